@@ -2,11 +2,12 @@
 # Runs a command with an X server of its own: starts Xvfb on a free display
 # (it picks one and tells us), points DISPLAY and Qt at it, and stops it
 # when the command ends, whatever the command's outcome.
+# TARSIN_XVFB_SCREEN sets the screen (WIDTHxHEIGHTxDEPTH; 1024x768x24 by default).
 set -euo pipefail
 fifo_dir="$(mktemp -d)"
 trap 'kill "${xvfb_pid:-0}" 2>/dev/null || true; rm -rf "$fifo_dir"' EXIT
 mkfifo "$fifo_dir/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo_dir/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${TARSIN_XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$fifo_dir/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 read -r display_number <"$fifo_dir/display"
 export DISPLAY=":$display_number"

@@ -6,7 +6,8 @@ prefix, then `xdg-mime query filetype` and GIO (what GNOME's file manager and
 thumbnail factory use) name the type of each file, with XDG_DATA_DIRS
 pointing at the prefix. The thumbnailer file must name that same type, and
 its command, filled in as the thumbnail factory fills it, must run the
-installed program.
+installed program; the application entry must name it too, so that the
+desktop offers tarsin for our documents.
 
 Usage: check_desktop_files.py <cmake> <build dir> <sample document>
 """
@@ -33,7 +34,7 @@ def run(command, env=None):
 def install(cmake, build, prefix):
     run([cmake, '--install', build, '--prefix', prefix, '--component', 'desktop'])
     for path in ('share/mime/packages/tarsin-mime.xml', 'share/thumbnailers/tarsin.thumbnailer',
-                 'bin/tarsin-thumbnail', 'bin/tarsin-preview'):
+                 'share/applications/tarsin.desktop', 'bin/tarsin-thumbnail', 'bin/tarsin-preview', 'bin/tarsin'):
         if not os.path.isfile(os.path.join(prefix, path)):
             raise SystemExit(f'cmake --install did not install {path}')
 
@@ -137,6 +138,36 @@ def check_installed_thumbnailer_run(prefix, env, sample, folder):
     return problems
 
 
+def check_application_entry(prefix, env):
+    """The application entry opens files of our type with the installed
+    program: the desktop (GIO, as a file manager asks it) lists it among the
+    applications for the type, and its command runs tarsin on the files."""
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str
+    entry.read(os.path.join(prefix, 'share/applications/tarsin.desktop'), encoding='utf-8')
+    section = entry['Desktop Entry']
+    problems = []
+    if section.get('Type') != 'Application' or section.get('TryExec') != 'tarsin':
+        problems.append(f'the entry is {section.get("Type")!r} trying {section.get("TryExec")!r}')
+    if section.get('Exec', '').split() != ['tarsin', '%F']:
+        problems.append(f'Exec is {section.get("Exec")!r}')
+    if TYPE not in section.get('MimeType', '').split(';'):
+        problems.append(f'MimeType {section.get("MimeType")!r} does not name {TYPE}')
+    # Chosen as the type's application, as a file manager's "Open With" does:
+    # GIO takes an entry it can load (its TryExec program on PATH) and then
+    # lists it among the type's applications.
+    gio_env = dict(env, PATH=os.path.join(prefix, 'bin') + os.pathsep + env.get('PATH', ''),
+                   XDG_CONFIG_HOME=os.path.join(env['HOME'], 'config'))
+    chosen = subprocess.run(['gio', 'mime', TYPE, 'tarsin.desktop'], env=gio_env, capture_output=True, text=True,
+                            timeout=60)
+    if chosen.returncode != 0:
+        problems.append(f'gio does not take tarsin.desktop for {TYPE}: {chosen.stderr.strip()!r}')
+    listed = run(['gio', 'mime', TYPE], gio_env)
+    if 'Registered applications:\n\ttarsin.desktop' not in listed:
+        problems.append(f'gio does not list tarsin.desktop for {TYPE}: {listed.strip()!r}')
+    return problems
+
+
 # The arguments GNOME's thumbnail factory runs a thumbnailer with: /usr and
 # the loader's cache, but not /etc/fonts, and nothing else of the system.
 FACTORY_SANDBOX = [
@@ -207,6 +238,7 @@ def main(argv):
                 if named != expected:
                     problems.append(f'{tool} names {os.path.basename(path)} {named!r}, not {expected!r}')
         problems += check_thumbnailer(prefix)
+        problems += check_application_entry(prefix, env)
         problems += check_installed_thumbnailer_run(prefix, env, sample, files)
         problems += check_sandboxed_thumbnailer_run(prefix, env, sample, files)
     for problem in problems:

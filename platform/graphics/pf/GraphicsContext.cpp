@@ -158,6 +158,8 @@ void GraphicsContext::setLineCapButt() { cairo_set_line_cap(cr_, CAIRO_LINE_CAP_
 
 void GraphicsContext::setLineCapSquare() { cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE); }
 
+void GraphicsContext::setLineCapRound() { cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND); }
+
 void GraphicsContext::setLineDash(const double* lengths, int count, double phase)
 {
     // Cairo refuses a pattern whose lengths are all zero (the context would

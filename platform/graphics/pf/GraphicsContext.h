@@ -55,6 +55,8 @@ public:
     void setLineCapButt();
     // Ends that reach half the line width beyond each end point.
     void setLineCapSquare();
+    // Ends rounded by a half circle beyond each end point.
+    void setLineCapRound();
     void setLineDash(const double* lengths, int count, double phase);
     // Strokes one straight segment as a new path.
     void strokeLineSegment(Point from, Point to);

@@ -246,6 +246,15 @@ Point View::convertPointToView(Point point, const View* other) const
     return other->convertPointFromScreen(convertPointToScreen(point));
 }
 
+void View::scrollWheel(const WheelEvent& event)
+{
+    if (!superview_)
+        return;
+    WheelEvent up = event;
+    up.location = convertPointToView(event.location, superview_);
+    superview_->scrollWheel(up);
+}
+
 void View::setTracksMouseMoves(bool tracks) { widget_->setMouseTracking(tracks); }
 
 bool View::makeFirstResponder()

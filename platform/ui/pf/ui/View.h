@@ -102,7 +102,8 @@ public:
     virtual void mouseMoved(const MouseEvent&) {}
     virtual void mouseEntered(const MouseEvent&) {}
     virtual void mouseExited(const MouseEvent&) {}
-    virtual void scrollWheel(const WheelEvent&) {}
+    // Unhandled wheel events go on to the superview (a scroll view).
+    virtual void scrollWheel(const WheelEvent& event);
 
     // Keys and text input. A view that accepts first responder gets keys
     // while it is its window's focus. Text typed through an input method

@@ -1,0 +1,293 @@
+#include "app/controller/VXTarsinDocumentController.h"
+
+#include "app/controller/VXRecentDocuments.h"
+
+#include "window/document/VXTarsinDocumentErrors.h"
+
+#include "document/settings/VXAspectConfiguration.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+
+#include "pf/ui/Alert.h"
+#include "pf/ui/Application.h"
+#include "pf/ui/FilePanel.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const QString kDocumentTypeName = QStringLiteral("Tarsin Document");
+const QString kDocumentExtension = QStringLiteral("tarsin");
+
+// The nominal zoom values that stand for the fitting zooms.
+constexpr double kFitWidth = 1;
+constexpr double kFitPage = 2;
+
+} // namespace
+
+const std::vector<double>& VXTarsinDocumentController::zoomPresets()
+{
+    static const std::vector<double> presets = {25, 50, 75, 100, 125, 150, 200, 300, 400};
+    return presets;
+}
+
+double VXTarsinDocumentController::nextZoomPreset(double actualZoom, bool zoomIn)
+{
+    const std::vector<double>& presets = zoomPresets();
+    // A little tolerance, so that a fitted 99.97 % steps on to 125 %.
+    if (zoomIn) {
+        for (double preset : presets)
+            if (preset > actualZoom + 0.5)
+                return preset;
+        return presets.back();
+    }
+    for (auto it = presets.rbegin(); it != presets.rend(); ++it)
+        if (*it < actualZoom - 0.5)
+            return *it;
+    return presets.front();
+}
+
+VXTarsinDocumentController::VXTarsinDocumentController()
+{
+    presentError = [](const QString& message, const QString& reason) {
+        pf::ui::Alert alert;
+        alert.messageText = message;
+        alert.informativeText = reason;
+        alert.buttons = {QStringLiteral("OK")};
+        alert.runModal();
+    };
+    VXTarsinDocument::setSavePathChooser(&VXTarsinDocumentController::chooseSavePath);
+}
+
+VXTarsinDocumentController::~VXTarsinDocumentController() = default;
+
+void VXTarsinDocumentController::tellError(const QString& message, const pf::Error* error)
+{
+    if (presentError)
+        presentError(message, error ? VXErrorReason(error) : QString());
+}
+
+bool VXTarsinDocumentController::openDocumentAtPath(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    for (const auto& open : documents_)
+        if (open->openedPath() == absolute || open->path() == absolute) {
+            // One window for each document: the open one comes forward.
+            open->window()->show();
+            return true;
+        }
+    pf::Ref<pf::Error> error;
+    std::unique_ptr<VXOpenedDocument> document = VXOpenedDocument::openAtPath(path, &error);
+    if (!document)
+        return false;
+    document->didClose = [this](VXOpenedDocument& closed) {
+        // After the window's own close has run.
+        VXOpenedDocument* gone = &closed;
+        pf::ui::Application::shared()->performLater([this, gone] { closeDocument(*gone); });
+    };
+    document->confirmAddress = [this](const QString& address, const QString& scheme) {
+        return confirmAddress && confirmAddress(address, scheme);
+    };
+    VXOpenedDocument& shown = *document;
+    documents_.push_back(std::move(document));
+    shown.makeWindowAndShow();
+    installMenus(shown);
+    VXRecentDocuments::noteOpened(shown.openedPath());
+    return true;
+}
+
+void VXTarsinDocumentController::runOpenPanel()
+{
+    pf::ui::OpenPanelOptions options;
+    options.title = QStringLiteral("Open");
+    options.types = {{kDocumentTypeName, {kDocumentExtension}}};
+    options.canChoosePackages = true;
+    const QString path = pf::ui::runOpenPanel(nullptr, options);
+    if (!path.isEmpty())
+        openDocumentAtPath(path);
+}
+
+bool VXTarsinDocumentController::saveDocument(VXOpenedDocument& document)
+{
+    // The document tells of a failure itself; an untitled one asks for a place.
+    document.document()->saveDocument();
+    return true;
+}
+
+void VXTarsinDocumentController::runSaveAsPanel(VXOpenedDocument& document) { document.document()->saveDocumentAs(); }
+
+QString VXTarsinDocumentController::chooseSavePath(VXTarsinDocument* document, bool forTemplate)
+{
+    pf::ui::SavePanelOptions options;
+    options.title = forTemplate ? QStringLiteral("Save As Template") : QStringLiteral("Save As");
+    const QString current = document->fileURL();
+    options.directory = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
+    options.name = document->displayName();
+    options.types = {forTemplate ? pf::ui::FileType{QStringLiteral("Tarsin Template"), {QStringLiteral("tartem")}}
+                                 : pf::ui::FileType{kDocumentTypeName, {kDocumentExtension}}};
+    const QString path = pf::ui::runSavePanel(document->textEditorWindow(), options);
+    if (!path.isEmpty())
+        VXRecentDocuments::noteOpened(path);
+    return path;
+}
+
+void VXTarsinDocumentController::revertDocument(VXOpenedDocument& document)
+{
+    pf::Ref<pf::Error> error;
+    if (!document.revert(&error) && error)
+        tellError(QStringLiteral("The document “%1” could not be reverted.").arg(document.displayNameForWindow()),
+                  error.get());
+}
+
+void VXTarsinDocumentController::closeDocument(VXOpenedDocument& document)
+{
+    const auto it = std::find_if(documents_.begin(), documents_.end(),
+                                 [&document](const auto& open) { return open.get() == &document; });
+    if (it == documents_.end())
+        return;
+    std::unique_ptr<VXOpenedDocument> closing = std::move(*it);
+    documents_.erase(it);
+    closing->didClose = nullptr;
+    if (closing->window())
+        closing->window()->window().orderOut();
+    closing.reset();
+    if (documents_.empty() && lastWindowClosed)
+        lastWindowClosed();
+}
+
+// ---- Menus ----
+
+namespace {
+
+// A menu that fills itself again each time it opens.
+class VXUpdatingMenu : public pf::ui::Menu {
+public:
+    VXUpdatingMenu(const QString& title, std::function<void(pf::ui::Menu&)> fill)
+        : Menu(title), fill_(std::move(fill))
+    {
+        update();
+    }
+    void update() override
+    {
+        removeAllItems();
+        fill_(*this);
+    }
+
+private:
+    std::function<void(pf::ui::Menu&)> fill_;
+};
+
+pf::ui::MenuItem* addItem(pf::ui::Menu& menu, const QString& title, const QString& key, std::function<void()> action,
+                          bool enabled = true)
+{
+    pf::ui::MenuItem* item = menu.addItemWithTitle(title, [action](pf::ui::MenuItem&) { action(); });
+    item->keyEquivalent = key;
+    item->enabled = enabled;
+    return item;
+}
+
+} // namespace
+
+void VXTarsinDocumentController::installMenus(VXOpenedDocument& document)
+{
+    pf::ui::MenuBar* bar = document.window()->menuBar();
+    bar->addMenu(makeFileMenu(document));
+    bar->addMenu(makeEditMenu(document));
+    bar->addMenu(makeViewMenu(document));
+    document.window()->menusDidChange();
+}
+
+std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedDocument& document)
+{
+    VXOpenedDocument* doc = &document;
+    return std::make_unique<VXUpdatingMenu>(QStringLiteral("&File"), [this, doc](pf::ui::Menu& menu) {
+        addItem(menu, QStringLiteral("Open…"), QStringLiteral("Ctrl+O"), [this] { runOpenPanel(); });
+        auto recent = std::make_unique<pf::ui::MenuItem>(QStringLiteral("Open Recent"));
+        recent->submenu = std::make_unique<pf::ui::Menu>(QStringLiteral("Open Recent"));
+        const QStringList paths = VXRecentDocuments::paths();
+        for (const QString& path : paths)
+            addItem(*recent->submenu, QFileInfo(path).fileName(), QString(),
+                    [this, path] { pf::ui::Application::shared()->performLater([this, path] { openDocumentAtPath(path); }); });
+        if (!paths.isEmpty())
+            recent->submenu->addSeparator();
+        addItem(*recent->submenu, QStringLiteral("Clear Menu"), QString(), [] { VXRecentDocuments::clear(); },
+                !paths.isEmpty());
+        menu.addItem(std::move(recent));
+        menu.addSeparator();
+        addItem(menu, QStringLiteral("Close"), QStringLiteral("Ctrl+W"),
+                [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { closeDocument(*doc); }); });
+        addItem(menu, QStringLiteral("Save"), QStringLiteral("Ctrl+S"), [this, doc] { saveDocument(*doc); });
+        addItem(menu, QStringLiteral("Save As…"), QStringLiteral("Ctrl+Shift+S"), [this, doc] { runSaveAsPanel(*doc); });
+        addItem(menu, QStringLiteral("Save As Template…"), QString(), [doc] { doc->document()->tarsinSaveAsTemplate(); });
+        addItem(menu, QStringLiteral("Revert to Saved"), QString(),
+                [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { revertDocument(*doc); }); });
+        menu.addSeparator();
+        addItem(menu, QStringLiteral("Quit"), QStringLiteral("Ctrl+Q"), [] { pf::ui::Application::shared()->quit(0); });
+    });
+}
+
+std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedDocument& document)
+{
+    VXOpenedDocument* doc = &document;
+    return std::make_unique<VXUpdatingMenu>(QStringLiteral("&Edit"), [doc](pf::ui::Menu& menu) {
+        const struct {
+            const char* title;
+            const char* key;
+            VXEditCommand command;
+        } commands[] = {{"Undo", "Ctrl+Z", VXEditCommand::Undo}, {"Redo", "Ctrl+Shift+Z", VXEditCommand::Redo},
+                        {nullptr, nullptr, VXEditCommand::Undo},  {"Cut", "Ctrl+X", VXEditCommand::Cut},
+                        {"Copy", "Ctrl+C", VXEditCommand::Copy},  {"Paste", "Ctrl+V", VXEditCommand::Paste},
+                        {"Select All", "Ctrl+A", VXEditCommand::SelectAll}};
+        VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;
+        for (const auto& entry : commands) {
+            if (!entry.title) {
+                menu.addSeparator();
+                continue;
+            }
+            const VXEditCommand command = entry.command;
+            addItem(menu, QString::fromLatin1(entry.title), QString::fromLatin1(entry.key),
+                    [doc, command] {
+                        if (VXDocumentAspect* current = doc->window()->currentAspect())
+                            current->performEditCommand(command);
+                    },
+                    aspect && aspect->validateEditCommand(command));
+        }
+    });
+}
+
+std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeViewMenu(VXOpenedDocument& document)
+{
+    VXOpenedDocument* doc = &document;
+    return std::make_unique<VXUpdatingMenu>(QStringLiteral("&View"), [doc](pf::ui::Menu& menu) {
+        VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;
+        if (!aspect)
+            return;
+        auto zoomTo = [doc](double value) {
+            if (VXDocumentAspect* current = doc->window()->currentAspect())
+                current->setNominalZoomValue(value);
+        };
+        VXAspectConfiguration* configuration = aspect->aspectConfiguration();
+        const double nominal = configuration ? configuration->nominalZoomValue() : 100;
+        const int32_t spread = configuration && configuration->spreadMode() ? configuration->spreadMode()->value() : 0;
+        addItem(menu, QStringLiteral("Actual Size"), QStringLiteral("Ctrl+0"), [zoomTo] { zoomTo(100); });
+        addItem(menu, QStringLiteral("Zoom In"), QStringLiteral("Ctrl+="),
+                [zoomTo, aspect] { zoomTo(nextZoomPreset(aspect->actualZoomPercent(), true)); });
+        addItem(menu, QStringLiteral("Zoom Out"), QStringLiteral("Ctrl+-"),
+                [zoomTo, aspect] { zoomTo(nextZoomPreset(aspect->actualZoomPercent(), false)); });
+        addItem(menu, QStringLiteral("Fit Width"), QString(), [zoomTo] { zoomTo(kFitWidth); })->state =
+            nominal == kFitWidth ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
+        addItem(menu, QStringLiteral("Fit Page"), QString(), [zoomTo] { zoomTo(kFitPage); })->state =
+            nominal == kFitPage ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
+        menu.addSeparator();
+        for (int32_t value = 0; value <= 3; ++value) {
+            VXSpreadMode* mode = VXSpreadMode::spreadModeWithValue(value);
+            pf::ui::MenuItem* item = addItem(menu, mode->stringDescription(), QString(), [doc, value] {
+                if (VXDocumentAspect* current = doc->window()->currentAspect())
+                    current->setSpreadMode(value);
+            });
+            item->state = value == spread ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
+        }
+    });
+}

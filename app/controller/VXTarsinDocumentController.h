@@ -1,0 +1,55 @@
+#pragma once
+// The program's documents: opening them (by path or through the open
+// panel), one window for each, saving them (the save panel for a new
+// place), the recent documents, and the menus of each window: File, Edit
+// (sent to the document's current editor) and View (zoom and spread of the
+// current pane).
+
+#include "app/documents/VXOpenedDocument.h"
+
+#include "pf/Error.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class VXTarsinDocumentController {
+public:
+    // Zoom presets in percent, in the order of Zoom In.
+    static const std::vector<double>& zoomPresets();
+
+    VXTarsinDocumentController();
+    ~VXTarsinDocumentController();
+
+    // Opens the document in a window, or brings its window forward when it
+    // is open already; false after telling the person why it did not open.
+    bool openDocumentAtPath(const QString& path);
+    void runOpenPanel();
+    bool saveDocument(VXOpenedDocument& document);
+    void runSaveAsPanel(VXOpenedDocument& document);
+    void revertDocument(VXOpenedDocument& document);
+    void closeDocument(VXOpenedDocument& document);
+    const std::vector<std::unique_ptr<VXOpenedDocument>>& documents() const { return documents_; }
+
+    // The next preset after the current zoom (or before it, for Zoom Out).
+    static double nextZoomPreset(double actualZoom, bool zoomIn);
+
+    // How a failure is told to the person (an alert by default).
+    std::function<void(const QString& message, const QString& reason)> presentError;
+    // Asks the person before an address of another kind is opened.
+    std::function<bool(const QString& address, const QString& scheme)> confirmAddress;
+    // Sent once the last window closed.
+    std::function<void()> lastWindowClosed;
+
+private:
+    void installMenus(VXOpenedDocument& document);
+    std::unique_ptr<pf::ui::Menu> makeFileMenu(VXOpenedDocument& document);
+    std::unique_ptr<pf::ui::Menu> makeEditMenu(VXOpenedDocument& document);
+    std::unique_ptr<pf::ui::Menu> makeViewMenu(VXOpenedDocument& document);
+    void tellError(const QString& message, const pf::Error* error);
+    static QString chooseSavePath(VXTarsinDocument* document, bool forTemplate);
+
+    std::vector<std::unique_ptr<VXOpenedDocument>> documents_;
+};

@@ -1,0 +1,97 @@
+#include "app/documents/VXOpenedDocument.h"
+
+#include "window/document/VXTarsinDocumentTypes.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+
+#include "pf/ui/Application.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+VXOpenedDocument::~VXOpenedDocument()
+{
+    if (document_) {
+        document_->close();
+        document_->setWindowSide(nullptr);
+    }
+    window_.reset();
+}
+
+std::unique_ptr<VXOpenedDocument> VXOpenedDocument::openAtPath(const QString& path, pf::Ref<pf::Error>* outError)
+{
+    std::unique_ptr<VXOpenedDocument> opened(new VXOpenedDocument());
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // A file that does not open is told of, by name and reason, there.
+    opened->document_ = VXTarsinDocument::openDocumentWithContentsOfFile(absolute, outError);
+    if (!opened->document_)
+        return nullptr;
+    opened->openedPath_ = absolute;
+    opened->document_->setWindowSide(opened.get());
+    opened->model()->flowTextAndUpdateXrefs();
+    return opened;
+}
+
+void VXOpenedDocument::makeWindowAndShow()
+{
+    if (window_)
+        return;
+    // As tall as the screen leaves room for, at most a page and a half wide.
+    const pf::Rect screen = pf::ui::Application::mainScreen().visibleFrame;
+    const double width = std::min(900.0, screen.size.width - 40);
+    const double height = std::max(200.0, screen.size.height - 80);
+    window_ = std::make_unique<VXTarsinDocumentWindow>(
+        this, pf::makeRect(screen.origin.x + 20, screen.origin.y + 20, width, height));
+    window_->configureAspects(false);
+    window_->show();
+    window_->textWasRendered();
+    if (VXDocumentAspect* aspect = window_->currentAspect())
+        aspect->focus();
+}
+
+void VXOpenedDocument::reflow()
+{
+    model()->flowTextAndUpdateXrefs();
+    if (window_)
+        window_->textWasRendered();
+}
+
+bool VXOpenedDocument::revert(pf::Ref<pf::Error>* outError)
+{
+    if (path().isEmpty())
+        return false;
+    if (!document_->revertToSavedFromURLOfTypeError(path(), document_->fileType(), outError))
+        return false;
+    reflow();
+    return true;
+}
+
+void VXOpenedDocument::selectDocumentStartInEveryPane()
+{
+    if (!window_)
+        return;
+    window_->scanAspects([](VXDocumentAspect& aspect) {
+        if (aspect.documentView())
+            aspect.documentView()->scrollToBeginningOfDocument();
+    });
+    if (VXDocumentAspect* aspect = window_->currentAspect())
+        aspect->focus();
+}
+
+uint64_t VXOpenedDocument::primaryPaneViewCount()
+{
+    const std::vector<VXDocumentAspect*> aspects = window_ ? window_->allAspects() : std::vector<VXDocumentAspect*>();
+    return aspects.empty() || !aspects.front()->documentView() ? 0 : aspects.front()->documentView()->pageCount();
+}
+
+void VXOpenedDocument::windowDidClose()
+{
+    if (didClose)
+        didClose(*this);
+}
+
+bool VXOpenedDocument::confirmOpeningAddress(const QString& address, const QString& scheme)
+{
+    return confirmAddress && confirmAddress(address, scheme);
+}

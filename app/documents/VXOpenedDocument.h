@@ -1,0 +1,62 @@
+#pragma once
+// A document the program has open in a window: the document (read from any
+// kind of file it accepts, saved as a package), its text laid out, and its
+// window with the panes. It answers what the document asks of its window.
+
+#include "window/container/VXTarsinDocumentWindow.h"
+#include "window/document/VXTarsinDocument.h"
+
+#include "pf/Error.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class VXTarsinDocumentModel;
+
+class VXOpenedDocument : public VXTarsinDocumentWindowOwner, public VXTarsinDocumentWindowSide {
+public:
+    // Reads and lays out the document; none with the reason in the error,
+    // after one alert that names the file and the reason.
+    static std::unique_ptr<VXOpenedDocument> openAtPath(const QString& path, pf::Ref<pf::Error>* outError);
+    ~VXOpenedDocument() override;
+
+    VXTarsinDocument* document() const { return document_.get(); }
+    VXTarsinDocumentModel* model() const { return document_->documentModel(); }
+    // The file the document saves to; empty while untitled (an import).
+    QString path() const { return document_->fileURL(); }
+    // The file it was opened from.
+    QString openedPath() const { return openedPath_; }
+    VXTarsinDocumentWindow* window() const { return window_.get(); }
+
+    // Makes the window with its panes and shows it.
+    void makeWindowAndShow();
+    // Lays the text out again and shows the new pages.
+    void reflow();
+    bool revert(pf::Ref<pf::Error>* outError);
+
+    // Sent when the person closed the window.
+    std::function<void(VXOpenedDocument&)> didClose;
+    std::function<bool(const QString& address, const QString& scheme)> confirmAddress;
+
+    // ---- the window's owner ----
+    VXTarsinDocumentModel* documentModelForWindow() override { return model(); }
+    QString displayNameForWindow() override { return document_->displayName(); }
+    void windowDidClose() override;
+    bool confirmOpeningAddress(const QString& address, const QString& scheme) override;
+
+    // ---- what the document asks of its window ----
+    pf::ui::Window* textEditorWindow() override { return window_ ? &window_->window() : nullptr; }
+    VXForwardedEditor* currentEditor() override { return nullptr; }
+    void flushChanges() override {}
+    void selectDocumentStartInEveryPane() override;
+    uint64_t primaryPaneViewCount() override;
+
+private:
+    VXOpenedDocument() = default;
+
+    pf::Ref<VXTarsinDocument> document_;
+    std::unique_ptr<VXTarsinDocumentWindow> window_;
+    QString openedPath_;
+};

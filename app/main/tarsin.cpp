@@ -1,0 +1,34 @@
+// tarsin [DOCUMENT...]: opens each document in a window of its own; without
+// one, asks for a document with the open panel. Ends when the last window
+// closes.
+
+#include "app/controller/VXTarsinDocumentController.h"
+#include "app/startup/VXTarsinStartUp.h"
+
+#include "extensions/preview/programs/VXPreviewPrograms.h"
+
+#include "pf/Paths.h"
+#include "pf/ui/Application.h"
+
+#include <QStringList>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    pf::ui::Application& application = pf::ui::Application::create(argc, argv);
+    pf::setBundleIdentifier(VXTarsinApplicationIdentifier);
+    VXTarsinStartUp();
+    VXTarsinDocumentController controller;
+    controller.lastWindowClosed = [&application] { application.quit(0); };
+    QStringList paths;
+    for (int i = 1; i < argc; ++i)
+        paths << QString::fromLocal8Bit(argv[i]);
+    if (paths.isEmpty())
+        controller.runOpenPanel();
+    for (const QString& path : paths)
+        controller.openDocumentAtPath(path);
+    if (controller.documents().empty())
+        return 1;
+    return application.run();
+}

@@ -1,0 +1,22 @@
+#include "app/startup/VXTarsinStartUp.h"
+
+#include "document/format/VXTarsinDocumentFormat.h"
+#include "exchange/docx/document/VXDXIDocumentMaking.h"
+#include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
+#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "layout/notes/VXNoteEditingImp.h"
+#include "model/structures/navigation/VXMainTextNoteFinder.h"
+
+void VXTarsinStartUp()
+{
+    VXPreviewStartUp();
+    // The importers of the other formats the program opens.
+    VXDXIPrepareProgram();
+    VXRTFImportRegister();
+    // What the program edits, beyond what the preview programs show: the
+    // whole document format, notes that are edited in place, and the notes
+    // found from the main text.
+    VXTarsinDocumentFormat::registerShared();
+    VXNoteEditingImp::registerAsConcreteNoteClass();
+    VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
+}

@@ -1,0 +1,390 @@
+#!/usr/bin/python3
+"""tarsin under a real X server, used as a person uses it.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin and
+tarsin-preview and the source folder. Each test opens a document in tarsin,
+drives it with xdotool (keys and clicks through the X server) and compares
+the page on the screen, pixel for pixel, with the page tarsin-preview draws
+of the same document (its PDF drawn by pdftocairo at the window's scale).
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zipfile
+
+from PIL import Image, ImageChops, ImageGrab, ImageStat
+
+TARSIN = PICTURES = SOURCE = None
+WHITE = (255, 255, 255)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
+
+
+def screenshot():
+    return ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
+
+
+def preview_pages(document, folder, scale=1):
+    """The pages as the preview programs draw them, as pictures at the scale."""
+    out = os.path.join(folder, f"pages-{scale}")
+    os.makedirs(out, exist_ok=True)
+    subprocess.run([PICTURES, document, str(scale), out], check=True, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+    count = len([n for n in os.listdir(out) if n.startswith("page-")])
+    return [Image.open(os.path.join(out, f"page-{i}.png")).convert("RGB") for i in range(1, count + 1)]
+
+
+class Tarsin:
+    """One run of the program on a document, with its window."""
+
+    def __init__(self, document, home):
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=home)
+        self.process = subprocess.Popen([TARSIN, document], env=env)
+        self.window = None
+        deadline = time.time() + 60
+        while time.time() < deadline and self.window is None:
+            if self.process.poll() is not None:
+                raise AssertionError(f"tarsin ended ({self.process.returncode}) before showing {document}")
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
+                                   capture_output=True, text=True).stdout.split()
+            if found:
+                self.window = found[-1]
+            time.sleep(0.1)
+        if self.window is None:
+            raise AssertionError("tarsin showed no window")
+        self.wait_until_still()
+
+    def geometry(self):
+        out = xdotool("getwindowgeometry", "--shell", self.window)
+        values = dict(line.split("=") for line in out.split())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def wait_until_still(self, timeout=30):
+        """Waits until the screen shows a page and stops changing."""
+        deadline = time.time() + timeout
+        last = None
+        while time.time() < deadline:
+            time.sleep(0.3)
+            shot = screenshot()
+            if last is not None and ImageChops.difference(shot, last).getbbox() is None and find_pages(shot, self):
+                return shot
+            last = shot
+        raise AssertionError("the window never settled")
+
+    def key(self, *keys):
+        xdotool("windowfocus", "--sync", self.window)
+        for k in keys:
+            xdotool("key", "--window", self.window, "--clearmodifiers", k)
+        return self.wait_until_still()
+
+    def close(self):
+        self.process.kill()
+        self.process.wait()
+
+
+# Only the pane marks note references, with a pale blue ground under them.
+NOTE_MARK = (204, 204, 255)
+
+
+def note_mark_explains(screen, preview):
+    """Whether the screen pixel is the preview's over the note mark's ground
+    (or part of it, at the mark's edge): red and green darkened alike by at
+    most the ground's factor, blue unchanged."""
+    (r, g, b), (pr, pg, pb) = screen, preview
+    if abs(b - pb) > 2 or abs((pr - r) - (pg - g)) > 2 or r > pr:
+        return False
+    return r >= pr * NOTE_MARK[0] / 255 - 2
+
+
+def unexplained_differences(screen, reference):
+    """Every pixel where the screen differs from the reference, other than
+    those the note marks explain; the first ten, as (x, y, screen, reference)."""
+    bbox = ImageChops.difference(screen, reference).getbbox()
+    if bbox is None:
+        return []
+    a, b = screen.load(), reference.load()
+    found = []
+    for y in range(bbox[1], bbox[3]):
+        for x in range(bbox[0], bbox[2]):
+            if a[x, y] != b[x, y] and not note_mark_explains(a[x, y], b[x, y]):
+                found.append((x, y, a[x, y], b[x, y]))
+                if len(found) == 10:
+                    return found
+    return found
+
+
+def find_pages(shot, tarsin):
+    """The white rectangles (pages) in the window's panes, as (x, y, w, h) in
+    screen pixels; a page cut by the window's edge reaches to that edge."""
+    x0, y0, w, h = tarsin.geometry()
+    px = shot.load()
+    pages = []
+    # Rows at a quarter and three quarters of the pane, scanned for white runs
+    # that start on the background; each run is followed up and down.
+    for row in (y0 + h // 4, y0 + h // 2, y0 + 3 * h // 4):
+        x = x0
+        while x < x0 + w:
+            if px[x, row] == WHITE and x > x0 and px[x - 1, row] != WHITE:
+                left = x
+                while x < x0 + w and px[x, row] == WHITE:
+                    x += 1
+                probe = left + 1
+                top = row
+                while top > y0 and px[probe, top - 1] == WHITE:
+                    top -= 1
+                bottom = row
+                while bottom < y0 + h - 1 and px[probe, bottom + 1] == WHITE:
+                    bottom += 1
+                page = (left, top, x - left, bottom - top + 1)
+                # A page's left neighbour is the background (or its shadow)
+                # all along the page, never a glyph of the text.
+                beside = all(px[left - 1, top + (page[3] - 1) * k // 4] != WHITE for k in range(5))
+                if page[2] > 100 and beside and page not in pages:
+                    pages.append(page)
+            x += 1
+    return sorted(pages, key=lambda p: (p[1], p[0]))
+
+
+class WindowTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.home = os.path.join(self.dir, "home")
+        self.runs = []
+
+    def tearDown(self):
+        for run in self.runs:
+            run.close()
+        shutil.rmtree(self.dir)
+
+    def open(self, document):
+        run = Tarsin(document, self.home)
+        self.runs.append(run)
+        return run
+
+    def assert_page_equals(self, shot, tarsin, page_rect, reference, from_bottom=False, name="page",
+                           cut_at_right=False):
+        """The visible part of the page on the screen equals the same part of
+        the reference, pixel for pixel."""
+        x0, y0, w, h = tarsin.geometry()
+        left, top, width, height = page_rect
+        if cut_at_right:
+            # The window's edge cuts the page: the part on the screen.
+            self.assertLess(width, reference.width)
+            reference = reference.crop((0, 0, width, reference.height))
+        self.assertEqual(width, reference.width, f"{name}: width on screen against the preview's")
+        if from_bottom:
+            # The page's bottom is on the screen; its top may be above.
+            visible = height
+            screen = shot.crop((left, top, left + width, top + visible))
+            ref = reference.crop((0, reference.height - visible, width, reference.height))
+        else:
+            visible = min(reference.height, y0 + h - top)
+            screen = shot.crop((left, top, left + width, top + visible))
+            ref = reference.crop((0, 0, width, visible))
+        self.assertGreater(visible, 200, f"{name}: too little of the page shows")
+        unexplained = unexplained_differences(screen, ref)
+        if unexplained:
+            screen.save(os.path.join(tempfile.gettempdir(), f"tarsin-{name}-screen.png"))
+            ref.save(os.path.join(tempfile.gettempdir(), f"tarsin-{name}-preview.png"))
+        self.assertEqual(unexplained, [], f"{name}: pixels that differ from the preview's page (first ten)")
+
+    def assert_page_is(self, shot, tarsin, page_rect, references, index, name):
+        """Away from 100 % images and glyph edges are resampled at other pixel
+        phases: the page on the screen is the reference page nearest to it
+        (mean difference per channel), and close to it."""
+        x0, y0, w, h = tarsin.geometry()
+        left, top, width, _ = page_rect
+        visible = min(references[index].height, y0 + h - top)
+        screen = shot.crop((left, top, left + width, top + visible))
+
+        def distance(reference):
+            if reference.width != width:
+                return float("inf")
+            diff = ImageChops.difference(screen, reference.crop((0, 0, width, visible)))
+            return sum(ImageStat.Stat(diff).mean) / 3
+
+        distances = [distance(r) for r in references]
+        self.assertEqual(distances.index(min(distances)), index, f"{name}: nearest pages {distances}")
+        self.assertLess(distances[index], 0.2, f"{name}: too far from the page")
+
+    def first_page_test(self, document, reference_document=None):
+        run = self.open(document)
+        shot = run.wait_until_still()
+        pages = find_pages(shot, run)
+        self.assertTrue(pages, "no page on the screen")
+        reference = preview_pages(reference_document or document, self.dir)[0]
+        self.assert_page_equals(shot, run, pages[0], reference, name=os.path.basename(document))
+        return run
+
+    def sample(self):
+        return os.path.join(SOURCE, "extensions/sample/Sample.tarsin")
+
+    def test_zipped_sample_first_page_equals_preview(self):
+        self.first_page_test(self.sample())
+
+    def test_folder_sample_first_page_equals_preview(self):
+        folder = os.path.join(self.dir, "Sample.tarsin")
+        with zipfile.ZipFile(self.sample()) as package:
+            package.extractall(folder)
+        self.assertTrue(os.path.isdir(folder))
+        self.first_page_test(folder)
+
+    def save_as(self, run, path):
+        """Save As through the save panel, typing the path."""
+        xdotool("windowfocus", "--sync", run.window)
+        xdotool("key", "--clearmodifiers", "ctrl+shift+s")
+        # The panel is a second window of the program; type once it shows.
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
+                                   capture_output=True, text=True).stdout.split()
+            if len(shown) > 1:
+                break
+            time.sleep(0.1)
+        time.sleep(0.5)
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", "20", path)
+        xdotool("key", "Return")
+        deadline = time.time() + 20
+        while time.time() < deadline and not os.path.exists(path):
+            time.sleep(0.2)
+        self.assertTrue(os.path.exists(path), "Save As wrote nothing")
+        time.sleep(0.5)
+
+    def import_test(self, fixture):
+        """An import opens untitled; its first page equals the preview's page
+        of the package it is saved as."""
+        original = os.path.join(self.dir, os.path.basename(fixture))
+        shutil.copy(fixture, original)
+        with open(original, "rb") as f:
+            before = f.read()
+        run = self.open(original)
+        shot = run.wait_until_still()
+        pages = find_pages(shot, run)
+        self.assertTrue(pages, "no page on the screen")
+        saved = os.path.join(self.dir, "saved.tarsin")
+        self.save_as(run, saved)
+        with open(original, "rb") as f:
+            self.assertEqual(f.read(), before, "the original changed")
+        reference = preview_pages(saved, self.dir)[0]
+        self.assert_page_equals(shot, run, pages[0], reference, name=os.path.basename(fixture))
+
+    def test_rtf_first_page_equals_preview_of_its_package(self):
+        self.import_test(os.path.join(SOURCE, "exchange/rtf-html-pdf/tests/fixtures/notes.rtf"))
+
+    # A known fault: the table of this import draws without the faint line
+    # between its rows that its saved package draws (the package re-opened in
+    # the window equals the preview).
+    @unittest.expectedFailure
+    def test_rtf_table_draws_as_its_saved_package(self):
+        self.import_test(os.path.join(SOURCE, "exchange/rtf-html-pdf/tests/fixtures/multilingual.rtf"))
+
+    def test_docx_first_page_equals_preview_of_its_package(self):
+        self.import_test(os.path.join(SOURCE, "fuzz/corpus/docx_package/python-docx-features.docx"))
+
+    def test_end_key_shows_the_last_page(self):
+        run = self.open(self.sample())
+        references = preview_pages(self.sample(), self.dir)
+        shot = run.key("End")
+        pages = find_pages(shot, run)
+        self.assertTrue(pages)
+        last = pages[-1]
+        x0, y0, w, h = run.geometry()
+        # The last page's bottom edge shows above the window's bottom, on the
+        # background.
+        self.assertLess(last[1] + last[3], y0 + h)
+        self.assertEqual(shot.getpixel((last[0] + 5, last[1] + last[3] + 12)), shot.getpixel((x0 + 3, y0 + h // 2)))
+        self.assert_page_equals(shot, run, last, references[-1], from_bottom=True, name="last")
+        # Home goes back to the first page.
+        shot = run.key("Home")
+        self.assert_page_equals(shot, run, find_pages(shot, run)[0], references[0], name="first-again")
+
+    def test_zoom_and_spread_keep_the_slot_at_the_top(self):
+        run = self.open(self.sample())
+        # Page Down: the second slot (page 2) at the top of the pane.
+        shot = run.key("Next")
+        pages = find_pages(shot, run)
+        top_page = pages[0]
+        x0, y0, w, h = run.geometry()
+        reference = preview_pages(self.sample(), self.dir)
+        self.assert_page_equals(shot, run, top_page, reference[1], name="page-2")
+        gap = top_page[1] - y0
+        # Zoom In (to 125 %): page 2 still starts the same distance under the
+        # pane's top, now drawn at 125 %.
+        shot = run.key("ctrl+equal")
+        zoomed = find_pages(shot, run)[0]
+        self.assertEqual(zoomed[1] - y0, gap)
+        big = preview_pages(self.sample(), self.dir, scale=1.25)
+        self.assertEqual(zoomed[2], big[1].width)
+        self.assert_page_is(shot, run, zoomed, big, 1, name="page-2-zoomed")
+        # Actual Size, then Two Up from the View menu: the same slot (now
+        # pages 3 and 4) stays at the top.
+        run.key("ctrl+0")
+        xdotool("key", "--clearmodifiers", "alt+v")
+        time.sleep(0.5)
+        # The menu opens on its first item; upwards it wraps round to the
+        # spread modes that close it: Spread, Four Up, Two Up.
+        xdotool("key", "Up", "Up", "Up", "Return")
+        shot = run.wait_until_still()
+        # Two slots of two pages: the second slot's top is kept as far as the
+        # document reaches (its end is then at the pane's bottom).
+        found = find_pages(shot, run)
+        pages = [p for p in found if p[1] == found[0][1]]
+        self.assertEqual(len(pages), 2, f"two pages side by side at the top: {found}")
+        self.assertGreaterEqual(pages[0][1] - y0, gap)
+        self.assert_page_equals(shot, run, pages[0], reference[2], name="two-up-left")
+        self.assert_page_equals(shot, run, pages[1], reference[3], name="two-up-right", cut_at_right=True)
+
+    def test_the_same_document_given_twice_opens_one_window(self):
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=self.home)
+        process = subprocess.Popen([TARSIN, self.sample(), os.path.join(SOURCE, "extensions/../extensions/sample/Sample.tarsin")],
+                                   env=env)
+        try:
+            deadline = time.time() + 60
+            found = []
+            while time.time() < deadline and not found:
+                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
+                                       capture_output=True, text=True).stdout.split()
+                time.sleep(0.2)
+            time.sleep(3)
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
+                                   capture_output=True, text=True).stdout.split()
+            self.assertEqual(len(found), 1, "one window for the one document")
+        finally:
+            process.kill()
+            process.wait()
+
+    def test_a_document_that_does_not_open_shows_one_alert(self):
+        bad = os.path.join(self.dir, "Broken.tarsin")
+        with open(bad, "wb") as f:
+            f.write(b"PK\x03\x04 not a package")
+        before = sorted(os.listdir(self.dir))
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=self.home)
+        process = subprocess.Popen([TARSIN, bad], env=env)
+        try:
+            found = []
+            deadline = time.time() + 30
+            while time.time() < deadline and not found:
+                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
+                                       capture_output=True, text=True).stdout.split()
+                time.sleep(0.2)
+            self.assertEqual(len(found), 1, "one alert window")
+            xdotool("windowfocus", "--sync", found[0])
+            xdotool("key", "Return")
+            self.assertEqual(process.wait(timeout=20), 1)
+        finally:
+            if process.poll() is None:
+                process.kill()
+        self.assertEqual(sorted(os.listdir(self.dir)), before, "nothing left behind")
+        with open(bad, "rb") as f:
+            self.assertEqual(f.read(), b"PK\x03\x04 not a package")
+
+
+if __name__ == "__main__":
+    TARSIN, PICTURES, SOURCE = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)

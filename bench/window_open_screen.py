@@ -1,0 +1,84 @@
+#!/usr/bin/python3
+"""Runs one program on a document under the X server it is started in and
+waits for the first page on the screen: a large white area (rows and columns
+mostly white) with the text's ink in it. Prints seconds from the start of the
+process to that frame, and the largest resident size of the process and all
+its descendants meanwhile, then ends them.
+
+Usage (under scripts/run-under-xvfb.sh): window_open_screen.py PROGRAM ARGS..."""
+import os, signal, subprocess, sys, time
+
+import numpy
+from PIL import ImageGrab
+
+
+def descendants(root):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+                children.setdefault(ppid, []).append(int(entry))
+            except (OSError, IndexError, ValueError):
+                pass
+    found, todo = [], [root]
+    while todo:
+        pid = todo.pop()
+        found.append(pid)
+        todo += children.get(pid, [])
+    return found
+
+
+def resident_kib(pids):
+    total = 0
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/status") as f:
+                for line in f:
+                    if line.startswith("VmRSS:"):
+                        total += int(line.split()[1])
+        except OSError:
+            pass
+    return total
+
+
+def page_shown(shot):
+    grey = numpy.asarray(shot.convert("L"))
+    white = grey == 255
+    rows = white.mean(axis=1) > 0.4
+    cols = white.mean(axis=0) > 0.4
+    if rows.sum() < 300 or cols.sum() < 300:
+        return False
+    ink = grey[numpy.ix_(rows, cols)] < 100
+    return ink.sum() > 300
+
+
+def main():
+    command = sys.argv[1:]
+    start = time.monotonic()
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+    peak = 0
+    seconds = None
+    while time.monotonic() - start < 600 and process.poll() is None:
+        peak = max(peak, resident_kib(descendants(process.pid)))
+        if page_shown(ImageGrab.grab(xdisplay=os.environ["DISPLAY"])):
+            seconds = time.monotonic() - start
+            break
+        time.sleep(0.02)
+    peak = max(peak, resident_kib(descendants(process.pid)))
+    for pid in descendants(process.pid):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except OSError:
+            pass
+    process.wait()
+    if seconds is None:
+        print("error=no page on the screen")
+        return 1
+    print(f"seconds={seconds:.3f} peak_mib={peak / 1024:.1f}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,88 @@
+#include "pf/ui/MenuBar.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace pf::ui {
+
+namespace {
+
+void updateMenuAndSubmenus(Menu& menu)
+{
+    menu.update();
+    for (const auto& item : menu.items())
+        if (item->submenu)
+            updateMenuAndSubmenus(*item->submenu);
+}
+
+} // namespace
+
+MenuBar::MenuBar(const Rect& frame) : View(frame), bar_(new QMenuBar(nativeWidget()))
+{
+    bar_->setNativeMenuBar(false);
+    bar_->setGeometry(0, 0, int(frame.size.width), int(frame.size.height));
+}
+
+MenuBar::~MenuBar() = default;
+
+double MenuBar::preferredHeight() const { return bar_->sizeHint().height(); }
+
+void MenuBar::frameDidChange() { bar_->setGeometry(0, 0, int(frame().size.width), int(frame().size.height)); }
+
+Menu* MenuBar::addMenu(std::unique_ptr<Menu> menu)
+{
+    const size_t index = menus_.size();
+    menus_.push_back(std::move(menu));
+    QMenu* shell = bar_->addMenu(menus_.back()->title());
+    shells_.push_back(shell);
+    built_.emplace_back();
+    QObject::connect(shell, &QMenu::aboutToShow, shell, [this, index] { rebuild(index); });
+    rebuild(index);
+    return menus_.back().get();
+}
+
+void MenuBar::refresh()
+{
+    for (size_t i = 0; i < menus_.size(); ++i)
+        if (!shells_[i]->isVisible())
+            rebuild(i);
+}
+
+void MenuBar::connectActions(QMenu& built)
+{
+    for (QAction* action : built.actions()) {
+        if (action->menu()) {
+            connectActions(*action->menu());
+            continue;
+        }
+        auto* item = static_cast<MenuItem*>(action->data().value<void*>());
+        if (!item)
+            continue;
+        // Shortcuts of the window, so that they work with the menu closed.
+        action->setShortcutContext(Qt::WindowShortcut);
+        QObject::connect(action, &QAction::triggered, bar_, [this, item] {
+            if (item->enabled && item->action)
+                item->action(*item);
+            // Later: the action that sent this is still in use.
+            QTimer::singleShot(0, bar_, [this] { refresh(); });
+        });
+    }
+}
+
+void MenuBar::rebuild(size_t index)
+{
+    Menu& menu = *menus_[index];
+    updateMenuAndSubmenus(menu);
+    QMenu* shell = shells_[index];
+    shell->clear();
+    std::unique_ptr<QMenu> built = menu.makeNativeMenu();
+    connectActions(*built);
+    shell->addActions(built->actions());
+    if (built_[index])
+        built_[index].release()->deleteLater();
+    built_[index] = std::move(built);
+}
+
+} // namespace pf::ui

@@ -1,0 +1,41 @@
+#pragma once
+// The menu bar at the top of a window: one pull-down menu for each of the
+// menus given, in order. Each menu is built again from its items (after its
+// update) when it opens and after every command, so that titles and
+// enabling follow the state; key equivalents work while the window is active.
+
+#include "pf/ui/Menu.h"
+#include "pf/ui/View.h"
+
+#include <memory>
+#include <vector>
+
+class QMenuBar;
+class QMenu;
+
+namespace pf::ui {
+
+class MenuBar : public View {
+public:
+    explicit MenuBar(const Rect& frame);
+    ~MenuBar() override;
+
+    Menu* addMenu(std::unique_ptr<Menu> menu);
+    const std::vector<std::unique_ptr<Menu>>& menus() const { return menus_; }
+    // Builds every pull-down again from its menu.
+    void refresh();
+    // The height the desktop's menu bar takes.
+    double preferredHeight() const;
+    void frameDidChange() override;
+
+private:
+    void rebuild(size_t index);
+    void connectActions(QMenu& built);
+
+    QMenuBar* bar_;
+    std::vector<std::unique_ptr<Menu>> menus_;
+    std::vector<QMenu*> shells_;
+    std::vector<std::unique_ptr<QMenu>> built_;
+};
+
+} // namespace pf::ui

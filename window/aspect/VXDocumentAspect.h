@@ -1,0 +1,134 @@
+#pragma once
+// One editing pane of a document window: its view tree (a root view holding
+// the scroll view with the paged document view), its view options, its
+// focus, and its answers to the document view and the page views. The
+// document creates one or two of them, is their owner and keeps the current
+// one (whose document view last took the keyboard).
+
+#include "window/aspect/VXHyperlinkOpening.h"
+#include "window/views/VXTextDocumentView.h"
+
+#include "pf/ui/Timer.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class VXAspectConfiguration;
+class VXDocumentAspect;
+class VXTarsinDocumentModel;
+
+namespace pf::ui {
+class ScrollView;
+}
+
+// What a pane asks of its document. All but the first have answers for a
+// document without those services.
+class VXDocumentAspectOwner {
+public:
+    virtual ~VXDocumentAspectOwner() = default;
+    virtual void aspectDidBecameCurrent(VXDocumentAspect& aspect) = 0;
+    virtual bool documentAspectIsCurrent(const VXDocumentAspect&) { return true; }
+    virtual void adjustStatusForDocumentAspect(VXDocumentAspect&) {}
+    virtual bool editingEnabledForDocumentAspect(VXDocumentAspect&) { return true; }
+    virtual bool sideMarksVisibleForDocumentAspect(VXDocumentAspect&) { return false; }
+    virtual void updatePageIndicatorForDocumentAspect(VXDocumentAspect&) {}
+    virtual QString documentDisplayNameForDocumentAspect(VXDocumentAspect&) { return QString(); }
+    // Asks whether to open an address that is not a web or mail address.
+    virtual bool confirmOpeningAddressForDocumentAspect(VXDocumentAspect&, const QString& /*address*/,
+                                                        const QString& /*scheme*/)
+    {
+        return false;
+    }
+};
+
+// The commands of the Edit menu, which go to the pane's current editor.
+enum class VXEditCommand { Undo, Redo, Cut, Copy, Paste, SelectAll };
+
+// What a pane shows, kept while the window is split or unsplit.
+struct VXDocumentAspectViewState {
+    static constexpr uint64_t kNoAspect = 0x7FFFFFFFFFFFFFFF;
+    // A point of the document view as fractions of its width and height.
+    pf::Point referencePoint{};
+    // Where in the visible part that point appears, as fractions of its
+    // width and height (0 the top edge, 1 the bottom edge).
+    pf::Point anchorPoint{};
+    uint64_t excludeAspectIndex = kNoAspect;
+};
+
+class VXDocumentAspect : public VXDocumentViewOwner {
+public:
+    VXDocumentAspect(uint64_t aspectIndex, VXTarsinDocumentModel* documentModel, VXDocumentAspectOwner* owner);
+    ~VXDocumentAspect() override;
+    VXDocumentAspect(const VXDocumentAspect&) = delete;
+    VXDocumentAspect& operator=(const VXDocumentAspect&) = delete;
+
+    uint64_t aspectIndex() const { return aspectIndex_; }
+    VXDocumentAspectOwner* owner() const { return owner_; }
+    // The pane's views, made on the first call; the document puts them in
+    // its split view and owns them from then on.
+    std::unique_ptr<pf::ui::View> takeRootView();
+    pf::ui::View* rootView() const { return rootView_; }
+    VXTextDocumentView* documentView() const { return documentView_; }
+    pf::ui::ScrollView* documentViewContainer() const { return scrollView_; }
+
+    // Restores the pane when the document opens or the pane is added.
+    void loadUIAndViewSettings();
+    // After every flow.
+    void textWasRendered();
+    void syncDocumentViewToViewOptions();
+    VXAspectConfiguration* aspectConfiguration() const;
+    void setAspectConfiguration(pf::Ref<VXAspectConfiguration> configuration);
+    // The zoom shown: the nominal one, or for the fitting zooms the scale
+    // the pages came out at.
+    double actualZoomPercent() const;
+    void setNominalZoomValue(double value);
+    void setSpreadMode(int32_t value);
+
+    VXDocumentAspectViewState viewState() const;
+    void setViewState(const VXDocumentAspectViewState& state);
+
+    void focus();
+    void becomeCurrentAspect() {}
+    void resignCurrentAspect() {}
+    bool documentIsFocused() const;
+    // Forgets the owner and the document view's owner; nothing is called
+    // back afterwards.
+    void close();
+
+    // Following a link: a single click opens it after a short wait, which a
+    // second click cancels.
+    void followHyperlink(const QString& address);
+    void cancelFollowingHyperlink();
+    bool doFollowHyperlink(const QString& address);
+    VXHyperlinkOpener& hyperlinkOpener() { return hyperlinkOpener_; }
+    static constexpr double kHyperlinkFollowDelay = 0.25;
+
+    // Whether the pane's editor takes the command now; performs it when
+    // asked. None without an editor.
+    bool validateEditCommand(VXEditCommand command) const { return editCommandHandler && editCommandHandler(command, false); }
+    bool performEditCommand(VXEditCommand command) { return editCommandHandler && editCommandHandler(command, true); }
+    std::function<bool(VXEditCommand command, bool perform)> editCommandHandler;
+
+    // ---- the document view's and the page views' owner ----
+    VXTarsinDocumentModel* documentModel() override { return documentModel_; }
+    const pf::Array* plannedPagesForTextDocumentView(VXTextDocumentView& view) override;
+    bool documentBindingRTL() override;
+    VXFColor screenBackgroundColor() override;
+    bool pageViewShouldDrawFocused(VXPageView&) override { return documentIsFocused(); }
+
+private:
+    void buildViews();
+    void documentViewScrolled();
+
+    uint64_t aspectIndex_;
+    VXTarsinDocumentModel* documentModel_;
+    VXDocumentAspectOwner* owner_;
+    std::unique_ptr<pf::ui::View> ownedRootView_;
+    pf::ui::View* rootView_ = nullptr;
+    pf::ui::ScrollView* scrollView_ = nullptr;
+    VXTextDocumentView* documentView_ = nullptr;
+    VXHyperlinkOpener hyperlinkOpener_;
+    std::unique_ptr<pf::ui::Timer> followTimer_;
+};

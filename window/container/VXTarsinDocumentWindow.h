@@ -1,0 +1,85 @@
+#pragma once
+// A document's window: the menu bar, the window container with the panes'
+// split view, and the one or two panes the model's aspect count asks for.
+// It owns the panes, keeps the current one and runs every operation that
+// concerns all panes over them. The document that owns it tells it when the
+// text was laid out again.
+
+#include "window/aspect/VXDocumentAspect.h"
+#include "window/container/VXSplitView.h"
+#include "window/container/VXTarsinDocumentSplit.h"
+
+#include "pf/ui/MenuBar.h"
+#include "pf/ui/Window.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class VXTarsinDocumentModel;
+
+// What the window asks of its document.
+class VXTarsinDocumentWindowOwner {
+public:
+    virtual ~VXTarsinDocumentWindowOwner() = default;
+    virtual VXTarsinDocumentModel* documentModelForWindow() = 0;
+    virtual QString displayNameForWindow() = 0;
+    // The person closes the window; false keeps it open.
+    virtual bool windowShouldClose() { return true; }
+    virtual void windowDidClose() {}
+    virtual bool confirmOpeningAddress(const QString& /*address*/, const QString& /*scheme*/) { return false; }
+};
+
+class VXTarsinDocumentWindow : public VXDocumentAspectOwner, public VXTarsinDocumentSplitDelegate {
+public:
+    static constexpr double kMinimumPaneWidth = 80;
+
+    VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owner, const pf::Rect& contentRect);
+    ~VXTarsinDocumentWindow() override;
+
+    pf::ui::Window& window() { return *window_; }
+    pf::ui::MenuBar* menuBar() const { return menuBar_; }
+    VXTarsinDocumentSplit* documentSplit() const { return split_; }
+    VXSplitView* aspectContainer() const { return aspectContainer_; }
+
+    // Panes to match the model's aspect count; rendered says whether the
+    // text is laid out already.
+    void configureAspects(bool rendered);
+    std::vector<VXDocumentAspect*> allAspects() const;
+    void scanAspects(const std::function<void(VXDocumentAspect&)>& block) const;
+    VXDocumentAspect* currentAspect() const { return currentAspect_; }
+    // After every flow of the document's text.
+    void textWasRendered();
+    void syncViewOptions();
+    void updateTitle();
+    void show();
+    // After menus were added to the menu bar.
+    void menusDidChange() { layOutContent(); }
+
+    // Two pane widths made to fit their total, neither below the minimum.
+    static void limitSplitWithTotal(double total, double& widthA, double& widthB);
+
+    // ---- the panes' owner ----
+    void aspectDidBecameCurrent(VXDocumentAspect& aspect) override;
+    bool documentAspectIsCurrent(const VXDocumentAspect& aspect) override { return &aspect == currentAspect_; }
+    QString documentDisplayNameForDocumentAspect(VXDocumentAspect&) override;
+    bool confirmOpeningAddressForDocumentAspect(VXDocumentAspect&, const QString& address,
+                                                const QString& scheme) override;
+
+    // ---- the window container's delegate ----
+    uint64_t minDocViewWidthForDocumentSplit(VXTarsinDocumentSplit&) override;
+
+private:
+    void layOutContent();
+    std::unique_ptr<VXDocumentAspect> makeAspect(uint64_t index, bool rendered);
+    void placeDivider();
+
+    VXTarsinDocumentWindowOwner* owner_;
+    std::unique_ptr<pf::ui::Window> window_;
+    pf::ui::MenuBar* menuBar_ = nullptr;
+    VXTarsinDocumentSplit* split_ = nullptr;
+    VXSplitView* aspectContainer_ = nullptr;
+    std::unique_ptr<VXDocumentAspect> primaryAspect_;
+    std::unique_ptr<VXDocumentAspect> secondaryAspect_;
+    VXDocumentAspect* currentAspect_ = nullptr;
+};
