@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace editingtest;
@@ -242,6 +244,45 @@ TEST_F(FrameAccessorTest, SelectionRegionsAndDragImagesOfARange)
     ASSERT_TRUE(image.image);
     EXPECT_EQ(image.size, bounds.size);
     EXPECT_EQ(image.origin, accessor->transPointToView(bounds.origin, accessor->view()));
+}
+
+// A range over two lines drags as the text of those lines alone: the image
+// is clipped to the two line rectangles and drawn 70 percent opaque.
+TEST_F(FrameAccessorTest, ADragImageOverTwoLinesIsClippedToThemAndSeventyPercentOpaque)
+{
+    pf::Ref<VXTextFrameAccessorImp> accessor = provider_->textFrameAccessorAtOffset(englishOffset());
+    ASSERT_TRUE(accessor);
+    const pf::Range range = pf::makeRange(englishOffset(), 120);
+    pf::Rect bounds;
+    auto rects = VXSelectionRegionForRangeInContainer(range, accessor->strikeContainer(), &bounds);
+    ASSERT_TRUE(rects);
+    ASSERT_GE(rects->size(), 2u) << "the range must cover two lines";
+    VXDragImage image = VXImageForRangeInTextFrameAccessor(range.location, range.length, accessor.get(), false);
+    ASSERT_TRUE(image.image);
+    const double scale = image.size.width / bounds.size.width;
+    const int width = int(std::ceil(image.size.width));
+    int index = 0, inked = 0, outsideInk = 0, overOpaque = 0;
+    image.image->transformImagePixels([&](uint32_t pixel) {
+        const int x = index % width, y = index / width;
+        ++index;
+        const uint32_t alpha = pixel >> 24;
+        // The pixel's centre in the container's space, which grows upwards
+        // while the image's rows go down from its top.
+        const pf::Point p{bounds.origin.x + (x + 0.5) / scale, bounds.origin.y + bounds.size.height - (y + 0.5) / scale};
+        bool inside = false;
+        for (const pf::Rect& r : *rects)
+            inside = inside || pf::rectContainsPoint(pf::insetRect(r, -1, -1), p);
+        if (!inside && alpha != 0)
+            ++outsideInk;
+        if (alpha > 0)
+            ++inked;
+        if (alpha > 181)
+            ++overOpaque;
+        return pixel;
+    });
+    EXPECT_GT(inked, 50) << "the text is drawn";
+    EXPECT_EQ(outsideInk, 0) << "nothing outside the two line rectangles";
+    EXPECT_EQ(overOpaque, 0) << "no pixel more than 70 percent opaque";
 }
 
 } // namespace
