@@ -16,6 +16,7 @@
 #include "editing/tables/editor/VXTableEditor.h"
 #include "editing/tables/editor/VXTableCellPasteboard.h"
 #include "editing/tables/editor/VXTableEditorImpOwner.h"
+#include "model/structures/sorting/VXSortCommands.h"
 
 #include "pf/Dictionary.h"
 
@@ -70,9 +71,8 @@ private:
 
 class VXAutotitleConfiguration;
 struct VXDocumentStatistics;
-class VXSortingOptions;
 
-class VXTableEditorImp : public pf::Object, public VXTableEditor {
+class VXTableEditorImp : public pf::Object, public VXTableEditor, public VXSortingEditor {
 public:
     VXTableEditorImp(VXTableEditorImpOwner* owner, bool objectMode);
     static pf::Ref<VXTableEditorImp> initWithOwnerObjectMode(VXTableEditorImpOwner* owner, bool objectMode)
@@ -256,9 +256,10 @@ public:
     static pf::Ref<pf::Array> rowsWithCellArrayPackageEnvironment(const pf::FileWrapper* package, pf::Object* environment);
 
     // ---- sorting rows and columns (VXTableEditorImpSorting.cpp) ----
-    bool canSort();
+    // The window's sort commands reach the table editor as a sorting editor.
+    bool canSort() const override;
     // Table rows for a one-column selection, else table columns.
-    int32_t preferredSortItemDelimiter();
+    int32_t preferredSortItemDelimiter() const override;
     // One item per run of rows (columns) that no merged cell crosses, keyed
     // by its cell in the selection's first column (top row). Header and
     // footer rows are not sorted with the body: they stay where they are.
@@ -267,7 +268,7 @@ public:
     pf::Ref<pf::MutableArray> fetchSelectedSortItemsWithOptions(const VXSortingOptions* options);
     // Through the sorting engine the text editor uses too. A key cell that
     // names its text language collates in it.
-    void sortSelectionWithOptions(const VXSortingOptions* options);
+    void sortSelectionWithOptions(const VXSortingOptions* options) override;
     void applySortItemsOnSelectionOptions(const pf::Array* items, const VXSortingOptions* options);
     // The text as it reads: tracked deletions, placeholders and the
     // end-of-text character left out.

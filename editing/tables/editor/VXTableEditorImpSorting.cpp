@@ -39,17 +39,21 @@ QString VXTableEditorImp::convertCellContentsToPlainText(const pf::AttributedStr
     return plain;
 }
 
-bool VXTableEditorImp::canSort()
+bool VXTableEditorImp::canSort() const
 {
-    VXEditableTable* table = tableRepresentation(false);
-    return table && table->hasMultipleCellsInGridRect(selectionGridRect());
+    // The table's editable form is made on first need and kept: asking for
+    // it changes no state a caller sees.
+    auto* self = const_cast<VXTableEditorImp*>(this);
+    VXEditableTable* table = self->tableRepresentation(false);
+    return table && table->hasMultipleCellsInGridRect(self->selectionGridRect());
 }
 
-int32_t VXTableEditorImp::preferredSortItemDelimiter()
+int32_t VXTableEditorImp::preferredSortItemDelimiter() const
 {
     if (!canSort())
         return VXSortItemTableColumn;
-    return selectionGridRect().size.width == 1 ? VXSortItemTableRow : VXSortItemTableColumn;
+    return const_cast<VXTableEditorImp*>(this)->selectionGridRect().size.width == 1 ? VXSortItemTableRow
+                                                                                     : VXSortItemTableColumn;
 }
 
 pf::Ref<pf::MutableArray> VXTableEditorImp::fetchSelectedSortItemsWithOptions(const VXSortingOptions* options)

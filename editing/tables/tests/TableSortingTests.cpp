@@ -9,6 +9,7 @@
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 #include "model/attributes/language/VXTextLanguage.h"
+#include "model/structures/sorting/VXSortCommands.h"
 #include "model/structures/sorting/VXSortingOptions.h"
 #include "model/text/ranges/VXQuantizing.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
@@ -131,6 +132,26 @@ TEST_F(TableSortTest, RowsByTextAndByNumberBothWaysUnderTheirHeader)
         EXPECT_FALSE(model_->undoManager()->undoManager()->canUndo());
         EXPECT_EQ(tableDocumentPackageBytes(model_.get()), before);
     }
+}
+
+// The window's sort commands reach the table editor as any sorting editor:
+// a one-column selection sorts its rows, descending reverses them.
+TEST_F(TableSortTest, TheSortCommandsSortTheSelectedRows)
+{
+    open({{"Name", "Count"}, {"pear", "10"}, {"Apple", "9"}, {"banana", "-2.5"}}, 1);
+    VXSortingEditor* sorting = editor_.get();
+    editor_->selectGridRect(rect(0, 0, 1, 4));
+    ASSERT_TRUE(sorting->canSort());
+    EXPECT_EQ(sorting->preferredSortItemDelimiter(), VXSortItemTableRow);
+    VXSortingOptions::setLastSortingOptions(nullptr);
+    VXSortCommands::sortDescending(sorting);
+    EXPECT_EQ(column(0), (QStringList{"Name", "pear", "banana", "Apple"}));
+    // The sorted rows are selected whole afterwards; the column again.
+    editor_->selectGridRect(rect(0, 0, 1, 4));
+    VXSortCommands::sortAscending(sorting);
+    EXPECT_EQ(column(0), (QStringList{"Name", "Apple", "banana", "pear"}));
+    editor_->selectGridRect(rect(0, 1, 1, 1));
+    EXPECT_FALSE(sorting->canSort()) << "one cell is nothing to sort";
 }
 
 TEST_F(TableSortTest, TheKeysLanguageCollates)
