@@ -1,15 +1,12 @@
 #include "editing/multipart/tests/MultipartTestSupport.h"
+#include "editing/text/testing/PackageOpening.h"
 
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 
 #include "document/package/VXDocumentPackage.h"
 #include "layout/engine/VXTarsinLayoutServices.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/language/VXTextLanguage.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
-#include "model/structures/changes/VXChangeAuthorList.h"
 #include "model/structures/objects/VXImageCodecImp.h"
-#include "model/text/helpers/VXModelTextHelpers.h"
 #include "rendering/pages/page/VXRenderedPageMaker.h"
 #include "rendering/pages/placed/VXPlacedRenderingMaker.h"
 #include "strikes/images/VXImageRendererImp.h"
@@ -46,37 +43,10 @@ OpenedDocument openAndFlow(const QString& path)
 {
     prepareProgram();
     OpenedDocument opened;
-    pf::Ref<pf::Error> error;
-    pf::Ref<pf::FileWrapper> package = VXDocumentPackageFileWrapperAtPath(path, &error);
-    if (!package) {
-        ADD_FAILURE() << "no package at " << path.toStdString();
-        return opened;
-    }
-    pf::Ref<VXDocumentStyleEnvironment> environment;
-    pf::Ref<VXChangeAuthorList> authors;
-    int64_t versionDelta = -1;
-    pf::Ref<pf::MutableDictionary> dictionary =
-        documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-            VXPackageReadingParameters{.package = package.get(),
-                                       .styleEnvironment = &environment,
-                                       .changeAuthorList = &authors,
-                                       .formatVersionDelta = &versionDelta,
-                                       .outError = &error});
-    if (!dictionary) {
-        ADD_FAILURE() << "the package does not read";
-        return opened;
-    }
-    opened.model = VXTarsinDocumentModel::initWithText(
-        tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
-            QString(), nullptr, VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true)
-            .get(),
-        VXTarsinLayoutServices::documentServices());
     opened.owner = std::make_unique<SampleDocumentOwner>();
-    opened.model->setOwner(opened.owner.get());
-    EXPECT_TRUE(opened.model->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(dictionary.get(),
-                                                                                      environment.get(), authors.get()));
-    opened.model->flowTextAndUpdateXrefs();
-    opened.documentView = std::make_unique<editingtest::HeadlessDocumentView>(opened.model.get());
+    opened.model = editingtest::openPackageAndFlow(path, opened.owner.get());
+    if (opened.model)
+        opened.documentView = std::make_unique<editingtest::HeadlessDocumentView>(opened.model.get());
     return opened;
 }
 
