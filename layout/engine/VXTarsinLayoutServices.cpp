@@ -1,5 +1,11 @@
 #include "layout/engine/VXTarsinLayoutServices.h"
 
+#include "document/format/VXTarsinDocumentFormat.h"
+#include "model/structures/indexes/VXIndex.h"
+#include "model/structures/story/VXStory.h"
+#include "typesetting/fonts/VXCharacterFontConcrete.h"
+#include "unicode/database/VXUDB.h"
+
 #include "layout/engine/VXTarsinFlowLayout.h"
 #include "layout/legacy/VXOldPageLayout.h"
 #include "layout/notes/VXNoteEditingImp.h"
@@ -47,6 +53,18 @@ void VXTarsinLayoutServices::installEngines()
 {
     VXRegisterSingleFrameNoteChunkLayouter();
     VXTarsinTableRowGroupRenderer::registerShared();
+}
+
+void VXTarsinLayoutServices::installDocumentMaking()
+{
+    VXUDB_Initialize();
+    VXRegisterCharacterFontConcrete();
+    VXTarsinDocumentFormat::registerShared();
+    VXStory::registerSoupModels();
+    VXIndex::registerSoupModels();
+    VXNoteEditingImp::registerAsConcreteNoteClass();
+    installEngines();
+    VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
 }
 
 VXDocumentServices VXTarsinLayoutServices::documentServices(VXDocumentServices others)

@@ -18,6 +18,14 @@ public:
     // a start-up that makes documents without installing the rest. Part of
     // install(); idempotent.
     static void installEngines();
+    // What a program that makes documents (a converter, the sample's maker)
+    // registers before it reads or builds one: the character database, the
+    // fonts, the document format, the soup models, the editing note class
+    // (notes are made as an editing session makes them), the engines and
+    // the main text's note finder. Registered again on every call: a test
+    // may have put back what an earlier call registered. The program sets
+    // its own edit delegate.
+    static void installDocumentMaking();
 
     // The services a document model made now would get with this library's
     // in place of whatever is installed; the rest (cross-reference services,

@@ -4,18 +4,10 @@
 // them) and the import's edit delegate.
 #include "exchange/docx/document/VXDXIDocumentMaking.h"
 
-#include "document/format/VXTarsinDocumentFormat.h"
 #include "layout/engine/VXTarsinLayoutServices.h"
-#include "layout/notes/VXNoteEditingImp.h"
 #include "model/attributes/language/VXTextLanguage.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
-#include "model/structures/indexes/VXIndex.h"
-#include "model/structures/navigation/VXMainTextNoteFinder.h"
-#include "model/structures/story/VXStory.h"
 #include "model/structures/textmodel/VXEditGlobalDelegate.h"
-#include "model/text/parts/VXDocumentPart.h"
-#include "typesetting/fonts/VXCharacterFontConcrete.h"
-#include "unicode/database/VXUDB.h"
 
 namespace {
 
@@ -38,15 +30,7 @@ private:
 
 void VXDXIPrepareProgram()
 {
-    VXUDB_Initialize();
-    VXRegisterCharacterFontConcrete();
-    VXTarsinDocumentFormat::registerShared();
-    VXStory::registerSoupModels();
-    VXIndex::registerSoupModels();
-    // Imported notes are made as an editing session makes them.
-    VXNoteEditingImp::registerAsConcreteNoteClass();
-    VXTarsinLayoutServices::installEngines();
-    VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
+    VXTarsinLayoutServices::installDocumentMaking();
     static DXIEditDelegate delegate;
     VXEditGlobalDelegateManager::setDelegate(&delegate);
 }
