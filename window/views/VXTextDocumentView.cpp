@@ -417,27 +417,6 @@ void VXTextDocumentView::scrollToEndOfDocument()
         scrollView_->scrollPoint({bounds().origin.x, bounds().origin.y + bounds().size.height});
 }
 
-void VXTextDocumentView::keyDown(const pf::ui::KeyEvent& event)
-{
-    // The keys the desktop binds to scrolling; typing comes with editing.
-    switch (event.key) {
-    case pf::ui::Key::PageUp:
-        (event.modifiers & pf::ui::ModifierOption) ? pageUp() : scrollPageUp();
-        return;
-    case pf::ui::Key::PageDown:
-        (event.modifiers & pf::ui::ModifierOption) ? pageDown() : scrollPageDown();
-        return;
-    case pf::ui::Key::Home:
-        scrollToBeginningOfDocument();
-        return;
-    case pf::ui::Key::End:
-        scrollToEndOfDocument();
-        return;
-    default:
-        View::keyDown(event);
-    }
-}
-
 void VXTextDocumentView::mouseDown(const pf::ui::MouseEvent&)
 {
     if (makeFirstResponder() && becameFirstResponder)

@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+class VXMultipartEditor;
 class VXTextDocumentView;
 
 namespace pf::ui {
@@ -28,6 +29,18 @@ public:
     virtual const pf::Array* plannedPagesForTextDocumentView(VXTextDocumentView& view) = 0;
     // Pages of right-to-left documents fill their slots from the right.
     virtual bool documentBindingRTL() { return false; }
+
+    // ---- what typing asks of the pane ----
+    // The pane's editor, through which every key and text edits; none
+    // while the pane has no editor (keys then only scroll).
+    virtual VXMultipartEditor* multipartEditorForDocumentView(VXTextDocumentView&) { return nullptr; }
+    virtual bool canUndoForDocumentView(VXTextDocumentView&) { return false; }
+    virtual bool canRedoForDocumentView(VXTextDocumentView&) { return false; }
+    virtual void undoForDocumentView(VXTextDocumentView&) {}
+    virtual void redoForDocumentView(VXTextDocumentView&) {}
+    // F1 to F8 as 0 to 7.
+    virtual void functionKeyForDocumentView(uint32_t /*number*/, VXTextDocumentView&) {}
+    virtual bool editingEnabledForDocumentView(VXTextDocumentView&) { return true; }
 };
 
 class VXTextDocumentView : public pf::ui::View {
@@ -110,13 +123,68 @@ public:
     bool isOpaque() const { return true; }
     bool acceptsFirstResponder() const override { return true; }
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
-    void keyDown(const pf::ui::KeyEvent& event) override;
     void mouseDown(const pf::ui::MouseEvent& event) override;
     void windowDidChangeMainStatus() override { refreshAllPages(); }
     // Sent when the view takes the keyboard (the pane becomes current).
     std::function<void()> becameFirstResponder;
 
+    // ---- keyboard and text input (VXTextDocumentViewKeyboard.cpp) ----
+    // A key: the insertion shortcuts, the function keys, then the key
+    // bindings, which either type the key's text or name a command.
+    void keyDown(const pf::ui::KeyEvent& event) override;
+    // Text from the keyboard or an input method's commit; a replacement
+    // range of location NotFound types at the selection.
+    void insertText(const QString& text) override;
+    void insertTextReplacementRange(const QString& text, pf::Range replacement);
+    // A command of the key bindings or the insertion shortcuts.
+    void doCommandBySelector(const QString& selector);
+    // An input method's composition, shown underlined until committed.
+    void setMarkedText(const QString& text, pf::Range selected) override;
+    void setMarkedTextSelectedRangeReplacementRange(const QString& text, pf::Range selected, pf::Range replacement);
+    void unmarkText() override;
+    bool hasMarkedText() const;
+    pf::Range markedRange() const;
+    pf::Range selectedRange() const;
+    pf::Rect firstRectForMarkedText() const override;
+    // The current text over the range, cut to the text; none when nothing
+    // of it lies in the text.
+    QString substringForProposedRange(pf::Range range, pf::Range* actualRange) const;
+    // Drops a composition that no longer lies inside the selection (the
+    // pane calls it on every selection change).
+    void validateMarkedText();
+    void resetMarkedText();
+    // Typing merged into one editor call while keys are waiting.
+    void bufferInsertedText(const QString& text);
+    void bufferDeletion(bool forward);
+    void flushKeyBuffer();
+    // Kinds: 0 buffered text, 1 backward deletion, 2 forward deletion, 3
+    // marked text.
+    void wrapTypingChangeWithType(int32_t kind, const std::function<void()>& block);
+    // Directions 1 right, 2 left, 3 up, 4 down; granularities 0 character,
+    // 1 word, 2 line, 3 paragraph, 4 document.
+    void moveSelectionEndInDirectionGranularityExtend(int32_t direction, int32_t granularity, bool extend);
+    void insertLineBreak();
+    void insertPageBreak();
+    void insertDirectionBreakingSpace();
+    void insertSoftHyphen();
+    // Whether another key press is already waiting (then the text of this
+    // one stays in the buffer for the next); the window system answers by
+    // default.
+    std::function<bool()> keyDownIsWaiting;
+
 private:
+    VXMultipartEditor* keyboardEditor() const;
+    void interpretKeyEvent(const pf::ui::KeyEvent& event);
+    bool performEditorCommand(const QString& selector);
+    void insertBreakCharacter(char16_t character);
+
+    QString keyBufferInsert_;
+    uint64_t keyBufferDeleteCount_ = 0;
+    bool keyBufferIsForward_ = false;
+    bool doBufferKeys_ = false;
+    QString overridingSelector_;
+    int64_t inhibitMarkedTextValidation_ = 0;
+
     pf::Rect visibleRect() const;
     void boundsChanged();
     void drawPageShadows(pf::GraphicsContext& context, const pf::Rect& visible) const;

@@ -67,12 +67,17 @@ enum class Key {
     Enter,
     Tab,
     Escape,
+    Function,   // F1, F2, …: the number in functionKey
 };
 
 struct KeyEvent {
     EventType type = EventType::KeyDown;
     Key key = Key::Other;
     QString characters;      // what the key types, after the keyboard layout
+    // The key's own character without Control or Alt (Shift still counts):
+    // what the key bindings and the insertion shortcuts look at.
+    QString charactersIgnoringModifiers;
+    int functionKey = 0;     // 1 for F1, … with Key::Function
     uint32_t modifiers = 0;
     bool isRepeat = false;
 };

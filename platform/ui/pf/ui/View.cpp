@@ -7,6 +7,8 @@
 #include "pf/ui/Window.h"
 
 #include <QCursor>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QDrag>
 #include <QImage>
 #include <QMimeData>
@@ -286,6 +288,12 @@ void View::recursivelyInvalidateCursorMap()
 }
 
 void View::setToolTip(const QString& text) { widget_->setToolTip(text); }
+
+void View::discardInputMethodComposition()
+{
+    if (widget_->hasFocus())
+        QGuiApplication::inputMethod()->reset();
+}
 
 void View::registerForDraggedTypes(const QStringList& types)
 {

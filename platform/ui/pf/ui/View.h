@@ -107,7 +107,9 @@ public:
 
     // Keys and text input. A view that accepts first responder gets keys
     // while it is its window's focus. Text typed through an input method
-    // comes as marked (pre-edit) text first, then as inserted text.
+    // comes as marked (pre-edit) text first, then as inserted text while
+    // the marked text stands (which it replaces), then unmarkText; a
+    // composition given up comes as empty marked text, then unmarkText.
     virtual bool acceptsFirstResponder() const { return false; }
     bool makeFirstResponder();
     bool isFirstResponder() const;
@@ -118,6 +120,8 @@ public:
     virtual void insertText(const QString&) {}
     virtual void setMarkedText(const QString&, Range /*selectedRange*/) {}
     virtual void unmarkText() {}
+    // Tells the input method to drop the composition it is making here.
+    void discardInputMethodComposition();
     // Where the input method shows its candidates: the marked text's first
     // rectangle, in the view's coordinates.
     virtual Rect firstRectForMarkedText() const { return makeRect(0, 0, 0, 0); }

@@ -20,6 +20,26 @@
 namespace pf::ui {
 namespace {
 
+// With Control held the text of a key is a control character (or nothing);
+// the key's own character then comes from its key code, which names the
+// upper-case letter of a letter key.
+QString charactersIgnoringModifiersOf(const QKeyEvent& event)
+{
+    const QString text = event.text();
+    bool printable = !text.isEmpty();
+    for (QChar c : text)
+        printable = printable && c.unicode() >= 0x20 && c.unicode() != 0x7F;
+    if (printable && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return text;
+    const int key = event.key();
+    if (key < 0x20 || key > 0xFFFF)
+        return printable ? text : QString();
+    QChar c(static_cast<char16_t>(key));
+    if (c.isLetter() && !(event.modifiers() & Qt::ShiftModifier))
+        c = c.toLower();
+    return QString(c);
+}
+
 Key keyFrom(int qtKey)
 {
     switch (qtKey) {
@@ -243,12 +263,8 @@ void ViewWidget::wheelEvent(QWheelEvent* event)
 
 KeyEvent ViewWidget::keyEventFrom(const QKeyEvent& event, EventType type) const
 {
-    KeyEvent e;
+    KeyEvent e = keyEventFromQt(event);
     e.type = type;
-    e.key = keyFrom(event.key());
-    e.characters = event.text();
-    e.modifiers = modifiersFrom(event.modifiers());
-    e.isRepeat = event.isAutoRepeat();
     return e;
 }
 
@@ -267,6 +283,11 @@ KeyEvent keyEventFromQt(const QKeyEvent& event)
     e.characters = event.text();
     e.modifiers = ViewWidget::modifiersFrom(event.modifiers());
     e.isRepeat = event.isAutoRepeat();
+    if (event.key() >= Qt::Key_F1 && event.key() <= Qt::Key_F35) {
+        e.key = Key::Function;
+        e.functionKey = event.key() - Qt::Key_F1 + 1;
+    }
+    e.charactersIgnoringModifiers = charactersIgnoringModifiersOf(event);
     return e;
 }
 
@@ -274,11 +295,16 @@ void ViewWidget::keyReleaseEvent(QKeyEvent* event) { view_.keyUp(keyEventFrom(*e
 
 void ViewWidget::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (!event->commitString().isEmpty())
-        view_.insertText(event->commitString());
     const QString preedit = event->preeditString();
+    if (!event->commitString().isEmpty()) {
+        view_.insertText(event->commitString());
+    } else if (preedit.isEmpty()) {
+        // The method gave its composition up (or had none).
+        view_.setMarkedText(QString(), makeRange(0, 0));
+    }
     if (preedit.isEmpty()) {
         view_.unmarkText();
+        event->accept();
         return;
     }
     Range selected = makeRange(static_cast<uint64_t>(preedit.size()), 0);
@@ -286,6 +312,7 @@ void ViewWidget::inputMethodEvent(QInputMethodEvent* event)
         if (attribute.type == QInputMethodEvent::Cursor && attribute.start >= 0)
             selected = makeRange(static_cast<uint64_t>(attribute.start), 0);
     view_.setMarkedText(preedit, selected);
+    event->accept();
 }
 
 QVariant ViewWidget::inputMethodQuery(Qt::InputMethodQuery query) const

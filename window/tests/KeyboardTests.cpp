@@ -1,0 +1,379 @@
+// Keys and input-method events sent to the paged view's widget, as the
+// window system delivers them, edit the pane's document through its editor:
+// the text and selection they leave are those the editing engine gives for
+// the same commands.
+
+#include "window/views/VXFieldViewKeyEvents.h"
+#include "window/views/VXKeyBindings.h"
+#include "window/views/VXTextDocumentView.h"
+
+#include "editing/multipart/testing/MultipartEditScript.h"
+
+#include "foundation/undo/VXUndoManager.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/text/locations/VXTextLocation.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "platform/ui/testing/UiTestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+
+// The pane of a small document: a paragraph with a footnote, a table of
+// two rows and a Hebrew paragraph.
+struct KeyboardPane : VXDocumentViewOwner {
+    multipartscript::MultipartEditScriptDocument document;
+    VXTextDocumentView view;
+    std::vector<uint32_t> functionKeys;
+
+    KeyboardPane()
+    {
+        uitest::application();
+        view.setOwner(this);
+    }
+    ~KeyboardPane() override { view.stop(); }
+    VXTarsinDocumentModel* documentModel() override { return document.model(); }
+    const pf::Array* plannedPagesForTextDocumentView(VXTextDocumentView&) override { return nullptr; }
+    VXMultipartEditor* multipartEditorForDocumentView(VXTextDocumentView&) override { return document.editor(); }
+    bool canUndoForDocumentView(VXTextDocumentView&) override { return document.model()->undoManager()->undoManager()->canUndo(); }
+    bool canRedoForDocumentView(VXTextDocumentView&) override { return document.model()->undoManager()->undoManager()->canRedo(); }
+    void undoForDocumentView(VXTextDocumentView&) override { document.model()->undoManager()->undo(); }
+    void redoForDocumentView(VXTextDocumentView&) override { document.model()->undoManager()->redo(); }
+    void functionKeyForDocumentView(uint32_t number, VXTextDocumentView&) override { functionKeys.push_back(number); }
+
+    VXTextEditor* text() const { return document.editor()->currentEditor(); }
+    QString mainText() const { return document.model()->mainTextString()->string(); }
+    void send(QEvent& event) { QCoreApplication::sendEvent(view.nativeWidget(), &event); }
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& typed = QString())
+    {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, typed);
+        send(down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, typed);
+        send(up);
+    }
+    void type(const QString& letters)
+    {
+        for (QChar c : letters)
+            press(c.isLetter() && c.unicode() < 0x80 ? c.toUpper().unicode() : c.unicode(), Qt::NoModifier, QString(c));
+    }
+    // One step of a case: "type:…" types, otherwise a key with its
+    // modifiers ("S-" Shift, "C-" Control).
+    void step(const QString& name)
+    {
+        if (name.startsWith(QLatin1String("type:"))) {
+            type(name.mid(5));
+            return;
+        }
+        Qt::KeyboardModifiers modifiers;
+        QString key = name;
+        while (key.size() > 2 && key.at(1) == QLatin1Char('-')) {
+            modifiers |= key.at(0) == QLatin1Char('S') ? Qt::ShiftModifier : Qt::ControlModifier;
+            key = key.mid(2);
+        }
+        static const std::map<QString, int> keys = {
+            {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},         {"Up", Qt::Key_Up},
+            {"Down", Qt::Key_Down},     {"Home", Qt::Key_Home},           {"End", Qt::Key_End},
+            {"BS", Qt::Key_Backspace},  {"Del", Qt::Key_Delete},          {"Return", Qt::Key_Return},
+            {"Tab", Qt::Key_Tab},       {"z", Qt::Key_Z},                 {"a", Qt::Key_A},
+        };
+        const auto found = keys.find(key);
+        ASSERT_NE(found, keys.end()) << name.toStdString();
+        press(found->second, modifiers);
+    }
+};
+
+struct KeyCase {
+    const char* name;
+    pf::Range start;
+    std::vector<QString> steps;
+    const char* textStart;   // the main text's first characters after the keys
+    pf::Range selection;
+};
+
+constexpr pf::Range kAnySelection{pf::NotFound, 0};
+
+TEST(KeyboardTyping, KeysGiveTheTextAndSelectionOfTheEditorsCommands)
+{
+    const KeyCase cases[] = {
+        {"typing at the caret", {4, 0}, {"type:xyz"}, "the xyzmanuscript and", {7, 0}},
+        {"typing over a selection", {4, 10}, {"type:text"}, "the text and", {8, 0}},
+        {"arrows, then Shift extends", {0, 0}, {"Right", "Right", "Right", "S-Right", "S-Right"}, "the manuscript and", {3, 2}},
+        {"Left collapses a selection at its start", {4, 10}, {"Left"}, "the manuscript and", {4, 0}},
+        {"Backspace twice", {4, 0}, {"BS", "BS"}, "thmanuscript and", {2, 0}},
+        {"Delete", {4, 0}, {"Del"}, "the anuscript and", {4, 0}},
+        {"Backspace removes a selection", {4, 11}, {"BS"}, "the and", {4, 0}},
+        {"Return breaks the paragraph", {3, 0}, {"Return"}, "the\r manuscript", {4, 0}},
+        {"Shift+Return breaks the line", {3, 0}, {"S-Return"}, "the\u2028 manuscript", {4, 0}},
+        {"Control+Right goes past the word", {4, 0}, {"C-Right"}, "the manuscript and", {14, 0}},
+        {"Control+Shift+Left selects the word before", {4, 0}, {"C-S-Left"}, "the manuscript and", {0, 4}},
+        {"Home goes to the line's start", {10, 0}, {"Home"}, "the manuscript and", {0, 0}},
+        // Where undo leaves the selection is the pane's undo's; only the
+        // text is the keys'.
+        {"undo takes the typing back", {4, 0}, {"type:xy", "C-z"}, "the manuscript and", kAnySelection},
+        {"redo brings it again", {4, 0}, {"type:xy", "C-z", "C-S-z"}, "the xymanuscript and", {6, 0}},
+        {"Backspace then undo", {4, 0}, {"BS", "C-z"}, "the manuscript and", kAnySelection},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyboardPane pane;
+        pane.text()->setSelectedRange(c.start);
+        for (const QString& step : c.steps)
+            pane.step(step);
+        const QString expected = QString::fromUtf8(c.textStart);
+        EXPECT_EQ(pane.mainText().left(expected.size()), expected);
+        if (c.selection != kAnySelection) {
+            EXPECT_EQ(pane.text()->selectedRange(), c.selection);
+        }
+        EXPECT_TRUE(pane.document.editor()->isEditingMainFlow());
+    }
+}
+
+TEST(KeyboardTyping, EndAndSelectAllReachTheEndsTheEditorKnows)
+{
+    KeyboardPane pane;
+    const QString text = pane.mainText();
+    pane.text()->setSelectedRange(pf::makeRange(2, 0));
+    pane.step("End");
+    // The first paragraph is one line: End stands before its break.
+    EXPECT_EQ(pane.text()->selectedRange(), pf::makeRange(uint64_t(text.indexOf(QLatin1Char('\r'))), 0));
+    pane.step("C-a");
+    EXPECT_EQ(pane.text()->selectedRange().location, 0u);
+    EXPECT_GE(pane.text()->selectedRange().length, uint64_t(text.size() - 1));
+}
+
+TEST(KeyboardTyping, KeysWaitingBehindOneAnotherReachTheEditorAsOneTyping)
+{
+    KeyboardPane pane;
+    pane.text()->setSelectedRange(pf::makeRange(4, 0));
+    bool waiting = true;
+    pane.view.keyDownIsWaiting = [&waiting] { return waiting; };
+    pane.type(QStringLiteral("abc"));
+    // Held in the buffer while more keys wait.
+    EXPECT_TRUE(pane.mainText().startsWith(QLatin1String("the manuscript")));
+    waiting = false;
+    pane.type(QStringLiteral("d"));
+    EXPECT_TRUE(pane.mainText().startsWith(QLatin1String("the abcdmanuscript")));
+    EXPECT_EQ(pane.text()->selectedRange(), pf::makeRange(8, 0));
+
+    // An arrow flushes what waits before it moves.
+    waiting = true;
+    pane.type(QStringLiteral("ef"));
+    pane.step("Left");
+    EXPECT_TRUE(pane.mainText().startsWith(QLatin1String("the abcdefmanuscript")));
+    EXPECT_EQ(pane.text()->selectedRange(), pf::makeRange(9, 0));
+
+    // Deletions are merged too; a change of direction flushes those held.
+    pane.step("BS");
+    pane.step("BS");
+    EXPECT_TRUE(pane.mainText().startsWith(QLatin1String("the abcdefmanuscript")));
+    pane.step("Del");
+    EXPECT_TRUE(pane.mainText().startsWith(QLatin1String("the abcfmanuscript")));
+    waiting = false;
+    pane.step("Del");
+    EXPECT_TRUE(pane.mainText().startsWith(QLatin1String("the abcanuscript")));
+    EXPECT_EQ(pane.text()->selectedRange(), pf::makeRange(7, 0));
+}
+
+TEST(KeyboardTyping, HebrewTypedIntoTheHebrewParagraph)
+{
+    KeyboardPane pane;
+    const QString hebrew = QString::fromUtf8("בראשית");
+    const uint64_t at = uint64_t(pane.mainText().indexOf(hebrew));
+    pane.text()->setSelectedRange(pf::makeRange(at, 0));
+    pane.type(QString::fromUtf8("שלום "));
+    EXPECT_TRUE(pane.mainText().mid(int(at)).startsWith(QString::fromUtf8("שלום בראשית")));
+    EXPECT_EQ(pane.text()->selectedRange(), pf::makeRange(at + 5, 0));
+}
+
+TEST(KeyboardTyping, TabStepsThroughTheCellsOfATable)
+{
+    KeyboardPane pane;
+    VXMultipartEditor* editor = pane.document.editor();
+    const uint64_t table = uint64_t(pane.mainText().indexOf(QChar(0xF401)));
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakeTableCell(table, 0, 0), 0))
+            .get(),
+        1));
+    ASSERT_TRUE(editor->isEditingTableCell());
+    pane.type(QStringLiteral("cell"));
+    EXPECT_EQ(pane.text()->getStringOfRange(pf::makeRange(0, 4)), QStringLiteral("cell"));
+    pane.step("Tab");
+    ASSERT_TRUE(editor->isEditingTableCell());
+    EXPECT_EQ(editor->currentDocumentTextRange()->cellIndex(), 1u);
+    pane.step("S-Tab");
+    ASSERT_TRUE(editor->isEditingTableCell());
+    EXPECT_EQ(editor->currentDocumentTextRange()->cellIndex(), 0u);
+    // The whole text of the cell stepped into is selected.
+    EXPECT_EQ(pane.text()->selectedRange(), pf::makeRange(0, pane.text()->textLength() - 1));
+}
+
+TEST(KeyboardTyping, FunctionKeysGoToThePaneAndTypeNothing)
+{
+    KeyboardPane pane;
+    pane.text()->setSelectedRange(pf::makeRange(4, 0));
+    const QString before = pane.mainText();
+    pane.press(Qt::Key_F3);
+    pane.press(Qt::Key_F9);
+    EXPECT_EQ(pane.functionKeys, std::vector<uint32_t>{2});
+    EXPECT_EQ(pane.mainText(), before);
+}
+
+// The input method's events as Qt delivers them.
+void sendPreedit(KeyboardPane& pane, const QString& preedit, const QString& commit = QString())
+{
+    QList<QInputMethodEvent::Attribute> attributes;
+    attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(preedit.size()), 1, QVariant());
+    QInputMethodEvent event(preedit, attributes);
+    if (!commit.isNull())
+        event.setCommitString(commit);
+    pane.send(event);
+}
+
+TEST(KeyboardTyping, AnInputMethodsCompositionIsMarkedUntilItCommits)
+{
+    KeyboardPane pane;
+    pane.text()->setSelectedRange(pf::makeRange(4, 0));
+    sendPreedit(pane, QString::fromUtf8("ש"));
+    EXPECT_EQ(pane.view.markedRange(), pf::makeRange(4, 1));
+    sendPreedit(pane, QString::fromUtf8("של"));
+    EXPECT_EQ(pane.view.markedRange(), pf::makeRange(4, 2));
+    EXPECT_TRUE(pane.mainText().startsWith(QString::fromUtf8("the שלmanuscript")));
+    EXPECT_EQ(pane.text()->selectedRange(), pf::makeRange(6, 0));
+    // The commit replaces the composition and leaves nothing marked.
+    sendPreedit(pane, QString(), QString::fromUtf8("שלום"));
+    EXPECT_FALSE(pane.view.hasMarkedText());
+    EXPECT_TRUE(pane.mainText().startsWith(QString::fromUtf8("the שלוםmanuscript")));
+    EXPECT_EQ(pane.text()->selectedRange(), pf::makeRange(8, 0));
+    // One undo takes the committed word back.
+    pane.step("C-z");
+    EXPECT_TRUE(pane.mainText().startsWith(QLatin1String("the manuscript")));
+}
+
+TEST(KeyboardTyping, AGivenUpCompositionLeavesNoCharacters)
+{
+    KeyboardPane pane;
+    pane.text()->setSelectedRange(pf::makeRange(4, 0));
+    sendPreedit(pane, QStringLiteral("ab"));
+    sendPreedit(pane, QString());
+    EXPECT_FALSE(pane.view.hasMarkedText());
+    EXPECT_TRUE(pane.mainText().startsWith(QLatin1String("the manuscript")));
+    EXPECT_EQ(pane.text()->selectedRange(), pf::makeRange(4, 0));
+    // While composing, keys are not held back and quotes stay as typed.
+    sendPreedit(pane, QStringLiteral("a"));
+    pane.view.keyDownIsWaiting = [] { return true; };
+    pane.type(QStringLiteral("'"));
+    EXPECT_TRUE(pane.mainText().contains(QLatin1Char('\'')));
+}
+
+TEST(KeyboardTyping, SelectionOutsideTheCompositionDropsIt)
+{
+    KeyboardPane pane;
+    pane.text()->setSelectedRange(pf::makeRange(4, 0));
+    sendPreedit(pane, QStringLiteral("ab"));
+    pane.text()->setSelectedRange(pf::makeRange(0, 0));
+    pane.view.validateMarkedText();
+    EXPECT_FALSE(pane.view.hasMarkedText());
+    // The characters stay, unmarked.
+    EXPECT_TRUE(pane.mainText().startsWith(QLatin1String("the abmanuscript")));
+}
+
+TEST(KeyboardTyping, TheInputMethodReadsTheTextCutToItsLength)
+{
+    KeyboardPane pane;
+    const uint64_t length = pane.text()->textLength();
+    pf::Range actual{};
+    EXPECT_EQ(pane.view.substringForProposedRange(pf::makeRange(0, 3), &actual), QStringLiteral("the"));
+    EXPECT_EQ(actual, pf::makeRange(0, 3));
+    EXPECT_EQ(pane.view.substringForProposedRange(pf::makeRange(length - 1, 10), &actual).size(), 1);
+    EXPECT_EQ(actual, pf::makeRange(length - 1, 1));
+    EXPECT_TRUE(pane.view.substringForProposedRange(pf::makeRange(length + 5, 3), &actual).isNull());
+}
+
+pf::ui::KeyEvent keyWith(const QString& characters, uint32_t modifiers = 0)
+{
+    pf::ui::KeyEvent e;
+    e.characters = characters;
+    e.charactersIgnoringModifiers = characters;
+    e.modifiers = modifiers;
+    return e;
+}
+
+TEST(FieldViewKeys, QuotesAreConvertedByTheTwoSettings)
+{
+    const QString apostrophe = QStringLiteral("'");
+    const QString quote = QStringLiteral("\"");
+    const QString geresh = QString(QChar(0x05F3));
+    const QString gershayim = QString(QChar(0x05F4));
+    const QString single = QString(QChar(0xF41E));
+    const QString twin = QString(QChar(0xF41F));
+    struct {
+        QString typed;
+        uint32_t modifiers;
+        bool hebrew;
+        bool typographer;
+        QString result;
+    } cases[] = {
+        {apostrophe, 0, false, true, single},
+        {quote, 0, false, true, twin},
+        {geresh, 0, false, true, geresh},       // only with the Hebrew setting
+        {geresh, 0, true, true, single},
+        {gershayim, 0, true, false, quote},
+        {apostrophe, 0, true, false, apostrophe},
+        {apostrophe, 0, false, false, apostrophe},
+        {quote, pf::ui::ModifierOption, true, true, quote},
+        {QStringLiteral("a"), 0, true, true, QStringLiteral("a")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.typed));
+        const pf::ui::KeyEvent converted =
+            VXConvertKeyEventForSpecialFeatures(keyWith(c.typed, c.modifiers), c.hebrew, c.typographer);
+        EXPECT_EQ(converted.characters, c.result);
+    }
+    // Control with a quote key types the plain character, without Control.
+    pf::ui::KeyEvent control = keyWith(QString(QChar(0x07)), pf::ui::ModifierControl | pf::ui::ModifierCommand);
+    control.charactersIgnoringModifiers = apostrophe;
+    const pf::ui::KeyEvent plain = VXConvertKeyEventForSpecialFeatures(control, true, true);
+    EXPECT_EQ(plain.characters, apostrophe);
+    EXPECT_EQ(plain.modifiers & pf::ui::ModifierControl, 0u);
+}
+
+TEST(FieldViewKeys, InsertionShortcutsAndKeyBindings)
+{
+    pf::ui::KeyEvent enter;
+    enter.key = pf::ui::Key::Enter;
+    EXPECT_EQ(VXOverrideSelectorForKeyEvent(enter, false), QString());
+    EXPECT_EQ(VXOverrideSelectorForKeyEvent(enter, true), QStringLiteral("insertEnter:"));
+    enter.modifiers = pf::ui::ModifierShift;
+    EXPECT_EQ(VXOverrideSelectorForKeyEvent(enter, false), QStringLiteral("insertPageBreak:"));
+    pf::ui::KeyEvent ret;
+    ret.key = pf::ui::Key::Return;
+    EXPECT_EQ(VXOverrideSelectorForKeyEvent(ret, false), QString());
+    ret.modifiers = pf::ui::ModifierShift;
+    EXPECT_EQ(VXOverrideSelectorForKeyEvent(ret, false), QStringLiteral("insertLineBreak:"));
+    EXPECT_EQ(VXOverrideSelectorForKeyEvent(keyWith(QStringLiteral(" "), pf::ui::ModifierControl), false),
+              QStringLiteral("insertDirectionBreakingSpace:"));
+    EXPECT_EQ(VXOverrideSelectorForKeyEvent(keyWith(QStringLiteral("-"), pf::ui::ModifierControl), false),
+              QStringLiteral("insertSoftHyphen:"));
+    EXPECT_EQ(VXOverrideSelectorForKeyEvent(keyWith(QStringLiteral("-")), false), QString());
+
+    pf::ui::KeyEvent right;
+    right.key = pf::ui::Key::Right;
+    EXPECT_EQ(VXKeyBindingSelectorForKeyEvent(right), QStringLiteral("moveRight:"));
+    right.modifiers = pf::ui::ModifierShift | pf::ui::ModifierControl | pf::ui::ModifierCommand;
+    EXPECT_EQ(VXKeyBindingSelectorForKeyEvent(right), QStringLiteral("moveWordRightAndModifySelection:"));
+    pf::ui::KeyEvent end;
+    end.key = pf::ui::Key::End;
+    end.modifiers = pf::ui::ModifierControl | pf::ui::ModifierCommand;
+    EXPECT_EQ(VXKeyBindingSelectorForKeyEvent(end), QStringLiteral("moveToEndOfDocument:"));
+    EXPECT_EQ(VXKeyBindingSelectorForKeyEvent(keyWith(QStringLiteral("Z"), pf::ui::ModifierControl | pf::ui::ModifierShift)),
+              QStringLiteral("redo:"));
+    EXPECT_EQ(VXKeyBindingSelectorForKeyEvent(keyWith(QStringLiteral("q"))), QString());
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// The key handling every view that edits document text shares: keys that
+// become insertion commands before the key bindings see them, and typed
+// quotes turned into the plain characters or the placeholders the text
+// editor replaces by the user's typographer quotes.
+
+#include "pf/ui/Events.h"
+
+#include <QString>
+
+// The command a key stands for ahead of the key bindings, or the empty
+// string. Enter alone becomes "insertEnter:" only for an editor that takes
+// it; Shift+Enter is always a page break.
+QString VXOverrideSelectorForKeyEvent(const pf::ui::KeyEvent& event, bool editorRespondsToInsertEnter);
+
+// The event as it should be typed: with neither setting on, or with Option
+// or Command held, the same event. Control with a quote key types the plain
+// character. Otherwise an apostrophe or quotation mark (a geresh or
+// gershayim too with the Hebrew setting) becomes the typographer
+// placeholder when those quotes are on, else the plain ASCII character.
+pf::ui::KeyEvent VXConvertKeyEventForSpecialFeatures(const pf::ui::KeyEvent& event, bool fixHebrewQuotes,
+                                                     bool typographerQuotes);
+
+// The characters of the quote conversion.
+enum : char16_t {
+    kVXApostrophe = 0x0027,
+    kVXQuotationMark = 0x0022,
+    kVXHebrewGeresh = 0x05F3,
+    kVXHebrewGershayim = 0x05F4,
+    kVXTypographerSingleQuotePlaceholder = 0xF41E,
+    kVXTypographerDoubleQuotePlaceholder = 0xF41F,
+};

@@ -1,0 +1,551 @@
+// The keyboard and input-method side of the paged document view: keys are
+// turned into text or commands for the pane's editor, fast typing is merged
+// into one editor call, and an input method's composition is shown as
+// marked text until it commits.
+#include "window/views/VXFieldViewKeyEvents.h"
+#include "window/views/VXKeyBindings.h"
+#include "window/views/VXTextDocumentView.h"
+
+#include "editing/multipart/editor/VXMultipartEditor.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "pf/ui/Application.h"
+
+#include <unordered_map>
+
+namespace {
+
+struct KeyboardMovement {
+    int32_t direction;
+    int32_t granularity;
+    bool extend;
+};
+
+const std::unordered_map<QString, KeyboardMovement>& keyboardMovements()
+{
+    static const std::unordered_map<QString, KeyboardMovement> table = {
+        {QStringLiteral("moveRight:"), {1, 0, false}},
+        {QStringLiteral("moveLeft:"), {2, 0, false}},
+        {QStringLiteral("moveUp:"), {3, 0, false}},
+        {QStringLiteral("moveDown:"), {4, 0, false}},
+        {QStringLiteral("moveForwardAndModifySelection:"), {1, 0, true}},
+        {QStringLiteral("moveRightAndModifySelection:"), {1, 0, true}},
+        {QStringLiteral("moveBackwardAndModifySelection:"), {2, 0, true}},
+        {QStringLiteral("moveLeftAndModifySelection:"), {2, 0, true}},
+        {QStringLiteral("moveUpAndModifySelection:"), {3, 0, true}},
+        {QStringLiteral("moveDownAndModifySelection:"), {4, 0, true}},
+        {QStringLiteral("moveWordRight:"), {1, 1, false}},
+        {QStringLiteral("moveWordForward:"), {1, 1, false}},
+        {QStringLiteral("moveWordLeft:"), {2, 1, false}},
+        {QStringLiteral("moveWordBackward:"), {2, 1, false}},
+        {QStringLiteral("moveWordRightAndModifySelection:"), {1, 1, true}},
+        {QStringLiteral("moveWordForwardAndModifySelection:"), {1, 1, true}},
+        {QStringLiteral("moveWordLeftAndModifySelection:"), {2, 1, true}},
+        {QStringLiteral("moveWordBackwardAndModifySelection:"), {2, 1, true}},
+        {QStringLiteral("moveToEndOfLine:"), {1, 2, false}},
+        {QStringLiteral("moveToBeginningOfLine:"), {2, 2, false}},
+        {QStringLiteral("moveToEndOfLineAndModifySelection:"), {1, 2, true}},
+        {QStringLiteral("moveToBeginningOfLineAndModifySelection:"), {2, 2, true}},
+        {QStringLiteral("moveToBeginningOfParagraph:"), {3, 3, false}},
+        {QStringLiteral("moveToEndOfParagraph:"), {4, 3, false}},
+        {QStringLiteral("moveParagraphBackwardAndModifySelection:"), {3, 3, true}},
+        {QStringLiteral("moveParagraphForwardAndModifySelection:"), {4, 3, true}},
+        {QStringLiteral("moveToBeginningOfDocument:"), {3, 4, false}},
+        {QStringLiteral("moveToEndOfDocument:"), {4, 4, false}},
+        {QStringLiteral("moveToBeginningOfDocumentAndModifySelection:"), {3, 4, true}},
+        {QStringLiteral("moveToEndOfDocumentAndModifySelection:"), {4, 4, true}},
+    };
+    return table;
+}
+
+bool keyboardIsPrintable(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    return true;
+}
+
+constexpr char16_t kKeyboardDirectionBreakingSpace = 0xF500;
+constexpr char16_t kKeyboardLineBreak = 0x2028;
+constexpr char16_t kKeyboardSoftHyphen = 0x00AD;
+constexpr char16_t kKeyboardPageBreak = 0x000C;
+
+} // namespace
+
+VXMultipartEditor* VXTextDocumentView::keyboardEditor() const
+{
+    return owner_ ? owner_->multipartEditorForDocumentView(const_cast<VXTextDocumentView&>(*this)) : nullptr;
+}
+
+void VXTextDocumentView::keyDown(const pf::ui::KeyEvent& incoming)
+{
+    VXMultipartEditor* editor = keyboardEditor();
+    VXTextEditor* text = editor ? editor->currentEditor() : nullptr;
+    pf::ui::KeyEvent event = incoming;
+    // Movement and function keys never wait behind buffered text.
+    if (event.key != pf::ui::Key::Other && event.key != pf::ui::Key::Backspace && event.key != pf::ui::Key::Delete)
+        flushKeyBuffer();
+    overridingSelector_.clear();
+    const bool marked = text && text->hasMarkedText();
+    if (!marked)
+        event = VXConvertKeyEventForSpecialFeatures(event, VXTextEditor::fixHebrewQuotes(),
+                                                    VXTextEditor::typographerQuotesEnabled());
+    const QString overriding = VXOverrideSelectorForKeyEvent(event, false);
+    if (!overriding.isEmpty()) {
+        flushKeyBuffer();
+        overridingSelector_ = overriding;
+        doCommandBySelector(overriding);
+        overridingSelector_.clear();
+        return;
+    }
+    if (event.key == pf::ui::Key::Function && event.functionKey >= 1 && event.functionKey <= 8) {
+        flushKeyBuffer();
+        if (owner_)
+            owner_->functionKeyForDocumentView(uint32_t(event.functionKey - 1), *this);
+        return;
+    }
+    if (event.modifiers & pf::ui::ModifierCommand)
+        flushKeyBuffer();
+    if (!marked && keyDownIsWaiting && keyDownIsWaiting()) {
+        doBufferKeys_ = true;
+        interpretKeyEvent(event);
+        doBufferKeys_ = false;
+        return;
+    }
+    interpretKeyEvent(event);
+    flushKeyBuffer();
+}
+
+void VXTextDocumentView::interpretKeyEvent(const pf::ui::KeyEvent& event)
+{
+    const QString selector = VXKeyBindingSelectorForKeyEvent(event);
+    // The clipboard's keys belong to the window's Edit menu.
+    if (selector == QLatin1String("cut:") || selector == QLatin1String("copy:") || selector == QLatin1String("paste:")) {
+        View::keyDown(event);
+        return;
+    }
+    if (!selector.isEmpty()) {
+        doCommandBySelector(selector);
+        return;
+    }
+    // Text comes from keys without Control; Alt may be the layout's own
+    // third level, which then types.
+    if (!(event.modifiers & pf::ui::ModifierControl) && keyboardIsPrintable(event.characters)) {
+        insertText(event.characters);
+        return;
+    }
+    // Unbound: on to the window's key equivalents.
+    View::keyDown(event);
+}
+
+void VXTextDocumentView::insertText(const QString& text)
+{
+    insertTextReplacementRange(text, pf::makeRange(pf::NotFound, 0));
+}
+
+void VXTextDocumentView::insertTextReplacementRange(const QString& text, pf::Range replacement)
+{
+    if (!overridingSelector_.isEmpty()) {
+        const QString selector = overridingSelector_;
+        overridingSelector_.clear();
+        flushKeyBuffer();
+        doCommandBySelector(selector);
+        return;
+    }
+    VXMultipartEditor* editor = keyboardEditor();
+    VXTextEditor* current = editor ? editor->currentEditor() : nullptr;
+    if (!current)
+        return;
+    if (current->hasMarkedText()) {
+        // An input method commits: its text takes the composition's place.
+        setMarkedTextSelectedRangeReplacementRange(text, pf::makeRange(uint64_t(text.size()), 0), replacement);
+        current->unmarkText();
+        return;
+    }
+    if (replacement.location == pf::NotFound) {
+        bufferInsertedText(text);
+        return;
+    }
+    if (owner_ && !owner_->editingEnabledForDocumentView(*this))
+        return;
+    flushKeyBuffer();
+    current->unmarkText();
+    current->typeStringInRangeTextLanguage(text, replacement, nullptr);
+}
+
+void VXTextDocumentView::doCommandBySelector(const QString& incoming)
+{
+    QString selector = incoming;
+    if (!overridingSelector_.isEmpty()) {
+        selector = overridingSelector_;
+        overridingSelector_.clear();
+    }
+    VXMultipartEditor* editor = keyboardEditor();
+    if (editor && editor->currentEditor()) {
+        if (selector == QLatin1String("deleteForward:") || selector == QLatin1String("deleteBackward:")) {
+            bufferDeletion(selector == QLatin1String("deleteForward:"));
+            return;
+        }
+    }
+    // Every other command acts on the text as it stands, buffered keys in.
+    flushKeyBuffer();
+    if (performEditorCommand(selector) || !owner_)
+        return;
+    if (selector == QLatin1String("undo:")) {
+        if (owner_->canUndoForDocumentView(*this))
+            owner_->undoForDocumentView(*this);
+        else
+            pf::ui::Application::beep();
+    } else if (selector == QLatin1String("redo:")) {
+        if (owner_->canRedoForDocumentView(*this))
+            owner_->redoForDocumentView(*this);
+        else
+            pf::ui::Application::beep();
+    }
+}
+
+bool VXTextDocumentView::performEditorCommand(const QString& selector)
+{
+    // The scrolling keys work with or without an editor.
+    if (selector == QLatin1String("scrollPageUp:")) {
+        scrollPageUp();
+        return true;
+    }
+    if (selector == QLatin1String("scrollPageDown:")) {
+        scrollPageDown();
+        return true;
+    }
+    if (selector == QLatin1String("pageUp:")) {
+        pageUp();
+        return true;
+    }
+    if (selector == QLatin1String("pageDown:")) {
+        pageDown();
+        return true;
+    }
+    VXMultipartEditor* editor = keyboardEditor();
+    const auto movement = keyboardMovements().find(selector);
+    if (movement != keyboardMovements().end()) {
+        if (!editor) {
+            // Without an editor the keys of lines and the document scroll.
+            if (movement->second.granularity >= 2 && movement->second.direction == 2)
+                scrollToBeginningOfDocument();
+            else if (movement->second.granularity >= 2 && movement->second.direction == 1)
+                scrollToEndOfDocument();
+            else if (movement->second.granularity == 4)
+                movement->second.direction == 3 ? scrollToBeginningOfDocument() : scrollToEndOfDocument();
+            return true;
+        }
+        moveSelectionEndInDirectionGranularityExtend(movement->second.direction, movement->second.granularity,
+                                                     movement->second.extend);
+        return true;
+    }
+    if (selector == QLatin1String("moveBackward:") || selector == QLatin1String("moveForward:"))
+        return true;
+    if (selector == QLatin1String("insertLineBreak:")) {
+        insertLineBreak();
+        return true;
+    }
+    if (selector == QLatin1String("insertPageBreak:")) {
+        insertPageBreak();
+        return true;
+    }
+    if (selector == QLatin1String("insertDirectionBreakingSpace:")) {
+        insertDirectionBreakingSpace();
+        return true;
+    }
+    if (selector == QLatin1String("insertSoftHyphen:")) {
+        insertSoftHyphen();
+        return true;
+    }
+    VXTextEditor* current = editor ? editor->currentEditor() : nullptr;
+    if (!current)
+        return false;
+    if (owner_ && !owner_->editingEnabledForDocumentView(*this) &&
+        (selector.startsWith(QLatin1String("insert")) || selector.startsWith(QLatin1String("delete"))))
+        return true;
+    if (selector == QLatin1String("selectAll:"))
+        current->selectAll();
+    else if (selector == QLatin1String("insertNewline:"))
+        wrapTypingChangeWithType(0, [current] { current->insertNewline(); });
+    else if (selector == QLatin1String("insertTab:"))
+        wrapTypingChangeWithType(0, [current] { current->insertTab(); });
+    else if (selector == QLatin1String("insertBacktab:"))
+        current->insertBacktab();
+    else if (selector == QLatin1String("deleteWordBackward:"))
+        wrapTypingChangeWithType(1, [current] { current->deleteWordBackward(); });
+    else if (selector == QLatin1String("deleteWordForward:"))
+        wrapTypingChangeWithType(2, [current] { current->deleteWordForward(); });
+    else
+        return false;
+    return true;
+}
+
+// ---- the key buffer ----
+
+void VXTextDocumentView::bufferInsertedText(const QString& text)
+{
+    if (keyBufferDeleteCount_ > 0)
+        flushKeyBuffer();
+    keyBufferInsert_ += text;
+    if (!doBufferKeys_)
+        flushKeyBuffer();
+}
+
+void VXTextDocumentView::bufferDeletion(bool forward)
+{
+    if (!keyBufferInsert_.isEmpty())
+        flushKeyBuffer();
+    if (keyBufferDeleteCount_ > 0 && keyBufferIsForward_ != forward) {
+        flushKeyBuffer();
+        keyBufferDeleteCount_ = 1;
+    } else {
+        ++keyBufferDeleteCount_;
+    }
+    keyBufferIsForward_ = forward;
+    if (!doBufferKeys_)
+        flushKeyBuffer();
+}
+
+void VXTextDocumentView::flushKeyBuffer()
+{
+    VXMultipartEditor* editor = keyboardEditor();
+    VXTextEditor* current = editor ? editor->currentEditor() : nullptr;
+    const QString text = keyBufferInsert_;
+    const uint64_t deletions = keyBufferDeleteCount_;
+    const bool forward = keyBufferIsForward_;
+    keyBufferInsert_.clear();
+    keyBufferDeleteCount_ = 0;
+    keyBufferIsForward_ = false;
+    if (!current)
+        return;
+    VXTarsinDocumentModel* model = editor->documentEditor();
+    if (!text.isEmpty()) {
+        wrapTypingChangeWithType(0, [&] {
+            if (model)
+                model->disableTriggers();
+            current->typeStringAtSelectionTextLanguage(text, nullptr);
+            if (model)
+                model->enableTriggers();
+        });
+    } else if (deletions > 0) {
+        wrapTypingChangeWithType(forward ? 2 : 1, [&] {
+            if (model)
+                model->disableTriggers();
+            for (uint64_t i = 0; i < deletions; ++i)
+                forward ? current->deleteForward() : current->deleteBackward();
+            if (model)
+                model->enableTriggers();
+        });
+    }
+}
+
+void VXTextDocumentView::wrapTypingChangeWithType(int32_t, const std::function<void()>& block)
+{
+    // The pages the change touches are shown again when the document
+    // reflows; nothing is held back here.
+    block();
+}
+
+// ---- insertion commands ----
+
+void VXTextDocumentView::insertDirectionBreakingSpace()
+{
+    flushKeyBuffer();
+    insertTextReplacementRange(QString(QChar(kKeyboardDirectionBreakingSpace)), pf::makeRange(pf::NotFound, 0));
+}
+
+void VXTextDocumentView::insertSoftHyphen()
+{
+    flushKeyBuffer();
+    insertTextReplacementRange(QString(QChar(kKeyboardSoftHyphen)), pf::makeRange(pf::NotFound, 0));
+}
+
+void VXTextDocumentView::insertLineBreak() { insertBreakCharacter(kKeyboardLineBreak); }
+
+void VXTextDocumentView::insertPageBreak() { insertBreakCharacter(kKeyboardPageBreak); }
+
+void VXTextDocumentView::insertBreakCharacter(char16_t character)
+{
+    flushKeyBuffer();
+    VXMultipartEditor* editor = keyboardEditor();
+    if (!editor || !editor->currentEditor())
+        return;
+    if (!editor->canInsertBreak(QString(QChar(character)))) {
+        pf::ui::Application::beep();
+        return;
+    }
+    editor->currentEditor()->insertBreak(character);
+}
+
+// ---- marked text ----
+
+void VXTextDocumentView::setMarkedText(const QString& text, pf::Range selected)
+{
+    setMarkedTextSelectedRangeReplacementRange(text, selected, pf::makeRange(pf::NotFound, 0));
+}
+
+void VXTextDocumentView::setMarkedTextSelectedRangeReplacementRange(const QString& text, pf::Range selected,
+                                                                   pf::Range replacement)
+{
+    flushKeyBuffer();
+    doBufferKeys_ = false;
+    VXMultipartEditor* editor = keyboardEditor();
+    VXTextEditor* current = editor ? editor->currentEditor() : nullptr;
+    if (!current)
+        return;
+    ++inhibitMarkedTextValidation_;
+    wrapTypingChangeWithType(3, [&] {
+        current->setMarkedTextSelectedRangeReplacementRangeTextLanguage(text, selected, replacement, nullptr);
+    });
+    --inhibitMarkedTextValidation_;
+}
+
+void VXTextDocumentView::unmarkText()
+{
+    VXMultipartEditor* editor = keyboardEditor();
+    if (VXTextEditor* current = editor ? editor->currentEditor() : nullptr)
+        current->unmarkText();
+}
+
+bool VXTextDocumentView::hasMarkedText() const
+{
+    VXMultipartEditor* editor = keyboardEditor();
+    return editor && editor->currentEditor() && editor->currentEditor()->hasMarkedText();
+}
+
+pf::Range VXTextDocumentView::markedRange() const
+{
+    VXMultipartEditor* editor = keyboardEditor();
+    return editor && editor->currentEditor() ? editor->currentEditor()->markedRange() : pf::makeRange(pf::NotFound, 0);
+}
+
+pf::Range VXTextDocumentView::selectedRange() const
+{
+    VXMultipartEditor* editor = keyboardEditor();
+    return editor && editor->currentEditor() ? editor->currentEditor()->selectedRange()
+                                             : pf::makeRange(pf::NotFound, 0);
+}
+
+pf::Rect VXTextDocumentView::firstRectForMarkedText() const { return pf::makeRect(0, 0, 0, 0); }
+
+QString VXTextDocumentView::substringForProposedRange(pf::Range range, pf::Range* actualRange) const
+{
+    VXMultipartEditor* editor = keyboardEditor();
+    VXTextEditor* current = editor ? editor->currentEditor() : nullptr;
+    if (!current)
+        return QString();
+    const uint64_t length = current->textLength();
+    const uint64_t start = std::min(range.location, length);
+    const uint64_t end = std::min(range.location > length ? length : range.location + range.length, length);
+    if (end <= start)
+        return QString();
+    if (actualRange)
+        *actualRange = pf::makeRange(start, end - start);
+    return current->getStringOfRange(pf::makeRange(start, end - start));
+}
+
+void VXTextDocumentView::validateMarkedText()
+{
+    if (inhibitMarkedTextValidation_ > 0)
+        return;
+    VXMultipartEditor* editor = keyboardEditor();
+    VXTextEditor* current = editor ? editor->currentEditor() : nullptr;
+    if (!current || !current->hasMarkedText())
+        return;
+    const pf::Range marked = current->markedRange();
+    const pf::Range selected = current->selectedRange();
+    if (marked.length == 0)
+        return;
+    if (marked.location < selected.location || pf::maxRange(marked) > pf::maxRange(selected)) {
+        discardInputMethodComposition();
+        current->unmarkText();
+    }
+}
+
+void VXTextDocumentView::resetMarkedText()
+{
+    VXMultipartEditor* editor = keyboardEditor();
+    VXTextEditor* current = editor ? editor->currentEditor() : nullptr;
+    if (!current || !current->hasMarkedText())
+        return;
+    discardInputMethodComposition();
+    current->unmarkText();
+}
+
+// ---- moving the selection ----
+
+void VXTextDocumentView::moveSelectionEndInDirectionGranularityExtend(int32_t direction, int32_t granularity,
+                                                                      bool extend)
+{
+    VXMultipartEditor* editor = keyboardEditor();
+    if (!editor)
+        return;
+    pf::Ref<VXDocumentTextRange> range = editor->currentDocumentTextRange();
+    if (!range)
+        return;
+    if (range->inTableCell() && range->inlineType() == kILT_None && (granularity == 2 || granularity == 4)) {
+        pf::Ref<VXDocumentTextRange> moved =
+            editor->moveLocationInDirectionGranularityMaintainLocationFit(range.get(), direction, VXMoveByTableCell, true);
+        if (!moved) {
+            pf::ui::Application::beep();
+            return;
+        }
+        editor->selectDocumentTextRangeScroll(moved.get(), 1);
+        return;
+    }
+    if (granularity == 2 && extend) {
+        if (!range->isTextLocation()) {
+            pf::ui::Application::beep();
+            return;
+        }
+        pf::Ref<VXDocumentTextRange> a = editor->selectionEndLocationForMovementInDirectionPreferStoredLocation(2, false);
+        pf::Ref<VXDocumentTextRange> b = editor->selectionEndLocationForMovementInDirectionPreferStoredLocation(1, false);
+        if (!a || !b) {
+            pf::ui::Application::beep();
+            return;
+        }
+        a = a->locationByIgnoringEdge();
+        b = b->locationByIgnoringEdge();
+        pf::Ref<VXDocumentTextRange> moved;
+        if (direction == 1) {
+            moved = editor->moveLocationInDirectionGranularityMaintainLocationFit(b.get(), 1, 2, true);
+            if (moved)
+                b = moved->locationByIgnoringEdge();
+        } else {
+            moved = editor->moveLocationInDirectionGranularityMaintainLocationFit(a.get(), 2, 2, true);
+            if (moved)
+                a = moved->locationByIgnoringEdge();
+        }
+        if (!moved) {
+            pf::ui::Application::beep();
+            return;
+        }
+        const uint64_t from = std::min(a->fineOffset(), b->fineOffset());
+        const uint64_t to = std::max(a->fineOffset(), b->fineOffset());
+        editor->selectDocumentTextRangeScroll(a->documentTextRangeBySettingFineRange(pf::makeRange(from, to - from)).get(),
+                                              1);
+        editor->markLocationAsSelectionEnd(moved.get());
+        return;
+    }
+    pf::Ref<VXDocumentTextRange> end = editor->selectionEndLocationForMovementInDirectionPreferStoredLocation(direction, extend);
+    if (!end) {
+        pf::ui::Application::beep();
+        return;
+    }
+    if (!extend && range->length() > 0) {
+        editor->setSelectionEndLocationExtend(end.get(), false);
+        return;
+    }
+    pf::Ref<VXDocumentTextRange> moved =
+        editor->moveLocationInDirectionGranularityMaintainLocationFit(end.get(), direction, granularity, extend);
+    if (!moved) {
+        pf::ui::Application::beep();
+        return;
+    }
+    editor->setSelectionEndLocationExtend(moved.get(), extend);
+}
