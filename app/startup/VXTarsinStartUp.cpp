@@ -6,6 +6,7 @@
 #include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "layout/notes/VXNoteEditingImp.h"
 #include "model/structures/navigation/VXMainTextNoteFinder.h"
+#include "window/views/VXTimerCaretClock.h"
 
 void VXTarsinStartUp()
 {
@@ -19,4 +20,6 @@ void VXTarsinStartUp()
     VXTarsinDocumentFormat::registerShared();
     VXNoteEditingImp::registerAsConcreteNoteClass();
     VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
+    // The caret blinks by the window system's timers.
+    VXTimerCaretClock::installShared();
 }

@@ -1,0 +1,154 @@
+#!/usr/bin/python3
+"""Typing into tarsin's pages under a real X server, as a person types.
+
+Started by scripts/run-under-xvfb.sh like tarsin_window_test.py, whose
+helpers it shares. One scripted session: xdotool types English through the
+US layout, edits it with the arrows, Shift, Backspace, Delete, undo and
+redo, then switches the X server's layout with setxkbmap to Hebrew and to
+Arabic and types a word in each, pressing the keys a person presses on that
+layout. The document is saved with Ctrl+S; the package must hold exactly
+those characters in those paragraphs, and the page on the screen must equal
+the page tarsin-preview draws of the saved package, but for the caret.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+import unittest
+import xml.etree.ElementTree as ElementTree
+import zipfile
+
+from PIL import ImageChops
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+
+# The keys pressed and what they must leave: a new first paragraph edited
+# with the keys, then a Hebrew and an Arabic one typed on their layouts.
+ENGLISH_SESSION = [
+    ("key", "Return"), ("key", "Left"),       # an empty first paragraph
+    ("type", "Tarsinx"), ("key", "BackSpace"),
+    ("key", "Left", "Left", "Left"),          # Tar|sin
+    ("key", "shift+Right", "shift+Right"),    # Tar[si]n
+    ("type", "SI"),                           # TarSIn
+    ("key", "ctrl+z"), ("key", "ctrl+shift+z"),
+    ("key", "Home"), ("key", "Delete"),       # arSIn
+    ("key", "End"), ("key", "Return"),
+]
+# Hebrew layout: a ש, k ל, u ו, o ם.  Arabic layout: s س, g ل, h ا, l م.
+HEBREW_KEYS = ["a", "k", "u", "o"]
+ARABIC_KEYS = ["s", "g", "h", "l"]
+EXPECTED = ["arSIn", "שלום", "سلام", "Tarsin sample document"]
+
+
+def paragraphs_of_package(path):
+    """The main text's paragraphs, as plain text, of a zipped package."""
+    with zipfile.ZipFile(path) as package:
+        root = ElementTree.fromstring(package.read("main.xml"))
+    text = root.find(".//document-text")
+    return ["".join(p.itertext()) for p in text.iter("p")]
+
+
+def press(run, *keys):
+    window.xdotool("windowfocus", "--sync", run.window)
+    for k in keys:
+        window.xdotool("key", "--window", run.window, "--clearmodifiers", k)
+        time.sleep(0.05)
+
+
+def type_text(run, text):
+    window.xdotool("windowfocus", "--sync", run.window)
+    window.xdotool("type", "--window", run.window, "--delay", "60", text)
+
+
+def set_layout(name):
+    subprocess.run(["setxkbmap", name], check=True)
+    # Let the program hear of the new keymap before the next key.
+    time.sleep(0.5)
+
+
+class TypingTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = os.path.join(window.tempfile.mkdtemp())
+        self.home = os.path.join(self.dir, "home")
+        self.run_ = None
+
+    def tearDown(self):
+        subprocess.run(["setxkbmap", "us"], check=False)
+        if self.run_:
+            self.run_.close()
+        shutil.rmtree(self.dir)
+
+    def caret_only(self, shot, run, page, reference):
+        """Whether every pixel that differs from the reference (beyond the
+        note marks) lies in one box no wider than a caret and no taller than
+        a line."""
+        left, top, width, _ = page
+        x0, y0, w, h = run.geometry()
+        visible = min(reference.height, y0 + h - top)
+        screen = shot.crop((left, top, left + width, top + visible))
+        ref = reference.crop((0, 0, width, visible))
+        box = ImageChops.difference(screen, ref).getbbox()
+        if box is None:
+            return True, None
+        a, b = screen.load(), ref.load()
+        xs, ys = [], []
+        for y in range(box[1], box[3]):
+            for x in range(box[0], box[2]):
+                if a[x, y] != b[x, y] and not window.note_mark_explains(a[x, y], b[x, y]):
+                    xs.append(x)
+                    ys.append(y)
+        if not xs:
+            return True, None
+        caret = (min(xs), min(ys), max(xs) + 1, max(ys) + 1)
+        return caret[2] - caret[0] <= 3 and caret[3] - caret[1] <= 40, caret
+
+    def test_typing_in_three_layouts_is_saved_and_shown(self):
+        document = os.path.join(self.dir, "Typed.tarsin")
+        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), document)
+        original = paragraphs_of_package(document)
+        run = self.run_ = window.Tarsin(document, self.home)
+
+        set_layout("us")
+        for step in ENGLISH_SESSION:
+            if step[0] == "type":
+                type_text(run, step[1])
+            else:
+                press(run, *step[1:])
+        set_layout("il")
+        press(run, *HEBREW_KEYS)
+        set_layout("us")
+        press(run, "Return")
+        set_layout("ara")
+        press(run, *ARABIC_KEYS)
+        set_layout("us")
+
+        before = os.path.getmtime(document)
+        press(run, "ctrl+s")
+        deadline = time.time() + 20
+        while time.time() < deadline and os.path.getmtime(document) == before:
+            time.sleep(0.2)
+        time.sleep(0.5)
+        saved = paragraphs_of_package(document)
+        self.assertEqual(saved[:4], EXPECTED)
+        # Nothing else of the document changed.
+        self.assertEqual(saved[4:], original[1:])
+
+        # The page on the screen is the saved document's first page, drawn
+        # as the preview programs draw it; only the caret may differ.
+        reference = window.preview_pages(document, self.dir)[0]
+        shot = window.screenshot()
+        pages = window.find_pages(shot, run)
+        self.assertTrue(pages, "no page on the screen")
+        self.assertEqual(pages[0][2], reference.width)
+        ok, caret = self.caret_only(shot, run, pages[0], reference)
+        if not ok:
+            shot.save(os.path.join(window.tempfile.gettempdir(), "tarsin-typed-screen.png"))
+            reference.save(os.path.join(window.tempfile.gettempdir(), "tarsin-typed-preview.png"))
+        self.assertTrue(ok, f"pixels beyond the caret differ from the preview's page: {caret}")
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
