@@ -271,6 +271,27 @@ TEST(KeyboardTyping, AGivenUpCompositionLeavesNoCharacters)
     EXPECT_TRUE(pane.mainText().contains(QLatin1Char('\'')));
 }
 
+TEST(KeyboardTyping, AnInputMethodsRangesBeyondItsTextAreKeptInside)
+{
+    KeyboardPane pane;
+    const uint64_t length = pane.text()->textLength();
+    pane.text()->setSelectedRange(pf::makeRange(4, 0));
+    QList<QInputMethodEvent::Attribute> attributes;
+    attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 40, 1, QVariant());
+    QInputMethodEvent event(QStringLiteral("ab"), attributes);
+    pane.send(event);
+    EXPECT_EQ(pane.view.markedRange(), pf::makeRange(4, 2));
+    EXPECT_EQ(pane.text()->selectedRange(), pf::makeRange(6, 0));
+    pane.view.unmarkText();
+    pane.view.setMarkedTextSelectedRangeReplacementRange(QStringLiteral("c"), pf::makeRange(0, 9),
+                                                         pf::makeRange(length + 100, 5));
+    pane.view.unmarkText();
+    // The composition's own selection (cut to its one character) is typed over.
+    EXPECT_EQ(pane.text()->selectedRange(), pf::makeRange(6, 1));
+    pane.view.insertTextReplacementRange(QStringLiteral("d"), pf::makeRange(length + 100, 5));
+    EXPECT_TRUE(pane.mainText().startsWith(QLatin1String("the abdmanuscript"))) << qPrintable(pane.mainText().left(20));
+}
+
 TEST(KeyboardTyping, SelectionOutsideTheCompositionDropsIt)
 {
     KeyboardPane pane;

@@ -12,6 +12,7 @@
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "pf/ui/Application.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -67,6 +68,26 @@ bool keyboardIsPrintable(const QString& text)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             return false;
     return true;
+}
+
+// An input method's ranges come from outside: kept inside what they count.
+pf::Range keyboardClampedRange(pf::Range range, uint64_t length)
+{
+    if (range.location == pf::NotFound)
+        return range;
+    const uint64_t start = std::min(range.location, length);
+    return pf::makeRange(start, std::min(range.length, length - start));
+}
+
+// A replacement range that does not lie in the editable text (which stops
+// before the text's closing character) is dropped: the text goes to the
+// selection.
+pf::Range keyboardReplacementInText(pf::Range range, uint64_t textLength)
+{
+    const uint64_t editable = textLength > 0 ? textLength - 1 : 0;
+    if (range.location == pf::NotFound || range.location > editable || range.length > editable - range.location)
+        return pf::makeRange(pf::NotFound, 0);
+    return range;
 }
 
 constexpr char16_t kKeyboardDirectionBreakingSpace = 0xF500;
@@ -166,6 +187,7 @@ void VXTextDocumentView::insertTextReplacementRange(const QString& text, pf::Ran
         current->unmarkText();
         return;
     }
+    replacement = keyboardReplacementInText(replacement, current->textLength());
     if (replacement.location == pf::NotFound) {
         bufferInsertedText(text);
         return;
@@ -400,7 +422,9 @@ void VXTextDocumentView::setMarkedTextSelectedRangeReplacementRange(const QStrin
         return;
     ++inhibitMarkedTextValidation_;
     wrapTypingChangeWithType(3, [&] {
-        current->setMarkedTextSelectedRangeReplacementRangeTextLanguage(text, selected, replacement, nullptr);
+        current->setMarkedTextSelectedRangeReplacementRangeTextLanguage(
+            text, keyboardClampedRange(selected, uint64_t(text.size())),
+            keyboardReplacementInText(replacement, current->textLength()), nullptr);
     });
     --inhibitMarkedTextValidation_;
 }
