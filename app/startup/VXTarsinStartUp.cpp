@@ -6,7 +6,6 @@
 #include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "layout/notes/VXNoteEditingImp.h"
 #include "model/structures/navigation/VXMainTextNoteFinder.h"
-#include "window/views/VXTimerCaretClock.h"
 
 void VXTarsinStartUp()
 {
@@ -20,6 +19,4 @@ void VXTarsinStartUp()
     VXTarsinDocumentFormat::registerShared();
     VXNoteEditingImp::registerAsConcreteNoteClass();
     VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
-    // The caret blinks by the window system's timers.
-    VXTimerCaretClock::installShared();
 }
