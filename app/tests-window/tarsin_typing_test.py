@@ -20,6 +20,8 @@ import xml.etree.ElementTree as ElementTree
 import zipfile
 
 from PIL import ImageChops
+from Xlib import X, XK, display
+from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
@@ -62,6 +64,30 @@ def type_text(run, text):
     window.xdotool("type", "--window", run.window, "--delay", "60", text)
 
 
+def press_keycodes(run, letters):
+    """Presses the keys that carry these letters on the US layout, by their
+    key codes: what they type is the active layout's."""
+    window.xdotool("windowfocus", "--sync", run.window)
+    d = display.Display()
+    codes = [US_KEYCODES[letter] for letter in letters]
+    for code in codes:
+        xtest.fake_input(d, X.KeyPress, code)
+        xtest.fake_input(d, X.KeyRelease, code)
+        d.sync()
+        time.sleep(0.05)
+    d.close()
+
+
+US_KEYCODES = {}
+
+
+def remember_us_keycodes():
+    d = display.Display()
+    for letter in "abcdefghijklmnopqrstuvwxyz":
+        US_KEYCODES[letter] = d.keysym_to_keycode(XK.string_to_keysym(letter))
+    d.close()
+
+
 def set_layout(name):
     subprocess.run(["setxkbmap", name], check=True)
     # Let the program hear of the new keymap before the next key.
@@ -81,9 +107,9 @@ class TypingTest(unittest.TestCase):
         shutil.rmtree(self.dir)
 
     def caret_only(self, shot, run, page, reference):
-        """Whether every pixel that differs from the reference (beyond the
-        note marks) lies in one box no wider than a caret and no taller than
-        a line."""
+        """Whether every pixel that differs from the reference lies in one
+        box no larger than the caret, darkened; that box, or None when none
+        differs."""
         left, top, width, _ = page
         x0, y0, w, h = run.geometry()
         visible = min(reference.height, y0 + h - top)
@@ -93,16 +119,9 @@ class TypingTest(unittest.TestCase):
         if box is None:
             return True, None
         a, b = screen.load(), ref.load()
-        xs, ys = [], []
-        for y in range(box[1], box[3]):
-            for x in range(box[0], box[2]):
-                if a[x, y] != b[x, y] and not window.note_mark_explains(a[x, y], b[x, y]):
-                    xs.append(x)
-                    ys.append(y)
-        if not xs:
-            return True, None
-        caret = (min(xs), min(ys), max(xs) + 1, max(ys) + 1)
-        return caret[2] - caret[0] <= 3 and caret[3] - caret[1] <= 40, caret
+        darker = all(sum(a[x, y]) <= sum(b[x, y]) for y in range(box[1], box[3]) for x in range(box[0], box[2]))
+        # A one-point bar at a fractional place covers three pixels.
+        return darker and box[2] - box[0] <= 3 and box[3] - box[1] <= window.CARET_MAX_HEIGHT, box
 
     def test_typing_in_three_layouts_is_saved_and_shown(self):
         document = os.path.join(self.dir, "Typed.tarsin")
@@ -111,17 +130,18 @@ class TypingTest(unittest.TestCase):
         run = self.run_ = window.Tarsin(document, self.home)
 
         set_layout("us")
+        remember_us_keycodes()
         for step in ENGLISH_SESSION:
             if step[0] == "type":
                 type_text(run, step[1])
             else:
                 press(run, *step[1:])
         set_layout("il")
-        press(run, *HEBREW_KEYS)
+        press_keycodes(run, HEBREW_KEYS)
         set_layout("us")
         press(run, "Return")
         set_layout("ara")
-        press(run, *ARABIC_KEYS)
+        press_keycodes(run, ARABIC_KEYS)
         set_layout("us")
 
         before = os.path.getmtime(document)
@@ -136,17 +156,28 @@ class TypingTest(unittest.TestCase):
         self.assertEqual(saved[4:], original[1:])
 
         # The page on the screen is the saved document's first page, drawn
-        # as the preview programs draw it; only the caret may differ.
+        # as an unfocused pane draws it; only the caret may differ, and it
+        # blinks: over two seconds some screens show it and some do not.
         reference = window.preview_pages(document, self.dir)[0]
-        shot = window.screenshot()
-        pages = window.find_pages(shot, run)
-        self.assertTrue(pages, "no page on the screen")
-        self.assertEqual(pages[0][2], reference.width)
-        ok, caret = self.caret_only(shot, run, pages[0], reference)
-        if not ok:
-            shot.save(os.path.join(window.tempfile.gettempdir(), "tarsin-typed-screen.png"))
-            reference.save(os.path.join(window.tempfile.gettempdir(), "tarsin-typed-preview.png"))
-        self.assertTrue(ok, f"pixels beyond the caret differ from the preview's page: {caret}")
+        carets = []
+        deadline = time.time() + 2
+        while time.time() < deadline:
+            shot = window.screenshot()
+            pages = window.find_pages(shot, run)
+            self.assertTrue(pages, "no page on the screen")
+            self.assertEqual(pages[0][2], reference.width)
+            ok, caret = self.caret_only(shot, run, pages[0], reference)
+            if not ok:
+                shot.save(os.path.join(window.tempfile.gettempdir(), "tarsin-typed-screen.png"))
+                reference.save(os.path.join(window.tempfile.gettempdir(), "tarsin-typed-preview.png"))
+            self.assertTrue(ok, f"pixels beyond the caret differ from the preview's page: {caret}")
+            carets.append(caret)
+            time.sleep(0.1)
+        shown = [c for c in carets if c is not None]
+        self.assertTrue(shown, "the caret never showed")
+        self.assertLess(len(shown), len(carets), "the caret never blinked off")
+        # It stays where the typing left it.
+        self.assertEqual(len(set(shown)), 1, f"the caret moved: {set(shown)}")
 
 
 if __name__ == "__main__":
