@@ -101,9 +101,14 @@ VXAffineTransform VXPageView::documentPageRenderingTransform() const
 
 void VXPageView::setPagePlan(pf::Ref<VXPlannedPage> pagePlan)
 {
+    setPagePlanWithoutRedraw(std::move(pagePlan));
+    setNeedsDisplay();
+}
+
+void VXPageView::setPagePlanWithoutRedraw(pf::Ref<VXPlannedPage> pagePlan)
+{
     pagePlan_ = std::move(pagePlan);
     pageRendering_ = nullptr;
-    setNeedsDisplay();
 }
 
 void VXPageView::setCompactViewMode(bool flag)

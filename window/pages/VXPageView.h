@@ -78,6 +78,9 @@ public:
     VXPlannedPage* pagePlan() const { return pagePlan_.get(); }
     // A new page drops the rendered page.
     void setPagePlan(pf::Ref<VXPlannedPage> pagePlan);
+    // The same without asking for a redraw: for a page out of sight, which
+    // is drawn afresh when it comes into sight.
+    void setPagePlanWithoutRedraw(pf::Ref<VXPlannedPage> pagePlan);
     VXPageViewOwner* owner() const { return owner_; }
     void setOwner(VXPageViewOwner* owner) { owner_ = owner; }
 

@@ -99,7 +99,11 @@ void VXTextDocumentView::reloadPages()
         VXPageView* page = nullptr;
         if (i < pageViews_.size()) {
             page = pageViews_[i];
-            page->setPagePlan(pf::Ref<VXPlannedPage>(plan));
+            // Only the pages in sight are redrawn (below): asking every page
+            // view of a long document to redraw costs the window system time
+            // for each of them, and those out of sight are drawn when they
+            // come into it.
+            page->setPagePlanWithoutRedraw(pf::Ref<VXPlannedPage>(plan));
         } else {
             page = static_cast<VXPageView*>(addSubview(std::make_unique<VXPageView>(pf::Ref<VXPlannedPage>(plan), owner_)));
         }
@@ -283,7 +287,8 @@ void VXTextDocumentView::setScreenBackgroundColor(VXFColor color)
 
 void VXTextDocumentView::refreshAllPages()
 {
-    for (VXPageView* page : pageViews_)
+    // Pages out of sight are drawn afresh when they come into it.
+    for (VXPageView* page : visibleSubviews())
         page->setNeedsDisplay();
     setNeedsDisplay();
 }
