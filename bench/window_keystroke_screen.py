@@ -139,7 +139,6 @@ def main():
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
     try:
         window_id = wait_for_window(process)
-        xdotool("windowactivate", "--sync", str(window_id))
         xdotool("windowfocus", "--sync", str(window_id))
         time.sleep(1)
         w = Watcher(window_id)
