@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QWidget>
@@ -45,6 +46,9 @@ struct KeyboardPane : VXDocumentViewOwner {
     void undoForDocumentView(VXTextDocumentView&) override { document.model()->undoManager()->undo(); }
     void redoForDocumentView(VXTextDocumentView&) override { document.model()->undoManager()->redo(); }
     void functionKeyForDocumentView(uint32_t number, VXTextDocumentView&) override { functionKeys.push_back(number); }
+    void textViewBecameFirstResponder(VXTextDocumentView&) override { focus << QStringLiteral("in"); }
+    void textViewResignedFirstResponder(VXTextDocumentView&) override { focus << QStringLiteral("out"); }
+    QStringList focus;
 
     VXTextEditor* text() const { return document.editor()->currentEditor(); }
     QString mainText() const { return document.model()->mainTextString()->string(); }
@@ -222,6 +226,27 @@ TEST(KeyboardTyping, FunctionKeysGoToThePaneAndTypeNothing)
     pane.press(Qt::Key_F9);
     EXPECT_EQ(pane.functionKeys, std::vector<uint32_t>{2});
     EXPECT_EQ(pane.mainText(), before);
+}
+
+TEST(KeyboardTyping, FocusMovesReachThePaneAndFlushTheTyping)
+{
+    KeyboardPane pane;
+    pane.text()->setSelectedRange(pf::makeRange(4, 0));
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    pane.send(in);
+    pane.view.keyDownIsWaiting = [] { return true; };
+    pane.type(QStringLiteral("ab"));
+    EXPECT_TRUE(pane.mainText().startsWith(QLatin1String("the manuscript")));
+    // A window sent behind or a menu keeps the keyboard.
+    QFocusEvent behind(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    pane.send(behind);
+    QFocusEvent menu(QEvent::FocusOut, Qt::PopupFocusReason);
+    pane.send(menu);
+    EXPECT_EQ(pane.focus, QStringList{QStringLiteral("in")});
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    pane.send(out);
+    EXPECT_EQ(pane.focus, (QStringList{QStringLiteral("in"), QStringLiteral("out")}));
+    EXPECT_TRUE(pane.mainText().startsWith(QLatin1String("the abmanuscript")));
 }
 
 // The input method's events as Qt delivers them.

@@ -153,6 +153,10 @@ public:
     // A key: the insertion shortcuts, the function keys, then the key
     // bindings, which either type the key's text or name a command.
     void keyDown(const pf::ui::KeyEvent& event) override;
+    // The pane hears when the view takes the keyboard or gives it up;
+    // typing held back goes to the editor first.
+    void didBecomeFirstResponder() override;
+    void didResignFirstResponder() override;
     // Text from the keyboard or an input method's commit; a replacement
     // range of location NotFound types at the selection.
     void insertText(const QString& text) override;

@@ -141,6 +141,19 @@ void VXTextDocumentView::keyDown(const pf::ui::KeyEvent& incoming)
     flushKeyBuffer();
 }
 
+void VXTextDocumentView::didBecomeFirstResponder()
+{
+    if (owner_)
+        owner_->textViewBecameFirstResponder(*this);
+}
+
+void VXTextDocumentView::didResignFirstResponder()
+{
+    flushKeyBuffer();
+    if (owner_)
+        owner_->textViewResignedFirstResponder(*this);
+}
+
 void VXTextDocumentView::interpretKeyEvent(const pf::ui::KeyEvent& event)
 {
     const QString selector = VXKeyBindingSelectorForKeyEvent(event);

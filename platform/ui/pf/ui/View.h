@@ -113,6 +113,10 @@ public:
     virtual bool acceptsFirstResponder() const { return false; }
     bool makeFirstResponder();
     bool isFirstResponder() const;
+    // Told when the keyboard focus moves to the view or away from it (not
+    // when its window goes to the background or a menu opens).
+    virtual void didBecomeFirstResponder() {}
+    virtual void didResignFirstResponder() {}
     // A view that does not handle a key calls View::keyDown: the key then
     // goes on to its superview and at last to its window's key equivalent.
     virtual void keyDown(const KeyEvent&) { keyWasUnhandled_ = true; }

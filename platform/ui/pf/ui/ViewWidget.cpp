@@ -6,6 +6,7 @@
 #include "pf/ui/View.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -313,6 +314,22 @@ void ViewWidget::inputMethodEvent(QInputMethodEvent* event)
             selected = makeRange(static_cast<uint64_t>(attribute.start), 0);
     view_.setMarkedText(preedit, selected);
     event->accept();
+}
+
+// A window that goes to the background or a menu that opens keeps the
+// view its window's focus: only a real move of the focus counts.
+void ViewWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        view_.didBecomeFirstResponder();
+}
+
+void ViewWidget::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        view_.didResignFirstResponder();
 }
 
 QVariant ViewWidget::inputMethodQuery(Qt::InputMethodQuery query) const
