@@ -230,8 +230,10 @@ bool namesLibrary(const QStringList& libraries, const QString& stem)
 }
 
 // Ghostscript and poppler (with the dozens of libraries they bring) serve
-// only EPS and PDF pictures: a document without them starts without them,
-// and one with a PDF picture loads poppler when the picture is read.
+// only EPS and PDF pictures, and Qt's image format plugins only the formats
+// Qt does not decode itself: the sample (whose one picture is a PNG) is
+// drawn without any of them, and a document with a PDF picture loads
+// poppler when the picture is read.
 TEST(PreviewStartUp, PictureLibrariesAreLoadedOnlyForThePicturesThatNeedThem)
 {
     PreviewTestFolder folder;
@@ -240,6 +242,9 @@ TEST(PreviewStartUp, PictureLibrariesAreLoadedOnlyForThePicturesThatNeedThem)
     EXPECT_FALSE(namesLibrary(plain, QStringLiteral("libgs.so"))) << text(plain.join(QLatin1Char(' ')));
     EXPECT_FALSE(namesLibrary(plain, QStringLiteral("libpoppler-glib.so"))) << text(plain.join(QLatin1Char(' ')));
     EXPECT_FALSE(namesLibrary(plain, QStringLiteral("libpoppler.so"))) << text(plain.join(QLatin1Char(' ')));
+    // Nor does its PNG picture, decoded by Qt itself, need an image format plugin.
+    EXPECT_FALSE(std::any_of(plain.begin(), plain.end(), [](const QString& l) { return l.contains(QStringLiteral("/imageformats/")); }))
+        << text(plain.join(QLatin1Char(' ')));
 
     // The sample's picture made a one-page PDF.
     const QString document = folder.expandedSample();
