@@ -113,9 +113,10 @@ class Watcher:
 
 
 def paragraphs_in_package(path):
+    """The main text's own paragraphs (not those of notes or cells)."""
     with zipfile.ZipFile(path) as package:
         root = ElementTree.fromstring(package.read("main.xml"))
-    return sum(1 for _ in root.find(".//document-text").iter("p"))
+    return sum(len(section.findall("p")) for section in root.find(".//document-text").iter("section"))
 
 
 def percentile(values, p):
