@@ -116,6 +116,7 @@ TEST(KeyboardTyping, KeysGiveTheTextAndSelectionOfTheEditorsCommands)
         {"Control+Right goes past the word", {4, 0}, {"C-Right"}, "the manuscript and", {14, 0}},
         {"Control+Shift+Left selects the word before", {4, 0}, {"C-S-Left"}, "the manuscript and", {0, 4}},
         {"Home goes to the line's start", {10, 0}, {"Home"}, "the manuscript and", {0, 0}},
+        {"Shift+End selects to the line's end", {4, 0}, {"S-End"}, "the manuscript and", {4, 42}},
         // Where undo leaves the selection is the pane's undo's; only the
         // text is the keys'.
         {"undo takes the typing back", {4, 0}, {"type:xy", "C-z"}, "the manuscript and", kAnySelection},
@@ -134,6 +135,40 @@ TEST(KeyboardTyping, KeysGiveTheTextAndSelectionOfTheEditorsCommands)
             EXPECT_EQ(pane.text()->selectedRange(), c.selection);
         }
         EXPECT_TRUE(pane.document.editor()->isEditingMainFlow());
+    }
+}
+
+TEST(KeyboardTyping, ArrowsMoveAsTheEnginesOwnMovesOnATwinDocument)
+{
+    // Each row: the keys, and the same moves as the engine's edit script
+    // steps (step 7, argument: direction − 1 + 4 × granularity).
+    const struct {
+        const char* name;
+        std::vector<QString> keys;
+        std::vector<uint8_t> script;
+    } cases[] = {
+        {"down into the table and up again", {"Down", "Up"}, {7, 3, 7, 2}},
+        {"down twice", {"Down", "Down"}, {7, 3, 7, 3}},
+        {"word right twice, then left", {"C-Right", "C-Right", "Left"}, {7, 4, 7, 4, 7, 1}},
+        {"down, then right", {"Down", "Right"}, {7, 3, 7, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyboardPane pane;
+        multipartscript::MultipartEditScriptDocument twin;
+        pane.text()->setSelectedRange(pf::makeRange(10, 0));
+        twin.editor()->currentEditor()->setSelectedRange(pf::makeRange(10, 0));
+        for (const QString& key : c.keys)
+            pane.step(key);
+        EXPECT_EQ(twin.run(c.script.data(), c.script.size()), QString());
+        pf::Ref<VXDocumentTextRange> ours = pane.document.editor()->currentDocumentTextRange();
+        pf::Ref<VXDocumentTextRange> theirs = twin.editor()->currentDocumentTextRange();
+        ASSERT_TRUE(ours && theirs);
+        EXPECT_TRUE(ours->isEqualToDocumentTextRange(theirs.get()))
+            << ours->fineOffset() << " against " << theirs->fineOffset();
+        EXPECT_EQ(pane.document.editor()->isEditingTableCell(), twin.editor()->isEditingTableCell());
+        // Every row moves the caret somewhere else.
+        EXPECT_FALSE(!ours->inTableCell() && ours->isPlain() && ours->fineOffset() == 10u && ours->length() == 0);
     }
 }
 
