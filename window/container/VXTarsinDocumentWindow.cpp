@@ -192,6 +192,45 @@ void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
     }
 }
 
+void VXTarsinDocumentWindow::flushChangesInEveryPane()
+{
+    scanAspects([](VXDocumentAspect& aspect) { aspect.flushChanges(); });
+}
+
+void VXTarsinDocumentWindow::documentTextChangedInEveryPane()
+{
+    scanAspects([](VXDocumentAspect& aspect) { aspect.documentTextChanged(); });
+}
+
+void VXTarsinDocumentWindow::snapshotEditingStateInEveryPane(VXPlatformUndoManager* undoManager)
+{
+    scanAspects([undoManager](VXDocumentAspect& aspect) {
+        if (VXMultipartEditor* editor = aspect.multipartEditor())
+            editor->takeSnapshot(undoManager);
+    });
+}
+
+void VXTarsinDocumentWindow::setTriggersDisabledInEveryPane(bool disabled)
+{
+    scanAspects([disabled](VXDocumentAspect& aspect) { disabled ? aspect.disableTriggers() : aspect.enableTriggers(); });
+}
+
+void VXTarsinDocumentWindow::renderingWillBeginInEveryPane()
+{
+    scanAspects([](VXDocumentAspect& aspect) {
+        if (VXTextEditor* editor = aspect.currentTextEditor())
+            editor->renderingWillBegin();
+    });
+}
+
+void VXTarsinDocumentWindow::renderingDidFinishInEveryPane()
+{
+    scanAspects([](VXDocumentAspect& aspect) {
+        if (VXTextEditor* editor = aspect.currentTextEditor())
+            editor->renderingFinished();
+    });
+}
+
 void VXTarsinDocumentWindow::syncViewOptions()
 {
     scanAspects([](VXDocumentAspect& aspect) { aspect.syncDocumentViewToViewOptions(); });

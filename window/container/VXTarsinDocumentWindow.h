@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class VXPlatformUndoManager;
 class VXTarsinDocumentModel;
 
 // What the window asks of its document.
@@ -55,6 +56,13 @@ public:
     void textWasRendered();
     // The panes' reaction to one kind of model change.
     void reactToModelChange(int32_t kind);
+    // What the document passes on to every pane.
+    void flushChangesInEveryPane();
+    void documentTextChangedInEveryPane();
+    void snapshotEditingStateInEveryPane(VXPlatformUndoManager* undoManager);
+    void setTriggersDisabledInEveryPane(bool disabled);
+    void renderingWillBeginInEveryPane();
+    void renderingDidFinishInEveryPane();
     void syncViewOptions();
     void updateTitle();
     void show();
