@@ -9,6 +9,8 @@
 #include "window/container/VXSplitView.h"
 #include "window/container/VXTarsinDocumentSplit.h"
 
+#include "model/text/locations/VXDocumentTextRange.h"
+
 #include "pf/ui/MenuBar.h"
 #include "pf/ui/Window.h"
 
@@ -59,10 +61,15 @@ public:
     // What the document passes on to every pane.
     void flushChangesInEveryPane();
     void documentTextChangedInEveryPane();
+    void didLoadDocumentDictionaryInEveryPane();
     void snapshotEditingStateInEveryPane(VXPlatformUndoManager* undoManager);
     void setTriggersDisabledInEveryPane(bool disabled);
     void renderingWillBeginInEveryPane();
     void renderingDidFinishInEveryPane();
+    // The primary pane's editor, or both panes' editors as one client.
+    VXElementLengthChangeNotificationClient* lengthChangeClientOfPanes();
+    // Every pane's editor's places, handed back to each once the change is whole.
+    VXAtomicElementLengthChangeNotificationClient* atomicLengthChangeClientOfPanes();
     void syncViewOptions();
     void updateTitle();
     void show();
@@ -101,4 +108,7 @@ private:
     std::unique_ptr<VXDocumentAspect> secondaryAspect_;
     VXDocumentAspect* currentAspect_ = nullptr;
     pf::Ref<VXDocumentSearch> documentSearch_;
+    pf::Ref<pf::MutableArray> paneEditors_;
+    std::unique_ptr<VXLengthChangeClientArray> paneEditorsClient_;
+    pf::Ref<VXAtomicElementLengthChangeNotificationClientImp> atomicClient_;
 };

@@ -12,6 +12,8 @@
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "rendering/pages/page/VXTextShowingPage.h"
 
 #include "platform/ui/testing/UiTestApplication.h"
@@ -65,6 +67,11 @@ public:
             window_->textWasRendered();
     }
     void documentTextChangedInEveryPane() override { window_->documentTextChangedInEveryPane(); }
+    void didLoadDocumentDictionaryInEveryPane() override
+    {
+        if (window_)
+            window_->didLoadDocumentDictionaryInEveryPane();
+    }
     void snapshotEditingStateInEveryPane(VXPlatformUndoManager* undo) override
     {
         if (window_)
@@ -243,6 +250,137 @@ TEST_F(PaneEditing, PagesDrawWithThePanesOneRenderingDelegate)
     EXPECT_FALSE(lone.editorController());
     EXPECT_FALSE(lone.renderingDelegate());
     EXPECT_FALSE(lone.validateEditCommand(VXEditCommand::SelectAll));
+}
+
+TEST_F(PaneEditing, AViewStateKeepsTheVisibleEdgeNearerTheSelection)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    pf::ui::ScrollView* scroll = pane.documentViewContainer();
+    const double height = pane.documentView()->bounds().size.height;
+    const uint64_t english = offsetOf(fixture->model(), QStringLiteral("This page is written in English."));
+    ASSERT_TRUE(pane.editorController()->selectDocumentTextRangeScrollMakeFirstResponder(
+        VXDocumentTextRange::plainRange(pf::makeRange(english, 4)).get(), 0, false));
+    const pf::Rect selection = pane.currentTextEditor()->selectionBoundsInView(pane.documentEditorView());
+    ASSERT_GT(selection.size.height, 0);
+    const double visibleHeight = scroll->documentVisibleRect().size.height;
+    // Where the visible part starts, and which edge the state keeps.
+    const struct {
+        const char* where;
+        double top;
+        double anchorY;
+        double keptY;   // as a point of the visible part: its top or bottom
+    } cases[] = {
+        {"near the top", pf::minY(selection) - 30, 0, 0},
+        {"near the bottom", pf::maxY(selection) + 30 - visibleHeight, 1, visibleHeight},
+        {"out of sight", pf::maxY(selection) + 300, 0, 0},
+    };
+    for (const auto& c : cases) {
+        scroll->scrollPoint({0, std::floor(c.top)});
+        const pf::Rect visible = scroll->documentVisibleRect();
+        const VXDocumentAspectViewState state = pane.viewState();
+        EXPECT_EQ(state.anchorPoint.y, c.anchorY) << c.where;
+        EXPECT_DOUBLE_EQ(state.referencePoint.y * height, visible.origin.y + c.keptY) << c.where;
+        ASSERT_TRUE(state.documentTextRange) << c.where;
+        EXPECT_EQ(state.documentTextRange->fineRange(), pf::makeRange(english, 4)) << c.where;
+        // Applied after scrolling away, the same part shows again.
+        scroll->scrollPoint({0, 0});
+        pane.setViewState(state);
+        EXPECT_EQ(scroll->documentVisibleRect().origin.y, std::floor(visible.origin.y)) << c.where;
+    }
+    // A state for the other pane leaves this pane's selection alone.
+    VXDocumentAspectViewState elsewhere = pane.viewState();
+    elsewhere.documentTextRange = VXDocumentTextRange::plainRange(pf::makeRange(0, 0));
+    elsewhere.excludeAspectIndex = 0;
+    pane.setViewState(elsewhere);
+    EXPECT_EQ(pane.currentTextEditor()->selectedRange(), pf::makeRange(english, 4));
+}
+
+TEST_F(PaneEditing, ASecondPaneStartsInTheMainTextWhereTheSelectionCannotBeShared)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXEditorController* controller = pane.editorController();
+    // In the second page's header: the start of that page's text.
+    pf::Ref<VXDocumentPart> header = VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(1, 1, 0);
+    ASSERT_TRUE(controller->selectDocumentTextRangeScrollMakeFirstResponder(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(header, pf::makeRange(0, 0)).get(), 0, false));
+    ASSERT_TRUE(controller->currentDocumentTextRange()->documentPart()->isHooterType());
+    VXDocumentAspectViewState state = pane.validViewStateForSplit();
+    EXPECT_EQ(state.excludeAspectIndex, 0u);
+    ASSERT_TRUE(state.documentTextRange);
+    EXPECT_TRUE(state.documentTextRange->isPlain());
+    EXPECT_EQ(state.documentTextRange->fineRange(), pf::makeRange(pane.textRangeOfPageAtIndex(1).location, 0));
+    // Inside a comment: the place of the comment in the main text.
+    ASSERT_TRUE(controller->selectDocumentTextRangeScrollMakeFirstResponder(
+        VXDocumentTextRange::plainRange(pf::makeRange(0, 0)).get(), 0, false));
+    controller->gotoNextAnnotation(false);
+    ASSERT_EQ(controller->currentDocumentTextRange()->inlineType(), kILT_Annotation);
+    state = pane.validViewStateForSplit();
+    ASSERT_TRUE(state.documentTextRange);
+    EXPECT_EQ(state.documentTextRange->inlineType(), kILT_None);
+    // In the main text the selection goes over as it is.
+    ASSERT_TRUE(controller->selectDocumentTextRangeScrollMakeFirstResponder(
+        VXDocumentTextRange::plainRange(pf::makeRange(5, 3)).get(), 0, false));
+    EXPECT_EQ(pane.validViewStateForSplit().documentTextRange->fineRange(), pf::makeRange(5, 3));
+}
+
+TEST_F(PaneEditing, ADoubleClickedNoteReferenceOpensTheNoteAndEscapeLeavesIt)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXEditorController* controller = pane.editorController();
+    EXPECT_FALSE(pane.escape());
+    const uint64_t anchor = offsetOf(fixture->model(), QString(QChar(VXNoteCharacter)));
+    ASSERT_TRUE(controller->selectDocumentTextRangeScrollMakeFirstResponder(
+        VXDocumentTextRange::plainRange(pf::makeRange(anchor, 1)).get(), 0, false));
+    pf::Ref<VXDocumentTextRange> reference = controller->editor()->selectedInlineLocation();
+    ASSERT_TRUE(reference);
+    ASSERT_EQ(reference->inlineType(), kILT_NoteReference);
+    // One click does nothing; two open the note, whatever the modifiers.
+    EXPECT_FALSE(pane.handleInlineClickClickCountModifiers(reference.get(), 1, 0));
+    EXPECT_FALSE(controller->currentDocumentTextRange()->documentPart()
+                 && controller->currentDocumentTextRange()->documentPart()->type() == kDP_Note);
+    EXPECT_TRUE(pane.handleInlineClickClickCountModifiers(reference.get(), 2,
+                                                          VXDocumentAspect::kInlineClickOptionModifier));
+    ASSERT_TRUE(controller->currentDocumentTextRange()->documentPart());
+    EXPECT_EQ(controller->currentDocumentTextRange()->documentPart()->type(), kDP_Note);
+    // Escape: back to the note's reference in the main text.
+    EXPECT_TRUE(pane.escape());
+    pf::Ref<VXDocumentTextRange> back = controller->currentDocumentTextRange();
+    EXPECT_TRUE(back->documentPart()->isMainColumn());
+    EXPECT_NEAR(double(back->fineOffset()), double(anchor), 1) << back->fineOffset();
+}
+
+TEST_F(PaneEditing, ACursorUpdateWaitsForABeatATenthOfASecondAfterTheLastRequest)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    pane.softTriggerCursorUpdateAtTime(10);
+    pane.idleBeatAtTime(10.05);
+    EXPECT_TRUE(pane.cursorUpdatePending());
+    pane.idleBeatAtTime(10.2);
+    EXPECT_FALSE(pane.cursorUpdatePending());
+}
+
+TEST_F(PaneEditing, AfterARevertThePaneEditsTheTextReadAgain)
+{
+    const QString copy = path(QStringLiteral("Revert.tarsin"));
+    ASSERT_TRUE(QFile::copy(doctest::samplePath(), copy));
+    pf::Ref<VXTarsinDocument> document = open(copy);
+    ASSERT_TRUE(document);
+    PaneWindowFixture fixture(document);
+    VXDocumentAspect& pane = fixture.pane(0);
+    pane.currentTextEditor()->insertStringAtSelection(QStringLiteral("Gone after the revert. "));
+    ASSERT_TRUE(document->revertToSavedFromURLOfTypeError(copy, document->fileType(), nullptr));
+    EXPECT_FALSE(fixture.model()->mainTextString()->string().contains(QStringLiteral("Gone after")));
+    expectPaneShowsTheLastFlow(pane, fixture.model());
+    pane.currentTextEditor()->insertStringAtSelection(QStringLiteral("Typed after the revert. "));
+    EXPECT_TRUE(fixture.model()->mainTextString()->string().startsWith(QStringLiteral("Typed after the revert. ")));
 }
 
 // Counts the reactions the document hands its window.
