@@ -79,6 +79,8 @@ std::unique_ptr<VXDocumentAspect> VXTarsinDocumentWindow::makeAspect(uint64_t in
 void VXTarsinDocumentWindow::configureAspects(bool rendered)
 {
     VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    // Side by side when the document prefers it, else one above the other.
+    aspectContainer_->setVertical(model && model->preferVerticalSplit());
     if (!primaryAspect_) {
         primaryAspect_ = makeAspect(0, rendered);
         currentAspect_ = primaryAspect_.get();

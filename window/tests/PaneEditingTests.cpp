@@ -8,6 +8,7 @@
 #include "window/container/VXTarsinDocumentWindow.h"
 
 #include "editing/text/pasteboard/VXPasteboard.h"
+#include "find/expressions/VXRegexGroup.h"
 #include "editing/text/typing/VXTextEditor.h"
 
 #include "document/flow/VXPlannedPage.h"
@@ -187,6 +188,12 @@ TEST_F(PaneEditing, BothPanesShowTheNewPagesOfAnEditAndShareOneSearch)
     std::unique_ptr<PaneWindowFixture> fixture = openSample(2);
     ASSERT_TRUE(fixture);
     ASSERT_EQ(fixture->window().allAspects().size(), 2u);
+    // One above the other unless the document prefers them side by side.
+    EXPECT_FALSE(fixture->window().aspectContainer()->isVertical());
+    fixture->model()->setPreferVerticalSplitNotify(true, false);
+    fixture->window().configureAspects(true);
+    EXPECT_TRUE(fixture->window().aspectContainer()->isVertical());
+    EXPECT_EQ(fixture->pane(0).rootView()->frame().origin.y, fixture->pane(1).rootView()->frame().origin.y);
     VXDocumentAspect& first = fixture->pane(0);
     VXDocumentAspect& second = fixture->pane(1);
     ASSERT_TRUE(first.editorController() && second.editorController());
@@ -232,6 +239,19 @@ TEST_F(PaneEditing, TheEditorFindsItsTextOnTheWindowsPageViewsAndScrollsToIt)
     EXPECT_EQ(pane.documentView()->visiblePageIndexesRange().location, 0u);
     ASSERT_TRUE(pane.editorController()->selectDocumentTextRangeScrollMakeFirstResponder(
         VXDocumentTextRange::plainRange(pf::makeRange(arabic, 4)).get(), 1, false));
+    EXPECT_TRUE(pf::locationInRange(3, pane.documentView()->visiblePageIndexesRange()));
+}
+
+TEST_F(PaneEditing, FindNextShowsThePageOfTheMatch)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    pf::Ref<VXRegexGroup> arabic = VXRegexGroup::groupWithLiteralString(QString::fromUtf8("مكتوبة"));
+    ASSERT_TRUE(pane.editorController()->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
+        *arabic, nullptr, 0, VXMatchLocationMainText, false));
+    const uint64_t at = offsetOf(fixture->model(), QString::fromUtf8("مكتوبة"));
+    EXPECT_EQ(pane.currentTextEditor()->selectedRange(), pf::makeRange(at, 6));
     EXPECT_TRUE(pf::locationInRange(3, pane.documentView()->visiblePageIndexesRange()));
 }
 
