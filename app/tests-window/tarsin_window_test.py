@@ -404,6 +404,26 @@ class WindowTest(unittest.TestCase):
                        env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
         return subprocess.run(["pdftotext", "-raw", pdf, "-"], check=True, capture_output=True, text=True).stdout
 
+    def test_the_focused_window_blinks_its_caret_at_the_start_of_the_text(self):
+        run = self.open(self.sample())
+        xdotool("windowfocus", "--sync", run.window)
+        reference = preview_pages(self.sample(), self.dir)[0]
+        seen = set()
+        for _ in range(10):
+            shot = screenshot()
+            page = box(find_pages(shot, run)[0])
+            seen.add(ImageChops.difference(shot.crop(page), reference.crop((0, 0, page[2] - page[0], page[3] - page[1]))).getbbox())
+            time.sleep(0.15)
+        # Off, the page is the unfocused pane's; on, only the caret differs:
+        # a thin bar in the first line of the text.
+        self.assertIn(None, seen)
+        carets = [b for b in seen if b is not None]
+        self.assertTrue(carets, "no caret")
+        for caret in carets:
+            self.assertTrue(is_caret_box(caret), caret)
+            self.assertLess(caret[1], reference.height // 4)
+            self.assertLess(caret[0], reference.width // 2)
+
     def test_select_all_then_copy_puts_the_documents_text_on_the_clipboard(self):
         run = self.open(self.sample())
         shot = self.edit_menu(run, "a")

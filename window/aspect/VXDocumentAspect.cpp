@@ -8,6 +8,7 @@
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
 
+#include "pf/ui/Application.h"
 #include "pf/ui/ScrollView.h"
 #include "pf/ui/Window.h"
 
@@ -23,6 +24,13 @@ class VXDocumentAspectRootView : public pf::ui::View {
 public:
     pf::ui::ScrollView* scrollView = nullptr;
     std::function<void()> didResize;
+    std::function<void()> keyStatusChanged;
+
+    void windowDidChangeMainStatus() override
+    {
+        if (keyStatusChanged)
+            keyStatusChanged();
+    }
 
     void frameDidChange() override
     {
@@ -80,6 +88,18 @@ void VXDocumentAspect::buildViews()
     documentView_->setEnclosingScrollView(scrollView_);
     documentView_->documentViewScrolled = [this] { documentViewScrolled(); };
     documentView_->becameFirstResponder = [this] { textViewBecameFirstResponder(*documentView_); };
+    // The caret shows while the window has the keyboard and the pages have
+    // it in the window.
+    // The keyboard reaches the views after the window's activation is told:
+    // the pane looks once that is done.
+    root->keyStatusChanged = [this] {
+        pf::ui::Application::shared()->performLater([this, alive = std::weak_ptr<bool>(alive_)] {
+            if (alive.expired())
+                return;
+            setIsFocused(documentView_ && documentView_->isFirstResponder() && documentView_->window()
+                         && documentView_->window()->isKeyWindow());
+        });
+    };
     root->didResize = [this] {
         if (owner_)
             syncDocumentViewToViewOptions();

@@ -254,4 +254,7 @@ private:
     // The document view as the editing engine sees it.
     pf::Ref<VXPageEditorView> documentEditorView_;
     double lastCursorUpdateTriggerTime_ = 0;
+    // Work put off until after the current event asks whether the pane
+    // still exists.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -3,7 +3,10 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
 #include "document/settings/VXAspectConfiguration.h"
+#include "document/maps/VXStoryPointMap.h"
 #include "find/document/VXDocumentSearch.h"
+#include "model/structures/indexes/VXIndex.h"
+#include "model/structures/textmodel/VXEditableTextModel.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/parts/VXDocumentPart.h"
 
@@ -159,6 +162,8 @@ void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
     case kDMC_CompactViewModeChanged:
     case kDMC_DocumentIndexesChanged:
     case kDMS_StoryPointsChanged:
+        if (kind == kDMC_DocumentIndexesChanged || kind == kDMS_StoryPointsChanged)
+            sideMarksVisibleValid_ = false;
         syncViewOptions();
         if (kind == kDMC_AspectConfigurationChanged && currentAspect_) {
             updatePageIndicatorForDocumentAspect(*currentAspect_);
@@ -311,6 +316,25 @@ void VXTarsinDocumentWindow::aspectDidBecameCurrent(VXDocumentAspect& aspect)
             other.resignCurrentAspect();
     });
     aspect.becomeCurrentAspect();
+}
+
+bool VXTarsinDocumentWindow::sideMarksVisibleForDocumentAspect(VXDocumentAspect&)
+{
+    if (sideMarksVisibleValid_)
+        return sideMarksVisible_;
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    bool visible = false;
+    if (model) {
+        VXStoryPointMap* storyPoints = model->storyPointsMap();
+        visible = !model->expandStoryPointsInline() && storyPoints && storyPoints->recordCount() > 0;
+        const pf::Array* indexes = model->textModel() ? model->textModel()->documentIndexes() : nullptr;
+        for (size_t i = 0; !visible && indexes && i < indexes->count(); ++i)
+            if (auto* index = dynamic_cast<VXIndex*>(indexes->objectAtIndex(i)))
+                visible = index->records() && index->records()->count() > 0;
+    }
+    sideMarksVisible_ = visible;
+    sideMarksVisibleValid_ = true;
+    return visible;
 }
 
 VXDocumentSearch* VXTarsinDocumentWindow::documentSearchForDocumentAspect(VXDocumentAspect&)

@@ -86,6 +86,10 @@ public:
     bool confirmOpeningAddressForDocumentAspect(VXDocumentAspect&, const QString& address,
                                                 const QString& scheme) override;
     VXDocumentSearch* documentSearchForDocumentAspect(VXDocumentAspect&) override;
+    // Story points kept out of the text, or index records: the marks strip
+    // beside the pages shows them. Kept until the story points or indexes
+    // change.
+    bool sideMarksVisibleForDocumentAspect(VXDocumentAspect&) override;
     bool documentAspectWillSwitchToDocumentTextRange(VXDocumentAspect& aspect,
                                                      const VXDocumentTextRange* range) override;
     void undoForDocumentAspect(VXDocumentAspect&) override;
@@ -108,6 +112,8 @@ private:
     std::unique_ptr<VXDocumentAspect> secondaryAspect_;
     VXDocumentAspect* currentAspect_ = nullptr;
     pf::Ref<VXDocumentSearch> documentSearch_;
+    bool sideMarksVisible_ = false;
+    bool sideMarksVisibleValid_ = false;
     pf::Ref<pf::MutableArray> paneEditors_;
     std::unique_ptr<VXLengthChangeClientArray> paneEditorsClient_;
     pf::Ref<VXAtomicElementLengthChangeNotificationClientImp> atomicClient_;

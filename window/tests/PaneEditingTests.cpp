@@ -20,7 +20,11 @@
 #include "platform/ui/testing/UiTestApplication.h"
 #include "pf/ui/ScrollView.h"
 
+#include <cairo.h>
+
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -240,6 +244,46 @@ TEST_F(PaneEditing, TheEditorFindsItsTextOnTheWindowsPageViewsAndScrollsToIt)
     ASSERT_TRUE(pane.editorController()->selectDocumentTextRangeScrollMakeFirstResponder(
         VXDocumentTextRange::plainRange(pf::makeRange(arabic, 4)).get(), 1, false));
     EXPECT_TRUE(pf::locationInRange(3, pane.documentView()->visiblePageIndexesRange()));
+}
+
+TEST_F(PaneEditing, AFocusedPaneDrawsItsCaretAndNothingElseOnThePage)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXPageView* page = pane.documentView()->pageViews().front();
+    pane.setIsFocused(false);
+    std::unique_ptr<pf::GraphicsContext> unfocused = page->drawIntoImage();
+    pane.setIsFocused(true);
+    ASSERT_TRUE(pane.currentTextEditor()->isFocused());
+    std::unique_ptr<pf::GraphicsContext> focused = page->drawIntoImage();
+    // The pixels that differ: one thin bar at the start of the first line.
+    cairo_surface_t* a = cairo_get_target(unfocused->cairoContext());
+    cairo_surface_t* b = cairo_get_target(focused->cairoContext());
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    const int width = cairo_image_surface_get_width(a);
+    const int height = cairo_image_surface_get_height(a);
+    const int stride = cairo_image_surface_get_stride(a);
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = cairo_image_surface_get_data(a) + y * stride + x * 4;
+            const unsigned char* q = cairo_image_surface_get_data(b) + y * stride + x * 4;
+            if (std::memcmp(p, q, 4) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    ASSERT_GE(right, 0) << "no caret drawn";
+    EXPECT_LE(right - left + 1, 3);
+    EXPECT_GE(bottom - top + 1, 8);
+    EXPECT_LE(bottom - top + 1, 30);
+    // On the page's first line, in its left part (the text's start).
+    EXPECT_LT(top, height / 3);
+    EXPECT_LT(left, width / 2);
 }
 
 TEST_F(PaneEditing, FindNextShowsThePageOfTheMatch)
