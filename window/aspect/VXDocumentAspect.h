@@ -50,6 +50,9 @@ public:
     {
         return false;
     }
+    // Before the pane performs an action: what other panes hold pending is
+    // written into the model.
+    virtual void documentAspectWillPerformAction(VXDocumentAspect&) {}
     virtual void undoForDocumentAspect(VXDocumentAspect&) {}
     virtual void redoForDocumentAspect(VXDocumentAspect&) {}
     virtual QString documentDisplayNameForDocumentAspect(VXDocumentAspect&) { return QString(); }

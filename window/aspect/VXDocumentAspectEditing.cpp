@@ -156,6 +156,8 @@ bool VXDocumentAspect::performEditCommand(VXEditCommand command)
 {
     if (!validateEditCommand(command))
         return false;
+    if (owner_)
+        owner_->documentAspectWillPerformAction(*this);
     switch (command) {
     case VXEditCommand::Undo:
         undoForDocumentView(*documentView_);

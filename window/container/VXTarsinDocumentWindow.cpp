@@ -369,6 +369,14 @@ bool VXTarsinDocumentWindow::documentAspectWillSwitchToDocumentTextRange(VXDocum
     return false;
 }
 
+void VXTarsinDocumentWindow::documentAspectWillPerformAction(VXDocumentAspect& aspect)
+{
+    scanAspects([&aspect](VXDocumentAspect& other) {
+        if (&other != &aspect)
+            other.flushChanges();
+    });
+}
+
 void VXTarsinDocumentWindow::undoForDocumentAspect(VXDocumentAspect&)
 {
     if (owner_)

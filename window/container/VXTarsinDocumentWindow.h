@@ -92,6 +92,7 @@ public:
     bool sideMarksVisibleForDocumentAspect(VXDocumentAspect&) override;
     bool documentAspectWillSwitchToDocumentTextRange(VXDocumentAspect& aspect,
                                                      const VXDocumentTextRange* range) override;
+    void documentAspectWillPerformAction(VXDocumentAspect& aspect) override;
     void undoForDocumentAspect(VXDocumentAspect&) override;
     void redoForDocumentAspect(VXDocumentAspect&) override;
 
