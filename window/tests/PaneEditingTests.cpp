@@ -419,6 +419,29 @@ TEST_F(PaneEditing, ADoubleClickedNoteReferenceOpensTheNoteAndEscapeLeavesIt)
     EXPECT_NEAR(double(back->fineOffset()), double(anchor), 1) << back->fineOffset();
 }
 
+TEST_F(PaneEditing, AClickedLinkOpensAQuarterOfASecondLaterUnlessASecondClickFollows)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    QStringList opened;
+    pane.hyperlinkOpener().open = [&opened](const QString& address) {
+        opened << address;
+        return true;
+    };
+    pane.followHyperlink(QStringLiteral("https://example.org/a"));
+    uitest::settle(0.1);
+    EXPECT_TRUE(opened.isEmpty());
+    uitest::settle(0.4);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.org/a")});
+    // The second click of a double click comes before the wait is over.
+    pane.followHyperlink(QStringLiteral("https://example.org/b"));
+    uitest::settle(0.1);
+    pane.cancelFollowingHyperlink();
+    uitest::settle(0.4);
+    EXPECT_EQ(opened.size(), 1);
+}
+
 TEST_F(PaneEditing, ACursorUpdateWaitsForABeatATenthOfASecondAfterTheLastRequest)
 {
     std::unique_ptr<PaneWindowFixture> fixture = openSample();
