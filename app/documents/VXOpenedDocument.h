@@ -59,6 +59,11 @@ public:
     void closePanes() override;
     void textWasRenderedInEveryPane() override;
     void documentTextChangedInEveryPane() override;
+    void resetMarkedTextInEveryPane() override
+    {
+        if (window_)
+            window_->resetMarkedTextInEveryPane();
+    }
     void didLoadDocumentDictionaryInEveryPane() override
     {
         if (window_)

@@ -157,6 +157,9 @@ public:
     bool editingEnabled();
     // The model replaced its text as a whole.
     void documentTextChanged();
+    // What is being composed with an input method stays as typed and is
+    // composed no longer (an undo begins).
+    void resetMarkedText();
     // Writes pending header, footer and comment copies into the model.
     void flushChanges();
     void disableTriggers();

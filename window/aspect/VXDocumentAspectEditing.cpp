@@ -99,6 +99,12 @@ void VXDocumentAspect::documentTextChanged()
         editor->documentTextChanged();
 }
 
+void VXDocumentAspect::resetMarkedText()
+{
+    if (VXTextEditor* editor = currentTextEditor(); editor && editor->hasMarkedText())
+        editor->unmarkText();
+}
+
 void VXDocumentAspect::flushChanges()
 {
     if (VXMultipartEditor* editor = multipartEditor())

@@ -209,6 +209,11 @@ void VXTarsinDocumentWindow::documentTextChangedInEveryPane()
     scanAspects([](VXDocumentAspect& aspect) { aspect.documentTextChanged(); });
 }
 
+void VXTarsinDocumentWindow::resetMarkedTextInEveryPane()
+{
+    scanAspects([](VXDocumentAspect& aspect) { aspect.resetMarkedText(); });
+}
+
 void VXTarsinDocumentWindow::didLoadDocumentDictionaryInEveryPane()
 {
     scanAspects([](VXDocumentAspect& aspect) { aspect.didLoadDocumentDictionary(); });

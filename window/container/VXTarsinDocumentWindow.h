@@ -62,6 +62,7 @@ public:
     void flushChangesInEveryPane();
     void documentTextChangedInEveryPane();
     void didLoadDocumentDictionaryInEveryPane();
+    void resetMarkedTextInEveryPane();
     void snapshotEditingStateInEveryPane(VXPlatformUndoManager* undoManager);
     void setTriggersDisabledInEveryPane(bool disabled);
     void renderingWillBeginInEveryPane();

@@ -261,7 +261,11 @@ public:
     VXSpellChecker* spellCheckerForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
     QDateTime documentCreationDateForDocumentModel(VXTarsinDocumentModel*) override;
     QDateTime documentOpeningDateForDocumentModel(VXTarsinDocumentModel*) override { return openingDate_; }
-    void resetMarkedTextForDocumentModel(VXTarsinDocumentModel*) override {}
+    void resetMarkedTextForDocumentModel(VXTarsinDocumentModel*) override
+    {
+        if (windowSide_)
+            windowSide_->resetMarkedTextInEveryPane();
+    }
     void triggerNestingChangedForDocumentModelDelta(VXTarsinDocumentModel*, int32_t delta) override;
     QString defaultAuthorNameForDocumentModel(VXTarsinDocumentModel*) override { return defaultAuthorName(); }
     VXAuthorColor* defaultAuthorColorForDocumentModel(VXTarsinDocumentModel*) override { return defaultAuthorColor(); }

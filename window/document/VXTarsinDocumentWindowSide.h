@@ -62,6 +62,8 @@ public:
     virtual void textWasRenderedInEveryPane() {}
     // The model replaced its text as a whole.
     virtual void documentTextChangedInEveryPane() {}
+    // An undo or redo begins: the panes' compositions end where they are.
+    virtual void resetMarkedTextInEveryPane() {}
     // The model read a document anew (a revert): every pane edits its text.
     virtual void didLoadDocumentDictionaryInEveryPane() {}
     // An undo group opens: every pane's editor records where it is.

@@ -72,6 +72,11 @@ public:
             window_->textWasRendered();
     }
     void documentTextChangedInEveryPane() override { window_->documentTextChangedInEveryPane(); }
+    void resetMarkedTextInEveryPane() override
+    {
+        if (window_)
+            window_->resetMarkedTextInEveryPane();
+    }
     void didLoadDocumentDictionaryInEveryPane() override
     {
         if (window_)
@@ -185,6 +190,20 @@ TEST_F(PaneEditing, TheEditMenuGoesThroughTheCurrentPanesEditorAsItsValidationAl
     EXPECT_EQ(fixture->model()->plannedPages()->count(), pages);
     expectPaneShowsTheLastFlow(pane, fixture->model());
     EXPECT_TRUE(pane.validateEditCommand(VXEditCommand::Redo));
+}
+
+TEST_F(PaneEditing, AnUndoEndsTheCompositionUnderWay)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXTextEditor* editor = pane.currentTextEditor();
+    editor->insertStringAtSelection(QStringLiteral("Typed. "));
+    editor->setMarkedTextSelectedRangeReplacementRangeTextLanguage(QStringLiteral("ko"), pf::makeRange(2, 0),
+                                                                   pf::makeRange(pf::NotFound, 0), nullptr);
+    ASSERT_TRUE(editor->hasMarkedText());
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+    EXPECT_FALSE(pane.currentTextEditor()->hasMarkedText());
 }
 
 TEST_F(PaneEditing, BothPanesShowTheNewPagesOfAnEditAndShareOneSearch)
