@@ -1,14 +1,25 @@
 #include "find/document/VXChangedStretch.h"
 
+#include "pf/Dictionary.h"
+
 #include <QString>
 
 #include <algorithm>
 
 namespace {
 
+// The same values, object for object: a value that compares equal may still
+// be another object (a comment whose text a replacement changed).
 bool sameRunAttributes(const pf::Dictionary* a, const pf::Dictionary* b)
 {
-    return a == b || pf::isEqual(a, b);
+    if (a == b)
+        return true;
+    if (!a || !b || a->count() != b->count())
+        return false;
+    for (const pf::Dictionary::Entry& entry : *a)
+        if (!entry.key || b->objectForKey(entry.key.get()) != entry.value.get())
+            return false;
+    return true;
 }
 
 // How many characters from the start carry the same attributes in both,

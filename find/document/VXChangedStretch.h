@@ -1,6 +1,6 @@
 #pragma once
 // The one stretch in which two versions of a text differ, characters and
-// attributes alike: what lies before it and after it is the same in both.
+// attributes (value object for value object) alike: what lies before it and after it is the same in both.
 // Putting only that stretch into a live text keeps the damage (and so the
 // re-flow) to it.
 
