@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+#include <random>
+
 using namespace findtest;
 
 namespace {
@@ -179,4 +184,62 @@ TEST_F(DocumentSelectionSearchTest, AReplaceAllWithoutASelectionOrMatchChangesNo
     }
     EXPECT_TRUE(savedPackage(model.get()) == before);
     EXPECT_FALSE(model->undoManager()->undoManager()->canUndo());
+}
+
+// Stepping find-in-selection through generated texts and selections gives
+// PCRE2's matches from the selection's start, as long as they lie wholly
+// inside the selection: the first that does not ends the steps.
+TEST_F(DocumentSelectionSearchTest, SteppingThroughTheSelectionGivesPcre2sMatchesInsideIt)
+{
+    struct Expression {
+        pf::Ref<VXRegexGroup> ours;
+        const char* pattern;
+    };
+    const Expression expressions[] = {{root({lit("ab")}), "ab"},
+                                      {root({set("ab", 2, 3)}), "[ab]{2,3}"},
+                                      {root({lit("b"), orSep(), lit("aa")}), "b|aa"}};
+    std::mt19937_64 random(20261229);
+    const QString letters = QStringLiteral("ab ");
+    int steps = 0;
+    for (int t = 0; t < 150; ++t) {
+        QString text;
+        for (int i = 0; i < 40; ++i)
+            text += letters[qsizetype(random() % 3)];
+        auto model = VXTarsinDocumentModel::initWithText(
+            structurestest::textModelMainText(text, delegate_.getDefaultStyleSet().get()).get());
+        const uint64_t start = random() % 30;
+        const uint64_t length = 1 + random() % (40 - start);
+        for (const Expression& expression : expressions) {
+            SCOPED_TRACE(text.toStdString() + " selected " + std::to_string(start) + "+" + std::to_string(length) + " " +
+                         expression.pattern);
+            int error = 0;
+            PCRE2_SIZE errorOffset = 0;
+            pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(QString::fromLatin1(expression.pattern).utf16()),
+                                             PCRE2_ZERO_TERMINATED, PCRE2_UTF | PCRE2_UCP, &error, &errorOffset, nullptr);
+            ASSERT_TRUE(code);
+            pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
+            std::vector<std::string> theirs;
+            for (PCRE2_SIZE at = start;;) {
+                if (pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.utf16()), PCRE2_SIZE(text.size()), at, 0, data, nullptr) <= 0)
+                    break;
+                const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
+                if (ov[1] > start + length)
+                    break;
+                theirs.push_back("main@" + std::to_string(ov[0]) + ":" + std::to_string(ov[1] - ov[0]));
+                at = ov[1];
+            }
+            pcre2_match_data_free(data);
+            pcre2_code_free(code);
+
+            auto search = VXDocumentSearch::initWithDocumentModel(model.get());
+            std::vector<std::string> ours;
+            pf::Ref<VXDocumentTextRange> selection = mainRange(start, length);
+            while ((selection = search->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationInRangeBackwards(
+                        *expression.ours, nullptr, 0, VXMatchLocationSelection, selection.get(), false)))
+                ours.push_back(where(selection.get()));
+            EXPECT_EQ(ours, theirs);
+            steps += int(ours.size());
+        }
+    }
+    EXPECT_GT(steps, 300);
 }
