@@ -243,3 +243,50 @@ TEST_F(DocumentSelectionSearchTest, SteppingThroughTheSelectionGivesPcre2sMatche
     }
     EXPECT_GT(steps, 300);
 }
+
+// A selection inside a table cell: find stays in the cell's selected
+// stretch, and replace-all there changes that cell alone, one undo step.
+TEST_F(DocumentSelectionSearchTest, ASelectionInATableCellIsSearchedAndReplacedInThatCellAlone)
+{
+    auto model = modelWithNote();
+    VXTableRowGroupArray table =
+        tabletest::makeTextTable(tabletest::makeDefinition(nullptr), {{"cat cat", "cow cat"}, {"a cat"}});
+    pf::Ref<pf::MutableAttributedString> text = model->mainTextString()->mutableCopy();
+    text->replaceCharactersInRangeWithAttributedString(
+        pf::makeRange(0, 0),
+        VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(table, text->attributesAtIndex(0, nullptr)).get());
+    model->mainTextWrapper()->setString(text.get());
+    model->undoManager()->closeAllOpenGroups();
+    const auto inCell = [](uint64_t cell, uint64_t offset, uint64_t length) {
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakeTableCell(0, cell, offset), length));
+    };
+    const auto cat = root({lit("cat")});
+    auto search = VXDocumentSearch::initWithDocumentModel(model.get());
+    pf::Ref<VXDocumentTextRange> found = search->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationInRangeBackwards(
+        *cat, nullptr, 0, VXMatchLocationSelection, inCell(0, 0, 5).get(), false);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->inTableCell());
+    EXPECT_EQ(found->cellIndex(), 0u);
+    EXPECT_EQ(found->fineRange(), pf::makeRange(0, 3));
+    EXPECT_FALSE(search->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationInRangeBackwards(
+        *cat, nullptr, 0, VXMatchLocationSelection, found.get(), false))
+        << "the cat at 4 reaches past the selection";
+
+    const QByteArray before = savedPackage(model.get());
+    const VXDocumentReplaceAllResult result =
+        search->replaceAllRegexInDocumentRangeSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+            *cat, inCell(1, 0, 7).get(), nullptr, 0, VXMatchLocationSelection, *root({lit("dog")}), nullptr);
+    model->undoManager()->closeAllOpenGroups();
+    EXPECT_EQ(result.replacements, 1u);
+    auto* first = dynamic_cast<VXNewTableRowGroup*>(model->mainTextString()->attributeAtIndex(kInlineTableRowGroupKey, 0, nullptr));
+    auto* second = dynamic_cast<VXNewTableRowGroup*>(model->mainTextString()->attributeAtIndex(kInlineTableRowGroupKey, 1, nullptr));
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->cellAtIndex(0)->contents()->string().startsWith("cat cat"));
+    EXPECT_TRUE(first->cellAtIndex(1)->contents()->string().startsWith("cow dog"));
+    EXPECT_TRUE(second->cellAtIndex(0)->contents()->string().startsWith("a cat"));
+    EXPECT_TRUE(model->mainTextString()->string().contains("the cat") && !model->mainTextString()->string().contains("dog"))
+        << "the text after the table";
+    model->undoManager()->undo();
+    EXPECT_TRUE(savedPackage(model.get()) == before);
+}
