@@ -99,6 +99,12 @@ void VXDocumentAspect::documentTextChanged()
         editor->documentTextChanged();
 }
 
+void VXDocumentAspect::resetMarkedText()
+{
+    if (VXTextEditor* editor = currentTextEditor(); editor && editor->hasMarkedText())
+        editor->unmarkText();
+}
+
 void VXDocumentAspect::flushChanges()
 {
     if (VXMultipartEditor* editor = multipartEditor())
@@ -156,6 +162,8 @@ bool VXDocumentAspect::performEditCommand(VXEditCommand command)
 {
     if (!validateEditCommand(command))
         return false;
+    if (owner_)
+        owner_->documentAspectWillPerformAction(*this);
     switch (command) {
     case VXEditCommand::Undo:
         undoForDocumentView(*documentView_);

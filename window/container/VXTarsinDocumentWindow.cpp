@@ -3,7 +3,10 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
 #include "document/settings/VXAspectConfiguration.h"
+#include "document/maps/VXStoryPointMap.h"
 #include "find/document/VXDocumentSearch.h"
+#include "model/structures/indexes/VXIndex.h"
+#include "model/structures/textmodel/VXEditableTextModel.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/parts/VXDocumentPart.h"
 
@@ -79,6 +82,8 @@ std::unique_ptr<VXDocumentAspect> VXTarsinDocumentWindow::makeAspect(uint64_t in
 void VXTarsinDocumentWindow::configureAspects(bool rendered)
 {
     VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    // Side by side when the document prefers it, else one above the other.
+    aspectContainer_->setVertical(model && model->preferVerticalSplit());
     if (!primaryAspect_) {
         primaryAspect_ = makeAspect(0, rendered);
         currentAspect_ = primaryAspect_.get();
@@ -157,6 +162,8 @@ void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
     case kDMC_CompactViewModeChanged:
     case kDMC_DocumentIndexesChanged:
     case kDMS_StoryPointsChanged:
+        if (kind == kDMC_DocumentIndexesChanged || kind == kDMS_StoryPointsChanged)
+            sideMarksVisibleValid_ = false;
         syncViewOptions();
         if (kind == kDMC_AspectConfigurationChanged && currentAspect_) {
             updatePageIndicatorForDocumentAspect(*currentAspect_);
@@ -190,6 +197,95 @@ void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
         // The rest concern interface parts the window does not have.
         break;
     }
+}
+
+void VXTarsinDocumentWindow::flushChangesInEveryPane()
+{
+    scanAspects([](VXDocumentAspect& aspect) { aspect.flushChanges(); });
+}
+
+void VXTarsinDocumentWindow::documentTextChangedInEveryPane()
+{
+    scanAspects([](VXDocumentAspect& aspect) { aspect.documentTextChanged(); });
+}
+
+void VXTarsinDocumentWindow::resetMarkedTextInEveryPane()
+{
+    scanAspects([](VXDocumentAspect& aspect) { aspect.resetMarkedText(); });
+}
+
+void VXTarsinDocumentWindow::didLoadDocumentDictionaryInEveryPane()
+{
+    scanAspects([](VXDocumentAspect& aspect) { aspect.didLoadDocumentDictionary(); });
+}
+
+void VXTarsinDocumentWindow::snapshotEditingStateInEveryPane(VXPlatformUndoManager* undoManager)
+{
+    scanAspects([undoManager](VXDocumentAspect& aspect) {
+        if (VXMultipartEditor* editor = aspect.multipartEditor())
+            editor->takeSnapshot(undoManager);
+    });
+}
+
+void VXTarsinDocumentWindow::setTriggersDisabledInEveryPane(bool disabled)
+{
+    scanAspects([disabled](VXDocumentAspect& aspect) { disabled ? aspect.disableTriggers() : aspect.enableTriggers(); });
+}
+
+void VXTarsinDocumentWindow::renderingWillBeginInEveryPane()
+{
+    scanAspects([](VXDocumentAspect& aspect) {
+        if (VXTextEditor* editor = aspect.currentTextEditor())
+            editor->renderingWillBegin();
+    });
+}
+
+void VXTarsinDocumentWindow::renderingDidFinishInEveryPane()
+{
+    scanAspects([](VXDocumentAspect& aspect) {
+        if (VXTextEditor* editor = aspect.currentTextEditor())
+            editor->renderingFinished();
+    });
+}
+
+VXElementLengthChangeNotificationClient* VXTarsinDocumentWindow::lengthChangeClientOfPanes()
+{
+    std::vector<VXMultipartEditor*> editors;
+    scanAspects([&editors](VXDocumentAspect& aspect) {
+        if (VXMultipartEditor* editor = aspect.multipartEditor())
+            editors.push_back(editor);
+    });
+    if (editors.size() < 2)
+        return editors.empty() ? nullptr : editors.front();
+    paneEditors_ = pf::MutableArray::create();
+    for (VXMultipartEditor* editor : editors)
+        paneEditors_->addObject(pf::Ref<pf::Object>(editor));
+    paneEditorsClient_ = std::make_unique<VXLengthChangeClientArray>(paneEditors_.get());
+    return paneEditorsClient_.get();
+}
+
+VXAtomicElementLengthChangeNotificationClient* VXTarsinDocumentWindow::atomicLengthChangeClientOfPanes()
+{
+    std::vector<VXMultipartEditor*> editors;
+    auto snapshots = pf::MutableArray::create();
+    scanAspects([&](VXDocumentAspect& aspect) {
+        if (VXMultipartEditor* editor = aspect.multipartEditor()) {
+            editors.push_back(editor);
+            pf::Ref<pf::Array> snapshot = editor->atomicSnapshot();
+            snapshots->addObject(snapshot ? pf::Ref<pf::Object>(snapshot) : pf::Ref<pf::Object>(pf::Array::create()));
+        }
+    });
+    if (editors.empty())
+        return nullptr;
+    // The editors are the panes', which outlive the change being made.
+    atomicClient_ = VXAtomicElementLengthChangeNotificationClientImp::
+        atomicElementLengthChangeNotificationClientImpWithClientApplicationBlock(
+            snapshots, [editors](pf::Object* client) {
+                auto* list = dynamic_cast<pf::Array*>(client);
+                for (size_t i = 0; list && i < editors.size() && i < list->count(); ++i)
+                    editors[i]->setAtomicSnapshot(dynamic_cast<pf::Array*>(list->objectAtIndex(i)));
+            });
+    return atomicClient_.get();
 }
 
 void VXTarsinDocumentWindow::syncViewOptions()
@@ -227,6 +323,25 @@ void VXTarsinDocumentWindow::aspectDidBecameCurrent(VXDocumentAspect& aspect)
     aspect.becomeCurrentAspect();
 }
 
+bool VXTarsinDocumentWindow::sideMarksVisibleForDocumentAspect(VXDocumentAspect&)
+{
+    if (sideMarksVisibleValid_)
+        return sideMarksVisible_;
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    bool visible = false;
+    if (model) {
+        VXStoryPointMap* storyPoints = model->storyPointsMap();
+        visible = !model->expandStoryPointsInline() && storyPoints && storyPoints->recordCount() > 0;
+        const pf::Array* indexes = model->textModel() ? model->textModel()->documentIndexes() : nullptr;
+        for (size_t i = 0; !visible && indexes && i < indexes->count(); ++i)
+            if (auto* index = dynamic_cast<VXIndex*>(indexes->objectAtIndex(i)))
+                visible = index->records() && index->records()->count() > 0;
+    }
+    sideMarksVisible_ = visible;
+    sideMarksVisibleValid_ = true;
+    return visible;
+}
+
 VXDocumentSearch* VXTarsinDocumentWindow::documentSearchForDocumentAspect(VXDocumentAspect&)
 {
     VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
@@ -257,6 +372,14 @@ bool VXTarsinDocumentWindow::documentAspectWillSwitchToDocumentTextRange(VXDocum
                 other.editorController()->acceptAnnotation();
         });
     return false;
+}
+
+void VXTarsinDocumentWindow::documentAspectWillPerformAction(VXDocumentAspect& aspect)
+{
+    scanAspects([&aspect](VXDocumentAspect& other) {
+        if (&other != &aspect)
+            other.flushChanges();
+    });
 }
 
 void VXTarsinDocumentWindow::undoForDocumentAspect(VXDocumentAspect&)

@@ -9,6 +9,8 @@
 #include "window/container/VXSplitView.h"
 #include "window/container/VXTarsinDocumentSplit.h"
 
+#include "model/text/locations/VXDocumentTextRange.h"
+
 #include "pf/ui/MenuBar.h"
 #include "pf/ui/Window.h"
 
@@ -16,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class VXPlatformUndoManager;
 class VXTarsinDocumentModel;
 
 // What the window asks of its document.
@@ -55,6 +58,19 @@ public:
     void textWasRendered();
     // The panes' reaction to one kind of model change.
     void reactToModelChange(int32_t kind);
+    // What the document passes on to every pane.
+    void flushChangesInEveryPane();
+    void documentTextChangedInEveryPane();
+    void didLoadDocumentDictionaryInEveryPane();
+    void resetMarkedTextInEveryPane();
+    void snapshotEditingStateInEveryPane(VXPlatformUndoManager* undoManager);
+    void setTriggersDisabledInEveryPane(bool disabled);
+    void renderingWillBeginInEveryPane();
+    void renderingDidFinishInEveryPane();
+    // The primary pane's editor, or both panes' editors as one client.
+    VXElementLengthChangeNotificationClient* lengthChangeClientOfPanes();
+    // Every pane's editor's places, handed back to each once the change is whole.
+    VXAtomicElementLengthChangeNotificationClient* atomicLengthChangeClientOfPanes();
     void syncViewOptions();
     void updateTitle();
     void show();
@@ -71,8 +87,13 @@ public:
     bool confirmOpeningAddressForDocumentAspect(VXDocumentAspect&, const QString& address,
                                                 const QString& scheme) override;
     VXDocumentSearch* documentSearchForDocumentAspect(VXDocumentAspect&) override;
+    // Story points kept out of the text, or index records: the marks strip
+    // beside the pages shows them. Kept until the story points or indexes
+    // change.
+    bool sideMarksVisibleForDocumentAspect(VXDocumentAspect&) override;
     bool documentAspectWillSwitchToDocumentTextRange(VXDocumentAspect& aspect,
                                                      const VXDocumentTextRange* range) override;
+    void documentAspectWillPerformAction(VXDocumentAspect& aspect) override;
     void undoForDocumentAspect(VXDocumentAspect&) override;
     void redoForDocumentAspect(VXDocumentAspect&) override;
 
@@ -93,4 +114,9 @@ private:
     std::unique_ptr<VXDocumentAspect> secondaryAspect_;
     VXDocumentAspect* currentAspect_ = nullptr;
     pf::Ref<VXDocumentSearch> documentSearch_;
+    bool sideMarksVisible_ = false;
+    bool sideMarksVisibleValid_ = false;
+    pf::Ref<pf::MutableArray> paneEditors_;
+    std::unique_ptr<VXLengthChangeClientArray> paneEditorsClient_;
+    pf::Ref<VXAtomicElementLengthChangeNotificationClientImp> atomicClient_;
 };
