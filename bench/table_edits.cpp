@@ -269,6 +269,6 @@ void BM_BookKeystrokeBeforeTable(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_BookTableEdit, insert_row_middle, TableEdit::InsertRow)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookTableEdit, insert_row_middle, TableEdit::InsertRow)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookTableEdit, merge_100x10, TableEdit::Merge)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BookKeystrokeBeforeTable)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -95,9 +95,11 @@ class Tarsin:
         self.process.wait()
 
 
-# The caret: a bar one or two pixels wide and at most a tall line high.
-CARET_MAX_WIDTH = 2
-CARET_MAX_HEIGHT = 40
+# The caret: a bar up to three pixels wide (two, or three where it stands
+# between pixels) and at most as high as a title's line (the DOCX fixture
+# starts with one of 51 pixels).
+CARET_MAX_WIDTH = 3
+CARET_MAX_HEIGHT = 80
 
 
 def is_caret_box(box):
