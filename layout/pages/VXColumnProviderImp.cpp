@@ -194,13 +194,13 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
 {
     if (pages.empty() || plannedPages_->count() == 0)
         return;
-    if (currentPage_->pageModel() != pages.front()->pageModel())
-        VXLog_imp(1, "VXColumnProviderImp: a settled page's model is not the map's");
+    // The kept pages take the models the map hands out for their indices:
+    // their own, or those of the indices they moved to.
+    pages.front()->takeKeptPageModel(pf::Ref<VXNewPageModel>(currentPage_->pageModel()));
     plannedPages_->removeLastObject();
     plannedPages_->addObject(pf::Ref<pf::Object>(pages.front()));
     for (size_t i = 1; i < pages.size(); ++i) {
-        if (pageProvider_->getNextPageModel().get() != pages[i]->pageModel())
-            VXLog_imp(1, "VXColumnProviderImp: a settled page's model is not the map's");
+        pages[i]->takeKeptPageModel(pageProvider_->getNextPageModel());
         plannedPages_->addObject(pf::Ref<pf::Object>(pages[i]));
     }
     goOnAfterKeptPages(pages);
