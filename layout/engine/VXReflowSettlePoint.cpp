@@ -2,6 +2,7 @@
 
 #include "document/maps/VXAutotitleMap.h"
 #include "layout/engine/VXReflowResumePoint.h"
+#include "layout/lines/VXLineFlags.h"
 #include "layout/pages/VXColumnStatus.h"
 #include "layout/pages/VXPageMapImp.h"
 #include "layout/pages/VXPageRangeImp.h"
@@ -42,15 +43,22 @@ bool sameBeginning(const VXEngineStateSnapshotImp* now, const VXEngineStateSnaps
 }
 
 // The old page before the join still ends with the line its successor's
-// snapshot saw, with no table or break going on across the join.
+// snapshot saw, with no table going on across the join. A section or page
+// range may begin at the join when the line before it broke the section
+// or page style (a page of its own, then: the page began with the
+// section, as the new one did).
 bool plainJoin(const VXPlannedPageImp* last, const VXPlannedPageImp* page, const VXEngineStateSnapshotImp* snapshot)
 {
-    if (last->isBlank() || last->flachtaCount() == 0 || page->flachtaAtIndex(0)->isFirstOfSection())
+    if (last->isBlank() || last->flachtaCount() == 0)
         return false;
     const VXPlannedFlachta* lastFlachta = last->lastFlachta();
     VXLineStrike* lastLine = lastFlachta->columnAtIndex(lastFlachta->columnCount() - 1)->lastLine();
-    if (!lastLine || lastLine != snapshot->lastLine() ||
-        reflowpages::kindOfPageEnd(lastLine->layoutLineFlags()) == VXReflowResumePoint::Kind::none)
+    if (!lastLine || lastLine != snapshot->lastLine())
+        return false;
+    const uint32_t flags = lastLine->layoutLineFlags();
+    const bool sectionJoin = (flags & (VXLineFlagSectionBreak | VXLineFlagPageStyleBreak)) && !(flags & VXLineFlagTableLine);
+    if (page->flachtaAtIndex(0)->isFirstOfSection() != sectionJoin ||
+        (!sectionJoin && reflowpages::kindOfPageEnd(flags) == VXReflowResumePoint::Kind::none))
         return false;
     const VXLineOffset start = page->startLineOffset();
     return start.secondaryOffset == 0 && start.logicalOffset == last->endLineOffset().logicalOffset &&
@@ -178,11 +186,13 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
     const VXEngineStateSnapshotImp* now = snapshotOfPage(newPage);
     if (!before || !now || !sameBeginning(now, before) || !plainJoin(last, page, before))
         return point;
+    // Kept pages of later page ranges keep their models (each range's are
+    // its own, by index in the range); the map walks the ranges with them.
+    // Moved pages must all be of the one range there is.
     const VXPageMapImp* map = pageProvider.pageMap();
-    if (!map || map->pageRangeIndexForPageIndex(cache.numberOfPlannedPages() - 1) != 0 ||
-        map->pageRangeIndexForPageIndex(pageIndex) != 0)
-        return point;
     const int64_t shift = int64_t(pageIndex) - int64_t(oldIndex);
+    if (!map || (shift != 0 && map->pageRanges()->count() != 1))
+        return point;
     std::vector<VXPlannedPageImp*> kept;
     kept.reserve(cache.numberOfPlannedPages() - oldIndex);
     VXReflowSettlePoint counted;

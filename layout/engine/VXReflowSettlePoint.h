@@ -13,12 +13,13 @@
 // indices, which must lay out as their old ones did (see
 // shiftedPagesMayBeKept), and none of them may show a page number.
 //
-// Only where nothing else could make a later page differ: no section or
-// page-style break and no table across the join, the last page before it
-// not shortened by keep rules after the page began, no wrap zones or
-// floating elements on the kept pages, all of them in the first page
-// range, no notes that wait for the end of a section, range or document,
-// no refresh ranges, and no heading after the join whose number changes.
+// Only where nothing else could make a later page differ: no table across
+// the join (a section or page range may begin there on a page of its own),
+// the last page before it not shortened by keep rules after the page
+// began, no wrap zones or floating elements on the kept pages, the page
+// map's models for their indices, no notes that wait for the end of a
+// section, range or document, no refresh ranges, and no heading after the
+// join whose number changes.
 
 #include "layout/engine/VXEngineStateSnapshotImp.h"
 #include "layout/lines/VXLineCacheImp.h"

@@ -190,7 +190,7 @@ void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXP
     goOnAfterKeptPages(pages);
 }
 
-void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>& pages)
+void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>& pages, int64_t delta)
 {
     if (pages.empty() || plannedPages_->count() == 0)
         return;
@@ -200,10 +200,31 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
     plannedPages_->removeLastObject();
     plannedPages_->addObject(pf::Ref<pf::Object>(pages.front()));
     for (size_t i = 1; i < pages.size(); ++i) {
-        pages[i]->takeKeptPageModel(pageProvider_->getNextPageModel());
+        if (pages[i]->pageModel()->isFirstPageInRange())
+            startRangeOfKeptPage(pages[i], delta);
+        else
+            pages[i]->takeKeptPageModel(pageProvider_->getNextPageModel());
         plannedPages_->addObject(pf::Ref<pf::Object>(pages[i]));
     }
     goOnAfterKeptPages(pages);
+}
+
+// A kept page that began a page range: the map starts the range again
+// where its start moved to, and the page's number, taken on to the side
+// the range asked for when the last flow made the page, is taken on again.
+void VXColumnProviderImp::startRangeOfKeptPage(VXPlannedPageImp* page, int64_t delta)
+{
+    VXNewPageModel* old = page->pageModel();
+    const int64_t number = old->pageNumber();
+    pageProvider_->loadPageModelForOffset(uint64_t(int64_t(old->pageRangeStart()) + delta));
+    pf::Ref<VXNewPageModel> model = pageProvider_->getNextPageModel();
+    if (model && model->pageNumber() + 1 == number) {
+        model->setPageNumber(number);
+        pageProvider_->pageMap()->skipPageNumber();
+    }
+    if (!model || model->pageNumber() != number || model.get() != old)
+        VXLog_imp(1, "VXColumnProviderImp: a kept page's range does not hand out its model");
+    page->takeKeptPageModel(model);
 }
 
 void VXColumnProviderImp::goOnAfterKeptPages(const std::vector<VXPlannedPageImp*>& pages)
