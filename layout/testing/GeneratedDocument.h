@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -87,6 +88,9 @@ struct Document {
     // that its page ranges are those of the flow before.
     mutable std::map<std::pair<size_t, int32_t>, pf::Ref<pf::MutableDictionary>> rangeAttributesMade;
     mutable std::map<std::pair<bool, double>, pf::Ref<pf::Dictionary>> paragraphAttributesMade;
+    // The page style's sides and margins (the top margin still grows by
+    // the range's index); the default when none.
+    std::optional<pagetest::StyleSpec> pageStyle;
 };
 
 inline const QStringList& wordsOfScript(int script)
@@ -257,7 +261,7 @@ inline Document generate(uint32_t seed, bool endNotes = true)
 // box); ranges differ in their top margin so that no two are taken for one.
 inline pf::Ref<pf::MutableDictionary> makeRangeAttributes(const Document& d, size_t rangeIndex, int32_t startsOn)
 {
-    pagetest::StyleSpec style;
+    pagetest::StyleSpec style = d.pageStyle.value_or(pagetest::StyleSpec{});
     style.top = kTopAndBottomMargin + double(rangeIndex);
     style.bottom = kTopAndBottomMargin;
     auto attributes = pagetest::rangeAttributes(style, 0, startsOn);
