@@ -14,7 +14,9 @@
 // - one character typed into a paragraph on page 10, page 500 and the last
 //   page, a character deleted and Return pressed on page 500, and the
 //   space above a paragraph on page 10 changed (a paragraph's format, which
-//   moves every later line of its chapter);
+//   moves every later line of its chapter), and a page break inserted on
+//   page 10 (every later page moves by one: the pages of the old flow
+//   moved, counted);
 // - for each edit: the median, 99th percentile and slowest step, the
 //   paragraphs shaped per edit (their glyphs made again) and the flows run.
 // The peer in the same run is Pango setting every paragraph, heading and
@@ -22,6 +24,7 @@
 // Sans 11 pt: line setting alone, the least any flow of this text must do.
 
 #include "bench/PeakMemory.h"
+#include "bench/WholeProcess.h"
 #include "extensions/sample/BookDocument.h"
 #include "extensions/sample/SampleDocumentOwner.h"
 
@@ -38,6 +41,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -141,6 +145,23 @@ OpenedBook openKeystrokeBook(int pages)
     return opened;
 }
 
+// What each side holds of a book of the tool's page count: its pages and
+// resident MiB (ours: the flowed book held; the office suite's: the peak
+// of its conversion, whose layout it holds whole).
+struct BookMemory {
+    double pages = 0;
+    double MiB = 0;
+};
+struct BookMemories {
+    BookMemory ours;
+    BookMemory office;
+};
+std::map<int, BookMemories>& memoryOfBooks()
+{
+    static std::map<int, BookMemories> memories;
+    return memories;
+}
+
 // The book opened and flowed, each iteration in a model of its own.
 void BM_BookOpenAndFlow(benchmark::State& state)
 {
@@ -169,10 +190,11 @@ void BM_BookOpenAndFlow(benchmark::State& state)
     state.counters["peak_MiB"] = double(peakKB) / 1024;
     state.counters["resident_MiB"] = double(residentKB) / 1024;   // the flowed book, held
     state.counters["flows"] = double(flows);
+    memoryOfBooks()[bookPages].ours = {double(pages), double(residentKB) / 1024};
 }
 BENCHMARK(BM_BookOpenAndFlow)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-enum class BookEdit { Keystroke, Deletion, Return, ParagraphFormat };
+enum class BookEdit { Keystroke, Deletion, Return, ParagraphFormat, PageBreak };
 
 bool isBookLetter(const QString& text, uint64_t at)
 {
@@ -213,11 +235,16 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
     uint64_t at = letterAtOrAfter(model, pageStart + 40);
     std::vector<double> milliseconds;
     std::vector<double> shaped;
+    std::vector<double> movedPages;
     uint64_t flows = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (edit == BookEdit::Deletion || edit == BookEdit::Keystroke)
             at = letterAtOrAfter(model, at);
+        // Held, so that a new page cannot take an old one's address.
+        std::vector<pf::Ref<pf::Object>> pagesBefore;
+        if (edit == BookEdit::PageBreak)
+            pagesBefore = model->plannedPages()->objects();
         const uint64_t flowsBefore = opened.owner->flows;
         const uint64_t shapedBefore = VXLineProviderImp::paragraphsShapedCount();
         QElapsedTimer timer;
@@ -228,16 +255,25 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
         case BookEdit::Deletion: bookDocumentReplaceText(model, pf::makeRange(at, 1), QString()); break;
         case BookEdit::Return: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("\r")); break;
         case BookEdit::ParagraphFormat: bookDocumentSetSpaceAbove(model, pf::makeRange(at, 1), milliseconds.size() % 2 ? 0 : 12); break;
+        case BookEdit::PageBreak: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("\f")); break;
         }
         const double elapsed = double(timer.nsecsElapsed()) / 1e6;
         state.PauseTiming();
+        if (edit == BookEdit::PageBreak) {
+            // Old pages that now stand one index later: moved, not set again.
+            const pf::Array* now = model->plannedPages();
+            uint64_t moved = 0;
+            for (size_t i = 0; i + 1 < now->count() && i < pagesBefore.size(); ++i)
+                moved += now->objectAtIndex(i + 1) == pagesBefore[i].get();
+            movedPages.push_back(double(moved));
+        }
         milliseconds.push_back(elapsed);
         shaped.push_back(double(VXLineProviderImp::paragraphsShapedCount() - shapedBefore));
         flows += opened.owner->flows - flowsBefore;
         if (edit == BookEdit::Keystroke)
             ++at;
-        else if (edit == BookEdit::Return)
-            bookDocumentReplaceText(model, pf::makeRange(at, 1), QString());   // untimed: the next Return meets the same text
+        else if (edit == BookEdit::Return || edit == BookEdit::PageBreak)
+            bookDocumentReplaceText(model, pf::makeRange(at, 1), QString());   // untimed: the next edit meets the same text
         state.ResumeTiming();
     }
     state.counters["median_ms"] = percentile(milliseconds, 0.5);
@@ -248,6 +284,8 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
     state.counters["flows_per_edit"] = double(flows) / double(std::max<size_t>(1, milliseconds.size()));
     state.counters["pages"] = double(model->lastFlowPageCount());
     state.counters["page"] = double(pageIndex + 1);
+    if (!movedPages.empty())
+        state.counters["moved_pages_median"] = percentile(movedPages, 0.5);
 }
 
 constexpr int kLastPage = -1;
@@ -260,10 +298,12 @@ BENCHMARK_CAPTURE(BM_BookEdit, keystroke_last_page, 1000, BookEdit::Keystroke, k
 BENCHMARK_CAPTURE(BM_BookEdit, deletion_page500, 1000, BookEdit::Deletion, 499)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, return_page500, 1000, BookEdit::Return, 499)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page10, 1000, BookEdit::ParagraphFormat, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, page_break_page10, 1000, BookEdit::PageBreak, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page10_4000, 4000, BookEdit::Keystroke, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page2000_4000, 4000, BookEdit::Keystroke, 1999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, deletion_page2000_4000, 4000, BookEdit::Deletion, 1999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, return_page2000_4000, 4000, BookEdit::Return, 1999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, page_break_page10_4000, 4000, BookEdit::PageBreak, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page10_4000, 4000, BookEdit::ParagraphFormat, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 namespace {
@@ -301,3 +341,53 @@ void BM_PangoBookLines(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PangoBookLines)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The office suite's headless conversion of the same book (pandoc's DOCX
+// of the tool's Markdown at the same page count) to PDF, started by the
+// small launcher of WholeProcess.h so that this process's pages are not
+// counted as the child's.
+void BM_OfficeSuiteBookPDF(benchmark::State& state)
+{
+    const int bookPages = int(state.range(0));
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() || !QFile::exists(QStringLiteral("/usr/bin/time")))
+        return state.SkipWithError("soffice or /usr/bin/time is missing");
+    QTemporaryDir folder;
+    const QString markdown = folder.filePath(QStringLiteral("book.md")), docx = folder.filePath(QStringLiteral("book.docx"));
+    if (const std::string error = benchMakeBookDocx(bookPages, markdown, docx); !error.empty())
+        return state.SkipWithError(error.c_str());
+    const std::string profile = "-env:UserInstallation=file://" + folder.filePath(QStringLiteral("profile")).toStdString();
+    const std::string outdir = folder.filePath(QStringLiteral("pdf")).toStdString();
+    if (!benchWarmUpOffice(folder.path(), profile, "pdf", outdir))
+        return state.SkipWithError("the office suite did not convert a page");
+    const std::vector<std::string> command{QStandardPaths::findExecutable(QStringLiteral("soffice")).toStdString(), profile,
+                                           "--headless", "--convert-to", "pdf", "--outdir", outdir, docx.toStdString()};
+    ProcessPeak peak;
+    for (auto _ : state) {
+        peak = runMeasuredProcess(command, folder.filePath(QStringLiteral("peak.txt")));
+        if (!peak.ok)
+            return state.SkipWithError("soffice did not convert the book");
+    }
+    const int pages = benchPdfPageCount(folder.filePath(QStringLiteral("pdf/book.pdf")));
+    state.counters["pages"] = double(pages);
+    state.counters["peak_MiB"] = peak.peakMiB;
+    memoryOfBooks()[bookPages].office = {double(pages), peak.peakMiB};
+}
+BENCHMARK(BM_OfficeSuiteBookPDF)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// How each side's memory grows with the book: between the 1,000- and the
+// 4,000-page books of this run, in KiB a page of its own.
+void BM_MemoryGrowthPerPage(benchmark::State& state)
+{
+    const std::map<int, BookMemories>& memories = memoryOfBooks();
+    const auto small = memories.find(1000), large = memories.find(4000);
+    for (auto _ : state) {
+    }
+    if (small == memories.end() || large == memories.end())
+        return state.SkipWithError("both books must have run before");
+    auto growth = [](const BookMemory& a, const BookMemory& b) {
+        return b.pages > a.pages ? (b.MiB - a.MiB) * 1024 / (b.pages - a.pages) : 0.0;
+    };
+    state.counters["ours_KiB_per_page"] = growth(small->second.ours, large->second.ours);
+    state.counters["office_KiB_per_page"] = growth(small->second.office, large->second.office);
+}
+BENCHMARK(BM_MemoryGrowthPerPage)->Iterations(1);

@@ -19,6 +19,7 @@
 // row with an error.
 
 #include "bench/PeakMemory.h"
+#include "bench/WholeProcess.h"
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/flow/VXRenderedPage.h"
@@ -218,55 +219,6 @@ void BM_Road(benchmark::State& state, Stage stage)
             return state.SkipWithError("the book was not opened, flowed or drawn");
     }
     reportPages(state, pages, peakKB);   // opening plans no page: a time alone
-}
-
-// A process's peak resident memory in MiB, and whether it ended well. It
-// is started by GNU time, a launcher of a few hundred KiB: a child spawned
-// by this process itself would report this process's pages as its own
-// (fork copies them into the child's count before it execs; a parent of
-// 400 MiB spawning /bin/true was told 408 MiB). The peak is that of the
-// launched process or the largest of the processes it waited for.
-struct ProcessPeak {
-    bool ok = false;
-    double peakMiB = 0;
-};
-
-ProcessPeak runMeasuredProcess(const std::vector<std::string>& command, const QString& peakFile,
-                               const std::string& configHome = std::string())
-{
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable; ++variable)
-        if (configHome.empty() || std::strncmp(*variable, "XDG_CONFIG_HOME=", 16) != 0)
-            environment.emplace_back(*variable);
-    if (!configHome.empty())
-        environment.push_back("XDG_CONFIG_HOME=" + configHome);
-    std::vector<char*> envp;
-    for (std::string& variable : environment)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> words{"/usr/bin/time", "-f", "%M", "-o", peakFile.toStdString()};
-    words.insert(words.end(), command.begin(), command.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    int status = -1;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0 || waitpid(child, &status, 0) != child)
-        status = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ProcessPeak peak;
-    QFile file(peakFile);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !file.open(QIODevice::ReadOnly))
-        return peak;
-    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
-    peak.peakMiB = lines.last().trimmed().toDouble() / 1024;   // KiB
-    peak.ok = peak.peakMiB > 0;
-    return peak;
 }
 
 uint64_t pagesOfPDF(const QString& path)

@@ -302,6 +302,7 @@ void VXNewLayoutEngine::applyListRule(VXLineStrike* line, uint32_t flags)
 void VXNewLayoutEngine::handleBreaks(uint32_t flags)
 {
     if (flags & (VXLineFlagSectionBreak | VXLineFlagPageStyleBreak)) {
+        const VXPlannedPageImp* pageBefore = columnProvider_->currentPage();
         while (hasLeftoverNoteChunks()) {
             flushColumn();
             pushLeftoverNoteLines();
@@ -320,6 +321,11 @@ void VXNewLayoutEngine::handleBreaks(uint32_t flags)
                                                                              continueWithPage);
         }
         lineProvider_->setColumnWidth(statusOf(columnProvider_->currentColumn()).fWidth);
+        // A section or range that began a page of its own may begin the
+        // old flow's page there.
+        VXPlannedPageImp* page = columnProvider_->currentPage();
+        if (page && page != pageBefore && page->flachtaCount() == 1)
+            keepSettledPages();
     } else if (flags & VXLineFlagPageBreak) {
         balanceColumnsIfNeeded(false);
         columnProvider_->pageBreakEngineStateSnapshot(mainLogicalOffset_, engineStateSnapshot().get());
@@ -385,7 +391,7 @@ void VXNewLayoutEngine::keepSettledPages()
     if (const int64_t delta = cache->textDelta())
         for (VXPlannedPageImp* kept : point.keptPages)
             kept->moveLogicalOffsetBy(delta);
-    columnProvider_->keepSettledPages(point.keptPages);
+    columnProvider_->keepSettledPages(point.keptPages, cache->textDelta());
     cache->didReuseLines(point.keptLineCount);
     keptPagesHaveNotes_ = keptPagesHaveNotes_ || point.keptPagesHaveNotes;
     mainLogicalOffset_ = textLength_;

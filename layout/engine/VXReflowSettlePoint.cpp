@@ -2,8 +2,11 @@
 
 #include "document/maps/VXAutotitleMap.h"
 #include "layout/engine/VXReflowResumePoint.h"
+#include "layout/lines/VXLineFlags.h"
 #include "layout/pages/VXColumnStatus.h"
 #include "layout/pages/VXPageMapImp.h"
+#include "layout/pages/VXPageRangeImp.h"
+#include "model/structures/objects/VXFloatingElementsContainer.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
 #include "strikes/lines/VXLineStrike.h"
@@ -40,15 +43,22 @@ bool sameBeginning(const VXEngineStateSnapshotImp* now, const VXEngineStateSnaps
 }
 
 // The old page before the join still ends with the line its successor's
-// snapshot saw, with no table or break going on across the join.
+// snapshot saw, with no table going on across the join. A section or page
+// range may begin at the join when the line before it broke the section
+// or page style (a page of its own, then: the page began with the
+// section, as the new one did).
 bool plainJoin(const VXPlannedPageImp* last, const VXPlannedPageImp* page, const VXEngineStateSnapshotImp* snapshot)
 {
-    if (last->isBlank() || last->flachtaCount() == 0 || page->flachtaAtIndex(0)->isFirstOfSection())
+    if (last->isBlank() || last->flachtaCount() == 0)
         return false;
     const VXPlannedFlachta* lastFlachta = last->lastFlachta();
     VXLineStrike* lastLine = lastFlachta->columnAtIndex(lastFlachta->columnCount() - 1)->lastLine();
-    if (!lastLine || lastLine != snapshot->lastLine() ||
-        reflowpages::kindOfPageEnd(lastLine->layoutLineFlags()) == VXReflowResumePoint::Kind::none)
+    if (!lastLine || lastLine != snapshot->lastLine())
+        return false;
+    const uint32_t flags = lastLine->layoutLineFlags();
+    const bool sectionJoin = (flags & (VXLineFlagSectionBreak | VXLineFlagPageStyleBreak)) && !(flags & VXLineFlagTableLine);
+    if (page->flachtaAtIndex(0)->isFirstOfSection() != sectionJoin ||
+        (!sectionJoin && reflowpages::kindOfPageEnd(flags) == VXReflowResumePoint::Kind::none))
         return false;
     const VXLineOffset start = page->startLineOffset();
     return start.secondaryOffset == 0 && start.logicalOffset == last->endLineOffset().logicalOffset &&
@@ -89,6 +99,69 @@ bool headingsKeepTheirNumbers(VXAutotitleMap* autotitles, uint64_t offset)
            !autotitles->shouldRecalculateLine(pf::makeRange(autotitles->elementOffsetAtIndex(below), 1));
 }
 
+// The old page that began where the new page begins (oldOffset, the
+// offset before the edit); the one of the new page's index first, as most
+// edits move no page. NotFound when none did.
+uint64_t oldPageStartingAt(const VXLineCacheImp& cache, uint64_t pageIndex, uint64_t oldOffset)
+{
+    const uint64_t count = cache.numberOfPlannedPages();
+    auto startOf = [&cache](uint64_t index) { return cache.plannedPageAtIndex(index)->startLineOffset().logicalOffset; };
+    if (pageIndex < count && startOf(pageIndex) == oldOffset)
+        return pageIndex;
+    uint64_t below = 1, above = count;
+    while (below < above) {
+        const uint64_t middle = below + (above - below) / 2;
+        if (startOf(middle) < oldOffset)
+            below = middle + 1;
+        else
+            above = middle;
+    }
+    // A blank page shares its offset with the page after it.
+    for (; below < count && startOf(below) == oldOffset; ++below)
+        if (auto* page = dynamic_cast<VXPlannedPageImp*>(cache.plannedPageAtIndex(below)); page && !page->isBlank())
+            return below;
+    return pf::NotFound;
+}
+
+bool pageModelsLayOutAlike(const VXNewPageModel* a, const VXNewPageModel* b)
+{
+    bool aHeader = false, aFooter = false, bHeader = false, bFooter = false;
+    double aHeaderHeight = 0, aFooterHeight = 0, bHeaderHeight = 0, bFooterHeight = 0;
+    a->getHasHeaderAdjustedHeaderHeightHasFooterAdjustedFooterHeight(&aHeader, &aHeaderHeight, &aFooter, &aFooterHeight);
+    b->getHasHeaderAdjustedHeaderHeightHasFooterAdjustedFooterHeight(&bHeader, &bHeaderHeight, &bFooter, &bFooterHeight);
+    return !a->isFirstPageInRange() && !b->isFirstPageInRange() && a->pageBounds() == b->pageBounds() &&
+           a->calcContentBounds() == b->calcContentBounds() && aHeader == bHeader && aFooter == bFooter &&
+           aHeaderHeight == bHeaderHeight && aFooterHeight == bFooterHeight;
+}
+
+// Kept pages that move by shift pages (the new flow added or took out
+// pages before them) take the models of the indices they move to; those
+// must lay out alike. The pages are all in the one page range, where the
+// models of one side (odd or even) lay out alike but for the first and
+// for floating elements; an odd shift turns every page to the other side,
+// which the new page's model and its old page's tell, and would move the
+// blank pages a section starting on one side asks for. No kept page may
+// show a page number or the page count: its lines were set for the old
+// number. The old models of the first pages may have gone to new pages
+// already, so each kept page must hold the next page's offset itself.
+bool shiftedPagesMayBeKept(const std::vector<VXPlannedPageImp*>& kept, const VXPageMapImp* map, int64_t shift,
+                           const VXPlannedPageImp* newPage)
+{
+    const VXPageRangeImp* range = map->currentPageRange();
+    if (!range || (range->floatingElements() && range->floatingElements()->count() > 0))
+        return false;
+    const bool otherSide = (shift & 1) != 0;
+    if (otherSide && !pageModelsLayOutAlike(newPage->pageModel(), kept.front()->pageModel()))
+        return false;
+    for (const VXPlannedPageImp* page : kept) {
+        if (page->keptPageSummary().showsPageNumbers)
+            return false;
+        if (otherSide && (page->isBlank() || page->keptPageSummary().lastSectionStart))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const VXPageProvider& pageProvider,
@@ -99,29 +172,40 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
     VXReflowSettlePoint point;
     const uint64_t changedEnd = cache.changedTextEnd();
     if (changedEnd == 0 || offset < changedEnd || waitingNotes || pageIndex == 0 ||
-        pageIndex >= cache.numberOfPlannedPages() || !pageProvider.handsOutStoredPageModels() ||
-        reflowpages::collectsEndNotes(noteStreams))
+        !pageProvider.handsOutStoredPageModels() || reflowpages::collectsEndNotes(noteStreams))
         return point;
-    auto* page = dynamic_cast<VXPlannedPageImp*>(cache.plannedPageAtIndex(pageIndex));
-    auto* last = dynamic_cast<VXPlannedPageImp*>(cache.plannedPageAtIndex(pageIndex - 1));
-    if (!page || !last || int64_t(page->startLineOffset().logicalOffset) + cache.textDelta() != int64_t(offset))
+    const int64_t oldOffset = int64_t(offset) - cache.textDelta();
+    const uint64_t oldIndex = oldOffset < 0 ? pf::NotFound : oldPageStartingAt(cache, pageIndex, uint64_t(oldOffset));
+    if (oldIndex == pf::NotFound || oldIndex == 0)
+        return point;
+    auto* page = dynamic_cast<VXPlannedPageImp*>(cache.plannedPageAtIndex(oldIndex));
+    auto* last = dynamic_cast<VXPlannedPageImp*>(cache.plannedPageAtIndex(oldIndex - 1));
+    if (!page || !last)
         return point;
     const VXEngineStateSnapshotImp* before = snapshotOfPage(page);
     const VXEngineStateSnapshotImp* now = snapshotOfPage(newPage);
     if (!before || !now || !sameBeginning(now, before) || !plainJoin(last, page, before))
         return point;
+    // Kept pages of later page ranges keep their models (each range's are
+    // its own, by index in the range); the map walks the ranges with them.
+    // Moved pages must all be of the one range there is.
     const VXPageMapImp* map = pageProvider.pageMap();
-    if (!map || map->pageRangeIndexForPageIndex(cache.numberOfPlannedPages() - 1) != 0)
+    const int64_t shift = int64_t(pageIndex) - int64_t(oldIndex);
+    if (!map || (shift != 0 && map->pageRanges()->count() != 1))
         return point;
     std::vector<VXPlannedPageImp*> kept;
-    kept.reserve(cache.numberOfPlannedPages() - pageIndex);
+    kept.reserve(cache.numberOfPlannedPages() - oldIndex);
     VXReflowSettlePoint counted;
-    for (uint64_t i = pageIndex; i < cache.numberOfPlannedPages(); ++i) {
+    for (uint64_t i = oldIndex; i < cache.numberOfPlannedPages(); ++i) {
         auto* old = dynamic_cast<VXPlannedPageImp*>(cache.plannedPageAtIndex(i));
-        if (!old || !mayKeepPage(old, &counted) || map->pageModelForPageIndex(i) != old->pageModel())
+        // (a summary made now would read a model a new page may have taken)
+        if (!old || (shift != 0 && !old->hasKeptPageSummary()) || !mayKeepPage(old, &counted) ||
+            map->pageModelForPageIndex(i) != old->pageModel())
             return point;
         kept.push_back(old);
     }
+    if (shift != 0 && !shiftedPagesMayBeKept(kept, map, shift, newPage))
+        return point;
     if (!headingsKeepTheirNumbers(autotitles, offset))
         return point;
     counted.keptPages = std::move(kept);

@@ -1,20 +1,25 @@
 #pragma once
 // Where a flow after an edit stops. Once the pages the edit changed are
-// laid out, a page of the new flow that begins where the same page of the
-// last flow began (the same text, moved by the edit's change of length)
-// with the same state carried into it (note counters, keep counts, no list
+// laid out, a page of the new flow that begins where a page of the last
+// flow began (the same text, moved by the edit's change of length) with
+// the same state carried into it (note counters, keep counts, no list
 // running, the same last line before it, no notes waiting, no end notes
 // held) comes out exactly as that page did, and so does every page after
 // it: those pages are kept (the same objects, their offsets moved), and
 // the flow ends.
 //
-// Only where nothing else could make a later page differ: the same page
-// index (page numbers and page models), no section or page-style break and
-// no table across the join, the last page before it not shortened by keep
-// rules after the page began, no wrap zones or floating elements on the
-// kept pages, all of them in the first page range, no notes that wait for
-// the end of a section, range or document, no refresh ranges, and no
-// heading after the join whose number changes.
+// The old page may stand at another index when the edit added or took out
+// pages before it: the kept pages then take the models of their new
+// indices, which must lay out as their old ones did (see
+// shiftedPagesMayBeKept), and none of them may show a page number.
+//
+// Only where nothing else could make a later page differ: no table across
+// the join (a section or page range may begin there on a page of its own),
+// the last page before it not shortened by keep rules after the page
+// began, no wrap zones or floating elements on the kept pages, the page
+// map's models for their indices, no notes that wait for the end of a
+// section, range or document, no refresh ranges, and no heading after the
+// join whose number changes.
 
 #include "layout/engine/VXEngineStateSnapshotImp.h"
 #include "layout/lines/VXLineCacheImp.h"

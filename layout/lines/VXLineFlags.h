@@ -30,4 +30,7 @@ enum : uint32_t {
     // which reads it too (strikes/lines/VXLineStrike.h).
     VXLineFlagAutotitle = 0x100000,
     VXLineFlagCollapsedStoryPoint = 0x200000,
+    // The line shows the page's number or the page count, set for the page
+    // it was laid out on.
+    VXLineFlagPageNumbers = 0x400000,
 };

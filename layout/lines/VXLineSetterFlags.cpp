@@ -39,6 +39,8 @@ uint32_t contentFlagOf(uint32_t c)
     case VXGGLiveLocatorCharacter: return VXLineFlagHyperlink;
     case VXGGIndexMarkCharacter: return VXLineFlagIndexMark;
     case VXGGStoryPointCharacter: return VXLineFlagStoryPoint;
+    case VXPageNumberVariableCharacter:
+    case VXTotalPagesVariableCharacter: return VXLineFlagPageNumbers;
     default: return 0;
     }
 }

@@ -190,20 +190,41 @@ void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXP
     goOnAfterKeptPages(pages);
 }
 
-void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>& pages)
+void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>& pages, int64_t delta)
 {
     if (pages.empty() || plannedPages_->count() == 0)
         return;
-    if (currentPage_->pageModel() != pages.front()->pageModel())
-        VXLog_imp(1, "VXColumnProviderImp: a settled page's model is not the map's");
+    // The kept pages take the models the map hands out for their indices:
+    // their own, or those of the indices they moved to.
+    pages.front()->takeKeptPageModel(pf::Ref<VXNewPageModel>(currentPage_->pageModel()));
     plannedPages_->removeLastObject();
     plannedPages_->addObject(pf::Ref<pf::Object>(pages.front()));
     for (size_t i = 1; i < pages.size(); ++i) {
-        if (pageProvider_->getNextPageModel().get() != pages[i]->pageModel())
-            VXLog_imp(1, "VXColumnProviderImp: a settled page's model is not the map's");
+        if (pages[i]->pageModel()->isFirstPageInRange())
+            startRangeOfKeptPage(pages[i], delta);
+        else
+            pages[i]->takeKeptPageModel(pageProvider_->getNextPageModel());
         plannedPages_->addObject(pf::Ref<pf::Object>(pages[i]));
     }
     goOnAfterKeptPages(pages);
+}
+
+// A kept page that began a page range: the map starts the range again
+// where its start moved to, and the page's number, taken on to the side
+// the range asked for when the last flow made the page, is taken on again.
+void VXColumnProviderImp::startRangeOfKeptPage(VXPlannedPageImp* page, int64_t delta)
+{
+    VXNewPageModel* old = page->pageModel();
+    const int64_t number = old->pageNumber();
+    pageProvider_->loadPageModelForOffset(uint64_t(int64_t(old->pageRangeStart()) + delta));
+    pf::Ref<VXNewPageModel> model = pageProvider_->getNextPageModel();
+    if (model && model->pageNumber() + 1 == number) {
+        model->setPageNumber(number);
+        pageProvider_->pageMap()->skipPageNumber();
+    }
+    if (!model || model->pageNumber() != number || model.get() != old)
+        VXLog_imp(1, "VXColumnProviderImp: a kept page's range does not hand out its model");
+    page->takeKeptPageModel(model);
 }
 
 void VXColumnProviderImp::goOnAfterKeptPages(const std::vector<VXPlannedPageImp*>& pages)

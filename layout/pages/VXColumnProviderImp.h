@@ -33,7 +33,8 @@ public:
     // The page just begun is the first of these pages of the last flow,
     // begun the same way: they replace it and end the run's pages, and the
     // page map hands out their models in turn.
-    void keepSettledPages(const std::vector<VXPlannedPageImp*>& pages);
+    // delta: how far the edit moved the text of the pages.
+    void keepSettledPages(const std::vector<VXPlannedPageImp*>& pages, int64_t delta);
     // The offset where the text ends.
     void columnProviderEnd(uint64_t offset);
     VXPageProvider* pageProvider() const { return pageProvider_.get(); }
@@ -79,6 +80,7 @@ private:
     // The current page, flachta, column and section are the last of the
     // kept pages'.
     void goOnAfterKeptPages(const std::vector<VXPlannedPageImp*>& pages);
+    void startRangeOfKeptPage(VXPlannedPageImp* page, int64_t delta);
     void setupDeviderHeights();
     void loadNextPage(uint64_t offset);
     void loadSectionAttributes();

@@ -11,6 +11,10 @@
 #include "layout/pages/VXPlannedFlachta.h"
 #include "layout/notes/VXNoteLayoutImp.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
+#include "layout/lines/VXLineFlags.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include <vector>
 
@@ -83,14 +87,39 @@ void VXPlannedPageImp::moveLogicalOffsetBy(int64_t delta)
         column->moveMainFrameLogicalOffsetBy(delta);
     for (VXNoteLayoutImp* note : summary.firstFrameNotes)
         note->setRenderedGlobalLineOffset(uint64_t(int64_t(note->renderedGlobalLineOffset()) + delta));
-    pageModel_->setNextPageLogicalOffset(uint64_t(int64_t(pageModel_->nextPageLogicalOffset()) + delta));
+    keptPageSummary_->nextPageLogicalOffset = uint64_t(int64_t(summary.nextPageLogicalOffset) + delta);
 }
+
+void VXPlannedPageImp::takeKeptPageModel(pf::Ref<VXNewPageModel> pageModel)
+{
+    const uint64_t next = keptPageSummary().nextPageLogicalOffset;
+    if (pageModel && pageModel != pageModel_) {
+        pageModel_ = std::move(pageModel);
+        cache_wrapZones_ = nullptr;
+        cache_wrapZonesValid_ = false;
+    }
+    pageModel_->setNextPageLogicalOffset(next);
+}
+
+namespace {
+
+bool plannedPageNoteShowsPageNumbers(const VXNote* note)
+{
+    const pf::AttributedString* text = note ? note->text() : nullptr;
+    if (!text)
+        return false;
+    const QString characters = text->string();
+    return characters.contains(QChar(VXPageNumberVariableCharacter)) || characters.contains(QChar(VXTotalPagesVariableCharacter));
+}
+
+} // namespace
 
 const VXPlannedPageImp::KeptPageSummary& VXPlannedPageImp::keptPageSummary() const
 {
     if (keptPageSummary_)
         return *keptPageSummary_;
     auto summary = std::make_unique<KeptPageSummary>();
+    summary->nextPageLogicalOffset = pageModel_->nextPageLogicalOffset();
     for (uint64_t f = 0; f < flachtaCount(); ++f) {
         VXPlannedFlachta* flachta = flachtaAtIndex(f);
         if (flachta->isFirstOfSection())
@@ -99,7 +128,12 @@ const VXPlannedPageImp::KeptPageSummary& VXPlannedPageImp::keptPageSummary() con
             VXPlannedColumn* column = flachta->columnAtIndex(c);
             summary->columns.push_back(column);
             summary->hasWrappingZones = summary->hasWrappingZones || column->columnStatus().fHasWrappingZones;
-            summary->lineCount += column->mainFrameLines() ? column->mainFrameLines()->count() : 0;
+            if (const pf::Array* lines = column->mainFrameLines()) {
+                summary->lineCount += lines->count();
+                for (const pf::Ref<pf::Object>& line : *lines)
+                    summary->showsPageNumbers = summary->showsPageNumbers ||
+                                                (static_cast<VXLineStrike*>(line.get())->layoutLineFlags() & VXLineFlagPageNumbers);
+            }
             const pf::Array* frames = column->plannedNoteFrames();
             if (!frames || frames->count() == 0)
                 continue;
@@ -109,6 +143,7 @@ const VXPlannedPageImp::KeptPageSummary& VXPlannedPageImp::keptPageSummary() con
             // the frames find the notes without a walk through every line.
             for (const pf::Ref<pf::Object>& object : *frames) {
                 auto* frame = static_cast<VXPlannedNoteFrame*>(object.get());
+                summary->showsPageNumbers = summary->showsPageNumbers || plannedPageNoteShowsPageNumbers(frame->note());
                 if (auto* note = frame->isFirstFrameInNote() ? dynamic_cast<VXNoteLayoutImp*>(frame->note()) : nullptr)
                     summary->firstFrameNotes.push_back(note);
             }

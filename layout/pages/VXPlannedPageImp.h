@@ -31,8 +31,14 @@ public:
     void setIsBlank(bool blank) { isBlank_ = blank; }
     void setNextPageLogicalOffset(uint64_t offset) { pageModel_->setNextPageLogicalOffset(offset); }
     // A page kept from the last flow, where the text before it grew or
-    // shrank by delta.
+    // shrank by delta. Its page model is not touched: the new flow may have
+    // handed it to another page already; takeKeptPageModel gives the page
+    // its model and the moved offset of the next page.
     void moveLogicalOffsetBy(int64_t delta);
+    // The model the new flow hands this kept page: the one it had, or the
+    // one of the index it moves to when pages before it were added or
+    // taken out (a model laid out alike).
+    void takeKeptPageModel(pf::Ref<VXNewPageModel> pageModel);
 
     // What keeping a finished page after an edit asks of it, worked out on
     // the first question and remembered: a page kept once is asked again
@@ -46,8 +52,15 @@ public:
         std::vector<VXPlannedColumn*> columns;
         std::vector<VXNoteLayoutImp*> firstFrameNotes;   // notes whose first frame stands on the page
         VXPlannedFlachta* lastSectionStart = nullptr;   // the last band on the page that begins a section
+        // A line or note shows a page number or the page count.
+        bool showsPageNumbers = false;
+        // Where the next page's text starts, as the flow that made the
+        // page left it and moved with the page since: the page model holds
+        // it too, but a model can pass to another page.
+        uint64_t nextPageLogicalOffset = 0;
     };
     const KeptPageSummary& keptPageSummary() const;
+    bool hasKeptPageSummary() const { return keptPageSummary_ != nullptr; }
     void forgetKeptPageSummary() { keptPageSummary_.reset(); }
 
     // The content area not yet taken, y-up page coordinates: the content

@@ -81,6 +81,11 @@ public:
         pages_ = pf::Ref<pf::Array>(columns->plannedPages());
         if (!pages_)
             pages_ = pf::Array::create();
+        // As the document's pass after the flow does: each page works out
+        // what a later flow keeping it asks of it while its model is its own.
+        for (const pf::Ref<pf::Object>& page : pages_->objects())
+            if (auto* planned = dynamic_cast<VXPlannedPageImp*>(page.get()))
+                planned->keptPageSummary();
         auto* imp = dynamic_cast<VXLineCacheImp*>(cache.get());
         return {pages_, imp ? imp->reusedLineCount() : 0};
     }
@@ -127,17 +132,27 @@ inline std::vector<VXPlannedNoteFrame*> noteFramesOf(const VXPlannedColumn* colu
     return out;
 }
 
-// Everything a flow decided about one page: its number and blankness, and
+// Everything a flow decided about one page: its number and blankness, its
+// model's place (index, range, where the next page starts, content area), and
 // for each column where it starts, how far it is filled, each main line as
 // set (glyphs and positions, and the number of each note reference) and
 // each note frame's note and line count.
 inline QString describePage(const VXPlannedPageImp* page)
 {
-    QString out = QStringLiteral("page %1%2 @%3+%4\n")
+    const VXNewPageModel* model = page->pageModel();
+    const pf::Rect content = page->contentBounds();
+    QString out = QStringLiteral("page %1%2 @%3+%4 index %5 range @%6 next @%7 content %8,%9 %10x%11\n")
                       .arg(page->pageNumber())
                       .arg(page->isBlank() ? QStringLiteral(" blank") : QString())
                       .arg(page->logicalOffset())
-                      .arg(page->logicalLength());
+                      .arg(page->logicalLength())
+                      .arg(model->pageIndex())
+                      .arg(model->pageRangeStart())
+                      .arg(model->nextPageLogicalOffset())
+                      .arg(content.origin.x)
+                      .arg(content.origin.y)
+                      .arg(content.size.width)
+                      .arg(content.size.height);
     for (const VXPlannedColumn* column : columnsOf(page)) {
         const VXColumnStatus status = column->columnStatus();
         out += QStringLiteral(" column @%1+%2 advance %3 notes %4\n")

@@ -33,6 +33,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -81,6 +83,14 @@ struct Document {
     bool hasFloatingBox = false;
     pf::Rect floatingBox{};   // bottom-up page coordinates
     uint64_t nextNoteID = 1;
+    // The attributes the text is made with, made once: a text made again
+    // after an edit holds the same styles, as a document's text does, so
+    // that its page ranges are those of the flow before.
+    mutable std::map<std::pair<size_t, int32_t>, pf::Ref<pf::MutableDictionary>> rangeAttributesMade;
+    mutable std::map<std::pair<bool, double>, pf::Ref<pf::Dictionary>> paragraphAttributesMade;
+    // The page style's sides and margins (the top margin still grows by
+    // the range's index); the default when none.
+    std::optional<pagetest::StyleSpec> pageStyle;
 };
 
 inline const QStringList& wordsOfScript(int script)
@@ -124,10 +134,13 @@ public:
             document.nextNoteID++);
     }
 
-    NotePlace notePlace()
+    // A document without end notes sets the notes that would wait for an
+    // end at the foot of their column.
+    NotePlace notePlace(const Document& document)
     {
         const int r = pick(0, 9);
-        return r < 6 ? kFootOfColumn : r < 7 ? kBelowText : r < 8 ? kEndOfSection : kEndOfDocument;
+        const NotePlace place = r < 6 ? kFootOfColumn : r < 7 ? kBelowText : r < 8 ? kEndOfSection : kEndOfDocument;
+        return size_t(place) < document.streams.size() ? place : kFootOfColumn;
     }
 
     Paragraph paragraph(Document& document)
@@ -146,7 +159,7 @@ public:
             p.keepNext = uint32_t(pick(1, 2));
         const int notes = chance(0.3) ? pick(1, 2) : 0;
         for (int i = 0; i < notes; ++i)
-            p.notes.push_back({note(document, notePlace()), size_t(pick(0, int(p.words.size()) - 1))});
+            p.notes.push_back({note(document, notePlace(document)), size_t(pick(0, int(p.words.size()) - 1))});
         return p;
     }
 
@@ -155,17 +168,17 @@ public:
     {
         p.tableRows = uint64_t(pick(2, 6));
         if (chance(0.3))
-            p.cellNotes.push_back({note(document, notePlace()), size_t(pick(0, int(p.tableRows) - 1))});
+            p.cellNotes.push_back({note(document, notePlace(document)), size_t(pick(0, int(p.tableRows) - 1))});
     }
 
-    Document document(uint32_t seed)
+    Document document(uint32_t seed, bool endNotes = true)
     {
         Document d;
         d.seed = seed;
         const int32_t splitting = pick(0, 2);
         const char* names[] = {"Foot", "Below", "End", "Section"};
         auto streams = pf::MutableArray::create();
-        for (int32_t place = 0; place < 4; ++place) {
+        for (int32_t place = 0; place < (endNotes ? 4 : 2); ++place) {
             d.streams.push_back(stream(QString::fromLatin1(names[place]), place, splitting));
             streams->addObject(pf::Ref<pf::Object>(d.streams.back()));
         }
@@ -233,19 +246,22 @@ private:
     std::mt19937 random_;
 };
 
-inline Document generate(uint32_t seed)
+// Without end notes: no stream sets its notes at the end of a section or
+// of the document (such streams hold back what a flow after an edit may
+// keep of the last flow's pages).
+inline Document generate(uint32_t seed, bool endNotes = true)
 {
     Generator generator(seed * 2654435761u + 1);
-    return generator.document(seed);
+    return generator.document(seed, endNotes);
 }
 
 // ---------------------------------------------------------------- the text
 
 // Page-range attributes, one set per range (the first holds the floating
 // box); ranges differ in their top margin so that no two are taken for one.
-inline pf::Ref<pf::MutableDictionary> rangeAttributesOf(const Document& d, size_t rangeIndex, int32_t startsOn)
+inline pf::Ref<pf::MutableDictionary> makeRangeAttributes(const Document& d, size_t rangeIndex, int32_t startsOn)
 {
-    pagetest::StyleSpec style;
+    pagetest::StyleSpec style = d.pageStyle.value_or(pagetest::StyleSpec{});
     style.top = kTopAndBottomMargin + double(rangeIndex);
     style.bottom = kTopAndBottomMargin;
     auto attributes = pagetest::rangeAttributes(style, 0, startsOn);
@@ -260,12 +276,24 @@ inline pf::Ref<pf::MutableDictionary> rangeAttributesOf(const Document& d, size_
     return attributes;
 }
 
-inline pf::Ref<pf::MutableDictionary> paragraphAttributesOf(const Paragraph& p, const Section& s, const pf::Dictionary* range)
+inline pf::Ref<pf::MutableDictionary> rangeAttributesOf(const Document& d, size_t rangeIndex, int32_t startsOn)
+{
+    pf::Ref<pf::MutableDictionary>& made = d.rangeAttributesMade[{rangeIndex, startsOn}];
+    if (!made)
+        made = makeRangeAttributes(d, rangeIndex, startsOn);
+    return made;
+}
+
+inline pf::Ref<pf::MutableDictionary> paragraphAttributesOf(const Document& document, const Paragraph& p, const Section& s,
+                                                            const pf::Dictionary* range)
 {
     linetest::ParagraphSpec spec;
     spec.rtl = p.rtl;
     spec.fontSize = p.fontSize;
-    auto attributes = linetest::paragraphAttributes(spec)->mutableCopy();
+    pf::Ref<pf::Dictionary>& base = document.paragraphAttributesMade[{p.rtl, p.fontSize}];
+    if (!base)
+        base = linetest::paragraphAttributes(spec);
+    auto attributes = base->mutableCopy();
     attributes->addEntriesFromDictionary(range);
     if (p.keepWhole || p.keepFirst || p.keepLast) {
         attributes->setObjectForKey(pf::num(1), xml_keep_lines_together);
@@ -347,7 +375,7 @@ inline Text makeText(const Document& d)
             out.sidedStarts.emplace_back(out.text->length(), side);
         for (const Paragraph& p : s.paragraphs) {
             out.paragraphStarts.push_back(out.text->length());
-            auto attributes = paragraphAttributesOf(p, s, range.get());
+            auto attributes = paragraphAttributesOf(d, p, s, range.get());
             if (p.tableRows)
                 out.text->appendAttributedString(tableText(p, attributes.get()).get());
             QString run;

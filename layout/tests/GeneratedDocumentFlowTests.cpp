@@ -176,13 +176,18 @@ int editsPerSeed()
 }
 
 // One random edit of one paragraph: a word typed or deleted, the
-// paragraph's size, direction or keep rule changed, a note added, or a row
-// added to its table (the next paragraph's with a table, else a word typed).
-size_t editParagraph(gendoc::Document& d, gendoc::Generator& random)
+// paragraph's size, direction or keep rule changed, a note added, a row
+// added to its table (the next paragraph's with a table, else a word
+// typed), or, when asked, a page break put at its end or taken out (every
+// later page moves by one).
+size_t editParagraph(gendoc::Document& d, gendoc::Generator& random, bool pageBreaks = false)
 {
     std::vector<gendoc::Paragraph*> paragraphs = gendoc::paragraphsOf(d);
     size_t index = size_t(random.pick(0, int(paragraphs.size()) - 1));
-    int kind = random.pick(0, 6);
+    int kind = random.pick(0, pageBreaks ? 7 : 6);
+    if (kind == 7 && (index + 1 == paragraphs.size() ||
+                      (paragraphs[index]->end != QChar(u'\r') && paragraphs[index]->end != QChar(0x000C))))
+        kind = 0;
     if (kind == 6) {
         size_t withTable = index;
         for (size_t k = 0; k < paragraphs.size() && !paragraphs[withTable]->tableRows; ++k)
@@ -216,30 +221,65 @@ size_t editParagraph(gendoc::Document& d, gendoc::Generator& random)
             p.keepNext = p.keepNext ? 0 : 1;
         break;
     case 5:
-        p.notes.push_back({random.note(d, random.notePlace()), size_t(random.pick(0, int(p.words.size()) - 1))});
+        p.notes.push_back({random.note(d, random.notePlace(d)), size_t(random.pick(0, int(p.words.size()) - 1))});
         break;
     case 6:
         ++p.tableRows;
+        break;
+    case 7:
+        p.end = p.end == QChar(u'\r') ? QChar(0x000C) : QChar(u'\r');
         break;
     }
     return index;
 }
 
+// What the edits of the seeds kept: lines taken from the previous flow,
+// and pages of the previous flow after the edited paragraph kept whole.
+struct EditScriptsKept {
+    uint64_t lines = 0;
+    uint64_t pages = 0;
+};
+
 // The seeds in four parts, which run side by side.
 constexpr uint32_t kEditParts = 4;
-class GeneratedDocumentEditTest : public GeneratedDocumentFlowTest, public ::testing::WithParamInterface<uint32_t> {};
+class GeneratedDocumentEditTest : public GeneratedDocumentFlowTest, public ::testing::WithParamInterface<uint32_t> {
+protected:
+    static EditScriptsKept runEditScripts(const std::vector<uint32_t>& seeds, bool endNotes);
+};
 
 // After each edit the pages flowed through the line cache, with the damage
 // of the edited paragraph, equal those of a flow from scratch of the edited
-// text; lines away from the edits are taken from the previous flow.
+// text. Documents without end notes may keep the previous flow's pages
+// after the edit where the flow settles.
+
 TEST_P(GeneratedDocumentEditTest, aFlowAfterEachEditEqualsAFlowFromScratchAndReusesLines)
 {
-    uint64_t reused = 0;
     const std::vector<uint32_t> seeds = seedsToRun(GetParam(), kEditParts);
+    const EditScriptsKept kept = runEditScripts(seeds, true);
+    if (!seeds.empty() && !HasFailure()) {
+        EXPECT_GT(kept.lines, 0u) << "no line was taken from an earlier flow";
+    }
+}
+
+// Sections, page ranges, floating boxes and page breaks added and taken
+// out, with only notes at the foot of a column or below the text: the
+// flows after the edits stop where the pages settle.
+TEST_P(GeneratedDocumentEditTest, withoutEndNotesAFlowAfterEachEditEqualsAFlowFromScratchAndKeepsSettledPages)
+{
+    const std::vector<uint32_t> seeds = seedsToRun(GetParam(), kEditParts);
+    const EditScriptsKept kept = runEditScripts(seeds, false);
+    if (!seeds.empty() && !HasFailure() && std::getenv("TARSIN_FLOW_SEED") == nullptr) {
+        EXPECT_GT(kept.pages, 0u) << "no page of an earlier flow was kept";
+    }
+}
+
+EditScriptsKept GeneratedDocumentEditTest::runEditScripts(const std::vector<uint32_t>& seeds, bool endNotes)
+{
+    EditScriptsKept kept;
     for (uint32_t seed : seeds) {
         SCOPED_TRACE(traceOf(seed));
         LogCapture log;
-        gendoc::Document d = gendoc::generate(seed);
+        gendoc::Document d = gendoc::generate(seed, endNotes);
         gendoc::Generator random(seed + 7777);
         gendoc::Text text = gendoc::makeText(d);
         flowtest::DocumentFlow flow(pagetest::kA4);
@@ -248,7 +288,9 @@ TEST_P(GeneratedDocumentEditTest, aFlowAfterEachEditEqualsAFlowFromScratchAndReu
         uint64_t reusedInSeed = 0;   // a seed of few paragraphs, all with notes, reuses none
         for (int edit = 0, edits = editsPerSeed(); edit < edits; ++edit) {
             SCOPED_TRACE("edit " + std::to_string(edit));
-            const size_t index = editParagraph(d, random);
+            // Held, so that no new page can take an old one's address.
+            const std::vector<pf::Ref<pf::Object>> before = flow.pages()->objects();
+            const size_t index = editParagraph(d, random, !endNotes);
             gendoc::Text edited = gendoc::makeText(d);
             const uint64_t start = text.paragraphStarts[index];
             const uint64_t oldEnd = text.paragraphStarts[index + 1];
@@ -259,18 +301,23 @@ TEST_P(GeneratedDocumentEditTest, aFlowAfterEachEditEqualsAFlowFromScratchAndReu
             const flowtest::FlowResult again = flow.flow(&damage);
             reusedInSeed += again.reusedLines;
 
+            // Old pages after the edited paragraph: kept where the flow settled.
+            for (const pf::Ref<pf::Object>& page : again.pages->objects())
+                kept.pages += static_cast<VXPlannedPageImp*>(page.get())->logicalOffset() > text.paragraphStarts[index + 1] &&
+                              std::find(before.begin(), before.end(), page) != before.end();
+
             const flowtest::FlowResult fresh = flowFromScratch(d, text);
-            ASSERT_EQ(flowtest::describePages(again.pages.get()).toStdString(),
+            EXPECT_EQ(flowtest::describePages(again.pages.get()).toStdString(),
                       flowtest::describePages(fresh.pages.get()).toStdString());
+            if (::testing::Test::HasFailure())
+                return kept;
         }
         EXPECT_EQ(engineComplaints(log).join(QLatin1Char('\n')).toStdString(), "");
-        reused += reusedInSeed;
-        if (HasFailure())
+        kept.lines += reusedInSeed;
+        if (::testing::Test::HasFailure())
             break;
     }
-    if (!seeds.empty() && !HasFailure()) {
-        EXPECT_GT(reused, 0u) << "no line was taken from an earlier flow";
-    }
+    return kept;
 }
 
 INSTANTIATE_TEST_SUITE_P(SeedParts, GeneratedDocumentEditTest, ::testing::Range(0u, kEditParts));

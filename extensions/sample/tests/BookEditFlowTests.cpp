@@ -194,12 +194,13 @@ protected:
     QTemporaryDir folder_;
 };
 
-enum class BookEditKind { Type, TypeWord, Delete, DeleteWords, Return, JoinParagraphs, SpaceAbove, TypeIntoHeading, Count };
+enum class BookEditKind { Type, TypeWord, Delete, DeleteWords, Return, JoinParagraphs, SpaceAbove, TypeIntoHeading, PageBreak, Count };
 
 const char* bookEditName(BookEditKind kind)
 {
     static const char* const names[] = {"type",          "type a word",     "delete",      "delete words",
-                                        "return",        "join paragraphs", "space above", "type into a heading's label"};
+                                        "return",        "join paragraphs", "space above", "type into a heading's label",
+                                        "page break"};
     return names[size_t(kind)];
 }
 
@@ -247,6 +248,7 @@ std::string applyBookEdit(VXTarsinDocumentModel* model, std::mt19937& random)
         bookDocumentReplaceText(model, pf::makeRange(at, kind == BookEditKind::Return ? 0 : 1),
                                 kind == BookEditKind::Return ? QStringLiteral("\r") : QString());
         break;
+    case BookEditKind::PageBreak: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("\f")); break;
     case BookEditKind::SpaceAbove: bookDocumentSetSpaceAbove(model, pf::makeRange(at, 1), double(6 * (random() % 4))); break;
     case BookEditKind::Count: break;
     }
@@ -279,6 +281,59 @@ TEST_F(BookEditFlowTest, EveryEditOfTheBookFlowsToThePagesOfTheSavedTextFlowedFr
             EXPECT_EQ(fresh->mainTextString()->string(), model->mainTextString()->string()) << "saved and opened";
             const std::string difference = bookEditFirstDifference(bookEditPages(model.get()), bookEditPages(fresh.get()));
             ASSERT_EQ(difference, std::string());
+        }
+    }
+}
+
+
+// A page break added early in the book moves every later page by one
+// (two breaks by two, the pages on the same side); taking it out moves
+// them back. The pages from the next chapter on are the old ones, moved,
+// and still those of the saved text flowed from scratch.
+TEST_F(BookEditFlowTest, PageBreaksAddedOrTakenOutEarlyMoveTheLaterPagesAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        QString breaks;
+    };
+    const Case cases[] = {{"one page break", QStringLiteral("\f")}, {"two page breaks", QStringLiteral("\f\f")}};
+    const QString path = folder_.filePath(QStringLiteral("Breaks.tarsin"));
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(bookDocumentWriteToPath(bookEditJSON(4), path, &error)) << (error ? error->localizedDescription().toStdString() : "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::Ref<VXTarsinDocumentModel> model = openBook(path);
+        ASSERT_TRUE(model);
+        model->flowTextAndUpdateXrefs();
+        const QString text = model->mainTextString()->string();
+        const uint64_t chapterTwo = uint64_t(text.indexOf(QLatin1Char('\f')));
+        uint64_t at = 300;
+        while (at < chapterTwo && !bookEditIsLetterPair(text, at))
+            ++at;
+        ASSERT_LT(at, chapterTwo);
+        const int64_t breaks = c.breaks.size();
+        for (const int64_t shift : {breaks, -breaks}) {
+            SCOPED_TRACE(shift > 0 ? "added" : "taken out");
+            // Held, so that no new page can take an old one's address.
+            std::vector<pf::Ref<pf::Object>> before;
+            for (const pf::Ref<pf::Object>& page : *model->plannedPages())
+                before.push_back(page);
+            if (shift > 0)
+                bookDocumentReplaceText(model.get(), pf::makeRange(at, 0), c.breaks);
+            else
+                bookDocumentReplaceText(model.get(), pf::makeRange(at, uint64_t(breaks)), QString());
+            pf::Ref<VXTarsinDocumentModel> fresh = savedAndOpened(model.get());
+            ASSERT_TRUE(fresh);
+            ASSERT_EQ(bookEditFirstDifference(bookEditPages(model.get()), bookEditPages(fresh.get())), std::string());
+            const pf::Array* pages = model->plannedPages();
+            ASSERT_EQ(int64_t(pages->count()), int64_t(before.size()) + shift);
+            uint64_t firstOfChapterTwo = 0;
+            while (firstOfChapterTwo < before.size() &&
+                   static_cast<VXPlannedPage*>(before[firstOfChapterTwo].get())->logicalOffset() <= chapterTwo)
+                ++firstOfChapterTwo;
+            ASSERT_LT(firstOfChapterTwo, before.size());
+            for (uint64_t i = firstOfChapterTwo; i < before.size(); ++i)
+                EXPECT_EQ(pages->objectAtIndex(uint64_t(int64_t(i) + shift)), before[i].get()) << "old page " << i << " kept";
         }
     }
 }

@@ -1,0 +1,142 @@
+// Page breaks put into the first chapter of a long section move every page
+// of the next chapter to another index. The flow after the edit keeps the later pages of the last
+// flow (the same objects) where their new places lay them out as their old
+// ones did, and sets them again where not; either way the pages equal
+// those of a flow from scratch.
+
+#include "layout/testing/DocumentFlowTestSupport.h"
+#include "layout/testing/GeneratedDocument.h"
+#include "layout/testing/LineSettingTestSupport.h"
+#include "layout/testing/PageModelTestSupport.h"
+#include "model/structures/testing/TextModelTestSupport.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+namespace {
+
+struct SettleCase {
+    const char* name;
+    pagetest::StyleSpec style;
+    QString breaks;        // put at the end of a paragraph before the chapter
+    bool pageNumberInText;  // a paragraph late in the text shows its page's number
+    bool laterPagesKept;    // (with a page number: all but its page and those before it may be)
+};
+
+void PrintTo(const SettleCase& c, std::ostream* out) { *out << c.name; }
+
+class VXReflowSettlePointTest : public ::testing::TestWithParam<SettleCase> {
+protected:
+    static void SetUpTestSuite() { linetest::startUp(); }
+    void SetUp() override { VXEditGlobalDelegateManager::setDelegate(&delegate_); }
+    void TearDown() override { VXEditGlobalDelegateManager::setDelegate(nullptr); }
+
+    structurestest::TextModelEditDelegate delegate_;
+};
+
+// One section of one page range, its notes at the foot of their columns.
+gendoc::Document settleDocument(const SettleCase& c)
+{
+    gendoc::Generator random(11);
+    gendoc::Document d = random.document(11, false);
+    d.sections.clear();
+    d.hasFloatingBox = false;
+    d.pageStyle = c.style;
+    gendoc::Section section;
+    section.columns = 1;
+    section.balance = false;
+    for (int i = 0; i < 60; ++i) {
+        section.paragraphs.push_back(random.paragraph(d));
+        section.paragraphs.back().keepNext = 0;
+    }
+    // A chapter begins on a page of its own, after a short paragraph: where
+    // the later pages settle.
+    section.paragraphs[29].words = QStringList{QStringLiteral("the"), QStringLiteral("end"), QStringLiteral("here")};
+    section.paragraphs[29].notes.clear();
+    section.paragraphs[29].end = QChar(0x000C);
+    if (c.pageNumberInText)
+        section.paragraphs[45].words.insert(1, QString(QChar(VXPageNumberVariableCharacter)));
+    d.sections.push_back(std::move(section));
+    return d;
+}
+
+TEST_P(VXReflowSettlePointTest, aPageBreakEarlyMovesTheLaterPagesWholeWhereTheyLayOutAlike)
+{
+    const SettleCase& c = GetParam();
+    gendoc::Document d = settleDocument(c);
+    gendoc::Text text = gendoc::makeText(d);
+    flowtest::DocumentFlow flow(pagetest::kA4);
+    flow.setText(text.text.get(), d.noteStreams);
+    const std::vector<pf::Ref<pf::Object>> before = flow.flow().pages->objects();
+    ASSERT_GT(before.size(), 12u);
+
+    // The paragraph before the short one ends with the breaks: the short
+    // one, and the chapter, begin as many pages later.
+    gendoc::Paragraph& edited = d.sections[0].paragraphs[28];
+    const uint64_t start = text.paragraphStarts[28], oldEnd = text.paragraphStarts[29];
+    edited.end = c.breaks.back();
+    for (qsizetype i = 0; i + 1 < c.breaks.size(); ++i)
+        edited.words.append(QString(c.breaks[i]));
+    gendoc::Text after = gendoc::makeText(d);
+    const int64_t delta = int64_t(after.text->length()) - int64_t(text.text->length());
+    const VXTextModelDemage damage = VXTextModelDemageMake(start, oldEnd, delta, false);
+    flow.setText(after.text.get(), d.noteStreams);
+    const flowtest::FlowResult again = flow.flow(&damage);
+
+    flowtest::DocumentFlow scratch(pagetest::kA4);
+    scratch.setText(after.text.get(), d.noteStreams);
+    EXPECT_EQ(flowtest::describePages(again.pages.get()).toStdString(),
+              flowtest::describePages(scratch.flow().pages.get()).toStdString());
+    ASSERT_EQ(again.pages->count(), before.size() + size_t(c.breaks.size()));
+    uint64_t kept = 0;
+    for (const pf::Ref<pf::Object>& page : again.pages->objects())
+        kept += std::find(before.begin(), before.end(), page) != before.end() &&
+                static_cast<VXPlannedPageImp*>(page.get())->logicalOffset() > after.paragraphStarts[29];
+    if (c.pageNumberInText) {
+        // The page that shows its number is set again; the pages after it
+        // may be kept.
+        const qsizetype shown = after.text->string().indexOf(QChar(VXPageNumberVariableCharacter));
+        for (const pf::Ref<pf::Object>& page : again.pages->objects()) {
+            const auto* planned = static_cast<VXPlannedPageImp*>(page.get());
+            if (planned->logicalOffset() <= uint64_t(shown) && uint64_t(shown) < planned->logicalEnd()) {
+                EXPECT_EQ(std::find(before.begin(), before.end(), page), before.end()) << "the numbered page was kept";
+            }
+        }
+    } else if (c.laterPagesKept) {
+        EXPECT_GT(kept, 5u);
+    } else {
+        EXPECT_EQ(kept, 0u);
+    }
+}
+
+pagetest::StyleSpec facingPages(double outer, double inner)
+{
+    pagetest::StyleSpec style;
+    style.facingPages = true;
+    style.outer = outer;
+    style.inner = inner;
+    return style;
+}
+
+const QString kOneBreak(QChar(0x000C));
+const QString kTwoBreaks = QString(QChar(0x000C)) + QChar(0x000C);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VXReflowSettlePointTest,
+    ::testing::Values(SettleCase{"both sides alike", facingPages(72, 72), kOneBreak, false, true},
+                      // The content stands 40 points further out on the
+                      // other side: every later line moves.
+                      SettleCase{"sides mirrored", facingPages(112, 72), kOneBreak, false, false},
+                      SettleCase{"sides mirrored, two pages more", facingPages(112, 72), kTwoBreaks, false, true},
+                      SettleCase{"a page number in the text", facingPages(72, 72), kOneBreak, true, false}),
+    [](const ::testing::TestParamInfo<SettleCase>& info) {
+        std::string name = info.param.name;
+        std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        return name;
+    });
+
+} // namespace
