@@ -283,7 +283,7 @@ void VXTextDocumentView::clearSpellingMarksRendering()
         page->clearSpellingMarksRendering();
 }
 
-void VXTextDocumentView::setTrackingGuides(uint64_t pageIndex, std::vector<VXTrackingGuideLocation> guides)
+void VXTextDocumentView::setTrackingGuides(uint64_t pageIndex, std::vector<pf::Ref<VXTrackingGuideLocation>> guides)
 {
     if (trackingGuidesPageIndexPlusOne_ > 0 && trackingGuidesPageIndexPlusOne_ <= pageViews_.size())
         pageViews_[trackingGuidesPageIndexPlusOne_ - 1]->setTrackingGuides({});

@@ -80,7 +80,7 @@ public:
     void clearSpellingMarksRendering();
     bool inhibitPageRefresh() const { return inhibitPageRefresh_; }
     void setInhibitPageRefresh(bool flag) { inhibitPageRefresh_ = flag; }
-    void setTrackingGuides(uint64_t pageIndex, std::vector<VXTrackingGuideLocation> guides);
+    void setTrackingGuides(uint64_t pageIndex, std::vector<pf::Ref<VXTrackingGuideLocation>> guides);
 
     // Scrolling.
     void scrollToPage(uint64_t pageIndex);
@@ -131,5 +131,5 @@ private:
     bool cacheLastIsCompact_ = false;
     bool inhibitPageRefresh_ = false;
     uint64_t trackingGuidesPageIndexPlusOne_ = 0;
-    std::vector<VXTrackingGuideLocation> trackingGuides_;
+    std::vector<pf::Ref<VXTrackingGuideLocation>> trackingGuides_;
 };

@@ -1,8 +1,9 @@
 #pragma once
 // What the editors beside the table editor ask of it: the table it edits
 // and its mode, whether it works and defers its triggers, the selection, the
-// table for reading or editing with the adapter that writes it back, and
-// the section the user last worked in. VXTableEditorImp answers it.
+// table for reading or editing with the adapter that writes it back, the
+// section the user last worked in, and the cell selection a mouse drag
+// makes. VXTableEditorImp answers it.
 
 #include "editing/tables/editor/VXNewTableEditorAdapter.h"
 
@@ -33,4 +34,9 @@ public:
     virtual VXNewTableEditorAdapter* adapter() const = 0;
     virtual void triggerStatusAdjust() = 0;
     virtual uint64_t focusedSectionHint() const = 0;
+    // A press on a cell selects it; a drag from there to another cell
+    // selects the rectangle of both (specs absolute in the text part, as
+    // views find cells under the mouse).
+    virtual void userClickedCell(const VXCellSpec* spec) = 0;
+    virtual void userDraggedToCell(const VXCellSpec* spec) = 0;
 };
