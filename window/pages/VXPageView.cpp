@@ -205,8 +205,9 @@ pf::Ref<VXDocumentTextRange> VXPageView::documentLocationAtPoint(pf::Point point
         return nullptr;
     const pf::Point inView = superview() ? superview()->convertPointToView(pointInSuperview, this) : pointInSuperview;
     const pf::Point onPage = viewPointToPage(inView);
-    // The rendered page counts its points from its top.
-    return page->documentLocationIgnoringFloatersAtPoint({onPage.x, page->bounds().size.height - onPage.y});
+    // The rendered page counts its points upwards from its bottom, as the
+    // page view's page space does.
+    return page->documentLocationIgnoringFloatersAtPoint(onPage);
 }
 
 void VXPageView::setTrackingGuides(std::vector<pf::Ref<VXTrackingGuideLocation>> guides)

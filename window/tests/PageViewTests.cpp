@@ -163,8 +163,8 @@ TEST(PageView, DrawsThePageScaledToItsTopWithGuidesAndExtraDrawers)
     EXPECT_EQ(plan->last->lastOptions, VXPageView::BaseRenderOptions | 0x100u);
 
     // A point of the page view's top left is the page's top left, counted
-    // from the top as rendered pages count.
+    // upwards from the page's bottom as rendered pages count.
     view.documentLocationAtPoint({0, 499.9});
-    EXPECT_NEAR(plan->last->asked.y, 0, 0.5);
+    EXPECT_NEAR(plan->last->asked.y, 842, 0.5);
     pf::ui::Appearance::clearOverride();
 }

@@ -65,6 +65,8 @@ void VXTextDocumentView::setEnclosingScrollView(pf::ui::ScrollView* scrollView)
 
 void VXTextDocumentView::boundsChanged()
 {
+    // The pointer zones are cut to the visible part.
+    invalidateCursorMap();
     if (documentViewScrolled)
         documentViewScrolled();
 }
@@ -120,6 +122,7 @@ void VXTextDocumentView::reloadPages()
 
 void VXTextDocumentView::positionPages()
 {
+    invalidateCursorMap();
     const pf::Size total = map_.totalSize();
     setFrame(pf::makeRect(frame().origin.x, frame().origin.y, total.width, total.height));
     const bool rtl = owner_ && owner_->documentBindingRTL();
@@ -447,10 +450,4 @@ void VXTextDocumentView::keyDown(const pf::ui::KeyEvent& event)
     default:
         View::keyDown(event);
     }
-}
-
-void VXTextDocumentView::mouseDown(const pf::ui::MouseEvent&)
-{
-    if (makeFirstResponder() && becameFirstResponder)
-        becameFirstResponder();
 }

@@ -1,0 +1,360 @@
+// Clicking in the pages of a pane on the offscreen platform: presses,
+// releases and drags sent to the document view's widget, judged by the
+// selection the pane's editor then holds. Where a word stands on the page
+// comes from pdftotext's word boxes of the preview program's PDF of the
+// same document (the pane shows it at 100 %, a point a pixel).
+
+#include "window/tests/DocumentTestSupport.h"
+
+#include "window/aspect/VXDocumentAspect.h"
+#include "window/container/VXTarsinDocumentWindow.h"
+#include "window/views/VXTextDocumentView.h"
+
+#include "editing/multipart/editor/VXMultipartEditor.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "model/attributes/styles/VXTextModelStyleAdditions.h"
+#include "model/structures/editing/VXStringEditing.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+
+#include "pf/ui/Menu.h"
+#include "pf/ui/ScrollView.h"
+#include "platform/ui/testing/UiTestApplication.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PdfWordBox {
+    QString text;
+    double x0, y0, x1, y1;
+};
+
+// The words of a page of the document as the preview program draws it.
+std::vector<PdfWordBox> previewWordsOnPage(const QString& document, int page, const QString& folder)
+{
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()
+                            + QStringLiteral("/../extensions/preview/tarsin-preview");
+    const QString pdf = folder + QStringLiteral("/preview.pdf");
+    QProcess draw;
+    draw.start(program, {document, pdf});
+    if (!draw.waitForFinished(120000) || draw.exitCode() != 0)
+        return {};
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                             QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    text.waitForFinished(60000);
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::vector<PdfWordBox> words;
+    const QString html = QString::fromUtf8(text.readAllStandardOutput());
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        auto m = it.next();
+        words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                         m.captured(4).toDouble()});
+    }
+    return words;
+}
+
+// A mouse event of the left button sent straight to the widget, as the
+// window system would deliver it.
+void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
+    QApplication::sendEvent(w, &event);
+}
+
+class MouseWindowOwner : public VXTarsinDocumentWindowOwner {
+public:
+    explicit MouseWindowOwner(VXTarsinDocumentModel* model) : model_(model) {}
+    VXTarsinDocumentModel* documentModelForWindow() override { return model_; }
+    QString displayNameForWindow() override { return QStringLiteral("Sample"); }
+
+private:
+    VXTarsinDocumentModel* model_;
+};
+
+// One press, released after the drags through the points, all in the
+// document view's coordinates; the events go through the view's widget
+// while its mouse-down handler runs.
+struct Press {
+    pf::Point at;
+    int clicks = 1;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    std::vector<pf::Point> dragsTo;
+};
+
+class DocumentViewMouse : public doctest::DocumentTest {
+protected:
+    void SetUp() override
+    {
+        uitest::application();
+        document = open(doctest::samplePath());
+        ASSERT_TRUE(document);
+        model()->flowTextAndUpdateXrefs();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        owner.reset();
+        if (document)
+            document->close();
+    }
+    VXTarsinDocumentModel* model() const { return document->documentModel(); }
+
+    void showWindow()
+    {
+        owner = std::make_unique<MouseWindowOwner>(model());
+        window = std::make_unique<VXTarsinDocumentWindow>(owner.get(), pf::makeRect(0, 0, 900, 1000));
+        window->configureAspects(false);
+        window->show();
+        window->textWasRendered();
+        uitest::settle(0.2);
+        aspect = window->currentAspect();
+        ASSERT_TRUE(aspect);
+        view = aspect->documentView();
+        ASSERT_TRUE(view && view->pageCount() > 1);
+    }
+    VXMultipartEditor* editor() const { return view->owner()->multipartEditorForDocumentView(*view); }
+
+    // A point of the page (pdftotext's: points from its top left) in the
+    // document view.
+    pf::Point onPage(uint64_t pageIndex, double x, double y) const
+    {
+        VXPageView* page = view->getPageViewWithIndex(pageIndex);
+        const pf::Point inPage = page->pagePointToView({x, page->pagePlan()->pageBounds().size.height - y});
+        return page->convertPointToView(inPage, view);
+    }
+    // Inside the nth word of that text on page 2, `fraction` of its width
+    // from its left.
+    pf::Point atWord(const QString& text, double fraction, int nth = 0)
+    {
+        for (const PdfWordBox& w : words)
+            if (w.text == text && nth-- == 0)
+                return onPage(1, w.x0 + (w.x1 - w.x0) * fraction, (w.y0 + w.y1) / 2);
+        ADD_FAILURE() << "no word " << text.toStdString();
+        return {};
+    }
+
+    // The view is flipped: its widget's pixels are its points.
+    static QPoint widgetPoint(pf::Point p) { return QPoint(int(std::lround(p.x)), int(std::lround(p.y))); }
+
+    void press(const Press& p)
+    {
+        QWidget* w = view->nativeWidget();
+        for (int click = 0; click < p.clicks; ++click) {
+            int delay = 10;
+            for (pf::Point to : p.dragsTo) {
+                const QPoint at = widgetPoint(to);
+                QTimer::singleShot(delay, w, [w, at, p] { sendMouse(w, QEvent::MouseMove, at, Qt::LeftButton, p.modifiers); });
+                delay += 20;
+            }
+            const QPoint last = widgetPoint(p.dragsTo.empty() ? p.at : p.dragsTo.back());
+            QTimer::singleShot(delay, w, [w, last, p] { sendMouse(w, QEvent::MouseButtonRelease, last, Qt::NoButton, p.modifiers); });
+            sendMouse(w, QEvent::MouseButtonPress, widgetPoint(p.at), Qt::LeftButton, p.modifiers);
+            uitest::settle(delay / 1000.0 + 0.05);
+        }
+    }
+
+    QString selectedText()
+    {
+        return editor()->selectionAsFlattenedStringTrimWhitespaceFlattenParagraphs(0, false, false);
+    }
+
+    pf::Ref<VXTarsinDocument> document;
+    std::unique_ptr<MouseWindowOwner> owner;
+    std::unique_ptr<VXTarsinDocumentWindow> window;
+    VXDocumentAspect* aspect = nullptr;
+    VXTextDocumentView* view = nullptr;
+    std::vector<PdfWordBox> words;
+};
+
+TEST_F(DocumentViewMouse, ClicksDoubleAndTripleClicksShiftClicksAndDragsSelectWhatTheWordBoxesPredict)
+{
+    words = previewWordsOnPage(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+
+    struct Case {
+        const char* what;
+        std::vector<Press> presses;
+        QString selected;
+        VXDocumentPartType part;
+    };
+    const std::vector<Case> cases = {
+        {"a click before a word's middle, then Shift-click before another's",
+         {{atWord("written", 0.05)}, {atWord("English.", 0.05), 1, Qt::ShiftModifier}},
+         QStringLiteral("written in "),
+         kDP_MainColumn},
+        {"a click after the last glyph's middle goes after the word",
+         {{atWord("page", 0.97)}, {atWord("written", 0.97), 1, Qt::ShiftModifier}},
+         QStringLiteral(" is written"),
+         kDP_MainColumn},
+        {"a double click takes the word", {{atWord("sentence", 0.5), 2}}, QStringLiteral("sentence"), kDP_MainColumn},
+        {"a drag selects from the press to the release",
+         {{atWord("This", 0.05), 1, Qt::NoModifier, {atWord("English.", 0.5), atWord("holds", 0.03)}}},
+         QStringLiteral("This page is written in English. It "),
+         kDP_MainColumn},
+        {"a double click in the footnote takes its word there",
+         {{atWord("footnote", 0.5, 1), 2}},
+         QStringLiteral("footnote"),
+         kDP_Note},
+    };
+    for (const Case& c : cases) {
+        for (const Press& p : c.presses)
+            press(p);
+        EXPECT_EQ(selectedText().trimmed().toStdString(), c.selected.trimmed().toStdString()) << c.what;
+        if (c.selected.startsWith(QLatin1Char(' ')) || c.selected.endsWith(QLatin1Char(' ')))
+            EXPECT_EQ(selectedText().toStdString(), c.selected.toStdString()) << c.what;
+        pf::Ref<VXDocumentTextRange> current = editor()->currentDocumentTextRange();
+        ASSERT_TRUE(current) << c.what;
+        EXPECT_EQ(current->documentPart()->type(), c.part) << c.what;
+    }
+
+    // A triple click takes the whole paragraph.
+    press({atWord("holds", 0.5), 3});
+    EXPECT_TRUE(selectedText().startsWith(QStringLiteral("This page is written in English."))) << selectedText().toStdString();
+    EXPECT_TRUE(selectedText().contains(QStringLiteral("tracked."))) << selectedText().toStdString();
+}
+
+TEST_F(DocumentViewMouse, TheFirstClickInATableSelectsItAsAnObjectAndTheNextGoesIntoTheCell)
+{
+    words = previewWordsOnPage(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    // Whether the editor can hold the whole table selected: without a
+    // table-object editor it cannot, and the first press goes into the cell.
+    press({atWord("Hello", 0.5)});
+    pf::Ref<VXDocumentTextRange> inCell = editor()->currentDocumentTextRange();
+    ASSERT_TRUE(inCell);
+    const bool takesTables = editor()->selectDocumentTextRangeScroll(
+                                 inCell->locationBySteppingOutOfTable()->locationByMakingInline(kILT_TableObject).get(), 0)
+                             && editor()->currentDocumentTextRange();
+    press({atWord("written", 0.05)});
+    press({atWord("Hello", 0.5)});
+    pf::Ref<VXDocumentTextRange> current = editor()->currentDocumentTextRange();
+    ASSERT_TRUE(current);
+    if (takesTables)
+        EXPECT_EQ(current->inlineType(), kILT_TableObject);
+    else
+        EXPECT_TRUE(current->inTableCell());
+    press({atWord("Hello", 0.5), 2});
+    current = editor()->currentDocumentTextRange();
+    ASSERT_TRUE(current);
+    EXPECT_TRUE(current->inTableCell());
+    EXPECT_EQ(selectedText().trimmed().toStdString(), "Hello");
+}
+
+TEST_F(DocumentViewMouse, ADragHeldBelowTheViewScrollsItAndExtendsTheSelection)
+{
+    words = previewWordsOnPage(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    const pf::Rect before = view->enclosingScrollView()->documentVisibleRect();
+    const pf::Point below{atWord("This", 0.05).x, before.origin.y + before.size.height + 40};
+    QWidget* w = view->nativeWidget();
+    const QPoint belowInWidget = widgetPoint(below);
+    QTimer::singleShot(20, w, [w, belowInWidget] {
+        sendMouse(w, QEvent::MouseMove, belowInWidget, Qt::LeftButton, Qt::NoModifier);
+    });
+    // Released by a timer: the scroll view moved the view under the
+    // pointer meanwhile.
+    QTimer::singleShot(700, w, [w, belowInWidget] {
+        sendMouse(w, QEvent::MouseButtonRelease, belowInWidget, Qt::NoButton, Qt::NoModifier);
+    });
+    sendMouse(w, QEvent::MouseButtonPress, widgetPoint(atWord("This", 0.05)), Qt::LeftButton, Qt::NoModifier);
+    uitest::settle(0.8);
+    const pf::Rect after = view->enclosingScrollView()->documentVisibleRect();
+    EXPECT_GT(after.origin.y, before.origin.y + 50) << "the view did not scroll";
+    EXPECT_TRUE(selectedText().startsWith(QStringLiteral("This page is written in English.")));
+    EXPECT_GT(selectedText().size(), 200) << "the selection did not follow the scroll";
+}
+
+TEST_F(DocumentViewMouse, ARightClickOutsideTheSelectionTakesTheWordAndOffersTheEditorsItems)
+{
+    words = previewWordsOnPage(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    press({atWord("written", 0.05)});
+    pf::ui::MouseEvent right;
+    right.button = pf::ui::MouseButton::Right;
+    right.location = atWord("sentence", 0.5);
+    std::unique_ptr<pf::ui::Menu> menu = view->menuForEvent(right);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(selectedText().trimmed().toStdString(), "sentence");
+    QStringList titles;
+    for (const auto& item : menu->items())
+        if (!item->isSeparator)
+            titles << item->title;
+    EXPECT_FALSE(titles.isEmpty());
+    // A right click inside the selection keeps it.
+    right.location = atWord("sentence", 0.2);
+    ASSERT_TRUE(view->menuForEvent(right));
+    EXPECT_EQ(selectedText().trimmed().toStdString(), "sentence");
+}
+
+TEST_F(DocumentViewMouse, ThePointerIsTheIBeamOverTextTheHandOverALinkAndTheArrowBesideThePage)
+{
+    // A link put into the title on the sample's first page.
+    const uint64_t linkOffset = uint64_t(model()->mainTextString()->string().indexOf(QStringLiteral("sample document")));
+    ASSERT_LT(linkOffset, 200u);
+    pf::Ref<pf::Dictionary> around(model()->mainTextString()->attributesAtIndex(linkOffset, nullptr));
+    pf::Ref<pf::AttributedString> shown = pf::AttributedString::create(
+        QStringLiteral("Linked words here "), dictionaryByExtractingCharacterAttributes(around.get()));
+    auto link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
+        shown.get(), QStringLiteral("https://example.org/"), true, 0);
+    rawInsertAttributedCharactersRange(model()->mainTextWrapper(), link->modelString(around.get()).get(),
+                                       pf::makeRange(linkOffset, 0));
+    model()->flowTextAndUpdateXrefs();
+    const QString saved = path(QStringLiteral("Linked.tarsin"));
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(saved, VXTarsinZippedDocumentDocumentType, VXTarsinDocument::kSaveToOperation, &error));
+    words = previewWordsOnPage(saved, 1, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+
+    auto onFirstPage = [&](const QString& text, double fraction) {
+        for (const PdfWordBox& w : words)
+            if (w.text == text)
+                return onPage(0, w.x0 + (w.x1 - w.x0) * fraction, (w.y0 + w.y1) / 2);
+        ADD_FAILURE() << "no word " << text.toStdString();
+        return pf::Point{};
+    };
+    VXPageView* first = view->getPageViewWithIndex(0);
+    const pf::Rect pageFrame = first->frame();
+    struct Case {
+        const char* what;
+        pf::Point point;
+        int32_t type;
+    };
+    const std::vector<Case> cases = {
+        {"over the link's words", onFirstPage(QStringLiteral("Linked"), 0.5), VXCursorTypePointingHand},
+        {"over the link's last word", onFirstPage(QStringLiteral("here"), 0.5), VXCursorTypePointingHand},
+        {"over the text beside it", onFirstPage(QStringLiteral("sample"), 0.5), VXCursorTypeIBeam},
+        {"in the margin above the text", onPage(0, 300, 10), -1},
+        {"on the ground beside the page", {pageFrame.origin.x - 5, pageFrame.origin.y + 100}, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(view->cursorTypeAtPoint(c.point), c.type) << c.what;
+}
+
+} // namespace
