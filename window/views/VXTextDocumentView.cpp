@@ -31,6 +31,8 @@ VXTextDocumentView::VXTextDocumentView()
     : screenBackgroundColor_(VXFColorWhite()), backgroundColor_(documentBackgroundColor())
 {
     adjustScrollBackgroundColorForIsCompact(true);
+    // The pointer follows the zones of the page under the mouse.
+    setTracksMouseMoves(true);
 }
 
 VXTextDocumentView::~VXTextDocumentView()
@@ -104,6 +106,8 @@ void VXTextDocumentView::reloadPages()
             page->setPagePlan(pf::Ref<VXPlannedPage>(plan));
         } else {
             page = static_cast<VXPageView*>(addSubview(std::make_unique<VXPageView>(pf::Ref<VXPlannedPage>(plan), owner_)));
+            // Presses on a page are this view's: it follows them across pages.
+            page->setIgnoresMouseEvents(true);
         }
         if (trackingGuidesPageIndexPlusOne_ == i + 1)
             page->setTrackingGuides(trackingGuides_);
