@@ -224,6 +224,19 @@ TEST_F(DocumentViewMouse, ClicksDoubleAndTripleClicksShiftClicksAndDragsSelectWh
         EXPECT_EQ(current->documentPart()->type(), c.part) << c.what;
     }
 
+    // A single click on a note reference leaves the caret where it was;
+    // one on a picture selects the picture as an object.
+    press({atWord("written", 0.05)});
+    pf::Ref<VXDocumentTextRange> before = editor()->currentDocumentTextRange();
+    press({atWord("1", 0.5, 1)});
+    pf::Ref<VXDocumentTextRange> current = editor()->currentDocumentTextRange();
+    ASSERT_TRUE(before && current);
+    EXPECT_TRUE(current->isEqualToDocumentTextRange(before.get())) << "the note reference: " << qPrintable(current->description());
+    press({onPage(1, 95, 290)});
+    pf::Ref<VXDocumentTextRange> picture = editor()->selectedInlineLocation();
+    ASSERT_TRUE(picture) << qPrintable(editor()->currentDocumentTextRange()->description());
+    EXPECT_TRUE(picture->inlineType() == kILT_InlineElement || picture->inlineType() == kILT_WrappableInline);
+
     // A triple click takes the whole paragraph.
     press({atWord("holds", 0.5), 3});
     EXPECT_TRUE(selectedText().startsWith(QStringLiteral("This page is written in English."))) << selectedText().toStdString();
@@ -237,22 +250,12 @@ TEST_F(DocumentViewMouse, TheFirstClickInATableSelectsItAsAnObjectAndTheNextGoes
     showWindow();
     view->scrollToPage(1);
     uitest::settle();
-    // Whether the editor can hold the whole table selected: without a
-    // table-object editor it cannot, and the first press goes into the cell.
-    press({atWord("Hello", 0.5)});
-    pf::Ref<VXDocumentTextRange> inCell = editor()->currentDocumentTextRange();
-    ASSERT_TRUE(inCell);
-    const bool takesTables = editor()->selectDocumentTextRangeScroll(
-                                 inCell->locationBySteppingOutOfTable()->locationByMakingInline(kILT_TableObject).get(), 0)
-                             && editor()->currentDocumentTextRange();
     press({atWord("written", 0.05)});
     press({atWord("Hello", 0.5)});
-    pf::Ref<VXDocumentTextRange> current = editor()->currentDocumentTextRange();
-    ASSERT_TRUE(current);
-    if (takesTables)
-        EXPECT_EQ(current->inlineType(), kILT_TableObject);
-    else
-        EXPECT_TRUE(current->inTableCell());
+    pf::Ref<VXDocumentTextRange> table = editor()->selectedInlineLocation();
+    ASSERT_TRUE(table) << qPrintable(editor()->currentDocumentTextRange()->description());
+    EXPECT_EQ(table->inlineType(), kILT_TableObject);
+    pf::Ref<VXDocumentTextRange> current;
     press({atWord("Hello", 0.5), 2});
     current = editor()->currentDocumentTextRange();
     ASSERT_TRUE(current);

@@ -48,7 +48,48 @@ bool isGraphicInlineType(VXInlineLocationType type)
     return type == kILT_InlineElement || type == kILT_WrappableInline || type == kILT_TextBox;
 }
 
+// The plain text an object stands on: an image's placeholder, a table's
+// row groups.
+pf::Ref<VXDocumentTextRange> objectAsPlainRange(VXTarsinDocumentModel& model, const VXDocumentTextRange* object)
+{
+    if (object->inlineType() == kILT_TableObject || object->inlineType() == kILT_Table)
+        return model.rangeOfTableAtLocation(object);
+    const pf::Ref<VXDocumentTextRange> outer = object->locationBySteppingOutOfInline();
+    return outer->documentTextRangeBySettingFineRange(pf::makeRange(outer->fineOffset(), 1));
+}
+
 } // namespace
+
+pf::Ref<VXDocumentTextRange> VXCurrentSelectionAsObject(VXMultipartEditor& editor)
+{
+    pf::Ref<VXDocumentTextRange> object = editor.selectedInlineLocation();
+    return object ? object : editor.currentDocumentTextRange();
+}
+
+bool VXSelectionIsObject(VXMultipartEditor& editor, VXTarsinDocumentModel& documentModel,
+                         const VXDocumentTextRange* object)
+{
+    pf::Ref<VXDocumentTextRange> current = VXCurrentSelectionAsObject(editor);
+    if (!current || !object || !isGraphicInlineType(current->inlineType()) != !isGraphicInlineType(object->inlineType()))
+        return false;
+    if (current->inlineType() == kILT_TableObject && object->inlineType() == kILT_TableObject) {
+        pf::Ref<VXDocumentTextRange> a = documentModel.rangeOfTableAtLocation(current.get());
+        pf::Ref<VXDocumentTextRange> b = documentModel.rangeOfTableAtLocation(object);
+        return a && b && a->isEqualToDocumentTextRange(b.get());
+    }
+    return current->inlineType() == object->inlineType() && current->rootOffset() == object->rootOffset()
+           && current->documentPart() && object->documentPart()
+           && current->documentPart()->isEqualToDocumentPart(object->documentPart());
+}
+
+bool VXSelectObjectLocation(VXMultipartEditor& editor, VXTarsinDocumentModel& documentModel,
+                            const VXDocumentTextRange* object, uint32_t scroll)
+{
+    if (editor.selectDocumentTextRangeScroll(object, scroll) && editor.currentDocumentTextRange())
+        return true;
+    pf::Ref<VXDocumentTextRange> plain = objectAsPlainRange(documentModel, object);
+    return plain && editor.selectDocumentTextRangeScroll(plain.get(), scroll) && editor.currentDocumentTextRange();
+}
 
 pf::Ref<VXDocumentTextRange> VXTableObjectLocation(const VXDocumentTextRange* location)
 {
@@ -124,7 +165,7 @@ VXInlineClickResult VXViewHandleGraphicInlineClick(pf::ui::View& view, const pf:
                                                    pf::Ref<VXDocumentTextRange>& location, VXMultipartEditor& editor,
                                                    VXTarsinDocumentModel& documentModel, bool& mouseWentUp)
 {
-    pf::Ref<VXDocumentTextRange> current = editor.currentDocumentTextRange();
+    pf::Ref<VXDocumentTextRange> current = VXCurrentSelectionAsObject(editor);
     if (location->inlineType() == kILT_TextBox) {
         const bool sameObject = current && isGraphicInlineType(current->inlineType())
                                 && current->locationBySteppingOutOfInline()->isEqualToDocumentTextRange(
@@ -143,9 +184,9 @@ VXInlineClickResult VXViewHandleGraphicInlineClick(pf::ui::View& view, const pf:
     }
     // Dragging the object out and cropping it belong to the object trackers;
     // without them a held press selects the object as a release does.
-    if (isCurrentRange(editor, location.get()))
+    if (VXSelectionIsObject(editor, documentModel, location.get()))
         return event.clickCount == 2 ? VXInlineClickToOwner : VXInlineClickContinueAsTextClick;
-    if (!editor.selectDocumentTextRangeScroll(location.get(), kInlineClickScroll))
+    if (!VXSelectObjectLocation(editor, documentModel, location.get(), kInlineClickScroll))
         return VXInlineClickSelectionChanged;
     return event.clickCount == 2 ? VXInlineClickToOwner : VXInlineClickHandled;
 }
@@ -177,7 +218,7 @@ VXInlineClickResult VXHandleContextMenuRequestClick(const pf::ui::MouseEvent& ev
                 location->documentPart() && location->documentPart()->type() == kDP_FloatingElement
                     ? location->locationBySteppingOutOfInline()
                     : VXGraphicInlineObjectLocation(location.get(), documentModel);
-            if (!editor.selectDocumentTextRangeScroll(object.get(), kInlineClickScroll))
+            if (!VXSelectObjectLocation(editor, documentModel, object.get(), kInlineClickScroll))
                 return VXInlineClickSelectionChanged;
             location = object;
         }
@@ -185,7 +226,7 @@ VXInlineClickResult VXHandleContextMenuRequestClick(const pf::ui::MouseEvent& ev
     default:
         break;
     }
-    pf::Ref<VXDocumentTextRange> current = editor.currentDocumentTextRange();
+    pf::Ref<VXDocumentTextRange> current = VXCurrentSelectionAsObject(editor);
     if (location->inTableCell()) {
         pf::Ref<VXDocumentTextRange> table = documentModel.rangeOfTableAtLocation(location.get());
         pf::Ref<VXDocumentTextRange> currentTable =
@@ -196,9 +237,9 @@ VXInlineClickResult VXHandleContextMenuRequestClick(const pf::ui::MouseEvent& ev
                 location = pf::dynamicCast<VXDocumentTextRange>(current->copy());
         } else {
             pf::Ref<VXDocumentTextRange> object = VXTableObjectLocation(location.get());
-            if (!editor.selectDocumentTextRangeScroll(object.get(), kInlineClickScroll))
+            if (!VXSelectObjectLocation(editor, documentModel, object.get(), kInlineClickScroll))
                 return VXInlineClickSelectionChanged;
-            location = object;
+            location = editor.currentDocumentTextRange();
         }
     }
     current = editor.currentDocumentTextRange();

@@ -52,6 +52,17 @@ VXInlineClickResult VXViewHandleGraphicInlineClick(pf::ui::View& view, const pf:
 // stands for: stepped out of the box, wrapped or placed by its wrap type.
 pf::Ref<VXDocumentTextRange> VXGraphicInlineObjectLocation(const VXDocumentTextRange* location,
                                                            VXTarsinDocumentModel& documentModel);
+// The selection as the object it covers exactly (an image, a table, a
+// link), else the selection itself; none without one.
+pf::Ref<VXDocumentTextRange> VXCurrentSelectionAsObject(VXMultipartEditor& editor);
+// Whether the selection is that object (an image or a table).
+bool VXSelectionIsObject(VXMultipartEditor& editor, VXTarsinDocumentModel& documentModel,
+                         const VXDocumentTextRange* object);
+// Selects an image or a table as an object. An editor without an editor of
+// its own for such objects holds them as a plain selection of their text.
+bool VXSelectObjectLocation(VXMultipartEditor& editor, VXTarsinDocumentModel& documentModel,
+                            const VXDocumentTextRange* object, uint32_t scroll);
+
 // The whole table around a location in one of its cells, as an object.
 pf::Ref<VXDocumentTextRange> VXTableObjectLocation(const VXDocumentTextRange* location);
 

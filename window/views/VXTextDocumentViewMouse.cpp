@@ -110,18 +110,15 @@ bool VXTextDocumentView::mouseDownOnce(const pf::ui::MouseEvent& event, VXMultip
     if (p->inTableCell() && p->inlineType() != kILT_Annotation) {
         // The first press in a table selects it as an object; the next one
         // goes into the cell.
-        pf::Ref<VXDocumentTextRange> current = editor.currentDocumentTextRange();
+        pf::Ref<VXDocumentTextRange> current = VXCurrentSelectionAsObject(editor);
         pf::Ref<VXDocumentTextRange> currentTable =
             current && current->isTableLocation() ? model.rangeOfTableAtLocation(current.get()) : nullptr;
         pf::Ref<VXDocumentTextRange> clickedTable = model.rangeOfTableAtLocation(p.get());
         const bool sameTable = currentTable && clickedTable && currentTable->isEqualToDocumentTextRange(clickedTable.get());
-        // An editor that cannot hold a whole table selected (one without a
-        // table-object editor is left with no selection) takes the press as a
-        // click into the cell.
-        if (!sameTable
-            && editor.selectDocumentTextRangeScroll(VXTableObjectLocation(p.get()).get(), kDocumentViewClickScroll)
-            && editor.currentDocumentTextRange())
+        if (!sameTable) {
+            VXSelectObjectLocation(editor, model, VXTableObjectLocation(p.get()).get(), kDocumentViewClickScroll);
             return false;
+        }
     }
 
     int32_t result = VXInlineClickContinueAsTextClick;
