@@ -61,7 +61,7 @@ VXForwardedEditor* VXOpenedDocument::currentEditor() { return window_ ? window_-
 void VXOpenedDocument::flushChanges()
 {
     if (window_)
-        window_->scanAspects([](VXDocumentAspect& aspect) { aspect.flushChanges(); });
+        window_->flushChangesInEveryPane();
 }
 
 void VXOpenedDocument::closePanes()
@@ -79,42 +79,31 @@ void VXOpenedDocument::textWasRenderedInEveryPane()
 void VXOpenedDocument::documentTextChangedInEveryPane()
 {
     if (window_)
-        window_->scanAspects([](VXDocumentAspect& aspect) { aspect.documentTextChanged(); });
+        window_->documentTextChangedInEveryPane();
 }
 
 void VXOpenedDocument::snapshotEditingStateInEveryPane(VXPlatformUndoManager* undoManager)
 {
     if (window_)
-        window_->scanAspects([undoManager](VXDocumentAspect& aspect) {
-            if (VXMultipartEditor* editor = aspect.multipartEditor())
-                editor->takeSnapshot(undoManager);
-        });
+        window_->snapshotEditingStateInEveryPane(undoManager);
 }
 
 void VXOpenedDocument::setTriggersDisabledInEveryPane(bool disabled)
 {
     if (window_)
-        window_->scanAspects([disabled](VXDocumentAspect& aspect) {
-            disabled ? aspect.disableTriggers() : aspect.enableTriggers();
-        });
+        window_->setTriggersDisabledInEveryPane(disabled);
 }
 
 void VXOpenedDocument::renderingWillBeginInEveryPane()
 {
     if (window_)
-        window_->scanAspects([](VXDocumentAspect& aspect) {
-            if (VXTextEditor* editor = aspect.currentTextEditor())
-                editor->renderingWillBegin();
-        });
+        window_->renderingWillBeginInEveryPane();
 }
 
 void VXOpenedDocument::renderingDidFinishInEveryPane()
 {
     if (window_)
-        window_->scanAspects([](VXDocumentAspect& aspect) {
-            if (VXTextEditor* editor = aspect.currentTextEditor())
-                editor->renderingFinished();
-        });
+        window_->renderingDidFinishInEveryPane();
 }
 
 void VXOpenedDocument::reactToModelChange(int32_t kind)

@@ -59,11 +59,24 @@ public:
     void closePanes() override;
     void textWasRenderedInEveryPane() override;
     void documentTextChangedInEveryPane() override;
+    void didLoadDocumentDictionaryInEveryPane() override
+    {
+        if (window_)
+            window_->didLoadDocumentDictionaryInEveryPane();
+    }
     void snapshotEditingStateInEveryPane(VXPlatformUndoManager* undoManager) override;
     void setTriggersDisabledInEveryPane(bool disabled) override;
     void renderingWillBeginInEveryPane() override;
     void renderingDidFinishInEveryPane() override;
     void reactToModelChange(int32_t kind) override;
+    VXElementLengthChangeNotificationClient* lengthChangeClientOfPanes() override
+    {
+        return window_ ? window_->lengthChangeClientOfPanes() : nullptr;
+    }
+    VXAtomicElementLengthChangeNotificationClient* atomicLengthChangeClientOfPanes() override
+    {
+        return window_ ? window_->atomicLengthChangeClientOfPanes() : nullptr;
+    }
 
 private:
     VXOpenedDocument() = default;

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """tarsin under a real X server, used as a person uses it.
 
-Started by scripts/run-under-xvfb.sh with the paths of tarsin and
-tarsin-preview and the source folder. Each test opens a document in tarsin,
+Started by scripts/run-under-xvfb.sh with the paths of tarsin,
+tarsin-page-pictures and tarsin-preview and the source folder. Each test opens a document in tarsin,
 drives it with xdotool (keys and clicks through the X server) and compares
 the page on the screen, pixel for pixel, with the page tarsin-preview draws
 of the same document (its PDF drawn by pdftocairo at the window's scale).
@@ -18,7 +18,7 @@ import zipfile
 
 from PIL import Image, ImageChops, ImageGrab, ImageStat
 
-TARSIN = PICTURES = SOURCE = None
+TARSIN = PICTURES = SOURCE = PREVIEW = None
 WHITE = (255, 255, 255)
 
 
@@ -71,7 +71,7 @@ class Tarsin:
     def wait_until_still(self, timeout=30):
         """Waits until the screen shows a page and stops changing."""
         deadline = time.time() + timeout
-        last = None
+        last = changed = None
         while time.time() < deadline:
             time.sleep(0.3)
             shot = screenshot()
@@ -82,7 +82,7 @@ class Tarsin:
                     return shot if changed is None or caret_is_drawn(shot, last, changed) else last
             last = shot
             continue
-        raise AssertionError("the window never settled")
+        raise AssertionError(f"the window never settled (last change {changed})")
 
     def key(self, *keys):
         xdotool("windowfocus", "--sync", self.window)
@@ -128,6 +128,23 @@ def unexplained_differences(screen, reference):
     if is_caret_box(bbox) and all(sum(p) <= sum(q) for _, _, p, q in found):
         return []
     return found[:10]
+
+
+def box(rect):
+    left, top, width, height = rect
+    return (left, top, left + width, top + height)
+
+
+def words(text):
+    """The words of a text, without punctuation and the direction marks that
+    pdftotext puts round right-to-left runs."""
+    marks = dict.fromkeys(map(ord, "\u200e\u200f\u202a\u202b\u202c\u202d\u202e"), " ")
+    found = []
+    for word in text.translate(marks).split():
+        word = word.strip(".,:;!?()،\"'")
+        if word:
+            found.append(word)
+    return found
 
 
 def find_pages(shot, tarsin):
@@ -356,6 +373,79 @@ class WindowTest(unittest.TestCase):
         self.assert_page_equals(shot, run, pages[0], reference[2], name="two-up-left")
         self.assert_page_equals(shot, run, pages[1], reference[3], name="two-up-right", cut_at_right=True)
 
+    def edit_menu(self, run, mnemonic):
+        """An item of the Edit menu, chosen by its underlined letter."""
+        xdotool("windowfocus", "--sync", run.window)
+        xdotool("key", "--clearmodifiers", "alt+e")
+        time.sleep(0.5)
+        xdotool("key", mnemonic)
+        time.sleep(0.5)
+        return run.wait_until_still()
+
+    def save(self, run, path):
+        """File > Save (its key), then the package's entries once written."""
+        before = os.stat(path).st_mtime_ns
+        xdotool("windowfocus", "--sync", run.window)
+        xdotool("key", "--clearmodifiers", "ctrl+s")
+        deadline = time.time() + 20
+        while time.time() < deadline and os.stat(path).st_mtime_ns == before:
+            time.sleep(0.2)
+        self.assertNotEqual(os.stat(path).st_mtime_ns, before, "Save wrote nothing")
+        time.sleep(0.5)
+        with zipfile.ZipFile(path) as package:
+            return {name: package.read(name) for name in package.namelist()}
+
+    def preview_text(self, document):
+        """The document's text as pdftotext reads the preview's PDF of it."""
+        pdf = os.path.join(self.dir, "preview.pdf")
+        subprocess.run([PREVIEW, document, pdf], check=True, capture_output=True,
+                       env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        return subprocess.run(["pdftotext", "-raw", pdf, "-"], check=True, capture_output=True, text=True).stdout
+
+    def test_select_all_then_copy_puts_the_documents_text_on_the_clipboard(self):
+        run = self.open(self.sample())
+        shot = self.edit_menu(run, "a")
+        # The selection shows: the first page is no longer as an unfocused
+        # pane with nothing selected draws it.
+        reference = preview_pages(self.sample(), self.dir)[0]
+        self.assertNotEqual(unexplained_differences(shot.crop(box(find_pages(shot, run)[0])), reference), [])
+        self.edit_menu(run, "c")
+        copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], check=True, capture_output=True,
+                                text=True, timeout=10).stdout
+        # Every word copied is a word of the document's pages, and the main
+        # text of every page is there, in its order.
+        pdf_words = set(words(self.preview_text(self.sample())))
+        copied_words = words(copied)
+        self.assertGreater(len(copied_words), 60)
+        self.assertEqual([w for w in copied_words if w not in pdf_words], [])
+        text = " ".join(copied.split())
+        for sentence in ("Tarsin sample document", "This page is written in English.",
+                         "עמוד זה כתוב בעברית, וכותרתו מופיעה בתוכן העניינים.",
+                         "هذه الصفحة مكتوبة باللغة العربية، ولها حاشية في أسفلها."):
+            self.assertIn(sentence, text)
+        self.assertLess(text.index("This page is written"), text.index("עמוד זה"))
+
+    def test_text_pasted_from_the_clipboard_is_saved_and_undo_gives_the_package_back(self):
+        document = os.path.join(self.dir, "Edited.tarsin")
+        shutil.copy(self.sample(), document)
+        run = self.open(document)
+        saved = self.save(run, document)
+        # Another program puts text on the clipboard; it is pasted at the
+        # caret, which a document opens with at the start of its text.
+        words_pasted = "Pasted from another program"
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=words_pasted, text=True, check=True)
+        self.edit_menu(run, "p")
+        # Undo takes the paste back (a save clears the undo history, so the
+        # package is saved after it): the saved package is the one before.
+        self.edit_menu(run, "u")
+        self.assertEqual(self.save(run, document), saved)
+        # Pasted again and saved, the document starts with the words.
+        self.edit_menu(run, "p")
+        edited = self.save(run, document)
+        self.assertNotEqual(edited["main.xml"], saved["main.xml"])
+        text = self.preview_text(document)
+        self.assertTrue(text.startswith(words_pasted + "Tarsin sample document"), text[:80])
+
     def test_the_same_document_given_twice_opens_one_window(self):
         env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=self.home)
         process = subprocess.Popen([TARSIN, self.sample(), os.path.join(SOURCE, "extensions/../extensions/sample/Sample.tarsin")],
@@ -402,5 +492,5 @@ class WindowTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    TARSIN, PICTURES, SOURCE = sys.argv[1:4]
-    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
+    TARSIN, PICTURES, PREVIEW, SOURCE = sys.argv[1:5]
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)

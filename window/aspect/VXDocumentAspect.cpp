@@ -11,6 +11,11 @@
 #include "pf/ui/ScrollView.h"
 #include "pf/ui/Window.h"
 
+#include "document/flow/VXPlannedPage.h"
+#include "model/text/parts/VXDocumentPart.h"
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 // The pane's root view: the scroll view fills it.
@@ -28,6 +33,18 @@ public:
     }
 };
 
+namespace {
+
+// Seconds, on a clock that only goes forwards.
+double vxDocumentAspectNow()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr double kCursorUpdateDelay = 0.1;
+
+} // namespace
+
 VXDocumentAspect::VXDocumentAspect(uint64_t aspectIndex, VXTarsinDocumentModel* documentModel,
                                    VXDocumentAspectOwner* owner)
     : aspectIndex_(aspectIndex), documentModel_(documentModel), owner_(owner)
@@ -36,12 +53,16 @@ VXDocumentAspect::VXDocumentAspect(uint64_t aspectIndex, VXTarsinDocumentModel* 
         return owner_ && owner_->confirmOpeningAddressForDocumentAspect(*this, address, scheme);
     };
     makeEditorController();
+    VXIdleBeatManager::sharedManager()->registerForIdleBeat(this);
 }
 
 VXDocumentAspect::~VXDocumentAspect()
 {
+    VXIdleBeatManager::sharedManager()->unregisterForIdleBeat(this);
     if (documentView_)
         documentView_->stop();
+    if (documentEditorView_)
+        documentEditorView_->detach();
     // The controller may be held beyond the pane (by a delegate's drawing).
     if (editorController_)
         editorController_->setOwner(nullptr);
@@ -55,6 +76,7 @@ void VXDocumentAspect::buildViews()
     root->scrollView = static_cast<pf::ui::ScrollView*>(root->addSubview(std::move(scroll)));
     documentView_ = static_cast<VXTextDocumentView*>(scrollView_->setDocumentView(std::make_unique<VXTextDocumentView>()));
     documentView_->setOwner(this);
+    documentEditorView_ = pf::make<VXPageEditorView>(documentView_);
     documentView_->setEnclosingScrollView(scrollView_);
     documentView_->documentViewScrolled = [this] { documentViewScrolled(); };
     documentView_->becameFirstResponder = [this] { textViewBecameFirstResponder(*documentView_); };
@@ -75,6 +97,7 @@ std::unique_ptr<pf::ui::View> VXDocumentAspect::takeRootView()
 
 void VXDocumentAspect::documentViewScrolled()
 {
+    softTriggerCursorUpdate();
     if (owner_)
         owner_->updatePageIndicatorForDocumentAspect(*this);
 }
@@ -97,6 +120,7 @@ void VXDocumentAspect::textWasRendered()
         buildViews();
     documentView_->reloadPages();
     syncDocumentViewToViewOptions();
+    softTriggerCursorUpdate();
 }
 
 VXAspectConfiguration* VXDocumentAspect::aspectConfiguration() const
@@ -158,26 +182,109 @@ double VXDocumentAspect::actualZoomPercent() const
 VXDocumentAspectViewState VXDocumentAspect::viewState() const
 {
     VXDocumentAspectViewState state;
+    if (editorController_)
+        state.documentTextRange = editorController_->currentDocumentTextRange();
     if (!scrollView_ || !documentView_)
         return state;
     const pf::Rect v = scrollView_->documentVisibleRect();
     const pf::Size size = documentView_->bounds().size;
-    // Without a selection to keep in sight, the top middle of what is shown.
+    VXTextEditor* editor = currentTextEditor();
+    const pf::Rect s = editor && documentEditorView_ ? editor->selectionBoundsInView(documentEditorView_.get())
+                                                     : pf::ZeroRect;
+    // The document view is flipped: its top edge is the smaller y.
+    const bool selectionShown =
+        editor && s.size.height > 0 && pf::minY(s) >= pf::minY(v) && pf::maxY(s) <= pf::maxY(v);
+    double y = pf::minY(v);
     state.anchorPoint = {0.5, 0};
-    state.referencePoint = {size.width > 0 ? (v.origin.x + v.size.width / 2) / size.width : 0,
-                            size.height > 0 ? v.origin.y / size.height : 0};
+    if (selectionShown && pf::minY(s) - pf::minY(v) > pf::maxY(v) - pf::maxY(s)) {
+        // Nearer the bottom edge: that edge stays where it is.
+        y = pf::maxY(v);
+        state.anchorPoint = {0.5, 1};
+    }
+    state.referencePoint = {size.width > 0 ? pf::midX(v) / size.width : 0, size.height > 0 ? y / size.height : 0};
     return state;
 }
 
 void VXDocumentAspect::setViewState(const VXDocumentAspectViewState& state)
 {
+    if (state.excludeAspectIndex != aspectIndex_ && state.documentTextRange)
+        if (VXMultipartEditor* editor = multipartEditor())
+            editor->selectDocumentTextRangeScroll(state.documentTextRange.get(), 0);
     if (!scrollView_ || !documentView_)
         return;
     const pf::Rect v = scrollView_->documentVisibleRect();
     const pf::Size size = documentView_->bounds().size;
-    const double x = std::floor(state.referencePoint.x * size.width - state.anchorPoint.x * v.size.width);
-    const double y = std::floor(state.referencePoint.y * size.height - state.anchorPoint.y * v.size.height);
-    scrollView_->scrollPoint({x, y});
+    // Kept inside the document, then down to whole points.
+    const double x = std::clamp(state.referencePoint.x * size.width - state.anchorPoint.x * v.size.width, 0.0,
+                                std::max(0.0, size.width - v.size.width));
+    const double y = std::clamp(state.referencePoint.y * size.height - state.anchorPoint.y * v.size.height, 0.0,
+                                std::max(0.0, size.height - v.size.height));
+    scrollView_->scrollPoint({std::floor(x), std::floor(y)});
+}
+
+VXDocumentAspectViewState VXDocumentAspect::validViewStateForSplit() const
+{
+    VXDocumentAspectViewState state = viewState();
+    state.excludeAspectIndex = aspectIndex_;
+    const VXDocumentTextRange* range = state.documentTextRange.get();
+    if (!range)
+        return state;
+    const VXDocumentPart* part = range->documentPart();
+    if (part && part->isHooterType()) {
+        // The start of the main text of the header's or footer's page.
+        const uint64_t page = part->pageIndex();
+        const pf::Array* planned = documentModel_ ? documentModel_->plannedPages() : nullptr;
+        uint64_t start = 0;
+        if (page > 0 && planned && page < planned->count())
+            start = static_cast<VXPlannedPage*>(planned->objectAtIndex(page))->logicalOffset();
+        state.documentTextRange = VXDocumentTextRange::plainRange(pf::makeRange(start, 0));
+    } else if (range->inlineType() == kILT_Annotation) {
+        state.documentTextRange = range->locationBySteppingOutOfInline();
+    }
+    return state;
+}
+
+bool VXDocumentAspect::escape()
+{
+    pf::Ref<VXDocumentTextRange> current = editorController_ ? editorController_->currentDocumentTextRange() : nullptr;
+    const VXDocumentPart* part = current ? current->documentPart() : nullptr;
+    if (!part || !part->isNoteType())
+        return false;
+    pf::Ref<VXDocumentTextRange> symbol = VXDocumentTextRange::initWithDocumentPartRangeLeadingEdge(
+        VXDocumentPart::documentPartWithNoteSymbolPointer(part->notePointer()), VXTextLocationRange{}, true);
+    editorController_->selectDocumentTextRangeScrollMakeFirstResponder(symbol.get(), 1, false);
+    return true;
+}
+
+void VXDocumentAspect::abortEditingAnnotation()
+{
+    pf::Ref<VXDocumentTextRange> current = editorController_ ? editorController_->currentDocumentTextRange() : nullptr;
+    if (current && current->inlineType() == kILT_Annotation)
+        editorController_->selectDocumentTextRangeScrollMakeFirstResponder(current->locationBySteppingOutOfInline().get(),
+                                                                          1, false);
+}
+
+void VXDocumentAspect::didLoadDocumentDictionary()
+{
+    VXMultipartEditor* editor = multipartEditor();
+    if (!editor || !documentModel_)
+        return;
+    editor->mainFlowEditor()->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+        documentModel_->mainTextWrapper(), true, false, true, true);
+    editor->mainFlowEditor()->adaptToNewString(true);
+}
+
+void VXDocumentAspect::softTriggerCursorUpdate() { softTriggerCursorUpdateAtTime(vxDocumentAspectNow()); }
+
+void VXDocumentAspect::idleBeat() { idleBeatAtTime(vxDocumentAspectNow()); }
+
+void VXDocumentAspect::idleBeatAtTime(double now)
+{
+    if (lastCursorUpdateTriggerTime_ == 0 || now - lastCursorUpdateTriggerTime_ <= kCursorUpdateDelay)
+        return;
+    lastCursorUpdateTriggerTime_ = 0;
+    if (documentView_)
+        documentView_->recursivelyInvalidateCursorMap();
 }
 
 void VXDocumentAspect::focus()

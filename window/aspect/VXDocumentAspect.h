@@ -12,6 +12,8 @@
 #include "editing/multipart/controller/VXEditorController.h"
 #include "editing/multipart/controller/VXRenderingAccessor.h"
 
+#include "foundation/undo/VXIdleBeatManager.h"
+
 #include "pf/ui/Timer.h"
 
 #include <QString>
@@ -67,6 +69,8 @@ QString VXEditCommandActionName(VXEditCommand command);
 // What a pane shows, kept while the window is split or unsplit.
 struct VXDocumentAspectViewState {
     static constexpr uint64_t kNoAspect = 0x7FFFFFFFFFFFFFFF;
+    // The selection to restore; none keeps the pane's.
+    pf::Ref<VXDocumentTextRange> documentTextRange;
     // A point of the document view as fractions of its width and height.
     pf::Point referencePoint{};
     // Where in the visible part that point appears, as fractions of its
@@ -81,7 +85,8 @@ struct VXDocumentAspectViewState {
 class VXDocumentAspect : public VXDocumentViewOwner,
                          public VXEditorControllerOwner,
                          public VXRenderingAccessor,
-                         public VXForwardedEditor {
+                         public VXForwardedEditor,
+                         public VXIdleBeatManagerClient {
 public:
     VXDocumentAspect(uint64_t aspectIndex, VXTarsinDocumentModel* documentModel, VXDocumentAspectOwner* owner);
     ~VXDocumentAspect() override;
@@ -110,8 +115,29 @@ public:
     void setNominalZoomValue(double value);
     void setSpreadMode(int32_t value);
 
+    // What the pane shows: the selection, and the edge of the visible part
+    // nearer to it when it is in sight (else the top middle).
     VXDocumentAspectViewState viewState() const;
     void setViewState(const VXDocumentAspectViewState& state);
+    // Taken from the primary pane before a second one is added: a selection
+    // where a second pane cannot start (a header or footer, inside a
+    // comment) becomes the nearest place in the main text.
+    VXDocumentAspectViewState validViewStateForSplit() const;
+    // The window's cancel: out of a note back to its reference; false
+    // elsewhere.
+    bool escape();
+    // Out of a comment being edited, to its anchor.
+    void abortEditingAnnotation();
+    // The model loaded a document anew (a revert): the editor takes its text.
+    void didLoadDocumentDictionary();
+    // The pointer's zones are rebuilt at the first idle beat 0.1 s after the
+    // last request (scrolling, selection changes and flows ask).
+    void softTriggerCursorUpdate();
+    void idleBeat() override;
+    // The same at a given time (seconds), for tests.
+    void idleBeatAtTime(double now);
+    void softTriggerCursorUpdateAtTime(double now) { lastCursorUpdateTriggerTime_ = now; }
+    bool cursorUpdatePending() const { return lastCursorUpdateTriggerTime_ != 0; }
 
     void focus();
     void becomeCurrentAspect() {}
@@ -137,6 +163,9 @@ public:
     // Forgets the owner and the document view's owner; nothing is called
     // back afterwards.
     void close();
+    // Answers for the editing engine that need the document view itself
+    // (selection bounds in it); none before the views are made.
+    VXPageEditorView* documentEditorView() const { return documentEditorView_.get(); }
 
     // Following a link: a single click opens it after a short wait, which a
     // second click cancels.
@@ -191,6 +220,16 @@ public:
     void undoForDocumentView(VXTextDocumentView&) override;
     void redoForDocumentView(VXTextDocumentView&) override;
     bool editingEnabledForDocumentView(VXTextDocumentView&) override { return editingEnabled(); }
+    // The modifier bits of an inline click: Option (the Alt key) is tested
+    // before Command (the Control key).
+    static constexpr uint64_t kInlineClickOptionModifier = 0x80000;
+    static constexpr uint64_t kInlineClickCommandModifier = 0x100000;
+    // Mostly double clicks: into a note, along a reference or a bookmark; a
+    // single click follows a link.
+    bool handleInlineClickClickCountModifiers(const VXDocumentTextRange* location, uint64_t clickCount,
+                                              uint64_t modifiers) override;
+    // The function key's number chooses the character style variation.
+    void functionKeyForDocumentView(uint32_t number, VXTextDocumentView&) override;
     double actualZoomPercentForDocumentView(VXTextDocumentView&) override { return actualZoomPercent(); }
     bool documentViewShouldDisplayEditingOverlays(VXTextDocumentView&) override;
 
@@ -212,4 +251,7 @@ private:
     std::shared_ptr<VXRenderingDelegate> renderingDelegate_;
     VXHyperlinkOpener hyperlinkOpener_;
     std::unique_ptr<pf::ui::Timer> followTimer_;
+    // The document view as the editing engine sees it.
+    pf::Ref<VXPageEditorView> documentEditorView_;
+    double lastCursorUpdateTriggerTime_ = 0;
 };

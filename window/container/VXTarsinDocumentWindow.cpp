@@ -79,6 +79,8 @@ std::unique_ptr<VXDocumentAspect> VXTarsinDocumentWindow::makeAspect(uint64_t in
 void VXTarsinDocumentWindow::configureAspects(bool rendered)
 {
     VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    // Side by side when the document prefers it, else one above the other.
+    aspectContainer_->setVertical(model && model->preferVerticalSplit());
     if (!primaryAspect_) {
         primaryAspect_ = makeAspect(0, rendered);
         currentAspect_ = primaryAspect_.get();
@@ -190,6 +192,90 @@ void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
         // The rest concern interface parts the window does not have.
         break;
     }
+}
+
+void VXTarsinDocumentWindow::flushChangesInEveryPane()
+{
+    scanAspects([](VXDocumentAspect& aspect) { aspect.flushChanges(); });
+}
+
+void VXTarsinDocumentWindow::documentTextChangedInEveryPane()
+{
+    scanAspects([](VXDocumentAspect& aspect) { aspect.documentTextChanged(); });
+}
+
+void VXTarsinDocumentWindow::didLoadDocumentDictionaryInEveryPane()
+{
+    scanAspects([](VXDocumentAspect& aspect) { aspect.didLoadDocumentDictionary(); });
+}
+
+void VXTarsinDocumentWindow::snapshotEditingStateInEveryPane(VXPlatformUndoManager* undoManager)
+{
+    scanAspects([undoManager](VXDocumentAspect& aspect) {
+        if (VXMultipartEditor* editor = aspect.multipartEditor())
+            editor->takeSnapshot(undoManager);
+    });
+}
+
+void VXTarsinDocumentWindow::setTriggersDisabledInEveryPane(bool disabled)
+{
+    scanAspects([disabled](VXDocumentAspect& aspect) { disabled ? aspect.disableTriggers() : aspect.enableTriggers(); });
+}
+
+void VXTarsinDocumentWindow::renderingWillBeginInEveryPane()
+{
+    scanAspects([](VXDocumentAspect& aspect) {
+        if (VXTextEditor* editor = aspect.currentTextEditor())
+            editor->renderingWillBegin();
+    });
+}
+
+void VXTarsinDocumentWindow::renderingDidFinishInEveryPane()
+{
+    scanAspects([](VXDocumentAspect& aspect) {
+        if (VXTextEditor* editor = aspect.currentTextEditor())
+            editor->renderingFinished();
+    });
+}
+
+VXElementLengthChangeNotificationClient* VXTarsinDocumentWindow::lengthChangeClientOfPanes()
+{
+    std::vector<VXMultipartEditor*> editors;
+    scanAspects([&editors](VXDocumentAspect& aspect) {
+        if (VXMultipartEditor* editor = aspect.multipartEditor())
+            editors.push_back(editor);
+    });
+    if (editors.size() < 2)
+        return editors.empty() ? nullptr : editors.front();
+    paneEditors_ = pf::MutableArray::create();
+    for (VXMultipartEditor* editor : editors)
+        paneEditors_->addObject(pf::Ref<pf::Object>(editor));
+    paneEditorsClient_ = std::make_unique<VXLengthChangeClientArray>(paneEditors_.get());
+    return paneEditorsClient_.get();
+}
+
+VXAtomicElementLengthChangeNotificationClient* VXTarsinDocumentWindow::atomicLengthChangeClientOfPanes()
+{
+    std::vector<VXMultipartEditor*> editors;
+    auto snapshots = pf::MutableArray::create();
+    scanAspects([&](VXDocumentAspect& aspect) {
+        if (VXMultipartEditor* editor = aspect.multipartEditor()) {
+            editors.push_back(editor);
+            pf::Ref<pf::Array> snapshot = editor->atomicSnapshot();
+            snapshots->addObject(snapshot ? pf::Ref<pf::Object>(snapshot) : pf::Ref<pf::Object>(pf::Array::create()));
+        }
+    });
+    if (editors.empty())
+        return nullptr;
+    // The editors are the panes', which outlive the change being made.
+    atomicClient_ = VXAtomicElementLengthChangeNotificationClientImp::
+        atomicElementLengthChangeNotificationClientImpWithClientApplicationBlock(
+            snapshots, [editors](pf::Object* client) {
+                auto* list = dynamic_cast<pf::Array*>(client);
+                for (size_t i = 0; list && i < editors.size() && i < list->count(); ++i)
+                    editors[i]->setAtomicSnapshot(dynamic_cast<pf::Array*>(list->objectAtIndex(i)));
+            });
+    return atomicClient_.get();
 }
 
 void VXTarsinDocumentWindow::syncViewOptions()

@@ -9,6 +9,8 @@
 #include "window/container/VXSplitView.h"
 #include "window/container/VXTarsinDocumentSplit.h"
 
+#include "model/text/locations/VXDocumentTextRange.h"
+
 #include "pf/ui/MenuBar.h"
 #include "pf/ui/Window.h"
 
@@ -16,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class VXPlatformUndoManager;
 class VXTarsinDocumentModel;
 
 // What the window asks of its document.
@@ -55,6 +58,18 @@ public:
     void textWasRendered();
     // The panes' reaction to one kind of model change.
     void reactToModelChange(int32_t kind);
+    // What the document passes on to every pane.
+    void flushChangesInEveryPane();
+    void documentTextChangedInEveryPane();
+    void didLoadDocumentDictionaryInEveryPane();
+    void snapshotEditingStateInEveryPane(VXPlatformUndoManager* undoManager);
+    void setTriggersDisabledInEveryPane(bool disabled);
+    void renderingWillBeginInEveryPane();
+    void renderingDidFinishInEveryPane();
+    // The primary pane's editor, or both panes' editors as one client.
+    VXElementLengthChangeNotificationClient* lengthChangeClientOfPanes();
+    // Every pane's editor's places, handed back to each once the change is whole.
+    VXAtomicElementLengthChangeNotificationClient* atomicLengthChangeClientOfPanes();
     void syncViewOptions();
     void updateTitle();
     void show();
@@ -93,4 +108,7 @@ private:
     std::unique_ptr<VXDocumentAspect> secondaryAspect_;
     VXDocumentAspect* currentAspect_ = nullptr;
     pf::Ref<VXDocumentSearch> documentSearch_;
+    pf::Ref<pf::MutableArray> paneEditors_;
+    std::unique_ptr<VXLengthChangeClientArray> paneEditorsClient_;
+    pf::Ref<VXAtomicElementLengthChangeNotificationClientImp> atomicClient_;
 };

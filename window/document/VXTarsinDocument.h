@@ -250,9 +250,11 @@ public:
 
     // ---- VXTarsinDocumentModelOwner ----
     void changeMadeForDocumentModel(int32_t change, VXTarsinDocumentModel* model) override;
-    void willMakeChangeForDocumentModel(int32_t, VXTarsinDocumentModel*) override {}
+    // Before the track-changes mode changes, what is typed anywhere is
+    // written into the model.
+    void willMakeChangeForDocumentModel(int32_t change, VXTarsinDocumentModel*) override;
     void willLoadDocumentDictionaryForDocumentModel(VXTarsinDocumentModel*) override {}
-    void didLoadDocumentDictionaryForDocumentModel(VXTarsinDocumentModel*) override {}
+    void didLoadDocumentDictionaryForDocumentModel(VXTarsinDocumentModel*) override;
     VXTextFlowProgressNotifier* textFlowProgressNotifierForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
     void documentModelDidFlowText(VXTarsinDocumentModel*) override;
     void snapshotEditingStateForDocumentModel(VXPlatformUndoManager* undoManager, VXTarsinDocumentModel* model) override;
@@ -269,11 +271,11 @@ public:
     void documentModelDidRender(VXTarsinDocumentModel*) override;
     VXElementLengthChangeNotificationClient* lengthChangeClientForDocumentModel(VXTarsinDocumentModel*) override
     {
-        return nullptr;
+        return windowSide_ ? windowSide_->lengthChangeClientOfPanes() : nullptr;
     }
     VXAtomicElementLengthChangeNotificationClient* atomicLengthChangeClientForDocumentModel(VXTarsinDocumentModel*) override
     {
-        return nullptr;
+        return windowSide_ ? windowSide_->atomicLengthChangeClientOfPanes() : nullptr;
     }
 
     const char* className() const override { return "VXTarsinDocument"; }

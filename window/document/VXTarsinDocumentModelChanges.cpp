@@ -80,6 +80,18 @@ void VXTarsinDocument::triggerNestingChangedForDocumentModelDelta(VXTarsinDocume
     triggerManager_->block();
 }
 
+void VXTarsinDocument::willMakeChangeForDocumentModel(int32_t change, VXTarsinDocumentModel*)
+{
+    if (change == kDMC_TrackChangesModeChanged)
+        flushChanges();
+}
+
+void VXTarsinDocument::didLoadDocumentDictionaryForDocumentModel(VXTarsinDocumentModel*)
+{
+    if (windowSide_)
+        windowSide_->didLoadDocumentDictionaryInEveryPane();
+}
+
 void VXTarsinDocument::documentModelDidFlowText(VXTarsinDocumentModel*)
 {
     if (windowSide_)

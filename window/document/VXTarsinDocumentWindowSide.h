@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class VXAtomicElementLengthChangeNotificationClient;
+class VXElementLengthChangeNotificationClient;
 class VXPlatformUndoManager;
 
 namespace pf::ui {
@@ -60,6 +62,8 @@ public:
     virtual void textWasRenderedInEveryPane() {}
     // The model replaced its text as a whole.
     virtual void documentTextChangedInEveryPane() {}
+    // The model read a document anew (a revert): every pane edits its text.
+    virtual void didLoadDocumentDictionaryInEveryPane() {}
     // An undo group opens: every pane's editor records where it is.
     virtual void snapshotEditingStateInEveryPane(VXPlatformUndoManager*) {}
     // The model enters (true) or leaves a nested change: the panes' editors
@@ -71,4 +75,10 @@ public:
     virtual void renderingDidFinishInEveryPane() {}
     // The reaction to one kind of model change, once per burst of changes.
     virtual void reactToModelChange(int32_t kind) { (void)kind; }
+    // Who hears of the length changes of the model's own edits: the panes'
+    // editors (none without panes). The atomic one keeps the places every
+    // editor holds and gives them back once the whole change is made. Both
+    // stay valid until asked again.
+    virtual VXElementLengthChangeNotificationClient* lengthChangeClientOfPanes() { return nullptr; }
+    virtual VXAtomicElementLengthChangeNotificationClient* atomicLengthChangeClientOfPanes() { return nullptr; }
 };

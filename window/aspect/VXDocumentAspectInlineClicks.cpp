@@ -1,0 +1,94 @@
+// Clicks on the inline objects of the pane's text, and the function keys
+// typed in it.
+
+#include "window/aspect/VXDocumentAspect.h"
+
+#include "editing/text/attributes/VXEditUIProvider.h"
+#include "editing/text/typing/VXAttributesEditor.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/objects/VXBookmark.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXReference.h"
+#include "model/text/parts/VXDocumentPart.h"
+
+bool VXDocumentAspect::handleInlineClickClickCountModifiers(const VXDocumentTextRange* location, uint64_t clickCount,
+                                                           uint64_t modifiers)
+{
+    VXMultipartEditor* editor = multipartEditor();
+    if (!location || !editor || !documentModel_)
+        return false;
+    VXInlineLocationType kind = location->inlineType();
+    if (location->documentPart() && location->documentPart()->type() == kDP_FloatingElement)
+        kind = kILT_InlineElement;
+    const bool option = (modifiers & kInlineClickOptionModifier) != 0;
+    const bool command = !option && (modifiers & kInlineClickCommandModifier) != 0;
+    pf::Ref<pf::Object> object = documentModel_->inlineAtLocation(location);
+    // A link opens on a single click, unless a second click follows.
+    if (kind == kILT_Hyperlink) {
+        if (clickCount == 1) {
+            if (auto* link = dynamic_cast<VXHyperlink*>(object.get())) {
+                followHyperlink(link->urlString());
+                return true;
+            }
+            return false;
+        }
+        if (clickCount == 2) {
+            cancelFollowingHyperlink();
+            VXLog_imp(2, "%s: no hyperlink editor to open", "VXDocumentAspect::handleInlineClick");
+            return true;
+        }
+        return false;
+    }
+    if (clickCount != 2)
+        return false;
+    switch (kind) {
+    case kILT_NoteReference:
+        if (auto* note = dynamic_cast<VXNote*>(object.get())) {
+            editor->switchToEditNote(note);
+            return true;
+        }
+        return false;
+    case kILT_XRef:
+        if (auto* reference = dynamic_cast<VXReference*>(object.get())) {
+            if (option) {
+                editor->navigateToTarget(reference->xRefTargetID());
+                return true;
+            }
+            if (command) {
+                editor->navigateToNextReferenceForTargetWithReference(reference);
+                return true;
+            }
+        }
+        break;
+    case kILT_Bookmark:
+        if (auto* bookmark = dynamic_cast<VXBookmark*>(object.get()); bookmark && option) {
+            editor->navigateToReferenceToTarget(bookmark->xRefTargetID());
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    // The object's own editor (a popover) opens here once there is one.
+    VXLog_imp(2, "%s: no editor for inline kind %d", "VXDocumentAspect::handleInlineClick", int(kind));
+    return false;
+}
+
+void VXDocumentAspect::functionKeyForDocumentView(uint32_t number, VXTextDocumentView&)
+{
+    VXTextEditor* editor = currentTextEditor();
+    auto* characters = editor ? dynamic_cast<VXCharacterAttributesUIClient*>(
+                                    editor->attributesEditorForKey(VXCharacterAttributesEditorKey))
+                              : nullptr;
+    if (!characters) {
+        VXLog_imp(2, "%s: the current editor has no character attributes", "VXDocumentAspect::functionKey");
+        return;
+    }
+    characters->setCurrentCharacterAttribute(
+        QStringLiteral("characterStyleVariation"),
+        pf::Ref<pf::Object>(VXCharacterStyleVariation::characterStyleVariationWithValue(int32_t(number))));
+}

@@ -1,0 +1,451 @@
+// A document's window with its panes, on the offscreen platform: each pane's
+// editor takes the Edit menu's commands as the document forwards them, the
+// panes show the pages of every new flow, the editor finds its text on the
+// window's page views, and model changes reach the panes once per burst.
+
+#include "window/tests/DocumentTestSupport.h"
+
+#include "window/container/VXTarsinDocumentWindow.h"
+
+#include "editing/text/pasteboard/VXPasteboard.h"
+#include "find/expressions/VXRegexGroup.h"
+#include "editing/text/typing/VXTextEditor.h"
+
+#include "document/flow/VXPlannedPage.h"
+#include "document/model/VXTarsinDocumentModelOwner.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "rendering/pages/page/VXTextShowingPage.h"
+
+#include "platform/ui/testing/UiTestApplication.h"
+#include "pf/ui/ScrollView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using doctest::DocumentTest;
+
+// What the program's open document does between its document and its
+// window, reduced to the panes.
+class PaneWindowFixture : public VXTarsinDocumentWindowOwner, public VXTarsinDocumentWindowSide {
+public:
+    explicit PaneWindowFixture(pf::Ref<VXTarsinDocument> document) : document_(std::move(document))
+    {
+        document_->setWindowSide(this);
+        document_->documentModel()->flowTextAndUpdateXrefs();
+        window_ = std::make_unique<VXTarsinDocumentWindow>(this, pf::makeRect(0, 0, 800, 900));
+        window_->configureAspects(false);
+        window_->show();
+        window_->textWasRendered();
+    }
+    ~PaneWindowFixture() override
+    {
+        document_->close();
+        document_->setWindowSide(nullptr);
+        window_.reset();
+    }
+
+    VXTarsinDocument* document() const { return document_.get(); }
+    VXTarsinDocumentModel* model() const { return document_->documentModel(); }
+    VXTarsinDocumentWindow& window() { return *window_; }
+    VXDocumentAspect& pane(size_t index) { return *window_->allAspects().at(index); }
+
+    VXTarsinDocumentModel* documentModelForWindow() override { return model(); }
+    QString displayNameForWindow() override { return QStringLiteral("test"); }
+    void undoForWindow() override { document_->undo(); }
+    void redoForWindow() override { document_->redo(); }
+
+    pf::ui::Window* textEditorWindow() override { return &window_->window(); }
+    VXForwardedEditor* currentEditor() override { return window_->currentAspect(); }
+    void flushChanges() override { window_->flushChangesInEveryPane(); }
+    void selectDocumentStartInEveryPane() override {}
+    uint64_t primaryPaneViewCount() override { return pane(0).documentView()->pageCount(); }
+    // The document flows before the window exists.
+    void textWasRenderedInEveryPane() override
+    {
+        if (window_)
+            window_->textWasRendered();
+    }
+    void documentTextChangedInEveryPane() override { window_->documentTextChangedInEveryPane(); }
+    void didLoadDocumentDictionaryInEveryPane() override
+    {
+        if (window_)
+            window_->didLoadDocumentDictionaryInEveryPane();
+    }
+    void snapshotEditingStateInEveryPane(VXPlatformUndoManager* undo) override
+    {
+        if (window_)
+            window_->snapshotEditingStateInEveryPane(undo);
+    }
+    void setTriggersDisabledInEveryPane(bool disabled) override
+    {
+        if (window_)
+            window_->setTriggersDisabledInEveryPane(disabled);
+    }
+    void reactToModelChange(int32_t kind) override
+    {
+        if (window_)
+            window_->reactToModelChange(kind);
+    }
+
+private:
+    pf::Ref<VXTarsinDocument> document_;
+    std::unique_ptr<VXTarsinDocumentWindow> window_;
+};
+
+// Every page view of the pane shows the page of the model's last flow.
+void expectPaneShowsTheLastFlow(VXDocumentAspect& pane, VXTarsinDocumentModel* model)
+{
+    const pf::Array* planned = model->plannedPages();
+    ASSERT_TRUE(planned);
+    ASSERT_EQ(pane.documentView()->pageCount(), planned->count());
+    for (size_t i = 0; i < planned->count(); ++i)
+        EXPECT_EQ(pane.documentView()->documentPageForIndex(i), pane.documentView()->pageViews()[i]) << i;
+}
+
+uint64_t offsetOf(VXTarsinDocumentModel* model, const QString& words)
+{
+    const qsizetype at = model->mainTextString()->string().indexOf(words);
+    EXPECT_GE(at, 0) << words.toStdString();
+    return uint64_t(std::max<qsizetype>(at, 0));
+}
+
+void putOnGeneralPasteboard(const QString& text)
+{
+    pf::Ref<VXPasteboard> pasteboard = VXPasteboard::generalPasteboard();
+    pasteboard->clear();
+    pasteboard->setStringForType(text, VXPasteboardTypeString);
+}
+
+class PaneEditing : public DocumentTest {
+protected:
+    void SetUp() override { uitest::application(); }
+    std::unique_ptr<PaneWindowFixture> openSample(uint64_t panes = 1)
+    {
+        pf::Ref<VXTarsinDocument> document = open(doctest::samplePath());
+        if (!document)
+            return nullptr;
+        document->documentModel()->setAspectCount(panes);
+        return std::make_unique<PaneWindowFixture>(document);
+    }
+};
+
+TEST_F(PaneEditing, TheEditMenuGoesThroughTheCurrentPanesEditorAsItsValidationAllows)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXTarsinDocument* document = fixture->document();
+    const QString original = fixture->model()->mainTextString()->string();
+    const uint64_t pages = fixture->model()->plannedPages()->count();
+    ASSERT_GT(pages, 1u);
+    VXPasteboard::generalPasteboard()->clear();
+
+    // A caret at the start of the text: nothing to copy, cut, paste or undo.
+    ASSERT_TRUE(pane.currentTextEditor());
+    EXPECT_EQ(pane.currentTextEditor()->selectedRange(), pf::makeRange(0, 0));
+    const struct {
+        VXEditCommand command;
+        bool enabled;
+    } atStart[] = {{VXEditCommand::Undo, false}, {VXEditCommand::Redo, false}, {VXEditCommand::Cut, false},
+                   {VXEditCommand::Copy, false}, {VXEditCommand::Paste, false}, {VXEditCommand::SelectAll, true}};
+    for (const auto& entry : atStart)
+        EXPECT_EQ(pane.validateEditCommand(entry.command), entry.enabled) << VXEditCommandActionName(entry.command).toStdString();
+    EXPECT_FALSE(pane.performEditCommand(VXEditCommand::Copy));
+
+    // The document hands the commands it does not take to the current pane.
+    ASSERT_TRUE(document->respondsToAction(QStringLiteral("selectAll:")));
+    ASSERT_TRUE(document->performAction(QStringLiteral("selectAll:")));
+    // All of it but the end-of-text mark that closes every main text.
+    EXPECT_EQ(pane.currentTextEditor()->selectedRange().length, uint64_t(original.size() - 1));
+    EXPECT_TRUE(pane.validateEditCommand(VXEditCommand::Copy));
+    EXPECT_TRUE(pane.validateEditCommand(VXEditCommand::Cut));
+    ASSERT_TRUE(document->performAction(QStringLiteral("copy:")));
+    const std::optional<QString> copied = VXPasteboard::generalPasteboard()->plainString();
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(copied->startsWith(QStringLiteral("Tarsin sample document"))) << copied->left(40).toStdString();
+    EXPECT_TRUE(copied->contains(QStringLiteral("This page is written in English.")));
+
+    // Pasting a short text over everything leaves one page, which the pane
+    // shows; undo gives the text and its pages back.
+    putOnGeneralPasteboard(QStringLiteral("Only this."));
+    ASSERT_TRUE(pane.validateEditCommand(VXEditCommand::Paste));
+    ASSERT_TRUE(document->performAction(QStringLiteral("paste:")));
+    EXPECT_EQ(fixture->model()->mainTextString()->string(), QStringLiteral("Only this.") + original.right(1));
+    EXPECT_EQ(fixture->model()->plannedPages()->count(), 1u);
+    expectPaneShowsTheLastFlow(pane, fixture->model());
+    ASSERT_TRUE(pane.validateEditCommand(VXEditCommand::Undo));
+    ASSERT_TRUE(document->performAction(QStringLiteral("undo:")));
+    EXPECT_EQ(fixture->model()->mainTextString()->string(), original);
+    EXPECT_EQ(fixture->model()->plannedPages()->count(), pages);
+    expectPaneShowsTheLastFlow(pane, fixture->model());
+    EXPECT_TRUE(pane.validateEditCommand(VXEditCommand::Redo));
+}
+
+TEST_F(PaneEditing, BothPanesShowTheNewPagesOfAnEditAndShareOneSearch)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample(2);
+    ASSERT_TRUE(fixture);
+    ASSERT_EQ(fixture->window().allAspects().size(), 2u);
+    // One above the other unless the document prefers them side by side.
+    EXPECT_FALSE(fixture->window().aspectContainer()->isVertical());
+    fixture->model()->setPreferVerticalSplitNotify(true, false);
+    fixture->window().configureAspects(true);
+    EXPECT_TRUE(fixture->window().aspectContainer()->isVertical());
+    EXPECT_EQ(fixture->pane(0).rootView()->frame().origin.y, fixture->pane(1).rootView()->frame().origin.y);
+    VXDocumentAspect& first = fixture->pane(0);
+    VXDocumentAspect& second = fixture->pane(1);
+    ASSERT_TRUE(first.editorController() && second.editorController());
+    EXPECT_NE(first.editorController(), second.editorController());
+    EXPECT_EQ(first.editorController()->documentSearch(), second.editorController()->documentSearch());
+    EXPECT_EQ(first.identifierForEditorController(nullptr), QStringLiteral("0"));
+    EXPECT_EQ(second.identifierForEditorController(nullptr), QStringLiteral("1"));
+
+    // Typed in the first pane, a long text makes more pages; both panes
+    // show the pages of the new flow.
+    const uint64_t pages = fixture->model()->plannedPages()->count();
+    QString words;
+    for (int i = 0; i < 400; ++i)
+        words += QStringLiteral("More words of a longer text. ");
+    first.currentTextEditor()->insertStringAtSelection(words);
+    EXPECT_GT(fixture->model()->plannedPages()->count(), pages);
+    expectPaneShowsTheLastFlow(first, fixture->model());
+    expectPaneShowsTheLastFlow(second, fixture->model());
+}
+
+TEST_F(PaneEditing, TheEditorFindsItsTextOnTheWindowsPageViewsAndScrollsToIt)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXTarsinDocumentModel* model = fixture->model();
+    // The page each text stands on, as the page's own text range says.
+    const struct {
+        const char* words;
+        uint64_t page;
+    } places[] = {{"Tarsin sample document", 0}, {"This page is written in English.", 1},
+                  {"هذه الصفحة مكتوبة باللغة العربية", 3}};
+    for (const auto& place : places) {
+        const uint64_t at = offsetOf(model, QString::fromUtf8(place.words));
+        pf::Ref<VXDocumentTextRange> location = VXDocumentTextRange::plainRange(pf::makeRange(at, 0));
+        VXTextShowingPage* shown = pane.renderedPageAtDocumentLocation(location.get());
+        ASSERT_TRUE(shown) << place.words;
+        EXPECT_EQ(shown->textPageIndex(), place.page) << place.words;
+        EXPECT_TRUE(pf::locationInRange(at, pane.textRangeOfPageAtIndex(place.page))) << place.words;
+    }
+    // Selecting the Arabic text through the controller puts its page in sight.
+    const uint64_t arabic = offsetOf(model, QString::fromUtf8("هذه الصفحة"));
+    EXPECT_EQ(pane.documentView()->visiblePageIndexesRange().location, 0u);
+    ASSERT_TRUE(pane.editorController()->selectDocumentTextRangeScrollMakeFirstResponder(
+        VXDocumentTextRange::plainRange(pf::makeRange(arabic, 4)).get(), 1, false));
+    EXPECT_TRUE(pf::locationInRange(3, pane.documentView()->visiblePageIndexesRange()));
+}
+
+TEST_F(PaneEditing, FindNextShowsThePageOfTheMatch)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    pf::Ref<VXRegexGroup> arabic = VXRegexGroup::groupWithLiteralString(QString::fromUtf8("مكتوبة"));
+    ASSERT_TRUE(pane.editorController()->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
+        *arabic, nullptr, 0, VXMatchLocationMainText, false));
+    const uint64_t at = offsetOf(fixture->model(), QString::fromUtf8("مكتوبة"));
+    EXPECT_EQ(pane.currentTextEditor()->selectedRange(), pf::makeRange(at, 6));
+    EXPECT_TRUE(pf::locationInRange(3, pane.documentView()->visiblePageIndexesRange()));
+}
+
+TEST_F(PaneEditing, PagesDrawWithThePanesOneRenderingDelegate)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXPageView* page = pane.documentView()->pageViews().front();
+    VXRenderingDelegate* delegate = page->owner()->renderingDelegate();
+    ASSERT_TRUE(delegate);
+    EXPECT_EQ(page->owner()->renderingDelegate(), delegate);
+    EXPECT_EQ(delegate->documentViewOptions(), fixture->model()->documentViewOptions());
+    // A pane without a document has no editor and no delegate.
+    VXDocumentAspect lone(0, nullptr, nullptr);
+    EXPECT_FALSE(lone.editorController());
+    EXPECT_FALSE(lone.renderingDelegate());
+    EXPECT_FALSE(lone.validateEditCommand(VXEditCommand::SelectAll));
+}
+
+TEST_F(PaneEditing, AViewStateKeepsTheVisibleEdgeNearerTheSelection)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    pf::ui::ScrollView* scroll = pane.documentViewContainer();
+    const double height = pane.documentView()->bounds().size.height;
+    const uint64_t english = offsetOf(fixture->model(), QStringLiteral("This page is written in English."));
+    ASSERT_TRUE(pane.editorController()->selectDocumentTextRangeScrollMakeFirstResponder(
+        VXDocumentTextRange::plainRange(pf::makeRange(english, 4)).get(), 0, false));
+    const pf::Rect selection = pane.currentTextEditor()->selectionBoundsInView(pane.documentEditorView());
+    ASSERT_GT(selection.size.height, 0);
+    const double visibleHeight = scroll->documentVisibleRect().size.height;
+    // Where the visible part starts, and which edge the state keeps.
+    const struct {
+        const char* where;
+        double top;
+        double anchorY;
+        double keptY;   // as a point of the visible part: its top or bottom
+    } cases[] = {
+        {"near the top", pf::minY(selection) - 30, 0, 0},
+        {"near the bottom", pf::maxY(selection) + 30 - visibleHeight, 1, visibleHeight},
+        {"out of sight", pf::maxY(selection) + 300, 0, 0},
+    };
+    for (const auto& c : cases) {
+        scroll->scrollPoint({0, std::floor(c.top)});
+        const pf::Rect visible = scroll->documentVisibleRect();
+        const VXDocumentAspectViewState state = pane.viewState();
+        EXPECT_EQ(state.anchorPoint.y, c.anchorY) << c.where;
+        EXPECT_DOUBLE_EQ(state.referencePoint.y * height, visible.origin.y + c.keptY) << c.where;
+        ASSERT_TRUE(state.documentTextRange) << c.where;
+        EXPECT_EQ(state.documentTextRange->fineRange(), pf::makeRange(english, 4)) << c.where;
+        // Applied after scrolling away, the same part shows again.
+        scroll->scrollPoint({0, 0});
+        pane.setViewState(state);
+        EXPECT_EQ(scroll->documentVisibleRect().origin.y, std::floor(visible.origin.y)) << c.where;
+    }
+    // A state for the other pane leaves this pane's selection alone.
+    VXDocumentAspectViewState elsewhere = pane.viewState();
+    elsewhere.documentTextRange = VXDocumentTextRange::plainRange(pf::makeRange(0, 0));
+    elsewhere.excludeAspectIndex = 0;
+    pane.setViewState(elsewhere);
+    EXPECT_EQ(pane.currentTextEditor()->selectedRange(), pf::makeRange(english, 4));
+}
+
+TEST_F(PaneEditing, ASecondPaneStartsInTheMainTextWhereTheSelectionCannotBeShared)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXEditorController* controller = pane.editorController();
+    // In the second page's header: the start of that page's text.
+    pf::Ref<VXDocumentPart> header = VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(1, 1, 0);
+    ASSERT_TRUE(controller->selectDocumentTextRangeScrollMakeFirstResponder(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(header, pf::makeRange(0, 0)).get(), 0, false));
+    ASSERT_TRUE(controller->currentDocumentTextRange()->documentPart()->isHooterType());
+    VXDocumentAspectViewState state = pane.validViewStateForSplit();
+    EXPECT_EQ(state.excludeAspectIndex, 0u);
+    ASSERT_TRUE(state.documentTextRange);
+    EXPECT_TRUE(state.documentTextRange->isPlain());
+    EXPECT_EQ(state.documentTextRange->fineRange(), pf::makeRange(pane.textRangeOfPageAtIndex(1).location, 0));
+    // Inside a comment: the place of the comment in the main text.
+    ASSERT_TRUE(controller->selectDocumentTextRangeScrollMakeFirstResponder(
+        VXDocumentTextRange::plainRange(pf::makeRange(0, 0)).get(), 0, false));
+    controller->gotoNextAnnotation(false);
+    ASSERT_EQ(controller->currentDocumentTextRange()->inlineType(), kILT_Annotation);
+    state = pane.validViewStateForSplit();
+    ASSERT_TRUE(state.documentTextRange);
+    EXPECT_EQ(state.documentTextRange->inlineType(), kILT_None);
+    // In the main text the selection goes over as it is.
+    ASSERT_TRUE(controller->selectDocumentTextRangeScrollMakeFirstResponder(
+        VXDocumentTextRange::plainRange(pf::makeRange(5, 3)).get(), 0, false));
+    EXPECT_EQ(pane.validViewStateForSplit().documentTextRange->fineRange(), pf::makeRange(5, 3));
+}
+
+TEST_F(PaneEditing, ADoubleClickedNoteReferenceOpensTheNoteAndEscapeLeavesIt)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXEditorController* controller = pane.editorController();
+    EXPECT_FALSE(pane.escape());
+    const uint64_t anchor = offsetOf(fixture->model(), QString(QChar(VXNoteCharacter)));
+    ASSERT_TRUE(controller->selectDocumentTextRangeScrollMakeFirstResponder(
+        VXDocumentTextRange::plainRange(pf::makeRange(anchor, 1)).get(), 0, false));
+    pf::Ref<VXDocumentTextRange> reference = controller->editor()->selectedInlineLocation();
+    ASSERT_TRUE(reference);
+    ASSERT_EQ(reference->inlineType(), kILT_NoteReference);
+    // One click does nothing; two open the note, whatever the modifiers.
+    EXPECT_FALSE(pane.handleInlineClickClickCountModifiers(reference.get(), 1, 0));
+    EXPECT_FALSE(controller->currentDocumentTextRange()->documentPart()
+                 && controller->currentDocumentTextRange()->documentPart()->type() == kDP_Note);
+    EXPECT_TRUE(pane.handleInlineClickClickCountModifiers(reference.get(), 2,
+                                                          VXDocumentAspect::kInlineClickOptionModifier));
+    ASSERT_TRUE(controller->currentDocumentTextRange()->documentPart());
+    EXPECT_EQ(controller->currentDocumentTextRange()->documentPart()->type(), kDP_Note);
+    // Escape: back to the note's reference in the main text.
+    EXPECT_TRUE(pane.escape());
+    pf::Ref<VXDocumentTextRange> back = controller->currentDocumentTextRange();
+    EXPECT_TRUE(back->documentPart()->isMainColumn());
+    EXPECT_NEAR(double(back->fineOffset()), double(anchor), 1) << back->fineOffset();
+}
+
+TEST_F(PaneEditing, ACursorUpdateWaitsForABeatATenthOfASecondAfterTheLastRequest)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    pane.softTriggerCursorUpdateAtTime(10);
+    pane.idleBeatAtTime(10.05);
+    EXPECT_TRUE(pane.cursorUpdatePending());
+    pane.idleBeatAtTime(10.2);
+    EXPECT_FALSE(pane.cursorUpdatePending());
+}
+
+TEST_F(PaneEditing, AfterARevertThePaneEditsTheTextReadAgain)
+{
+    const QString copy = path(QStringLiteral("Revert.tarsin"));
+    ASSERT_TRUE(QFile::copy(doctest::samplePath(), copy));
+    pf::Ref<VXTarsinDocument> document = open(copy);
+    ASSERT_TRUE(document);
+    PaneWindowFixture fixture(document);
+    VXDocumentAspect& pane = fixture.pane(0);
+    pane.currentTextEditor()->insertStringAtSelection(QStringLiteral("Gone after the revert. "));
+    ASSERT_TRUE(document->revertToSavedFromURLOfTypeError(copy, document->fileType(), nullptr));
+    EXPECT_FALSE(fixture.model()->mainTextString()->string().contains(QStringLiteral("Gone after")));
+    expectPaneShowsTheLastFlow(pane, fixture.model());
+    pane.currentTextEditor()->insertStringAtSelection(QStringLiteral("Typed after the revert. "));
+    EXPECT_TRUE(fixture.model()->mainTextString()->string().startsWith(QStringLiteral("Typed after the revert. ")));
+}
+
+// Counts the reactions the document hands its window.
+class ReactionCounter : public VXTarsinDocumentWindowSide {
+public:
+    pf::ui::Window* textEditorWindow() override { return nullptr; }
+    VXForwardedEditor* currentEditor() override { return nullptr; }
+    void flushChanges() override {}
+    void selectDocumentStartInEveryPane() override {}
+    uint64_t primaryPaneViewCount() override { return 0; }
+    void reactToModelChange(int32_t kind) override { reactions.push_back(kind); }
+    void documentTextChangedInEveryPane() override { ++textChanges; }
+    void setTriggersDisabledInEveryPane(bool disabled) override { disabling.push_back(disabled); }
+    std::vector<int32_t> reactions;
+    std::vector<bool> disabling;
+    int textChanges = 0;
+};
+
+TEST_F(PaneEditing, ModelChangesInsideANestedChangeReachThePanesOncePerKindWhenItIsWhole)
+{
+    pf::Ref<VXTarsinDocument> document = open(doctest::samplePath());
+    ASSERT_TRUE(document);
+    ReactionCounter panes;
+    document->setWindowSide(&panes);
+    VXTarsinDocumentModel* model = document->documentModel();
+    model->disableTriggers();
+    for (int i = 0; i < 3; ++i) {
+        document->changeMadeForDocumentModel(kDMC_PageCountChanged, model);
+        document->changeMadeForDocumentModel(kDMC_AspectConfigurationChanged, model);
+    }
+    // The text replaced as a whole and citations are not held back.
+    document->changeMadeForDocumentModel(kDMC_UnderlyingTextChanged, model);
+    document->changeMadeForDocumentModel(kDMC_CitationsChanged, model);
+    EXPECT_TRUE(panes.reactions.empty());
+    EXPECT_EQ(panes.textChanges, 1);
+    model->enableTriggers();
+    EXPECT_EQ(panes.reactions, (std::vector<int32_t>{kDMC_PageCountChanged, kDMC_AspectConfigurationChanged}));
+    EXPECT_EQ(panes.disabling, (std::vector<bool>{true, false}));
+    // Outside a nested change each change reacts at once; kinds no pane
+    // takes part in are not passed on.
+    document->changeMadeForDocumentModel(kDMC_PageCountChanged, model);
+    document->changeMadeForDocumentModel(99, model);
+    EXPECT_EQ(panes.reactions.size(), 3u);
+    document->close();
+    document->setWindowSide(nullptr);
+}
+
+} // namespace
