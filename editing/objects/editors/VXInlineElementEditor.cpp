@@ -6,6 +6,7 @@
 
 #include "strikes/base/VXStrikeContainer.h"
 #include "strikes/box/VXStrikeBox.h"
+#include "strikes/graphics/VXGraphicObjectRendering.h"
 #include "strikes/placed/VXWrappableInlineElementRendering.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
@@ -116,6 +117,20 @@ VXEditorView* VXInlineElementEditor::getObjectFrameAndView(pf::Rect* frame)
     if (frame)
         *frame = accessor->transRectToView(elementFrameInRootContainer(), nullptr);
     return accessor->view();
+}
+
+VXGraphicObjectRendering* VXInlineElementEditor::graphicObjectRendering()
+{
+    pf::Ref<VXTextFrameAccessor> accessor = objectTextFrameAccessor();
+    pf::Ref<VXGraphicObject> object = model_ ? model_->modelObject() : nullptr;
+    if (!accessor || !object)
+        return nullptr;
+    if (isWrappable()) {
+        VXWrappableInlineElementRendering* wrapped = wrappedRenderingOf(accessor->strikeContainer(), object->runtimeID());
+        return wrapped ? wrapped->graphicObjectRendering() : nullptr;
+    }
+    return dynamic_cast<VXGraphicObjectRendering*>(
+        accessor->inlineObjectAtOffsetWrappable(location_->locationBySteppingOutOfInline()->fineOffset(), false));
 }
 
 VXTransformAndView VXInlineElementEditor::elementRootContainerTransformAndView()

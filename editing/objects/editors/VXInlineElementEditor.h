@@ -18,6 +18,7 @@
 
 #include <functional>
 
+class VXGraphicObjectRendering;
 class VXPasteboard;
 class VXUndoManager;
 class VXInlineElementEditor;
@@ -75,6 +76,9 @@ public:
     uint64_t elementPageIndex() override;
     std::optional<QString> floatingObjectID() override { return std::nullopt; }
     pf::Rect selectionBoundsInView(const VXEditorView* view);
+    // The element as laid out (in its line, or where its wrapped rendering
+    // stands); none when it is not laid out. Valid until the next layout.
+    VXGraphicObjectRendering* graphicObjectRendering();
 
     // ---- manipulation ----
     void beginDirectManipulationSession() override;

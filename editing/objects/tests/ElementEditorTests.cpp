@@ -5,6 +5,8 @@
 // the drag left it and the text around it.
 
 #include "editing/objects/editors/VXElementPasteboard.h"
+#include "editing/objects/editors/VXInlineCropTracker.h"
+#include "editing/objects/editors/VXInlineElementDragImage.h"
 #include "editing/objects/graphics/VXGraphicObjectDragTracker.h"
 #include "editing/objects/graphics/VXGraphicObjectResizeTracker.h"
 #include "editing/objects/guides/VXTrackingGuideLocation.h"
@@ -672,6 +674,121 @@ TEST_F(InlineElementEditing, HandlesAreDrawnAroundTheObjectInItsLineAndWhenWrapp
             EXPECT_EQ(differs(*idle, *printed, p), 0) << part;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The sample picture in the second paragraph's line, laid out again.
+class InlinePictureMoves : public InlineElementEditing {
+protected:
+    pf::Ref<VXInlineElementEditor> pictureEditor()
+    {
+        makeDocument();
+        auto picture = samplePictureImage();
+        picture->setFittingType(VXImageFittingType::imageFittingTypeWithValue(1));
+        EXPECT_TRUE(model_->replaceInlineGraphicObjectAtLocationWithGraphicObject(inlineLocation().get(), picture));
+        model_->undoManager()->closeAllOpenGroups();
+        model_->undoManager()->reset();
+        reflow();
+        return inlineEditor();
+    }
+    VXInlineImage* picture(VXInlineElementEditor* editor) const
+    {
+        return dynamic_cast<VXInlineImage*>(editor->model()->modelObject().get());
+    }
+};
+
+TEST_F(InlinePictureMoves, ACropDragMovesThePictureOneToOneInsideItsFrameInOneUndoStep)
+{
+    auto editor = pictureEditor();
+    ASSERT_TRUE(picture(editor.get()));
+    ASSERT_TRUE(editor->canModifyOffsetFromOrigin());
+    ASSERT_EQ(picture(editor.get())->bleed(), 0);
+    const pf::Point before = editor->offsetFromOrigin();
+    pf::Rect frame{};
+    ASSERT_TRUE(editor->getObjectFrameAndView(&frame));
+    const pf::Point press{frame.origin.x + 30, frame.origin.y + 20};
+    VXInlineCropTracker tracker(editor.get());
+    EXPECT_EQ(tracker.view(), view());
+    runDrag(&tracker, press, {{press.x + 4, press.y}, {press.x + 10, press.y - 3}});
+    EXPECT_FALSE(editor->inDirectManipulationSession());
+    EXPECT_DOUBLE_EQ(editor->offsetFromOrigin().x, before.x + 10);
+    EXPECT_DOUBLE_EQ(editor->offsetFromOrigin().y, before.y - 3);
+    // The frame stays where it was.
+    pf::Rect after{};
+    editor->getObjectFrameAndView(&after);
+    EXPECT_EQ(after.origin.x, frame.origin.x);
+    EXPECT_EQ(after.size.width, frame.size.width);
+    EXPECT_EQ(undoSteps(), 1);
+    EXPECT_EQ(editor->offsetFromOrigin().x, before.x);
+}
+
+TEST_F(InlinePictureMoves, APressOnAPictureNoLongerLaidOutMovesNothing)
+{
+    auto editor = pictureEditor();
+    editor->setLocationStringModel(nullptr, nullptr);
+    VXInlineCropTracker tracker(editor.get());
+    EXPECT_EQ(tracker.view(), nullptr);
+    tracker.startTrackingWithViewPoint({10, 10});
+    tracker.trackToViewPoint({20, 10});
+    tracker.stopTracking();
+    EXPECT_FALSE(editor->inDirectManipulationSession());
+    EXPECT_EQ(undoSteps(), 0);
+}
+
+// The dragged picture is the picture of the page at the size shown: drawn
+// at 1 and 1.5 points a point, it equals the page drawn on screen at that
+// scale inside the element's frame (the page draws nothing else there).
+TEST_F(InlinePictureMoves, TheDragImageIsThePicturesRenderingAtTheSizeShown)
+{
+    auto editor = pictureEditor();
+    VXGraphicObjectRendering* rendering = editor->graphicObjectRendering();
+    ASSERT_TRUE(rendering);
+    pf::Rect frame{};
+    ASSERT_TRUE(editor->getObjectFrameAndView(&frame));
+    const VXAffineTransform pageToView = documentView_->documentPageForIndex(0)->documentPageRenderingTransform();
+    const pf::Rect onPage = VXAffineTransformApplyToRect(VXAffineTransformInvert(pageToView), frame);
+    auto* page = dynamic_cast<VXRenderedPage*>(renderedPageWithIndex(0));
+    ASSERT_TRUE(page);
+    for (double zoom : {1.0, 1.5}) {
+        SCOPED_TRACE(zoom);
+        const pf::Size shown{frame.size.width * zoom, frame.size.height * zoom};
+        std::unique_ptr<pf::GraphicsContext> image = VXInlineElementDragImage(rendering, shown);
+        ASSERT_TRUE(image);
+        const int w = int(std::lround(shown.width)), h = int(std::lround(shown.height));
+        auto reference = pf::GraphicsContext::createImage(w, h);
+        reference->setFillColor(1, 1, 1, 1);
+        reference->fillRect(pf::makeRect(0, 0, w, h));
+        reference->scale(zoom, zoom);
+        reference->translate(-onPage.origin.x, -onPage.origin.y);
+        page->renderInRectContextRenderOptionsRenderingDelegate(page->bounds(), reference.get(),
+                                                                VXRenderOptionOnScreen | 0x2 | 0x4, nullptr);
+        auto over = pf::GraphicsContext::createImage(w, h);
+        over->setFillColor(1, 1, 1, 1);
+        over->fillRect(pf::makeRect(0, 0, w, h));
+        over->drawImageOf(*image, pf::makeRect(0, 0, w, h));
+        int differing = 0, coloured = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint32_t a = pixelAt(*over, x, y), b = pixelAt(*reference, x, y);
+                coloured += a != 0xFFFFFFFFu;
+                for (int shift : {0, 8, 16})
+                    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 8) {
+                        ++differing;
+                        break;
+                    }
+            }
+        // The sample's three bands on white cover half of it.
+        EXPECT_GE(coloured, w * h / 2);
+        // Only the picture's antialiased rim may differ.
+        EXPECT_LE(differing, 2 * (w + h)) << w << " × " << h;
+    }
+    EXPECT_FALSE(VXInlineElementDragImage(nullptr, frame.size));
+    EXPECT_FALSE(VXInlineElementDragImage(rendering, {0, 10}));
+    EXPECT_FALSE(VXInlineElementDragImage(rendering, {NAN, 10}));
+    EXPECT_FALSE(VXInlineElementDragImage(rendering, {1e7, 10}));
 }
 
 } // namespace
