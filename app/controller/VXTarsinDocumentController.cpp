@@ -236,10 +236,10 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedD
             const char* title;
             const char* key;
             VXEditCommand command;
-        } commands[] = {{"Undo", "Ctrl+Z", VXEditCommand::Undo}, {"Redo", "Ctrl+Shift+Z", VXEditCommand::Redo},
-                        {nullptr, nullptr, VXEditCommand::Undo},  {"Cut", "Ctrl+X", VXEditCommand::Cut},
-                        {"Copy", "Ctrl+C", VXEditCommand::Copy},  {"Paste", "Ctrl+V", VXEditCommand::Paste},
-                        {"Select All", "Ctrl+A", VXEditCommand::SelectAll}};
+        } commands[] = {{"&Undo", "Ctrl+Z", VXEditCommand::Undo},  {"&Redo", "Ctrl+Shift+Z", VXEditCommand::Redo},
+                        {nullptr, nullptr, VXEditCommand::Undo},    {"Cu&t", "Ctrl+X", VXEditCommand::Cut},
+                        {"&Copy", "Ctrl+C", VXEditCommand::Copy},   {"&Paste", "Ctrl+V", VXEditCommand::Paste},
+                        {"Select &All", "Ctrl+A", VXEditCommand::SelectAll}};
         VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;
         for (const auto& entry : commands) {
             if (!entry.title) {

@@ -52,9 +52,75 @@ void VXOpenedDocument::makeWindowAndShow()
 
 void VXOpenedDocument::reflow()
 {
+    // The document tells the panes when the flow is done.
     model()->flowTextAndUpdateXrefs();
+}
+
+VXForwardedEditor* VXOpenedDocument::currentEditor() { return window_ ? window_->currentAspect() : nullptr; }
+
+void VXOpenedDocument::flushChanges()
+{
+    if (window_)
+        window_->scanAspects([](VXDocumentAspect& aspect) { aspect.flushChanges(); });
+}
+
+void VXOpenedDocument::closePanes()
+{
+    if (window_)
+        window_->scanAspects([](VXDocumentAspect& aspect) { aspect.close(); });
+}
+
+void VXOpenedDocument::textWasRenderedInEveryPane()
+{
     if (window_)
         window_->textWasRendered();
+}
+
+void VXOpenedDocument::documentTextChangedInEveryPane()
+{
+    if (window_)
+        window_->scanAspects([](VXDocumentAspect& aspect) { aspect.documentTextChanged(); });
+}
+
+void VXOpenedDocument::snapshotEditingStateInEveryPane(VXPlatformUndoManager* undoManager)
+{
+    if (window_)
+        window_->scanAspects([undoManager](VXDocumentAspect& aspect) {
+            if (VXMultipartEditor* editor = aspect.multipartEditor())
+                editor->takeSnapshot(undoManager);
+        });
+}
+
+void VXOpenedDocument::setTriggersDisabledInEveryPane(bool disabled)
+{
+    if (window_)
+        window_->scanAspects([disabled](VXDocumentAspect& aspect) {
+            disabled ? aspect.disableTriggers() : aspect.enableTriggers();
+        });
+}
+
+void VXOpenedDocument::renderingWillBeginInEveryPane()
+{
+    if (window_)
+        window_->scanAspects([](VXDocumentAspect& aspect) {
+            if (VXTextEditor* editor = aspect.currentTextEditor())
+                editor->renderingWillBegin();
+        });
+}
+
+void VXOpenedDocument::renderingDidFinishInEveryPane()
+{
+    if (window_)
+        window_->scanAspects([](VXDocumentAspect& aspect) {
+            if (VXTextEditor* editor = aspect.currentTextEditor())
+                editor->renderingFinished();
+        });
+}
+
+void VXOpenedDocument::reactToModelChange(int32_t kind)
+{
+    if (window_)
+        window_->reactToModelChange(kind);
 }
 
 bool VXOpenedDocument::revert(pf::Ref<pf::Error>* outError)

@@ -46,12 +46,24 @@ public:
     void windowDidClose() override;
     bool confirmOpeningAddress(const QString& address, const QString& scheme) override;
 
+    void undoForWindow() override { document_->undo(); }
+    void redoForWindow() override { document_->redo(); }
+
     // ---- what the document asks of its window ----
     pf::ui::Window* textEditorWindow() override { return window_ ? &window_->window() : nullptr; }
-    VXForwardedEditor* currentEditor() override { return nullptr; }
-    void flushChanges() override {}
+    // The current pane.
+    VXForwardedEditor* currentEditor() override;
+    void flushChanges() override;
     void selectDocumentStartInEveryPane() override;
     uint64_t primaryPaneViewCount() override;
+    void closePanes() override;
+    void textWasRenderedInEveryPane() override;
+    void documentTextChangedInEveryPane() override;
+    void snapshotEditingStateInEveryPane(VXPlatformUndoManager* undoManager) override;
+    void setTriggersDisabledInEveryPane(bool disabled) override;
+    void renderingWillBeginInEveryPane() override;
+    void renderingDidFinishInEveryPane() override;
+    void reactToModelChange(int32_t kind) override;
 
 private:
     VXOpenedDocument() = default;

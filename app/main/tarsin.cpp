@@ -4,6 +4,7 @@
 
 #include "app/controller/VXTarsinDocumentController.h"
 #include "app/startup/VXTarsinStartUp.h"
+#include "window/aspect/VXDesktopEditingServices.h"
 
 #include "extensions/preview/programs/VXPreviewPrograms.h"
 #include "foundation/undo/VXIdleBeatManager.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     pf::ui::Application& application = pf::ui::Application::create(argc, argv);
     pf::setBundleIdentifier(VXTarsinApplicationIdentifier);
     VXTarsinStartUp();
+    VXInstallDesktopEditingServices();
     VXTarsinDocumentController controller;
     controller.lastWindowClosed = [&application] { application.quit(0); };
     QStringList paths;

@@ -31,10 +31,14 @@ def screenshot():
 
 
 def preview_pages(document, folder, scale=1):
-    """The pages as the preview programs draw them, as pictures at the scale."""
+    """The pages as an unfocused pane with nothing selected draws them: the
+    preview programs' drawing with the pane's rendering delegate (the
+    document's view options, its comments, the change authors' colours), as
+    pictures at the scale."""
     out = os.path.join(folder, f"pages-{scale}")
     os.makedirs(out, exist_ok=True)
-    subprocess.run([PICTURES, document, str(scale), out], check=True, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+    subprocess.run([PICTURES, document, str(scale), out, "--as-pane"], check=True,
+                   env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=os.path.join(folder, "home")))
     count = len([n for n in os.listdir(out) if n.startswith("page-")])
     return [Image.open(os.path.join(out, f"page-{i}.png")).convert("RGB") for i in range(1, count + 1)]
 
@@ -71,9 +75,13 @@ class Tarsin:
         while time.time() < deadline:
             time.sleep(0.3)
             shot = screenshot()
-            if last is not None and ImageChops.difference(shot, last).getbbox() is None and find_pages(shot, self):
-                return shot
+            if last is not None and find_pages(shot, self):
+                changed = ImageChops.difference(shot, last).getbbox()
+                # The caret blinks; all else stands still.
+                if changed is None or is_caret_box(changed):
+                    return shot if changed is None or caret_is_drawn(shot, last, changed) else last
             last = shot
+            continue
         raise AssertionError("the window never settled")
 
     def key(self, *keys):
@@ -87,23 +95,26 @@ class Tarsin:
         self.process.wait()
 
 
-# Only the pane marks note references, with a pale blue ground under them.
-NOTE_MARK = (204, 204, 255)
+# The caret: a bar one or two pixels wide and at most a tall line high.
+CARET_MAX_WIDTH = 2
+CARET_MAX_HEIGHT = 40
 
 
-def note_mark_explains(screen, preview):
-    """Whether the screen pixel is the preview's over the note mark's ground
-    (or part of it, at the mark's edge): red and green darkened alike by at
-    most the ground's factor, blue unchanged."""
-    (r, g, b), (pr, pg, pb) = screen, preview
-    if abs(b - pb) > 2 or abs((pr - r) - (pg - g)) > 2 or r > pr:
-        return False
-    return r >= pr * NOTE_MARK[0] / 255 - 2
+def is_caret_box(box):
+    return box[2] - box[0] <= CARET_MAX_WIDTH and box[3] - box[1] <= CARET_MAX_HEIGHT
+
+
+def caret_is_drawn(shot, other, box):
+    """Of two screens that differ by the blinking caret, whether this one
+    shows it (it is the darker there)."""
+    region = box
+    return sum(ImageStat.Stat(shot.crop(region)).mean) <= sum(ImageStat.Stat(other.crop(region)).mean)
 
 
 def unexplained_differences(screen, reference):
-    """Every pixel where the screen differs from the reference, other than
-    those the note marks explain; the first ten, as (x, y, screen, reference)."""
+    """Every pixel where the screen differs from the reference, other than a
+    caret (a focused pane draws it, the reference is unfocused): the first
+    ten, as (x, y, screen, reference)."""
     bbox = ImageChops.difference(screen, reference).getbbox()
     if bbox is None:
         return []
@@ -111,11 +122,12 @@ def unexplained_differences(screen, reference):
     found = []
     for y in range(bbox[1], bbox[3]):
         for x in range(bbox[0], bbox[2]):
-            if a[x, y] != b[x, y] and not note_mark_explains(a[x, y], b[x, y]):
+            if a[x, y] != b[x, y]:
                 found.append((x, y, a[x, y], b[x, y]))
-                if len(found) == 10:
-                    return found
-    return found
+    # The caret darkens a thin bar and nothing else.
+    if is_caret_box(bbox) and all(sum(p) <= sum(q) for _, _, p, q in found):
+        return []
+    return found[:10]
 
 
 def find_pages(shot, tarsin):
@@ -140,7 +152,13 @@ def find_pages(shot, tarsin):
                 bottom = row
                 while bottom < y0 + h - 1 and px[probe, bottom + 1] == WHITE:
                     bottom += 1
-                page = (left, top, x - left, bottom - top + 1)
+                # The width along the page's top row, which only the margin
+                # crosses (the row scanned may cross guides the pane draws).
+                right = left
+                while right < x0 + w and px[right, top] == WHITE:
+                    right += 1
+                x = max(x, right)
+                page = (left, top, right - left, bottom - top + 1)
                 # A page's left neighbour is the background (or its shadow)
                 # all along the page, never a glyph of the text.
                 beside = all(px[left - 1, top + (page[3] - 1) * k // 4] != WHITE for k in range(5))

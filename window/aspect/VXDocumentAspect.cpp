@@ -1,6 +1,7 @@
 #include "window/aspect/VXDocumentAspect.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "model/text/locations/VXDocumentTextRange.h"
 #include "document/settings/VXAspectConfiguration.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 #include "model/attributes/colors/VXColor.h"
@@ -34,12 +35,16 @@ VXDocumentAspect::VXDocumentAspect(uint64_t aspectIndex, VXTarsinDocumentModel* 
     hyperlinkOpener_.confirm = [this](const QString& address, const QString& scheme) {
         return owner_ && owner_->confirmOpeningAddressForDocumentAspect(*this, address, scheme);
     };
+    makeEditorController();
 }
 
 VXDocumentAspect::~VXDocumentAspect()
 {
     if (documentView_)
         documentView_->stop();
+    // The controller may be held beyond the pane (by a delegate's drawing).
+    if (editorController_)
+        editorController_->setOwner(nullptr);
 }
 
 void VXDocumentAspect::buildViews()
@@ -52,10 +57,7 @@ void VXDocumentAspect::buildViews()
     documentView_->setOwner(this);
     documentView_->setEnclosingScrollView(scrollView_);
     documentView_->documentViewScrolled = [this] { documentViewScrolled(); };
-    documentView_->becameFirstResponder = [this] {
-        if (owner_)
-            owner_->aspectDidBecameCurrent(*this);
-    };
+    documentView_->becameFirstResponder = [this] { textViewBecameFirstResponder(*documentView_); };
     root->didResize = [this] {
         if (owner_)
             syncDocumentViewToViewOptions();
@@ -79,9 +81,14 @@ void VXDocumentAspect::documentViewScrolled()
 
 void VXDocumentAspect::loadUIAndViewSettings()
 {
+    if (editorController_ && documentModel_) {
+        pf::Ref<VXDocumentTextRange> kept = documentModel_->aspectSelectionAtAspectIndex(aspectIndex_);
+        if (!kept)
+            kept = VXDocumentTextRange::plainRange(pf::makeRange(0, 0));
+        editorController_->selectDocumentTextRangeScrollMakeFirstResponder(kept.get(), 1, false);
+    }
     syncDocumentViewToViewOptions();
-    if (owner_)
-        owner_->adjustStatusForDocumentAspect(*this);
+    adjustStatusWithOptions(1);
 }
 
 void VXDocumentAspect::textWasRendered()
@@ -175,8 +182,8 @@ void VXDocumentAspect::setViewState(const VXDocumentAspectViewState& state)
 
 void VXDocumentAspect::focus()
 {
-    if (documentView_ && documentView_->makeFirstResponder() && owner_)
-        owner_->aspectDidBecameCurrent(*this);
+    if (documentView_ && documentView_->makeFirstResponder())
+        textViewBecameFirstResponder(*documentView_);
 }
 
 bool VXDocumentAspect::documentIsFocused() const
@@ -189,6 +196,8 @@ void VXDocumentAspect::close()
 {
     cancelFollowingHyperlink();
     owner_ = nullptr;
+    if (VXMultipartEditor* editor = multipartEditor())
+        editor->stopCurrentEditor(false);
     if (documentView_)
         documentView_->stop();
 }

@@ -6,7 +6,11 @@
 // one (whose document view last took the keyboard).
 
 #include "window/aspect/VXHyperlinkOpening.h"
+#include "window/document/VXTarsinDocumentWindowSide.h"
 #include "window/views/VXTextDocumentView.h"
+
+#include "editing/multipart/controller/VXEditorController.h"
+#include "editing/multipart/controller/VXRenderingAccessor.h"
 
 #include "pf/ui/Timer.h"
 
@@ -17,6 +21,7 @@
 
 class VXAspectConfiguration;
 class VXDocumentAspect;
+class VXDocumentSearch;
 class VXTarsinDocumentModel;
 
 namespace pf::ui {
@@ -34,6 +39,17 @@ public:
     virtual bool editingEnabledForDocumentAspect(VXDocumentAspect&) { return true; }
     virtual bool sideMarksVisibleForDocumentAspect(VXDocumentAspect&) { return false; }
     virtual void updatePageIndicatorForDocumentAspect(VXDocumentAspect&) {}
+    // The find bookkeeping every pane of the document shares; none lets the
+    // pane's controller keep its own.
+    virtual VXDocumentSearch* documentSearchForDocumentAspect(VXDocumentAspect&) { return nullptr; }
+    // The pane is about to select a range elsewhere; true when another pane
+    // took the range (it accepted its header or footer).
+    virtual bool documentAspectWillSwitchToDocumentTextRange(VXDocumentAspect&, const VXDocumentTextRange*)
+    {
+        return false;
+    }
+    virtual void undoForDocumentAspect(VXDocumentAspect&) {}
+    virtual void redoForDocumentAspect(VXDocumentAspect&) {}
     virtual QString documentDisplayNameForDocumentAspect(VXDocumentAspect&) { return QString(); }
     // Asks whether to open an address that is not a web or mail address.
     virtual bool confirmOpeningAddressForDocumentAspect(VXDocumentAspect&, const QString& /*address*/,
@@ -45,6 +61,8 @@ public:
 
 // The commands of the Edit menu, which go to the pane's current editor.
 enum class VXEditCommand { Undo, Redo, Cut, Copy, Paste, SelectAll };
+// The action names the document forwards for them ("copy:").
+QString VXEditCommandActionName(VXEditCommand command);
 
 // What a pane shows, kept while the window is split or unsplit.
 struct VXDocumentAspectViewState {
@@ -57,7 +75,13 @@ struct VXDocumentAspectViewState {
     uint64_t excludeAspectIndex = kNoAspect;
 };
 
-class VXDocumentAspect : public VXDocumentViewOwner {
+// The pane is its editor controller's owner and rendering accessor, its
+// document view's owner, and the focused editor the document forwards
+// commands to while it is the current pane.
+class VXDocumentAspect : public VXDocumentViewOwner,
+                         public VXEditorControllerOwner,
+                         public VXRenderingAccessor,
+                         public VXForwardedEditor {
 public:
     VXDocumentAspect(uint64_t aspectIndex, VXTarsinDocumentModel* documentModel, VXDocumentAspectOwner* owner);
     ~VXDocumentAspect() override;
@@ -93,6 +117,23 @@ public:
     void becomeCurrentAspect() {}
     void resignCurrentAspect() {}
     bool documentIsFocused() const;
+
+    // ---- editing ----
+    VXEditorController* editorController() const { return editorController_.get(); }
+    VXMultipartEditor* multipartEditor() const;
+    // The sub-editor that has the selection now; none before the first.
+    VXTextEditor* currentTextEditor() const;
+    // After an editor change (bit 0 of the options: a full adjustment).
+    void adjustStatusWithOptions(uint32_t options);
+    bool editingEnabled();
+    // The model replaced its text as a whole.
+    void documentTextChanged();
+    // Writes pending header, footer and comment copies into the model.
+    void flushChanges();
+    void disableTriggers();
+    void enableTriggers();
+    // The text range shown selected, put into sight.
+    void scrollRangeToVisible(const VXDocumentTextRange* range);
     // Forgets the owner and the document view's owner; nothing is called
     // back afterwards.
     void close();
@@ -106,10 +147,32 @@ public:
     static constexpr double kHyperlinkFollowDelay = 0.25;
 
     // Whether the pane's editor takes the command now; performs it when
-    // asked. None without an editor.
-    bool validateEditCommand(VXEditCommand command) const { return editCommandHandler && editCommandHandler(command, false); }
-    bool performEditCommand(VXEditCommand command) { return editCommandHandler && editCommandHandler(command, true); }
-    std::function<bool(VXEditCommand command, bool perform)> editCommandHandler;
+    // asked. None without an editor. Copy, cut and paste use the general
+    // pasteboard.
+    bool validateEditCommand(VXEditCommand command);
+    bool performEditCommand(VXEditCommand command);
+
+    // ---- the focused editor the document forwards to ----
+    bool respondsToAction(const QString& action) const override;
+    bool performAction(const QString& action) override;
+    void setIsFocused(bool focused) override;
+
+    // ---- the editor controller's owner ----
+    void beNotifiedOfChangeOfTypeObjectEditorController(int32_t type, pf::Object* object,
+                                                        VXEditorController* controller) override;
+    void makeFirstResponderForEditorController(VXEditorController*) override;
+    QString identifierForEditorController(VXEditorController*) override;
+    bool editorControllerWillSwitchToDocumentTextRange(VXEditorController*, const VXDocumentTextRange* range) override;
+    bool shouldFocusEditorAfterSwitchForEditorController(VXEditorController*) override;
+    bool editingEnabledForEditorController(VXEditorController*) override { return editingEnabled(); }
+    pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForEditorController(
+        const VXDocumentTextRange* location, VXEditorController*) override;
+
+    // ---- the rendering accessor: the pane's pages ----
+    VXTextShowingPage* renderedPageAtDocumentLocation(const VXDocumentTextRange* location) override;
+    pf::Range textRangeOfPageAtIndex(uint64_t index) override;
+    pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocation(
+        const VXDocumentTextRange* location) override;
 
     // ---- the document view's and the page views' owner ----
     VXTarsinDocumentModel* documentModel() override { return documentModel_; }
@@ -117,10 +180,26 @@ public:
     bool documentBindingRTL() override;
     VXFColor screenBackgroundColor() override;
     bool pageViewShouldDrawFocused(VXPageView&) override { return documentIsFocused(); }
+    // Made once both the editor and the model exist; none before (logged).
+    VXRenderingDelegate* renderingDelegate() override;
+    VXEditorController* editorControllerForDocumentView(VXTextDocumentView&) override { return editorController(); }
+    VXMultipartEditor* multipartEditorForDocumentView(VXTextDocumentView&) override { return multipartEditor(); }
+    void textViewBecameFirstResponder(VXTextDocumentView&) override;
+    void textViewResignedFirstResponder(VXTextDocumentView&) override;
+    bool canUndoForDocumentView(VXTextDocumentView&) override;
+    bool canRedoForDocumentView(VXTextDocumentView&) override;
+    void undoForDocumentView(VXTextDocumentView&) override;
+    void redoForDocumentView(VXTextDocumentView&) override;
+    bool editingEnabledForDocumentView(VXTextDocumentView&) override { return editingEnabled(); }
+    double actualZoomPercentForDocumentView(VXTextDocumentView&) override { return actualZoomPercent(); }
+    bool documentViewShouldDisplayEditingOverlays(VXTextDocumentView&) override;
 
 private:
     void buildViews();
     void documentViewScrolled();
+    void makeEditorController();
+    // The current editor copies, cuts or pastes through the pasteboard.
+    bool performPasteboardCommand(VXEditCommand command);
 
     uint64_t aspectIndex_;
     VXTarsinDocumentModel* documentModel_;
@@ -129,6 +208,8 @@ private:
     pf::ui::View* rootView_ = nullptr;
     pf::ui::ScrollView* scrollView_ = nullptr;
     VXTextDocumentView* documentView_ = nullptr;
+    pf::Ref<VXEditorController> editorController_;
+    std::shared_ptr<VXRenderingDelegate> renderingDelegate_;
     VXHyperlinkOpener hyperlinkOpener_;
     std::unique_ptr<pf::ui::Timer> followTimer_;
 };

@@ -1,7 +1,11 @@
 #include "window/container/VXTarsinDocumentWindow.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "document/model/VXTarsinDocumentModelOwner.h"
 #include "document/settings/VXAspectConfiguration.h"
+#include "find/document/VXDocumentSearch.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/text/parts/VXDocumentPart.h"
 
 #include <cmath>
 
@@ -131,6 +135,63 @@ void VXTarsinDocumentWindow::textWasRendered()
     scanAspects([](VXDocumentAspect& aspect) { aspect.textWasRendered(); });
 }
 
+void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
+{
+    switch (kind) {
+    case kDMC_NoteStreamContainerChanged:
+    case kDMC_PageCountChanged:
+    case kDMS_AnnotationsChanged:
+    case kDMC_StyleSetChanged:
+        if (currentAspect_)
+            currentAspect_->adjustStatusWithOptions(kind == kDMC_StyleSetChanged ? 1 : 0);
+        if (kind == kDMS_AnnotationsChanged)
+            scanAspects([](VXDocumentAspect& aspect) {
+                if (aspect.documentView())
+                    aspect.documentView()->setNeedsDisplay();
+            });
+        break;
+    case kDMC_TrackChangesModeChanged:
+    case kDMC_AnnotationPaneVisibilityChanged:
+    case kDMC_AspectConfigurationChanged:
+    case kDMC_DocumentSetupChanged:
+    case kDMC_CompactViewModeChanged:
+    case kDMC_DocumentIndexesChanged:
+    case kDMS_StoryPointsChanged:
+        syncViewOptions();
+        if (kind == kDMC_AspectConfigurationChanged && currentAspect_) {
+            updatePageIndicatorForDocumentAspect(*currentAspect_);
+            currentAspect_->adjustStatusWithOptions(0);
+        }
+        break;
+    case kDMC_AspectCountChanged:
+        configureAspects(true);
+        syncViewOptions();
+        break;
+    case kDMC_DocumentInfoChanged:
+    case kDMC_DocumentViewOptionsChanged:
+        scanAspects([](VXDocumentAspect& aspect) {
+            if (aspect.documentView())
+                aspect.documentView()->refreshAllPages();
+        });
+        break;
+    case kDMC_AuthorMarkupOptionsChanged:
+        scanAspects([](VXDocumentAspect& aspect) {
+            if (aspect.documentView())
+                aspect.documentView()->setNeedsDisplay();
+        });
+        break;
+    case kDMS_DocumentStringWrapperManipulated:
+        scanAspects([](VXDocumentAspect& aspect) {
+            if (VXMultipartEditor* editor = aspect.multipartEditor())
+                editor->invalidateAdapterCaches();
+        });
+        break;
+    default:
+        // The rest concern interface parts the window does not have.
+        break;
+    }
+}
+
 void VXTarsinDocumentWindow::syncViewOptions()
 {
     scanAspects([](VXDocumentAspect& aspect) { aspect.syncDocumentViewToViewOptions(); });
@@ -164,6 +225,50 @@ void VXTarsinDocumentWindow::aspectDidBecameCurrent(VXDocumentAspect& aspect)
             other.resignCurrentAspect();
     });
     aspect.becomeCurrentAspect();
+}
+
+VXDocumentSearch* VXTarsinDocumentWindow::documentSearchForDocumentAspect(VXDocumentAspect&)
+{
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    if (!documentSearch_ && model)
+        documentSearch_ = VXDocumentSearch::initWithDocumentModel(model);
+    return documentSearch_.get();
+}
+
+bool VXTarsinDocumentWindow::documentAspectWillSwitchToDocumentTextRange(VXDocumentAspect& aspect,
+                                                                        const VXDocumentTextRange* range)
+{
+    if (!range)
+        return false;
+    // A header, footer or comment edited in the other pane is written back
+    // before this pane edits the same text.
+    const VXDocumentPart* part = range->documentPart();
+    if (part && part->isHooterType()) {
+        bool accepted = false;
+        scanAspects([&](VXDocumentAspect& other) {
+            if (&other != &aspect && other.editorController())
+                accepted = other.editorController()->acceptHooter() || accepted;
+        });
+        return accepted;
+    }
+    if (range->inlineType() == kILT_Annotation)
+        scanAspects([&](VXDocumentAspect& other) {
+            if (&other != &aspect && other.editorController())
+                other.editorController()->acceptAnnotation();
+        });
+    return false;
+}
+
+void VXTarsinDocumentWindow::undoForDocumentAspect(VXDocumentAspect&)
+{
+    if (owner_)
+        owner_->undoForWindow();
+}
+
+void VXTarsinDocumentWindow::redoForDocumentAspect(VXDocumentAspect&)
+{
+    if (owner_)
+        owner_->redoForWindow();
 }
 
 QString VXTarsinDocumentWindow::documentDisplayNameForDocumentAspect(VXDocumentAspect&)

@@ -28,6 +28,9 @@ public:
     virtual bool windowShouldClose() { return true; }
     virtual void windowDidClose() {}
     virtual bool confirmOpeningAddress(const QString& /*address*/, const QString& /*scheme*/) { return false; }
+    // The document's undo and redo commands.
+    virtual void undoForWindow() {}
+    virtual void redoForWindow() {}
 };
 
 class VXTarsinDocumentWindow : public VXDocumentAspectOwner, public VXTarsinDocumentSplitDelegate {
@@ -50,6 +53,8 @@ public:
     VXDocumentAspect* currentAspect() const { return currentAspect_; }
     // After every flow of the document's text.
     void textWasRendered();
+    // The panes' reaction to one kind of model change.
+    void reactToModelChange(int32_t kind);
     void syncViewOptions();
     void updateTitle();
     void show();
@@ -65,6 +70,11 @@ public:
     QString documentDisplayNameForDocumentAspect(VXDocumentAspect&) override;
     bool confirmOpeningAddressForDocumentAspect(VXDocumentAspect&, const QString& address,
                                                 const QString& scheme) override;
+    VXDocumentSearch* documentSearchForDocumentAspect(VXDocumentAspect&) override;
+    bool documentAspectWillSwitchToDocumentTextRange(VXDocumentAspect& aspect,
+                                                     const VXDocumentTextRange* range) override;
+    void undoForDocumentAspect(VXDocumentAspect&) override;
+    void redoForDocumentAspect(VXDocumentAspect&) override;
 
     // ---- the window container's delegate ----
     uint64_t minDocViewWidthForDocumentSplit(VXTarsinDocumentSplit&) override;
@@ -82,4 +92,5 @@ private:
     std::unique_ptr<VXDocumentAspect> primaryAspect_;
     std::unique_ptr<VXDocumentAspect> secondaryAspect_;
     VXDocumentAspect* currentAspect_ = nullptr;
+    pf::Ref<VXDocumentSearch> documentSearch_;
 };

@@ -82,6 +82,8 @@ void VXTarsinDocument::close()
     if (closed_)
         return;
     closed_ = true;
+    if (triggerManager_)
+        triggerManager_->purge();
     if (windowSide_)
         windowSide_->closePanes();
     removeObservers();
@@ -274,8 +276,10 @@ void VXTarsinDocument::updateChangeCount(int32_t kind)
     undo->setIgnoreNextLeaveOpen(true);
 }
 
-void VXTarsinDocument::snapshotEditingStateForDocumentModel(VXPlatformUndoManager*, VXTarsinDocumentModel*)
+void VXTarsinDocument::snapshotEditingStateForDocumentModel(VXPlatformUndoManager* undoManager, VXTarsinDocumentModel*)
 {
+    if (windowSide_)
+        windowSide_->snapshotEditingStateInEveryPane(undoManager);
     // The first change of a new undo step: the document has one more change
     // to save, which undoing the step takes back. (Loading opens a step of
     // its own, which the load clears again.)
@@ -293,8 +297,4 @@ QDateTime VXTarsinDocument::documentCreationDateForDocumentModel(VXTarsinDocumen
     return openingDate_;
 }
 
-void VXTarsinDocument::changeMadeForDocumentModel(int32_t change, VXTarsinDocumentModel*)
-{
-    if (change == kDMC_CitationsChanged)
-        ++citationChangeCount_;
-}
+

@@ -12,6 +12,8 @@
 
 #include "window/document/VXTarsinDocumentWindowSide.h"
 
+#include "foundation/undo/VXTriggerManager.h"
+
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
 #include "foundation/undo/VXIdleBeatManager.h"
@@ -161,6 +163,9 @@ public:
     // save itself runs on the main loop right after the current event.
     void saveDocument();
     void saveDocumentAs();
+    // The Edit menu's Undo and Redo: the model's open group is closed first.
+    void undo();
+    void redo();
     void doSaveDocument();
     void doSaveDocumentAs();
     bool revertToSavedFromURLOfTypeError(const QString& path, const QString& type, pf::Ref<pf::Error>* outError);
@@ -249,19 +254,19 @@ public:
     void willLoadDocumentDictionaryForDocumentModel(VXTarsinDocumentModel*) override {}
     void didLoadDocumentDictionaryForDocumentModel(VXTarsinDocumentModel*) override {}
     VXTextFlowProgressNotifier* textFlowProgressNotifierForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
-    void documentModelDidFlowText(VXTarsinDocumentModel*) override {}
+    void documentModelDidFlowText(VXTarsinDocumentModel*) override;
     void snapshotEditingStateForDocumentModel(VXPlatformUndoManager* undoManager, VXTarsinDocumentModel* model) override;
     VXSpellChecker* spellCheckerForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
     QDateTime documentCreationDateForDocumentModel(VXTarsinDocumentModel*) override;
     QDateTime documentOpeningDateForDocumentModel(VXTarsinDocumentModel*) override { return openingDate_; }
     void resetMarkedTextForDocumentModel(VXTarsinDocumentModel*) override {}
-    void triggerNestingChangedForDocumentModelDelta(VXTarsinDocumentModel*, int32_t) override {}
+    void triggerNestingChangedForDocumentModelDelta(VXTarsinDocumentModel*, int32_t delta) override;
     QString defaultAuthorNameForDocumentModel(VXTarsinDocumentModel*) override { return defaultAuthorName(); }
     VXAuthorColor* defaultAuthorColorForDocumentModel(VXTarsinDocumentModel*) override { return defaultAuthorColor(); }
     void documentModelWillArchiveFileWrapper(VXTarsinDocumentModel*) override {}
     void transformSelectionForDocumentModel(const SelectionTransform&, VXTarsinDocumentModel*) override {}
-    void documentModelWillRender(VXTarsinDocumentModel*) override {}
-    void documentModelDidRender(VXTarsinDocumentModel*) override {}
+    void documentModelWillRender(VXTarsinDocumentModel*) override;
+    void documentModelDidRender(VXTarsinDocumentModel*) override;
     VXElementLengthChangeNotificationClient* lengthChangeClientForDocumentModel(VXTarsinDocumentModel*) override
     {
         return nullptr;
@@ -303,6 +308,9 @@ private:
 
     pf::Ref<VXTarsinDocumentModel> documentModel_;
     VXTarsinDocumentWindowSide* windowSide_ = nullptr;
+    // Holds the panes' reactions to model changes while the model is in a
+    // nested change; purged when the document closes.
+    pf::Ref<VXTriggerManager> triggerManager_;
     QString fileURL_;
     QString fileType_;
     QDateTime fileModificationDate_;

@@ -6,6 +6,10 @@
 
 #include <QString>
 
+#include <cstdint>
+
+class VXPlatformUndoManager;
+
 namespace pf::ui {
 class Window;
 }
@@ -50,4 +54,21 @@ public:
     // Every pane's pages in the light appearance whatever the desktop's is
     // (true), or in the desktop's (false).
     virtual void setDocumentViewsUseLightAppearance(bool) {}
+
+    // ---- the model's changes, passed on to the panes ----
+    // The text was laid out again: every pane shows the new pages.
+    virtual void textWasRenderedInEveryPane() {}
+    // The model replaced its text as a whole.
+    virtual void documentTextChangedInEveryPane() {}
+    // An undo group opens: every pane's editor records where it is.
+    virtual void snapshotEditingStateInEveryPane(VXPlatformUndoManager*) {}
+    // The model enters (true) or leaves a nested change: the panes' editors
+    // hold their follow-up work until it is whole.
+    virtual void setTriggersDisabledInEveryPane(bool) {}
+    // The flow begins or ended: the panes' current editors stop and resume
+    // drawing their selections.
+    virtual void renderingWillBeginInEveryPane() {}
+    virtual void renderingDidFinishInEveryPane() {}
+    // The reaction to one kind of model change, once per burst of changes.
+    virtual void reactToModelChange(int32_t kind) { (void)kind; }
 };

@@ -5,6 +5,8 @@
 #include "strikes/colours/VXRenderingColors.h"
 #include "window/pages/VXPagePositioningMap.h"
 
+#include "rendering/pages/page/VXTextShowingPage.h"
+
 #include <QDebug>
 
 #include <algorithm>
@@ -71,8 +73,30 @@ VXPageViewMeasurements VXPageView::measurementsForViewSize(pf::Size viewSize, pf
 VXPageView::VXPageView(pf::Ref<VXPlannedPage> pagePlan, VXPageViewOwner* owner)
     : View(pf::makeRect(0, 0, pagePlan ? pagePlan->pageBounds().size.width : 0,
                         pagePlan ? pagePlan->pageBounds().size.height : 0)),
-      pagePlan_(std::move(pagePlan)), owner_(owner)
+      pagePlan_(std::move(pagePlan)), owner_(owner), editorView_(pf::make<VXPageEditorView>(this))
 {
+}
+
+VXPageView::~VXPageView()
+{
+    // Frame accessors made over this page may outlive it.
+    editorView_->detach();
+}
+
+VXTextShowingPage* VXPageView::documentPageRendering() const
+{
+    return dynamic_cast<VXTextShowingPage*>(const_cast<VXPageView*>(this)->documentPageRendering());
+}
+
+VXAffineTransform VXPageView::documentPageRenderingTransform() const
+{
+    const VXPageViewMeasurements m = measurements();
+    const pf::Point content = compactViewMode_ ? contentBoundsOfPage().origin : pf::ZeroPoint;
+    VXAffineTransform t;
+    t.a = t.d = m.pageScale;
+    t.tx = m.visiblePageRect.origin.x - content.x * m.pageScale;
+    t.ty = m.visiblePageRect.origin.y - content.y * m.pageScale;
+    return t;
 }
 
 void VXPageView::setPagePlan(pf::Ref<VXPlannedPage> pagePlan)

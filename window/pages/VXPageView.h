@@ -6,8 +6,11 @@
 // marks shown change, tracking guides and extra drawers over it. The view
 // grows upwards, as pages do.
 
+#include "window/pages/VXPageEditorView.h"
+
 #include "editing/objects/guides/VXTrackingGuideLocation.h"
 #include "editing/objects/trackers/VXTracker.h"
+#include "editing/text/accessors/VXDocumentPageContainer.h"
 
 #include "document/flow/VXPlannedPage.h"
 #include "model/text/locations/VXDocumentTextRange.h"
@@ -42,7 +45,7 @@ struct VXPageViewMeasurements {
     double annotationsPanePageOffset = 0;
 };
 
-class VXPageView : public pf::ui::View, public VXExtraDrawingView {
+class VXPageView : public pf::ui::View, public VXDocumentPage, public VXExtraDrawingView {
 public:
     // What a page always draws: background, floating elements, content,
     // the ghost inline indicators and frame guides.
@@ -55,6 +58,7 @@ public:
                                                           bool marksStripVisible, bool compactViewMode);
 
     VXPageView(pf::Ref<VXPlannedPage> pagePlan, VXPageViewOwner* owner);
+    ~VXPageView() override;
 
     VXPlannedPage* pagePlan() const { return pagePlan_.get(); }
     // A new page drops the rendered page.
@@ -82,6 +86,15 @@ public:
     pf::Point viewPointToPage(pf::Point viewPoint) const;
     pf::Rect pageRectToView(const pf::Rect& pageRect) const;
     uint64_t pageIndex() const;
+
+    // ---- the page as the editing engine finds text on it ----
+    VXEditorView* documentPageView() const override { return editorView_.get(); }
+    VXPageEditorView* editorView() const { return editorView_.get(); }
+    // The rendered page, made when first asked for.
+    VXTextShowingPage* documentPageRendering() const override;
+    // Page space (y up from the page's bottom) into the view's: as the page
+    // is drawn.
+    VXAffineTransform documentPageRenderingTransform() const override;
     // The text at a point of the superview.
     pf::Ref<VXDocumentTextRange> documentLocationAtPoint(pf::Point pointInSuperview);
 
@@ -104,6 +117,7 @@ private:
 
     pf::Ref<VXPlannedPage> pagePlan_;
     VXPageViewOwner* owner_;
+    pf::Ref<VXPageEditorView> editorView_;
     pf::Ref<VXRenderedPage> pageRendering_;
     std::vector<VXExtraDrawingHandler*> extraDrawingHandlers_;
     std::vector<pf::Ref<VXTrackingGuideLocation>> trackingGuides_;

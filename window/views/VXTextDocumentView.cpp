@@ -76,6 +76,17 @@ const pf::Array* VXTextDocumentView::documentPlannedPages() const
     return owner_ ? owner_->plannedPagesForTextDocumentView(const_cast<VXTextDocumentView&>(*this)) : nullptr;
 }
 
+VXDocumentPage* VXTextDocumentView::documentPageForIndex(uint64_t index) const
+{
+    const pf::Array* planned = documentPlannedPages();
+    if (index >= pageViews_.size() || !planned || index >= planned->count())
+        return nullptr;
+    // A page view still showing the page of an earlier flow does not show
+    // the text of this one.
+    VXPageView* page = pageViews_[index];
+    return page->pagePlan() == planned->objectAtIndex(index) ? page : nullptr;
+}
+
 void VXTextDocumentView::reloadPages()
 {
     const pf::Array* planned = documentPlannedPages();

@@ -10,6 +10,8 @@
 #include "window/pages/VXPagePositioningMap.h"
 #include "window/pages/VXPageView.h"
 
+#include "editing/text/accessors/VXDocumentPageContainer.h"
+
 #include "model/attributes/colors/VXFColor.h"
 #include "pf/Array.h"
 #include "pf/ui/View.h"
@@ -17,6 +19,9 @@
 #include <functional>
 #include <vector>
 
+class VXDocumentTextRange;
+class VXEditorController;
+class VXMultipartEditor;
 class VXTextDocumentView;
 
 namespace pf::ui {
@@ -28,9 +33,36 @@ public:
     virtual const pf::Array* plannedPagesForTextDocumentView(VXTextDocumentView& view) = 0;
     // Pages of right-to-left documents fill their slots from the right.
     virtual bool documentBindingRTL() { return false; }
+
+    // ---- editing: the pane's editor and what the view's events ask of it ----
+    // None while the pane has no editor.
+    virtual VXEditorController* editorControllerForDocumentView(VXTextDocumentView&) { return nullptr; }
+    virtual VXMultipartEditor* multipartEditorForDocumentView(VXTextDocumentView&) { return nullptr; }
+    // The view took or gave up the keyboard.
+    virtual void textViewBecameFirstResponder(VXTextDocumentView&) {}
+    virtual void textViewResignedFirstResponder(VXTextDocumentView&) {}
+    virtual bool canUndoForDocumentView(VXTextDocumentView&) { return false; }
+    virtual bool canRedoForDocumentView(VXTextDocumentView&) { return false; }
+    virtual void undoForDocumentView(VXTextDocumentView&) {}
+    virtual void redoForDocumentView(VXTextDocumentView&) {}
+    // A function key typed: its number.
+    virtual void functionKeyForDocumentView(uint32_t number, VXTextDocumentView&) { (void)number; }
+    virtual bool editingEnabledForDocumentView(VXTextDocumentView&) { return true; }
+    // A click on an inline object; true when the pane acted on it.
+    virtual bool handleInlineClickClickCountModifiers(const VXDocumentTextRange* location, uint64_t clickCount,
+                                                      uint64_t modifiers)
+    {
+        (void)location;
+        (void)clickCount;
+        (void)modifiers;
+        return false;
+    }
+    virtual double actualZoomPercentForDocumentView(VXTextDocumentView&) { return 100; }
+    // Only the current pane shows the object overlays.
+    virtual bool documentViewShouldDisplayEditingOverlays(VXTextDocumentView&) { return true; }
 };
 
-class VXTextDocumentView : public pf::ui::View {
+class VXTextDocumentView : public pf::ui::View, public VXDocumentPageContainer {
 public:
     VXTextDocumentView();
     ~VXTextDocumentView() override;
@@ -102,7 +134,9 @@ public:
     std::function<void()> documentViewScrolled;
 
     // The pane finds the text here, as the page shows it.
-    const pf::Array* documentPlannedPages() const;
+    const pf::Array* documentPlannedPages() const override;
+    // The page view of the index; none beyond the last page.
+    VXDocumentPage* documentPageForIndex(uint64_t index) const override;
     VXRenderedPage* renderedPageWithIndex(uint64_t pageIndex) const;
     pf::Range textRangeOfPageAtIndex(uint64_t pageIndex) const;
 

@@ -1,0 +1,345 @@
+// The pane's editing side: its editor controller and what the controller,
+// the rendering of its pages and the Edit menu ask of it.
+
+#include "window/aspect/VXDocumentAspect.h"
+
+#include "editing/multipart/rendering/VXPaneRenderingDelegate.h"
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+#include "editing/text/pasteboard/VXPasteboard.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/logging/VXLog.h"
+#include "foundation/undo/VXUndoManager.h"
+#include "model/text/parts/VXDocumentPart.h"
+
+#include "pf/ui/Window.h"
+
+namespace {
+
+struct VXEditCommandAction {
+    VXEditCommand command;
+    const char* action;
+};
+
+constexpr VXEditCommandAction kEditCommandActions[] = {
+    {VXEditCommand::Undo, "undo:"}, {VXEditCommand::Redo, "redo:"},   {VXEditCommand::Cut, "cut:"},
+    {VXEditCommand::Copy, "copy:"}, {VXEditCommand::Paste, "paste:"}, {VXEditCommand::SelectAll, "selectAll:"},
+};
+
+std::optional<VXEditCommand> editCommandForAction(const QString& action)
+{
+    for (const VXEditCommandAction& entry : kEditCommandActions)
+        if (action == QLatin1String(entry.action))
+            return entry.command;
+    return std::nullopt;
+}
+
+// The types a paste takes, in any order: ours, rich text, HTML and plain text.
+bool generalPasteboardHasPastableText()
+{
+    pf::Ref<VXPasteboard> pasteboard = VXPasteboard::generalPasteboard();
+    return pasteboard
+           && (!pasteboard->availableTypeFromArray({VXTarsinPasteboardType, VXTarsinTableObjectPasteboardType,
+                                                    VXRTFPboardType, VXHTMLPboardType})
+                    .isEmpty()
+               || pasteboard->plainString());
+}
+
+VXPlatformUndoManager* aspectUndoManager(VXTarsinDocumentModel* model)
+{
+    VXUndoManager* undo = model ? model->undoManager() : nullptr;
+    return undo ? undo->undoManager() : nullptr;
+}
+
+} // namespace
+
+QString VXEditCommandActionName(VXEditCommand command)
+{
+    for (const VXEditCommandAction& entry : kEditCommandActions)
+        if (entry.command == command)
+            return QString::fromLatin1(entry.action);
+    return QString();
+}
+
+void VXDocumentAspect::makeEditorController()
+{
+    if (!documentModel_)
+        return;
+    editorController_ = VXEditorController::initWithOwnerDocumentModel(this, documentModel_);
+    editorController_->setRenderingAccessor(this);
+    if (owner_)
+        if (VXDocumentSearch* search = owner_->documentSearchForDocumentAspect(*this))
+            editorController_->setDocumentSearch(search);
+}
+
+VXMultipartEditor* VXDocumentAspect::multipartEditor() const
+{
+    return editorController_ ? editorController_->editor() : nullptr;
+}
+
+VXTextEditor* VXDocumentAspect::currentTextEditor() const
+{
+    VXMultipartEditor* editor = multipartEditor();
+    return editor ? editor->currentEditor() : nullptr;
+}
+
+bool VXDocumentAspect::editingEnabled() { return !owner_ || owner_->editingEnabledForDocumentAspect(*this); }
+
+void VXDocumentAspect::adjustStatusWithOptions(uint32_t)
+{
+    if (!owner_)
+        return;
+    owner_->updatePageIndicatorForDocumentAspect(*this);
+    owner_->adjustStatusForDocumentAspect(*this);
+}
+
+void VXDocumentAspect::documentTextChanged()
+{
+    if (VXMultipartEditor* editor = multipartEditor())
+        editor->documentTextChanged();
+}
+
+void VXDocumentAspect::flushChanges()
+{
+    if (VXMultipartEditor* editor = multipartEditor())
+        editor->flushPendingChanges();
+}
+
+void VXDocumentAspect::disableTriggers()
+{
+    if (VXMultipartEditor* editor = multipartEditor())
+        editor->disableTriggers();
+}
+
+void VXDocumentAspect::enableTriggers()
+{
+    if (VXMultipartEditor* editor = multipartEditor())
+        editor->enableTriggers();
+}
+
+void VXDocumentAspect::scrollRangeToVisible(const VXDocumentTextRange* range)
+{
+    if (!range)
+        return;
+    pf::Ref<VXTextFrameAccessorProvider> provider = textFrameAccessorProviderForLocation(range);
+    auto* imp = dynamic_cast<VXTextFrameAccessorProviderImp*>(provider.get());
+    VXDocumentPage* page = imp ? imp->pageViewForLocation(range) : nullptr;
+    if (auto* pageView = dynamic_cast<VXPageView*>(page))
+        documentView_->scrollToPage(pageView->pageIndex());
+    if (VXMultipartEditor* editor = multipartEditor())
+        editor->scrollToShowSelection(1);
+}
+
+// ---- the Edit menu ----
+
+bool VXDocumentAspect::validateEditCommand(VXEditCommand command)
+{
+    VXTextEditor* editor = currentTextEditor();
+    switch (command) {
+    case VXEditCommand::Undo:
+        return editingEnabled() && canUndoForDocumentView(*documentView_);
+    case VXEditCommand::Redo:
+        return editingEnabled() && canRedoForDocumentView(*documentView_);
+    case VXEditCommand::Cut:
+        return editor && editingEnabled() && editor->canCut();
+    case VXEditCommand::Copy:
+        return editor && editor->hasSelection();
+    case VXEditCommand::Paste:
+        return editor && editingEnabled() && generalPasteboardHasPastableText();
+    case VXEditCommand::SelectAll:
+        return editor != nullptr;
+    }
+    return false;
+}
+
+bool VXDocumentAspect::performEditCommand(VXEditCommand command)
+{
+    if (!validateEditCommand(command))
+        return false;
+    switch (command) {
+    case VXEditCommand::Undo:
+        undoForDocumentView(*documentView_);
+        return true;
+    case VXEditCommand::Redo:
+        redoForDocumentView(*documentView_);
+        return true;
+    case VXEditCommand::SelectAll:
+        currentTextEditor()->selectAll();
+        return true;
+    case VXEditCommand::Cut:
+    case VXEditCommand::Copy:
+    case VXEditCommand::Paste:
+        return performPasteboardCommand(command);
+    }
+    return false;
+}
+
+bool VXDocumentAspect::performPasteboardCommand(VXEditCommand command)
+{
+    VXTextEditor* editor = currentTextEditor();
+    pf::Ref<VXPasteboard> pasteboard = VXPasteboard::generalPasteboard();
+    if (!editor || !pasteboard)
+        return false;
+    if (command == VXEditCommand::Copy) {
+        editor->copyToPasteboard(pasteboard.get());
+        return true;
+    }
+    if (command == VXEditCommand::Cut) {
+        editor->cutToPasteboard(pasteboard.get());
+        return true;
+    }
+    return editor->pasteFromPasteboardSelect(pasteboard.get(), false);
+}
+
+bool VXDocumentAspect::respondsToAction(const QString& action) const
+{
+    return editCommandForAction(action).has_value();
+}
+
+bool VXDocumentAspect::performAction(const QString& action)
+{
+    const std::optional<VXEditCommand> command = editCommandForAction(action);
+    return command && performEditCommand(*command);
+}
+
+void VXDocumentAspect::setIsFocused(bool focused)
+{
+    if (VXTextEditor* editor = currentTextEditor())
+        editor->setIsFocused(focused);
+}
+
+// ---- undo through the document ----
+
+bool VXDocumentAspect::canUndoForDocumentView(VXTextDocumentView&)
+{
+    VXPlatformUndoManager* undo = aspectUndoManager(documentModel_);
+    return undo && undo->canUndo();
+}
+
+bool VXDocumentAspect::canRedoForDocumentView(VXTextDocumentView&)
+{
+    VXPlatformUndoManager* undo = aspectUndoManager(documentModel_);
+    return undo && undo->canRedo();
+}
+
+void VXDocumentAspect::undoForDocumentView(VXTextDocumentView&)
+{
+    if (owner_)
+        owner_->undoForDocumentAspect(*this);
+}
+
+void VXDocumentAspect::redoForDocumentView(VXTextDocumentView&)
+{
+    if (owner_)
+        owner_->redoForDocumentAspect(*this);
+}
+
+// ---- focus ----
+
+void VXDocumentAspect::textViewBecameFirstResponder(VXTextDocumentView&)
+{
+    if (documentView_ && documentView_->window() && documentView_->window()->isKeyWindow())
+        setIsFocused(true);
+    if (owner_)
+        owner_->aspectDidBecameCurrent(*this);
+}
+
+void VXDocumentAspect::textViewResignedFirstResponder(VXTextDocumentView&) { setIsFocused(false); }
+
+bool VXDocumentAspect::documentViewShouldDisplayEditingOverlays(VXTextDocumentView&)
+{
+    return !owner_ || owner_->documentAspectIsCurrent(*this);
+}
+
+// ---- the editor controller's owner ----
+
+void VXDocumentAspect::beNotifiedOfChangeOfTypeObjectEditorController(int32_t type, pf::Object*, VXEditorController*)
+{
+    switch (type) {
+    case VXEditorControllerChangeStatus:
+        adjustStatusWithOptions(0);
+        break;
+    case VXEditorControllerChangeWillStopEditor:
+        if (documentView_)
+            documentView_->setNeedsDisplay();
+        break;
+    case VXEditorControllerChangeEditor:
+        adjustStatusWithOptions(1);
+        if (documentView_)
+            documentView_->setNeedsDisplay();
+        break;
+    case VXEditorControllerChangeSelectionChanging:
+        break;
+    case VXEditorControllerChangeSelectionChanged:
+        // The page indicator follows the selection.
+        if (owner_)
+            owner_->updatePageIndicatorForDocumentAspect(*this);
+        break;
+    default:
+        break;
+    }
+}
+
+void VXDocumentAspect::makeFirstResponderForEditorController(VXEditorController*)
+{
+    if (documentView_ && documentView_->makeFirstResponder())
+        textViewBecameFirstResponder(*documentView_);
+}
+
+QString VXDocumentAspect::identifierForEditorController(VXEditorController*)
+{
+    return QString::number(aspectIndex_);
+}
+
+bool VXDocumentAspect::editorControllerWillSwitchToDocumentTextRange(VXEditorController*,
+                                                                     const VXDocumentTextRange* range)
+{
+    return owner_ && owner_->documentAspectWillSwitchToDocumentTextRange(*this, range);
+}
+
+bool VXDocumentAspect::shouldFocusEditorAfterSwitchForEditorController(VXEditorController*)
+{
+    return documentIsFocused();
+}
+
+pf::Ref<VXTextFrameAccessorProvider> VXDocumentAspect::textFrameAccessorProviderForLocationForEditorController(
+    const VXDocumentTextRange* location, VXEditorController*)
+{
+    return textFrameAccessorProviderForLocation(location);
+}
+
+// ---- the rendering accessor ----
+
+pf::Ref<VXTextFrameAccessorProvider> VXDocumentAspect::textFrameAccessorProviderForLocation(
+    const VXDocumentTextRange* location)
+{
+    if (!documentView_ || !location)
+        return nullptr;
+    return VXTextFrameAccessorProviderImp::initWithDocumentViewDocumentModelLocation(documentView_, documentModel_,
+                                                                                    location);
+}
+
+VXTextShowingPage* VXDocumentAspect::renderedPageAtDocumentLocation(const VXDocumentTextRange* location)
+{
+    pf::Ref<VXTextFrameAccessorProvider> provider = textFrameAccessorProviderForLocation(location);
+    auto* imp = dynamic_cast<VXTextFrameAccessorProviderImp*>(provider.get());
+    pf::Ref<VXTextFrameAccessorImp> frame = imp ? imp->textFrameAccessorAtLocation(location) : nullptr;
+    return frame ? frame->enclosingRenderedPage() : nullptr;
+}
+
+pf::Range VXDocumentAspect::textRangeOfPageAtIndex(uint64_t index)
+{
+    return documentView_ ? documentView_->textRangeOfPageAtIndex(index) : pf::makeRange(0, 0);
+}
+
+VXRenderingDelegate* VXDocumentAspect::renderingDelegate()
+{
+    if (!renderingDelegate_) {
+        if (!multipartEditor() || !documentModel_) {
+            VXLog_imp(1, "%s called while editor or documentmodel are nil", "VXDocumentAspect::renderingDelegate");
+            return nullptr;
+        }
+        renderingDelegate_ = VXMakePaneRenderingDelegate(documentModel_, multipartEditor());
+    }
+    return renderingDelegate_.get();
+}
