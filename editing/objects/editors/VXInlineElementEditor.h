@@ -147,6 +147,9 @@ private:
     bool isEquationImage();
     // Where the handles go when the drawn object is this editor's; none
     // otherwise. In the container's or the placed object's space.
+    // Draws the marker of a wrapped object's anchor when the drawn object is
+    // the box of text that holds the anchor; false when it is not.
+    bool drawAnchorMarkerForDrawnObjectContext(pf::Object* object, pf::GraphicsContext* context);
     std::optional<pf::Rect> handlesRectForDrawnObject(pf::Object* object);
     pf::Size limitingSize();
 

@@ -12,6 +12,7 @@
 #include "editing/objects/guides/VXTrackingGuideLocation.h"
 #include "editing/objects/tests/ObjectDocumentFixture.h"
 
+#include "strikes/glyphruns/VXCGStrike.h"
 #include "strikes/placed/VXFloatingElementRendering.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
@@ -94,7 +95,7 @@ TEST_F(InlineElementEditing, AHandleDragResizesTheBoxInOneUndoStepAndTheLineMake
 
 TEST_F(InlineElementEditing, AWrappedBoxIsFoundWhereLayoutPlacedItAndResizedThere)
 {
-    makeDocument(5, 3);
+    makeDocument(5, 3, QStringLiteral("DejaVu Sans"));
     auto editor = inlineEditor();
     ASSERT_TRUE(editor->isWrappable());
     pf::Rect frame{};
@@ -789,6 +790,83 @@ TEST_F(InlinePictureMoves, TheDragImageIsThePicturesRenderingAtTheSizeShown)
     EXPECT_FALSE(VXInlineElementDragImage(rendering, {0, 10}));
     EXPECT_FALSE(VXInlineElementDragImage(rendering, {NAN, 10}));
     EXPECT_FALSE(VXInlineElementDragImage(rendering, {1e7, 10}));
+}
+
+} // namespace
+
+namespace {
+
+// A wrapped object's anchor: a marker in blue where the anchor stands in
+// the text, drawn on screen while the editor works and only then, as tall
+// as the text's ascent (a font installed with the tests). Here the anchor
+// stands at the object's top right corner, whose handle covers the ball.
+TEST_F(InlineElementEditing, AWrappedObjectsAnchorIsMarkedInItsLineOnScreenWhileWorking)
+{
+    makeDocument(5, 3, QStringLiteral("DejaVu Sans"));
+    auto editor = inlineEditor();
+    ASSERT_TRUE(editor->isWrappable());
+    auto draw = [&](uint32_t options) {
+        VXTextShowingPage* page = renderedPageWithIndex(0);
+        const pf::Rect bounds = page->textPageBounds();
+        auto image = pf::GraphicsContext::createImage(int(bounds.size.width), int(bounds.size.height));
+        image->setFillColor(1, 1, 1, 1);
+        image->fillRect(bounds);
+        InlineDelegate delegate(editor.get());
+        dynamic_cast<VXRenderedPage*>(page)->renderInRectContextRenderOptionsRenderingDelegate(
+            bounds, image.get(), options | 0x2 | 0x4, &delegate);
+        return image;
+    };
+    // The anchor's caret in its box and on the page.
+    pf::Ref<VXTextFrameAccessor> accessor = editor->inlineTextFrameAccessor();
+    ASSERT_TRUE(accessor);
+    const uint64_t anchor = inlineLocation()->locationBySteppingOutOfInline()->fineOffset();
+    std::optional<std::vector<pf::Rect>> caret =
+        accessor->strikeContainer()->getSelectionRectsForRangeLeadingEdgeUnifyHeight({anchor, 0}, true, false);
+    ASSERT_TRUE(caret && !caret->empty());
+    const pf::Point inBox = caret->front().origin;
+    const pf::Point onPage =
+        VXAffineTransformApplyToPoint(VXAffineTransformInvert(transformAndViewForPageAtIndex(0).transform),
+                                      accessor->transPointToView(inBox, nullptr));
+    auto isMarkerBlue = [](uint32_t p) {
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        return r < 40 && std::abs(g - 102) < 40 && std::abs(b - 204) < 40;
+    };
+    auto markerPixelsNearAnchor = [&](pf::GraphicsContext& image) {
+        int count = 0;
+        for (int y = int(onPage.y) - 4; y <= int(onPage.y) + 16; ++y)
+            for (int x = int(onPage.x) - 8; x <= int(onPage.x) + 8; ++x)
+                count += isMarkerBlue(pixelAt(image, x, y));
+        return count;
+    };
+    auto idle = draw(VXRenderOptionOnScreen);
+    editor->startWorking();
+    auto printed = draw(0);
+    auto onScreen = draw(VXRenderOptionOnScreen);
+    EXPECT_EQ(markerPixelsNearAnchor(*idle), 0);
+    EXPECT_EQ(markerPixelsNearAnchor(*printed), 0);
+    EXPECT_GE(markerPixelsNearAnchor(*onScreen), 8);
+
+    // Drawn alone in the box's space: from the anchor's caret up to the
+    // ascent of the text at the anchor.
+    auto* strike = dynamic_cast<VXCGStrike*>(accessor->strikeContainer()->strikeAtOffset(anchor));
+    ASSERT_TRUE(strike);
+    const double ascent = strike->fontMetrics().ascent;
+    ASSERT_GT(ascent, 6);
+    const int width = int(inBox.x) + 20, height = int(inBox.y + ascent) + 20;
+    auto alone = pf::GraphicsContext::createImage(width, height);
+    editor->drawForegroundForObjectContextRenderOptionsDocumentTextRange(
+        dynamic_cast<pf::Object*>(accessor->strikeContainer()), alone.get(), VXRenderOptionOnScreen, nullptr);
+    int lowest = height, highest = -1, blue = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((pixelAt(*alone, x, y) >> 24) > 128) {
+                lowest = std::min(lowest, y);
+                highest = std::max(highest, y);
+                blue += isMarkerBlue(pixelAt(*alone, x, y));
+            }
+    EXPECT_NEAR(lowest, inBox.y, 1.5);
+    EXPECT_NEAR(highest + 1, inBox.y + ascent, 1.5);
+    EXPECT_GT(blue, 20);
 }
 
 } // namespace
