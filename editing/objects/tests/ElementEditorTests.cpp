@@ -684,11 +684,16 @@ namespace {
 // The sample picture in the second paragraph's line, laid out again.
 class InlinePictureMoves : public InlineElementEditing {
 protected:
-    pf::Ref<VXInlineElementEditor> pictureEditor()
+    // Cropped (not scaled to its frame), with an outline of that width.
+    pf::Ref<VXInlineElementEditor> pictureEditor(double outline = 0)
     {
         makeDocument();
         auto picture = samplePictureImage();
         picture->setFittingType(VXImageFittingType::imageFittingTypeWithValue(1));
+        if (outline > 0) {
+            picture->setFrameStrokeType(VXStrokeType::strokeTypeWithValue(1));
+            picture->setFrameLineWidth(outline);
+        }
         EXPECT_TRUE(model_->replaceInlineGraphicObjectAtLocationWithGraphicObject(inlineLocation().get(), picture));
         model_->undoManager()->closeAllOpenGroups();
         model_->undoManager()->reset();
@@ -701,29 +706,35 @@ protected:
     }
 };
 
+// With and without an outline: the editor takes the offset from the
+// frame's edge, half the outline beyond the picture, and answers it from the
+// picture; the crop counts that in, so a press alone moves nothing.
 TEST_F(InlinePictureMoves, ACropDragMovesThePictureOneToOneInsideItsFrameInOneUndoStep)
 {
-    auto editor = pictureEditor();
-    ASSERT_TRUE(picture(editor.get()));
-    ASSERT_TRUE(editor->canModifyOffsetFromOrigin());
-    ASSERT_EQ(picture(editor.get())->bleed(), 0);
-    const pf::Point before = editor->offsetFromOrigin();
-    pf::Rect frame{};
-    ASSERT_TRUE(editor->getObjectFrameAndView(&frame));
-    const pf::Point press{frame.origin.x + 30, frame.origin.y + 20};
-    VXInlineCropTracker tracker(editor.get());
-    EXPECT_EQ(tracker.view(), view());
-    runDrag(&tracker, press, {{press.x + 4, press.y}, {press.x + 10, press.y - 3}});
-    EXPECT_FALSE(editor->inDirectManipulationSession());
-    EXPECT_DOUBLE_EQ(editor->offsetFromOrigin().x, before.x + 10);
-    EXPECT_DOUBLE_EQ(editor->offsetFromOrigin().y, before.y - 3);
-    // The frame stays where it was.
-    pf::Rect after{};
-    editor->getObjectFrameAndView(&after);
-    EXPECT_EQ(after.origin.x, frame.origin.x);
-    EXPECT_EQ(after.size.width, frame.size.width);
-    EXPECT_EQ(undoSteps(), 1);
-    EXPECT_EQ(editor->offsetFromOrigin().x, before.x);
+    for (double outline : {0.0, 4.0}) {
+        SCOPED_TRACE(outline);
+        auto editor = pictureEditor(outline);
+        ASSERT_TRUE(picture(editor.get()));
+        ASSERT_TRUE(editor->canModifyOffsetFromOrigin());
+        ASSERT_EQ(picture(editor.get())->bleed(), outline);
+        const pf::Point before = editor->offsetFromOrigin();
+        pf::Rect frame{};
+        ASSERT_TRUE(editor->getObjectFrameAndView(&frame));
+        const pf::Point press{frame.origin.x + 30, frame.origin.y + 20};
+        VXInlineCropTracker tracker(editor.get());
+        EXPECT_EQ(tracker.view(), view());
+        runDrag(&tracker, press, {{press.x + 4, press.y}, {press.x + 10, press.y - 3}});
+        EXPECT_FALSE(editor->inDirectManipulationSession());
+        EXPECT_DOUBLE_EQ(editor->offsetFromOrigin().x, before.x + 10);
+        EXPECT_DOUBLE_EQ(editor->offsetFromOrigin().y, before.y - 3);
+        // The frame stays where it was.
+        pf::Rect after{};
+        editor->getObjectFrameAndView(&after);
+        EXPECT_EQ(after.origin.x, frame.origin.x);
+        EXPECT_EQ(after.size.width, frame.size.width);
+        EXPECT_EQ(undoSteps(), 1);
+        EXPECT_EQ(editor->offsetFromOrigin().x, before.x);
+    }
 }
 
 TEST_F(InlinePictureMoves, APressOnAPictureNoLongerLaidOutMovesNothing)
