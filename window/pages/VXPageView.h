@@ -45,7 +45,7 @@ struct VXPageViewMeasurements {
     double annotationsPanePageOffset = 0;
 };
 
-class VXPageView : public pf::ui::View, public VXExtraDrawingView, public VXDocumentPage {
+class VXPageView : public pf::ui::View, public VXDocumentPage, public VXExtraDrawingView {
 public:
     // What a page always draws: background, floating elements, content,
     // the ghost inline indicators and frame guides.
