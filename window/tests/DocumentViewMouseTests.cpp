@@ -167,6 +167,36 @@ protected:
         }
     }
 
+    // A link put into the title on the sample's first page; the first
+    // page's words as the preview draws the saved document, and the window.
+    void showWindowWithALink()
+    {
+        const uint64_t linkOffset = uint64_t(model()->mainTextString()->string().indexOf(QStringLiteral("sample document")));
+        ASSERT_LT(linkOffset, 200u);
+        pf::Ref<pf::Dictionary> around(model()->mainTextString()->attributesAtIndex(linkOffset, nullptr));
+        pf::Ref<pf::AttributedString> shown = pf::AttributedString::create(
+            QStringLiteral("Linked words here "), dictionaryByExtractingCharacterAttributes(around.get()));
+        auto link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
+            shown.get(), QStringLiteral("https://example.org/"), true, 0);
+        rawInsertAttributedCharactersRange(model()->mainTextWrapper(), link->modelString(around.get()).get(),
+                                           pf::makeRange(linkOffset, 0));
+        model()->flowTextAndUpdateXrefs();
+        const QString saved = path(QStringLiteral("Linked.tarsin"));
+        pf::Ref<pf::Error> error;
+        ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(saved, VXTarsinZippedDocumentDocumentType, VXTarsinDocument::kSaveToOperation, &error));
+        words = previewWordsOnPage(saved, 1, folder());
+        ASSERT_FALSE(words.empty());
+        showWindow();
+    }
+    pf::Point onFirstPage(const QString& text, double fraction)
+    {
+        for (const PdfWordBox& w : words)
+            if (w.text == text)
+                return onPage(0, w.x0 + (w.x1 - w.x0) * fraction, (w.y0 + w.y1) / 2);
+        ADD_FAILURE() << "no word " << text.toStdString();
+        return pf::Point{};
+    }
+
     QString selectedText()
     {
         return editor()->selectionAsFlattenedStringTrimWhitespaceFlattenParagraphs(0, false, false);
@@ -317,31 +347,7 @@ TEST_F(DocumentViewMouse, ARightClickOutsideTheSelectionTakesTheWordAndOffersThe
 
 TEST_F(DocumentViewMouse, ThePointerIsTheIBeamOverTextTheHandOverALinkAndTheArrowBesideThePage)
 {
-    // A link put into the title on the sample's first page.
-    const uint64_t linkOffset = uint64_t(model()->mainTextString()->string().indexOf(QStringLiteral("sample document")));
-    ASSERT_LT(linkOffset, 200u);
-    pf::Ref<pf::Dictionary> around(model()->mainTextString()->attributesAtIndex(linkOffset, nullptr));
-    pf::Ref<pf::AttributedString> shown = pf::AttributedString::create(
-        QStringLiteral("Linked words here "), dictionaryByExtractingCharacterAttributes(around.get()));
-    auto link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
-        shown.get(), QStringLiteral("https://example.org/"), true, 0);
-    rawInsertAttributedCharactersRange(model()->mainTextWrapper(), link->modelString(around.get()).get(),
-                                       pf::makeRange(linkOffset, 0));
-    model()->flowTextAndUpdateXrefs();
-    const QString saved = path(QStringLiteral("Linked.tarsin"));
-    pf::Ref<pf::Error> error;
-    ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(saved, VXTarsinZippedDocumentDocumentType, VXTarsinDocument::kSaveToOperation, &error));
-    words = previewWordsOnPage(saved, 1, folder());
-    ASSERT_FALSE(words.empty());
-    showWindow();
-
-    auto onFirstPage = [&](const QString& text, double fraction) {
-        for (const PdfWordBox& w : words)
-            if (w.text == text)
-                return onPage(0, w.x0 + (w.x1 - w.x0) * fraction, (w.y0 + w.y1) / 2);
-        ADD_FAILURE() << "no word " << text.toStdString();
-        return pf::Point{};
-    };
+    showWindowWithALink();
     VXPageView* first = view->getPageViewWithIndex(0);
     const pf::Rect pageFrame = first->frame();
     struct Case {
@@ -358,6 +364,26 @@ TEST_F(DocumentViewMouse, ThePointerIsTheIBeamOverTextTheHandOverALinkAndTheArro
     };
     for (const Case& c : cases)
         EXPECT_EQ(view->cursorTypeAtPoint(c.point), c.type) << c.what;
+}
+
+TEST_F(DocumentViewMouse, ASingleClickOnALinkSelectsItAndFollowsItADoubleClickDoesNot)
+{
+    showWindowWithALink();
+    QStringList opened;
+    aspect->hyperlinkOpener().open = [&opened](const QString& address) {
+        opened << address;
+        return true;
+    };
+    press({onFirstPage(QStringLiteral("words"), 0.5)});
+    EXPECT_EQ(selectedText().toStdString(), "Linked words here ") << "the whole link is selected";
+    uitest::settle(VXDocumentAspect::kHyperlinkFollowDelay + 0.2);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.org/")});
+    // The second click of a double click cancels the follow the first one
+    // started.
+    press({onFirstPage(QStringLiteral("sample"), 0.5)});
+    press({onFirstPage(QStringLiteral("Linked"), 0.5), 2});
+    uitest::settle(VXDocumentAspect::kHyperlinkFollowDelay + 0.2);
+    EXPECT_EQ(opened.size(), 1) << "followed again after a double click";
 }
 
 } // namespace
