@@ -3,6 +3,7 @@
 // editor edits the cell's text, a table editor the cells.
 
 #include "window/tests/ScriptedMouse.h"
+#include "window/trackers/VXDocumentViewTableClicks.h"
 #include "window/trackers/VXTableTracker.h"
 
 #include "editing/multipart/testing/MultipartEditScript.h"
@@ -286,4 +287,54 @@ TEST_F(TableTrackerTest, BelowTheTableTheNearestCellsAreSelectedAndTheViewScroll
     }
 }
 
+// The document view's side of the tracker, over the pane's editor and the
+// frames the pane shows.
+class DocumentViewTableClicksTest : public TableTrackerTest, public VXRenderingAccessor {
+protected:
+    VXTextShowingPage* renderedPageAtDocumentLocation(const VXDocumentTextRange*) override { return nullptr; }
+    pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocation(const VXDocumentTextRange* location) override
+    {
+        return document_.textFrameAccessorProviderForLocationForMultipartEditor(location, editor());
+    }
+    VXDocumentViewTableClicks clicks{*document_.editor(), tableEditor_.get(), this};
+};
+
+TEST_F(DocumentViewTableClicksTest, TheCellNearestToAPointIsFoundOverTheTablesRowGroups)
+{
+    struct Case {
+        const char* where;
+        pf::Point point;
+        uint64_t group;
+        uint64_t cell;
+    };
+    const pf::Point farBelow = pf::makePoint(pointInCell(0, 0.5, 0.5).x, pointInCell(0, 0.5, 0.5, 1).y - 300);
+    const pf::Point farRight = pf::makePoint(pointInCell(1, 1, 0.5).x + 200, pointInCell(1, 0.5, 0.5).y);
+    const pf::Point farAbove = pf::makePoint(pointInCell(1, 0.5, 0.5).x, pointInCell(1, 0.5, 0.5).y + 200);
+    for (const Case c : {Case{"in the first cell", pointInCell(0, 0.5, 0.5), 0, 0},
+                         Case{"in the second cell", pointInCell(1, 0.2, 0.8), 0, 1},
+                         Case{"in the second row group", pointInCell(1, 0.5, 0.5, 1), 1, 1},
+                         Case{"below the table", farBelow, 1, 0}, Case{"right of the table", farRight, 0, 1},
+                         Case{"above the table", farAbove, 0, 1}}) {
+        SCOPED_TRACE(c.where);
+        pf::Ref<VXCellSpec> spec = clicks.findTableCellAtWindowPointExtraDataTableRange(c.point, part_.get(), tableRange_);
+        ASSERT_TRUE(spec);
+        EXPECT_TRUE(spec->isEqualToCellSpec(specOfCell(c.cell, c.group).get())) << spec->description().toStdString();
+    }
+    // No part: nothing is found.
+    EXPECT_FALSE(clicks.findTableCellAtWindowPointExtraDataTableRange(pointInCell(0, 0.5, 0.5), nullptr, tableRange_));
+}
+
+TEST_F(DocumentViewTableClicksTest, SwitchingToTheCellEditorPutsACaretAtTheCellsStart)
+{
+    enterCell(0);
+    auto tracker = trackerFor(0);
+    clicks.tableTrackerSwitchToCellEditorTableOffsetCellIndexExtraData(tracker.get(), true, tableRange_.location, 1,
+                                                                        part_.get());
+    ASSERT_TRUE(editor()->isEditingTableCell());
+    EXPECT_EQ(cellText(), QStringLiteral("r0c1\x03"));
+    EXPECT_EQ(cellEditor()->selectedRange().location, 0u);
+    EXPECT_EQ(cellEditor()->selectedRange().length, 0u);
+}
+
 } // namespace
+

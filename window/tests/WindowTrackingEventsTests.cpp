@@ -4,6 +4,7 @@
 // the tracker hears each move in window space, the release ends it, and
 // holding the mouse below the visible part scrolls the view down.
 
+#include "window/trackers/VXInlineElementDragging.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
 
 #include "pf/ui/ScrollView.h"
@@ -32,6 +33,18 @@ public:
     bool hasVerticalTrackingComponent() const override { return false; }
     std::vector<pf::Point> starts, moves;
     int stops = 0;
+};
+
+// A view that starts an element's drag on each press, with no element.
+class DragStartingView : public pf::ui::View {
+public:
+    using pf::ui::View::View;
+    void mouseDown(const pf::ui::MouseEvent& e) override
+    {
+        started = VXViewBeginGraphicObjectDrag(*this, e, nullptr, &wentUp);
+    }
+    bool started = true;
+    bool wentUp = false;
 };
 
 // A tall page area that follows each press with the trackers' loop.
@@ -83,4 +96,29 @@ TEST(WindowTrackingEvents, ADragReachesTheTrackerInWindowSpaceAndHoldingBelowScr
     EXPECT_GT(scroll->documentVisibleRect().origin.y, 0);
 }
 
+// A quick click starts no drag and tells that the button went up; a press
+// dragged away decides for a drag, which here has no element to carry.
+TEST(WindowTrackingEvents, AnElementDragWaitsForAMoveAndAReleaseFirstEndsIt)
+{
+    uitest::application();
+    for (bool moved : {false, true}) {
+        SCOPED_TRACE(moved);
+        pf::ui::Window window(makeRect(100, 100, 200, 100), pf::ui::Window::Titled);
+        auto* view = static_cast<DragStartingView*>(
+            window.setContentView(std::make_unique<DragStartingView>(makeRect(0, 0, 200, 100))));
+        window.show();
+        uitest::settle();
+        QWidget* widget = view->nativeWidget();
+        if (moved)
+            QTimer::singleShot(30, widget, [widget] { QTest::mouseMove(widget, QPoint(20, 10)); });
+        QTimer::singleShot(moved ? 60 : 100, widget,
+                           [widget, moved] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(moved ? 20 : 11, 10)); });
+        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        uitest::settle(0.1);
+        EXPECT_FALSE(view->started);
+        EXPECT_EQ(view->wentUp, !moved);
+    }
+}
+
 } // namespace
+
