@@ -286,6 +286,13 @@ TEST_F(DocumentViewMouse, TheFirstClickInATableSelectsItAsAnObjectAndTheNextGoes
     ASSERT_TRUE(table) << qPrintable(editor()->currentDocumentTextRange()->description());
     EXPECT_EQ(table->inlineType(), kILT_TableObject);
     pf::Ref<VXDocumentTextRange> current;
+    // In the cell a press places the caret and Shift extends it, as in any
+    // text.
+    press({atWord("Hello", 0.03)});
+    press({atWord("Hello", 0.97), 1, Qt::ShiftModifier});
+    EXPECT_EQ(selectedText().toStdString(), "Hello");
+    press({atWord("written", 0.05)});
+    press({atWord("Hello", 0.5)});
     press({atWord("Hello", 0.5), 2});
     current = editor()->currentDocumentTextRange();
     ASSERT_TRUE(current);
