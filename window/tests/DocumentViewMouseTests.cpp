@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -391,6 +393,33 @@ TEST_F(DocumentViewMouse, ASingleClickOnALinkSelectsItAndFollowsItADoubleClickDo
     press({onFirstPage(QStringLiteral("Linked"), 0.5), 2});
     uitest::settle(VXDocumentAspect::kHyperlinkFollowDelay + 0.2);
     EXPECT_EQ(opened.size(), 1) << "followed again after a double click";
+}
+
+TEST_F(DocumentViewMouse, InHebrewTextAClickAtAGlyphsRightEdgePutsTheCaretBeforeIt)
+{
+    // pdftotext names right-to-left words in the order their glyphs stand,
+    // left to right: the logical word is that reversed.
+    words = previewWordsOnPage(doctest::samplePath(), 3, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(2);
+    uitest::settle();
+    auto onPageThree = [&](const QString& logical, double fraction) {
+        QString visual = logical;
+        std::reverse(visual.begin(), visual.end());
+        for (const PdfWordBox& w : words)
+            if (w.text == visual)
+                return onPage(2, w.x0 + (w.x1 - w.x0) * fraction, (w.y0 + w.y1) / 2);
+        ADD_FAILURE() << "no word " << logical.toStdString();
+        return pf::Point{};
+    };
+    // From the right part of a word's first (rightmost) glyph to the right
+    // part of a later word's first glyph.
+    press({onPageThree(QStringLiteral("\u05d1\u05e2\u05d1\u05e8\u05d9\u05ea"), 0.96)});
+    press({onPageThree(QStringLiteral("\u05d5\u05db\u05d5\u05ea\u05e8\u05ea\u05d5"), 0.99), 1, Qt::ShiftModifier});
+    EXPECT_EQ(selectedText().toStdString(), "\u05d1\u05e2\u05d1\u05e8\u05d9\u05ea, ");
+    press({onPageThree(QStringLiteral("\u05d6\u05d4"), 0.5), 2});
+    EXPECT_EQ(selectedText().trimmed().toStdString(), "\u05d6\u05d4");
 }
 
 } // namespace
