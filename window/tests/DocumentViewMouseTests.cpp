@@ -91,9 +91,13 @@ private:
 // document view's coordinates; the events go through the view's widget
 // while its mouse-down handler runs.
 struct Press {
+    Press(pf::Point point, int count = 1, Qt::KeyboardModifiers held = Qt::NoModifier, std::vector<pf::Point> drags = {})
+        : at(point), clicks(count), modifiers(held), dragsTo(std::move(drags))
+    {
+    }
     pf::Point at;
-    int clicks = 1;
-    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    int clicks;
+    Qt::KeyboardModifiers modifiers;
     std::vector<pf::Point> dragsTo;
 };
 
@@ -249,8 +253,9 @@ TEST_F(DocumentViewMouse, ClicksDoubleAndTripleClicksShiftClicksAndDragsSelectWh
         for (const Press& p : c.presses)
             press(p);
         EXPECT_EQ(selectedText().trimmed().toStdString(), c.selected.trimmed().toStdString()) << c.what;
-        if (c.selected.startsWith(QLatin1Char(' ')) || c.selected.endsWith(QLatin1Char(' ')))
+        if (c.selected.startsWith(QLatin1Char(' ')) || c.selected.endsWith(QLatin1Char(' '))) {
             EXPECT_EQ(selectedText().toStdString(), c.selected.toStdString()) << c.what;
+        }
         pf::Ref<VXDocumentTextRange> current = editor()->currentDocumentTextRange();
         ASSERT_TRUE(current) << c.what;
         EXPECT_EQ(current->documentPart()->type(), c.part) << c.what;
