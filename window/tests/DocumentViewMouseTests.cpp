@@ -37,13 +37,13 @@
 
 namespace {
 
-struct PdfWordBox {
+struct MouseTestWordBox {
     QString text;
     double x0, y0, x1, y1;
 };
 
 // The words of a page of the document as the preview program draws it.
-std::vector<PdfWordBox> previewWordsOnPage(const QString& document, int page, const QString& folder)
+std::vector<MouseTestWordBox> mouseTestPreviewWords(const QString& document, int page, const QString& folder)
 {
     const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()
                             + QStringLiteral("/../extensions/preview/tarsin-preview");
@@ -58,7 +58,7 @@ std::vector<PdfWordBox> previewWordsOnPage(const QString& document, int page, co
     text.waitForFinished(60000);
     static const QRegularExpression word(QStringLiteral(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    std::vector<PdfWordBox> words;
+    std::vector<MouseTestWordBox> words;
     const QString html = QString::fromUtf8(text.readAllStandardOutput());
     for (auto it = word.globalMatch(html); it.hasNext();) {
         auto m = it.next();
@@ -70,16 +70,16 @@ std::vector<PdfWordBox> previewWordsOnPage(const QString& document, int page, co
 
 // A mouse event of the left button sent straight to the widget, as the
 // window system would deliver it.
-void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+void mouseTestSendToWidget(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
     QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)),
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
     QApplication::sendEvent(w, &event);
 }
 
-class MouseWindowOwner : public VXTarsinDocumentWindowOwner {
+class MouseTestWindowOwner : public VXTarsinDocumentWindowOwner {
 public:
-    explicit MouseWindowOwner(VXTarsinDocumentModel* model) : model_(model) {}
+    explicit MouseTestWindowOwner(VXTarsinDocumentModel* model) : model_(model) {}
     VXTarsinDocumentModel* documentModelForWindow() override { return model_; }
     QString displayNameForWindow() override { return QStringLiteral("Sample"); }
 
@@ -90,8 +90,8 @@ private:
 // One press, released after the drags through the points, all in the
 // document view's coordinates; the events go through the view's widget
 // while its mouse-down handler runs.
-struct Press {
-    Press(pf::Point point, int count = 1, Qt::KeyboardModifiers held = Qt::NoModifier, std::vector<pf::Point> drags = {})
+struct MouseTestPress {
+    MouseTestPress(pf::Point point, int count = 1, Qt::KeyboardModifiers held = Qt::NoModifier, std::vector<pf::Point> drags = {})
         : at(point), clicks(count), modifiers(held), dragsTo(std::move(drags))
     {
     }
@@ -121,7 +121,7 @@ protected:
 
     void showWindow()
     {
-        owner = std::make_unique<MouseWindowOwner>(model());
+        owner = std::make_unique<MouseTestWindowOwner>(model());
         window = std::make_unique<VXTarsinDocumentWindow>(owner.get(), pf::makeRect(0, 0, 900, 1000));
         window->configureAspects(false);
         window->show();
@@ -146,7 +146,7 @@ protected:
     // from its left.
     pf::Point atWord(const QString& text, double fraction, int nth = 0)
     {
-        for (const PdfWordBox& w : words)
+        for (const MouseTestWordBox& w : words)
             if (w.text == text && nth-- == 0)
                 return onPage(1, w.x0 + (w.x1 - w.x0) * fraction, (w.y0 + w.y1) / 2);
         ADD_FAILURE() << "no word " << text.toStdString();
@@ -156,19 +156,19 @@ protected:
     // The view is flipped: its widget's pixels are its points.
     static QPoint widgetPoint(pf::Point p) { return QPoint(int(std::lround(p.x)), int(std::lround(p.y))); }
 
-    void press(const Press& p)
+    void press(const MouseTestPress& p)
     {
         QWidget* w = view->nativeWidget();
         for (int click = 0; click < p.clicks; ++click) {
             int delay = 10;
             for (pf::Point to : p.dragsTo) {
                 const QPoint at = widgetPoint(to);
-                QTimer::singleShot(delay, w, [w, at, p] { sendMouse(w, QEvent::MouseMove, at, Qt::LeftButton, p.modifiers); });
+                QTimer::singleShot(delay, w, [w, at, p] { mouseTestSendToWidget(w, QEvent::MouseMove, at, Qt::LeftButton, p.modifiers); });
                 delay += 20;
             }
             const QPoint last = widgetPoint(p.dragsTo.empty() ? p.at : p.dragsTo.back());
-            QTimer::singleShot(delay, w, [w, last, p] { sendMouse(w, QEvent::MouseButtonRelease, last, Qt::NoButton, p.modifiers); });
-            sendMouse(w, QEvent::MouseButtonPress, widgetPoint(p.at), Qt::LeftButton, p.modifiers);
+            QTimer::singleShot(delay, w, [w, last, p] { mouseTestSendToWidget(w, QEvent::MouseButtonRelease, last, Qt::NoButton, p.modifiers); });
+            mouseTestSendToWidget(w, QEvent::MouseButtonPress, widgetPoint(p.at), Qt::LeftButton, p.modifiers);
             uitest::settle(delay / 1000.0 + 0.05);
         }
     }
@@ -190,13 +190,13 @@ protected:
         const QString saved = path(QStringLiteral("Linked.tarsin"));
         pf::Ref<pf::Error> error;
         ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(saved, VXTarsinZippedDocumentDocumentType, VXTarsinDocument::kSaveToOperation, &error));
-        words = previewWordsOnPage(saved, 1, folder());
+        words = mouseTestPreviewWords(saved, 1, folder());
         ASSERT_FALSE(words.empty());
         showWindow();
     }
     pf::Point onFirstPage(const QString& text, double fraction)
     {
-        for (const PdfWordBox& w : words)
+        for (const MouseTestWordBox& w : words)
             if (w.text == text)
                 return onPage(0, w.x0 + (w.x1 - w.x0) * fraction, (w.y0 + w.y1) / 2);
         ADD_FAILURE() << "no word " << text.toStdString();
@@ -209,16 +209,16 @@ protected:
     }
 
     pf::Ref<VXTarsinDocument> document;
-    std::unique_ptr<MouseWindowOwner> owner;
+    std::unique_ptr<MouseTestWindowOwner> owner;
     std::unique_ptr<VXTarsinDocumentWindow> window;
     VXDocumentAspect* aspect = nullptr;
     VXTextDocumentView* view = nullptr;
-    std::vector<PdfWordBox> words;
+    std::vector<MouseTestWordBox> words;
 };
 
 TEST_F(DocumentViewMouse, ClicksDoubleAndTripleClicksShiftClicksAndDragsSelectWhatTheWordBoxesPredict)
 {
-    words = previewWordsOnPage(doctest::samplePath(), 2, folder());
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
     ASSERT_FALSE(words.empty());
     showWindow();
     view->scrollToPage(1);
@@ -226,7 +226,7 @@ TEST_F(DocumentViewMouse, ClicksDoubleAndTripleClicksShiftClicksAndDragsSelectWh
 
     struct Case {
         const char* what;
-        std::vector<Press> presses;
+        std::vector<MouseTestPress> presses;
         QString selected;
         VXDocumentPartType part;
     };
@@ -250,7 +250,7 @@ TEST_F(DocumentViewMouse, ClicksDoubleAndTripleClicksShiftClicksAndDragsSelectWh
          kDP_Note},
     };
     for (const Case& c : cases) {
-        for (const Press& p : c.presses)
+        for (const MouseTestPress& p : c.presses)
             press(p);
         EXPECT_EQ(selectedText().trimmed().toStdString(), c.selected.trimmed().toStdString()) << c.what;
         if (c.selected.startsWith(QLatin1Char(' ')) || c.selected.endsWith(QLatin1Char(' '))) {
@@ -282,7 +282,7 @@ TEST_F(DocumentViewMouse, ClicksDoubleAndTripleClicksShiftClicksAndDragsSelectWh
 
 TEST_F(DocumentViewMouse, TheFirstClickInATableSelectsItAsAnObjectAndTheNextGoesIntoTheCell)
 {
-    words = previewWordsOnPage(doctest::samplePath(), 2, folder());
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
     ASSERT_FALSE(words.empty());
     showWindow();
     view->scrollToPage(1);
@@ -309,7 +309,7 @@ TEST_F(DocumentViewMouse, TheFirstClickInATableSelectsItAsAnObjectAndTheNextGoes
 
 TEST_F(DocumentViewMouse, ADragHeldBelowTheViewScrollsItAndExtendsTheSelection)
 {
-    words = previewWordsOnPage(doctest::samplePath(), 2, folder());
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
     ASSERT_FALSE(words.empty());
     showWindow();
     view->scrollToPage(1);
@@ -319,14 +319,14 @@ TEST_F(DocumentViewMouse, ADragHeldBelowTheViewScrollsItAndExtendsTheSelection)
     QWidget* w = view->nativeWidget();
     const QPoint belowInWidget = widgetPoint(below);
     QTimer::singleShot(20, w, [w, belowInWidget] {
-        sendMouse(w, QEvent::MouseMove, belowInWidget, Qt::LeftButton, Qt::NoModifier);
+        mouseTestSendToWidget(w, QEvent::MouseMove, belowInWidget, Qt::LeftButton, Qt::NoModifier);
     });
     // Released by a timer: the scroll view moved the view under the
     // pointer meanwhile.
     QTimer::singleShot(700, w, [w, belowInWidget] {
-        sendMouse(w, QEvent::MouseButtonRelease, belowInWidget, Qt::NoButton, Qt::NoModifier);
+        mouseTestSendToWidget(w, QEvent::MouseButtonRelease, belowInWidget, Qt::NoButton, Qt::NoModifier);
     });
-    sendMouse(w, QEvent::MouseButtonPress, widgetPoint(atWord("This", 0.05)), Qt::LeftButton, Qt::NoModifier);
+    mouseTestSendToWidget(w, QEvent::MouseButtonPress, widgetPoint(atWord("This", 0.05)), Qt::LeftButton, Qt::NoModifier);
     uitest::settle(0.8);
     const pf::Rect after = view->enclosingScrollView()->documentVisibleRect();
     EXPECT_GT(after.origin.y, before.origin.y + 50) << "the view did not scroll";
@@ -336,7 +336,7 @@ TEST_F(DocumentViewMouse, ADragHeldBelowTheViewScrollsItAndExtendsTheSelection)
 
 TEST_F(DocumentViewMouse, ARightClickOutsideTheSelectionTakesTheWordAndOffersTheEditorsItems)
 {
-    words = previewWordsOnPage(doctest::samplePath(), 2, folder());
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
     ASSERT_FALSE(words.empty());
     showWindow();
     view->scrollToPage(1);
@@ -404,7 +404,7 @@ TEST_F(DocumentViewMouse, InHebrewTextAClickAtAGlyphsRightEdgePutsTheCaretBefore
 {
     // pdftotext names right-to-left words in the order their glyphs stand,
     // left to right: the logical word is that reversed.
-    words = previewWordsOnPage(doctest::samplePath(), 3, folder());
+    words = mouseTestPreviewWords(doctest::samplePath(), 3, folder());
     ASSERT_FALSE(words.empty());
     showWindow();
     view->scrollToPage(2);
@@ -412,7 +412,7 @@ TEST_F(DocumentViewMouse, InHebrewTextAClickAtAGlyphsRightEdgePutsTheCaretBefore
     auto onPageThree = [&](const QString& logical, double fraction) {
         QString visual = logical;
         std::reverse(visual.begin(), visual.end());
-        for (const PdfWordBox& w : words)
+        for (const MouseTestWordBox& w : words)
             if (w.text == visual)
                 return onPage(2, w.x0 + (w.x1 - w.x0) * fraction, (w.y0 + w.y1) / 2);
         ADD_FAILURE() << "no word " << logical.toStdString();

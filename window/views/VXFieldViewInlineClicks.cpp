@@ -16,13 +16,13 @@ namespace {
 constexpr uint32_t kInlineClickScroll = 1;
 constexpr double kInlineClickHoldSeconds = 0.5;
 
-bool currentRangeFits(VXMultipartEditor& editor, const VXDocumentTextRange* location)
+bool inlineClickCurrentRangeFits(VXMultipartEditor& editor, const VXDocumentTextRange* location)
 {
     pf::Ref<VXDocumentTextRange> current = editor.currentDocumentTextRange();
     return current && current->fitsWithDocumentTextRange(location);
 }
 
-bool isCurrentRange(VXMultipartEditor& editor, const VXDocumentTextRange* range)
+bool inlineClickIsCurrentRange(VXMultipartEditor& editor, const VXDocumentTextRange* range)
 {
     pf::Ref<VXDocumentTextRange> current = editor.currentDocumentTextRange();
     return current && range && current->isEqualToDocumentTextRange(range);
@@ -30,12 +30,12 @@ bool isCurrentRange(VXMultipartEditor& editor, const VXDocumentTextRange* range)
 
 // A press held for half a second starts a drag selection from the object's
 // place rather than selecting the object.
-bool pressIsHeld(pf::ui::View& view, const pf::ui::MouseEvent& event, bool mouseWentUp)
+bool inlineClickPressIsHeld(pf::ui::View& view, const pf::ui::MouseEvent& event, bool mouseWentUp)
 {
     return !mouseWentUp && VXWaitForMouseWithEventTimeout(view, event, kInlineClickHoldSeconds) != VXMouseWaitReleased;
 }
 
-VXInlineClickResult selectWholeInline(VXMultipartEditor& editor, VXTarsinDocumentModel& model,
+VXInlineClickResult inlineClickSelectWholeInline(VXMultipartEditor& editor, VXTarsinDocumentModel& model,
                                       const VXDocumentTextRange* location, VXInlineClickResult onSuccess,
                                       VXInlineClickResult onFailure)
 {
@@ -43,14 +43,14 @@ VXInlineClickResult selectWholeInline(VXMultipartEditor& editor, VXTarsinDocumen
     return whole && editor.selectDocumentTextRangeScroll(whole.get(), kInlineClickScroll) ? onSuccess : onFailure;
 }
 
-bool isGraphicInlineType(VXInlineLocationType type)
+bool inlineClickIsGraphicType(VXInlineLocationType type)
 {
     return type == kILT_InlineElement || type == kILT_WrappableInline || type == kILT_TextBox;
 }
 
 // The plain text an object stands on: an image's placeholder, a table's
 // row groups.
-pf::Ref<VXDocumentTextRange> objectAsPlainRange(VXTarsinDocumentModel& model, const VXDocumentTextRange* object)
+pf::Ref<VXDocumentTextRange> inlineClickObjectAsPlainRange(VXTarsinDocumentModel& model, const VXDocumentTextRange* object)
 {
     if (object->inlineType() == kILT_TableObject || object->inlineType() == kILT_Table)
         return model.rangeOfTableAtLocation(object);
@@ -70,7 +70,7 @@ bool VXSelectionIsObject(VXMultipartEditor& editor, VXTarsinDocumentModel& docum
                          const VXDocumentTextRange* object)
 {
     pf::Ref<VXDocumentTextRange> current = VXCurrentSelectionAsObject(editor);
-    if (!current || !object || !isGraphicInlineType(current->inlineType()) != !isGraphicInlineType(object->inlineType()))
+    if (!current || !object || !inlineClickIsGraphicType(current->inlineType()) != !inlineClickIsGraphicType(object->inlineType()))
         return false;
     if (current->inlineType() == kILT_TableObject && object->inlineType() == kILT_TableObject) {
         pf::Ref<VXDocumentTextRange> a = documentModel.rangeOfTableAtLocation(current.get());
@@ -87,7 +87,7 @@ bool VXSelectObjectLocation(VXMultipartEditor& editor, VXTarsinDocumentModel& do
 {
     if (editor.selectDocumentTextRangeScroll(object, scroll) && editor.currentDocumentTextRange())
         return true;
-    pf::Ref<VXDocumentTextRange> plain = objectAsPlainRange(documentModel, object);
+    pf::Ref<VXDocumentTextRange> plain = inlineClickObjectAsPlainRange(documentModel, object);
     return plain && editor.selectDocumentTextRangeScroll(plain.get(), scroll) && editor.currentDocumentTextRange();
 }
 
@@ -111,24 +111,24 @@ VXInlineClickResult VXHandleEditableTextInlineClick(pf::ui::View& view, const pf
                                                     bool canEditAutotitles, bool mouseWentUp)
 {
     const bool option = VXInlineClickWithOption(event);
-    if (currentRangeFits(editor, location.get())) {
+    if (inlineClickCurrentRangeFits(editor, location.get())) {
         // The caret is already in the object's text: clicks place it there,
         // except that Option-double-click takes the whole object.
         if (event.clickCount != 2 || !option)
             return VXInlineClickContinueAsTextClick;
-        return selectWholeInline(editor, documentModel, location.get(), VXInlineClickToOwner,
+        return inlineClickSelectWholeInline(editor, documentModel, location.get(), VXInlineClickToOwner,
                                  VXInlineClickSelectionChanged);
     }
     if (option)
         return VXInlineClickContinueAsTextClick;
-    if (pressIsHeld(view, event, mouseWentUp)) {
+    if (inlineClickPressIsHeld(view, event, mouseWentUp)) {
         location = location->locationBySteppingOutOfInline();
         return VXInlineClickContinueAsTextClick;
     }
     if (event.clickCount != 1)
         return VXInlineClickToOwner;
     pf::Ref<VXDocumentTextRange> whole = documentModel.rangeOfTextInlineAtLocation(location.get());
-    if (!isCurrentRange(editor, whole.get()))
+    if (!inlineClickIsCurrentRange(editor, whole.get()))
         return whole && editor.selectDocumentTextRangeScroll(whole.get(), kInlineClickScroll) ? VXInlineClickToOwner
                                                                                              : VXInlineClickHandled;
     // A second click on the selected object enters its own text.
@@ -150,7 +150,7 @@ VXInlineClickResult VXHandleNonEditableTextInlineClick(pf::ui::View& view, const
                                                        VXMultipartEditor& editor,
                                                        VXTarsinDocumentModel& documentModel, bool mouseWentUp)
 {
-    if (pressIsHeld(view, event, mouseWentUp)) {
+    if (inlineClickPressIsHeld(view, event, mouseWentUp)) {
         location = location->locationBySteppingOutOfInline();
         return VXInlineClickContinueAsTextClick;
     }
@@ -158,7 +158,7 @@ VXInlineClickResult VXHandleNonEditableTextInlineClick(pf::ui::View& view, const
         return VXInlineClickToOwner;
     if (location->inlineType() == kILT_NoteReference)
         return VXInlineClickHandled;
-    return selectWholeInline(editor, documentModel, location.get(), VXInlineClickToOwner, VXInlineClickHandled);
+    return inlineClickSelectWholeInline(editor, documentModel, location.get(), VXInlineClickToOwner, VXInlineClickHandled);
 }
 
 VXInlineClickResult VXViewHandleGraphicInlineClick(pf::ui::View& view, const pf::ui::MouseEvent& event,
@@ -167,7 +167,7 @@ VXInlineClickResult VXViewHandleGraphicInlineClick(pf::ui::View& view, const pf:
 {
     pf::Ref<VXDocumentTextRange> current = VXCurrentSelectionAsObject(editor);
     if (location->inlineType() == kILT_TextBox) {
-        const bool sameObject = current && isGraphicInlineType(current->inlineType())
+        const bool sameObject = current && inlineClickIsGraphicType(current->inlineType())
                                 && current->locationBySteppingOutOfInline()->isEqualToDocumentTextRange(
                                     location->locationBySteppingOutOfInline().get());
         if (sameObject && current->inlineType() == kILT_TextBox)
@@ -206,14 +206,14 @@ VXInlineClickResult VXHandleContextMenuRequestClick(const pf::ui::MouseEvent& ev
     case kILT_IndexMark:
     case kILT_StoryPoint:
     case kILT_NoteReference:
-        if (!currentRangeFits(editor, location.get())
-            && selectWholeInline(editor, documentModel, location.get(), VXInlineClickHandled,
+        if (!inlineClickCurrentRangeFits(editor, location.get())
+            && inlineClickSelectWholeInline(editor, documentModel, location.get(), VXInlineClickHandled,
                                  VXInlineClickSelectionChanged)
                    == VXInlineClickSelectionChanged)
             return VXInlineClickSelectionChanged;
         break;
     case kILT_TextBox:
-        if (!currentRangeFits(editor, location.get())) {
+        if (!inlineClickCurrentRangeFits(editor, location.get())) {
             pf::Ref<VXDocumentTextRange> object =
                 location->documentPart() && location->documentPart()->type() == kDP_FloatingElement
                     ? location->locationBySteppingOutOfInline()
@@ -243,7 +243,7 @@ VXInlineClickResult VXHandleContextMenuRequestClick(const pf::ui::MouseEvent& ev
         }
     }
     current = editor.currentDocumentTextRange();
-    if (!currentRangeFits(editor, location.get())
+    if (!inlineClickCurrentRangeFits(editor, location.get())
         && !editor.selectDocumentTextRangeScroll(location.get(), kInlineClickScroll))
         return VXInlineClickSelectionChanged;
     current = editor.currentDocumentTextRange();

@@ -12,20 +12,20 @@ constexpr double kMouseWaitDragDistance = 2;
 constexpr double kMouseWaitHoldDelay = 0.5;
 constexpr double kMouseWaitPeriod = 0.01;
 
-bool draggedFarFromPress(const pf::ui::MouseEvent& press, const pf::ui::MouseEvent& event)
+bool mouseWaitDraggedFarFromPress(const pf::ui::MouseEvent& press, const pf::ui::MouseEvent& event)
 {
     return std::hypot(event.location.x - press.location.x, event.location.y - press.location.y)
            > kMouseWaitDragDistance;
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start)
+double mouseWaitSecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // With `firstTickIsHold` the first periodic event ends the wait (it comes
 // after the delay); otherwise ticks only let the clock be read.
-VXMouseWaitResult waitOnPress(pf::ui::View& view, const pf::ui::MouseEvent& press, double delay, double timeout,
+VXMouseWaitResult mouseWaitOnPress(pf::ui::View& view, const pf::ui::MouseEvent& press, double delay, double timeout,
                               bool firstTickIsHold)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -34,11 +34,11 @@ VXMouseWaitResult waitOnPress(pf::ui::View& view, const pf::ui::MouseEvent& pres
         const pf::ui::MouseEvent event = loop.nextEvent();
         if (event.type == pf::ui::EventType::MouseUp)
             return VXMouseWaitReleased;
-        if (event.type == pf::ui::EventType::MouseDragged && draggedFarFromPress(press, event))
+        if (event.type == pf::ui::EventType::MouseDragged && mouseWaitDraggedFarFromPress(press, event))
             return VXMouseWaitDragged;
         if (event.type == pf::ui::EventType::Periodic && firstTickIsHold)
             return VXMouseWaitHeld;
-        if (timeout >= 0 && secondsSince(start) > timeout)
+        if (timeout >= 0 && mouseWaitSecondsSince(start) > timeout)
             return VXMouseWaitHeld;
     }
 }
@@ -47,17 +47,17 @@ VXMouseWaitResult waitOnPress(pf::ui::View& view, const pf::ui::MouseEvent& pres
 
 VXMouseWaitResult VXWaitForMouseWithEventTimeout(pf::ui::View& view, const pf::ui::MouseEvent& press, double timeout)
 {
-    return waitOnPress(view, press, 0, timeout, false);
+    return mouseWaitOnPress(view, press, 0, timeout, false);
 }
 
 bool VXWaitForMouseHoldOrDragTimeout(pf::ui::View& view, const pf::ui::MouseEvent& press, double timeout)
 {
-    return waitOnPress(view, press, 0, timeout, false) != VXMouseWaitReleased;
+    return mouseWaitOnPress(view, press, 0, timeout, false) != VXMouseWaitReleased;
 }
 
 bool VXWaitMouseMovedMouseWentUp(pf::ui::View& view, const pf::ui::MouseEvent& press, bool* mouseWentUp)
 {
-    const bool released = waitOnPress(view, press, kMouseWaitHoldDelay, -1, true) == VXMouseWaitReleased;
+    const bool released = mouseWaitOnPress(view, press, kMouseWaitHoldDelay, -1, true) == VXMouseWaitReleased;
     if (released && mouseWentUp)
         *mouseWentUp = true;
     return released;
