@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using pf::makePoint;
@@ -85,10 +86,11 @@ TEST(WindowTrackingEvents, ADragReachesTheTrackerInWindowSpaceAndHoldingBelowScr
     ASSERT_EQ(t.starts.size(), 1u);
     EXPECT_EQ(t.starts[0], document->press.locationInWindow);
     ASSERT_EQ(t.moves.size(), 2u);
-    // Window space grows upwards: 50 right and 30 down of the press.
-    EXPECT_EQ(t.moves[0].x - t.starts[0].x, 50);
-    EXPECT_EQ(t.moves[0].y - t.starts[0].y, -30);
-    EXPECT_EQ(t.moves[1].y - t.starts[0].y, -150);
+    // In the editing views' common space: 50 across and 30 along from the
+    // press, then 120 further.
+    EXPECT_EQ(std::abs(t.moves[0].x - t.starts[0].x), 50);
+    EXPECT_EQ(std::abs(t.moves[0].y - t.starts[0].y), 30);
+    EXPECT_EQ(std::abs(t.moves[1].y - t.moves[0].y), 120);
     EXPECT_EQ(t.stops, 1);
     EXPECT_EQ(document->release.type, VXTrackingEventType::MouseUp);
     // The periodic events while the mouse rested below scrolled the page

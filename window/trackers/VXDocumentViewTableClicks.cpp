@@ -46,7 +46,8 @@ pf::Ref<VXTextFrameAccessorProvider> VXDocumentViewTableClicks::providerForTable
 }
 
 bool VXDocumentViewTableClicks::handleTableCellClick(pf::ui::View& view, const pf::ui::MouseEvent& press,
-                                                     const VXDocumentTextRange* location, bool mouseWentUp)
+                                                     const VXDocumentTextRange* location, bool mouseWentUp,
+                                                     uint64_t editorModifierFlags)
 {
     if (!location || !location->inTableCell())
         return false;
@@ -58,7 +59,8 @@ bool VXDocumentViewTableClicks::handleTableCellClick(pf::ui::View& view, const p
         qWarning() << "table click: the table at" << tableOffset << "is not laid out";
         return false;
     }
-    const VXTrackingEvent down = VXWindowTrackingEvents::trackingEventForMouseEvent(view, press);
+    VXTrackingEvent down = VXWindowTrackingEvents::trackingEventForMouseEvent(view, press);
+    down.modifierFlags = uint32_t(editorModifierFlags);
     const VXTableHitTestResult hit = accessor->hitTestTableAtPointRowGroupOffsetConstrain(
         windowPointInAccessor(accessor.get(), down.locationInWindow), tableOffset, false);
     auto tracker = pf::make<VXTableTracker>(

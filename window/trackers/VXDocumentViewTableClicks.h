@@ -17,11 +17,12 @@ public:
     // None of them is held; all must outlive the press.
     VXDocumentViewTableClicks(VXMultipartEditor& editor, VXTableEditor* tableEditor, VXRenderingAccessor* renderingAccessor);
 
-    // `location` is the text location of the press in a cell. Answers
-    // whether the press was taken (false, logged, when the table is not
-    // laid out where the location says).
+    // `location` is the text location of the press in a cell; the keys held
+    // come in the text editor's modifier bits. Answers whether the press was
+    // taken (false, logged, when the table is not laid out where the
+    // location says).
     bool handleTableCellClick(pf::ui::View& view, const pf::ui::MouseEvent& press, const VXDocumentTextRange* location,
-                              bool mouseWentUp);
+                              bool mouseWentUp, uint64_t editorModifierFlags);
 
     // ---- the tracker's owner ----
     // The cell under the point, or the table's cell nearest to it: in the

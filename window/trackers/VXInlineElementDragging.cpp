@@ -8,6 +8,7 @@
 #include "editing/text/pasteboard/VXPasteboard.h"
 
 #include <algorithm>
+#include <cmath>
 
 void VXInlineCroppingInteraction(pf::ui::View& view, const pf::ui::MouseEvent& press, VXInlineElementEditor* editor)
 {
@@ -23,8 +24,9 @@ namespace {
 // A rectangle of window space in the view's coordinates.
 pf::Rect windowRectInView(const pf::ui::View& view, pf::Rect rect)
 {
-    const pf::Point a = view.convertPointFromScreen(rect.origin);
-    const pf::Point b = view.convertPointFromScreen(pf::makePoint(rect.origin.x + rect.size.width, rect.origin.y + rect.size.height));
+    const pf::Point a = VXWindowTrackingEvents::viewPointOfWindowPoint(view, rect.origin);
+    const pf::Point b = VXWindowTrackingEvents::viewPointOfWindowPoint(
+        view, pf::makePoint(rect.origin.x + rect.size.width, rect.origin.y + rect.size.height));
     return pf::makeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 

@@ -1,5 +1,7 @@
 #include "window/trackers/VXWindowTrackingEvents.h"
 
+#include "window/pages/VXPageEditorView.h"
+
 #include "pf/ui/CursorStack.h"
 #include "pf/ui/ScrollView.h"
 
@@ -25,6 +27,16 @@ pf::ui::ScrollView* enclosingScrollViewOfTrackedView(pf::ui::View* view)
 
 } // namespace
 
+pf::Point VXWindowTrackingEvents::windowPointOfViewPoint(const pf::ui::View& view, pf::Point point)
+{
+    return VXPageEditorView(const_cast<pf::ui::View*>(&view)).convertPointToView(point, nullptr);
+}
+
+pf::Point VXWindowTrackingEvents::viewPointOfWindowPoint(const pf::ui::View& view, pf::Point point)
+{
+    return VXPageEditorView(const_cast<pf::ui::View*>(&view)).convertPointFromView(point, nullptr);
+}
+
 VXWindowTrackingEvents::VXWindowTrackingEvents(pf::ui::View& view)
     : view_(view), loop_(view, true, VXTrackingLoop::PeriodicDelay, VXTrackingLoop::PeriodicInterval),
       start_(std::chrono::steady_clock::now())
@@ -36,7 +48,7 @@ VXTrackingEvent VXWindowTrackingEvents::trackingEventForMouseEvent(const pf::ui:
 {
     VXTrackingEvent tracking;
     tracking.type = trackingTypeForWindowEvent(event.type);
-    tracking.locationInWindow = view.convertPointToView(event.location, nullptr);
+    tracking.locationInWindow = windowPointOfViewPoint(view, event.location);
     tracking.modifierFlags = event.modifiers;
     tracking.timestamp = event.timestamp;
     tracking.clickCount = event.clickCount;
@@ -74,8 +86,11 @@ void VXWindowTrackingEvents::autoscrollViewWithEvent(VXEditorView*, const VXTrac
     pf::ui::View* document = scroll ? scroll->documentView() : nullptr;
     if (!document)
         return;
-    const pf::Point at = document->convertPointFromScreen(lastEvent.locationInWindow);
+    const pf::Point at = viewPointOfWindowPoint(*document, lastEvent.locationInWindow);
     scroll->scrollRectToVisible(pf::makeRect(at.x, at.y, 1, 1));
 }
 
-void VXWindowTrackingEvents::movePointerToWindowPoint(pf::Point point) { pf::ui::CursorStack::movePointerTo(point); }
+void VXWindowTrackingEvents::movePointerToWindowPoint(pf::Point point)
+{
+    pf::ui::CursorStack::movePointerTo(view_.convertPointToScreen(viewPointOfWindowPoint(view_, point)));
+}

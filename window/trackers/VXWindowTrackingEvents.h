@@ -1,8 +1,8 @@
 #pragma once
 // The window's side of a drag that a view follows inside its mouse-down
 // handling: the drags and the release of the press, read from the window
-// system, in window space (the platform's common space of all views, y
-// growing upwards), with the time they came at; and the window's answers to
+// system, in window space (the common space of the views the editing engine
+// sees, as VXPageEditorView maps them), with the time they came at; and the window's answers to
 // what a tracking loop asks: autoscrolling the scroll view around the view
 // and moving the pointer.
 //
@@ -21,6 +21,9 @@ public:
 
     // An event of the view in window space.
     static VXTrackingEvent trackingEventForMouseEvent(const pf::ui::View& view, const pf::ui::MouseEvent& event);
+    // Between a view's points and window space.
+    static pf::Point windowPointOfViewPoint(const pf::ui::View& view, pf::Point point);
+    static pf::Point viewPointOfWindowPoint(const pf::ui::View& view, pf::Point point);
 
     std::optional<VXTrackingEvent> nextEventBefore(double deadline) override;
     double now() const override;

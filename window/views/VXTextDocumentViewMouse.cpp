@@ -8,6 +8,7 @@
 #include "window/views/VXContextMenuItems.h"
 #include "window/views/VXFieldViewInlineClicks.h"
 #include "window/views/VXMouseWaiting.h"
+#include "window/trackers/VXDocumentViewTableClicks.h"
 
 #include "editing/multipart/controller/VXEditorController.h"
 #include "editing/multipart/editor/VXMultipartEditor.h"
@@ -217,6 +218,15 @@ bool VXTextDocumentView::handleTextClickAtLocation(const VXDocumentTextRange* lo
         // Held or moved inside the selection: that is a drag of the
         // selected text, which the view does not start; the selection stays.
         return false;
+    }
+    // In a cell the table tracker follows the press: the cell's text while
+    // the mouse stays in it, whole cells once it leaves. (No table editor
+    // until the multipart editor has its table sub-editor.)
+    if (q->inTableCell() && q->inlineType() == kILT_None) {
+        VXDocumentViewTableClicks clicks(editor, nullptr, owner_->editorControllerForDocumentView(*this)->renderingAccessor());
+        if (clicks.handleTableCellClick(*this, event, q.get(), mouseWentUp,
+                                        documentViewEditorModifierFlags(event.modifiers)))
+            return false;
     }
     responder->userClickedEdgeClickCountClickForMenuModifierFlags(q->characterEdge(), event.clickCount, false,
                                                                   documentViewEditorModifierFlags(event.modifiers));
