@@ -321,15 +321,22 @@ TEST_F(DocumentViewMouse, ADragHeldBelowTheViewScrollsItAndExtendsTheSelection)
     QTimer::singleShot(20, w, [w, belowInWidget] {
         mouseTestSendToWidget(w, QEvent::MouseMove, belowInWidget, Qt::LeftButton, Qt::NoModifier);
     });
-    // Released by a timer: the scroll view moved the view under the
-    // pointer meanwhile.
-    QTimer::singleShot(700, w, [w, belowInWidget] {
-        mouseTestSendToWidget(w, QEvent::MouseButtonRelease, belowInWidget, Qt::NoButton, Qt::NoModifier);
+    // Released once the pages have scrolled well past the press (or after
+    // ten seconds), however fast the periodic events come on a busy machine.
+    QTimer poll;
+    int polls = 0;
+    QObject::connect(&poll, &QTimer::timeout, w, [&] {
+        const double scrolled = view->enclosingScrollView()->documentVisibleRect().origin.y - before.origin.y;
+        if (scrolled > 400 || ++polls > 500) {
+            poll.stop();
+            mouseTestSendToWidget(w, QEvent::MouseButtonRelease, belowInWidget, Qt::NoButton, Qt::NoModifier);
+        }
     });
+    poll.start(20);
     mouseTestSendToWidget(w, QEvent::MouseButtonPress, widgetPoint(atWord("This", 0.05)), Qt::LeftButton, Qt::NoModifier);
-    uitest::settle(0.8);
+    uitest::settle(0.1);
     const pf::Rect after = view->enclosingScrollView()->documentVisibleRect();
-    EXPECT_GT(after.origin.y, before.origin.y + 50) << "the view did not scroll";
+    EXPECT_GT(after.origin.y, before.origin.y + 400) << "the view did not scroll";
     EXPECT_TRUE(selectedText().startsWith(QStringLiteral("This page is written in English.")));
     EXPECT_GT(selectedText().size(), 200) << "the selection did not follow the scroll";
 }
