@@ -434,4 +434,44 @@ TEST_F(DocumentViewMouse, InHebrewTextAClickAtAGlyphsRightEdgePutsTheCaretBefore
     EXPECT_EQ(selectedText().trimmed().toStdString(), "\u05d6\u05d4");
 }
 
+TEST_F(DocumentViewMouse, TextTypedAfterAClickInAFootnoteAndInACellIsSavedInThoseParts)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    auto typeAt = [&](const QString& text) {
+        VXTextEditor* typing = editor()->currentEditor();
+        ASSERT_TRUE(typing);
+        typing->insertStringAtSelection(text);
+    };
+    // Before the footnote's word "footnote" (the page's second), and before
+    // "Hello" in the table (its first press selects the table).
+    press({atWord("footnote", 0.02, 1)});
+    typeAt(QStringLiteral("X"));
+    press({atWord("Hello", 0.03)});
+    press({atWord("Hello", 0.03)});
+    typeAt(QStringLiteral("Y"));
+    const QString saved = path(QStringLiteral("Typed.tarsin"));
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(saved, VXTarsinZippedDocumentDocumentType,
+                                                              VXTarsinDocument::kSaveToOperation, &error));
+    // The saved document as the preview program draws it: the letters stand
+    // in the footnote's line at the page's foot and in the table's cell.
+    const std::vector<MouseTestWordBox> typed = mouseTestPreviewWords(saved, 2, folder());
+    auto find = [&](const QString& text) -> const MouseTestWordBox* {
+        for (const MouseTestWordBox& w : typed)
+            if (w.text == text)
+                return &w;
+        return nullptr;
+    };
+    const MouseTestWordBox* inNote = find(QStringLiteral("Xfootnote"));
+    ASSERT_TRUE(inNote) << "no Xfootnote on the saved page";
+    EXPECT_GT(inNote->y0, 700) << "not in the footnote at the page's foot";
+    const MouseTestWordBox* inCell = find(QStringLiteral("YHello"));
+    ASSERT_TRUE(inCell) << "no YHello on the saved page";
+    EXPECT_NEAR(inCell->y0, 181.5, 3) << "not in the table's first row";
+}
+
 } // namespace
