@@ -154,7 +154,7 @@ class MouseTest(unittest.TestCase):
         self.assertNotEqual([p[1] for p in pages], [top_before[1]] + [p[1] for p in find_pages(before, self.run_)][1:],
                             "the pages did not move")
         selected = self.copied()
-        self.assertTrue(selected.startswith("This page is written in English."), selected[:80])
+        self.assertTrue(selected.startswith("This page is written in English."), selected[:80] + " … " + selected[-80:])
         # The selection reaches past page 2 (the Hebrew chapter begins on page 3).
         self.assertIn("\u05e2\u05d1\u05e8\u05d9\u05ea", selected)
 
