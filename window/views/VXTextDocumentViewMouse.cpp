@@ -223,7 +223,8 @@ bool VXTextDocumentView::handleTextClickAtLocation(const VXDocumentTextRange* lo
     // the mouse stays in it, whole cells once it leaves. (No table editor
     // until the multipart editor has its table sub-editor.)
     if (q->inTableCell() && q->inlineType() == kILT_None) {
-        VXDocumentViewTableClicks clicks(editor, nullptr, owner_->editorControllerForDocumentView(*this)->renderingAccessor());
+        VXEditorController* controller = owner_->editorControllerForDocumentView(*this);
+        VXDocumentViewTableClicks clicks(editor, nullptr, controller ? controller->renderingAccessor() : nullptr);
         if (clicks.handleTableCellClick(*this, event, q.get(), mouseWentUp,
                                         documentViewEditorModifierFlags(event.modifiers)))
             return false;
