@@ -29,7 +29,9 @@ VXMultipartEditor::VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocu
     hooterEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
         nullptr, true, false, true, false);
     noteEditor_ = makeTextEditor(this);
-    tableCellEditor_ = makeTextEditor(this);
+    tableCellEditor_ = VXTableCellEditor::initWithOwner(this);
+    tableEditor_ = VXTableEditorImp::initWithOwnerObjectMode(this, false);
+    tableObjectEditor_ = VXTableEditorImp::initWithOwnerObjectMode(this, true);
     textBoxEditor_ = makeTextEditor(this);
     annotationEditor_ = makeTextEditor(this);
     citationEditor_ = makeTextEditor(this);
@@ -64,7 +66,7 @@ std::array<VXTextEditor*, 8> VXMultipartEditor::allEditors() const
 
 void VXMultipartEditor::reset()
 {
-    if (currentEditor_ != mainFlowEditor_.get())
+    if (currentEditor_ != mainFlowEditor_.get() || currentTableEditor_)
         stopCurrentEditor(false);
     mainFlowEditor_->setSelectedRange(pf::makeRange(0, 0));
     mainFlowEditor_->adaptToNewString(true);
@@ -75,6 +77,8 @@ void VXMultipartEditor::disableTriggers()
 {
     for (VXTextEditor* editor : allEditors())
         editor->disableEditorTriggers();
+    tableEditor_->disableEditorTriggers();
+    tableObjectEditor_->disableEditorTriggers();
 }
 
 void VXMultipartEditor::enableTriggers()
@@ -84,6 +88,9 @@ void VXMultipartEditor::enableTriggers()
         setEditingState(state.get());
     for (VXTextEditor* editor : allEditors())
         editor->enableEditorTriggers();
+    tableEditor_->enableEditorTriggers();
+    tableObjectEditor_->enableEditorTriggers();
+    retakeReplacedTable();
 }
 
 void VXMultipartEditor::flushPendingChanges()

@@ -1,9 +1,10 @@
 #pragma once
 // The document-level editor of a pane. It owns one text editor for each kind
-// of text part (main text, headers and footers, notes, table cells), keeps
-// one of them current, binds it to the part being edited (through the
-// model's header/footer copy, the note's text or a cell adapter) and answers
-// as their owner what they ask about the document around them.
+// of text part (main text, headers and footers, notes, table cells) and two
+// table editors (cells selected as cells, a table selected as an object),
+// keeps one of them current, binds it to the part being edited (through the
+// model's header/footer copy, the note's text, a cell or table adapter) and
+// answers as their owner what they ask about the document around them.
 
 #include "editing/multipart/adapters/VXCitationEditorAdapter.h"
 #include "editing/multipart/adapters/VXHyperlinkEditorAdapter.h"
@@ -11,6 +12,8 @@
 #include "editing/multipart/adapters/VXTextBoxEditorAdapter.h"
 #include "editing/multipart/editor/VXEditingState.h"
 #include "editing/multipart/editor/VXMultipartEditorOwner.h"
+#include "editing/multipart/tablecell/VXTableCellEditor.h"
+#include "editing/tables/editor/VXTableEditorImp.h"
 #include "editing/text/navigation/VXNavigationHistory.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "editing/text/typing/VXTextEditorOwner.h"
@@ -27,6 +30,8 @@ enum : int32_t { VXMoveByTableCell = 5 };
 enum : int32_t { kAutotitleLevelForParagraphBreak = 9 };
 
 class VXCellSpec;
+class VXNewTableRowGroupRendering;
+class VXPasteboard;
 class VXAnnotation;
 class VXNote;
 class VXReference;
@@ -40,7 +45,9 @@ class VXMultipartEditor : public pf::Object,
                           public VXTrackChangesInfoProvider,
                           public VXNavigationHistoryOwner,
                           public VXElementLengthChangeNotificationClient,
-                          public VXContextualActionTarget {
+                          public VXContextualActionTarget,
+                          public VXTableEditorImpOwner,
+                          public VXTableCellEditorOwner {
 public:
     VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocumentModel* documentEditor,
                       uint64_t configurationMask);
@@ -68,7 +75,14 @@ public:
     VXTextEditor* mainFlowEditor() const { return mainFlowEditor_.get(); }
     VXTextEditor* hooterEditor() const { return hooterEditor_.get(); }
     VXTextEditor* noteEditor() const { return noteEditor_.get(); }
-    VXTextEditor* cellEditor() const { return tableCellEditor_.get(); }
+    VXTableCellEditor* cellEditor() const { return tableCellEditor_.get(); }
+    // Cells selected as cells; the table selected as one object.
+    VXTableEditorImp* tableEditor() const { return tableEditor_.get(); }
+    VXTableEditorImp* tableObjectEditor() const { return tableObjectEditor_.get(); }
+    // While one of the table editors is current no text editor is:
+    // currentEditor() is none and this answers it.
+    VXTableEditorImp* currentTableEditor() const { return currentTableEditor_; }
+    bool hasCurrentEditor() const { return currentEditor_ || currentTableEditor_; }
     VXNewTableCellEditorAdapter* tableCellEditorAdapter() const { return tableCellEditorAdapter_.get(); }
     VXTextEditor* textBoxEditor() const { return textBoxEditor_.get(); }
     VXTextBoxEditorAdapter* textBoxAdapter() const { return textBoxAdapter_.get(); }
@@ -256,6 +270,47 @@ public:
     bool respondsToContextualAction(const QString& action) const override;
     bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
 
+    // ---- tables as a whole, and the cell being typed in
+    //      (tables/VXMultipartEditorTableServices.cpp) ----
+    // Rows or columns around the edited cell, the caret kept in that cell.
+    void insertRowsColumnsWithDetails(const VXTableRowColumnAdditionDetails& details);
+    // Runs the block on the table around the cell as one undoable change and
+    // puts the caret back into the same cell (the table selected as an
+    // object when the cell went away).
+    void applyTableStructureModificationForTableWithCellAtLocationBlock(
+        const VXDocumentTextRange* cellLocation, const std::function<void(VXEditableTable*)>& block);
+    // The drawn row group of the table at the location; none when not drawn.
+    VXNewTableRowGroupRendering* tableRowGroupRenderingForTableLocation(const VXDocumentTextRange* location);
+    // Percent of the table's free horizontal space before it; 0 when not drawn.
+    double relativeTablePositionForTableAtLocation(const VXDocumentTextRange* location);
+
+    // ---- VXTableEditorImpOwner ----
+    VXTrackChangesInfoProvider* trackChangesInfoProviderForTableEditor(VXTableEditorImp*) override { return this; }
+    const VXAutotitleConfiguration* autotitleConfigurationForTableEditor(VXTableEditorImp*) override;
+    void willPerformEditForTableEditor(VXTableEditorImp*) override;
+    void adjustStatusForTableEditor(VXTableEditorImp*) override;
+    // Deleted as text, with the paragraph break after it when the table
+    // stands alone in its paragraph.
+    pf::Range deleteTableForTableEditor(VXTableEditorImp* editor) override;
+    bool editingEnabledForTableEditor(VXTableEditorImp*) override;
+    void editTableObjectForEditor(VXTableEditorImp*) override;
+    double relativeTablePositionForTableEditor(VXTableEditorImp* editor) override;
+    void setRelativeTablePositionForTableEditor(double position, VXTableEditorImp* editor) override;
+    VXTableRowColumnAdditionDetails promptForRowColumnAdditionDetailsForTableEditor(VXTableEditorImp*) override;
+    // Return on a table selected as an object puts the caret into its first cell.
+    bool tableEditorDoCommandBySelector(VXTableEditorImp* editor, const char* selector) override;
+
+    // ---- VXTableCellEditorOwner ----
+    void willPerformEditForTableCellEditor(VXTableCellEditor*) override;
+    bool pasteFromPasteboardForTableCellEditor(VXPasteboard* pasteboard, VXTableCellEditor*) override;
+    bool canPerformTableCommandForTableCellEditor(int32_t command, VXTableCellEditor*) override;
+    void performTableCommandForTableCellEditor(int32_t command, VXTableCellEditor*) override;
+    void setTableGridSizeForTableCellEditor(VXGridSize size, VXTableCellEditor*) override;
+    void editTableAttributesForTableCellEditor(VXTableCellEditor*) override;
+    double relativeTablePositionForTableCellEditor(VXTableCellEditor*) override;
+    void setRelativeTablePositionForTableCellEditor(double position, VXTableCellEditor*) override;
+    void addTableConfigurationAttributesForTableCellEditor(const pf::Dictionary* attributes, VXTableCellEditor*) override;
+
     // ---- drawing into the pages: the current editor's selection, caret
     // and marks (rendering/VXMultipartEditorDrawing.cpp) ----
     void drawBackgroundForObjectContextRenderOptionsDocumentTextRange(pf::Object* object, pf::GraphicsContext* context,
@@ -302,6 +357,14 @@ private:
     // `atomic` is set when the choice made or dropped one of the model's
     // copies (a comment's).
     bool chooseEditorForRange(const VXDocumentTextRange* range, const pf::Ref<pf::Object>& cachedAdaptor, bool* atomic);
+    bool chooseTableEditor(const VXDocumentTextRange* range, bool objectMode);
+    // After an undo or redo: a table editor whose table was replaced takes
+    // the table found at its place again.
+    void retakeReplacedTable();
+    // The table of the edited cell selected as a cell selection, the table
+    // editor current; false when that failed.
+    bool selectTableOfCurrentCell(const VXDocumentTextRange* cell);
+    void setTablePositionWithEditableTable(const VXDocumentTextRange* location, double position, VXEditableTable* table);
     bool chooseEditorForInline(const VXDocumentTextRange* range, const pf::Ref<pf::Object>& cachedAdaptor, bool* atomic);
     // The sub-editors in the order triggers are suspended and resumed.
     std::array<VXTextEditor*, 8> allEditors() const;
@@ -322,7 +385,10 @@ private:
     pf::Ref<VXTextEditor> hooterEditor_;
     pf::Ref<VXTextEditor> noteEditor_;
     pf::Ref<VXNote> currentNoteObject_;
-    pf::Ref<VXTextEditor> tableCellEditor_;
+    pf::Ref<VXTableCellEditor> tableCellEditor_;
+    pf::Ref<VXTableEditorImp> tableEditor_;
+    pf::Ref<VXTableEditorImp> tableObjectEditor_;
+    VXTableEditorImp* currentTableEditor_ = nullptr;
     pf::Ref<VXNewTableCellEditorAdapter> tableCellEditorAdapter_;
     pf::Ref<VXTextEditor> textBoxEditor_;
     pf::Ref<VXTextBoxEditorAdapter> textBoxAdapter_;

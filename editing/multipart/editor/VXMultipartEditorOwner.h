@@ -2,6 +2,7 @@
 // What the multipart editor asks of its owner (a document pane's editor
 // controller, a rich-text field).
 
+#include "editing/tables/editor/VXTableEditorImpOwner.h"
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 
 #include "pf/Dictionary.h"
@@ -83,6 +84,12 @@ public:
     // Opens the editor of the object at the location (a hyperlink, a
     // reference, a bookmark, ...).
     virtual void editObjectAtLocationForMultipartEditor(const VXDocumentTextRange*, VXMultipartEditor*) {}
+    // How many rows or columns to add, and where; a count of 0 is a cancel.
+    virtual VXTableRowColumnAdditionDetails promptForRowColumnAdditionDetailsForMultipartEditor(VXMultipartEditor*)
+    {
+        return {};
+    }
+    virtual void editTableAttributesForMultipartEditor(VXMultipartEditor*) {}
     // The dialog of a new inline object (a link, a reference): the edited
     // object, or none when the user cancelled.
     virtual pf::Ref<pf::Object> editInlineObjectSurroundingAttributesForMultipartEditor(pf::Object* object,

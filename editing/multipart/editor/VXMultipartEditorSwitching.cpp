@@ -12,6 +12,7 @@
 #include "model/structures/notes/VXNote.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -36,6 +37,17 @@ pf::Range clampedToText(pf::Range range, uint64_t length)
     return pf::makeRange(start, std::min(range.length, length - start));
 }
 
+// A cell selection asked for past the table's last cell ends at it.
+pf::Range clampedToCells(pf::Range range, VXTableEditorImp* editor)
+{
+    VXEditableTable* table = editor->tableRepresentation(false);
+    const uint64_t cells = table ? table->cells().size() : 0;
+    if (cells == 0)
+        return pf::makeRange(0, 0);
+    const uint64_t start = std::min<uint64_t>(range.location, cells - 1);
+    return pf::makeRange(start, std::min<uint64_t>(range.length, cells - 1 - start));
+}
+
 bool samePart(const VXDocumentTextRange* a, const VXDocumentTextRange* b)
 {
     if (!a || !b)
@@ -54,6 +66,9 @@ bool VXMultipartEditor::selectDocumentTextRangeScroll(const VXDocumentTextRange*
 
 bool VXMultipartEditor::needToSwitchForDocumentTextRange(const VXDocumentTextRange* range)
 {
+    // A table editor whose table was replaced (by an undo) takes it again.
+    if (currentTableEditor_ && (!currentTableEditor_->adapter() || !currentTableEditor_->adapter()->isIntact()))
+        return true;
     pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
     if (!current || !range)
         return true;
@@ -147,6 +162,16 @@ bool VXMultipartEditor::selectDocumentTextRangeScrollCachedAdaptorCanApplyChange
         currentNotePointer_ = partOf(target.get())->notePointer();
         updateCurrentNoteObject();
     }
+    if (currentTableEditor_) {
+        // A cell selection's fine range counts cells.
+        currentTableEditor_->startWorking();
+        currentTableEditor_->setSelectedRange(clampedToCells(target->fineRange(), currentTableEditor_));
+        if (need && owner_)
+            owner_->editorChangedForMultipartEditor(this);
+        if (owner_ && owner_->shouldFocusEditorAfterSwitchForMultipartEditor(this))
+            currentTableEditor_->setIsFocused(true);
+        return true;
+    }
     if (!currentEditor_)
         return true;
     currentEditor_->startWorking();
@@ -157,6 +182,29 @@ bool VXMultipartEditor::selectDocumentTextRangeScrollCachedAdaptorCanApplyChange
         currentEditor_->setIsFocused(true);
     scrollToShowSelection(scroll);
     return true;
+}
+
+void VXMultipartEditor::retakeReplacedTable()
+{
+    VXTableEditorImp* table = currentTableEditor_;
+    if (!table || (table->adapter() && table->adapter()->isIntact()))
+        return;
+    pf::Ref<VXDocumentTextRange> where = currentDocumentTextRange();
+    pf::Ref<VXDocumentTextRange> at = table->tableRange() ? table->tableRange()->startLocation() : nullptr;
+    // The same table at the same place when it is still there, else the
+    // caret where it stood.
+    if (where && selectDocumentTextRangeScrollCachedAdaptorCanApplyChangesGraceful(where.get(), 0, nullptr, true, false) &&
+        currentTableEditor_ && currentTableEditor_->adapter() && currentTableEditor_->adapter()->isIntact())
+        return;
+    VXLog_imp(1, "%s", "the edited table is gone; the caret goes where it stood");
+    stopCurrentEditor(false);
+    const uint64_t length = documentEditor_->mainTextString()->length();
+    pf::Ref<VXDocumentTextRange> caret = at && documentEditor_->validateLocation(at.get())
+        ? at
+        : VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
+                                                                          pf::makeRange(length > 0 ? length - 1 : 0, 0));
+    if (!selectDocumentTextRangeScrollCachedAdaptorCanApplyChangesGraceful(caret.get(), 0, nullptr, true, false))
+        currentEditor_ = mainFlowEditor_.get();
 }
 
 void VXMultipartEditor::bindTextEditor(VXTextEditor* editor, pf::Ref<VXString> text)
@@ -183,6 +231,8 @@ bool VXMultipartEditor::chooseEditorForRange(const VXDocumentTextRange* range, c
             pf::Ref<VXDocumentTextRange>(const_cast<VXDocumentTextRange*>(range)), documentEditor_);
         tableCellEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
             tableCellEditorAdapter_.get(), true, false, true, false);
+        // A cell of a header or footer may take autotitles (page numbers).
+        tableCellEditor_->setCellEditorOwnerAdapterAllowAutotitles(this, tableCellEditorAdapter_.get(), part->isHooterType());
         tableCellEditor_->adaptToNewString(true);
         currentEditor_ = tableCellEditor_.get();
         return true;
@@ -198,6 +248,28 @@ bool VXMultipartEditor::chooseEditorForRange(const VXDocumentTextRange* range, c
         return true;
     }
     currentEditor_ = mainFlowEditor_.get();
+    return true;
+}
+
+bool VXMultipartEditor::chooseTableEditor(const VXDocumentTextRange* range, bool objectMode)
+{
+    pf::Ref<VXDocumentTextRange> outside = range->locationBySteppingOutOfInline();
+    pf::Ref<pf::AttributedString> text = documentEditor_->stringForDocumentPart(partOf(range).get());
+    const uint64_t tableOffset = VXTextLocationRootOffset(range->location());
+    if (!text || tableOffset >= text->length()) {
+        VXLog_imp(1, "%s", "selectDocumentTextRange: no table at the location");
+        return false;
+    }
+    const pf::Range run = getTableRangeAtOffset(text.get(), tableOffset);
+    pf::Ref<VXNewTableEditorAdapter> adapter = VXNewTableEditorAdapter::initWithDocumentModelTableRange(
+        documentEditor_, outside->locationBySettingFineRange(run).get());
+    if (!adapter) {
+        VXLog_imp(1, "%s", "selectDocumentTextRange: no table at the location");
+        return false;
+    }
+    VXTableEditorImp* editor = objectMode ? tableObjectEditor_.get() : tableEditor_.get();
+    editor->setModelFocusedSectionHint(adapter, objectMode ? tableOffset - run.location : 0);
+    currentTableEditor_ = editor;
     return true;
 }
 
@@ -241,6 +313,9 @@ bool VXMultipartEditor::chooseEditorForInline(const VXDocumentTextRange* range, 
         currentEditor_ = editor;
         return true;
     }
+    case kILT_Table:
+    case kILT_TableObject:
+        return chooseTableEditor(range, range->inlineType() == kILT_TableObject);
     case kILT_TextBox:
         textBoxAdapter_ = VXTextBoxEditorAdapter::initWithTextBoxLocationDocumentEditor(range->locationBySteppingOutOfInline(),
                                                                                        documentEditor_);
@@ -262,6 +337,10 @@ void VXMultipartEditor::stopCurrentEditor(bool graceful)
     if (stopped)
         stopped->stopWorking(graceful);
     currentEditor_ = nullptr;
+    if (VXTableEditorImp* table = std::exchange(currentTableEditor_, nullptr)) {
+        table->stopWorking(graceful);
+        table->setModelFocusedSectionHint(nullptr, 0);
+    }
     if (owner_)
         owner_->willStopCurrentEditorForMultipartEditor(this);
     currentNotePointer_ = VXNotePointerMakeEmpty();
@@ -274,6 +353,7 @@ void VXMultipartEditor::stopCurrentEditor(bool graceful)
     } else if (stopped == tableCellEditor_.get()) {
         stopped->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
             nullptr, true, false, true, false);
+        tableCellEditor_->setCellEditorOwnerAdapterAllowAutotitles(nullptr, nullptr, false);
         tableCellEditorAdapter_ = nullptr;
     } else if (stopped == citationEditor_.get() || stopped == hyperlinkEditor_.get()) {
         stopped->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
@@ -298,6 +378,8 @@ pf::Ref<VXString> VXMultipartEditor::currentDocumentPartWrapperWithOverrideDocum
 
 pf::Ref<VXDocumentPart> VXMultipartEditor::currentPart()
 {
+    if (currentTableEditor_)
+        return currentTableEditor_->tableRange() ? partOf(currentTableEditor_->tableRange()) : nullptr;
     if (!currentEditor_)
         return nullptr;
     if (currentEditor_ == hooterEditor_.get())
@@ -326,6 +408,18 @@ VXRenderedInlineEditorAdapter* VXMultipartEditor::currentRenderedInlineAdapter()
 
 pf::Ref<VXDocumentTextRange> VXMultipartEditor::currentDocumentTextRange()
 {
+    if (VXTableEditorImp* table = currentTableEditor_) {
+        if (!table->tableRange())
+            return nullptr;
+        const uint64_t start = table->tableRange()->fineOffset();
+        if (table->objectMode())
+            return VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(
+                currentPart(), VXTextLocationRangeMake(VXTextLocationMakeByMakingInline(kILT_TableObject, 0, VXTextLocationMakePlain(start)), 0),
+                true);
+        const pf::Range cells = table->selectedRange();
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(
+            currentPart(), VXTextLocationRangeMake(VXTextLocationMakeTableInline(start, cells.location), cells.length), true);
+    }
     if (!currentEditor_)
         return nullptr;
     pf::Ref<VXDocumentPart> part = currentPart();
@@ -376,6 +470,9 @@ pf::Range VXMultipartEditor::currentMainDocumentRange()
     }
     if (!part->isMainColumn())
         return pf::makeRange(0, 0);
+    if (currentTableEditor_ && currentTableEditor_->tableRange())
+        return currentTableEditor_->objectMode() ? currentTableEditor_->tableRange()->fineRange()
+                                                 : pf::makeRange(currentTableEditor_->tableRange()->fineOffset(), 0);
     if (currentEditor_ == tableCellEditor_.get())
         return pf::makeRange(current->tableOffset(), 0);
     if (currentEditor_ == textBoxEditor_.get() && textBoxAdapter_)
@@ -389,6 +486,7 @@ pf::Range VXMultipartEditor::currentMainDocumentRange()
 
 void VXMultipartEditor::scrollToShowSelection(uint32_t scroll)
 {
+    // A table editor's selection is shown by the page's drawing of it.
     if (currentEditor_ && scroll != 0)
         currentEditor_->triggerScrollToSelection(int32_t(scroll));
 }

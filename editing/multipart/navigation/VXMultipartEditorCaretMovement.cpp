@@ -61,6 +61,8 @@ pf::Ref<VXDocumentTextRange> VXMultipartEditor::selectionEndLocationForMovementI
         currentEditor_->selection()->setEndCharacterOffset(edge.offset);
         return current->locationBySettingCharacterEdge(edge);
     }
+    if (current->inlineType() == kILT_Table && currentTableEditor_)
+        return current->locationBySettingFineRange(pf::makeRange(currentTableEditor_->selectionEnd(), 0));
     return nullptr;
 }
 
@@ -73,6 +75,10 @@ void VXMultipartEditor::markLocationAsSelectionEnd(const VXDocumentTextRange* lo
         VXLog_imp(1, "%s location is not one of the current selection edges (%s)",
                   "-[VXMultipartEditor markLocationAsSelectionEnd:]",
                   location ? qPrintable(location->description()) : "(null)");
+        return;
+    }
+    if (currentTableEditor_) {
+        currentTableEditor_->markOffsetAsSelectionEnd(location->fineOffset());
         return;
     }
     if (!currentEditor_)
@@ -100,6 +106,8 @@ void VXMultipartEditor::setSelectionEndLocationExtend(const VXDocumentTextRange*
             else
                 currentEditor_->selection()->adaptToSinglePositionLeadingEdge(offset, edge.leadingEdge);
             scrollToShowSelection(1);
+        } else if (location->inlineType() == kILT_Table && currentTableEditor_) {
+            currentTableEditor_->setSelectionEndExtend(location->fineOffset(), extend);
         }
         return;
     }
@@ -107,9 +115,22 @@ void VXMultipartEditor::setSelectionEndLocationExtend(const VXDocumentTextRange*
         pf::Ref<VXDocumentTextRange> table = documentEditor_->rangeOfTableAtLocation(location);
         pf::Ref<VXDocumentTextRange> ownTable = documentEditor_->rangeOfTableAtLocation(current.get());
         if (table && ownTable && table->isEqual(ownTable.get())) {
-            // A cell selection needs the table editor, which a pane's editor
-            // does not hold yet: the new cell's caret is selected instead.
+            // From a caret in one cell into another: the cells between them
+            // become selected, anchored at the first.
+            pf::Ref<pf::AttributedString> text = currentAttributedStringAtLocation(location->locationBySteppingOutOfTable().get());
+            const uint64_t d = cellIndexOfCellAtLocation(text.get(), location->location());
+            const uint64_t c = cellIndexOfCellAtLocation(text.get(), current->location());
+            const pf::Range run = getTableRangeAtOffset(text.get(), location->tableOffset());
+            pf::Ref<VXDocumentTextRange> cells = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                location->documentPart() ? pf::Ref<VXDocumentPart>(location->documentPart()) : VXDocumentPart::mainColumnPart(),
+                VXTextLocationRangeMake(VXTextLocationMakeTableInline(run.location, std::min(c, d)), c > d ? c - d : d - c));
+            selectDocumentTextRangeScroll(cells.get(), 1);
+            if (currentTableEditor_ == tableEditor_.get()) {
+                currentTableEditor_->setSelectionAnchorSelectionEnd(c, d);
+                return;
+            }
             VXLog_imp(1, "%s current editor not table for some reason", "-[VXMultipartEditor setSelectionEndLocation:extend:]");
+            return;
         }
     }
     selectDocumentTextRangeScroll(location, 1);

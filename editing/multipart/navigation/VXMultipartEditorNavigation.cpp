@@ -204,9 +204,12 @@ bool VXMultipartEditor::returnOnSelectedElement()
         selectDocumentTextRangeScroll(selected->locationBySettingFineRange(pf::makeRange(0, shown > 0 ? shown - 1 : 0)).get(), 2);
         return true;
     }
+    case kILT_TableObject:
+        // The table object editor takes the table over.
+        selectDocumentTextRangeScroll(selected.get(), 1);
+        return true;
     case kILT_InlineElement:
     case kILT_WrappableInline:
-    case kILT_TableObject:
         // The object's own editor takes it over; until this pane has one,
         // the key changes nothing (rather than typing over the object).
         VXLog_imp(1, "textEditor:doCommandBySelector: no editor for inline type %d", int(selected->inlineType()));

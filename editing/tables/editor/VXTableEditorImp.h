@@ -151,6 +151,8 @@ public:
     void deleteBackward();
     void deleteForward();
     void insertEnter();
+    // Return: only what the owner makes of it (true when it did something).
+    bool insertNewline();
     void editElement();
     bool canCut();
     bool editingEnabled();
