@@ -6,6 +6,7 @@
 // the caret put back into its cell, and the table's place in its frame.
 
 #include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/multipart/tables/VXTableCellPasteboardOverPasteboard.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "editing/tables/editor/VXNewTableEditorAdapter.h"
@@ -32,23 +33,6 @@ pf::Ref<VXDocumentPart> tableServicesPartOf(const VXDocumentTextRange* range)
     return range && range->documentPart() ? pf::Ref<VXDocumentPart>(range->documentPart())
                                           : VXDocumentPart::mainColumnPart();
 }
-
-// The text editors' pasteboard as the table editor reads it.
-class VXTableCellPasteboardOverPasteboard : public VXTableCellPasteboard {
-public:
-    explicit VXTableCellPasteboardOverPasteboard(VXPasteboard* pasteboard) : pasteboard_(pasteboard) {}
-    QString availableTypeFromArray(const QStringList& types) const override { return pasteboard_->availableTypeFromArray(types); }
-    std::optional<QByteArray> dataForType(const QString& type) const override { return pasteboard_->dataForType(type); }
-    std::optional<QString> plainString() const override { return pasteboard_->plainString(); }
-    void startAdd() override { pasteboard_->startAdd(); }
-    void addDataForType(const QByteArray& data, const QString& type) override { pasteboard_->addDataForType(data, type); }
-    void addStringForType(const QString& string, const QString& type) override { pasteboard_->addStringForType(string, type); }
-    void endAdd() override { pasteboard_->endAdd(); }
-    void clear() override { pasteboard_->clear(); }
-
-private:
-    VXPasteboard* pasteboard_;
-};
 
 // A whole number of percent, halves away from zero.
 double tableServicesRoundedPercent(double value) { return std::round(value); }

@@ -8,12 +8,17 @@
 
 #include "editing/multipart/tests/MultipartTestSupport.h"
 
+#include "editing/multipart/tables/VXTableCellPasteboardOverPasteboard.h"
 #include "editing/tables/grid/VXEditableTable.h"
+#include "editing/text/pasteboard/VXPlatformPasteboard.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/text/ranges/VXQuantizing.h"
+#include "unicode/database/VXUDB.h"
+
+#include "pf/MutableAttributedString.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +234,167 @@ TEST_F(TableSession, CellsTypedInSelectedClearedAndGrownAreSavedAndUndoneStepByS
         }
     }
     EXPECT_EQ(gridOf(doc.model.get())[0][0], firstCell);
+}
+
+
+pf::Range tableRun(VXTarsinDocumentModel* model)
+{
+    const uint64_t at = firstTableOffset(model);
+    return at == pf::NotFound ? pf::makeRange(pf::NotFound, 0) : getTableRangeAtOffset(model->mainTextString(), at);
+}
+
+TEST_F(TableSession, ReturnOnTheTableSelectedAsTextSelectsItAsAnObjectThenEntersItsFirstCell)
+{
+    const pf::Range run = tableRun(doc.model.get());
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(), run).get(), 1));
+    ASSERT_TRUE(editor->isEditingMainFlow());
+    EXPECT_TRUE(editor->textEditorDoCommandBySelector(editor->mainFlowEditor(), QStringLiteral("insertNewline:")));
+    ASSERT_EQ(editor->currentTableEditor(), editor->tableObjectEditor());
+    pf::Ref<VXDocumentTextRange> object = editor->currentDocumentTextRange();
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->inlineType(), kILT_TableObject);
+    EXPECT_EQ(editor->currentMainDocumentRange().location, run.location);
+    EXPECT_EQ(editor->currentMainDocumentRange().length, run.length);
+
+    EXPECT_TRUE(editor->tableObjectEditor()->insertNewline());
+    ASSERT_TRUE(editor->isEditingTableCell());
+    pf::Ref<VXDocumentTextRange> caret = editor->currentDocumentTextRange();
+    EXPECT_EQ(caret->tableOffset(), run.location);
+    EXPECT_EQ(caret->cellIndex(), 0u);
+    EXPECT_EQ(caret->fineRange().location, 0u);
+    // The text around the table did not change.
+    EXPECT_EQ(gridOf(doc.model.get()), predicted);
+}
+
+TEST_F(TableSession, DeletingTheTableObjectTakesTheParagraphBreakOfItsOwnParagraphAlong)
+{
+    const QString before = doc.model->mainTextString()->string();
+    const pf::Range run = tableRun(doc.model.get());
+    const bool ownParagraph = run.location == 0 || VXUDBCharacterIsParagraphBreak(before.at(qsizetype(run.location - 1)).unicode());
+    const bool breakAfter = before.at(qsizetype(pf::maxRange(run))) == QChar(0x000D);
+    QString expected = before;
+    expected.remove(qsizetype(run.location), qsizetype(run.length + (ownParagraph && breakAfter ? 1 : 0)));
+
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::mainColumnPart(),
+            VXTextLocationRangeMake(VXTextLocationMakeByMakingInline(kILT_TableObject, 0, VXTextLocationMakePlain(run.location)), 0))
+            .get(),
+        1));
+    ASSERT_EQ(editor->currentTableEditor(), editor->tableObjectEditor());
+    editor->tableObjectEditor()->deleteForward();
+    step();
+    EXPECT_EQ(firstTableOffset(doc.model.get()), pf::NotFound);
+    EXPECT_EQ(doc.model->mainTextString()->string(), expected);
+    // The deletion went through the main text's editor, which stays.
+    EXPECT_TRUE(editor->isEditingMainFlow());
+    EXPECT_EQ(editor->currentEditor()->selectedRange().location, run.location);
+
+    undoInPane();
+    EXPECT_EQ(doc.model->mainTextString()->string(), before);
+    EXPECT_EQ(gridOf(doc.model.get()), predicted);
+}
+
+TEST_F(TableSession, TheCellEditorOffersTheCommandsOfOneCellAndHandsTheRestToThePane)
+{
+    click(cell(0, 0, 0));
+    VXTableCellEditor* cells = editor->cellEditor();
+    // Merging, deleting and equalising need a selection of cells.
+    const std::vector<std::pair<int32_t, bool>> offered = {
+        {0, false}, {1, true}, {2, true}, {3, true}, {4, true}, {5, false}, {6, true}, {7, true}, {8, false},
+        {9, false}, {10, false}, {11, true}, {12, true}, {13, true}, {14, true}, {15, true}, {16, true}, {17, false},
+    };
+    for (const auto& [command, enabled] : offered)
+        EXPECT_EQ(cells->canPerformTableCommand(command), enabled) << "command " << command;
+    EXPECT_EQ(cells->tableSelectionGridSize().width, 1);
+    EXPECT_EQ(cells->tableSelectionGridSize().height, 1);
+    bool vertical = true, horizontal = true;
+    cells->hasEdgesVerticalHorizontal(&vertical, &horizontal);
+    EXPECT_FALSE(vertical || horizontal);
+
+    // Select Row from a cell: the table editor holds that row as cells.
+    click(cell(1, 0, 0));
+    cells->performTableCommand(VXTableCommandSelectRow);
+    ASSERT_EQ(editor->currentTableEditor(), editor->tableEditor());
+    const VXGridRect row = editor->tableEditor()->selectionGridRect();
+    EXPECT_EQ(row.size.height, 1);
+    EXPECT_EQ(row.size.width, editor->tableEditor()->tableGridSize().width);
+
+    // Split Horizontally splits the edited cell only: one cell more.
+    const size_t before = VXEditableTable::initWithRowGroups(
+                              VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(doc.model->mainTextString(), tableAt))
+                              ->cells()
+                              .size();
+    click(cell(0, 0, 0));
+    cells->performTableCommand(VXTableCommandSplitHorizontally);
+    const size_t after = VXEditableTable::initWithRowGroups(
+                             VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(doc.model->mainTextString(), tableAt))
+                             ->cells()
+                             .size();
+    EXPECT_EQ(after, before + 1);
+}
+
+TEST_F(TableSession, AGridSizeSetFromACellKeepsTheCaretInItsCell)
+{
+    const VXGridSize size{int64_t(predicted[0].size()), int64_t(predicted.size())};
+    click(cell(1, 1, 0));
+    const QString own = cellText();
+    editor->cellEditor()->setTableGridSize({0, size.height + 2});
+    EXPECT_EQ(gridOf(doc.model.get()), predicted);
+
+    editor->cellEditor()->setTableGridSize({size.width + 1, size.height + 1});
+    ASSERT_TRUE(editor->isEditingTableCell());
+    EXPECT_EQ(cellText(), own);
+    EXPECT_EQ(editor->cellEditor()->tableGridSize().width, size.width + 1);
+    EXPECT_EQ(editor->cellEditor()->tableGridSize().height, size.height + 1);
+
+    // Shrunk to one cell, the grid keeps the cell's place in it: the caret
+    // is in the table's only cell.
+    editor->cellEditor()->setTableGridSize({1, 1});
+    ASSERT_TRUE(editor->isEditingTableCell());
+    EXPECT_EQ(editor->currentDocumentTextRange()->cellIndex(), 0u);
+    EXPECT_EQ(gridOf(doc.model.get()).size(), 1u);
+}
+
+TEST_F(TableSession, CellsCopiedAndPastedFromACellFillTheCellsFromThereOn)
+{
+    // The first row's first two cells, selected and copied as cells.
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakeTableInline(tableAt, 0), 1))
+            .get(),
+        1));
+    ASSERT_EQ(editor->currentTableEditor(), editor->tableEditor());
+    pf::Ref<VXPasteboard> pasteboard = VXPasteboard::pasteboardWithPlatformPasteboard(pf::make<VXMemoryPasteboard>());
+    VXTableCellPasteboardOverPasteboard cells(pasteboard.get());
+    editor->tableEditor()->copyToPasteboardPlainTextOnly(&cells, false);
+
+    click(cell(1, 0, 0));
+    const QString own = cellText();
+    EXPECT_TRUE(editor->cellEditor()->pasteFromPasteboardSelect(pasteboard.get(), true));
+    predicted[1][0] = predicted[0][0];
+    predicted[1][1] = predicted[0][1];
+    EXPECT_EQ(gridOf(doc.model.get()), predicted);
+    // The caret is back in the cell it was pasted from.
+    ASSERT_TRUE(editor->isEditingTableCell());
+    EXPECT_EQ(cellText(), predicted[1][0]);
+    EXPECT_NE(own, predicted[1][0]);
+}
+
+TEST_F(TableSession, TextPastedIntoACellArrivesWithoutItsTable)
+{
+    const pf::Range run = tableRun(doc.model.get());
+    pf::Ref<pf::MutableAttributedString> pasted =
+        doc.model->mainTextString()->attributedSubstringFromRange(pf::makeRange(run.location, run.length))->mutableCopy();
+    click(cell(0, 0, 0));
+    editor->cellEditor()->filterMutableAttributedStringForPaste(pasted.get());
+    for (uint64_t i = 0; i < pasted->length(); ++i)
+        ASSERT_FALSE(pasted->attributeAtIndex(kInlineTableRowGroupKey, i, nullptr)) << "at " << i;
+    // The first cell's words are among what arrives.
+    const QString words = predicted[0][0].left(predicted[0][0].length() - 1).trimmed();
+    ASSERT_FALSE(words.isEmpty());
+    EXPECT_TRUE(pasted->string().contains(words)) << pasted->string().toStdString();
 }
 
 } // namespace tablesession
