@@ -397,4 +397,20 @@ TEST_F(TableSession, TextPastedIntoACellArrivesWithoutItsTable)
     EXPECT_TRUE(pasted->string().contains(words)) << pasted->string().toStdString();
 }
 
+TEST_F(TableSession, CenteringFromACellPutsHalfTheFreeSpaceBeforeTheTable)
+{
+    doc.model->flowTextAndUpdateXrefs();
+    click(cell(0, 0, 0));
+    ASSERT_TRUE(editor->tableRowGroupRenderingForTableLocation(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(), pf::makeRange(tableAt, 0)).get()))
+        << "the table is drawn";
+    editor->cellEditor()->performTableCommand(VXTableCommandCenterHorizontally);
+    doc.model->flowTextAndUpdateXrefs();
+    EXPECT_EQ(editor->cellEditor()->relativeTablePosition(), 50.0);
+    editor->cellEditor()->setRelativeTablePosition(140);
+    doc.model->flowTextAndUpdateXrefs();
+    EXPECT_EQ(editor->cellEditor()->relativeTablePosition(), 100.0);
+    EXPECT_EQ(gridOf(doc.model.get()), predicted);
+}
+
 } // namespace tablesession
