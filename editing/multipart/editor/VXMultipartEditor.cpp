@@ -36,6 +36,7 @@ VXMultipartEditor::VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocu
     annotationEditor_ = makeTextEditor(this);
     citationEditor_ = makeTextEditor(this);
     hyperlinkEditor_ = makeTextEditor(this);
+    installFacets();
     currentEditor_ = mainFlowEditor_.get();
     setNavigationHistory(VXNavigationHistory::initWithOwner(this));
 }

@@ -30,6 +30,10 @@ enum : int32_t { VXMoveByTableCell = 5 };
 enum : int32_t { kAutotitleLevelForParagraphBreak = 9 };
 
 class VXCellSpec;
+class VXPageEditorImp;
+class VXSectionEditorImp;
+class VXStyle;
+class VXEditUIProvider;
 class VXNewTableRowGroupRendering;
 class VXPasteboard;
 class VXAnnotation;
@@ -47,7 +51,8 @@ class VXMultipartEditor : public pf::Object,
                           public VXElementLengthChangeNotificationClient,
                           public VXContextualActionTarget,
                           public VXTableEditorImpOwner,
-                          public VXTableCellEditorOwner {
+                          public VXTableCellEditorOwner,
+                          public VXAttributesEditorOwner {
 public:
     VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocumentModel* documentEditor,
                       uint64_t configurationMask);
@@ -311,6 +316,40 @@ public:
     void setRelativeTablePositionForTableCellEditor(double position, VXTableCellEditor*) override;
     void addTableConfigurationAttributesForTableCellEditor(const pf::Dictionary* attributes, VXTableCellEditor*) override;
 
+    // ---- the attribute facets of the sub-editors
+    //      (owner/VXMultipartEditorFacetServices.cpp) ----
+    // Working facets with configuration bit 1, else blockers.
+    pf::Ref<VXPageEditorImp> pageEditorImpWithOwner(VXAttributesEditorOwner* owner);
+    pf::Ref<VXSectionEditorImp> sectionEditorImpWithOwner(VXAttributesEditorOwner* owner);
+    // The text a facet owned by this editor reads or changes, and its range
+    // there: the text around an inline object for paragraphs, lists,
+    // sections and pages; the main text at the page for a header's page.
+    VXString* stringModelForAttributesEditor(pf::Object* facet, bool willEdit) override;
+    pf::Range selectionRangeForAttributesEditor(pf::Object* facet) override;
+    const pf::Dictionary* nullStyleDictionaryForAttributesEditor(pf::Object*) override { return nullptr; }
+    pf::MutableDictionary* nullStyleMutableDictionaryForAttributesEditor(pf::Object*) override { return nullptr; }
+    void synchNullStyleForAttributesEditor(pf::Object*) override {}
+    void adjustStatusForAttributeEditor(pf::Object*) override;
+    void clearTypingSequanceForAttributesEditor(pf::Object*) override;
+    void scrollToSelectionForAttributesEditor(pf::Object*) override;
+    void blockTriggersForAttributesEditor(pf::Object*) override { disableTriggers(); }
+    void unblockTriggersForAttributesEditor(pf::Object*) override { enableTriggers(); }
+    void leaveUndoManagerOpenForAttributesEditor(pf::Object*) override;
+    const VXAutotitleConfiguration* autotitleConfigurationForEditor(pf::Object*) override;
+    VXChangeAuthor* changeAuthorForEditor(pf::Object*) override { return changeAuthor(); }
+    VXDocumentStyleEnvironment* styleEnvironmentForAttributesEditor(pf::Object*) override;
+    VXEditUIProvider* editUIProviderForAttributesEditor(pf::Object*) override;
+    bool editingEnabledForAttributesEditor(pf::Object*) override;
+    bool markerEditingEnabledForAttributesEditor(pf::Object*) override;
+    void showLockedStyleSetAlertForAttributesEditor(pf::Object*) override;
+    bool editStyleForAttributesEditor(VXStyle* style, pf::Object*) override;
+    pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForAttributesEditor(pf::Object*) override;
+    void beepForAttributesEditor(pf::Object*) override;
+    // A page change that removed the header or footer being edited sends
+    // the caret to the start of the main text.
+    void checkAndAbortDangelingHooterEditor(pf::Object* facet) override;
+    void flushHooterChangesForAttributesEditor(pf::Object*) override;
+
     // ---- drawing into the pages: the current editor's selection, caret
     // and marks (rendering/VXMultipartEditorDrawing.cpp) ----
     void drawBackgroundForObjectContextRenderOptionsDocumentTextRange(pf::Object* object, pf::GraphicsContext* context,
@@ -358,6 +397,11 @@ private:
     // copies (a comment's).
     bool chooseEditorForRange(const VXDocumentTextRange* range, const pf::Ref<pf::Object>& cachedAdaptor, bool* atomic);
     bool chooseTableEditor(const VXDocumentTextRange* range, bool objectMode);
+    void installFacets();
+    void setSectionAndPageFacets(VXTextEditor* editor, bool sectionWorks, bool pageWorks);
+    // The section and page facets of the cell, text-box, citation and link
+    // editors follow the part entered.
+    void setFacetsForEnteredPart(VXTextEditor* editor, const VXDocumentPart* part);
     // After an undo or redo: a table editor whose table was replaced takes
     // the table found at its place again.
     void retakeReplacedTable();

@@ -15,6 +15,8 @@
 class VXAutotitleConfiguration;
 class VXChangeAuthor;
 class VXDocumentStyleEnvironment;
+class VXEditUIProvider;
+class VXStyle;
 class VXDocumentTextRange;
 class VXMultipartEditor;
 class VXSpellChecker;
@@ -90,6 +92,11 @@ public:
         return {};
     }
     virtual void editTableAttributesForMultipartEditor(VXMultipartEditor*) {}
+    // The palettes of the window; none where no palettes run.
+    virtual VXEditUIProvider* editUIProviderForMultipartEditor(VXMultipartEditor*) { return nullptr; }
+    virtual void showLockedStyleSetAlertForMultipartEditor(VXMultipartEditor*) {}
+    // True when the user confirmed the style.
+    virtual bool editStyleForMultipartEditor(VXStyle*, VXMultipartEditor*) { return false; }
     // The dialog of a new inline object (a link, a reference): the edited
     // object, or none when the user cancelled.
     virtual pf::Ref<pf::Object> editInlineObjectSurroundingAttributesForMultipartEditor(pf::Object* object,

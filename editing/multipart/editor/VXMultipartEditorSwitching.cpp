@@ -233,6 +233,7 @@ bool VXMultipartEditor::chooseEditorForRange(const VXDocumentTextRange* range, c
             tableCellEditorAdapter_.get(), true, false, true, false);
         // A cell of a header or footer may take autotitles (page numbers).
         tableCellEditor_->setCellEditorOwnerAdapterAllowAutotitles(this, tableCellEditorAdapter_.get(), part->isHooterType());
+        setFacetsForEnteredPart(tableCellEditor_.get(), part);
         tableCellEditor_->adaptToNewString(true);
         currentEditor_ = tableCellEditor_.get();
         return true;
@@ -307,6 +308,7 @@ bool VXMultipartEditor::chooseEditorForInline(const VXDocumentTextRange* range, 
             editor = hyperlinkEditor_.get();
             adapter = hyperlinkAdapter_.get();
         }
+        setFacetsForEnteredPart(editor, partOf(range).get());
         editor->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
             adapter, false, false, false, false);
         editor->adaptToNewString(true);
@@ -319,6 +321,7 @@ bool VXMultipartEditor::chooseEditorForInline(const VXDocumentTextRange* range, 
     case kILT_TextBox:
         textBoxAdapter_ = VXTextBoxEditorAdapter::initWithTextBoxLocationDocumentEditor(range->locationBySteppingOutOfInline(),
                                                                                        documentEditor_);
+        setFacetsForEnteredPart(textBoxEditor_.get(), partOf(range).get());
         textBoxEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
             textBoxAdapter_.get(), false, false, true, false);
         textBoxEditor_->adaptToNewString(true);
