@@ -415,7 +415,6 @@ private:
     pf::Ref<VXDocumentPart> currentPart();
     // The adapter of the citation or hyperlink editor when one is current.
     VXRenderedInlineEditorAdapter* currentRenderedInlineAdapter() const;
-    VXCharacterEdge movementStartEdge(int32_t direction, bool useHint) const;
     bool returnOnSelectedElement();
     VXXRefMap* xrefMap();
     pf::Ref<VXDocumentTextRange> moveTextLocation(const VXDocumentTextRange* location, int32_t direction,
