@@ -34,6 +34,7 @@ VXMultipartEditor::VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocu
     tableObjectEditor_ = VXTableEditorImp::initWithOwnerObjectMode(this, true);
     textBoxEditor_ = makeTextEditor(this);
     annotationEditor_ = makeTextEditor(this);
+    autotitleEditor_ = makeTextEditor(this);
     citationEditor_ = makeTextEditor(this);
     hyperlinkEditor_ = makeTextEditor(this);
     installFacets();
@@ -57,10 +58,15 @@ pf::Ref<VXMultipartEditor> VXMultipartEditor::initWithOwnerDocumentEditorConfigu
     return pf::make<VXMultipartEditor>(owner, documentEditor, configurationMask);
 }
 
-std::array<VXTextEditor*, 8> VXMultipartEditor::allEditors() const
+std::array<VXTextEditor*, 9> VXMultipartEditor::allEditors() const
 {
-    return {mainFlowEditor_.get(), hooterEditor_.get(), noteEditor_.get(),  tableCellEditor_.get(),
+    return {mainFlowEditor_.get(), hooterEditor_.get(),  noteEditor_.get(),    tableCellEditor_.get(), autotitleEditor_.get(),
             citationEditor_.get(), hyperlinkEditor_.get(), textBoxEditor_.get(), annotationEditor_.get()};
+}
+
+const VXAutotitleConfiguration* VXMultipartEditor::autotitleConfiguration()
+{
+    return owner_ ? owner_->autotitleConfigurationForMultipartEditor(this) : nullptr;
 }
 
 // ---- lifecycle ----

@@ -6,6 +6,7 @@
 // model's header/footer copy, the note's text, a cell or table adapter) and
 // answers as their owner what they ask about the document around them.
 
+#include "editing/multipart/adapters/VXAutotitleInlineEditorAdapter.h"
 #include "editing/multipart/adapters/VXCitationEditorAdapter.h"
 #include "editing/multipart/adapters/VXHyperlinkEditorAdapter.h"
 #include "editing/multipart/adapters/VXNewTableCellEditorAdapter.h"
@@ -52,7 +53,8 @@ class VXMultipartEditor : public pf::Object,
                           public VXContextualActionTarget,
                           public VXTableEditorImpOwner,
                           public VXTableCellEditorOwner,
-                          public VXAttributesEditorOwner {
+                          public VXAttributesEditorOwner,
+                          public VXAutotitleInlineEditorAdapterDelegate {
 public:
     VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocumentModel* documentEditor,
                       uint64_t configurationMask);
@@ -93,6 +95,9 @@ public:
     VXTextBoxEditorAdapter* textBoxAdapter() const { return textBoxAdapter_.get(); }
     // Edits a comment's text in the model's copy of it.
     VXTextEditor* annotationEditor() const { return annotationEditor_.get(); }
+    // The title of a numbered heading or caption.
+    VXTextEditor* autotitleEditor() const { return autotitleEditor_.get(); }
+    VXAutotitleInlineEditorAdapter* autotitleAdapter() const { return autotitleAdapter_.get(); }
     // The shown texts of citations and hyperlinks.
     VXTextEditor* citationEditor() const { return citationEditor_.get(); }
     VXCitationEditorAdapter* citationAdapter() const { return citationAdapter_.get(); }
@@ -382,6 +387,8 @@ public:
     // ---- VXTrackChangesInfoProvider ----
     VXChangeAuthor* changeAuthor() override;
     bool textEditorDoCommandBySelector(VXTextEditor* editor, const QString& selector) override;
+    // ---- VXAutotitleInlineEditorAdapterDelegate ----
+    const VXAutotitleConfiguration* autotitleConfiguration() override;
     // ---- VXNavigationHistoryOwner ----
     VXUndoManager* undoManagerForNavigationHistory(VXNavigationHistory*) override;
     pf::Ref<VXNavigationHistoryLocationInfo> currentInfoForNavigationHistory(VXNavigationHistory* history) override;
@@ -411,7 +418,7 @@ private:
     void setTablePositionWithEditableTable(const VXDocumentTextRange* location, double position, VXEditableTable* table);
     bool chooseEditorForInline(const VXDocumentTextRange* range, const pf::Ref<pf::Object>& cachedAdaptor, bool* atomic);
     // The sub-editors in the order triggers are suspended and resumed.
-    std::array<VXTextEditor*, 8> allEditors() const;
+    std::array<VXTextEditor*, 9> allEditors() const;
     pf::Ref<VXDocumentPart> currentPart();
     // The adapter of the citation or hyperlink editor when one is current.
     VXRenderedInlineEditorAdapter* currentRenderedInlineAdapter() const;
@@ -436,6 +443,8 @@ private:
     pf::Ref<VXTextEditor> textBoxEditor_;
     pf::Ref<VXTextBoxEditorAdapter> textBoxAdapter_;
     pf::Ref<VXTextEditor> annotationEditor_;
+    pf::Ref<VXTextEditor> autotitleEditor_;
+    pf::Ref<VXAutotitleInlineEditorAdapter> autotitleAdapter_;
     pf::Ref<VXTextEditor> citationEditor_;
     pf::Ref<VXCitationEditorAdapter> citationAdapter_;
     pf::Ref<VXTextEditor> hyperlinkEditor_;

@@ -293,6 +293,22 @@ bool VXMultipartEditor::chooseEditorForInline(const VXDocumentTextRange* range, 
         currentEditor_ = annotationEditor_.get();
         return true;
     }
+    case kILT_Autotitle: {
+        VXString* main = documentEditor_->mainTextWrapper();
+        const uint64_t at = VXTextLocationRootOffset(range->location());
+        const pf::Range run = at < main->length() ? main->getAutotitleRangeAtOffset(at) : pf::makeRange(pf::NotFound, 0);
+        if (run.location == pf::NotFound) {
+            VXLog_imp(1, "%s", "selectDocumentTextRange: no autotitle at the location");
+            return false;
+        }
+        autotitleAdapter_ = VXAutotitleInlineEditorAdapter::initWithParentStringAutotitleOffsetDelegate(
+            pf::Ref<VXString>(main), run.location, this);
+        autotitleEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            autotitleAdapter_.get(), false, false, false, false);
+        autotitleEditor_->adaptToNewString(true);
+        currentEditor_ = autotitleEditor_.get();
+        return true;
+    }
     case kILT_Citation:
     case kILT_Hyperlink: {
         pf::Ref<VXDocumentTextRange> placeholder = range->locationBySteppingOutOfInline();
@@ -358,6 +374,10 @@ void VXMultipartEditor::stopCurrentEditor(bool graceful)
             nullptr, true, false, true, false);
         tableCellEditor_->setCellEditorOwnerAdapterAllowAutotitles(nullptr, nullptr, false);
         tableCellEditorAdapter_ = nullptr;
+    } else if (stopped == autotitleEditor_.get()) {
+        stopped->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            nullptr, false, false, false, false);
+        autotitleAdapter_ = nullptr;
     } else if (stopped == citationEditor_.get() || stopped == hyperlinkEditor_.get()) {
         stopped->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
             nullptr, false, false, false, false);
@@ -393,6 +413,8 @@ pf::Ref<VXDocumentPart> VXMultipartEditor::currentPart()
         return tableCellEditorAdapter_ ? partOf(tableCellEditorAdapter_->tableCellLocation()) : nullptr;
     if (currentEditor_ == textBoxEditor_.get())
         return textBoxAdapter_ ? partOf(textBoxAdapter_->textBoxLocation()) : nullptr;
+    if (currentEditor_ == autotitleEditor_.get())
+        return VXDocumentPart::mainColumnPart();
     if (VXRenderedInlineEditorAdapter* adapter = currentRenderedInlineAdapter())
         return partOf(adapter->location());
     if (currentEditor_ == annotationEditor_.get())
@@ -438,6 +460,10 @@ pf::Ref<VXDocumentTextRange> VXMultipartEditor::currentDocumentTextRange()
             tableCellEditorAdapter_->tableCellLocation()->documentTextRangeBySettingFineRange(selected);
         return VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(part, at->range(), leading);
     }
+    if (currentEditor_ == autotitleEditor_.get() && autotitleAdapter_)
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(
+            part, VXTextLocationRangeMake(VXTextLocationMakeAutotitle(autotitleAdapter_->autotitleOffset(), selected.location), selected.length),
+            leading);
     if (currentEditor_ == textBoxEditor_.get() && textBoxAdapter_) {
         pf::Ref<VXDocumentTextRange> at =
             textBoxAdapter_->textBoxLocation()->locationByMakingInline(kILT_TextBox)->documentTextRangeBySettingFineRange(selected);
@@ -480,6 +506,8 @@ pf::Range VXMultipartEditor::currentMainDocumentRange()
         return pf::makeRange(current->tableOffset(), 0);
     if (currentEditor_ == textBoxEditor_.get() && textBoxAdapter_)
         return pf::makeRange(textBoxAdapter_->textBoxLocation()->rootOffset(), 0);
+    if (currentEditor_ == autotitleEditor_.get() && autotitleAdapter_)
+        return pf::makeRange(autotitleAdapter_->autotitleOffset(), 0);
     if (currentEditor_ == annotationEditor_.get() && documentEditor_->annotationOverride())
         return pf::makeRange(documentEditor_->annotationOverride()->rootOffset(), 0);
     if (VXRenderedInlineEditorAdapter* adapter = currentRenderedInlineAdapter())

@@ -81,7 +81,7 @@ void VXMultipartEditor::installFacets()
     }
     // The paragraphs of a citation's or link's text are those of the text
     // that holds it.
-    for (VXTextEditor* inlineText : {citationEditor_.get(), hyperlinkEditor_.get()}) {
+    for (VXTextEditor* inlineText : {autotitleEditor_.get(), citationEditor_.get(), hyperlinkEditor_.get()}) {
         facetServicesInstallTextFacets(inlineText, inlineText, this, false);
         setSectionAndPageFacets(inlineText, true, true);
     }
@@ -127,7 +127,8 @@ VXString* VXMultipartEditor::stringModelForAttributesEditor(pf::Object* facet, b
             documentEditor_->applyHooterChanges();
         return main;
     }
-    if (currentTableEditor_ || currentEditor_ == tableCellEditor_.get() || currentEditor_ == textBoxEditor_.get())
+    if (currentTableEditor_ || currentEditor_ == tableCellEditor_.get() || currentEditor_ == textBoxEditor_.get() ||
+        currentEditor_ == autotitleEditor_.get())
         return main;
     if (VXRenderedInlineEditorAdapter* adapter = currentRenderedInlineAdapter())
         return facetServicesIsSectionOrPageFacet(facet) ? main : adapter->containingString();
@@ -145,6 +146,8 @@ pf::Range VXMultipartEditor::selectionRangeForAttributesEditor(pf::Object* facet
     }
     if (currentTableEditor_ && currentTableEditor_->tableRange())
         return pf::makeRange(currentTableEditor_->tableRange()->fineOffset(), 0);
+    if (currentEditor_ == autotitleEditor_.get() && autotitleAdapter_)
+        return pf::makeRange(autotitleAdapter_->autotitleOffset(), 0);
     if (VXRenderedInlineEditorAdapter* adapter = currentRenderedInlineAdapter())
         return facetServicesIsSectionOrPageFacet(facet) ? adapter->parentStringRange() : adapter->elementRange();
     if (currentEditor_ == textBoxEditor_.get() && textBoxAdapter_)
