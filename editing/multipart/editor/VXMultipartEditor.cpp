@@ -37,6 +37,8 @@ VXMultipartEditor::VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocu
     autotitleEditor_ = makeTextEditor(this);
     citationEditor_ = makeTextEditor(this);
     hyperlinkEditor_ = makeTextEditor(this);
+    inlineEditor_ = VXInlineElementEditor::initWithOwner(this);
+    wrappableInlineEditor_ = VXInlineElementEditor::initWithOwner(this);
     installFacets();
     currentEditor_ = mainFlowEditor_.get();
     setNavigationHistory(VXNavigationHistory::initWithOwner(this));
@@ -48,6 +50,8 @@ VXMultipartEditor::~VXMultipartEditor()
     // back while they go.
     for (VXTextEditor* editor : allEditors())
         editor->resignClients();
+    inlineEditor_->resignClients();
+    wrappableInlineEditor_->resignClients();
     if (registeredUndoManager_)
         registeredUndoManager_->removeAllActionsWithTarget(this);
 }
@@ -73,7 +77,7 @@ const VXAutotitleConfiguration* VXMultipartEditor::autotitleConfiguration()
 
 void VXMultipartEditor::reset()
 {
-    if (currentEditor_ != mainFlowEditor_.get() || currentTableEditor_)
+    if (currentEditor_ != mainFlowEditor_.get() || currentTableEditor_ || currentInlineEditor_)
         stopCurrentEditor(false);
     mainFlowEditor_->setSelectedRange(pf::makeRange(0, 0));
     mainFlowEditor_->adaptToNewString(true);
@@ -86,6 +90,8 @@ void VXMultipartEditor::disableTriggers()
         editor->disableEditorTriggers();
     tableEditor_->disableEditorTriggers();
     tableObjectEditor_->disableEditorTriggers();
+    wrappableInlineEditor_->disableEditorTriggers();
+    inlineEditor_->disableEditorTriggers();
 }
 
 void VXMultipartEditor::enableTriggers()
@@ -97,6 +103,8 @@ void VXMultipartEditor::enableTriggers()
         editor->enableEditorTriggers();
     tableEditor_->enableEditorTriggers();
     tableObjectEditor_->enableEditorTriggers();
+    wrappableInlineEditor_->enableEditorTriggers();
+    inlineEditor_->enableEditorTriggers();
     retakeReplacedTable();
 }
 

@@ -14,6 +14,8 @@
 #include "editing/multipart/editor/VXEditingState.h"
 #include "editing/multipart/editor/VXMultipartEditorOwner.h"
 #include "editing/multipart/tablecell/VXTableCellEditor.h"
+#include "editing/objects/editors/VXDocumentInlineElementModel.h"
+#include "editing/objects/editors/VXInlineElementEditor.h"
 #include "editing/tables/editor/VXTableEditorImp.h"
 #include "editing/text/navigation/VXNavigationHistory.h"
 #include "editing/text/typing/VXTextEditor.h"
@@ -54,7 +56,8 @@ class VXMultipartEditor : public pf::Object,
                           public VXTableEditorImpOwner,
                           public VXTableCellEditorOwner,
                           public VXAttributesEditorOwner,
-                          public VXAutotitleInlineEditorAdapterDelegate {
+                          public VXAutotitleInlineEditorAdapterDelegate,
+                          public VXInlineElementEditorOwner {
 public:
     VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocumentModel* documentEditor,
                       uint64_t configurationMask);
@@ -89,7 +92,12 @@ public:
     // While one of the table editors is current no text editor is:
     // currentEditor() is none and this answers it.
     VXTableEditorImp* currentTableEditor() const { return currentTableEditor_; }
-    bool hasCurrentEditor() const { return currentEditor_ || currentTableEditor_; }
+    // An image or text box selected as an object, placed in its line or
+    // wrapped; while one is current no text editor is.
+    VXInlineElementEditor* inlineEditor() const { return inlineEditor_.get(); }
+    VXInlineElementEditor* wrappableInlineEditor() const { return wrappableInlineEditor_.get(); }
+    VXInlineElementEditor* currentInlineEditor() const { return currentInlineEditor_; }
+    bool hasCurrentEditor() const { return currentEditor_ || currentTableEditor_ || currentInlineEditor_; }
     VXNewTableCellEditorAdapter* tableCellEditorAdapter() const { return tableCellEditorAdapter_.get(); }
     VXTextEditor* textBoxEditor() const { return textBoxEditor_.get(); }
     VXTextBoxEditorAdapter* textBoxAdapter() const { return textBoxAdapter_.get(); }
@@ -387,6 +395,23 @@ public:
     // ---- VXTrackChangesInfoProvider ----
     VXChangeAuthor* changeAuthor() override;
     bool textEditorDoCommandBySelector(VXTextEditor* editor, const QString& selector) override;
+    // ---- VXInlineElementEditorOwner (objects/VXMultipartEditorObjectServices.cpp) ----
+    void adjustToEditorStatus(VXInlineElementEditor*) override;
+    VXUndoManager* undoManager() override;
+    void editInlineElementForEditor(VXInlineElementEditor*) override;
+    void editInlineElementEquationForEditor(VXInlineElementEditor*) override;
+    void insertImageForEditor(VXInlineElementEditor*) override;
+    void navigateToReferenceToTargetForInlineElementEditor(const QString& target, VXInlineElementEditor*) override;
+    pf::Size limitingSizeForInlineObjectForInlineElementEditor(VXInlineElementEditor*) override;
+    VXAttributesEditorOwner* attributesEditorOwnerForInlineElementEditor(VXInlineElementEditor*) override { return this; }
+    pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForInlineElementEditor(
+        const VXDocumentTextRange* location, VXInlineElementEditor*) override;
+    // Return on an object placed in its line puts the caret after it.
+    bool inlineElementEditorDoCommandBySelector(VXInlineElementEditor*, const QString& selector) override;
+    // After an object became wrapped (placed in its line), its location is
+    // selected again as the other kind.
+    void switchToWrappableInlineForEditor(VXInlineElementEditor*);
+    void switchToNormalInlineForEditor(VXInlineElementEditor*);
     // ---- VXAutotitleInlineEditorAdapterDelegate ----
     const VXAutotitleConfiguration* autotitleConfiguration() override;
     // ---- VXNavigationHistoryOwner ----
@@ -406,6 +431,7 @@ private:
     bool chooseTableEditor(const VXDocumentTextRange* range, bool objectMode);
     void installFacets();
     void setSectionAndPageFacets(VXTextEditor* editor, bool sectionWorks, bool pageWorks);
+    void setSectionAndPageFacetsOfObjectEditor(VXInlineElementEditor* editor, bool works);
     // The section and page facets of the cell, text-box, citation and link
     // editors follow the part entered.
     void setFacetsForEnteredPart(VXTextEditor* editor, const VXDocumentPart* part);
@@ -443,6 +469,12 @@ private:
     pf::Ref<VXTextEditor> textBoxEditor_;
     pf::Ref<VXTextBoxEditorAdapter> textBoxAdapter_;
     pf::Ref<VXTextEditor> annotationEditor_;
+    pf::Ref<VXInlineElementEditor> inlineEditor_;
+    pf::Ref<VXInlineElementEditor> wrappableInlineEditor_;
+    pf::Ref<VXDocumentInlineElementModel> inlineAdaptor_;
+    VXInlineElementEditor* currentInlineEditor_ = nullptr;
+    // The text around a selected object, kept while a facet works on it.
+    pf::Ref<VXString> facetWrapper_;
     pf::Ref<VXTextEditor> autotitleEditor_;
     pf::Ref<VXAutotitleInlineEditorAdapter> autotitleAdapter_;
     pf::Ref<VXTextEditor> citationEditor_;

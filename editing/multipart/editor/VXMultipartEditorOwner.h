@@ -92,6 +92,10 @@ public:
         return {};
     }
     virtual void editTableAttributesForMultipartEditor(VXMultipartEditor*) {}
+    // The largest size an inline object may take where the caret is.
+    virtual pf::Size limitingSizeForInlineObjectForMultipartEditor(VXMultipartEditor*) { return {1e9, 1e9}; }
+    virtual void editEquationAtLocationForMultipartEditor(const VXDocumentTextRange*, VXMultipartEditor*) {}
+    virtual void insertImageForMultipartEditor(VXMultipartEditor*) {}
     // The palettes of the window; none where no palettes run.
     virtual VXEditUIProvider* editUIProviderForMultipartEditor(VXMultipartEditor*) { return nullptr; }
     virtual void showLockedStyleSetAlertForMultipartEditor(VXMultipartEditor*) {}

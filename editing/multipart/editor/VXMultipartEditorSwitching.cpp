@@ -114,8 +114,13 @@ bool VXMultipartEditor::selectDocumentTextRangeScrollCachedAdaptorCanApplyChange
     // A range the model no longer holds (its part was deleted meanwhile). A
     // header or footer is edited in a copy made or reused below, so only its
     // page range must still exist.
+    // An object selected as one has no text of its own to check: the object
+    // must still stand at its place.
+    const VXInlineLocationType inlineType = target->inlineType();
     const bool exists = partOf(target.get())->isHooterType()
         ? partOf(target.get())->pageRangeStart() < documentEditor_->mainTextString()->length()
+        : inlineType == kILT_InlineElement || inlineType == kILT_WrappableInline
+        ? pf::make<VXDocumentInlineElementModel>(documentEditor_, target)->modelObject() != nullptr
         : documentEditor_->validateLocation(target.get());
     if (!exists) {
         VXLog_imp(1, "%s", "selectDocumentTextRange: range no longer in the document");
@@ -161,6 +166,14 @@ bool VXMultipartEditor::selectDocumentTextRangeScrollCachedAdaptorCanApplyChange
         // placeholder moved: found again.
         currentNotePointer_ = partOf(target.get())->notePointer();
         updateCurrentNoteObject();
+    }
+    if (currentInlineEditor_) {
+        currentInlineEditor_->startWorking();
+        if (need && owner_)
+            owner_->editorChangedForMultipartEditor(this);
+        if (owner_ && owner_->shouldFocusEditorAfterSwitchForMultipartEditor(this))
+            currentInlineEditor_->setIsFocused(true);
+        return true;
     }
     if (currentTableEditor_) {
         // A cell selection's fine range counts cells.
@@ -334,6 +347,22 @@ bool VXMultipartEditor::chooseEditorForInline(const VXDocumentTextRange* range, 
     case kILT_Table:
     case kILT_TableObject:
         return chooseTableEditor(range, range->inlineType() == kILT_TableObject);
+    case kILT_InlineElement:
+    case kILT_WrappableInline: {
+        VXInlineElementEditor* editor =
+            range->inlineType() == kILT_WrappableInline ? wrappableInlineEditor_.get() : inlineEditor_.get();
+        pf::Ref<VXDocumentTextRange> location(const_cast<VXDocumentTextRange*>(range));
+        inlineAdaptor_ = pf::make<VXDocumentInlineElementModel>(documentEditor_, location);
+        if (!inlineAdaptor_->modelObject()) {
+            VXLog_imp(1, "%s", "selectDocumentTextRange: no object at the location");
+            inlineAdaptor_ = nullptr;
+            return false;
+        }
+        setSectionAndPageFacetsOfObjectEditor(editor, partOf(range)->isMainColumn());
+        editor->setLocationStringModel(location, inlineAdaptor_);
+        currentInlineEditor_ = editor;
+        return true;
+    }
     case kILT_TextBox:
         textBoxAdapter_ = VXTextBoxEditorAdapter::initWithTextBoxLocationDocumentEditor(range->locationBySteppingOutOfInline(),
                                                                                        documentEditor_);
@@ -359,6 +388,14 @@ void VXMultipartEditor::stopCurrentEditor(bool graceful)
     if (VXTableEditorImp* table = std::exchange(currentTableEditor_, nullptr)) {
         table->stopWorking(graceful);
         table->setModelFocusedSectionHint(nullptr, 0);
+    }
+    if (VXInlineElementEditor* object = std::exchange(currentInlineEditor_, nullptr)) {
+        object->stopWorking(graceful);
+        object->setLocationStringModel(
+            VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
+                                                                            pf::makeRange(pf::NotFound, 0)),
+            nullptr);
+        inlineAdaptor_ = nullptr;
     }
     if (owner_)
         owner_->willStopCurrentEditorForMultipartEditor(this);
@@ -401,6 +438,8 @@ pf::Ref<VXString> VXMultipartEditor::currentDocumentPartWrapperWithOverrideDocum
 
 pf::Ref<VXDocumentPart> VXMultipartEditor::currentPart()
 {
+    if (currentInlineEditor_)
+        return inlineAdaptor_ ? partOf(inlineAdaptor_->location()) : nullptr;
     if (currentTableEditor_)
         return currentTableEditor_->tableRange() ? partOf(currentTableEditor_->tableRange()) : nullptr;
     if (!currentEditor_)
@@ -433,6 +472,8 @@ VXRenderedInlineEditorAdapter* VXMultipartEditor::currentRenderedInlineAdapter()
 
 pf::Ref<VXDocumentTextRange> VXMultipartEditor::currentDocumentTextRange()
 {
+    if (currentInlineEditor_)
+        return inlineAdaptor_ ? pf::Ref<VXDocumentTextRange>(inlineAdaptor_->location()) : nullptr;
     if (VXTableEditorImp* table = currentTableEditor_) {
         if (!table->tableRange())
             return nullptr;
@@ -499,6 +540,8 @@ pf::Range VXMultipartEditor::currentMainDocumentRange()
     }
     if (!part->isMainColumn())
         return pf::makeRange(0, 0);
+    if (currentInlineEditor_ && inlineAdaptor_)
+        return pf::makeRange(inlineAdaptor_->location()->rootOffset(), 0);
     if (currentTableEditor_ && currentTableEditor_->tableRange())
         return currentTableEditor_->objectMode() ? currentTableEditor_->tableRange()->fineRange()
                                                  : pf::makeRange(currentTableEditor_->tableRange()->fineOffset(), 0);

@@ -240,14 +240,10 @@ bool VXMultipartEditor::returnOnSelectedElement()
         return true;
     }
     case kILT_TableObject:
-        // The table object editor takes the table over.
-        selectDocumentTextRangeScroll(selected.get(), 1);
-        return true;
     case kILT_InlineElement:
     case kILT_WrappableInline:
-        // The object's own editor takes it over; until this pane has one,
-        // the key changes nothing (rather than typing over the object).
-        VXLog_imp(1, "textEditor:doCommandBySelector: no editor for inline type %d", int(selected->inlineType()));
+        // The object's own editor takes it over.
+        selectDocumentTextRangeScroll(selected.get(), 1);
         return true;
     default:
         return false;

@@ -64,8 +64,25 @@ void VXMultipartEditor::setSectionAndPageFacets(VXTextEditor* editor, bool secti
                                      VXPageAttributesEditorKey);
 }
 
+void VXMultipartEditor::setSectionAndPageFacetsOfObjectEditor(VXInlineElementEditor* editor, bool works)
+{
+    editor->setAttributeEditorForKey(works ? pf::Ref<VXAttributesEditor>(sectionEditorImpWithOwner(this))
+                                           : pf::Ref<VXAttributesEditor>(VXSectionEditorImp::blockerEditorWithOwner(this)),
+                                     VXSectionAttributesEditorKey);
+    editor->setAttributeEditorForKey(works ? pf::Ref<VXAttributesEditor>(pageEditorImpWithOwner(this))
+                                           : pf::Ref<VXAttributesEditor>(VXPageEditorImp::blockerEditorWithOwner(this)),
+                                     VXPageAttributesEditorKey);
+}
+
 void VXMultipartEditor::installFacets()
 {
+    // An object takes no character attributes; its paragraph is the text's.
+    for (VXInlineElementEditor* object : {inlineEditor_.get(), wrappableInlineEditor_.get()}) {
+        object->setAttributeEditorForKey(VXCharacterEditorImp::blockerEditorWithOwner(this), VXCharacterAttributesEditorKey);
+        object->setAttributeEditorForKey(VXParagraphEditorImp::editorWithOwner(this), VXParagraphAttributesEditorKey);
+        object->setAttributeEditorForKey(VXListEditorImp::editorWithOwner(this), VXListAttributesEditorKey);
+        setSectionAndPageFacetsOfObjectEditor(object, true);
+    }
     VXTextEditor* main = mainFlowEditor_.get();
     facetServicesInstallTextFacets(main, main, main, false);
     main->setAttributeEditorForKey(sectionEditorImpWithOwner(main), VXSectionAttributesEditorKey);
@@ -132,6 +149,16 @@ VXString* VXMultipartEditor::stringModelForAttributesEditor(pf::Object* facet, b
         return main;
     if (VXRenderedInlineEditorAdapter* adapter = currentRenderedInlineAdapter())
         return facetServicesIsSectionOrPageFacet(facet) ? main : adapter->containingString();
+    if (currentInlineEditor_ && inlineAdaptor_) {
+        if (facetServicesIsSectionOrPageFacet(facet))
+            return main;
+        // The text around the object: its part's, or its cell's.
+        VXDocumentTextRange* at = inlineAdaptor_->location();
+        if (at->inTableCell())
+            return nullptr;
+        facetWrapper_ = documentEditor_->textWrapperForDocumentPartUnsafeTemp(currentPart().get(), false);
+        return facetWrapper_.get();
+    }
     return nullptr;
 }
 
@@ -152,6 +179,11 @@ pf::Range VXMultipartEditor::selectionRangeForAttributesEditor(pf::Object* facet
         return facetServicesIsSectionOrPageFacet(facet) ? adapter->parentStringRange() : adapter->elementRange();
     if (currentEditor_ == textBoxEditor_.get() && textBoxAdapter_)
         return pf::makeRange(textBoxAdapter_->textBoxLocation()->rootOffset(), 0);
+    if (currentInlineEditor_ && inlineAdaptor_) {
+        VXDocumentTextRange* at = inlineAdaptor_->location();
+        return facetServicesIsSectionOrPageFacet(facet) ? pf::makeRange(at->rootOffset(), 0)
+                                                        : pf::makeRange(at->locationBySteppingOutOfInline()->fineOffset(), 0);
+    }
     return pf::makeRange(pf::NotFound, 0);
 }
 

@@ -128,6 +128,10 @@ QString MultipartEditScriptDocument::check(const char* step)
         return broken(QStringLiteral("the main text lost its end"));
     if (VXTableEditorImp* table = editor_->currentTableEditor())
         return checkTableEditor(table, step);
+    if (VXInlineElementEditor* object = editor_->currentInlineEditor())
+        return object->model() && pf::as<VXDocumentInlineElementModel>(object->model())->modelObject()
+            ? QString()
+            : broken(QStringLiteral("the object editor holds no object"));
     VXTextEditor* current = editor_->currentEditor();
     if (!current)
         return broken(QStringLiteral("no editor is current"));
