@@ -6,6 +6,7 @@
 #include "app/startup/VXTarsinStartUp.h"
 
 #include "extensions/preview/programs/VXPreviewPrograms.h"
+#include "foundation/undo/VXIdleBeatManager.h"
 
 #include "pf/Paths.h"
 #include "pf/ui/Application.h"
@@ -30,5 +31,9 @@ int main(int argc, char** argv)
         controller.openDocumentAtPath(path);
     if (controller.documents().empty())
         return 1;
+    // From here on an idle beat follows each batch of events: it closes the
+    // undo groups an event left open, so each typed word or command is its
+    // own step.
+    VXIdleBeatManager::sharedManager()->applicationDidFinishLaunching();
     return application.run();
 }

@@ -277,10 +277,8 @@ class WindowTest(unittest.TestCase):
     def test_rtf_first_page_equals_preview_of_its_package(self):
         self.import_test(os.path.join(SOURCE, "exchange/rtf-html-pdf/tests/fixtures/notes.rtf"))
 
-    # A known fault: the table of this import draws without the faint line
-    # between its rows that its saved package draws (the package re-opened in
-    # the window equals the preview).
-    @unittest.expectedFailure
+    # Its table's borders are as thin as a twentieth of a point: the import
+    # must make their widths as the package keeps them.
     def test_rtf_table_draws_as_its_saved_package(self):
         self.import_test(os.path.join(SOURCE, "exchange/rtf-html-pdf/tests/fixtures/multilingual.rtf"))
 

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <cstdint>
 
 namespace {
 
@@ -35,20 +35,23 @@ pf::Ref<VXSpellingMarkArray> VXSpellingMarkArray::marksOfMisspelledRuns(const VX
     if (!glyphs || !glyphs->runs)
         return nullptr;
     pf::Ref<VXSpellingMarkArray> marks;
-    std::optional<uint64_t> stretchStart;
+    // No stretch open while it holds kNoStretch (a plain number rather than
+    // an optional, which the optimiser takes for possibly unset here).
+    constexpr uint64_t kNoStretch = UINT64_MAX;
+    uint64_t stretchStart = kNoStretch;
     uint64_t position = 0;
     auto closeStretch = [&] {
-        if (!stretchStart)
+        if (stretchStart == kNoStretch)
             return;
         if (!marks)
             marks = init();
-        marks->addMarkWithStartOffsetEndOffset(double(*stretchStart), double(position));
-        stretchStart.reset();
+        marks->addMarkWithStartOffsetEndOffset(double(stretchStart), double(position));
+        stretchStart = kNoStretch;
     };
     for (uint64_t i = 0; i < glyphs->count;) {
         const VXGGGlyph& glyph = glyphs->glyphs[i];
         const bool misspelled = GRA_RunAtIndex(glyphs->runs, glyph.fGlyphRunIndex).spellingMark != 0;
-        if (misspelled && !stretchStart)
+        if (misspelled && stretchStart == kNoStretch)
             stretchStart = position;
         else if (!misspelled)
             closeStretch();

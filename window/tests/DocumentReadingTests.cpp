@@ -253,3 +253,49 @@ TEST_F(DocumentReadingTest, OpeningAsTheApplicationDoesShowsOneAlertNamingTheFil
 }
 
 } // namespace
+
+namespace {
+
+using doctest::DocumentTest;
+
+class ImportDrawingTest : public DocumentTest {
+protected:
+    QImage firstPage(VXTarsinDocument* document, const QString& name)
+    {
+        std::unique_ptr<pf::GraphicsContext> preview = document->previewForPageAtIndex(0);
+        if (!preview || !preview->writePNG(path(name)))
+            return QImage();
+        return QImage(path(name)).convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+// An import draws as the package it is saved as: what the import made in
+// memory is what the file holds.
+TEST_F(ImportDrawingTest, AnRTFTableDrawsAsItsSavedPackage)
+{
+    pf::Ref<VXTarsinDocument> imported =
+        open(doctest::sourcePath(QStringLiteral("exchange/rtf-html-pdf/tests/fixtures/multilingual.rtf")));
+    ASSERT_TRUE(imported);
+    const QImage before = firstPage(imported.get(), QStringLiteral("imported.png"));
+    ASSERT_FALSE(before.isNull());
+    ASSERT_TRUE(imported->saveToURLOfTypeForSaveOperationError(path("Saved.tarsin"), VXTarsinZippedDocumentDocumentType,
+                                                               VXTarsinDocument::kSaveToOperation, nullptr));
+    imported->close();
+    pf::Ref<VXTarsinDocument> saved = open(path("Saved.tarsin"));
+    ASSERT_TRUE(saved);
+    const QImage after = firstPage(saved.get(), QStringLiteral("saved.png"));
+    ASSERT_EQ(before.size(), after.size());
+    int differing = 0;
+    QRect where;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y)) {
+                ++differing;
+                where |= QRect(x, y, 1, 1);
+            }
+    EXPECT_EQ(differing, 0) << "differing pixels in " << where.x() << "," << where.y() << " " << where.width() << "x"
+                            << where.height();
+    saved->close();
+}
+
+} // namespace

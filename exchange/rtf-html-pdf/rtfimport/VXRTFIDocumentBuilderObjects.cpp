@@ -225,8 +225,10 @@ void VXRTFIDocumentBuilder::tableWord(const VXRTFKeyword& row, int32_t n)
 {
     VXRTFIBuilderState& s = currState_;
     if (row.group == VXRTFGroupCellBorder) {
+        // A package keeps border widths in single precision; made so here,
+        // the import draws exactly as the document it is saved as.
         if (row.value == 0)
-            s.borderWidth = std::clamp(n, 0, 2000) / 20.0;
+            s.borderWidth = float(std::clamp(n, 0, 2000) / 20.0);
         else if (pf::Ref<VXColor> color = colorAt(n))
             s.borderColor = color;
         return;

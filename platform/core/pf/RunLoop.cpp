@@ -27,13 +27,40 @@ RunLoop& RunLoop::main()
     return loop;
 }
 
-void RunLoop::performOnNextPass(int64_t order, std::function<void()> fn)
+void RunLoop::wakeLocked(std::unique_lock<std::mutex>& lock)
+{
+    wake_.notify_all();
+    // The handler may take the lock again (to run a pass at once).
+    std::function<void()> handler = wakeHandler_;
+    lock.unlock();
+    if (handler)
+        handler();
+}
+
+void RunLoop::setWakeHandler(std::function<void()> handler)
 {
     std::lock_guard<std::mutex> guard(lock_);
+    wakeHandler_ = std::move(handler);
+}
+
+double RunLoop::secondsUntilNextTimer() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    if (timers_.empty())
+        return -1;
+    Clock::time_point earliest = Clock::time_point::max();
+    for (const auto& [id, timer] : timers_)
+        earliest = std::min(earliest, timer.fireTime);
+    return std::max(0.0, std::chrono::duration<double>(earliest - Clock::now()).count());
+}
+
+void RunLoop::performOnNextPass(int64_t order, std::function<void()> fn)
+{
+    std::unique_lock<std::mutex> lock(lock_);
     nextPass_.push_back(Entry{order, std::move(fn)});
     if (!inPass_) {
         nextPassWakes_ = true;
-        wake_.notify_all();
+        wakeLocked(lock);
     }
 }
 
@@ -42,10 +69,10 @@ RunLoop::TimerId RunLoop::addTimer(double intervalSeconds, bool repeats, std::fu
     if (repeats)
         intervalSeconds = std::max(intervalSeconds, 0.0001);
     auto interval = durationOfSeconds<Clock::duration>(intervalSeconds);
-    std::lock_guard<std::mutex> guard(lock_);
+    std::unique_lock<std::mutex> lock(lock_);
     TimerId id = nextTimerId_++;
     timers_[id] = Timer{Clock::now() + interval, interval, repeats, std::make_shared<std::function<void()>>(std::move(fn))};
-    wake_.notify_all();
+    wakeLocked(lock);
     return id;
 }
 
@@ -57,16 +84,16 @@ void RunLoop::invalidateTimer(TimerId id)
 
 void RunLoop::enqueueBlock(std::function<void()> fn)
 {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::unique_lock<std::mutex> lock(lock_);
     blocks_.push_back(std::move(fn));
-    wake_.notify_all();
+    wakeLocked(lock);
 }
 
 void RunLoop::stop()
 {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::unique_lock<std::mutex> lock(lock_);
     stopRequested_ = true;
-    wake_.notify_all();
+    wakeLocked(lock);
 }
 
 bool RunLoop::hasReadyWorkLocked(Clock::time_point now) const

@@ -59,6 +59,14 @@ public:
     // Ends the current (or next) runUntil; safe from any thread.
     void stop();
 
+    // For an event loop of another kind that runs the passes (the window
+    // loop): told, on the thread that added the work, whenever a sleeping
+    // pass would have been woken. Set once, before other threads use the loop.
+    void setWakeHandler(std::function<void()> handler);
+    // Seconds until the earliest timer is due (0 when one is due now);
+    // negative without timers.
+    double secondsUntilNextTimer() const;
+
 private:
     using Clock = std::chrono::steady_clock;
     struct Timer {
@@ -77,6 +85,7 @@ private:
     bool runDueTimers();
     void endPass(std::deque<std::function<void()>>& blocks, size_t blocksRun, std::vector<Entry>& entries,
                  size_t entriesRun);
+    void wakeLocked(std::unique_lock<std::mutex>& lock);
 
     mutable std::mutex lock_;
     std::condition_variable wake_;
@@ -87,6 +96,7 @@ private:
     bool nextPassWakes_ = false;
     bool inPass_ = false;
     bool stopRequested_ = false;
+    std::function<void()> wakeHandler_;
 };
 
 } // namespace pf

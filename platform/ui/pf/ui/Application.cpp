@@ -1,5 +1,6 @@
 #include "pf/ui/Application.h"
 
+#include "pf/ui/RunLoopDriver.h"
 #include "pf/ui/ScreenGeometry.h"
 #include "pf/ui/Window.h"
 
@@ -50,6 +51,7 @@ Application::Application(int& argc, char** argv) : app_(std::make_unique<QApplic
     QApplication::setQuitOnLastWindowClosed(true);
     filter_ = std::make_unique<MonitorFilter>(*this);
     app_->installEventFilter(filter_.get());
+    runLoopDriver_ = std::make_unique<RunLoopDriver>();
 }
 
 int Application::addMouseDownMonitor(MouseDownMonitor monitor)
@@ -80,6 +82,7 @@ bool Application::monitorsConsume(Window* pressedWindow)
 
 Application::~Application()
 {
+    runLoopDriver_.reset();
     if (theApplication == this)
         theApplication = nullptr;
 }

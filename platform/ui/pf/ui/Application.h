@@ -68,6 +68,7 @@ private:
     std::vector<std::pair<int, MouseDownMonitor>> monitors_;
     int nextMonitor_ = 1;
     std::unique_ptr<class MonitorFilter> filter_;
+    std::unique_ptr<class RunLoopDriver> runLoopDriver_;
     std::vector<std::pair<QEventLoop*, int*>> modalLoops_;
 };
 
