@@ -142,7 +142,4 @@ pf::Ref<VXTextFrameAccessorProvider> VXMultipartEditor::textFrameAccessorProvide
     return owner_ && at ? owner_->textFrameAccessorProviderForLocationForMultipartEditor(at.get(), this) : nullptr;
 }
 
-VXChangeAuthor* VXMultipartEditor::changeAuthor()
-{
-    return owner_ ? owner_->changeAuthorForMultipartEditor(this) : nullptr;
-}
+

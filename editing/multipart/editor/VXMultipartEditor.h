@@ -392,7 +392,18 @@ public:
     pf::Ref<VXDocumentTextRange> documentTextRangeForTextEditor(VXTextEditor*) override;
     VXDocumentStyleEnvironment* styleEnvironmentForTextEditor(VXTextEditor*) override;
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForTextEditor(VXTextEditor*) override;
+    // (owner/VXMultipartEditorInsertionFilter.cpp) Text from outside loses
+    // what the part it goes into cannot hold; its targets stay unique.
+    void filterMutableAttributedStringForInsertionInTextEditor(pf::MutableAttributedString* text, VXTextEditor*) override;
+    // The owner's client, told in document terms.
+    VXElementLengthChangeNotificationClient* lengthChangeNotificationClientForTextEditor(VXTextEditor*) override;
+    VXNoteStreamContainer* noteStreamContainerForTextEditor(VXTextEditor*) override;
+    // The edited note moves to the stream, in one undo step; the same
+    // stream changes nothing.
+    void changeStreamForEditedNoteForTextEditor(VXNoteStream* stream, VXTextEditor*) override;
     // ---- VXTrackChangesInfoProvider ----
+    // None while the author edits the text of an element they inserted
+    // with changes tracked: that text is part of the insertion.
     VXChangeAuthor* changeAuthor() override;
     bool textEditorDoCommandBySelector(VXTextEditor* editor, const QString& selector) override;
     // ---- VXInlineElementEditorOwner (objects/VXMultipartEditorObjectServices.cpp) ----
@@ -473,6 +484,7 @@ private:
     pf::Ref<VXInlineElementEditor> wrappableInlineEditor_;
     pf::Ref<VXDocumentInlineElementModel> inlineAdaptor_;
     VXInlineElementEditor* currentInlineEditor_ = nullptr;
+    pf::Ref<VXLengthChangeRelay> lengthChangeRelay_;
     // The text around a selected object, kept while a facet works on it.
     pf::Ref<VXString> facetWrapper_;
     pf::Ref<VXTextEditor> autotitleEditor_;

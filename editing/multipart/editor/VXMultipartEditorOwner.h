@@ -15,6 +15,10 @@
 class VXAutotitleConfiguration;
 class VXChangeAuthor;
 class VXDocumentStyleEnvironment;
+class VXNoteStreamContainer;
+namespace pf {
+class MutableAttributedString;
+}
 class VXEditUIProvider;
 class VXStyle;
 class VXDocumentTextRange;
@@ -92,6 +96,11 @@ public:
         return {};
     }
     virtual void editTableAttributesForMultipartEditor(VXMultipartEditor*) {}
+    // Runs first on every text inserted from outside.
+    virtual void filterMutableAttributedStringForInsertionInMultipartEditor(pf::MutableAttributedString*, VXMultipartEditor*) {}
+    // Told of length changes of elements (a pane's layout); none.
+    virtual pf::Ref<pf::Object> lengthChangeClientForMultipartEditor(VXMultipartEditor*) { return nullptr; }
+    virtual VXNoteStreamContainer* noteStreamContainerForMultipartEditor(VXMultipartEditor*) { return nullptr; }
     // The largest size an inline object may take where the caret is.
     virtual pf::Size limitingSizeForInlineObjectForMultipartEditor(VXMultipartEditor*) { return {1e9, 1e9}; }
     virtual void editEquationAtLocationForMultipartEditor(const VXDocumentTextRange*, VXMultipartEditor*) {}
