@@ -30,8 +30,8 @@ VXMultipartEditor::VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocu
         nullptr, true, false, true, false);
     noteEditor_ = makeTextEditor(this);
     tableCellEditor_ = VXTableCellEditor::initWithOwner(this);
-    tableEditor_ = VXTableEditorImp::initWithOwnerObjectMode(this, false);
-    tableObjectEditor_ = VXTableEditorImp::initWithOwnerObjectMode(this, true);
+    tableEditor_ = VXMakeTableEditor(this, false);
+    tableObjectEditor_ = VXMakeTableEditor(this, true);
     textBoxEditor_ = makeTextEditor(this);
     annotationEditor_ = makeTextEditor(this);
     autotitleEditor_ = makeTextEditor(this);
@@ -88,8 +88,8 @@ void VXMultipartEditor::disableTriggers()
 {
     for (VXTextEditor* editor : allEditors())
         editor->disableEditorTriggers();
-    tableEditor_->disableEditorTriggers();
-    tableObjectEditor_->disableEditorTriggers();
+    tableEditor_.editor->disableEditorTriggers();
+    tableObjectEditor_.editor->disableEditorTriggers();
     wrappableInlineEditor_->disableEditorTriggers();
     inlineEditor_->disableEditorTriggers();
 }
@@ -101,8 +101,8 @@ void VXMultipartEditor::enableTriggers()
         setEditingState(state.get());
     for (VXTextEditor* editor : allEditors())
         editor->enableEditorTriggers();
-    tableEditor_->enableEditorTriggers();
-    tableObjectEditor_->enableEditorTriggers();
+    tableEditor_.editor->enableEditorTriggers();
+    tableObjectEditor_.editor->enableEditorTriggers();
     wrappableInlineEditor_->enableEditorTriggers();
     inlineEditor_->enableEditorTriggers();
     retakeReplacedTable();

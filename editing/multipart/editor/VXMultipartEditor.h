@@ -16,7 +16,8 @@
 #include "editing/multipart/tablecell/VXTableCellEditor.h"
 #include "editing/objects/editors/VXDocumentInlineElementModel.h"
 #include "editing/objects/editors/VXInlineElementEditor.h"
-#include "editing/tables/editor/VXTableEditorImp.h"
+#include "editing/tables/editor/VXTableCommands.h"
+#include "editing/tables/editor/VXTableEditorMaking.h"
 #include "editing/text/navigation/VXNavigationHistory.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "editing/text/typing/VXTextEditorOwner.h"
@@ -33,8 +34,6 @@ enum : int32_t { VXMoveByTableCell = 5 };
 enum : int32_t { kAutotitleLevelForParagraphBreak = 9 };
 
 class VXCellSpec;
-class VXPageEditorImp;
-class VXSectionEditorImp;
 class VXStyle;
 class VXEditUIProvider;
 class VXNewTableRowGroupRendering;
@@ -87,11 +86,11 @@ public:
     VXTextEditor* noteEditor() const { return noteEditor_.get(); }
     VXTableCellEditor* cellEditor() const { return tableCellEditor_.get(); }
     // Cells selected as cells; the table selected as one object.
-    VXTableEditorImp* tableEditor() const { return tableEditor_.get(); }
-    VXTableEditorImp* tableObjectEditor() const { return tableObjectEditor_.get(); }
+    VXTableEditor* tableEditor() const { return tableEditor_.editor; }
+    VXTableEditor* tableObjectEditor() const { return tableObjectEditor_.editor; }
     // While one of the table editors is current no text editor is:
     // currentEditor() is none and this answers it.
-    VXTableEditorImp* currentTableEditor() const { return currentTableEditor_; }
+    VXTableEditor* currentTableEditor() const { return currentTableEditor_; }
     // An image or text box selected as an object, placed in its line or
     // wrapped; while one is current no text editor is.
     VXInlineElementEditor* inlineEditor() const { return inlineEditor_.get(); }
@@ -332,8 +331,8 @@ public:
     // ---- the attribute facets of the sub-editors
     //      (owner/VXMultipartEditorFacetServices.cpp) ----
     // Working facets with configuration bit 1, else blockers.
-    pf::Ref<VXPageEditorImp> pageEditorImpWithOwner(VXAttributesEditorOwner* owner);
-    pf::Ref<VXSectionEditorImp> sectionEditorImpWithOwner(VXAttributesEditorOwner* owner);
+    pf::Ref<VXAttributesEditor> pageEditorImpWithOwner(VXAttributesEditorOwner* owner);
+    pf::Ref<VXAttributesEditor> sectionEditorImpWithOwner(VXAttributesEditorOwner* owner);
     // The text a facet owned by this editor reads or changes, and its range
     // there: the text around an inline object for paragraphs, lists,
     // sections and pages; the main text at the page for a header's page.
@@ -452,6 +451,8 @@ private:
     // The table of the edited cell selected as a cell selection, the table
     // editor current; false when that failed.
     bool selectTableOfCurrentCell(const VXDocumentTextRange* cell);
+    // The table editor the owner questions of the table editors name.
+    VXTableEditor* tableEditorNamed(const VXTableEditorImp* editor) const;
     void setTablePositionWithEditableTable(const VXDocumentTextRange* location, double position, VXEditableTable* table);
     bool chooseEditorForInline(const VXDocumentTextRange* range, const pf::Ref<pf::Object>& cachedAdaptor, bool* atomic);
     // The sub-editors in the order triggers are suspended and resumed.
@@ -473,9 +474,9 @@ private:
     pf::Ref<VXTextEditor> noteEditor_;
     pf::Ref<VXNote> currentNoteObject_;
     pf::Ref<VXTableCellEditor> tableCellEditor_;
-    pf::Ref<VXTableEditorImp> tableEditor_;
-    pf::Ref<VXTableEditorImp> tableObjectEditor_;
-    VXTableEditorImp* currentTableEditor_ = nullptr;
+    VXMadeTableEditor tableEditor_;
+    VXMadeTableEditor tableObjectEditor_;
+    VXTableEditor* currentTableEditor_ = nullptr;
     pf::Ref<VXNewTableCellEditorAdapter> tableCellEditorAdapter_;
     pf::Ref<VXTextEditor> textBoxEditor_;
     pf::Ref<VXTextBoxEditorAdapter> textBoxAdapter_;

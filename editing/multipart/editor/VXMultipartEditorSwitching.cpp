@@ -38,7 +38,7 @@ pf::Range clampedToText(pf::Range range, uint64_t length)
 }
 
 // A cell selection asked for past the table's last cell ends at it.
-pf::Range clampedToCells(pf::Range range, VXTableEditorImp* editor)
+pf::Range clampedToCells(pf::Range range, VXTableEditor* editor)
 {
     VXEditableTable* table = editor->tableRepresentation(false);
     const uint64_t cells = table ? table->cells().size() : 0;
@@ -199,7 +199,7 @@ bool VXMultipartEditor::selectDocumentTextRangeScrollCachedAdaptorCanApplyChange
 
 void VXMultipartEditor::retakeReplacedTable()
 {
-    VXTableEditorImp* table = currentTableEditor_;
+    VXTableEditor* table = currentTableEditor_;
     if (!table || (table->adapter() && table->adapter()->isIntact()))
         return;
     pf::Ref<VXDocumentTextRange> where = currentDocumentTextRange();
@@ -281,7 +281,7 @@ bool VXMultipartEditor::chooseTableEditor(const VXDocumentTextRange* range, bool
         VXLog_imp(1, "%s", "selectDocumentTextRange: no table at the location");
         return false;
     }
-    VXTableEditorImp* editor = objectMode ? tableObjectEditor_.get() : tableEditor_.get();
+    VXTableEditor* editor = objectMode ? tableObjectEditor_.editor : tableEditor_.editor;
     editor->setModelFocusedSectionHint(adapter, objectMode ? tableOffset - run.location : 0);
     currentTableEditor_ = editor;
     return true;
@@ -385,7 +385,7 @@ void VXMultipartEditor::stopCurrentEditor(bool graceful)
     if (stopped)
         stopped->stopWorking(graceful);
     currentEditor_ = nullptr;
-    if (VXTableEditorImp* table = std::exchange(currentTableEditor_, nullptr)) {
+    if (VXTableEditor* table = std::exchange(currentTableEditor_, nullptr)) {
         table->stopWorking(graceful);
         table->setModelFocusedSectionHint(nullptr, 0);
     }
@@ -474,7 +474,7 @@ pf::Ref<VXDocumentTextRange> VXMultipartEditor::currentDocumentTextRange()
 {
     if (currentInlineEditor_)
         return inlineAdaptor_ ? pf::Ref<VXDocumentTextRange>(inlineAdaptor_->location()) : nullptr;
-    if (VXTableEditorImp* table = currentTableEditor_) {
+    if (VXTableEditor* table = currentTableEditor_) {
         if (!table->tableRange())
             return nullptr;
         const uint64_t start = table->tableRange()->fineOffset();

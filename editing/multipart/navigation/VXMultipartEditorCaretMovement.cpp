@@ -104,7 +104,7 @@ void VXMultipartEditor::setSelectionEndLocationExtend(const VXDocumentTextRange*
                 location->documentPart() ? pf::Ref<VXDocumentPart>(location->documentPart()) : VXDocumentPart::mainColumnPart(),
                 VXTextLocationRangeMake(VXTextLocationMakeTableInline(run.location, std::min(c, d)), c > d ? c - d : d - c));
             selectDocumentTextRangeScroll(cells.get(), 1);
-            if (currentTableEditor_ == tableEditor_.get()) {
+            if (currentTableEditor_ == tableEditor_.editor) {
                 currentTableEditor_->setSelectionAnchorSelectionEnd(c, d);
                 return;
             }

@@ -8,21 +8,17 @@
 #include "editing/multipart/editor/VXMultipartEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "editing/text/attributes/VXCharacterEditorImp.h"
-#include "editing/text/attributes/VXListEditorImp.h"
-#include "editing/text/attributes/VXPageEditorImp.h"
-#include "editing/text/attributes/VXParagraphEditorImp.h"
-#include "editing/text/attributes/VXSectionEditorImp.h"
+#include "editing/text/attributes/VXAttributeFacetMaking.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "model/attributes/styles/list/VXListStyle.h"
 
 namespace {
 
-bool facetServicesIsPageFacet(const pf::Object* facet) { return dynamic_cast<const VXPageEditorImp*>(facet) != nullptr; }
+bool facetServicesIsPageFacet(const pf::Object* facet) { return VXAttributeFacetIsOfKind(facet, VXAttributeFacetKind::Page); }
 
 bool facetServicesIsSectionOrPageFacet(const pf::Object* facet)
 {
-    return facetServicesIsPageFacet(facet) || dynamic_cast<const VXSectionEditorImp*>(facet) != nullptr;
+    return facetServicesIsPageFacet(facet) || VXAttributeFacetIsOfKind(facet, VXAttributeFacetKind::Section);
 }
 
 // Character, paragraph and list facets of a text editor, each working and
@@ -30,47 +26,43 @@ bool facetServicesIsSectionOrPageFacet(const pf::Object* facet)
 void facetServicesInstallTextFacets(VXTextEditor* editor, VXAttributesEditorOwner* characterOwner,
                                     VXAttributesEditorOwner* textOwner, bool blockStyles)
 {
-    pf::Ref<VXCharacterEditorImp> character = VXCharacterEditorImp::editorWithOwner(characterOwner);
-    pf::Ref<VXParagraphEditorImp> paragraph = VXParagraphEditorImp::editorWithOwner(textOwner);
-    pf::Ref<VXListEditorImp> list = VXListEditorImp::editorWithOwner(textOwner);
-    character->setBlockStyles(blockStyles);
-    paragraph->setBlockStyles(blockStyles);
-    list->setBlockStyles(blockStyles);
-    editor->setAttributeEditorForKey(character, VXCharacterAttributesEditorKey);
-    editor->setAttributeEditorForKey(paragraph, VXParagraphAttributesEditorKey);
-    editor->setAttributeEditorForKey(list, VXListAttributesEditorKey);
+    editor->setAttributeEditorForKey(VXMakeAttributeFacet(VXAttributeFacetKind::Character, characterOwner, true, blockStyles),
+                                     VXCharacterAttributesEditorKey);
+    editor->setAttributeEditorForKey(VXMakeAttributeFacet(VXAttributeFacetKind::Paragraph, textOwner, true, blockStyles),
+                                     VXParagraphAttributesEditorKey);
+    editor->setAttributeEditorForKey(VXMakeAttributeFacet(VXAttributeFacetKind::List, textOwner, true, blockStyles),
+                                     VXListAttributesEditorKey);
 }
 
 } // namespace
 
-pf::Ref<VXPageEditorImp> VXMultipartEditor::pageEditorImpWithOwner(VXAttributesEditorOwner* owner)
+pf::Ref<VXAttributesEditor> VXMultipartEditor::pageEditorImpWithOwner(VXAttributesEditorOwner* owner)
 {
-    return (configurationMask_ & 1) ? VXPageEditorImp::editorWithOwner(owner) : VXPageEditorImp::blockerEditorWithOwner(owner);
+    return VXMakeAttributeFacet(VXAttributeFacetKind::Page, owner, (configurationMask_ & 1) != 0);
 }
 
-pf::Ref<VXSectionEditorImp> VXMultipartEditor::sectionEditorImpWithOwner(VXAttributesEditorOwner* owner)
+pf::Ref<VXAttributesEditor> VXMultipartEditor::sectionEditorImpWithOwner(VXAttributesEditorOwner* owner)
 {
-    return (configurationMask_ & 1) ? VXSectionEditorImp::editorWithOwner(owner)
-                                    : VXSectionEditorImp::blockerEditorWithOwner(owner);
+    return VXMakeAttributeFacet(VXAttributeFacetKind::Section, owner, (configurationMask_ & 1) != 0);
 }
 
 void VXMultipartEditor::setSectionAndPageFacets(VXTextEditor* editor, bool sectionWorks, bool pageWorks)
 {
-    editor->setAttributeEditorForKey(sectionWorks ? pf::Ref<VXAttributesEditor>(sectionEditorImpWithOwner(this))
-                                                  : pf::Ref<VXAttributesEditor>(VXSectionEditorImp::blockerEditorWithOwner(this)),
+    editor->setAttributeEditorForKey(sectionWorks ? sectionEditorImpWithOwner(this)
+                                                  : VXMakeAttributeFacet(VXAttributeFacetKind::Section, this, false),
                                      VXSectionAttributesEditorKey);
-    editor->setAttributeEditorForKey(pageWorks ? pf::Ref<VXAttributesEditor>(pageEditorImpWithOwner(this))
-                                               : pf::Ref<VXAttributesEditor>(VXPageEditorImp::blockerEditorWithOwner(this)),
+    editor->setAttributeEditorForKey(pageWorks ? pageEditorImpWithOwner(this)
+                                               : VXMakeAttributeFacet(VXAttributeFacetKind::Page, this, false),
                                      VXPageAttributesEditorKey);
 }
 
 void VXMultipartEditor::setSectionAndPageFacetsOfObjectEditor(VXInlineElementEditor* editor, bool works)
 {
-    editor->setAttributeEditorForKey(works ? pf::Ref<VXAttributesEditor>(sectionEditorImpWithOwner(this))
-                                           : pf::Ref<VXAttributesEditor>(VXSectionEditorImp::blockerEditorWithOwner(this)),
+    editor->setAttributeEditorForKey(works ? sectionEditorImpWithOwner(this)
+                                           : VXMakeAttributeFacet(VXAttributeFacetKind::Section, this, false),
                                      VXSectionAttributesEditorKey);
-    editor->setAttributeEditorForKey(works ? pf::Ref<VXAttributesEditor>(pageEditorImpWithOwner(this))
-                                           : pf::Ref<VXAttributesEditor>(VXPageEditorImp::blockerEditorWithOwner(this)),
+    editor->setAttributeEditorForKey(works ? pageEditorImpWithOwner(this)
+                                           : VXMakeAttributeFacet(VXAttributeFacetKind::Page, this, false),
                                      VXPageAttributesEditorKey);
 }
 
@@ -78,9 +70,11 @@ void VXMultipartEditor::installFacets()
 {
     // An object takes no character attributes; its paragraph is the text's.
     for (VXInlineElementEditor* object : {inlineEditor_.get(), wrappableInlineEditor_.get()}) {
-        object->setAttributeEditorForKey(VXCharacterEditorImp::blockerEditorWithOwner(this), VXCharacterAttributesEditorKey);
-        object->setAttributeEditorForKey(VXParagraphEditorImp::editorWithOwner(this), VXParagraphAttributesEditorKey);
-        object->setAttributeEditorForKey(VXListEditorImp::editorWithOwner(this), VXListAttributesEditorKey);
+        object->setAttributeEditorForKey(VXMakeAttributeFacet(VXAttributeFacetKind::Character, this, false),
+                                         VXCharacterAttributesEditorKey);
+        object->setAttributeEditorForKey(VXMakeAttributeFacet(VXAttributeFacetKind::Paragraph, this, true),
+                                         VXParagraphAttributesEditorKey);
+        object->setAttributeEditorForKey(VXMakeAttributeFacet(VXAttributeFacetKind::List, this, true), VXListAttributesEditorKey);
         setSectionAndPageFacetsOfObjectEditor(object, true);
     }
     VXTextEditor* main = mainFlowEditor_.get();
@@ -104,8 +98,8 @@ void VXMultipartEditor::installFacets()
     }
     // A comment takes attributes but no styles.
     facetServicesInstallTextFacets(annotationEditor_.get(), annotationEditor_.get(), annotationEditor_.get(), true);
-    if (auto* list = dynamic_cast<VXListEditorImp*>(annotationEditor_->attributesEditorForKey(VXListAttributesEditorKey)))
-        list->setPlaceholderListStyle(VXListStyle::annotationListStyle());
+    VXSetPlaceholderListStyleOfListFacet(annotationEditor_->attributesEditorForKey(VXListAttributesEditorKey),
+                                         VXListStyle::annotationListStyle());
     setSectionAndPageFacets(annotationEditor_.get(), false, false);
 }
 

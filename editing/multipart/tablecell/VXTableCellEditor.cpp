@@ -1,7 +1,7 @@
 #include "editing/multipart/tablecell/VXTableCellEditor.h"
 
 #include "editing/tables/editor/VXTableCellPasteboard.h"
-#include "editing/tables/editor/VXTableEditorImp.h"
+#include "editing/tables/editor/VXTableCommands.h"
 #include "editing/text/pasteboard/VXPasteboard.h"
 
 #include "model/structures/maintenance/VXFlattening.h"

@@ -10,7 +10,7 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "editing/tables/editor/VXNewTableEditorAdapter.h"
-#include "editing/text/accessors/VXTextFrameAccessorImp.h"
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 #include "editing/text/pasteboard/VXPasteboard.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/undo/VXUndoManager.h"
@@ -89,8 +89,18 @@ void VXMultipartEditor::editTableAttributesForTableCellEditor(VXTableCellEditor*
 
 // ---- deleting a table ----
 
-pf::Range VXMultipartEditor::deleteTableForTableEditor(VXTableEditorImp* editor)
+VXTableEditor* VXMultipartEditor::tableEditorNamed(const VXTableEditorImp* editor) const
 {
+    if (editor && editor == tableEditor_.identity)
+        return tableEditor_.editor;
+    if (editor && editor == tableObjectEditor_.identity)
+        return tableObjectEditor_.editor;
+    return nullptr;
+}
+
+pf::Range VXMultipartEditor::deleteTableForTableEditor(VXTableEditorImp* asked)
+{
+    VXTableEditor* editor = tableEditorNamed(asked);
     if (!editor || !editor->tableRange())
         return pf::makeRange(pf::NotFound, 0);
     if (owner_)
@@ -146,13 +156,15 @@ void VXMultipartEditor::setTablePositionWithEditableTable(const VXDocumentTextRa
         table->grid()->setLeadingSpace(leading);
 }
 
-double VXMultipartEditor::relativeTablePositionForTableEditor(VXTableEditorImp* editor)
+double VXMultipartEditor::relativeTablePositionForTableEditor(VXTableEditorImp* asked)
 {
+    VXTableEditor* editor = tableEditorNamed(asked);
     return editor && editor->tableRange() ? relativeTablePositionForTableAtLocation(editor->tableRange()) : 0;
 }
 
-void VXMultipartEditor::setRelativeTablePositionForTableEditor(double position, VXTableEditorImp* editor)
+void VXMultipartEditor::setRelativeTablePositionForTableEditor(double position, VXTableEditorImp* asked)
 {
+    VXTableEditor* editor = tableEditorNamed(asked);
     VXNewTableEditorAdapter* adapter = editor ? editor->adapter() : nullptr;
     VXEditableTable* table = adapter ? adapter->editableTable() : nullptr;
     if (!table)
@@ -204,7 +216,7 @@ bool VXMultipartEditor::selectTableOfCurrentCell(const VXDocumentTextRange* cell
         return false;
     pf::Ref<VXDocumentTextRange> cells = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
         part, VXTextLocationRangeMake(VXTextLocationMakeTableInline(run.location, 0), 0));
-    return selectDocumentTextRangeScroll(cells.get(), 1) && currentTableEditor_ == tableEditor_.get();
+    return selectDocumentTextRangeScroll(cells.get(), 1) && currentTableEditor_ == tableEditor_.editor;
 }
 
 bool VXMultipartEditor::pasteFromPasteboardForTableCellEditor(VXPasteboard* pasteboard, VXTableCellEditor*)
@@ -215,9 +227,9 @@ bool VXMultipartEditor::pasteFromPasteboardForTableCellEditor(VXPasteboard* past
     pf::Ref<VXCellSpec> spec = cellSpecFromDocumentTextRange(cell.get());
     if (!spec || !selectTableOfCurrentCell(cell.get()))
         return false;
-    tableEditor_->selectAllCellsStartingFrom(spec.get());
+    tableEditor_.editor->selectAllCellsStartingFrom(spec.get());
     VXTableCellPasteboardOverPasteboard cells(pasteboard);
-    const bool pasted = tableEditor_->pasteFromPasteboard(&cells);
+    const bool pasted = tableEditor_.editor->pasteFromPasteboard(&cells);
     // The caret returns to its cell (the table's row groups are new).
     selectDocumentTextRangeScroll(cell->locationBySettingFineRange(pf::makeRange(0, 0)).get(), 1);
     return pasted;
@@ -252,8 +264,15 @@ void VXMultipartEditor::performTableCommandForTableCellEditor(int32_t command, V
         pf::Ref<VXCellSpec> spec = cellSpecFromDocumentTextRange(cell.get());
         if (!spec || !selectTableOfCurrentCell(cell.get()))
             return;
-        tableEditor_->userClickedCell(spec.get());
-        tableEditor_->performTableCommand(command);
+        // The edited cell alone selected, then the command around it.
+        VXEditableTable* table = tableEditor_.editor->tableRepresentation(false);
+        pf::Ref<VXCellSpec> relative =
+            table ? spec->cellSpecWithOffset(spec->tableOffset() - tableEditor_.editor->tableRange()->fineOffset()) : nullptr;
+        const std::optional<uint64_t> index = relative ? table->indexOfCellSpec(relative.get()) : std::nullopt;
+        if (!index)
+            return;
+        tableEditor_.editor->setSelectionAnchorSelectionEnd(*index, *index);
+        tableEditor_.editor->performTableCommand(command);
         return;
     }
     case VXTableCommandAddRowAbove: insertRowsColumnsWithDetails({1, true, 0}); return;

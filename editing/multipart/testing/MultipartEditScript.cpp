@@ -126,7 +126,7 @@ QString MultipartEditScriptDocument::check(const char* step)
     const pf::AttributedString* main = model_->mainTextString();
     if (main->length() == 0 || main->string().back() != QChar(0x0003))
         return broken(QStringLiteral("the main text lost its end"));
-    if (VXTableEditorImp* table = editor_->currentTableEditor())
+    if (VXTableEditor* table = editor_->currentTableEditor())
         return checkTableEditor(table, step);
     if (VXInlineElementEditor* object = editor_->currentInlineEditor())
         return object->model() && pf::as<VXDocumentInlineElementModel>(object->model())->modelObject()
@@ -160,7 +160,7 @@ QString MultipartEditScriptDocument::check(const char* step)
 
 // A table editor holds a table that is still in the document, and a cell
 // selection inside its grid.
-QString MultipartEditScriptDocument::checkTableEditor(VXTableEditorImp* table, const char* step)
+QString MultipartEditScriptDocument::checkTableEditor(VXTableEditor* table, const char* step)
 {
     auto broken = [&](const QString& what) { return QStringLiteral("%1: %2").arg(QLatin1String(step), what); };
     VXEditableTable* grid = table->tableRepresentation(false);
@@ -183,7 +183,7 @@ QString MultipartEditScriptDocument::checkTableEditor(VXTableEditorImp* table, c
 // A table command from the editor the caret or the cell selection is in.
 void MultipartEditScriptDocument::tableCommand(int32_t command)
 {
-    if (VXTableEditorImp* table = editor_->currentTableEditor()) {
+    if (VXTableEditor* table = editor_->currentTableEditor()) {
         if (table->canPerformTableCommand(command))
             table->performTableCommand(command);
     } else if (editor_->isEditingTableCell()) {
@@ -199,7 +199,7 @@ QString MultipartEditScriptDocument::run(const uint8_t* data, size_t size, size_
         const uint8_t op = data[i], arg = data[i + 1];
         const uint64_t mainLength = model_->mainTextString()->length();
         VXTextEditor* current = editor_->currentEditor();
-        VXTableEditorImp* table = editor_->currentTableEditor();
+        VXTableEditor* table = editor_->currentTableEditor();
         const char* step = "";
         switch (op % 17) {
         case 0:

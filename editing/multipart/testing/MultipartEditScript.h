@@ -41,7 +41,7 @@ public:
 
 private:
     QString check(const char* step);
-    QString checkTableEditor(VXTableEditorImp* table, const char* step);
+    QString checkTableEditor(VXTableEditor* table, const char* step);
     void tableCommand(int32_t command);
     void press(int32_t direction, int32_t granularity, bool extend);
     pf::Ref<VXDocumentPart> notePart() const;

@@ -9,6 +9,7 @@
 #include "editing/multipart/tests/MultipartTestSupport.h"
 
 #include "editing/multipart/tables/VXTableCellPasteboardOverPasteboard.h"
+#include "editing/tables/editor/VXTableEditorImp.h"
 #include "editing/tables/grid/VXEditableTable.h"
 #include "editing/text/pasteboard/VXPlatformPasteboard.h"
 #include "foundation/undo/VXUndoManager.h"
@@ -368,7 +369,7 @@ TEST_F(TableSession, CellsCopiedAndPastedFromACellFillTheCellsFromThereOn)
     ASSERT_EQ(editor->currentTableEditor(), editor->tableEditor());
     pf::Ref<VXPasteboard> pasteboard = VXPasteboard::pasteboardWithPlatformPasteboard(pf::make<VXMemoryPasteboard>());
     VXTableCellPasteboardOverPasteboard cells(pasteboard.get());
-    editor->tableEditor()->copyToPasteboardPlainTextOnly(&cells, false);
+    static_cast<VXTableEditorImp*>(editor->tableEditor())->copyToPasteboardPlainTextOnly(&cells, false);
 
     click(cell(1, 0, 0));
     const QString own = cellText();
