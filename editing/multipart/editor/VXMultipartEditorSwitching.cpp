@@ -10,6 +10,7 @@
 #include "foundation/logging/VXLog.h"
 #include "model/structures/navigation/VXNoteTextLocation.h"
 #include "model/structures/notes/VXNote.h"
+#include "model/text/ranges/VXQuantizing.h"
 
 #include <algorithm>
 #include <utility>

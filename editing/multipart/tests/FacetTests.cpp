@@ -12,6 +12,7 @@
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/editing/VXStringEditing.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/text/ranges/VXQuantizing.h"

@@ -8,6 +8,8 @@
 
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/structures/editing/VXStringEditing.h"
+#include "model/structures/notes/VXNote.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/testing/ChangesTestSupport.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"

@@ -11,6 +11,7 @@
 #include "editing/multipart/tables/VXTableCellPasteboardOverPasteboard.h"
 #include "editing/tables/editor/VXTableEditorImp.h"
 #include "editing/tables/grid/VXEditableTable.h"
+#include "editing/text/arrows/VXArrowMovementsHelper.h"
 #include "editing/text/pasteboard/VXPlatformPasteboard.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
