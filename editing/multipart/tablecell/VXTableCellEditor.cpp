@@ -5,16 +5,25 @@
 #include "editing/text/pasteboard/VXPasteboard.h"
 
 #include "model/structures/maintenance/VXFlattening.h"
+#include "editing/tables/editor/VXTableCommandItems.h"
+#include "model/attributes/styles/VXTextModelStyleAdditions.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
 #include "model/attributes/styles/table/VXTableStyle.h"
+#include "model/structures/textpart/VXStringAttributeOperations.h"
 #include "model/structures/tables/VXNewTableDefinition.h"
 #include "model/structures/tables/VXTableGrid.h"
 
 #include "pf/Array.h"
+#include "pf/Number.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
 
-VXTableCellEditor::VXTableCellEditor(VXTextEditorOwner* owner) : VXTextEditor(owner)
+VXTableCellEditor::VXTableCellEditor(VXTextEditorOwner* owner) : VXTextEditor(owner), textOwner_(owner)
 {
     // Formulas may be typed into a cell.
     setAllowTableFormulas(true);
@@ -244,6 +253,43 @@ void VXTableCellEditor::addMulticellAttributes(const pf::Dictionary* attributes)
     });
 }
 
+pf::Ref<pf::Dictionary> VXTableCellEditor::cellCharacterAttributes()
+{
+    VXString* text = cellAdapter_ ? cellAdapter_->textWrapper() : nullptr;
+    return text && text->length() > 0 ? dictionaryByExtractingCharacterAttributes(text->attributesAtIndex(0)) : nullptr;
+}
+
+pf::Ref<pf::Dictionary> VXTableCellEditor::cellParagraphAttributes()
+{
+    VXString* text = cellAdapter_ ? cellAdapter_->textWrapper() : nullptr;
+    return text && text->length() > 0 ? dictionaryByExtractingParagraphAttributes(text->attributesAtIndex(0)) : nullptr;
+}
+
+void VXTableCellEditor::setCellCharacterAttributes(const pf::Dictionary* attributes)
+{
+    VXString* text = cellAdapter_ ? cellAdapter_->textWrapper() : nullptr;
+    if (!attributes || !text || text->length() < 2)
+        return;
+    const VXAutotitleConfiguration* autotitles = textOwner_ ? textOwner_->autotitleConfigurationForTextEditor(this) : nullptr;
+    // Everything but the end-of-text character.
+    const pf::Range all = pf::makeRange(0, text->length() - 1);
+    for (const auto& entry : *attributes)
+        applyCharacterAttributeValueRangeAutotitleConfigurationSmartCharacterStyleApplicationChangeAuthor(
+            text, pf::stringValue(entry.key), entry.value, all, autotitles, false, changeAuthorForEditor(nullptr));
+}
+
+void VXTableCellEditor::setCellParagraphAttributes(const pf::Dictionary* attributes)
+{
+    VXString* text = cellAdapter_ ? cellAdapter_->textWrapper() : nullptr;
+    if (!attributes || !text || text->length() < 2)
+        return;
+    const VXAutotitleConfiguration* autotitles = textOwner_ ? textOwner_->autotitleConfigurationForTextEditor(this) : nullptr;
+    const pf::Range all = pf::makeRange(0, text->length() - 1);
+    for (const auto& entry : *attributes)
+        applyParagraphAttributeValueRangeAutotitleConfigurationApplyAssociatedCharacterStyleSmartCharacterStyleApplicationChangeAuthor(
+            text, pf::stringValue(entry.key), entry.value, all, autotitles, true, false, changeAuthorForEditor(nullptr));
+}
+
 // ---- the table style ----
 
 VXTableStyle* VXTableCellEditor::tableStyle()
@@ -284,6 +330,56 @@ pf::Ref<pf::Array> VXTableCellEditor::selectedTableStyles(pf::Ref<pf::Array>* ov
     if (overridden && hasTableStyleChanges())
         *overridden = styles;
     return styles;
+}
+
+pf::Ref<pf::Array> VXTableCellEditor::privateTableStyles()
+{
+    VXTableStyle* style = tableStyle();
+    VXDocumentStyleEnvironment* environment = textOwner_ ? textOwner_->styleEnvironmentForTextEditor(this) : nullptr;
+    VXStyleSet* set = environment ? environment->styleSet() : nullptr;
+    if (!style || (set && set->tableStylesArray() && set->tableStylesArray()->containsStyle(style)))
+        return nullptr;
+    pf::Ref<pf::MutableArray> styles = pf::MutableArray::create();
+    styles->addObject(pf::Ref<pf::Object>(style));
+    return styles;
+}
+
+// ---- the context menu in a cell ----
+
+void VXTableCellEditor::addTableContextActions(pf::MutableArray* items)
+{
+    if (!items)
+        return;
+    items->addObject(VXContextualActionItem::contextualActionItemWithTitleTargetAction(
+        QCoreApplication::translate("VXTableCellEditor", "Edit Table Attributes"), this, QStringLiteral("editTableAttributes:")));
+    auto commands = pf::MutableArray::create();
+    for (const pf::Ref<VXContextualActionItem>& command : VXTableCommandItemsWithTargetActionValidation(
+             this, QStringLiteral("performTableCommandAction:"), [this](int32_t number) { return canPerformTableCommand(number); }))
+        commands->addObject(command);
+    items->addObject(VXContextualActionItem::contextualActionItemWithTitleSubitemsAutoenablesItems(
+        QCoreApplication::translate("VXTableCellEditor", "Table Commands"), commands, true));
+    items->addObject(VXContextualActionItem::seperatorItem());
+}
+
+bool VXTableCellEditor::respondsToContextualAction(const QString& action) const
+{
+    return action == QLatin1String("editTableAttributes:") || action == QLatin1String("performTableCommandAction:") ||
+           VXTextEditor::respondsToContextualAction(action);
+}
+
+bool VXTableCellEditor::performContextualActionWithItem(const QString& action, VXContextualActionItem* item)
+{
+    if (action == QLatin1String("editTableAttributes:")) {
+        editTableAttributes();
+        return true;
+    }
+    if (action == QLatin1String("performTableCommandAction:")) {
+        auto* number = item ? pf::as<pf::Number>(item->representedObject()) : nullptr;
+        if (number)
+            performTableCommand(int32_t(number->unsignedLongLongValue()));
+        return number != nullptr;
+    }
+    return VXTextEditor::performContextualActionWithItem(action, item);
 }
 
 // ---- paste ----

@@ -63,6 +63,13 @@ public:
     pf::Ref<pf::Dictionary> multicellAttributes();
     void addMulticellAttributes(const pf::Dictionary* attributes);
 
+    // The character (paragraph) attributes at the start of the cell's text;
+    // setting applies each over the whole text, under the owner's author.
+    pf::Ref<pf::Dictionary> cellCharacterAttributes();
+    void setCellCharacterAttributes(const pf::Dictionary* attributes);
+    pf::Ref<pf::Dictionary> cellParagraphAttributes();
+    void setCellParagraphAttributes(const pf::Dictionary* attributes);
+
     // ---- the table style ----
     VXTableStyle* tableStyle();
     bool hasTableStyleChanges();
@@ -71,6 +78,14 @@ public:
     // The table's style (empty while not working); `overridden` (when given)
     // receives the same when the table overrides its style.
     pf::Ref<pf::Array> selectedTableStyles(pf::Ref<pf::Array>* overridden);
+    // The table's style when the style set does not hold it; none.
+    pf::Ref<pf::Array> privateTableStyles();
+
+    // ---- the context menu in a cell ----
+    // "Edit Table Attributes", the table commands, a separator.
+    void addTableContextActions(pf::MutableArray* items);
+    bool respondsToContextualAction(const QString& action) const override;
+    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
 
     // ---- paste ----
     bool pasteFromPasteboardSelect(VXPasteboard* pasteboard, bool select) override;
@@ -83,6 +98,7 @@ private:
     bool modify(const VXNewTableCellEditorAdapter::TableBlock& block);
     void announceEdit();
 
+    VXTextEditorOwner* textOwner_;                         // the multipart editor, not retained
     VXTableCellEditorOwner* cellEditorOwner_ = nullptr;   // the multipart editor, not retained
     VXNewTableCellEditorAdapter* cellAdapter_ = nullptr;  // held by the multipart editor
     bool allowAutotitles_ = false;

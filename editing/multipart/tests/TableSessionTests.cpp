@@ -14,6 +14,7 @@
 #include "editing/text/arrows/VXArrowMovementsHelper.h"
 #include "editing/text/pasteboard/VXPlatformPasteboard.h"
 #include "foundation/undo/VXUndoManager.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
@@ -21,6 +22,7 @@
 #include "unicode/database/VXUDB.h"
 
 #include "pf/MutableAttributedString.h"
+#include "pf/Number.h"
 
 #include <gtest/gtest.h>
 
@@ -413,6 +415,44 @@ TEST_F(TableSession, CenteringFromACellPutsHalfTheFreeSpaceBeforeTheTable)
     doc.model->flowTextAndUpdateXrefs();
     EXPECT_EQ(editor->cellEditor()->relativeTablePosition(), 100.0);
     EXPECT_EQ(gridOf(doc.model.get()), predicted);
+}
+
+TEST_F(TableSession, CellAttributesCoverTheWholeCellAndTheCellsMenuRunsTableCommands)
+{
+    click(cell(0, 1, 0));
+    const QString own = cellText();
+    editor->cellEditor()->setCellCharacterAttributes(pf::Dictionary::withStringKeys(
+                                                         {{kCharacterLineTypeKey, pf::Ref<pf::Object>(VXLineType::lineTypeWithValue(2))}})
+                                                         .get());
+    pf::Ref<VXEditableTable> table =
+        VXEditableTable::initWithRowGroups(VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(doc.model->mainTextString(), tableAt));
+    VXNewTableCell* edited = table->cellAtGridPoint({1, 0});
+    ASSERT_TRUE(edited);
+    ASSERT_EQ(edited->contents()->string(), own);
+    for (uint64_t i = 0; i + 1 < edited->contents()->length(); ++i)
+        EXPECT_TRUE(edited->contents()->attributeAtIndex(kCharacterLineTypeKey, i, nullptr)) << "at " << i;
+    EXPECT_TRUE(editor->cellEditor()->cellCharacterAttributes()->objectForKey(kCharacterLineTypeKey));
+    EXPECT_FALSE(table->cellAtGridPoint({0, 0})->contents()->attributeAtIndex(kCharacterLineTypeKey, 0, nullptr));
+
+    // The cell's menu: its table commands go to the cell editor.
+    auto items = pf::MutableArray::create();
+    editor->cellEditor()->addTableContextActions(items.get());
+    ASSERT_EQ(items->count(), 3u);
+    auto* commands = pf::as<VXContextualActionItem>(items->objectAtIndex(1));
+    ASSERT_TRUE(commands && commands->subitems());
+    VXContextualActionItem* addRow = nullptr;
+    for (uint64_t i = 0; i < commands->subitems()->count(); ++i) {
+        auto* entry = pf::as<VXContextualActionItem>(commands->subitems()->objectAtIndex(i));
+        auto* number = entry ? pf::as<pf::Number>(entry->representedObject()) : nullptr;
+        if (number && number->unsignedLongLongValue() == uint64_t(VXTableCommandAddRowBelow))
+            addRow = entry;
+    }
+    ASSERT_TRUE(addRow);
+    addRow->validate();
+    addRow->performAction();
+    EXPECT_EQ(gridOf(doc.model.get()).size(), predicted.size() + 1);
+    ASSERT_TRUE(editor->isEditingTableCell());
+    EXPECT_EQ(cellText(), own);
 }
 
 } // namespace tablesession
