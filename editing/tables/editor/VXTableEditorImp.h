@@ -48,6 +48,10 @@ private:
 };
 
 class VXAutotitleConfiguration;
+class VXCharacterStyle;
+class VXParagraphStyle;
+class VXStyleSet;
+class VXTableStyle;
 struct VXDocumentStatistics;
 
 class VXTableEditorImp : public pf::Object, public VXTableEditor, public VXSortingEditor {
@@ -203,6 +207,27 @@ public:
     // Folds the cells' formatting into the table style; false (nothing
     // changed) without any.
     bool saveTableStyleChanges();
+    // ---- styles from the selection and spelling (VXTableEditorImpStyles.cpp) ----
+    // Folds the first selected cell's paragraph (character) overrides into
+    // its style, renamed when a name is given; false (a beep without
+    // overrides, the owner's alert for a locked style set) when nothing
+    // changed.
+    bool saveParagraphStyleChanges(const QString& newName);
+    bool saveCharacterStyleChanges(const QString& newName);
+    // A style made from the first selected cell's style and overrides, added
+    // to the style set and given to the selected cells. Without a name the
+    // owner's style editor names it (none when cancelled); made from a
+    // private style, that style itself takes the new attributes and joins
+    // the set.
+    pf::Ref<VXParagraphStyle> createNewParagraphStyle(const QString& name);
+    pf::Ref<VXCharacterStyle> createNewCharacterStyle(const QString& name);
+    // The table's style with the table's overrides, added to the style set
+    // and given to the table; "… copy" when made from a style of the set.
+    pf::Ref<VXTableStyle> createNewTableStyleOpenEditor(bool openEditor);
+    // Marks the misspelled words of the selected cells (every cell in object
+    // mode) with the owner's spelling checker.
+    void checkSpellingInSelection();
+
     // Adds the stored texts of the selected cells (every cell in object
     // mode), each over its whole length, to the record.
     void collectGeneralStatisticsInSelection(VXDocumentStatistics* statistics,
@@ -272,6 +297,8 @@ private:
     // character.
     void modifySelectedTexts(const std::function<void(VXString*, pf::Range)>& block);
     bool pasteAttributesOfType(VXTableCellPasteboard* pasteboard, const QString& type);
+    VXStyleSet* styleSet() const;
+    void postStylesModified();
 
     VXTableEditorImpOwner* owner_;   // the owner outlives its editors
     pf::Ref<VXNewTableEditorAdapter> model_;

@@ -30,12 +30,14 @@
 #include "pf/AttributedString.h"
 #include "pf/String.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -186,6 +188,78 @@ TEST(PreviewStartUp, ThePreviewHyphenatesWhereTheDocumentSaysSo)
             ++cutWords;
     }
     EXPECT_GE(cutWords, 4) << text(lines.join(QLatin1Char('\n')));
+}
+
+// The shared libraries a thumbnail run loads, as the dynamic loader reports
+// them (one "file=<name>" line a library, in files named after the prefix).
+QStringList librariesLoadedByThumbnailOf(const PreviewTestFolder& folder, const QString& document)
+{
+    const QString prefix = folder.path(QStringLiteral("loader"));
+    QProcess thumbnail;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path(QStringLiteral("home/config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.path(QStringLiteral("home/data")));
+    environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("print_suppressions=0"));
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    environment.insert(QStringLiteral("LD_DEBUG_OUTPUT"), prefix);
+    thumbnail.setProcessEnvironment(environment);
+    thumbnail.start(startUpProgramPath(QStringLiteral("tarsin-thumbnail")),
+                    {QStringLiteral("-s"), QStringLiteral("128"), document, folder.path(QStringLiteral("out.png"))});
+    EXPECT_TRUE(thumbnail.waitForFinished(60000));
+    EXPECT_EQ(thumbnail.exitCode(), 0) << thumbnail.readAllStandardError().toStdString();
+    EXPECT_TRUE(fileContents(folder.path(QStringLiteral("out.png"))).startsWith("\x89PNG"));
+    QStringList libraries;
+    static const QRegularExpression loaded(QStringLiteral("file=(\\S+)\\s+\\[0\\];\\s+needed by|file=(\\S+)\\s+\\[0\\];\\s+dynamically loaded"));
+    const QFileInfoList logs = QDir(folder.root()).entryInfoList({QStringLiteral("loader.*")}, QDir::Files);
+    for (const QFileInfo& log : logs) {
+        QRegularExpressionMatchIterator it = loaded.globalMatch(QString::fromLocal8Bit(fileContents(log.filePath())));
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            libraries.append(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
+        }
+        QFile::remove(log.filePath());
+    }
+    QFile::remove(folder.path(QStringLiteral("out.png")));
+    return libraries;
+}
+
+bool namesLibrary(const QStringList& libraries, const QString& stem)
+{
+    return std::any_of(libraries.begin(), libraries.end(),
+                       [&](const QString& l) { return QFileInfo(l).fileName().startsWith(stem + QLatin1Char('.')); });
+}
+
+// Ghostscript and poppler (with the dozens of libraries they bring) serve
+// only EPS and PDF pictures, and Qt's image format plugins only the formats
+// Qt does not decode itself: the sample (whose one picture is a PNG) is
+// drawn without any of them, and a document with a PDF picture loads
+// poppler when the picture is read.
+TEST(PreviewStartUp, PictureLibrariesAreLoadedOnlyForThePicturesThatNeedThem)
+{
+    PreviewTestFolder folder;
+    const QStringList plain = librariesLoadedByThumbnailOf(folder, sampleDocumentPath());
+    ASSERT_TRUE(namesLibrary(plain, QStringLiteral("libQt6Gui.so"))) << text(plain.join(QLatin1Char(' ')));
+    EXPECT_FALSE(namesLibrary(plain, QStringLiteral("libgs.so"))) << text(plain.join(QLatin1Char(' ')));
+    EXPECT_FALSE(namesLibrary(plain, QStringLiteral("libpoppler-glib.so"))) << text(plain.join(QLatin1Char(' ')));
+    EXPECT_FALSE(namesLibrary(plain, QStringLiteral("libpoppler.so"))) << text(plain.join(QLatin1Char(' ')));
+    // Nor does its PNG picture, decoded by Qt itself, need an image format plugin.
+    EXPECT_FALSE(std::any_of(plain.begin(), plain.end(), [](const QString& l) { return l.contains(QStringLiteral("/imageformats/")); }))
+        << text(plain.join(QLatin1Char(' ')));
+
+    // The sample's picture made a one-page PDF.
+    const QString document = folder.expandedSample();
+    QFile::remove(document + QStringLiteral("/Images/IMG-0.png"));
+    writeFile(document + QStringLiteral("/Images/IMG-0.pdf"),
+              "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+              "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+              "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 40 30] >> endobj\n"
+              "trailer << /Size 4 /Root 1 0 R >>\n%%EOF\n");
+    QByteArray mainXML = fileContents(document + QStringLiteral("/main.xml"));
+    mainXML.replace("<extension-hint>png</extension-hint>", "<extension-hint>pdf</extension-hint>");
+    writeFile(document + QStringLiteral("/main.xml"), mainXML);
+    const QStringList withPDF = librariesLoadedByThumbnailOf(folder, document);
+    EXPECT_TRUE(namesLibrary(withPDF, QStringLiteral("libpoppler-glib.so"))) << text(withPDF.join(QLatin1Char(' ')));
+    EXPECT_FALSE(namesLibrary(withPDF, QStringLiteral("libgs.so"))) << text(withPDF.join(QLatin1Char(' ')));
 }
 
 } // namespace

@@ -93,6 +93,8 @@ private:
         buffer.setData(data_);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, format_);
+        // The format was found when the picture was read: no other reader is asked.
+        reader.setAutoDetectImageFormat(false);
         reader.setAutoTransform(true);
         // The reader scales before it turns the picture upright.
         if (wanted != pixels_)
@@ -234,14 +236,50 @@ pf::Ref<VXImage> encodedRasterImage(const QByteArray& data, QImageReader& reader
     return pf::make<VXEncodedRasterImage>(data, format, pixels, turned, pointsOfPixels(pixels, dotsPerMeter));
 }
 
+// The format the data's first bytes name, for the formats pictures come in
+// most; empty for any other. Known here, the reader goes straight to that
+// format's decoder: left to decide from the content, Qt loads every image
+// format plugin installed (and the libraries they need) to ask each one.
+QByteArray rasterFormatOfSignature(const QByteArray& data)
+{
+    struct Signature {
+        QByteArrayView bytes;
+        qsizetype at;
+        const char* format;
+    };
+    static const Signature signatures[] = {
+        {QByteArrayView("\x89PNG\r\n\x1a\n", 8), 0, "png"},
+        {QByteArrayView("\xff\xd8\xff", 3), 0, "jpeg"},
+        {QByteArrayView("GIF87a", 6), 0, "gif"},
+        {QByteArrayView("GIF89a", 6), 0, "gif"},
+        {QByteArrayView("II*\0", 4), 0, "tiff"},
+        {QByteArrayView("MM\0*", 4), 0, "tiff"},
+        {QByteArrayView("BM", 2), 0, "bmp"},
+    };
+    const QByteArrayView bytes(data);
+    for (const Signature& signature : signatures)
+        if (bytes.size() >= signature.at + signature.bytes.size()
+            && bytes.sliced(signature.at, signature.bytes.size()) == signature.bytes)
+            return signature.format;
+    // A RIFF file holding a WebP picture.
+    if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.sliced(8, 4) == "WEBP")
+        return "webp";
+    return {};
+}
+
 pf::Ref<VXImage> rasterImageWithData(const QByteArray& data, const QByteArray& formatHint, QString* error)
 {
     letReadersAllocateUpToThePixelBound();
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, formatHint);
-    reader.setDecideFormatFromContent(true);
+    const QByteArray signature = rasterFormatOfSignature(data);
+    QImageReader reader(&buffer, signature.isEmpty() ? formatHint : signature);
+    // A picture whose bytes name no format they are known by is decided
+    // from its content, whatever its name says; one whose bytes name their
+    // format is read in that format alone.
+    reader.setDecideFormatFromContent(signature.isEmpty());
+    reader.setAutoDetectImageFormat(signature.isEmpty());
     reader.setAutoTransform(true);
     const QSize declared = reader.size();
     const QByteArray format = reader.format();

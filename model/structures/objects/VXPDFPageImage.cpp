@@ -1,6 +1,7 @@
 #include "model/structures/objects/VXPDFPageImage.h"
 
 #include "model/structures/objects/VXImageBounds.h"
+#include "model/structures/objects/VXSharedLibrary.h"
 
 // GLib's headers name struct members "signals", which Qt defines as a word
 // of its own.
@@ -15,6 +16,42 @@
 #include <mutex>
 
 namespace {
+
+// Poppler is opened when the first PDF picture is read (the build names its
+// soname).
+struct PopplerFunctions {
+    decltype(&poppler_document_new_from_bytes) documentFromBytes = nullptr;
+    decltype(&poppler_document_get_n_pages) pageCount = nullptr;
+    decltype(&poppler_document_get_page) page = nullptr;
+    decltype(&poppler_page_get_size) pageSize = nullptr;
+    decltype(&poppler_page_render) render = nullptr;
+    bool loaded = false;
+    QString failure;
+};
+
+const PopplerFunctions& popplerFunctions()
+{
+    static const PopplerFunctions functions = [] {
+        PopplerFunctions f;
+        void* found[5] = {};
+        f.loaded = VXLoadSharedLibraryFunctions(TARSIN_POPPLER_GLIB_SONAME,
+                                                {{"poppler_document_new_from_bytes", &found[0]},
+                                                 {"poppler_document_get_n_pages", &found[1]},
+                                                 {"poppler_document_get_page", &found[2]},
+                                                 {"poppler_page_get_size", &found[3]},
+                                                 {"poppler_page_render", &found[4]}},
+                                                &f.failure);
+        if (f.loaded) {
+            f.documentFromBytes = VXSharedLibraryFunction<decltype(f.documentFromBytes)>(found[0]);
+            f.pageCount = VXSharedLibraryFunction<decltype(f.pageCount)>(found[1]);
+            f.page = VXSharedLibraryFunction<decltype(f.page)>(found[2]);
+            f.pageSize = VXSharedLibraryFunction<decltype(f.pageSize)>(found[3]);
+            f.render = VXSharedLibraryFunction<decltype(f.render)>(found[4]);
+        }
+        return f;
+    }();
+    return functions;
+}
 
 // Poppler sets up its process-wide state on first use and shares caches
 // between documents; one caller at a time keeps that simple and safe.
@@ -43,12 +80,12 @@ QByteArray smallestPDF()
 // kept for the life of the process keeps them, so that each page made and
 // dropped does not read them again (that took 1.7 ms a page here). Called
 // with the mutex held.
-void keepPopplerSetUp()
+void keepPopplerSetUp(const PopplerFunctions& poppler)
 {
-    static PopplerDocument* const kept = [] {
+    static PopplerDocument* const kept = [&poppler] {
         static const QByteArray pdf = smallestPDF();
         GBytes* bytes = g_bytes_new_static(pdf.constData(), gsize(pdf.size()));
-        PopplerDocument* document = poppler_document_new_from_bytes(bytes, nullptr, nullptr);
+        PopplerDocument* document = poppler.documentFromBytes(bytes, nullptr, nullptr);
         g_bytes_unref(bytes);
         return document;
     }();
@@ -76,11 +113,16 @@ struct VXPDFPageImage::Page {
 pf::Ref<VXImage> VXPDFPageImage::imageWithData(const QByteArray& data, QString* error)
 {
     std::lock_guard<std::mutex> lock(popplerMutex());
-    keepPopplerSetUp();
+    const PopplerFunctions& poppler = popplerFunctions();
+    if (!poppler.loaded) {
+        *error = QStringLiteral("The PDF data cannot be decoded: %1.").arg(poppler.failure);
+        return nullptr;
+    }
+    keepPopplerSetUp(poppler);
     auto page = std::make_unique<Page>();
     page->bytes = g_bytes_new(data.constData(), gsize(data.size()));
     GError* failure = nullptr;
-    page->document = poppler_document_new_from_bytes(page->bytes, nullptr, &failure);
+    page->document = poppler.documentFromBytes(page->bytes, nullptr, &failure);
     if (!page->document) {
         *error = QStringLiteral("The PDF data cannot be decoded: %1.")
                      .arg(failure ? QString::fromUtf8(failure->message) : QStringLiteral("unknown error"));
@@ -88,14 +130,13 @@ pf::Ref<VXImage> VXPDFPageImage::imageWithData(const QByteArray& data, QString* 
             g_error_free(failure);
         return nullptr;
     }
-    if (poppler_document_get_n_pages(page->document) < 1
-        || !(page->page = poppler_document_get_page(page->document, 0))) {
+    if (poppler.pageCount(page->document) < 1 || !(page->page = poppler.page(page->document, 0))) {
         *error = QStringLiteral("The PDF data hold no page.");
         return nullptr;
     }
     double width = 0;
     double height = 0;
-    poppler_page_get_size(page->page, &width, &height);
+    poppler.pageSize(page->page, &width, &height);
     // Sides are checked as they come before they are made whole numbers: a
     // page may be 10^100 points high.
     const auto longest = double(VXImageMaximumPixelSide);
@@ -125,6 +166,6 @@ bool VXPDFPageImage::drawIntoBitmap(VXBitmapImageRep* bitmap) const
     std::lock_guard<std::mutex> lock(popplerMutex());
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = VXCairoContextOverBitmap(bitmap, size_, &surface);
-    poppler_page_render(page_->page, cr);
+    popplerFunctions().render(page_->page, cr);
     return VXFinishCairoOverBitmap(cr, surface);
 }

@@ -1,5 +1,7 @@
 #include "model/structures/objects/VXPostScriptChild.h"
 
+#include "model/structures/objects/VXSharedLibrary.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -93,22 +95,62 @@ bool limitChildResources(rlim_t cpuSeconds)
     return setrlimit(RLIMIT_AS, &space) == 0;
 }
 
+// Ghostscript is opened when the first EPS picture is drawn, in the parent
+// before it forks (the build names its soname).
+struct GhostscriptFunctions {
+    decltype(&gsapi_new_instance) newInstance = nullptr;
+    decltype(&gsapi_set_stdio) setStdio = nullptr;
+    decltype(&gsapi_set_arg_encoding) setArgEncoding = nullptr;
+    decltype(&gsapi_init_with_args) initWithArgs = nullptr;
+    decltype(&gsapi_exit) exit = nullptr;
+    decltype(&gsapi_delete_instance) deleteInstance = nullptr;
+    bool loaded = false;
+    QString failure;
+};
+
+const GhostscriptFunctions& ghostscriptFunctions()
+{
+    static const GhostscriptFunctions functions = [] {
+        GhostscriptFunctions f;
+        void* found[6] = {};
+        f.loaded = VXLoadSharedLibraryFunctions(TARSIN_GHOSTSCRIPT_SONAME,
+                                                {{"gsapi_new_instance", &found[0]},
+                                                 {"gsapi_set_stdio", &found[1]},
+                                                 {"gsapi_set_arg_encoding", &found[2]},
+                                                 {"gsapi_init_with_args", &found[3]},
+                                                 {"gsapi_exit", &found[4]},
+                                                 {"gsapi_delete_instance", &found[5]}},
+                                                &f.failure);
+        if (f.loaded) {
+            f.newInstance = VXSharedLibraryFunction<decltype(f.newInstance)>(found[0]);
+            f.setStdio = VXSharedLibraryFunction<decltype(f.setStdio)>(found[1]);
+            f.setArgEncoding = VXSharedLibraryFunction<decltype(f.setArgEncoding)>(found[2]);
+            f.initWithArgs = VXSharedLibraryFunction<decltype(f.initWithArgs)>(found[3]);
+            f.exit = VXSharedLibraryFunction<decltype(f.exit)>(found[4]);
+            f.deleteInstance = VXSharedLibraryFunction<decltype(f.deleteInstance)>(found[5]);
+        }
+        return f;
+    }();
+    return functions;
+}
+
 int runInterpreter(PostScriptChildIO* io, const std::vector<QByteArray>& args)
 {
+    const GhostscriptFunctions& gs = ghostscriptFunctions();
     std::vector<char*> argv;
     for (const QByteArray& arg : args)
         argv.push_back(const_cast<char*>(arg.constData()));
     void* instance = nullptr;
-    int code = gsapi_new_instance(&instance, io);
+    int code = gs.newInstance(&instance, io);
     if (code < 0)
         return code;
-    gsapi_set_stdio(instance, postScriptStdin, postScriptOutput, postScriptOutput);
-    gsapi_set_arg_encoding(instance, GS_ARG_ENCODING_UTF8);
-    code = gsapi_init_with_args(instance, int(argv.size()), argv.data());
-    const int exitCode = gsapi_exit(instance);
+    gs.setStdio(instance, postScriptStdin, postScriptOutput, postScriptOutput);
+    gs.setArgEncoding(instance, GS_ARG_ENCODING_UTF8);
+    code = gs.initWithArgs(instance, int(argv.size()), argv.data());
+    const int exitCode = gs.exit(instance);
     if (code == 0 || code == gs_error_Quit)
         code = exitCode;
-    gsapi_delete_instance(instance);
+    gs.deleteInstance(instance);
     return code;
 }
 
@@ -227,6 +269,10 @@ std::optional<QByteArray> VXPostScriptChild::pngOfEPSPage(const QByteArray& prog
                                                           QString* error)
 {
     const QString notStarted = QStringLiteral("The EPS interpreter could not be started.");
+    if (!ghostscriptFunctions().loaded) {
+        *error = QStringLiteral("The EPS interpreter could not be started: %1.").arg(ghostscriptFunctions().failure);
+        return std::nullopt;
+    }
     const std::vector<QByteArray> args = epsArguments();
     const auto cpuSeconds = rlim_t(std::max<int64_t>(1, (timeLimit().count() + 999) / 1000));
     PostScriptTemporaryFolder folder;

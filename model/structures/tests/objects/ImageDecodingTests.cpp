@@ -274,6 +274,47 @@ TEST(ImageDecoding, LargePicturesKeptEncodedStateTheSizeTheirDecodedPixelsWould)
     }
 }
 
+// A picture is decoded as what its bytes are, whatever its name says: each
+// format Qt writes, under its own extension and under another one, gives
+// the pixels Qt decodes from the same bytes.
+TEST(ImageDecoding, PicturesAreDecodedAsTheirBytesSayWhateverTheirNames)
+{
+    QImage original(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            original.setPixel(x, y, qRgb(30 * x, 40 * y, 200));
+    struct Case {
+        const char* format;
+        const char* ownExtension;
+        const char* otherExtension;
+    };
+    const Case cases[] = {
+        {"png", "png", "jpg"}, {"jpeg", "jpg", "png"}, {"bmp", "bmp", "png"},
+        {"webp", "webp", "tif"}, {"tiff", "tif", "png"}, {"ppm", "ppm", "png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&buffer, c.format).write(original));
+        const QImage expected = QImage::fromData(bytes, c.format);
+        ASSERT_FALSE(expected.isNull());
+        for (const char* extension : {c.ownExtension, c.otherExtension}) {
+            SCOPED_TRACE(extension);
+            QString error;
+            pf::Ref<VXImage> image = decodeImage(bytes, extension, &error);
+            ASSERT_TRUE(image) << error.toStdString();
+            EXPECT_EQ(image->pixelSize(), (pf::Size{7, 5}));
+            auto bitmap = VXBitmapImageRep::transparentBitmapWithPixelsWideHigh(7, 5, image->size());
+            ASSERT_TRUE(image->drawIntoBitmap(bitmap.get()));
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 7; ++x)
+                    ASSERT_EQ(bitmap->pixelAt(x, y), expected.pixel(x, y)) << x << "," << y;
+        }
+    }
+}
+
 TEST(ImageDecoding, PDFPagesGiveTheFirstPagesSizeOrAClearError)
 {
     struct Case {
