@@ -316,6 +316,24 @@ public:
     VXTableRowColumnAdditionDetails promptForRowColumnAdditionDetailsForTableEditor(VXTableEditorImp*) override;
     // Return on a table selected as an object puts the caret into its first cell.
     bool tableEditorDoCommandBySelector(VXTableEditorImp* editor, const char* selector) override;
+    void beepForTableEditor(VXTableEditorImp*) override
+    {
+        if (owner_)
+            owner_->beepForMultipartEditor(this);
+    }
+    void showLockedStyleSetAlertForTableEditor(VXTableEditorImp*) override
+    {
+        if (owner_)
+            owner_->showLockedStyleSetAlertForMultipartEditor(this);
+    }
+    bool editStyleForTableEditor(VXStyle* style, VXTableEditorImp*) override
+    {
+        return owner_ && owner_->editStyleForMultipartEditor(style, this);
+    }
+    VXSpellChecker* spellCheckerForTableEditor(VXTableEditorImp*) override
+    {
+        return owner_ ? owner_->spellCheckerForMultipartEditor(this) : nullptr;
+    }
 
     // ---- VXTableCellEditorOwner ----
     void willPerformEditForTableCellEditor(VXTableCellEditor*) override;
