@@ -141,7 +141,43 @@ bool searchedInSegment(VXInlineLocationType type, VXMatchLocation where, bool in
     }
 }
 
+// The walk through a text's segments for the texts the match location selects.
+VXSegmentWalkOptions searchWalkOptions(VXMatchLocation matchLocation, const VXAutotitleConfiguration* configuration,
+                                       bool backwards)
+{
+    VXSegmentWalkOptions walk;
+    walk.backwards = backwards;
+    walk.digInCitations = matchLocation & VXMatchLocationCitations;
+    walk.digInHyperlinks = matchLocation & VXMatchLocationHyperlinks;
+    walk.digInAutotitles = matchLocation & VXMatchLocationAutotitles;
+    walk.digInAnnotations = matchLocation & VXMatchLocationComments;
+    walk.digInTextBoxes = matchLocation & VXMatchLocationTextBoxes;
+    walk.autotitleConfiguration = configuration;
+    walk.includeModelSegments = true;
+    return walk;
+}
+
 } // namespace
+
+bool searchMeetsComments(const pf::AttributedString* text, VXMatchLocation matchLocation,
+                         const VXAutotitleConfiguration* autotitleConfiguration)
+{
+    if (!(matchLocation & VXMatchLocationComments))
+        return false;
+    const VXSegmentWalkOptions walk = searchWalkOptions(matchLocation, autotitleConfiguration, false);
+    VXTextLocation current = VXTextLocationMakePlain(0);
+    for (;;) {
+        pf::Range segmentRange;
+        pf::Ref<pf::AttributedString> segment =
+            nextSegmentWithTextLocationSegmentRangeBackwardsDigInCitationsDigInHyperlinksDigInAutotitlesDigInAnnotationsDigInTextBoxesAutotitleConfigurationIncludeModelSegments(
+                text, &current, &segmentRange, walk);
+        if (!segment)
+            return false;
+        if (VXTextLocationInlineType(current) == kILT_Annotation)
+            return true;
+        current = VXTextLocationStepCharacters(int64_t(segmentRange.length), current);
+    }
+}
 
 bool matchSearchedAttributes(const pf::Dictionary* runAttributes, const pf::Dictionary* searchedAttributes)
 {
@@ -219,15 +255,7 @@ VXRegexSearchResult searchForRegexAttributesOptionsLocationBackwardsMatchLocatio
     VXMatchOptions options, VXTextLocation* location, bool backwards, VXMatchLocation matchLocation,
     const VXAutotitleConfiguration* autotitleConfiguration, VXRegexWorkBudget budget)
 {
-    VXSegmentWalkOptions walk;
-    walk.backwards = backwards;
-    walk.digInCitations = matchLocation & VXMatchLocationCitations;
-    walk.digInHyperlinks = matchLocation & VXMatchLocationHyperlinks;
-    walk.digInAutotitles = matchLocation & VXMatchLocationAutotitles;
-    walk.digInAnnotations = matchLocation & VXMatchLocationComments;
-    walk.digInTextBoxes = matchLocation & VXMatchLocationTextBoxes;
-    walk.autotitleConfiguration = autotitleConfiguration;
-    walk.includeModelSegments = true;
+    const VXSegmentWalkOptions walk = searchWalkOptions(matchLocation, autotitleConfiguration, backwards);
     VXTextLocation current = *location;
     for (;;) {
         pf::Range segmentRange;

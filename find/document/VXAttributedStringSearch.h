@@ -27,6 +27,11 @@ bool matchSearchedAttributes(const pf::Dictionary* runAttributes, const pf::Dict
 bool matchSearchedAttributesAtRange(const pf::AttributedString* text, const pf::Dictionary* searchedAttributes,
                                     pf::Range range);
 
+// Whether a search of the text in the match location would meet a comment's
+// text anywhere: a search of a text without one may leave comments out.
+bool searchMeetsComments(const pf::AttributedString* text, VXMatchLocation matchLocation,
+                         const VXAutotitleConfiguration* autotitleConfiguration);
+
 // The next match inside the range (forward from its start, backward from its
 // end) whose characters carry the searched attributes. An expression that is
 // the anything node alone finds the next stretch of runs with the attributes.

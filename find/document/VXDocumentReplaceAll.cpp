@@ -1,5 +1,6 @@
 #include "find/document/VXDocumentReplaceAll.h"
 
+#include "find/document/VXChangedStretch.h"
 #include "find/runner/VXFindActionRunner.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
@@ -20,8 +21,17 @@ VXDocumentReplaceAllResult replaceAllRegexInDocumentSearcheAttributesMatchOption
         runner->setDocumentString(model->mainTextString());
         result.replacements = runner->applyRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
             findRegex, searchAttributes, options, matchLocation, replaceRegex, replaceAttributes);
+        // Only the stretch from the first change to the last goes back, so
+        // only it is laid out again and kept for the undo.
         if (result.replacements > 0)
-            model->mainTextWrapper()->setStringWithUndo(runner->mutableDocumentString());
+            if (const std::optional<VXChangedStretch> stretch =
+                    changedStretchBetween(model->mainTextString(), runner->documentString()))
+                model->replaceTextInRangeWithAttributedString(
+                    VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                        VXDocumentPart::mainColumnPart(),
+                        VXTextLocationRangeMake(VXTextLocationMakePlain(stretch->before.location), stretch->before.length))
+                        .get(),
+                    runner->documentString()->attributedSubstringFromRange(stretch->after).get());
     });
     result.status = runner->lastStatus();
     result.phase = runner->lastPhase();

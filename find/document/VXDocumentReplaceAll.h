@@ -4,10 +4,12 @@
 //
 // Every change goes into one copy of the main text (a changed note is put
 // back as a new note object with the same runtime identifier under its
-// placeholder), which is set with one undoable set: undoing the replace-all
-// gives the main text back, and the saved package is the same byte for byte,
-// tracked or not. With track changes on, each
-// replacement is a tracked change of the model's change author. A search
+// placeholder); the stretch of it from the first change to the last goes
+// back into the main text as one undoable change, so that only that stretch
+// is laid out again. Undoing the replace-all gives the main text back, and
+// the saved package is the same byte for byte, tracked or not. With track
+// changes on, each replacement is a tracked change of the model's change
+// author. A search
 // stopped by the matcher's budget stops the replace-all and says in which
 // phase; what was replaced before stays.
 

@@ -492,32 +492,6 @@ VXChangeAuthor* VXDocumentSearch::enclosingChangeAuthorForDocumentTextRange(cons
     return insertion ? insertion->author() : nullptr;
 }
 
-namespace {
-
-// The stretch of the part's own text that a replacement changed: the match
-// itself in plain text (its new length `change` longer), else the one
-// placeholder of the table or object that holds it. None when the texts
-// differ anywhere else.
-std::optional<std::pair<pf::Range, pf::Range>> changedStretch(const pf::AttributedString* before,
-                                                              const pf::AttributedString* after, VXTextLocation at,
-                                                              pf::Range fine, int64_t change)
-{
-    pf::Range old = VXTextLocationIsPlainLocation(at) ? fine : pf::makeRange(VXTextLocationRootOffset(at), 1);
-    const int64_t grown = VXTextLocationIsPlainLocation(at) ? change : 0;
-    if (int64_t(old.length) + grown < 0 || pf::maxRange(old) > before->length() ||
-        int64_t(after->length()) != int64_t(before->length()) + grown)
-        return std::nullopt;
-    const pf::Range now = pf::makeRange(old.location, uint64_t(int64_t(old.length) + grown));
-    const QString& a = before->string();
-    const QString& b = after->string();
-    if (QStringView(a).left(qsizetype(old.location)) != QStringView(b).left(qsizetype(old.location)) ||
-        QStringView(a).mid(qsizetype(pf::maxRange(old))) != QStringView(b).mid(qsizetype(pf::maxRange(now))))
-        return std::nullopt;
-    return std::make_pair(old, now);
-}
-
-} // namespace
-
 pf::Ref<VXDocumentTextRange> VXDocumentSearch::replaceRangeWithRegexAttributes(const VXDocumentTextRange* range,
                                                                                const VXRegexGroup& replaceExpression,
                                                                                const pf::Dictionary* replaceAttributes)
@@ -558,35 +532,7 @@ pf::Ref<VXDocumentTextRange> VXDocumentSearch::replaceRangeWithRegexAttributes(c
         return nullptr;
     cells->flush();
     const pf::Range fine = range->fineRange();
-    // The main text takes the changed stretch alone, so that only it is
-    // laid out again; other parts are small and set whole.
-    const auto stretch = part->isMainColumn() ? changedStretch(before.get(), after.get(), range->location(), fine, *change)
-                                              : std::nullopt;
-    model_->wrapChangesBlock([&](VXElementLengthChangeNotificationClient*) {
-        if (stretch) {
-            const auto place = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
-                pf::Ref<VXDocumentPart>(const_cast<VXDocumentPart*>(part)),
-                VXTextLocationRangeMake(VXTextLocationMakePlain(stretch->first.location), stretch->first.length));
-            model_->replaceTextInRangeWithAttributedString(place.get(), after->attributedSubstringFromRange(stretch->second).get());
-        } else if (part->type() == kDP_Note) {
-            const uint64_t at = VXTextLocationRootOffset(noteAt);
-            const pf::MutableAttributedString* main = model_->mainTextString();
-            auto* note = pf::as<VXNote>(main->attributeAtIndex(kInlineNoteKey, at, nullptr));
-            if (!note)
-                return;
-            pf::Ref<pf::MutableAttributedString> placeholder = main->attributedSubstringFromRange(pf::makeRange(at, 1))->mutableCopy();
-            placeholder->addAttributeValueRange(
-                kInlineNoteKey, VXNote::initWithTextStreamRuntimeID(after.get(), note->stream().get(), note->runtimeID()),
-                pf::makeRange(0, 1));
-            model_->replaceTextInRangeWithAttributedString(
-                VXDocumentTextRange::documentTextRangeWithDocumentPartRange(VXDocumentPart::mainColumnPart(),
-                                                                            VXTextLocationRangeMake(VXTextLocationMakePlain(at), 1))
-                    .get(),
-                placeholder.get());
-        } else if (pf::Ref<VXString> wrapper = model_->textWrapperForDocumentPartUnsafeTemp(part, true)) {
-            wrapper->setStringWithUndo(after.get());
-        }
-    });
+    model_->wrapChangesBlock([&](VXElementLengthChangeNotificationClient*) { setChangedPartText(part, before.get(), after.get()); });
     pf::Ref<VXDocumentTextRange> replaced =
         range->documentTextRangeBySettingFineRange(pf::makeRange(fine.location, uint64_t(std::max<int64_t>(0, int64_t(fine.length) + *change))));
     didReplace(replaced.get());

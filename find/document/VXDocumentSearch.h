@@ -15,6 +15,7 @@
 // `lastStatus` says Stopped and `lastReason` why, so the caller can tell it
 // from "not found".
 
+#include "find/document/VXDocumentReplaceAll.h"
 #include "find/expressions/VXRegex.h"
 #include "find/expressions/VXRegexGroup.h"
 #include "find/matching/VXRegexSearch.h"
@@ -26,7 +27,10 @@
 
 #include <QString>
 
+#include <optional>
+
 class VXChangeAuthor;
+class VXReference;
 class VXTarsinDocumentModel;
 
 struct VXDocumentSearchState {
@@ -65,6 +69,27 @@ public:
         const VXRegex& regex, const pf::Dictionary* attributes, VXMatchOptions options, VXMatchLocation matchLocation,
         const VXDocumentTextRange* start, bool backwards);
 
+    // The next match inside the selection (before its end backwards), in its
+    // text and the texts nested there; no wrap. Repeating the search after
+    // the match it found goes on through the selection first searched, which
+    // keeps its place while replacements change its length. A match must lie
+    // wholly inside the selection.
+    pf::Ref<VXDocumentTextRange> findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationInRangeBackwards(
+        const VXRegex& regex, const pf::Dictionary* attributes, VXMatchOptions options, VXMatchLocation matchLocation,
+        const VXDocumentTextRange* selection, bool backwards);
+    // The same search without its record.
+    pf::Ref<VXDocumentTextRange> searchForRegexAttributesMatchOptionsMatchLocationInRangeBackwardsMatches(
+        const VXRegex& regex, const pf::Dictionary* attributes, VXMatchOptions options, VXMatchLocation matchLocation,
+        const VXDocumentTextRange* selection, bool backwards, VXRegexMatchResult* matches);
+    // Replaces every match that lies wholly inside the selection (its own
+    // text and the texts nested there) as one undo step; nothing outside the
+    // selection changes. In the main text only the changed stretch is put
+    // back, so only it is laid out again.
+    VXDocumentReplaceAllResult replaceAllRegexInDocumentRangeSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+        const VXRegex& findRegex, const VXDocumentTextRange* selection, const pf::Dictionary* searchAttributes,
+        VXMatchOptions options, VXMatchLocation matchLocation, const VXRegexGroup& replaceRegex,
+        const pf::Dictionary* replaceAttributes);
+
     VXDocumentSearchState searchStateForLocationBackwards(const VXDocumentTextRange* range, bool backwards) const;
     // After the selection (before it backwards), or the start (end) of the
     // document without one.
@@ -96,6 +121,15 @@ public:
     pf::Ref<VXDocumentTextRange> replaceRangeWithRegexAttributes(const VXDocumentTextRange* range,
                                                                  const VXRegexGroup& replaceExpression,
                                                                  const pf::Dictionary* replaceAttributes);
+
+    // The next cross-reference after the selection (before it backwards) in
+    // the main text and its notes: of any kind, broken (its target was laid
+    // out nowhere) or unsettled (the flows gave up on it and it would show
+    // another text now). None when there is none; the next call from the
+    // same selection then starts from the top (the end).
+    enum ReferenceKind : int32_t { kAnyReference = 0, kBrokenReference = 1, kUnsettledReference = 2 };
+    pf::Ref<VXDocumentTextRange> findReferenceOfTypeStartingAtBackwards(int32_t kind, const VXDocumentTextRange* start,
+                                                                        bool backwards);
 
     // For a range inside an autotitle, citation or hyperlink, the author
     // whose tracked insertion holds the object's placeholder; none for any
@@ -132,6 +166,17 @@ private:
     pf::Ref<VXDocumentTextRange> floatingTextBoxPhase(const Query& query, VXDocumentSearchState* state);
     void didSearch(const VXRegex& regex, const pf::Dictionary* attributes, VXMatchOptions options,
                    VXMatchLocation matchLocation, const VXRegexMatchResult& match, const VXDocumentTextRange* found);
+    bool referenceIsOfKind(const VXReference* reference, const pf::AttributedString* text, uint64_t offset,
+                           int32_t kind) const;
+    // The selection a repeated find in the selection goes on through.
+    std::optional<VXTextLocationRange> recordedSelection(const pf::AttributedString* text,
+                                                         const VXDocumentPart* part) const;
+    void recordSelection(const pf::AttributedString* text, VXTextLocationRange searched);
+    // Puts a changed text back into its part as one undoable change; the
+    // main text takes only the stretch that changed.
+    // False when the part could not take it (a note not in the main text).
+    bool setChangedPartText(const VXDocumentPart* part, const pf::AttributedString* before,
+                            const pf::AttributedString* after);
     bool stopped() const
     {
         return lastStatus_ == VXRegexSearchResult::Stopped || lastStatus_ == VXRegexSearchResult::Failed;
@@ -148,4 +193,11 @@ private:
     bool lastMatchReplaced_ = false;
     VXRegexSearchResult::Status lastStatus_ = VXRegexSearchResult::NotFound;
     QString lastReason_;
+    // The selection a find in the selection searches: its start, how far
+    // its end stands from the end of its text, and the character there, so
+    // that it is found again after replacements inside it.
+    bool inSelectionOn_ = false;
+    VXTextLocation inSelectionStart_ = VXTextLocationMakePlain(0);
+    uint64_t inSelectionDistanceFromEnd_ = 0;
+    char16_t inSelectionNextCharacter_ = 0;
 };

@@ -66,6 +66,23 @@ std::vector<std::pair<QString, pf::Ref<pf::AttributedString>>> hooterTexts(const
     return texts;
 }
 
+// Whether a search from an offset depends only on the text from there on:
+// literals alone, with no whole-words test and no searched attributes, look
+// neither behind their start nor at attributes that a replacement before
+// them may have patched.
+bool searchReadsOnlyAhead(const VXRegex& regex, VXMatchOptions options, const pf::Dictionary* searchedAttributes)
+{
+    if ((options & VXMatchWholeWords) || (searchedAttributes && !searchedAttributes->isEmpty()))
+        return false;
+    const auto* group = dynamic_cast<const VXRegexGroup*>(&regex);
+    if (!group || group->elements().empty())
+        return false;
+    for (const pf::Ref<VXRegex>& element : group->elements())
+        if (!element || !element->isLiteral())
+            return false;
+    return true;
+}
+
 } // namespace
 
 pf::MutableDictionary* VXFindActionRunner::xrefTargets()
@@ -152,20 +169,44 @@ bool VXFindActionRunner::mainTextPhase(const Action& action, VXMatchLocation mat
     const pf::Ref<VXCachingTableCellAccessor> cells = VXCachingTableCellAccessor::initWithContainerString(text);
     VXReplaceEnvironment environment = environment_;
     environment.xrefTargets = xrefTargets();
+    // Every replacement lies before the next search's start, so the text
+    // from there on is still the text as it was. A search that reads only
+    // ahead runs in an unchanging copy of it (whose characters are read in
+    // place), not in the copy being changed (whose characters each search
+    // would have to gather anew), shifted by the change in length so far.
+    const pf::Ref<pf::AttributedString> unchanged =
+        searchReadsOnlyAhead(action.findRegex, action.options, action.searchAttributes)
+            ? pf::dynamicCast<pf::AttributedString>(text->copy())
+            : nullptr;
+    // Without a comment in the text, the walk need not look for one at
+    // every search.
+    const VXMatchLocation aheadLocation =
+        unchanged && !searchMeetsComments(unchanged.get(), matchLocation, environment_.autotitleConfiguration)
+                                              ? VXMatchLocation(matchLocation & ~VXMatchLocationComments)
+                                              : matchLocation;
     VXTextLocation location = VXTextLocationMakePlain(0);
     bool going = true;
     while (going && !aborted_) {
-        VXTextLocation found = location;
-        const VXRegexSearchResult match =
+        // Inside a nested text the copy being changed is searched: the
+        // object holding it may be a new one already.
+        const bool ahead = unchanged && VXTextLocationIsPlainLocation(location);
+        const int64_t shift = ahead ? int64_t(text->length()) - int64_t(unchanged->length()) : 0;
+        VXTextLocation found = VXTextLocationMakeByOffsettingEnclosingOffset(-shift, location);
+        VXRegexSearchResult match =
             searchForRegexAttributesOptionsLocationBackwardsMatchLocationAutotitleConfiguration(
-                text, action.findRegex, action.searchAttributes, action.options, &found, false, matchLocation,
-                environment_.autotitleConfiguration);
+                ahead ? unchanged.get() : text, action.findRegex, action.searchAttributes, action.options, &found,
+                false, ahead ? aheadLocation : matchLocation, environment_.autotitleConfiguration);
         if (match.status == VXRegexSearchResult::NotFound)
             break;
         if (match.status != VXRegexSearchResult::Found) {
             going = stopWith(match, kMainTextPhase);
             break;
         }
+        found = VXTextLocationMakeByOffsettingEnclosingOffset(shift, found);
+        if (VXTextLocationIsPlainLocation(found))
+            for (pf::Range& range : match.ranges)
+                if (range.location != pf::NotFound)
+                    range.location = uint64_t(int64_t(range.location) + shift);
         const pf::Range whole = match.wholeMatch();
         const std::optional<int64_t> change =
             replaceCharactersInLocation(text, found, match.ranges, action.replaceRegex, action.replaceAttributes, true,

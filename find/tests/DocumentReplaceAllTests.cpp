@@ -3,6 +3,7 @@
 // byte, and a search stopped by the budget reported with its phase.
 
 #include "find/document/VXDocumentReplaceAll.h"
+#include "find/runner/VXFindActionRunner.h"
 #include "find/tests/DocumentModelFixture.h"
 #include "find/tests/RegexTestBuilders.h"
 
@@ -12,6 +13,7 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/testing/TestCharacterFont.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/values/VXDeepEquality.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
 #include "model/structures/changes/VXChangeAuthor.h"
 #include "model/structures/autotitles/VXAutotitle.h"
@@ -83,6 +85,25 @@ QStringList nestedTexts(const pf::AttributedString* text)
             if (auto* box = dynamic_cast<VXTextBox*>(element->graphicObject()))
                 words << "floating: " + shown(box->text());
     return words;
+}
+
+// The same characters, the same runs, and run by run values equal in depth
+// (each replace-all makes new objects for what it changes).
+bool deeplyEqualTexts(const pf::AttributedString* a, const pf::AttributedString* b)
+{
+    if (!a->hasSameCharactersAs(b))
+        return false;
+    for (uint64_t at = 0; at < a->length();) {
+        pf::Range runA;
+        pf::Range runB;
+        const pf::Dictionary* attributesA = a->attributesAtIndex(at, &runA);
+        const pf::Dictionary* attributesB = b->attributesAtIndex(at, &runB);
+        if (runA.location != runB.location || runA.length != runB.length ||
+            !VXObjectsOrNilsDeeplyEqual(attributesA, attributesB, false))
+            return false;
+        at = pf::maxRange(runA);
+    }
+    return true;
 }
 
 } // namespace
@@ -321,4 +342,36 @@ TEST_F(DocumentReplaceAllTest, ACitationsShownTextIsReplacedAndItsRunFollowsItsL
     EXPECT_TRUE(model->mainTextString()->string().mid(qsizetype(pf::maxRange(run))).startsWith(" here"));
     model->undoManager()->undo();
     EXPECT_TRUE(savedPackage(model.get()) == saved);
+}
+
+// A literal is looked for in an unchanging copy of the text (the text after
+// the last replacement is still the text as it was), shifted by the change
+// in length so far. Against the same expression in a group, which is looked
+// for in the copy being changed: the same count and the same text, nested
+// texts included, for replacements that grow, shrink and repeat the word.
+TEST_F(DocumentReplaceAllTest, ALiteralLookedForInTheUnchangedTextReplacesAsInTheChangedOne)
+{
+    struct Case {
+        const char* find;
+        const char* replace;
+    };
+    const Case cases[] = {{"zebra", "ok"}, {"a", "aaa"}, {"e", ""}, {"zebra", "zebra zebra"}, {"cat", "c"}};
+    for (const bool nested : {true, false}) {
+        auto model = nested ? modelWithNestedTexts() : modelWithNote();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(nested ? "nested texts: " : "note: ") + c.find + " -> " + c.replace);
+            const auto replacement = root({lit(c.replace)});
+            auto literal = VXFindActionRunner::create();
+            literal->setDocumentString(model->mainTextString());
+            const uint64_t literalCount = literal->applyRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+                *root({lit(c.find)}), nullptr, 0, VXMatchLocationAll, *replacement, nullptr);
+            auto grouped = VXFindActionRunner::create();
+            grouped->setDocumentString(model->mainTextString());
+            const uint64_t groupedCount = grouped->applyRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+                *root({nc({lit(c.find)})}), nullptr, 0, VXMatchLocationAll, *replacement, nullptr);
+            EXPECT_EQ(literalCount, groupedCount);
+            EXPECT_EQ(nestedTexts(literal->documentString()), nestedTexts(grouped->documentString()));
+            EXPECT_TRUE(deeplyEqualTexts(literal->documentString(), grouped->documentString()));
+        }
+    }
 }

@@ -52,6 +52,18 @@ bool VXXRefMapConcrete::xRefItemIDIsUnique(const QString& identifier) const
     return !item || item->xRefItemType() == VXXRefItemTypeVirtualTarget;
 }
 
+int32_t VXXRefMapConcrete::xRefItemTypeForKey(const QString& identifier) const
+{
+    auto* item = dynamic_cast<VXXrefMapItem*>(xRefItemForKey(identifier));
+    return item ? item->xRefItemType() : 0;
+}
+
+bool VXXRefMapConcrete::isPotentiallyProblematicReferenceForKey(const QString& identifier) const
+{
+    auto* item = dynamic_cast<VXXrefMapItem*>(xRefItemForKey(identifier));
+    return item && item->xRefItemType() == VXXRefItemTypeReference && item->isPotentiallyProblemetaicReference();
+}
+
 std::vector<QString> VXXRefMapConcrete::allTargetIDs() const
 {
     std::vector<QString> ids;

@@ -30,6 +30,8 @@ public:
     // ---- lookups
     pf::Object* xRefItemForKey(const QString& identifier) const override;
     bool xRefItemIDIsUnique(const QString& identifier) const override;
+    int32_t xRefItemTypeForKey(const QString& identifier) const override;
+    bool isPotentiallyProblematicReferenceForKey(const QString& identifier) const override;
     bool hasItems() const override { return !keys_.empty(); }
     std::vector<QString> allTargetIDs() const override;
     std::vector<QString> allVirtualTargetKeys() const override;

@@ -52,7 +52,10 @@ public:
                                                                               VXMatchOptions options,
                                                                               VXMatchLocation matchLocation,
                                                                               bool backwards);
-    // The number of replacements.
+    // Replaces the match found last when it is still the selection, and
+    // selects the replacement; false when nothing was replaced.
+    bool replaceWithRegexAttributes(const VXRegexGroup& replaceRegex, const pf::Dictionary* attributes);
+    // The number of replacements (inside the selection with its bit).
     uint64_t replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
         const VXRegex& findRegex, const pf::Dictionary* searchAttributes, VXMatchOptions options,
         VXMatchLocation matchLocation, const VXRegexGroup& replaceRegex, const pf::Dictionary* replaceAttributes);
@@ -65,6 +68,9 @@ public:
     // ---- comments, references, headers and footers ----
     void gotoNextAnnotation(bool backwards);
     bool acceptAnnotation();
+    // Selects the next cross-reference of the kind (0 any, 1 broken, 2
+    // unsettled) and gives the pane the focus; the beep when there is none.
+    void findReferenceBackwards(int32_t referenceType, bool backwards);
     bool acceptHooter();
     void rejectHooter();
     void insertIndexForDocumentIndex(const VXIndex* index);
@@ -109,7 +115,7 @@ public:
     // Asked by the sub-editors' owner services.
     void lookupSelectedWordInDictionaryForMultipartEditor(VXMultipartEditor*);
     // The largest size an inline object may take where the caret is.
-    pf::Size limitingSizeForInlineObjectForMultipartEditor(VXMultipartEditor*);
+    pf::Size limitingSizeForInlineObjectForMultipartEditor(VXMultipartEditor*) override;
 
     const char* className() const override { return "VXEditorController"; }
 

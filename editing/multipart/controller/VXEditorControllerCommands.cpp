@@ -1,13 +1,11 @@
-// The pane's document-level commands: find and replace, the next comment,
-// leaving a header or footer, the outline and bookmark maps, the index, and
+// The pane's document-level commands: the selection moved by the document,
+// the next comment, leaving a header or footer, the outline and bookmark maps, the index, and
 // the selection kept with the window's state.
 
 #include "editing/multipart/controller/VXEditorController.h"
 
 #include "editing/text/typing/VXPageAttributesEditor.h"
 
-#include "find/document/VXAttributedStringSearch.h"
-#include "find/document/VXDocumentReplaceAll.h"
 #include "find/document/VXDocumentSearch.h"
 #include "find/expressions/VXRegexGroup.h"
 #include "find/expressions/VXRegexPositions.h"
@@ -36,50 +34,7 @@ pf::Ref<VXDocumentTextRange> plainCaret(uint64_t offset)
 
 } // namespace
 
-// ---- find and replace ----
-
-bool VXEditorController::findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
-    const VXRegex& regex, const pf::Dictionary* attributes, VXMatchOptions options, VXMatchLocation matchLocation,
-    bool backwards)
-{
-    pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
-    pf::Ref<VXDocumentTextRange> found;
-    if (matchLocation & VXMatchLocationSelection) {
-        // Inside the selection only: its own text, no wrap.
-        if (!current || current->length() == 0)
-            return false;
-        pf::Ref<pf::AttributedString> text = documentModel_->attributedStringAtRange(current.get());
-        if (!text)
-            return false;
-        const VXRegexSearchResult result = searchForRegexOptionsAttributesRangeBackwards(
-            text.get(), regex, options, attributes, current->fineRange(), backwards);
-        if (result.found())
-            found = current->documentTextRangeBySettingFineRange(result.wholeMatch());
-    } else {
-        found = documentSearch()->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationFromLocationBackwards(
-            regex, attributes, options, matchLocation, current.get(), backwards);
-    }
-    if (!found)
-        return false;
-    editor_->selectDocumentTextRangeScroll(found.get(), kScrollToRange);
-    return true;
-}
-
-uint64_t VXEditorController::replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
-    const VXRegex& findRegex, const pf::Dictionary* searchAttributes, VXMatchOptions options,
-    VXMatchLocation matchLocation, const VXRegexGroup& replaceRegex, const pf::Dictionary* replaceAttributes)
-{
-    // A header or footer being edited is a copy: written back first, or
-    // writing it back later would undo the replacements made in it.
-    editor_->flushPendingChanges();
-    const VXDocumentReplaceAllResult result =
-        replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
-            documentModel_, findRegex, searchAttributes, options, VXMatchLocation(matchLocation & ~VXMatchLocationSelection),
-            replaceRegex, replaceAttributes);
-    if (result.status == VXRegexSearchResult::Stopped || result.status == VXRegexSearchResult::Failed)
-        VXLog_imp(1, "replace all stopped in %s: %s", result.phase, result.reason);
-    return result.replacements;
-}
+// ---- the selection moved by the document ----
 
 void VXEditorController::applySelectionTransformBlock(const SelectionTransform& block)
 {

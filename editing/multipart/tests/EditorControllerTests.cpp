@@ -18,6 +18,10 @@
 #include "foundation/undo/VXUndoManager.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/notes/VXNote.h"
+#include "model/structures/objects/VXBookmark.h"
+#include "model/structures/objects/VXReference.h"
+#include "model/structures/objects/VXReferenceFormat.h"
+#include "model/text/editing/VXString.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
@@ -341,6 +345,130 @@ TEST_F(EditorController, ReplaceAllGivesTheEngineAlonesDocument)
 
     doc.model->undoManager()->undo();
     EXPECT_EQ(doc.model->mainTextString()->string(), before);
+}
+
+// Replace-all inside the selection through the controller: the same count
+// and re-opened text as the engine alone on a second copy, and that text is
+// the one predicted: every "e" of the selection, and nothing outside it,
+// made "E". One undo gives the text back.
+TEST_F(EditorController, ReplaceAllInTheSelectionGivesThePredictedDocument)
+{
+    OpenedDocument alone = openAndFlow(committedSamplePath());
+    const QString before = doc.model->mainTextString()->string();
+    const pf::Range selected = pf::makeRange(uint64_t(before.indexOf(QStringLiteral("sample"))) + 2, 300);
+    const pf::Ref<VXDocumentTextRange> selection = VXDocumentTextRange::plainRange(selected);
+    ASSERT_TRUE(select(selection));
+    pf::Ref<VXRegexGroup> find = literal(QStringLiteral("e"));
+    pf::Ref<VXRegexGroup> replace = literal(QStringLiteral("E"));
+    const uint64_t count = controller->replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+        *find, nullptr, 0, VXMatchLocationSelection, *replace, nullptr);
+    pf::Ref<VXDocumentSearch> engine = VXDocumentSearch::initWithDocumentModel(alone.model.get());
+    const VXDocumentReplaceAllResult alones =
+        engine->replaceAllRegexInDocumentRangeSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+            *find, selection.get(), nullptr, 0, VXMatchLocationSelection, *replace, nullptr);
+    const QString inside = before.mid(qsizetype(selected.location), qsizetype(selected.length));
+    EXPECT_GE(count, uint64_t(inside.count(QLatin1Char('e'))));
+    EXPECT_EQ(count, alones.replacements);
+    QString predicted = before;
+    predicted.replace(qsizetype(selected.location), qsizetype(selected.length), QString(inside).replace('e', 'E'));
+    OpenedDocument ours = saveAndReopen(doc.model.get());
+    OpenedDocument theirs = saveAndReopen(alone.model.get());
+    ASSERT_TRUE(ours.model && theirs.model);
+    EXPECT_EQ(ours.model->mainTextString()->string(), predicted);
+    EXPECT_EQ(theirs.model->mainTextString()->string(), predicted);
+
+    doc.model->undoManager()->undo();
+    EXPECT_EQ(doc.model->mainTextString()->string(), before);
+}
+
+// Replace replaces the match the last find selected, and selects the
+// replacement; with the selection moved, or the match replaced already, it
+// replaces nothing.
+TEST_F(EditorController, ReplaceReplacesTheMatchFoundAndSelectsTheReplacement)
+{
+    const QString before = doc.model->mainTextString()->string();
+    pf::Ref<VXRegexGroup> find = literal(QStringLiteral("sample"));
+    pf::Ref<VXRegexGroup> replace = literal(QStringLiteral("example"));
+    ASSERT_TRUE(select(VXDocumentTextRange::plainLocation(0)));
+    EXPECT_FALSE(controller->replaceWithRegexAttributes(*replace, nullptr)) << "nothing found yet";
+    ASSERT_TRUE(controller->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
+        *find, nullptr, 0, VXMatchLocationMainText, false));
+    const pf::Range found = controller->currentDocumentTextRange()->fineRange();
+    ASSERT_TRUE(controller->replaceWithRegexAttributes(*replace, nullptr));
+    EXPECT_EQ(controller->currentDocumentTextRange()->fineRange(), pf::makeRange(found.location, 7));
+    EXPECT_EQ(doc.model->mainTextString()->string().mid(qsizetype(found.location), 7), QStringLiteral("example"));
+    EXPECT_FALSE(controller->replaceWithRegexAttributes(*replace, nullptr)) << "replaced already";
+    doc.model->undoManager()->closeAllOpenGroups();
+    const QString replacedOnce = doc.model->mainTextString()->string();
+
+    pf::Ref<VXRegexGroup> letter = literal(QStringLiteral("e"));
+    ASSERT_TRUE(controller->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
+        *letter, nullptr, 0, VXMatchLocationMainText, false));
+    ASSERT_TRUE(select(controller->currentDocumentTextRange()->locationBySettingFineRange(pf::makeRange(0, 1))));
+    EXPECT_FALSE(controller->replaceWithRegexAttributes(*replace, nullptr)) << "the selection moved";
+    EXPECT_EQ(doc.model->mainTextString()->string(), replacedOnce);
+    doc.model->undoManager()->undo();
+    EXPECT_EQ(doc.model->mainTextString()->string(), before);
+}
+
+// Next reference steps through the references in reading order, of any kind
+// or only broken ones (their target was laid out nowhere), focusing the
+// pane; with none left it beeps, and the next step from there starts again
+// from the top.
+TEST_F(EditorController, NextReferenceStepsThroughTheReferencesAndWrapsAfterABeep)
+{
+    pf::Ref<pf::MutableAttributedString> text = doc.model->mainTextString()->mutableCopy();
+    const QString plain = text->string();
+    const uint64_t bookmarkAt = uint64_t(plain.indexOf(QStringLiteral("sample")));
+    const uint64_t firstAt = bookmarkAt + 40;
+    const uint64_t secondAt = bookmarkAt + 80;
+    const auto format = VXReferenceFormat::initWithFormatElementsFormatName(
+        {VXReferenceFormatElement::pageNumberElement()}, QStringLiteral("Page"));
+    const auto insertReference = [&](uint64_t at, const QString& target) {
+        auto reference = VXReference::referenceWithTargetIDFormatUniqueIDModelStringLength(
+            target, format, VXReference::generateReferenceUniqueID(), 1);
+        text->replaceCharactersInRangeWithAttributedString(pf::makeRange(at, 0),
+                                                           reference->modelString(text->attributesAtIndex(at, nullptr)).get());
+    };
+    insertReference(secondAt, QStringLiteral("nowhere"));
+    insertReference(firstAt, QStringLiteral("here"));
+    auto bookmark = pf::MutableAttributedString::create(QString(QChar(VXBookmarkCharacter)), text->attributesAtIndex(bookmarkAt, nullptr));
+    bookmark->addAttributeValueRange(kInlineBookmarkKey, VXBookmark::bookmarkWithTargetID(QStringLiteral("here")),
+                                     pf::makeRange(0, 1));
+    text->replaceCharactersInRangeWithAttributedString(pf::makeRange(bookmarkAt, 0), bookmark.get());
+    doc.model->mainTextWrapper()->setStringWithUndo(text.get());
+    doc.model->flowTextAndUpdateXrefs();
+
+    const auto targetOfSelection = [&]() -> QString {
+        pf::Ref<VXDocumentTextRange> at = controller->currentDocumentTextRange();
+        auto* reference = pf::as<VXReference>(
+            doc.model->mainTextString()->attributeAtIndex(kInlineReferenceKey, at->fineRange().location, nullptr));
+        return reference && at->length() > 0 ? reference->xRefTargetID() : QStringLiteral("none");
+    };
+    BeepCounter beeps;
+    struct Step {
+        int32_t kind;
+        bool backwards;
+        const char* target;   // selected afterwards; "none" when it beeps
+    };
+    ASSERT_TRUE(select(VXDocumentTextRange::plainLocation(0)));
+    const Step steps[] = {{0, false, "here"}, {0, false, "nowhere"}, {0, false, "none"}, {0, false, "here"},
+                          {1, false, "nowhere"}, {1, true, "none"}, {1, true, "nowhere"}, {0, true, "here"}};
+    int expectedBeeps = 0;
+    int expectedFocus = pane->focusRequests;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.target) + (step.backwards ? " backwards" : " forwards") + " kind " +
+                     std::to_string(step.kind));
+        const QString selectedBefore = targetOfSelection();
+        controller->findReferenceBackwards(step.kind, step.backwards);
+        if (QString::fromUtf8(step.target) == QStringLiteral("none")) {
+            EXPECT_EQ(beeps.beeps(), ++expectedBeeps);
+            EXPECT_EQ(targetOfSelection(), selectedBefore) << "the selection stays";
+        } else {
+            EXPECT_EQ(targetOfSelection(), QString::fromUtf8(step.target));
+            EXPECT_EQ(pane->focusRequests, ++expectedFocus);
+        }
+    }
 }
 
 TEST_F(EditorController, ASelectionTransformMovesThePanesSelection)

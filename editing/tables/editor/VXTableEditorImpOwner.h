@@ -12,6 +12,8 @@
 
 class VXAutotitleConfiguration;
 class VXCellSpec;
+class VXSpellChecker;
+class VXStyle;
 class VXTableEditorImp;
 class VXTrackChangesInfoProvider;
 
@@ -65,4 +67,12 @@ public:
     virtual std::optional<double> renderedTableWidthForTableEditor(VXTableEditorImp*) { return std::nullopt; }
     // True when the owner handled the key command.
     virtual bool tableEditorDoCommandBySelector(VXTableEditorImp*, const char*) { return false; }
+
+    // ---- styles and spelling ----
+    virtual void beepForTableEditor(VXTableEditorImp*) {}
+    virtual void showLockedStyleSetAlertForTableEditor(VXTableEditorImp*) {}
+    // Opens the style editor on a style made from the selection; false when
+    // the user cancelled (and without an editor).
+    virtual bool editStyleForTableEditor(VXStyle*, VXTableEditorImp*) { return false; }
+    virtual VXSpellChecker* spellCheckerForTableEditor(VXTableEditorImp*) { return nullptr; }
 };

@@ -20,7 +20,18 @@
 #include "model/attributes/values/VXCellBorder.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/language/VXTextLanguage.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
+#include "model/attributes/styles/table/VXTableStyle.h"
+#include "model/structures/spelling/VXSpellChecker.h"
+#include "model/structures/spelling/VXSpellingMarks.h"
 #include "pf/Number.h"
+
+#include <QProcess>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -58,8 +69,19 @@ public:
         return renderedCells;
     }
     std::optional<double> renderedTableWidthForTableEditor(VXTableEditorImp*) override { return renderedWidth; }
+    void beepForTableEditor(VXTableEditorImp*) override { ++beeps; }
+    bool editStyleForTableEditor(VXStyle* style, VXTableEditorImp*) override
+    {
+        edited.push_back(pf::Ref<VXStyle>(style));
+        return acceptStyleEditor;
+    }
+    VXSpellChecker* spellCheckerForTableEditor(VXTableEditorImp*) override { return spellChecker; }
 
     pf::Ref<VXChangeAuthor> author;
+    int beeps = 0;
+    bool acceptStyleEditor = false;
+    std::vector<pf::Ref<VXStyle>> edited;
+    VXSpellChecker* spellChecker = nullptr;
     int edits = 0, statusAdjustments = 0, refreshes = 0, tableDeletions = 0, positionChanges = 0;
     double position = 20;
     VXTableRowColumnAdditionDetails addition;
@@ -784,4 +806,128 @@ TEST_F(TableEditorTest, CommandUTogglesTheUnderlineFromTheFirstCell)
     ASSERT_TRUE(cells_->performKeyEquivalent(u'u', true));
     EXPECT_EQ(lineTypeAt(1, 0), 1);
     EXPECT_EQ(lineTypeAt(0, 1), -1);
+}
+
+// Styles made from the first selected cell: a paragraph style from the
+// set's style is a new "… copy" style (or the name given) that joins the set
+// and every selected cell; without a name the style editor names it, and
+// cancelling it changes nothing. Saving without overrides beeps.
+TEST_F(TableEditorTest, StylesMadeFromTheSelectionJoinTheStyleSetAndTheSelectedCells)
+{
+    VXStyleSet* set = model_->styleEnvironment()->styleSet();
+    ASSERT_TRUE(set && set->paragraphStylesArray() && set->characterStylesArray());
+    EXPECT_FALSE(cells_->saveParagraphStyleChanges(QString()));
+    EXPECT_EQ(tableOwner_.beeps, 1) << "no overrides to save";
+
+    const QString indent = allParagraphOverrideKeys()[0];
+    cells_->selectGridRect(rect(0, 0, 2, 1));
+    cells_->setCurrentParagraphAttributeValue(indent, pf::Number::withLongLong(12));
+    auto* base = pf::as<VXParagraphStyle>(cells_->firstCellTextAttributes()->objectForKey(xml_paragraph_style));
+    ASSERT_TRUE(base && set->paragraphStylesArray()->containsStyle(base));
+
+    EXPECT_FALSE(cells_->createNewParagraphStyle(QString())) << "the style editor was cancelled";
+    ASSERT_EQ(tableOwner_.edited.size(), 1u);
+    EXPECT_EQ(tableOwner_.edited[0]->styleName(), base->styleName() + " copy");
+    EXPECT_FALSE(set->paragraphStylesArray()->containsStyle(tableOwner_.edited[0].get()));
+
+    pf::Ref<VXParagraphStyle> made = cells_->createNewParagraphStyle(QStringLiteral("Cell body"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->styleName(), QStringLiteral("Cell body"));
+    EXPECT_TRUE(set->paragraphStylesArray()->containsStyle(made.get()));
+    EXPECT_TRUE(pf::isEqual(made->attributeForKey(indent), pf::Number::withLongLong(12).get())) << "the overrides went in";
+    for (const auto& [x, y, chosen] : {std::tuple{0, 0, true}, std::tuple{1, 0, true}, std::tuple{0, 1, false}}) {
+        auto* style = pf::as<VXParagraphStyle>(
+            documentTable()->cellAtGridPoint({x, y})->contents()->attributeAtIndex(xml_paragraph_style, 0, nullptr));
+        EXPECT_EQ(style == made.get(), chosen) << x << "," << y;
+    }
+
+    // A character style the same way, named by the editor. (The changed
+    // style set made the document set its texts again: as the window does,
+    // the editor is handed the table afresh.)
+    reselect(rect(0, 0, 2, 1));
+    ASSERT_TRUE(set->characterStylesArray()->defaultStyle());
+    cells_->setCurrentCharacterAttributeValue(kCharacterStyleKey, pf::Ref<pf::Object>(set->characterStylesArray()->defaultStyle()));
+    const QString size = allCharacterOverrideKeys()[1];
+    cells_->setCurrentCharacterAttributeValue(size, pf::Number::withLongLong(17));
+    tableOwner_.acceptStyleEditor = true;
+    pf::Ref<VXCharacterStyle> character = cells_->createNewCharacterStyle(QString());
+    ASSERT_TRUE(character);
+    EXPECT_TRUE(set->characterStylesArray()->containsStyle(character.get()));
+    EXPECT_TRUE(pf::isEqual(character->attributeForKeyVariation(size, 0), pf::Number::withLongLong(17).get()));
+    EXPECT_EQ(pf::as<VXCharacterStyle>(documentTable()->cellAtGridPoint({1, 0})->contents()->attributeAtIndex(kCharacterStyleKey, 0, nullptr)),
+              character.get());
+}
+
+// A table style made from the table's: "… copy" joins the set and the table.
+TEST_F(TableEditorTest, ATableStyleMadeFromTheTablesJoinsTheSetAndTheTable)
+{
+    VXStyleSet* set = model_->styleEnvironment()->styleSet();
+    ASSERT_TRUE(set && set->tableStylesArray());
+    set->tableStylesArray()->addStyle(tableStyle_.get());
+    EXPECT_FALSE(object_->createNewTableStyleOpenEditor(true)) << "the style editor was cancelled";
+    pf::Ref<VXTableStyle> made = object_->createNewTableStyleOpenEditor(false);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->styleName(), tableStyle_->styleName() + " copy");
+    EXPECT_TRUE(set->tableStylesArray()->containsStyle(made.get()));
+    EXPECT_EQ(documentTable()->tableDefinition()->tableStyle(), made.get());
+}
+
+namespace {
+
+// The words `hunspell -l` lists for the text with the dictionary.
+QSet<QString> hunspellListsMisspelled(const QString& text, const QString& dictionary)
+{
+    QProcess hunspell;
+    hunspell.start(QStringLiteral("hunspell"), {"-l", "-i", "utf-8", "-d", "/usr/share/hunspell/" + dictionary});
+    hunspell.write(text.toUtf8() + "\n");
+    hunspell.closeWriteChannel();
+    EXPECT_TRUE(hunspell.waitForFinished(30000));
+    QSet<QString> words;
+    for (const QString& line : QString::fromUtf8(hunspell.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+        words.insert(line.trimmed());
+    return words;
+}
+
+// The marked words of a cell's text.
+QSet<QString> markedWords(const pf::AttributedString* text)
+{
+    QSet<QString> words;
+    for (uint64_t at = 0; at < text->length();) {
+        const pf::Range marked = getNextMispelledRangeInRange(text, pf::makeRange(at, text->length() - at));
+        if (marked.location == pf::NotFound)
+            break;
+        words.insert(text->string().mid(qsizetype(marked.location), qsizetype(marked.length)));
+        at = pf::maxRange(marked);
+    }
+    return words;
+}
+
+} // namespace
+
+// Spell checking marks in the selected cells (every cell of the table in
+// object mode) exactly the words hunspell lists for the same words, and
+// nothing in the cells left out.
+TEST_F(TableEditorTest, SpellCheckingMarksTheSelectedCellsAsHunspellDoes)
+{
+    const std::vector<std::vector<QString>> words = {{QStringLiteral("The quick brwn fox"), QStringLiteral("jumsp over")},
+                                                     {QStringLiteral("the lazzy dog"), QStringLiteral("recieve tehm")}};
+    useTable(words);
+    VXSpellCheckerImp checker;
+    tableOwner_.spellChecker = &checker;
+    object_->setCurrentTextLanguage(VXTextLanguage::initWithNameIdentifierOpenTypeLanguageSpellingLanguageInputMethodID(
+        QStringLiteral("English"), QStringLiteral("test-en"), 0, QStringLiteral("en_US"), QString()));
+    makeEditors();
+    cells_->selectGridRect(rect(0, 0, 1, 2));
+    cells_->checkSpellingInSelection();
+    for (int64_t y = 0; y < 2; ++y)
+        for (int64_t x = 0; x < 2; ++x) {
+            SCOPED_TRACE(words[size_t(y)][size_t(x)].toStdString());
+            const QSet<QString> marked = markedWords(documentTable()->cellAtGridPoint({x, y})->contents());
+            EXPECT_EQ(marked, x == 0 ? hunspellListsMisspelled(words[size_t(y)][size_t(x)], QStringLiteral("en_US")) : QSet<QString>{});
+            EXPECT_EQ(marked.isEmpty(), x != 0) << "each cell has a misspelled word";
+        }
+    object_->checkSpellingInSelection();
+    const QSet<QString> everywhere = markedWords(documentTable()->cellAtGridPoint({1, 1})->contents());
+    EXPECT_EQ(everywhere, hunspellListsMisspelled(words[1][1], QStringLiteral("en_US")));
+    EXPECT_FALSE(everywhere.isEmpty());
 }

@@ -37,6 +37,22 @@ public:
         return nullptr;
     }
 
+    // The kind of the item under the identifier (1 a reference, 2 a target
+    // only references name, 3 and up the laid-out kinds of target); 0 when
+    // there is none.
+    virtual int32_t xRefItemTypeForKey(const QString& identifier) const
+    {
+        (void)identifier;
+        return 0;
+    }
+    // Whether the flows gave up on settling the reference under its unique
+    // identifier (its text still changed after the last of them).
+    virtual bool isPotentiallyProblematicReferenceForKey(const QString& identifier) const
+    {
+        (void)identifier;
+        return false;
+    }
+
     // Whether the map holds anything at all.
     virtual bool hasItems() const { return false; }
     // The identifiers of every target, those only references name included.
