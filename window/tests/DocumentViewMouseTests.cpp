@@ -8,6 +8,7 @@
 
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/container/VXTarsinDocumentWindow.h"
+#include "window/views/VXFieldViewInlineClicks.h"
 #include "window/views/VXTextDocumentView.h"
 
 #include "editing/multipart/editor/VXMultipartEditor.h"
@@ -270,7 +271,7 @@ TEST_F(DocumentViewMouse, ClicksDoubleAndTripleClicksShiftClicksAndDragsSelectWh
     ASSERT_TRUE(before && current);
     EXPECT_TRUE(current->isEqualToDocumentTextRange(before.get())) << "the note reference: " << qPrintable(current->description());
     press({onPage(1, 95, 290)});
-    pf::Ref<VXDocumentTextRange> picture = editor()->selectedInlineLocation();
+    pf::Ref<VXDocumentTextRange> picture = VXCurrentSelectionAsObject(*editor());
     ASSERT_TRUE(picture) << qPrintable(editor()->currentDocumentTextRange()->description());
     EXPECT_TRUE(picture->inlineType() == kILT_InlineElement || picture->inlineType() == kILT_WrappableInline);
 
@@ -289,7 +290,7 @@ TEST_F(DocumentViewMouse, TheFirstClickInATableSelectsItAsAnObjectAndTheNextGoes
     uitest::settle();
     press({atWord("written", 0.05)});
     press({atWord("Hello", 0.5)});
-    pf::Ref<VXDocumentTextRange> table = editor()->selectedInlineLocation();
+    pf::Ref<VXDocumentTextRange> table = VXCurrentSelectionAsObject(*editor());
     ASSERT_TRUE(table) << qPrintable(editor()->currentDocumentTextRange()->description());
     EXPECT_EQ(table->inlineType(), kILT_TableObject);
     pf::Ref<VXDocumentTextRange> current;

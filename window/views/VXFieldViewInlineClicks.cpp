@@ -1,5 +1,6 @@
 #include "window/views/VXFieldViewInlineClicks.h"
 
+#include "window/trackers/VXInlineElementDragging.h"
 #include "window/views/VXMouseWaiting.h"
 
 #include "editing/multipart/editor/VXMultipartEditor.h"
@@ -182,12 +183,32 @@ VXInlineClickResult VXViewHandleGraphicInlineClick(pf::ui::View& view, const pf:
         }
         location = VXGraphicInlineObjectLocation(location.get(), documentModel);
     }
-    // Dragging the object out and cropping it belong to the object trackers;
-    // without them a held press selects the object as a release does.
-    if (VXSelectionIsObject(editor, documentModel, location.get()))
-        return event.clickCount == 2 ? VXInlineClickToOwner : VXInlineClickContinueAsTextClick;
+    auto objectEditor = [&]() -> VXInlineElementEditor* {
+        if (VXInlineElementEditor* current = editor.currentInlineEditor())
+            return current;
+        return location->inlineType() == kILT_WrappableInline ? editor.wrappableInlineEditor() : editor.inlineEditor();
+    };
+    if (VXSelectionIsObject(editor, documentModel, location.get())) {
+        if (event.clickCount == 2)
+            return VXInlineClickToOwner;
+        VXInlineElementEditor* element = objectEditor();
+        if (!mouseWentUp && element) {
+            // Option moves a cropped picture inside its frame; otherwise a
+            // press that moves drags the object out.
+            if (VXInlineClickWithOption(event) && element->canModifyOffsetFromOrigin()) {
+                VXInlineCroppingInteraction(view, event, element);
+                return VXInlineClickHandled;
+            }
+            if (VXViewBeginGraphicObjectDrag(view, event, element, &mouseWentUp))
+                return VXInlineClickHandled;
+        }
+        return VXInlineClickContinueAsTextClick;
+    }
     if (!VXSelectObjectLocation(editor, documentModel, location.get(), kInlineClickScroll))
         return VXInlineClickSelectionChanged;
+    VXInlineElementEditor* element = objectEditor();
+    if (!mouseWentUp && element && VXViewBeginGraphicObjectDrag(view, event, element, &mouseWentUp))
+        return VXInlineClickHandled;
     return event.clickCount == 2 ? VXInlineClickToOwner : VXInlineClickHandled;
 }
 

@@ -220,11 +220,11 @@ bool VXTextDocumentView::handleTextClickAtLocation(const VXDocumentTextRange* lo
         return false;
     }
     // In a cell the table tracker follows the press: the cell's text while
-    // the mouse stays in it, whole cells once it leaves. (No table editor
-    // until the multipart editor has its table sub-editor.)
+    // the mouse stays in it, whole cells once it leaves.
     if (q->inTableCell() && q->inlineType() == kILT_None) {
         VXEditorController* controller = owner_->editorControllerForDocumentView(*this);
-        VXDocumentViewTableClicks clicks(editor, nullptr, controller ? controller->renderingAccessor() : nullptr);
+        VXDocumentViewTableClicks clicks(editor, editor.tableEditor(),
+                                         controller ? controller->renderingAccessor() : nullptr);
         if (clicks.handleTableCellClick(*this, event, q.get(), mouseWentUp,
                                         documentViewEditorModifierFlags(event.modifiers)))
             return false;
