@@ -299,6 +299,11 @@ TEST_F(DocumentViewMouse, TheFirstClickInATableSelectsItAsAnObjectAndTheNextGoes
     press({atWord("Hello", 0.03)});
     press({atWord("Hello", 0.97), 1, Qt::ShiftModifier});
     EXPECT_EQ(selectedText().toStdString(), "Hello");
+    // A drag from one cell into the next selects the cells.
+    press({atWord("English", 0.5, 1), 1, Qt::NoModifier, {atWord("English", 0.9, 1), atWord("Hello", 0.5)}});
+    current = editor()->currentDocumentTextRange();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->inlineType(), kILT_Table) << qPrintable(current->description());
     press({atWord("written", 0.05)});
     press({atWord("Hello", 0.5)});
     press({atWord("Hello", 0.5), 2});
