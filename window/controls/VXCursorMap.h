@@ -14,7 +14,7 @@
 
 // The pointer kinds of zones, numbered as the renderings' feature zones
 // number them.
-enum VXCursorType : int32_t {
+enum : int32_t {
     VXCursorTypeArrow = 0,
     VXCursorTypePointingHand = 1,
     VXCursorTypeIBeam = 2,

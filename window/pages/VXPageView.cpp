@@ -210,13 +210,17 @@ pf::Ref<VXDocumentTextRange> VXPageView::documentLocationAtPoint(pf::Point point
         return nullptr;
     const pf::Point inView = superview() ? superview()->convertPointToView(pointInSuperview, this) : pointInSuperview;
     const pf::Point onPage = viewPointToPage(inView);
-    // The rendered page counts its points from its top.
-    return page->documentLocationIgnoringFloatersAtPoint({onPage.x, page->bounds().size.height - onPage.y});
+    // The rendered page counts its points upwards from its bottom, as the
+    // page view's page space does.
+    return page->documentLocationIgnoringFloatersAtPoint(onPage);
 }
 
-void VXPageView::setTrackingGuides(std::vector<VXTrackingGuideLocation> guides)
+void VXPageView::setTrackingGuides(std::vector<pf::Ref<VXTrackingGuideLocation>> guides)
 {
-    if (guides == trackingGuides_)
+    const auto sameGuide = [](const pf::Ref<VXTrackingGuideLocation>& a, const pf::Ref<VXTrackingGuideLocation>& b) {
+        return a && b ? a->isEqualToTrackingGuideLocation(b.get()) : a == b;
+    };
+    if (std::equal(guides.begin(), guides.end(), trackingGuides_.begin(), trackingGuides_.end(), sameGuide))
         return;
     trackingGuides_ = std::move(guides);
     setNeedsDisplay();
@@ -283,12 +287,14 @@ void VXPageView::drawRect(pf::GraphicsContext& context, const pf::Rect&)
                                                                 owner_ ? owner_->renderingDelegate() : nullptr);
     }
     context.setFillColor(1, 0, 1, 0.9);
-    for (const VXTrackingGuideLocation& guide : trackingGuides_)
-        context.fillRect(guide.vertical ? pf::makeRect(guide.position - 0.5, guide.limitLocation, 1, guide.limitLength)
-                                        : pf::makeRect(guide.limitLocation, guide.position - 0.5, guide.limitLength, 1));
+    for (const pf::Ref<VXTrackingGuideLocation>& guide : trackingGuides_) {
+        const VXFloatRange limit = guide->limit();
+        context.fillRect(guide->vertical() ? pf::makeRect(guide->position() - 0.5, limit.location, 1, limit.length)
+                                           : pf::makeRect(limit.location, guide->position() - 0.5, limit.length, 1));
+    }
     context.restoreGState();
     for (VXExtraDrawingHandler* handler : extraDrawingHandlers_)
-        handler->extraDrawingHandlerDrawInContext(context, dark);
+        handler->extraDrawingHandlerDrawInContextDarkMode(&context, dark);
 }
 
 QString VXPageView::description() const

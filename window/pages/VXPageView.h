@@ -8,6 +8,8 @@
 
 #include "window/pages/VXPageEditorView.h"
 
+#include "editing/objects/guides/VXTrackingGuideLocation.h"
+#include "editing/objects/trackers/VXTracker.h"
 #include "editing/text/accessors/VXDocumentPageContainer.h"
 
 #include "document/flow/VXPlannedPage.h"
@@ -33,23 +35,6 @@ public:
     virtual bool pageViewShouldDrawFocused(VXPageView&) { return false; }
 };
 
-// Draws over a page, after the page itself.
-class VXExtraDrawingHandler {
-public:
-    virtual ~VXExtraDrawingHandler() = default;
-    virtual void extraDrawingHandlerDrawInContext(pf::GraphicsContext& context, bool darkMode) = 0;
-};
-
-// A guide line shown while something is dragged: at the position across
-// the page (page coordinates), from limit location over limit length.
-struct VXTrackingGuideLocation {
-    bool vertical = true;
-    double position = 0;
-    double limitLocation = 0;
-    double limitLength = 0;
-    bool operator==(const VXTrackingGuideLocation&) const = default;
-};
-
 // Where the page and the annotations pane lie in a page view.
 struct VXPageViewMeasurements {
     pf::Rect visiblePageRect{};
@@ -60,7 +45,7 @@ struct VXPageViewMeasurements {
     double annotationsPanePageOffset = 0;
 };
 
-class VXPageView : public pf::ui::View, public VXDocumentPage {
+class VXPageView : public pf::ui::View, public VXDocumentPage, public VXExtraDrawingView {
 public:
     // What a page always draws: background, floating elements, content,
     // the ghost inline indicators and frame guides.
@@ -116,10 +101,13 @@ public:
     // The text at a point of the superview.
     pf::Ref<VXDocumentTextRange> documentLocationAtPoint(pf::Point pointInSuperview);
 
-    void setTrackingGuides(std::vector<VXTrackingGuideLocation> guides);
-    void setExtraDrawingHandler(VXExtraDrawingHandler* handler);
-    void removeExtraDrwingHandler(VXExtraDrawingHandler* handler);
-    void refreshExtraDrawingInRect(const pf::Rect& rect) { setNeedsDisplayInRect(rect); }
+    // The guides a dragged object snaps to, drawn over the page (page
+    // coordinates).
+    void setTrackingGuides(std::vector<pf::Ref<VXTrackingGuideLocation>> guides);
+    // Extra drawing over the page, after the page itself.
+    void setExtraDrawingHandler(VXExtraDrawingHandler* handler) override;
+    void removeExtraDrwingHandler(VXExtraDrawingHandler* handler) override;
+    void refreshExtraDrawingInRect(pf::Rect rect) override { setNeedsDisplayInRect(rect); }
 
     // The options the page is rendered with now.
     uint32_t renderOptions();
@@ -135,7 +123,7 @@ private:
     pf::Ref<VXPageEditorView> editorView_;
     pf::Ref<VXRenderedPage> pageRendering_;
     std::vector<VXExtraDrawingHandler*> extraDrawingHandlers_;
-    std::vector<VXTrackingGuideLocation> trackingGuides_;
+    std::vector<pf::Ref<VXTrackingGuideLocation>> trackingGuides_;
     bool compactViewMode_ = false;
     bool annotationsPaneVisible_ = false;
     bool revisionMarksVisible_ = false;

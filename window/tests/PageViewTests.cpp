@@ -136,12 +136,13 @@ TEST(PageView, DrawsThePageScaledToItsTopWithGuidesAndExtraDrawers)
     VXPageView view(plan, &owner);
     view.setFrame(makeRect(0, 0, 297, 500));
     // A vertical guide at x = 300 of the page, over its whole height.
-    view.setTrackingGuides({{true, 300, 0, 842}});
+    view.setTrackingGuides(
+        {VXTrackingGuideLocation::trackingGuideLocationWithPositionLimitVertical(300, VXFloatRangeMake(0, 842), true)});
     struct Corner : VXExtraDrawingHandler {
-        void extraDrawingHandlerDrawInContext(pf::GraphicsContext& c, bool) override
+        void extraDrawingHandlerDrawInContextDarkMode(pf::GraphicsContext* c, bool) override
         {
-            c.setFillColor(0, 1, 0, 1);
-            c.fillRect(makeRect(0, 0, 4, 4));
+            c->setFillColor(0, 1, 0, 1);
+            c->fillRect(makeRect(0, 0, 4, 4));
         }
     } corner;
     view.setExtraDrawingHandler(&corner);
@@ -162,8 +163,8 @@ TEST(PageView, DrawsThePageScaledToItsTopWithGuidesAndExtraDrawers)
     EXPECT_EQ(plan->last->lastOptions, VXPageView::BaseRenderOptions | 0x100u);
 
     // A point of the page view's top left is the page's top left, counted
-    // from the top as rendered pages count.
+    // upwards from the page's bottom as rendered pages count.
     view.documentLocationAtPoint({0, 499.9});
-    EXPECT_NEAR(plan->last->asked.y, 0, 0.5);
+    EXPECT_NEAR(plan->last->asked.y, 842, 0.5);
     pf::ui::Appearance::clearOverride();
 }

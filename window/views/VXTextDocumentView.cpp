@@ -31,6 +31,8 @@ VXTextDocumentView::VXTextDocumentView()
     : screenBackgroundColor_(VXFColorWhite()), backgroundColor_(documentBackgroundColor())
 {
     adjustScrollBackgroundColorForIsCompact(true);
+    // The pointer follows the zones of the page under the mouse.
+    setTracksMouseMoves(true);
 }
 
 VXTextDocumentView::~VXTextDocumentView()
@@ -65,6 +67,8 @@ void VXTextDocumentView::setEnclosingScrollView(pf::ui::ScrollView* scrollView)
 
 void VXTextDocumentView::boundsChanged()
 {
+    // The pointer zones are cut to the visible part.
+    invalidateCursorMap();
     if (documentViewScrolled)
         documentViewScrolled();
 }
@@ -106,6 +110,8 @@ void VXTextDocumentView::reloadPages()
             page->setPagePlanWithoutRedraw(pf::Ref<VXPlannedPage>(plan));
         } else {
             page = static_cast<VXPageView*>(addSubview(std::make_unique<VXPageView>(pf::Ref<VXPlannedPage>(plan), owner_)));
+            // Presses on a page are this view's: it follows them across pages.
+            page->setIgnoresMouseEvents(true);
         }
         if (trackingGuidesPageIndexPlusOne_ == i + 1)
             page->setTrackingGuides(trackingGuides_);
@@ -124,6 +130,7 @@ void VXTextDocumentView::reloadPages()
 
 void VXTextDocumentView::positionPages()
 {
+    invalidateCursorMap();
     const pf::Size total = map_.totalSize();
     setFrame(pf::makeRect(frame().origin.x, frame().origin.y, total.width, total.height));
     const bool rtl = owner_ && owner_->documentBindingRTL();
@@ -299,7 +306,7 @@ void VXTextDocumentView::clearSpellingMarksRendering()
         page->clearSpellingMarksRendering();
 }
 
-void VXTextDocumentView::setTrackingGuides(uint64_t pageIndex, std::vector<VXTrackingGuideLocation> guides)
+void VXTextDocumentView::setTrackingGuides(uint64_t pageIndex, std::vector<pf::Ref<VXTrackingGuideLocation>> guides)
 {
     if (trackingGuidesPageIndexPlusOne_ > 0 && trackingGuidesPageIndexPlusOne_ <= pageViews_.size())
         pageViews_[trackingGuidesPageIndexPlusOne_ - 1]->setTrackingGuides({});
@@ -433,8 +440,3 @@ void VXTextDocumentView::scrollToEndOfDocument()
         scrollView_->scrollPoint({bounds().origin.x, bounds().origin.y + bounds().size.height});
 }
 
-void VXTextDocumentView::mouseDown(const pf::ui::MouseEvent&)
-{
-    if (makeFirstResponder() && becameFirstResponder)
-        becameFirstResponder();
-}

@@ -7,6 +7,7 @@
 //
 // It reaches the document only through its owner, the pane.
 
+#include "window/controls/VXCursorMap.h"
 #include "window/pages/VXPagePositioningMap.h"
 #include "window/pages/VXPageView.h"
 
@@ -17,14 +18,17 @@
 #include "pf/ui/View.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class VXDocumentTextRange;
 class VXEditorController;
 class VXMultipartEditor;
 class VXTextDocumentView;
+class VXTextFrameAccessor;
 
 namespace pf::ui {
+class Menu;
 class ScrollView;
 }
 
@@ -112,7 +116,7 @@ public:
     void clearSpellingMarksRendering();
     bool inhibitPageRefresh() const { return inhibitPageRefresh_; }
     void setInhibitPageRefresh(bool flag) { inhibitPageRefresh_ = flag; }
-    void setTrackingGuides(uint64_t pageIndex, std::vector<VXTrackingGuideLocation> guides);
+    void setTrackingGuides(uint64_t pageIndex, std::vector<pf::Ref<VXTrackingGuideLocation>> guides);
 
     // Scrolling.
     void scrollToPage(uint64_t pageIndex);
@@ -144,7 +148,30 @@ public:
     bool isOpaque() const { return true; }
     bool acceptsFirstResponder() const override { return true; }
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
+
+    // ---- the mouse (VXTextDocumentViewMouse.cpp) ----
+    // A press goes, in this order, to the object selected, the floating
+    // element, the note symbol, the table, the inline object and at last the
+    // text under it; every change is asked of the pane's editor.
     void mouseDown(const pf::ui::MouseEvent& event) override;
+    void rightMouseDown(const pf::ui::MouseEvent& event) override;
+    void mouseMoved(const pf::ui::MouseEvent& event) override;
+    void mouseExited(const pf::ui::MouseEvent& event) override;
+    void invalidateCursorMap() override;
+    // The text at a point of this view. With a limit, only the frames of the
+    // limit's own text (the main text across columns and pages, else the
+    // note, cell, header or text box it lies in) are hit, so that a drag
+    // stays in the text it began in.
+    pf::Ref<VXDocumentTextRange> documentLocationAtPointLimitingLocation(pf::Point point,
+                                                                        const VXDocumentTextRange* limit);
+    // The context menu of a right click at the point; none when there is
+    // nothing to offer.
+    std::unique_ptr<pf::ui::Menu> menuForEvent(const pf::ui::MouseEvent& event);
+    // Scrolls towards a point outside the visible part; whether it moved.
+    bool autoscroll(const pf::ui::MouseEvent& event);
+    // The pointer kind at a point of this view, from the cursor zones of the
+    // page under it; -1 where no zone is.
+    int32_t cursorTypeAtPoint(pf::Point point);
     void windowDidChangeMainStatus() override { refreshAllPages(); }
     // Sent when the view takes the keyboard (the pane becomes current).
     std::function<void()> becameFirstResponder;
@@ -214,6 +241,15 @@ private:
     void boundsChanged();
     void drawPageShadows(pf::GraphicsContext& context, const pf::Rect& visible) const;
     void drawCompactDividers(pf::GraphicsContext& context, const pf::Rect& visible) const;
+    // Mouse handling (VXTextDocumentViewMouse.cpp).
+    bool mouseDownOnce(const pf::ui::MouseEvent& event, VXMultipartEditor& editor, bool& mouseWentUp);
+    pf::Ref<pf::Array> allTextFramesAtPointLimitingLocation(pf::Point point, const VXDocumentTextRange* limit);
+    bool handleTextClickAtLocation(const VXDocumentTextRange* location, bool mouseWentUp,
+                                   const pf::ui::MouseEvent& event, VXMultipartEditor& editor);
+    void followTextDrag(const pf::ui::MouseEvent& event, const VXDocumentTextRange* limit, VXMultipartEditor& editor);
+    int32_t handleFloatingElementClick(const pf::ui::MouseEvent& event, pf::Ref<VXDocumentTextRange>& location,
+                                       bool& mouseWentUp, VXMultipartEditor& editor);
+    VXCursorMap* cursorMapForPageView(VXPageView* pageView);
 
     VXDocumentViewOwner* owner_ = nullptr;
     pf::ui::ScrollView* scrollView_ = nullptr;
@@ -224,5 +260,8 @@ private:
     bool cacheLastIsCompact_ = false;
     bool inhibitPageRefresh_ = false;
     uint64_t trackingGuidesPageIndexPlusOne_ = 0;
-    std::vector<VXTrackingGuideLocation> trackingGuides_;
+    std::vector<pf::Ref<VXTrackingGuideLocation>> trackingGuides_;
+    // The pointer zones of the page under the mouse, made on first need.
+    VXPageView* cursorMapPage_ = nullptr;
+    std::unique_ptr<VXCursorMap> cursorMap_;
 };

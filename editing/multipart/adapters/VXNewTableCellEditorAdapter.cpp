@@ -4,6 +4,8 @@
 #include "foundation/logging/VXLog.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/structures/tables/VXResolvedTableCellAttributes.h"
+#include "model/structures/tables/VXNewTableCell.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/text/ranges/VXQuantizing.h"
 
 VXNewTableCellEditorAdapter::VXNewTableCellEditorAdapter(pf::Ref<VXDocumentTextRange> cellLocation,
@@ -111,4 +113,77 @@ void VXNewTableCellEditorAdapter::documentEditorChangedInRangeDelta(VXDocumentEd
 void VXNewTableCellEditorAdapter::documentEditorUnderlyingDocumentStringChanged(VXDocumentEditor*, bool)
 {
     underlyingModelChanged();
+}
+
+// ---- the table around the cell ----
+
+VXGridRect VXNewTableCellEditorAdapter::cellGridRect() const
+{
+    pf::Ref<VXDocumentTextRange> table = tableRange();
+    if (!table || table->fineRange().location == pf::NotFound || !tableCellLocation_->inTableCell())
+        return VXGridRect{};
+    pf::Ref<pf::AttributedString> text = documentEditor_->attributedStringAtRange(table.get());
+    if (!text)
+        return VXGridRect{};
+    const VXTableRowGroupArray groups = VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(text.get(), table->fineOffset());
+    const uint64_t group = tableCellLocation_->tableOffset() - table->fineOffset();
+    if (group >= groups.size())
+        return VXGridRect{};
+    return VXNewTableRowGroup::cellGridRectWithRowGroupArrayRowOffsetCellIndex(groups, group, tableCellLocation_->cellIndex());
+}
+
+VXNewTableDefinition* VXNewTableCellEditorAdapter::tableDefinition() const
+{
+    auto* rowGroup = documentEditor_ && tableCellLocation_
+        ? pf::as<VXNewTableRowGroup>(documentEditor_->tableRowGroupAtLocation(tableCellLocation_.get()))
+        : nullptr;
+    return rowGroup ? rowGroup->tableDefinition() : nullptr;
+}
+
+bool VXNewTableCellEditorAdapter::hasTableStyleOverrides() const
+{
+    bool overrides = false;
+    applyTableInspection([&](VXNewTableEditorAdapter* table, VXGridRect) {
+        pf::Ref<pf::Dictionary> found = table->editableTable()->tableStyleOverrides();
+        overrides = found && !found->isEmpty();
+    });
+    return overrides;
+}
+
+void VXNewTableCellEditorAdapter::removeTextFormatting()
+{
+    applyTableModification([](VXNewTableEditorAdapter* table, VXGridRect cell) {
+        table->editableTable()->scanCellsInGridRect(cell, [](VXNewTableCell* each) {
+            const pf::Range all = pf::makeRange(0, each->contents()->length());
+            removeCharacterAttributesInRange(each->contents(), all);
+            removeParagraphAttributesInRange(each->contents(), all);
+        });
+    });
+}
+
+bool VXNewTableCellEditorAdapter::applyTableInspection(const TableBlock& block) const
+{
+    pf::Ref<VXDocumentTextRange> range = tableRange();
+    pf::Ref<VXNewTableEditorAdapter> table =
+        range ? VXNewTableEditorAdapter::initWithDocumentModelTableRange(documentEditor_, range.get()) : nullptr;
+    if (!table || !table->editableTable())
+        return false;
+    block(table.get(), cellGridRect());
+    return true;
+}
+
+bool VXNewTableCellEditorAdapter::applyTableModification(const TableBlock& block)
+{
+    pf::Ref<VXDocumentTextRange> range = tableRange();
+    pf::Ref<VXNewTableEditorAdapter> table =
+        range ? VXNewTableEditorAdapter::initWithDocumentModelTableRange(documentEditor_, range.get()) : nullptr;
+    if (!table || !table->editableTable()) {
+        VXLog_imp(1, "%s", "VXNewTableCellEditorAdapter: no table around the cell; nothing changed");
+        return false;
+    }
+    block(table.get(), cellGridRect());
+    // The write-back replaces row groups: the cell's string is read again.
+    table->flushChangesInEditableTable();
+    dropString();
+    return true;
 }

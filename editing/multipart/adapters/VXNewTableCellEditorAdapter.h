@@ -5,12 +5,16 @@
 // replacement of the damaged range. Any document change it did not cause
 // drops the string; the editor then takes a fresh one.
 
+#include "editing/tables/editor/VXNewTableEditorAdapter.h"
+
 #include "document/model/VXDocumentEditorClient.h"
 #include "model/structures/tables/VXResolvedTableCellAttributes.h"
 #include "model/text/editing/VXString.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 
 #include "pf/Object.h"
+
+#include <functional>
 
 class VXTarsinDocumentModel;
 
@@ -36,6 +40,19 @@ public:
     pf::Ref<VXResolvedTableCellAttributes> cellAttributes() const;
     // The whole table, in the text that holds it.
     pf::Ref<VXDocumentTextRange> tableRange() const;
+    // The cell's rectangle in table rows; a zero rectangle without a cell.
+    VXGridRect cellGridRect() const;
+    VXNewTableDefinition* tableDefinition() const;
+    bool hasTableStyleOverrides() const;
+    // The cell's text loses every character and paragraph attribute, so that
+    // the table style's cell formatting shows again.
+    void removeTextFormatting();
+    // Run a block on the table around the cell (a table adapter of its own)
+    // with the cell's rectangle; the modification writes the table back
+    // afterwards. False, with nothing run, when there is no table there.
+    using TableBlock = std::function<void(VXNewTableEditorAdapter*, VXGridRect)>;
+    bool applyTableInspection(const TableBlock& block) const;
+    bool applyTableModification(const TableBlock& block);
 
     void vxStringClientStringChangedDemage(VXString* string, VXTextModelDemage demage) override;
     void documentEditorChangedInRangeDelta(VXDocumentEditor* editor, VXDocumentTextRange* range,

@@ -3,6 +3,7 @@
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/VXTextModelStyleAdditions.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
 #include "model/structures/editing/VXStringEditing.h"
 #include "model/structures/textpart/VXStringAttributeOperations.h"
 #include "model/text/locations/VXTextLocationAccess.h"
@@ -49,6 +50,13 @@ void VXRenderedInlineEditorAdapter::setLocation(pf::Ref<VXDocumentTextRange> loc
     location_ = std::move(location);
     dropCellString();
     dropEditableString();
+    // Who inserted the element, when its insertion is a tracked change.
+    insertionAuthor_ = nullptr;
+    VXString* containing = containingString();
+    if (containing && fineOffset() < containing->length())
+        if (auto* insertion = pf::as<VXCharacterInsertionDeletion>(
+                containing->attributedString()->attributeAtIndex(kCharacterInsertionKey, fineOffset(), nullptr)))
+            insertionAuthor_ = insertion->author();
 }
 
 VXTextLocation VXRenderedInlineEditorAdapter::textLocation() const

@@ -11,6 +11,8 @@
 
 #include "pf/Object.h"
 
+class VXChangeAuthor;
+
 class VXRenderedInlineEditorAdapter : public pf::Object, public VXStringModelProvider, public VXStringClient {
 public:
     // `location` addresses the element's first placeholder character (the
@@ -25,6 +27,8 @@ public:
     // All zero without a location.
     VXTextLocation textLocation() const;
     VXString* parentString() const { return parentString_.get(); }
+    // The author of the tracked insertion that made the element; none.
+    VXChangeAuthor* insertionAuthor() const { return insertionAuthor_.get(); }
     // The cell's string in a cell, else the parent.
     VXString* containingString();
     // None (logged) outside a cell.
@@ -59,6 +63,7 @@ private:
     uint64_t editableStringGeneration_ = 0;
     pf::Ref<VXString> cellString_;
     pf::Ref<VXString> parentString_;
+    pf::Ref<VXChangeAuthor> insertionAuthor_;
     pf::Ref<VXDocumentTextRange> location_;
     int64_t blockUpdateNesting_ = 0;
 };

@@ -115,7 +115,7 @@ public:
     // Asked by the sub-editors' owner services.
     void lookupSelectedWordInDictionaryForMultipartEditor(VXMultipartEditor*);
     // The largest size an inline object may take where the caret is.
-    pf::Size limitingSizeForInlineObjectForMultipartEditor(VXMultipartEditor*);
+    pf::Size limitingSizeForInlineObjectForMultipartEditor(VXMultipartEditor*) override;
 
     const char* className() const override { return "VXEditorController"; }
 

@@ -29,11 +29,17 @@ VXMultipartEditor::VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocu
     hooterEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
         nullptr, true, false, true, false);
     noteEditor_ = makeTextEditor(this);
-    tableCellEditor_ = makeTextEditor(this);
+    tableCellEditor_ = VXTableCellEditor::initWithOwner(this);
+    tableEditor_ = VXMakeTableEditor(this, false);
+    tableObjectEditor_ = VXMakeTableEditor(this, true);
     textBoxEditor_ = makeTextEditor(this);
     annotationEditor_ = makeTextEditor(this);
+    autotitleEditor_ = makeTextEditor(this);
     citationEditor_ = makeTextEditor(this);
     hyperlinkEditor_ = makeTextEditor(this);
+    inlineEditor_ = VXInlineElementEditor::initWithOwner(this);
+    wrappableInlineEditor_ = VXInlineElementEditor::initWithOwner(this);
+    installFacets();
     currentEditor_ = mainFlowEditor_.get();
     setNavigationHistory(VXNavigationHistory::initWithOwner(this));
 }
@@ -44,6 +50,8 @@ VXMultipartEditor::~VXMultipartEditor()
     // back while they go.
     for (VXTextEditor* editor : allEditors())
         editor->resignClients();
+    inlineEditor_->resignClients();
+    wrappableInlineEditor_->resignClients();
     if (registeredUndoManager_)
         registeredUndoManager_->removeAllActionsWithTarget(this);
 }
@@ -54,17 +62,22 @@ pf::Ref<VXMultipartEditor> VXMultipartEditor::initWithOwnerDocumentEditorConfigu
     return pf::make<VXMultipartEditor>(owner, documentEditor, configurationMask);
 }
 
-std::array<VXTextEditor*, 8> VXMultipartEditor::allEditors() const
+std::array<VXTextEditor*, 9> VXMultipartEditor::allEditors() const
 {
-    return {mainFlowEditor_.get(), hooterEditor_.get(), noteEditor_.get(),  tableCellEditor_.get(),
+    return {mainFlowEditor_.get(), hooterEditor_.get(),  noteEditor_.get(),    tableCellEditor_.get(), autotitleEditor_.get(),
             citationEditor_.get(), hyperlinkEditor_.get(), textBoxEditor_.get(), annotationEditor_.get()};
+}
+
+const VXAutotitleConfiguration* VXMultipartEditor::autotitleConfiguration()
+{
+    return owner_ ? owner_->autotitleConfigurationForMultipartEditor(this) : nullptr;
 }
 
 // ---- lifecycle ----
 
 void VXMultipartEditor::reset()
 {
-    if (currentEditor_ != mainFlowEditor_.get())
+    if (currentEditor_ != mainFlowEditor_.get() || currentTableEditor_ || currentInlineEditor_)
         stopCurrentEditor(false);
     mainFlowEditor_->setSelectedRange(pf::makeRange(0, 0));
     mainFlowEditor_->adaptToNewString(true);
@@ -75,6 +88,10 @@ void VXMultipartEditor::disableTriggers()
 {
     for (VXTextEditor* editor : allEditors())
         editor->disableEditorTriggers();
+    tableEditor_.editor->disableEditorTriggers();
+    tableObjectEditor_.editor->disableEditorTriggers();
+    wrappableInlineEditor_->disableEditorTriggers();
+    inlineEditor_->disableEditorTriggers();
 }
 
 void VXMultipartEditor::enableTriggers()
@@ -84,6 +101,11 @@ void VXMultipartEditor::enableTriggers()
         setEditingState(state.get());
     for (VXTextEditor* editor : allEditors())
         editor->enableEditorTriggers();
+    tableEditor_.editor->enableEditorTriggers();
+    tableObjectEditor_.editor->enableEditorTriggers();
+    wrappableInlineEditor_->enableEditorTriggers();
+    inlineEditor_->enableEditorTriggers();
+    retakeReplacedTable();
 }
 
 void VXMultipartEditor::flushPendingChanges()
@@ -120,7 +142,4 @@ pf::Ref<VXTextFrameAccessorProvider> VXMultipartEditor::textFrameAccessorProvide
     return owner_ && at ? owner_->textFrameAccessorProviderForLocationForMultipartEditor(at.get(), this) : nullptr;
 }
 
-VXChangeAuthor* VXMultipartEditor::changeAuthor()
-{
-    return owner_ ? owner_->changeAuthorForMultipartEditor(this) : nullptr;
-}
+

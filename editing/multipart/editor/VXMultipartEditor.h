@@ -1,16 +1,23 @@
 #pragma once
 // The document-level editor of a pane. It owns one text editor for each kind
-// of text part (main text, headers and footers, notes, table cells), keeps
-// one of them current, binds it to the part being edited (through the
-// model's header/footer copy, the note's text or a cell adapter) and answers
-// as their owner what they ask about the document around them.
+// of text part (main text, headers and footers, notes, table cells) and two
+// table editors (cells selected as cells, a table selected as an object),
+// keeps one of them current, binds it to the part being edited (through the
+// model's header/footer copy, the note's text, a cell or table adapter) and
+// answers as their owner what they ask about the document around them.
 
+#include "editing/multipart/adapters/VXAutotitleInlineEditorAdapter.h"
 #include "editing/multipart/adapters/VXCitationEditorAdapter.h"
 #include "editing/multipart/adapters/VXHyperlinkEditorAdapter.h"
 #include "editing/multipart/adapters/VXNewTableCellEditorAdapter.h"
 #include "editing/multipart/adapters/VXTextBoxEditorAdapter.h"
 #include "editing/multipart/editor/VXEditingState.h"
 #include "editing/multipart/editor/VXMultipartEditorOwner.h"
+#include "editing/multipart/tablecell/VXTableCellEditor.h"
+#include "editing/objects/editors/VXDocumentInlineElementModel.h"
+#include "editing/objects/editors/VXInlineElementEditor.h"
+#include "editing/tables/editor/VXTableCommands.h"
+#include "editing/tables/editor/VXTableEditorMaking.h"
 #include "editing/text/navigation/VXNavigationHistory.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "editing/text/typing/VXTextEditorOwner.h"
@@ -27,6 +34,10 @@ enum : int32_t { VXMoveByTableCell = 5 };
 enum : int32_t { kAutotitleLevelForParagraphBreak = 9 };
 
 class VXCellSpec;
+class VXStyle;
+class VXEditUIProvider;
+class VXNewTableRowGroupRendering;
+class VXPasteboard;
 class VXAnnotation;
 class VXNote;
 class VXReference;
@@ -40,7 +51,12 @@ class VXMultipartEditor : public pf::Object,
                           public VXTrackChangesInfoProvider,
                           public VXNavigationHistoryOwner,
                           public VXElementLengthChangeNotificationClient,
-                          public VXContextualActionTarget {
+                          public VXContextualActionTarget,
+                          public VXTableEditorImpOwner,
+                          public VXTableCellEditorOwner,
+                          public VXAttributesEditorOwner,
+                          public VXAutotitleInlineEditorAdapterDelegate,
+                          public VXInlineElementEditorOwner {
 public:
     VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocumentModel* documentEditor,
                       uint64_t configurationMask);
@@ -68,12 +84,27 @@ public:
     VXTextEditor* mainFlowEditor() const { return mainFlowEditor_.get(); }
     VXTextEditor* hooterEditor() const { return hooterEditor_.get(); }
     VXTextEditor* noteEditor() const { return noteEditor_.get(); }
-    VXTextEditor* cellEditor() const { return tableCellEditor_.get(); }
+    VXTableCellEditor* cellEditor() const { return tableCellEditor_.get(); }
+    // Cells selected as cells; the table selected as one object.
+    VXTableEditor* tableEditor() const { return tableEditor_.editor; }
+    VXTableEditor* tableObjectEditor() const { return tableObjectEditor_.editor; }
+    // While one of the table editors is current no text editor is:
+    // currentEditor() is none and this answers it.
+    VXTableEditor* currentTableEditor() const { return currentTableEditor_; }
+    // An image or text box selected as an object, placed in its line or
+    // wrapped; while one is current no text editor is.
+    VXInlineElementEditor* inlineEditor() const { return inlineEditor_.get(); }
+    VXInlineElementEditor* wrappableInlineEditor() const { return wrappableInlineEditor_.get(); }
+    VXInlineElementEditor* currentInlineEditor() const { return currentInlineEditor_; }
+    bool hasCurrentEditor() const { return currentEditor_ || currentTableEditor_ || currentInlineEditor_; }
     VXNewTableCellEditorAdapter* tableCellEditorAdapter() const { return tableCellEditorAdapter_.get(); }
     VXTextEditor* textBoxEditor() const { return textBoxEditor_.get(); }
     VXTextBoxEditorAdapter* textBoxAdapter() const { return textBoxAdapter_.get(); }
     // Edits a comment's text in the model's copy of it.
     VXTextEditor* annotationEditor() const { return annotationEditor_.get(); }
+    // The title of a numbered heading or caption.
+    VXTextEditor* autotitleEditor() const { return autotitleEditor_.get(); }
+    VXAutotitleInlineEditorAdapter* autotitleAdapter() const { return autotitleAdapter_.get(); }
     // The shown texts of citations and hyperlinks.
     VXTextEditor* citationEditor() const { return citationEditor_.get(); }
     VXCitationEditorAdapter* citationAdapter() const { return citationAdapter_.get(); }
@@ -256,6 +287,99 @@ public:
     bool respondsToContextualAction(const QString& action) const override;
     bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
 
+    // ---- tables as a whole, and the cell being typed in
+    //      (tables/VXMultipartEditorTableServices.cpp) ----
+    // Rows or columns around the edited cell, the caret kept in that cell.
+    void insertRowsColumnsWithDetails(const VXTableRowColumnAdditionDetails& details);
+    // Runs the block on the table around the cell as one undoable change and
+    // puts the caret back into the same cell (the table selected as an
+    // object when the cell went away).
+    void applyTableStructureModificationForTableWithCellAtLocationBlock(
+        const VXDocumentTextRange* cellLocation, const std::function<void(VXEditableTable*)>& block);
+    // The drawn row group of the table at the location; none when not drawn.
+    VXNewTableRowGroupRendering* tableRowGroupRenderingForTableLocation(const VXDocumentTextRange* location);
+    // Percent of the table's free horizontal space before it; 0 when not drawn.
+    double relativeTablePositionForTableAtLocation(const VXDocumentTextRange* location);
+
+    // ---- VXTableEditorImpOwner ----
+    VXTrackChangesInfoProvider* trackChangesInfoProviderForTableEditor(VXTableEditorImp*) override { return this; }
+    const VXAutotitleConfiguration* autotitleConfigurationForTableEditor(VXTableEditorImp*) override;
+    void willPerformEditForTableEditor(VXTableEditorImp*) override;
+    void adjustStatusForTableEditor(VXTableEditorImp*) override;
+    // Deleted as text, with the paragraph break after it when the table
+    // stands alone in its paragraph.
+    pf::Range deleteTableForTableEditor(VXTableEditorImp* editor) override;
+    bool editingEnabledForTableEditor(VXTableEditorImp*) override;
+    void editTableObjectForEditor(VXTableEditorImp*) override;
+    double relativeTablePositionForTableEditor(VXTableEditorImp* editor) override;
+    void setRelativeTablePositionForTableEditor(double position, VXTableEditorImp* editor) override;
+    VXTableRowColumnAdditionDetails promptForRowColumnAdditionDetailsForTableEditor(VXTableEditorImp*) override;
+    // Return on a table selected as an object puts the caret into its first cell.
+    bool tableEditorDoCommandBySelector(VXTableEditorImp* editor, const char* selector) override;
+    void beepForTableEditor(VXTableEditorImp*) override
+    {
+        if (owner_)
+            owner_->beepForMultipartEditor(this);
+    }
+    void showLockedStyleSetAlertForTableEditor(VXTableEditorImp*) override
+    {
+        if (owner_)
+            owner_->showLockedStyleSetAlertForMultipartEditor(this);
+    }
+    bool editStyleForTableEditor(VXStyle* style, VXTableEditorImp*) override
+    {
+        return owner_ && owner_->editStyleForMultipartEditor(style, this);
+    }
+    VXSpellChecker* spellCheckerForTableEditor(VXTableEditorImp*) override
+    {
+        return owner_ ? owner_->spellCheckerForMultipartEditor(this) : nullptr;
+    }
+
+    // ---- VXTableCellEditorOwner ----
+    void willPerformEditForTableCellEditor(VXTableCellEditor*) override;
+    bool pasteFromPasteboardForTableCellEditor(VXPasteboard* pasteboard, VXTableCellEditor*) override;
+    bool canPerformTableCommandForTableCellEditor(int32_t command, VXTableCellEditor*) override;
+    void performTableCommandForTableCellEditor(int32_t command, VXTableCellEditor*) override;
+    void setTableGridSizeForTableCellEditor(VXGridSize size, VXTableCellEditor*) override;
+    void editTableAttributesForTableCellEditor(VXTableCellEditor*) override;
+    double relativeTablePositionForTableCellEditor(VXTableCellEditor*) override;
+    void setRelativeTablePositionForTableCellEditor(double position, VXTableCellEditor*) override;
+    void addTableConfigurationAttributesForTableCellEditor(const pf::Dictionary* attributes, VXTableCellEditor*) override;
+
+    // ---- the attribute facets of the sub-editors
+    //      (owner/VXMultipartEditorFacetServices.cpp) ----
+    // Working facets with configuration bit 1, else blockers.
+    pf::Ref<VXAttributesEditor> pageEditorImpWithOwner(VXAttributesEditorOwner* owner);
+    pf::Ref<VXAttributesEditor> sectionEditorImpWithOwner(VXAttributesEditorOwner* owner);
+    // The text a facet owned by this editor reads or changes, and its range
+    // there: the text around an inline object for paragraphs, lists,
+    // sections and pages; the main text at the page for a header's page.
+    VXString* stringModelForAttributesEditor(pf::Object* facet, bool willEdit) override;
+    pf::Range selectionRangeForAttributesEditor(pf::Object* facet) override;
+    const pf::Dictionary* nullStyleDictionaryForAttributesEditor(pf::Object*) override { return nullptr; }
+    pf::MutableDictionary* nullStyleMutableDictionaryForAttributesEditor(pf::Object*) override { return nullptr; }
+    void synchNullStyleForAttributesEditor(pf::Object*) override {}
+    void adjustStatusForAttributeEditor(pf::Object*) override;
+    void clearTypingSequanceForAttributesEditor(pf::Object*) override;
+    void scrollToSelectionForAttributesEditor(pf::Object*) override;
+    void blockTriggersForAttributesEditor(pf::Object*) override { disableTriggers(); }
+    void unblockTriggersForAttributesEditor(pf::Object*) override { enableTriggers(); }
+    void leaveUndoManagerOpenForAttributesEditor(pf::Object*) override;
+    const VXAutotitleConfiguration* autotitleConfigurationForEditor(pf::Object*) override;
+    VXChangeAuthor* changeAuthorForEditor(pf::Object*) override { return changeAuthor(); }
+    VXDocumentStyleEnvironment* styleEnvironmentForAttributesEditor(pf::Object*) override;
+    VXEditUIProvider* editUIProviderForAttributesEditor(pf::Object*) override;
+    bool editingEnabledForAttributesEditor(pf::Object*) override;
+    bool markerEditingEnabledForAttributesEditor(pf::Object*) override;
+    void showLockedStyleSetAlertForAttributesEditor(pf::Object*) override;
+    bool editStyleForAttributesEditor(VXStyle* style, pf::Object*) override;
+    pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForAttributesEditor(pf::Object*) override;
+    void beepForAttributesEditor(pf::Object*) override;
+    // A page change that removed the header or footer being edited sends
+    // the caret to the start of the main text.
+    void checkAndAbortDangelingHooterEditor(pf::Object* facet) override;
+    void flushHooterChangesForAttributesEditor(pf::Object*) override;
+
     // ---- drawing into the pages: the current editor's selection, caret
     // and marks (rendering/VXMultipartEditorDrawing.cpp) ----
     void drawBackgroundForObjectContextRenderOptionsDocumentTextRange(pf::Object* object, pf::GraphicsContext* context,
@@ -285,9 +409,39 @@ public:
     pf::Ref<VXDocumentTextRange> documentTextRangeForTextEditor(VXTextEditor*) override;
     VXDocumentStyleEnvironment* styleEnvironmentForTextEditor(VXTextEditor*) override;
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForTextEditor(VXTextEditor*) override;
+    // (owner/VXMultipartEditorInsertionFilter.cpp) Text from outside loses
+    // what the part it goes into cannot hold; its targets stay unique.
+    void filterMutableAttributedStringForInsertionInTextEditor(pf::MutableAttributedString* text, VXTextEditor*) override;
+    // The owner's client, told in document terms.
+    VXElementLengthChangeNotificationClient* lengthChangeNotificationClientForTextEditor(VXTextEditor*) override;
+    VXNoteStreamContainer* noteStreamContainerForTextEditor(VXTextEditor*) override;
+    // The edited note moves to the stream, in one undo step; the same
+    // stream changes nothing.
+    void changeStreamForEditedNoteForTextEditor(VXNoteStream* stream, VXTextEditor*) override;
     // ---- VXTrackChangesInfoProvider ----
+    // None while the author edits the text of an element they inserted
+    // with changes tracked: that text is part of the insertion.
     VXChangeAuthor* changeAuthor() override;
     bool textEditorDoCommandBySelector(VXTextEditor* editor, const QString& selector) override;
+    // ---- VXInlineElementEditorOwner (objects/VXMultipartEditorObjectServices.cpp) ----
+    void adjustToEditorStatus(VXInlineElementEditor*) override;
+    VXUndoManager* undoManager() override;
+    void editInlineElementForEditor(VXInlineElementEditor*) override;
+    void editInlineElementEquationForEditor(VXInlineElementEditor*) override;
+    void insertImageForEditor(VXInlineElementEditor*) override;
+    void navigateToReferenceToTargetForInlineElementEditor(const QString& target, VXInlineElementEditor*) override;
+    pf::Size limitingSizeForInlineObjectForInlineElementEditor(VXInlineElementEditor*) override;
+    VXAttributesEditorOwner* attributesEditorOwnerForInlineElementEditor(VXInlineElementEditor*) override { return this; }
+    pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForInlineElementEditor(
+        const VXDocumentTextRange* location, VXInlineElementEditor*) override;
+    // Return on an object placed in its line puts the caret after it.
+    bool inlineElementEditorDoCommandBySelector(VXInlineElementEditor*, const QString& selector) override;
+    // After an object became wrapped (placed in its line), its location is
+    // selected again as the other kind.
+    void switchToWrappableInlineForEditor(VXInlineElementEditor*);
+    void switchToNormalInlineForEditor(VXInlineElementEditor*);
+    // ---- VXAutotitleInlineEditorAdapterDelegate ----
+    const VXAutotitleConfiguration* autotitleConfiguration() override;
     // ---- VXNavigationHistoryOwner ----
     VXUndoManager* undoManagerForNavigationHistory(VXNavigationHistory*) override;
     pf::Ref<VXNavigationHistoryLocationInfo> currentInfoForNavigationHistory(VXNavigationHistory* history) override;
@@ -302,13 +456,28 @@ private:
     // `atomic` is set when the choice made or dropped one of the model's
     // copies (a comment's).
     bool chooseEditorForRange(const VXDocumentTextRange* range, const pf::Ref<pf::Object>& cachedAdaptor, bool* atomic);
+    bool chooseTableEditor(const VXDocumentTextRange* range, bool objectMode);
+    void installFacets();
+    void setSectionAndPageFacets(VXTextEditor* editor, bool sectionWorks, bool pageWorks);
+    void setSectionAndPageFacetsOfObjectEditor(VXInlineElementEditor* editor, bool works);
+    // The section and page facets of the cell, text-box, citation and link
+    // editors follow the part entered.
+    void setFacetsForEnteredPart(VXTextEditor* editor, const VXDocumentPart* part);
+    // After an undo or redo: a table editor whose table was replaced takes
+    // the table found at its place again.
+    void retakeReplacedTable();
+    // The table of the edited cell selected as a cell selection, the table
+    // editor current; false when that failed.
+    bool selectTableOfCurrentCell(const VXDocumentTextRange* cell);
+    // The table editor the owner questions of the table editors name.
+    VXTableEditor* tableEditorNamed(const VXTableEditorImp* editor) const;
+    void setTablePositionWithEditableTable(const VXDocumentTextRange* location, double position, VXEditableTable* table);
     bool chooseEditorForInline(const VXDocumentTextRange* range, const pf::Ref<pf::Object>& cachedAdaptor, bool* atomic);
     // The sub-editors in the order triggers are suspended and resumed.
-    std::array<VXTextEditor*, 8> allEditors() const;
+    std::array<VXTextEditor*, 9> allEditors() const;
     pf::Ref<VXDocumentPart> currentPart();
     // The adapter of the citation or hyperlink editor when one is current.
     VXRenderedInlineEditorAdapter* currentRenderedInlineAdapter() const;
-    VXCharacterEdge movementStartEdge(int32_t direction, bool useHint) const;
     bool returnOnSelectedElement();
     VXXRefMap* xrefMap();
     pf::Ref<VXDocumentTextRange> moveTextLocation(const VXDocumentTextRange* location, int32_t direction,
@@ -322,11 +491,23 @@ private:
     pf::Ref<VXTextEditor> hooterEditor_;
     pf::Ref<VXTextEditor> noteEditor_;
     pf::Ref<VXNote> currentNoteObject_;
-    pf::Ref<VXTextEditor> tableCellEditor_;
+    pf::Ref<VXTableCellEditor> tableCellEditor_;
+    VXMadeTableEditor tableEditor_;
+    VXMadeTableEditor tableObjectEditor_;
+    VXTableEditor* currentTableEditor_ = nullptr;
     pf::Ref<VXNewTableCellEditorAdapter> tableCellEditorAdapter_;
     pf::Ref<VXTextEditor> textBoxEditor_;
     pf::Ref<VXTextBoxEditorAdapter> textBoxAdapter_;
     pf::Ref<VXTextEditor> annotationEditor_;
+    pf::Ref<VXInlineElementEditor> inlineEditor_;
+    pf::Ref<VXInlineElementEditor> wrappableInlineEditor_;
+    pf::Ref<VXDocumentInlineElementModel> inlineAdaptor_;
+    VXInlineElementEditor* currentInlineEditor_ = nullptr;
+    pf::Ref<VXLengthChangeRelay> lengthChangeRelay_;
+    // The text around a selected object, kept while a facet works on it.
+    pf::Ref<VXString> facetWrapper_;
+    pf::Ref<VXTextEditor> autotitleEditor_;
+    pf::Ref<VXAutotitleInlineEditorAdapter> autotitleAdapter_;
     pf::Ref<VXTextEditor> citationEditor_;
     pf::Ref<VXCitationEditorAdapter> citationAdapter_;
     pf::Ref<VXTextEditor> hyperlinkEditor_;

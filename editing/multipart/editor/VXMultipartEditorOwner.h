@@ -2,6 +2,7 @@
 // What the multipart editor asks of its owner (a document pane's editor
 // controller, a rich-text field).
 
+#include "editing/tables/editor/VXTableEditorImpOwner.h"
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 
 #include "pf/Dictionary.h"
@@ -14,6 +15,12 @@
 class VXAutotitleConfiguration;
 class VXChangeAuthor;
 class VXDocumentStyleEnvironment;
+class VXNoteStreamContainer;
+namespace pf {
+class MutableAttributedString;
+}
+class VXEditUIProvider;
+class VXStyle;
 class VXDocumentTextRange;
 class VXMultipartEditor;
 class VXSpellChecker;
@@ -83,6 +90,26 @@ public:
     // Opens the editor of the object at the location (a hyperlink, a
     // reference, a bookmark, ...).
     virtual void editObjectAtLocationForMultipartEditor(const VXDocumentTextRange*, VXMultipartEditor*) {}
+    // How many rows or columns to add, and where; a count of 0 is a cancel.
+    virtual VXTableRowColumnAdditionDetails promptForRowColumnAdditionDetailsForMultipartEditor(VXMultipartEditor*)
+    {
+        return {};
+    }
+    virtual void editTableAttributesForMultipartEditor(VXMultipartEditor*) {}
+    // Runs first on every text inserted from outside.
+    virtual void filterMutableAttributedStringForInsertionInMultipartEditor(pf::MutableAttributedString*, VXMultipartEditor*) {}
+    // Told of length changes of elements (a pane's layout); none.
+    virtual pf::Ref<pf::Object> lengthChangeClientForMultipartEditor(VXMultipartEditor*) { return nullptr; }
+    virtual VXNoteStreamContainer* noteStreamContainerForMultipartEditor(VXMultipartEditor*) { return nullptr; }
+    // The largest size an inline object may take where the caret is.
+    virtual pf::Size limitingSizeForInlineObjectForMultipartEditor(VXMultipartEditor*) { return {1e9, 1e9}; }
+    virtual void editEquationAtLocationForMultipartEditor(const VXDocumentTextRange*, VXMultipartEditor*) {}
+    virtual void insertImageForMultipartEditor(VXMultipartEditor*) {}
+    // The palettes of the window; none where no palettes run.
+    virtual VXEditUIProvider* editUIProviderForMultipartEditor(VXMultipartEditor*) { return nullptr; }
+    virtual void showLockedStyleSetAlertForMultipartEditor(VXMultipartEditor*) {}
+    // True when the user confirmed the style.
+    virtual bool editStyleForMultipartEditor(VXStyle*, VXMultipartEditor*) { return false; }
     // The dialog of a new inline object (a link, a reference): the edited
     // object, or none when the user cancelled.
     virtual pf::Ref<pf::Object> editInlineObjectSurroundingAttributesForMultipartEditor(pf::Object* object,

@@ -10,8 +10,10 @@
 #include "foundation/logging/VXLog.h"
 #include "model/structures/navigation/VXNoteTextLocation.h"
 #include "model/structures/notes/VXNote.h"
+#include "model/text/ranges/VXQuantizing.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -36,6 +38,17 @@ pf::Range clampedToText(pf::Range range, uint64_t length)
     return pf::makeRange(start, std::min(range.length, length - start));
 }
 
+// A cell selection asked for past the table's last cell ends at it.
+pf::Range clampedToCells(pf::Range range, VXTableEditor* editor)
+{
+    VXEditableTable* table = editor->tableRepresentation(false);
+    const uint64_t cells = table ? table->cells().size() : 0;
+    if (cells == 0)
+        return pf::makeRange(0, 0);
+    const uint64_t start = std::min<uint64_t>(range.location, cells - 1);
+    return pf::makeRange(start, std::min<uint64_t>(range.length, cells - 1 - start));
+}
+
 bool samePart(const VXDocumentTextRange* a, const VXDocumentTextRange* b)
 {
     if (!a || !b)
@@ -54,6 +67,9 @@ bool VXMultipartEditor::selectDocumentTextRangeScroll(const VXDocumentTextRange*
 
 bool VXMultipartEditor::needToSwitchForDocumentTextRange(const VXDocumentTextRange* range)
 {
+    // A table editor whose table was replaced (by an undo) takes it again.
+    if (currentTableEditor_ && (!currentTableEditor_->adapter() || !currentTableEditor_->adapter()->isIntact()))
+        return true;
     pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
     if (!current || !range)
         return true;
@@ -99,8 +115,13 @@ bool VXMultipartEditor::selectDocumentTextRangeScrollCachedAdaptorCanApplyChange
     // A range the model no longer holds (its part was deleted meanwhile). A
     // header or footer is edited in a copy made or reused below, so only its
     // page range must still exist.
+    // An object selected as one has no text of its own to check: the object
+    // must still stand at its place.
+    const VXInlineLocationType inlineType = target->inlineType();
     const bool exists = partOf(target.get())->isHooterType()
         ? partOf(target.get())->pageRangeStart() < documentEditor_->mainTextString()->length()
+        : inlineType == kILT_InlineElement || inlineType == kILT_WrappableInline
+        ? pf::make<VXDocumentInlineElementModel>(documentEditor_, target)->modelObject() != nullptr
         : documentEditor_->validateLocation(target.get());
     if (!exists) {
         VXLog_imp(1, "%s", "selectDocumentTextRange: range no longer in the document");
@@ -147,6 +168,24 @@ bool VXMultipartEditor::selectDocumentTextRangeScrollCachedAdaptorCanApplyChange
         currentNotePointer_ = partOf(target.get())->notePointer();
         updateCurrentNoteObject();
     }
+    if (currentInlineEditor_) {
+        currentInlineEditor_->startWorking();
+        if (need && owner_)
+            owner_->editorChangedForMultipartEditor(this);
+        if (owner_ && owner_->shouldFocusEditorAfterSwitchForMultipartEditor(this))
+            currentInlineEditor_->setIsFocused(true);
+        return true;
+    }
+    if (currentTableEditor_) {
+        // A cell selection's fine range counts cells.
+        currentTableEditor_->startWorking();
+        currentTableEditor_->setSelectedRange(clampedToCells(target->fineRange(), currentTableEditor_));
+        if (need && owner_)
+            owner_->editorChangedForMultipartEditor(this);
+        if (owner_ && owner_->shouldFocusEditorAfterSwitchForMultipartEditor(this))
+            currentTableEditor_->setIsFocused(true);
+        return true;
+    }
     if (!currentEditor_)
         return true;
     currentEditor_->startWorking();
@@ -157,6 +196,29 @@ bool VXMultipartEditor::selectDocumentTextRangeScrollCachedAdaptorCanApplyChange
         currentEditor_->setIsFocused(true);
     scrollToShowSelection(scroll);
     return true;
+}
+
+void VXMultipartEditor::retakeReplacedTable()
+{
+    VXTableEditor* table = currentTableEditor_;
+    if (!table || (table->adapter() && table->adapter()->isIntact()))
+        return;
+    pf::Ref<VXDocumentTextRange> where = currentDocumentTextRange();
+    pf::Ref<VXDocumentTextRange> at = table->tableRange() ? table->tableRange()->startLocation() : nullptr;
+    // The same table at the same place when it is still there, else the
+    // caret where it stood.
+    if (where && selectDocumentTextRangeScrollCachedAdaptorCanApplyChangesGraceful(where.get(), 0, nullptr, true, false) &&
+        currentTableEditor_ && currentTableEditor_->adapter() && currentTableEditor_->adapter()->isIntact())
+        return;
+    VXLog_imp(1, "%s", "the edited table is gone; the caret goes where it stood");
+    stopCurrentEditor(false);
+    const uint64_t length = documentEditor_->mainTextString()->length();
+    pf::Ref<VXDocumentTextRange> caret = at && documentEditor_->validateLocation(at.get())
+        ? at
+        : VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
+                                                                          pf::makeRange(length > 0 ? length - 1 : 0, 0));
+    if (!selectDocumentTextRangeScrollCachedAdaptorCanApplyChangesGraceful(caret.get(), 0, nullptr, true, false))
+        currentEditor_ = mainFlowEditor_.get();
 }
 
 void VXMultipartEditor::bindTextEditor(VXTextEditor* editor, pf::Ref<VXString> text)
@@ -183,6 +245,9 @@ bool VXMultipartEditor::chooseEditorForRange(const VXDocumentTextRange* range, c
             pf::Ref<VXDocumentTextRange>(const_cast<VXDocumentTextRange*>(range)), documentEditor_);
         tableCellEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
             tableCellEditorAdapter_.get(), true, false, true, false);
+        // A cell of a header or footer may take autotitles (page numbers).
+        tableCellEditor_->setCellEditorOwnerAdapterAllowAutotitles(this, tableCellEditorAdapter_.get(), part->isHooterType());
+        setFacetsForEnteredPart(tableCellEditor_.get(), part);
         tableCellEditor_->adaptToNewString(true);
         currentEditor_ = tableCellEditor_.get();
         return true;
@@ -198,6 +263,28 @@ bool VXMultipartEditor::chooseEditorForRange(const VXDocumentTextRange* range, c
         return true;
     }
     currentEditor_ = mainFlowEditor_.get();
+    return true;
+}
+
+bool VXMultipartEditor::chooseTableEditor(const VXDocumentTextRange* range, bool objectMode)
+{
+    pf::Ref<VXDocumentTextRange> outside = range->locationBySteppingOutOfInline();
+    pf::Ref<pf::AttributedString> text = documentEditor_->stringForDocumentPart(partOf(range).get());
+    const uint64_t tableOffset = VXTextLocationRootOffset(range->location());
+    if (!text || tableOffset >= text->length()) {
+        VXLog_imp(1, "%s", "selectDocumentTextRange: no table at the location");
+        return false;
+    }
+    const pf::Range run = getTableRangeAtOffset(text.get(), tableOffset);
+    pf::Ref<VXNewTableEditorAdapter> adapter = VXNewTableEditorAdapter::initWithDocumentModelTableRange(
+        documentEditor_, outside->locationBySettingFineRange(run).get());
+    if (!adapter) {
+        VXLog_imp(1, "%s", "selectDocumentTextRange: no table at the location");
+        return false;
+    }
+    VXTableEditor* editor = objectMode ? tableObjectEditor_.editor : tableEditor_.editor;
+    editor->setModelFocusedSectionHint(adapter, objectMode ? tableOffset - run.location : 0);
+    currentTableEditor_ = editor;
     return true;
 }
 
@@ -220,6 +307,22 @@ bool VXMultipartEditor::chooseEditorForInline(const VXDocumentTextRange* range, 
         currentEditor_ = annotationEditor_.get();
         return true;
     }
+    case kILT_Autotitle: {
+        VXString* main = documentEditor_->mainTextWrapper();
+        const uint64_t at = VXTextLocationRootOffset(range->location());
+        const pf::Range run = at < main->length() ? main->getAutotitleRangeAtOffset(at) : pf::makeRange(pf::NotFound, 0);
+        if (run.location == pf::NotFound) {
+            VXLog_imp(1, "%s", "selectDocumentTextRange: no autotitle at the location");
+            return false;
+        }
+        autotitleAdapter_ = VXAutotitleInlineEditorAdapter::initWithParentStringAutotitleOffsetDelegate(
+            pf::Ref<VXString>(main), run.location, this);
+        autotitleEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            autotitleAdapter_.get(), false, false, false, false);
+        autotitleEditor_->adaptToNewString(true);
+        currentEditor_ = autotitleEditor_.get();
+        return true;
+    }
     case kILT_Citation:
     case kILT_Hyperlink: {
         pf::Ref<VXDocumentTextRange> placeholder = range->locationBySteppingOutOfInline();
@@ -235,15 +338,36 @@ bool VXMultipartEditor::chooseEditorForInline(const VXDocumentTextRange* range, 
             editor = hyperlinkEditor_.get();
             adapter = hyperlinkAdapter_.get();
         }
+        setFacetsForEnteredPart(editor, partOf(range).get());
         editor->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
             adapter, false, false, false, false);
         editor->adaptToNewString(true);
         currentEditor_ = editor;
         return true;
     }
+    case kILT_Table:
+    case kILT_TableObject:
+        return chooseTableEditor(range, range->inlineType() == kILT_TableObject);
+    case kILT_InlineElement:
+    case kILT_WrappableInline: {
+        VXInlineElementEditor* editor =
+            range->inlineType() == kILT_WrappableInline ? wrappableInlineEditor_.get() : inlineEditor_.get();
+        pf::Ref<VXDocumentTextRange> location(const_cast<VXDocumentTextRange*>(range));
+        inlineAdaptor_ = pf::make<VXDocumentInlineElementModel>(documentEditor_, location);
+        if (!inlineAdaptor_->modelObject()) {
+            VXLog_imp(1, "%s", "selectDocumentTextRange: no object at the location");
+            inlineAdaptor_ = nullptr;
+            return false;
+        }
+        setSectionAndPageFacetsOfObjectEditor(editor, partOf(range)->isMainColumn());
+        editor->setLocationStringModel(location, inlineAdaptor_);
+        currentInlineEditor_ = editor;
+        return true;
+    }
     case kILT_TextBox:
         textBoxAdapter_ = VXTextBoxEditorAdapter::initWithTextBoxLocationDocumentEditor(range->locationBySteppingOutOfInline(),
                                                                                        documentEditor_);
+        setFacetsForEnteredPart(textBoxEditor_.get(), partOf(range).get());
         textBoxEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
             textBoxAdapter_.get(), false, false, true, false);
         textBoxEditor_->adaptToNewString(true);
@@ -262,6 +386,18 @@ void VXMultipartEditor::stopCurrentEditor(bool graceful)
     if (stopped)
         stopped->stopWorking(graceful);
     currentEditor_ = nullptr;
+    if (VXTableEditor* table = std::exchange(currentTableEditor_, nullptr)) {
+        table->stopWorking(graceful);
+        table->setModelFocusedSectionHint(nullptr, 0);
+    }
+    if (VXInlineElementEditor* object = std::exchange(currentInlineEditor_, nullptr)) {
+        object->stopWorking(graceful);
+        object->setLocationStringModel(
+            VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
+                                                                            pf::makeRange(pf::NotFound, 0)),
+            nullptr);
+        inlineAdaptor_ = nullptr;
+    }
     if (owner_)
         owner_->willStopCurrentEditorForMultipartEditor(this);
     currentNotePointer_ = VXNotePointerMakeEmpty();
@@ -274,7 +410,12 @@ void VXMultipartEditor::stopCurrentEditor(bool graceful)
     } else if (stopped == tableCellEditor_.get()) {
         stopped->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
             nullptr, true, false, true, false);
+        tableCellEditor_->setCellEditorOwnerAdapterAllowAutotitles(nullptr, nullptr, false);
         tableCellEditorAdapter_ = nullptr;
+    } else if (stopped == autotitleEditor_.get()) {
+        stopped->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            nullptr, false, false, false, false);
+        autotitleAdapter_ = nullptr;
     } else if (stopped == citationEditor_.get() || stopped == hyperlinkEditor_.get()) {
         stopped->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
             nullptr, false, false, false, false);
@@ -298,6 +439,10 @@ pf::Ref<VXString> VXMultipartEditor::currentDocumentPartWrapperWithOverrideDocum
 
 pf::Ref<VXDocumentPart> VXMultipartEditor::currentPart()
 {
+    if (currentInlineEditor_)
+        return inlineAdaptor_ ? partOf(inlineAdaptor_->location()) : nullptr;
+    if (currentTableEditor_)
+        return currentTableEditor_->tableRange() ? partOf(currentTableEditor_->tableRange()) : nullptr;
     if (!currentEditor_)
         return nullptr;
     if (currentEditor_ == hooterEditor_.get())
@@ -308,6 +453,8 @@ pf::Ref<VXDocumentPart> VXMultipartEditor::currentPart()
         return tableCellEditorAdapter_ ? partOf(tableCellEditorAdapter_->tableCellLocation()) : nullptr;
     if (currentEditor_ == textBoxEditor_.get())
         return textBoxAdapter_ ? partOf(textBoxAdapter_->textBoxLocation()) : nullptr;
+    if (currentEditor_ == autotitleEditor_.get())
+        return VXDocumentPart::mainColumnPart();
     if (VXRenderedInlineEditorAdapter* adapter = currentRenderedInlineAdapter())
         return partOf(adapter->location());
     if (currentEditor_ == annotationEditor_.get())
@@ -326,6 +473,20 @@ VXRenderedInlineEditorAdapter* VXMultipartEditor::currentRenderedInlineAdapter()
 
 pf::Ref<VXDocumentTextRange> VXMultipartEditor::currentDocumentTextRange()
 {
+    if (currentInlineEditor_)
+        return inlineAdaptor_ ? pf::Ref<VXDocumentTextRange>(inlineAdaptor_->location()) : nullptr;
+    if (VXTableEditor* table = currentTableEditor_) {
+        if (!table->tableRange())
+            return nullptr;
+        const uint64_t start = table->tableRange()->fineOffset();
+        if (table->objectMode())
+            return VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(
+                currentPart(), VXTextLocationRangeMake(VXTextLocationMakeByMakingInline(kILT_TableObject, 0, VXTextLocationMakePlain(start)), 0),
+                true);
+        const pf::Range cells = table->selectedRange();
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(
+            currentPart(), VXTextLocationRangeMake(VXTextLocationMakeTableInline(start, cells.location), cells.length), true);
+    }
     if (!currentEditor_)
         return nullptr;
     pf::Ref<VXDocumentPart> part = currentPart();
@@ -341,6 +502,10 @@ pf::Ref<VXDocumentTextRange> VXMultipartEditor::currentDocumentTextRange()
             tableCellEditorAdapter_->tableCellLocation()->documentTextRangeBySettingFineRange(selected);
         return VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(part, at->range(), leading);
     }
+    if (currentEditor_ == autotitleEditor_.get() && autotitleAdapter_)
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(
+            part, VXTextLocationRangeMake(VXTextLocationMakeAutotitle(autotitleAdapter_->autotitleOffset(), selected.location), selected.length),
+            leading);
     if (currentEditor_ == textBoxEditor_.get() && textBoxAdapter_) {
         pf::Ref<VXDocumentTextRange> at =
             textBoxAdapter_->textBoxLocation()->locationByMakingInline(kILT_TextBox)->documentTextRangeBySettingFineRange(selected);
@@ -376,10 +541,17 @@ pf::Range VXMultipartEditor::currentMainDocumentRange()
     }
     if (!part->isMainColumn())
         return pf::makeRange(0, 0);
+    if (currentInlineEditor_ && inlineAdaptor_)
+        return pf::makeRange(inlineAdaptor_->location()->rootOffset(), 0);
+    if (currentTableEditor_ && currentTableEditor_->tableRange())
+        return currentTableEditor_->objectMode() ? currentTableEditor_->tableRange()->fineRange()
+                                                 : pf::makeRange(currentTableEditor_->tableRange()->fineOffset(), 0);
     if (currentEditor_ == tableCellEditor_.get())
         return pf::makeRange(current->tableOffset(), 0);
     if (currentEditor_ == textBoxEditor_.get() && textBoxAdapter_)
         return pf::makeRange(textBoxAdapter_->textBoxLocation()->rootOffset(), 0);
+    if (currentEditor_ == autotitleEditor_.get() && autotitleAdapter_)
+        return pf::makeRange(autotitleAdapter_->autotitleOffset(), 0);
     if (currentEditor_ == annotationEditor_.get() && documentEditor_->annotationOverride())
         return pf::makeRange(documentEditor_->annotationOverride()->rootOffset(), 0);
     if (VXRenderedInlineEditorAdapter* adapter = currentRenderedInlineAdapter())
@@ -389,6 +561,7 @@ pf::Range VXMultipartEditor::currentMainDocumentRange()
 
 void VXMultipartEditor::scrollToShowSelection(uint32_t scroll)
 {
+    // A table editor's selection is shown by the page's drawing of it.
     if (currentEditor_ && scroll != 0)
         currentEditor_->triggerScrollToSelection(int32_t(scroll));
 }

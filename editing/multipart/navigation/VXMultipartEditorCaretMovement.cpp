@@ -36,20 +36,6 @@ pf::Ref<pf::AttributedString> VXMultipartEditor::currentAttributedStringAtLocati
     return documentEditor_ && location ? documentEditor_->attributedStringAtRange(location) : nullptr;
 }
 
-// Where a movement starts: a caret's own edge; the remembered end edge when
-// asked for and kept; else a range's end in the direction of the move.
-VXCharacterEdge VXMultipartEditor::movementStartEdge(int32_t direction, bool useHint) const
-{
-    const VXSelection* selection = currentEditor_->selection();
-    if (selection->isCaret())
-        return selection->caretCharacterEdge();
-    if (useHint && selection->endLeadingEdgeHintON())
-        return selection->selectionEndCharacterEdge();
-    const bool forward = direction == VXMoveRight || direction == VXMoveDown;
-    return forward ? VXCharacterEdgeMake(selection->higherOffset(), false)
-                   : VXCharacterEdgeMake(selection->lowerOffset(), true);
-}
-
 pf::Ref<VXDocumentTextRange> VXMultipartEditor::selectionEndLocationForMovementInDirectionPreferStoredLocation(
     int32_t direction, bool preferStoredLocation)
 {
@@ -57,10 +43,13 @@ pf::Ref<VXDocumentTextRange> VXMultipartEditor::selectionEndLocationForMovementI
     if (!current)
         return nullptr;
     if (current->isTextLocation() && currentEditor_) {
-        const VXCharacterEdge edge = movementStartEdge(direction, preferStoredLocation);
-        currentEditor_->selection()->setEndCharacterOffset(edge.offset);
+        // The text editor knows its selection's remembered end and the
+        // direction of its paragraphs.
+        const VXCharacterEdge edge = currentEditor_->selectionEndEdgeForMovementInDirectionUseHint(direction, preferStoredLocation);
         return current->locationBySettingCharacterEdge(edge);
     }
+    if (current->inlineType() == kILT_Table && currentTableEditor_)
+        return current->locationBySettingFineRange(pf::makeRange(currentTableEditor_->selectionEnd(), 0));
     return nullptr;
 }
 
@@ -75,15 +64,14 @@ void VXMultipartEditor::markLocationAsSelectionEnd(const VXDocumentTextRange* lo
                   location ? qPrintable(location->description()) : "(null)");
         return;
     }
+    if (currentTableEditor_) {
+        currentTableEditor_->markOffsetAsSelectionEnd(location->fineOffset());
+        return;
+    }
     if (!currentEditor_)
         return;
     // The other edge becomes the anchor.
-    VXSelection* selection = currentEditor_->selection();
-    const uint64_t end = location->fineOffset();
-    const uint64_t anchor = end == selection->lowerOffset() ? selection->higherOffset() : selection->lowerOffset();
-    selection->adaptToSinglePositionLeadingEdge(anchor, true);
-    selection->adaptToSingleExtensionLeadingEdge(end, location->leadingEdge());
-    selection->setEndCharacterOffset(end);
+    currentEditor_->markOffsetAsSelectionEnd(location->fineOffset());
 }
 
 void VXMultipartEditor::setSelectionEndLocationExtend(const VXDocumentTextRange* location, bool extend)
@@ -95,11 +83,10 @@ void VXMultipartEditor::setSelectionEndLocationExtend(const VXDocumentTextRange*
         if (location->isTextLocation() && currentEditor_) {
             const VXCharacterEdge edge = location->characterEdge();
             const uint64_t offset = std::min(edge.offset, currentEditor_->textLength() > 0 ? currentEditor_->textLength() - 1 : 0);
-            if (extend)
-                currentEditor_->selection()->adaptToSingleExtensionLeadingEdge(offset, edge.leadingEdge);
-            else
-                currentEditor_->selection()->adaptToSinglePositionLeadingEdge(offset, edge.leadingEdge);
+            currentEditor_->setSelectionEndEdgeExtend(VXCharacterEdgeMake(offset, edge.leadingEdge), extend);
             scrollToShowSelection(1);
+        } else if (location->inlineType() == kILT_Table && currentTableEditor_) {
+            currentTableEditor_->setSelectionEndExtend(location->fineOffset(), extend);
         }
         return;
     }
@@ -107,9 +94,22 @@ void VXMultipartEditor::setSelectionEndLocationExtend(const VXDocumentTextRange*
         pf::Ref<VXDocumentTextRange> table = documentEditor_->rangeOfTableAtLocation(location);
         pf::Ref<VXDocumentTextRange> ownTable = documentEditor_->rangeOfTableAtLocation(current.get());
         if (table && ownTable && table->isEqual(ownTable.get())) {
-            // A cell selection needs the table editor, which a pane's editor
-            // does not hold yet: the new cell's caret is selected instead.
+            // From a caret in one cell into another: the cells between them
+            // become selected, anchored at the first.
+            pf::Ref<pf::AttributedString> text = currentAttributedStringAtLocation(location->locationBySteppingOutOfTable().get());
+            const uint64_t d = cellIndexOfCellAtLocation(text.get(), location->location());
+            const uint64_t c = cellIndexOfCellAtLocation(text.get(), current->location());
+            const pf::Range run = getTableRangeAtOffset(text.get(), location->tableOffset());
+            pf::Ref<VXDocumentTextRange> cells = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                location->documentPart() ? pf::Ref<VXDocumentPart>(location->documentPart()) : VXDocumentPart::mainColumnPart(),
+                VXTextLocationRangeMake(VXTextLocationMakeTableInline(run.location, std::min(c, d)), c > d ? c - d : d - c));
+            selectDocumentTextRangeScroll(cells.get(), 1);
+            if (currentTableEditor_ == tableEditor_.editor) {
+                currentTableEditor_->setSelectionAnchorSelectionEnd(c, d);
+                return;
+            }
             VXLog_imp(1, "%s current editor not table for some reason", "-[VXMultipartEditor setSelectionEndLocation:extend:]");
+            return;
         }
     }
     selectDocumentTextRangeScroll(location, 1);

@@ -12,6 +12,10 @@
 #include "foundation/logging/VXLog.h"
 #include "layout/maps/VXXrefMapItem.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/autotitle/VXAutotitleFormat.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/autotitles/VXAutotitleStream.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/objects/VXGraphicObject.h"
@@ -181,6 +185,16 @@ bool VXMultipartEditor::textEditorDoCommandBySelector(VXTextEditor* editor, cons
 
 bool VXMultipartEditor::returnOnSelectedElement()
 {
+    if (currentEditor_ && currentEditor_ == autotitleEditor_.get() && autotitleAdapter_) {
+        // Return leaves the title being edited, after the autotitle.
+        const pf::Range run = autotitleAdapter_->autotitleRange();
+        if (run.location != pf::NotFound)
+            selectDocumentTextRangeScroll(VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(
+                                              VXDocumentPart::mainColumnPart(), pf::makeRange(pf::maxRange(run), 0))
+                                              .get(),
+                                          2);
+        return true;
+    }
     if (VXRenderedInlineEditorAdapter* adapter = currentRenderedInlineAdapter()) {
         // Return leaves the element being edited, after its run.
         const VXInlineLocationType type = currentEditor_ == citationEditor_.get() ? kILT_Citation : kILT_Hyperlink;
@@ -194,6 +208,27 @@ bool VXMultipartEditor::returnOnSelectedElement()
     if (!selected)
         return false;
     switch (selected->inlineType()) {
+    case kILT_Autotitle: {
+        pf::Ref<VXDocumentPart> part = partOrMain(selected.get());
+        if (part->isHooterType())
+            return false;
+        pf::Ref<VXDocumentTextRange> placeholder = selected->locationBySteppingOutOfInline();
+        pf::Ref<pf::AttributedString> text = documentEditor_->attributedStringAtRange(placeholder.get());
+        auto* autotitle = text && placeholder->fineOffset() < text->length()
+            ? pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, placeholder->fineOffset(), nullptr))
+            : nullptr;
+        const VXAutotitleConfiguration* configuration = owner_ ? owner_->autotitleConfigurationForMultipartEditor(this) : nullptr;
+        VXAutotitleStream* stream = autotitle && configuration ? configuration->streamWithIdentification(autotitle->streamIdentification()) : nullptr;
+        // A format that shows no title has nothing to edit.
+        if (!autotitle || (stream && stream->mainFormat() && !stream->mainFormat()->containsTitleElement())) {
+            if (owner_)
+                owner_->beepForMultipartEditor(this);
+            return true;
+        }
+        const uint64_t title = autotitle->attributedTitle() ? autotitle->attributedTitle()->length() : 0;
+        selectDocumentTextRangeScroll(selected->locationBySettingFineRange(pf::makeRange(0, title > 0 ? title - 1 : 0)).get(), 1);
+        return true;
+    }
     case kILT_Hyperlink: {
         pf::Ref<VXDocumentTextRange> placeholder = selected->locationBySteppingOutOfInline();
         pf::Ref<pf::AttributedString> text = documentEditor_->attributedStringAtRange(placeholder.get());
@@ -204,12 +239,11 @@ bool VXMultipartEditor::returnOnSelectedElement()
         selectDocumentTextRangeScroll(selected->locationBySettingFineRange(pf::makeRange(0, shown > 0 ? shown - 1 : 0)).get(), 2);
         return true;
     }
+    case kILT_TableObject:
     case kILT_InlineElement:
     case kILT_WrappableInline:
-    case kILT_TableObject:
-        // The object's own editor takes it over; until this pane has one,
-        // the key changes nothing (rather than typing over the object).
-        VXLog_imp(1, "textEditor:doCommandBySelector: no editor for inline type %d", int(selected->inlineType()));
+        // The object's own editor takes it over.
+        selectDocumentTextRangeScroll(selected.get(), 1);
         return true;
     default:
         return false;

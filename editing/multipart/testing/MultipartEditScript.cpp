@@ -11,6 +11,7 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/text/ranges/VXQuantizing.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 namespace multipartscript {
@@ -125,6 +126,12 @@ QString MultipartEditScriptDocument::check(const char* step)
     const pf::AttributedString* main = model_->mainTextString();
     if (main->length() == 0 || main->string().back() != QChar(0x0003))
         return broken(QStringLiteral("the main text lost its end"));
+    if (VXTableEditor* table = editor_->currentTableEditor())
+        return checkTableEditor(table, step);
+    if (VXInlineElementEditor* object = editor_->currentInlineEditor())
+        return object->model() && pf::as<VXDocumentInlineElementModel>(object->model())->modelObject()
+            ? QString()
+            : broken(QStringLiteral("the object editor holds no object"));
     VXTextEditor* current = editor_->currentEditor();
     if (!current)
         return broken(QStringLiteral("no editor is current"));
@@ -151,6 +158,40 @@ QString MultipartEditScriptDocument::check(const char* step)
     return QString();
 }
 
+// A table editor holds a table that is still in the document, and a cell
+// selection inside its grid.
+QString MultipartEditScriptDocument::checkTableEditor(VXTableEditor* table, const char* step)
+{
+    auto broken = [&](const QString& what) { return QStringLiteral("%1: %2").arg(QLatin1String(step), what); };
+    VXEditableTable* grid = table->tableRepresentation(false);
+    if (!grid)
+        return broken(QStringLiteral("the table editor holds no table"));
+    if (!table->objectMode()) {
+        const uint64_t cells = grid->cells().size();
+        if (!table->hasSelection() || table->selectionAnchor() >= cells || table->selectionEnd() >= cells)
+            return broken(QStringLiteral("the cell selection %1..%2 is outside the table's %3 cells")
+                              .arg(table->selectionAnchor())
+                              .arg(table->selectionEnd())
+                              .arg(cells));
+    }
+    pf::Ref<VXDocumentTextRange> range = editor_->currentDocumentTextRange();
+    if (!range || range->inlineType() != (table->objectMode() ? kILT_TableObject : kILT_Table))
+        return broken(QStringLiteral("the table editor's range is not a table location"));
+    return QString();
+}
+
+// A table command from the editor the caret or the cell selection is in.
+void MultipartEditScriptDocument::tableCommand(int32_t command)
+{
+    if (VXTableEditor* table = editor_->currentTableEditor()) {
+        if (table->canPerformTableCommand(command))
+            table->performTableCommand(command);
+    } else if (editor_->isEditingTableCell()) {
+        if (editor_->cellEditor()->canPerformTableCommand(command))
+            editor_->cellEditor()->performTableCommand(command);
+    }
+}
+
 QString MultipartEditScriptDocument::run(const uint8_t* data, size_t size, size_t maximumSteps)
 {
     VXUndoManager* undo = model_->undoManager();
@@ -158,8 +199,9 @@ QString MultipartEditScriptDocument::run(const uint8_t* data, size_t size, size_
         const uint8_t op = data[i], arg = data[i + 1];
         const uint64_t mainLength = model_->mainTextString()->length();
         VXTextEditor* current = editor_->currentEditor();
+        VXTableEditor* table = editor_->currentTableEditor();
         const char* step = "";
-        switch (op % 14) {
+        switch (op % 17) {
         case 0:
         case 1:
             step = "type";
@@ -167,9 +209,27 @@ QString MultipartEditScriptDocument::run(const uint8_t* data, size_t size, size_
                 current->typeStringAtSelectionTextLanguage(QString(QChar(kTyped[arg % (sizeof kTyped / sizeof kTyped[0])])),
                                                            nullptr);
             break;
-        case 2: step = "backspace"; if (current) current->deleteBackward(); break;
-        case 3: step = "delete"; if (current) current->deleteForward(); break;
-        case 4: step = "return"; if (current) current->insertNewline(); break;
+        case 2:
+            step = "backspace";
+            if (current)
+                current->deleteBackward();
+            else if (table)
+                table->deleteBackward();
+            break;
+        case 3:
+            step = "delete";
+            if (current)
+                current->deleteForward();
+            else if (table)
+                table->deleteForward();
+            break;
+        case 4:
+            step = "return";
+            if (current)
+                current->insertNewline();
+            else if (table)
+                table->insertNewline();
+            break;
         case 5: step = "tab"; if (current) current->insertTab(); break;
         case 6: step = "back tab"; if (current) current->insertBacktab(); break;
         case 7:
@@ -202,6 +262,27 @@ QString MultipartEditScriptDocument::run(const uint8_t* data, size_t size, size_
                         VXTextLocationRangeMake(VXTextLocationMakeTableCell(table, arg % 5, (arg / 5) % 3), 0))
                         .get(),
                     1);
+            break;
+        }
+        case 14:
+            step = "table command";
+            tableCommand(int32_t(arg % 18));
+            break;
+        case 15:
+        case 16: {
+            // The table selected as an object (then Return enters it), or a
+            // run of its cells, as clicks on the table's edge select them.
+            step = op % 17 == 15 ? "select table" : "select cells";
+            const pf::AttributedString* main = model_->mainTextString();
+            const uint64_t at = firstOffsetWith(main, kInlineTableRowGroupKey);
+            if (at == pf::NotFound)
+                break;
+            const pf::Range run = getTableRangeAtOffset(main, at);
+            const VXTextLocationRange where = op % 17 == 15
+                ? VXTextLocationRangeMake(VXTextLocationMakeByMakingInline(kILT_TableObject, 0, VXTextLocationMakePlain(run.location)), 0)
+                : VXTextLocationRangeMake(VXTextLocationMakeTableInline(run.location, arg % 4), (arg / 4) % 4);
+            editor_->selectDocumentTextRangeScroll(
+                VXDocumentTextRange::documentTextRangeWithDocumentPartRange(VXDocumentPart::mainColumnPart(), where).get(), 1);
             break;
         }
         case 12:

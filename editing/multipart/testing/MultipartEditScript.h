@@ -3,7 +3,8 @@
 // paragraph with a footnote, a table of two rows, a right-to-left
 // paragraph), for the fuzz target and the tests: each byte pair is one step
 // (type, delete, Return, Tab and Shift-Tab, arrow keys with and without
-// Shift, a click into the main text, the note or a cell, undo, redo, or a
+// Shift, a click into the main text, the note or a cell, the table selected
+// as an object or a run of its cells, a table command, undo, redo, or a
 // misuse: a click past a text, into a note or a cell that is not there).
 // After every step the pane's editor and the model must still agree: the
 // main text ends in its end-of-text character, an editor is current and its
@@ -40,6 +41,8 @@ public:
 
 private:
     QString check(const char* step);
+    QString checkTableEditor(VXTableEditor* table, const char* step);
+    void tableCommand(int32_t command);
     void press(int32_t direction, int32_t granularity, bool extend);
     pf::Ref<VXDocumentPart> notePart() const;
 

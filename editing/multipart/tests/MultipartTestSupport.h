@@ -38,9 +38,11 @@ public:
             onChange();
     }
     void willStopCurrentEditorForMultipartEditor(VXMultipartEditor*) override { events << QStringLiteral("stop"); }
-    void wrapAtomicModificationForMultipartEditor(VXMultipartEditor*, const std::function<void()>&) override
+    void wrapAtomicModificationForMultipartEditor(VXMultipartEditor*, const std::function<void()>& block) override
     {
         events << QStringLiteral("atomic");
+        if (block)
+            block();
     }
     VXUndoManager* undoManagerForMultipartEditor(VXMultipartEditor*) override;
     VXDocumentStyleEnvironment* styleEnvironmentForMultipartEditor(VXMultipartEditor*) override;

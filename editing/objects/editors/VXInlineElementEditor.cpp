@@ -6,6 +6,9 @@
 
 #include "strikes/base/VXStrikeContainer.h"
 #include "strikes/box/VXStrikeBox.h"
+#include "strikes/drawing/VXDrawingHelpers.h"
+#include "strikes/glyphruns/VXCGStrike.h"
+#include "strikes/graphics/VXGraphicObjectRendering.h"
 #include "strikes/placed/VXWrappableInlineElementRendering.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
@@ -116,6 +119,20 @@ VXEditorView* VXInlineElementEditor::getObjectFrameAndView(pf::Rect* frame)
     if (frame)
         *frame = accessor->transRectToView(elementFrameInRootContainer(), nullptr);
     return accessor->view();
+}
+
+VXGraphicObjectRendering* VXInlineElementEditor::graphicObjectRendering()
+{
+    pf::Ref<VXTextFrameAccessor> accessor = objectTextFrameAccessor();
+    pf::Ref<VXGraphicObject> object = model_ ? model_->modelObject() : nullptr;
+    if (!accessor || !object)
+        return nullptr;
+    if (isWrappable()) {
+        VXWrappableInlineElementRendering* wrapped = wrappedRenderingOf(accessor->strikeContainer(), object->runtimeID());
+        return wrapped ? wrapped->graphicObjectRendering() : nullptr;
+    }
+    return dynamic_cast<VXGraphicObjectRendering*>(
+        accessor->inlineObjectAtOffsetWrappable(location_->locationBySteppingOutOfInline()->fineOffset(), false));
 }
 
 VXTransformAndView VXInlineElementEditor::elementRootContainerTransformAndView()
@@ -457,10 +474,32 @@ std::optional<pf::Rect> VXInlineElementEditor::handlesRectForDrawnObject(pf::Obj
     return rects->front();
 }
 
+bool VXInlineElementEditor::drawAnchorMarkerForDrawnObjectContext(pf::Object* object, pf::GraphicsContext* context)
+{
+    pf::Ref<VXTextFrameAccessor> anchorAccessor = inlineTextFrameAccessor();
+    auto* container = dynamic_cast<VXStrikeContainer*>(object);
+    if (!container || !anchorAccessor || !location_ || container != anchorAccessor->strikeContainer())
+        return false;
+    const uint64_t anchor = location_->locationBySteppingOutOfInline()->fineOffset();
+    if (!pf::locationInRange(anchor, container->logicalRange()))
+        return false;
+    std::optional<std::vector<pf::Rect>> rects =
+        container->getSelectionRectsForRangeLeadingEdgeUnifyHeight(pf::makeRange(anchor, 0), true, false);
+    auto* strike = dynamic_cast<VXCGStrike*>(container->strikeAtOffset(anchor));
+    if (!rects || rects->empty() || !strike)
+        return false;
+    const pf::Point at = rects->front().origin;
+    Lollypop_DrawInContext(context, VXFColorMakeSRGB(0, 0.4, 0.8, 1), at.x, at.y, 1, strike->fontMetrics());
+    return true;
+}
+
 void VXInlineElementEditor::drawForegroundForObjectContextRenderOptionsDocumentTextRange(
     pf::Object* object, pf::GraphicsContext* context, uint32_t renderOptions, const VXDocumentTextRange*)
 {
     if (!(renderOptions & VXRenderOptionOnScreen) || !isWorking())
+        return;
+    // A wrapped object's anchor shows where the object stands in its text.
+    if (isWrappable() && drawAnchorMarkerForDrawnObjectContext(object, context))
         return;
     std::optional<pf::Rect> rect = handlesRectForDrawnObject(object);
     if (!rect)

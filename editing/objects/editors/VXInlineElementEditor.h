@@ -18,6 +18,7 @@
 
 #include <functional>
 
+class VXGraphicObjectRendering;
 class VXPasteboard;
 class VXUndoManager;
 class VXInlineElementEditor;
@@ -75,6 +76,9 @@ public:
     uint64_t elementPageIndex() override;
     std::optional<QString> floatingObjectID() override { return std::nullopt; }
     pf::Rect selectionBoundsInView(const VXEditorView* view);
+    // The element as laid out (in its line, or where its wrapped rendering
+    // stands); none when it is not laid out. Valid until the next layout.
+    VXGraphicObjectRendering* graphicObjectRendering();
 
     // ---- manipulation ----
     void beginDirectManipulationSession() override;
@@ -143,6 +147,9 @@ private:
     bool isEquationImage();
     // Where the handles go when the drawn object is this editor's; none
     // otherwise. In the container's or the placed object's space.
+    // Draws the marker of a wrapped object's anchor when the drawn object is
+    // the box of text that holds the anchor; false when it is not.
+    bool drawAnchorMarkerForDrawnObjectContext(pf::Object* object, pf::GraphicsContext* context);
     std::optional<pf::Rect> handlesRectForDrawnObject(pf::Object* object);
     pf::Size limitingSize();
 

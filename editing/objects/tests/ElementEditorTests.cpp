@@ -5,11 +5,14 @@
 // the drag left it and the text around it.
 
 #include "editing/objects/editors/VXElementPasteboard.h"
+#include "editing/objects/editors/VXInlineCropTracker.h"
+#include "editing/objects/editors/VXInlineElementDragImage.h"
 #include "editing/objects/graphics/VXGraphicObjectDragTracker.h"
 #include "editing/objects/graphics/VXGraphicObjectResizeTracker.h"
 #include "editing/objects/guides/VXTrackingGuideLocation.h"
 #include "editing/objects/tests/ObjectDocumentFixture.h"
 
+#include "strikes/glyphruns/VXCGStrike.h"
 #include "strikes/placed/VXFloatingElementRendering.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
@@ -92,7 +95,7 @@ TEST_F(InlineElementEditing, AHandleDragResizesTheBoxInOneUndoStepAndTheLineMake
 
 TEST_F(InlineElementEditing, AWrappedBoxIsFoundWhereLayoutPlacedItAndResizedThere)
 {
-    makeDocument(5, 3);
+    makeDocument(5, 3, QStringLiteral("DejaVu Sans"));
     auto editor = inlineEditor();
     ASSERT_TRUE(editor->isWrappable());
     pf::Rect frame{};
@@ -672,6 +675,209 @@ TEST_F(InlineElementEditing, HandlesAreDrawnAroundTheObjectInItsLineAndWhenWrapp
             EXPECT_EQ(differs(*idle, *printed, p), 0) << part;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The sample picture in the second paragraph's line, laid out again.
+class InlinePictureMoves : public InlineElementEditing {
+protected:
+    // Cropped (not scaled to its frame), with an outline of that width.
+    pf::Ref<VXInlineElementEditor> pictureEditor(double outline = 0)
+    {
+        makeDocument();
+        auto picture = samplePictureImage();
+        picture->setFittingType(VXImageFittingType::imageFittingTypeWithValue(1));
+        if (outline > 0) {
+            picture->setFrameStrokeType(VXStrokeType::strokeTypeWithValue(1));
+            picture->setFrameLineWidth(outline);
+        }
+        EXPECT_TRUE(model_->replaceInlineGraphicObjectAtLocationWithGraphicObject(inlineLocation().get(), picture));
+        model_->undoManager()->closeAllOpenGroups();
+        model_->undoManager()->reset();
+        reflow();
+        return inlineEditor();
+    }
+    VXInlineImage* picture(VXInlineElementEditor* editor) const
+    {
+        return dynamic_cast<VXInlineImage*>(editor->model()->modelObject().get());
+    }
+};
+
+// With and without an outline: the editor takes the offset from the
+// frame's edge, half the outline beyond the picture, and answers it from the
+// picture; the crop counts that in, so a press alone moves nothing.
+TEST_F(InlinePictureMoves, ACropDragMovesThePictureOneToOneInsideItsFrameInOneUndoStep)
+{
+    for (double outline : {0.0, 4.0}) {
+        SCOPED_TRACE(outline);
+        auto editor = pictureEditor(outline);
+        ASSERT_TRUE(picture(editor.get()));
+        ASSERT_TRUE(editor->canModifyOffsetFromOrigin());
+        ASSERT_EQ(picture(editor.get())->bleed(), outline);
+        const pf::Point before = editor->offsetFromOrigin();
+        pf::Rect frame{};
+        ASSERT_TRUE(editor->getObjectFrameAndView(&frame));
+        const pf::Point press{frame.origin.x + 30, frame.origin.y + 20};
+        VXInlineCropTracker tracker(editor.get());
+        EXPECT_EQ(tracker.view(), view());
+        runDrag(&tracker, press, {{press.x + 4, press.y}, {press.x + 10, press.y - 3}});
+        EXPECT_FALSE(editor->inDirectManipulationSession());
+        EXPECT_DOUBLE_EQ(editor->offsetFromOrigin().x, before.x + 10);
+        EXPECT_DOUBLE_EQ(editor->offsetFromOrigin().y, before.y - 3);
+        // The frame stays where it was.
+        pf::Rect after{};
+        editor->getObjectFrameAndView(&after);
+        EXPECT_EQ(after.origin.x, frame.origin.x);
+        EXPECT_EQ(after.size.width, frame.size.width);
+        EXPECT_EQ(undoSteps(), 1);
+        EXPECT_EQ(editor->offsetFromOrigin().x, before.x);
+    }
+}
+
+TEST_F(InlinePictureMoves, APressOnAPictureNoLongerLaidOutMovesNothing)
+{
+    auto editor = pictureEditor();
+    editor->setLocationStringModel(nullptr, nullptr);
+    VXInlineCropTracker tracker(editor.get());
+    EXPECT_EQ(tracker.view(), nullptr);
+    tracker.startTrackingWithViewPoint({10, 10});
+    tracker.trackToViewPoint({20, 10});
+    tracker.stopTracking();
+    EXPECT_FALSE(editor->inDirectManipulationSession());
+    EXPECT_EQ(undoSteps(), 0);
+}
+
+// The dragged picture is the picture of the page at the size shown: drawn
+// at 1 and 1.5 points a point, it equals the page drawn on screen at that
+// scale inside the element's frame (the page draws nothing else there).
+TEST_F(InlinePictureMoves, TheDragImageIsThePicturesRenderingAtTheSizeShown)
+{
+    auto editor = pictureEditor();
+    VXGraphicObjectRendering* rendering = editor->graphicObjectRendering();
+    ASSERT_TRUE(rendering);
+    pf::Rect frame{};
+    ASSERT_TRUE(editor->getObjectFrameAndView(&frame));
+    const VXAffineTransform pageToView = documentView_->documentPageForIndex(0)->documentPageRenderingTransform();
+    const pf::Rect onPage = VXAffineTransformApplyToRect(VXAffineTransformInvert(pageToView), frame);
+    auto* page = dynamic_cast<VXRenderedPage*>(renderedPageWithIndex(0));
+    ASSERT_TRUE(page);
+    for (double zoom : {1.0, 1.5}) {
+        SCOPED_TRACE(zoom);
+        const pf::Size shown{frame.size.width * zoom, frame.size.height * zoom};
+        std::unique_ptr<pf::GraphicsContext> image = VXInlineElementDragImage(rendering, shown);
+        ASSERT_TRUE(image);
+        const int w = int(std::lround(shown.width)), h = int(std::lround(shown.height));
+        auto reference = pf::GraphicsContext::createImage(w, h);
+        reference->setFillColor(1, 1, 1, 1);
+        reference->fillRect(pf::makeRect(0, 0, w, h));
+        reference->scale(zoom, zoom);
+        reference->translate(-onPage.origin.x, -onPage.origin.y);
+        page->renderInRectContextRenderOptionsRenderingDelegate(page->bounds(), reference.get(),
+                                                                VXRenderOptionOnScreen | 0x2 | 0x4, nullptr);
+        auto over = pf::GraphicsContext::createImage(w, h);
+        over->setFillColor(1, 1, 1, 1);
+        over->fillRect(pf::makeRect(0, 0, w, h));
+        over->drawImageOf(*image, pf::makeRect(0, 0, w, h));
+        int differing = 0, coloured = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint32_t a = pixelAt(*over, x, y), b = pixelAt(*reference, x, y);
+                coloured += a != 0xFFFFFFFFu;
+                for (int shift : {0, 8, 16})
+                    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 8) {
+                        ++differing;
+                        break;
+                    }
+            }
+        // The sample's three bands on white cover half of it.
+        EXPECT_GE(coloured, w * h / 2);
+        // Only the picture's antialiased rim may differ.
+        EXPECT_LE(differing, 2 * (w + h)) << w << " × " << h;
+    }
+    EXPECT_FALSE(VXInlineElementDragImage(nullptr, frame.size));
+    EXPECT_FALSE(VXInlineElementDragImage(rendering, {0, 10}));
+    EXPECT_FALSE(VXInlineElementDragImage(rendering, {NAN, 10}));
+    EXPECT_FALSE(VXInlineElementDragImage(rendering, {1e7, 10}));
+}
+
+} // namespace
+
+namespace {
+
+// A wrapped object's anchor: a marker in blue where the anchor stands in
+// the text, drawn on screen while the editor works and only then, as tall
+// as the text's ascent (a font installed with the tests). Here the anchor
+// stands at the object's top right corner, whose handle covers the ball.
+TEST_F(InlineElementEditing, AWrappedObjectsAnchorIsMarkedInItsLineOnScreenWhileWorking)
+{
+    makeDocument(5, 3, QStringLiteral("DejaVu Sans"));
+    auto editor = inlineEditor();
+    ASSERT_TRUE(editor->isWrappable());
+    auto draw = [&](uint32_t options) {
+        VXTextShowingPage* page = renderedPageWithIndex(0);
+        const pf::Rect bounds = page->textPageBounds();
+        auto image = pf::GraphicsContext::createImage(int(bounds.size.width), int(bounds.size.height));
+        image->setFillColor(1, 1, 1, 1);
+        image->fillRect(bounds);
+        InlineDelegate delegate(editor.get());
+        dynamic_cast<VXRenderedPage*>(page)->renderInRectContextRenderOptionsRenderingDelegate(
+            bounds, image.get(), options | 0x2 | 0x4, &delegate);
+        return image;
+    };
+    // The anchor's caret in its box and on the page.
+    pf::Ref<VXTextFrameAccessor> accessor = editor->inlineTextFrameAccessor();
+    ASSERT_TRUE(accessor);
+    const uint64_t anchor = inlineLocation()->locationBySteppingOutOfInline()->fineOffset();
+    std::optional<std::vector<pf::Rect>> caret =
+        accessor->strikeContainer()->getSelectionRectsForRangeLeadingEdgeUnifyHeight({anchor, 0}, true, false);
+    ASSERT_TRUE(caret && !caret->empty());
+    const pf::Point inBox = caret->front().origin;
+    const pf::Point onPage =
+        VXAffineTransformApplyToPoint(VXAffineTransformInvert(transformAndViewForPageAtIndex(0).transform),
+                                      accessor->transPointToView(inBox, nullptr));
+    auto isMarkerBlue = [](uint32_t p) {
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        return r < 40 && std::abs(g - 102) < 40 && std::abs(b - 204) < 40;
+    };
+    auto markerPixelsNearAnchor = [&](pf::GraphicsContext& image) {
+        int count = 0;
+        for (int y = int(onPage.y) - 4; y <= int(onPage.y) + 16; ++y)
+            for (int x = int(onPage.x) - 8; x <= int(onPage.x) + 8; ++x)
+                count += isMarkerBlue(pixelAt(image, x, y));
+        return count;
+    };
+    auto idle = draw(VXRenderOptionOnScreen);
+    editor->startWorking();
+    auto printed = draw(0);
+    auto onScreen = draw(VXRenderOptionOnScreen);
+    EXPECT_EQ(markerPixelsNearAnchor(*idle), 0);
+    EXPECT_EQ(markerPixelsNearAnchor(*printed), 0);
+    EXPECT_GE(markerPixelsNearAnchor(*onScreen), 8);
+
+    // Drawn alone in the box's space: from the anchor's caret up to the
+    // ascent of the text at the anchor.
+    auto* strike = dynamic_cast<VXCGStrike*>(accessor->strikeContainer()->strikeAtOffset(anchor));
+    ASSERT_TRUE(strike);
+    const double ascent = strike->fontMetrics().ascent;
+    ASSERT_GT(ascent, 6);
+    const int width = int(inBox.x) + 20, height = int(inBox.y + ascent) + 20;
+    auto alone = pf::GraphicsContext::createImage(width, height);
+    editor->drawForegroundForObjectContextRenderOptionsDocumentTextRange(
+        dynamic_cast<pf::Object*>(accessor->strikeContainer()), alone.get(), VXRenderOptionOnScreen, nullptr);
+    int lowest = height, highest = -1, blue = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((pixelAt(*alone, x, y) >> 24) > 128) {
+                lowest = std::min(lowest, y);
+                highest = std::max(highest, y);
+                blue += isMarkerBlue(pixelAt(*alone, x, y));
+            }
+    EXPECT_NEAR(lowest, inBox.y, 1.5);
+    EXPECT_NEAR(highest + 1, inBox.y + ascent, 1.5);
+    EXPECT_GT(blue, 20);
 }
 
 } // namespace

@@ -6,9 +6,12 @@
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 
 #include "rendering/pages/page/VXRenderedPageImp.h"
+#include "typesetting/fonts/VXCharacterFontConcrete.h"
 
 #include "document/package/VXDocumentPackage.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/colors/VXColor.h"
 #include "model/attributes/styles/page/VXPageBackgroundImage.h"
 #include "model/structures/objects/VXTextBox.h"
 #include "model/structures/testing/StructuresTestSupport.h"
@@ -28,7 +31,7 @@ void ObjectDocumentTest::SetUp()
     DocumentTest::SetUp();
 }
 
-void ObjectDocumentTest::makeDocument(int32_t floaterWrap, int32_t inlineWrap)
+void ObjectDocumentTest::makeDocument(int32_t floaterWrap, int32_t inlineWrap, const QString& textFont)
 {
     inlineWrap_ = inlineWrap;
     QString plain;
@@ -47,6 +50,15 @@ void ObjectDocumentTest::makeDocument(int32_t floaterWrap, int32_t inlineWrap)
     plain.chop(1);
     pf::Ref<pf::MutableAttributedString> text =
         structurestest::textModelMainText(plain, delegate_.getDefaultStyleSet().get())->mutableCopy();
+    if (!textFont.isEmpty()) {
+        // Through the font layer itself: the fixture's registrations put
+        // the test font class back when the test ends.
+        VXRegisterCharacterFontConcrete();
+        text->addAttributeValueRange(kCharacterStyleKey,
+                                     VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(
+                                         textFont, QStringLiteral("Book"), 12, VXColor::colorWithWhite(0).get()),
+                                     pf::makeRange(0, text->length()));
+    }
     auto box = VXTextBox::initWithTextFrameSize(structurestest::paragraphText(QStringLiteral("inbox")).get(), kInlineSize);
     // In its line (0), or anchored there with the text wrapping around it.
     box->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(inlineWrap));

@@ -64,8 +64,11 @@ public:
 
 protected:
     void SetUp() override;
-    // Builds and lays out the document; the floater's wrap as given.
-    void makeDocument(int32_t floaterWrap = 5, int32_t inlineWrap = 0);
+    // Builds and lays out the document; the floater's wrap as given. The
+    // text is set in the test style set's font, whose metrics the layout
+    // here does not know (all zero), unless the text font is named: a
+    // family installed with the tests, found by the font layer.
+    void makeDocument(int32_t floaterWrap = 5, int32_t inlineWrap = 0, const QString& textFont = QString());
     void reflow();
     pf::Ref<VXDocumentTextRange> inlineLocation() const;
     pf::Ref<VXInlineElementEditor> inlineEditor();

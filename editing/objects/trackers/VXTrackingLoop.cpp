@@ -21,7 +21,7 @@ VXTrackingEvent VXTrackingLoop::runTrackerWithMouseDown(VXTracker* tracker, cons
             // The mouse rests: the view scrolls on with the last drag, and
             // the tracker hears nothing until the mouse moves again.
             nextPeriodic += PeriodicInterval;
-            if (host_ && tracker->view())
+            if (host_)
                 host_->autoscrollViewWithEvent(tracker->view(), last);
             continue;
         }

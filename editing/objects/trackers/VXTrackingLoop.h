@@ -23,6 +23,8 @@ struct VXTrackingEvent {
     pf::Point locationInWindow;
     uint32_t modifierFlags = 0;
     double timestamp = 0;
+    // Of a press: 2 for a double click, 3 for a triple click.
+    int64_t clickCount = 1;
 };
 
 class VXTrackingEventSource {
@@ -39,7 +41,9 @@ public:
 class VXTrackingHost {
 public:
     virtual ~VXTrackingHost() = default;
-    // Scrolls the view when the event lies outside its visible part.
+    // Scrolls the view when the event lies outside its visible part. The
+    // view is the tracker's; none when the tracker works in window space,
+    // and the host then scrolls the view it stands for.
     virtual void autoscrollViewWithEvent(VXEditorView* view, const VXTrackingEvent& lastEvent) = 0;
     // Moves the screen pointer onto the point (window coordinates), the
     // cursor hidden and the mouse decoupled from the pointer while it moves.

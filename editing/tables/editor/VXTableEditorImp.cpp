@@ -369,6 +369,11 @@ void VXTableEditorImp::insertEnter()
         owner_->editTableObjectForEditor(this);
 }
 
+bool VXTableEditorImp::insertNewline()
+{
+    return owner_ && owner_->tableEditorDoCommandBySelector(this, "insertNewline:");
+}
+
 void VXTableEditorImp::editElement()
 {
     if (owner_)

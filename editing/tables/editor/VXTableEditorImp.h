@@ -15,6 +15,7 @@
 #include "editing/tables/editor/VXNewTableEditorAdapter.h"
 #include "editing/tables/editor/VXTableEditor.h"
 #include "editing/tables/editor/VXTableCellPasteboard.h"
+#include "editing/tables/editor/VXTableCommands.h"
 #include "editing/tables/editor/VXTableEditorImpOwner.h"
 #include "model/structures/sorting/VXSortCommands.h"
 
@@ -28,29 +29,6 @@ namespace pf {
 class FileWrapper;
 }
 class VXString;
-
-// Largest signed 64-bit value: no cell.
-inline constexpr uint64_t VXTableEditorNotFound = 0x7FFFFFFFFFFFFFFFull;
-
-// The sixteen table commands.
-enum : int32_t {
-    VXTableCommandSelectRow = 1,
-    VXTableCommandSelectColumn = 2,
-    VXTableCommandSelectAllCells = 3,
-    VXTableCommandCenterHorizontally = 4,
-    VXTableCommandMergeCells = 5,
-    VXTableCommandSplitHorizontally = 6,
-    VXTableCommandSplitVertically = 7,
-    VXTableCommandDeleteCells = 8,
-    VXTableCommandEqualizeColumnWidths = 9,
-    VXTableCommandEqualizeRowHeights = 10,
-    VXTableCommandAddRowAbove = 11,
-    VXTableCommandAddRowBelow = 12,
-    VXTableCommandAddColumnBefore = 13,
-    VXTableCommandAddColumnAfter = 14,
-    VXTableCommandAddRowsOrColumns = 15,
-    VXTableCommandRemoveTextFormatting = 16,
-};
 
 // A cell selection as undo snapshots keep it.
 class VXTableEditorSelectionSpec : public pf::Object {
@@ -86,41 +64,41 @@ public:
 
     // ---- model ----
     // Attaches the table and clears the selection, without a refresh.
-    void setModelFocusedSectionHint(pf::Ref<VXNewTableEditorAdapter> model, uint64_t hint);
+    void setModelFocusedSectionHint(pf::Ref<VXNewTableEditorAdapter> model, uint64_t hint) override;
     void setFocusedSectionHint(uint64_t hint) { focusedSectionHint_ = hint; }
-    uint64_t focusedSectionHint() const { return focusedSectionHint_; }
-    VXNewTableEditorAdapter* adapter() const { return model_.get(); }
-    VXDocumentTextRange* tableRange() const { return model_ ? model_->tableRange() : nullptr; }
-    bool objectMode() const { return objectMode_; }
+    uint64_t focusedSectionHint() const override { return focusedSectionHint_; }
+    VXNewTableEditorAdapter* adapter() const override { return model_.get(); }
+    VXDocumentTextRange* tableRange() const override { return model_ ? model_->tableRange() : nullptr; }
+    bool objectMode() const override { return objectMode_; }
     // The editable table; for editing the owner hears of the edit first.
     // None without a model or when the table is no longer in the document.
-    VXEditableTable* tableRepresentation(bool forEditing);
+    VXEditableTable* tableRepresentation(bool forEditing) override;
 
     // ---- selection ----
-    bool hasSelection() const;
-    uint64_t selectionAnchor() const { return selectionAnchor_; }
+    bool hasSelection() const override;
+    uint64_t selectionAnchor() const override { return selectionAnchor_; }
     // The whole grid in object mode; the rectangle of the anchor and end
     // cells with every cell it crosses in cell mode; a zero rectangle
     // without a table or selection.
-    VXGridRect selectionGridRect();
+    VXGridRect selectionGridRect() override;
     void selectGridRect(VXGridRect rect);
-    void setSelectionAnchorSelectionEnd(uint64_t anchor, uint64_t end);
+    void setSelectionAnchorSelectionEnd(uint64_t anchor, uint64_t end) override;
     // False (nothing stored) when both are the stored ones.
     bool rawSetSelectionAnchorSelectionEnd(uint64_t anchor, uint64_t end);
-    pf::Range selectedRange() const;
-    void setSelectedRange(pf::Range range);
-    uint64_t selectionEnd() const;
-    void setSelectionEndExtend(uint64_t index, bool extend);
-    void markOffsetAsSelectionEnd(uint64_t index);
+    pf::Range selectedRange() const override;
+    void setSelectedRange(pf::Range range) override;
+    uint64_t selectionEnd() const override;
+    void setSelectionEndExtend(uint64_t index, bool extend) override;
+    void markOffsetAsSelectionEnd(uint64_t index) override;
     // Specs absolute in the text part; empty while triggers are disabled or
     // without a selection.
-    std::vector<pf::Ref<VXCellSpec>> selectionAsAbsoluteSpecs();
+    std::vector<pf::Ref<VXCellSpec>> selectionAsAbsoluteSpecs() override;
     pf::Ref<pf::Dictionary> snapshotDictionary() const;
     void setSnapshotDictionary(const pf::Dictionary* snapshot);
     // Specs absolute in the text part, as views find cells.
     void userClickedCell(const VXCellSpec* spec);
     void userDraggedToCell(const VXCellSpec* spec);
-    void selectAllCellsStartingFrom(const VXCellSpec* spec);
+    void selectAllCellsStartingFrom(const VXCellSpec* spec) override;
 
     // ---- cells ----
     void scanCellsInGridRect(VXGridRect rect, const std::function<void(VXNewTableCell*)>& block);
@@ -131,19 +109,19 @@ public:
     bool modifySelectedCellsContents(const std::function<void(VXString*)>& block);
 
     // ---- triggers ----
-    void disableEditorTriggers();
-    void enableEditorTriggers();
+    void disableEditorTriggers() override;
+    void enableEditorTriggers() override;
     void triggerSelectionRefresh();
-    void triggerStatusAdjust();
+    void triggerStatusAdjust() override;
     void triggerSettingSelection(const VXTableEditorSelectionSpec* spec);
-    int64_t triggerNestingLevel() const { return triggerNestingLevel_; }
+    int64_t triggerNestingLevel() const override { return triggerNestingLevel_; }
 
     // ---- focus and work ----
     bool isFocused() const { return focused_; }
-    void setIsFocused(bool focused);
-    bool isWorking() const { return working_; }
-    void startWorking();
-    void stopWorking(bool refresh);
+    void setIsFocused(bool focused) override;
+    bool isWorking() const override { return working_; }
+    void startWorking() override;
+    void stopWorking(bool refresh) override;
     void renderingFinished() { triggerStatusAdjust(); }
 
     // ---- actions ----
@@ -152,9 +130,11 @@ public:
     pf::Range clear();
     void deleteSelectedCellsContent();
     void deleteAction();
-    void deleteBackward();
-    void deleteForward();
+    void deleteBackward() override;
+    void deleteForward() override;
     void insertEnter();
+    // Return: only what the owner makes of it (true when it did something).
+    bool insertNewline() override;
     void editElement();
     bool canCut();
     bool editingEnabled();
@@ -167,10 +147,10 @@ public:
     void convertCurrentFontFaceToItalic(bool italic);
 
     // ---- table commands (VXTableEditorImpCommands.cpp) ----
-    bool canPerformTableCommand(int32_t command);
-    void performTableCommand(int32_t command);
+    bool canPerformTableCommand(int32_t command) override;
+    void performTableCommand(int32_t command) override;
     void insertRowsColumnsWithDetails(const VXTableRowColumnAdditionDetails& details);
-    VXGridSize tableGridSize();
+    VXGridSize tableGridSize() override;
     void setTableGridSize(VXGridSize size);
     // (-1, -1) in object mode.
     VXGridSize tableSelectionGridSize();
@@ -269,7 +249,7 @@ public:
     void copyParagraphAttributesToPasteboard(VXTableCellPasteboard* pasteboard);
     // True when something was pasted; a cell array that cannot be read is
     // refused and changes nothing.
-    bool pasteFromPasteboard(VXTableCellPasteboard* pasteboard);
+    bool pasteFromPasteboard(VXTableCellPasteboard* pasteboard) override;
     // Row by row, cell by cell, as far as both the rows and the selection
     // reach; each cell keeps only what differs from its own formatting.
     bool pasteRowArrayIntoSelection(const pf::Array* rows);

@@ -322,7 +322,8 @@ public:
     pf::Range clear();
     // The first type the pasteboard offers in the order of preference;
     // false, with the beep, when nothing could be pasted.
-    bool pasteFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
+    // Virtual: an editor of a table cell takes copied cells itself.
+    virtual bool pasteFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
     bool pasteTarsinStringFromPasteboardKeySelect(VXPasteboard* pasteboard, const QString& key, bool select);
     bool pasteRTFFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
     bool pasteRTFDataSelectSmart(const QByteArray& data, bool select, bool smart);
@@ -336,7 +337,7 @@ public:
     pf::Ref<VXExternalCitation> extractCitationFromPasteboardPrefixTextSuffixText(VXPasteboard* pasteboard,
                                                                                   QString* prefix, QString* suffix);
     // Reduces pasted text to what this editor's text part allows.
-    void filterMutableAttributedStringForPaste(pf::MutableAttributedString* text);
+    virtual void filterMutableAttributedStringForPaste(pf::MutableAttributedString* text);
     QString convertTarsinStringToPlainTextContainesParagraphBreaks(const pf::AttributedString* text, bool breaks);
 
     // ---- sorting the selection ----

@@ -1,6 +1,7 @@
 #include "pf/ui/CursorStack.h"
 
 #include "pf/ui/CursorShapes.h"
+#include "pf/ui/ScreenGeometry.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -48,5 +49,7 @@ std::optional<Cursor> CursorStack::top()
 {
     return stack().empty() ? std::nullopt : std::optional<Cursor>(stack().back());
 }
+
+void CursorStack::movePointerTo(Point screenPoint) { QCursor::setPos(qtPointFromScreen(screenPoint).toPoint()); }
 
 } // namespace pf::ui

@@ -20,6 +20,9 @@ public:
     static void pop();
     static size_t depth();
     static std::optional<Cursor> top();
+    // Puts the pointer at the point (screen coordinates, y up), where a
+    // tracker holds it while it constrains a drag.
+    static void movePointerTo(Point screenPoint);
 };
 
 } // namespace pf::ui

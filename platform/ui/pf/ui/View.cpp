@@ -259,6 +259,8 @@ void View::scrollWheel(const WheelEvent& event)
 
 void View::setTracksMouseMoves(bool tracks) { widget_->setMouseTracking(tracks); }
 
+void View::setIgnoresMouseEvents(bool ignores) { widget_->setAttribute(Qt::WA_TransparentForMouseEvents, ignores); }
+
 bool View::makeFirstResponder()
 {
     if (!acceptsFirstResponder())

@@ -99,6 +99,9 @@ public:
     virtual void rightMouseDown(const MouseEvent&) {}
     // Moves, entries and exits come while tracksMouseMoves is on.
     void setTracksMouseMoves(bool tracks);
+    // A view that ignores the mouse lets every mouse event through to the
+    // view behind it (its superview), which then handles the whole press.
+    void setIgnoresMouseEvents(bool ignores);
     virtual void mouseMoved(const MouseEvent&) {}
     virtual void mouseEntered(const MouseEvent&) {}
     virtual void mouseExited(const MouseEvent&) {}

@@ -1,0 +1,405 @@
+#include "editing/multipart/tablecell/VXTableCellEditor.h"
+
+#include "editing/tables/editor/VXTableCellPasteboard.h"
+#include "editing/tables/editor/VXTableCommands.h"
+#include "editing/text/pasteboard/VXPasteboard.h"
+
+#include "model/structures/maintenance/VXFlattening.h"
+#include "editing/tables/editor/VXTableCommandItems.h"
+#include "model/attributes/styles/VXTextModelStyleAdditions.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
+#include "model/attributes/styles/table/VXTableStyle.h"
+#include "model/structures/textpart/VXStringAttributeOperations.h"
+#include "model/structures/tables/VXNewTableDefinition.h"
+#include "model/structures/tables/VXTableGrid.h"
+
+#include "pf/Array.h"
+#include "pf/Number.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+VXTableCellEditor::VXTableCellEditor(VXTextEditorOwner* owner) : VXTextEditor(owner), textOwner_(owner)
+{
+    // Formulas may be typed into a cell.
+    setAllowTableFormulas(true);
+}
+
+pf::Ref<VXTableCellEditor> VXTableCellEditor::initWithOwner(VXTextEditorOwner* owner)
+{
+    return pf::make<VXTableCellEditor>(owner);
+}
+
+void VXTableCellEditor::setCellEditorOwnerAdapterAllowAutotitles(VXTableCellEditorOwner* owner,
+                                                                 VXNewTableCellEditorAdapter* adapter,
+                                                                 bool allowAutotitles)
+{
+    cellEditorOwner_ = owner;
+    cellAdapter_ = adapter;
+    allowAutotitles_ = allowAutotitles;
+}
+
+bool VXTableCellEditor::inspect(const VXNewTableCellEditorAdapter::TableBlock& block) const
+{
+    return cellAdapter_ && cellAdapter_->applyTableInspection(block);
+}
+
+bool VXTableCellEditor::modify(const VXNewTableCellEditorAdapter::TableBlock& block)
+{
+    return cellAdapter_ && cellAdapter_->applyTableModification(block);
+}
+
+void VXTableCellEditor::announceEdit()
+{
+    if (cellEditorOwner_)
+        cellEditorOwner_->willPerformEditForTableCellEditor(this);
+}
+
+// ---- the table around the cell ----
+
+VXGridSize VXTableCellEditor::tableGridSize()
+{
+    VXGridSize size{};
+    inspect([&](VXNewTableEditorAdapter* table, VXGridRect) { size = table->editableTable()->gridSize(); });
+    return size;
+}
+
+void VXTableCellEditor::setTableGridSize(VXGridSize size)
+{
+    if (size.width <= 0 || size.height <= 0 || !cellEditorOwner_)
+        return;
+    cellEditorOwner_->setTableGridSizeForTableCellEditor(size, this);
+}
+
+VXGridSize VXTableCellEditor::tableSelectionGridSize()
+{
+    return cellAdapter_ ? cellAdapter_->cellGridRect().size : VXGridSize{};
+}
+
+double VXTableCellEditor::tableSelectionPointWidth()
+{
+    double width = 0;
+    inspect([&](VXNewTableEditorAdapter* table, VXGridRect cell) {
+        width = std::abs(table->editableTable()->grid()->rectFromGridRect(cell).size.width);
+    });
+    return width;
+}
+
+void VXTableCellEditor::setTableSelectionPointWidth(double value, bool relative)
+{
+    if (!(value > 0) || !std::isfinite(value))
+        return;
+    const double position = relativeTablePosition();
+    modify([&](VXNewTableEditorAdapter* table, VXGridRect cell) {
+        if (cell.size.width <= 0)
+            return;
+        table->editableTable()->grid()->setWidthAsFractionColumnIndexColumnCount(
+            relative ? value / 100 : value, relative, uint64_t(cell.origin.x), uint64_t(cell.size.width));
+    });
+    setRelativeTablePosition(position);
+}
+
+double VXTableCellEditor::relativeTablePosition()
+{
+    return cellEditorOwner_ ? cellEditorOwner_->relativeTablePositionForTableCellEditor(this) : 0;
+}
+
+void VXTableCellEditor::setRelativeTablePosition(double position)
+{
+    if (cellEditorOwner_)
+        cellEditorOwner_->setRelativeTablePositionForTableCellEditor(position, this);
+}
+
+pf::Ref<pf::Dictionary> VXTableCellEditor::tableConfigurationAttributes()
+{
+    VXNewTableDefinition* definition = cellAdapter_ ? cellAdapter_->tableDefinition() : nullptr;
+    return definition ? definition->configurationAttributes() : nullptr;
+}
+
+void VXTableCellEditor::addTableConfigurationAttributes(const pf::Dictionary* attributes)
+{
+    if (attributes && cellEditorOwner_)
+        cellEditorOwner_->addTableConfigurationAttributesForTableCellEditor(attributes, this);
+}
+
+pf::Ref<pf::Dictionary> VXTableCellEditor::tableStylingAttributes()
+{
+    VXNewTableDefinition* definition = cellAdapter_ ? cellAdapter_->tableDefinition() : nullptr;
+    return definition ? definition->stylingAttributes() : nullptr;
+}
+
+void VXTableCellEditor::addTableStylingAttributes(const pf::Dictionary* attributes)
+{
+    if (!attributes)
+        return;
+    modify([&](VXNewTableEditorAdapter* table, VXGridRect) {
+        if (VXNewTableDefinition* definition = table->editableTable()->tableDefinition())
+            definition->addStylingAttributes(attributes);
+    });
+}
+
+void VXTableCellEditor::editTableAttributes()
+{
+    if (cellEditorOwner_)
+        cellEditorOwner_->editTableAttributesForTableCellEditor(this);
+}
+
+// ---- table commands ----
+
+bool VXTableCellEditor::canPerformTableCommand(int32_t command)
+{
+    switch (command) {
+    case VXTableCommandSelectRow:
+    case VXTableCommandSelectColumn:
+    case VXTableCommandSelectAllCells:
+    case VXTableCommandAddRowAbove:
+    case VXTableCommandAddRowBelow:
+    case VXTableCommandAddColumnBefore:
+    case VXTableCommandAddColumnAfter:
+    case VXTableCommandAddRowsOrColumns:
+        return cellEditorOwner_ && cellEditorOwner_->canPerformTableCommandForTableCellEditor(command, this);
+    case VXTableCommandCenterHorizontally:
+    case VXTableCommandSplitHorizontally:
+    case VXTableCommandSplitVertically:
+    case VXTableCommandRemoveTextFormatting:
+        return true;
+    default:
+        // Merging, deleting and equalising need more than one cell.
+        return false;
+    }
+}
+
+void VXTableCellEditor::performTableCommand(int32_t command)
+{
+    switch (command) {
+    case VXTableCommandSelectRow:
+    case VXTableCommandSelectColumn:
+    case VXTableCommandSelectAllCells:
+    case VXTableCommandAddRowAbove:
+    case VXTableCommandAddRowBelow:
+    case VXTableCommandAddColumnBefore:
+    case VXTableCommandAddColumnAfter:
+    case VXTableCommandAddRowsOrColumns:
+        if (cellEditorOwner_)
+            cellEditorOwner_->performTableCommandForTableCellEditor(command, this);
+        return;
+    case VXTableCommandCenterHorizontally:
+        setRelativeTablePosition(50.0);
+        return;
+    case VXTableCommandSplitHorizontally:
+    case VXTableCommandSplitVertically:
+        announceEdit();
+        modify([&](VXNewTableEditorAdapter* table, VXGridRect cell) {
+            table->editableTable()->splitCellsInGridRectHorizontally(cell, command == VXTableCommandSplitHorizontally);
+        });
+        return;
+    case VXTableCommandRemoveTextFormatting:
+        announceEdit();
+        if (cellAdapter_)
+            cellAdapter_->removeTextFormatting();
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- the cell's borders and attributes ----
+
+void VXTableCellEditor::hasEdgesVerticalHorizontal(bool* vertical, bool* horizontal)
+{
+    if (vertical)
+        *vertical = false;
+    if (horizontal)
+        *horizontal = false;
+}
+
+std::vector<pf::Ref<VXCellBorder>> VXTableCellEditor::cellBordersInBorderSet(VXTableBorderSet set)
+{
+    std::vector<pf::Ref<VXCellBorder>> borders;
+    inspect([&](VXNewTableEditorAdapter* table, VXGridRect cell) {
+        borders = table->editableTable()->bordersInGridRectBorderSet(cell, set);
+    });
+    return borders;
+}
+
+void VXTableCellEditor::applyCellBordersOnBordersInSet(
+    const std::function<pf::Ref<VXCellBorder>(const VXCellBorder*)>& modification, VXTableBorderSet set)
+{
+    announceEdit();
+    modify([&](VXNewTableEditorAdapter* table, VXGridRect cell) {
+        table->editableTable()->applyBordersInGridRectBorderSet(cell, set, modification);
+    });
+}
+
+pf::Ref<pf::Dictionary> VXTableCellEditor::multicellAttributes()
+{
+    pf::Ref<pf::Dictionary> attributes;
+    inspect([&](VXNewTableEditorAdapter* table, VXGridRect cell) {
+        attributes = table->editableTable()->multicellAttributesInGridRectExcludeInnerEdges(cell, true);
+    });
+    return attributes;
+}
+
+void VXTableCellEditor::addMulticellAttributes(const pf::Dictionary* attributes)
+{
+    if (!attributes)
+        return;
+    modify([&](VXNewTableEditorAdapter* table, VXGridRect cell) {
+        table->editableTable()->addMulticellAttributesInGridRectExcludeInnerEdges(attributes, cell, true);
+    });
+}
+
+pf::Ref<pf::Dictionary> VXTableCellEditor::cellCharacterAttributes()
+{
+    VXString* text = cellAdapter_ ? cellAdapter_->textWrapper() : nullptr;
+    return text && text->length() > 0 ? dictionaryByExtractingCharacterAttributes(text->attributesAtIndex(0)) : nullptr;
+}
+
+pf::Ref<pf::Dictionary> VXTableCellEditor::cellParagraphAttributes()
+{
+    VXString* text = cellAdapter_ ? cellAdapter_->textWrapper() : nullptr;
+    return text && text->length() > 0 ? dictionaryByExtractingParagraphAttributes(text->attributesAtIndex(0)) : nullptr;
+}
+
+void VXTableCellEditor::setCellCharacterAttributes(const pf::Dictionary* attributes)
+{
+    VXString* text = cellAdapter_ ? cellAdapter_->textWrapper() : nullptr;
+    if (!attributes || !text || text->length() < 2)
+        return;
+    const VXAutotitleConfiguration* autotitles = textOwner_ ? textOwner_->autotitleConfigurationForTextEditor(this) : nullptr;
+    // Everything but the end-of-text character.
+    const pf::Range all = pf::makeRange(0, text->length() - 1);
+    for (const auto& entry : *attributes)
+        applyCharacterAttributeValueRangeAutotitleConfigurationSmartCharacterStyleApplicationChangeAuthor(
+            text, pf::stringValue(entry.key), entry.value, all, autotitles, false, changeAuthorForEditor(nullptr));
+}
+
+void VXTableCellEditor::setCellParagraphAttributes(const pf::Dictionary* attributes)
+{
+    VXString* text = cellAdapter_ ? cellAdapter_->textWrapper() : nullptr;
+    if (!attributes || !text || text->length() < 2)
+        return;
+    const VXAutotitleConfiguration* autotitles = textOwner_ ? textOwner_->autotitleConfigurationForTextEditor(this) : nullptr;
+    const pf::Range all = pf::makeRange(0, text->length() - 1);
+    for (const auto& entry : *attributes)
+        applyParagraphAttributeValueRangeAutotitleConfigurationApplyAssociatedCharacterStyleSmartCharacterStyleApplicationChangeAuthor(
+            text, pf::stringValue(entry.key), entry.value, all, autotitles, true, false, changeAuthorForEditor(nullptr));
+}
+
+// ---- the table style ----
+
+VXTableStyle* VXTableCellEditor::tableStyle()
+{
+    VXNewTableDefinition* definition = cellAdapter_ ? cellAdapter_->tableDefinition() : nullptr;
+    return definition ? definition->tableStyle() : nullptr;
+}
+
+bool VXTableCellEditor::hasTableStyleChanges()
+{
+    return cellAdapter_ && cellAdapter_->hasTableStyleOverrides();
+}
+
+pf::Ref<pf::Dictionary> VXTableCellEditor::tableStyleOverrides()
+{
+    pf::Ref<pf::Dictionary> overrides;
+    inspect([&](VXNewTableEditorAdapter* table, VXGridRect) { overrides = table->editableTable()->tableStyleOverrides(); });
+    return overrides;
+}
+
+void VXTableCellEditor::applyTableStyle(VXTableStyle* style)
+{
+    if (!style)
+        return;
+    modify([&](VXNewTableEditorAdapter* table, VXGridRect) { table->editableTable()->applyTableStyle(style); });
+    triggerStatusAdjust();
+}
+
+pf::Ref<pf::Array> VXTableCellEditor::selectedTableStyles(pf::Ref<pf::Array>* overridden)
+{
+    if (overridden)
+        *overridden = nullptr;
+    VXTableStyle* style = isWorking() ? tableStyle() : nullptr;
+    if (!style)
+        return pf::Array::create();
+    pf::Ref<pf::MutableArray> styles = pf::MutableArray::create();
+    styles->addObject(pf::Ref<pf::Object>(style));
+    if (overridden && hasTableStyleChanges())
+        *overridden = styles;
+    return styles;
+}
+
+pf::Ref<pf::Array> VXTableCellEditor::privateTableStyles()
+{
+    VXTableStyle* style = tableStyle();
+    VXDocumentStyleEnvironment* environment = textOwner_ ? textOwner_->styleEnvironmentForTextEditor(this) : nullptr;
+    VXStyleSet* set = environment ? environment->styleSet() : nullptr;
+    if (!style || (set && set->tableStylesArray() && set->tableStylesArray()->containsStyle(style)))
+        return nullptr;
+    pf::Ref<pf::MutableArray> styles = pf::MutableArray::create();
+    styles->addObject(pf::Ref<pf::Object>(style));
+    return styles;
+}
+
+// ---- the context menu in a cell ----
+
+void VXTableCellEditor::addTableContextActions(pf::MutableArray* items)
+{
+    if (!items)
+        return;
+    items->addObject(VXContextualActionItem::contextualActionItemWithTitleTargetAction(
+        QCoreApplication::translate("VXTableCellEditor", "Edit Table Attributes"), this, QStringLiteral("editTableAttributes:")));
+    auto commands = pf::MutableArray::create();
+    for (const pf::Ref<VXContextualActionItem>& command : VXTableCommandItemsWithTargetActionValidation(
+             this, QStringLiteral("performTableCommandAction:"), [this](int32_t number) { return canPerformTableCommand(number); }))
+        commands->addObject(command);
+    items->addObject(VXContextualActionItem::contextualActionItemWithTitleSubitemsAutoenablesItems(
+        QCoreApplication::translate("VXTableCellEditor", "Table Commands"), commands, true));
+    items->addObject(VXContextualActionItem::seperatorItem());
+}
+
+bool VXTableCellEditor::respondsToContextualAction(const QString& action) const
+{
+    return action == QLatin1String("editTableAttributes:") || action == QLatin1String("performTableCommandAction:") ||
+           VXTextEditor::respondsToContextualAction(action);
+}
+
+bool VXTableCellEditor::performContextualActionWithItem(const QString& action, VXContextualActionItem* item)
+{
+    if (action == QLatin1String("editTableAttributes:")) {
+        editTableAttributes();
+        return true;
+    }
+    if (action == QLatin1String("performTableCommandAction:")) {
+        auto* number = item ? pf::as<pf::Number>(item->representedObject()) : nullptr;
+        if (number)
+            performTableCommand(int32_t(number->unsignedLongLongValue()));
+        return number != nullptr;
+    }
+    return VXTextEditor::performContextualActionWithItem(action, item);
+}
+
+// ---- paste ----
+
+bool VXTableCellEditor::pasteFromPasteboardSelect(VXPasteboard* pasteboard, bool select)
+{
+    if (pasteboard && !pasteboard->availableTypeFromArray({VXTarsinTableCellArrayPasteboardType}).isEmpty()) {
+        announceEdit();
+        return cellEditorOwner_ && cellEditorOwner_->pasteFromPasteboardForTableCellEditor(pasteboard, this);
+    }
+    return VXTextEditor::pasteFromPasteboardSelect(pasteboard, select);
+}
+
+void VXTableCellEditor::filterMutableAttributedStringForPaste(pf::MutableAttributedString* text)
+{
+    // A table pasted into a cell arrives as its text; an autotitle too,
+    // unless this cell may hold autotitles.
+    if (text)
+        flattenDiggingPlacesRemoveNormalInlinesRemoveCustomInlinesRemoveAnnotationsFlattenParagraphs(
+            text, int32_t(allowAutotitles_ ? VXDiggingPlaceTableRowGroup : VXDiggingPlaceTableRowGroup | VXDiggingPlaceAutotitle),
+            false, false, false, false);
+    VXTextEditor::filterMutableAttributedStringForPaste(text);
+}

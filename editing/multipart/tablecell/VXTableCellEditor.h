@@ -1,0 +1,105 @@
+#pragma once
+// The text editor of one table cell. It edits the cell's text like any text
+// editor and answers the table palette, the table attributes and the
+// context menu for the table around the cell: the grid size, the width of
+// the cell's columns, the table's position, its attributes and style, the
+// cell's borders, and the table commands that make sense for one cell
+// (the others need a cell selection, which the owner switches to). Pasted
+// cells go to the owner; pasted tables arrive as their text.
+
+#include "editing/multipart/adapters/VXNewTableCellEditorAdapter.h"
+#include "editing/multipart/tablecell/VXTableCellEditorOwner.h"
+#include "editing/text/typing/VXTextEditor.h"
+
+#include "editing/tables/grid/VXEditableTable.h"
+
+#include <functional>
+#include <vector>
+
+class VXCellBorder;
+class VXTableStyle;
+
+class VXTableCellEditor : public VXTextEditor {
+public:
+    explicit VXTableCellEditor(VXTextEditorOwner* owner);
+    static pf::Ref<VXTableCellEditor> initWithOwner(VXTextEditorOwner* owner);
+
+    // Each time the selection enters a cell; none and none when it leaves.
+    void setCellEditorOwnerAdapterAllowAutotitles(VXTableCellEditorOwner* owner, VXNewTableCellEditorAdapter* adapter,
+                                                  bool allowAutotitles);
+    VXTableCellEditorOwner* cellEditorOwner() const { return cellEditorOwner_; }
+    VXNewTableCellEditorAdapter* cellAdapter() const { return cellAdapter_; }
+    bool allowAutotitles() const { return allowAutotitles_; }
+
+    // ---- the table around the cell ----
+    VXGridSize tableGridSize();
+    // Ignored unless both counts are positive.
+    void setTableGridSize(VXGridSize size);
+    // (0, 0) without a cell.
+    VXGridSize tableSelectionGridSize();
+    // The width of the cell's columns in points.
+    double tableSelectionPointWidth();
+    // A width in points, or with `relative` a percentage of the columns'
+    // width; the table keeps its horizontal position.
+    void setTableSelectionPointWidth(double value, bool relative);
+    double relativeTablePosition();
+    void setRelativeTablePosition(double position);
+    pf::Ref<pf::Dictionary> tableConfigurationAttributes();
+    void addTableConfigurationAttributes(const pf::Dictionary* attributes);
+    pf::Ref<pf::Dictionary> tableStylingAttributes();
+    void addTableStylingAttributes(const pf::Dictionary* attributes);
+    void editTableAttributes();
+
+    // ---- table commands ----
+    bool canPerformTableCommand(int32_t command);
+    void performTableCommand(int32_t command);
+
+    // ---- the cell's borders and attributes ----
+    // One cell has no inner edges.
+    void hasEdgesVerticalHorizontal(bool* vertical, bool* horizontal);
+    std::vector<pf::Ref<VXCellBorder>> cellBordersInBorderSet(VXTableBorderSet set);
+    void applyCellBordersOnBordersInSet(const std::function<pf::Ref<VXCellBorder>(const VXCellBorder*)>& modification,
+                                        VXTableBorderSet set);
+    pf::Ref<pf::Dictionary> multicellAttributes();
+    void addMulticellAttributes(const pf::Dictionary* attributes);
+
+    // The character (paragraph) attributes at the start of the cell's text;
+    // setting applies each over the whole text, under the owner's author.
+    pf::Ref<pf::Dictionary> cellCharacterAttributes();
+    void setCellCharacterAttributes(const pf::Dictionary* attributes);
+    pf::Ref<pf::Dictionary> cellParagraphAttributes();
+    void setCellParagraphAttributes(const pf::Dictionary* attributes);
+
+    // ---- the table style ----
+    VXTableStyle* tableStyle();
+    bool hasTableStyleChanges();
+    pf::Ref<pf::Dictionary> tableStyleOverrides();
+    void applyTableStyle(VXTableStyle* style);
+    // The table's style (empty while not working); `overridden` (when given)
+    // receives the same when the table overrides its style.
+    pf::Ref<pf::Array> selectedTableStyles(pf::Ref<pf::Array>* overridden);
+    // The table's style when the style set does not hold it; none.
+    pf::Ref<pf::Array> privateTableStyles();
+
+    // ---- the context menu in a cell ----
+    // "Edit Table Attributes", the table commands, a separator.
+    void addTableContextActions(pf::MutableArray* items);
+    bool respondsToContextualAction(const QString& action) const override;
+    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
+
+    // ---- paste ----
+    bool pasteFromPasteboardSelect(VXPasteboard* pasteboard, bool select) override;
+    void filterMutableAttributedStringForPaste(pf::MutableAttributedString* text) override;
+
+    const char* className() const override { return "VXTableCellEditor"; }
+
+private:
+    bool inspect(const VXNewTableCellEditorAdapter::TableBlock& block) const;
+    bool modify(const VXNewTableCellEditorAdapter::TableBlock& block);
+    void announceEdit();
+
+    VXTextEditorOwner* textOwner_;                         // the multipart editor, not retained
+    VXTableCellEditorOwner* cellEditorOwner_ = nullptr;   // the multipart editor, not retained
+    VXNewTableCellEditorAdapter* cellAdapter_ = nullptr;  // held by the multipart editor
+    bool allowAutotitles_ = false;
+};

@@ -1,0 +1,99 @@
+// A text box placed in a line of the committed sample, selected as text:
+// Return hands it to the editor of objects placed in their line, Return
+// again puts the caret just after it; deleting it from there removes its
+// placeholder only, and undo brings it back.
+
+#include "editing/multipart/tests/MultipartTestSupport.h"
+
+#include "foundation/undo/VXUndoManager.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/objects/VXTextBox.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+
+#include <gtest/gtest.h>
+
+namespace objecttest {
+
+using namespace multiparttest;
+
+constexpr uint64_t kBoxAt = 5;
+
+class ObjectEditing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc = openAndFlow(committedSamplePath());
+        ASSERT_TRUE(doc.model);
+        const pf::AttributedString* main = doc.model->mainTextString();
+        pf::Ref<pf::MutableDictionary> attributes = main->attributesAtIndex(kBoxAt, nullptr)->mutableCopy();
+        pf::Ref<pf::AttributedString> boxText = pf::AttributedString::create(
+            QStringLiteral("Box\x03"), pf::Ref<pf::Dictionary>(main->attributesAtIndex(0, nullptr)));
+        // Placed in its line, not wrapped.
+        pf::Ref<VXTextBox> box = VXTextBox::initWithTextFrameSize(boxText.get(), {120, 40});
+        box->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(0));
+        attributes->setObjectForKey(box, kInlineElementObjectKey);
+        doc.model->replaceTextInRangeWithAttributedString(
+            VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(), pf::makeRange(kBoxAt, 0)).get(),
+            pf::AttributedString::create(QString(QChar(VXInlineElementCharacter)), attributes).get());
+        doc.model->flowTextAndUpdateXrefs();
+        doc.model->undoManager()->closeAllOpenGroups();
+        owner = std::make_unique<RecordingOwner>(&doc);
+        editor = VXMultipartEditor::initWithOwnerDocumentEditorConfigurationMask(owner.get(), doc.model.get(), 15);
+        editor->mainFlowEditor()->startWorking();
+    }
+    void TearDown() override
+    {
+        if (editor)
+            editor->stop();
+        editor = nullptr;
+    }
+    void selectTheBoxAsText()
+    {
+        ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+            VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(), pf::makeRange(kBoxAt, 1)).get(),
+            1));
+        ASSERT_TRUE(editor->isEditingMainFlow());
+    }
+    OpenedDocument doc;
+    std::unique_ptr<RecordingOwner> owner;
+    pf::Ref<VXMultipartEditor> editor;
+};
+
+TEST_F(ObjectEditing, ReturnSelectsTheObjectUnderItsEditorAndReturnAgainLeavesItAfterIt)
+{
+    selectTheBoxAsText();
+    ASSERT_TRUE(editor->textEditorDoCommandBySelector(editor->mainFlowEditor(), QStringLiteral("insertNewline:")));
+    ASSERT_EQ(editor->currentInlineEditor(), editor->inlineEditor());
+    EXPECT_FALSE(editor->currentEditor());
+    pf::Ref<VXDocumentTextRange> object = editor->currentDocumentTextRange();
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->inlineType(), kILT_InlineElement);
+    EXPECT_EQ(editor->currentMainDocumentRange(), pf::makeRange(kBoxAt, 0));
+    // Its paragraph commands go to the paragraph around it.
+    EXPECT_EQ(editor->selectionRangeForAttributesEditor(editor->inlineEditor()->attributesEditorForKey(VXParagraphAttributesEditorKey)),
+              pf::makeRange(kBoxAt, 0));
+
+    editor->inlineEditor()->insertNewline();
+    ASSERT_TRUE(editor->isEditingMainFlow());
+    EXPECT_EQ(editor->currentEditor()->selectedRange(), pf::makeRange(kBoxAt + 1, 0));
+}
+
+TEST_F(ObjectEditing, DeletingTheSelectedObjectRemovesOnlyItsPlaceholderAndUndoBringsItBack)
+{
+    const QString before = doc.model->mainTextString()->string();
+    selectTheBoxAsText();
+    editor->textEditorDoCommandBySelector(editor->mainFlowEditor(), QStringLiteral("insertNewline:"));
+    ASSERT_EQ(editor->currentInlineEditor(), editor->inlineEditor());
+    editor->inlineEditor()->deleteElement();
+    doc.model->undoManager()->closeAllOpenGroups();
+    EXPECT_EQ(doc.model->mainTextString()->string(), QString(before).remove(qsizetype(kBoxAt), 1));
+    editor->disableTriggers();
+    doc.model->undoManager()->undo();
+    editor->enableTriggers();
+    EXPECT_EQ(doc.model->mainTextString()->string(), before);
+    EXPECT_TRUE(pf::as<VXTextBox>(doc.model->mainTextString()->attributeAtIndex(kInlineElementObjectKey, kBoxAt, nullptr)));
+}
+
+} // namespace objecttest

@@ -1,0 +1,458 @@
+// A person's session over the committed sample's table: a click into a
+// cell, typing, Shift+arrows from one cell into the next (a cell selection
+// of the table editor), Delete on the selected cells, a row and a column
+// added from the cell being typed in with the caret kept in that cell, more
+// typing; the package written and read back holds the grid a model of the
+// script predicts, and undo takes the grid back step by step, each time
+// with the editor that made the change current again.
+
+#include "editing/multipart/tests/MultipartTestSupport.h"
+
+#include "editing/multipart/tables/VXTableCellPasteboardOverPasteboard.h"
+#include "editing/tables/editor/VXTableEditorImp.h"
+#include "editing/tables/grid/VXEditableTable.h"
+#include "editing/text/arrows/VXArrowMovementsHelper.h"
+#include "editing/text/pasteboard/VXPlatformPasteboard.h"
+#include "foundation/undo/VXUndoManager.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/tables/VXNewTableCell.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/text/ranges/VXQuantizing.h"
+#include "unicode/database/VXUDB.h"
+
+#include "pf/MutableAttributedString.h"
+#include "pf/Number.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tablesession {
+
+using namespace multiparttest;
+
+// The texts of a table's cells, row by row; the sample's table merges none.
+using Grid = std::vector<std::vector<QString>>;
+
+uint64_t firstTableOffset(VXTarsinDocumentModel* model)
+{
+    const pf::AttributedString* main = model->mainTextString();
+    for (uint64_t i = 0; i < main->length(); ++i)
+        if (main->attributeAtIndex(kInlineTableRowGroupKey, i, nullptr))
+            return i;
+    return pf::NotFound;
+}
+
+Grid gridOf(VXTarsinDocumentModel* model)
+{
+    const uint64_t at = firstTableOffset(model);
+    if (at == pf::NotFound)
+        return {};
+    pf::Ref<VXEditableTable> table =
+        VXEditableTable::initWithRowGroups(VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(model->mainTextString(), at));
+    const VXGridSize size = table->gridSize();
+    Grid grid(size_t(size.height), std::vector<QString>(size_t(size.width)));
+    for (int64_t y = 0; y < size.height; ++y)
+        for (int64_t x = 0; x < size.width; ++x)
+            if (VXNewTableCell* cell = table->cellAtGridPoint({x, y}))
+                grid[size_t(y)][size_t(x)] = cell->contents()->string();
+    return grid;
+}
+
+// Each recorded change records the pane's editing state too.
+class OnePaneOwner : public SampleDocumentOwner {
+public:
+    void snapshotEditingStateForDocumentModel(VXPlatformUndoManager* undoManager, VXTarsinDocumentModel*) override
+    {
+        if (editor)
+            editor->takeSnapshot(undoManager);
+    }
+    VXMultipartEditor* editor = nullptr;
+};
+
+class TableSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc = openAndFlow(committedSamplePath());
+        ASSERT_TRUE(doc.model);
+        tableAt = firstTableOffset(doc.model.get());
+        ASSERT_NE(tableAt, pf::NotFound);
+        predicted = gridOf(doc.model.get());
+        ASSERT_GE(predicted.size(), 2u);
+        ASSERT_GE(predicted[0].size(), 2u);
+        owner = std::make_unique<RecordingOwner>(&doc);
+        editor = VXMultipartEditor::initWithOwnerDocumentEditorConfigurationMask(owner.get(), doc.model.get(), 15);
+        editor->mainFlowEditor()->startWorking();
+        paneOwner.editor = editor.get();
+        doc.model->setOwner(&paneOwner);
+        doc.model->undoManager()->closeAllOpenGroups();
+        doc.model->undoManager()->setIgnoreNextLeaveOpen(false);
+    }
+    void TearDown() override
+    {
+        if (doc.model)
+            doc.model->setOwner(doc.owner.get());
+        if (editor)
+            editor->stop();
+        editor = nullptr;
+    }
+    // The cell's row group offset and index in it, as the model keeps cells.
+    pf::Ref<VXDocumentTextRange> cell(int64_t row, int64_t column, uint64_t offset)
+    {
+        const uint64_t at = firstTableOffset(doc.model.get());
+        pf::Ref<VXEditableTable> table = VXEditableTable::initWithRowGroups(
+            VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(doc.model->mainTextString(), at));
+        const VXTableCellLocation location = table->cellLocationAtGridPoint({column, row});
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::mainColumnPart(),
+            VXTextLocationRangeMake(VXTextLocationMakeTableCell(at + location.tableOffset, location.cellIndex, offset), 0));
+    }
+    void click(pf::Ref<VXDocumentTextRange> at)
+    {
+        ASSERT_TRUE(editor->selectDocumentTextRangeScroll(at.get(), 1)) << at->description().toStdString();
+        ASSERT_TRUE(editor->isEditingTableCell());
+    }
+    void type(const QString& text)
+    {
+        editor->currentEditor()->typeStringAtSelectionTextLanguage(text, nullptr);
+        step();
+    }
+    void step()
+    {
+        doc.model->undoManager()->idleBeat();
+        doc.model->undoManager()->closeAllOpenGroups();
+        doc.model->flowTextAndUpdateXrefs();
+        history.push_back(predicted);
+    }
+    // Shift and an arrow key, as the document view handles them.
+    void shiftPress(int32_t direction)
+    {
+        pf::Ref<VXDocumentTextRange> end = editor->selectionEndLocationForMovementInDirectionPreferStoredLocation(direction, false);
+        ASSERT_TRUE(end);
+        pf::Ref<VXDocumentTextRange> moved =
+            editor->moveLocationInDirectionGranularityMaintainLocationFit(end.get(), direction, VXMoveByCharacter, true);
+        ASSERT_TRUE(moved);
+        editor->setSelectionEndLocationExtend(moved.get(), true);
+    }
+    void undoInPane()
+    {
+        doc.model->undoManager()->closeAllOpenGroups();
+        editor->disableTriggers();
+        doc.model->undoManager()->undo();
+        editor->enableTriggers();
+    }
+    QString cellText() { return editor->cellEditor()->stringModel()->attributedString()->string(); }
+
+    OpenedDocument doc;
+    OnePaneOwner paneOwner;
+    std::unique_ptr<RecordingOwner> owner;
+    pf::Ref<VXMultipartEditor> editor;
+    uint64_t tableAt = 0;
+    Grid predicted;
+    // The grid after each change, oldest first.
+    std::vector<Grid> history;
+};
+
+TEST_F(TableSession, CellsTypedInSelectedClearedAndGrownAreSavedAndUndoneStepByStep)
+{
+    history.push_back(predicted);
+    const QString firstCell = predicted[0][0];
+    const QString emptyCell = QString(QChar(0x0003));
+
+    // "A" at the start of the first cell.
+    click(cell(0, 0, 0));
+    type(QStringLiteral("A"));
+    predicted[0][0].prepend(QLatin1Char('A'));
+    history.back() = predicted;
+    EXPECT_EQ(gridOf(doc.model.get()), predicted);
+
+    // From the end of its text Shift+Right reaches the second cell: the two
+    // are selected as cells; Delete empties both.
+    click(cell(0, 0, uint64_t(predicted[0][0].length() - 1)));
+    shiftPress(VXMoveRight);
+    ASSERT_EQ(editor->currentTableEditor(), editor->tableEditor());
+    EXPECT_FALSE(editor->currentEditor());
+    EXPECT_EQ(editor->tableEditor()->selectionAnchor(), 0u);
+    EXPECT_EQ(editor->tableEditor()->selectionEnd(), 1u);
+    const pf::Ref<VXDocumentTextRange> selection = editor->currentDocumentTextRange();
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->inlineType(), kILT_Table);
+    EXPECT_EQ(selection->fineRange().location, 0u);
+    EXPECT_EQ(selection->fineRange().length, 1u);
+    editor->tableEditor()->deleteForward();
+    predicted[0][0] = predicted[0][1] = emptyCell;
+    step();
+    EXPECT_EQ(gridOf(doc.model.get()), predicted);
+
+    // A row above the second row from its first cell: the caret stays in
+    // that cell, now one row lower, where "Z" goes.
+    const QString secondRow = predicted[1][0];
+    click(cell(1, 0, 0));
+    ASSERT_TRUE(editor->cellEditor()->canPerformTableCommand(VXTableCommandAddRowAbove));
+    editor->cellEditor()->performTableCommand(VXTableCommandAddRowAbove);
+    ASSERT_TRUE(editor->isEditingTableCell());
+    EXPECT_EQ(cellText(), secondRow);
+    predicted.insert(predicted.begin() + 1, std::vector<QString>(predicted[0].size(), emptyCell));
+    step();
+    EXPECT_EQ(gridOf(doc.model.get()), predicted);
+    type(QStringLiteral("Z"));
+    predicted[2][0].prepend(QLatin1Char('Z'));
+    history.back() = predicted;
+    EXPECT_EQ(gridOf(doc.model.get()), predicted);
+
+    // A column before it: the caret moves along with its cell; "Y".
+    editor->cellEditor()->performTableCommand(VXTableCommandAddColumnBefore);
+    ASSERT_TRUE(editor->isEditingTableCell());
+    EXPECT_EQ(cellText(), predicted[2][0]);
+    for (std::vector<QString>& row : predicted)
+        row.insert(row.begin(), emptyCell);
+    step();
+    type(QStringLiteral("Y"));
+    predicted[2][1].insert(1, QLatin1Char('Y'));
+    history.back() = predicted;
+    EXPECT_EQ(gridOf(doc.model.get()), predicted);
+
+    OpenedDocument reopened = saveAndReopen(doc.model.get());
+    ASSERT_TRUE(reopened.model);
+    EXPECT_EQ(gridOf(reopened.model.get()), predicted);
+
+    // Undo, step by step, back to the sample's own grid; after each step an
+    // editor is current and its range is in the document.
+    ASSERT_EQ(history.size(), 7u);
+    for (size_t back = history.size() - 1; back-- > 0;) {
+        undoInPane();
+        EXPECT_EQ(gridOf(doc.model.get()), history[back]) << "after undoing to step " << back;
+        ASSERT_TRUE(editor->hasCurrentEditor());
+        pf::Ref<VXDocumentTextRange> at = editor->currentDocumentTextRange();
+        ASSERT_TRUE(at);
+        EXPECT_TRUE(at->inTableCell() || at->inlineType() == kILT_Table) << at->description().toStdString();
+        // The cells cleared together are selected again as they were.
+        if (back == 1) {
+            EXPECT_EQ(editor->currentTableEditor(), editor->tableEditor());
+            EXPECT_EQ(at->fineRange().location, 0u);
+            EXPECT_EQ(at->fineRange().length, 1u);
+        } else {
+            EXPECT_TRUE(editor->isEditingTableCell()) << "after undoing to step " << back;
+        }
+    }
+    EXPECT_EQ(gridOf(doc.model.get())[0][0], firstCell);
+}
+
+
+pf::Range tableRun(VXTarsinDocumentModel* model)
+{
+    const uint64_t at = firstTableOffset(model);
+    return at == pf::NotFound ? pf::makeRange(pf::NotFound, 0) : getTableRangeAtOffset(model->mainTextString(), at);
+}
+
+TEST_F(TableSession, ReturnOnTheTableSelectedAsTextSelectsItAsAnObjectThenEntersItsFirstCell)
+{
+    const pf::Range run = tableRun(doc.model.get());
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(), run).get(), 1));
+    ASSERT_TRUE(editor->isEditingMainFlow());
+    EXPECT_TRUE(editor->textEditorDoCommandBySelector(editor->mainFlowEditor(), QStringLiteral("insertNewline:")));
+    ASSERT_EQ(editor->currentTableEditor(), editor->tableObjectEditor());
+    pf::Ref<VXDocumentTextRange> object = editor->currentDocumentTextRange();
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->inlineType(), kILT_TableObject);
+    EXPECT_EQ(editor->currentMainDocumentRange().location, run.location);
+    EXPECT_EQ(editor->currentMainDocumentRange().length, run.length);
+
+    EXPECT_TRUE(editor->tableObjectEditor()->insertNewline());
+    ASSERT_TRUE(editor->isEditingTableCell());
+    pf::Ref<VXDocumentTextRange> caret = editor->currentDocumentTextRange();
+    EXPECT_EQ(caret->tableOffset(), run.location);
+    EXPECT_EQ(caret->cellIndex(), 0u);
+    EXPECT_EQ(caret->fineRange().location, 0u);
+    // The text around the table did not change.
+    EXPECT_EQ(gridOf(doc.model.get()), predicted);
+}
+
+TEST_F(TableSession, DeletingTheTableObjectTakesTheParagraphBreakOfItsOwnParagraphAlong)
+{
+    const QString before = doc.model->mainTextString()->string();
+    const pf::Range run = tableRun(doc.model.get());
+    const bool ownParagraph = run.location == 0 || VXUDBCharacterIsParagraphBreak(before.at(qsizetype(run.location - 1)).unicode());
+    const bool breakAfter = before.at(qsizetype(pf::maxRange(run))) == QChar(0x000D);
+    QString expected = before;
+    expected.remove(qsizetype(run.location), qsizetype(run.length + (ownParagraph && breakAfter ? 1 : 0)));
+
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::mainColumnPart(),
+            VXTextLocationRangeMake(VXTextLocationMakeByMakingInline(kILT_TableObject, 0, VXTextLocationMakePlain(run.location)), 0))
+            .get(),
+        1));
+    ASSERT_EQ(editor->currentTableEditor(), editor->tableObjectEditor());
+    editor->tableObjectEditor()->deleteForward();
+    step();
+    EXPECT_EQ(firstTableOffset(doc.model.get()), pf::NotFound);
+    EXPECT_EQ(doc.model->mainTextString()->string(), expected);
+    // The deletion went through the main text's editor, which stays.
+    EXPECT_TRUE(editor->isEditingMainFlow());
+    EXPECT_EQ(editor->currentEditor()->selectedRange().location, run.location);
+
+    undoInPane();
+    EXPECT_EQ(doc.model->mainTextString()->string(), before);
+    EXPECT_EQ(gridOf(doc.model.get()), predicted);
+}
+
+TEST_F(TableSession, TheCellEditorOffersTheCommandsOfOneCellAndHandsTheRestToThePane)
+{
+    click(cell(0, 0, 0));
+    VXTableCellEditor* cells = editor->cellEditor();
+    // Merging, deleting and equalising need a selection of cells.
+    const std::vector<std::pair<int32_t, bool>> offered = {
+        {0, false}, {1, true}, {2, true}, {3, true}, {4, true}, {5, false}, {6, true}, {7, true}, {8, false},
+        {9, false}, {10, false}, {11, true}, {12, true}, {13, true}, {14, true}, {15, true}, {16, true}, {17, false},
+    };
+    for (const auto& [command, enabled] : offered)
+        EXPECT_EQ(cells->canPerformTableCommand(command), enabled) << "command " << command;
+    EXPECT_EQ(cells->tableSelectionGridSize().width, 1);
+    EXPECT_EQ(cells->tableSelectionGridSize().height, 1);
+    bool vertical = true, horizontal = true;
+    cells->hasEdgesVerticalHorizontal(&vertical, &horizontal);
+    EXPECT_FALSE(vertical || horizontal);
+
+    // Select Row from a cell: the table editor holds that row as cells.
+    click(cell(1, 0, 0));
+    cells->performTableCommand(VXTableCommandSelectRow);
+    ASSERT_EQ(editor->currentTableEditor(), editor->tableEditor());
+    const VXGridRect row = editor->tableEditor()->selectionGridRect();
+    EXPECT_EQ(row.size.height, 1);
+    EXPECT_EQ(row.size.width, editor->tableEditor()->tableGridSize().width);
+
+    // Split Horizontally splits the edited cell only: one cell more.
+    const size_t before = VXEditableTable::initWithRowGroups(
+                              VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(doc.model->mainTextString(), tableAt))
+                              ->cells()
+                              .size();
+    click(cell(0, 0, 0));
+    cells->performTableCommand(VXTableCommandSplitHorizontally);
+    const size_t after = VXEditableTable::initWithRowGroups(
+                             VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(doc.model->mainTextString(), tableAt))
+                             ->cells()
+                             .size();
+    EXPECT_EQ(after, before + 1);
+}
+
+TEST_F(TableSession, AGridSizeSetFromACellKeepsTheCaretInItsCell)
+{
+    const VXGridSize size{int64_t(predicted[0].size()), int64_t(predicted.size())};
+    click(cell(1, 1, 0));
+    const QString own = cellText();
+    editor->cellEditor()->setTableGridSize({0, size.height + 2});
+    EXPECT_EQ(gridOf(doc.model.get()), predicted);
+
+    editor->cellEditor()->setTableGridSize({size.width + 1, size.height + 1});
+    ASSERT_TRUE(editor->isEditingTableCell());
+    EXPECT_EQ(cellText(), own);
+    EXPECT_EQ(editor->cellEditor()->tableGridSize().width, size.width + 1);
+    EXPECT_EQ(editor->cellEditor()->tableGridSize().height, size.height + 1);
+
+    // Shrunk to one cell, the grid keeps the cell's place in it: the caret
+    // is in the table's only cell.
+    editor->cellEditor()->setTableGridSize({1, 1});
+    ASSERT_TRUE(editor->isEditingTableCell());
+    EXPECT_EQ(editor->currentDocumentTextRange()->cellIndex(), 0u);
+    EXPECT_EQ(gridOf(doc.model.get()).size(), 1u);
+}
+
+TEST_F(TableSession, CellsCopiedAndPastedFromACellFillTheCellsFromThereOn)
+{
+    // The first row's first two cells, selected and copied as cells.
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakeTableInline(tableAt, 0), 1))
+            .get(),
+        1));
+    ASSERT_EQ(editor->currentTableEditor(), editor->tableEditor());
+    pf::Ref<VXPasteboard> pasteboard = VXPasteboard::pasteboardWithPlatformPasteboard(pf::make<VXMemoryPasteboard>());
+    VXTableCellPasteboardOverPasteboard cells(pasteboard.get());
+    static_cast<VXTableEditorImp*>(editor->tableEditor())->copyToPasteboardPlainTextOnly(&cells, false);
+
+    click(cell(1, 0, 0));
+    const QString own = cellText();
+    EXPECT_TRUE(editor->cellEditor()->pasteFromPasteboardSelect(pasteboard.get(), true));
+    predicted[1][0] = predicted[0][0];
+    predicted[1][1] = predicted[0][1];
+    EXPECT_EQ(gridOf(doc.model.get()), predicted);
+    // The caret is back in the cell it was pasted from.
+    ASSERT_TRUE(editor->isEditingTableCell());
+    EXPECT_EQ(cellText(), predicted[1][0]);
+    EXPECT_NE(own, predicted[1][0]);
+}
+
+TEST_F(TableSession, TextPastedIntoACellArrivesWithoutItsTable)
+{
+    const pf::Range run = tableRun(doc.model.get());
+    pf::Ref<pf::MutableAttributedString> pasted =
+        doc.model->mainTextString()->attributedSubstringFromRange(pf::makeRange(run.location, run.length))->mutableCopy();
+    click(cell(0, 0, 0));
+    editor->cellEditor()->filterMutableAttributedStringForPaste(pasted.get());
+    for (uint64_t i = 0; i < pasted->length(); ++i)
+        ASSERT_FALSE(pasted->attributeAtIndex(kInlineTableRowGroupKey, i, nullptr)) << "at " << i;
+    // The first cell's words are among what arrives.
+    const QString words = predicted[0][0].left(predicted[0][0].length() - 1).trimmed();
+    ASSERT_FALSE(words.isEmpty());
+    EXPECT_TRUE(pasted->string().contains(words)) << pasted->string().toStdString();
+}
+
+TEST_F(TableSession, CenteringFromACellPutsHalfTheFreeSpaceBeforeTheTable)
+{
+    doc.model->flowTextAndUpdateXrefs();
+    click(cell(0, 0, 0));
+    ASSERT_TRUE(editor->tableRowGroupRenderingForTableLocation(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(), pf::makeRange(tableAt, 0)).get()))
+        << "the table is drawn";
+    editor->cellEditor()->performTableCommand(VXTableCommandCenterHorizontally);
+    doc.model->flowTextAndUpdateXrefs();
+    EXPECT_EQ(editor->cellEditor()->relativeTablePosition(), 50.0);
+    editor->cellEditor()->setRelativeTablePosition(140);
+    doc.model->flowTextAndUpdateXrefs();
+    EXPECT_EQ(editor->cellEditor()->relativeTablePosition(), 100.0);
+    EXPECT_EQ(gridOf(doc.model.get()), predicted);
+}
+
+TEST_F(TableSession, CellAttributesCoverTheWholeCellAndTheCellsMenuRunsTableCommands)
+{
+    click(cell(0, 1, 0));
+    const QString own = cellText();
+    editor->cellEditor()->setCellCharacterAttributes(pf::Dictionary::withStringKeys(
+                                                         {{kCharacterLineTypeKey, pf::Ref<pf::Object>(VXLineType::lineTypeWithValue(2))}})
+                                                         .get());
+    pf::Ref<VXEditableTable> table =
+        VXEditableTable::initWithRowGroups(VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(doc.model->mainTextString(), tableAt));
+    VXNewTableCell* edited = table->cellAtGridPoint({1, 0});
+    ASSERT_TRUE(edited);
+    ASSERT_EQ(edited->contents()->string(), own);
+    for (uint64_t i = 0; i + 1 < edited->contents()->length(); ++i)
+        EXPECT_TRUE(edited->contents()->attributeAtIndex(kCharacterLineTypeKey, i, nullptr)) << "at " << i;
+    EXPECT_TRUE(editor->cellEditor()->cellCharacterAttributes()->objectForKey(kCharacterLineTypeKey));
+    EXPECT_FALSE(table->cellAtGridPoint({0, 0})->contents()->attributeAtIndex(kCharacterLineTypeKey, 0, nullptr));
+
+    // The cell's menu: its table commands go to the cell editor.
+    auto items = pf::MutableArray::create();
+    editor->cellEditor()->addTableContextActions(items.get());
+    ASSERT_EQ(items->count(), 3u);
+    auto* commands = pf::as<VXContextualActionItem>(items->objectAtIndex(1));
+    ASSERT_TRUE(commands && commands->subitems());
+    VXContextualActionItem* addRow = nullptr;
+    for (uint64_t i = 0; i < commands->subitems()->count(); ++i) {
+        auto* entry = pf::as<VXContextualActionItem>(commands->subitems()->objectAtIndex(i));
+        auto* number = entry ? pf::as<pf::Number>(entry->representedObject()) : nullptr;
+        if (number && number->unsignedLongLongValue() == uint64_t(VXTableCommandAddRowBelow))
+            addRow = entry;
+    }
+    ASSERT_TRUE(addRow);
+    addRow->validate();
+    addRow->performAction();
+    EXPECT_EQ(gridOf(doc.model.get()).size(), predicted.size() + 1);
+    ASSERT_TRUE(editor->isEditingTableCell());
+    EXPECT_EQ(cellText(), own);
+}
+
+} // namespace tablesession

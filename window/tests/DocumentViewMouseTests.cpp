@@ -1,0 +1,483 @@
+// Clicking in the pages of a pane on the offscreen platform: presses,
+// releases and drags sent to the document view's widget, judged by the
+// selection the pane's editor then holds. Where a word stands on the page
+// comes from pdftotext's word boxes of the preview program's PDF of the
+// same document (the pane shows it at 100 %, a point a pixel).
+
+#include "window/tests/DocumentTestSupport.h"
+
+#include "window/aspect/VXDocumentAspect.h"
+#include "window/container/VXTarsinDocumentWindow.h"
+#include "window/views/VXFieldViewInlineClicks.h"
+#include "window/views/VXTextDocumentView.h"
+
+#include "editing/multipart/editor/VXMultipartEditor.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "model/attributes/styles/VXTextModelStyleAdditions.h"
+#include "model/structures/editing/VXStringEditing.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+
+#include "pf/ui/Menu.h"
+#include "pf/ui/ScrollView.h"
+#include "platform/ui/testing/UiTestApplication.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MouseTestWordBox {
+    QString text;
+    double x0, y0, x1, y1;
+};
+
+// The words of a page of the document as the preview program draws it.
+std::vector<MouseTestWordBox> mouseTestPreviewWords(const QString& document, int page, const QString& folder)
+{
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()
+                            + QStringLiteral("/../extensions/preview/tarsin-preview");
+    const QString pdf = folder + QStringLiteral("/preview.pdf");
+    QProcess draw;
+    draw.start(program, {document, pdf});
+    if (!draw.waitForFinished(120000) || draw.exitCode() != 0)
+        return {};
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                             QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    text.waitForFinished(60000);
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::vector<MouseTestWordBox> words;
+    const QString html = QString::fromUtf8(text.readAllStandardOutput());
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        auto m = it.next();
+        words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                         m.captured(4).toDouble()});
+    }
+    return words;
+}
+
+// A mouse event of the left button sent straight to the widget, as the
+// window system would deliver it.
+void mouseTestSendToWidget(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
+    QApplication::sendEvent(w, &event);
+}
+
+class MouseTestWindowOwner : public VXTarsinDocumentWindowOwner {
+public:
+    explicit MouseTestWindowOwner(VXTarsinDocumentModel* model) : model_(model) {}
+    VXTarsinDocumentModel* documentModelForWindow() override { return model_; }
+    QString displayNameForWindow() override { return QStringLiteral("Sample"); }
+
+private:
+    VXTarsinDocumentModel* model_;
+};
+
+// One press, released after the drags through the points, all in the
+// document view's coordinates; the events go through the view's widget
+// while its mouse-down handler runs.
+struct MouseTestPress {
+    MouseTestPress(pf::Point point, int count = 1, Qt::KeyboardModifiers held = Qt::NoModifier, std::vector<pf::Point> drags = {})
+        : at(point), clicks(count), modifiers(held), dragsTo(std::move(drags))
+    {
+    }
+    pf::Point at;
+    int clicks;
+    Qt::KeyboardModifiers modifiers;
+    std::vector<pf::Point> dragsTo;
+};
+
+class DocumentViewMouse : public doctest::DocumentTest {
+protected:
+    void SetUp() override
+    {
+        uitest::application();
+        document = open(doctest::samplePath());
+        ASSERT_TRUE(document);
+        model()->flowTextAndUpdateXrefs();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        owner.reset();
+        if (document)
+            document->close();
+    }
+    VXTarsinDocumentModel* model() const { return document->documentModel(); }
+
+    void showWindow()
+    {
+        owner = std::make_unique<MouseTestWindowOwner>(model());
+        window = std::make_unique<VXTarsinDocumentWindow>(owner.get(), pf::makeRect(0, 0, 900, 1000));
+        window->configureAspects(false);
+        window->show();
+        window->textWasRendered();
+        uitest::settle(0.2);
+        aspect = window->currentAspect();
+        ASSERT_TRUE(aspect);
+        view = aspect->documentView();
+        ASSERT_TRUE(view && view->pageCount() > 1);
+    }
+    VXMultipartEditor* editor() const { return view->owner()->multipartEditorForDocumentView(*view); }
+
+    // A point of the page (pdftotext's: points from its top left) in the
+    // document view.
+    pf::Point onPage(uint64_t pageIndex, double x, double y) const
+    {
+        VXPageView* page = view->getPageViewWithIndex(pageIndex);
+        const pf::Point inPage = page->pagePointToView({x, page->pagePlan()->pageBounds().size.height - y});
+        return page->convertPointToView(inPage, view);
+    }
+    // Inside the nth word of that text on page 2, `fraction` of its width
+    // from its left.
+    pf::Point atWord(const QString& text, double fraction, int nth = 0)
+    {
+        for (const MouseTestWordBox& w : words)
+            if (w.text == text && nth-- == 0)
+                return onPage(1, w.x0 + (w.x1 - w.x0) * fraction, (w.y0 + w.y1) / 2);
+        ADD_FAILURE() << "no word " << text.toStdString();
+        return {};
+    }
+
+    // The view is flipped: its widget's pixels are its points.
+    static QPoint widgetPoint(pf::Point p) { return QPoint(int(std::lround(p.x)), int(std::lround(p.y))); }
+
+    void press(const MouseTestPress& p)
+    {
+        QWidget* w = view->nativeWidget();
+        for (int click = 0; click < p.clicks; ++click) {
+            int delay = 10;
+            for (pf::Point to : p.dragsTo) {
+                const QPoint at = widgetPoint(to);
+                QTimer::singleShot(delay, w, [w, at, p] { mouseTestSendToWidget(w, QEvent::MouseMove, at, Qt::LeftButton, p.modifiers); });
+                delay += 20;
+            }
+            const QPoint last = widgetPoint(p.dragsTo.empty() ? p.at : p.dragsTo.back());
+            QTimer::singleShot(delay, w, [w, last, p] { mouseTestSendToWidget(w, QEvent::MouseButtonRelease, last, Qt::NoButton, p.modifiers); });
+            mouseTestSendToWidget(w, QEvent::MouseButtonPress, widgetPoint(p.at), Qt::LeftButton, p.modifiers);
+            uitest::settle(delay / 1000.0 + 0.05);
+        }
+    }
+
+    // A link put into the title on the sample's first page; the first
+    // page's words as the preview draws the saved document, and the window.
+    void showWindowWithALink()
+    {
+        const uint64_t linkOffset = uint64_t(model()->mainTextString()->string().indexOf(QStringLiteral("sample document")));
+        ASSERT_LT(linkOffset, 200u);
+        pf::Ref<pf::Dictionary> around(model()->mainTextString()->attributesAtIndex(linkOffset, nullptr));
+        pf::Ref<pf::AttributedString> shown = pf::AttributedString::create(
+            QStringLiteral("Linked words here "), dictionaryByExtractingCharacterAttributes(around.get()));
+        auto link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
+            shown.get(), QStringLiteral("https://example.org/"), true, 0);
+        rawInsertAttributedCharactersRange(model()->mainTextWrapper(), link->modelString(around.get()).get(),
+                                           pf::makeRange(linkOffset, 0));
+        model()->flowTextAndUpdateXrefs();
+        const QString saved = path(QStringLiteral("Linked.tarsin"));
+        pf::Ref<pf::Error> error;
+        ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(saved, VXTarsinZippedDocumentDocumentType, VXTarsinDocument::kSaveToOperation, &error));
+        words = mouseTestPreviewWords(saved, 1, folder());
+        ASSERT_FALSE(words.empty());
+        showWindow();
+    }
+    pf::Point onFirstPage(const QString& text, double fraction)
+    {
+        for (const MouseTestWordBox& w : words)
+            if (w.text == text)
+                return onPage(0, w.x0 + (w.x1 - w.x0) * fraction, (w.y0 + w.y1) / 2);
+        ADD_FAILURE() << "no word " << text.toStdString();
+        return pf::Point{};
+    }
+
+    QString selectedText()
+    {
+        return editor()->selectionAsFlattenedStringTrimWhitespaceFlattenParagraphs(0, false, false);
+    }
+
+    pf::Ref<VXTarsinDocument> document;
+    std::unique_ptr<MouseTestWindowOwner> owner;
+    std::unique_ptr<VXTarsinDocumentWindow> window;
+    VXDocumentAspect* aspect = nullptr;
+    VXTextDocumentView* view = nullptr;
+    std::vector<MouseTestWordBox> words;
+};
+
+TEST_F(DocumentViewMouse, ClicksDoubleAndTripleClicksShiftClicksAndDragsSelectWhatTheWordBoxesPredict)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+
+    struct Case {
+        const char* what;
+        std::vector<MouseTestPress> presses;
+        QString selected;
+        VXDocumentPartType part;
+    };
+    const std::vector<Case> cases = {
+        {"a click before a word's middle, then Shift-click before another's",
+         {{atWord("written", 0.05)}, {atWord("English.", 0.05), 1, Qt::ShiftModifier}},
+         QStringLiteral("written in "),
+         kDP_MainColumn},
+        {"a click after the last glyph's middle goes after the word",
+         {{atWord("page", 0.97)}, {atWord("written", 0.97), 1, Qt::ShiftModifier}},
+         QStringLiteral(" is written"),
+         kDP_MainColumn},
+        {"a double click takes the word", {{atWord("sentence", 0.5), 2}}, QStringLiteral("sentence"), kDP_MainColumn},
+        {"a drag selects from the press to the release",
+         {{atWord("This", 0.05), 1, Qt::NoModifier, {atWord("English.", 0.5), atWord("holds", 0.03)}}},
+         QStringLiteral("This page is written in English. It "),
+         kDP_MainColumn},
+        {"a double click in the footnote takes its word there",
+         {{atWord("footnote", 0.5, 1), 2}},
+         QStringLiteral("footnote"),
+         kDP_Note},
+    };
+    for (const Case& c : cases) {
+        for (const MouseTestPress& p : c.presses)
+            press(p);
+        EXPECT_EQ(selectedText().trimmed().toStdString(), c.selected.trimmed().toStdString()) << c.what;
+        if (c.selected.startsWith(QLatin1Char(' ')) || c.selected.endsWith(QLatin1Char(' '))) {
+            EXPECT_EQ(selectedText().toStdString(), c.selected.toStdString()) << c.what;
+        }
+        pf::Ref<VXDocumentTextRange> current = editor()->currentDocumentTextRange();
+        ASSERT_TRUE(current) << c.what;
+        EXPECT_EQ(current->documentPart()->type(), c.part) << c.what;
+    }
+
+    // A single click on a note reference leaves the caret where it was;
+    // one on a picture selects the picture as an object.
+    press({atWord("written", 0.05)});
+    pf::Ref<VXDocumentTextRange> before = editor()->currentDocumentTextRange();
+    press({atWord("1", 0.5, 1)});
+    pf::Ref<VXDocumentTextRange> current = editor()->currentDocumentTextRange();
+    ASSERT_TRUE(before && current);
+    EXPECT_TRUE(current->isEqualToDocumentTextRange(before.get())) << "the note reference: " << qPrintable(current->description());
+    press({onPage(1, 95, 290)});
+    pf::Ref<VXDocumentTextRange> picture = VXCurrentSelectionAsObject(*editor());
+    ASSERT_TRUE(picture) << qPrintable(editor()->currentDocumentTextRange()->description());
+    EXPECT_TRUE(picture->inlineType() == kILT_InlineElement || picture->inlineType() == kILT_WrappableInline);
+
+    // A triple click takes the whole paragraph.
+    press({atWord("holds", 0.5), 3});
+    EXPECT_TRUE(selectedText().startsWith(QStringLiteral("This page is written in English."))) << selectedText().toStdString();
+    EXPECT_TRUE(selectedText().contains(QStringLiteral("tracked."))) << selectedText().toStdString();
+}
+
+TEST_F(DocumentViewMouse, TheFirstClickInATableSelectsItAsAnObjectAndTheNextGoesIntoTheCell)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    press({atWord("written", 0.05)});
+    press({atWord("Hello", 0.5)});
+    pf::Ref<VXDocumentTextRange> table = VXCurrentSelectionAsObject(*editor());
+    ASSERT_TRUE(table) << qPrintable(editor()->currentDocumentTextRange()->description());
+    EXPECT_EQ(table->inlineType(), kILT_TableObject);
+    pf::Ref<VXDocumentTextRange> current;
+    // In the cell a press places the caret and Shift extends it, as in any
+    // text.
+    press({atWord("Hello", 0.03)});
+    press({atWord("Hello", 0.97), 1, Qt::ShiftModifier});
+    EXPECT_EQ(selectedText().toStdString(), "Hello");
+    // A drag from one cell into the next selects the cells.
+    press({atWord("English", 0.5, 1), 1, Qt::NoModifier, {atWord("English", 0.9, 1), atWord("Hello", 0.5)}});
+    current = editor()->currentDocumentTextRange();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->inlineType(), kILT_Table) << qPrintable(current->description());
+    press({atWord("written", 0.05)});
+    press({atWord("Hello", 0.5)});
+    press({atWord("Hello", 0.5), 2});
+    current = editor()->currentDocumentTextRange();
+    ASSERT_TRUE(current);
+    EXPECT_TRUE(current->inTableCell());
+    EXPECT_EQ(selectedText().trimmed().toStdString(), "Hello");
+}
+
+TEST_F(DocumentViewMouse, ADragHeldBelowTheViewScrollsItAndExtendsTheSelection)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    const pf::Rect before = view->enclosingScrollView()->documentVisibleRect();
+    const pf::Point below{atWord("This", 0.05).x, before.origin.y + before.size.height + 40};
+    QWidget* w = view->nativeWidget();
+    const QPoint belowInWidget = widgetPoint(below);
+    QTimer::singleShot(20, w, [w, belowInWidget] {
+        mouseTestSendToWidget(w, QEvent::MouseMove, belowInWidget, Qt::LeftButton, Qt::NoModifier);
+    });
+    // Released once the pages have scrolled well past the press (or after
+    // ten seconds), however fast the periodic events come on a busy machine.
+    QTimer poll;
+    int polls = 0;
+    QObject::connect(&poll, &QTimer::timeout, w, [&] {
+        const double scrolled = view->enclosingScrollView()->documentVisibleRect().origin.y - before.origin.y;
+        if (scrolled > 400 || ++polls > 500) {
+            poll.stop();
+            mouseTestSendToWidget(w, QEvent::MouseButtonRelease, belowInWidget, Qt::NoButton, Qt::NoModifier);
+        }
+    });
+    poll.start(20);
+    mouseTestSendToWidget(w, QEvent::MouseButtonPress, widgetPoint(atWord("This", 0.05)), Qt::LeftButton, Qt::NoModifier);
+    uitest::settle(0.1);
+    const pf::Rect after = view->enclosingScrollView()->documentVisibleRect();
+    EXPECT_GT(after.origin.y, before.origin.y + 400) << "the view did not scroll";
+    EXPECT_TRUE(selectedText().startsWith(QStringLiteral("This page is written in English.")));
+    EXPECT_GT(selectedText().size(), 200) << "the selection did not follow the scroll";
+}
+
+TEST_F(DocumentViewMouse, ARightClickOutsideTheSelectionTakesTheWordAndOffersTheEditorsItems)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    press({atWord("written", 0.05)});
+    pf::ui::MouseEvent right;
+    right.button = pf::ui::MouseButton::Right;
+    right.location = atWord("sentence", 0.5);
+    std::unique_ptr<pf::ui::Menu> menu = view->menuForEvent(right);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(selectedText().trimmed().toStdString(), "sentence");
+    QStringList titles;
+    for (const auto& item : menu->items())
+        if (!item->isSeparator)
+            titles << item->title;
+    EXPECT_FALSE(titles.isEmpty());
+    // A right click inside the selection keeps it.
+    right.location = atWord("sentence", 0.2);
+    ASSERT_TRUE(view->menuForEvent(right));
+    EXPECT_EQ(selectedText().trimmed().toStdString(), "sentence");
+}
+
+TEST_F(DocumentViewMouse, ThePointerIsTheIBeamOverTextTheHandOverALinkAndTheArrowBesideThePage)
+{
+    showWindowWithALink();
+    VXPageView* first = view->getPageViewWithIndex(0);
+    const pf::Rect pageFrame = first->frame();
+    struct Case {
+        const char* what;
+        pf::Point point;
+        int32_t type;
+    };
+    const std::vector<Case> cases = {
+        {"over the link's words", onFirstPage(QStringLiteral("Linked"), 0.5), VXCursorTypePointingHand},
+        {"over the link's last word", onFirstPage(QStringLiteral("here"), 0.5), VXCursorTypePointingHand},
+        {"over the text beside it", onFirstPage(QStringLiteral("sample"), 0.5), VXCursorTypeIBeam},
+        {"in the margin above the text", onPage(0, 300, 10), -1},
+        {"on the ground beside the page", {pageFrame.origin.x - 5, pageFrame.origin.y + 100}, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(view->cursorTypeAtPoint(c.point), c.type) << c.what;
+}
+
+TEST_F(DocumentViewMouse, ASingleClickOnALinkSelectsItAndFollowsItADoubleClickDoesNot)
+{
+    showWindowWithALink();
+    QStringList opened;
+    aspect->hyperlinkOpener().open = [&opened](const QString& address) {
+        opened << address;
+        return true;
+    };
+    press({onFirstPage(QStringLiteral("words"), 0.5)});
+    EXPECT_EQ(selectedText().toStdString(), "Linked words here ") << "the whole link is selected";
+    uitest::settle(VXDocumentAspect::kHyperlinkFollowDelay + 0.2);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.org/")});
+    // The second click of a double click cancels the follow the first one
+    // started.
+    press({onFirstPage(QStringLiteral("sample"), 0.5)});
+    press({onFirstPage(QStringLiteral("Linked"), 0.5), 2});
+    uitest::settle(VXDocumentAspect::kHyperlinkFollowDelay + 0.2);
+    EXPECT_EQ(opened.size(), 1) << "followed again after a double click";
+}
+
+TEST_F(DocumentViewMouse, InHebrewTextAClickAtAGlyphsRightEdgePutsTheCaretBeforeIt)
+{
+    // pdftotext names right-to-left words in the order their glyphs stand,
+    // left to right: the logical word is that reversed.
+    words = mouseTestPreviewWords(doctest::samplePath(), 3, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(2);
+    uitest::settle();
+    auto onPageThree = [&](const QString& logical, double fraction) {
+        QString visual = logical;
+        std::reverse(visual.begin(), visual.end());
+        for (const MouseTestWordBox& w : words)
+            if (w.text == visual)
+                return onPage(2, w.x0 + (w.x1 - w.x0) * fraction, (w.y0 + w.y1) / 2);
+        ADD_FAILURE() << "no word " << logical.toStdString();
+        return pf::Point{};
+    };
+    // From the right part of a word's first (rightmost) glyph to the right
+    // part of a later word's first glyph.
+    press({onPageThree(QStringLiteral("\u05d1\u05e2\u05d1\u05e8\u05d9\u05ea"), 0.96)});
+    press({onPageThree(QStringLiteral("\u05d5\u05db\u05d5\u05ea\u05e8\u05ea\u05d5"), 0.99), 1, Qt::ShiftModifier});
+    EXPECT_EQ(selectedText().toStdString(), "\u05d1\u05e2\u05d1\u05e8\u05d9\u05ea, ");
+    press({onPageThree(QStringLiteral("\u05d6\u05d4"), 0.5), 2});
+    EXPECT_EQ(selectedText().trimmed().toStdString(), "\u05d6\u05d4");
+}
+
+TEST_F(DocumentViewMouse, TextTypedAfterAClickInAFootnoteAndInACellIsSavedInThoseParts)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    auto typeAt = [&](const QString& text) {
+        VXTextEditor* typing = editor()->currentEditor();
+        ASSERT_TRUE(typing);
+        typing->insertStringAtSelection(text);
+    };
+    // Before the footnote's word "footnote" (the page's second), and before
+    // "Hello" in the table (its first press selects the table).
+    press({atWord("footnote", 0.02, 1)});
+    typeAt(QStringLiteral("X"));
+    press({atWord("Hello", 0.03)});
+    press({atWord("Hello", 0.03)});
+    typeAt(QStringLiteral("Y"));
+    const QString saved = path(QStringLiteral("Typed.tarsin"));
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(saved, VXTarsinZippedDocumentDocumentType,
+                                                              VXTarsinDocument::kSaveToOperation, &error));
+    // The saved document as the preview program draws it: the letters stand
+    // in the footnote's line at the page's foot and in the table's cell.
+    const std::vector<MouseTestWordBox> typed = mouseTestPreviewWords(saved, 2, folder());
+    auto find = [&](const QString& text) -> const MouseTestWordBox* {
+        for (const MouseTestWordBox& w : typed)
+            if (w.text == text)
+                return &w;
+        return nullptr;
+    };
+    const MouseTestWordBox* inNote = find(QStringLiteral("Xfootnote"));
+    ASSERT_TRUE(inNote) << "no Xfootnote on the saved page";
+    EXPECT_GT(inNote->y0, 700) << "not in the footnote at the page's foot";
+    const MouseTestWordBox* inCell = find(QStringLiteral("YHello"));
+    ASSERT_TRUE(inCell) << "no YHello on the saved page";
+    EXPECT_NEAR(inCell->y0, 181.5, 3) << "not in the table's first row";
+}
+
+} // namespace

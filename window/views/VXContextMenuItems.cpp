@@ -1,0 +1,32 @@
+#include "window/views/VXContextMenuItems.h"
+
+#include "model/structures/shared/VXContextualActionItem.h"
+
+#include "pf/ui/Menu.h"
+
+void VXAddContextualActionItemsToMenu(pf::ui::Menu& menu, const pf::Array* items)
+{
+    for (uint64_t i = 0; items && i < items->count(); ++i) {
+        auto* item = dynamic_cast<VXContextualActionItem*>(items->objectAtIndex(i));
+        if (!item)
+            continue;
+        if (item->isSeparatorItem()) {
+            menu.addSeparator();
+            continue;
+        }
+        item->validate();
+        pf::Ref<VXContextualActionItem> held(item);
+        auto entry = std::make_unique<pf::ui::MenuItem>(item->title());
+        entry->enabled = item->isEnabled();
+        entry->state = item->state() == 1 ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
+        entry->tag = static_cast<int>(item->tag());
+        entry->representedObject = pf::Ref<pf::Object>(item->representedObject());
+        if (item->subitems()) {
+            entry->submenu = std::make_unique<pf::ui::Menu>(item->title());
+            VXAddContextualActionItemsToMenu(*entry->submenu, item->subitems());
+        } else {
+            entry->action = [held](pf::ui::MenuItem&) { held->performAction(); };
+        }
+        menu.addItem(std::move(entry));
+    }
+}

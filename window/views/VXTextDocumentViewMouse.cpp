@@ -1,0 +1,416 @@
+// The mouse side of the paged document view: presses, drags and releases on
+// the pages become selections asked of the pane's multipart editor; right
+// clicks become the editor's context menu; moves show the pointer of the
+// zone under the mouse.
+
+#include "window/views/VXTextDocumentView.h"
+
+#include "window/views/VXContextMenuItems.h"
+#include "window/views/VXFieldViewInlineClicks.h"
+#include "window/views/VXMouseWaiting.h"
+#include "window/trackers/VXDocumentViewTableClicks.h"
+
+#include "editing/multipart/controller/VXEditorController.h"
+#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+#include "editing/text/accessors/VXTextFrameHitTesting.h"
+#include "editing/text/selection/VXSelection.h"
+
+#include "rendering/pages/flachtas/VXSuperContainer.h"
+#include "rendering/pages/page/VXTextShowingPage.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/text/ranges/VXQuantizing.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "strikes/features/VXViewFeatureZone.h"
+
+#include "pf/ui/Menu.h"
+#include "pf/ui/ScrollView.h"
+#include "pf/ui/TrackingLoop.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t kDocumentViewClickScroll = 1;
+// A press that keeps changing the selection under itself is handled again
+// only so many times, so that it can never loop.
+constexpr int kDocumentViewMaxReentries = 8;
+constexpr double kDocumentViewFloaterHoldSeconds = 0.5;
+
+// The editor's modifier bits (those of the selection and of contextual
+// actions) for the keys held with a click.
+uint64_t documentViewEditorModifierFlags(uint32_t modifiers)
+{
+    uint64_t flags = 0;
+    if (modifiers & pf::ui::ModifierShift)
+        flags |= VXShiftKeyMask;
+    if (modifiers & pf::ui::ModifierControl)
+        flags |= 0x40000;
+    if (modifiers & pf::ui::ModifierOption)
+        flags |= VXEventModifierFlagOption;
+    if (modifiers & pf::ui::ModifierCommand)
+        flags |= VXEventModifierFlagCommand;
+    return flags;
+}
+
+VXDocumentPartType documentViewPartType(const VXDocumentTextRange* location)
+{
+    return location && location->documentPart() ? location->documentPart()->type() : kDP_MainColumn;
+}
+
+} // namespace
+
+// ---- presses ----
+
+void VXTextDocumentView::mouseDown(const pf::ui::MouseEvent& event)
+{
+    if (makeFirstResponder() && becameFirstResponder)
+        becameFirstResponder();
+    VXMultipartEditor* editor = owner_ ? owner_->multipartEditorForDocumentView(*this) : nullptr;
+    if (!editor || !owner_->documentModel())
+        return;
+    bool mouseWentUp = false;
+    for (int round = 0; round < kDocumentViewMaxReentries; ++round)
+        if (!mouseDownOnce(event, *editor, mouseWentUp))
+            return;
+    qWarning("mouseDown: the selection kept changing under the click; gave up");
+}
+
+// True when the press is to be handled again from the start.
+bool VXTextDocumentView::mouseDownOnce(const pf::ui::MouseEvent& event, VXMultipartEditor& editor, bool& mouseWentUp)
+{
+    VXTarsinDocumentModel& model = *owner_->documentModel();
+    pf::Ref<VXDocumentTextRange> p = documentLocationAtPointLimitingLocation(event.location, nullptr);
+    if (!p)
+        return false;
+    const int64_t clickCount = event.clickCount;
+    const uint64_t modifiers = documentViewEditorModifierFlags(event.modifiers);
+    const VXDocumentPartType partType = documentViewPartType(p.get());
+
+    if (partType == kDP_FloatingElement) {
+        const int32_t result = handleFloatingElementClick(event, p, mouseWentUp, editor);
+        if (result == VXInlineClickHandled)
+            return false;
+        if (result == VXInlineClickSelectionChanged)
+            return true;
+        if (result == VXInlineClickToOwner) {
+            owner_->handleInlineClickClickCountModifiers(p.get(), clickCount, modifiers);
+            return false;
+        }
+    }
+    if (partType == kDP_NoteSymbol) {
+        if (clickCount == 2)
+            editor.selectDocumentTextRangeScroll(p.get(), kDocumentViewClickScroll);
+        return false;
+    }
+    if (p->inTableCell() && p->inlineType() != kILT_Annotation) {
+        // The first press in a table selects it as an object; the next one
+        // goes into the cell.
+        pf::Ref<VXDocumentTextRange> current = VXCurrentSelectionAsObject(editor);
+        pf::Ref<VXDocumentTextRange> currentTable =
+            current && current->isTableLocation() ? model.rangeOfTableAtLocation(current.get()) : nullptr;
+        pf::Ref<VXDocumentTextRange> clickedTable = model.rangeOfTableAtLocation(p.get());
+        const bool sameTable = currentTable && clickedTable && currentTable->isEqualToDocumentTextRange(clickedTable.get());
+        if (!sameTable) {
+            VXSelectObjectLocation(editor, model, VXTableObjectLocation(p.get()).get(), kDocumentViewClickScroll);
+            return false;
+        }
+    }
+
+    int32_t result = VXInlineClickContinueAsTextClick;
+    switch (p->inlineType()) {
+    case kILT_Autotitle:
+    case kILT_Citation:
+    case kILT_Hyperlink:
+        result = VXHandleEditableTextInlineClick(*this, event, p, editor, model, partType == kDP_MainColumn,
+                                                 mouseWentUp);
+        break;
+    case kILT_InlineElement:
+    case kILT_WrappableInline:
+    case kILT_TextBox:
+        result = VXViewHandleGraphicInlineClick(*this, event, p, editor, model, mouseWentUp);
+        break;
+    case kILT_Table:
+        // Table edges belong to the table trackers.
+        return false;
+    case kILT_XRef:
+    case kILT_Bookmark:
+    case kILT_IndexMark:
+    case kILT_StoryPoint:
+    case kILT_NoteReference:
+    case kILT_TableFormula:
+        result = VXHandleNonEditableTextInlineClick(*this, event, p, editor, model, mouseWentUp);
+        break;
+    default:
+        break;
+    }
+    switch (result) {
+    case VXInlineClickHandled:
+        return false;
+    case VXInlineClickSelectionChanged:
+        return true;
+    case VXInlineClickToOwner:
+        owner_->handleInlineClickClickCountModifiers(p.get(), clickCount, modifiers);
+        return false;
+    default:
+        return handleTextClickAtLocation(p.get(), mouseWentUp, event, editor);
+    }
+}
+
+int32_t VXTextDocumentView::handleFloatingElementClick(const pf::ui::MouseEvent& event,
+                                                       pf::Ref<VXDocumentTextRange>& location, bool& mouseWentUp,
+                                                       VXMultipartEditor& editor)
+{
+    pf::Ref<VXDocumentTextRange> current = editor.currentDocumentTextRange();
+    const bool samePart = current && current->documentPart() && location->documentPart()
+                          && current->documentPart()->isEqualToDocumentPart(location->documentPart());
+    pf::Ref<VXDocumentTextRange> whole = VXDocumentTextRange::documentTextRangeWithDocumentPart(location->documentPartRef());
+    if (location->inlineType() == kILT_TextBox && samePart) {
+        if (current->inlineType() == kILT_TextBox)
+            return handleTextClickAtLocation(location.get(), false, event, editor) ? VXInlineClickSelectionChanged
+                                                                                  : VXInlineClickHandled;
+        if (current->isEqualToDocumentTextRange(whole.get())
+            && (mouseWentUp
+                || VXWaitForMouseWithEventTimeout(*this, event, kDocumentViewFloaterHoldSeconds) == VXMouseWaitReleased)) {
+            // A click released soon on the selected box enters its text.
+            mouseWentUp = true;
+            return handleTextClickAtLocation(location.get(), true, event, editor) ? VXInlineClickSelectionChanged
+                                                                                 : VXInlineClickHandled;
+        }
+    }
+    location = whole;
+    if (current && current->isEqualToDocumentTextRange(location.get()))
+        return event.clickCount == 2 ? VXInlineClickToOwner : VXInlineClickHandled;
+    if (mouseWentUp)
+        return VXInlineClickHandled;
+    return editor.selectDocumentTextRangeScroll(location.get(), kDocumentViewClickScroll) ? VXInlineClickHandled
+                                                                                         : VXInlineClickSelectionChanged;
+}
+
+// True when the press is to be handled again (the selection could not be
+// set while the button is still down).
+bool VXTextDocumentView::handleTextClickAtLocation(const VXDocumentTextRange* location, bool mouseWentUp,
+                                                   const pf::ui::MouseEvent& event, VXMultipartEditor& editor)
+{
+    pf::Ref<VXDocumentTextRange> current = editor.currentDocumentTextRange();
+    if (!current || !current->fitsWithDocumentTextRange(location)) {
+        // Into another text part: the caret goes there first, on an edge
+        // the text can hold.
+        pf::Ref<pf::AttributedString> text = owner_->documentModel()->attributedStringAtRange(location);
+        pf::Ref<VXDocumentTextRange> entry = location->locationBySettingCharacterEdge(
+            text ? quantizeCharacterEdgeDontTrailParagraphEnd(text.get(), location->characterEdge(), true)
+                 : location->characterEdge());
+        if (!editor.selectDocumentTextRangeScroll(entry.get(), kDocumentViewClickScroll))
+            return !mouseWentUp;
+    }
+    pf::Ref<VXDocumentTextRange> limit = editor.currentDocumentTextRange();
+    pf::Ref<VXDocumentTextRange> q = documentLocationAtPointLimitingLocation(event.location, limit.get());
+    VXTextEditor* responder = editor.currentEditor();
+    if (!q || !responder)
+        return false;
+    if (event.clickCount == 1 && !mouseWentUp && responder->characterEdgeInsideSelection(q->characterEdge())
+        && !VXWaitMouseMovedMouseWentUp(*this, event, &mouseWentUp)) {
+        // Held or moved inside the selection: that is a drag of the
+        // selected text, which the view does not start; the selection stays.
+        return false;
+    }
+    // In a cell the table tracker follows the press: the cell's text while
+    // the mouse stays in it, whole cells once it leaves.
+    if (q->inTableCell() && q->inlineType() == kILT_None) {
+        VXEditorController* controller = owner_->editorControllerForDocumentView(*this);
+        VXDocumentViewTableClicks clicks(editor, editor.tableEditor(),
+                                         controller ? controller->renderingAccessor() : nullptr);
+        if (clicks.handleTableCellClick(*this, event, q.get(), mouseWentUp,
+                                        documentViewEditorModifierFlags(event.modifiers)))
+            return false;
+    }
+    responder->userClickedEdgeClickCountClickForMenuModifierFlags(q->characterEdge(), event.clickCount, false,
+                                                                  documentViewEditorModifierFlags(event.modifiers));
+    if (mouseWentUp) {
+        responder->userReleasedMouseButton();
+        return false;
+    }
+    followTextDrag(event, limit.get(), editor);
+    return false;
+}
+
+void VXTextDocumentView::followTextDrag(const pf::ui::MouseEvent& event, const VXDocumentTextRange* limit,
+                                        VXMultipartEditor& editor)
+{
+    pf::ui::TrackingLoop loop(*this);
+    pf::ui::MouseEvent last = event;
+    for (pf::ui::MouseEvent e = loop.nextEvent(); e.type != pf::ui::EventType::MouseUp; e = loop.nextEvent()) {
+        if (e.type == pf::ui::EventType::Periodic) {
+            if (!autoscroll(last))
+                continue;
+            // The pages moved under a mouse that stood still.
+            last.location = convertPointFromScreen(last.screenLocation);
+        } else {
+            last = e;
+        }
+        pf::Ref<VXDocumentTextRange> at = documentLocationAtPointLimitingLocation(last.location, limit);
+        VXTextEditor* responder = editor.currentEditor();
+        if (at && responder)
+            responder->userDraggedToEdge(at->characterEdge());
+    }
+    if (VXTextEditor* responder = editor.currentEditor())
+        responder->userReleasedMouseButton();
+}
+
+bool VXTextDocumentView::autoscroll(const pf::ui::MouseEvent& event)
+{
+    if (!scrollView_)
+        return false;
+    const pf::Rect before = visibleRect();
+    if (pf::rectContainsPoint(before, event.location))
+        return false;
+    scrollView_->scrollRectToVisible(pf::makeRect(event.location.x - 1, event.location.y - 1, 2, 2));
+    const pf::Rect after = visibleRect();
+    return after.origin.x != before.origin.x || after.origin.y != before.origin.y;
+}
+
+// ---- locations under the mouse ----
+
+pf::Ref<VXDocumentTextRange> VXTextDocumentView::documentLocationAtPointLimitingLocation(
+    pf::Point point, const VXDocumentTextRange* limit)
+{
+    VXPageView* page = pageViewAtLocalPoint(point, true);
+    if (!page)
+        return nullptr;
+    if (!limit)
+        return page->documentLocationAtPoint(point);
+    pf::Ref<pf::Array> frames = allTextFramesAtPointLimitingLocation(point, limit);
+    if (!frames || frames->count() == 0)
+        return nullptr;
+    // Every frame converts through the window, so any page's space serves.
+    const VXEditorView* pageSpace = page->documentPageView();
+    const VXCharacterEdge edge =
+        VXHitTestPointInTextFramesWithParentView(frames.get(), pageSpace, convertPointToView(point, page));
+    if (edge.offset == pf::NotFound)
+        return nullptr;
+    return limit->locationBySettingCharacterEdge(edge);
+}
+
+pf::Ref<pf::Array> VXTextDocumentView::allTextFramesAtPointLimitingLocation(pf::Point point,
+                                                                           const VXDocumentTextRange* limit)
+{
+    if (documentViewPartType(limit) == kDP_MainColumn && limit->isPlain()) {
+        // A drag in the main text crosses columns and pages.
+        VXPageView* page = pageViewAtLocalPoint(point, true);
+        return page ? VXTextFrameAccessorProviderImp::allMainFlowContainersForPageView(page) : nullptr;
+    }
+    VXEditorController* controller = owner_ ? owner_->editorControllerForDocumentView(*this) : nullptr;
+    VXRenderingAccessor* accessor = controller ? controller->renderingAccessor() : nullptr;
+    pf::Ref<VXTextFrameAccessorProvider> provider =
+        accessor ? accessor->textFrameAccessorProviderForLocation(limit) : nullptr;
+    return provider ? provider->allTextFrameAccessors() : nullptr;
+}
+
+// ---- the context menu ----
+
+void VXTextDocumentView::rightMouseDown(const pf::ui::MouseEvent& event)
+{
+    if (makeFirstResponder() && becameFirstResponder)
+        becameFirstResponder();
+    std::unique_ptr<pf::ui::Menu> menu = menuForEvent(event);
+    if (menu)
+        menu->popUp(*this, event.location);
+}
+
+std::unique_ptr<pf::ui::Menu> VXTextDocumentView::menuForEvent(const pf::ui::MouseEvent& event)
+{
+    VXMultipartEditor* editor = owner_ ? owner_->multipartEditorForDocumentView(*this) : nullptr;
+    if (!editor || !owner_->documentModel())
+        return nullptr;
+    for (int round = 0; round < kDocumentViewMaxReentries; ++round) {
+        pf::Ref<VXDocumentTextRange> p = documentLocationAtPointLimitingLocation(event.location, nullptr);
+        if (!p)
+            return nullptr;
+        const VXInlineClickResult result = VXHandleContextMenuRequestClick(event, p, *editor, *owner_->documentModel());
+        if (result == VXInlineClickSelectionChanged)
+            continue;
+        if (result != VXInlineClickContinueAsTextClick)
+            return nullptr;
+        pf::Ref<pf::MutableArray> items = pf::MutableArray::create();
+        editor->addItemsForContextualActions(items.get());
+        if (items->count() == 0)
+            return nullptr;
+        auto menu = std::make_unique<pf::ui::Menu>();
+        VXAddContextualActionItemsToMenu(*menu, items.get());
+        return menu;
+    }
+    return nullptr;
+}
+
+// ---- the pointer ----
+
+void VXTextDocumentView::mouseMoved(const pf::ui::MouseEvent& event)
+{
+    VXPageView* page = pageViewAtLocalPoint(event.location, false);
+    VXCursorMap* map = cursorMapForPageView(page);
+    if (map)
+        map->updateCursorForPoint(event.location);
+}
+
+void VXTextDocumentView::mouseExited(const pf::ui::MouseEvent&)
+{
+    if (cursorMap_)
+        cursorMap_->resetCursor();
+}
+
+void VXTextDocumentView::invalidateCursorMap()
+{
+    cursorMap_.reset();
+    cursorMapPage_ = nullptr;
+}
+
+int32_t VXTextDocumentView::cursorTypeAtPoint(pf::Point point)
+{
+    VXCursorMap* map = cursorMapForPageView(pageViewAtLocalPoint(point, false));
+    return map ? map->cursorTypeAtPoint(point) : -1;
+}
+
+// The zones of the page under the mouse in this view's coordinates: the
+// page's own (links, objects, table edges, the editor's), then its text
+// area with the I-beam. The smallest zone under the mouse wins.
+VXCursorMap* VXTextDocumentView::cursorMapForPageView(VXPageView* pageView)
+{
+    if (pageView == cursorMapPage_)
+        return cursorMap_.get();
+    cursorMap_.reset();
+    cursorMapPage_ = pageView;
+    if (!pageView)
+        return nullptr;
+    cursorMap_ = std::make_unique<VXCursorMap>();
+    VXRenderedPage* rendered = pageView->documentPageRendering();
+    auto* page = dynamic_cast<VXTextShowingPage*>(rendered);
+    auto* containers = dynamic_cast<VXSuperContainer*>(rendered);
+    const pf::Rect visible = visibleRect();
+    if (!page || !containers || visible.size.width <= 0 || visible.size.height <= 0)
+        return cursorMap_.get();
+    // Page space grows upwards from the page's bottom, as page views do.
+    auto toThisView = [&](const pf::Rect& pageRect) {
+        const pf::Rect inPageView = pageView->pageRectToView(pageRect);
+        const pf::Point a = pageView->convertPointToView(inPageView.origin, this);
+        const pf::Point b = pageView->convertPointToView(
+            pf::Point{inPageView.origin.x + inPageView.size.width, inPageView.origin.y + inPageView.size.height}, this);
+        return pf::makeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    };
+    pf::Ref<pf::MutableArray> zones = pf::MutableArray::create();
+    containers->addViewFeatureZonesViewTranslationRenderingDelegate(zones.get(), pf::ZeroPoint,
+                                                              owner_ ? owner_->renderingDelegate() : nullptr);
+    for (uint64_t i = 0; i < zones->count(); ++i) {
+        auto* zone = dynamic_cast<VXCursorRect*>(zones->objectAtIndex(i));
+        if (zone && zone->rect().size.width > 0 && zone->rect().size.height > 0)
+            cursorMap_->addRectCursorType(toThisView(zone->rect()), zone->cursorType());
+    }
+    const pf::Rect content = pf::rectIntersection(toThisView(page->textPageContentBounds()), visible);
+    if (!pf::rectIsNull(content) && !pf::rectIsEmpty(content))
+        cursorMap_->addRectCursorType(content, VXCursorTypeIBeam);
+    return cursorMap_.get();
+}
