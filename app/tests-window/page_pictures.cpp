@@ -2,10 +2,10 @@
 // document as the preview programs draw it (their loader, layout and
 // drawing), each into FOLDER/page-N.png at SCALE pixels a point, as a page
 // view of the window shows it. With --as-pane, the pages of the document
-// opened as the program opens it, drawn as an unfocused pane with nothing
-// selected draws them: with the pane's rendering delegate (the document's
-// view options, comments, change authors' colours) and a page view's render
-// options. The window tests compare the pages on the screen with these.
+// opened as the program opens it, drawn as the focused pane of the window
+// that has the keyboard draws them with nothing selected and its caret off:
+// with the pane's rendering delegate (the document's view options,
+// comments, change authors' colours) and a page view's render options. The window tests compare the pages on the screen with these.
 
 #include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
@@ -75,8 +75,8 @@ int drawAsPane(const QString& document, double scale, const QString& folder)
     PicturesPane pane;
     pf::Ref<VXEditorController> controller = VXEditorController::initWithOwnerDocumentModel(&pane, model);
     std::shared_ptr<VXRenderingDelegate> delegate = VXMakePaneRenderingDelegate(model, controller->editor());
-    // An unfocused page view of a pane without the annotations pane.
-    const uint32_t options = VXPageView::BaseRenderOptions + 0x100;
+    // A focused page view of a pane without the annotations pane.
+    const uint32_t options = VXPageView::BaseRenderOptions + 0x100 + 0x800;
     const pf::Array* pages = model->plannedPages();
     for (size_t i = 0; pages && i < pages->count(); ++i) {
         auto* plan = static_cast<VXPlannedPage*>(pages->objectAtIndex(i));

@@ -31,7 +31,7 @@ def screenshot():
 
 
 def preview_pages(document, folder, scale=1):
-    """The pages as an unfocused pane with nothing selected draws them: the
+    """The pages as a focused pane with nothing selected draws them: the
     preview programs' drawing with the pane's rendering delegate (the
     document's view options, its comments, the change authors' colours), as
     pictures at the scale."""
@@ -61,6 +61,9 @@ class Tarsin:
             time.sleep(0.1)
         if self.window is None:
             raise AssertionError("tarsin showed no window")
+        # With no window manager a new window may or may not get the
+        # keyboard: it is given it, so that its pages draw as focused.
+        xdotool("windowfocus", "--sync", self.window)
         self.wait_until_still()
 
     def geometry(self):
@@ -115,8 +118,8 @@ def caret_is_drawn(shot, other, box):
 
 def unexplained_differences(screen, reference):
     """Every pixel where the screen differs from the reference, other than a
-    caret (a focused pane draws it, the reference is unfocused): the first
-    ten, as (x, y, screen, reference)."""
+    caret (the pane blinks it, the reference has none): the first ten, as
+    (x, y, screen, reference)."""
     bbox = ImageChops.difference(screen, reference).getbbox()
     if bbox is None:
         return []
@@ -410,7 +413,7 @@ class WindowTest(unittest.TestCase):
             page = box(find_pages(shot, run)[0])
             seen.add(ImageChops.difference(shot.crop(page), reference.crop((0, 0, page[2] - page[0], page[3] - page[1]))).getbbox())
             time.sleep(0.15)
-        # Off, the page is the unfocused pane's; on, only the caret differs:
+        # Off, the page is the reference; on, only the caret differs:
         # a thin bar in the first line of the text.
         self.assertIn(None, seen)
         carets = [b for b in seen if b is not None]
@@ -423,8 +426,8 @@ class WindowTest(unittest.TestCase):
     def test_select_all_then_copy_puts_the_documents_text_on_the_clipboard(self):
         run = self.open(self.sample())
         shot = self.edit_menu(run, "a")
-        # The selection shows: the first page is no longer as an unfocused
-        # pane with nothing selected draws it.
+        # The selection shows: the first page is no longer as the pane
+        # with nothing selected draws it.
         reference = preview_pages(self.sample(), self.dir)[0]
         self.assertNotEqual(unexplained_differences(shot.crop(box(find_pages(shot, run)[0])), reference), [])
         self.edit_menu(run, "c")

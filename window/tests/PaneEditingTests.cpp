@@ -225,6 +225,17 @@ TEST_F(PaneEditing, BothPanesShowTheNewPagesOfAnEditAndShareOneSearch)
     EXPECT_EQ(first.identifierForEditorController(nullptr), QStringLiteral("0"));
     EXPECT_EQ(second.identifierForEditorController(nullptr), QStringLiteral("1"));
 
+    // The pane that took the keyboard last is the one the document's
+    // commands go to.
+    second.makeFirstResponderForEditorController(second.editorController());
+    EXPECT_EQ(fixture->window().currentAspect(), &second);
+    EXPECT_EQ(fixture->document()->windowSide()->currentEditor(), &second);
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("selectAll:")));
+    EXPECT_TRUE(second.currentTextEditor()->hasSelection());
+    EXPECT_FALSE(first.currentTextEditor()->hasSelection());
+    first.focus();
+    EXPECT_EQ(fixture->window().currentAspect(), &first);
+
     // Typed in the first pane, a long text makes more pages; both panes
     // show the pages of the new flow.
     const uint64_t pages = fixture->model()->plannedPages()->count();
