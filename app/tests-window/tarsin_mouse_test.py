@@ -170,6 +170,28 @@ class MouseTest(unittest.TestCase):
         self.click(self.at_word("Hello", 0.5), repeat=2)
         self.assertEqual(self.copied().strip(), "Hello")
 
+    def drag(self, start, end, steps=5):
+        """Presses at start, moves to end in steps, releases there."""
+        xdotool("mousemove", str(start[0]), str(start[1]))
+        xdotool("mousedown", "1")
+        for k in range(1, steps + 1):
+            xdotool("mousemove", str(start[0] + (end[0] - start[0]) * k // steps),
+                    str(start[1] + (end[1] - start[1]) * k // steps))
+            time.sleep(0.05)
+        xdotool("mouseup", "1")
+        time.sleep(0.3)
+
+    def test_a_drag_inside_a_table_cell_selects_its_text(self):
+        self.show_page_two()
+        # The first click selects the table as an object; a drag in a cell
+        # then selects the cell's text, from right to left as well.
+        self.click(self.at_word("Hello", 0.5))
+        self.drag(self.at_word("Hello", 0.03), self.at_word("Hello", 0.97))
+        self.assertEqual(self.copied(), "Hello")
+        self.click(self.at_word("Hello", 0.5))
+        self.drag(self.at_word("Hello", 0.97), self.at_word("Hello", 0.03))
+        self.assertEqual(self.copied(), "Hello")
+
     def test_a_right_click_opens_the_context_menu_and_escape_closes_it(self):
         self.show_page_two()
         before = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.run_.process.pid)],
