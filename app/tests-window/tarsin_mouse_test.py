@@ -170,14 +170,18 @@ class MouseTest(unittest.TestCase):
         self.click(self.at_word("Hello", 0.5), repeat=2)
         self.assertEqual(self.copied().strip(), "Hello")
 
-    def drag(self, start, end, steps=5):
-        """Presses at start, moves to end in steps, releases there."""
+    def drag(self, start, *through, steps=5):
+        """Presses at start, moves through the points in steps, releases at
+        the last."""
         xdotool("mousemove", str(start[0]), str(start[1]))
         xdotool("mousedown", "1")
-        for k in range(1, steps + 1):
-            xdotool("mousemove", str(start[0] + (end[0] - start[0]) * k // steps),
-                    str(start[1] + (end[1] - start[1]) * k // steps))
-            time.sleep(0.05)
+        here = start
+        for end in through:
+            for k in range(1, steps + 1):
+                xdotool("mousemove", str(here[0] + (end[0] - here[0]) * k // steps),
+                        str(here[1] + (end[1] - here[1]) * k // steps))
+                time.sleep(0.05)
+            here = end
         xdotool("mouseup", "1")
         time.sleep(0.3)
 
@@ -190,6 +194,11 @@ class MouseTest(unittest.TestCase):
         self.assertEqual(self.copied(), "Hello")
         self.click(self.at_word("Hello", 0.5))
         self.drag(self.at_word("Hello", 0.97), self.at_word("Hello", 0.03))
+        self.assertEqual(self.copied(), "Hello")
+        # Out into the neighbouring cell and back: the cell's text again,
+        # from where the press was.
+        self.click(self.at_word("Hello", 0.5))
+        self.drag(self.at_word("Hello", 0.97), self.at_word("English", 0.5), self.at_word("Hello", 0.03))
         self.assertEqual(self.copied(), "Hello")
 
     def test_a_right_click_opens_the_context_menu_and_escape_closes_it(self):
