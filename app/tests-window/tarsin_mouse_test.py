@@ -170,6 +170,37 @@ class MouseTest(unittest.TestCase):
         self.click(self.at_word("Hello", 0.5), repeat=2)
         self.assertEqual(self.copied().strip(), "Hello")
 
+    def drag(self, start, *through, steps=5):
+        """Presses at start, moves through the points in steps, releases at
+        the last."""
+        xdotool("mousemove", str(start[0]), str(start[1]))
+        xdotool("mousedown", "1")
+        here = start
+        for end in through:
+            for k in range(1, steps + 1):
+                xdotool("mousemove", str(here[0] + (end[0] - here[0]) * k // steps),
+                        str(here[1] + (end[1] - here[1]) * k // steps))
+                time.sleep(0.05)
+            here = end
+        xdotool("mouseup", "1")
+        time.sleep(0.3)
+
+    def test_a_drag_inside_a_table_cell_selects_its_text(self):
+        self.show_page_two()
+        # The first click selects the table as an object; a drag in a cell
+        # then selects the cell's text, from right to left as well.
+        self.click(self.at_word("Hello", 0.5))
+        self.drag(self.at_word("Hello", 0.03), self.at_word("Hello", 0.97))
+        self.assertEqual(self.copied(), "Hello")
+        self.click(self.at_word("Hello", 0.5))
+        self.drag(self.at_word("Hello", 0.97), self.at_word("Hello", 0.03))
+        self.assertEqual(self.copied(), "Hello")
+        # Out into the neighbouring cell and back: the cell's text again,
+        # from where the press was.
+        self.click(self.at_word("Hello", 0.5))
+        self.drag(self.at_word("Hello", 0.97), self.at_word("English", 0.5), self.at_word("Hello", 0.03))
+        self.assertEqual(self.copied(), "Hello")
+
     def test_a_right_click_opens_the_context_menu_and_escape_closes_it(self):
         self.show_page_two()
         before = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.run_.process.pid)],
