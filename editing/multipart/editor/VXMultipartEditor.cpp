@@ -39,6 +39,7 @@ VXMultipartEditor::VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocu
     hyperlinkEditor_ = makeTextEditor(this);
     inlineEditor_ = VXInlineElementEditor::initWithOwner(this);
     wrappableInlineEditor_ = VXInlineElementEditor::initWithOwner(this);
+    floatingElementEditor_ = VXFloatingElementEditor::initWithOwner(this);
     installFacets();
     currentEditor_ = mainFlowEditor_.get();
     setNavigationHistory(VXNavigationHistory::initWithOwner(this));
@@ -51,6 +52,7 @@ VXMultipartEditor::~VXMultipartEditor()
     for (VXTextEditor* editor : allEditors())
         editor->resignClients();
     inlineEditor_->resignClients();
+    floatingElementEditor_->resignClients();
     wrappableInlineEditor_->resignClients();
     if (registeredUndoManager_)
         registeredUndoManager_->removeAllActionsWithTarget(this);
@@ -77,7 +79,7 @@ const VXAutotitleConfiguration* VXMultipartEditor::autotitleConfiguration()
 
 void VXMultipartEditor::reset()
 {
-    if (currentEditor_ != mainFlowEditor_.get() || currentTableEditor_ || currentInlineEditor_)
+    if (currentEditor_ != mainFlowEditor_.get() || currentTableEditor_ || currentInlineEditor_ || floatingElementCurrent_)
         stopCurrentEditor(false);
     mainFlowEditor_->setSelectedRange(pf::makeRange(0, 0));
     mainFlowEditor_->adaptToNewString(true);
@@ -90,6 +92,7 @@ void VXMultipartEditor::disableTriggers()
         editor->disableEditorTriggers();
     tableEditor_.editor->disableEditorTriggers();
     tableObjectEditor_.editor->disableEditorTriggers();
+    floatingElementEditor_->disableEditorTriggers();
     wrappableInlineEditor_->disableEditorTriggers();
     inlineEditor_->disableEditorTriggers();
 }
@@ -103,6 +106,7 @@ void VXMultipartEditor::enableTriggers()
         editor->enableEditorTriggers();
     tableEditor_.editor->enableEditorTriggers();
     tableObjectEditor_.editor->enableEditorTriggers();
+    floatingElementEditor_->enableEditorTriggers();
     wrappableInlineEditor_->enableEditorTriggers();
     inlineEditor_->enableEditorTriggers();
     retakeReplacedTable();

@@ -15,6 +15,7 @@
 #include "editing/multipart/editor/VXMultipartEditorOwner.h"
 #include "editing/multipart/tablecell/VXTableCellEditor.h"
 #include "editing/objects/editors/VXDocumentInlineElementModel.h"
+#include "editing/objects/editors/VXFloatingElementEditor.h"
 #include "editing/objects/editors/VXInlineElementEditor.h"
 #include "editing/tables/editor/VXTableCommands.h"
 #include "editing/tables/editor/VXTableEditorMaking.h"
@@ -56,7 +57,8 @@ class VXMultipartEditor : public pf::Object,
                           public VXTableCellEditorOwner,
                           public VXAttributesEditorOwner,
                           public VXAutotitleInlineEditorAdapterDelegate,
-                          public VXInlineElementEditorOwner {
+                          public VXInlineElementEditorOwner,
+                          public VXFloatingElementEditorOwner {
 public:
     VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocumentModel* documentEditor,
                       uint64_t configurationMask);
@@ -96,7 +98,13 @@ public:
     VXInlineElementEditor* inlineEditor() const { return inlineEditor_.get(); }
     VXInlineElementEditor* wrappableInlineEditor() const { return wrappableInlineEditor_.get(); }
     VXInlineElementEditor* currentInlineEditor() const { return currentInlineEditor_; }
-    bool hasCurrentEditor() const { return currentEditor_ || currentTableEditor_ || currentInlineEditor_; }
+    // A floating element selected on its page.
+    VXFloatingElementEditor* floatingElementEditor() const { return floatingElementEditor_.get(); }
+    bool isEditingFloatingElement() const { return floatingElementCurrent_; }
+    bool hasCurrentEditor() const
+    {
+        return currentEditor_ || currentTableEditor_ || currentInlineEditor_ || floatingElementCurrent_;
+    }
     VXNewTableCellEditorAdapter* tableCellEditorAdapter() const { return tableCellEditorAdapter_.get(); }
     VXTextEditor* textBoxEditor() const { return textBoxEditor_.get(); }
     VXTextBoxEditorAdapter* textBoxAdapter() const { return textBoxAdapter_.get(); }
@@ -440,6 +448,16 @@ public:
     // selected again as the other kind.
     void switchToWrappableInlineForEditor(VXInlineElementEditor*);
     void switchToNormalInlineForEditor(VXInlineElementEditor*);
+    // ---- VXFloatingElementEditorOwner (objects/VXMultipartEditorObjectServices.cpp) ----
+    VXRenderedPageContainer* renderedPageContainerForFloatingElementEditor(VXFloatingElementEditor*) override;
+    void adjustToEditorStatus(VXFloatingElementEditor*) override;
+    // Removed from its page range, through the model (so with undo).
+    void deleteFloatingElementForEditor(VXFloatingElementEditor* editor) override;
+    VXFloatingElementDocumentModel* documentModelForFloatingElementEditor(VXFloatingElementEditor*) override;
+    void editFloatingElementForEditor(VXFloatingElementEditor*) override;
+    void editFloatingElementEquationForEditor(VXFloatingElementEditor*) override;
+    void insertImageForEditor(VXFloatingElementEditor*) override;
+    VXAttributesEditorOwner* attributesEditorOwnerForFloatingElementEditor(VXFloatingElementEditor*) override { return this; }
     // ---- VXAutotitleInlineEditorAdapterDelegate ----
     const VXAutotitleConfiguration* autotitleConfiguration() override;
     // ---- VXNavigationHistoryOwner ----
@@ -503,6 +521,8 @@ private:
     pf::Ref<VXInlineElementEditor> wrappableInlineEditor_;
     pf::Ref<VXDocumentInlineElementModel> inlineAdaptor_;
     VXInlineElementEditor* currentInlineEditor_ = nullptr;
+    pf::Ref<VXFloatingElementEditor> floatingElementEditor_;
+    bool floatingElementCurrent_ = false;
     pf::Ref<VXLengthChangeRelay> lengthChangeRelay_;
     // The text around a selected object, kept while a facet works on it.
     pf::Ref<VXString> facetWrapper_;

@@ -16,6 +16,7 @@ class VXAutotitleConfiguration;
 class VXChangeAuthor;
 class VXDocumentStyleEnvironment;
 class VXNoteStreamContainer;
+class VXRenderedPageContainer;
 namespace pf {
 class MutableAttributedString;
 }
@@ -105,6 +106,8 @@ public:
     virtual pf::Size limitingSizeForInlineObjectForMultipartEditor(VXMultipartEditor*) { return {1e9, 1e9}; }
     virtual void editEquationAtLocationForMultipartEditor(const VXDocumentTextRange*, VXMultipartEditor*) {}
     virtual void insertImageForMultipartEditor(VXMultipartEditor*) {}
+    // The pages as drawn (the pane's); none headless.
+    virtual VXRenderedPageContainer* renderedPageContainerForMultipartEditor(VXMultipartEditor*) { return nullptr; }
     // The palettes of the window; none where no palettes run.
     virtual VXEditUIProvider* editUIProviderForMultipartEditor(VXMultipartEditor*) { return nullptr; }
     virtual void showLockedStyleSetAlertForMultipartEditor(VXMultipartEditor*) {}

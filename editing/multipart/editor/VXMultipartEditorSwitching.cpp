@@ -168,6 +168,14 @@ bool VXMultipartEditor::selectDocumentTextRangeScrollCachedAdaptorCanApplyChange
         currentNotePointer_ = partOf(target.get())->notePointer();
         updateCurrentNoteObject();
     }
+    if (floatingElementCurrent_) {
+        floatingElementEditor_->startWorking();
+        if (need && owner_)
+            owner_->editorChangedForMultipartEditor(this);
+        if (owner_ && owner_->shouldFocusEditorAfterSwitchForMultipartEditor(this))
+            floatingElementEditor_->setIsFocused(true);
+        return true;
+    }
     if (currentInlineEditor_) {
         currentInlineEditor_->startWorking();
         if (need && owner_)
@@ -236,6 +244,11 @@ bool VXMultipartEditor::chooseEditorForRange(const VXDocumentTextRange* range, c
                                              bool* atomic)
 {
     const VXDocumentPart* part = partOf(range).get();
+    if (part->type() == kDP_FloatingElement) {
+        floatingElementEditor_->setPageRangeStartFloatingElementID(part->pageRangeStart(), part->uniqueID());
+        floatingElementCurrent_ = true;
+        return true;
+    }
     if (VXTextLocationIsInlineLocation(range->location()))
         return chooseEditorForInline(range, cachedAdaptor, atomic);
     if (VXTextLocationInTableCell(range->location())) {
@@ -390,6 +403,10 @@ void VXMultipartEditor::stopCurrentEditor(bool graceful)
         table->stopWorking(graceful);
         table->setModelFocusedSectionHint(nullptr, 0);
     }
+    if (std::exchange(floatingElementCurrent_, false)) {
+        floatingElementEditor_->stopWorking(graceful);
+        floatingElementEditor_->setPageRangeStartFloatingElementID(pf::NotFound, QString());
+    }
     if (VXInlineElementEditor* object = std::exchange(currentInlineEditor_, nullptr)) {
         object->stopWorking(graceful);
         object->setLocationStringModel(
@@ -439,6 +456,9 @@ pf::Ref<VXString> VXMultipartEditor::currentDocumentPartWrapperWithOverrideDocum
 
 pf::Ref<VXDocumentPart> VXMultipartEditor::currentPart()
 {
+    if (floatingElementCurrent_)
+        return VXDocumentPart::documentPartWithFloatingElementAtPageRangeStartFloatingElementID(
+            floatingElementEditor_->pageRangeStart(), floatingElementEditor_->floatingElementID());
     if (currentInlineEditor_)
         return inlineAdaptor_ ? partOf(inlineAdaptor_->location()) : nullptr;
     if (currentTableEditor_)
@@ -473,6 +493,8 @@ VXRenderedInlineEditorAdapter* VXMultipartEditor::currentRenderedInlineAdapter()
 
 pf::Ref<VXDocumentTextRange> VXMultipartEditor::currentDocumentTextRange()
 {
+    if (floatingElementCurrent_)
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(currentPart(), pf::makeRange(0, 0));
     if (currentInlineEditor_)
         return inlineAdaptor_ ? pf::Ref<VXDocumentTextRange>(inlineAdaptor_->location()) : nullptr;
     if (VXTableEditor* table = currentTableEditor_) {

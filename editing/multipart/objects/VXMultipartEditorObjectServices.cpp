@@ -1,9 +1,12 @@
-// What the editor of a selected image or text box asks of the pane's
-// editor: the document's answers, and the ways out of the object (Return
-// after an object placed in its line; the other kind of editor when the
-// object was made wrapped or placed in its line).
+// What the editors of a selected image or text box (in the text, or
+// floating on a page) ask of the pane's editor: the document's answers, and
+// the ways out of the object (Return after an object placed in its line;
+// the other kind of editor when the object was made wrapped or placed in
+// its line).
 
 #include "editing/multipart/editor/VXMultipartEditor.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
 
 void VXMultipartEditor::adjustToEditorStatus(VXInlineElementEditor*)
 {
@@ -74,4 +77,48 @@ void VXMultipartEditor::switchToNormalInlineForEditor(VXInlineElementEditor*)
 {
     if (pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange())
         selectDocumentTextRangeScroll(current->locationBySteppingOutOfInline()->locationByMakingInline(kILT_InlineElement).get(), 1);
+}
+
+// ---- a floating element ----
+
+VXRenderedPageContainer* VXMultipartEditor::renderedPageContainerForFloatingElementEditor(VXFloatingElementEditor*)
+{
+    return owner_ ? owner_->renderedPageContainerForMultipartEditor(this) : nullptr;
+}
+
+void VXMultipartEditor::adjustToEditorStatus(VXFloatingElementEditor*)
+{
+    if (owner_)
+        owner_->adjustToStatusForMultipartEditor(this);
+}
+
+void VXMultipartEditor::deleteFloatingElementForEditor(VXFloatingElementEditor* editor)
+{
+    if (editor && documentEditor_)
+        documentEditor_->deleteFloatingElementWithIdentificationPageRangeStart(editor->floatingElementID(), editor->pageRangeStart());
+}
+
+VXFloatingElementDocumentModel* VXMultipartEditor::documentModelForFloatingElementEditor(VXFloatingElementEditor*)
+{
+    return documentEditor_ ? documentEditor_->floatingElementDocumentModel() : nullptr;
+}
+
+void VXMultipartEditor::editFloatingElementForEditor(VXFloatingElementEditor*)
+{
+    pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+    if (owner_ && current)
+        owner_->editObjectAtLocationForMultipartEditor(current.get(), this);
+}
+
+void VXMultipartEditor::editFloatingElementEquationForEditor(VXFloatingElementEditor*)
+{
+    pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+    if (owner_ && current)
+        owner_->editEquationAtLocationForMultipartEditor(current.get(), this);
+}
+
+void VXMultipartEditor::insertImageForEditor(VXFloatingElementEditor*)
+{
+    if (owner_)
+        owner_->insertImageForMultipartEditor(this);
 }

@@ -68,6 +68,8 @@ void VXMultipartEditor::setSectionAndPageFacetsOfObjectEditor(VXInlineElementEdi
 
 void VXMultipartEditor::installFacets()
 {
+    // A floating element changes only its page range's page attributes.
+    floatingElementEditor_->setAttributeEditorForKey(pageEditorImpWithOwner(this), VXPageAttributesEditorKey);
     // An object takes no character attributes; its paragraph is the text's.
     for (VXInlineElementEditor* object : {inlineEditor_.get(), wrappableInlineEditor_.get()}) {
         object->setAttributeEditorForKey(VXMakeAttributeFacet(VXAttributeFacetKind::Character, this, false),
@@ -143,6 +145,8 @@ VXString* VXMultipartEditor::stringModelForAttributesEditor(pf::Object* facet, b
         return main;
     if (VXRenderedInlineEditorAdapter* adapter = currentRenderedInlineAdapter())
         return facetServicesIsSectionOrPageFacet(facet) ? main : adapter->containingString();
+    if (floatingElementCurrent_ && facetServicesIsPageFacet(facet))
+        return main;
     if (currentInlineEditor_ && inlineAdaptor_) {
         if (facetServicesIsSectionOrPageFacet(facet))
             return main;
@@ -173,6 +177,8 @@ pf::Range VXMultipartEditor::selectionRangeForAttributesEditor(pf::Object* facet
         return facetServicesIsSectionOrPageFacet(facet) ? adapter->parentStringRange() : adapter->elementRange();
     if (currentEditor_ == textBoxEditor_.get() && textBoxAdapter_)
         return pf::makeRange(textBoxAdapter_->textBoxLocation()->rootOffset(), 0);
+    if (floatingElementCurrent_ && facetServicesIsPageFacet(facet))
+        return pf::makeRange(floatingElementEditor_->pageRangeStart(), 0);
     if (currentInlineEditor_ && inlineAdaptor_) {
         VXDocumentTextRange* at = inlineAdaptor_->location();
         return facetServicesIsSectionOrPageFacet(facet) ? pf::makeRange(at->rootOffset(), 0)

@@ -128,6 +128,8 @@ QString MultipartEditScriptDocument::check(const char* step)
         return broken(QStringLiteral("the main text lost its end"));
     if (VXTableEditor* table = editor_->currentTableEditor())
         return checkTableEditor(table, step);
+    if (editor_->isEditingFloatingElement())
+        return editor_->floatingElementEditor()->element() ? QString() : broken(QStringLiteral("the floating editor holds no element"));
     if (VXInlineElementEditor* object = editor_->currentInlineEditor())
         return object->model() && pf::as<VXDocumentInlineElementModel>(object->model())->modelObject()
             ? QString()

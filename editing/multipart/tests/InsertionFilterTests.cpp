@@ -1,6 +1,7 @@
 // Text inserted from outside into each kind of text of the committed
 // sample, as a table of places: what each keeps of a note placeholder, the
-// continuation of an outline and comments. And the author of an edit of a
+// continuation of an outline and comments; a comment also takes tracked
+// changes only in their accepted form. And the author of an edit of a
 // link's text: none for the author whose tracked insertion made the link,
 // that author for anyone else.
 
@@ -10,6 +11,7 @@
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
 #include "model/structures/editing/VXStringEditing.h"
 #include "model/structures/notes/VXNote.h"
+#include "model/structures/objects/VXAnnotation.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/testing/ChangesTestSupport.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
@@ -17,6 +19,7 @@
 #include "model/text/vocabulary/VXTextKeyLists.h"
 
 #include "pf/MutableAttributedString.h"
+#include "pf/Set.h"
 #include "pf/String.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +131,44 @@ TEST_F(InsertionFilter, ALinksOwnInserterEditsItsTextUntrackedAnotherAuthorTrack
         VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(), pf::makeRange(0, 0)).get(), 0));
     owner->author = inserter;
     EXPECT_EQ(editor->changeAuthor(), inserter.get());
+}
+
+TEST_F(InsertionFilter, TextPastedIntoACommentComesWithoutCommentsAndWithItsChangesAccepted)
+{
+    const uint64_t at = firstWith(kAnnotationsKey);
+    ASSERT_NE(at, pf::NotFound) << "the sample has comments";
+    auto* comments = pf::as<pf::Set>(doc.model->mainTextString()->attributeAtIndex(kAnnotationsKey, at, nullptr));
+    auto* comment = comments ? pf::as<VXAnnotation>(comments->anyObject()) : nullptr;
+    ASSERT_TRUE(comment);
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::mainColumnPart(),
+            VXTextLocationRangeMake(VXTextLocationMakeByMakingAnnotation(comment->annotationID(), 0, VXTextLocationMakePlain(at)), 0))
+            .get(),
+        1));
+    ASSERT_EQ(editor->currentEditor(), editor->annotationEditor());
+
+    // "kept" inserted and "gone" deleted with changes tracked, under a comment.
+    pf::Ref<VXChangeAuthor> author = changestest::author(QStringLiteral("Rahel"), 1, 7);
+    pf::Ref<pf::MutableDictionary> inserted = doc.model->mainTextString()->attributesAtIndex(0, nullptr)->mutableCopy();
+    inserted->setObjectForKey(VXCharacterInsertionDeletion::initWithTypeIsReplaceAuthorTimeStamp(
+                                  VXCharacterInsertionDeletionTypeInsertion, false, author.get(), 8.0e8),
+                              kCharacterInsertionKey);
+    inserted->setObjectForKey(pf::Ref<pf::Object>(comments), kAnnotationsKey);
+    pf::Ref<pf::MutableDictionary> deleted = inserted->mutableCopy();
+    deleted->removeObjectForKey(kCharacterInsertionKey);
+    deleted->setObjectForKey(VXCharacterInsertionDeletion::initWithTypeIsReplaceAuthorTimeStamp(
+                                 VXCharacterInsertionDeletionTypeDeletion, false, author.get(), 8.0e8),
+                             kCharacterDeletionKey);
+    pf::Ref<pf::MutableAttributedString> pasted = pf::MutableAttributedString::create(QStringLiteral("kept "), inserted);
+    pasted->appendAttributedString(pf::AttributedString::create(QStringLiteral("gone"), deleted).get());
+    editor->filterMutableAttributedStringForInsertionInTextEditor(pasted.get(), editor->currentEditor());
+    EXPECT_EQ(pasted->string(), QStringLiteral("kept "));
+    for (uint64_t i = 0; i < pasted->length(); ++i) {
+        EXPECT_FALSE(pasted->attributeAtIndex(kAnnotationsKey, i, nullptr)) << "at " << i;
+        EXPECT_FALSE(pasted->attributeAtIndex(kCharacterInsertionKey, i, nullptr)) << "at " << i;
+        EXPECT_FALSE(pasted->attributeAtIndex(kCharacterDeletionKey, i, nullptr)) << "at " << i;
+    }
 }
 
 } // namespace insertionfiltertest

@@ -1,11 +1,15 @@
 // A text box placed in a line of the committed sample, selected as text:
 // Return hands it to the editor of objects placed in their line, Return
 // again puts the caret just after it; deleting it from there removes its
-// placeholder only, and undo brings it back.
+// placeholder only, and undo brings it back. A floating box selected on its
+// page is the floating element editor's, and its deletion is undone.
 
 #include "editing/multipart/tests/MultipartTestSupport.h"
+#include "editing/text/testing/EditScript.h"
 
 #include "foundation/undo/VXUndoManager.h"
+#include "layout/engine/VXTarsinLayoutServices.h"
+#include "layout/testing/GeneratedDocument.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/notes/VXNote.h"
@@ -97,3 +101,60 @@ TEST_F(ObjectEditing, DeletingTheSelectedObjectRemovesOnlyItsPlaceholderAndUndoB
 }
 
 } // namespace objecttest
+
+namespace floatingtest {
+
+// A generated document whose first page carries one floating box, "box".
+TEST(FloatingElementEditing, TheBoxSelectedOnItsPageIsTheFloatingEditorsAndItsDeletionIsUndone)
+{
+    editingtest::prepareEditScripts();
+    gendoc::Document d = gendoc::generate(3);
+    d.hasFloatingBox = true;
+    d.floatingBox = pf::makeRect(100, 200, 80, 40);
+    pf::Ref<VXTarsinDocumentModel> model =
+        VXTarsinDocumentModel::initWithText(gendoc::makeText(d).text.get(), VXTarsinLayoutServices::documentServices());
+    model->flowTextAndUpdateXrefs();
+    model->undoManager()->closeAllOpenGroups();
+    ASSERT_TRUE(model->floatingElementWithIdentificationPageRangeStart(QStringLiteral("box"), 0));
+
+    struct Owner : VXMultipartEditorOwner {
+        VXTarsinDocumentModel* model = nullptr;
+        VXUndoManager* undoManagerForMultipartEditor(VXMultipartEditor*) override { return model->undoManager(); }
+        pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForMultipartEditor(const VXDocumentTextRange*,
+                                                                                                   VXMultipartEditor*) override
+        {
+            return nullptr;
+        }
+    } owner;
+    owner.model = model.get();
+    pf::Ref<VXMultipartEditor> editor = VXMultipartEditor::initWithOwnerDocumentEditorConfigurationMask(&owner, model.get(), 15);
+    editor->mainFlowEditor()->startWorking();
+    pf::Ref<VXDocumentPart> part =
+        VXDocumentPart::documentPartWithFloatingElementAtPageRangeStartFloatingElementID(0, QStringLiteral("box"));
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(part, pf::makeRange(0, 0)).get(), 1));
+    ASSERT_TRUE(editor->isEditingFloatingElement());
+    EXPECT_FALSE(editor->currentEditor());
+    pf::Ref<VXDocumentTextRange> at = editor->currentDocumentTextRange();
+    ASSERT_TRUE(at && at->documentPart());
+    EXPECT_EQ(at->documentPart()->type(), kDP_FloatingElement);
+    EXPECT_EQ(at->documentPart()->uniqueID(), QStringLiteral("box"));
+    ASSERT_TRUE(editor->floatingElementEditor()->element());
+
+    editor->floatingElementEditor()->deleteElement();
+    model->undoManager()->closeAllOpenGroups();
+    EXPECT_FALSE(model->floatingElementWithIdentificationPageRangeStart(QStringLiteral("box"), 0));
+    editor->disableTriggers();
+    model->undoManager()->undo();
+    editor->enableTriggers();
+    EXPECT_TRUE(model->floatingElementWithIdentificationPageRangeStart(QStringLiteral("box"), 0));
+
+    // Leaving it for the main text stops the floating editor.
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(), pf::makeRange(0, 0)).get(), 1));
+    EXPECT_FALSE(editor->isEditingFloatingElement());
+    EXPECT_TRUE(editor->isEditingMainFlow());
+    editor->stop();
+}
+
+} // namespace floatingtest
