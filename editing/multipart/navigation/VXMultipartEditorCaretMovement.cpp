@@ -70,8 +70,15 @@ void VXMultipartEditor::markLocationAsSelectionEnd(const VXDocumentTextRange* lo
     }
     if (!currentEditor_)
         return;
-    // The other edge becomes the anchor.
-    currentEditor_->markOffsetAsSelectionEnd(location->fineOffset());
+    // The other edge becomes the anchor, and the end takes the location's
+    // own edge: a selection made from edge-free offsets (Shift+End to a
+    // line's end) ends where the location stands, not past it.
+    VXSelection* selection = currentEditor_->selection();
+    const uint64_t end = location->fineOffset();
+    const uint64_t anchor = end == selection->lowerOffset() ? selection->higherOffset() : selection->lowerOffset();
+    selection->adaptToSinglePositionLeadingEdge(anchor, true);
+    selection->adaptToSingleExtensionLeadingEdge(end, location->leadingEdge());
+    currentEditor_->markOffsetAsSelectionEnd(end);
 }
 
 void VXMultipartEditor::setSelectionEndLocationExtend(const VXDocumentTextRange* location, bool extend)
