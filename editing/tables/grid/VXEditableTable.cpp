@@ -246,18 +246,58 @@ VXTableRowGroupArray VXEditableTable::packRowGroups(const pf::Ref<VXNewTableDefi
     return groups;
 }
 
+namespace {
+
+// A set of cells for one pass over a grid: open addressing in one
+// allocation sized for the cells it may meet (a long table's grid holds
+// tens of thousands, and a node per cell was most of a merge's time).
+class EditableTableCellSet {
+public:
+    explicit EditableTableCellSet(size_t cells)
+    {
+        size_t capacity = 16;
+        while (capacity < cells * 2)
+            capacity *= 2;
+        slots_.assign(capacity, nullptr);
+    }
+    // True the first time a cell is given.
+    bool insert(const VXNewTableCell* cell)
+    {
+        const size_t at = indexOf(cell);
+        if (slots_[at] == cell)
+            return false;
+        slots_[at] = cell;
+        return true;
+    }
+    bool contains(const VXNewTableCell* cell) const { return slots_[indexOf(cell)] == cell; }
+
+private:
+    // The cell's slot, or the empty one where it would go.
+    size_t indexOf(const VXNewTableCell* cell) const
+    {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = (reinterpret_cast<uintptr_t>(cell) >> 4) * 0x9E3779B97F4A7C15ull & mask;; i = (i + 1) & mask)
+            if (slots_[i] == cell || !slots_[i])
+                return i;
+    }
+    std::vector<const VXNewTableCell*> slots_;
+};
+
+} // namespace
+
 void VXEditableTable::rebuildCellList()
 {
-    std::vector<pf::Ref<VXNewTableCell>> kept;
-    std::unordered_set<const VXNewTableCell*> seen;
     const VXGridSize size = cellGrid_->gridSize();
-    std::unordered_set<const VXNewTableCell*> inGrid;
+    EditableTableCellSet inGrid(std::max(cells_.size(), size_t(std::max<int64_t>(0, size.width * size.height))));
     for (int64_t y = 0; y < size.height; ++y)
         for (int64_t x = 0; x < size.width; ++x)
             if (auto* cell = cellOrNull({x, y}))
                 inGrid.insert(cell);
+    EditableTableCellSet seen(cells_.size());
+    std::vector<pf::Ref<VXNewTableCell>> kept;
+    kept.reserve(cells_.size());
     for (const auto& cell : cells_)
-        if (inGrid.count(cell.get()) && seen.insert(cell.get()).second)
+        if (inGrid.contains(cell.get()) && seen.insert(cell.get()))
             kept.push_back(cell);
     cells_ = std::move(kept);
 }
