@@ -7,7 +7,8 @@
 // - a block of 100 × 10 cells merged (rows 500 to 599), then undone,
 //   untimed, so that each step merges the same cells.
 // Where the time goes, in the same run: the grid edit alone on the table's
-// editable grid, packing the grid into row groups, and the rest (the row
+// editable grid, packing the grid into row groups (keeping what it can of
+// the groups in the text, as the write-back does), and the rest (the row
 // groups replaced in the document) and the flow. The peer is a character
 // typed into the paragraph before the table and its flow: the least any
 // edit at that place costs.
@@ -203,8 +204,10 @@ void BM_BookTableEdit(benchmark::State& state, TableEdit edit)
         else
             copy->mergeCellsInGridRectWithContents(VXGridRectMake(0, 500, kColumns, 100), true);
         grid.push_back(milliseconds(part));
+        const VXTableRowGroupArray inText =
+            VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(model->mainTextString(), book->tableStart);
         part.restart();
-        benchmark::DoNotOptimize(copy->rowGroups());
+        benchmark::DoNotOptimize(copy->rowGroupsKeeping(inText));
         packing.push_back(milliseconds(part));
 
         book->editor->selectGridRect(edit == TableEdit::InsertRow ? VXGridRectMake(0, kRows / 2, 1, 1)

@@ -21,9 +21,16 @@ void gatherHeaderRowsFromText(VXNewTableDefinition* definition, const pf::Attrib
     const pf::Range table = getTableRangeAtOffset(text, offset);
     if (table.length == 0)
         return;
-    for (const pf::Ref<VXNewTableRowGroup>& group : VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(text, table.location))
-        if (group->rowOffset() < definition->headerRowCount())
-            definition->storeRowGroupForRepeatingHeaderIfNeeded(group.get());
+    // The header rows open the table: the walk ends at the first group past
+    // them, not at the table's end.
+    for (uint64_t at = table.location; at < pf::maxRange(table); ++at) {
+        auto* group = pf::as<VXNewTableRowGroup>(text->attributeAtIndex(kInlineTableRowGroupKey, at, nullptr));
+        if (!group)
+            continue;
+        if (group->rowOffset() >= definition->headerRowCount())
+            break;
+        definition->storeRowGroupForRepeatingHeaderIfNeeded(group);
+    }
 }
 
 } // namespace

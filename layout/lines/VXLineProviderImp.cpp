@@ -238,6 +238,10 @@ VXLineStrike* VXLineProviderImp::alikeTableLineInDamage(VXLineOffset offset)
         if (!isNew && taken->second != at)
             continue;
         lastAlikeTableLineMoved_ = place != int64_t(at);
+        // The line now stands for the new group: the next flow compares
+        // with it, so every line of the table answers for one pair of
+        // tables (the memo holds) and an unchanged group is told at once.
+        line->renderedTable()->setSourceRowGroup(group, pf::Ref<pf::Object>(group));
         return line;
     }
     return nullptr;

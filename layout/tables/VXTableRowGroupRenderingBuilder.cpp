@@ -32,10 +32,12 @@ void growRowsToFit(VXTableGrid* grid, const std::vector<pf::Ref<VXNewTableCellRe
 bool cellsHoldOnlyPlainText(const VXNewTableRowGroup* group)
 {
     for (uint64_t i = 0; i < group->cellCount(); ++i) {
-        const QString& text = group->cellAtIndex(i)->contents()->string();
-        for (QChar c : text)
-            if ((c.unicode() >= 0xF300 && c.unicode() <= 0xF8FF) || c.unicode() == 0xFFFC)
-                return false;
+        // Read in place: string() would copy every cell's text.
+        const pf::MutableAttributedString* text = group->cellAtIndex(i)->contents();
+        for (QStringView piece : text->characterChunksInRange(pf::makeRange(0, text->length())))
+            for (QChar c : piece)
+                if ((c.unicode() >= 0xF300 && c.unicode() <= 0xF8FF) || c.unicode() == 0xFFFC)
+                    return false;
     }
     return true;
 }

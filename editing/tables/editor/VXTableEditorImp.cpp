@@ -50,7 +50,8 @@ VXGridRect VXTableEditorImp::selectionGridRect()
     if (!hasSelection())
         return VXGridRect{};
     pf::Ref<VXCellSpec> anchor = table->cellSpecForCellIndex(selectionAnchor_);
-    pf::Ref<VXCellSpec> end = table->cellSpecForCellIndex(selectionEnd_);
+    // Finding a cell by index walks the table: one cell selected is one walk.
+    pf::Ref<VXCellSpec> end = selectionEnd_ == selectionAnchor_ ? anchor : table->cellSpecForCellIndex(selectionEnd_);
     // Indices the grid no longer has (cells merged away at the end) keep
     // what is left of the selection.
     if (!anchor && !end)

@@ -4,6 +4,7 @@
 
 #include "model/structures/tables/VXNewTableHorizontalMetrics.h"
 #include "model/structures/tables/VXTableValues.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
 
 #include "foundation/logging/VXLog.h"
 #include "pf/Array.h"
@@ -88,9 +89,57 @@ VXTableRowGroupArray VXEditableTable::rowGroupsKeeping(const VXTableRowGroupArra
         return rowGroups();
     if (sharedMetrics && metrics->isDeeplyEqualIgnoreStyleIDs(sharedMetrics.get(), false))
         metrics = sharedMetrics;
-    VXTableRowGroupArray groups = packRowGroups(shared, metrics);
+    const std::vector<PackedBand> bands = packedBands();
+    // A band is matched with the old group at its place counted from the
+    // start, then the rest with those counted from the end, as far as each
+    // side holds alike cells. A matched band takes the old group's cells
+    // themselves: no copies, and a group whose place in the table did not
+    // move is the old group.
+    std::vector<const VXNewTableRowGroup*> matched(bands.size(), nullptr);
+    const bool reuseCells = !hasCellsWithOuterPadding();
+    const auto matches = [&](size_t band, const VXNewTableRowGroup* before) {
+        return reuseCells && before && before->horizontalMetrics() == metrics.get() &&
+               before->tableDefinition() == shared.get() && bandHasCellsOfGroup(bands[band], before);
+    };
+    size_t front = 0;
+    while (front < bands.size() && front < previous.size() && matches(front, previous[front].get())) {
+        matched[front] = previous[front].get();
+        ++front;
+    }
+    for (size_t back = 1; back <= bands.size() - front && back <= previous.size() - front; ++back) {
+        const size_t now = bands.size() - back;
+        if (!matches(now, previous[previous.size() - back].get()))
+            break;
+        matched[now] = previous[previous.size() - back].get();
+    }
+    const uint64_t rows = uint64_t(gridSize().height);
+    VXTableRowGroupArray groups;
+    groups.reserve(bands.size());
+    for (size_t i = 0; i < bands.size(); ++i) {
+        const VXNewTableRowGroup* before = matched[i];
+        if (before && before->rowOffset() == uint64_t(bands[i].start) && before->tableRowCount() == rows)
+            groups.push_back(pf::Ref<VXNewTableRowGroup>(const_cast<VXNewTableRowGroup*>(before)));
+        else if (before)
+            groups.push_back(VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
+                shared, metrics, before->rowHeights(), before->cells(), uint64_t(bands[i].start), rows));
+        else
+            groups.push_back(groupOfBand(bands[i], shared, metrics));
+    }
+    // The hints of the cells taken over are already none (a table without
+    // outer paddings): this sets those of the new copies.
+    VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(groups);
     if (VXNewTableRowGroup::scanForFormulas(groups))
         return rowGroups();
+    keepGroupsThatEqualPrevious(groups, previous, matched);
+    return groups;
+}
+
+// The bands not matched by their cells alone may still equal the old
+// groups once packed (cells that compare equal only deeply, or carry
+// paddings): those are the old groups.
+void VXEditableTable::keepGroupsThatEqualPrevious(VXTableRowGroupArray& groups, const VXTableRowGroupArray& previous,
+                                                  const std::vector<const VXNewTableRowGroup*>& matched) const
+{
     const auto same = [](const VXNewTableRowGroup* now, const VXNewTableRowGroup* before) {
         return before && now->horizontalMetrics() == before->horizontalMetrics() &&
                now->tableDefinition() == before->tableDefinition() && now->rowOffset() == before->rowOffset() &&
@@ -98,60 +147,157 @@ VXTableRowGroupArray VXEditableTable::rowGroupsKeeping(const VXTableRowGroupArra
                VXObjectsOrNilsDeeplyEqual(now->rowHeights(), before->rowHeights(), false) && now->hasCellsAlike(before);
     };
     size_t kept = 0;
-    while (kept < groups.size() && kept < previous.size() && same(groups[kept].get(), previous[kept].get())) {
-        groups[kept] = previous[kept];
+    while (kept < groups.size() && kept < previous.size() &&
+           (matched[kept] || same(groups[kept].get(), previous[kept].get()))) {
+        if (!matched[kept])
+            groups[kept] = previous[kept];
         ++kept;
     }
     for (size_t back = 1; back <= groups.size() - kept && back <= previous.size() - kept; ++back) {
         const size_t now = groups.size() - back, before = previous.size() - back;
+        if (matched[now])
+            continue;
         if (!same(groups[now].get(), previous[before].get()))
             break;
         groups[now] = previous[before];
     }
-    return groups;
+}
+
+bool VXEditableTable::hasCellsWithOuterPadding() const
+{
+    const QStringList& paddingKeys = allCellOuterPaddingAttributeKeys();
+    const pf::Dictionary* lastWithout = nullptr;
+    for (const auto& cell : cells_) {
+        pf::Dictionary* overrides = cell->overrides();
+        if (!overrides || overrides == lastWithout)
+            continue;
+        for (const QString& key : paddingKeys)
+            if (overrides->objectForKey(key))
+                return true;
+        lastWithout = overrides;
+    }
+    return false;
+}
+
+// The band's cells equal the group's, in order, at the same places in
+// their rows: the quick comparison of equal values (the grid's cells are
+// copies sharing the runs' attribute sets); hints and flags as well.
+bool VXEditableTable::bandHasCellsOfGroup(const PackedBand& band, const VXNewTableRowGroup* group) const
+{
+    const pf::Array* cells = group->cells();
+    if (!cells || cells->count() != band.cells.size() ||
+        group->rowHeights()->count() != uint64_t(band.end - band.start))
+        return false;
+    for (size_t i = 0; i < band.cells.size(); ++i) {
+        const VXNewTableCell* now = band.cells[i];
+        const VXNewTableCell* before = VXTableCellOf(cells->objectAtIndex(i));
+        if (!before || before->inverseOuterPadding() != 0 || before->containsFormulas() != now->containsFormulas() ||
+            !VXGridRectsEqual(before->gridRect(), VXGridRectOffset(now->gridRect(), 0, -band.start)) ||
+            !pf::isEqual(before->overrides(), now->overrides()) ||
+            !before->contents()->isEqualToAttributedString(now->contents()))
+            return false;
+    }
+    const std::vector<double> heights = VXTableNumbersOfArray(group->rowHeights());
+    return std::equal(heights.begin(), heights.end(), grid_->rows().begin() + band.start);
+}
+
+std::vector<VXEditableTable::PackedBand> VXEditableTable::packedBands() const
+{
+    std::vector<PackedBand> bands;
+    const VXGridSize size = gridSize();
+    std::unordered_set<const VXNewTableCell*> seen;
+    for (int64_t start = 0; start < size.height;) {
+        PackedBand band{start, start + 1, {}};
+        seen.clear();
+        for (int64_t row = start; row < band.end; ++row)
+            for (int64_t column = 0; column < size.width; ++column) {
+                VXNewTableCell* cell = cellOrNull({column, row});
+                if (!cell || !seen.insert(cell).second)
+                    continue;
+                band.cells.push_back(cell);
+                band.end = std::max(band.end, VXGridRectMaxY(cell->gridRect()));
+            }
+        start = band.end;
+        bands.push_back(std::move(band));
+    }
+    return bands;
+}
+
+pf::Ref<VXNewTableRowGroup> VXEditableTable::groupOfBand(const PackedBand& band,
+                                                         const pf::Ref<VXNewTableDefinition>& definition,
+                                                         const pf::Ref<VXNewTableHorizontalMetrics>& metrics) const
+{
+    auto cells = pf::MutableArray::create();
+    for (VXNewTableCell* cell : band.cells)
+        cells->addObject(cell->copyWithGridRect(VXGridRectOffset(cell->gridRect(), 0, -band.start)));
+    std::vector<double> heights(grid_->rows().begin() + band.start, grid_->rows().begin() + band.end);
+    return VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
+        definition, metrics, VXTableFloatArray(heights).get(), cells.get(), uint64_t(band.start),
+        uint64_t(gridSize().height));
 }
 
 VXTableRowGroupArray VXEditableTable::packRowGroups(const pf::Ref<VXNewTableDefinition>& definition,
                                                     const pf::Ref<VXNewTableHorizontalMetrics>& metrics) const
 {
     VXTableRowGroupArray groups;
-    const VXGridSize size = gridSize();
-    for (int64_t start = 0; start < size.height;) {
-        int64_t end = start + 1;
-        std::vector<VXNewTableCell*> collected;
-        std::unordered_set<const VXNewTableCell*> seen;
-        for (int64_t row = start; row < end; ++row)
-            for (int64_t column = 0; column < size.width; ++column) {
-                VXNewTableCell* cell = cellOrNull({column, row});
-                if (!cell || !seen.insert(cell).second)
-                    continue;
-                collected.push_back(cell);
-                end = std::max(end, VXGridRectMaxY(cell->gridRect()));
-            }
-        auto cells = pf::MutableArray::create();
-        for (VXNewTableCell* cell : collected)
-            cells->addObject(cell->copyWithGridRect(VXGridRectOffset(cell->gridRect(), 0, -start)));
-        std::vector<double> heights(grid_->rows().begin() + start, grid_->rows().begin() + end);
-        groups.push_back(VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
-            definition, metrics, VXTableFloatArray(heights).get(), cells.get(), uint64_t(start), uint64_t(size.height)));
-        start = end;
-    }
+    for (const PackedBand& band : packedBands())
+        groups.push_back(groupOfBand(band, definition, metrics));
     VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(groups);
     return groups;
 }
 
+namespace {
+
+// A set of cells for one pass over a grid: open addressing in one
+// allocation sized for the cells it may meet (a long table's grid holds
+// tens of thousands, and a node per cell was most of a merge's time).
+class EditableTableCellSet {
+public:
+    explicit EditableTableCellSet(size_t cells)
+    {
+        size_t capacity = 16;
+        while (capacity < cells * 2)
+            capacity *= 2;
+        slots_.assign(capacity, nullptr);
+    }
+    // True the first time a cell is given.
+    bool insert(const VXNewTableCell* cell)
+    {
+        const size_t at = indexOf(cell);
+        if (slots_[at] == cell)
+            return false;
+        slots_[at] = cell;
+        return true;
+    }
+    bool contains(const VXNewTableCell* cell) const { return slots_[indexOf(cell)] == cell; }
+
+private:
+    // The cell's slot, or the empty one where it would go.
+    size_t indexOf(const VXNewTableCell* cell) const
+    {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = (reinterpret_cast<uintptr_t>(cell) >> 4) * 0x9E3779B97F4A7C15ull & mask;; i = (i + 1) & mask)
+            if (slots_[i] == cell || !slots_[i])
+                return i;
+    }
+    std::vector<const VXNewTableCell*> slots_;
+};
+
+} // namespace
+
 void VXEditableTable::rebuildCellList()
 {
-    std::vector<pf::Ref<VXNewTableCell>> kept;
-    std::unordered_set<const VXNewTableCell*> seen;
     const VXGridSize size = cellGrid_->gridSize();
-    std::unordered_set<const VXNewTableCell*> inGrid;
+    EditableTableCellSet inGrid(std::max(cells_.size(), size_t(std::max<int64_t>(0, size.width * size.height))));
     for (int64_t y = 0; y < size.height; ++y)
         for (int64_t x = 0; x < size.width; ++x)
             if (auto* cell = cellOrNull({x, y}))
                 inGrid.insert(cell);
+    EditableTableCellSet seen(cells_.size());
+    std::vector<pf::Ref<VXNewTableCell>> kept;
+    kept.reserve(cells_.size());
     for (const auto& cell : cells_)
-        if (inGrid.count(cell.get()) && seen.insert(cell.get()).second)
+        if (inGrid.contains(cell.get()) && seen.insert(cell.get()))
             kept.push_back(cell);
     cells_ = std::move(kept);
 }

@@ -274,6 +274,19 @@ public:
 private:
     VXTableRowGroupArray packRowGroups(const pf::Ref<VXNewTableDefinition>& definition,
                                        const pf::Ref<VXNewTableHorizontalMetrics>& metrics) const;
+    // A band of rows no cell crosses, [start, end), with the cells that
+    // start in it in packing order.
+    struct PackedBand {
+        int64_t start = 0, end = 0;
+        std::vector<VXNewTableCell*> cells;
+    };
+    std::vector<PackedBand> packedBands() const;
+    pf::Ref<VXNewTableRowGroup> groupOfBand(const PackedBand& band, const pf::Ref<VXNewTableDefinition>& definition,
+                                            const pf::Ref<VXNewTableHorizontalMetrics>& metrics) const;
+    bool bandHasCellsOfGroup(const PackedBand& band, const VXNewTableRowGroup* group) const;
+    bool hasCellsWithOuterPadding() const;
+    void keepGroupsThatEqualPrevious(VXTableRowGroupArray& groups, const VXTableRowGroupArray& previous,
+                                     const std::vector<const VXNewTableRowGroup*>& matched) const;
     pf::Ref<VXNewTableHorizontalMetrics> horizontalMetrics() const;
     // (band index, first row of the band); (band count, row count) beyond.
     std::pair<uint64_t, int64_t> bandOfRow(int64_t row) const;

@@ -219,9 +219,8 @@ VXGridRect VXEditableTable::mergeCellsInGridRectWithContents(VXGridRect rect, bo
         }
     }
     adoptCell(cell);
+    // Rebuilds the cell list and the bands as well.
     optimizeGrid();
-    rebuildCellList();
-    rebuildLineHeights();
     return cell->gridRect();
 }
 

@@ -3,6 +3,7 @@
 // cases of lookups, navigation, merging, splitting and resizing.
 #include "editing/tables/grid/VXEditableTable.h"
 
+#include "model/attributes/values/VXDeepEquality.h"
 #include "model/structures/testing/TableTestSupport.h"
 
 #include "foundation/strings/VXStringAdditions.h"
@@ -299,6 +300,24 @@ void expectRowGroupsRoundTrip(const VXEditableTable& table)
         }
 }
 
+// Packing that keeps what it can of the groups the table had before an
+// edit gives the groups a packing from scratch gives: same places, row
+// counts, heights and cells (hints and formula flags too).
+void expectKeptGroupsAsPacked(const VXEditableTable& table, const VXTableRowGroupArray& previous)
+{
+    const VXTableRowGroupArray kept = table.rowGroupsKeeping(previous);
+    const VXTableRowGroupArray packed = table.rowGroups();
+    ASSERT_EQ(kept.size(), packed.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE("group " + std::to_string(i));
+        EXPECT_EQ(kept[i]->rowOffset(), packed[i]->rowOffset());
+        EXPECT_EQ(kept[i]->tableRowCount(), packed[i]->tableRowCount());
+        EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(kept[i]->rowHeights(), packed[i]->rowHeights(), false));
+        EXPECT_TRUE(kept[i]->hasCellsAlike(packed[i].get()));
+        EXPECT_EQ(kept[i]->tableDefinition(), kept.front()->tableDefinition());
+    }
+}
+
 PlainGrid modelOf(const VXEditableTable& table)
 {
     PlainGrid model;
@@ -428,10 +447,12 @@ TEST(EditableTableDifferential, RandomEditsKeepTheGridAsTheModelHasIt)
         auto table = uniformTable(1 + int64_t(random() % 4), 1 + int64_t(random() % 4));
         PlainGrid model = modelOf(*table);
         for (int step = 0; step < 50; ++step) {
+            const VXTableRowGroupArray before = table->rowGroups();
             const std::string edit = randomEdit(random, *table, model);
             SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step) + ": " + edit);
             expectSoundGrid(*table);
             expectSameAsModel(*table, model);
+            expectKeptGroupsAsPacked(*table, before);
             if (step % 10 == 9)
                 expectRowGroupsRoundTrip(*table);
             if (::testing::Test::HasFailure())
@@ -791,4 +812,33 @@ TEST(EditableTableConfiguration, DeletingSelectedRowsOrColumns)
     EXPECT_TRUE(VXGridRectsEqual(table->deleteCellsInGridRect(rect(0, 0, 1, 1)), VXGridRect{}));
     EXPECT_TRUE(VXGridRectsEqual(table->deleteCellsInGridRect(rect(0, 0, 2, 2)), VXGridRect{}));
     EXPECT_EQ(snapshot(*table), before);
+}
+
+// A row added moves every group below it and changes every group's row
+// count; the groups whose cells did not change keep those very cells.
+// With an outer padding in the table the hints of the neighbours may move,
+// and the groups are packed anew.
+TEST(EditableTablePacking, GroupsOfUnchangedRowsKeepTheirCellsAcrossAnAddedRow)
+{
+    for (const bool padded : {false, true}) {
+        SCOPED_TRACE(padded ? "padded" : "plain");
+        auto table = uniformTable(3, 6);
+        if (padded)
+            table->cellAtGridPoint({1, 4})->setOverrideForKey(pf::Number::withLongLong(5),
+                                                               QStringLiteral("outer-padding-top"));
+        const VXTableRowGroupArray before = table->rowGroups();
+        ASSERT_TRUE(table->insertRowOrColumnAtIndexCountHorizontalLeanForward(3, 1, true, false));
+        expectKeptGroupsAsPacked(*table, before);
+        const VXTableRowGroupArray kept = table->rowGroupsKeeping(before);
+        ASSERT_EQ(kept.size(), 7u);
+        for (size_t row = 0; row < 7; ++row) {
+            SCOPED_TRACE("row " + std::to_string(row));
+            EXPECT_EQ(kept[row]->tableRowCount(), 7u);
+            if (row == 3)
+                continue;
+            const VXNewTableRowGroup* old = before[row < 3 ? row : row - 1].get();
+            EXPECT_EQ(kept[row]->cells() == old->cells(), !padded);
+            EXPECT_EQ(kept[row]->tableDefinition(), old->tableDefinition());
+        }
+    }
 }

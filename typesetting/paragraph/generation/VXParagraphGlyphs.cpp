@@ -132,6 +132,26 @@ bool hasAnnotations(const pf::Dictionary* attributes)
     return annotations && annotations->count() > 0;
 }
 
+// Whether two runs' attributes differ at most in the table row group they
+// carry: the placeholders of one table stand one to a run, each with its own
+// group, and every other value the very same object. Glyph generation reads
+// nothing of the group, so such runs share their effective attributes.
+bool paragraphGlyphsRunsAlikeButRowGroup(const pf::Dictionary* a, const pf::Dictionary* b)
+{
+    if (!a || !b || a->count() != b->count())
+        return false;
+    const pf::Object* groupOfA = a->objectForKey(kInlineTableRowGroupKey);
+    if (!groupOfA || !b->objectForKey(kInlineTableRowGroupKey))
+        return false;
+    for (const pf::Dictionary::Entry& entry : *a) {
+        if (entry.value.get() == groupOfA)
+            continue;
+        if (b->objectForKey(entry.key.get()) != entry.value.get())
+            return false;
+    }
+    return true;
+}
+
 }   // namespace
 
 uint64_t NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
@@ -160,11 +180,15 @@ uint64_t NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariable
     ParagraphWalk walk{string, glyphs, inlineAccessString, variableProvider, autotitleResolver, xrefResolver,
                        expandStoryPointsInline};
     bool ended = false;
+    const pf::Dictionary* lastAttributes = nullptr;
+    pf::Ref<VXEffectiveCharacterAttributes> lastEffective;
     while (offset < length && !ended) {
         pf::Range range{};
         const pf::Dictionary* attributes = string->attributesAtIndex(offset, &range);
-        const pf::Ref<VXEffectiveCharacterAttributes> effective =
-            VXEffectiveCharacterAttributes::initWithTextAttributesAdditionalScale(attributes, 1.0);
+        if (!lastEffective || !paragraphGlyphsRunsAlikeButRowGroup(attributes, lastAttributes))
+            lastEffective = VXEffectiveCharacterAttributes::initWithTextAttributesAdditionalScale(attributes, 1.0);
+        lastAttributes = attributes;
+        const pf::Ref<VXEffectiveCharacterAttributes> effective = lastEffective;
         VXGlyphRunAttributes run{};
         effective->fillGlyphRunAttributes(&run);
         walk.hasAnnotations = walk.hasAnnotations || hasAnnotations(attributes);
