@@ -367,7 +367,10 @@ VXTextLocationEdge VXArrowMovementsHelper::moveCharacterEdgeOneWordRightDirectio
                 return plainEdge(0, true);
             }
             Line above;
-            if (!lineOfOffset(line.start - 1, &above) || above.rects->count() == 0)
+            // The line before must begin before this one; a line found
+            // again (a frame's corrections can map back into it) would keep
+            // the walk going round between the two.
+            if (!lineOfOffset(line.start - 1, &above) || above.rects->count() == 0 || above.start >= line.start)
                 return plainEdge(edge.offset, edge.leadingEdge);
             if (above.strike->isTableLineStrike())
                 return enterTableLine(VXMoveRight, above, 0, false);
@@ -381,7 +384,8 @@ VXTextLocationEdge VXArrowMovementsHelper::moveCharacterEdgeOneWordRightDirectio
                 return plainEdge(line.end, true);
             }
             Line below;
-            if (!lineOfOffset(line.end, &below) || below.rects->count() == 0)
+            // The line after must begin after this one (as above).
+            if (!lineOfOffset(line.end, &below) || below.rects->count() == 0 || below.start <= line.start)
                 return plainEdge(edge.offset, edge.leadingEdge);
             if (below.strike->isTableLineStrike())
                 return enterTableLine(VXMoveRight, below, 0, true);
@@ -424,7 +428,10 @@ VXTextLocationEdge VXArrowMovementsHelper::moveCharacterEdgeOneWordLeftDirection
                 return plainEdge(0, true);
             }
             Line above;
-            if (!lineOfOffset(line.start - 1, &above) || above.rects->count() == 0)
+            // The line before must begin before this one; a line found
+            // again (a frame's corrections can map back into it) would keep
+            // the walk going round between the two.
+            if (!lineOfOffset(line.start - 1, &above) || above.rects->count() == 0 || above.start >= line.start)
                 return plainEdge(edge.offset, edge.leadingEdge);
             if (above.strike->isTableLineStrike())
                 return enterTableLine(VXMoveLeft, above, 0, false);
@@ -438,7 +445,8 @@ VXTextLocationEdge VXArrowMovementsHelper::moveCharacterEdgeOneWordLeftDirection
                 return plainEdge(line.end, true);
             }
             Line below;
-            if (!lineOfOffset(line.end, &below) || below.rects->count() == 0)
+            // The line after must begin after this one (as above).
+            if (!lineOfOffset(line.end, &below) || below.rects->count() == 0 || below.start <= line.start)
                 return plainEdge(edge.offset, edge.leadingEdge);
             if (below.strike->isTableLineStrike())
                 return enterTableLine(VXMoveLeft, below, 0, true);
