@@ -10,7 +10,9 @@
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "foundation/undo/VXPlatformUndoManager.h"
 #include "foundation/undo/VXUndoManager.h"
+#include "pf/GraphicsContext.h"
 
+#include <QImage>
 #include <QProcess>
 
 namespace {
