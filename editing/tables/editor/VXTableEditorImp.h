@@ -298,6 +298,9 @@ private:
     void modifySelectedTexts(const std::function<void(VXString*, pf::Range)>& block);
     bool pasteAttributesOfType(VXTableCellPasteboard* pasteboard, const QString& type);
     VXStyleSet* styleSet() const;
+    // A locked set takes no new or changed styles: the owner tells the
+    // person so, and the answer is true.
+    bool alertIfStyleSetLocked(const VXStyleSet* set);
     void postStylesModified();
 
     VXTableEditorImpOwner* owner_;   // the owner outlives its editors

@@ -69,11 +69,9 @@ bool VXTableEditorImp::saveParagraphStyleChanges(const QString& newName)
         return false;
     }
     VXStyleSet* set = styleSet();
-    if (set && set->isLocked() && set->paragraphStylesArray() && set->paragraphStylesArray()->containsStyle(style)) {
-        if (owner_)
-            owner_->showLockedStyleSetAlertForTableEditor(this);
+    if (set && set->paragraphStylesArray() && set->paragraphStylesArray()->containsStyle(style)
+        && alertIfStyleSetLocked(set))
         return false;
-    }
     disableEditorTriggers();
     style->applyOverridesFromDictionary(attributes.get());
     if (!newName.isEmpty())
@@ -94,11 +92,9 @@ bool VXTableEditorImp::saveCharacterStyleChanges(const QString& newName)
     }
     auto* style = pf::as<VXCharacterStyle>(attributes->objectForKey(kCharacterStyleKey));
     VXStyleSet* set = styleSet();
-    if (style && set && set->isLocked() && set->characterStylesArray() && set->characterStylesArray()->containsStyle(style)) {
-        if (owner_)
-            owner_->showLockedStyleSetAlertForTableEditor(this);
+    if (style && set && set->characterStylesArray() && set->characterStylesArray()->containsStyle(style)
+        && alertIfStyleSetLocked(set))
         return false;
-    }
     if (!style) {
         VXLog_imp(1, "%s", "saveCharacterStyleChanges: no paragraph style in text!");
         return false;
@@ -118,11 +114,8 @@ pf::Ref<VXParagraphStyle> VXTableEditorImp::createNewParagraphStyle(const QStrin
     VXStyleSet* set = styleSet();
     if (!set || !set->paragraphStylesArray())
         return nullptr;
-    if (set->isLocked()) {
-        if (owner_)
-            owner_->showLockedStyleSetAlertForTableEditor(this);
+    if (alertIfStyleSetLocked(set))
         return nullptr;
-    }
     pf::Ref<pf::Dictionary> attributes = firstCellTextAttributes();
     auto* current = attributes ? pf::as<VXParagraphStyle>(attributes->objectForKey(xml_paragraph_style)) : nullptr;
     if (!current)
@@ -159,11 +152,8 @@ pf::Ref<VXCharacterStyle> VXTableEditorImp::createNewCharacterStyle(const QStrin
     VXStyleSet* set = styleSet();
     if (!set || !set->characterStylesArray())
         return nullptr;
-    if (set->isLocked()) {
-        if (owner_)
-            owner_->showLockedStyleSetAlertForTableEditor(this);
+    if (alertIfStyleSetLocked(set))
         return nullptr;
-    }
     pf::Ref<pf::Dictionary> attributes = firstCellTextAttributes();
     auto* current = attributes ? pf::as<VXCharacterStyle>(attributes->objectForKey(kCharacterStyleKey)) : nullptr;
     if (!current)
@@ -198,11 +188,8 @@ pf::Ref<VXCharacterStyle> VXTableEditorImp::createNewCharacterStyle(const QStrin
 pf::Ref<VXTableStyle> VXTableEditorImp::createNewTableStyleOpenEditor(bool openEditor)
 {
     VXStyleSet* set = styleSet();
-    if (set && set->isLocked()) {
-        if (owner_)
-            owner_->showLockedStyleSetAlertForTableEditor(this);
+    if (alertIfStyleSetLocked(set))
         return nullptr;
-    }
     VXEditableTable* table = tableRepresentation(false);
     VXTableStyle* current = tableStyle();
     if (!set || !set->tableStylesArray() || !table || !current)
@@ -265,4 +252,13 @@ void VXTableEditorImp::checkSpellingInSelection()
         }
     }
     document->damageRenderingInRange(range);
+}
+
+bool VXTableEditorImp::alertIfStyleSetLocked(const VXStyleSet* set)
+{
+    if (!set || !set->isLocked())
+        return false;
+    if (owner_)
+        owner_->showLockedStyleSetAlertForTableEditor(this);
+    return true;
 }
