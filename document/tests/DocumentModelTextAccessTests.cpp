@@ -10,7 +10,7 @@
 #include "document/tests/AdaptorTestSupport.h"
 #include "document/tests/DocumentModelTestSupport.h"
 #include "document/tests/PageRangeTestLayout.h"
-#include "document/tests/DocumentPackageBytes.h"
+#include "document/testing/DocumentPackageBytes.h"
 #include "document/tests/UndoableTestNote.h"
 
 #include "model/structures/testing/ChangesTestSupport.h"

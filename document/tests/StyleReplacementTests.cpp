@@ -5,7 +5,7 @@
 // area, the whole pass is one undo step, and the style set can be swapped.
 
 #include "document/tests/DocumentModelTestSupport.h"
-#include "document/tests/DocumentPackageBytes.h"
+#include "document/testing/DocumentPackageBytes.h"
 
 #include "foundation/testing/ScopedRegistrations.h"
 #include "model/structures/testing/AttributeReplaceTestSupport.h"

@@ -169,7 +169,7 @@ TEST_F(TableCellPasteTest, MergedCellsCountAsOneAndThePasteIsOneUndoableChange)
     open(target_, 3, 2, "t");
     source_.cells->selectGridRect(rect(0, 0, 3, 2));
     source_.cells->copyToPasteboardPlainTextOnly(&pasteboard_, false);
-    const QByteArray before = tableDocumentPackageBytes(target_.model.get());
+    const QByteArray before = documentPackageBytes(target_.model.get());
     target_.cells->selectGridRect(rect(0, 0, 3, 2));
     ASSERT_TRUE(target_.cells->pasteFromPasteboard(&pasteboard_));
     EXPECT_EQ(target_.textAt(0, 0), QStringLiteral("wide"));
@@ -179,7 +179,7 @@ TEST_F(TableCellPasteTest, MergedCellsCountAsOneAndThePasteIsOneUndoableChange)
     target_.model->undoManager()->closeAllOpenGroups();
     target_.model->undoManager()->undo();
     EXPECT_FALSE(target_.model->undoManager()->undoManager()->canUndo());
-    EXPECT_EQ(tableDocumentPackageBytes(target_.model.get()), before);
+    EXPECT_EQ(documentPackageBytes(target_.model.get()), before);
 }
 
 TEST_F(TableCellPasteTest, TrackedTextTravelsAsItStandsInTheArrayAndAcceptedAsText)
@@ -227,7 +227,7 @@ TEST_F(TableCellPasteTest, AHostilePasteboardIsRefusedAndChangesNothing)
 {
     open(target_, 2, 2, "t");
     target_.cells->selectGridRect(rect(0, 0, 2, 2));
-    const QByteArray before = tableDocumentPackageBytes(target_.model.get());
+    const QByteArray before = documentPackageBytes(target_.model.get());
     const auto textArchive = [](const pf::Ref<pf::Object>& root) {
         return VXXMLArchiver::archivedFileWrapperDataWithRootObject<VXTarsinXMLArchiver>(root.get());
     };
@@ -244,14 +244,14 @@ TEST_F(TableCellPasteTest, AHostilePasteboardIsRefusedAndChangesNothing)
         pasteboard_.clear();
         pasteboard_.addDataForType(data, VXTarsinTableCellArrayPasteboardType);
         EXPECT_FALSE(target_.cells->pasteFromPasteboard(&pasteboard_));
-        EXPECT_EQ(tableDocumentPackageBytes(target_.model.get()), before);
+        EXPECT_EQ(documentPackageBytes(target_.model.get()), before);
     }
     // Texts that are no cells (no end-of-text character) are no row array.
     auto rows = pf::Array::withObjects({pf::Array::withObjects({pf::AttributedString::create(QStringLiteral("x"))})});
     EXPECT_FALSE(target_.cells->pasteRowArrayIntoSelection(rows.get()));
     pasteboard_.clear();
     EXPECT_FALSE(target_.cells->pasteFromPasteboard(&pasteboard_));
-    EXPECT_EQ(tableDocumentPackageBytes(target_.model.get()), before);
+    EXPECT_EQ(documentPackageBytes(target_.model.get()), before);
 }
 
 TEST_F(TableCellPasteTest, ANoteInACellCrossesToTheOtherDocument)
@@ -286,7 +286,7 @@ TEST_F(TableCellPasteTest, CopiedAttributesReachEverySelectedCell)
     ASSERT_EQ(pasteboard_.items.size(), 1u);
 
     open(target_, 2, 2, "t");
-    const QByteArray before = tableDocumentPackageBytes(target_.model.get());
+    const QByteArray before = documentPackageBytes(target_.model.get());
     target_.cells->selectGridRect(rect(0, 0, 2, 1));
     ASSERT_TRUE(target_.cells->pasteFromPasteboard(&pasteboard_));
     const pf::Ref<VXEditableTable> table = target_.table();
@@ -296,7 +296,7 @@ TEST_F(TableCellPasteTest, CopiedAttributesReachEverySelectedCell)
     EXPECT_FALSE(table->cellAtGridPoint({0, 1})->contents()->attributeAtIndex(size, 0, nullptr));
     target_.model->undoManager()->closeAllOpenGroups();
     target_.model->undoManager()->undo();
-    EXPECT_EQ(tableDocumentPackageBytes(target_.model.get()), before);
+    EXPECT_EQ(documentPackageBytes(target_.model.get()), before);
 
     // Paragraph attributes travel the same way; bad data is refused.
     source_.cells->copyParagraphAttributesToPasteboard(&pasteboard_);
@@ -304,9 +304,9 @@ TEST_F(TableCellPasteTest, CopiedAttributesReachEverySelectedCell)
     open(target_, 2, 2, "t");
     target_.cells->selectGridRect(rect(0, 0, 2, 1));
     ASSERT_TRUE(target_.cells->pasteFromPasteboard(&pasteboard_));
-    const QByteArray pasted = tableDocumentPackageBytes(target_.model.get());
+    const QByteArray pasted = documentPackageBytes(target_.model.get());
     pasteboard_.clear();
     pasteboard_.addDataForType(QByteArray("garbage"), VXTableCharacterAttributesPasteboardType);
     EXPECT_FALSE(target_.cells->pasteFromPasteboard(&pasteboard_));
-    EXPECT_EQ(tableDocumentPackageBytes(target_.model.get()), pasted);
+    EXPECT_EQ(documentPackageBytes(target_.model.get()), pasted);
 }

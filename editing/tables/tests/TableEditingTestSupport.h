@@ -18,29 +18,12 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include "document/testing/DocumentPackageBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-inline QByteArray tableDocumentPackageBytes(VXTarsinDocumentModel* model)
-{
-    pf::Ref<pf::MutableDictionary> document = model->documentDictionaryClearTemplateInfo(nullptr, true);
-    document->removeObjectForKey(kDocumentAspectSelectionsKey);
-    pf::Ref<pf::FileWrapper> package = VXTarsinDocumentXMLArchiver::archivedFileWrapperWithDocumentDictionary(document.get());
-    QByteArray bytes;
-    std::function<void(const pf::FileWrapper*, const QString&)> collect = [&](const pf::FileWrapper* wrapper,
-                                                                             const QString& path) {
-        if (wrapper->isRegularFile()) {
-            bytes += path.toUtf8() + '\n' + wrapper->regularFileContents() + '\n';
-            return;
-        }
-        for (const auto& [name, child] : wrapper->fileWrappers())
-            collect(child.get(), path + QLatin1Char('/') + name);
-    };
-    if (package)
-        collect(package.get(), QString());
-    return bytes;
-}
 
 // A fixed date, so that two saves of one document are the same bytes.
 class TableTestDocumentOwner : public VXHeadlessDocumentModelOwner {

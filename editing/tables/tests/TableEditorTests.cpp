@@ -186,7 +186,7 @@ public:
         cells_->selectGridRect(selection);
     }
 
-    QByteArray saved() { return tableDocumentPackageBytes(model_.get()); }
+    QByteArray saved() { return documentPackageBytes(model_.get()); }
 
     // Closes the step the command opened and answers how many steps undo
     // took to empty the stack.

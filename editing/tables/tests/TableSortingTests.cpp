@@ -115,7 +115,7 @@ TEST_F(TableSortTest, RowsByTextAndByNumberBothWaysUnderTheirHeader)
                           Case{"numbers down", true, true, 1, {"Name", "pear", "Apple", "banana", "cherry"}}}) {
         SCOPED_TRACE(c.name);
         open(rows, 1);
-        const QByteArray before = tableDocumentPackageBytes(model_.get());
+        const QByteArray before = documentPackageBytes(model_.get());
         // The whole table is selected; the key is the selection's first
         // column, so the numbers sort from a selection that starts there.
         editor_->selectGridRect(rect(c.keyColumn, 0, 2 - c.keyColumn, 5));
@@ -130,7 +130,7 @@ TEST_F(TableSortTest, RowsByTextAndByNumberBothWaysUnderTheirHeader)
         model_->undoManager()->closeAllOpenGroups();
         model_->undoManager()->undo();
         EXPECT_FALSE(model_->undoManager()->undoManager()->canUndo());
-        EXPECT_EQ(tableDocumentPackageBytes(model_.get()), before);
+        EXPECT_EQ(documentPackageBytes(model_.get()), before);
     }
 }
 
@@ -188,11 +188,11 @@ TEST_F(TableSortTest, MergedRowsMoveTogetherAndColumnsSortByTheTopRow)
     EXPECT_EQ(column(1), (QStringList{"a1", "b1", "b2", "c1"}));
 
     // Two rows joined by one merged cell are one item: nothing moves.
-    const QByteArray before = tableDocumentPackageBytes(model_.get());
+    const QByteArray before = documentPackageBytes(model_.get());
     editor_->selectGridRect(rect(0, 1, 1, 2));
     EXPECT_EQ(editor_->fetchSelectedSortItemsWithOptions(rowOptions().get())->count(), 1u);
     editor_->sortSelectionWithOptions(rowOptions().get());
-    EXPECT_EQ(tableDocumentPackageBytes(model_.get()), before);
+    EXPECT_EQ(documentPackageBytes(model_.get()), before);
 
     // Columns, keyed by the selection's top row.
     open({{"x", "b", "a"}, {"1", "2", "3"}});
