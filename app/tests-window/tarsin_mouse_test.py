@@ -139,10 +139,17 @@ class MouseTest(unittest.TestCase):
         # (A click elsewhere first: a press inside the selection would drag
         # the selected text.)
         self.click(self.at_word("tracked.", 0.5))
+        # Page 2 at the pane's top again, as at the start, whatever the steps
+        # before left in sight on a loaded machine; the press waits for the
+        # pointer to be there.
+        self.run_.key("ctrl+Home")
+        self.show_page_two()
+        start = self.at_word("This", 0.05)
         x0, y0, w, h = self.run_.geometry()
         before = screenshot()
         top_before = find_pages(before, self.run_)[0]
         xdotool("mousemove", str(start[0]), str(start[1]))
+        time.sleep(0.1)
         xdotool("mousedown", "1")
         xdotool("mousemove", str(start[0]), str(y0 + h // 2))
         time.sleep(0.05)
