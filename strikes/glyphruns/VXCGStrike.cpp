@@ -19,6 +19,8 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <new>
+#include <unordered_map>
 
 namespace {
 
@@ -66,27 +68,132 @@ constexpr uint64_t kDeletion = 2;
 
 } // namespace
 
-VXCGStrike::VXCGStrike(VXCGStrikeRun run)
-    : VXStrike(run.logicalRange),
-      glypher_(std::move(run.glypher)),
-      fontSize_(run.fontSize),
-      fontMetrics_(sharedFontMetrics(run.fontMetrics)),
-      normalParameters_(VXCGSP_Retain(run.strikeParameters)),
-      dirLevel_(run.dirLevel),
-      glyphEffect_(run.glyphEffect),
-      glypherFlags_(glypher_ ? int32_t(glypher_->glypherFlags(nullptr)) : 0)
+// The looks runs share, found by what they hold. A look lives as long as
+// a run shows it; the lock covers the counts too, so that a look is never
+// found while its last run lets it go.
+namespace {
+
+struct VXCGStrikeLookKey {
+    const VXGlypher* glypher;
+    uint64_t fontSizeBits;
+    const VXFontMetrics* fontMetrics;
+    const VXCGStrikeParameters* parameters;
+    int32_t glypherFlags;
+    int16_t dirLevel;
+    uint8_t glyphEffect;
+    bool operator==(const VXCGStrikeLookKey&) const = default;
+};
+struct VXCGStrikeLookKeyHash {
+    size_t operator()(const VXCGStrikeLookKey& key) const
+    {
+        size_t h = std::hash<const void*>()(key.glypher);
+        auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mix(std::hash<uint64_t>()(key.fontSizeBits));
+        mix(std::hash<const void*>()(key.fontMetrics));
+        mix(std::hash<const void*>()(key.parameters));
+        mix(size_t(uint32_t(key.glypherFlags)) << 24 ^ size_t(uint16_t(key.dirLevel)) << 8 ^ key.glyphEffect);
+        return h;
+    }
+};
+
+std::mutex& cgStrikeLooksLock()
 {
+    static std::mutex lock;
+    return lock;
+}
+
+template <class Look> std::unordered_map<VXCGStrikeLookKey, Look*, VXCGStrikeLookKeyHash>& cgStrikeLooks()
+{
+    // Never freed: runs may still let their looks go while the program ends.
+    static auto* looks = new std::unordered_map<VXCGStrikeLookKey, Look*, VXCGStrikeLookKeyHash>();
+    return *looks;
+}
+
+VXCGStrikeLookKey cgStrikeLookKey(const VXGlypher* glypher, double fontSize, const VXFontMetrics* metrics,
+                                  const VXCGStrikeParameters* parameters, int32_t glypherFlags, int16_t dirLevel,
+                                  uint8_t glyphEffect)
+{
+    return {glypher, std::bit_cast<uint64_t>(fontSize), metrics, parameters, glypherFlags, dirLevel, glyphEffect};
+}
+
+} // namespace
+
+const VXCGStrike::Look* VXCGStrike::lookOf(Look look)
+{
+    const VXCGStrikeLookKey key = cgStrikeLookKey(look.glypher.get(), look.fontSize, look.fontMetrics,
+                                                  look.normalParameters, look.glypherFlags, look.dirLevel,
+                                                  look.glyphEffect);
+    const std::lock_guard<std::mutex> guard(cgStrikeLooksLock());
+    Look*& shared = cgStrikeLooks<Look>()[key];
+    if (!shared) {
+        shared = new Look(std::move(look));
+        VXCGSP_Retain(shared->normalParameters);
+    }
+    ++shared->runs;
+    return shared;
+}
+
+void VXCGStrike::releaseLook(const Look* look)
+{
+    Look* gone = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard(cgStrikeLooksLock());
+        Look* shared = const_cast<Look*>(look);
+        if (--shared->runs == 0) {
+            cgStrikeLooks<Look>().erase(cgStrikeLookKey(shared->glypher.get(), shared->fontSize, shared->fontMetrics,
+                                                        shared->normalParameters, shared->glypherFlags,
+                                                        shared->dirLevel, shared->glyphEffect));
+            gone = shared;
+        }
+    }
+    // Let go outside the lock: a glypher (a table's rows) may hold runs of its own.
+    if (gone) {
+        VXCGSP_Release(gone->normalParameters);
+        VXCGSP_Release(gone->darkParameters);
+        delete gone;
+    }
+}
+
+pf::Ref<VXCGStrike> VXCGStrike::make(VXCGStrikeRun run)
+{
+    static_assert(sizeof(VXCGStrike) % alignof(StoredGlyph) == 0);
+    void* memory = ::operator new(sizeof(VXCGStrike) + run.glyphs.size() * sizeof(StoredGlyph));
+    try {
+        return pf::Ref<VXCGStrike>(::new (memory) VXCGStrike(std::move(run)));
+    } catch (...) {
+        ::operator delete(memory);
+        throw;
+    }
+}
+
+VXCGStrike::VXCGStrike(VXCGStrikeRun run)
+    : VXStrike(run.logicalRange)
+{
+    double fontSize = run.fontSize;
+    if (!std::isfinite(fontSize) || fontSize < 0) {
+        VXLog_imp(1, "VXCGStrike: bad font size %f; the run draws nothing", fontSize);
+        fontSize = 0;
+    }
+    if (!run.glypher)
+        VXLog_imp(1, "VXCGStrike: a run of %llu glyphs without a glypher", (unsigned long long)run.glyphs.size());
+    const int32_t flags = run.glypher ? int32_t(run.glypher->glypherFlags(nullptr)) : 0;
+    look_ = lookOf(Look{.glypher = std::move(run.glypher),
+                        .fontSize = fontSize,
+                        .fontMetrics = sharedFontMetrics(run.fontMetrics),
+                        .normalParameters = run.strikeParameters,
+                        .dirLevel = run.dirLevel,
+                        .glyphEffect = run.glyphEffect,
+                        .glypherFlags = flags});
     glyphCount_ = uint32_t(run.glyphs.size());
-    if (glyphCount_ > 0)
-        glyphs_ = std::make_unique<StoredGlyph[]>(glyphCount_);
+    StoredGlyph* stored = storedGlyphs();
     bool offsets = false;
     for (size_t i = 0; i < glyphCount_; ++i) {
         const VXStrikeGlyph& glyph = run.glyphs[i];
-        glyphs_[i] = {.glyphID = glyph.glyphID,
-                      .isPartial = glyph.isPartial,
-                      .characterCount = glyph.characterCount,
-                      .insideCluster = glyph.insideCluster,
-                      .x = glyph.x};
+        ::new (stored + i) StoredGlyph{.glyphID = glyph.glyphID,
+                                       .isPartial = glyph.isPartial,
+                                       .characterCount = glyph.characterCount,
+                                       .insideCluster = glyph.insideCluster,
+                                       .x = glyph.x};
         // Compared by their bits: a -0 or a NaN is kept as it came.
         offsets = offsets || std::bit_cast<uint64_t>(glyph.y) != 0 || std::bit_cast<uint64_t>(glyph.trackingExtra) != 0;
     }
@@ -104,20 +211,10 @@ VXCGStrike::VXCGStrike(VXCGStrikeRun run)
         offsets)
         rare_ = std::make_unique<const Rare>(
             Rare{run.kashidaExtension, run.baselineShift, clusterSplit, std::move(glyphOffsets)});
-    if (!std::isfinite(fontSize_) || fontSize_ < 0) {
-        VXLog_imp(1, "VXCGStrike: bad font size %f; the run draws nothing", fontSize_);
-        fontSize_ = 0;
-    }
-    if (!glypher_)
-        VXLog_imp(1, "VXCGStrike: a run of %llu glyphs without a glypher", (unsigned long long)glyphCount());
     calculateMeasures();
 }
 
-VXCGStrike::~VXCGStrike()
-{
-    VXCGSP_Release(normalParameters_);
-    VXCGSP_Release(darkParameters_);
-}
+VXCGStrike::~VXCGStrike() { releaseLook(look_); }
 
 // A fresh array on every call: a glypher may draw runs of its own (a table,
 // a text box) while it still reads the glyphs it was given.
@@ -126,7 +223,7 @@ std::vector<VXStrikeGlyph> VXCGStrike::glyphs() const
     std::vector<VXStrikeGlyph> drawn(glyphCount());
     const std::vector<double>& offsets = rare().glyphOffsets;
     for (size_t i = 0; i < glyphCount(); ++i) {
-        const StoredGlyph& stored = glyphs_[i];
+        const StoredGlyph& stored = storedGlyphs()[i];
         VXStrikeGlyph& glyph = drawn[i];
         glyph.glyphID = stored.glyphID;
         glyph.isPartial = stored.isPartial;
@@ -143,8 +240,8 @@ void VXCGStrike::calculateMeasures()
 {
     double width = 0;
     for (size_t i = 0; i < glyphCount(); ++i) {
-        if (!glyphs_[i].insideCluster)
-            width += glyphs_[i].x;
+        if (!storedGlyphs()[i].insideCluster)
+            width += storedGlyphs()[i].x;
     }
     mutableBounds().size = {width, 0};
 }
@@ -155,12 +252,12 @@ VXCGStrike::Cluster VXCGStrike::clusterAt(size_t index) const
 {
     Cluster cluster;
     cluster.firstGlyph = index;
-    const StoredGlyph& base = glyphs_[index];
+    const StoredGlyph& base = storedGlyphs()[index];
     size_t next = index + 1;
     if (base.isPartial) {
         const size_t groupEnd = std::min(glyphCount(), index + std::max<size_t>(1, base.characterCount));
         for (size_t i = index; i < groupEnd; ++i)
-            cluster.advance += glyphs_[i].x;
+            cluster.advance += storedGlyphs()[i].x;
         cluster.characters = 1;
         next = groupEnd;
     } else {
@@ -168,8 +265,8 @@ VXCGStrike::Cluster VXCGStrike::clusterAt(size_t index) const
         cluster.characters = base.characterCount;
     }
     // Attached marks add their characters, not their offsets.
-    while (next < glyphCount() && glyphs_[next].insideCluster) {
-        const StoredGlyph& mark = glyphs_[next];
+    while (next < glyphCount() && storedGlyphs()[next].insideCluster) {
+        const StoredGlyph& mark = storedGlyphs()[next];
         if (mark.isPartial) {
             cluster.characters += 1;
             next += std::max<size_t>(1, mark.characterCount);
@@ -188,7 +285,7 @@ VXCGStrike::Cluster VXCGStrike::clusterAt(size_t index) const
 size_t VXCGStrike::firstBaseGlyph() const
 {
     size_t index = 0;
-    while (index < glyphCount() && glyphs_[index].insideCluster)
+    while (index < glyphCount() && storedGlyphs()[index].insideCluster)
         ++index;
     return index;
 }
@@ -196,8 +293,8 @@ size_t VXCGStrike::firstBaseGlyph() const
 uint64_t VXCGStrike::leadingMarkCharacters() const
 {
     uint64_t characters = 0;
-    for (size_t i = 0; i < glyphCount() && glyphs_[i].insideCluster; ++i)
-        characters += glyphs_[i].isPartial ? 1 : glyphs_[i].characterCount;
+    for (size_t i = 0; i < glyphCount() && storedGlyphs()[i].insideCluster; ++i)
+        characters += storedGlyphs()[i].isPartial ? 1 : storedGlyphs()[i].characterCount;
     return characters;
 }
 
@@ -231,8 +328,8 @@ double VXCGStrike::edgeDistance(uint64_t characters) const
         distance += perCharacter;
         --remaining;
     }
-    if (index + 1 == glyphCount() && remaining == 0 && glyphs_[index].characterCount == 0 && !glyphs_[index].isPartial)
-        distance += glyphs_[index].x;
+    if (index + 1 == glyphCount() && remaining == 0 && storedGlyphs()[index].characterCount == 0 && !storedGlyphs()[index].isPartial)
+        distance += storedGlyphs()[index].x;
     return distance;
 }
 
@@ -266,11 +363,11 @@ std::optional<std::vector<pf::Rect>> VXCGStrike::getSelectionRegion(pf::Range ra
     const double y = origin().y;
     if (unifyHeight)
         return std::vector<pf::Rect>{{{x1, y}, {x2 - x1, 0}}};
-    if ((glypherFlags_ & VXGlypherFlagVerticalPosition) && glypher_) {
-        const double v = glypher_->verticalPosition();
-        return std::vector<pf::Rect>{{{x1, y + rare().baselineShift + v}, {x2 - x1, fontMetrics_->ascent - v}}};
+    if ((look_->glypherFlags & VXGlypherFlagVerticalPosition) && look_->glypher) {
+        const double v = look_->glypher->verticalPosition();
+        return std::vector<pf::Rect>{{{x1, y + rare().baselineShift + v}, {x2 - x1, look_->fontMetrics->ascent - v}}};
     }
-    return std::vector<pf::Rect>{{{x1, y + rare().baselineShift}, {x2 - x1, fontMetrics_->ascent}}};
+    return std::vector<pf::Rect>{{{x1, y + rare().baselineShift}, {x2 - x1, look_->fontMetrics->ascent}}};
 }
 
 VXCharacterEdge VXCGStrike::hitTestStrike(pf::Point point, bool) const
@@ -279,8 +376,8 @@ VXCharacterEdge VXCGStrike::hitTestStrike(pf::Point point, bool) const
     double d = point.x - origin().x;
     if (isRTL())
         d = width - d;
-    if ((glypherFlags_ & VXGlypherFlagHitTestsItself) && glypher_) {
-        const bool hit = glypher_->hitTestPoint(point, {origin().x, origin().y + rare().baselineShift}, fontSize_, isRTL());
+    if ((look_->glypherFlags & VXGlypherFlagHitTestsItself) && look_->glypher) {
+        const bool hit = look_->glypher->hitTestPoint(point, {origin().x, origin().y + rare().baselineShift}, look_->fontSize, isRTL());
         return hit ? VXCharacterEdgeMake(logicalOffset(), true) : VXCharacterEdgeMake(~uint64_t(0), false);
     }
     if (d < 0)
@@ -318,25 +415,25 @@ VXLineStrike* VXCGStrike::lineStrikeAtOffset(uint64_t)
 void VXCGStrike::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf::Point translation,
                                          VXRenderingDelegate* delegate)
 {
-    if (glypher_)
-        glypher_->setupPDFAnchorsAndLinks(context, fontSize_,
+    if (look_->glypher)
+        look_->glypher->setupPDFAnchorsAndLinks(context, look_->fontSize,
                                           {translation.x + origin().x, translation.y + origin().y}, delegate);
 }
 
 void VXCGStrike::addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation,
                                      VXRenderingDelegate* delegate)
 {
-    if (glypher_)
-        glypher_->addViewFeatureZones(zones, {viewTranslation.x + origin().x, viewTranslation.y + origin().y},
-                                      fontSize_, delegate);
+    if (look_->glypher)
+        look_->glypher->addViewFeatureZones(zones, {viewTranslation.x + origin().x, viewTranslation.y + origin().y},
+                                      look_->fontSize, delegate);
 }
 
-QString VXCGStrike::firstPDFDestination() const { return glypher_ ? glypher_->firstPDFDestination() : QString(); }
+QString VXCGStrike::firstPDFDestination() const { return look_->glypher ? look_->glypher->firstPDFDestination() : QString(); }
 
 void VXCGStrike::clearSpellingMarksRendering()
 {
-    if (glypher_)
-        glypher_->clearSpellingMarksRendering();
+    if (look_->glypher)
+        look_->glypher->clearSpellingMarksRendering();
 }
 
 // ---- drawing
@@ -349,10 +446,13 @@ double VXCGStrike::strokeWeight(const VXCGSPStrokePart& part, double relativeTo)
 VXCGStrikeParameters* VXCGStrike::parametersFor(uint32_t renderOptions)
 {
     if (!(renderOptions & VXRenderOptionDarkAppearance))
-        return normalParameters_;
-    if (!darkParameters_ && normalParameters_)
-        darkParameters_ = VXCGSP_CopyAsDark(normalParameters_);
-    return darkParameters_;
+        return look_->normalParameters;
+    // The dark form is made once for every run of the look.
+    const std::lock_guard<std::mutex> guard(cgStrikeLooksLock());
+    Look* look = const_cast<Look*>(look_);
+    if (!look->darkParameters && look->normalParameters)
+        look->darkParameters = VXCGSP_CopyAsDark(look->normalParameters);
+    return look->darkParameters;
 }
 
 bool VXCGStrike::drawableContext(pf::GraphicsContext* context) const
@@ -371,12 +471,12 @@ bool VXCGStrike::drawableContext(pf::GraphicsContext* context) const
 void VXCGStrike::drawStrikeBackground(pf::GraphicsContext* context, const pf::Rect&, uint32_t renderOptions,
                                       VXRenderingDelegate* delegate)
 {
-    if ((glypherFlags_ & VXGlypherFlagBlank) || !drawableContext(context))
+    if ((look_->glypherFlags & VXGlypherFlagBlank) || !drawableContext(context))
         return;
     VXCGStrikeParameters* parameters = parametersFor(renderOptions);
     const pf::Rect& b = bounds();
-    const pf::Rect area{{b.origin.x - 0.5, b.origin.y - fontMetrics_->descent},
-                        {b.size.width + 1.0, fontMetrics_->descent + fontMetrics_->ascent}};
+    const pf::Rect area{{b.origin.x - 0.5, b.origin.y - look_->fontMetrics->descent},
+                        {b.size.width + 1.0, look_->fontMetrics->descent + look_->fontMetrics->ascent}};
     const std::optional<uint64_t> marker = VXCGSP_GetMarkerType(parameters);
     const bool showMarkers = (renderOptions & VXRenderOptionOnScreen) || (delegate && (delegate->documentPrintOptions() & 0x1));
     if (marker && showMarkers) {
@@ -391,7 +491,7 @@ void VXCGStrike::drawStrikeBackground(pf::GraphicsContext* context, const pf::Re
 void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint32_t renderOptions,
                             VXRenderingDelegate* delegate)
 {
-    if (!drawableContext(context) || !glypher_)
+    if (!drawableContext(context) || !look_->glypher)
         return;
     VXCGStrikeParameters* parameters = parametersFor(renderOptions);
     const pf::Point at{origin().x, origin().y + rare().baselineShift};
@@ -406,11 +506,11 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
         }
         if (VXCGSP_GetFlags(parameters) & VXCGSPHyperlink)
             hyperlinkColor = VXFColor_HyperlinkTextColor(renderOptions);
-        if ((renderOptions & VXRenderOptionOnScreen) && dideRadaOn() && (glyphEffect_ & VXGlyphEffectSubstituteFont)
+        if ((renderOptions & VXRenderOptionOnScreen) && dideRadaOn() && (look_->glyphEffect & VXGlyphEffectSubstituteFont)
             && dideRada().blockCount == 0) {
             context->setFillColor(1, 0, 1, 0.2);
-            context->fillRect({{origin().x, origin().y - fontMetrics_->descent},
-                               {advance().width, fontMetrics_->descent + fontMetrics_->ascent}});
+            context->fillRect({{origin().x, origin().y - look_->fontMetrics->descent},
+                               {advance().width, look_->fontMetrics->descent + look_->fontMetrics->ascent}});
         }
     }
 
@@ -424,7 +524,7 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
                 VXFColorSetFillIn(context, *textColor);
             if (stroke) {
                 VXFColorSetStrokeIn(context, stroke->color);
-                VXCGContextSetStrokeType(context, int64_t(stroke->type), strokeWeight(*stroke, fontSize_ / 72.0));
+                VXCGContextSetStrokeType(context, int64_t(stroke->type), strokeWeight(*stroke, look_->fontSize / 72.0));
             }
             context->setTextMode(!stroke ? pf::GraphicsContext::TextMode::Fill
                                  : textColor ? pf::GraphicsContext::TextMode::FillStroke
@@ -432,16 +532,16 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
         }
         passCharacters(context);
         const std::vector<VXStrikeGlyph> drawn = glyphs();
-        glypher_->drawGlyphs(
+        look_->glypher->drawGlyphs(
             VXGlyphDrawing{.glyphs = drawn.data(),
                            .count = drawn.size(),
                            .atPoint = at,
                            .context = context,
                            .rtl = isRTL(),
-                           .scale = fontSize_,
+                           .scale = look_->fontSize,
                            .previousBaseWidth = rare().split.lastBaseAdvance,
                            .kashidaExtension = rare().kashidaExtension,
-                           .glyphEffect = glyphEffect_,
+                           .glyphEffect = look_->glyphEffect,
                            .renderOptions = int32_t(renderOptions),
                            .delegate = delegate});
         if (markup)
@@ -449,7 +549,7 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
     }
     if (!markup)
         return;
-    if (VXCGSP_GetLine(parameters) && !(glypherFlags_ & VXGlypherFlagBlank) && !hyperlinkColor)
+    if (VXCGSP_GetLine(parameters) && !(look_->glypherFlags & VXGlypherFlagBlank) && !hyperlinkColor)
         drawLine(context, at, parameters);
     if (revisionColor && VXCGSP_GetInsertionDeletionType(parameters) == kDeletion)
         drawCharacterChangeDeletionLine(context, at, *revisionColor);
@@ -586,7 +686,10 @@ bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::
     clusters.clear();
     utf8->clear();
     // A view of the characters in the shared text, not a copy.
-    const QString characters = QString::fromRawData(characterText_.constData() + charactersFrom_, qsizetype(charactersCount_));
+    const QString characters =
+        characterText_ ? QString::fromRawData(characterText_->text().constData() + charactersFrom_,
+                                              qsizetype(charactersCount_))
+                       : QString();
     if (uint64_t(characters.size()) != logicalLength())
         return false;
     if (characters.isEmpty()) {
@@ -672,11 +775,11 @@ void VXCGStrike::drawLine(pf::GraphicsContext* context, pf::Point o, VXCGStrikeP
     if (!lineType || *lineType == 0)
         return;
     int64_t type = kSolid;
-    double w = fontMetrics_->underlineThickness;
+    double w = look_->fontMetrics->underlineThickness;
     VXFColor color = VXFColorBlack();
     if (const std::optional<VXCGSPStrokePart> lineStroke = VXCGSP_GetLineStroke(parameters)) {
         type = int64_t(lineStroke->type);
-        w = strokeWeight(*lineStroke, fontMetrics_->underlineThickness);
+        w = strokeWeight(*lineStroke, look_->fontMetrics->underlineThickness);
         color = lineStroke->color;
     } else if (const std::optional<VXFColor> fill = VXCGSP_GetFillColor(parameters)) {
         color = *fill;
@@ -688,13 +791,13 @@ void VXCGStrike::drawLine(pf::GraphicsContext* context, pf::Point o, VXCGStrikeP
     const bool isDouble = (*lineType & VXLineTypeDouble) != 0;
     const auto line = [&](double y) { VXDrawStroke(context, type, color, w, x1, y, x2, y); };
     if (*lineType & VXLineTypeUnderline) {
-        const double y = o.y - (w / 2 + fontMetrics_->underlinePosition);
+        const double y = o.y - (w / 2 + look_->fontMetrics->underlinePosition);
         line(y);
         if (isDouble)
             line(y - 2 * w);
     }
     if (*lineType & VXLineTypeStrikeThrough) {
-        const double y = o.y + fontMetrics_->xHeight / 2;
+        const double y = o.y + look_->fontMetrics->xHeight / 2;
         if (isDouble) {
             line(y + w);
             line(y - w);
@@ -703,20 +806,20 @@ void VXCGStrike::drawLine(pf::GraphicsContext* context, pf::Point o, VXCGStrikeP
         }
     }
     if (*lineType & VXLineTypeOverline)
-        line(o.y + fontMetrics_->ascent - w / 2);
+        line(o.y + look_->fontMetrics->ascent - w / 2);
 }
 
 void VXCGStrike::drawHyperlinkLine(pf::GraphicsContext* context, pf::Point o, VXFColor color) const
 {
-    const double w = fontMetrics_->underlineThickness;
-    const double y = o.y - (w / 2 + fontMetrics_->underlinePosition);
+    const double w = look_->fontMetrics->underlineThickness;
+    const double y = o.y - (w / 2 + look_->fontMetrics->underlinePosition);
     VXDrawStroke(context, kSolid, color, w, o.x, y, o.x + advance().width, y);
 }
 
 void VXCGStrike::drawCharacterChangeDeletionLine(pf::GraphicsContext* context, pf::Point o, VXFColor color) const
 {
-    const double y = o.y + fontMetrics_->xHeight / 2;
-    VXDrawStroke(context, kSolid, color, fontMetrics_->underlineThickness, o.x, y, o.x + advance().width, y);
+    const double y = o.y + look_->fontMetrics->xHeight / 2;
+    VXDrawStroke(context, kSolid, color, look_->fontMetrics->underlineThickness, o.x, y, o.x + advance().width, y);
 }
 
 const VXFontMetrics& VXCGStrike::fontMetrics(double* baselineShift, int32_t* glypherFlags, double* drawnDescent) const
@@ -724,20 +827,20 @@ const VXFontMetrics& VXCGStrike::fontMetrics(double* baselineShift, int32_t* gly
     if (baselineShift)
         *baselineShift = rare().baselineShift;
     if (glypherFlags)
-        *glypherFlags = glypherFlags_;
+        *glypherFlags = look_->glypherFlags;
     if (drawnDescent) {
-        double descent = fontMetrics_->descent;
-        const std::optional<uint64_t> lineType = VXCGSP_GetLine(normalParameters_);
+        double descent = look_->fontMetrics->descent;
+        const std::optional<uint64_t> lineType = VXCGSP_GetLine(look_->normalParameters);
         if (lineType && (*lineType & VXLineTypeUnderline)) {
-            double w = fontMetrics_->underlineThickness;
-            if (const std::optional<VXCGSPStrokePart> lineStroke = VXCGSP_GetLineStroke(normalParameters_))
-                w = strokeWeight(*lineStroke, fontMetrics_->underlineThickness);
-            const double depth = fontMetrics_->underlinePosition + ((*lineType & VXLineTypeDouble) ? 3 * w : w);
+            double w = look_->fontMetrics->underlineThickness;
+            if (const std::optional<VXCGSPStrokePart> lineStroke = VXCGSP_GetLineStroke(look_->normalParameters))
+                w = strokeWeight(*lineStroke, look_->fontMetrics->underlineThickness);
+            const double depth = look_->fontMetrics->underlinePosition + ((*lineType & VXLineTypeDouble) ? 3 * w : w);
             descent = std::max(descent, depth);
         }
         *drawnDescent = descent;
     }
-    return *fontMetrics_;
+    return *look_->fontMetrics;
 }
 
 // ---- the show-substitute-fonts setting

@@ -57,20 +57,39 @@ struct VXCGStrikeRun {
     VXCGStrikeParameters* strikeParameters = nullptr;
 };
 
+// Characters that the runs of one line show, held once for all of them.
+class VXCGStrikeCharacters : public pf::Object {
+public:
+    explicit VXCGStrikeCharacters(QString text) : text_(std::move(text)) {}
+    const QString& text() const { return text_; }
+    const char* className() const override { return "VXCGStrikeCharacters"; }
+
+private:
+    QString text_;
+};
+
 class VXCGStrike : public VXStrike {
 public:
-    // Takes the glyphs; retains the glypher and the parameters.
-    explicit VXCGStrike(VXCGStrikeRun run);
+    // Takes the glyphs; retains the glypher and the parameters. The glyphs
+    // are kept in the run's own block, so runs are made only here.
+    static pf::Ref<VXCGStrike> make(VXCGStrikeRun run);
     ~VXCGStrike() override;
+    VXCGStrike(const VXCGStrike&) = delete;
+    VXCGStrike& operator=(const VXCGStrike&) = delete;
+    static void* operator new(size_t) = delete;
+    static void operator delete(void* memory) { ::operator delete(memory); }
 
     // The characters of the logical range. With them the glyphs carry their
     // text into a PDF (search, copy); without, only the glyphs are drawn.
-    void setCharacters(const QString& characters) { setCharactersInText(characters, 0, uint64_t(characters.size())); }
+    void setCharacters(const QString& characters)
+    {
+        setCharactersInText(pf::make<VXCGStrikeCharacters>(characters), 0, uint64_t(characters.size()));
+    }
     // The same as a part of a text the runs of a line share (one block per
     // line rather than one per word); the part lies inside the text.
-    void setCharactersInText(const QString& text, uint64_t from, uint64_t count)
+    void setCharactersInText(pf::Ref<VXCGStrikeCharacters> text, uint64_t from, uint64_t count)
     {
-        characterText_ = text;
+        characterText_ = std::move(text);
         charactersFrom_ = uint32_t(from);
         charactersCount_ = uint32_t(count);
     }
@@ -98,18 +117,18 @@ public:
     // below the font's descent).
     const VXFontMetrics& fontMetrics(double* baselineShift, int32_t* glypherFlags, double* drawnDescent) const;
 
-    int16_t dirLevel() const { return dirLevel_; }
-    bool isRTL() const { return (dirLevel_ & 1) != 0; }
-    VXGlypher* glypher() const { return glypher_.get(); }
-    int32_t glypherFlags() const { return glypherFlags_; }
+    int16_t dirLevel() const { return look_->dirLevel; }
+    bool isRTL() const { return (look_->dirLevel & 1) != 0; }
+    VXGlypher* glypher() const { return look_->glypher.get(); }
+    int32_t glypherFlags() const { return look_->glypherFlags; }
     uint64_t numberOfGlyphs() const { return glyphCount_; }
     // The glyphs as they were given, in the form the glyphers draw.
     std::vector<VXStrikeGlyph> glyphs() const;
-    double fontSize() const { return fontSize_; }
+    double fontSize() const { return look_->fontSize; }
     double baselineShift() const { return rare().baselineShift; }
-    const VXFontMetrics& fontMetrics() const { return *fontMetrics_; }
-    VXCGStrikeParameters* normalStrikeParameters() const { return normalParameters_; }
-    VXCGStrikeParameters* darkStrikeParameters() const { return darkParameters_; }
+    const VXFontMetrics& fontMetrics() const { return *look_->fontMetrics; }
+    VXCGStrikeParameters* normalStrikeParameters() const { return look_->normalParameters; }
+    VXCGStrikeParameters* darkStrikeParameters() const { return look_->darkParameters; }
 
     // The decoration lines of the parameters (underline, strike-through,
     // overline) from the origin (baseline point) across the strike.
@@ -129,6 +148,24 @@ public:
     const char* className() const override { return "VXCGStrike"; }
 
 private:
+    // How runs look, kept once for all the runs alike: the glypher and size,
+    // the metrics, the parameters and the level (a run kept all of it itself,
+    // a quarter of its size, for every word and space of a book).
+    struct Look {
+        pf::Ref<VXGlypher> glypher;
+        double fontSize = 0;
+        const VXFontMetrics* fontMetrics = nullptr;
+        VXCGStrikeParameters* normalParameters = nullptr;
+        VXCGStrikeParameters* darkParameters = nullptr;   // made on the first dark drawing
+        int16_t dirLevel = 0;
+        uint8_t glyphEffect = 0;
+        int32_t glypherFlags = 0;
+        uint64_t runs = 0;   // the runs that show it, counted under the looks' lock
+    };
+    static const Look* lookOf(Look look);
+    static void releaseLook(const Look* look);
+
+    explicit VXCGStrike(VXCGStrikeRun run);
     struct Cluster {
         double advance = 0;
         uint64_t characters = 0;
@@ -160,12 +197,16 @@ private:
         double x = 0;
     };
     size_t glyphCount() const { return glyphCount_; }
+    // The glyphs follow the run in its own block (a block of their own
+    // took a pointer and an allocation's overhead of every run).
+    StoredGlyph* storedGlyphs() { return reinterpret_cast<StoredGlyph*>(reinterpret_cast<char*>(this) + sizeof(VXCGStrike)); }
+    const StoredGlyph* storedGlyphs() const
+    {
+        return reinterpret_cast<const StoredGlyph*>(reinterpret_cast<const char*>(this) + sizeof(VXCGStrike));
+    }
+    const StoredGlyph& storedGlyph(size_t index) const { return storedGlyphs()[index]; }
 
-    // One block and a count (placed with the small fields below): a vector
-    // would take 24 bytes of every run.
-    std::unique_ptr<StoredGlyph[]> glyphs_;
-    pf::Ref<VXGlypher> glypher_;
-    double fontSize_;
+    const Look* look_;
     // What most runs lack, kept apart: every word of every laid-out line is
     // a run, and these made a fifth of it.
     struct Rare {
@@ -181,15 +222,7 @@ private:
         return rare_ ? *rare_ : none;
     }
     std::unique_ptr<const Rare> rare_;   // none when all are 0
-    // Few fonts and sizes make every run of a book: runs point at one
-    // shared copy of each set of metrics (48 bytes a word otherwise).
-    const VXFontMetrics* fontMetrics_;
-    VXCGStrikeParameters* normalParameters_;
-    VXCGStrikeParameters* darkParameters_ = nullptr;
-    int16_t dirLevel_;
-    uint8_t glyphEffect_;
-    int32_t glypherFlags_;
-    QString characterText_;   // holds the characters at charactersFrom_
+    pf::Ref<VXCGStrikeCharacters> characterText_;   // holds the characters at charactersFrom_
     uint32_t charactersFrom_ = 0;
     uint32_t charactersCount_ = 0;
     uint32_t glyphCount_ = 0;

@@ -191,7 +191,7 @@ TEST(GlyphRunStrike, RelativeStrokeWeightScalesWithTheFontSize)
     run.strokeWeight = -100;
     VXCGStrikeParameters* record = VXCGSP_AllocWithGlyphRunAttributes(run);
     auto probe = pf::make<StrokeProbe>();
-    auto strike = pf::make<VXCGStrike>(
+    auto strike = VXCGStrike::make(
         VXCGStrikeRun{.glyphs = std::vector<VXStrikeGlyph>{baseGlyph(10)},
                       .glypher = probe,
                       .fontSize = 72.0,
@@ -293,7 +293,7 @@ TEST(GlyphRunStrike, BadInputIsLoggedAndDrawsNothing)
     strike->drawStrikeBackground(failed.get(), {}, VXRenderOptionStrikeMarkup, nullptr);
     EXPECT_EQ(glypher->drawCalls, 0);
 
-    auto zeroSize = pf::make<VXCGStrike>(
+    auto zeroSize = VXCGStrike::make(
         VXCGStrikeRun{.glyphs = std::vector<VXStrikeGlyph>{baseGlyph(0)},
                       .glypher = glypher,
                       .fontSize = -3.0,
