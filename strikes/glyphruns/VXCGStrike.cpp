@@ -68,8 +68,8 @@ constexpr uint64_t kDeletion = 2;
 
 } // namespace
 
-// The looks runs share, found by what they hold. A look lives as long as
-// a run shows it; the lock covers the counts too, so that a look is never
+// The looks runs share, found by what they hold. A look keeps the first
+// parameters given for it, and lives as long as a run shows it; the lock covers the counts too, so that a look is never
 // found while its last run lets it go.
 namespace {
 
@@ -81,7 +81,14 @@ struct VXCGStrikeLookKey {
     int32_t glypherFlags;
     int16_t dirLevel;
     uint8_t glyphEffect;
-    bool operator==(const VXCGStrikeLookKey&) const = default;
+    // Parameters alike by value: each line makes its own, and a book's
+    // lines share a few dozen.
+    bool operator==(const VXCGStrikeLookKey& other) const
+    {
+        return glypher == other.glypher && fontSizeBits == other.fontSizeBits && fontMetrics == other.fontMetrics
+            && glypherFlags == other.glypherFlags && dirLevel == other.dirLevel && glyphEffect == other.glyphEffect
+            && VXCGSP_SameContent(parameters, other.parameters);
+    }
 };
 struct VXCGStrikeLookKeyHash {
     size_t operator()(const VXCGStrikeLookKey& key) const
@@ -90,7 +97,7 @@ struct VXCGStrikeLookKeyHash {
         auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
         mix(std::hash<uint64_t>()(key.fontSizeBits));
         mix(std::hash<const void*>()(key.fontMetrics));
-        mix(std::hash<const void*>()(key.parameters));
+        mix(VXCGSP_ContentHash(key.parameters));
         mix(size_t(uint32_t(key.glypherFlags)) << 24 ^ size_t(uint16_t(key.dirLevel)) << 8 ^ key.glyphEffect);
         return h;
     }
@@ -154,20 +161,35 @@ void VXCGStrike::releaseLook(const Look* look)
     }
 }
 
+bool VXCGStrike::fitsCompactly(const std::vector<VXStrikeGlyph>& glyphs)
+{
+    for (const VXStrikeGlyph& glyph : glyphs) {
+        // Compared by their bits: a -0 survives, a NaN keeps the wide form.
+        if (glyph.characterCount >= 0x4000 || glyph.insideCluster > 1
+            || std::bit_cast<uint64_t>(double(float(glyph.x))) != std::bit_cast<uint64_t>(glyph.x))
+            return false;
+    }
+    return true;
+}
+
 pf::Ref<VXCGStrike> VXCGStrike::make(VXCGStrikeRun run)
 {
     static_assert(sizeof(VXCGStrike) % alignof(StoredGlyph) == 0);
-    void* memory = ::operator new(sizeof(VXCGStrike) + run.glyphs.size() * sizeof(StoredGlyph));
+    static_assert(sizeof(CompactGlyph) == 8 && sizeof(StoredGlyph) == 16);
+    const bool compact = fitsCompactly(run.glyphs);
+    const size_t glyphSize = compact ? sizeof(CompactGlyph) : sizeof(StoredGlyph);
+    void* memory = ::operator new(sizeof(VXCGStrike) + run.glyphs.size() * glyphSize);
     try {
-        return pf::Ref<VXCGStrike>(::new (memory) VXCGStrike(std::move(run)));
+        return pf::Ref<VXCGStrike>(::new (memory) VXCGStrike(std::move(run), compact));
     } catch (...) {
         ::operator delete(memory);
         throw;
     }
 }
 
-VXCGStrike::VXCGStrike(VXCGStrikeRun run)
-    : VXStrike(run.logicalRange)
+VXCGStrike::VXCGStrike(VXCGStrikeRun run, bool compactGlyphs)
+    : VXStrike(run.logicalRange),
+      compactGlyphs_(compactGlyphs)
 {
     double fontSize = run.fontSize;
     if (!std::isfinite(fontSize) || fontSize < 0) {
@@ -185,15 +207,23 @@ VXCGStrike::VXCGStrike(VXCGStrikeRun run)
                         .glyphEffect = run.glyphEffect,
                         .glypherFlags = flags});
     glyphCount_ = uint32_t(run.glyphs.size());
-    StoredGlyph* stored = storedGlyphs();
     bool offsets = false;
     for (size_t i = 0; i < glyphCount_; ++i) {
         const VXStrikeGlyph& glyph = run.glyphs[i];
-        ::new (stored + i) StoredGlyph{.glyphID = glyph.glyphID,
-                                       .isPartial = glyph.isPartial,
-                                       .characterCount = glyph.characterCount,
-                                       .insideCluster = glyph.insideCluster,
-                                       .x = glyph.x};
+        if (compactGlyphs_)
+            ::new (reinterpret_cast<CompactGlyph*>(glyphBlock()) + i)
+                CompactGlyph{.glyphID = glyph.glyphID,
+                             .isPartial = glyph.isPartial,
+                             .insideCluster = glyph.insideCluster,
+                             .characterCount = uint16_t(glyph.characterCount),
+                             .x = float(glyph.x)};
+        else
+            ::new (reinterpret_cast<StoredGlyph*>(glyphBlock()) + i)
+                StoredGlyph{.glyphID = glyph.glyphID,
+                            .isPartial = glyph.isPartial,
+                            .characterCount = glyph.characterCount,
+                            .insideCluster = glyph.insideCluster,
+                            .x = glyph.x};
         // Compared by their bits: a -0 or a NaN is kept as it came.
         offsets = offsets || std::bit_cast<uint64_t>(glyph.y) != 0 || std::bit_cast<uint64_t>(glyph.trackingExtra) != 0;
     }
@@ -223,7 +253,7 @@ std::vector<VXStrikeGlyph> VXCGStrike::glyphs() const
     std::vector<VXStrikeGlyph> drawn(glyphCount());
     const std::vector<double>& offsets = rare().glyphOffsets;
     for (size_t i = 0; i < glyphCount(); ++i) {
-        const StoredGlyph& stored = storedGlyphs()[i];
+        const StoredGlyph stored = storedGlyph(i);
         VXStrikeGlyph& glyph = drawn[i];
         glyph.glyphID = stored.glyphID;
         glyph.isPartial = stored.isPartial;
@@ -240,8 +270,8 @@ void VXCGStrike::calculateMeasures()
 {
     double width = 0;
     for (size_t i = 0; i < glyphCount(); ++i) {
-        if (!storedGlyphs()[i].insideCluster)
-            width += storedGlyphs()[i].x;
+        if (!storedGlyph(i).insideCluster)
+            width += storedGlyph(i).x;
     }
     mutableBounds().size = {width, 0};
 }
@@ -252,12 +282,12 @@ VXCGStrike::Cluster VXCGStrike::clusterAt(size_t index) const
 {
     Cluster cluster;
     cluster.firstGlyph = index;
-    const StoredGlyph& base = storedGlyphs()[index];
+    const StoredGlyph base = storedGlyph(index);
     size_t next = index + 1;
     if (base.isPartial) {
         const size_t groupEnd = std::min(glyphCount(), index + std::max<size_t>(1, base.characterCount));
         for (size_t i = index; i < groupEnd; ++i)
-            cluster.advance += storedGlyphs()[i].x;
+            cluster.advance += storedGlyph(i).x;
         cluster.characters = 1;
         next = groupEnd;
     } else {
@@ -265,8 +295,8 @@ VXCGStrike::Cluster VXCGStrike::clusterAt(size_t index) const
         cluster.characters = base.characterCount;
     }
     // Attached marks add their characters, not their offsets.
-    while (next < glyphCount() && storedGlyphs()[next].insideCluster) {
-        const StoredGlyph& mark = storedGlyphs()[next];
+    while (next < glyphCount() && storedGlyph(next).insideCluster) {
+        const StoredGlyph mark = storedGlyph(next);
         if (mark.isPartial) {
             cluster.characters += 1;
             next += std::max<size_t>(1, mark.characterCount);
@@ -285,7 +315,7 @@ VXCGStrike::Cluster VXCGStrike::clusterAt(size_t index) const
 size_t VXCGStrike::firstBaseGlyph() const
 {
     size_t index = 0;
-    while (index < glyphCount() && storedGlyphs()[index].insideCluster)
+    while (index < glyphCount() && storedGlyph(index).insideCluster)
         ++index;
     return index;
 }
@@ -293,8 +323,8 @@ size_t VXCGStrike::firstBaseGlyph() const
 uint64_t VXCGStrike::leadingMarkCharacters() const
 {
     uint64_t characters = 0;
-    for (size_t i = 0; i < glyphCount() && storedGlyphs()[i].insideCluster; ++i)
-        characters += storedGlyphs()[i].isPartial ? 1 : storedGlyphs()[i].characterCount;
+    for (size_t i = 0; i < glyphCount() && storedGlyph(i).insideCluster; ++i)
+        characters += storedGlyph(i).isPartial ? 1 : storedGlyph(i).characterCount;
     return characters;
 }
 
@@ -328,8 +358,8 @@ double VXCGStrike::edgeDistance(uint64_t characters) const
         distance += perCharacter;
         --remaining;
     }
-    if (index + 1 == glyphCount() && remaining == 0 && storedGlyphs()[index].characterCount == 0 && !storedGlyphs()[index].isPartial)
-        distance += storedGlyphs()[index].x;
+    if (index + 1 == glyphCount() && remaining == 0 && storedGlyph(index).characterCount == 0 && !storedGlyph(index).isPartial)
+        distance += storedGlyph(index).x;
     return distance;
 }
 

@@ -165,7 +165,7 @@ private:
     static const Look* lookOf(Look look);
     static void releaseLook(const Look* look);
 
-    explicit VXCGStrike(VXCGStrikeRun run);
+    VXCGStrike(VXCGStrikeRun run, bool compactGlyphs);
     struct Cluster {
         double advance = 0;
         uint64_t characters = 0;
@@ -196,15 +196,33 @@ private:
         uint8_t insideCluster = 0;
         double x = 0;
     };
+    // The same in 8 bytes, for runs whose every advance a float holds
+    // exactly (most: advances are font units at a size) and whose glyphs
+    // stand for fewer than 16,384 characters each.
+    struct CompactGlyph {
+        uint16_t glyphID = 0;
+        uint16_t isPartial : 1 = 0;
+        uint16_t insideCluster : 1 = 0;
+        uint16_t characterCount : 14 = 0;
+        float x = 0;
+    };
+    static bool fitsCompactly(const std::vector<VXStrikeGlyph>& glyphs);
     size_t glyphCount() const { return glyphCount_; }
     // The glyphs follow the run in its own block (a block of their own
     // took a pointer and an allocation's overhead of every run).
-    StoredGlyph* storedGlyphs() { return reinterpret_cast<StoredGlyph*>(reinterpret_cast<char*>(this) + sizeof(VXCGStrike)); }
-    const StoredGlyph* storedGlyphs() const
+    char* glyphBlock() { return reinterpret_cast<char*>(this) + sizeof(VXCGStrike); }
+    const char* glyphBlock() const { return reinterpret_cast<const char*>(this) + sizeof(VXCGStrike); }
+    StoredGlyph storedGlyph(size_t index) const
     {
-        return reinterpret_cast<const StoredGlyph*>(reinterpret_cast<const char*>(this) + sizeof(VXCGStrike));
+        if (!compactGlyphs_)
+            return reinterpret_cast<const StoredGlyph*>(glyphBlock())[index];
+        const CompactGlyph& glyph = reinterpret_cast<const CompactGlyph*>(glyphBlock())[index];
+        return {.glyphID = glyph.glyphID,
+                .isPartial = glyph.isPartial,
+                .characterCount = glyph.characterCount,
+                .insideCluster = uint8_t(glyph.insideCluster),
+                .x = double(glyph.x)};
     }
-    const StoredGlyph& storedGlyph(size_t index) const { return storedGlyphs()[index]; }
 
     const Look* look_;
     // What most runs lack, kept apart: every word of every laid-out line is
@@ -226,5 +244,6 @@ private:
     uint32_t charactersFrom_ = 0;
     uint32_t charactersCount_ = 0;
     uint32_t glyphCount_ = 0;
+    bool compactGlyphs_ = false;
     // The characters as the output takes them, worked out on first use.
 };
