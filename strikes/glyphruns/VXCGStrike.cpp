@@ -3,6 +3,7 @@
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 #include "strikes/colours/VXRenderingColors.h"
 #include "strikes/strokes/VXStrokeDashes.h"
+#include "typesetting/fonts/VXFont.h"
 
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -161,35 +163,27 @@ void VXCGStrike::releaseLook(const Look* look)
     }
 }
 
-bool VXCGStrike::fitsCompactly(const std::vector<VXStrikeGlyph>& glyphs)
+VXCGStrike::GlyphForm VXCGStrike::glyphFormOf(const std::vector<VXStrikeGlyph>& glyphs, double unitScale)
 {
+    bool asFloat = true, asUnits = unitScale > 0 && std::isfinite(unitScale);
     for (const VXStrikeGlyph& glyph : glyphs) {
+        if (glyph.characterCount >= 0x4000 || glyph.insideCluster > 1)
+            return GlyphForm::Wide;
         // Compared by their bits: a -0 survives, a NaN keeps the wide form.
-        if (glyph.characterCount >= 0x4000 || glyph.insideCluster > 1
-            || std::bit_cast<uint64_t>(double(float(glyph.x))) != std::bit_cast<uint64_t>(glyph.x))
-            return false;
+        const uint64_t bits = std::bit_cast<uint64_t>(glyph.x);
+        asFloat = asFloat && std::bit_cast<uint64_t>(double(float(glyph.x))) == bits;
+        if (asUnits) {
+            const double units = std::nearbyint(glyph.x / unitScale);
+            asUnits = std::fabs(units) <= double(INT32_MAX)
+                && std::bit_cast<uint64_t>(double(int32_t(units)) * unitScale) == bits;
+        }
+        if (!asFloat && !asUnits)
+            return GlyphForm::Wide;
     }
-    return true;
+    return asFloat ? GlyphForm::Float : GlyphForm::FontUnits;
 }
 
-pf::Ref<VXCGStrike> VXCGStrike::make(VXCGStrikeRun run)
-{
-    static_assert(sizeof(VXCGStrike) % alignof(StoredGlyph) == 0);
-    static_assert(sizeof(CompactGlyph) == 8 && sizeof(StoredGlyph) == 16);
-    const bool compact = fitsCompactly(run.glyphs);
-    const size_t glyphSize = compact ? sizeof(CompactGlyph) : sizeof(StoredGlyph);
-    void* memory = ::operator new(sizeof(VXCGStrike) + run.glyphs.size() * glyphSize);
-    try {
-        return pf::Ref<VXCGStrike>(::new (memory) VXCGStrike(std::move(run), compact));
-    } catch (...) {
-        ::operator delete(memory);
-        throw;
-    }
-}
-
-VXCGStrike::VXCGStrike(VXCGStrikeRun run, bool compactGlyphs)
-    : VXStrike(run.logicalRange),
-      compactGlyphs_(compactGlyphs)
+const VXCGStrike::Look* VXCGStrike::lookOfRun(VXCGStrikeRun& run)
 {
     double fontSize = run.fontSize;
     if (!std::isfinite(fontSize) || fontSize < 0) {
@@ -199,24 +193,55 @@ VXCGStrike::VXCGStrike(VXCGStrikeRun run, bool compactGlyphs)
     if (!run.glypher)
         VXLog_imp(1, "VXCGStrike: a run of %llu glyphs without a glypher", (unsigned long long)run.glyphs.size());
     const int32_t flags = run.glypher ? int32_t(run.glypher->glypherFlags(nullptr)) : 0;
-    look_ = lookOf(Look{.glypher = std::move(run.glypher),
-                        .fontSize = fontSize,
-                        .fontMetrics = sharedFontMetrics(run.fontMetrics),
-                        .normalParameters = run.strikeParameters,
-                        .dirLevel = run.dirLevel,
-                        .glyphEffect = run.glyphEffect,
-                        .glypherFlags = flags});
+    // The scale the shaping gave positions in: font units times size over units per em.
+    const auto* font = dynamic_cast<const VXFont*>(run.glypher.get());
+    const double unitScale = font && font->getUnitsPerEM() > 0 ? fontSize / font->getUnitsPerEM() : 0;
+    return lookOf(Look{.glypher = std::move(run.glypher),
+                       .fontSize = fontSize,
+                       .fontMetrics = sharedFontMetrics(run.fontMetrics),
+                       .normalParameters = run.strikeParameters,
+                       .dirLevel = run.dirLevel,
+                       .glyphEffect = run.glyphEffect,
+                       .glypherFlags = flags,
+                       .unitScale = unitScale});
+}
+
+pf::Ref<VXCGStrike> VXCGStrike::make(VXCGStrikeRun run)
+{
+    static_assert(sizeof(VXCGStrike) % alignof(StoredGlyph) == 0);
+    static_assert(sizeof(CompactGlyph) == 8 && sizeof(StoredGlyph) == 16);
+    const Look* look = lookOfRun(run);
+    const GlyphForm form = glyphFormOf(run.glyphs, look->unitScale);
+    const size_t glyphSize = form == GlyphForm::Wide ? sizeof(StoredGlyph) : sizeof(CompactGlyph);
+    void* memory = nullptr;
+    try {
+        memory = ::operator new(sizeof(VXCGStrike) + run.glyphs.size() * glyphSize);
+        return pf::Ref<VXCGStrike>(::new (memory) VXCGStrike(std::move(run), look, form));
+    } catch (...) {
+        ::operator delete(memory);
+        releaseLook(look);
+        throw;
+    }
+}
+
+VXCGStrike::VXCGStrike(VXCGStrikeRun run, const Look* look, GlyphForm form)
+    : VXStrike(run.logicalRange),
+      look_(look),
+      glyphForm_(form)
+{
     glyphCount_ = uint32_t(run.glyphs.size());
     bool offsets = false;
     for (size_t i = 0; i < glyphCount_; ++i) {
         const VXStrikeGlyph& glyph = run.glyphs[i];
-        if (compactGlyphs_)
+        if (glyphForm_ != GlyphForm::Wide)
             ::new (reinterpret_cast<CompactGlyph*>(glyphBlock()) + i)
                 CompactGlyph{.glyphID = glyph.glyphID,
                              .isPartial = glyph.isPartial,
                              .insideCluster = glyph.insideCluster,
                              .characterCount = uint16_t(glyph.characterCount),
-                             .x = float(glyph.x)};
+                             .advance = glyphForm_ == GlyphForm::Float
+                                 ? std::bit_cast<uint32_t>(float(glyph.x))
+                                 : uint32_t(int32_t(std::nearbyint(glyph.x / look_->unitScale)))};
         else
             ::new (reinterpret_cast<StoredGlyph*>(glyphBlock()) + i)
                 StoredGlyph{.glyphID = glyph.glyphID,

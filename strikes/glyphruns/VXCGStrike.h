@@ -16,6 +16,7 @@
 
 #include <QString>
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -160,12 +161,16 @@ private:
         int16_t dirLevel = 0;
         uint8_t glyphEffect = 0;
         int32_t glypherFlags = 0;
+        double unitScale = 0;   // points a font unit at the size; 0 when the glypher is no font
         uint64_t runs = 0;   // the runs that show it, counted under the looks' lock
     };
     static const Look* lookOf(Look look);
     static void releaseLook(const Look* look);
 
-    VXCGStrike(VXCGStrikeRun run, bool compactGlyphs);
+    // How a run keeps its glyphs (see CompactGlyph).
+    enum class GlyphForm : uint8_t { Wide, Float, FontUnits };
+    static const Look* lookOfRun(VXCGStrikeRun& run);
+    VXCGStrike(VXCGStrikeRun run, const Look* look, GlyphForm form);
     struct Cluster {
         double advance = 0;
         uint64_t characters = 0;
@@ -196,17 +201,18 @@ private:
         uint8_t insideCluster = 0;
         double x = 0;
     };
-    // The same in 8 bytes, for runs whose every advance a float holds
-    // exactly (most: advances are font units at a size) and whose glyphs
-    // stand for fewer than 16,384 characters each.
+    // The same in 8 bytes, for runs whose every advance is told exactly by
+    // 32 bits: as a float, or as font units at the look's scale (advances
+    // are mostly font units at a size), and whose glyphs stand for fewer
+    // than 16,384 characters each.
     struct CompactGlyph {
         uint16_t glyphID = 0;
         uint16_t isPartial : 1 = 0;
         uint16_t insideCluster : 1 = 0;
         uint16_t characterCount : 14 = 0;
-        float x = 0;
+        uint32_t advance = 0;   // a float's bits, or signed font units
     };
-    static bool fitsCompactly(const std::vector<VXStrikeGlyph>& glyphs);
+    static GlyphForm glyphFormOf(const std::vector<VXStrikeGlyph>& glyphs, double unitScale);
     size_t glyphCount() const { return glyphCount_; }
     // The glyphs follow the run in its own block (a block of their own
     // took a pointer and an allocation's overhead of every run).
@@ -214,14 +220,16 @@ private:
     const char* glyphBlock() const { return reinterpret_cast<const char*>(this) + sizeof(VXCGStrike); }
     StoredGlyph storedGlyph(size_t index) const
     {
-        if (!compactGlyphs_)
+        if (glyphForm_ == GlyphForm::Wide)
             return reinterpret_cast<const StoredGlyph*>(glyphBlock())[index];
         const CompactGlyph& glyph = reinterpret_cast<const CompactGlyph*>(glyphBlock())[index];
+        const double x = glyphForm_ == GlyphForm::Float ? double(std::bit_cast<float>(glyph.advance))
+                                                          : double(int32_t(glyph.advance)) * look_->unitScale;
         return {.glyphID = glyph.glyphID,
                 .isPartial = glyph.isPartial,
                 .characterCount = glyph.characterCount,
                 .insideCluster = uint8_t(glyph.insideCluster),
-                .x = double(glyph.x)};
+                .x = x};
     }
 
     const Look* look_;
@@ -244,6 +252,6 @@ private:
     uint32_t charactersFrom_ = 0;
     uint32_t charactersCount_ = 0;
     uint32_t glyphCount_ = 0;
-    bool compactGlyphs_ = false;
+    GlyphForm glyphForm_ = GlyphForm::Wide;
     // The characters as the output takes them, worked out on first use.
 };
