@@ -65,6 +65,16 @@ const VXFontMetrics* sharedFontMetrics(const VXFontMetrics& metrics)
     return copy.get();
 }
 
+// Whether any glyph is raised or tracked, told by the bits: a -0 or a
+// NaN is kept as it came.
+bool glyphsHaveOffsets(const std::vector<VXStrikeGlyph>& glyphs)
+{
+    for (const VXStrikeGlyph& glyph : glyphs)
+        if (std::bit_cast<uint64_t>(glyph.y) != 0 || std::bit_cast<uint64_t>(glyph.trackingExtra) != 0)
+            return true;
+    return false;
+}
+
 constexpr int64_t kSolid = 1;
 constexpr uint64_t kDeletion = 2;
 
@@ -210,12 +220,19 @@ pf::Ref<VXCGStrike> VXCGStrike::make(VXCGStrikeRun run)
 {
     static_assert(sizeof(VXCGStrike) % alignof(StoredGlyph) == 0);
     static_assert(sizeof(CompactGlyph) == 8 && sizeof(StoredGlyph) == 16);
+    static_assert(sizeof(VXCGStrike) % alignof(Rare) == 0 && sizeof(CompactGlyph) % alignof(Rare) == 0);
+    if (run.glyphs.size() > kMostGlyphs) {
+        VXLog_imp(1, "VXCGStrike: a run of %llu glyphs keeps its first %u", (unsigned long long)run.glyphs.size(),
+                  unsigned(kMostGlyphs));
+        run.glyphs.resize(kMostGlyphs);
+    }
     const Look* look = lookOfRun(run);
     const GlyphForm form = glyphFormOf(run.glyphs, look->unitScale);
     const size_t glyphSize = form == GlyphForm::Wide ? sizeof(StoredGlyph) : sizeof(CompactGlyph);
     void* memory = nullptr;
     try {
-        memory = ::operator new(sizeof(VXCGStrike) + run.glyphs.size() * glyphSize);
+        memory = ::operator new(sizeof(VXCGStrike) + run.glyphs.size() * glyphSize +
+                                (runNeedsRare(run) ? sizeof(Rare) : 0));
         return pf::Ref<VXCGStrike>(::new (memory) VXCGStrike(std::move(run), look, form));
     } catch (...) {
         ::operator delete(memory);
@@ -227,19 +244,18 @@ pf::Ref<VXCGStrike> VXCGStrike::make(VXCGStrikeRun run)
 VXCGStrike::VXCGStrike(VXCGStrikeRun run, const Look* look, GlyphForm form)
     : VXStrike(run.logicalRange),
       look_(look),
-      glyphForm_(form)
+      glyphCount_(uint32_t(run.glyphs.size())),
+      glyphForm_(uint32_t(form))
 {
-    glyphCount_ = uint32_t(run.glyphs.size());
-    bool offsets = false;
     for (size_t i = 0; i < glyphCount_; ++i) {
         const VXStrikeGlyph& glyph = run.glyphs[i];
-        if (glyphForm_ != GlyphForm::Wide)
+        if (form != GlyphForm::Wide)
             ::new (reinterpret_cast<CompactGlyph*>(glyphBlock()) + i)
                 CompactGlyph{.glyphID = glyph.glyphID,
                              .isPartial = glyph.isPartial,
                              .insideCluster = glyph.insideCluster,
                              .characterCount = uint16_t(glyph.characterCount),
-                             .advance = glyphForm_ == GlyphForm::Float
+                             .advance = form == GlyphForm::Float
                                  ? std::bit_cast<uint32_t>(float(glyph.x))
                                  : uint32_t(int32_t(std::nearbyint(glyph.x / look_->unitScale)))};
         else
@@ -249,27 +265,37 @@ VXCGStrike::VXCGStrike(VXCGStrikeRun run, const Look* look, GlyphForm form)
                             .characterCount = glyph.characterCount,
                             .insideCluster = glyph.insideCluster,
                             .x = glyph.x};
-        // Compared by their bits: a -0 or a NaN is kept as it came.
-        offsets = offsets || std::bit_cast<uint64_t>(glyph.y) != 0 || std::bit_cast<uint64_t>(glyph.trackingExtra) != 0;
     }
-    std::vector<double> glyphOffsets;
-    if (offsets) {
-        glyphOffsets.reserve(2 * run.glyphs.size());
-        for (const VXStrikeGlyph& glyph : run.glyphs) {
-            glyphOffsets.push_back(glyph.y);
-            glyphOffsets.push_back(glyph.trackingExtra);
+    if (runNeedsRare(run)) {
+        std::vector<double> glyphOffsets;
+        if (glyphsHaveOffsets(run.glyphs)) {
+            glyphOffsets.reserve(2 * run.glyphs.size());
+            for (const VXStrikeGlyph& glyph : run.glyphs) {
+                glyphOffsets.push_back(glyph.y);
+                glyphOffsets.push_back(glyph.trackingExtra);
+            }
         }
+        ::new (glyphBlock() + glyphCount_ * glyphSize())
+            Rare{run.kashidaExtension, run.baselineShift, run.clusterSplit, std::move(glyphOffsets)};
+        hasRare_ = 1;
     }
-    const VXCGStrikeClusterSplit& clusterSplit = run.clusterSplit;
-    if (run.kashidaExtension != 0 || run.baselineShift != 0 || clusterSplit.lastBaseAdvance != 0 ||
-        clusterSplit.lastClusterSize != 0 || clusterSplit.lastClusterPosition != 0 || clusterSplit.nextClusterSize != 0 ||
-        offsets)
-        rare_ = std::make_unique<const Rare>(
-            Rare{run.kashidaExtension, run.baselineShift, clusterSplit, std::move(glyphOffsets)});
     calculateMeasures();
 }
 
-VXCGStrike::~VXCGStrike() { releaseLook(look_); }
+bool VXCGStrike::runNeedsRare(const VXCGStrikeRun& run)
+{
+    const VXCGStrikeClusterSplit& split = run.clusterSplit;
+    return run.kashidaExtension != 0 || run.baselineShift != 0 || split.lastBaseAdvance != 0 ||
+        split.lastClusterSize != 0 || split.lastClusterPosition != 0 || split.nextClusterSize != 0 ||
+        glyphsHaveOffsets(run.glyphs);
+}
+
+VXCGStrike::~VXCGStrike()
+{
+    if (hasRare_)
+        const_cast<Rare&>(rare()).~Rare();
+    releaseLook(look_);
+}
 
 // A fresh array on every call: a glypher may draw runs of its own (a table,
 // a text box) while it still reads the glyphs it was given.
@@ -741,9 +767,11 @@ bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::
     clusters.clear();
     utf8->clear();
     // A view of the characters in the shared text, not a copy.
+    if (characterText_ && !charactersCoverRun_)
+        return false;
     const QString characters =
         characterText_ ? QString::fromRawData(characterText_->text().constData() + charactersFrom_,
-                                              qsizetype(charactersCount_))
+                                              qsizetype(logicalLength()))
                        : QString();
     if (uint64_t(characters.size()) != logicalLength())
         return false;

@@ -91,8 +91,9 @@ public:
     void setCharactersInText(pf::Ref<VXCGStrikeCharacters> text, uint64_t from, uint64_t count)
     {
         characterText_ = std::move(text);
-        charactersFrom_ = uint32_t(from);
-        charactersCount_ = uint32_t(count);
+        charactersFrom_ = uint32_t(from) & 0x7FFFFFFF;
+        // Characters that do not cover the run pass no text (as none).
+        charactersCoverRun_ = count == logicalLength();
     }
 
     void calculateMeasures() override;
@@ -214,16 +215,18 @@ private:
     };
     static GlyphForm glyphFormOf(const std::vector<VXStrikeGlyph>& glyphs, double unitScale);
     size_t glyphCount() const { return glyphCount_; }
+    GlyphForm glyphForm() const { return GlyphForm(glyphForm_); }
+    size_t glyphSize() const { return glyphForm() == GlyphForm::Wide ? sizeof(StoredGlyph) : sizeof(CompactGlyph); }
     // The glyphs follow the run in its own block (a block of their own
     // took a pointer and an allocation's overhead of every run).
     char* glyphBlock() { return reinterpret_cast<char*>(this) + sizeof(VXCGStrike); }
     const char* glyphBlock() const { return reinterpret_cast<const char*>(this) + sizeof(VXCGStrike); }
     StoredGlyph storedGlyph(size_t index) const
     {
-        if (glyphForm_ == GlyphForm::Wide)
+        if (glyphForm() == GlyphForm::Wide)
             return reinterpret_cast<const StoredGlyph*>(glyphBlock())[index];
         const CompactGlyph& glyph = reinterpret_cast<const CompactGlyph*>(glyphBlock())[index];
-        const double x = glyphForm_ == GlyphForm::Float ? double(std::bit_cast<float>(glyph.advance))
+        const double x = glyphForm() == GlyphForm::Float ? double(std::bit_cast<float>(glyph.advance))
                                                           : double(int32_t(glyph.advance)) * look_->unitScale;
         return {.glyphID = glyph.glyphID,
                 .isPartial = glyph.isPartial,
@@ -242,16 +245,20 @@ private:
         // Each glyph's y and tracking, two a glyph; empty when all are 0.
         std::vector<double> glyphOffsets;
     };
+    static bool runNeedsRare(const VXCGStrikeRun& run);
+    // Kept after the glyphs in the run's block, when the run has it.
     const Rare& rare() const
     {
         static const Rare none;
-        return rare_ ? *rare_ : none;
+        return hasRare_ ? *reinterpret_cast<const Rare*>(glyphBlock() + glyphCount_ * glyphSize()) : none;
     }
-    std::unique_ptr<const Rare> rare_;   // none when all are 0
     pf::Ref<VXCGStrikeCharacters> characterText_;   // holds the characters at charactersFrom_
-    uint32_t charactersFrom_ = 0;
-    uint32_t charactersCount_ = 0;
-    uint32_t glyphCount_ = 0;
-    GlyphForm glyphForm_ = GlyphForm::Wide;
+    // In two words: a run is made for every word and space of a book.
+    static constexpr uint32_t kMostGlyphs = (uint32_t(1) << 29) - 1;
+    uint32_t glyphCount_ : 29 = 0;
+    uint32_t glyphForm_ : 2 = 0;
+    uint32_t hasRare_ : 1 = 0;
+    uint32_t charactersFrom_ : 31 = 0;
+    uint32_t charactersCoverRun_ : 1 = 0;
     // The characters as the output takes them, worked out on first use.
 };
