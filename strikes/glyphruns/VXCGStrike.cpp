@@ -115,10 +115,12 @@ struct VXCGStrikeLookKeyHash {
     }
 };
 
+// Kept to the end of the process, as the table is: runs a static holds
+// may let their looks go after statics are gone.
 std::mutex& cgStrikeLooksLock()
 {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex;
+    return *lock;
 }
 
 template <class Look> std::unordered_map<VXCGStrikeLookKey, Look*, VXCGStrikeLookKeyHash>& cgStrikeLooks()
