@@ -9,6 +9,8 @@
 // directions are tried. Stretches are made short so that a paragraph of
 // some thousands of characters has dozens of seams.
 
+#include "layout/testing/DocumentFlowTestSupport.h"
+#include "layout/testing/PageModelTestSupport.h"
 #include "layout/testing/ProviderNotes.h"
 #include "layout/testing/ProviderTestSupport.h"
 
@@ -16,6 +18,7 @@
 #include "model/attributes/styles/note/VXNoteStyle.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/structures/testing/TextModelTestSupport.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 #include "typesetting/paragraph/attributes/VXEffectiveTabs.h"
 #include "typesetting/paragraph/generation/VXParagraphStretches.h"
@@ -34,8 +37,16 @@ constexpr uint64_t ShortStretch = 300;
 class LongParagraphStretchTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { linetest::startUp(); }
-    void SetUp() override { defaultLongParagraph_ = VXLineProviderImp::longParagraphLength(); }
-    void TearDown() override { VXLineProviderImp::setParagraphStretching(defaultLongParagraph_, 16384); }
+    void SetUp() override
+    {
+        defaultLongParagraph_ = VXLineProviderImp::longParagraphLength();
+        VXEditGlobalDelegateManager::setDelegate(&delegate_);
+    }
+    void TearDown() override
+    {
+        VXEditGlobalDelegateManager::setDelegate(nullptr);
+        VXLineProviderImp::setParagraphStretching(defaultLongParagraph_, 16384);
+    }
 
     pf::Ref<VXNoteStreamContainer> streams_ = [] {
         auto stream = VXNoteStream::initWithNameNoteStyle(
@@ -50,6 +61,7 @@ protected:
 
 private:
     uint64_t defaultLongParagraph_ = 0;
+    structurestest::TextModelEditDelegate delegate_;
 };
 
 QString mixedWords(size_t count)
@@ -261,6 +273,26 @@ TEST_F(LongParagraphStretchTest, theLinesOfAParagraphInStretchesAreTheLinesOfThe
             EXPECT_EQ(providertest::summaryOf(line.get()), providertest::summaryOf(wholeLine.get())) << "line " << i << " at " << starts[i];
         }
     }
+}
+
+// The whole road of a document: pages, columns, every line with its
+// glyphs and note numbers, and the note frames below.
+TEST_F(LongParagraphStretchTest, aDocumentOfOneLongParagraphFlowsToTheSamePagesInStretches)
+{
+    auto text = longParagraph(false, streams_, &notes_);
+    const auto pagesOfFlow = [&](uint64_t longParagraph) {
+        VXLineProviderImp::setParagraphStretching(longParagraph, ShortStretch);
+        flowtest::DocumentFlow flow(pagetest::kA4);
+        flow.setText(text.get(), streams_);
+        return flowtest::describePages(flow.flow().pages.get());
+    };
+    const QString whole = pagesOfFlow(0);
+    ASSERT_TRUE(whole.contains(QLatin1String("page 3"))) << "the paragraph should fill some pages";
+    const QString stretched = pagesOfFlow(1000);
+    const QStringList a = whole.split('\n'), b = stretched.split('\n');
+    ASSERT_EQ(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i)
+        ASSERT_EQ(b[i], a[i]) << "description line " << i;
 }
 
 } // namespace
