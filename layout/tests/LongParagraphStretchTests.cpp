@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -131,7 +132,43 @@ linetest::GlyphArray shape(const pf::AttributedString* text, bool rtl, uint64_t 
     return glyphs;
 }
 
-// Every field of every glyph, the run by the attributes it names. The one
+bool sameColor(const VXFColor& a, const VXFColor& b) { return std::memcmp(&a, &b, sizeof(VXFColor)) == 0; }
+
+void expectSameRun(const VXGlyphRunAttributes& a, const VXGlyphRunAttributes& b)
+{
+    EXPECT_EQ(a.fillType, b.fillType);
+    EXPECT_TRUE(sameColor(a.fillColor, b.fillColor));
+    EXPECT_EQ(a.strokeType, b.strokeType);
+    EXPECT_TRUE(sameColor(a.strokeColor, b.strokeColor));
+    EXPECT_EQ(a.strokeWeight, b.strokeWeight);
+    EXPECT_EQ(a.lineType, b.lineType);
+    EXPECT_EQ(a.lineStrokeType, b.lineStrokeType);
+    EXPECT_TRUE(sameColor(a.lineStrokeColor, b.lineStrokeColor));
+    EXPECT_EQ(a.lineStrokeWeight, b.lineStrokeWeight);
+    EXPECT_EQ(a.backgroundType, b.backgroundType);
+    EXPECT_TRUE(sameColor(a.backgroundColor, b.backgroundColor));
+    EXPECT_EQ(a.characterInsertionDeletionAuthorID, b.characterInsertionDeletionAuthorID);
+    EXPECT_EQ(a.characterInsertionDeletionType, b.characterInsertionDeletionType);
+    EXPECT_EQ(a.baselineShift, b.baselineShift);
+    EXPECT_TRUE(EqualFontMetrics(a.fontMetrics, b.fontMetrics));
+    EXPECT_EQ(a.direction, b.direction);
+    EXPECT_EQ(a.supersubType, b.supersubType);
+    EXPECT_EQ(a.markerType, b.markerType);
+    EXPECT_EQ(a.spellingMark, b.spellingMark);
+    EXPECT_EQ(a.kashida, b.kashida);
+    EXPECT_EQ(a.ligatures, b.ligatures);
+    EXPECT_EQ(a.opentypeFeatures, b.opentypeFeatures);
+    EXPECT_EQ(a.openTypeLanguage, b.openTypeLanguage);
+    EXPECT_EQ(a.caseType, b.caseType);
+    EXPECT_EQ(a.objectDict, b.objectDict);
+    EXPECT_EQ(a.inlineStartOffset, b.inlineStartOffset);
+    EXPECT_EQ(a.tracking, b.tracking);
+    EXPECT_EQ(a.isHyperlink, b.isHyperlink);
+    EXPECT_EQ(a.isExpandedStoryPoint, b.isExpandedStoryPoint);
+}
+
+// Every field of every glyph, the run by every attribute it names (runs
+// are numbered again in each stretch). The one
 // field left out, the count of bases inside a shaping run, starts again at
 // each stretch; only positioning reads it, while the stretch is shaped.
 void expectSameGlyphs(const VXGlyphGenerator* whole, const VXGlyphGenerator* stretched)
@@ -168,13 +205,7 @@ void expectSameGlyphs(const VXGlyphGenerator* whole, const VXGlyphGenerator* str
         EXPECT_EQ(a.fGlyphMarkedForKashida, b.fGlyphMarkedForKashida);
         EXPECT_EQ(a.fGlyphUsingSubstituteFont, b.fGlyphUsingSubstituteFont);
         EXPECT_EQ(a.fForceBreakBefore, b.fForceBreakBefore);
-        const VXGlyphRunAttributes& runA = GRA_RunAtIndex(whole->runs, a.fGlyphRunIndex);
-        const VXGlyphRunAttributes& runB = GRA_RunAtIndex(stretched->runs, b.fGlyphRunIndex);
-        EXPECT_EQ(runA.objectDict, runB.objectDict);
-        EXPECT_EQ(runA.direction, runB.direction);
-        EXPECT_EQ(runA.fontMetrics.ascent, runB.fontMetrics.ascent);
-        EXPECT_EQ(runA.kashida, runB.kashida);
-        EXPECT_EQ(runA.inlineStartOffset, runB.inlineStartOffset);
+        expectSameRun(GRA_RunAtIndex(whole->runs, a.fGlyphRunIndex), GRA_RunAtIndex(stretched->runs, b.fGlyphRunIndex));
         if (testing::Test::HasFailure())
             return;   // one glyph's story is enough
     }

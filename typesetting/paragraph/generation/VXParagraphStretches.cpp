@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr uint64_t kStretchScanBlock = 4096;
+// Read a block at a time, on the stack.
+constexpr uint64_t kStretchScanBlock = 512;
 
 bool isExplicitBidiControl(char16_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
 
