@@ -83,8 +83,8 @@ QString mixedWords(size_t count)
 
 // One long paragraph: the words, with a tab, note references every few
 // hundred characters, and an embedding near the end.
-pf::Ref<pf::AttributedString> longParagraph(bool rtl, const pf::Ref<VXNoteStreamContainer>& streams,
-                                            std::vector<pf::Ref<VXNote>>* notes)
+pf::Ref<pf::MutableAttributedString> longParagraph(bool rtl, const pf::Ref<VXNoteStreamContainer>& streams,
+                                                   std::vector<pf::Ref<VXNote>>* notes)
 {
     linetest::ParagraphSpec spec;
     spec.rtl = rtl;
@@ -308,22 +308,57 @@ TEST_F(LongParagraphStretchTest, theLinesOfAParagraphInStretchesAreTheLinesOfThe
 
 // The whole road of a document: pages, columns, every line with its
 // glyphs and note numbers, and the note frames below.
-TEST_F(LongParagraphStretchTest, aDocumentOfOneLongParagraphFlowsToTheSamePagesInStretches)
+QString pagesOfFlow(const pf::AttributedString* text, const pf::Ref<VXNoteStreamContainer>& streams, uint64_t longParagraph)
 {
-    auto text = longParagraph(false, streams_, &notes_);
-    const auto pagesOfFlow = [&](uint64_t longParagraph) {
-        VXLineProviderImp::setParagraphStretching(longParagraph, ShortStretch);
-        flowtest::DocumentFlow flow(pagetest::kA4);
-        flow.setText(text.get(), streams_);
-        return flowtest::describePages(flow.flow().pages.get());
-    };
-    const QString whole = pagesOfFlow(0);
-    ASSERT_TRUE(whole.contains(QLatin1String("page 3"))) << "the paragraph should fill some pages";
-    const QString stretched = pagesOfFlow(1000);
-    const QStringList a = whole.split('\n'), b = stretched.split('\n');
+    VXLineProviderImp::setParagraphStretching(longParagraph, ShortStretch);
+    flowtest::DocumentFlow flow(pagetest::kA4);
+    flow.setText(text, streams);
+    return flowtest::describePages(flow.flow().pages.get());
+}
+
+void expectSameDescriptions(const QString& expected, const QString& actual)
+{
+    const QStringList a = expected.split('\n'), b = actual.split('\n');
     ASSERT_EQ(a.size(), b.size());
     for (qsizetype i = 0; i < a.size(); ++i)
         ASSERT_EQ(b[i], a[i]) << "description line " << i;
+}
+
+TEST_F(LongParagraphStretchTest, aDocumentOfOneLongParagraphFlowsToTheSamePagesInStretches)
+{
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right-to-left paragraph" : "left-to-right paragraph");
+        auto text = longParagraph(rtl, streams_, &notes_);
+        const QString whole = pagesOfFlow(text.get(), streams_, 0);
+        ASSERT_TRUE(whole.contains(QLatin1String("page 3"))) << "the paragraph should fill some pages";
+        expectSameDescriptions(whole, pagesOfFlow(text.get(), streams_, 1000));
+    }
+}
+
+// A character typed into the middle of the long paragraph, between two
+// short ones: the flow through the line cache equals flows from scratch,
+// in stretches and whole.
+TEST_F(LongParagraphStretchTest, aFlowAfterTypingIntoTheLongParagraphEqualsFlowsFromScratch)
+{
+    auto text = longParagraph(false, streams_, &notes_);
+    const pf::Ref<pf::Dictionary> plain(text->attributesAtIndex(0, nullptr));
+    text->insertAttributedStringAtIndex(pf::AttributedString::create(QStringLiteral("Before.\r"), plain).get(), 0);
+    const uint64_t paragraphEnd = text->length();
+    text->appendAttributedString(pf::AttributedString::create(QStringLiteral("After.\r"), plain).get());
+
+    VXLineProviderImp::setParagraphStretching(1000, ShortStretch);
+    flowtest::DocumentFlow flow(pagetest::kA4);
+    flow.setText(text.get(), streams_);
+    flow.flow();
+    auto edited = text->mutableCopy();
+    edited->replaceCharactersInRangeWithString(pf::Range{paragraphEnd / 2, 0}, QStringLiteral("x"));
+    const VXTextModelDemage damage = VXTextModelDemageMake(8, paragraphEnd, 1, false);
+    flow.setText(edited.get(), streams_);
+    const QString again = flowtest::describePages(flow.flow(&damage).pages.get());
+
+    const QString fresh = pagesOfFlow(edited.get(), streams_, 1000);
+    expectSameDescriptions(fresh, again);
+    expectSameDescriptions(pagesOfFlow(edited.get(), streams_, 0), fresh);
 }
 
 } // namespace
