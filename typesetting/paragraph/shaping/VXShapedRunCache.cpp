@@ -1,0 +1,230 @@
+#include "typesetting/paragraph/shaping/VXShapedRunCache.h"
+
+#include "typesetting/fonts/VXFont.h"
+#include "typesetting/glyphs/VXGlyphGenerator.h"
+#include "typesetting/glyphs/VXGlyphRunAttributes.h"
+#include "typesetting/opentype/GG_OpenTypeRun.h"
+
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// The key below names every field of the record; a field added to it must
+// join the key, or runs differing only in it would be taken for each other.
+static_assert(sizeof(VXGGGlyph) == 112, "a new glyph field must join the shaped-run key");
+
+// Longer runs are rare, seldom repeat, and would make large keys.
+constexpr uint64_t kShapedRunLongest = 48;
+// Entries kept before all are forgotten: a few thousand distinct words fill
+// a long book; each entry holds some hundreds of bytes.
+constexpr size_t kShapedRunEntries = 16384;
+
+template <class T> void appendBytes(std::string& key, const T& value)
+{
+    key.append(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+// The positioning state a run's shaping leaves in the generator; indices
+// relative to the run's first glyph.
+struct ShapedRunPositioning {
+    uint8_t positionRTL = 0;
+    int64_t penX = 0, penY = 0;
+    uint64_t rangeStart = 0, rangeEnd = 0, pendingIndex = 0;
+    int64_t pendingDX = 0, pendingDY = 0;
+};
+
+struct ShapedRunEntry {
+    pf::Ref<VXGlypher> font;           // held, so that no other font can come to its address
+    std::vector<VXGGGlyph> glyphs;     // offsets relative to the run's first character; run index 0
+    ShapedRunPositioning positioning;
+};
+
+struct ShapedRunMemory {
+    std::unordered_map<std::string, ShapedRunEntry> entries;
+    std::string key;                   // reused for every run
+    VXShapedRunCacheCounts counts;
+    bool enabled = true;
+};
+
+thread_local ShapedRunMemory tShapedRunMemory;
+
+// Whether the run's shaping can depend on nothing but what the key holds.
+bool shapedRunIsRememberable(const VXGlyphGenerator* gg, uint64_t first, uint64_t end)
+{
+    if (end <= first || end > gg->count || end - first > kShapedRunLongest || !gg->runs)
+        return false;
+    const VXGGGlyph& lead = gg->glyphs[first];
+    if (lead.fGlyphRunIndex >= gg->runs->items.size() || !dynamic_cast<VXFont*>(lead.fGlyphGlypher))
+        return false;
+    // The cluster marking walks back over a group of partial glyphs that
+    // reaches into the run from before it.
+    if (first > 0 && gg->glyphs[first - 1].fGlyphIsPartial)
+        return false;
+    for (uint64_t i = first; i < end; ++i) {
+        const VXGGGlyph& g = gg->glyphs[i];
+        if (g.fGlyphRunIndex != lead.fGlyphRunIndex || g.fGlyphGlypher != lead.fGlyphGlypher
+            || g.fGlyphOffset == VXGGMarkerOffset || g.fGlyphOffset < lead.fGlyphOffset)
+            return false;
+    }
+    return true;
+}
+
+void appendGlyphKey(std::string& key, const VXGGGlyph& g, uint64_t baseOffset)
+{
+    appendBytes(key, g.fGlyphUnicode);
+    appendBytes(key, g.fGlyphScript);
+    appendBytes(key, g.fGlyphOffset - baseOffset);
+    appendBytes(key, g.fGlyphGlypher);
+    appendBytes(key, g.fGlyphScale);
+    appendBytes(key, g.fGlyphKashidaExtension);
+    // fGlyphRunIndex: one record for the whole run, whose attributes are keyed once.
+    appendBytes(key, g.fClusterSize);
+    appendBytes(key, g.fOffsetInsideCluster);
+    appendBytes(key, g.fBaseIndex);
+    appendBytes(key, g.fGlyphX.fInt);
+    appendBytes(key, g.fGlyphY.fInt);
+    appendBytes(key, g.fGlyphTrackingExtra.fInt);
+    appendBytes(key, g.fGlyphYExtra);
+    appendBytes(key, uint32_t(g.fGlyphIsPartial) | uint32_t(g.fGlyphCharacterCount) << 1);
+    appendBytes(key, g.fGlyphDefinition);
+    appendBytes(key, g.fGlyphDirection);
+    appendBytes(key, g.fGlyphJoiningClass);
+    appendBytes(key, g.fGlyphDirLevel);
+    appendBytes(key, g.fGlyphContextualFormType);
+    appendBytes(key, g.fGlyphGID);
+    appendBytes(key, uint8_t(g.fGlyphCanBreakLineBefore | g.fGlyphIsMarker << 1 | g.fGlyphMarkedForStretch << 2
+                             | g.fGlyphMarkedForKashida << 3 | g.fGlyphUsingSubstituteFont << 4
+                             | g.fForceBreakBefore << 5));
+}
+
+void makeShapedRunKey(std::string& key, const VXGlyphGenerator* gg, uint64_t first, uint64_t end)
+{
+    key.clear();
+    // What shaping reads of the run's record. Its colour only divides a run
+    // that spans records, which a remembered run never does.
+    const VXGlyphRunAttributes& run = gg->runs->items[gg->glyphs[first].fGlyphRunIndex];
+    appendBytes(key, run.opentypeFeatures);
+    appendBytes(key, run.openTypeLanguage);
+    appendBytes(key, run.tracking);
+    appendBytes(key, run.supersubType);
+    appendBytes(key, end - first);
+    const uint64_t base = gg->glyphs[first].fGlyphOffset;
+    for (uint64_t i = first; i < end; ++i)
+        appendGlyphKey(key, gg->glyphs[i], base);
+}
+
+// Everything of the generator outside the run's glyphs that shaping might
+// touch, to see that a run left it alone.
+struct GeneratorOutsideRun {
+    int32_t baseDirection, openEmbedding;
+    uint8_t breakBeforeNext, hasAnnotations;
+    uint64_t cacheGlyph, cacheCharacter;
+    size_t runCount;
+    bool operator==(const GeneratorOutsideRun&) const = default;
+};
+
+GeneratorOutsideRun generatorOutsideRun(const VXGlyphGenerator* gg)
+{
+    return {gg->baseDirection, gg->openEmbedding, gg->breakBeforeNext, gg->hasAnnotations,
+            gg->cacheGlyph,    gg->cacheCharacter, gg->runs->items.size()};
+}
+
+bool withinRun(uint64_t index, uint64_t first, uint64_t end) { return index >= first && index <= end; }
+
+// The entry for a run just shaped, if its result is one that can be put
+// back anywhere: its glyphs stay in the run's record and font, and the
+// positioning state it leaves lies inside it.
+bool makeShapedRunEntry(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint32_t runIndex,
+                        uint64_t baseOffset, VXGlypher* font, ShapedRunEntry* entry)
+{
+    if (!withinRun(gg->rangeStart, first, end) || !withinRun(gg->rangeEnd, first, end)
+        || !withinRun(gg->pendingIndex, first, end))
+        return false;
+    entry->glyphs.assign(gg->glyphs + first, gg->glyphs + end);
+    for (VXGGGlyph& g : entry->glyphs) {
+        if (g.fGlyphRunIndex != runIndex || g.fGlyphGlypher != font || g.fGlyphOffset == VXGGMarkerOffset
+            || g.fGlyphOffset < baseOffset)
+            return false;
+        g.fGlyphOffset -= baseOffset;
+        g.fGlyphRunIndex = 0;
+    }
+    entry->font = pf::Ref<VXGlypher>(font);
+    entry->positioning = {gg->positionRTL,        gg->penX,         gg->penY,       gg->rangeStart - first,
+                          gg->rangeEnd - first,   gg->pendingIndex - first, gg->pendingDX, gg->pendingDY};
+    return true;
+}
+
+int64_t putBackShapedRun(VXGlyphGenerator* gg, uint64_t first, uint64_t end, const ShapedRunEntry& entry)
+{
+    const uint64_t before = end - first;
+    const uint64_t after = entry.glyphs.size();
+    const uint32_t runIndex = gg->glyphs[first].fGlyphRunIndex;
+    const uint64_t baseOffset = gg->glyphs[first].fGlyphOffset;
+    if (after > before)
+        GG_InsertGlyphSlots(gg, end, after - before);
+    else if (after < before)
+        GG_RemoveGlyphs(gg, first + after, before - after);
+    VXGGGlyph* out = gg->glyphs + first;
+    for (uint64_t i = 0; i < after; ++i) {
+        out[i] = entry.glyphs[i];
+        out[i].fGlyphOffset += baseOffset;
+        out[i].fGlyphRunIndex = runIndex;
+    }
+    const ShapedRunPositioning& p = entry.positioning;
+    gg->positionRTL = p.positionRTL;
+    gg->penX = p.penX;
+    gg->penY = p.penY;
+    gg->rangeStart = first + p.rangeStart;
+    gg->rangeEnd = first + p.rangeEnd;
+    gg->pendingIndex = first + p.pendingIndex;
+    gg->pendingDX = p.pendingDX;
+    gg->pendingDY = p.pendingDY;
+    return int64_t(after) - int64_t(before);
+}
+
+}   // namespace
+
+int64_t GG_ShapeOpenTypeRunRemembered(VXGlyphGenerator* gg, uint64_t first, uint64_t end)
+{
+    if (!tShapedRunMemory.enabled || !shapedRunIsRememberable(gg, first, end))
+        return GG_ShapeOpenTypeRun(gg, first, end);
+    // The scripts are part of the key; shaping resolves them first thing,
+    // once per array, so resolving them here changes nothing.
+    GG_ResolveScripts(gg);
+    ShapedRunMemory& memory = tShapedRunMemory;
+    makeShapedRunKey(memory.key, gg, first, end);
+    if (const auto found = memory.entries.find(memory.key); found != memory.entries.end()) {
+        ++memory.counts.found;
+        return putBackShapedRun(gg, first, end, found->second);
+    }
+    VXGlypher* font = gg->glyphs[first].fGlyphGlypher;
+    const uint32_t runIndex = gg->glyphs[first].fGlyphRunIndex;
+    const uint64_t baseOffset = gg->glyphs[first].fGlyphOffset;
+    const GeneratorOutsideRun outsideBefore = generatorOutsideRun(gg);
+    const int64_t change = GG_ShapeOpenTypeRun(gg, first, end);
+    ++memory.counts.shaped;
+    const uint64_t shapedEnd = uint64_t(int64_t(end) + change);
+    if (shapedEnd < first || shapedEnd > gg->count || !(generatorOutsideRun(gg) == outsideBefore))
+        return change;
+    ShapedRunEntry entry;
+    if (!makeShapedRunEntry(gg, first, shapedEnd, runIndex, baseOffset, font, &entry))
+        return change;
+    if (memory.entries.size() >= kShapedRunEntries)
+        memory.entries.clear();
+    memory.entries.emplace(memory.key, std::move(entry));
+    return change;
+}
+
+VXShapedRunCacheCounts VXShapedRunCacheCountsForThisThread()
+{
+    VXShapedRunCacheCounts counts = tShapedRunMemory.counts;
+    counts.held = tShapedRunMemory.entries.size();
+    return counts;
+}
+
+void VXShapedRunCacheForgetForThisThread() { tShapedRunMemory.entries.clear(); }
+
+void VXShapedRunCacheSetEnabledForThisThread(bool enabled) { tShapedRunMemory.enabled = enabled; }
