@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,15 +18,39 @@ namespace {
 static_assert(sizeof(VXGGGlyph) == 112, "a new glyph field must join the shaped-run key");
 
 // Longer runs are rare, seldom repeat, and would make large keys.
-constexpr uint64_t kShapedRunLongest = 48;
+constexpr uint64_t kShapedRunLongest = 24;
 // Entries kept before all are forgotten: a few thousand distinct words fill
 // a long book; each entry holds some hundreds of bytes.
 constexpr size_t kShapedRunEntries = 16384;
 
-template <class T> void appendBytes(std::string& key, const T& value)
-{
-    key.append(reinterpret_cast<const char*>(&value), sizeof(T));
-}
+// The key of one run is written into a buffer large enough for the longest
+// run remembered.
+constexpr size_t kShapedRunGlyphKeyBytes = 128;   // the fields below take 115
+constexpr size_t kShapedRunKeyBytes = 64 + kShapedRunLongest * kShapedRunGlyphKeyBytes;
+
+class ShapedRunKeyWriter {
+public:
+    explicit ShapedRunKeyWriter(char* buffer) : buffer_(buffer) {}
+    template <class T> void put(const T& value)
+    {
+        std::memcpy(buffer_ + size_, &value, sizeof(T));
+        size_ += sizeof(T);
+    }
+    std::string_view key() const { return {buffer_, size_}; }
+
+private:
+    char* buffer_;
+    size_t size_ = 0;
+};
+
+struct ShapedRunKeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+struct ShapedRunKeyEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+};
 
 // The positioning state a run's shaping leaves in the generator; indices
 // relative to the run's first glyph.
@@ -38,18 +63,27 @@ struct ShapedRunPositioning {
 
 struct ShapedRunEntry {
     pf::Ref<VXGlypher> font;           // held, so that no other font can come to its address
-    std::vector<VXGGGlyph> glyphs;     // offsets relative to the run's first character; run index 0
+    std::vector<VXGGGlyph> glyphs;     // offsets and run indices relative to the run's first glyph
     ShapedRunPositioning positioning;
 };
 
 struct ShapedRunMemory {
-    std::unordered_map<std::string, ShapedRunEntry> entries;
-    std::string key;                   // reused for every run
+    std::unordered_map<std::string, ShapedRunEntry, ShapedRunKeyHash, ShapedRunKeyEqual> entries;
+    char key[kShapedRunKeyBytes];      // the key of the run being shaped
     VXShapedRunCacheCounts counts;
     bool enabled = true;
 };
 
 thread_local ShapedRunMemory tShapedRunMemory;
+
+// What shaping reads of a glyph's run record: the optional features and
+// language of each glyph, the tracking of the run's first, and the colour
+// that divides substitution into stretches.
+bool shapesAlike(const VXGlyphRunAttributes& a, const VXGlyphRunAttributes& b)
+{
+    return a.opentypeFeatures == b.opentypeFeatures && a.openTypeLanguage == b.openTypeLanguage
+        && a.tracking == b.tracking && a.supersubType == b.supersubType && VXFColorsEqual(a.fillColor, b.fillColor);
+}
 
 // Whether the run's shaping can depend on nothing but what the key holds.
 bool shapedRunIsRememberable(const VXGlyphGenerator* gg, uint64_t first, uint64_t end)
@@ -63,57 +97,69 @@ bool shapedRunIsRememberable(const VXGlyphGenerator* gg, uint64_t first, uint64_
     // reaches into the run from before it.
     if (first > 0 && gg->glyphs[first - 1].fGlyphIsPartial)
         return false;
+    const VXGlyphRunAttributes& leadRun = gg->runs->items[lead.fGlyphRunIndex];
+    uint32_t checkedRun = lead.fGlyphRunIndex;
     for (uint64_t i = first; i < end; ++i) {
         const VXGGGlyph& g = gg->glyphs[i];
-        if (g.fGlyphRunIndex != lead.fGlyphRunIndex || g.fGlyphGlypher != lead.fGlyphGlypher
-            || g.fGlyphOffset == VXGGMarkerOffset || g.fGlyphOffset < lead.fGlyphOffset)
+        if (g.fGlyphGlypher != lead.fGlyphGlypher || g.fGlyphOffset == VXGGMarkerOffset
+            || g.fGlyphOffset < lead.fGlyphOffset)
             return false;
+        if (g.fGlyphRunIndex != checkedRun) {
+            // A run over several records (an edit leaves a word in pieces of
+            // like attributes) shapes as one over the first, when they agree
+            // in all that shaping reads of them.
+            if (g.fGlyphRunIndex >= gg->runs->items.size() || !shapesAlike(gg->runs->items[g.fGlyphRunIndex], leadRun))
+                return false;
+            checkedRun = g.fGlyphRunIndex;
+        }
     }
     return true;
 }
 
-void appendGlyphKey(std::string& key, const VXGGGlyph& g, uint64_t baseOffset)
+void appendGlyphKey(ShapedRunKeyWriter& key, const VXGGGlyph& g, uint64_t baseOffset, uint32_t baseRun)
 {
-    appendBytes(key, g.fGlyphUnicode);
-    appendBytes(key, g.fGlyphScript);
-    appendBytes(key, g.fGlyphOffset - baseOffset);
-    appendBytes(key, g.fGlyphGlypher);
-    appendBytes(key, g.fGlyphScale);
-    appendBytes(key, g.fGlyphKashidaExtension);
-    // fGlyphRunIndex: one record for the whole run, whose attributes are keyed once.
-    appendBytes(key, g.fClusterSize);
-    appendBytes(key, g.fOffsetInsideCluster);
-    appendBytes(key, g.fBaseIndex);
-    appendBytes(key, g.fGlyphX.fInt);
-    appendBytes(key, g.fGlyphY.fInt);
-    appendBytes(key, g.fGlyphTrackingExtra.fInt);
-    appendBytes(key, g.fGlyphYExtra);
-    appendBytes(key, uint32_t(g.fGlyphIsPartial) | uint32_t(g.fGlyphCharacterCount) << 1);
-    appendBytes(key, g.fGlyphDefinition);
-    appendBytes(key, g.fGlyphDirection);
-    appendBytes(key, g.fGlyphJoiningClass);
-    appendBytes(key, g.fGlyphDirLevel);
-    appendBytes(key, g.fGlyphContextualFormType);
-    appendBytes(key, g.fGlyphGID);
-    appendBytes(key, uint8_t(g.fGlyphCanBreakLineBefore | g.fGlyphIsMarker << 1 | g.fGlyphMarkedForStretch << 2
+    key.put(g.fGlyphUnicode);
+    key.put(g.fGlyphScript);
+    key.put(g.fGlyphOffset - baseOffset);
+    key.put(g.fGlyphGlypher);
+    key.put(g.fGlyphScale);
+    key.put(g.fGlyphKashidaExtension);
+    key.put(uint32_t(g.fGlyphRunIndex - baseRun));
+    key.put(g.fClusterSize);
+    key.put(g.fOffsetInsideCluster);
+    key.put(g.fBaseIndex);
+    key.put(g.fGlyphX.fInt);
+    key.put(g.fGlyphY.fInt);
+    key.put(g.fGlyphTrackingExtra.fInt);
+    key.put(g.fGlyphYExtra);
+    key.put(uint32_t(g.fGlyphIsPartial) | uint32_t(g.fGlyphCharacterCount) << 1);
+    key.put(g.fGlyphDefinition);
+    key.put(g.fGlyphDirection);
+    key.put(g.fGlyphJoiningClass);
+    key.put(g.fGlyphDirLevel);
+    key.put(g.fGlyphContextualFormType);
+    key.put(g.fGlyphGID);
+    key.put(uint8_t(g.fGlyphCanBreakLineBefore | g.fGlyphIsMarker << 1 | g.fGlyphMarkedForStretch << 2
                              | g.fGlyphMarkedForKashida << 3 | g.fGlyphUsingSubstituteFont << 4
                              | g.fForceBreakBefore << 5));
 }
 
-void makeShapedRunKey(std::string& key, const VXGlyphGenerator* gg, uint64_t first, uint64_t end)
+std::string_view makeShapedRunKey(char* buffer, const VXGlyphGenerator* gg, uint64_t first, uint64_t end)
 {
-    key.clear();
-    // What shaping reads of the run's record. Its colour only divides a run
-    // that spans records, which a remembered run never does.
+    ShapedRunKeyWriter key(buffer);
+    // What shaping reads of the run's records, alike in all of them; the
+    // colour only divides a run whose records differ in it.
     const VXGlyphRunAttributes& run = gg->runs->items[gg->glyphs[first].fGlyphRunIndex];
-    appendBytes(key, run.opentypeFeatures);
-    appendBytes(key, run.openTypeLanguage);
-    appendBytes(key, run.tracking);
-    appendBytes(key, run.supersubType);
-    appendBytes(key, end - first);
+    key.put(run.opentypeFeatures);
+    key.put(run.openTypeLanguage);
+    key.put(run.tracking);
+    key.put(run.supersubType);
+    key.put(end - first);
     const uint64_t base = gg->glyphs[first].fGlyphOffset;
+    const uint32_t baseRun = gg->glyphs[first].fGlyphRunIndex;
     for (uint64_t i = first; i < end; ++i)
-        appendGlyphKey(key, gg->glyphs[i], base);
+        appendGlyphKey(key, gg->glyphs[i], base, baseRun);
+    return key.key();
 }
 
 // Everything of the generator outside the run's glyphs that shaping might
@@ -135,8 +181,8 @@ GeneratorOutsideRun generatorOutsideRun(const VXGlyphGenerator* gg)
 bool withinRun(uint64_t index, uint64_t first, uint64_t end) { return index >= first && index <= end; }
 
 // The entry for a run just shaped, if its result is one that can be put
-// back anywhere: its glyphs stay in the run's record and font, and the
-// positioning state it leaves lies inside it.
+// back anywhere: its glyphs stay in the run's font, and the positioning
+// state it leaves lies inside it.
 bool makeShapedRunEntry(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint32_t runIndex,
                         uint64_t baseOffset, VXGlypher* font, ShapedRunEntry* entry)
 {
@@ -145,11 +191,10 @@ bool makeShapedRunEntry(const VXGlyphGenerator* gg, uint64_t first, uint64_t end
         return false;
     entry->glyphs.assign(gg->glyphs + first, gg->glyphs + end);
     for (VXGGGlyph& g : entry->glyphs) {
-        if (g.fGlyphRunIndex != runIndex || g.fGlyphGlypher != font || g.fGlyphOffset == VXGGMarkerOffset
-            || g.fGlyphOffset < baseOffset)
+        if (g.fGlyphGlypher != font || g.fGlyphOffset == VXGGMarkerOffset || g.fGlyphOffset < baseOffset)
             return false;
         g.fGlyphOffset -= baseOffset;
-        g.fGlyphRunIndex = 0;
+        g.fGlyphRunIndex -= runIndex;   // as the key has it, wrapping below the first
     }
     entry->font = pf::Ref<VXGlypher>(font);
     entry->positioning = {gg->positionRTL,        gg->penX,         gg->penY,       gg->rangeStart - first,
@@ -171,7 +216,7 @@ int64_t putBackShapedRun(VXGlyphGenerator* gg, uint64_t first, uint64_t end, con
     for (uint64_t i = 0; i < after; ++i) {
         out[i] = entry.glyphs[i];
         out[i].fGlyphOffset += baseOffset;
-        out[i].fGlyphRunIndex = runIndex;
+        out[i].fGlyphRunIndex += runIndex;
     }
     const ShapedRunPositioning& p = entry.positioning;
     gg->positionRTL = p.positionRTL;
@@ -195,8 +240,8 @@ int64_t GG_ShapeOpenTypeRunRemembered(VXGlyphGenerator* gg, uint64_t first, uint
     // once per array, so resolving them here changes nothing.
     GG_ResolveScripts(gg);
     ShapedRunMemory& memory = tShapedRunMemory;
-    makeShapedRunKey(memory.key, gg, first, end);
-    if (const auto found = memory.entries.find(memory.key); found != memory.entries.end()) {
+    const std::string_view key = makeShapedRunKey(memory.key, gg, first, end);
+    if (const auto found = memory.entries.find(key); found != memory.entries.end()) {
         ++memory.counts.found;
         return putBackShapedRun(gg, first, end, found->second);
     }
@@ -214,7 +259,7 @@ int64_t GG_ShapeOpenTypeRunRemembered(VXGlyphGenerator* gg, uint64_t first, uint
         return change;
     if (memory.entries.size() >= kShapedRunEntries)
         memory.entries.clear();
-    memory.entries.emplace(memory.key, std::move(entry));
+    memory.entries.emplace(std::string(key), std::move(entry));
     return change;
 }
 

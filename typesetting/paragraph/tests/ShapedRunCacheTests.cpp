@@ -50,6 +50,11 @@ const std::vector<CacheParagraph>& cacheParagraphs()
          {{"office", serif}, {" ", dejaVu}, {"AVAWAY", serif}, {" ", dejaVu}, {"office,", serif}, {" ", dejaVu},
           {"Tokyo", serifLarge}, {" ", dejaVu}, {"office", serifNoLigatures}, {" ", dejaVu}, {"x\u0302", serif},
           {" ", dejaVu}, {"office", serif}, {" ", dejaVu}, {"Tokyo", serif}}},
+        // An edit leaves words in pieces of like attributes, each a run record.
+        {"words in pieces of like attributes", 0,
+         {{"off", serif}, {"ice", serif}, {" ", dejaVu}, {"office", serif}, {" ", dejaVu}, {"off", serif}, {"ice", serif},
+          {" ", dejaVu}, {"AV", serif}, {"AWAY", serif}, {" ", dejaVu}, {"AVAWAY", serif}, {" ", dejaVu}, {"of", serif},
+          {"fice", serifNoLigatures}, {" ", dejaVu}, {"of", serif}, {"fice", serifNoLigatures}}},
         {"Arabic and Hebrew words parted by spaces of another font", 3,
          {{"مَرْحَبًا", naskh}, {" ", dejaVu}, {"لا", naskh}, {" ", dejaVu}, {"بِكُمْ", naskh}, {" ", dejaVu},
           {"مَرْحَبًا", naskh}, {" ", dejaVu}, {"שָׁלוֹם", hebrew}, {" ", dejaVu}, {"42", naskh}, {" ", dejaVu},
