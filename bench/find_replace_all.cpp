@@ -6,7 +6,8 @@
 // office suite's replaceAll through UNO on pandoc's DOCX of the same book,
 // with the layout after it (bench/find_replace_all_office.py). The figures:
 // milliseconds of the replacement and of the flow, replacements, pages, and
-// the peak memory of each side.
+// the peak memory of each side. Argument 0 shapes every word through the
+// tables, as the flow did before it remembered shaped words.
 
 #include "bench/PeakMemory.h"
 
@@ -54,6 +55,9 @@ void BM_ReplaceAllInTheBook(benchmark::State& state)
         return;
     }
     bookDocumentPrepareLayoutProgram();
+    const bool remembered = state.range(0) != 0;
+    VXShapedRunCacheForgetForThisThread();
+    VXShapedRunCacheSetEnabledForThisThread(remembered);
     for (auto _ : state) {
         state.PauseTiming();
         SampleDocumentOwner owner;
@@ -113,9 +117,9 @@ void BM_ReplaceAllInTheBook(benchmark::State& state)
         state.counters["peak_above_MB"] = double(peakKB) / 1024;
         state.counters["process_peak_MB"] = double(benchMemoryStatusKB("VmHWM:")) / 1024;
         std::fprintf(stderr,
-                     "find_replace_all: %llu replacements in %.0f ms with their flow (the replacements alone %.0f ms), %.0f ms more to flow (a further flow %.0f ms); pages %llu, then %llu; "
+                     "find_replace_all%s: %llu replacements in %.0f ms with their flow (the replacements alone %.0f ms), %.0f ms more to flow (a further flow %.0f ms); pages %llu, then %llu; "
                      "%llu paragraphs shaped (word runs: %.0f remembered, %.0f shaped); peak %.0f MB above the open book, process peak %.0f MB\n",
-                     static_cast<unsigned long long>(result.replacements), replaceMs, runnerMs, totalMs - replaceMs, furtherFlowMs,
+                     remembered ? "" : " (every word shaped)", static_cast<unsigned long long>(result.replacements), replaceMs, runnerMs, totalMs - replaceMs, furtherFlowMs,
                      static_cast<unsigned long long>(pagesBefore),
                      static_cast<unsigned long long>(model->lastFlowPageCount()),
                      static_cast<unsigned long long>(shaped), runsFound, runsShaped, double(peakKB) / 1024,
@@ -123,8 +127,9 @@ void BM_ReplaceAllInTheBook(benchmark::State& state)
         model->setOwner(nullptr);
         state.ResumeTiming();
     }
+    VXShapedRunCacheSetEnabledForThisThread(true);
 }
-BENCHMARK(BM_ReplaceAllInTheBook)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReplaceAllInTheBook)->ArgName("remembered_words")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The peer: the office suite on the same book, timed by its script.
 void BM_OfficeReplaceAllInTheBook(benchmark::State& state)
