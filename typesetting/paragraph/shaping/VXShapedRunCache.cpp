@@ -19,9 +19,10 @@ static_assert(sizeof(VXGGGlyph) == 112, "a new glyph field must join the shaped-
 
 // Longer runs are rare, seldom repeat, and would make large keys.
 constexpr uint64_t kShapedRunLongest = 24;
-// Entries kept before all are forgotten: a few thousand distinct words fill
-// a long book; each entry holds some hundreds of bytes.
-constexpr size_t kShapedRunEntries = 16384;
+// Bytes held before all is forgotten: the 1,000-page book's 2,000 distinct
+// runs hold some 7 MB (a key of about 115 bytes and a record of 112 per glyph).
+constexpr size_t kShapedRunBytes = size_t(16) << 20;
+constexpr size_t kShapedRunEntryOverhead = 128;   // the map's node, the string and the vector
 
 // The key of one run is written into a buffer large enough for the longest
 // run remembered.
@@ -69,6 +70,7 @@ struct ShapedRunEntry {
 
 struct ShapedRunMemory {
     std::unordered_map<std::string, ShapedRunEntry, ShapedRunKeyHash, ShapedRunKeyEqual> entries;
+    size_t bytes = 0;                  // held by the entries, roughly
     char key[kShapedRunKeyBytes];      // the key of the run being shaped
     VXShapedRunCacheCounts counts;
     bool enabled = true;
@@ -257,9 +259,13 @@ int64_t GG_ShapeOpenTypeRunRemembered(VXGlyphGenerator* gg, uint64_t first, uint
     ShapedRunEntry entry;
     if (!makeShapedRunEntry(gg, first, shapedEnd, runIndex, baseOffset, font, &entry))
         return change;
-    if (memory.entries.size() >= kShapedRunEntries)
+    const size_t bytes = key.size() + entry.glyphs.size() * sizeof(VXGGGlyph) + kShapedRunEntryOverhead;
+    if (memory.bytes + bytes > kShapedRunBytes) {
         memory.entries.clear();
+        memory.bytes = 0;
+    }
     memory.entries.emplace(std::string(key), std::move(entry));
+    memory.bytes += bytes;
     return change;
 }
 
@@ -270,6 +276,10 @@ VXShapedRunCacheCounts VXShapedRunCacheCountsForThisThread()
     return counts;
 }
 
-void VXShapedRunCacheForgetForThisThread() { tShapedRunMemory.entries.clear(); }
+void VXShapedRunCacheForgetForThisThread()
+{
+    tShapedRunMemory.entries.clear();
+    tShapedRunMemory.bytes = 0;
+}
 
 void VXShapedRunCacheSetEnabledForThisThread(bool enabled) { tShapedRunMemory.enabled = enabled; }
