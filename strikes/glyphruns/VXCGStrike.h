@@ -69,7 +69,7 @@ private:
     QString text_;
 };
 
-class VXCGStrike : public VXStrike {
+class VXCGStrike final : public VXStrike {
 public:
     // Takes the glyphs; retains the glypher and the parameters. The glyphs
     // are kept in the run's own block, so runs are made only here.
