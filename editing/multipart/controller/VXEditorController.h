@@ -121,8 +121,6 @@ public:
 
 private:
     void notifyOwner(int32_t type);
-    // Whether the header or footer of the part is still shown on its page.
-    bool hooterExistsForDocumentPart(const VXDocumentPart* part) const;
     void beep() const;
     // 0 for a page not planned.
     double contentHeightOfPageAtIndex(uint64_t index) const;

@@ -387,6 +387,9 @@ public:
     // the caret to the start of the main text.
     void checkAndAbortDangelingHooterEditor(pf::Object* facet) override;
     void flushHooterChangesForAttributesEditor(pf::Object*) override;
+    QString hooterHeightKeyForEditor(pf::Object* facet) override;
+    double hooterHeightOverrideValueForEditor(pf::Object* facet) override;
+    void setHooterHeightOverrideValueAutoHeightForEditor(double value, bool autoHeight, pf::Object* facet) override;
 
     // ---- drawing into the pages: the current editor's selection, caret
     // and marks (rendering/VXMultipartEditorDrawing.cpp) ----
