@@ -321,6 +321,11 @@ public:
     void editTableObjectForEditor(VXTableEditorImp*) override;
     double relativeTablePositionForTableEditor(VXTableEditorImp* editor) override;
     void setRelativeTablePositionForTableEditor(double position, VXTableEditorImp* editor) override;
+    // The table's cells and width as the pane draws them; none where the
+    // text at a row group's offset is not drawn as a table.
+    std::optional<std::vector<VXRenderedCellHeight>> renderedCellsForSpecsForTableEditor(
+        const std::vector<pf::Ref<VXCellSpec>>& specs, VXTableEditorImp* editor) override;
+    std::optional<double> renderedTableWidthForTableEditor(VXTableEditorImp* editor) override;
     VXTableRowColumnAdditionDetails promptForRowColumnAdditionDetailsForTableEditor(VXTableEditorImp*) override;
     // Return on a table selected as an object puts the caret into its first cell.
     bool tableEditorDoCommandBySelector(VXTableEditorImp* editor, const char* selector) override;
