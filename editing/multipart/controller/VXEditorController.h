@@ -113,7 +113,7 @@ public:
     VXSpellChecker* spellCheckerForMultipartEditor(VXMultipartEditor*) override;
     void editObjectAtLocationForMultipartEditor(const VXDocumentTextRange* location, VXMultipartEditor*) override;
     // Asked by the sub-editors' owner services.
-    void lookupSelectedWordInDictionaryForMultipartEditor(VXMultipartEditor*);
+    void lookupSelectedWordInDictionaryForMultipartEditor(VXMultipartEditor*) override;
     // The largest size an inline object may take where the caret is.
     pf::Size limitingSizeForInlineObjectForMultipartEditor(VXMultipartEditor*) override;
 

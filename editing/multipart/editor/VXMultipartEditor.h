@@ -284,6 +284,14 @@ public:
     // Appends the items of a click: the selected element's, the current
     // editor's, the comment's, the clipboard's and what may be inserted.
     void addItemsForContextualActions(pf::MutableArray* items);
+    // A pasteboard let go at `at` (a caret): the editor of that part takes
+    // it there and selects what went in. When the pane's own selection was
+    // dragged (`movesSelection`) it leaves its place first, in the same
+    // undo step; dropped inside itself it stays and nothing changes.
+    // Whether something went in.
+    bool userDroppedPasteboardAtDocumentTextRange(VXPasteboard* pasteboard, const VXDocumentTextRange* at,
+                                                  bool movesSelection, bool citationDrop = false,
+                                                  uint64_t citationGroupIndex = 0);
     // The owner edits the selected element when it is of that kind.
     void editSelectedInlineObjectOfType(VXInlineLocationType type);
     void removeSelectedHyperlink();
@@ -422,6 +430,7 @@ public:
     bool editingEnabledForTextEditor(VXTextEditor*) override;
     bool markerEditingEnabledForTextEditor(VXTextEditor*) override;
     VXSpellChecker* spellCheckerForTextEditor(VXTextEditor*) override;
+    void lookupSelectedWordInDictionaryForTextEditor(VXTextEditor*) override;
     pf::Ref<VXDocumentTextRange> documentTextRangeForTextEditor(VXTextEditor*) override;
     VXDocumentStyleEnvironment* styleEnvironmentForTextEditor(VXTextEditor*) override;
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForTextEditor(VXTextEditor*) override;

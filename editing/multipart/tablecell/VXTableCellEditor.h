@@ -94,7 +94,7 @@ public:
 
     // ---- the context menu in a cell ----
     // "Edit Table Attributes", the table commands, a separator.
-    void addTableContextActions(pf::MutableArray* items);
+    void addTableContextActions(pf::MutableArray* items) override;
     bool respondsToContextualAction(const QString& action) const override;
     bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
 
