@@ -516,6 +516,33 @@ TEST_F(TableSession, EqualisingRowHeightsFromAPaneGivesEveryRowTheTallestDrawnRo
     EXPECT_EQ(gridOf(doc.model.get()), predicted) << "the texts stay";
 }
 
+// Half the width of the whole table, asked of a pane, is half the width the
+// pane draws it at, not half the width it is stored with.
+TEST_F(TableSession, APercentOfTheWholeTablesWidthIsTakenOfItsDrawnWidth)
+{
+    click(cell(0, 0, uint64_t(predicted[0][0].length() - 1)));
+    shiftPress(VXMoveRight);
+    ASSERT_EQ(editor->currentTableEditor(), editor->tableEditor());
+    editor->tableEditor()->selectAllCellsStartingFrom(
+        VXCellSpec::cellSpecWithTableOffsetGridRect(tableAt, VXGridRectMake(0, 0, 1, 1)).get());
+    // Stored wider than the frame, the table is drawn fitted to it.
+    static_cast<VXTableEditorImp*>(editor->tableEditor())->setTableSelectionPointWidth(3000, false);
+    step();
+    VXNewTableRowGroupRendering* drawn = editor->tableRowGroupRenderingForTableLocation(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
+                                                                       pf::makeRange(tableAt, 0))
+            .get());
+    ASSERT_TRUE(drawn && drawn->grid());
+    const double drawnWidth = drawn->grid()->totalColumnsWidth();
+    ASSERT_LT(drawnWidth, 2000);
+    static_cast<VXTableEditorImp*>(editor->tableEditor())->setTableSelectionPointWidth(50, true);
+    step();
+    pf::Ref<VXEditableTable> table = VXEditableTable::initWithRowGroups(
+        VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(doc.model->mainTextString(), tableAt));
+    EXPECT_NEAR(table->grid()->totalColumnsWidth(), drawnWidth / 2, 0.5);
+    EXPECT_EQ(gridOf(doc.model.get()), predicted);
+}
+
 // The cell's own formatting saved into the table style, or a new style made
 // from it, from a cell: one step that undo takes back to the same package.
 TEST_F(TableSession, TableStylesSavedOrMadeFromACellAreOneStepThatUndoTakesBackByteForByte)
