@@ -425,6 +425,7 @@ public:
     const VXTrackChangesDisplayMode* trackChangesDisplayModeForTextEditor(VXTextEditor*) override;
     const VXAutotitleConfiguration* autotitleConfigurationForTextEditor(VXTextEditor*) override;
     void adjustStatusForTextEditor(VXTextEditor*) override;
+    VXEditUIProvider* editUIProviderForTextEditor(VXTextEditor*) override;
     void selectionChangedForTextEditor(VXTextEditor* editor) override;
     void selectionDidChangeForTextEditor(VXTextEditor* editor) override;
     bool editingEnabledForTextEditor(VXTextEditor*) override;

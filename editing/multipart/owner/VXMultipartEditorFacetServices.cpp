@@ -235,6 +235,11 @@ VXEditUIProvider* VXMultipartEditor::editUIProviderForAttributesEditor(pf::Objec
     return owner_ ? owner_->editUIProviderForMultipartEditor(this) : nullptr;
 }
 
+VXEditUIProvider* VXMultipartEditor::editUIProviderForTextEditor(VXTextEditor*)
+{
+    return owner_ ? owner_->editUIProviderForMultipartEditor(this) : nullptr;
+}
+
 bool VXMultipartEditor::editingEnabledForAttributesEditor(pf::Object*)
 {
     return !owner_ || owner_->editingEnabledForMultipartEditor(this);

@@ -30,8 +30,9 @@
 
 VXTableCellEditor::VXTableCellEditor(VXTextEditorOwner* owner) : VXTextEditor(owner), textOwner_(owner)
 {
-    // Formulas may be typed into a cell.
+    // Formulas may be typed into a cell, and the table palettes show it.
     setAllowTableFormulas(true);
+    setDisablesTablePalette(false);
 }
 
 pf::Ref<VXTableCellEditor> VXTableCellEditor::initWithOwner(VXTextEditorOwner* owner)
@@ -46,6 +47,79 @@ void VXTableCellEditor::setCellEditorOwnerAdapterAllowAutotitles(VXTableCellEdit
     cellEditorOwner_ = owner;
     cellAdapter_ = adapter;
     allowAutotitles_ = allowAutotitles;
+}
+
+// ---- the table palettes ----
+
+void VXTableCellEditor::triggerTablePaletteAdjustment()
+{
+    tablePaletteAdjustment_ = true;
+    if (triggerNestingLevel() != 0)
+        return;
+    tablePaletteAdjustment_ = false;
+    VXEditUIProvider* provider = textOwner_ ? textOwner_->editUIProviderForTextEditor(this) : nullptr;
+    if (!provider)
+        return;
+    if (VXTableUI* tables = provider->tableUI())
+        tables->adjustForTableUIClient(this);
+    if (VXTableStyleUI* styles = provider->tableStylesUI()) {
+        styles->privateTableStylesChanged(this);
+        styles->selectedTableStylesChanged(this);
+    }
+}
+
+void VXTableCellEditor::triggerTablePaletteRegistration()
+{
+    tablePaletteRegistration_ = true;
+    if (triggerNestingLevel() != 0)
+        return;
+    tablePaletteRegistration_ = false;
+    VXEditUIProvider* provider = textOwner_ ? textOwner_->editUIProviderForTextEditor(this) : nullptr;
+    if (!provider)
+        return;
+    if (VXTableUI* tables = provider->tableUI())
+        tables->registerFrontTableUIClient(this);
+    if (VXTableStyleUI* styles = provider->tableStylesUI())
+        styles->registerFrontTableStyleUIClient(this);
+}
+
+void VXTableCellEditor::enableEditorTriggers()
+{
+    VXTextEditor::enableEditorTriggers();
+    if (triggerNestingLevel() != 0)
+        return;
+    if (tablePaletteRegistration_)
+        triggerTablePaletteRegistration();
+    if (tablePaletteAdjustment_)
+        triggerTablePaletteAdjustment();
+}
+
+void VXTableCellEditor::triggerStatusAdjust()
+{
+    triggerTablePaletteAdjustment();
+    VXTextEditor::triggerStatusAdjust();
+}
+
+void VXTableCellEditor::setIsFocused(bool focused)
+{
+    VXTextEditor::setIsFocused(focused);
+    if (isFocused())
+        triggerTablePaletteRegistration();
+}
+
+void VXTableCellEditor::stopWorking(bool leaving)
+{
+    const bool wasWorking = isWorking();
+    VXTextEditor::stopWorking(leaving);
+    if (!wasWorking)
+        return;
+    VXEditUIProvider* provider = textOwner_ ? textOwner_->editUIProviderForTextEditor(this) : nullptr;
+    if (!provider)
+        return;
+    if (VXTableUI* tables = provider->tableUI())
+        tables->resignFrontTableUIClient(this);
+    if (VXTableStyleUI* styles = provider->tableStylesUI())
+        styles->resignFrontTableStyleUIClient(this);
 }
 
 bool VXTableCellEditor::inspect(const VXNewTableCellEditorAdapter::TableBlock& block) const

@@ -9,6 +9,7 @@
 
 #include "editing/multipart/adapters/VXNewTableCellEditorAdapter.h"
 #include "editing/multipart/tablecell/VXTableCellEditorOwner.h"
+#include "editing/text/attributes/VXEditUIProvider.h"
 #include "editing/text/typing/VXTextEditor.h"
 
 #include "editing/tables/grid/VXEditableTable.h"
@@ -20,7 +21,7 @@ class VXCellBorder;
 class VXStyleSet;
 class VXTableStyle;
 
-class VXTableCellEditor : public VXTextEditor {
+class VXTableCellEditor : public VXTextEditor, public VXTableUIClient, public VXTableStyleUIClient {
 public:
     explicit VXTableCellEditor(VXTextEditorOwner* owner);
     static pf::Ref<VXTableCellEditor> initWithOwner(VXTextEditorOwner* owner);
@@ -98,6 +99,17 @@ public:
     bool respondsToContextualAction(const QString& action) const override;
     bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
 
+    // ---- the table palettes ----
+    // They follow the editor: registered when it is focused, told to read
+    // it again after each change, resigned when it stops working; both wait
+    // while the triggers are held.
+    void triggerTablePaletteAdjustment();
+    void triggerTablePaletteRegistration();
+    void enableEditorTriggers() override;
+    void triggerStatusAdjust() override;
+    void setIsFocused(bool focused) override;
+    void stopWorking(bool leaving) override;
+
     // ---- paste ----
     bool pasteFromPasteboardSelect(VXPasteboard* pasteboard, bool select) override;
     void filterMutableAttributedStringForPaste(pf::MutableAttributedString* text) override;
@@ -116,4 +128,6 @@ private:
     VXTableCellEditorOwner* cellEditorOwner_ = nullptr;   // the multipart editor, not retained
     VXNewTableCellEditorAdapter* cellAdapter_ = nullptr;  // held by the multipart editor
     bool allowAutotitles_ = false;
+    bool tablePaletteAdjustment_ = false;
+    bool tablePaletteRegistration_ = false;
 };

@@ -10,6 +10,7 @@
 
 #include "editing/multipart/tables/VXTableCellPasteboardOverPasteboard.h"
 #include "editing/tables/editor/VXTableEditorImp.h"
+#include "editing/text/attributes/VXEditUIProvider.h"
 #include "editing/tables/grid/VXEditableTable.h"
 #include "editing/text/arrows/VXArrowMovementsHelper.h"
 #include "editing/text/pasteboard/VXPlatformPasteboard.h"
@@ -464,6 +465,77 @@ TEST_F(TableSession, CellAttributesCoverTheWholeCellAndTheCellsMenuRunsTableComm
     EXPECT_EQ(gridOf(doc.model.get()).size(), predicted.size() + 1);
     ASSERT_TRUE(editor->isEditingTableCell());
     EXPECT_EQ(cellText(), own);
+}
+
+// The table palettes as the application gives them: what each was told, in
+// order, naming its client by what it is.
+class RecordingTablePalettes : public VXEditUIProvider, public VXTableUI, public VXTableStyleUI {
+public:
+    explicit RecordingTablePalettes(VXTableCellEditor* cellEditor) : cellEditor_(cellEditor) {}
+    VXCharacterAttributesUI* characterAttributesUI() override { return nullptr; }
+    VXCharacterStyleUI* characterStyleUI() override { return nullptr; }
+    VXTextLanguageUI* textLanguageUI() override { return nullptr; }
+    VXMarkerAttributesUI* markerAttributesUI() override { return nullptr; }
+    VXTableUI* tableUI() override { return this; }
+    VXTableStyleUI* tableStylesUI() override { return this; }
+
+    void registerFrontTableUIClient(VXTableUIClient* client) override { record("table register", client); }
+    void resignFrontTableUIClient(VXTableUIClient* client) override { record("table resign", client); }
+    void adjustForTableUIClient(VXTableUIClient* client) override { record("table adjust", client); }
+    void registerFrontTableStyleUIClient(VXTableStyleUIClient* client) override { record("styles register", client); }
+    void resignFrontTableStyleUIClient(VXTableStyleUIClient* client) override { record("styles resign", client); }
+    void privateTableStylesChanged(VXTableStyleUIClient* client) override { record("styles private", client); }
+    void selectedTableStylesChanged(VXTableStyleUIClient* client) override { record("styles selected", client); }
+
+    QStringList told;
+
+private:
+    void record(const char* what, const void* client)
+    {
+        const void* cell = static_cast<const VXTableUIClient*>(cellEditor_);
+        const void* cellStyles = static_cast<const VXTableStyleUIClient*>(cellEditor_);
+        const char* who = !client ? "none" : (client == cell || client == cellStyles) ? "cell" : "other";
+        told << QStringLiteral("%1 %2").arg(QLatin1String(what), QLatin1String(who));
+    }
+    VXTableCellEditor* cellEditor_;
+};
+
+TEST_F(TableSession, TheTablePalettesFollowTheCellEditorAndWaitWhileTheTriggersAreHeld)
+{
+    RecordingTablePalettes palettes(editor->cellEditor());
+    owner->uiProvider = &palettes;
+    owner->focusAfterSwitch = true;
+
+    // Entering a cell with the keyboard: both palettes take the cell editor.
+    click(cell(0, 0, 0));
+    EXPECT_TRUE(palettes.told.contains(QStringLiteral("table register cell")));
+    EXPECT_TRUE(palettes.told.contains(QStringLiteral("styles register cell")));
+    EXPECT_FALSE(palettes.told.contains(QStringLiteral("table register none")));
+
+    // A change reads the palettes again, once the triggers are let go.
+    palettes.told.clear();
+    editor->disableTriggers();
+    editor->currentEditor()->typeStringAtSelectionTextLanguage(QStringLiteral("A"), nullptr);
+    EXPECT_TRUE(palettes.told.isEmpty()) << palettes.told.join(QStringLiteral(", ")).toStdString();
+    editor->enableTriggers();
+    EXPECT_TRUE(palettes.told.contains(QStringLiteral("table adjust cell")));
+    const qsizetype privateAt = palettes.told.indexOf(QStringLiteral("styles private cell"));
+    ASSERT_GE(privateAt, 0);
+    EXPECT_GT(palettes.told.indexOf(QStringLiteral("styles selected cell")), privateAt);
+
+    // Leaving for the main text: the cell editor resigns from both, and the
+    // main text's editor leaves the table palette without a client.
+    palettes.told.clear();
+    pf::Ref<VXDocumentTextRange> text = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+        VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakePlain(0), 0));
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(text.get(), 1));
+    ASSERT_FALSE(editor->isEditingTableCell());
+    const qsizetype resigned = palettes.told.indexOf(QStringLiteral("table resign cell"));
+    ASSERT_GE(resigned, 0) << palettes.told.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(palettes.told.contains(QStringLiteral("styles resign cell")));
+    EXPECT_GT(palettes.told.indexOf(QStringLiteral("table register none")), resigned);
+    EXPECT_FALSE(palettes.told.filter(QStringLiteral("register cell")).size());
+    owner->uiProvider = nullptr;
 }
 
 } // namespace tablesession

@@ -105,20 +105,25 @@ public:
     bool allowParagraphs() const { return allowParagraphs_; }
     bool allowTableFormulas() const { return allowTableFormulas_; }
     void setAllowTableFormulas(bool allow) { allowTableFormulas_ = allow; }
+    // Every editor but a table cell's leaves the table palette without a
+    // client when its palettes are registered.
+    bool disablesTablePalette() const { return disableTablePalette_; }
+    void setDisablesTablePalette(bool disable) { disableTablePalette_ = disable; }
     bool allowSpellingMarks() const { return allowSpellingMarks_; }
     uint64_t checkpoint_autoText() const { return checkpointAutoText_; }
     void setCheckpoint_autoText(uint64_t offset) { checkpointAutoText_ = offset; }
 
     // ---- triggers ----
     void disableEditorTriggers();
-    void enableEditorTriggers();
+    // A subclass's own triggers run after these once the level is 0 again.
+    virtual void enableEditorTriggers();
     int64_t triggerNestingLevel() const { return triggerNestingLevel_; }
     void triggerPickupNullStyleFromCaret();
     void triggerStringModelChanged();
     void triggerScrollToSelection(int32_t behaviour);
     void triggerScrollToShowCharacterEdge(VXCharacterEdge edge);
     void triggerPaletteRegistration();
-    void triggerStatusAdjust();
+    virtual void triggerStatusAdjust();
     void triggerSpellingMarksUpdate();
 
     // ---- rendering and scrolling ----
@@ -198,8 +203,8 @@ public:
 
     // ---- focus and working ----
     void startWorking();
-    void stopWorking(bool leaving);
-    void setIsFocused(bool focused);
+    virtual void stopWorking(bool leaving);
+    virtual void setIsFocused(bool focused);
     bool isWorking() const { return working_; }
     bool isFocused() const { return focused_; }
     void resignClients();
