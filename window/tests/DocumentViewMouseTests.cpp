@@ -20,7 +20,16 @@
 #include "model/text/parts/VXDocumentPart.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
+#include "window/trackers/VXWindowTrackingEvents.h"
+
+#include "editing/objects/editors/VXInlineElementEditor.h"
+#include "editing/text/pasteboard/VXPasteboard.h"
+#include "editing/text/typing/VXTextEditor.h"
+
+#include "document/testing/DocumentPackageBytes.h"
+
 #include "pf/ui/Menu.h"
+#include "pf/ui/Pasteboard.h"
 #include "pf/ui/ScrollView.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
@@ -204,6 +213,14 @@ protected:
         return pf::Point{};
     }
 
+    // The pages laid out again after a change made outside the pane.
+    void relayOut()
+    {
+        model()->flowTextAndUpdateXrefs();
+        window->textWasRendered();
+        uitest::settle(0.1);
+    }
+
     QString selectedText()
     {
         return editor()->selectionAsFlattenedStringTrimWhitespaceFlattenParagraphs(0, false, false);
@@ -311,6 +328,145 @@ TEST_F(DocumentViewMouse, TheFirstClickInATableSelectsItAsAnObjectAndTheNextGoes
     ASSERT_TRUE(current);
     EXPECT_TRUE(current->inTableCell());
     EXPECT_EQ(selectedText().trimmed().toStdString(), "Hello");
+}
+
+// The numbers of the saved package's elements of that name, in order.
+std::vector<double> mouseTestSavedValues(VXTarsinDocumentModel* model, const char* element)
+{
+    const QString xml = QString::fromUtf8(documentPackageBytes(model));
+    const QRegularExpression value(QStringLiteral("<%1 value='([-\\d.]+)'/>").arg(QLatin1String(element)));
+    std::vector<double> found;
+    for (auto it = value.globalMatch(xml); it.hasNext();)
+        found.push_back(it.next().captured(1).toDouble());
+    return found;
+}
+
+TEST_F(DocumentViewMouse, AColumnLineDraggedOnThePageResizesTheColumnsInOneUndoStep)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    // The line between the table's two columns of 120 points: where
+    // "Hello" begins less the cells' inset, which "English" shows against
+    // the text's left edge.
+    const pf::Point hello = atWord("Hello", 0.0);
+    const pf::Point english = atWord("English", 0.0, 1);
+    const pf::Point margin = atWord("This", 0.0);
+    const pf::Point line{hello.x - (english.x - margin.x), english.y};
+    EXPECT_EQ(view->cursorTypeAtPoint(line), VXCursorTypeHorizontalResize);
+    EXPECT_EQ(view->cursorTypeAtPoint({line.x + 20, line.y}), VXCursorTypeIBeam);
+    const std::vector<double> widths = mouseTestSavedValues(model(), "column-width");
+    ASSERT_EQ(widths, (std::vector<double>{120, 120}));
+    struct Case {
+        const char* what;
+        Qt::KeyboardModifiers held;
+        double by;
+        std::vector<double> widths;
+    } cases[] = {
+        {"the line moves, the next column pays", Qt::NoModifier, 40, {160, 80}},
+        {"with Shift only the first column grows", Qt::ShiftModifier, 40, {160, 120}},
+        {"to the left", Qt::NoModifier, -30, {90, 150}},
+    };
+    for (const Case& c : cases) {
+        std::vector<pf::Point> steps;
+        for (int k = 1; k <= 4; ++k)
+            steps.push_back({line.x + c.by * k / 4, line.y});
+        press({line, 1, c.held, steps});
+        EXPECT_EQ(mouseTestSavedValues(model(), "column-width"), c.widths) << c.what;
+        model()->undoManager()->undo();
+        EXPECT_EQ(mouseTestSavedValues(model(), "column-width"), widths) << c.what << ", undone";
+        relayOut();
+    }
+    // A quick click on the line selects the table as an object.
+    press({atWord("written", 0.05)});
+    press({line});
+    pf::Ref<VXDocumentTextRange> table = VXCurrentSelectionAsObject(*editor());
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->inlineType(), kILT_TableObject);
+    EXPECT_EQ(mouseTestSavedValues(model(), "column-width"), widths);
+}
+
+TEST_F(DocumentViewMouse, ACornerHandleOfTheSelectedPictureResizesItInProportion)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    press({onPage(1, 95, 290)});
+    VXInlineElementEditor* picture = editor()->currentInlineEditor();
+    ASSERT_TRUE(picture) << "the picture is not selected";
+    pf::Rect frame{};
+    VXEditorView* shownIn = picture->getObjectFrameAndView(&frame);
+    ASSERT_TRUE(shownIn);
+    auto inView = [&](pf::Point p) {
+        return VXWindowTrackingEvents::viewPointOfWindowPoint(*view, shownIn->convertPointToView(p, nullptr));
+    };
+    const pf::Point a = inView(frame.origin);
+    const pf::Point b = inView({frame.origin.x + frame.size.width, frame.origin.y + frame.size.height});
+    // The bottom right corner on the screen, dragged 30 right and 15 down.
+    const pf::Point corner{std::max(a.x, b.x), std::max(a.y, b.y)};
+    view->invalidateCursorMap();
+    EXPECT_EQ(view->cursorTypeAtPoint(corner), VXCursorTypeResizeTopLeftBottomRight);
+    const QByteArray before = documentPackageBytes(model());
+    ASSERT_EQ(mouseTestSavedValues(model(), "frame-width"), std::vector<double>{120})
+        << QString::fromUtf8(documentPackageBytes(model())).section(QStringLiteral("<image>"), 1).left(400).toStdString();
+    press({corner, 1, Qt::NoModifier, {{corner.x + 10, corner.y + 5}, {corner.x + 20, corner.y + 10}, {corner.x + 30, corner.y + 15}}});
+    EXPECT_EQ(mouseTestSavedValues(model(), "frame-width"), std::vector<double>{150});
+    EXPECT_EQ(mouseTestSavedValues(model(), "frame-height"), std::vector<double>{75});
+    model()->undoManager()->undo();
+    EXPECT_TRUE(documentPackageBytes(model()) == before) << "not undone";
+}
+
+TEST_F(DocumentViewMouse, SelectedTextDraggedMovesTextFromOutsideIsInsertedAndNeverIntoItself)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    const QString original = model()->mainTextString()->string();
+    // Text from another program dropped before "written".
+    pf::ui::MemoryPasteboard outside;
+    outside.setStringForType(QStringLiteral("dropped "), pf::ui::PasteboardTypeString);
+    const pf::Point written = atWord("written", 0.02);
+    EXPECT_EQ(view->draggingEntered(outside, written), pf::ui::DragOperation::Copy);
+    ASSERT_TRUE(view->performDragOperation(outside, written));
+    EXPECT_TRUE(model()->mainTextString()->string().contains(QStringLiteral("page is dropped written")));
+    EXPECT_EQ(selectedText().toStdString(), "dropped ") << "the dropped text is selected";
+    model()->undoManager()->undo();
+    EXPECT_TRUE(model()->mainTextString()->string() == original) << "not undone";
+
+    // The word "sentence" dragged before "written": it moves there.
+    // Over itself it cannot be dropped.
+    press({atWord("sentence", 0.5), 2});
+    ASSERT_EQ(selectedText().trimmed().toStdString(), "sentence");
+    // Past the double-click interval, so that the press is a single one.
+    uitest::settle(QApplication::doubleClickInterval() / 1000.0 + 0.1);
+    QStringList dragged;
+    pf::ui::DragOperation overItself = pf::ui::DragOperation::Copy;
+    bool dropped = false;
+    view->startDrag = [&](const pf::ui::Pasteboard& contents, const pf::GraphicsContext* image, pf::Point) {
+        dragged = contents.types();
+        EXPECT_TRUE(image) << "no picture of the dragged text";
+        EXPECT_TRUE(view->isDraggingSelection());
+        overItself = view->draggingUpdated(contents, atWord("sentence", 0.5));
+        dropped = view->performDragOperation(contents, written);
+    };
+    press({atWord("sentence", 0.5), 1, Qt::NoModifier, {atWord("sentence", 0.6), atWord("sentence", 0.8)}});
+    EXPECT_TRUE(dragged.contains(pf::ui::PasteboardTypeString)) << dragged.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(dragged.contains(VXTarsinPasteboardType));
+    EXPECT_EQ(overItself, pf::ui::DragOperation::None);
+    EXPECT_TRUE(dropped);
+    const QString moved = model()->mainTextString()->string();
+    // The editor's paste puts a space between the word and its neighbours.
+    EXPECT_TRUE(moved.contains(QStringLiteral("This page is sentence written in"))) << moved.left(300).toStdString();
+    EXPECT_TRUE(moved.contains(QStringLiteral("change. This was added"))) << "the dragged word stayed";
+    model()->undoManager()->undo();
+    model()->undoManager()->undo();
+    EXPECT_TRUE(model()->mainTextString()->string() == original) << "not undone";
 }
 
 TEST_F(DocumentViewMouse, ADragHeldBelowTheViewScrollsItAndExtendsTheSelection)

@@ -33,6 +33,7 @@ VXTextDocumentView::VXTextDocumentView()
     adjustScrollBackgroundColorForIsCompact(true);
     // The pointer follows the zones of the page under the mouse.
     setTracksMouseMoves(true);
+    registerForDraggedTypes(draggedTypes());
 }
 
 VXTextDocumentView::~VXTextDocumentView()

@@ -14,6 +14,7 @@
 #include "editing/text/accessors/VXDocumentPageContainer.h"
 
 #include "model/attributes/colors/VXFColor.h"
+#include "model/text/locations/VXDocumentTextRange.h"
 #include "pf/Array.h"
 #include "pf/ui/View.h"
 
@@ -29,6 +30,7 @@ class VXTextFrameAccessor;
 
 namespace pf::ui {
 class Menu;
+class Pasteboard;
 class ScrollView;
 }
 
@@ -176,6 +178,28 @@ public:
     // Sent when the view takes the keyboard (the pane becomes current).
     std::function<void()> becameFirstResponder;
 
+    // ---- dragging (VXTextDocumentViewDragging.cpp) ----
+    // A press in the selection that moved or was held: the selection is
+    // copied into a platform drag with its picture. False when there is no
+    // text selection to drag.
+    bool dragSelectedTextFromPress(const pf::ui::MouseEvent& press, const VXDocumentTextRange* at,
+                                   VXMultipartEditor& editor);
+    // What the pages take from a drag: rich text, RTF, HTML and plain text,
+    // text boxes and tables.
+    static QStringList draggedTypes();
+    pf::ui::DragOperation draggingEntered(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
+    pf::ui::DragOperation draggingUpdated(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
+    void draggingExited() override;
+    bool performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
+    // Where a drop would land now; none outside a drag over the pages.
+    const VXDocumentTextRange* dropSpotLocation() const { return dropSpot_.get(); }
+    // Whether the view's own selection is being dragged.
+    bool isDraggingSelection() const { return draggingSelection_; }
+    // Starts the platform drag of the selection; a test sets its own to see
+    // the contents and drop them itself (beginDragging when empty).
+    std::function<void(const pf::ui::Pasteboard& contents, const pf::GraphicsContext* image, pf::Point hotSpot)>
+        startDrag;
+
     // ---- keyboard and text input (VXTextDocumentViewKeyboard.cpp) ----
     // A key: the insertion shortcuts, the function keys, then the key
     // bindings, which either type the key's text or name a command.
@@ -250,6 +274,9 @@ private:
     int32_t handleFloatingElementClick(const pf::ui::MouseEvent& event, pf::Ref<VXDocumentTextRange>& location,
                                        bool& mouseWentUp, VXMultipartEditor& editor);
     VXCursorMap* cursorMapForPageView(VXPageView* pageView);
+    // The press on a line of a table's grid (the page hit it as a table).
+    void handleTableEdgePress(const pf::ui::MouseEvent& event, const VXDocumentTextRange* location,
+                              VXMultipartEditor& editor);
 
     VXDocumentViewOwner* owner_ = nullptr;
     pf::ui::ScrollView* scrollView_ = nullptr;
@@ -264,4 +291,7 @@ private:
     // The pointer zones of the page under the mouse, made on first need.
     VXPageView* cursorMapPage_ = nullptr;
     std::unique_ptr<VXCursorMap> cursorMap_;
+    // Dragging (VXTextDocumentViewDragging.cpp).
+    pf::Ref<VXDocumentTextRange> dropSpot_;
+    bool draggingSelection_ = false;
 };
