@@ -22,7 +22,11 @@
 
 #include "window/trackers/VXWindowTrackingEvents.h"
 
+#include "editing/multipart/controller/VXEditorController.h"
 #include "editing/objects/editors/VXInlineElementEditor.h"
+#include "editing/objects/tables/VXTableEditorPresentation.h"
+#include "editing/objects/tables/VXTableObjectTracker.h"
+#include "editing/tables/editor/VXTableEditor.h"
 #include "editing/text/pasteboard/VXPasteboard.h"
 #include "editing/text/typing/VXTextEditor.h"
 
@@ -416,6 +420,38 @@ TEST_F(DocumentViewMouse, ACornerHandleOfTheSelectedPictureResizesItInProportion
     press({corner, 1, Qt::NoModifier, {{corner.x + 10, corner.y + 5}, {corner.x + 20, corner.y + 10}, {corner.x + 30, corner.y + 15}}});
     EXPECT_EQ(mouseTestSavedValues(model(), "frame-width"), std::vector<double>{150});
     EXPECT_EQ(mouseTestSavedValues(model(), "frame-height"), std::vector<double>{75});
+    model()->undoManager()->undo();
+    EXPECT_TRUE(documentPackageBytes(model()) == before) << "not undone";
+}
+
+TEST_F(DocumentViewMouse, TheCornerHandleOfATableSelectedAsAnObjectResizesTheTable)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    press({atWord("written", 0.05)});
+    press({atWord("Hello", 0.5)});
+    ASSERT_EQ(editor()->currentDocumentTextRange()->inlineType(), kILT_TableObject);
+    // Where the table's one section stands, as its editor describes it.
+    VXTableEditor* table = editor()->tableObjectEditor();
+    ASSERT_TRUE(table && table->tableRange());
+    VXRenderingAccessor* rendering = view->owner()->editorControllerForDocumentView(*view)->renderingAccessor();
+    pf::Ref<VXTextFrameAccessorProvider> provider = rendering->textFrameAccessorProviderForLocation(
+        editor()->currentDocumentTextRange()->locationBySteppingOutOfTable().get());
+    ASSERT_TRUE(provider);
+    auto presentation = pf::make<VXTableEditorPresentation>(table, [provider] { return provider; });
+    pf::Ref<VXTableSectionInfo> info = presentation->infoForTableSectionInTextFrameAccessor(
+        provider->textFrameAccessorAtOffset(table->tableRange()->fineRange().location).get());
+    ASSERT_TRUE(info && info->view());
+    const pf::Point corner = VXWindowTrackingEvents::viewPointOfWindowPoint(
+        *view, info->view()->convertPointToView(
+                   VXTableObjectTracker::handlePointForType(VXTableObjectHandleCorner, info->rect(), false), nullptr));
+    const QByteArray before = documentPackageBytes(model());
+    // 24 wider and 12 taller: the columns share the width.
+    press({corner, 1, Qt::NoModifier, {{corner.x + 8, corner.y + 4}, {corner.x + 16, corner.y + 8}, {corner.x + 24, corner.y + 12}}});
+    EXPECT_EQ(mouseTestSavedValues(model(), "column-width"), (std::vector<double>{132, 132}));
     model()->undoManager()->undo();
     EXPECT_TRUE(documentPackageBytes(model()) == before) << "not undone";
 }

@@ -3,10 +3,14 @@
 #include "window/trackers/VXWindowTrackingEvents.h"
 #include "window/views/VXMouseWaiting.h"
 
+#include "editing/multipart/controller/VXRenderingAccessor.h"
 #include "editing/multipart/editor/VXMultipartEditor.h"
 #include "editing/objects/editors/VXFloatingElementEditor.h"
 #include "editing/objects/editors/VXInlineElementEditor.h"
 #include "editing/objects/graphics/VXGraphicObjectResizeTracker.h"
+#include "editing/objects/tables/VXTableEditorPresentation.h"
+#include "editing/objects/tables/VXTableObjectTracker.h"
+#include "editing/tables/editor/VXTableEditor.h"
 
 namespace {
 
@@ -72,4 +76,43 @@ bool VXHandleGraphicObjectHandlePress(pf::ui::View& view, const pf::ui::MouseEve
     VXTrackingLoop(&events, &events)
         .runTrackerWithMouseDown(tracker.get(), VXWindowTrackingEvents::trackingEventForMouseEvent(view, press));
     return true;
+}
+
+bool VXHandleTableObjectHandlePress(pf::ui::View& view, const pf::ui::MouseEvent& press, VXMultipartEditor& editor,
+                                    VXRenderingAccessor* renderingAccessor)
+{
+    pf::Ref<VXDocumentTextRange> current = editor.currentDocumentTextRange();
+    VXTableEditor* tableEditor = editor.tableObjectEditor();
+    if (!current || current->inlineType() != kILT_TableObject || !tableEditor || !tableEditor->tableRange()
+        || !renderingAccessor)
+        return false;
+    pf::Ref<VXTextFrameAccessorProvider> provider =
+        renderingAccessor->textFrameAccessorProviderForLocation(current->locationBySteppingOutOfTable().get());
+    if (!provider)
+        return false;
+    auto presentation = pf::make<VXTableEditorPresentation>(tableEditor, [provider] { return provider; });
+    // The section under the press: each text frame that shows row groups of
+    // the table has one.
+    const pf::Range table = tableEditor->tableRange()->fineRange();
+    const pf::Point inWindow = VXWindowTrackingEvents::windowPointOfViewPoint(view, press.location);
+    VXTextFrameAccessorImp* lastFrame = nullptr;
+    for (uint64_t offset = table.location; offset < table.location + table.length; ++offset) {
+        pf::Ref<VXTextFrameAccessorImp> frame = provider->textFrameAccessorAtOffset(offset);
+        if (!frame || frame.get() == lastFrame)
+            continue;
+        lastFrame = frame.get();
+        pf::Ref<VXTableSectionInfo> info = presentation->infoForTableSectionInTextFrameAccessor(frame.get());
+        if (!info || !info->view())
+            continue;
+        const VXTableObjectHitTestResult hit = VXTableObjectTracker::hitTestTableObjectHandleWithPointTableSectionInfo(
+            info->view()->convertPointFromView(inWindow, nullptr), info.get());
+        if (hit.handleType == VXTableObjectHandleNone)
+            continue;
+        auto tracker = VXTableObjectTracker::initWithTableSectionInfoHitTestResultEditor(info, hit, presentation.get());
+        VXWindowTrackingEvents events(view);
+        VXTrackingLoop(&events, &events)
+            .runTrackerWithMouseDown(tracker.get(), VXWindowTrackingEvents::trackingEventForMouseEvent(view, press));
+        return true;
+    }
+    return false;
 }

@@ -8,6 +8,7 @@
 
 class VXMultipartEditor;
 class VXGraphicObjectEditor;
+class VXRenderingAccessor;
 
 namespace pf {
 class Object;
@@ -29,3 +30,11 @@ bool VXPointIsOnObjectHandle(const pf::ui::View& view, pf::Point point, VXGraphi
 // so that the press goes on as a click.
 bool VXHandleGraphicObjectHandlePress(pf::ui::View& view, const pf::ui::MouseEvent& press, VXMultipartEditor& editor,
                                       bool& mouseWentUp);
+
+// A press on a handle of the table selected as an object (the trailing
+// side, the bottom, the trailing bottom corner of one of its laid-out
+// sections): a table object tracker follows it at once, and the table takes
+// the new size when the button goes up, one undo step. False when no table
+// is selected as an object or the press is off its handles.
+bool VXHandleTableObjectHandlePress(pf::ui::View& view, const pf::ui::MouseEvent& press, VXMultipartEditor& editor,
+                                    VXRenderingAccessor* renderingAccessor);

@@ -91,6 +91,11 @@ bool VXTextDocumentView::mouseDownOnce(const pf::ui::MouseEvent& event, VXMultip
     // lies under them.
     if (VXHandleGraphicObjectHandlePress(*this, event, editor, mouseWentUp))
         return false;
+    if (!mouseWentUp) {
+        VXEditorController* controller = owner_->editorControllerForDocumentView(*this);
+        if (VXHandleTableObjectHandlePress(*this, event, editor, controller ? controller->renderingAccessor() : nullptr))
+            return false;
+    }
     pf::Ref<VXDocumentTextRange> p = documentLocationAtPointLimitingLocation(event.location, nullptr);
     if (!p)
         return false;
