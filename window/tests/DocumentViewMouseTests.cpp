@@ -20,6 +20,7 @@
 #include "model/text/parts/VXDocumentPart.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
+#include "window/controls/VXValuePopupBox.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
 
 #include "editing/multipart/controller/VXEditorController.h"
@@ -345,7 +346,7 @@ std::vector<double> mouseTestSavedValues(VXTarsinDocumentModel* model, const cha
     return found;
 }
 
-TEST_F(DocumentViewMouse, AColumnLineDraggedOnThePageResizesTheColumnsInOneUndoStep)
+TEST_F(DocumentViewMouse, AColumnLineDraggedOrTypedOnThePageResizesTheColumnsInOneUndoStep)
 {
     words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
     ASSERT_FALSE(words.empty());
@@ -374,6 +375,9 @@ TEST_F(DocumentViewMouse, AColumnLineDraggedOnThePageResizesTheColumnsInOneUndoS
         {"to the left", Qt::NoModifier, -30, {90, 150}},
     };
     for (const Case& c : cases) {
+        // Apart by more than the double-click interval: each press is a
+        // single one.
+        uitest::settle(QApplication::doubleClickInterval() / 1000.0 + 0.1);
         std::vector<pf::Point> steps;
         for (int k = 1; k <= 4; ++k)
             steps.push_back({line.x + c.by * k / 4, line.y});
@@ -383,6 +387,22 @@ TEST_F(DocumentViewMouse, AColumnLineDraggedOnThePageResizesTheColumnsInOneUndoS
         EXPECT_EQ(mouseTestSavedValues(model(), "column-width"), widths) << c.what << ", undone";
         relayOut();
     }
+    // A double click opens a box with the column's width; what is typed
+    // there and Return set it.
+    relayOut();
+    uitest::settle(QApplication::doubleClickInterval() / 1000.0 + 0.1);
+    press({line, 2});
+    VXValuePopupBox* box = view->valueBox();
+    ASSERT_TRUE(box && box->isShown());
+    EXPECT_DOUBLE_EQ(box->value(), 120);
+    for (const char* typed : {"1", "5", "0"})
+        box->popupView()->insertText(QString::fromLatin1(typed));
+    box->popupView()->insertNewline();
+    EXPECT_FALSE(box->isShown());
+    EXPECT_EQ(mouseTestSavedValues(model(), "column-width"), (std::vector<double>{150, 90}));
+    model()->undoManager()->undo();
+    relayOut();
+    uitest::settle(QApplication::doubleClickInterval() / 1000.0 + 0.1);
     // A quick click on the line selects the table as an object.
     press({atWord("written", 0.05)});
     press({line});

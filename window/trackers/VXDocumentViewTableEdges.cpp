@@ -7,6 +7,7 @@
 #include "editing/multipart/controller/VXRenderingAccessor.h"
 #include "editing/multipart/editor/VXMultipartEditor.h"
 #include "editing/objects/tables/VXTableGridTracker.h"
+#include "editing/objects/tables/VXTableRowGroupLookup.h"
 #include "editing/tables/editor/VXNewTableEditorAdapter.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
@@ -14,6 +15,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,18 +25,6 @@ constexpr double kTableEdgeHoldSeconds = 0.2;
 constexpr uint32_t kTableEdgeClickScroll = 1;
 constexpr uint32_t kTableEdgeShiftFlag = 0x20000;
 constexpr uint32_t kTableEdgeOptionFlag = 0x80000;
-
-// Shift moves only the line (mode 0), Option spreads the change over every
-// row or column (mode 2); else a row line moves alone and a column line
-// takes its neighbour's width (mode 1).
-int32_t tableEdgeResizeMode(uint32_t editorModifierFlags, bool rowEdge)
-{
-    if (editorModifierFlags & kTableEdgeShiftFlag)
-        return VXTableGridResizeOne;
-    if (editorModifierFlags & kTableEdgeOptionFlag)
-        return VXTableGridResizeAllEqual;
-    return rowEdge ? VXTableGridResizeOne : VXTableGridResizeMoveLine;
-}
 
 pf::Ref<VXTextFrameAccessorProvider> tableEdgeProvider(const VXDocumentTextRange* location,
                                                        VXRenderingAccessor* renderingAccessor)
@@ -56,6 +46,67 @@ bool tableEdgeSelectionInTable(VXMultipartEditor& editor, VXTarsinDocumentModel&
 }
 
 } // namespace
+
+int32_t VXTableEdgeResizeMode(uint32_t editorModifierFlags, bool rowEdge)
+{
+    if (editorModifierFlags & kTableEdgeShiftFlag)
+        return VXTableGridResizeOne;
+    if (editorModifierFlags & kTableEdgeOptionFlag)
+        return VXTableGridResizeAllEqual;
+    return rowEdge ? VXTableGridResizeOne : VXTableGridResizeMoveLine;
+}
+
+VXTableEdgeValue VXTableEdgeValueAtViewPoint(const pf::ui::View& view, pf::Point point,
+                                             const VXDocumentTextRange* location, VXTarsinDocumentModel& model,
+                                             VXRenderingAccessor* renderingAccessor)
+{
+    VXTableEdgeValue found;
+    if (!location || !location->isTableLocation())
+        return found;
+    const VXTableHitTestResult hit = VXHitTestTableAtViewPoint(view, point, location, renderingAccessor, false);
+    pf::Ref<VXTextFrameAccessorProvider> provider = tableEdgeProvider(location, renderingAccessor);
+    const uint64_t tableOffset = location->tableOffset();
+    pf::Ref<VXTextFrameAccessorImp> accessor = provider ? provider->textFrameAccessorAtOffset(tableOffset) : nullptr;
+    found.table = model.rangeOfTableAtLocation(location);
+    if ((hit.part != VXTableHitColumnEdge && hit.part != VXTableHitRowEdge) || !accessor || !found.table)
+        return found;
+    // The table's rows in this frame, stacked, as the edge tracker sees them.
+    const pf::Range table = found.table->fineRange();
+    const uint64_t first = std::max(table.location, accessor->logicalRange().location);
+    double bleed = 0;
+    pf::Ref<VXTableGrid> grid = VXTableEdgeTracker::combinedTableGridFromContainerTableRangeGridOriginTotalBleed(
+        accessor->strikeContainer(), table, nullptr, &bleed);
+    if (!grid)
+        return found;
+    found.maxTableWidth = accessor->textFrameSize().width - bleed;
+    found.horizontal = hit.part == VXTableHitRowEdge;
+    if (!found.horizontal) {
+        found.index = uint64_t(hit.gridRect.origin.x + (hit.leadingEdge ? 0 : hit.gridRect.size.width));
+        if (found.index > grid->columns().size())
+            return found;
+        found.value = found.index == 0 ? grid->leadingSpace() : grid->columns()[found.index - 1];
+        found.valid = true;
+        return found;
+    }
+    uint64_t rowsBefore = 0;
+    for (uint64_t o = first; o < tableOffset; ++o)
+        if (VXNewTableRowGroupRendering* group = VXTableRowGroupRenderingAtOffset(accessor->strikeContainer(), o))
+            rowsBefore += uint64_t(group->grid()->gridSize().height);
+    const uint64_t inFrame = rowsBefore + uint64_t(hit.gridRect.origin.y + hit.gridRect.size.height);
+    if (inFrame == 0 || inFrame > grid->rows().size())
+        return found;
+    uint64_t rowsInEarlierFrames = 0;
+    for (uint64_t o = table.location; o < first; ++o) {
+        pf::Ref<VXTextFrameAccessorImp> holder = provider->textFrameAccessorAtOffset(o);
+        if (VXNewTableRowGroupRendering* group =
+                holder ? VXTableRowGroupRenderingAtOffset(holder->strikeContainer(), o) : nullptr)
+            rowsInEarlierFrames += uint64_t(group->grid()->gridSize().height);
+    }
+    found.index = rowsInEarlierFrames + inFrame;
+    found.value = grid->rows()[inFrame - 1];
+    found.valid = true;
+    return found;
+}
 
 VXTableHitTestResult VXHitTestTableAtViewPoint(const pf::ui::View& view, pf::Point point,
                                                const VXDocumentTextRange* location,
@@ -94,7 +145,7 @@ bool VXHandleTableEdgeClick(pf::ui::View& view, const pf::ui::MouseEvent& press,
         return true;
     }
     const bool rowEdge = hit.part == VXTableHitRowEdge;
-    const int32_t mode = tableEdgeResizeMode(editorModifierFlags, rowEdge);
+    const int32_t mode = VXTableEdgeResizeMode(editorModifierFlags, rowEdge);
     VXTarsinDocumentModel* documentModel = &model;
     auto tracker = VXTableEdgeTracker::
         initWithTableRangeMasterTextFrameAccessorProviderTableHitTestResultTableOffsetOwnerResizeModeCompletion(

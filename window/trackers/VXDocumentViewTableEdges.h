@@ -32,6 +32,26 @@ bool VXHandleTableEdgeClick(pf::ui::View& view, const pf::ui::MouseEvent& press,
                             VXMultipartEditor& editor, VXTarsinDocumentModel& model,
                             VXRenderingAccessor* renderingAccessor, uint32_t editorModifierFlags);
 
+// A line of a table's grid as a double click on it finds it: its index in
+// the whole table, the size it stands for now (the row above it, the column
+// before it, or the leading space for the first column line) and the width
+// the table may take. `valid` is false off the table's lines.
+struct VXTableEdgeValue {
+    bool valid = false;
+    bool horizontal = false; // a row line
+    uint64_t index = 0;
+    double value = 0;
+    double maxTableWidth = 0;
+    pf::Ref<VXDocumentTextRange> table;
+};
+VXTableEdgeValue VXTableEdgeValueAtViewPoint(const pf::ui::View& view, pf::Point point,
+                                             const VXDocumentTextRange* location, VXTarsinDocumentModel& model,
+                                             VXRenderingAccessor* renderingAccessor);
+// The resize mode of the keys held (the text editor's modifier bits): Shift
+// moves only the line, Option spreads the change over every row or column;
+// else a row line moves alone and a column line takes its neighbour's width.
+int32_t VXTableEdgeResizeMode(uint32_t editorModifierFlags, bool rowEdge);
+
 // Gives the grid line `index` of the table the value (a row height, a column
 // width or, for column line 0, the leading space) in the resize mode, no
 // wider than the frame allows, in one undoable change. False, with the

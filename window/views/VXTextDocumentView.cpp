@@ -1,5 +1,7 @@
 #include "window/views/VXTextDocumentView.h"
 
+#include "window/controls/VXValuePopupBox.h"
+
 #include "document/flow/VXPlannedPage.h"
 #include "foundation/records/VXGeometryFunctions.h"
 #include "model/attributes/colors/VXFColorGraphics.h"

@@ -27,6 +27,7 @@ class VXEditorController;
 class VXMultipartEditor;
 class VXTextDocumentView;
 class VXTextFrameAccessor;
+class VXValuePopupBox;
 
 namespace pf::ui {
 class Menu;
@@ -193,6 +194,9 @@ public:
     bool performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
     // Where a drop would land now; none outside a drag over the pages.
     const VXDocumentTextRange* dropSpotLocation() const { return dropSpot_.get(); }
+    // The box a double click on a table's line opens, with the line's size
+    // to type over; none before the first.
+    VXValuePopupBox* valueBox() const { return valueBox_.get(); }
     // Whether the view's own selection is being dragged.
     bool isDraggingSelection() const { return draggingSelection_; }
     // Starts the platform drag of the selection; a test sets its own to see
@@ -274,9 +278,11 @@ private:
     int32_t handleFloatingElementClick(const pf::ui::MouseEvent& event, pf::Ref<VXDocumentTextRange>& location,
                                        bool& mouseWentUp, VXMultipartEditor& editor);
     VXCursorMap* cursorMapForPageView(VXPageView* pageView);
-    // The press on a line of a table's grid (the page hit it as a table).
+    // The press on a line of a table's grid (the page hit it as a table);
+    // a double click opens the value box on it.
     void handleTableEdgePress(const pf::ui::MouseEvent& event, const VXDocumentTextRange* location,
                               VXMultipartEditor& editor);
+    void openTableEdgeValueBox(const pf::ui::MouseEvent& event, const VXDocumentTextRange* location);
 
     VXDocumentViewOwner* owner_ = nullptr;
     pf::ui::ScrollView* scrollView_ = nullptr;
@@ -294,4 +300,5 @@ private:
     // Dragging (VXTextDocumentViewDragging.cpp).
     pf::Ref<VXDocumentTextRange> dropSpot_;
     bool draggingSelection_ = false;
+    std::unique_ptr<VXValuePopupBox> valueBox_;
 };

@@ -5,6 +5,7 @@
 
 #include "window/views/VXTextDocumentView.h"
 
+#include "window/controls/VXValuePopupBox.h"
 #include "window/views/VXContextMenuItems.h"
 #include "window/views/VXFieldViewInlineClicks.h"
 #include "window/views/VXMouseWaiting.h"
@@ -255,10 +256,40 @@ bool VXTextDocumentView::handleTextClickAtLocation(const VXDocumentTextRange* lo
 void VXTextDocumentView::handleTableEdgePress(const pf::ui::MouseEvent& event, const VXDocumentTextRange* location,
                                               VXMultipartEditor& editor)
 {
+    if (event.clickCount == 2) {
+        openTableEdgeValueBox(event, location);
+        return;
+    }
     VXEditorController* controller = owner_->editorControllerForDocumentView(*this);
     VXHandleTableEdgeClick(*this, event, location, editor, *owner_->documentModel(),
                            controller ? controller->renderingAccessor() : nullptr,
                            uint32_t(documentViewEditorModifierFlags(event.modifiers)));
+}
+
+void VXTextDocumentView::openTableEdgeValueBox(const pf::ui::MouseEvent& event, const VXDocumentTextRange* location)
+{
+    VXEditorController* controller = owner_->editorControllerForDocumentView(*this);
+    VXTarsinDocumentModel* model = owner_->documentModel();
+    const VXTableEdgeValue line = VXTableEdgeValueAtViewPoint(*this, event.location, location, *model,
+                                                             controller ? controller->renderingAccessor() : nullptr);
+    if (!line.valid)
+        return;
+    if (valueBox_)
+        valueBox_->close();
+    valueBox_ = std::make_unique<VXValuePopupBox>(this);
+    valueBox_->setInputEnabled(true);
+    valueBox_->setValue(line.value);
+    valueBox_->setPopupPosition(event.location);
+    const uint32_t modifiers = uint32_t(documentViewEditorModifierFlags(event.modifiers));
+    valueBox_->setAction([model, line, modifiers](VXValuePopupBox& box) {
+        // A row keeps at least two points.
+        const double value = line.horizontal ? std::max(box.value(), 2.0) : box.value();
+        VXResizeTableDimension(*model, line.table.get(), value, line.horizontal, line.index,
+                               VXTableEdgeResizeMode(modifiers, line.horizontal), line.maxTableWidth);
+        box.close();
+    });
+    valueBox_->setEscape([](VXValuePopupBox& box) { box.close(); });
+    valueBox_->show();
 }
 
 void VXTextDocumentView::followTextDrag(const pf::ui::MouseEvent& event, const VXDocumentTextRange* limit,
