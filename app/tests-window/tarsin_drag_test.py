@@ -24,7 +24,7 @@ from PIL import Image, ImageChops
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
 from tarsin_mouse_test import words_on_page  # noqa: E402
-from tarsin_window_test import Tarsin, find_pages, xdotool  # noqa: E402
+from tarsin_window_test import Tarsin, find_pages, screenshot, xdotool  # noqa: E402
 
 PREVIEW = TEXT_FIELD = None
 
@@ -86,7 +86,7 @@ class DragTest(unittest.TestCase):
 
     # ---- what a person does ----
 
-    def press_drag_release(self, start, end, steps=8, hold=0.3):
+    def press_drag_release(self, start, end, steps=8, hold=0.3, while_held=None):
         """Presses at start (after the pointer is there), moves to end in
         steps and releases after holding still there."""
         xdotool("mousemove", str(start[0]), str(start[1]))
@@ -103,6 +103,8 @@ class DragTest(unittest.TestCase):
         time.sleep(0.2)
         xdotool("mousemove_relative", "--", "-1", "0")
         time.sleep(hold)
+        if while_held:
+            while_held()
         xdotool("mouseup", "1")
         return self.run_.wait_until_still()
 
@@ -167,8 +169,13 @@ class DragTest(unittest.TestCase):
         self.undo()
         self.assertEqual(saved_values(self.save(), "column-width"), [120, 120])
         self.show_page_two()
-        self.press_drag_release(line, (line[0] + 40, line[1]))
+        previews = []
+        self.press_drag_release(line, (line[0] + 40, line[1]), while_held=lambda: previews.append(screenshot()))
         self.assertEqual(saved_values(self.save(), "column-width"), [160, 80])
+        # While the button was down the page showed the line at its new place
+        # in the preview's grey blue (99, 134, 139 at half opacity).
+        row = [previews[0].getpixel((x, line[1])) for x in range(line[0] + 35, line[0] + 46)]
+        self.assertTrue(any(b > r + 10 and g > r + 10 and r < 230 for r, g, b in row), row)
 
     def picture_frame(self, shot):
         """The picture's frame on the screen: its coloured bars stand 10
