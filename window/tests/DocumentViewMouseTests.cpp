@@ -21,6 +21,7 @@
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "window/controls/VXValuePopupBox.h"
+#include "window/pages/VXPageEditorView.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
 
 #include "editing/multipart/controller/VXEditorController.h"
@@ -489,7 +490,18 @@ TEST_F(DocumentViewMouse, SelectedTextDraggedMovesTextFromOutsideIsInsertedAndNe
     outside.setStringForType(QStringLiteral("dropped "), pf::ui::PasteboardTypeString);
     const pf::Point written = atWord("written", 0.02);
     EXPECT_EQ(view->draggingEntered(outside, written), pf::ui::DragOperation::Copy);
+    // The insertion line stands before the word, a point wide, as tall as
+    // its line, on the page that shows it.
+    const pf::Rect line = view->dropSpotIndicatorRect();
+    auto* shownIn = dynamic_cast<VXPageEditorView*>(view->dropSpotIndicatorView());
+    ASSERT_TRUE(shownIn && shownIn->view());
+    pf::ui::View* page = shownIn->view();
+    const pf::Point lineInView = page->convertPointToView(line.origin, view);
+    EXPECT_NEAR(lineInView.x, atWord("written", 0.0).x, 1.5);
+    EXPECT_EQ(line.size.width, 1);
+    EXPECT_GT(line.size.height, 10);
     ASSERT_TRUE(view->performDragOperation(outside, written));
+    EXPECT_TRUE(pf::rectIsEmpty(view->dropSpotIndicatorRect())) << "the line stays after the drop";
     EXPECT_TRUE(model()->mainTextString()->string().contains(QStringLiteral("page is dropped written")));
     EXPECT_EQ(selectedText().toStdString(), "dropped ") << "the dropped text is selected";
     model()->undoManager()->undo();

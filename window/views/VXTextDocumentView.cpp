@@ -40,6 +40,9 @@ VXTextDocumentView::VXTextDocumentView()
 
 VXTextDocumentView::~VXTextDocumentView()
 {
+    // The page views are still there: the drop indicator leaves them.
+    if (dropSpotView_)
+        dropSpotView_->removeExtraDrwingHandler(this);
     if (scrollView_)
         scrollView_->boundsDidChange = nullptr;
 }

@@ -11,6 +11,7 @@
 #include "window/pages/VXPagePositioningMap.h"
 #include "window/pages/VXPageView.h"
 
+#include "editing/objects/trackers/VXTracker.h"
 #include "editing/text/accessors/VXDocumentPageContainer.h"
 
 #include "model/attributes/colors/VXFColor.h"
@@ -69,7 +70,7 @@ public:
     virtual bool documentViewShouldDisplayEditingOverlays(VXTextDocumentView&) { return true; }
 };
 
-class VXTextDocumentView : public pf::ui::View, public VXDocumentPageContainer {
+class VXTextDocumentView : public pf::ui::View, public VXDocumentPageContainer, public VXExtraDrawingHandler {
 public:
     VXTextDocumentView();
     ~VXTextDocumentView() override;
@@ -194,6 +195,11 @@ public:
     bool performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
     // Where a drop would land now; none outside a drag over the pages.
     const VXDocumentTextRange* dropSpotLocation() const { return dropSpot_.get(); }
+    // The insertion line shown there while a drag is over the pages, in the
+    // coordinates of the view that draws it (a page view); zero when none.
+    pf::Rect dropSpotIndicatorRect() const { return dropSpotIndicatorRect_; }
+    VXExtraDrawingView* dropSpotIndicatorView() const { return dropSpotView_; }
+    void extraDrawingHandlerDrawInContextDarkMode(pf::GraphicsContext* context, bool darkMode) override;
     // The box a double click on a table's line opens, with the line's size
     // to type over; none before the first.
     VXValuePopupBox* valueBox() const { return valueBox_.get(); }
@@ -301,4 +307,7 @@ private:
     pf::Ref<VXDocumentTextRange> dropSpot_;
     bool draggingSelection_ = false;
     std::unique_ptr<VXValuePopupBox> valueBox_;
+    VXExtraDrawingView* dropSpotView_ = nullptr; // the page view that draws the indicator
+    pf::Rect dropSpotIndicatorRect_{};
+    void setDropSpotLocation(pf::Ref<VXDocumentTextRange> location, pf::Point point);
 };

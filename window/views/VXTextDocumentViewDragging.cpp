@@ -14,13 +14,19 @@
 #include "editing/text/pasteboard/VXPasteboard.h"
 #include "editing/text/typing/VXTextEditor.h"
 
+#include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/structures/objects/VXTextBox.h"
 #include "model/structures/tables/VXTablePasteboardTypes.h"
 #include "model/text/parts/VXDocumentPart.h"
 
+#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/glyphs/VXRenderingDelegate.h"
+
 #include "pf/ui/Pasteboard.h"
 
 #include <QDebug>
+
+#include <cmath>
 
 namespace {
 
@@ -91,7 +97,7 @@ bool VXTextDocumentView::dragSelectedTextFromPress(const pf::ui::MouseEvent& pre
 
 pf::ui::DragOperation VXTextDocumentView::draggingEntered(const pf::ui::Pasteboard& pasteboard, pf::Point location)
 {
-    dropSpot_ = nullptr;
+    setDropSpotLocation(nullptr, location);
     if (pasteboard.availableTypeFromArray(draggedTypes()).isEmpty())
         return pf::ui::DragOperation::None;
     return draggingUpdated(pasteboard, location);
@@ -102,7 +108,7 @@ pf::ui::DragOperation VXTextDocumentView::draggingUpdated(const pf::ui::Pasteboa
     VXMultipartEditor* editor = owner_ ? owner_->multipartEditorForDocumentView(*this) : nullptr;
     if (!editor || pasteboard.availableTypeFromArray(draggedTypes()).isEmpty()
         || (owner_ && !owner_->editingEnabledForDocumentView(*this))) {
-        dropSpot_ = nullptr;
+        setDropSpotLocation(nullptr, location);
         return pf::ui::DragOperation::None;
     }
     pf::Ref<VXDocumentTextRange> q = documentLocationAtPointLimitingLocation(location, nullptr);
@@ -111,21 +117,21 @@ pf::ui::DragOperation VXTextDocumentView::draggingUpdated(const pf::ui::Pasteboa
     // Text is not dropped onto itself, nor onto a part that holds no text.
     if (!q || q->isTableLocation() != q->inTableCell() || !q->isTextLocation()
         || (draggingSelection_ && documentViewDropInsideSelection(editor->currentDocumentTextRange().get(), q.get()))) {
-        dropSpot_ = nullptr;
+        setDropSpotLocation(nullptr, location);
         return pf::ui::DragOperation::None;
     }
-    dropSpot_ = q;
+    setDropSpotLocation(q, location);
     return draggingSelection_ ? pf::ui::DragOperation::Move : pf::ui::DragOperation::Copy;
 }
 
-void VXTextDocumentView::draggingExited() { dropSpot_ = nullptr; }
+void VXTextDocumentView::draggingExited() { setDropSpotLocation(nullptr, pf::ZeroPoint); }
 
 bool VXTextDocumentView::performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location)
 {
     if (!dropSpot_ && draggingUpdated(pasteboard, location) == pf::ui::DragOperation::None)
         return false;
     pf::Ref<VXDocumentTextRange> q = dropSpot_;
-    dropSpot_ = nullptr;
+    setDropSpotLocation(nullptr, location);
     VXMultipartEditor* editor = owner_ ? owner_->multipartEditorForDocumentView(*this) : nullptr;
     if (!editor || !q)
         return false;
@@ -151,4 +157,56 @@ bool VXTextDocumentView::performDragOperation(const pf::ui::Pasteboard& pasteboa
     }
     VXTextEditor* into = editor->currentEditor();
     return into && into->pasteFromPasteboardSelect(contents.get(), true);
+}
+
+// ---- the insertion line where the drop would land ----
+
+void VXTextDocumentView::setDropSpotLocation(pf::Ref<VXDocumentTextRange> location, pf::Point point)
+{
+    if (dropSpotView_) {
+        if (!pf::rectIsEmpty(dropSpotIndicatorRect_))
+            dropSpotView_->refreshExtraDrawingInRect(pf::insetRect(dropSpotIndicatorRect_, -5, -5));
+        dropSpotView_->removeExtraDrwingHandler(this);
+        dropSpotView_ = nullptr;
+    }
+    dropSpot_ = std::move(location);
+    dropSpotIndicatorRect_ = pf::ZeroRect;
+    if (!dropSpot_)
+        return;
+    // The caret's place at the spot, one point wide, in the frame that holds
+    // it among those under the pointer.
+    const VXCharacterEdge edge = dropSpot_->characterEdge();
+    pf::Ref<pf::Array> frames = allTextFramesAtPointLimitingLocation(point, dropSpot_.get());
+    for (uint64_t i = 0; frames && i < frames->count(); ++i) {
+        auto* frame = dynamic_cast<VXTextFrameAccessorImp*>(frames->objectAtIndex(i));
+        const VXStrikeContainer* container = frame ? frame->strikeContainer() : nullptr;
+        if (!container || !frame->view() || edge.offset < container->logicalRange().location
+            || edge.offset > container->logicalRange().location + container->logicalRange().length)
+            continue;
+        std::optional<std::vector<pf::Rect>> rects =
+            container->getSelectionRectsForRangeLeadingEdgeUnifyHeight(pf::makeRange(edge.offset, 0), edge.leadingEdge, true);
+        VXExtraDrawingView* drawing = VXExtraDrawingViewOf(frame->view());
+        if (!rects || rects->empty() || !drawing)
+            continue;
+        const pf::Rect r = rects->front();
+        const pf::Rect inView =
+            frame->transRectToView(pf::makeRect(r.origin.x - 0.5, r.origin.y, 1, r.size.height), nullptr);
+        // Whole points, so that the line is sharp (a half rounds down).
+        dropSpotIndicatorRect_ = pf::makeRect(std::ceil(inView.origin.x - 0.5), std::ceil(inView.origin.y - 0.5),
+                                              inView.size.width, std::ceil(inView.size.height - 0.5));
+        dropSpotView_ = drawing;
+        drawing->setExtraDrawingHandler(this);
+        drawing->refreshExtraDrawingInRect(pf::insetRect(dropSpotIndicatorRect_, -5, -5));
+        return;
+    }
+}
+
+void VXTextDocumentView::extraDrawingHandlerDrawInContextDarkMode(pf::GraphicsContext* context, bool darkMode)
+{
+    if (!context || pf::rectIsEmpty(dropSpotIndicatorRect_))
+        return;
+    context->saveGState();
+    VXFColorSetFillIn(context, VXFColor_DropIndicatorColor(darkMode ? VXRenderOptionDarkAppearance : 0));
+    context->fillRect(dropSpotIndicatorRect_);
+    context->restoreGState();
 }
