@@ -1,8 +1,9 @@
 // Dragging on the pages: the selected text dragged out of the view (to
 // another program, or to another place of the same pages), and the pages
 // as a destination for text dropped on them. A drop inserts the dropped
-// text at the location under the pointer; dropping the view's own
-// selection moves it, and it cannot be dropped inside itself.
+// text at the location under the pointer (the pane's editor does it);
+// dropping the view's own selection moves it, and it cannot be dropped
+// inside itself.
 
 #include "window/views/VXTextDocumentView.h"
 
@@ -29,8 +30,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr uint32_t kDocumentViewDropScroll = 1;
 
 // Whether the drop lands where the dragged selection itself stands.
 bool documentViewDropInsideSelection(const VXDocumentTextRange* current, const VXDocumentTextRange* drop)
@@ -140,23 +139,9 @@ bool VXTextDocumentView::performDragOperation(const pf::ui::Pasteboard& pasteboa
     for (const QString& type : pasteboard.types())
         dropped.setDataForType(pasteboard.dataForType(type), type);
     pf::Ref<VXPasteboard> contents = VXPasteboard::pasteboardWithPlatformPasteboard(pf::make<VXDesktopPasteboard>(&dropped));
-    if (draggingSelection_) {
-        // A move: the selection goes from its place first, and the drop
-        // point still names the same text after it.
-        pf::Ref<VXDocumentTextRange> dragged = editor->currentDocumentTextRange();
-        VXTextEditor* from = editor->currentEditor();
-        if (!dragged || !from)
-            return false;
-        const pf::Range removed = from->clear();
-        if (removed.length > 0)
-            q->elementLengthChangedAtTextLocationRangeDelta(dragged.get(), -int64_t(removed.length));
-    }
-    if (!editor->selectDocumentTextRangeScroll(q.get(), kDocumentViewDropScroll)) {
-        qWarning() << "drop: the editor refused the drop location" << q->description();
-        return false;
-    }
-    VXTextEditor* into = editor->currentEditor();
-    return into && into->pasteFromPasteboardSelect(contents.get(), true);
+    // The editor of the part under the spot takes the drop; the view's own
+    // selection leaves its place first, in the same undo step.
+    return editor->userDroppedPasteboardAtDocumentTextRange(contents.get(), q.get(), draggingSelection_);
 }
 
 // ---- the insertion line where the drop would land ----
