@@ -48,6 +48,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -411,6 +412,34 @@ TEST_F(DocumentViewMouse, AColumnLineDraggedOrTypedOnThePageResizesTheColumnsInO
     ASSERT_TRUE(table);
     EXPECT_EQ(table->inlineType(), kILT_TableObject);
     EXPECT_EQ(mouseTestSavedValues(model(), "column-width"), widths);
+}
+
+TEST_F(DocumentViewMouse, ADoubleClickOnARowLineOpensItsHeightAndTypedSizesKeepTwoPoints)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    // The line under the table's first row: where the pointer turns into
+    // the vertical resize pointer just above the row's foot.
+    const pf::Point english = atWord("English", 0.5, 1);
+    std::optional<pf::Point> line;
+    for (double dy = 0; dy < 14 && !line; dy += 0.5)
+        if (view->cursorTypeAtPoint({english.x, english.y + dy}) == VXCursorTypeVerticalResize)
+            line = pf::Point{english.x, english.y + dy + 1};
+    ASSERT_TRUE(line) << "no row line below the first row";
+    ASSERT_EQ(mouseTestSavedValues(model(), "row-height"), (std::vector<double>{20, 20, 20}));
+    press({*line, 2});
+    VXValuePopupBox* box = view->valueBox();
+    ASSERT_TRUE(box && box->isShown());
+    // The row as the page lays it out: its line of text and the cell's
+    // insets, above the 20 points the table asks at least.
+    EXPECT_GT(box->value(), 20);
+    EXPECT_LT(box->value(), 30);
+    box->popupView()->insertText(QStringLiteral("1"));
+    box->popupView()->insertNewline();
+    EXPECT_EQ(mouseTestSavedValues(model(), "row-height"), (std::vector<double>{2, 20, 20}));
 }
 
 TEST_F(DocumentViewMouse, ACornerHandleOfTheSelectedPictureResizesItInProportion)
