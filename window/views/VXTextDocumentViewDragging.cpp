@@ -191,7 +191,7 @@ void VXTextDocumentView::extraDrawingHandlerDrawInContextDarkMode(pf::GraphicsCo
     if (!context || pf::rectIsEmpty(dropSpotIndicatorRect_))
         return;
     context->saveGState();
-    VXFColorSetFillIn(context, VXFColor_DropIndicatorColor(darkMode ? VXRenderOptionDarkAppearance : 0));
+    VXFColorSetFillIn(context, VXFColor_DropIndicatorColor(darkMode ? uint32_t(VXRenderOptionDarkAppearance) : 0u));
     context->fillRect(dropSpotIndicatorRect_);
     context->restoreGState();
 }
