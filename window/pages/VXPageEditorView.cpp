@@ -76,3 +76,21 @@ void VXPageEditorView::scrollToShowRectForceCenter(pf::Rect rect, bool force, bo
     }
     scroll->scrollRectToVisible(inDocument);
 }
+
+void VXPageEditorView::setExtraDrawingHandler(VXExtraDrawingHandler* handler)
+{
+    if (auto* drawing = dynamic_cast<VXExtraDrawingView*>(view_))
+        drawing->setExtraDrawingHandler(handler);
+}
+
+void VXPageEditorView::removeExtraDrwingHandler(VXExtraDrawingHandler* handler)
+{
+    if (auto* drawing = dynamic_cast<VXExtraDrawingView*>(view_))
+        drawing->removeExtraDrwingHandler(handler);
+}
+
+void VXPageEditorView::refreshExtraDrawingInRect(pf::Rect rect)
+{
+    if (auto* drawing = dynamic_cast<VXExtraDrawingView*>(view_))
+        drawing->refreshExtraDrawingInRect(rect);
+}

@@ -4,14 +4,17 @@
 // part of it into sight. The common space is the screen's with y growing
 // upwards, so a view that is not flipped maps into it by a translation.
 // The adapter does not own its view; the view detaches it when it goes.
+// Over a view that draws trackers' previews (a page view) it hands them on,
+// so that a tracker working in this view's coordinates is seen there.
 
+#include "editing/objects/trackers/VXTracker.h"
 #include "editing/text/accessors/VXEditorView.h"
 
 namespace pf::ui {
 class View;
 }
 
-class VXPageEditorView : public VXEditorView {
+class VXPageEditorView : public VXEditorView, public VXExtraDrawingView {
 public:
     explicit VXPageEditorView(pf::ui::View* view) : view_(view) {}
 
@@ -23,6 +26,9 @@ public:
     void setNeedsDisplayInRect(pf::Rect rect) override;
     // Scrolls the nearest enclosing scroll view.
     void scrollToShowRectForceCenter(pf::Rect rect, bool force, bool center) override;
+    void setExtraDrawingHandler(VXExtraDrawingHandler* handler) override;
+    void removeExtraDrwingHandler(VXExtraDrawingHandler* handler) override;
+    void refreshExtraDrawingInRect(pf::Rect rect) override;
 
     const char* className() const override { return "VXPageEditorView"; }
 

@@ -20,7 +20,22 @@
 #include "model/text/parts/VXDocumentPart.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
+#include "window/controls/VXValuePopupBox.h"
+#include "window/pages/VXPageEditorView.h"
+#include "window/trackers/VXWindowTrackingEvents.h"
+
+#include "editing/multipart/controller/VXEditorController.h"
+#include "editing/objects/editors/VXInlineElementEditor.h"
+#include "editing/objects/tables/VXTableEditorPresentation.h"
+#include "editing/objects/tables/VXTableObjectTracker.h"
+#include "editing/tables/editor/VXTableEditor.h"
+#include "editing/text/pasteboard/VXPasteboard.h"
+#include "editing/text/typing/VXTextEditor.h"
+
+#include "document/testing/DocumentPackageBytes.h"
+
 #include "pf/ui/Menu.h"
+#include "pf/ui/Pasteboard.h"
 #include "pf/ui/ScrollView.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
@@ -33,6 +48,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +220,14 @@ protected:
         return pf::Point{};
     }
 
+    // The pages laid out again after a change made outside the pane.
+    void relayOut()
+    {
+        model()->flowTextAndUpdateXrefs();
+        window->textWasRendered();
+        uitest::settle(0.1);
+    }
+
     QString selectedText()
     {
         return editor()->selectionAsFlattenedStringTrimWhitespaceFlattenParagraphs(0, false, false);
@@ -311,6 +335,235 @@ TEST_F(DocumentViewMouse, TheFirstClickInATableSelectsItAsAnObjectAndTheNextGoes
     ASSERT_TRUE(current);
     EXPECT_TRUE(current->inTableCell());
     EXPECT_EQ(selectedText().trimmed().toStdString(), "Hello");
+}
+
+// The numbers of the saved package's elements of that name, in order.
+std::vector<double> mouseTestSavedValues(VXTarsinDocumentModel* model, const char* element)
+{
+    const QString xml = QString::fromUtf8(documentPackageBytes(model));
+    const QRegularExpression value(QStringLiteral("<%1 value='([-\\d.]+)'/>").arg(QLatin1String(element)));
+    std::vector<double> found;
+    for (auto it = value.globalMatch(xml); it.hasNext();)
+        found.push_back(it.next().captured(1).toDouble());
+    return found;
+}
+
+TEST_F(DocumentViewMouse, AColumnLineDraggedOrTypedOnThePageResizesTheColumnsInOneUndoStep)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    // The line between the table's two columns of 120 points: where
+    // "Hello" begins less the cells' inset, which "English" shows against
+    // the text's left edge.
+    const pf::Point hello = atWord("Hello", 0.0);
+    const pf::Point english = atWord("English", 0.0, 1);
+    const pf::Point margin = atWord("This", 0.0);
+    const pf::Point line{hello.x - (english.x - margin.x), english.y};
+    EXPECT_EQ(view->cursorTypeAtPoint(line), VXCursorTypeHorizontalResize);
+    EXPECT_EQ(view->cursorTypeAtPoint({line.x + 20, line.y}), VXCursorTypeIBeam);
+    const std::vector<double> widths = mouseTestSavedValues(model(), "column-width");
+    ASSERT_EQ(widths, (std::vector<double>{120, 120}));
+    struct Case {
+        const char* what;
+        Qt::KeyboardModifiers held;
+        double by;
+        std::vector<double> widths;
+    } cases[] = {
+        {"the line moves, the next column pays", Qt::NoModifier, 40, {160, 80}},
+        {"with Shift only the first column grows", Qt::ShiftModifier, 40, {160, 120}},
+        {"to the left", Qt::NoModifier, -30, {90, 150}},
+    };
+    for (const Case& c : cases) {
+        // Apart by more than the double-click interval: each press is a
+        // single one.
+        uitest::settle(QApplication::doubleClickInterval() / 1000.0 + 0.1);
+        std::vector<pf::Point> steps;
+        for (int k = 1; k <= 4; ++k)
+            steps.push_back({line.x + c.by * k / 4, line.y});
+        press({line, 1, c.held, steps});
+        EXPECT_EQ(mouseTestSavedValues(model(), "column-width"), c.widths) << c.what;
+        model()->undoManager()->undo();
+        EXPECT_EQ(mouseTestSavedValues(model(), "column-width"), widths) << c.what << ", undone";
+        relayOut();
+    }
+    // A double click opens a box with the column's width; what is typed
+    // there and Return set it.
+    relayOut();
+    uitest::settle(QApplication::doubleClickInterval() / 1000.0 + 0.1);
+    press({line, 2});
+    VXValuePopupBox* box = view->valueBox();
+    ASSERT_TRUE(box && box->isShown());
+    EXPECT_DOUBLE_EQ(box->value(), 120);
+    for (const char* typed : {"1", "5", "0"})
+        box->popupView()->insertText(QString::fromLatin1(typed));
+    box->popupView()->insertNewline();
+    EXPECT_FALSE(box->isShown());
+    EXPECT_EQ(mouseTestSavedValues(model(), "column-width"), (std::vector<double>{150, 90}));
+    model()->undoManager()->undo();
+    relayOut();
+    uitest::settle(QApplication::doubleClickInterval() / 1000.0 + 0.1);
+    // A quick click on the line selects the table as an object.
+    press({atWord("written", 0.05)});
+    press({line});
+    pf::Ref<VXDocumentTextRange> table = VXCurrentSelectionAsObject(*editor());
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->inlineType(), kILT_TableObject);
+    EXPECT_EQ(mouseTestSavedValues(model(), "column-width"), widths);
+}
+
+TEST_F(DocumentViewMouse, ADoubleClickOnARowLineOpensItsHeightAndTypedSizesKeepTwoPoints)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    // The line under the table's first row: where the pointer turns into
+    // the vertical resize pointer just above the row's foot.
+    const pf::Point english = atWord("English", 0.5, 1);
+    std::optional<pf::Point> line;
+    for (double dy = 0; dy < 14 && !line; dy += 0.5)
+        if (view->cursorTypeAtPoint({english.x, english.y + dy}) == VXCursorTypeVerticalResize)
+            line = pf::Point{english.x, english.y + dy + 1};
+    ASSERT_TRUE(line) << "no row line below the first row";
+    ASSERT_EQ(mouseTestSavedValues(model(), "row-height"), (std::vector<double>{20, 20, 20}));
+    press({*line, 2});
+    VXValuePopupBox* box = view->valueBox();
+    ASSERT_TRUE(box && box->isShown());
+    // The row as the page lays it out: its line of text and the cell's
+    // insets, above the 20 points the table asks at least.
+    EXPECT_GT(box->value(), 20);
+    EXPECT_LT(box->value(), 30);
+    box->popupView()->insertText(QStringLiteral("1"));
+    box->popupView()->insertNewline();
+    EXPECT_EQ(mouseTestSavedValues(model(), "row-height"), (std::vector<double>{2, 20, 20}));
+}
+
+TEST_F(DocumentViewMouse, ACornerHandleOfTheSelectedPictureResizesItInProportion)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    press({onPage(1, 95, 290)});
+    VXInlineElementEditor* picture = editor()->currentInlineEditor();
+    ASSERT_TRUE(picture) << "the picture is not selected";
+    pf::Rect frame{};
+    VXEditorView* shownIn = picture->getObjectFrameAndView(&frame);
+    ASSERT_TRUE(shownIn);
+    auto inView = [&](pf::Point p) {
+        return VXWindowTrackingEvents::viewPointOfWindowPoint(*view, shownIn->convertPointToView(p, nullptr));
+    };
+    const pf::Point a = inView(frame.origin);
+    const pf::Point b = inView({frame.origin.x + frame.size.width, frame.origin.y + frame.size.height});
+    // The bottom right corner on the screen, dragged 30 right and 15 down.
+    const pf::Point corner{std::max(a.x, b.x), std::max(a.y, b.y)};
+    view->invalidateCursorMap();
+    EXPECT_EQ(view->cursorTypeAtPoint(corner), VXCursorTypeResizeTopLeftBottomRight);
+    const QByteArray before = documentPackageBytes(model());
+    ASSERT_EQ(mouseTestSavedValues(model(), "frame-width"), std::vector<double>{120})
+        << QString::fromUtf8(documentPackageBytes(model())).section(QStringLiteral("<image>"), 1).left(400).toStdString();
+    press({corner, 1, Qt::NoModifier, {{corner.x + 10, corner.y + 5}, {corner.x + 20, corner.y + 10}, {corner.x + 30, corner.y + 15}}});
+    EXPECT_EQ(mouseTestSavedValues(model(), "frame-width"), std::vector<double>{150});
+    EXPECT_EQ(mouseTestSavedValues(model(), "frame-height"), std::vector<double>{75});
+    model()->undoManager()->undo();
+    EXPECT_TRUE(documentPackageBytes(model()) == before) << "not undone";
+}
+
+TEST_F(DocumentViewMouse, TheCornerHandleOfATableSelectedAsAnObjectResizesTheTable)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    press({atWord("written", 0.05)});
+    press({atWord("Hello", 0.5)});
+    ASSERT_EQ(editor()->currentDocumentTextRange()->inlineType(), kILT_TableObject);
+    // Where the table's one section stands, as its editor describes it.
+    VXTableEditor* table = editor()->tableObjectEditor();
+    ASSERT_TRUE(table && table->tableRange());
+    VXRenderingAccessor* rendering = view->owner()->editorControllerForDocumentView(*view)->renderingAccessor();
+    pf::Ref<VXTextFrameAccessorProvider> provider = rendering->textFrameAccessorProviderForLocation(
+        editor()->currentDocumentTextRange()->locationBySteppingOutOfTable().get());
+    ASSERT_TRUE(provider);
+    auto presentation = pf::make<VXTableEditorPresentation>(table, [provider] { return provider; });
+    pf::Ref<VXTableSectionInfo> info = presentation->infoForTableSectionInTextFrameAccessor(
+        provider->textFrameAccessorAtOffset(table->tableRange()->fineRange().location).get());
+    ASSERT_TRUE(info && info->view());
+    const pf::Point corner = VXWindowTrackingEvents::viewPointOfWindowPoint(
+        *view, info->view()->convertPointToView(
+                   VXTableObjectTracker::handlePointForType(VXTableObjectHandleCorner, info->rect(), false), nullptr));
+    const QByteArray before = documentPackageBytes(model());
+    // 24 wider and 12 taller: the columns share the width.
+    press({corner, 1, Qt::NoModifier, {{corner.x + 8, corner.y + 4}, {corner.x + 16, corner.y + 8}, {corner.x + 24, corner.y + 12}}});
+    EXPECT_EQ(mouseTestSavedValues(model(), "column-width"), (std::vector<double>{132, 132}));
+    model()->undoManager()->undo();
+    EXPECT_TRUE(documentPackageBytes(model()) == before) << "not undone";
+}
+
+TEST_F(DocumentViewMouse, SelectedTextDraggedMovesTextFromOutsideIsInsertedAndNeverIntoItself)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    const QString original = model()->mainTextString()->string();
+    // Text from another program dropped before "written".
+    pf::ui::MemoryPasteboard outside;
+    outside.setStringForType(QStringLiteral("dropped "), pf::ui::PasteboardTypeString);
+    const pf::Point written = atWord("written", 0.02);
+    EXPECT_EQ(view->draggingEntered(outside, written), pf::ui::DragOperation::Copy);
+    // The insertion line stands before the word, a point wide, as tall as
+    // its line, on the page that shows it.
+    const pf::Rect line = view->dropSpotIndicatorRect();
+    auto* shownIn = dynamic_cast<VXPageEditorView*>(view->dropSpotIndicatorView());
+    ASSERT_TRUE(shownIn && shownIn->view());
+    pf::ui::View* page = shownIn->view();
+    const pf::Point lineInView = page->convertPointToView(line.origin, view);
+    EXPECT_NEAR(lineInView.x, atWord("written", 0.0).x, 1.5);
+    EXPECT_EQ(line.size.width, 1);
+    EXPECT_GT(line.size.height, 10);
+    ASSERT_TRUE(view->performDragOperation(outside, written));
+    EXPECT_TRUE(pf::rectIsEmpty(view->dropSpotIndicatorRect())) << "the line stays after the drop";
+    EXPECT_TRUE(model()->mainTextString()->string().contains(QStringLiteral("page is dropped written")));
+    EXPECT_EQ(selectedText().toStdString(), "dropped ") << "the dropped text is selected";
+    model()->undoManager()->undo();
+    EXPECT_TRUE(model()->mainTextString()->string() == original) << "not undone";
+
+    // The word "sentence" dragged before "written": it moves there.
+    // Over itself it cannot be dropped.
+    press({atWord("sentence", 0.5), 2});
+    ASSERT_EQ(selectedText().trimmed().toStdString(), "sentence");
+    // Past the double-click interval, so that the press is a single one.
+    uitest::settle(QApplication::doubleClickInterval() / 1000.0 + 0.1);
+    QStringList dragged;
+    pf::ui::DragOperation overItself = pf::ui::DragOperation::Copy;
+    bool dropped = false;
+    view->startDrag = [&](const pf::ui::Pasteboard& contents, const pf::GraphicsContext* image, pf::Point) {
+        dragged = contents.types();
+        EXPECT_TRUE(image) << "no picture of the dragged text";
+        EXPECT_TRUE(view->isDraggingSelection());
+        overItself = view->draggingUpdated(contents, atWord("sentence", 0.5));
+        dropped = view->performDragOperation(contents, written);
+    };
+    press({atWord("sentence", 0.5), 1, Qt::NoModifier, {atWord("sentence", 0.6), atWord("sentence", 0.8)}});
+    EXPECT_TRUE(dragged.contains(pf::ui::PasteboardTypeString)) << dragged.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(dragged.contains(VXTarsinPasteboardType));
+    EXPECT_EQ(overItself, pf::ui::DragOperation::None);
+    EXPECT_TRUE(dropped);
+    const QString moved = model()->mainTextString()->string();
+    // The editor's paste puts a space between the word and its neighbours.
+    EXPECT_TRUE(moved.contains(QStringLiteral("This page is sentence written in"))) << moved.left(300).toStdString();
+    EXPECT_TRUE(moved.contains(QStringLiteral("change. This was added"))) << "the dragged word stayed";
+    model()->undoManager()->undo();
+    model()->undoManager()->undo();
+    EXPECT_TRUE(model()->mainTextString()->string() == original) << "not undone";
 }
 
 TEST_F(DocumentViewMouse, ADragHeldBelowTheViewScrollsItAndExtendsTheSelection)

@@ -1,5 +1,7 @@
 #include "window/views/VXTextDocumentView.h"
 
+#include "window/controls/VXValuePopupBox.h"
+
 #include "document/flow/VXPlannedPage.h"
 #include "foundation/records/VXGeometryFunctions.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
@@ -33,10 +35,14 @@ VXTextDocumentView::VXTextDocumentView()
     adjustScrollBackgroundColorForIsCompact(true);
     // The pointer follows the zones of the page under the mouse.
     setTracksMouseMoves(true);
+    registerForDraggedTypes(draggedTypes());
 }
 
 VXTextDocumentView::~VXTextDocumentView()
 {
+    // The page views are still there: the drop indicator leaves them.
+    if (dropSpotView_)
+        dropSpotView_->removeExtraDrwingHandler(this);
     if (scrollView_)
         scrollView_->boundsDidChange = nullptr;
 }

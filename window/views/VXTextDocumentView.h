@@ -11,9 +11,11 @@
 #include "window/pages/VXPagePositioningMap.h"
 #include "window/pages/VXPageView.h"
 
+#include "editing/objects/trackers/VXTracker.h"
 #include "editing/text/accessors/VXDocumentPageContainer.h"
 
 #include "model/attributes/colors/VXFColor.h"
+#include "model/text/locations/VXDocumentTextRange.h"
 #include "pf/Array.h"
 #include "pf/ui/View.h"
 
@@ -26,9 +28,11 @@ class VXEditorController;
 class VXMultipartEditor;
 class VXTextDocumentView;
 class VXTextFrameAccessor;
+class VXValuePopupBox;
 
 namespace pf::ui {
 class Menu;
+class Pasteboard;
 class ScrollView;
 }
 
@@ -66,7 +70,7 @@ public:
     virtual bool documentViewShouldDisplayEditingOverlays(VXTextDocumentView&) { return true; }
 };
 
-class VXTextDocumentView : public pf::ui::View, public VXDocumentPageContainer {
+class VXTextDocumentView : public pf::ui::View, public VXDocumentPageContainer, public VXExtraDrawingHandler {
 public:
     VXTextDocumentView();
     ~VXTextDocumentView() override;
@@ -176,6 +180,36 @@ public:
     // Sent when the view takes the keyboard (the pane becomes current).
     std::function<void()> becameFirstResponder;
 
+    // ---- dragging (VXTextDocumentViewDragging.cpp) ----
+    // A press in the selection that moved or was held: the selection is
+    // copied into a platform drag with its picture. False when there is no
+    // text selection to drag.
+    bool dragSelectedTextFromPress(const pf::ui::MouseEvent& press, const VXDocumentTextRange* at,
+                                   VXMultipartEditor& editor);
+    // What the pages take from a drag: rich text, RTF, HTML and plain text,
+    // text boxes and tables.
+    static QStringList draggedTypes();
+    pf::ui::DragOperation draggingEntered(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
+    pf::ui::DragOperation draggingUpdated(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
+    void draggingExited() override;
+    bool performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
+    // Where a drop would land now; none outside a drag over the pages.
+    const VXDocumentTextRange* dropSpotLocation() const { return dropSpot_.get(); }
+    // The insertion line shown there while a drag is over the pages, in the
+    // coordinates of the view that draws it (a page view); zero when none.
+    pf::Rect dropSpotIndicatorRect() const { return dropSpotIndicatorRect_; }
+    VXExtraDrawingView* dropSpotIndicatorView() const { return dropSpotView_; }
+    void extraDrawingHandlerDrawInContextDarkMode(pf::GraphicsContext* context, bool darkMode) override;
+    // The box a double click on a table's line opens, with the line's size
+    // to type over; none before the first.
+    VXValuePopupBox* valueBox() const { return valueBox_.get(); }
+    // Whether the view's own selection is being dragged.
+    bool isDraggingSelection() const { return draggingSelection_; }
+    // Starts the platform drag of the selection; a test sets its own to see
+    // the contents and drop them itself (beginDragging when empty).
+    std::function<void(const pf::ui::Pasteboard& contents, const pf::GraphicsContext* image, pf::Point hotSpot)>
+        startDrag;
+
     // ---- keyboard and text input (VXTextDocumentViewKeyboard.cpp) ----
     // A key: the insertion shortcuts, the function keys, then the key
     // bindings, which either type the key's text or name a command.
@@ -250,6 +284,11 @@ private:
     int32_t handleFloatingElementClick(const pf::ui::MouseEvent& event, pf::Ref<VXDocumentTextRange>& location,
                                        bool& mouseWentUp, VXMultipartEditor& editor);
     VXCursorMap* cursorMapForPageView(VXPageView* pageView);
+    // The press on a line of a table's grid (the page hit it as a table);
+    // a double click opens the value box on it.
+    void handleTableEdgePress(const pf::ui::MouseEvent& event, const VXDocumentTextRange* location,
+                              VXMultipartEditor& editor);
+    void openTableEdgeValueBox(const pf::ui::MouseEvent& event, const VXDocumentTextRange* location);
 
     VXDocumentViewOwner* owner_ = nullptr;
     pf::ui::ScrollView* scrollView_ = nullptr;
@@ -264,4 +303,11 @@ private:
     // The pointer zones of the page under the mouse, made on first need.
     VXPageView* cursorMapPage_ = nullptr;
     std::unique_ptr<VXCursorMap> cursorMap_;
+    // Dragging (VXTextDocumentViewDragging.cpp).
+    pf::Ref<VXDocumentTextRange> dropSpot_;
+    bool draggingSelection_ = false;
+    std::unique_ptr<VXValuePopupBox> valueBox_;
+    VXExtraDrawingView* dropSpotView_ = nullptr; // the page view that draws the indicator
+    pf::Rect dropSpotIndicatorRect_{};
+    void setDropSpotLocation(pf::Ref<VXDocumentTextRange> location, pf::Point point);
 };

@@ -5,10 +5,13 @@
 
 #include "window/views/VXTextDocumentView.h"
 
+#include "window/controls/VXValuePopupBox.h"
 #include "window/views/VXContextMenuItems.h"
 #include "window/views/VXFieldViewInlineClicks.h"
 #include "window/views/VXMouseWaiting.h"
+#include "window/trackers/VXDocumentViewObjectHandles.h"
 #include "window/trackers/VXDocumentViewTableClicks.h"
+#include "window/trackers/VXDocumentViewTableEdges.h"
 
 #include "editing/multipart/controller/VXEditorController.h"
 #include "editing/multipart/editor/VXMultipartEditor.h"
@@ -85,6 +88,15 @@ void VXTextDocumentView::mouseDown(const pf::ui::MouseEvent& event)
 bool VXTextDocumentView::mouseDownOnce(const pf::ui::MouseEvent& event, VXMultipartEditor& editor, bool& mouseWentUp)
 {
     VXTarsinDocumentModel& model = *owner_->documentModel();
+    // The handles of the selected picture or text box come before what
+    // lies under them.
+    if (VXHandleGraphicObjectHandlePress(*this, event, editor, mouseWentUp))
+        return false;
+    if (!mouseWentUp) {
+        VXEditorController* controller = owner_->editorControllerForDocumentView(*this);
+        if (VXHandleTableObjectHandlePress(*this, event, editor, controller ? controller->renderingAccessor() : nullptr))
+            return false;
+    }
     pf::Ref<VXDocumentTextRange> p = documentLocationAtPointLimitingLocation(event.location, nullptr);
     if (!p)
         return false;
@@ -136,7 +148,9 @@ bool VXTextDocumentView::mouseDownOnce(const pf::ui::MouseEvent& event, VXMultip
         result = VXViewHandleGraphicInlineClick(*this, event, p, editor, model, mouseWentUp);
         break;
     case kILT_Table:
-        // Table edges belong to the table trackers.
+        // The page names a table's own location on the lines of its grid.
+        if (!mouseWentUp)
+            handleTableEdgePress(event, p.get(), editor);
         return false;
     case kILT_XRef:
     case kILT_Bookmark:
@@ -215,8 +229,8 @@ bool VXTextDocumentView::handleTextClickAtLocation(const VXDocumentTextRange* lo
         return false;
     if (event.clickCount == 1 && !mouseWentUp && responder->characterEdgeInsideSelection(q->characterEdge())
         && !VXWaitMouseMovedMouseWentUp(*this, event, &mouseWentUp)) {
-        // Held or moved inside the selection: that is a drag of the
-        // selected text, which the view does not start; the selection stays.
+        // Held or moved inside the selection: the selected text is dragged.
+        dragSelectedTextFromPress(event, q.get(), editor);
         return false;
     }
     // In a cell the table tracker follows the press: the cell's text while
@@ -237,6 +251,45 @@ bool VXTextDocumentView::handleTextClickAtLocation(const VXDocumentTextRange* lo
     }
     followTextDrag(event, limit.get(), editor);
     return false;
+}
+
+void VXTextDocumentView::handleTableEdgePress(const pf::ui::MouseEvent& event, const VXDocumentTextRange* location,
+                                              VXMultipartEditor& editor)
+{
+    if (event.clickCount == 2) {
+        openTableEdgeValueBox(event, location);
+        return;
+    }
+    VXEditorController* controller = owner_->editorControllerForDocumentView(*this);
+    VXHandleTableEdgeClick(*this, event, location, editor, *owner_->documentModel(),
+                           controller ? controller->renderingAccessor() : nullptr,
+                           uint32_t(documentViewEditorModifierFlags(event.modifiers)));
+}
+
+void VXTextDocumentView::openTableEdgeValueBox(const pf::ui::MouseEvent& event, const VXDocumentTextRange* location)
+{
+    VXEditorController* controller = owner_->editorControllerForDocumentView(*this);
+    VXTarsinDocumentModel* model = owner_->documentModel();
+    const VXTableEdgeValue line = VXTableEdgeValueAtViewPoint(*this, event.location, location, *model,
+                                                             controller ? controller->renderingAccessor() : nullptr);
+    if (!line.valid)
+        return;
+    if (valueBox_)
+        valueBox_->close();
+    valueBox_ = std::make_unique<VXValuePopupBox>(this);
+    valueBox_->setInputEnabled(true);
+    valueBox_->setValue(line.value);
+    valueBox_->setPopupPosition(event.location);
+    const uint32_t modifiers = uint32_t(documentViewEditorModifierFlags(event.modifiers));
+    valueBox_->setAction([model, line, modifiers](VXValuePopupBox& box) {
+        // A row keeps at least two points.
+        const double value = line.horizontal ? std::max(box.value(), 2.0) : box.value();
+        VXResizeTableDimension(*model, line.table.get(), value, line.horizontal, line.index,
+                               VXTableEdgeResizeMode(modifiers, line.horizontal), line.maxTableWidth);
+        box.close();
+    });
+    valueBox_->setEscape([](VXValuePopupBox& box) { box.close(); });
+    valueBox_->show();
 }
 
 void VXTextDocumentView::followTextDrag(const pf::ui::MouseEvent& event, const VXDocumentTextRange* limit,

@@ -1,5 +1,7 @@
 // The pages ask the pane's editor to draw around each box of text; only the
-// editor of the part being edited has a selection to draw.
+// editor of the part being edited has a selection to draw. A selected
+// picture, equation or text box draws its handles and offers their pointer
+// zones through its own editor.
 
 #include "editing/multipart/editor/VXMultipartEditor.h"
 
@@ -21,6 +23,12 @@ void VXMultipartEditor::drawForegroundForObjectContextRenderOptionsDocumentTextR
     if (currentEditor_)
         currentEditor_->drawForegroundForObjectContextRenderOptionsDocumentTextRange(object, context, renderOptions,
                                                                                     range);
+    if (currentInlineEditor_)
+        currentInlineEditor_->drawForegroundForObjectContextRenderOptionsDocumentTextRange(object, context,
+                                                                                          renderOptions, range);
+    if (floatingElementCurrent_ && floatingElementEditor_)
+        floatingElementEditor_->drawForegroundForObjectContextRenderOptionsDocumentTextRange(object, context,
+                                                                                            renderOptions, range);
 }
 
 void VXMultipartEditor::addViewFeatureZonesForObjectViewTranslation(pf::MutableArray* zones, pf::Object* object,
@@ -28,4 +36,8 @@ void VXMultipartEditor::addViewFeatureZonesForObjectViewTranslation(pf::MutableA
 {
     if (currentEditor_)
         currentEditor_->addViewFeatureZonesForObjectViewTranslation(zones, object, translation);
+    if (currentInlineEditor_)
+        currentInlineEditor_->addViewFeatureZonesForObjectViewTranslation(zones, object, translation);
+    if (floatingElementCurrent_ && floatingElementEditor_)
+        floatingElementEditor_->addViewFeatureZonesForObjectViewTranslation(zones, object, translation);
 }

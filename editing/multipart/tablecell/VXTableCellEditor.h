@@ -9,6 +9,7 @@
 
 #include "editing/multipart/adapters/VXNewTableCellEditorAdapter.h"
 #include "editing/multipart/tablecell/VXTableCellEditorOwner.h"
+#include "editing/text/attributes/VXEditUIProvider.h"
 #include "editing/text/typing/VXTextEditor.h"
 
 #include "editing/tables/grid/VXEditableTable.h"
@@ -17,9 +18,10 @@
 #include <vector>
 
 class VXCellBorder;
+class VXStyleSet;
 class VXTableStyle;
 
-class VXTableCellEditor : public VXTextEditor {
+class VXTableCellEditor : public VXTextEditor, public VXTableUIClient, public VXTableStyleUIClient {
 public:
     explicit VXTableCellEditor(VXTextEditorOwner* owner);
     static pf::Ref<VXTableCellEditor> initWithOwner(VXTextEditorOwner* owner);
@@ -75,6 +77,16 @@ public:
     bool hasTableStyleChanges();
     pf::Ref<pf::Dictionary> tableStyleOverrides();
     void applyTableStyle(VXTableStyle* style);
+    // Folds the table's overrides into its style (every table of the style
+    // changes with it), in one step with the table; whether it did. A locked
+    // style set only alerts.
+    bool saveTableStyleChanges();
+    // A style made from the table's with its overrides: a copy ("... copy")
+    // when the set shares the table's style, else the table's own style
+    // updated; shown to the user first when `openEditor`. It joins the set
+    // and the table in one step; none when the set is locked or the user
+    // cancels.
+    pf::Ref<VXTableStyle> createNewTableStyleOpenEditor(bool openEditor);
     // The table's style (empty while not working); `overridden` (when given)
     // receives the same when the table overrides its style.
     pf::Ref<pf::Array> selectedTableStyles(pf::Ref<pf::Array>* overridden);
@@ -83,9 +95,20 @@ public:
 
     // ---- the context menu in a cell ----
     // "Edit Table Attributes", the table commands, a separator.
-    void addTableContextActions(pf::MutableArray* items);
+    void addTableContextActions(pf::MutableArray* items) override;
     bool respondsToContextualAction(const QString& action) const override;
     bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
+
+    // ---- the table palettes ----
+    // They follow the editor: registered when it is focused, told to read
+    // it again after each change, resigned when it stops working; both wait
+    // while the triggers are held.
+    void triggerTablePaletteAdjustment();
+    void triggerTablePaletteRegistration();
+    void enableEditorTriggers() override;
+    void triggerStatusAdjust() override;
+    void setIsFocused(bool focused) override;
+    void stopWorking(bool leaving) override;
 
     // ---- paste ----
     bool pasteFromPasteboardSelect(VXPasteboard* pasteboard, bool select) override;
@@ -97,9 +120,14 @@ private:
     bool inspect(const VXNewTableCellEditorAdapter::TableBlock& block) const;
     bool modify(const VXNewTableCellEditorAdapter::TableBlock& block);
     void announceEdit();
+    // The style set, or none (after an alert) when it is locked.
+    VXStyleSet* unlockedStyleSet();
+    void postStylesModified();
 
     VXTextEditorOwner* textOwner_;                         // the multipart editor, not retained
     VXTableCellEditorOwner* cellEditorOwner_ = nullptr;   // the multipart editor, not retained
     VXNewTableCellEditorAdapter* cellAdapter_ = nullptr;  // held by the multipart editor
     bool allowAutotitles_ = false;
+    bool tablePaletteAdjustment_ = false;
+    bool tablePaletteRegistration_ = false;
 };

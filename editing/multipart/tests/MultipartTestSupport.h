@@ -51,6 +51,8 @@ public:
 
     VXXRefMap* xrefMapForMultipartEditor(VXMultipartEditor*) override;
     void beepForMultipartEditor(VXMultipartEditor*) override { ++beeps; }
+    VXEditUIProvider* editUIProviderForMultipartEditor(VXMultipartEditor*) override { return uiProvider; }
+    bool shouldFocusEditorAfterSwitchForMultipartEditor(VXMultipartEditor*) override { return focusAfterSwitch; }
     void runWarningAlertForMultipartEditor(const QString& message, const QString&, VXMultipartEditor*) override
     {
         events << QStringLiteral("alert: ") + message;
@@ -59,6 +61,8 @@ public:
     QStringList events;
     int beeps = 0;
     bool refuseValidation = false;
+    VXEditUIProvider* uiProvider = nullptr;   // the palettes, none by default
+    bool focusAfterSwitch = false;             // as a pane that has the keyboard
     // Run inside the validation and the editor-changed notice.
     std::function<void()> onValidate;
     std::function<void()> onChange;

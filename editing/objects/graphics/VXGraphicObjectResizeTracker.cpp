@@ -43,13 +43,20 @@ void VXGraphicObjectResizeTracker::addViewFeatureZonesForHandlesWithRect(pf::Mut
 void VXGraphicObjectResizeTracker::startTrackingWithViewPoint(pf::Point)
 {
     snapToSize_ = editor_->snapToSizeForRectPart(partHit_);
+    // The drag works on the object as it was laid out at the press: the
+    // pages are laid out again only after the release, so that during the
+    // drag the object's text frame may no longer be found.
+    startPlace_ = editor_->elementRootContainerTransformAndView();
+    startFrame_ = editor_->elementFrameInRootContainer();
+    startView_ = editor_->getObjectFrameAndView(nullptr);
+    started_ = true;
     editor_->beginDirectManipulationSession();
 }
 
 void VXGraphicObjectResizeTracker::trackToViewPoint(pf::Point point)
 {
-    const VXTransformAndView tv = editor_->elementRootContainerTransformAndView();
-    const pf::Rect frame = editor_->elementFrameInRootContainer();
+    const VXTransformAndView tv = started_ ? startPlace_ : editor_->elementRootContainerTransformAndView();
+    const pf::Rect frame = started_ ? startFrame_ : editor_->elementFrameInRootContainer();
     pf::Point p = pf::makePoint(point.x + delta_.x, point.y + delta_.y);
     if (VXEditorView* from = view(); from && tv.view)
         p = tv.view->convertPointFromView(p, from);
@@ -115,6 +122,8 @@ void VXGraphicObjectResizeTracker::stopTracking()
 
 VXEditorView* VXGraphicObjectResizeTracker::view() const
 {
+    if (started_)
+        return startView_;
     return editor_->getObjectFrameAndView(nullptr);
 }
 

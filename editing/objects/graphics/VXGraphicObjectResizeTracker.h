@@ -59,4 +59,9 @@ private:
     bool constrain_;
     bool snapToGuides_;
     pf::Size snapToSize_{};
+    // Where the object stood when the drag started.
+    bool started_ = false;
+    VXTransformAndView startPlace_{};
+    pf::Rect startFrame_{};
+    VXEditorView* startView_ = nullptr; // not retained
 };

@@ -293,6 +293,38 @@ public:
     virtual void selectedPageStylesChanged(VXPageStyleUIClient* client) = 0;
 };
 
+// The table palette and the table style palette follow the editor of the
+// table cell the caret is in: it registers as their front client when it is
+// focused, has them read it again after each change and resigns when it stops
+// working. What they read of a client is its table operations.
+class VXTableUIClient {
+public:
+    virtual ~VXTableUIClient() = default;
+};
+
+class VXTableStyleUIClient {
+public:
+    virtual ~VXTableStyleUIClient() = default;
+};
+
+class VXTableUI {
+public:
+    virtual ~VXTableUI() = default;
+    // None leaves the palette without a table client.
+    virtual void registerFrontTableUIClient(VXTableUIClient* client) = 0;
+    virtual void resignFrontTableUIClient(VXTableUIClient* client) = 0;
+    virtual void adjustForTableUIClient(VXTableUIClient* client) = 0;
+};
+
+class VXTableStyleUI {
+public:
+    virtual ~VXTableStyleUI() = default;
+    virtual void registerFrontTableStyleUIClient(VXTableStyleUIClient* client) = 0;
+    virtual void resignFrontTableStyleUIClient(VXTableStyleUIClient* client) = 0;
+    virtual void privateTableStylesChanged(VXTableStyleUIClient* client) = 0;
+    virtual void selectedTableStylesChanged(VXTableStyleUIClient* client) = 0;
+};
+
 // Given by the application delegate; any of them may be none.
 class VXEditUIProvider {
 public:
@@ -309,4 +341,6 @@ public:
     virtual VXSectionStyleUI* sectionStylesUI() { return nullptr; }
     virtual VXPageAttributesUI* pageAttributesUI() { return nullptr; }
     virtual VXPageStyleUI* pageStylesUI() { return nullptr; }
+    virtual VXTableUI* tableUI() { return nullptr; }
+    virtual VXTableStyleUI* tableStylesUI() { return nullptr; }
 };

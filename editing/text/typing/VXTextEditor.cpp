@@ -4,6 +4,7 @@
 #include "editing/text/typing/VXTextEditor.h"
 
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+#include "editing/text/attributes/VXEditUIProvider.h"
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 #include "foundation/logging/VXLog.h"
@@ -207,10 +208,15 @@ void VXTextEditor::triggerPaletteRegistration()
     if (triggerNestingLevel_ != 0)
         return;
     palettesRegistration_ = false;
-    if (working_)
-        forEachFacet(&VXAttributesEditor::registerWithManagers);
+    if (!working_)
+        return;
+    forEachFacet(&VXAttributesEditor::registerWithManagers);
     // The table palette's front client is the table-cell editor's to set;
-    // the registry comes with the palettes.
+    // any other editor taking the palettes leaves it without one.
+    if (disableTablePalette_ && owner_)
+        if (VXEditUIProvider* provider = owner_->editUIProviderForTextEditor(this))
+            if (VXTableUI* tables = provider->tableUI())
+                tables->registerFrontTableUIClient(nullptr);
 }
 
 void VXTextEditor::triggerStatusAdjust()

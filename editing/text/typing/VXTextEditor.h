@@ -105,20 +105,25 @@ public:
     bool allowParagraphs() const { return allowParagraphs_; }
     bool allowTableFormulas() const { return allowTableFormulas_; }
     void setAllowTableFormulas(bool allow) { allowTableFormulas_ = allow; }
+    // Every editor but a table cell's leaves the table palette without a
+    // client when its palettes are registered.
+    bool disablesTablePalette() const { return disableTablePalette_; }
+    void setDisablesTablePalette(bool disable) { disableTablePalette_ = disable; }
     bool allowSpellingMarks() const { return allowSpellingMarks_; }
     uint64_t checkpoint_autoText() const { return checkpointAutoText_; }
     void setCheckpoint_autoText(uint64_t offset) { checkpointAutoText_ = offset; }
 
     // ---- triggers ----
     void disableEditorTriggers();
-    void enableEditorTriggers();
+    // A subclass's own triggers run after these once the level is 0 again.
+    virtual void enableEditorTriggers();
     int64_t triggerNestingLevel() const { return triggerNestingLevel_; }
     void triggerPickupNullStyleFromCaret();
     void triggerStringModelChanged();
     void triggerScrollToSelection(int32_t behaviour);
     void triggerScrollToShowCharacterEdge(VXCharacterEdge edge);
     void triggerPaletteRegistration();
-    void triggerStatusAdjust();
+    virtual void triggerStatusAdjust();
     void triggerSpellingMarksUpdate();
 
     // ---- rendering and scrolling ----
@@ -153,6 +158,22 @@ public:
     void userDraggedToEdge(VXCharacterEdge edge);
     void userReleasedMouseButton();
 
+    // ---- drops and the context menu (VXTextEditorDropsAndMenu.cpp) ----
+    // A pasteboard let go at an edge: a citation dropped on a citation joins
+    // its group at `citationGroupIndex`; anything else is pasted at the edge
+    // and selected. Whether something went in.
+    bool userDroppedPasteboardCharacterEdgeCitationDropCitationGroupIndex(VXPasteboard* pasteboard,
+                                                                          VXCharacterEdge edge, bool citationDrop,
+                                                                          uint64_t citationGroupIndex);
+    // The editor's own menu items: spelling, the selected note, a story
+    // point, looking the selection up, then the table's.
+    void addItemsForContextualActions(pf::MutableArray* items);
+    // The items of the table around a cell; none here.
+    virtual void addTableContextActions(pf::MutableArray* items) { (void)items; }
+    // The actions of those items that the editor performs itself.
+    static bool isOwnMenuAction(const QString& action);
+    bool performOwnMenuAction(const QString& action);
+
     // ---- what an input method composes (VXTextEditorMarkedText.cpp) ----
     bool hasMarkedText() const { return markedText_->hasRange(); }
     // (NotFound, 0) without marked text.
@@ -182,8 +203,8 @@ public:
 
     // ---- focus and working ----
     void startWorking();
-    void stopWorking(bool leaving);
-    void setIsFocused(bool focused);
+    virtual void stopWorking(bool leaving);
+    virtual void setIsFocused(bool focused);
     bool isWorking() const { return working_; }
     bool isFocused() const { return focused_; }
     void resignClients();

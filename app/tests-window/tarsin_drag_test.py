@@ -1,0 +1,263 @@
+#!/usr/bin/python3
+"""Dragging on tarsin's pages under a real X server, as a person does.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin,
+tarsin-page-pictures, the source folder, tarsin-preview and
+tarsin-text-field. xdotool presses, moves and releases the mouse through the
+X server: a table's column line and the corner handle of a picture are
+dragged, and selected text is dragged into another program's text field. What the drags did is read from the package tarsin saves (the window
+shows the pages at 100 %, a point a pixel, so a drag of 40 pixels is one of
+40 points).
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zipfile
+
+from PIL import Image, ImageChops
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+from tarsin_mouse_test import words_on_page  # noqa: E402
+from tarsin_window_test import Tarsin, find_pages, screenshot, xdotool  # noqa: E402
+
+PREVIEW = TEXT_FIELD = None
+
+
+def saved_values(package, element):
+    """The numbers of the main XML's elements of that name, in order."""
+    return [float(v) for v in re.findall(r"<%s value='([-\d.]+)'/>" % element, package["main.xml"].decode())]
+
+
+class DragTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.mkdtemp()
+        cls.sample = os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin")
+        pdf = os.path.join(cls.dir, "sample.pdf")
+        subprocess.run([PREVIEW, cls.sample, pdf], check=True, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        cls.words = words_on_page(pdf, 2)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.dir)
+
+    def setUp(self):
+        self.home = tempfile.mkdtemp(dir=self.dir)
+        self.document = os.path.join(self.home, "Dragged.tarsin")
+        shutil.copy(self.sample, self.document)
+        self.run_ = Tarsin(self.document, self.home)
+        self.field = None
+        self.show_page_two()
+
+    def tearDown(self):
+        if self.field:
+            self.field.kill()
+            self.field.wait()
+        self.run_.close()
+
+    # ---- where things are ----
+
+    def show_page_two(self):
+        """Page Down from the top brings page 2 (the English text, the table,
+        the picture) to the pane's top."""
+        self.run_.key("ctrl+Home")
+        shot = self.run_.key("Next")
+        pages = find_pages(shot, self.run_)
+        self.assertTrue(pages, "no page on the screen")
+        self.page = pages[0]
+
+    def word(self, text, nth=0):
+        matches = [w for w in self.words if w[0] == text]
+        self.assertGreater(len(matches), nth, f"no word {text!r} on the page")
+        return matches[nth]
+
+    def on_page(self, x, y):
+        return int(round(self.page[0] + x)), int(round(self.page[1] + y))
+
+    def at_word(self, text, fraction=0.5, nth=0):
+        _, x0, y0, x1, y1 = self.word(text, nth)
+        return self.on_page(x0 + (x1 - x0) * fraction, (y0 + y1) / 2)
+
+    # ---- what a person does ----
+
+    def press_drag_release(self, start, end, steps=8, hold=0.3, while_held=None):
+        """Presses at start (after the pointer is there), moves to end in
+        steps and releases after holding still there."""
+        xdotool("mousemove", str(start[0]), str(start[1]))
+        time.sleep(0.2)
+        xdotool("mousedown", "1")
+        for k in range(1, steps + 1):
+            xdotool("mousemove", str(start[0] + (end[0] - start[0]) * k // steps),
+                    str(start[1] + (end[1] - start[1]) * k // steps))
+            time.sleep(0.05)
+        time.sleep(hold)
+        # A last small move: the drop target has answered for the place
+        # the pointer rests at before the button goes up.
+        xdotool("mousemove_relative", "--", "1", "0")
+        time.sleep(0.2)
+        xdotool("mousemove_relative", "--", "-1", "0")
+        time.sleep(hold)
+        if while_held:
+            while_held()
+        xdotool("mouseup", "1")
+        return self.run_.wait_until_still()
+
+    def click(self, point, repeat=1):
+        xdotool("mousemove", str(point[0]), str(point[1]))
+        time.sleep(0.2)
+        xdotool("click", "--repeat", str(repeat), "--delay", "80", "1")
+        shot = self.run_.wait_until_still()
+        # Past the double-click interval: the next press is a single one.
+        time.sleep(0.6)
+        return shot
+
+    def edit_menu(self, mnemonic):
+        """An item of the Edit menu, chosen by its underlined letter."""
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "alt+e")
+        time.sleep(0.5)
+        xdotool("key", mnemonic)
+        time.sleep(0.5)
+        self.run_.wait_until_still()
+
+    def undo(self):
+        self.edit_menu("u")
+
+    def original(self):
+        with zipfile.ZipFile(self.sample) as package:
+            return {name: package.read(name) for name in package.namelist()}
+
+    def save(self):
+        """File > Save (its key), then the package's entries once written."""
+        before = os.stat(self.document).st_mtime_ns
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "ctrl+s")
+        deadline = time.time() + 20
+        while time.time() < deadline and os.stat(self.document).st_mtime_ns == before:
+            time.sleep(0.2)
+        self.assertNotEqual(os.stat(self.document).st_mtime_ns, before, "Save wrote nothing")
+        deadline = time.time() + 10
+        while True:
+            try:
+                with zipfile.ZipFile(self.document) as package:
+                    return {name: package.read(name) for name in package.namelist()}
+            except (zipfile.BadZipFile, OSError):
+                if time.time() > deadline:
+                    raise
+                time.sleep(0.2)
+
+    # ---- the tests ----
+
+    def test_a_column_line_dragged_by_40_pixels_widens_its_column_by_40_points_and_undo_gives_it_back(self):
+        self.assertEqual(saved_values(self.original(), "column-width"), [120, 120])
+        # The line between the table's columns: where "Hello" begins less
+        # the cells' inset, which "English" shows against the text's edge.
+        _, hello, *_ = self.word("Hello")
+        _, english, y0, _, y1 = self.word("English", nth=1)
+        _, margin, *_ = self.word("This")
+        line = self.on_page(hello - (english - margin), (y0 + y1) / 2)
+        # Undo takes the drag back (a save clears the undo history, so the
+        # package is saved after it); dragged again, the line moved between
+        # its columns: the first is 40 wider, the second 40 narrower.
+        self.press_drag_release(line, (line[0] + 40, line[1]))
+        self.undo()
+        self.assertEqual(saved_values(self.save(), "column-width"), [120, 120])
+        self.show_page_two()
+        previews = []
+        self.press_drag_release(line, (line[0] + 40, line[1]), while_held=lambda: previews.append(screenshot()))
+        self.assertEqual(saved_values(self.save(), "column-width"), [160, 80])
+        # While the button was down the page showed the line at its new place
+        # in the preview's grey blue (99, 134, 139 at half opacity).
+        row = [previews[0].getpixel((x, line[1])) for x in range(line[0] + 35, line[0] + 46)]
+        self.assertTrue(any(b > r + 10 and g > r + 10 and r < 230 for r, g, b in row), row)
+
+    def picture_frame(self, shot):
+        """The picture's frame on the screen: its coloured bars stand 10
+        points inside its 120 by 60 frame."""
+        _, margin, _, _, heading_bottom = self.word("picture")
+        _, margin, *_ = self.word("This")
+        band = self.on_page(margin + 2, heading_bottom + 2) + self.on_page(margin + 200, heading_bottom + 100)
+        region = shot.crop(band)
+        bars = ImageChops.difference(region, Image.new("RGB", region.size, (255, 255, 255))).getbbox()
+        self.assertIsNotNone(bars, "no picture under its heading")
+        # (The bars' edges may fall between pixels.)
+        self.assertLessEqual(abs(bars[2] - bars[0] - 100) + abs(bars[3] - bars[1] - 40), 2, "the picture's bars")
+        return band[0] + bars[0] - 10, band[1] + bars[1] - 10, band[0] + bars[2] + 10, band[1] + bars[3] + 10
+
+    def drag_picture_corner(self):
+        """Selects the picture and drags its bottom right corner 30 pixels
+        right and 15 down."""
+        left, top, right, bottom = self.picture_frame(self.run_.wait_until_still())
+        self.click(((left + right) // 2, (top + bottom) // 2))
+        self.press_drag_release((right, bottom), (right + 30, bottom + 15))
+
+    def test_a_corner_handle_dragged_resizes_the_picture_in_proportion(self):
+        self.drag_picture_corner()
+        self.undo()
+        package = self.save()
+        self.assertEqual(saved_values(package, "frame-width"), [120])
+        self.assertEqual(saved_values(package, "frame-height"), [60])
+        # A click in the text first: the selected picture draws its handles.
+        self.click(self.at_word("written"))
+        self.show_page_two()
+        self.drag_picture_corner()
+        # 30 by 15 larger, in proportion (the press lands within a pixel of
+        # the corner, whose place on the page may fall between pixels).
+        package = self.save()
+        (width,), (height,) = saved_values(package, "frame-width"), saved_values(package, "frame-height")
+        self.assertAlmostEqual(width, 150, delta=1)
+        self.assertAlmostEqual(height, 75, delta=1)
+        self.assertAlmostEqual(width / height, 2, delta=0.03)
+
+    def open_text_field(self, text):
+        """Another program's text field, below the page's text, its text
+        selected; its contents are read from the file it writes."""
+        self.field_file = os.path.join(self.home, "field.txt")
+        self.field = subprocess.Popen([TEXT_FIELD, self.field_file, text])
+        deadline = time.time() + 30
+        found = []
+        while time.time() < deadline and not found:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.field.pid)],
+                                   capture_output=True, text=True).stdout.split()
+            time.sleep(0.1)
+        self.assertTrue(found, "the text field showed no window")
+        x, y = self.on_page(100, 500)
+        xdotool("windowmove", "--sync", found[-1], str(x), str(y))
+        geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", found[-1]).split())
+        self.run_.wait_until_still()
+        return int(geometry["X"]), int(geometry["Y"]), int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+
+    def field_text(self, expected, timeout=10):
+        deadline = time.time() + timeout
+        text = None
+        while time.time() < deadline:
+            if os.path.exists(self.field_file):
+                with open(self.field_file, encoding="utf-8") as f:
+                    text = f.read()
+                if text == expected:
+                    break
+            time.sleep(0.1)
+        return text
+
+    def test_text_dragged_out_lands_in_another_programs_field(self):
+        fx, fy, fw, fh = self.open_text_field("outside words")
+        # The selected word dropped at the end of the field's text; the page
+        # keeps it (a drag to another program copies).
+        self.click(self.at_word("sentence"), repeat=2)
+        self.press_drag_release(self.at_word("sentence"), (fx + fw - 10, fy + fh // 2), steps=12, hold=0.5)
+        self.assertEqual(self.field_text("outside wordssentence"), "outside wordssentence")
+        self.edit_menu("a")
+        self.edit_menu("c")
+        copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True,
+                                timeout=10).stdout
+        self.assertIn("This sentence was added", " ".join(copied.split()))
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE, PREVIEW, TEXT_FIELD = sys.argv[1:6]
+    unittest.main(argv=sys.argv[:1] + sys.argv[6:], verbosity=2)
