@@ -9,7 +9,12 @@
 
 #include "editing/multipart/testing/MultipartEditScript.h"
 
+#include "document/model/VXHeadlessDocumentModelOwner.h"
+#include "document/package/VXDocumentPackage.h"
+#include "editing/text/testing/PackageOpening.h"
 #include "foundation/undo/VXUndoManager.h"
+#include "model/attributes/language/VXTextLanguageManager.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/locations/VXTextLocation.h"
 #include "model/text/parts/VXDocumentPart.h"
@@ -21,6 +26,7 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QWidget>
 
 namespace {
@@ -455,6 +461,95 @@ TEST(FieldViewKeys, InsertionShortcutsAndKeyBindings)
     EXPECT_EQ(VXKeyBindingSelectorForKeyEvent(keyWith(QStringLiteral("Z"), pf::ui::ModifierControl | pf::ui::ModifierShift)),
               QStringLiteral("redo:"));
     EXPECT_EQ(VXKeyBindingSelectorForKeyEvent(keyWith(QStringLiteral("q"))), QString());
+}
+
+// The input languages of a test: English, Hebrew and Arabic are the
+// favourites, over settings of the test's own.
+struct KeyboardInputLanguages {
+    QTemporaryDir dir;
+    pf::Ref<pf::UserDefaults> defaults = pf::UserDefaults::withPath(dir.filePath(QStringLiteral("settings.ini")));
+
+    KeyboardInputLanguages()
+    {
+        auto codes = pf::MutableArray::create();
+        for (const char* code : {"en", "he", "ar"})
+            codes->addObject(pf::str(code));
+        defaults->setObjectForKey(codes, QStringLiteral("favorite-languages"));
+        VXTextLanguageManager::setSharedManager(pf::make<VXTextLanguageManager>(defaults.get(), QStringList()));
+    }
+    ~KeyboardInputLanguages() { VXTextLanguageManager::setSharedManager(nullptr); }
+};
+
+// The identifiers of the languages of the text's characters in the range,
+// one a character.
+QStringList keyboardLanguagesOf(const pf::AttributedString* text, uint64_t from, uint64_t to)
+{
+    QStringList identifiers;
+    for (uint64_t i = from; i < to; ++i)
+        identifiers << resolveTextLanguage(text->attributesAtIndex(i, nullptr))->identifier();
+    return identifiers;
+}
+
+TEST(KeyboardInputLanguage, ControlLTogglesAndControlShiftLCyclesWhatTypingGives)
+{
+    KeyboardInputLanguages languages;
+    KeyboardPane pane;
+    pane.text()->setSelectedRange(pf::makeRange(4, 0));
+    // The first toggle, with no language before, goes two favourites on.
+    pane.press(Qt::Key_L, Qt::ControlModifier, QStringLiteral("\x0c"));
+    pane.type(QStringLiteral("xy"));
+    pane.press(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x0c"));
+    pane.type(QStringLiteral("z"));
+    // With Alt as well the key is not the language switch.
+    pane.press(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("\x0c"));
+    pane.type(QStringLiteral("w"));
+    pane.press(Qt::Key_L, Qt::ControlModifier, QStringLiteral("\x0c"));
+    pane.type(QStringLiteral("v"));
+    EXPECT_TRUE(pane.mainText().startsWith(QLatin1String("the xyzwvmanuscript")));
+    EXPECT_EQ(keyboardLanguagesOf(pane.document.model()->mainTextString(), 4, 9),
+              (QStringList{"he", "he", "ar", "ar", "he"}));
+    EXPECT_EQ(pane.text()->selectedRange(), pf::makeRange(9, 0));
+}
+
+TEST(KeyboardInputLanguage, CompositionAndCommitTakeTheInputLanguage)
+{
+    KeyboardInputLanguages languages;
+    KeyboardPane pane;
+    pane.text()->setSelectedRange(pf::makeRange(4, 0));
+    pane.press(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x0c"));
+    pane.press(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x0c"));
+    sendPreedit(pane, QString::fromUtf8("ש"));
+    EXPECT_EQ(keyboardLanguagesOf(pane.document.model()->mainTextString(), 4, 5), QStringList{"he"});
+    sendPreedit(pane, QString(), QString::fromUtf8("שלום"));
+    EXPECT_TRUE(pane.mainText().startsWith(QString::fromUtf8("the שלוםmanuscript")));
+    EXPECT_EQ(keyboardLanguagesOf(pane.document.model()->mainTextString(), 4, 8),
+              (QStringList{"he", "he", "he", "he"}));
+}
+
+TEST(KeyboardInputLanguage, TheSavedPackageHoldsTheTypedLanguage)
+{
+    KeyboardInputLanguages languages;
+    KeyboardPane pane;
+    pane.text()->setSelectedRange(pf::makeRange(4, 0));
+    pane.press(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x0c"));
+    pane.type(QStringLiteral("en "));
+    pane.press(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x0c"));
+    pane.type(QString::fromUtf8("עב "));
+    const QString saved = pane.mainText();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("languages.tarsin"));
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(VXWriteDocumentPackageToPath(pane.document.model()->documentDictionaryClearTemplateInfo(nullptr, false).get(),
+                                             path, false, &error));
+    VXHeadlessDocumentModelOwner owner(QStringLiteral("Reader"));
+    pf::Ref<VXTarsinDocumentModel> reopened = editingtest::openPackageAndFlow(path, &owner);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->mainTextString()->string(), saved);
+    EXPECT_EQ(keyboardLanguagesOf(reopened->mainTextString(), 4, 10),
+              (QStringList{"en", "en", "en", "he", "he", "he"}));
+    VXTextLanguage* hebrew = resolveTextLanguage(reopened->mainTextString()->attributesAtIndex(7, nullptr));
+    EXPECT_EQ(hebrew->openTypeLanguage(), resolveTextLanguage(pane.document.model()->mainTextString()->attributesAtIndex(7, nullptr))->openTypeLanguage());
 }
 
 } // namespace

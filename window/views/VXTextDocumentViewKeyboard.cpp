@@ -9,6 +9,7 @@
 #include "editing/multipart/editor/VXMultipartEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "model/attributes/language/VXTextLanguageManager.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "pf/ui/Application.h"
 
@@ -90,6 +91,22 @@ pf::Range keyboardReplacementInText(pf::Range range, uint64_t textLength)
     return range;
 }
 
+// The language typed text takes: the one the user chose, followed to the
+// keyboard's input source when they asked for that.
+VXTextLanguage* keyboardInputLanguage()
+{
+    return VXTextLanguageManager::sharedManager()->currentInputLanguage(true);
+}
+
+// Control+L (with Shift, Control+Shift+L) on whichever key the layout
+// labels L; with Alt as well the key goes on to the editor.
+bool keyboardIsInputLanguageKey(const pf::ui::KeyEvent& event)
+{
+    return (event.modifiers & pf::ui::ModifierCommand) && !(event.modifiers & pf::ui::ModifierOption) &&
+           event.charactersIgnoringModifiers.size() == 1 &&
+           event.charactersIgnoringModifiers.at(0).toLower() == QLatin1Char('l');
+}
+
 constexpr char16_t kKeyboardDirectionBreakingSpace = 0xF500;
 constexpr char16_t kKeyboardLineBreak = 0x2028;
 constexpr char16_t kKeyboardSoftHyphen = 0x00AD;
@@ -107,6 +124,16 @@ void VXTextDocumentView::keyDown(const pf::ui::KeyEvent& incoming)
     VXMultipartEditor* editor = keyboardEditor();
     VXTextEditor* text = editor ? editor->currentEditor() : nullptr;
     pf::ui::KeyEvent event = incoming;
+    if (keyboardIsInputLanguageKey(event)) {
+        // What was typed before keeps the language it was typed in.
+        flushKeyBuffer();
+        VXTextLanguageManager* languages = VXTextLanguageManager::sharedManager();
+        if (event.modifiers & pf::ui::ModifierShift)
+            languages->cycleInputLanguage();
+        else
+            languages->toggleInputLanguage();
+        return;
+    }
     // Movement and function keys never wait behind buffered text.
     if (event.key != pf::ui::Key::Other && event.key != pf::ui::Key::Backspace && event.key != pf::ui::Key::Delete)
         flushKeyBuffer();
@@ -209,7 +236,7 @@ void VXTextDocumentView::insertTextReplacementRange(const QString& text, pf::Ran
         return;
     flushKeyBuffer();
     current->unmarkText();
-    current->typeStringInRangeTextLanguage(text, replacement, nullptr);
+    current->typeStringInRangeTextLanguage(text, replacement, keyboardInputLanguage());
 }
 
 void VXTextDocumentView::doCommandBySelector(const QString& incoming)
@@ -363,7 +390,7 @@ void VXTextDocumentView::flushKeyBuffer()
         wrapTypingChangeWithType(0, [&] {
             if (model)
                 model->disableTriggers();
-            current->typeStringAtSelectionTextLanguage(text, nullptr);
+            current->typeStringAtSelectionTextLanguage(text, keyboardInputLanguage());
             if (model)
                 model->enableTriggers();
         });
@@ -437,7 +464,7 @@ void VXTextDocumentView::setMarkedTextSelectedRangeReplacementRange(const QStrin
     wrapTypingChangeWithType(3, [&] {
         current->setMarkedTextSelectedRangeReplacementRangeTextLanguage(
             text, keyboardClampedRange(selected, uint64_t(text.size())),
-            keyboardReplacementInText(replacement, current->textLength()), nullptr);
+            keyboardReplacementInText(replacement, current->textLength()), keyboardInputLanguage());
     });
     --inhibitMarkedTextValidation_;
 }

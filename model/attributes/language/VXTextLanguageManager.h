@@ -1,0 +1,98 @@
+#pragma once
+// The language that typing gives new text, and the user's ways of changing
+// it: Control+L toggles between the last two input languages, Control+Shift+L
+// steps through the favourite languages. When keyboard synchronisation is on,
+// each keyboard input source remembers the language last used with it.
+//
+// This is the least registry: the favourites come from the setting
+// "favorite-languages" (language codes), else from the system's locale and
+// the installed spelling dictionaries; the languages are made from their
+// codes. A fuller registry (built-in and custom language lists) derives from
+// this class and is installed with setSharedManager at start-up.
+
+#include "model/attributes/language/VXTextLanguage.h"
+
+#include "pf/Object.h"
+#include "pf/UserDefaults.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+// Posted by the manager when the current input language changes.
+inline const QString VXTextLanguageManagerCurrentInputLanguageChangedNotification =
+    QStringLiteral("VXTextLanguageManagerCurrentInputLanguageChanged");
+
+class VXTextLanguageManager : public pf::Object {
+public:
+    // The identifier of the active keyboard input source, or a null string
+    // when the platform does not tell its sources apart.
+    using InputSourceQuery = std::function<QString()>;
+
+    // Over the given settings (the standard ones when none); the spelling
+    // dictionaries are those the default favourites draw on.
+    explicit VXTextLanguageManager(pf::UserDefaults* defaults = nullptr,
+                                   std::optional<QStringList> spellingDictionaries = std::nullopt);
+
+    // The installed manager, else one over the standard settings made on
+    // first use.
+    static VXTextLanguageManager* sharedManager();
+    // Installs the application's manager (none brings back the least one).
+    static void setSharedManager(pf::Ref<VXTextLanguageManager> manager);
+    // Where synchronised reads learn the active input source.
+    static void setInputSourceQuery(InputSourceQuery query);
+
+    // The language of a language code ("he", "en-GB"), made once and kept.
+    // None for an empty code; the none language for "none".
+    virtual VXTextLanguage* languageWithID(const QString& identifier);
+    // The setting "default-language", else the none language.
+    virtual VXTextLanguage* defaultLanguage();
+    // The default language unless it is none, then the chosen favourites,
+    // each once.
+    virtual std::vector<VXTextLanguage*> favoriteLanguages();
+    // The favourite after the given one, wrapping; the first favourite for a
+    // language that is none; none without favourites.
+    VXTextLanguage* nextFavoriteLanguageForLanguage(VXTextLanguage* language);
+
+    // With synchronise and synchronisation on, first follows a change of the
+    // keyboard input source to the language last used with it. None until
+    // a language is chosen: typing then keeps the surrounding language.
+    VXTextLanguage* currentInputLanguage(bool synchronise);
+    void setCurrentInputLanguage(VXTextLanguage* language);
+    void cycleInputLanguage();
+    // Back to the language before the current one; before there is one, two
+    // favourites on.
+    void toggleInputLanguage();
+
+    // The setting "keyboard-synchronization-enabled" (off when missing).
+    bool languageKeyboardSynchronisationEnabled() const;
+    void setLanguageKeyboardSynchronisationEnabled(bool enabled);
+
+    const char* className() const override { return "VXTextLanguageManager"; }
+
+protected:
+    pf::UserDefaults* defaults() const;
+    // The codes of the favourites the user did not spell out.
+    QStringList defaultFavoriteCodes() const;
+
+private:
+    void setCurrentInputLanguageValue(VXTextLanguage* language);
+    QString currentInputSource() const;
+
+    pf::Ref<pf::UserDefaults> ownDefaults_;
+    pf::UserDefaults* defaults_ = nullptr;
+    std::optional<QStringList> spellingDictionaries_;
+    std::vector<pf::Ref<VXTextLanguage>> languages_;
+    pf::Ref<VXTextLanguage> current_;
+    // (previous, current); the previous is none until a second language.
+    pf::Ref<VXTextLanguage> togglePrevious_;
+    pf::Ref<VXTextLanguage> toggleCurrent_;
+    bool toggleStoreMade_ = false;
+    bool needToStoreInputSourceAssociation_ = false;
+    QString lastKnownInputSource_;
+    std::map<QString, pf::Ref<VXTextLanguage>> lastLanguageForInputSource_;
+};
