@@ -185,9 +185,14 @@ bool VXEditableTable::hasCellsWithOuterPadding() const
 bool VXEditableTable::bandHasCellsOfGroup(const PackedBand& band, const VXNewTableRowGroup* group) const
 {
     const pf::Array* cells = group->cells();
-    if (!cells || cells->count() != band.cells.size() ||
-        group->rowHeights()->count() != uint64_t(band.end - band.start))
+    const pf::Array* heights = group->rowHeights();
+    if (!cells || cells->count() != band.cells.size() || heights->count() != uint64_t(band.end - band.start))
         return false;
+    // The heights first: reading them costs less than a cell's text.
+    const std::vector<double>& rows = grid_->rows();
+    for (uint64_t i = 0; i < heights->count(); ++i)
+        if (VXTableNumberValue(heights->objectAtIndex(i)) != rows[size_t(band.start) + i])
+            return false;
     for (size_t i = 0; i < band.cells.size(); ++i) {
         const VXNewTableCell* now = band.cells[i];
         const VXNewTableCell* before = VXTableCellOf(cells->objectAtIndex(i));
@@ -197,25 +202,30 @@ bool VXEditableTable::bandHasCellsOfGroup(const PackedBand& band, const VXNewTab
             !before->contents()->isEqualToAttributedString(now->contents()))
             return false;
     }
-    const std::vector<double> heights = VXTableNumbersOfArray(group->rowHeights());
-    return std::equal(heights.begin(), heights.end(), grid_->rows().begin() + band.start);
+    return true;
 }
 
+// Every cell's positions form its rectangle, so a walk row by row meets
+// each cell first at its rectangle's origin: that is where it is counted.
 std::vector<VXEditableTable::PackedBand> VXEditableTable::packedBands() const
 {
     std::vector<PackedBand> bands;
     const VXGridSize size = gridSize();
-    std::unordered_set<const VXNewTableCell*> seen;
     for (int64_t start = 0; start < size.height;) {
         PackedBand band{start, start + 1, {}};
-        seen.clear();
         for (int64_t row = start; row < band.end; ++row)
-            for (int64_t column = 0; column < size.width; ++column) {
+            for (int64_t column = 0; column < size.width;) {
                 VXNewTableCell* cell = cellOrNull({column, row});
-                if (!cell || !seen.insert(cell).second)
+                if (!cell) {
+                    ++column;
                     continue;
-                band.cells.push_back(cell);
-                band.end = std::max(band.end, VXGridRectMaxY(cell->gridRect()));
+                }
+                const VXGridRect rect = cell->gridRect();
+                if (rect.origin.x == column && rect.origin.y == row) {
+                    band.cells.push_back(cell);
+                    band.end = std::max(band.end, VXGridRectMaxY(rect));
+                }
+                column = std::max(column + 1, VXGridRectMaxX(rect));
             }
         start = band.end;
         bands.push_back(std::move(band));
@@ -458,14 +468,19 @@ VXGridRect VXEditableTable::cellGridForTableCellLocation(VXTableCellLocation loc
 
 // ---- canonical order ----
 
-void VXEditableTable::cellIndexBottleneck(const std::function<bool(VXNewTableCell*, uint64_t)>& block) const
+namespace {
+
+// The canonical walk itself, inlined into each caller: finding one cell by
+// its index or the index of one cell walks up to the whole table, and a
+// call through a std::function for each cell was most of that.
+template <class Block>
+void walkEditableTableCellsInCanonicalOrder(const VXGridSize size, const VXCellGrid* grid, const Block& block)
 {
-    const VXGridSize size = gridSize();
     uint64_t index = 0;
     for (int64_t row = 0; row < size.height;) {
         int64_t step = size.height - row;
         for (int64_t column = 0; column < size.width;) {
-            VXNewTableCell* cell = cellOrNull({column, row});
+            VXNewTableCell* cell = grid->valueAtGridPoint({column, row});
             if (!cell) {
                 ++column;
                 step = 1;
@@ -481,12 +496,19 @@ void VXEditableTable::cellIndexBottleneck(const std::function<bool(VXNewTableCel
     }
 }
 
+} // namespace
+
+void VXEditableTable::cellIndexBottleneck(const std::function<bool(VXNewTableCell*, uint64_t)>& block) const
+{
+    walkEditableTableCellsInCanonicalOrder(gridSize(), cellGrid_.get(), block);
+}
+
 std::optional<uint64_t> VXEditableTable::indexOfCell(const VXNewTableCell* cell) const
 {
     std::optional<uint64_t> found;
     if (!cell)
         return found;
-    cellIndexBottleneck([&](VXNewTableCell* candidate, uint64_t index) {
+    walkEditableTableCellsInCanonicalOrder(gridSize(), cellGrid_.get(), [&](VXNewTableCell* candidate, uint64_t index) {
         if (candidate != cell)
             return true;
         found = index;
@@ -498,7 +520,7 @@ std::optional<uint64_t> VXEditableTable::indexOfCell(const VXNewTableCell* cell)
 VXNewTableCell* VXEditableTable::cellAtIndex(uint64_t index) const
 {
     VXNewTableCell* found = nullptr;
-    cellIndexBottleneck([&](VXNewTableCell* cell, uint64_t i) {
+    walkEditableTableCellsInCanonicalOrder(gridSize(), cellGrid_.get(), [&](VXNewTableCell* cell, uint64_t i) {
         if (i != index)
             return true;
         found = cell;

@@ -112,13 +112,6 @@ void VXCellGrid::setValueForGridRect(VXNewTableCell* cell, VXGridRect rect)
         std::fill_n(grid_[size_t(y)].begin() + rect.origin.x, rect.size.width, cell);
 }
 
-VXNewTableCell* VXCellGrid::valueAtGridPoint(VXGridPoint point) const
-{
-    if (point.x < 0 || point.y < 0 || point.x >= size_.width || point.y >= size_.height)
-        return nullptr;
-    return grid_[size_t(point.y)][size_t(point.x)];
-}
-
 bool VXCellGrid::holds(int64_t x, int64_t y, const VXNewTableCell* cell) const
 {
     return x >= 0 && y >= 0 && x < size_.width && y < size_.height && grid_[size_t(y)][size_t(x)] == cell;

@@ -51,7 +51,12 @@ public:
     // stores nothing.
     void setValueForGridRect(VXNewTableCell* cell, VXGridRect rect);
     // None outside the grid.
-    VXNewTableCell* valueAtGridPoint(VXGridPoint point) const;
+    VXNewTableCell* valueAtGridPoint(VXGridPoint point) const
+    {
+        if (point.x < 0 || point.y < 0 || point.x >= size_.width || point.y >= size_.height)
+            return nullptr;
+        return grid_[size_t(point.y)][size_t(point.x)];
+    }
     // The extent, as the matrix shows it, of what stands at the point
     // (an empty run counts as one reference too).
     VXGridRect effectiveGridRectForGridPoint(VXGridPoint point) const;
