@@ -503,30 +503,38 @@ void VXEditableTable::cellIndexBottleneck(const std::function<bool(VXNewTableCel
     walkEditableTableCellsInCanonicalOrder(gridSize(), cellGrid_.get(), block);
 }
 
+const std::vector<VXNewTableCell*>& VXEditableTable::canonicalCells() const
+{
+    const VXGridSize size = gridSize();
+    if (canonicalCellsGrid_ == cellGrid_.get() && canonicalCellsVersion_ == cellGrid_->version() &&
+        canonicalCellsSize_.width == size.width && canonicalCellsSize_.height == size.height)
+        return canonicalCells_;
+    canonicalCells_.clear();
+    walkEditableTableCellsInCanonicalOrder(size, cellGrid_.get(), [&](VXNewTableCell* cell, uint64_t) {
+        canonicalCells_.push_back(cell);
+        return true;
+    });
+    canonicalCellsGrid_ = cellGrid_.get();
+    canonicalCellsVersion_ = cellGrid_->version();
+    canonicalCellsSize_ = size;
+    return canonicalCells_;
+}
+
 std::optional<uint64_t> VXEditableTable::indexOfCell(const VXNewTableCell* cell) const
 {
-    std::optional<uint64_t> found;
     if (!cell)
-        return found;
-    walkEditableTableCellsInCanonicalOrder(gridSize(), cellGrid_.get(), [&](VXNewTableCell* candidate, uint64_t index) {
-        if (candidate != cell)
-            return true;
-        found = index;
-        return false;
-    });
-    return found;
+        return std::nullopt;
+    const std::vector<VXNewTableCell*>& cells = canonicalCells();
+    const auto found = std::find(cells.begin(), cells.end(), cell);
+    if (found == cells.end())
+        return std::nullopt;
+    return uint64_t(found - cells.begin());
 }
 
 VXNewTableCell* VXEditableTable::cellAtIndex(uint64_t index) const
 {
-    VXNewTableCell* found = nullptr;
-    walkEditableTableCellsInCanonicalOrder(gridSize(), cellGrid_.get(), [&](VXNewTableCell* cell, uint64_t i) {
-        if (i != index)
-            return true;
-        found = cell;
-        return false;
-    });
-    return found;
+    const std::vector<VXNewTableCell*>& cells = canonicalCells();
+    return index < cells.size() ? cells[size_t(index)] : nullptr;
 }
 
 std::optional<uint64_t> VXEditableTable::indexOfCellSpec(const VXCellSpec* spec) const
