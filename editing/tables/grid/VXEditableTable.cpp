@@ -125,9 +125,14 @@ VXTableRowGroupArray VXEditableTable::rowGroupsKeeping(const VXTableRowGroupArra
         else
             groups.push_back(groupOfBand(bands[i], shared, metrics));
     }
-    // The hints of the cells taken over are already none (a table without
-    // outer paddings): this sets those of the new copies.
-    VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(groups);
+    // Hints are worked out over the whole table. Bands match only in a
+    // table without outer paddings, whose hints are all none, as those of
+    // the cells taken over already are: the new groups alone are set.
+    VXTableRowGroupArray made;
+    for (size_t i = 0; i < groups.size(); ++i)
+        if (!matched[i])
+            made.push_back(groups[i]);
+    VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(made);
     if (VXNewTableRowGroup::scanForFormulas(groups))
         return rowGroups();
     keepGroupsThatEqualPrevious(groups, previous, matched);
