@@ -6,6 +6,7 @@
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/structures/tables/VXResolvedTableCellAttributes.h"
+#include "model/structures/tables/VXTableCellResolutionCache.h"
 #include "model/structures/tables/VXTableCellType.h"
 #include "model/structures/tables/VXTableValues.h"
 
@@ -198,12 +199,19 @@ pf::Ref<VXNewTableRowGroupRendering> VXTableRowGroupRenderingBuilder::renderingF
     std::vector<pf::Ref<VXNewTableCellRendering>> cells;
     double topBleed = 0, bottomBleed = 0;
     uint32_t featureFlags = 0;
+    // A cell without overrides takes what the style gives its place: cells
+    // side by side mostly stand alike and share that resolution. The cache
+    // lives for this rendering only.
+    VXTableCellResolutionCache styleOnly(definition);
     for (uint64_t i = 0; i < group->cellCount(); ++i) {
         const VXNewTableCell* cell = group->cellAtIndex(i);
         const VXGridRect rect = cell->gridRect();
         const double width = grid->rectFromGridRect(rect).size.width;
+        const VXTableCellTypeRecord record = group->cellTypeRecordForCellGridRect(rect);
+        const VXResolvedTableCellAttributes* resolved =
+            cell->overrides() ? nullptr : styleOnly.styleOnlyResolution(record, cell->inverseOuterPadding()).resolved.get();
         pf::Ref<VXNewTableCellRendering> rendering = VXTableCellRenderingBuilder::renderingForCellWidth(
-            cell, width, i, group->cellTypeRecordForCellGridRect(rect), definition, isRTL, context);
+            cell, width, i, record, definition, isRTL, context, resolved);
         if (rect.origin.y == 0)
             topBleed = std::max(topBleed, rendering->topBleed());
         if (rect.origin.y + rect.size.height - 1 == lastRow)
