@@ -15,14 +15,16 @@ class VXNewTableRowGroup;
 class VXNewTableRowGroupRendering;
 
 // What comparing the rows of one table against those of its earlier self
-// works out once: the outer bleeds of the two sizes and the alternate-row
-// count. Valid while both definitions live (one flow).
+// works out once: the outer bleeds of the two sizes, the body rows of each
+// ([start, end), between the header and the footer rows) and the
+// alternate-row count. Valid while both definitions live (one flow).
 struct VXTableRowsAlikeMemo {
     const VXNewTableDefinition* before = nullptr;
     const VXNewTableDefinition* now = nullptr;
     uint64_t rowsBefore = 0, rowsNow = 0, columns = 0;
     bool definitionsAlike = false;
     bool bleedsAlike = false;
+    int64_t bodyStartBefore = 0, bodyEndBefore = 0, bodyStartNow = 0, bodyEndNow = 0;
     double alternateEvery = -1;
 };
 

@@ -101,10 +101,13 @@ pf::Ref<VXSingleFrameLayoutEngine> layOutCellText(const pf::AttributedString* te
 
 pf::Ref<VXNewTableCellRendering> VXTableCellRenderingBuilder::renderingForCellWidth(
     const VXNewTableCell* cell, double width, uint64_t cellIndex, VXTableCellTypeRecord record,
-    const VXNewTableDefinition* definition, bool isRTL, const VXTableRenderingContext& context)
+    const VXNewTableDefinition* definition, bool isRTL, const VXTableRenderingContext& context,
+    const VXResolvedTableCellAttributes* sharedResolution)
 {
-    auto resolved = VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
-        record, cell->overrides(), cell->inverseOuterPadding(), definition);
+    pf::Ref<VXResolvedTableCellAttributes> resolved(const_cast<VXResolvedTableCellAttributes*>(sharedResolution));
+    if (!resolved)
+        resolved = VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
+            record, cell->overrides(), cell->inverseOuterPadding(), definition);
     const VXInset outer = resolved->outerPadding();
     VXCornerRadius radius = outerCornersOf(resolved->cornerRadius(), outerSidesOf(record, outer));
     const VXInset inset = contentInsetOf(resolved.get(), width);

@@ -14,11 +14,15 @@
 
 class VXNewTableCell;
 class VXNewTableDefinition;
+class VXResolvedTableCellAttributes;
 
 class VXTableCellRenderingBuilder {
 public:
+    // `resolved`, when given, is what resolving the cell's attributes at its
+    // place would give (cells that stand alike share one resolution).
     static pf::Ref<VXNewTableCellRendering> renderingForCellWidth(const VXNewTableCell* cell, double width,
                                                                   uint64_t cellIndex, VXTableCellTypeRecord record,
                                                                   const VXNewTableDefinition* definition, bool isRTL,
-                                                                  const VXTableRenderingContext& context);
+                                                                  const VXTableRenderingContext& context,
+                                                                  const VXResolvedTableCellAttributes* resolved = nullptr);
 };

@@ -6,9 +6,12 @@
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/structures/tables/VXResolvedTableCellAttributes.h"
+#include "model/structures/tables/VXTableCellResolutionCache.h"
+#include "model/structures/tables/VXTableCellType.h"
 #include "model/structures/tables/VXTableValues.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -90,7 +93,43 @@ VXTableRowsAlikeMemo& memoFor(VXTableRowsAlikeMemo* memo, VXTableRowsAlikeMemo& 
     m.columns = columns;
     m.definitionsAlike = sameDefinitions(before, now);
     m.bleedsAlike = m.definitionsAlike && sameBleeds(before, now);
+    const VXTableCellTypeCounts counts = now->tableDefinition()->cellTypeCounts();
+    const VXGridRect bodyBefore = VXGridRectForTableCellTypeInGridSize(
+        counts, VXTableCellTypeBody, VXGridSizeMake(int64_t(columns), int64_t(m.rowsBefore)));
+    const VXGridRect bodyNow = VXGridRectForTableCellTypeInGridSize(
+        counts, VXTableCellTypeBody, VXGridSizeMake(int64_t(columns), int64_t(m.rowsNow)));
+    m.bodyStartBefore = bodyBefore.origin.y;
+    m.bodyEndBefore = VXGridRectMaxY(bodyBefore);
+    m.bodyStartNow = bodyNow.origin.y;
+    m.bodyEndNow = VXGridRectMaxY(bodyNow);
     return m;
+}
+
+// Whether the group's rows, and the rows just above and below it, are all
+// body rows: then every cell of it, and each of its neighbours, is of the
+// kind its columns alone make it.
+bool rowsInsideBody(const VXNewTableRowGroup* group, int64_t bodyStart, int64_t bodyEnd)
+{
+    const int64_t first = int64_t(group->rowOffset());
+    const int64_t end = first + int64_t(group->rowHeights()->count());
+    return first - 1 >= bodyStart && end + 1 <= bodyEnd;
+}
+
+// Whether every cell stands within the group's own rows.
+bool cellsWithinTheirRows(const VXNewTableRowGroup* group)
+{
+    const int64_t rows = int64_t(group->rowHeights()->count());
+    for (uint64_t i = 0; i < group->cellCount(); ++i) {
+        const VXGridRect rect = group->cellAtIndex(i)->gridRect();
+        if (rect.origin.y < 0 || VXGridRectMaxY(rect) > rows)
+            return false;
+    }
+    return true;
+}
+
+bool alternatesRowColors(double every)
+{
+    return every > 0 && every < double(INT64_MAX);
 }
 
 } // namespace
@@ -112,9 +151,18 @@ bool VXTableRowGroupRenderingBuilder::rendersAlike(const VXNewTableRowGroup* bef
         !VXObjectsOrNilsDeeplyEqual(before->rowHeights(), now->rowHeights(), false) ||
         !sameTableRowBoundaries(before, now))
         return false;
-    if (!before->hasCellsAlike(now))
+    // Groups that share their cells hold alike cells.
+    if (before->cells() != now->cells() && !before->hasCellsAlike(now))
         return false;
     const VXNewTableDefinition* definition = now->tableDefinition();
+    if (m.alternateEvery < 0)
+        m.alternateEvery = VXTableNumberValue(definition->stylingAttributes()->objectForKey("alternate-row-count"));
+    // Inside the body of both tables the kinds of cells around each are
+    // those of its columns, the same in both; rows then differ only in
+    // their alternate colour, when the table has one and the row moved.
+    if (rowsInsideBody(before, m.bodyStartBefore, m.bodyEndBefore) && rowsInsideBody(now, m.bodyStartNow, m.bodyEndNow) &&
+        (before->rowOffset() == now->rowOffset() || !alternatesRowColors(m.alternateEvery)) && cellsWithinTheirRows(now))
+        return true;
     for (uint64_t i = 0; i < now->cellCount(); ++i) {
         const VXGridRect rect = now->cellAtIndex(i)->gridRect();
         const VXTableCellTypeRecord a = before->cellTypeRecordForCellGridRect(rect);
@@ -123,8 +171,6 @@ bool VXTableRowGroupRenderingBuilder::rendersAlike(const VXNewTableRowGroup* bef
             return false;
         if (a.row == b.row)
             continue;
-        if (m.alternateEvery < 0)
-            m.alternateEvery = VXTableNumberValue(definition->stylingAttributes()->objectForKey("alternate-row-count"));
         const uint64_t headers = definition->headerRowCount();
         if (VXResolvedTableCellAttributes::takesAlternateRowColor(a, headers, m.alternateEvery) !=
             VXResolvedTableCellAttributes::takesAlternateRowColor(b, headers, m.alternateEvery))
@@ -153,12 +199,19 @@ pf::Ref<VXNewTableRowGroupRendering> VXTableRowGroupRenderingBuilder::renderingF
     std::vector<pf::Ref<VXNewTableCellRendering>> cells;
     double topBleed = 0, bottomBleed = 0;
     uint32_t featureFlags = 0;
+    // A cell without overrides takes what the style gives its place: cells
+    // side by side mostly stand alike and share that resolution. The cache
+    // lives for this rendering only.
+    VXTableCellResolutionCache styleOnly(definition);
     for (uint64_t i = 0; i < group->cellCount(); ++i) {
         const VXNewTableCell* cell = group->cellAtIndex(i);
         const VXGridRect rect = cell->gridRect();
         const double width = grid->rectFromGridRect(rect).size.width;
+        const VXTableCellTypeRecord record = group->cellTypeRecordForCellGridRect(rect);
+        const VXResolvedTableCellAttributes* resolved =
+            cell->overrides() ? nullptr : styleOnly.styleOnlyResolution(record, cell->inverseOuterPadding()).resolved.get();
         pf::Ref<VXNewTableCellRendering> rendering = VXTableCellRenderingBuilder::renderingForCellWidth(
-            cell, width, i, group->cellTypeRecordForCellGridRect(rect), definition, isRTL, context);
+            cell, width, i, record, definition, isRTL, context, resolved);
         if (rect.origin.y == 0)
             topBleed = std::max(topBleed, rendering->topBleed());
         if (rect.origin.y + rect.size.height - 1 == lastRow)

@@ -4,6 +4,7 @@
 // within narrow cells, borders and padding mirrored in right-to-left
 // tables, and cell text at the current line spacing whatever the document's.
 
+#include "layout/tables/VXTableCellRenderingBuilder.h"
 #include "layout/tables/VXTableRowGroupRenderingBuilder.h"
 #include "layout/testing/TableFlowTestSupport.h"
 
@@ -217,4 +218,109 @@ TEST_F(TableRenderingBuilder, aDamagedRowGroupStillGivesARendering)
         EXPECT_GE(rendering->size().height, 0);
         EXPECT_EQ(rendering->size().width, c.width);
     }
+}
+
+// A row of one table set again at another place, or in a table of another
+// size, looks as it did while every cell keeps the kinds of cells around it
+// and the row its alternate colour. The table has a header and a footer
+// row; each case is a row of the same cells before and after.
+TEST_F(TableRenderingBuilder, aRowSetsAlikeWhileTheKindsAroundItsCellsAndItsColourStay)
+{
+    struct AlikeCase {
+        const char* what;
+        bool alternate;
+        uint64_t offsetBefore, rowsBefore, offsetNow, rowsNow;
+        bool alike;
+    };
+    const AlikeCase cases[] = {
+        {"inside the body, moved down", false, 5, 12, 6, 13, true},
+        {"inside the body, the table grew below it", false, 5, 12, 5, 13, true},
+        {"just below the header, moved down", false, 1, 12, 2, 13, false},
+        {"moved up to just below the header", false, 3, 12, 1, 11, false},
+        {"moved down to just above the footer", false, 9, 12, 10, 12, false},
+        {"just above the footer, the table grew above it", false, 10, 12, 11, 13, true},
+        {"alternate rows, inside the body, moved down", true, 5, 12, 6, 13, false},
+        {"alternate rows, inside the body, moved by two", true, 5, 12, 7, 14, true},
+        {"alternate rows, the table grew below it", true, 5, 12, 5, 13, true},
+    };
+    for (const AlikeCase& c : cases) {
+        auto attributes = pf::MutableDictionary::create();
+        attributes->setObjectForKey(VXTableStyle::defaultTableStyle(), "table-style");
+        if (c.alternate)
+            attributes->setObjectForKey(pf::num(1), "alternate-row-count");
+        auto definition =
+            VXNewTableDefinition::initWithAttributesDirectionHeaderRowCountFooterRowCountLeadingColumnCountTrailingColumnCountRepeatingHeaderMode(
+                attributes.get(), VXParagraphDirection::leftToRight(), 1, 1, 1, 0, VXNewTableRepeatingHeaderMode::none());
+        auto metrics = VXNewTableHorizontalMetrics::initWithColumnWidthsLeadingSpaceLeadingOverrideBleedTrailingOverrideBleed(
+            VXTableFloatArray({60, 60, 60}).get(), 0, 0, 0);
+        auto cells = pf::MutableArray::create();
+        for (int64_t x = 0; x < 3; ++x)
+            cells->addObject(VXNewTableCell::initWithGridRectContentsOverrides(VXGridRectMake(x, 0, 1, 1),
+                                                                               cellTextOfLines(QStringLiteral("x"), 1).get(), nullptr));
+        const auto row = [&](uint64_t offset, uint64_t rows) {
+            return VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
+                definition, metrics, VXTableFloatArray({20}).get(), cells.get(), offset, rows);
+        };
+        auto before = row(c.offsetBefore, c.rowsBefore);
+        auto now = row(c.offsetNow, c.rowsNow);
+        EXPECT_EQ(VXTableRowGroupRenderingBuilder::rendersAlike(before.get(), now.get(), nullptr), c.alike) << c.what;
+        // The memo a flow keeps for the pair of tables answers the same.
+        VXTableRowsAlikeMemo memo;
+        EXPECT_EQ(VXTableRowGroupRenderingBuilder::rendersAlike(before.get(), now.get(), &memo), c.alike) << c.what;
+        EXPECT_EQ(VXTableRowGroupRenderingBuilder::rendersAlike(before.get(), now.get(), &memo), c.alike) << c.what;
+    }
+}
+
+// Cells that stand alike share one resolution of their attributes within a
+// row's rendering: each cell still looks as resolving it alone makes it, in
+// the header, in alternate body rows, in the leading column, beside the
+// footer and with overrides of its own.
+TEST_F(TableRenderingBuilder, eachCellOfARowLooksAsItsOwnResolutionMakesIt)
+{
+    auto attributes = pf::MutableDictionary::create();
+    attributes->setObjectForKey(VXTableStyle::defaultTableStyle(), "table-style");
+    attributes->setObjectForKey(pf::num(1), "alternate-row-count");
+    attributes->setObjectForKey(
+        VXBackgroundColor::backgroundColorWithColor(VXColor::colorWithRedGreenBlueAlpha(0.9, 0.9, 0.5, 1)), "alternate-row-color");
+    auto definition =
+        VXNewTableDefinition::initWithAttributesDirectionHeaderRowCountFooterRowCountLeadingColumnCountTrailingColumnCountRepeatingHeaderMode(
+            attributes.get(), VXParagraphDirection::leftToRight(), 1, 1, 1, 0, VXNewTableRepeatingHeaderMode::none());
+    auto metrics = VXNewTableHorizontalMetrics::initWithColumnWidthsLeadingSpaceLeadingOverrideBleedTrailingOverrideBleed(
+        VXTableFloatArray({60, 60, 60, 60}).get(), 0, 0, 0);
+    const uint64_t rows = 6;
+    std::vector<pf::Ref<VXNewTableRowGroupRendering>> made;
+    for (uint64_t offset = 0; offset < rows; ++offset) {
+        auto cells = pf::MutableArray::create();
+        for (int64_t x = 0; x < 4; ++x) {
+            auto overrides = pf::MutableDictionary::create();
+            if (x == 2 && offset == 3)
+                overrides->setObjectForKey(solid(4), QStringLiteral("cell-border-top"));
+            cells->addObject(VXNewTableCell::initWithGridRectContentsOverrides(
+                VXGridRectMake(x, 0, 1, 1), cellTextOfLines(QStringLiteral("x"), 1).get(), overrides.get()));
+        }
+        auto group = VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
+            definition, metrics, VXTableFloatArray({20}).get(), cells.get(), offset, rows);
+        auto rendering = render(group.get());
+        ASSERT_EQ(rendering->cells().size(), group->cellCount());
+        for (uint64_t i = 0; i < group->cellCount(); ++i) {
+            const VXNewTableCell* cell = group->cellAtIndex(i);
+            auto alone = VXTableCellRenderingBuilder::renderingForCellWidth(
+                cell, 60, i, group->cellTypeRecordForCellGridRect(cell->gridRect()), definition.get(), false, {});
+            const VXNewTableCellRendering* shared = rendering->cells()[i].get();
+            const std::string where = "row " + std::to_string(offset) + " cell " + std::to_string(i);
+            EXPECT_TRUE(pf::isEqual(shared->backgroundColor(), alone->backgroundColor())) << where;
+            EXPECT_TRUE(pf::isEqual(shared->topBorder(), alone->topBorder())) << where;
+            EXPECT_TRUE(pf::isEqual(shared->bottomBorder(), alone->bottomBorder())) << where;
+            EXPECT_TRUE(pf::isEqual(shared->leftBorder(), alone->leftBorder())) << where;
+            EXPECT_TRUE(pf::isEqual(shared->rightBorder(), alone->rightBorder())) << where;
+            EXPECT_EQ(shared->topPadding(), alone->topPadding()) << where;
+            EXPECT_EQ(shared->leftPadding(), alone->leftPadding()) << where;
+            EXPECT_EQ(shared->verticalAlignment(), alone->verticalAlignment()) << where;
+            EXPECT_EQ(shared->minimalHeight(), alone->minimalHeight()) << where;
+        }
+        made.push_back(rendering);
+    }
+    // The alternate row does show its colour: the comparison is not between
+    // renderings that both lack it.
+    EXPECT_FALSE(pf::isEqual(made[2]->cells()[1]->backgroundColor(), made[1]->cells()[1]->backgroundColor()));
 }

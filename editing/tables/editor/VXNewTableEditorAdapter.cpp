@@ -28,18 +28,29 @@ pf::Ref<VXNewTableEditorAdapter> VXNewTableEditorAdapter::initWithDocumentModelT
     return adapter;
 }
 
+// The placeholders are read run by run: a long table's run of them is
+// read twice a command, and looking each one up from the top costs more.
 std::vector<pf::Ref<VXNewTableRowGroup>> VXNewTableEditorAdapter::rowGroupsInText(pf::Range range) const
 {
     std::vector<pf::Ref<VXNewTableRowGroup>> groups;
     pf::Ref<pf::AttributedString> text = model_->stringForDocumentPart(tableRange_->documentPart());
     if (!text || range.location + range.length >= text->length())
         return groups;
-    for (uint64_t offset = range.location; offset < range.location + range.length; ++offset) {
-        auto* group = pf::as<VXNewTableRowGroup>(text->attributeAtIndex(kInlineTableRowGroupKey, offset, nullptr));
-        if (!group)
-            return {};
-        groups.emplace_back(group);
-    }
+    groups.reserve(range.length);
+    bool whole = true;
+    text->enumerateAttributeInRangeOptionsUsingBlock(
+        kInlineTableRowGroupKey, range, pf::AttributedString::LongestEffectiveRangeNotRequired,
+        [&](pf::Object* value, pf::Range stretch, bool* stop) {
+            auto* group = pf::as<VXNewTableRowGroup>(value);
+            if (!group) {
+                whole = false;
+                *stop = true;
+                return;
+            }
+            groups.insert(groups.end(), stretch.length, pf::Ref<VXNewTableRowGroup>(group));
+        });
+    if (!whole)
+        return {};
     return groups;
 }
 

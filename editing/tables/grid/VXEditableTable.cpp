@@ -125,9 +125,14 @@ VXTableRowGroupArray VXEditableTable::rowGroupsKeeping(const VXTableRowGroupArra
         else
             groups.push_back(groupOfBand(bands[i], shared, metrics));
     }
-    // The hints of the cells taken over are already none (a table without
-    // outer paddings): this sets those of the new copies.
-    VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(groups);
+    // Hints are worked out over the whole table. Bands match only in a
+    // table without outer paddings, whose hints are all none, as those of
+    // the cells taken over already are: the new groups alone are set.
+    VXTableRowGroupArray made;
+    for (size_t i = 0; i < groups.size(); ++i)
+        if (!matched[i])
+            made.push_back(groups[i]);
+    VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(made);
     if (VXNewTableRowGroup::scanForFormulas(groups))
         return rowGroups();
     keepGroupsThatEqualPrevious(groups, previous, matched);
@@ -185,9 +190,14 @@ bool VXEditableTable::hasCellsWithOuterPadding() const
 bool VXEditableTable::bandHasCellsOfGroup(const PackedBand& band, const VXNewTableRowGroup* group) const
 {
     const pf::Array* cells = group->cells();
-    if (!cells || cells->count() != band.cells.size() ||
-        group->rowHeights()->count() != uint64_t(band.end - band.start))
+    const pf::Array* heights = group->rowHeights();
+    if (!cells || cells->count() != band.cells.size() || heights->count() != uint64_t(band.end - band.start))
         return false;
+    // The heights first: reading them costs less than a cell's text.
+    const std::vector<double>& rows = grid_->rows();
+    for (uint64_t i = 0; i < heights->count(); ++i)
+        if (VXTableNumberValue(heights->objectAtIndex(i)) != rows[size_t(band.start) + i])
+            return false;
     for (size_t i = 0; i < band.cells.size(); ++i) {
         const VXNewTableCell* now = band.cells[i];
         const VXNewTableCell* before = VXTableCellOf(cells->objectAtIndex(i));
@@ -197,25 +207,30 @@ bool VXEditableTable::bandHasCellsOfGroup(const PackedBand& band, const VXNewTab
             !before->contents()->isEqualToAttributedString(now->contents()))
             return false;
     }
-    const std::vector<double> heights = VXTableNumbersOfArray(group->rowHeights());
-    return std::equal(heights.begin(), heights.end(), grid_->rows().begin() + band.start);
+    return true;
 }
 
+// Every cell's positions form its rectangle, so a walk row by row meets
+// each cell first at its rectangle's origin: that is where it is counted.
 std::vector<VXEditableTable::PackedBand> VXEditableTable::packedBands() const
 {
     std::vector<PackedBand> bands;
     const VXGridSize size = gridSize();
-    std::unordered_set<const VXNewTableCell*> seen;
     for (int64_t start = 0; start < size.height;) {
         PackedBand band{start, start + 1, {}};
-        seen.clear();
         for (int64_t row = start; row < band.end; ++row)
-            for (int64_t column = 0; column < size.width; ++column) {
+            for (int64_t column = 0; column < size.width;) {
                 VXNewTableCell* cell = cellOrNull({column, row});
-                if (!cell || !seen.insert(cell).second)
+                if (!cell) {
+                    ++column;
                     continue;
-                band.cells.push_back(cell);
-                band.end = std::max(band.end, VXGridRectMaxY(cell->gridRect()));
+                }
+                const VXGridRect rect = cell->gridRect();
+                if (rect.origin.x == column && rect.origin.y == row) {
+                    band.cells.push_back(cell);
+                    band.end = std::max(band.end, VXGridRectMaxY(rect));
+                }
+                column = std::max(column + 1, VXGridRectMaxX(rect));
             }
         start = band.end;
         bands.push_back(std::move(band));
@@ -458,14 +473,19 @@ VXGridRect VXEditableTable::cellGridForTableCellLocation(VXTableCellLocation loc
 
 // ---- canonical order ----
 
-void VXEditableTable::cellIndexBottleneck(const std::function<bool(VXNewTableCell*, uint64_t)>& block) const
+namespace {
+
+// The canonical walk itself, inlined into each caller: finding one cell by
+// its index or the index of one cell walks up to the whole table, and a
+// call through a std::function for each cell was most of that.
+template <class Block>
+void walkEditableTableCellsInCanonicalOrder(const VXGridSize size, const VXCellGrid* grid, const Block& block)
 {
-    const VXGridSize size = gridSize();
     uint64_t index = 0;
     for (int64_t row = 0; row < size.height;) {
         int64_t step = size.height - row;
         for (int64_t column = 0; column < size.width;) {
-            VXNewTableCell* cell = cellOrNull({column, row});
+            VXNewTableCell* cell = grid->valueAtGridPoint({column, row});
             if (!cell) {
                 ++column;
                 step = 1;
@@ -481,30 +501,45 @@ void VXEditableTable::cellIndexBottleneck(const std::function<bool(VXNewTableCel
     }
 }
 
+} // namespace
+
+void VXEditableTable::cellIndexBottleneck(const std::function<bool(VXNewTableCell*, uint64_t)>& block) const
+{
+    walkEditableTableCellsInCanonicalOrder(gridSize(), cellGrid_.get(), block);
+}
+
+const std::vector<VXNewTableCell*>& VXEditableTable::canonicalCells() const
+{
+    const VXGridSize size = gridSize();
+    if (canonicalCellsGrid_ == cellGrid_.get() && canonicalCellsVersion_ == cellGrid_->version() &&
+        canonicalCellsSize_.width == size.width && canonicalCellsSize_.height == size.height)
+        return canonicalCells_;
+    canonicalCells_.clear();
+    walkEditableTableCellsInCanonicalOrder(size, cellGrid_.get(), [&](VXNewTableCell* cell, uint64_t) {
+        canonicalCells_.push_back(cell);
+        return true;
+    });
+    canonicalCellsGrid_ = cellGrid_.get();
+    canonicalCellsVersion_ = cellGrid_->version();
+    canonicalCellsSize_ = size;
+    return canonicalCells_;
+}
+
 std::optional<uint64_t> VXEditableTable::indexOfCell(const VXNewTableCell* cell) const
 {
-    std::optional<uint64_t> found;
     if (!cell)
-        return found;
-    cellIndexBottleneck([&](VXNewTableCell* candidate, uint64_t index) {
-        if (candidate != cell)
-            return true;
-        found = index;
-        return false;
-    });
-    return found;
+        return std::nullopt;
+    const std::vector<VXNewTableCell*>& cells = canonicalCells();
+    const auto found = std::find(cells.begin(), cells.end(), cell);
+    if (found == cells.end())
+        return std::nullopt;
+    return uint64_t(found - cells.begin());
 }
 
 VXNewTableCell* VXEditableTable::cellAtIndex(uint64_t index) const
 {
-    VXNewTableCell* found = nullptr;
-    cellIndexBottleneck([&](VXNewTableCell* cell, uint64_t i) {
-        if (i != index)
-            return true;
-        found = cell;
-        return false;
-    });
-    return found;
+    const std::vector<VXNewTableCell*>& cells = canonicalCells();
+    return index < cells.size() ? cells[size_t(index)] : nullptr;
 }
 
 std::optional<uint64_t> VXEditableTable::indexOfCellSpec(const VXCellSpec* spec) const

@@ -295,8 +295,16 @@ private:
     pf::Ref<VXNewTableCell> newCellLike(const VXNewTableCell* model, VXGridRect rect) const;
     void adoptCell(const pf::Ref<VXNewTableCell>& cell);
 
+    // The cells in canonical order, worked out again once the cell grid
+    // (or the grid's size) is no longer the one they were read from.
+    const std::vector<VXNewTableCell*>& canonicalCells() const;
+
     pf::Ref<VXNewTableDefinition> tableDefinition_;
     std::vector<pf::Ref<VXNewTableCell>> cells_;
+    mutable std::vector<VXNewTableCell*> canonicalCells_;
+    mutable const VXCellGrid* canonicalCellsGrid_ = nullptr;
+    mutable uint64_t canonicalCellsVersion_ = 0;
+    mutable VXGridSize canonicalCellsSize_{};
     std::vector<int64_t> lineHeights_;
     pf::Ref<VXCellGrid> cellGrid_;
     pf::Ref<VXTableGrid> grid_;

@@ -6,6 +6,7 @@
 #include "pf/Format.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 namespace {
@@ -63,8 +64,19 @@ void grid_dealloc(VXCellGridMatrix& matrix, int64_t height)
     matrix.shrink_to_fit();
 }
 
+namespace {
+// One count for every grid, so that no two grids share a version.
+std::atomic<uint64_t> cellGridVersions{0};
+} // namespace
+
+void VXCellGrid::changed()
+{
+    version_ = cellGridVersions.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 VXCellGrid::VXCellGrid(VXGridSize size)
 {
+    changed();
     if (!cellGridSizeAllowed(size.width, size.height)) {
         VXLog_imp(1, "%s cell grid of %lld x %lld positions refused", "-[VXCellGrid initWithGridSize:]", size.width,
                   size.height);
@@ -76,6 +88,7 @@ VXCellGrid::VXCellGrid(VXGridSize size)
 
 bool VXCellGrid::resizeGrid(VXGridSize size)
 {
+    changed();
     if (size_.width >= size.width && size_.height >= size.height)
         return true;
     if (!cellGridSizeAllowed(size.width, size.height)) {
@@ -99,6 +112,7 @@ bool VXCellGrid::resizeGrid(VXGridSize size)
 
 void VXCellGrid::setValueForGridRect(VXNewTableCell* cell, VXGridRect rect)
 {
+    changed();
     if (rect.origin.x < 0 || rect.origin.y < 0 || rect.size.width <= 0 || rect.size.height <= 0)
         return;
     if (rect.size.width > VXCellGridMaximumPositions || rect.size.height > VXCellGridMaximumPositions
@@ -110,13 +124,6 @@ void VXCellGrid::setValueForGridRect(VXNewTableCell* cell, VXGridRect rect)
         return;
     for (int64_t y = rect.origin.y; y < VXGridRectMaxY(rect); ++y)
         std::fill_n(grid_[size_t(y)].begin() + rect.origin.x, rect.size.width, cell);
-}
-
-VXNewTableCell* VXCellGrid::valueAtGridPoint(VXGridPoint point) const
-{
-    if (point.x < 0 || point.y < 0 || point.x >= size_.width || point.y >= size_.height)
-        return nullptr;
-    return grid_[size_t(point.y)][size_t(point.x)];
 }
 
 bool VXCellGrid::holds(int64_t x, int64_t y, const VXNewTableCell* cell) const
@@ -177,6 +184,7 @@ bool VXCellGrid::rowIsUsed(int64_t row) const
 
 void VXCellGrid::splitRowAtIndex(int64_t row)
 {
+    changed();
     if (row < 0 || row >= size_.height || !cellGridSizeAllowed(size_.width, size_.height + 1))
         return;
     if (size_.width > 0)
@@ -187,6 +195,7 @@ void VXCellGrid::splitRowAtIndex(int64_t row)
 
 void VXCellGrid::splitColumnAtIndex(int64_t column)
 {
+    changed();
     if (column < 0 || column >= size_.width || !cellGridSizeAllowed(size_.width + 1, size_.height))
         return;
     for (auto& positions : grid_)
@@ -197,6 +206,7 @@ void VXCellGrid::splitColumnAtIndex(int64_t column)
 
 void VXCellGrid::insertEmptyRowsAtRow(int64_t count, int64_t row)
 {
+    changed();
     if (count <= 0 || row < 0 || row > size_.height || !cellGridSizeAllowed(size_.width, size_.height + count))
         return;
     if (size_.width > 0)
@@ -208,6 +218,7 @@ void VXCellGrid::insertEmptyRowsAtRow(int64_t count, int64_t row)
 
 void VXCellGrid::insertEmptyColumnsAtColumn(int64_t count, int64_t column)
 {
+    changed();
     if (count <= 0 || column < 0 || column > size_.width || !cellGridSizeAllowed(size_.width + count, size_.height))
         return;
     for (auto& positions : grid_)
@@ -221,6 +232,7 @@ void VXCellGrid::insertEmptyColumnsAtColumn(int64_t count, int64_t column)
 
 void VXCellGrid::removeRowsAndColumnsInGridRect(VXGridRect rect)
 {
+    changed();
     const bool inside = rect.origin.x >= 0 && rect.origin.y >= 0 && rect.size.width >= 0 && rect.size.height >= 0
                         && VXGridRectMaxX(rect) <= size_.width && VXGridRectMaxY(rect) <= size_.height;
     if (!inside)
@@ -243,6 +255,7 @@ void VXCellGrid::removeRowsAndColumnsInGridRect(VXGridRect rect)
 
 void VXCellGrid::removeRow(int64_t row)
 {
+    changed();
     if (row < 0 || row >= size_.height)
         return;
     if (!grid_.empty())
@@ -252,6 +265,7 @@ void VXCellGrid::removeRow(int64_t row)
 
 void VXCellGrid::removeColumn(int64_t column)
 {
+    changed();
     if (column < 0 || column >= size_.width)
         return;
     for (auto& positions : grid_)
@@ -262,6 +276,7 @@ void VXCellGrid::removeColumn(int64_t column)
 
 void VXCellGrid::adjustCellGridRectsToGrid()
 {
+    changed();
     ScannedCells visited(size_.width * size_.height);
     for (int64_t y = 0; y < size_.height; ++y) {
         for (int64_t x = 0; x < size_.width; ++x) {
@@ -284,6 +299,7 @@ void VXCellGrid::adjustCellGridRectsToGrid()
 
 void VXCellGrid::clearPositionsOutsideTheirCells()
 {
+    changed();
     for (int64_t y = 0; y < size_.height; ++y)
         for (int64_t x = 0; x < size_.width; ++x) {
             VXNewTableCell*& cell = grid_[size_t(y)][size_t(x)];

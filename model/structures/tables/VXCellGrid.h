@@ -35,12 +35,16 @@ class VXCellGridEnumerator;
 
 class VXCellGrid : public pf::Object {
 public:
-    VXCellGrid() = default;
+    VXCellGrid() { changed(); }
     explicit VXCellGrid(VXGridSize size);
     static pf::Ref<VXCellGrid> create() { return pf::make<VXCellGrid>(); }
     static pf::Ref<VXCellGrid> initWithGridSize(VXGridSize size) { return pf::make<VXCellGrid>(size); }
 
     VXGridSize gridSize() const { return size_; }
+    // Changes with every change of the matrix or of its cells' rectangles,
+    // and differs between any two grids: what was worked out of a grid at
+    // one version holds for as long as the version stays.
+    uint64_t version() const { return version_; }
     // Grows the grid to exactly that size, keeping every reference where it
     // is; nothing when it is already at least that large. False when the
     // size is refused (negative, or past the bound).
@@ -51,7 +55,12 @@ public:
     // stores nothing.
     void setValueForGridRect(VXNewTableCell* cell, VXGridRect rect);
     // None outside the grid.
-    VXNewTableCell* valueAtGridPoint(VXGridPoint point) const;
+    VXNewTableCell* valueAtGridPoint(VXGridPoint point) const
+    {
+        if (point.x < 0 || point.y < 0 || point.x >= size_.width || point.y >= size_.height)
+            return nullptr;
+        return grid_[size_t(point.y)][size_t(point.x)];
+    }
     // The extent, as the matrix shows it, of what stands at the point
     // (an empty run counts as one reference too).
     VXGridRect effectiveGridRectForGridPoint(VXGridPoint point) const;
@@ -97,8 +106,11 @@ private:
     // Empties the positions a cell's rectangle no longer covers.
     void clearPositionsOutsideTheirCells();
 
+    void changed();
+
     VXCellGridMatrix grid_;
     VXGridSize size_;
+    uint64_t version_ = 0;
 };
 
 // Walks the positions of a rectangle row by row: a spanning cell comes once
