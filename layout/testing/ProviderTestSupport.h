@@ -7,6 +7,7 @@
 #include "layout/testing/LineSettingTestSupport.h"
 #include "strikes/glyphruns/VXCGStrike.h"
 #include "strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXStringGlyphGlypher.h"
 
 #include "pf/MutableAttributedString.h"
 
@@ -61,7 +62,9 @@ inline uint64_t charactersOfLines(const Lines& lines)
     return n;
 }
 
-// What a line shows and how it is set, independent of where it stands.
+// What a line shows and how it is set, independent of where it stands. A
+// run drawn by a string glyph (a page number, the page count, a note's
+// symbol) shows the line the glyph was shaped into, in braces.
 inline QString summaryOf(const VXLineStrike* line)
 {
     QString s = QStringLiteral("len %1 flags %2 sec %3 slop %4 start %5 next %6 idx %7 |")
@@ -79,6 +82,8 @@ inline QString summaryOf(const VXLineStrike* line)
         s += QStringLiteral(" [%1+%2").arg(run->logicalOffset()).arg(run->logicalLength());
         for (const VXStrikeGlyph& g : run->glyphs())
             s += QStringLiteral(" %1@%2").arg(g.glyphID).arg(g.x, 0, 'f', 3);
+        if (auto* shown = dynamic_cast<const VXStringGlyphGlypher*>(run->glypher()); shown && shown->strike())
+            s += QStringLiteral(" {") + summaryOf(shown->strike()) + QStringLiteral("}");
         s += ']';
     }
     return s;

@@ -10,6 +10,7 @@
 #include "layout/testing/PageModelTestSupport.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,14 @@ void PrintTo(const SettleCase& c, std::ostream* out) { *out << c.name; }
 
 class VXReflowSettlePointTest : public ::testing::TestWithParam<SettleCase> {
 protected:
-    static void SetUpTestSuite() { linetest::startUp(); }
+    // Page numbers and note symbols are shown as string glyphs, which the
+    // page descriptions compare.
+    static void SetUpTestSuite()
+    {
+        linetest::startUp();
+        VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
+    }
+    static void TearDownTestSuite() { VXInlineGlypherMaker::registerMaker(nullptr); }
     void SetUp() override { VXEditGlobalDelegateManager::setDelegate(&delegate_); }
     void TearDown() override { VXEditGlobalDelegateManager::setDelegate(nullptr); }
 
