@@ -385,7 +385,8 @@ void VXNewLayoutEngine::keepSettledPages()
                               pageRangeNotes_->logicalSize();
     const VXReflowSettlePoint point = VXReflowSettlePoint::find(
         *cache, *columnProvider_->pageProvider(), noteStreams_.get(), lineProvider_->autotitleResolver(),
-        columnProvider_->plannedPages()->count() - 1, page, mainLogicalOffset_, waitingNotes);
+        columnProvider_->plannedPages()->count() - 1, page, mainLogicalOffset_, waitingNotes,
+        lastWrappableInlineOffsetPlusOne_);
     if (point.keptPages.empty())
         return;
     if (const int64_t delta = cache->textDelta())
