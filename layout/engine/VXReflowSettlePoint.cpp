@@ -198,11 +198,12 @@ bool floatingElementsStayAway(const VXPlannedPageImp* page, const VXPageRangeImp
 
 // Kept pages that move by shift pages (the new flow added or took out
 // pages before them) take the models of the indices they move to; those
-// must lay out alike. The pages are all in the one page range, where the
-// models of one side (odd or even) lay out alike but for the first and
-// for floating elements; an odd shift turns every page to the other side,
-// which the new page's model and its old page's tell, and would move the
-// blank pages a section starting on one side asks for. No kept page may
+// must lay out alike. Those of the new page's range take its models of
+// other indices: the models of one side (odd or even) lay out alike but
+// for the first and for floating elements. An odd shift turns every page
+// to the other side, which the new page's model and its old page's tell,
+// and would move the blank pages a section or range starting on one side
+// asks for. The pages of later ranges keep their models. No kept page may
 // show a page number or the page count: its lines were set for the old
 // number. The old models of the first pages may have gone to new pages
 // already, so each kept page must hold the next page's offset itself.
@@ -215,12 +216,21 @@ bool shiftedPagesMayBeKept(const std::vector<VXPlannedPageImp*>& kept, const VXP
     const bool otherSide = (shift & 1) != 0;
     if (otherSide && !pageModelsLayOutAlike(newPage->pageModel(), kept.front()->pageModel()))
         return false;
+    bool inTheNewPagesRange = true;
     for (const VXPlannedPageImp* page : kept) {
         if (page->keptPageSummary().showsPageNumbers)
             return false;
         if (otherSide && (page->isBlank() || page->keptPageSummary().lastSectionStart))
             return false;
-        if (!floatingElementsStayAway(page, range, shift))
+        // A later range keeps its models (by index in the range) and, the
+        // shift even, the sides and so the blank pages and numbers its start
+        // asks for.
+        if (page != kept.front() && page->pageModel()->isFirstPageInRange()) {
+            if (otherSide)
+                return false;
+            inTheNewPagesRange = false;
+        }
+        if (inTheNewPagesRange && !floatingElementsStayAway(page, range, shift))
             return false;
     }
     return true;
@@ -254,10 +264,9 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
         return point;
     // Kept pages of later page ranges keep their models (each range's are
     // its own, by index in the range); the map walks the ranges with them.
-    // Moved pages must all be of the one range there is.
     const VXPageMapImp* map = pageProvider.pageMap();
     const int64_t shift = int64_t(pageIndex) - int64_t(oldIndex);
-    if (!map || (shift != 0 && map->pageRanges()->count() != 1))
+    if (!map)
         return point;
     std::vector<VXPlannedPageImp*> kept;
     kept.reserve(cache.numberOfPlannedPages() - oldIndex);
@@ -275,5 +284,6 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
     if (!headingsKeepTheirNumbers(autotitles, offset))
         return point;
     counted.keptPages = std::move(kept);
+    counted.pageShift = shift;
     return counted;
 }

@@ -37,6 +37,7 @@ struct VXReflowSettlePoint {
     std::vector<VXPlannedPageImp*> keptPages;   // held by the line cache; empty: flow on
     uint64_t keptLineCount = 0;
     bool keptPagesHaveNotes = false;
+    int64_t pageShift = 0;   // the kept pages' new indices less their old ones
 
     // The old pages from the new page on, when the new page (just begun at
     // the offset, its first flachta's snapshot made) begins as the old
