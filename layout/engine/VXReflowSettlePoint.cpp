@@ -105,9 +105,10 @@ bool paragraphCountedAlike(const VXPlannedPageImp* page, const VXEngineStateSnap
 
 // An object the text wraps around is placed in a column before its line;
 // when the line then does not fit, the line goes on in the next column and
-// the object stays. The page's first line must have its objects on the page
-// in the last flow, and none of them may have been placed in this one.
-bool firstLineObjectsStandOnPage(const VXPlannedPageImp* page, uint64_t offset, uint64_t objectsPlacedUpTo)
+// the object stays. Each object of the page's first line (which begins at
+// offset) stands on the page in the last flow exactly when this flow has
+// not placed it yet.
+bool firstLineObjectsStandAlike(const VXPlannedPageImp* page, uint64_t offset, uint64_t objectsPlacedUpTo)
 {
     const VXPlannedPageImp::KeptPageSummary& summary = page->keptPageSummary();
     const VXLineStrike* first = firstLineOfPage(page);
@@ -115,12 +116,14 @@ bool firstLineObjectsStandOnPage(const VXPlannedPageImp* page, uint64_t offset, 
         first && (first->layoutLineFlags() & VXLineFlagWrappableInlines) ? first->layoutLineWrappableInlines() : nullptr;
     if (!objects)
         return true;
-    if (objectsPlacedUpTo > offset)
-        return false;
     for (const pf::Ref<pf::Object>& object : *objects) {
         auto* element = dynamic_cast<VXWrapableInlineElement*>(object.get());
-        if (element && std::find(summary.wrappedInlines.begin(), summary.wrappedInlines.end(), element) ==
-                           summary.wrappedInlines.end())
+        if (!element)
+            continue;
+        const bool placed = offset + element->offsetInLine() < objectsPlacedUpTo;
+        const bool onPage = std::find(summary.wrappedInlines.begin(), summary.wrappedInlines.end(), element) !=
+                            summary.wrappedInlines.end();
+        if (placed == onPage)
             return false;
     }
     return true;
@@ -260,7 +263,7 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
     const VXEngineStateSnapshotImp* before = snapshotOfPage(page);
     const VXEngineStateSnapshotImp* now = snapshotOfPage(newPage);
     if (!before || !now || !sameBeginning(now, before) || !plainJoin(last, page, before) ||
-        !paragraphCountedAlike(page, now, summaryMadeBefore) || !firstLineObjectsStandOnPage(page, offset, wrappedObjectsPlacedUpTo))
+        !paragraphCountedAlike(page, now, summaryMadeBefore) || !firstLineObjectsStandAlike(page, offset, wrappedObjectsPlacedUpTo))
         return point;
     // Kept pages of later page ranges keep their models (each range's are
     // its own, by index in the range); the map walks the ranges with them.
