@@ -183,7 +183,9 @@ void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXP
 {
     pageProvider_->pageProviderStart();
     for (VXPlannedPageImp* page : pages) {
-        if (pageProvider_->getNextPageModel().get() != page->pageModel())
+        if (page != pages.front() && page->pageModel()->isFirstPageInRange())
+            startRangeOfKeptPage(page, 0, 0);
+        else if (pageProvider_->getNextPageModel().get() != page->pageModel())
             VXLog_imp(1, "VXColumnProviderImp: a kept page's model is not the map's");
         plannedPages_->addObject(pf::Ref<pf::Object>(page));
     }

@@ -264,6 +264,8 @@ struct EditScriptsKept {
     // their columns, and ones with floating elements.
     uint64_t pagesWithWrappedObjects = 0;
     uint64_t pagesWithFloatingElements = 0;
+    // Pages before the edit of a page range after the first, kept.
+    uint64_t pagesOfLaterRangesBeforeTheEdit = 0;
 };
 
 // What a script generates and edits.
@@ -302,6 +304,7 @@ TEST_P(GeneratedDocumentEditTest, withoutEndNotesAFlowAfterEachEditEqualsAFlowFr
     const EditScriptsKept kept = runEditScripts(seeds, {.endNotes = false});
     if (!seeds.empty() && !HasFailure() && std::getenv("TARSIN_FLOW_SEED") == nullptr) {
         EXPECT_GT(kept.pages, 0u) << "no page of an earlier flow was kept";
+        EXPECT_GT(kept.pagesOfLaterRangesBeforeTheEdit, 0u) << "no page of a later page range before the edit was kept";
     }
 }
 
@@ -338,8 +341,9 @@ EditScriptsKept GeneratedDocumentEditTest::runEditScripts(const std::vector<uint
             // Old pages after the edited paragraph: kept where the flow settled.
             for (const pf::Ref<pf::Object>& page : again.pages->objects()) {
                 const auto* planned = static_cast<VXPlannedPageImp*>(page.get());
-                if (planned->logicalOffset() <= text.paragraphStarts[after] ||
-                    std::find(before.begin(), before.end(), page) == before.end())
+                const bool old = std::find(before.begin(), before.end(), page) != before.end();
+                kept.pagesOfLaterRangesBeforeTheEdit += old && planned->logicalEnd() <= start && planned->pageRangeStart() > 0;
+                if (planned->logicalOffset() <= text.paragraphStarts[after] || !old)
                     continue;
                 ++kept.pages;
                 kept.pagesWithWrappedObjects += !planned->keptPageSummary().wrappedInlines.empty();
