@@ -147,7 +147,8 @@ inline QString rectText(pf::Rect rect)
 // model's place (index, range, where the next page starts, content area), its
 // floating elements, and for each column where it starts, the objects its
 // text wraps around, how far it is filled, each main line as
-// set (glyphs and positions, and the number of each note reference) and
+// set (glyphs and positions, the texts string glyphs show, and the number
+// of each note reference) and
 // each note frame's note and line count.
 inline QString describePage(const VXPlannedPageImp* page)
 {
@@ -185,7 +186,7 @@ inline QString describePage(const VXPlannedPageImp* page)
                                .arg(element->lineOffset() + element->offsetInLine())
                                .arg(rectText(element->flippedFrame()));
         for (const VXLineStrike* line : mainLinesOf(column)) {
-            out += QStringLiteral("  ") + providertest::summaryOf(line);
+            out += QStringLiteral("  ") + providertest::summaryOf(line, true);
             // The number each reference was set with.
             const pf::Array* references = line->lineNotes();
             for (uint64_t r = 0; references && r < references->count(); ++r) {

@@ -62,10 +62,11 @@ inline uint64_t charactersOfLines(const Lines& lines)
     return n;
 }
 
-// What a line shows and how it is set, independent of where it stands. A
-// run drawn by a string glyph (a page number, the page count, a note's
-// symbol) shows the line the glyph was shaped into, in braces.
-inline QString summaryOf(const VXLineStrike* line)
+// What a line shows and how it is set, independent of where it stands.
+// With shownTexts, a run drawn by a string glyph (a page number, the page
+// count, a note's symbol) shows the line the glyph was shaped into, in
+// braces.
+inline QString summaryOf(const VXLineStrike* line, bool shownTexts = false)
 {
     QString s = QStringLiteral("len %1 flags %2 sec %3 slop %4 start %5 next %6 idx %7 |")
                     .arg(line->logicalLength())
@@ -82,8 +83,9 @@ inline QString summaryOf(const VXLineStrike* line)
         s += QStringLiteral(" [%1+%2").arg(run->logicalOffset()).arg(run->logicalLength());
         for (const VXStrikeGlyph& g : run->glyphs())
             s += QStringLiteral(" %1@%2").arg(g.glyphID).arg(g.x, 0, 'f', 3);
-        if (auto* shown = dynamic_cast<const VXStringGlyphGlypher*>(run->glypher()); shown && shown->strike())
-            s += QStringLiteral(" {") + summaryOf(shown->strike()) + QStringLiteral("}");
+        if (auto* shown = shownTexts ? dynamic_cast<const VXStringGlyphGlypher*>(run->glypher()) : nullptr;
+            shown && shown->strike())
+            s += QStringLiteral(" {") + summaryOf(shown->strike(), true) + QStringLiteral("}");
         s += ']';
     }
     return s;
