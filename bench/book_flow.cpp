@@ -17,6 +17,10 @@
 //   moves every later line of its chapter), and a page break inserted on
 //   page 10 (every later page moves by one: the pages of the old flow
 //   moved, counted);
+// - a keystroke on pages 10 and 500 and a page break on page 10 again in
+//   the book furnished with a picture the text wraps around on every
+//   third page and a page range of its own every 150 pages (its peer: the
+//   plain book's row of the same edit);
 // - for each edit: the median, 99th percentile and slowest step, the
 //   paragraphs shaped per edit (their glyphs made again) and the flows run.
 // The peer in the same run is Pango setting every paragraph, heading and
@@ -219,14 +223,36 @@ double percentile(std::vector<double> values, double fraction)
     return values[index];
 }
 
+// The book with a picture the text wraps around on every third page and
+// a page range of its own from every 150th page on (its paragraph break
+// made a page-style break): a book with objects and parts, for the rows
+// marked "furnished".
+void furnishBook(VXTarsinDocumentModel* model)
+{
+    const pf::Array* pages = model->plannedPages();
+    const QString text = model->mainTextString()->string();
+    std::vector<uint64_t> pictures, rangeBreaks;
+    for (uint64_t p = 1; p < pages->count(); ++p) {
+        const uint64_t start = static_cast<VXPlannedPage*>(pages->objectAtIndex(p))->logicalOffset();
+        if (p % 3 == 0)
+            pictures.push_back(letterAtOrAfter(model, start + 200));
+        if (p % 150 == 0)
+            if (const qsizetype end = text.indexOf(QChar(u'\r'), qsizetype(start + 40)); end > 0)
+                rangeBreaks.push_back(uint64_t(end));
+    }
+    bookDocumentInsertWrappedPicturesAndRangeBreaks(model, pictures, pf::makeSize(120, 90), rangeBreaks);
+}
+
 // One edit at the page (an index; -1 for the last page) repeated, each
 // timed from the edit to the end of the flows it sets off.
-void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page)
+void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page, bool furnished = false)
 {
     OpenedBook opened = openKeystrokeBook(bookPages);
     if (!opened.model)
         return state.SkipWithError(opened.error.c_str());
     VXTarsinDocumentModel* model = opened.model.get();
+    if (furnished)
+        furnishBook(model);
     const pf::Array* pages = model->plannedPages();
     const uint64_t pageIndex = page < 0 ? pages->count() - 1 : uint64_t(page);
     if (pageIndex >= pages->count())
@@ -236,15 +262,14 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
     std::vector<double> milliseconds;
     std::vector<double> shaped;
     std::vector<double> movedPages;
+    std::vector<double> keptPages;
     uint64_t flows = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (edit == BookEdit::Deletion || edit == BookEdit::Keystroke)
             at = letterAtOrAfter(model, at);
         // Held, so that a new page cannot take an old one's address.
-        std::vector<pf::Ref<pf::Object>> pagesBefore;
-        if (edit == BookEdit::PageBreak)
-            pagesBefore = model->plannedPages()->objects();
+        const std::vector<pf::Ref<pf::Object>> pagesBefore = model->plannedPages()->objects();
         const uint64_t flowsBefore = opened.owner->flows;
         const uint64_t shapedBefore = VXLineProviderImp::paragraphsShapedCount();
         QElapsedTimer timer;
@@ -267,6 +292,17 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
                 moved += now->objectAtIndex(i + 1) == pagesBefore[i].get();
             movedPages.push_back(double(moved));
         }
+        {
+            // Old pages anywhere in the new flow: kept whole.
+            std::vector<const pf::Object*> before;
+            for (const pf::Ref<pf::Object>& page : pagesBefore)
+                before.push_back(page.get());
+            std::sort(before.begin(), before.end());
+            uint64_t keptWhole = 0;
+            for (const pf::Ref<pf::Object>& page : model->plannedPages()->objects())
+                keptWhole += std::binary_search(before.begin(), before.end(), page.get());
+            keptPages.push_back(double(keptWhole));
+        }
         milliseconds.push_back(elapsed);
         shaped.push_back(double(VXLineProviderImp::paragraphsShapedCount() - shapedBefore));
         flows += opened.owner->flows - flowsBefore;
@@ -284,6 +320,7 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
     state.counters["flows_per_edit"] = double(flows) / double(std::max<size_t>(1, milliseconds.size()));
     state.counters["pages"] = double(model->lastFlowPageCount());
     state.counters["page"] = double(pageIndex + 1);
+    state.counters["kept_pages_median"] = percentile(keptPages, 0.5);
     if (!movedPages.empty())
         state.counters["moved_pages_median"] = percentile(movedPages, 0.5);
 }
@@ -299,6 +336,9 @@ BENCHMARK_CAPTURE(BM_BookEdit, deletion_page500, 1000, BookEdit::Deletion, 499)-
 BENCHMARK_CAPTURE(BM_BookEdit, return_page500, 1000, BookEdit::Return, 499)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page10, 1000, BookEdit::ParagraphFormat, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, page_break_page10, 1000, BookEdit::PageBreak, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page10_furnished, 1000, BookEdit::Keystroke, 9, true)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page500_furnished, 1000, BookEdit::Keystroke, 499, true)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, page_break_page10_furnished, 1000, BookEdit::PageBreak, 9, true)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page10_4000, 4000, BookEdit::Keystroke, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page2000_4000, 4000, BookEdit::Keystroke, 1999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, deletion_page2000_4000, 4000, BookEdit::Deletion, 1999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -49,3 +49,9 @@ pf::Ref<VXTarsinDocumentModel> bookDocumentOpen(const QString& path, VXTarsinDoc
 void bookDocumentReplaceText(VXTarsinDocumentModel* model, pf::Range range, const QString& characters);
 // The space above the paragraphs the range touches, in points.
 void bookDocumentSetSpaceAbove(VXTarsinDocumentModel* model, pf::Range range, double points);
+// In one edit: a picture of the size that the text wraps around on both
+// sides at each offset of `pictures`, and the paragraph break at each
+// offset of `rangeBreaks` made a page-style break (a page range of its
+// own begins after it, in the same page style).
+void bookDocumentInsertWrappedPicturesAndRangeBreaks(VXTarsinDocumentModel* model, const std::vector<uint64_t>& pictures,
+                                                     pf::Size pictureSize, const std::vector<uint64_t>& rangeBreaks);

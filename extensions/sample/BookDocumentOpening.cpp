@@ -19,6 +19,10 @@
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 
+#include "model/structures/objects/VXInlineImage.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+
+#include <algorithm>
 #include <functional>
 
 void bookDocumentPrepareLayoutProgram()
@@ -92,5 +96,39 @@ void bookDocumentSetSpaceAbove(VXTarsinDocumentModel* model, pf::Range range, do
         applyParagraphAttributeValueRangeAutotitleConfigurationApplyAssociatedCharacterStyleSmartCharacterStyleApplicationChangeAuthor(
             wrapper, xml_space_above, pf::Ref<pf::Object>(VXFloat::floatWithNumber(points)), range,
             model->textModel()->autotitleConfiguration(), false, false, nullptr);
+    });
+}
+
+void bookDocumentInsertWrappedPicturesAndRangeBreaks(VXTarsinDocumentModel* model, const std::vector<uint64_t>& pictures,
+                                                     pf::Size pictureSize, const std::vector<uint64_t>& rangeBreaks)
+{
+    // From the end, so that every offset still names its place.
+    std::vector<std::pair<uint64_t, bool>> places;
+    for (uint64_t offset : pictures)
+        places.emplace_back(offset, true);
+    for (uint64_t offset : rangeBreaks)
+        places.emplace_back(offset, false);
+    std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    editBookMainText(model, [&](VXString* wrapper) {
+        for (const auto& [offset, isPicture] : places) {
+            if (!isPicture) {
+                replaceTextInRangeWithStringLocationLengthChangeClientChangeAuthorShouldHideDeletionAutotitleConfiguration(
+                    wrapper, pf::makeRange(offset, 1), QString(QChar(VXPageStyleBreakCharacter)), nullptr, nullptr,
+                    nullptr, false, model->textModel()->autotitleConfiguration());
+                continue;
+            }
+            VXGraphicObject::Values frame;
+            frame.frameSize = pictureSize;
+            frame.wrapAroundType = pf::Ref<VXWrapAroundType>(VXWrapAroundType::wrapAroundTypeWithValue(3));
+            auto picture = VXInlineImage::initWithImageValuesFrameValuesRuntimeID({}, frame, 0);
+            pf::Ref<pf::AttributedString> text = picture->modelString(wrapper->attributesAtIndex(offset));
+            VXTextReplacement replacing;
+            replacing.string = wrapper;
+            replacing.range = pf::makeRange(offset, 0);
+            replacing.replacement = text.get();
+            replacing.configuration = model->textModel()->autotitleConfiguration();
+            replaceTextInRangeWithAttributedStringLocationLengthChangeClientChangeAuthorShouldHideDeletionRespectRangingAttributesPreferRangingAttributesAtStartAutotitleConfiguration(
+                replacing);
+        }
     });
 }

@@ -385,13 +385,14 @@ void VXNewLayoutEngine::keepSettledPages()
                               pageRangeNotes_->logicalSize();
     const VXReflowSettlePoint point = VXReflowSettlePoint::find(
         *cache, *columnProvider_->pageProvider(), noteStreams_.get(), lineProvider_->autotitleResolver(),
-        columnProvider_->plannedPages()->count() - 1, page, mainLogicalOffset_, waitingNotes);
+        columnProvider_->plannedPages()->count() - 1, page, mainLogicalOffset_, waitingNotes,
+        lastWrappableInlineOffsetPlusOne_);
     if (point.keptPages.empty())
         return;
     if (const int64_t delta = cache->textDelta())
         for (VXPlannedPageImp* kept : point.keptPages)
             kept->moveLogicalOffsetBy(delta);
-    columnProvider_->keepSettledPages(point.keptPages, cache->textDelta());
+    columnProvider_->keepSettledPages(point.keptPages, cache->textDelta(), point.pageShift);
     cache->didReuseLines(point.keptLineCount);
     keptPagesHaveNotes_ = keptPagesHaveNotes_ || point.keptPagesHaveNotes;
     mainLogicalOffset_ = textLength_;

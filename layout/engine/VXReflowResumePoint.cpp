@@ -116,10 +116,12 @@ uint64_t pagesBeforeFirstEndNoteReference(const std::vector<VXPlannedPageImp*>& 
 
 
 
-// The page models the map hands out for the kept pages must be theirs.
+// The page models the map hands out for the kept pages must be theirs
+// (the column provider starts each later range again where a kept page
+// began it).
 bool pageMapKeepsModelsOf(const VXPageMapImp* map, const std::vector<VXPlannedPageImp*>& pages)
 {
-    if (!map || pages.empty() || map->pageRangeIndexForPageIndex(pages.size() - 1) != 0)
+    if (!map || pages.empty())
         return false;
     for (uint64_t i = 0; i < pages.size(); ++i)
         if (map->pageModelForPageIndex(i) != pages[i]->pageModel())

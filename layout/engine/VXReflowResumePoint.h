@@ -8,11 +8,11 @@
 // before its page was crossed, with the last line of the kept pages.
 //
 // Only plain page ends are taken up: no section or page-style break and no
-// table goes on across the join, no notes wait
-// for the next page, no wrap zones stand near the join, every kept page is
-// of the first page range, and no note to be set at the end of a section,
-// range or document is referenced on a kept page. Anything else flows from
-// the start.
+// table goes on across the join, no notes wait for the next page, no wrap
+// zones stand near the join, every kept page holds the map's model for its
+// index (a later page range the kept pages reach begins again where it
+// did), and no note to be set at the end of a section, range or document
+// is referenced on a kept page. Anything else flows from the start.
 
 #include "layout/engine/VXEngineStateSnapshotImp.h"
 #include "layout/lines/VXLineCacheImp.h"

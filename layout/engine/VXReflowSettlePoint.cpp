@@ -9,7 +9,10 @@
 #include "model/structures/objects/VXFloatingElementsContainer.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
+#include "layout/wrap/VXWrappableInlinesContainer.h"
 #include "strikes/lines/VXLineStrike.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -65,18 +68,64 @@ bool plainJoin(const VXPlannedPageImp* last, const VXPlannedPageImp* page, const
            !reflowpages::beganWithWaitingNotes(page);
 }
 
-// No wrap zones and no floating elements; counts the page's lines and
-// whether it has notes.
-bool mayKeepPage(const VXPlannedPageImp* page, VXReflowSettlePoint* point)
+// Counts the page's lines and whether it has notes. The objects its text
+// wraps around stand in the lines of its own columns and move with them;
+// its floating elements are its model's.
+void countKeptPage(const VXPlannedPageImp* page, VXReflowSettlePoint* point)
 {
-    const pf::Array* floating = page->pageModel() ? page->pageModel()->plannedFloatingElements() : nullptr;
-    if (floating && floating->count() > 0)
-        return false;
     const VXPlannedPageImp::KeptPageSummary& summary = page->keptPageSummary();
-    if (summary.hasWrappingZones)
-        return false;
     point->keptLineCount += summary.lineCount;
     point->keptPagesHaveNotes = point->keptPagesHaveNotes || summary.hasNotes;
+}
+
+// The page's first line, none when its columns hold none.
+const VXLineStrike* firstLineOfPage(const VXPlannedPageImp* page)
+{
+    for (const VXPlannedColumn* column : page->keptPageSummary().columns)
+        if (const pf::Array* lines = column->mainFrameLines(); lines && lines->count())
+            return static_cast<const VXLineStrike*>(lines->objectAtIndex(0));
+    return nullptr;
+}
+
+// A paragraph going on across the join has as many lines before it as in
+// the last flow: the kept lines are counted from its start (keep rules
+// read the count). Lines are shared between flows, and this flow has
+// counted the page's first line again when it asked for it: the count of
+// the last flow is the one the page's summary took, which must have been
+// made before (summaryMadeBefore).
+bool paragraphCountedAlike(const VXPlannedPageImp* page, const VXEngineStateSnapshotImp* now, bool summaryMadeBefore)
+{
+    const VXLineStrike* first = firstLineOfPage(page);
+    const auto* last = dynamic_cast<const VXLineStrike*>(now->lastLine());
+    if (!first || (first->layoutLineFlags() & VXLineFlagParagraphStart))
+        return true;
+    return summaryMadeBefore && last &&
+           page->keptPageSummary().firstLineIndexInParagraph == last->layoutLineIndexInParagraph() + 1;
+}
+
+// An object the text wraps around is placed in a column before its line;
+// when the line then does not fit, the line goes on in the next column and
+// the object stays. Each object of the page's first line (which begins at
+// offset) stands on the page in the last flow exactly when this flow has
+// not placed it yet.
+bool firstLineObjectsStandAlike(const VXPlannedPageImp* page, uint64_t offset, uint64_t objectsPlacedUpTo)
+{
+    const VXPlannedPageImp::KeptPageSummary& summary = page->keptPageSummary();
+    const VXLineStrike* first = firstLineOfPage(page);
+    const pf::Array* objects =
+        first && (first->layoutLineFlags() & VXLineFlagWrappableInlines) ? first->layoutLineWrappableInlines() : nullptr;
+    if (!objects)
+        return true;
+    for (const pf::Ref<pf::Object>& object : *objects) {
+        auto* element = dynamic_cast<VXWrapableInlineElement*>(object.get());
+        if (!element)
+            continue;
+        const bool placed = offset + element->offsetInLine() < objectsPlacedUpTo;
+        const bool onPage = std::find(summary.wrappedInlines.begin(), summary.wrappedInlines.end(), element) !=
+                            summary.wrappedInlines.end();
+        if (placed == onPage)
+            return false;
+    }
     return true;
 }
 
@@ -134,13 +183,30 @@ bool pageModelsLayOutAlike(const VXNewPageModel* a, const VXNewPageModel* b)
            aHeaderHeight == bHeaderHeight && aFooterHeight == bFooterHeight;
 }
 
+// Floating elements stand on a page of their range by its index there: a
+// page that moves to another index may keep its lines only where neither
+// index has any.
+bool floatingElementsStayAway(const VXPlannedPageImp* page, const VXPageRangeImp* range, int64_t shift)
+{
+    const VXNewPageModel* model = page->pageModel();
+    if (model->plannedFloatingElements() && model->plannedFloatingElements()->count() > 0)
+        return false;
+    const VXFloatingElementsContainer* elements = range->floatingElements();
+    const int64_t index = int64_t(model->indexInPageRange()) + shift;
+    if (!elements || index < 0)
+        return true;
+    const auto* there = elements->floatingElementsForPageIndexInPageRange(uint64_t(index));
+    return !there || there->empty();
+}
+
 // Kept pages that move by shift pages (the new flow added or took out
 // pages before them) take the models of the indices they move to; those
-// must lay out alike. The pages are all in the one page range, where the
-// models of one side (odd or even) lay out alike but for the first and
-// for floating elements; an odd shift turns every page to the other side,
-// which the new page's model and its old page's tell, and would move the
-// blank pages a section starting on one side asks for. No kept page may
+// must lay out alike. Those of the new page's range take its models of
+// other indices: the models of one side (odd or even) lay out alike but
+// for the first and for floating elements. An odd shift turns every page
+// to the other side, which the new page's model and its old page's tell,
+// and would move the blank pages a section or range starting on one side
+// asks for. The pages of later ranges keep their models. No kept page may
 // show a page number or the page count: its lines were set for the old
 // number. The old models of the first pages may have gone to new pages
 // already, so each kept page must hold the next page's offset itself.
@@ -148,15 +214,26 @@ bool shiftedPagesMayBeKept(const std::vector<VXPlannedPageImp*>& kept, const VXP
                            const VXPlannedPageImp* newPage)
 {
     const VXPageRangeImp* range = map->currentPageRange();
-    if (!range || (range->floatingElements() && range->floatingElements()->count() > 0))
+    if (!range)
         return false;
     const bool otherSide = (shift & 1) != 0;
     if (otherSide && !pageModelsLayOutAlike(newPage->pageModel(), kept.front()->pageModel()))
         return false;
+    bool inTheNewPagesRange = true;
     for (const VXPlannedPageImp* page : kept) {
         if (page->keptPageSummary().showsPageNumbers)
             return false;
         if (otherSide && (page->isBlank() || page->keptPageSummary().lastSectionStart))
+            return false;
+        // A later range keeps its models (by index in the range) and, the
+        // shift even, the sides and so the blank pages and numbers its start
+        // asks for.
+        if (page != kept.front() && page->pageModel()->isFirstPageInRange()) {
+            if (otherSide)
+                return false;
+            inTheNewPagesRange = false;
+        }
+        if (inTheNewPagesRange && !floatingElementsStayAway(page, range, shift))
             return false;
     }
     return true;
@@ -167,7 +244,7 @@ bool shiftedPagesMayBeKept(const std::vector<VXPlannedPageImp*>& kept, const VXP
 VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const VXPageProvider& pageProvider,
                                               const VXNoteStreamContainer* noteStreams, VXAutotitleMap* autotitles,
                                               uint64_t pageIndex, const VXPlannedPageImp* newPage, uint64_t offset,
-                                              bool waitingNotes)
+                                              bool waitingNotes, uint64_t wrappedObjectsPlacedUpTo)
 {
     VXReflowSettlePoint point;
     const uint64_t changedEnd = cache.changedTextEnd();
@@ -182,16 +259,17 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
     auto* last = dynamic_cast<VXPlannedPageImp*>(cache.plannedPageAtIndex(oldIndex - 1));
     if (!page || !last)
         return point;
+    const bool summaryMadeBefore = page->hasKeptPageSummary();
     const VXEngineStateSnapshotImp* before = snapshotOfPage(page);
     const VXEngineStateSnapshotImp* now = snapshotOfPage(newPage);
-    if (!before || !now || !sameBeginning(now, before) || !plainJoin(last, page, before))
+    if (!before || !now || !sameBeginning(now, before) || !plainJoin(last, page, before) ||
+        !paragraphCountedAlike(page, now, summaryMadeBefore) || !firstLineObjectsStandAlike(page, offset, wrappedObjectsPlacedUpTo))
         return point;
     // Kept pages of later page ranges keep their models (each range's are
     // its own, by index in the range); the map walks the ranges with them.
-    // Moved pages must all be of the one range there is.
     const VXPageMapImp* map = pageProvider.pageMap();
     const int64_t shift = int64_t(pageIndex) - int64_t(oldIndex);
-    if (!map || (shift != 0 && map->pageRanges()->count() != 1))
+    if (!map)
         return point;
     std::vector<VXPlannedPageImp*> kept;
     kept.reserve(cache.numberOfPlannedPages() - oldIndex);
@@ -199,9 +277,9 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
     for (uint64_t i = oldIndex; i < cache.numberOfPlannedPages(); ++i) {
         auto* old = dynamic_cast<VXPlannedPageImp*>(cache.plannedPageAtIndex(i));
         // (a summary made now would read a model a new page may have taken)
-        if (!old || (shift != 0 && !old->hasKeptPageSummary()) || !mayKeepPage(old, &counted) ||
-            map->pageModelForPageIndex(i) != old->pageModel())
+        if (!old || (shift != 0 && !old->hasKeptPageSummary()) || map->pageModelForPageIndex(i) != old->pageModel())
             return point;
+        countKeptPage(old, &counted);
         kept.push_back(old);
     }
     if (shift != 0 && !shiftedPagesMayBeKept(kept, map, shift, newPage))
@@ -209,5 +287,6 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
     if (!headingsKeepTheirNumbers(autotitles, offset))
         return point;
     counted.keptPages = std::move(kept);
+    counted.pageShift = shift;
     return counted;
 }

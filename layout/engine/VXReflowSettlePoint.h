@@ -16,10 +16,11 @@
 // Only where nothing else could make a later page differ: no table across
 // the join (a section or page range may begin there on a page of its own),
 // the last page before it not shortened by keep rules after the page
-// began, no wrap zones or floating elements on the kept pages, the page
-// map's models for their indices, no notes that wait for the end of a
-// section, range or document, no refresh ranges, and no heading after the
-// join whose number changes.
+// began, the objects its first line wraps text around on the page, the
+// page map's models for their indices (and so their floating elements;
+// moved pages must have none at either index), no notes that wait for the
+// end of a section, range or document, no refresh ranges, and no heading
+// after the join whose number changes.
 
 #include "layout/engine/VXEngineStateSnapshotImp.h"
 #include "layout/lines/VXLineCacheImp.h"
@@ -36,13 +37,15 @@ struct VXReflowSettlePoint {
     std::vector<VXPlannedPageImp*> keptPages;   // held by the line cache; empty: flow on
     uint64_t keptLineCount = 0;
     bool keptPagesHaveNotes = false;
+    int64_t pageShift = 0;   // the kept pages' new indices less their old ones
 
     // The old pages from the new page on, when the new page (just begun at
     // the offset, its first flachta's snapshot made) begins as the old
     // page of its index did. waitingNotes: the engine holds note chunks
-    // or end notes.
+    // or end notes. wrappedObjectsPlacedUpTo: the offset after the last
+    // object the text wraps around that this flow placed.
     static VXReflowSettlePoint find(const VXLineCacheImp& cache, const VXPageProvider& pageProvider,
                                     const VXNoteStreamContainer* noteStreams, VXAutotitleMap* autotitles,
                                     uint64_t pageIndex, const VXPlannedPageImp* newPage, uint64_t offset,
-                                    bool waitingNotes);
+                                    bool waitingNotes, uint64_t wrappedObjectsPlacedUpTo);
 };

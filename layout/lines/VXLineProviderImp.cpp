@@ -174,7 +174,9 @@ pf::Ref<VXLineStrike> VXLineProviderImp::cachedLineAtOffset(VXLineOffset offset,
     auto* cached = dynamic_cast<VXLineStrike*>(lineCache_->getLineAtOffset(offset));
     if (!cached)
         cached = alikeTableLineInDamage(offset);
-    if (!cached)
+    // A page number or the page count was set into the line for the page
+    // it stood on; the line may go to another page now.
+    if (!cached || (cached->layoutLineFlags() & VXLineFlagPageNumbers))
         return nullptr;
     if (autotitleResolver_ && autotitleResolver_->shouldRecalculateLine({offset.logicalOffset, cached->logicalLength()})) {
         *recalculationAsked = true;

@@ -183,14 +183,16 @@ void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXP
 {
     pageProvider_->pageProviderStart();
     for (VXPlannedPageImp* page : pages) {
-        if (pageProvider_->getNextPageModel().get() != page->pageModel())
+        if (page != pages.front() && page->pageModel()->isFirstPageInRange())
+            startRangeOfKeptPage(page, 0, 0);
+        else if (pageProvider_->getNextPageModel().get() != page->pageModel())
             VXLog_imp(1, "VXColumnProviderImp: a kept page's model is not the map's");
         plannedPages_->addObject(pf::Ref<pf::Object>(page));
     }
     goOnAfterKeptPages(pages);
 }
 
-void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>& pages, int64_t delta)
+void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>& pages, int64_t delta, int64_t shift)
 {
     if (pages.empty() || plannedPages_->count() == 0)
         return;
@@ -201,7 +203,7 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
     plannedPages_->addObject(pf::Ref<pf::Object>(pages.front()));
     for (size_t i = 1; i < pages.size(); ++i) {
         if (pages[i]->pageModel()->isFirstPageInRange())
-            startRangeOfKeptPage(pages[i], delta);
+            startRangeOfKeptPage(pages[i], delta, shift);
         else
             pages[i]->takeKeptPageModel(pageProvider_->getNextPageModel());
         plannedPages_->addObject(pf::Ref<pf::Object>(pages[i]));
@@ -211,12 +213,15 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
 
 // A kept page that began a page range: the map starts the range again
 // where its start moved to, and the page's number, taken on to the side
-// the range asked for when the last flow made the page, is taken on again.
-void VXColumnProviderImp::startRangeOfKeptPage(VXPlannedPageImp* page, int64_t delta)
+// the range asked for when the last flow made the page, is taken on again
+// (moved by the shift when the range numbers on from the pages before).
+void VXColumnProviderImp::startRangeOfKeptPage(VXPlannedPageImp* page, int64_t delta, int64_t shift)
 {
     VXNewPageModel* old = page->pageModel();
-    const int64_t number = old->pageNumber();
+    int64_t number = old->pageNumber();
     pageProvider_->loadPageModelForOffset(uint64_t(int64_t(old->pageRangeStart()) + delta));
+    if (const VXPageRangeImp* range = pageProvider_->pageMap()->currentPageRange(); range && !range->pageNumberingRestartOn())
+        number += shift;
     pf::Ref<VXNewPageModel> model = pageProvider_->getNextPageModel();
     if (model && model->pageNumber() + 1 == number) {
         model->setPageNumber(number);

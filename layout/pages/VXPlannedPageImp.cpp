@@ -6,6 +6,7 @@
 #include "foundation/records/VXGeometryFunctions.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "layout/wrap/VXPlannedFloatingElement.h"
+#include "layout/wrap/VXWrappableInlinesContainer.h"
 #include "layout/pages/VXRenderedPageMaking.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
@@ -87,6 +88,8 @@ void VXPlannedPageImp::moveLogicalOffsetBy(int64_t delta)
         column->moveMainFrameLogicalOffsetBy(delta);
     for (VXNoteLayoutImp* note : summary.firstFrameNotes)
         note->setRenderedGlobalLineOffset(uint64_t(int64_t(note->renderedGlobalLineOffset()) + delta));
+    for (VXWrapableInlineElement* element : summary.wrappedInlines)
+        element->setLineOffset(uint64_t(int64_t(element->lineOffset()) + delta));
     keptPageSummary_->nextPageLogicalOffset = uint64_t(int64_t(summary.nextPageLogicalOffset) + delta);
 }
 
@@ -127,8 +130,14 @@ const VXPlannedPageImp::KeptPageSummary& VXPlannedPageImp::keptPageSummary() con
         for (uint64_t c = 0; c < flachta->columnCount(); ++c) {
             VXPlannedColumn* column = flachta->columnAtIndex(c);
             summary->columns.push_back(column);
-            summary->hasWrappingZones = summary->hasWrappingZones || column->columnStatus().fHasWrappingZones;
+            if (const VXWrappableInlinesContainer* wrapped = column->wrappableInlines(); wrapped && wrapped->hasInlines())
+                for (const pf::Ref<pf::Object>& object : *wrapped->inlines())
+                    if (auto* element = dynamic_cast<VXWrapableInlineElement*>(object.get()))
+                        summary->wrappedInlines.push_back(element);
             if (const pf::Array* lines = column->mainFrameLines()) {
+                if (summary->lineCount == 0 && lines->count())
+                    summary->firstLineIndexInParagraph =
+                        static_cast<VXLineStrike*>(lines->objectAtIndex(0))->layoutLineIndexInParagraph();
                 summary->lineCount += lines->count();
                 for (const pf::Ref<pf::Object>& line : *lines)
                     summary->showsPageNumbers = summary->showsPageNumbers ||

@@ -15,6 +15,7 @@
 #include <vector>
 
 class VXNoteLayoutImp;
+class VXWrapableInlineElement;
 
 class VXPlannedPageImp : public VXPlannedPage, public VXLayoutPage {
 public:
@@ -46,12 +47,18 @@ public:
     // note frames each time would cost every page of the book per
     // keystroke. Anything that goes on laying out into the page forgets it.
     struct KeptPageSummary {
-        bool hasWrappingZones = false;
         bool hasNotes = false;
         uint64_t lineCount = 0;
         std::vector<VXPlannedColumn*> columns;
         std::vector<VXNoteLayoutImp*> firstFrameNotes;   // notes whose first frame stands on the page
+        // Objects the text wraps around, placed in the page's columns: each
+        // holds the text offset of the line it stands in.
+        std::vector<VXWrapableInlineElement*> wrappedInlines;
         VXPlannedFlachta* lastSectionStart = nullptr;   // the last band on the page that begins a section
+        // The page's first line's index in its paragraph as this page's
+        // flow counted it (a later flow that reads the line again counts
+        // it anew); 0 without lines.
+        uint64_t firstLineIndexInParagraph = 0;
         // A line or note shows a page number or the page count.
         bool showsPageNumbers = false;
         // Where the next page's text starts, as the flow that made the

@@ -18,6 +18,8 @@
 #include "layout/pages/VXPlannedFlachta.h"
 #include "layout/pages/VXPlannedPageImp.h"
 #include "layout/testing/ProviderTestSupport.h"
+#include "layout/wrap/VXPlannedFloatingElement.h"
+#include "layout/wrap/VXWrappableInlinesContainer.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
@@ -132,10 +134,21 @@ inline std::vector<VXPlannedNoteFrame*> noteFramesOf(const VXPlannedColumn* colu
     return out;
 }
 
+inline QString rectText(pf::Rect rect)
+{
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(rect.origin.x, 0, 'f', 2)
+        .arg(rect.origin.y, 0, 'f', 2)
+        .arg(rect.size.width, 0, 'f', 2)
+        .arg(rect.size.height, 0, 'f', 2);
+}
+
 // Everything a flow decided about one page: its number and blankness, its
-// model's place (index, range, where the next page starts, content area), and
-// for each column where it starts, how far it is filled, each main line as
-// set (glyphs and positions, and the number of each note reference) and
+// model's place (index, range, where the next page starts, content area), its
+// floating elements, and for each column where it starts, the objects its
+// text wraps around, how far it is filled, each main line as
+// set (glyphs and positions, the texts string glyphs show, and the number
+// of each note reference) and
 // each note frame's note and line count.
 inline QString describePage(const VXPlannedPageImp* page)
 {
@@ -153,6 +166,10 @@ inline QString describePage(const VXPlannedPageImp* page)
                       .arg(content.origin.y)
                       .arg(content.size.width)
                       .arg(content.size.height);
+    if (const pf::Array* floating = model->plannedFloatingElements())
+        for (const pf::Ref<pf::Object>& object : *floating)
+            if (const VXFloatingElement* element = static_cast<VXPlannedFloatingElement*>(object.get())->elementModel())
+                out += QStringLiteral(" floating %1 %2\n").arg(element->identification(), rectText(element->frame()));
     for (const VXPlannedColumn* column : columnsOf(page)) {
         const VXColumnStatus status = column->columnStatus();
         out += QStringLiteral(" column @%1+%2 advance %3 notes %4\n")
@@ -160,8 +177,16 @@ inline QString describePage(const VXPlannedPageImp* page)
                    .arg(column->logicalLength())
                    .arg(status.fAdvance, 0, 'f', 2)
                    .arg(status.fNoteAdvance, 0, 'f', 2);
+        // Objects the text wraps around: the text offset each stands at,
+        // and where it was placed in the column.
+        if (const VXWrappableInlinesContainer* wrapped = column->wrappableInlines(); wrapped && wrapped->hasInlines())
+            for (const pf::Ref<pf::Object>& object : *wrapped->inlines())
+                if (auto* element = dynamic_cast<VXWrapableInlineElement*>(object.get()))
+                    out += QStringLiteral("  wrapped @%1 %2\n")
+                               .arg(element->lineOffset() + element->offsetInLine())
+                               .arg(rectText(element->flippedFrame()));
         for (const VXLineStrike* line : mainLinesOf(column)) {
-            out += QStringLiteral("  ") + providertest::summaryOf(line);
+            out += QStringLiteral("  ") + providertest::summaryOf(line, true);
             // The number each reference was set with.
             const pf::Array* references = line->lineNotes();
             for (uint64_t r = 0; references && r < references->count(); ++r) {

@@ -5,7 +5,9 @@
 // to three columns, page ranges that start on odd or even pages, notes of
 // every place (foot of the column, below the text, end of section, end of
 // document), tables of a few rows with a repeated header row and at times a
-// note in a cell, and at times a floating box on the first page. Pages are A4 with
+// note in a cell, and at times a floating box on the first page. Asked for,
+// objects on later pages too: pictures in paragraphs that the text wraps
+// around, and floating boxes on later pages of the first range. Pages are A4 with
 // deep top and bottom margins, so that a column holds some twenty lines and
 // a few paragraphs fill several pages.
 //
@@ -23,6 +25,7 @@
 #include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/structures/objects/VXFloatingElement.h"
 #include "model/structures/objects/VXFloatingElementsContainer.h"
+#include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/objects/VXTextBox.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/structures/tables/VXTableValues.h"
@@ -63,6 +66,10 @@ struct Paragraph {
     // none); the notes of its cells, `afterWord` naming the row.
     uint64_t tableRows = 0;
     std::vector<Note> cellNotes;
+    // A picture after the word of this index that the text wraps around;
+    // none when none. The same object from edit to edit, as in a document.
+    pf::Ref<VXGraphicObject> picture;
+    size_t pictureAfterWord = 0;
 };
 
 // A run of paragraphs in one section of one page range.
@@ -82,6 +89,9 @@ struct Document {
     std::vector<pf::Ref<VXNoteStream>> streams;   // indexed by NotePlace
     bool hasFloatingBox = false;
     pf::Rect floatingBox{};   // bottom-up page coordinates
+    // Floating boxes the text wraps around on later pages of the first
+    // range: their page index in the range, their frame.
+    std::vector<std::pair<uint64_t, pf::Rect>> laterBoxes;
     uint64_t nextNoteID = 1;
     // The attributes the text is made with, made once: a text made again
     // after an edit holds the same styles, as a document's text does, so
@@ -246,13 +256,36 @@ private:
     std::mt19937 random_;
 };
 
+// Pictures in about every fourth paragraph and floating boxes on some
+// later pages of the first range, drawn from a stream of their own.
+inline void addObjectsOnLaterPages(Document& d)
+{
+    Generator objects(d.seed * 104729u + 11);
+    for (Section& s : d.sections)
+        for (Paragraph& p : s.paragraphs)
+            if (objects.chance(0.25)) {
+                VXGraphicObject::Values frame;
+                frame.frameSize = pf::makeSize(objects.pick(30, 160), objects.pick(20, 120));
+                frame.wrapAroundType = pf::Ref<VXWrapAroundType>(VXWrapAroundType::wrapAroundTypeWithValue(objects.pick(1, 3)));
+                p.picture = pf::Ref<VXGraphicObject>(VXInlineImage::initWithImageValuesFrameValuesRuntimeID({}, frame, 0));
+                p.pictureAfterWord = size_t(objects.pick(0, int(p.words.size()) - 1));
+            }
+    for (uint64_t index = 1; index < 24; ++index)
+        if (objects.chance(0.3))
+            d.laterBoxes.emplace_back(index, pf::makeRect(72 + objects.pick(0, 300), kTopAndBottomMargin + objects.pick(0, 200),
+                                                          objects.pick(40, 150), objects.pick(30, 100)));
+}
+
 // Without end notes: no stream sets its notes at the end of a section or
 // of the document (such streams hold back what a flow after an edit may
 // keep of the last flow's pages).
-inline Document generate(uint32_t seed, bool endNotes = true)
+inline Document generate(uint32_t seed, bool endNotes = true, bool objectsOnLaterPages = false)
 {
     Generator generator(seed * 2654435761u + 1);
-    return generator.document(seed, endNotes);
+    Document d = generator.document(seed, endNotes);
+    if (objectsOnLaterPages)
+        addObjectsOnLaterPages(d);
+    return d;
 }
 
 // ---------------------------------------------------------------- the text
@@ -265,14 +298,22 @@ inline pf::Ref<pf::MutableDictionary> makeRangeAttributes(const Document& d, siz
     style.top = kTopAndBottomMargin + double(rangeIndex);
     style.bottom = kTopAndBottomMargin;
     auto attributes = pagetest::rangeAttributes(style, 0, startsOn);
+    std::vector<pf::Ref<VXFloatingElement>> elements;
     if (rangeIndex == 0 && d.hasFloatingBox) {
         pf::Ref<VXGraphicObject> box(VXTextBox::initWithTextFrameSize(nullptr, d.floatingBox.size));
-        attributes->setObjectForKey(
-            pf::Ref<pf::Object>(VXFloatingElementsContainer::initWithAllElements(
-                {VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
-                    box, QStringLiteral("box"), 0, d.floatingBox.origin)})),
-            kFloatingElementsKey);
+        elements.push_back(VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+            box, QStringLiteral("box"), 0, d.floatingBox.origin));
     }
+    for (size_t i = 0; rangeIndex == 0 && i < d.laterBoxes.size(); ++i) {
+        pf::Ref<VXGraphicObject> box(VXTextBox::initWithTextFrameSize(nullptr, d.laterBoxes[i].second.size));
+        box->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(3));
+        box->setWrapAroundExtraSpace(4);
+        elements.push_back(VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+            box, QStringLiteral("box%1").arg(i + 1), d.laterBoxes[i].first, d.laterBoxes[i].second.origin));
+    }
+    if (!elements.empty())
+        attributes->setObjectForKey(pf::Ref<pf::Object>(VXFloatingElementsContainer::initWithAllElements(elements)),
+                                    kFloatingElementsKey);
     return attributes;
 }
 
@@ -386,6 +427,10 @@ inline Text makeText(const Document& d)
             };
             for (qsizetype w = 0; w < p.words.size(); ++w) {
                 run += (w ? QStringLiteral(" ") : QString()) + p.words[w];
+                if (p.picture && p.pictureAfterWord == size_t(w)) {
+                    flush();
+                    out.text->appendAttributedString(p.picture->modelString(attributes.get()).get());
+                }
                 for (const Note& n : p.notes)
                     if (n.afterWord == size_t(w)) {
                         flush();

@@ -7,6 +7,7 @@
 #include "layout/testing/LineSettingTestSupport.h"
 #include "strikes/glyphruns/VXCGStrike.h"
 #include "strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXStringGlyphGlypher.h"
 
 #include "pf/MutableAttributedString.h"
 
@@ -62,7 +63,10 @@ inline uint64_t charactersOfLines(const Lines& lines)
 }
 
 // What a line shows and how it is set, independent of where it stands.
-inline QString summaryOf(const VXLineStrike* line)
+// With shownTexts, a run drawn by a string glyph (a page number, the page
+// count, a note's symbol) shows the line the glyph was shaped into, in
+// braces.
+inline QString summaryOf(const VXLineStrike* line, bool shownTexts = false)
 {
     QString s = QStringLiteral("len %1 flags %2 sec %3 slop %4 start %5 next %6 idx %7 |")
                     .arg(line->logicalLength())
@@ -79,6 +83,9 @@ inline QString summaryOf(const VXLineStrike* line)
         s += QStringLiteral(" [%1+%2").arg(run->logicalOffset()).arg(run->logicalLength());
         for (const VXStrikeGlyph& g : run->glyphs())
             s += QStringLiteral(" %1@%2").arg(g.glyphID).arg(g.x, 0, 'f', 3);
+        if (auto* shown = shownTexts ? dynamic_cast<const VXStringGlyphGlypher*>(run->glypher()) : nullptr;
+            shown && shown->strike())
+            s += QStringLiteral(" {") + summaryOf(shown->strike(), true) + QStringLiteral("}");
         s += ']';
     }
     return s;

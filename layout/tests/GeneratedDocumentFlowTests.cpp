@@ -9,6 +9,7 @@
 #include "foundation/testing/LogCapture.h"
 #include "layout/notes/VXNoteReference.h"
 #include "model/structures/testing/TextModelTestSupport.h"
+#include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -175,16 +176,26 @@ int editsPerSeed()
     return asked ? std::atoi(asked) : 4;
 }
 
+// The kinds of edit a script draws from.
+struct EditKinds {
+    bool pageBreaks = false;
+    bool paragraphsAdded = false;
+};
+
 // One random edit of one paragraph: a word typed or deleted, the
 // paragraph's size, direction or keep rule changed, a note added, a row
 // added to its table (the next paragraph's with a table, else a word
 // typed), or, when asked, a page break put at its end or taken out (every
-// later page moves by one).
-size_t editParagraph(gendoc::Document& d, gendoc::Generator& random, bool pageBreaks = false)
+// later page moves by one) or a new paragraph put before it.
+struct ParagraphEdit {
+    size_t index;   // the paragraph edited (before the edit)
+    size_t after;   // the first paragraph after the edited text (after the edit)
+};
+ParagraphEdit editParagraph(gendoc::Document& d, gendoc::Generator& random, EditKinds kinds = {})
 {
     std::vector<gendoc::Paragraph*> paragraphs = gendoc::paragraphsOf(d);
     size_t index = size_t(random.pick(0, int(paragraphs.size()) - 1));
-    int kind = random.pick(0, pageBreaks ? 7 : 6);
+    int kind = random.pick(0, kinds.paragraphsAdded ? 8 : kinds.pageBreaks ? 7 : 6);
     if (kind == 7 && (index + 1 == paragraphs.size() ||
                       (paragraphs[index]->end != QChar(u'\r') && paragraphs[index]->end != QChar(0x000C))))
         kind = 0;
@@ -209,6 +220,7 @@ size_t editParagraph(gendoc::Document& d, gendoc::Generator& random, bool pageBr
             p.words.removeAt(at);
             for (gendoc::Note& n : p.notes)
                 n.afterWord = std::min(n.afterWord, size_t(p.words.size()) - 1);
+            p.pictureAfterWord = std::min(p.pictureAfterWord, size_t(p.words.size()) - 1);
         }
         break;
     case 3:
@@ -229,8 +241,18 @@ size_t editParagraph(gendoc::Document& d, gendoc::Generator& random, bool pageBr
     case 7:
         p.end = p.end == QChar(u'\r') ? QChar(0x000C) : QChar(u'\r');
         break;
+    case 8:
+        for (gendoc::Section& s : d.sections)
+            for (size_t i = 0; i < s.paragraphs.size(); ++i)
+                if (&s.paragraphs[i] == &p) {
+                    gendoc::Paragraph added;
+                    added.words = random.words(random.pick(4, 40), 0);
+                    s.paragraphs.insert(s.paragraphs.begin() + std::ptrdiff_t(i), std::move(added));
+                    return {index, index + 2};
+                }
+        break;
     }
-    return index;
+    return {index, index + 1};
 }
 
 // What the edits of the seeds kept: lines taken from the previous flow,
@@ -238,13 +260,25 @@ size_t editParagraph(gendoc::Document& d, gendoc::Generator& random, bool pageBr
 struct EditScriptsKept {
     uint64_t lines = 0;
     uint64_t pages = 0;
+    // Of those pages: ones with objects the text wraps around placed in
+    // their columns, and ones with floating elements.
+    uint64_t pagesWithWrappedObjects = 0;
+    uint64_t pagesWithFloatingElements = 0;
+    // Pages before the edit of a page range after the first, kept.
+    uint64_t pagesOfLaterRangesBeforeTheEdit = 0;
+};
+
+// What a script generates and edits.
+struct EditScript {
+    bool endNotes = true;
+    bool objectsOnLaterPages = false;
 };
 
 // The seeds in four parts, which run side by side.
 constexpr uint32_t kEditParts = 4;
 class GeneratedDocumentEditTest : public GeneratedDocumentFlowTest, public ::testing::WithParamInterface<uint32_t> {
 protected:
-    static EditScriptsKept runEditScripts(const std::vector<uint32_t>& seeds, bool endNotes);
+    static EditScriptsKept runEditScripts(const std::vector<uint32_t>& seeds, EditScript script);
 };
 
 // After each edit the pages flowed through the line cache, with the damage
@@ -255,7 +289,7 @@ protected:
 TEST_P(GeneratedDocumentEditTest, aFlowAfterEachEditEqualsAFlowFromScratchAndReusesLines)
 {
     const std::vector<uint32_t> seeds = seedsToRun(GetParam(), kEditParts);
-    const EditScriptsKept kept = runEditScripts(seeds, true);
+    const EditScriptsKept kept = runEditScripts(seeds, {});
     if (!seeds.empty() && !HasFailure()) {
         EXPECT_GT(kept.lines, 0u) << "no line was taken from an earlier flow";
     }
@@ -267,19 +301,21 @@ TEST_P(GeneratedDocumentEditTest, aFlowAfterEachEditEqualsAFlowFromScratchAndReu
 TEST_P(GeneratedDocumentEditTest, withoutEndNotesAFlowAfterEachEditEqualsAFlowFromScratchAndKeepsSettledPages)
 {
     const std::vector<uint32_t> seeds = seedsToRun(GetParam(), kEditParts);
-    const EditScriptsKept kept = runEditScripts(seeds, false);
+    const EditScriptsKept kept = runEditScripts(seeds, {.endNotes = false});
     if (!seeds.empty() && !HasFailure() && std::getenv("TARSIN_FLOW_SEED") == nullptr) {
         EXPECT_GT(kept.pages, 0u) << "no page of an earlier flow was kept";
+        EXPECT_GT(kept.pagesOfLaterRangesBeforeTheEdit, 0u) << "no page of a later page range before the edit was kept";
     }
 }
 
-EditScriptsKept GeneratedDocumentEditTest::runEditScripts(const std::vector<uint32_t>& seeds, bool endNotes)
+EditScriptsKept GeneratedDocumentEditTest::runEditScripts(const std::vector<uint32_t>& seeds, EditScript script)
 {
+    const bool endNotes = script.endNotes;
     EditScriptsKept kept;
     for (uint32_t seed : seeds) {
         SCOPED_TRACE(traceOf(seed));
         LogCapture log;
-        gendoc::Document d = gendoc::generate(seed, endNotes);
+        gendoc::Document d = gendoc::generate(seed, endNotes, script.objectsOnLaterPages);
         gendoc::Generator random(seed + 7777);
         gendoc::Text text = gendoc::makeText(d);
         flowtest::DocumentFlow flow(pagetest::kA4);
@@ -290,7 +326,8 @@ EditScriptsKept GeneratedDocumentEditTest::runEditScripts(const std::vector<uint
             SCOPED_TRACE("edit " + std::to_string(edit));
             // Held, so that no new page can take an old one's address.
             const std::vector<pf::Ref<pf::Object>> before = flow.pages()->objects();
-            const size_t index = editParagraph(d, random, !endNotes);
+            const auto [index, after] =
+                editParagraph(d, random, {.pageBreaks = !endNotes, .paragraphsAdded = script.objectsOnLaterPages});
             gendoc::Text edited = gendoc::makeText(d);
             const uint64_t start = text.paragraphStarts[index];
             const uint64_t oldEnd = text.paragraphStarts[index + 1];
@@ -302,9 +339,17 @@ EditScriptsKept GeneratedDocumentEditTest::runEditScripts(const std::vector<uint
             reusedInSeed += again.reusedLines;
 
             // Old pages after the edited paragraph: kept where the flow settled.
-            for (const pf::Ref<pf::Object>& page : again.pages->objects())
-                kept.pages += static_cast<VXPlannedPageImp*>(page.get())->logicalOffset() > text.paragraphStarts[index + 1] &&
-                              std::find(before.begin(), before.end(), page) != before.end();
+            for (const pf::Ref<pf::Object>& page : again.pages->objects()) {
+                const auto* planned = static_cast<VXPlannedPageImp*>(page.get());
+                const bool old = std::find(before.begin(), before.end(), page) != before.end();
+                kept.pagesOfLaterRangesBeforeTheEdit += old && planned->logicalEnd() <= start && planned->pageRangeStart() > 0;
+                if (planned->logicalOffset() <= text.paragraphStarts[after] || !old)
+                    continue;
+                ++kept.pages;
+                kept.pagesWithWrappedObjects += !planned->keptPageSummary().wrappedInlines.empty();
+                const pf::Array* floating = planned->pageModel()->plannedFloatingElements();
+                kept.pagesWithFloatingElements += floating && floating->count() > 0;
+            }
 
             const flowtest::FlowResult fresh = flowFromScratch(d, text);
             EXPECT_EQ(flowtest::describePages(again.pages.get()).toStdString(),
@@ -321,5 +366,30 @@ EditScriptsKept GeneratedDocumentEditTest::runEditScripts(const std::vector<uint
 }
 
 INSTANTIATE_TEST_SUITE_P(SeedParts, GeneratedDocumentEditTest, ::testing::Range(0u, kEditParts));
+
+// Pictures the text wraps around in paragraphs, floating boxes on later
+// pages, paragraphs added: the pages after the edit that hold them are
+// kept too, and every flow equals one from scratch.
+class ObjectsOnLaterPagesEditTest : public GeneratedDocumentEditTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        linetest::startUp();
+        VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
+    }
+    static void TearDownTestSuite() { VXInlineGlypherMaker::registerMaker(nullptr); }
+};
+
+TEST_P(ObjectsOnLaterPagesEditTest, aFlowAfterEachEditEqualsAFlowFromScratchAndKeepsPagesWithObjects)
+{
+    const std::vector<uint32_t> seeds = seedsToRun(GetParam(), kEditParts);
+    const EditScriptsKept kept = runEditScripts(seeds, {.endNotes = false, .objectsOnLaterPages = true});
+    if (!seeds.empty() && !HasFailure() && std::getenv("TARSIN_FLOW_SEED") == nullptr) {
+        EXPECT_GT(kept.pagesWithWrappedObjects, 0u) << "no page with a wrapped picture was kept";
+        EXPECT_GT(kept.pagesWithFloatingElements, 0u) << "no page with a floating box was kept";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SeedParts, ObjectsOnLaterPagesEditTest, ::testing::Range(0u, kEditParts));
 
 } // namespace

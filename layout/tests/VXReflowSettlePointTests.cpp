@@ -10,6 +10,7 @@
 #include "layout/testing/PageModelTestSupport.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,21 @@ struct SettleCase {
     QString breaks;        // put at the end of a paragraph before the chapter
     bool pageNumberInText;  // a paragraph late in the text shows its page's number
     bool laterPagesKept;    // (with a page number: all but its page and those before it may be)
+    bool laterRange = false;  // the chapter's second half is a page range of its own, begun on an odd page
 };
 
 void PrintTo(const SettleCase& c, std::ostream* out) { *out << c.name; }
 
 class VXReflowSettlePointTest : public ::testing::TestWithParam<SettleCase> {
 protected:
-    static void SetUpTestSuite() { linetest::startUp(); }
+    // Page numbers and note symbols are shown as string glyphs, which the
+    // page descriptions compare.
+    static void SetUpTestSuite()
+    {
+        linetest::startUp();
+        VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
+    }
+    static void TearDownTestSuite() { VXInlineGlypherMaker::registerMaker(nullptr); }
     void SetUp() override { VXEditGlobalDelegateManager::setDelegate(&delegate_); }
     void TearDown() override { VXEditGlobalDelegateManager::setDelegate(nullptr); }
 
@@ -60,7 +69,18 @@ gendoc::Document settleDocument(const SettleCase& c)
     section.paragraphs[29].end = QChar(0x000C);
     if (c.pageNumberInText)
         section.paragraphs[45].words.insert(1, QString(QChar(VXPageNumberVariableCharacter)));
+    gendoc::Section range;
+    if (c.laterRange) {
+        range = section;
+        range.startsRange = true;
+        range.rangeStartsOn = 1;
+        range.paragraphs.erase(range.paragraphs.begin(), range.paragraphs.begin() + 45);
+        section.paragraphs.resize(45);
+        section.paragraphs.back().end = QChar(0xF501);
+    }
     d.sections.push_back(std::move(section));
+    if (c.laterRange)
+        d.sections.push_back(std::move(range));
     return d;
 }
 
@@ -91,7 +111,10 @@ TEST_P(VXReflowSettlePointTest, aPageBreakEarlyMovesTheLaterPagesWholeWhereTheyL
     scratch.setText(after.text.get(), d.noteStreams);
     EXPECT_EQ(flowtest::describePages(again.pages.get()).toStdString(),
               flowtest::describePages(scratch.flow().pages.get()).toStdString());
-    ASSERT_EQ(again.pages->count(), before.size() + size_t(c.breaks.size()));
+    // (a range on odd pages moved by one page gains or loses its blank page)
+    if (!c.laterRange || c.breaks.size() % 2 == 0) {
+        ASSERT_EQ(again.pages->count(), before.size() + size_t(c.breaks.size()));
+    }
     uint64_t kept = 0;
     for (const pf::Ref<pf::Object>& page : again.pages->objects())
         kept += std::find(before.begin(), before.end(), page) != before.end() &&
@@ -108,6 +131,17 @@ TEST_P(VXReflowSettlePointTest, aPageBreakEarlyMovesTheLaterPagesWholeWhereTheyL
         }
     } else if (c.laterPagesKept) {
         EXPECT_GT(kept, 5u);
+        if (c.laterRange) {
+            // The later range's pages too, its first on the side it asks for.
+            const uint64_t rangeStart = after.paragraphStarts[45];
+            uint64_t keptInRange = 0;
+            for (const pf::Ref<pf::Object>& page : again.pages->objects()) {
+                const auto* planned = static_cast<VXPlannedPageImp*>(page.get());
+                keptInRange += planned->pageRangeStart() == rangeStart &&
+                               std::find(before.begin(), before.end(), page) != before.end();
+            }
+            EXPECT_GT(keptInRange, 2u);
+        }
     } else {
         EXPECT_EQ(kept, 0u);
     }
@@ -132,7 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // other side: every later line moves.
                       SettleCase{"sides mirrored", facingPages(112, 72), kOneBreak, false, false},
                       SettleCase{"sides mirrored, two pages more", facingPages(112, 72), kTwoBreaks, false, true},
-                      SettleCase{"a page number in the text", facingPages(72, 72), kOneBreak, true, false}),
+                      SettleCase{"a page number in the text", facingPages(72, 72), kOneBreak, true, false},
+                      // A later range that begins on an odd page: moved by
+                      // two pages it stays on its side; moved by one, the
+                      // blank page before it would come or go.
+                      SettleCase{"a later range, two pages more", facingPages(112, 72), kTwoBreaks, false, true, true},
+                      SettleCase{"a later range, one page more", facingPages(72, 72), kOneBreak, false, false, true}),
     [](const ::testing::TestParamInfo<SettleCase>& info) {
         std::string name = info.param.name;
         std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
