@@ -7,6 +7,7 @@
 
 #include "window/aspect/VXHyperlinkOpening.h"
 #include "window/document/VXTarsinDocumentWindowSide.h"
+#include "window/views/VXDocumentViewPageContainer.h"
 #include "window/views/VXTextDocumentView.h"
 
 #include "editing/multipart/controller/VXEditorController.h"
@@ -202,6 +203,7 @@ public:
     bool editingEnabledForEditorController(VXEditorController*) override { return editingEnabled(); }
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForEditorController(
         const VXDocumentTextRange* location, VXEditorController*) override;
+    VXRenderedPageContainer* renderedPageContainerForEditorController(VXEditorController*) override;
 
     // ---- the rendering accessor: the pane's pages ----
     VXTextShowingPage* renderedPageAtDocumentLocation(const VXDocumentTextRange* location) override;
@@ -253,6 +255,7 @@ private:
     pf::ui::View* rootView_ = nullptr;
     pf::ui::ScrollView* scrollView_ = nullptr;
     VXTextDocumentView* documentView_ = nullptr;
+    std::unique_ptr<VXDocumentViewPageContainer> pageContainer_;
     pf::Ref<VXEditorController> editorController_;
     std::shared_ptr<VXRenderingDelegate> renderingDelegate_;
     VXHyperlinkOpener hyperlinkOpener_;

@@ -316,6 +316,15 @@ pf::Ref<VXTextFrameAccessorProvider> VXDocumentAspect::textFrameAccessorProvider
     return textFrameAccessorProviderForLocation(location);
 }
 
+VXRenderedPageContainer* VXDocumentAspect::renderedPageContainerForEditorController(VXEditorController*)
+{
+    if (!documentView_)
+        return nullptr;
+    if (!pageContainer_)
+        pageContainer_ = std::make_unique<VXDocumentViewPageContainer>(*documentView_);
+    return pageContainer_.get();
+}
+
 // ---- the rendering accessor ----
 
 pf::Ref<VXTextFrameAccessorProvider> VXDocumentAspect::textFrameAccessorProviderForLocation(

@@ -22,11 +22,14 @@ bool VXDocumentAspect::handleInlineClickClickCountModifiers(const VXDocumentText
     if (!location || !editor || !documentModel_)
         return false;
     VXInlineLocationType kind = location->inlineType();
-    if (location->documentPart() && location->documentPart()->type() == kDP_FloatingElement)
+    const bool floating = location->documentPart() && location->documentPart()->type() == kDP_FloatingElement;
+    if (floating)
         kind = kILT_InlineElement;
     const bool option = (modifiers & kInlineClickOptionModifier) != 0;
     const bool command = !option && (modifiers & kInlineClickCommandModifier) != 0;
-    pf::Ref<pf::Object> object = documentModel_->inlineAtLocation(location);
+    // A floating element is no character of a text: the model has no inline
+    // object there to ask for.
+    pf::Ref<pf::Object> object = floating ? nullptr : documentModel_->inlineAtLocation(location);
     // A link opens on a single click, unless a second click follows.
     if (kind == kILT_Hyperlink) {
         if (clickCount == 1) {

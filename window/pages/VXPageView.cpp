@@ -5,6 +5,7 @@
 #include "strikes/colours/VXRenderingColors.h"
 #include "window/pages/VXPagePositioningMap.h"
 
+#include "rendering/pages/flachtas/VXSuperContainer.h"
 #include "rendering/pages/page/VXTextShowingPage.h"
 
 #include <QDebug>
@@ -206,7 +207,12 @@ pf::Ref<VXDocumentTextRange> VXPageView::documentLocationAtPoint(pf::Point point
     const pf::Point inView = superview() ? superview()->convertPointToView(pointInSuperview, this) : pointInSuperview;
     const pf::Point onPage = viewPointToPage(inView);
     // The rendered page counts its points upwards from its bottom, as the
-    // page view's page space does.
+    // page view's page space does. A floating element over the text is
+    // what the press is on.
+    if (auto* floaters = dynamic_cast<VXSuperContainer*>(page)) {
+        const pf::Rect bounds = page->bounds();
+        return floaters->documentLocationAtPoint(pf::makePoint(onPage.x + bounds.origin.x, onPage.y + bounds.origin.y));
+    }
     return page->documentLocationIgnoringFloatersAtPoint(onPage);
 }
 

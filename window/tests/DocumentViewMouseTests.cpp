@@ -16,8 +16,14 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "model/attributes/styles/VXTextModelStyleAdditions.h"
 #include "model/structures/editing/VXStringEditing.h"
+#include "model/structures/objects/VXFloatingElement.h"
 #include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/values/VXImageData.h"
 #include "model/text/parts/VXDocumentPart.h"
+#include "rendering/pages/page/VXTextShowingPage.h"
+#include "strikes/placed/VXFloatingElementRendering.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "window/controls/VXValuePopupBox.h"
@@ -26,6 +32,8 @@
 
 #include "editing/multipart/controller/VXEditorController.h"
 #include "editing/objects/editors/VXInlineElementEditor.h"
+#include "editing/objects/guides/VXTrackingGuideLocation.h"
+#include "editing/text/accessors/VXTransformFunctions.h"
 #include "editing/objects/tables/VXTableEditorPresentation.h"
 #include "editing/objects/tables/VXTableObjectTracker.h"
 #include "editing/tables/editor/VXTableEditor.h"
@@ -39,7 +47,9 @@
 #include "pf/ui/ScrollView.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QApplication>
@@ -731,6 +741,131 @@ TEST_F(DocumentViewMouse, TextTypedAfterAClickInAFootnoteAndInACellIsSavedInThos
     const MouseTestWordBox* inCell = find(QStringLiteral("YHello"));
     ASSERT_TRUE(inCell) << "no YHello on the saved page";
     EXPECT_NEAR(inCell->y0, 181.5, 3) << "not in the table's first row";
+}
+
+
+// A picture of 120 x 60 points placed on the second page, cropped (the
+// picture larger than its frame), inserted before the window opens.
+constexpr const char* kMouseTestFloaterID = "floater-under-test";
+
+void mouseTestAddCroppedFloatingPicture(VXTarsinDocumentModel* model)
+{
+    QImage pixels(240, 120, QImage::Format_RGB32);
+    pixels.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    pixels.save(&buffer, "PNG");
+    auto data = VXImageData::initWithDataExtensionOriginalFileName(png, "png", "floater");
+    auto picture = VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(data, {120, 60}, 0);
+    picture->setFittingType(VXImageFittingType::imageFittingTypeWithValue(1));
+    model->addFloatingElementPageRangeStart(VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+                                                picture, QLatin1String(kMouseTestFloaterID), 1, {200, 300}),
+                                            0);
+    model->undoManager()->closeAllOpenGroups();
+    model->flowTextAndUpdateXrefs();
+}
+
+// The floating element's attribute or value as saved, e.g. origin-x.
+std::vector<double> mouseTestSavedFloaterNumbers(VXTarsinDocumentModel* model, const char* name)
+{
+    const QString xml = QString::fromUtf8(documentPackageBytes(model));
+    const QRegularExpression number(
+        QStringLiteral("%1(?:='|\\s+value=')([-\\d.]+)'").arg(QLatin1String(name)));
+    std::vector<double> found;
+    for (auto it = number.globalMatch(xml); it.hasNext();)
+        found.push_back(it.next().captured(1).toDouble());
+    return found;
+}
+
+TEST_F(DocumentViewMouse, AFloatingPictureIsSelectedDraggedCroppedWithOptionAndResizedByItsHandle)
+{
+    mouseTestAddCroppedFloatingPicture(model());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    // Where the page shows the element, in the document view.
+    auto frameInView = [&] {
+        VXPageView* page = view->getPageViewWithIndex(1);
+        VXTextShowingPage* rendering = static_cast<const VXPageView*>(page)->documentPageRendering();
+        VXFloatingElementRendering* shown =
+            rendering ? VXFloatingElementRenderingOnPage(rendering, QLatin1String(kMouseTestFloaterID)) : nullptr;
+        if (!shown)
+            return pf::Rect{};
+        const pf::Rect onPage = pf::offsetRect(shown->frame(), rendering->textPageBounds().origin.x,
+                                               rendering->textPageBounds().origin.y);
+        const pf::Rect inPage = VXAffineTransformApplyToRect(page->documentPageRenderingTransform(), onPage);
+        const pf::Point a = page->convertPointToView(inPage.origin, view);
+        const pf::Point b = page->convertPointToView(
+            {inPage.origin.x + inPage.size.width, inPage.origin.y + inPage.size.height}, view);
+        return pf::makeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    };
+    const pf::Rect frame = frameInView();
+    ASSERT_GT(frame.size.width, 100) << "the floating picture is not shown";
+    EXPECT_NEAR(frame.size.width, 120, 0.5) << "not shown at 100 %";
+    const pf::Point centre{frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
+    ASSERT_EQ(mouseTestSavedFloaterNumbers(model(), "origin-x"), std::vector<double>{200});
+    const double originY = mouseTestSavedFloaterNumbers(model(), "origin-y").at(0);
+    const QByteArray before = documentPackageBytes(model());
+
+    // A click selects the element and changes nothing.
+    press({centre});
+    ASSERT_TRUE(editor()->isEditingFloatingElement()) << "the floating picture is not selected";
+    EXPECT_TRUE(documentPackageBytes(model()) == before);
+    // A second click on it soon after is a double click, which asks the
+    // pane for the element's editor: nothing changes.
+    press({centre});
+    EXPECT_TRUE(editor()->isEditingFloatingElement());
+    EXPECT_TRUE(documentPackageBytes(model()) == before);
+    // Presses from here on are single clicks.
+    const double apart = QApplication::doubleClickInterval() / 1000.0 + 0.1;
+    uitest::settle(apart);
+
+    // Dragged 30 right and 15 down: the saved origin follows by as many
+    // points, the picture inside its frame stays.
+    const std::vector<double> offsetX = mouseTestSavedFloaterNumbers(model(), "offset-x");
+    press({centre, 1, Qt::NoModifier, {{centre.x + 10, centre.y + 5}, {centre.x + 20, centre.y + 10}, {centre.x + 30, centre.y + 15}}});
+    EXPECT_EQ(mouseTestSavedFloaterNumbers(model(), "origin-x"), std::vector<double>{230});
+    ASSERT_EQ(mouseTestSavedFloaterNumbers(model(), "origin-y").size(), 1u);
+    EXPECT_NEAR(std::abs(mouseTestSavedFloaterNumbers(model(), "origin-y")[0] - originY), 15, 0.01);
+    EXPECT_EQ(mouseTestSavedFloaterNumbers(model(), "offset-x"), offsetX);
+    relayOut();
+    const pf::Rect moved = frameInView();
+    EXPECT_NEAR(moved.origin.x - frame.origin.x, 30, 0.5);
+    EXPECT_NEAR(moved.origin.y - frame.origin.y, 15, 0.5) << "the element went the other way on the screen";
+    model()->undoManager()->undo();
+    EXPECT_TRUE(documentPackageBytes(model()) == before) << "the drag is not one undo step";
+    relayOut();
+    uitest::settle(apart);
+
+    // With Option the picture moves inside its frame: the frame stays.
+    ASSERT_TRUE(editor()->isEditingFloatingElement());
+    press({centre, 1, Qt::AltModifier, {{centre.x + 6, centre.y}, {centre.x + 12, centre.y}}});
+    EXPECT_EQ(mouseTestSavedFloaterNumbers(model(), "origin-x"), std::vector<double>{200});
+    // The sample's own inline picture keeps its offset.
+    const std::vector<double> cropped = mouseTestSavedFloaterNumbers(model(), "offset-x");
+    ASSERT_EQ(cropped.size(), offsetX.size());
+    std::vector<double> moves;
+    for (size_t i = 0; i < cropped.size(); ++i)
+        if (cropped[i] != offsetX[i])
+            moves.push_back(cropped[i] - offsetX[i]);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_NEAR(moves[0], 12, 0.01);
+    model()->undoManager()->undo();
+    EXPECT_TRUE(documentPackageBytes(model()) == before) << "the crop drag is not one undo step";
+    relayOut();
+    uitest::settle(apart);
+
+    // The bottom right handle: the pointer shows it, a drag resizes.
+    ASSERT_TRUE(editor()->isEditingFloatingElement());
+    const pf::Point corner{frame.origin.x + frame.size.width, frame.origin.y + frame.size.height};
+    view->invalidateCursorMap();
+    EXPECT_EQ(view->cursorTypeAtPoint(corner), VXCursorTypeResizeTopLeftBottomRight);
+    press({corner, 1, Qt::ShiftModifier, {{corner.x + 10, corner.y + 5}, {corner.x + 20, corner.y + 10}}});
+    // The floating element is saved before the main text's picture.
+    EXPECT_EQ(mouseTestSavedValues(model(), "frame-width"), (std::vector<double>{140, 120}));
+    model()->undoManager()->undo();
+    EXPECT_TRUE(documentPackageBytes(model()) == before);
 }
 
 } // namespace

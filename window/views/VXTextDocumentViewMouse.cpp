@@ -9,12 +9,14 @@
 #include "window/views/VXContextMenuItems.h"
 #include "window/views/VXFieldViewInlineClicks.h"
 #include "window/views/VXMouseWaiting.h"
+#include "window/trackers/VXDocumentViewFloaterDrag.h"
 #include "window/trackers/VXDocumentViewObjectHandles.h"
 #include "window/trackers/VXDocumentViewTableClicks.h"
 #include "window/trackers/VXDocumentViewTableEdges.h"
 
 #include "editing/multipart/controller/VXEditorController.h"
 #include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/objects/editors/VXFloatingElementEditor.h"
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 #include "editing/text/accessors/VXTextFrameHitTesting.h"
 #include "editing/text/selection/VXSelection.h"
@@ -198,12 +200,27 @@ int32_t VXTextDocumentView::handleFloatingElementClick(const pf::ui::MouseEvent&
         }
     }
     location = whole;
-    if (current && current->isEqualToDocumentTextRange(location.get()))
-        return event.clickCount == 2 ? VXInlineClickToOwner : VXInlineClickHandled;
+    if (current && current->isEqualToDocumentTextRange(location.get())) {
+        if (event.clickCount == 2)
+            return VXInlineClickToOwner;
+        if (mouseWentUp)
+            return VXInlineClickHandled;
+        // Option moves a cropped picture inside its frame; otherwise the
+        // element itself follows the press.
+        VXFloatingElementEditor* floater = editor.floatingElementEditor();
+        pf::Ref<VXFloatingElement> element = floater ? floater->element() : nullptr;
+        if (VXInlineClickWithOption(event) && element && element->isCropped())
+            VXHandleFloaterCropDrag(*this, event, editor);
+        else
+            VXHandleFloaterDrag(*this, event, editor);
+        return VXInlineClickHandled;
+    }
     if (mouseWentUp)
         return VXInlineClickHandled;
-    return editor.selectDocumentTextRangeScroll(location.get(), kDocumentViewClickScroll) ? VXInlineClickHandled
-                                                                                         : VXInlineClickSelectionChanged;
+    if (!editor.selectDocumentTextRangeScroll(location.get(), kDocumentViewClickScroll))
+        return VXInlineClickSelectionChanged;
+    VXHandleFloaterDrag(*this, event, editor);
+    return VXInlineClickHandled;
 }
 
 // True when the press is to be handled again (the selection could not be

@@ -95,6 +95,10 @@ public:
     VXUndoManager* undoManagerForMultipartEditor(VXMultipartEditor*) override;
     VXDocumentStyleEnvironment* styleEnvironmentForMultipartEditor(VXMultipartEditor*) override;
     VXChangeAuthor* changeAuthorForMultipartEditor(VXMultipartEditor*) override;
+    VXRenderedPageContainer* renderedPageContainerForMultipartEditor(VXMultipartEditor*) override
+    {
+        return owner_ ? owner_->renderedPageContainerForEditorController(this) : nullptr;
+    }
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForMultipartEditor(
         const VXDocumentTextRange* range, VXMultipartEditor*) override;
     VXXRefMap* xrefMapForMultipartEditor(VXMultipartEditor*) override;

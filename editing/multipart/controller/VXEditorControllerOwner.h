@@ -11,6 +11,7 @@
 
 class VXDocumentTextRange;
 class VXEditorController;
+class VXRenderedPageContainer;
 class VXSpellChecker;
 
 // What happened, told with beNotifiedOfChangeOfTypeObjectEditorController.
@@ -47,4 +48,6 @@ public:
     {
         return nullptr;
     }
+    // The view that shows the pages, for the editors of floating elements.
+    virtual VXRenderedPageContainer* renderedPageContainerForEditorController(VXEditorController*) { return nullptr; }
 };
