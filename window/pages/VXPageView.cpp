@@ -75,6 +75,9 @@ VXPageView::VXPageView(pf::Ref<VXPlannedPage> pagePlan, VXPageViewOwner* owner)
                         pagePlan ? pagePlan->pageBounds().size.height : 0)),
       pagePlan_(std::move(pagePlan)), owner_(owner), editorView_(pf::make<VXPageEditorView>(this))
 {
+    // drawRect fills the whole view first: a redraw of a few lines of the
+    // page need not draw the document view's background behind it too.
+    setOpaque(true);
 }
 
 VXPageView::~VXPageView()

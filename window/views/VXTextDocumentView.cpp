@@ -31,6 +31,8 @@ VXTextDocumentView::VXTextDocumentView()
     : screenBackgroundColor_(VXFColorWhite()), backgroundColor_(documentBackgroundColor())
 {
     adjustScrollBackgroundColorForIsCompact(true);
+    // drawRect fills the whole view.
+    setOpaque(true);
     // The pointer follows the zones of the page under the mouse.
     setTracksMouseMoves(true);
 }
