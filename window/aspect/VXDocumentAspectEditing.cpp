@@ -254,6 +254,12 @@ void VXDocumentAspect::textViewBecameFirstResponder(VXTextDocumentView&)
 
 void VXDocumentAspect::textViewResignedFirstResponder(VXTextDocumentView&) { setIsFocused(false); }
 
+pf::Ref<VXDocumentTextRange> VXDocumentAspect::currentDocumentTextRangeForPageView(VXPageView&)
+{
+    VXMultipartEditor* editor = multipartEditor();
+    return editor ? editor->currentDocumentTextRange() : nullptr;
+}
+
 bool VXDocumentAspect::documentViewShouldDisplayEditingOverlays(VXTextDocumentView&)
 {
     return !owner_ || owner_->documentAspectIsCurrent(*this);

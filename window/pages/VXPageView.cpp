@@ -112,6 +112,7 @@ void VXPageView::setPagePlanWithoutRedraw(pf::Ref<VXPlannedPage> pagePlan)
 {
     pagePlan_ = std::move(pagePlan);
     pageRendering_ = nullptr;
+    clearAnnotationPane();
 }
 
 void VXPageView::setCompactViewMode(bool flag)
@@ -119,6 +120,7 @@ void VXPageView::setCompactViewMode(bool flag)
     if (flag == compactViewMode_)
         return;
     compactViewMode_ = flag;
+    clearAnnotationPane();
     setNeedsDisplay();
 }
 
@@ -127,6 +129,7 @@ void VXPageView::setAnnotationsPaneVisible(bool flag)
     if (flag == annotationsPaneVisible_)
         return;
     annotationsPaneVisible_ = flag;
+    clearAnnotationPane();
     setNeedsDisplay();
 }
 
@@ -136,6 +139,7 @@ void VXPageView::setRevisionMarksVisible(bool flag)
         return;
     revisionMarksVisible_ = flag;
     pageRendering_ = nullptr;
+    clearAnnotationPane();
 }
 
 void VXPageView::setSideMarksVisible(bool flag)
@@ -144,6 +148,7 @@ void VXPageView::setSideMarksVisible(bool flag)
         return;
     sideMarksVisible_ = flag;
     pageRendering_ = nullptr;
+    clearAnnotationPane();
 }
 
 pf::Rect VXPageView::contentBoundsOfPage() const { return pagePlan_ ? pagePlan_->contentBounds() : pf::ZeroRect; }
@@ -212,6 +217,8 @@ pf::Ref<VXDocumentTextRange> VXPageView::documentLocationAtPoint(pf::Point point
     if (!page)
         return nullptr;
     const pf::Point inView = superview() ? superview()->convertPointToView(pointInSuperview, this) : pointInSuperview;
+    if (pf::Ref<VXDocumentTextRange> inComment = commentLocationAtViewPoint(inView))
+        return inComment;
     const pf::Point onPage = viewPointToPage(inView);
     // The rendered page counts its points upwards from its bottom, as the
     // page view's page space does.
@@ -296,6 +303,8 @@ void VXPageView::drawRect(pf::GraphicsContext& context, const pf::Rect&)
                                            : pf::makeRect(limit.location, guide->position() - 0.5, limit.length, 1));
     }
     context.restoreGState();
+    if (annotationsPaneVisible_)
+        drawAnnotationsPane(context, m, options);
     for (VXExtraDrawingHandler* handler : extraDrawingHandlers_)
         handler->extraDrawingHandlerDrawInContextDarkMode(&context, dark);
 }
