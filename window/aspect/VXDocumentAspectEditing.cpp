@@ -285,9 +285,14 @@ void VXDocumentAspect::beNotifiedOfChangeOfTypeObjectEditorController(int32_t ty
     case VXEditorControllerChangeSelectionChanging:
         break;
     case VXEditorControllerChangeSelectionChanged:
-        // The page indicator follows the selection.
+        // The page indicator follows the selection; a composition left
+        // outside it is given up.
         if (owner_)
             owner_->updatePageIndicatorForDocumentAspect(*this);
+        if (documentView_) {
+            documentView_->validateMarkedText();
+            documentView_->refreshAnnotationPaneSelection();
+        }
         break;
     default:
         break;

@@ -115,6 +115,7 @@ public:
     VXAnnotationsPane* documentPageAnnotationsPane() const override;
     // The pane's space into the view's.
     VXAffineTransform documentPageAnnotationsPaneTransform() const override;
+    VXAnnotationsPane* annotationsPaneIfMade() const { return annotationsPane_.get(); }
     // Drops the pane; it is made again from the page's annotations.
     void clearAnnotationPane();
     void refreshAnnotationPane();

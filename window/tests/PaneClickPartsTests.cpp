@@ -139,6 +139,15 @@ TEST_F(PaneClickParts, AClickOnACommentsBubbleTypesIntoTheCommentAndTheSaveKeeps
     EXPECT_TRUE(editor->currentEditor()->getStringOfRange(pf::makeRange(0, 5)).startsWith(QStringLiteral("Zq")));
 
     const QString xml = savedMainXML(QStringLiteral("Commented.tarsin"));
+    // Written back, the comment's bubble beside the page shows its new text.
+    VXAnnotationsPane* shownPane = page->documentPageAnnotationsPane();
+    ASSERT_TRUE(shownPane);
+    QString bubbleText;
+    for (const auto& bubblePage : shownPane->bubblePages())
+        for (const auto& bubble : bubblePage->bubbles())
+            if (bubble->isComment() && bubble->location()->annotationText())
+                bubbleText = bubble->location()->annotationText()->string();
+    EXPECT_TRUE(bubbleText.startsWith(QStringLiteral("ZqA comment on these words."))) << bubbleText.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<c>ZqA comment on these words.</c></p></annotation>"))) << xml.mid(xml.indexOf(QStringLiteral("<annotation ")), 300).toStdString();
     // The main text kept its words.
     EXPECT_TRUE(xml.contains(QStringLiteral("This page is written in English.")));

@@ -308,6 +308,20 @@ void VXTextDocumentView::clearSpellingMarksRendering()
         page->clearSpellingMarksRendering();
 }
 
+void VXTextDocumentView::refreshAnnotationPane()
+{
+    for (VXPageView* page : pageViews_)
+        page->clearAnnotationPane();
+    refreshAllPages();
+}
+
+void VXTextDocumentView::refreshAnnotationPaneSelection()
+{
+    for (VXPageView* page : visibleSubviews())
+        if (VXAnnotationsPane* pane = page->annotationsPaneIfMade())
+            pane->refreshSelection();
+}
+
 void VXTextDocumentView::setTrackingGuides(uint64_t pageIndex, std::vector<pf::Ref<VXTrackingGuideLocation>> guides)
 {
     if (trackingGuidesPageIndexPlusOne_ > 0 && trackingGuidesPageIndexPlusOne_ <= pageViews_.size())

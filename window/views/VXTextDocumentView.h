@@ -114,6 +114,10 @@ public:
     VXFColor backgroundColor() const { return backgroundColor_; }
     void refreshAllPages();
     void clearSpellingMarksRendering();
+    // The comments or changes changed: every page's annotations pane is
+    // made again. The selection moved: the bubbles in sight mark it.
+    void refreshAnnotationPane();
+    void refreshAnnotationPaneSelection();
     bool inhibitPageRefresh() const { return inhibitPageRefresh_; }
     void setInhibitPageRefresh(bool flag) { inhibitPageRefresh_ = flag; }
     void setTrackingGuides(uint64_t pageIndex, std::vector<pf::Ref<VXTrackingGuideLocation>> guides);
