@@ -8,7 +8,7 @@
 
 #include "editing/multipart/editor/VXMultipartEditor.h"
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
-#include "editing/text/accessors/VXTextFrameAccessorImp.h"
+#include "editing/text/accessors/VXTextFrameAccessor.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "strikes/base/VXStrikeContainer.h"
 
@@ -53,7 +53,7 @@ pf::Rect VXTextDocumentView::boundingRectForLocation(const VXDocumentTextRange* 
     pf::Rect answer = pf::nullRect();
     // A rectangle of the accessor's container goes into its page view and
     // into this view.
-    const auto take = [&](const VXTextFrameAccessorImp& accessor, const pf::Rect& inContainer) {
+    const auto take = [&](const VXTextFrameAccessor& accessor, const pf::Rect& inContainer) {
         VXPageView* page = locationRectsPageViewOfAccessor(accessor);
         if (!page)
             return;
@@ -64,7 +64,7 @@ pf::Rect VXTextDocumentView::boundingRectForLocation(const VXDocumentTextRange* 
     };
     const pf::Range fine = location->fineRange();
     if (fine.length == 0) {
-        pf::Ref<VXTextFrameAccessorImp> accessor = provider->textFrameAccessorAtOffset(fine.location);
+        pf::Ref<VXTextFrameAccessor> accessor = provider->textFrameAccessorAtOffset(fine.location);
         if (!accessor || !accessor->strikeContainer())
             return pf::ZeroRect;
         const std::optional<std::vector<pf::Rect>> rects =
@@ -76,7 +76,7 @@ pf::Rect VXTextDocumentView::boundingRectForLocation(const VXDocumentTextRange* 
     const uint64_t end = pf::maxRange(fine);
     uint64_t at = fine.location;
     while (at < end) {
-        pf::Ref<VXTextFrameAccessorImp> accessor = provider->textFrameAccessorAtOffset(at);
+        pf::Ref<VXTextFrameAccessor> accessor = provider->textFrameAccessorAtOffset(at);
         if (!accessor || !accessor->strikeContainer())
             break;
         const pf::Range shown = accessor->logicalRange();

@@ -7,7 +7,7 @@
 #include "window/views/VXTextDocumentView.h"
 
 #include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/text/accessors/VXTextFrameAccessorImp.h"
+#include "editing/text/accessors/VXTextFrameAccessor.h"
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 
 #include "document/flow/VXPlannedPage.h"
@@ -321,7 +321,9 @@ bool VXTextDocumentView::redrawTypingPageFromParagraphDown(VXPageView& page, con
     double mainTop = -1;
     pf::Ref<pf::Array> frames = VXTextFrameAccessorProviderImp::allMainFlowContainersForPageView(&page);
     for (size_t i = 0; frames && i < frames->count(); ++i) {
-        const auto* frame = static_cast<const VXTextFrameAccessorImp*>(frames->objectAtIndex(i));
+        const auto* frame = dynamic_cast<const VXTextFrameAccessor*>(frames->objectAtIndex(i));
+        if (!frame)
+            continue;
         const pf::Size size = frame->textFrameSize();
         const pf::Rect inPage = frame->transRectToView(pf::makeRect(0, 0, size.width, size.height), nullptr);
         mainTop = std::max(mainTop, pf::maxY(inPage));
