@@ -6,7 +6,8 @@
 // office suite's replaceAll through UNO on pandoc's DOCX of the same book,
 // with the layout after it (bench/find_replace_all_office.py). The figures:
 // milliseconds of the replacement and of the flow, replacements, pages, and
-// the peak memory of each side.
+// the peak memory of each side. Argument 0 shapes every word through the
+// tables, as the flow did before it remembered shaped words.
 
 #include "bench/PeakMemory.h"
 
@@ -17,6 +18,8 @@
 #include "find/document/VXDocumentReplaceAll.h"
 #include "find/expressions/VXRegexLiteral.h"
 #include "find/runner/VXFindActionRunner.h"
+#include "layout/lines/VXLineProviderImp.h"
+#include "typesetting/paragraph/shaping/VXShapedRunCache.h"
 #include "foundation/undo/VXUndoManager.h"
 
 #include <QElapsedTimer>
@@ -52,6 +55,9 @@ void BM_ReplaceAllInTheBook(benchmark::State& state)
         return;
     }
     bookDocumentPrepareLayoutProgram();
+    const bool remembered = state.range(0) != 0;
+    VXShapedRunCacheForgetForThisThread();
+    VXShapedRunCacheSetEnabledForThisThread(remembered);
     for (auto _ : state) {
         state.PauseTiming();
         SampleDocumentOwner owner;
@@ -74,6 +80,8 @@ void BM_ReplaceAllInTheBook(benchmark::State& state)
             *find, nullptr, 0, VXMatchLocationAll, *replace, nullptr);
         const double runnerMs = double(alone.nsecsElapsed()) / 1e6;
         const long startKB = benchStartPeakMeasurement();
+        const uint64_t shapedBefore = VXLineProviderImp::paragraphsShapedCount();
+        const VXShapedRunCacheCounts runsBefore = VXShapedRunCacheCountsForThisThread();
         state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
@@ -85,6 +93,10 @@ void BM_ReplaceAllInTheBook(benchmark::State& state)
         model->reflowIfNeeded();
         const double totalMs = double(timer.nsecsElapsed()) / 1e6;
         state.PauseTiming();
+        const uint64_t shaped = VXLineProviderImp::paragraphsShapedCount() - shapedBefore;
+        const VXShapedRunCacheCounts runsAfter = VXShapedRunCacheCountsForThisThread();
+        const double runsFound = double(runsAfter.found - runsBefore.found);
+        const double runsShaped = double(runsAfter.shaped - runsBefore.shaped);
         // Whether the change's end flowed the book already: a flow now has
         // nothing left to lay out.
         QElapsedTimer again;
@@ -98,20 +110,26 @@ void BM_ReplaceAllInTheBook(benchmark::State& state)
         state.counters["total_ms"] = totalMs;
         state.counters["further_flow_ms"] = furtherFlowMs;
         state.counters["replacements_alone_ms"] = runnerMs;
+        state.counters["paragraphs_shaped"] = double(shaped);
+        state.counters["word_runs_remembered"] = runsFound;
+        state.counters["word_runs_shaped"] = runsShaped;
+        state.counters["word_runs_held"] = double(runsAfter.held);
         state.counters["peak_above_MB"] = double(peakKB) / 1024;
         state.counters["process_peak_MB"] = double(benchMemoryStatusKB("VmHWM:")) / 1024;
         std::fprintf(stderr,
-                     "find_replace_all: %llu replacements in %.0f ms with their flow (the replacements alone %.0f ms), %.0f ms more to flow (a further flow %.0f ms); pages %llu, then %llu; "
-                     "peak %.0f MB above the open book, process peak %.0f MB\n",
-                     static_cast<unsigned long long>(result.replacements), replaceMs, runnerMs, totalMs - replaceMs, furtherFlowMs,
+                     "find_replace_all%s: %llu replacements in %.0f ms with their flow (the replacements alone %.0f ms), %.0f ms more to flow (a further flow %.0f ms); pages %llu, then %llu; "
+                     "%llu paragraphs shaped (word runs: %.0f remembered, %.0f shaped); peak %.0f MB above the open book, process peak %.0f MB\n",
+                     remembered ? "" : " (every word shaped)", static_cast<unsigned long long>(result.replacements), replaceMs, runnerMs, totalMs - replaceMs, furtherFlowMs,
                      static_cast<unsigned long long>(pagesBefore),
-                     static_cast<unsigned long long>(model->lastFlowPageCount()), double(peakKB) / 1024,
+                     static_cast<unsigned long long>(model->lastFlowPageCount()),
+                     static_cast<unsigned long long>(shaped), runsFound, runsShaped, double(peakKB) / 1024,
                      double(benchMemoryStatusKB("VmHWM:")) / 1024);
         model->setOwner(nullptr);
         state.ResumeTiming();
     }
+    VXShapedRunCacheSetEnabledForThisThread(true);
 }
-BENCHMARK(BM_ReplaceAllInTheBook)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReplaceAllInTheBook)->ArgName("remembered_words")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The peer: the office suite on the same book, timed by its script.
 void BM_OfficeReplaceAllInTheBook(benchmark::State& state)

@@ -12,13 +12,16 @@
 // BM_ParagraphMemory: the memory of reading and flowing every page of a
 // text of 1,000,000 characters, in paragraphs of the given length: one
 // paragraph, against paragraphs of 100 characters (the peer, ordinary
-// text). Counters: peak resident memory above the start, in MiB, and per
-// character, in bytes.
+// text). The second argument 0 holds even the long paragraph's glyphs
+// whole, as the flow did before long paragraphs were held in stretches: the
+// same text the old way, in the same run. Counters: peak resident memory
+// above the start, in MiB, and per character, in bytes.
 
 #include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 #include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "extensions/preview/testing/HostileDocuments.h"
+#include "layout/lines/VXLineProviderImp.h"
 #include "typesetting/glyphs/VXGlyphGenerator.h"
 #include "bench/PeakMemory.h"
 
@@ -122,20 +125,24 @@ void BM_ParagraphMemory(benchmark::State& state)
     const QString package = hostile::packageFolder(
         folder.filePath(QStringLiteral("Memory.tarsin")),
         hostile::mainXMLWithText(QStringLiteral(TARSIN_SAMPLE_DOCUMENT), text));
+    const uint64_t longParagraph = VXLineProviderImp::longParagraphLength();
+    if (state.range(1) == 0)
+        VXLineProviderImp::setParagraphStretching(0, 16384);
     long peakKB = 0;
     for (auto _ : state) {
         const long startKB = benchStartPeakMeasurement();
         auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(package, VXDocumentTypeIdentifierForPath(package));
         if (loader->loadingError() || loader->plannedPages()->count() == 0) {
             state.SkipWithError("the text was not flowed");
-            return;
+            break;
         }
         peakKB = std::max(peakKB, benchPeakAboveKB(startKB));
     }
+    VXLineProviderImp::setParagraphStretching(longParagraph, 16384);
     state.counters["peak_MiB"] = double(peakKB) / 1024;
     state.counters["bytes_per_char"] = double(peakKB) * 1024 / kCharacters;
 }
-BENCHMARK(BM_ParagraphMemory)->Arg(100)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParagraphMemory)->Args({100, 1})->Args({1000000, 1})->Args({1000000, 0})->Iterations(2)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_ThumbnailGrowth, table_rows, &hostile::tableOfRows)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_ThumbnailGrowth, combining_marks, &marks)->Arg(8000)->Iterations(1)->Unit(benchmark::kSecond);

@@ -132,7 +132,7 @@ pf::Ref<VXCGStrike> strikeOf(const Run& run, VXCGStrikeParameters* parameters, u
     }
     hb_buffer_destroy(buffer);
     *glyphCount += count;
-    auto strike = pf::make<VXCGStrike>(
+    auto strike = VXCGStrike::make(
         VXCGStrikeRun{.glyphs = std::move(glyphs),
                       .glypher = setup.font,
                       .fontMetrics = ScaleMetrics(setup.font->metrics(), kSize),

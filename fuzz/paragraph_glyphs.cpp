@@ -3,7 +3,8 @@
 // paragraph, in the direction and story-point mode the first byte chooses,
 // with element glyphers and a variable provider standing in for the layers
 // above. Each paragraph's glyphs must stand for exactly its characters, and
-// the walk must reach the end of the text.
+// the walk must reach the end of the text. The paragraph shaped again in
+// stretches as short as its seams allow must give the same glyphs.
 
 #include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "fuzz/OutsideLeaks.h"
@@ -17,6 +18,7 @@
 #include "typesetting/glyphs/VXGlyphGenerator.h"
 #include "typesetting/paragraph/chunks/VXInlineAccessString.h"
 #include "typesetting/paragraph/generation/VXParagraphGlyphs.h"
+#include "typesetting/paragraph/generation/VXParagraphStretches.h"
 #include "typesetting/paragraph/shaping/VXInlineGlypherMaker.h"
 #include "typesetting/paragraph/shaping/VXMeasuredGlypher.h"
 #include "unicode/database/VXUDB.h"
@@ -107,6 +109,23 @@ pf::Ref<pf::AttributedString> readMainText(const QByteArray& main)
     return pf::Ref<pf::AttributedString>(text);
 }
 
+// The glyphs that a layout reads, glyph for glyph.
+bool sameShapedGlyphs(const VXGlyphGenerator* a, const VXGlyphGenerator* b)
+{
+    if (a->count != b->count)
+        return false;
+    for (uint64_t i = 0; i < a->count; ++i) {
+        const VXGGGlyph& x = a->glyphs[i];
+        const VXGGGlyph& y = b->glyphs[i];
+        if (x.fGlyphUnicode != y.fGlyphUnicode || x.fGlyphGID != y.fGlyphGID || x.fGlyphOffset != y.fGlyphOffset
+            || x.fGlyphX.fInt != y.fGlyphX.fInt || x.fGlyphY.fInt != y.fGlyphY.fInt || x.fGlyphDirLevel != y.fGlyphDirLevel
+            || x.fGlyphCharacterCount != y.fGlyphCharacterCount || x.fGlyphCanBreakLineBefore != y.fGlyphCanBreakLineBefore
+            || x.fForceBreakBefore != y.fForceBreakBefore || x.fGlyphScale != y.fGlyphScale)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -121,6 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     FuzzVariables variables;
     VXGlyphGenerator* gg = GG_Alloc();
+    VXGlyphGenerator* stretch = GG_Alloc();
+    VXGlyphGenerator* stretched = GG_Alloc();
     const pf::Ref<VXInlineAccessString> access = VXInlineAccessString::initWithMainString(text->string());
     for (uint64_t offset = 0; offset < text->length();) {
         const uint64_t end = NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
@@ -134,8 +155,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                      .expandStoryPointsInline = expandStoryPoints});
         if (end <= offset || end > text->length() || GG_CharacterCount(gg) != end - offset)
             std::abort();
+        GG_RemoveAllGlyphs(stretched);
+        access->clear();
+        for (uint64_t at = offset; at < end;) {
+            const uint64_t stretchEnd = VXParagraphStretchEnd(text.get(), at, end, 1, direction == 3);
+            NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
+                VXParagraphGlyphsRequest{.string = text.get(),
+                                         .offset = at,
+                                         .direction = direction,
+                                         .glyphs = stretch,
+                                         .inlineAccessString = access.get(),
+                                         .variableProvider = &variables,
+                                         .frameWidth = 400,
+                                         .expandStoryPointsInline = expandStoryPoints,
+                                         .end = stretchEnd,
+                                         .keepsInlineTexts = true});
+            GG_AppendStretchGlyphs(stretched, stretch, at > offset);
+            at = stretchEnd;
+        }
+        if (!sameShapedGlyphs(gg, stretched))
+            std::abort();
         offset = end;
     }
+    GG_Dispose(stretch);
+    GG_Dispose(stretched);
     GG_Dispose(gg);
     return 0;
 }

@@ -71,6 +71,15 @@ public:
         return false;
     }
 
+    // Whether the page is of the page type and its page style shows a
+    // header (or footer) there. A page that knows no page model keeps
+    // whatever it was given.
+    virtual bool showsHooterOfPageType(int32_t pageType, bool isHeader) const
+    {
+        (void)pageType;
+        (void)isHeader;
+        return true;
+    }
     // Drops the spelling marks drawn on the page.
     virtual void clearSpellingMarksRendering() {}
 

@@ -377,6 +377,15 @@ public:
     VXDocumentPart* hooterOverride() const;
     // Writes the edited header or footer back; whether anything was written.
     bool applyHooterChanges();
+    // The height of the header or footer edited in place (0 when none is);
+    // setting it is undoable and goes back with the next write-back.
+    double hooterOverrideHeight() const;
+    void setHooterOverrideHeightAutoHeight(double height, bool autoHeight);
+    // Whether the header or footer of the part still stands on its page:
+    // the planned page at its index still starts its page range, is of its
+    // page type and shows a header (footer). Any other part exists; before
+    // the first flow only the range start is checked.
+    bool verifyHooterExistsForDocumentPart(const VXDocumentPart* part) const;
     // The copy an editing state keeps to reuse: the comment's adapter when a
     // comment is edited, else the header's or footer's adaptor, else none.
     pf::Ref<pf::Object> adaptorForCaching() const;

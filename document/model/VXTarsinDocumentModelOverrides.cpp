@@ -6,6 +6,7 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 
+#include "document/flow/VXPlannedPage.h"
 #include "document/settings/VXAspectConfiguration.h"
 #include "model/structures/changes/VXChangeAuthor.h"
 #include "model/text/locations/VXDocumentTextRange.h"
@@ -105,6 +106,37 @@ bool VXTarsinDocumentModel::applyHooterChanges()
 {
     VXHooterAdaptor* adaptor = hooterAdaptor();
     return adaptor && adaptor->applyChanges();
+}
+
+double VXTarsinDocumentModel::hooterOverrideHeight() const
+{
+    VXHooterAdaptor* adaptor = hooterAdaptor();
+    return adaptor ? adaptor->hooterHeight() : 0;
+}
+
+void VXTarsinDocumentModel::setHooterOverrideHeightAutoHeight(double height, bool autoHeight)
+{
+    if (VXHooterAdaptor* adaptor = hooterAdaptor())
+        adaptor->setHooterHeightAutoHeight(height, autoHeight);
+}
+
+bool VXTarsinDocumentModel::verifyHooterExistsForDocumentPart(const VXDocumentPart* part) const
+{
+    if (!part || !part->isHooterType())
+        return true;
+    const pf::AttributedString* main = mainTextString();
+    if (!main || part->pageRangeStart() > main->length())
+        return false;
+    const pf::Array* pages = plannedPages();
+    if (!pages || pages->count() == 0)
+        return true;
+    if (part->pageIndex() >= pages->count())
+        return false;
+    // A flow may have moved the page into another page range, or a page
+    // style change taken the header or footer away.
+    auto* page = pf::as<VXPlannedPage>(pages->objectAtIndex(part->pageIndex()));
+    return page && page->pageRangeStart() == part->pageRangeStart() &&
+           page->showsHooterOfPageType(part->pageType(), part->type() == kDP_Header);
 }
 
 pf::Ref<pf::Object> VXTarsinDocumentModel::adaptorForCaching() const

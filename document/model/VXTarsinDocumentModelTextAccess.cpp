@@ -493,13 +493,19 @@ bool VXTarsinDocumentModel::validateLocation(const VXDocumentTextRange* range)
         if (!text || range->rootOffset() >= text->length())
             return false;
 
-        if (range->inTableCell() || range->inlineType() == kILT_Table) {
+        if (range->inlineType() == kILT_Table && !range->inTableCell()) {
+            // Selected cells are counted through the whole table, from the
+            // first cell of its first row group.
+            uint64_t cells = 0;
+            for (const auto& group : VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(text.get(), range->tableOffset()))
+                cells += group->cellCount();
+            return range->cellIndex() < cells && range->cellIndex() + range->length() <= cells;
+        }
+        if (range->inTableCell()) {
             auto* rowGroup = pf::as<VXTableRowGroupInterface>(
                 text->attributeAtIndex(kInlineTableRowGroupKey, range->tableOffset(), nullptr));
             if (!rowGroup || range->cellIndex() >= rowGroup->cellCount())
                 return false;
-            if (!range->inTableCell())
-                return range->cellIndex() + range->length() <= rowGroup->cellCount();
             VXTableCellInterface* cell = rowGroup->cellAtIndex(range->cellIndex());
             if (!cell || !cell->contents())
                 return false;

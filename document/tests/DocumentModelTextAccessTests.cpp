@@ -414,7 +414,10 @@ TEST_F(TextAccessTest, LocationsThatNameNothingAreRefused)
         {"cell not on a table", main(VXTextLocationMakeTableCell(0, 0, 0), 0), false},
         {"into a cell's end-of-text character", main(VXTextLocationMakeTableCell(at.table, 0, 1), 2), false},
         {"block of both cells", main(VXTextLocationMakeTableInline(at.table, 0), 2), true},
-        {"block past the cells", main(VXTextLocationMakeTableInline(at.table, 1), 2), false},
+        // A block counts the cells of the whole table (two rows of two).
+        {"block into the second row", main(VXTextLocationMakeTableInline(at.table, 1), 2), true},
+        {"block past the cells", main(VXTextLocationMakeTableInline(at.table, 3), 2), false},
+        {"block starting past the cells", main(VXTextLocationMakeTableInline(at.table, 4), 0), false},
         {"whole table", main(VXTextLocationMakeByMakingInline(kILT_TableObject, 0, VXTextLocationMakePlain(at.table)), 0), true},
         {"text box that is no text box", main(inTextBox(2, 0), 0), false},
         {"comment not there", main(VXTextLocationMakeByMakingAnnotation(99, 0, VXTextLocationMakePlain(at.comment.location)), 0),

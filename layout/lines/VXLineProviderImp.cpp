@@ -23,11 +23,13 @@
 #include "typesetting/hyphenation/VXHyphenationResult.h"
 #include "typesetting/hyphenation/VXHyphenator.h"
 #include "typesetting/paragraph/generation/VXParagraphGlyphs.h"
+#include "typesetting/paragraph/generation/VXParagraphStretches.h"
 
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/Error.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -77,6 +79,9 @@ void VXLineProviderImp::lineProviderStart()
     currParagraphHyphenator_ = nullptr;
     GG_RemoveAllGlyphs(currParagraphGlyphs_);
     currParagraphStart_ = currParagraphEnd_ = currParagraphGlyphCount_ = 0;
+    heldInStretches_ = false;
+    heldStart_ = heldEnd_ = 0;
+    heldStretches_.clear();
     lastParagraphStartOffsetValid_ = false;
     lastParagraphStartOffset_ = 0;
     forbiddenRangeStart_ = forbiddenRangeEnd_ = 0;
@@ -267,9 +272,22 @@ void VXLineProviderImp::adoptLineFlags(VXLineStrike* line, uint64_t offset, VXLi
 
 namespace {
 std::atomic<uint64_t> paragraphsShaped{0};
+// A paragraph of more than 64 K characters is held in stretches of about
+// 16 K: a few megabytes of glyph records at most, and a stretch is still
+// hundreds of lines long, so a flow shapes each one once.
+std::atomic<uint64_t> lineProviderLongParagraph{65536};
+std::atomic<uint64_t> lineProviderStretchLength{16384};
 } // namespace
 
 uint64_t VXLineProviderImp::paragraphsShapedCount() { return paragraphsShaped.load(std::memory_order_relaxed); }
+
+void VXLineProviderImp::setParagraphStretching(uint64_t longParagraph, uint64_t stretchLength)
+{
+    lineProviderLongParagraph.store(longParagraph, std::memory_order_relaxed);
+    lineProviderStretchLength.store(std::max<uint64_t>(stretchLength, 1), std::memory_order_relaxed);
+}
+
+uint64_t VXLineProviderImp::longParagraphLength() { return lineProviderLongParagraph.load(std::memory_order_relaxed); }
 
 void VXLineProviderImp::loadParagraphGlyphsForOffsetNoteState(uint64_t offset, VXNoteState* noteState)
 {
@@ -278,6 +296,8 @@ void VXLineProviderImp::loadParagraphGlyphsForOffsetNoteState(uint64_t offset, V
     uint64_t start = lastParagraphStartOffsetValid_ && lastParagraphStartOffset_ <= offset
                          ? lastParagraphStartOffset_
                          : getParagraphStart(VXTextView(*text_), std::min(offset, length));
+    // Notes numbered per paragraph are numbered as its glyphs are made, once.
+    const uint64_t longParagraph = resolveNotesPerParagraph_ ? 0 : longParagraphLength();
     for (int attempt = 0; attempt < 2; ++attempt) {
         pf::Dictionary* attributes = length ? text_->attributesAtIndex(std::min(start, length - 1), nullptr) : nullptr;
         pf::Ref<pf::Dictionary> none;
@@ -296,18 +316,29 @@ void VXLineProviderImp::loadParagraphGlyphsForOffsetNoteState(uint64_t offset, V
         }
         currParagraphInlineAccessString_->clear();
         currParagraphStart_ = start;
-        currParagraphEnd_ =
-            NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
-                VXParagraphGlyphsRequest{.string = text_.get(),
-                                         .offset = start,
-                                         .direction = currParagarphAttributes_->isRightToLeft() ? 3 : 0,
-                                         .glyphs = currParagraphGlyphs_,
-                                         .inlineAccessString = currParagraphInlineAccessString_.get(),
-                                         .variableProvider = variableProvider_,
-                                         .autotitleResolver = autotitleResolver_,
-                                         .xrefResolver = xrefResolver_,
-                                         .frameWidth = columnWidth_,
-                                         .expandStoryPointsInline = expandStoryPointsInline_});
+        heldInStretches_ = longParagraph > 0 && start < length
+                           && VXParagraphEndBefore(text_.get(), start, start + longParagraph + 1) > start + longParagraph;
+        if (heldInStretches_) {
+            currParagraphEnd_ = VXParagraphEndBefore(text_.get(), start, length);
+            paragraphHasAnnotations_ = VXParagraphRangeHasAnnotations(text_.get(), start, currParagraphEnd_);
+            stretchEnds_.clear();
+            holdStretchesFrom(std::clamp(offset, start, currParagraphEnd_ - 1));
+        } else {
+            heldStart_ = start;
+            currParagraphEnd_ =
+                NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
+                    VXParagraphGlyphsRequest{.string = text_.get(),
+                                             .offset = start,
+                                             .direction = currParagarphAttributes_->isRightToLeft() ? 3 : 0,
+                                             .glyphs = currParagraphGlyphs_,
+                                             .inlineAccessString = currParagraphInlineAccessString_.get(),
+                                             .variableProvider = variableProvider_,
+                                             .autotitleResolver = autotitleResolver_,
+                                             .xrefResolver = xrefResolver_,
+                                             .frameWidth = columnWidth_,
+                                             .expandStoryPointsInline = expandStoryPointsInline_});
+            heldEnd_ = currParagraphEnd_;
+        }
         // A remembered start that the text has left behind (lines asked out
         // of order without saying so) would load the wrong paragraph.
         if (offset < currParagraphEnd_ || offset >= length || attempt == 1)
@@ -319,6 +350,92 @@ void VXLineProviderImp::loadParagraphGlyphsForOffsetNoteState(uint64_t offset, V
     GG_ResetCharacterToGlyphOffsetCache(currParagraphGlyphs_);
     if (noteState && resolveNotesPerParagraph_)
         resolveParagraphNotes(noteState);
+}
+
+// ---- a long paragraph, stretch by stretch ----
+
+uint64_t VXLineProviderImp::stretchEndAfter(uint64_t stretchStart)
+{
+    // Stretch ends are found from the paragraph's start on, so that a
+    // stretch shaped again ends where it ended before.
+    auto found = std::upper_bound(stretchEnds_.begin(), stretchEnds_.end(), stretchStart);
+    if (found != stretchEnds_.end())
+        return *found;
+    uint64_t end = stretchEnds_.empty() ? currParagraphStart_ : stretchEnds_.back();
+    const uint64_t stretchLength = lineProviderStretchLength.load(std::memory_order_relaxed);
+    const bool rtl = currParagarphAttributes_->isRightToLeft();
+    while (end <= stretchStart && end < currParagraphEnd_) {
+        end = VXParagraphStretchEnd(text_.get(), end, currParagraphEnd_, stretchLength, rtl);
+        stretchEnds_.push_back(end);
+    }
+    return end;
+}
+
+void VXLineProviderImp::holdStretchesFrom(uint64_t offset)
+{
+    stretchEndAfter(offset);
+    auto containing = std::upper_bound(stretchEnds_.begin(), stretchEnds_.end(), offset);
+    const uint64_t start = containing == stretchEnds_.begin() ? currParagraphStart_ : *(containing - 1);
+    GG_ResetForCharacterPushing(currParagraphGlyphs_, currParagarphAttributes_->isRightToLeft() ? 3 : 0);
+    currParagraphInlineAccessString_->clear();
+    heldStretches_.clear();
+    heldStart_ = heldEnd_ = start;
+    holdNextStretch();
+    // The lines learn it of the paragraph, not of the stretches held.
+    GG_SetHasAnnotations(currParagraphGlyphs_, paragraphHasAnnotations_);
+}
+
+bool VXLineProviderImp::holdNextStretch()
+{
+    if (!heldInStretches_ || heldEnd_ >= currParagraphEnd_)
+        return false;
+    if (!stretchGlyphs_)
+        stretchGlyphs_ = VXGlyphGeneratorOwner(GG_Alloc());
+    const uint64_t end = stretchEndAfter(heldEnd_);
+    const uint64_t shapedEnd =
+        NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
+            VXParagraphGlyphsRequest{.string = text_.get(),
+                                     .offset = heldEnd_,
+                                     .direction = currParagarphAttributes_->isRightToLeft() ? 3 : 0,
+                                     .glyphs = stretchGlyphs_,
+                                     .inlineAccessString = currParagraphInlineAccessString_.get(),
+                                     .variableProvider = variableProvider_,
+                                     .autotitleResolver = autotitleResolver_,
+                                     .xrefResolver = xrefResolver_,
+                                     .frameWidth = columnWidth_,
+                                     .expandStoryPointsInline = expandStoryPointsInline_,
+                                     .end = end,
+                                     .keepsInlineTexts = true});
+    heldStretches_.push_back({heldEnd_, currParagraphGlyphs_->count});
+    GG_AppendStretchGlyphs(currParagraphGlyphs_, stretchGlyphs_, heldEnd_ != currParagraphStart_);
+    GG_RemoveAllGlyphs(stretchGlyphs_);
+    // The walk ends the paragraph at its break, wherever the scan put it.
+    if (shapedEnd < end || shapedEnd <= heldEnd_) {
+        currParagraphEnd_ = std::max(shapedEnd, heldEnd_ + 1);
+        stretchEnds_.erase(std::upper_bound(stretchEnds_.begin(), stretchEnds_.end(), heldEnd_), stretchEnds_.end());
+        stretchEnds_.push_back(currParagraphEnd_);
+    }
+    heldEnd_ = std::min(std::max(shapedEnd, end), currParagraphEnd_);
+    currParagraphGlyphCount_ = currParagraphGlyphs_->count;
+    GG_ResetCharacterToGlyphOffsetCache(currParagraphGlyphs_);
+    return true;
+}
+
+void VXLineProviderImp::letGoOfStretchesBefore(uint64_t offset)
+{
+    size_t keep = 0;
+    while (keep + 1 < heldStretches_.size() && heldStretches_[keep + 1].start <= offset)
+        ++keep;
+    if (keep == 0)
+        return;
+    const uint64_t glyphs = heldStretches_[keep].firstGlyph;
+    GG_RemoveGlyphs(currParagraphGlyphs_, 0, glyphs);
+    heldStretches_.erase(heldStretches_.begin(), heldStretches_.begin() + ptrdiff_t(keep));
+    for (HeldStretch& stretch : heldStretches_)
+        stretch.firstGlyph -= glyphs;
+    heldStart_ = heldStretches_.front().start;
+    currParagraphGlyphCount_ = currParagraphGlyphs_->count;
+    GG_ResetCharacterToGlyphOffsetCache(currParagraphGlyphs_);
 }
 
 // Every note reference of the paragraph gets its numbered symbol at once,
@@ -352,6 +469,11 @@ pf::Ref<VXLineStrike> VXLineProviderImp::buildLineAtOffsetNoteStateLastLineWrapp
         lineSetter_->startNewParagraphGlyphAttributesMayContainAnnotations(
             currParagarphAttributes_.get(), currParagraphGlyphs_->runs, currParagraphGlyphs_->hasAnnotations);
         justLoaded = true;
+    } else if (heldInStretches_) {
+        if (offset < heldStart_ || offset >= heldEnd_)
+            holdStretchesFrom(offset);
+        else
+            letGoOfStretchesBefore(offset);
     }
     if (zones && zones->isSkipZone())
         return buildSkipLine(lineOffset, zones, lastLine);
@@ -428,7 +550,7 @@ void VXLineProviderImp::startLine(uint64_t offset, bool paragraphJustLoaded, VXL
 
 uint64_t VXLineProviderImp::glyphIndexOfOffset(uint64_t offset)
 {
-    return GG_CharacterToGlyphOffset(currParagraphGlyphs_, offset - currParagraphStart_);
+    return GG_CharacterToGlyphOffset(currParagraphGlyphs_, offset - heldStart_);
 }
 
 // Asked of every glyph pushed, so defined before its one caller.
@@ -442,7 +564,7 @@ VXLineProviderImp::PushEnd VXLineProviderImp::pushGlyphsFrom(const LineRequest& 
                                                              bool lastSegment)
 {
     hyphenation_ = nullptr;
-    for (uint64_t g = glyphIndexOfOffset(segmentStart); g < currParagraphGlyphCount_; ++g) {
+    for (uint64_t g = glyphIndexOfOffset(segmentStart); g < currParagraphGlyphCount_ || holdNextStretch(); ++g) {
         // Glyph records are large: only a placeholder resolved now is copied.
         const VXGGGlyph* glyph = &currParagraphGlyphs_->glyphs[g];
         if (glyph->fForceBreakBefore && !lineSetter_->isEmpty())
@@ -493,7 +615,7 @@ VXLineProviderImp::PushEnd VXLineProviderImp::glyphRefused(const LineRequest& re
         return segmentEnds;
     if (!request.segmented && lineSetter_->lessThenOneWordFitted()) {
         auto fromStart = hyphenator->newHyphenationWithLineBreakOffsetStringParagraphGlyphsParagraphOffsetMustTry(
-            request.offset - currParagraphStart_, paragraphString(), currParagraphGlyphs_, 0, true);
+            request.offset - currParagraphStart_, paragraphString(), currParagraphGlyphs_, heldStart_ - currParagraphStart_, true);
         if (fromStart)
             lineSetter_->tryToHyphenateFromLineStartLineStartGlyphOffset(fromStart.get(), glyphIndexOfOffset(request.offset));
         return segmentEnds;
@@ -506,7 +628,7 @@ VXLineProviderImp::PushEnd VXLineProviderImp::glyphRefused(const LineRequest& re
     }
     const uint64_t wordStart = segmentStart + lineSetter_->segmentCharacterCount();
     pf::Ref<VXHyphenationResult> result = hyphenator->newHyphenationWithLineBreakOffsetStringParagraphGlyphsParagraphOffsetMustTry(
-        wordStart - currParagraphStart_, paragraphString(), currParagraphGlyphs_, 0, false);
+        wordStart - currParagraphStart_, paragraphString(), currParagraphGlyphs_, heldStart_ - currParagraphStart_, false);
     const uint64_t firstPoint = result ? result->nextHyphenGlyphOffset() : VXHyphenationNoMoreOffsets;
     if (firstPoint == VXHyphenationNoMoreOffsets)
         return segmentEnds;

@@ -88,11 +88,20 @@ public:
     // How many paragraphs the providers of this process have shaped (their
     // glyphs made) so far: benchmarks count what one edit sets again.
     static uint64_t paragraphsShapedCount();
+    // A paragraph longer than longParagraph characters is held a few
+    // stretches of about stretchLength characters at a time, shaped as the
+    // lines reach them (see VXParagraphStretches.h), so that its glyph
+    // records never all exist at once. Process-wide; tests shorten both to
+    // compare stretched paragraphs with whole ones (0 holds every paragraph
+    // whole).
+    static void setParagraphStretching(uint64_t longParagraph, uint64_t stretchLength);
+    static uint64_t longParagraphLength();
     bool wouldHaveBeenTableAtOffset(uint64_t offset) const;
     void resetSequanceCaches() { lastParagraphStartOffsetValid_ = false; }
     pf::Array* collectedNotes() const { return collectedNotes_.get(); }
 
-    // The current paragraph, start included and end excluded.
+    // The current paragraph, start included and end excluded, and how many
+    // glyphs of it are held now (all of them unless it is held in stretches).
     uint64_t currentParagraphStart() const { return currParagraphStart_; }
     uint64_t currentParagraphEnd() const { return currParagraphEnd_; }
     uint64_t currentParagraphGlyphCount() const { return currParagraphGlyphCount_; }
@@ -142,6 +151,14 @@ private:
     void replaceWithStringGlyph(VXGGGlyph* glyph, const QString& string);
     const QString& paragraphString();
     uint64_t glyphIndexOfOffset(uint64_t offset);
+    // A paragraph held in stretches: the held glyphs start again with the
+    // stretch that holds the offset; the stretches before the one that
+    // holds it are let go; one more stretch is added at the end (NO at the
+    // paragraph's end).
+    void holdStretchesFrom(uint64_t offset);
+    void letGoOfStretchesBefore(uint64_t offset);
+    bool holdNextStretch();
+    uint64_t stretchEndAfter(uint64_t stretchStart);
 
     pf::Ref<pf::AttributedString> text_;
     pf::Ref<VXLineCacheImp> lineCache_;
@@ -166,6 +183,20 @@ private:
     uint64_t currParagraphStart_ = 0;
     uint64_t currParagraphEnd_ = 0;
     VXHyphenator* currParagraphHyphenator_ = nullptr;   // the attributes keep it
+    // A long paragraph's glyphs are those of the offsets from
+    // heldStart_ to heldEnd_, stretch after stretch; otherwise the whole
+    // paragraph's (heldStart_ is its start).
+    bool heldInStretches_ = false;
+    bool paragraphHasAnnotations_ = false;
+    uint64_t heldStart_ = 0;
+    uint64_t heldEnd_ = 0;
+    struct HeldStretch {
+        uint64_t start;        // model offset
+        uint64_t firstGlyph;   // in currParagraphGlyphs_
+    };
+    std::vector<HeldStretch> heldStretches_;
+    std::vector<uint64_t> stretchEnds_;         // the paragraph's stretch ends found so far, in order
+    VXGlyphGeneratorOwner stretchGlyphs_;       // one stretch being shaped
 
     bool mayHandBackLinesToRenumber_ = false;
     pf::Ref<VXLineStrike> lineToRenumber_;

@@ -149,7 +149,7 @@ pf::Ref<VXStrike> runStrikeOf(const VXGlyphGenerator* gg, uint64_t first, uint64
     const bool knownRun = gg->runs && g.fGlyphRunIndex < gg->runs->items.size();
     VXCGStrikeParameters* parameters = knownRun ? runParameters->parametersOfRun(g.fGlyphRunIndex, run)
                                                 : VXCGSP_AllocWithGlyphRunAttributes(run);
-    auto strike = pf::make<VXCGStrike>(
+    auto strike = VXCGStrike::make(
         VXCGStrikeRun{.glyphs = std::move(glyphs),
                       .glypher = pf::Ref<VXGlypher>(g.fGlyphGlypher),
                       .fontMetrics = run.fontMetrics,
@@ -182,8 +182,9 @@ void LineTextOfRuns::giveRunsTheirCharacters(VXInlineAccessString* displayedText
     }
     QString text(qsizetype(to - from), Qt::Uninitialized);
     displayedText->getCharactersRange(reinterpret_cast<char16_t*>(text.data()), pf::makeRange(from, to - from));
+    const pf::Ref<VXCGStrikeCharacters> shared = pf::make<VXCGStrikeCharacters>(std::move(text));
     for (const Run& run : runs)
-        run.strike->setCharactersInText(text, run.start - from, run.characters);
+        run.strike->setCharactersInText(shared, run.start - from, run.characters);
 }
 
 // A note reference that got its numbered symbol. Told by the glyph first:

@@ -192,6 +192,16 @@ bool VXPlannedPageImp::hasNoteFrameOfNoteWithRuntimeID(uint64_t runtimeID) const
     return false;
 }
 
+bool VXPlannedPageImp::showsHooterOfPageType(int32_t pageType, bool isHeader) const
+{
+    if (pageModel_->pageType() != pageType)
+        return false;
+    bool hasHeader = false;
+    bool hasFooter = false;
+    pageModel_->getHasHeaderAdjustedHeaderHeightHasFooterAdjustedFooterHeight(&hasHeader, nullptr, &hasFooter, nullptr);
+    return isHeader ? hasHeader : hasFooter;
+}
+
 uint64_t VXPlannedPageImp::plannedColumnCount() const
 {
     uint64_t count = 0;

@@ -103,6 +103,7 @@ public:
                                           VXLayoutProcessOwner* layoutOwner, uint64_t totalNumberOfPages,
                                           VXAutotitleMap* autotitleMap) override;
     bool isFirstPageShowingHooter(bool isHeader) const override { return pageModel_->isFirstPageShowingHooter(isHeader); }
+    bool showsHooterOfPageType(int32_t pageType, bool isHeader) const override;
     // Through the rendering that is installed (VXRenderedPageMaking); none without.
     pf::Ref<VXRenderedPage> makeRenderedPage(VXTarsinDocumentModel* documentModel) const override;
     pf::Ref<VXRenderedPage> makeRenderedPageForLayoutOwner(VXLayoutProcessOwner* owner,

@@ -4,6 +4,7 @@
 // lines that cover every character.
 
 #include "layout/testing/PlannedLinesFixture.h"
+#include "layout/testing/ProviderNotes.h"
 #include "layout/testing/ProviderTestSupport.h"
 
 #include "document/maps/VXAutotitleMap.h"
@@ -343,19 +344,8 @@ TEST_F(VXLineProviderImpTest, aLineStrikeHoldsEveryGlyphOfItsLineInRunsOfLikeGly
     EXPECT_EQ(glyphs, provider->currentParagraphGlyphCount());
 }
 
-class PlainNote : public VXNote {
-public:
-    explicit PlainNote(VXNoteStream* stream) : VXNote(pf::AttributedString::create(QStringLiteral("\u0003"), nullptr).get(), stream, 0) {}
-    VXString* vxStringWrapper() override { return nullptr; }
-};
-
-// A flow's note counters that also number notes, as note layout's do.
-class NumberingNoteState : public VXNoteState {
-public:
-    void startNewPageAndStoreState() override {}
-    uint64_t stepNote(VXNoteStream*) override { return next++; }
-    uint64_t next = 0;
-};
+using providertest::NumberingNoteState;
+using providertest::PlainNote;
 
 TEST_F(VXLineProviderImpTest, notesResolvedPerParagraphAreNumberedAndCollectedInOrder)
 {

@@ -3,6 +3,7 @@
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 #include "strikes/colours/VXRenderingColors.h"
 #include "strikes/strokes/VXStrokeDashes.h"
+#include "typesetting/fonts/VXFont.h"
 
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
@@ -15,10 +16,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <new>
+#include <unordered_map>
 
 namespace {
 
@@ -61,62 +65,238 @@ const VXFontMetrics* sharedFontMetrics(const VXFontMetrics& metrics)
     return copy.get();
 }
 
+// Whether any glyph is raised or tracked, told by the bits: a -0 or a
+// NaN is kept as it came.
+bool glyphsHaveOffsets(const std::vector<VXStrikeGlyph>& glyphs)
+{
+    for (const VXStrikeGlyph& glyph : glyphs)
+        if (std::bit_cast<uint64_t>(glyph.y) != 0 || std::bit_cast<uint64_t>(glyph.trackingExtra) != 0)
+            return true;
+    return false;
+}
+
 constexpr int64_t kSolid = 1;
 constexpr uint64_t kDeletion = 2;
 
 } // namespace
 
-VXCGStrike::VXCGStrike(VXCGStrikeRun run)
-    : VXStrike(run.logicalRange),
-      glypher_(std::move(run.glypher)),
-      fontSize_(run.fontSize),
-      fontMetrics_(sharedFontMetrics(run.fontMetrics)),
-      normalParameters_(VXCGSP_Retain(run.strikeParameters)),
-      dirLevel_(run.dirLevel),
-      glyphEffect_(run.glyphEffect),
-      glypherFlags_(glypher_ ? int32_t(glypher_->glypherFlags(nullptr)) : 0)
-{
-    glyphCount_ = uint32_t(run.glyphs.size());
-    if (glyphCount_ > 0)
-        glyphs_ = std::make_unique<StoredGlyph[]>(glyphCount_);
-    bool offsets = false;
-    for (size_t i = 0; i < glyphCount_; ++i) {
-        const VXStrikeGlyph& glyph = run.glyphs[i];
-        glyphs_[i] = {.glyphID = glyph.glyphID,
-                      .isPartial = glyph.isPartial,
-                      .characterCount = glyph.characterCount,
-                      .insideCluster = glyph.insideCluster,
-                      .x = glyph.x};
-        // Compared by their bits: a -0 or a NaN is kept as it came.
-        offsets = offsets || std::bit_cast<uint64_t>(glyph.y) != 0 || std::bit_cast<uint64_t>(glyph.trackingExtra) != 0;
+// The looks runs share, found by what they hold. A look keeps the first
+// parameters given for it, and lives as long as a run shows it; the lock covers the counts too, so that a look is never
+// found while its last run lets it go.
+namespace {
+
+struct VXCGStrikeLookKey {
+    const VXGlypher* glypher;
+    uint64_t fontSizeBits;
+    const VXFontMetrics* fontMetrics;
+    const VXCGStrikeParameters* parameters;
+    int32_t glypherFlags;
+    int16_t dirLevel;
+    uint8_t glyphEffect;
+    // Parameters alike by value: each line makes its own, and a book's
+    // lines share a few dozen.
+    bool operator==(const VXCGStrikeLookKey& other) const
+    {
+        return glypher == other.glypher && fontSizeBits == other.fontSizeBits && fontMetrics == other.fontMetrics
+            && glypherFlags == other.glypherFlags && dirLevel == other.dirLevel && glyphEffect == other.glyphEffect
+            && VXCGSP_SameContent(parameters, other.parameters);
     }
-    std::vector<double> glyphOffsets;
-    if (offsets) {
-        glyphOffsets.reserve(2 * run.glyphs.size());
-        for (const VXStrikeGlyph& glyph : run.glyphs) {
-            glyphOffsets.push_back(glyph.y);
-            glyphOffsets.push_back(glyph.trackingExtra);
+};
+struct VXCGStrikeLookKeyHash {
+    size_t operator()(const VXCGStrikeLookKey& key) const
+    {
+        size_t h = std::hash<const void*>()(key.glypher);
+        auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mix(std::hash<uint64_t>()(key.fontSizeBits));
+        mix(std::hash<const void*>()(key.fontMetrics));
+        mix(VXCGSP_ContentHash(key.parameters));
+        mix(size_t(uint32_t(key.glypherFlags)) << 24 ^ size_t(uint16_t(key.dirLevel)) << 8 ^ key.glyphEffect);
+        return h;
+    }
+};
+
+// Kept to the end of the process, as the table is: runs a static holds
+// may let their looks go after statics are gone.
+std::mutex& cgStrikeLooksLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+template <class Look> std::unordered_map<VXCGStrikeLookKey, Look*, VXCGStrikeLookKeyHash>& cgStrikeLooks()
+{
+    // Never freed: runs may still let their looks go while the program ends.
+    static auto* looks = new std::unordered_map<VXCGStrikeLookKey, Look*, VXCGStrikeLookKeyHash>();
+    return *looks;
+}
+
+VXCGStrikeLookKey cgStrikeLookKey(const VXGlypher* glypher, double fontSize, const VXFontMetrics* metrics,
+                                  const VXCGStrikeParameters* parameters, int32_t glypherFlags, int16_t dirLevel,
+                                  uint8_t glyphEffect)
+{
+    return {glypher, std::bit_cast<uint64_t>(fontSize), metrics, parameters, glypherFlags, dirLevel, glyphEffect};
+}
+
+} // namespace
+
+const VXCGStrike::Look* VXCGStrike::lookOf(Look look)
+{
+    const VXCGStrikeLookKey key = cgStrikeLookKey(look.glypher.get(), look.fontSize, look.fontMetrics,
+                                                  look.normalParameters, look.glypherFlags, look.dirLevel,
+                                                  look.glyphEffect);
+    const std::lock_guard<std::mutex> guard(cgStrikeLooksLock());
+    Look*& shared = cgStrikeLooks<Look>()[key];
+    if (!shared) {
+        shared = new Look(std::move(look));
+        VXCGSP_Retain(shared->normalParameters);
+    }
+    ++shared->runs;
+    return shared;
+}
+
+void VXCGStrike::releaseLook(const Look* look)
+{
+    Look* gone = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard(cgStrikeLooksLock());
+        Look* shared = const_cast<Look*>(look);
+        if (--shared->runs == 0) {
+            cgStrikeLooks<Look>().erase(cgStrikeLookKey(shared->glypher.get(), shared->fontSize, shared->fontMetrics,
+                                                        shared->normalParameters, shared->glypherFlags,
+                                                        shared->dirLevel, shared->glyphEffect));
+            gone = shared;
         }
     }
-    const VXCGStrikeClusterSplit& clusterSplit = run.clusterSplit;
-    if (run.kashidaExtension != 0 || run.baselineShift != 0 || clusterSplit.lastBaseAdvance != 0 ||
-        clusterSplit.lastClusterSize != 0 || clusterSplit.lastClusterPosition != 0 || clusterSplit.nextClusterSize != 0 ||
-        offsets)
-        rare_ = std::make_unique<const Rare>(
-            Rare{run.kashidaExtension, run.baselineShift, clusterSplit, std::move(glyphOffsets)});
-    if (!std::isfinite(fontSize_) || fontSize_ < 0) {
-        VXLog_imp(1, "VXCGStrike: bad font size %f; the run draws nothing", fontSize_);
-        fontSize_ = 0;
+    // Let go outside the lock: a glypher (a table's rows) may hold runs of its own.
+    if (gone) {
+        VXCGSP_Release(gone->normalParameters);
+        VXCGSP_Release(gone->darkParameters);
+        delete gone;
     }
-    if (!glypher_)
-        VXLog_imp(1, "VXCGStrike: a run of %llu glyphs without a glypher", (unsigned long long)glyphCount());
+}
+
+VXCGStrike::GlyphForm VXCGStrike::glyphFormOf(const std::vector<VXStrikeGlyph>& glyphs, double unitScale)
+{
+    bool asFloat = true, asUnits = unitScale > 0 && std::isfinite(unitScale);
+    for (const VXStrikeGlyph& glyph : glyphs) {
+        if (glyph.characterCount >= 0x4000 || glyph.insideCluster > 1)
+            return GlyphForm::Wide;
+        // Compared by their bits: a -0 survives, a NaN keeps the wide form.
+        const uint64_t bits = std::bit_cast<uint64_t>(glyph.x);
+        asFloat = asFloat && std::bit_cast<uint64_t>(double(float(glyph.x))) == bits;
+        if (asUnits) {
+            const double units = std::nearbyint(glyph.x / unitScale);
+            asUnits = std::fabs(units) <= double(INT32_MAX)
+                && std::bit_cast<uint64_t>(double(int32_t(units)) * unitScale) == bits;
+        }
+        if (!asFloat && !asUnits)
+            return GlyphForm::Wide;
+    }
+    return asFloat ? GlyphForm::Float : GlyphForm::FontUnits;
+}
+
+const VXCGStrike::Look* VXCGStrike::lookOfRun(VXCGStrikeRun& run)
+{
+    double fontSize = run.fontSize;
+    if (!std::isfinite(fontSize) || fontSize < 0) {
+        VXLog_imp(1, "VXCGStrike: bad font size %f; the run draws nothing", fontSize);
+        fontSize = 0;
+    }
+    if (!run.glypher)
+        VXLog_imp(1, "VXCGStrike: a run of %llu glyphs without a glypher", (unsigned long long)run.glyphs.size());
+    const int32_t flags = run.glypher ? int32_t(run.glypher->glypherFlags(nullptr)) : 0;
+    // The scale the shaping gave positions in: font units times size over units per em.
+    const auto* font = dynamic_cast<const VXFont*>(run.glypher.get());
+    const double unitScale = font && font->getUnitsPerEM() > 0 ? fontSize / font->getUnitsPerEM() : 0;
+    return lookOf(Look{.glypher = std::move(run.glypher),
+                       .fontSize = fontSize,
+                       .fontMetrics = sharedFontMetrics(run.fontMetrics),
+                       .normalParameters = run.strikeParameters,
+                       .dirLevel = run.dirLevel,
+                       .glyphEffect = run.glyphEffect,
+                       .glypherFlags = flags,
+                       .unitScale = unitScale});
+}
+
+pf::Ref<VXCGStrike> VXCGStrike::make(VXCGStrikeRun run)
+{
+    static_assert(sizeof(VXCGStrike) % alignof(StoredGlyph) == 0);
+    static_assert(sizeof(CompactGlyph) == 8 && sizeof(StoredGlyph) == 16);
+    static_assert(sizeof(VXCGStrike) % alignof(Rare) == 0 && sizeof(CompactGlyph) % alignof(Rare) == 0);
+    if (run.glyphs.size() > kMostGlyphs) {
+        VXLog_imp(1, "VXCGStrike: a run of %llu glyphs keeps its first %u", (unsigned long long)run.glyphs.size(),
+                  unsigned(kMostGlyphs));
+        run.glyphs.resize(kMostGlyphs);
+    }
+    const Look* look = lookOfRun(run);
+    const GlyphForm form = glyphFormOf(run.glyphs, look->unitScale);
+    const size_t glyphSize = form == GlyphForm::Wide ? sizeof(StoredGlyph) : sizeof(CompactGlyph);
+    void* memory = nullptr;
+    try {
+        memory = ::operator new(sizeof(VXCGStrike) + run.glyphs.size() * glyphSize +
+                                (runNeedsRare(run) ? sizeof(Rare) : 0));
+        return pf::Ref<VXCGStrike>(::new (memory) VXCGStrike(std::move(run), look, form));
+    } catch (...) {
+        ::operator delete(memory);
+        releaseLook(look);
+        throw;
+    }
+}
+
+VXCGStrike::VXCGStrike(VXCGStrikeRun run, const Look* look, GlyphForm form)
+    : VXStrike(run.logicalRange),
+      look_(look),
+      glyphCount_(uint32_t(run.glyphs.size())),
+      glyphForm_(uint32_t(form))
+{
+    for (size_t i = 0; i < glyphCount_; ++i) {
+        const VXStrikeGlyph& glyph = run.glyphs[i];
+        if (form != GlyphForm::Wide)
+            ::new (reinterpret_cast<CompactGlyph*>(glyphBlock()) + i)
+                CompactGlyph{.glyphID = glyph.glyphID,
+                             .isPartial = glyph.isPartial,
+                             .insideCluster = glyph.insideCluster,
+                             .characterCount = uint16_t(glyph.characterCount),
+                             .advance = form == GlyphForm::Float
+                                 ? std::bit_cast<uint32_t>(float(glyph.x))
+                                 : uint32_t(int32_t(std::nearbyint(glyph.x / look_->unitScale)))};
+        else
+            ::new (reinterpret_cast<StoredGlyph*>(glyphBlock()) + i)
+                StoredGlyph{.glyphID = glyph.glyphID,
+                            .isPartial = glyph.isPartial,
+                            .characterCount = glyph.characterCount,
+                            .insideCluster = glyph.insideCluster,
+                            .x = glyph.x};
+    }
+    if (runNeedsRare(run)) {
+        std::vector<double> glyphOffsets;
+        if (glyphsHaveOffsets(run.glyphs)) {
+            glyphOffsets.reserve(2 * run.glyphs.size());
+            for (const VXStrikeGlyph& glyph : run.glyphs) {
+                glyphOffsets.push_back(glyph.y);
+                glyphOffsets.push_back(glyph.trackingExtra);
+            }
+        }
+        ::new (glyphBlock() + glyphCount_ * glyphSize())
+            Rare{run.kashidaExtension, run.baselineShift, run.clusterSplit, std::move(glyphOffsets)};
+        hasRare_ = 1;
+    }
     calculateMeasures();
+}
+
+bool VXCGStrike::runNeedsRare(const VXCGStrikeRun& run)
+{
+    const VXCGStrikeClusterSplit& split = run.clusterSplit;
+    return run.kashidaExtension != 0 || run.baselineShift != 0 || split.lastBaseAdvance != 0 ||
+        split.lastClusterSize != 0 || split.lastClusterPosition != 0 || split.nextClusterSize != 0 ||
+        glyphsHaveOffsets(run.glyphs);
 }
 
 VXCGStrike::~VXCGStrike()
 {
-    VXCGSP_Release(normalParameters_);
-    VXCGSP_Release(darkParameters_);
+    if (hasRare_)
+        const_cast<Rare&>(rare()).~Rare();
+    releaseLook(look_);
 }
 
 // A fresh array on every call: a glypher may draw runs of its own (a table,
@@ -126,7 +306,7 @@ std::vector<VXStrikeGlyph> VXCGStrike::glyphs() const
     std::vector<VXStrikeGlyph> drawn(glyphCount());
     const std::vector<double>& offsets = rare().glyphOffsets;
     for (size_t i = 0; i < glyphCount(); ++i) {
-        const StoredGlyph& stored = glyphs_[i];
+        const StoredGlyph stored = storedGlyph(i);
         VXStrikeGlyph& glyph = drawn[i];
         glyph.glyphID = stored.glyphID;
         glyph.isPartial = stored.isPartial;
@@ -143,8 +323,8 @@ void VXCGStrike::calculateMeasures()
 {
     double width = 0;
     for (size_t i = 0; i < glyphCount(); ++i) {
-        if (!glyphs_[i].insideCluster)
-            width += glyphs_[i].x;
+        if (!storedGlyph(i).insideCluster)
+            width += storedGlyph(i).x;
     }
     mutableBounds().size = {width, 0};
 }
@@ -155,12 +335,12 @@ VXCGStrike::Cluster VXCGStrike::clusterAt(size_t index) const
 {
     Cluster cluster;
     cluster.firstGlyph = index;
-    const StoredGlyph& base = glyphs_[index];
+    const StoredGlyph base = storedGlyph(index);
     size_t next = index + 1;
     if (base.isPartial) {
         const size_t groupEnd = std::min(glyphCount(), index + std::max<size_t>(1, base.characterCount));
         for (size_t i = index; i < groupEnd; ++i)
-            cluster.advance += glyphs_[i].x;
+            cluster.advance += storedGlyph(i).x;
         cluster.characters = 1;
         next = groupEnd;
     } else {
@@ -168,8 +348,8 @@ VXCGStrike::Cluster VXCGStrike::clusterAt(size_t index) const
         cluster.characters = base.characterCount;
     }
     // Attached marks add their characters, not their offsets.
-    while (next < glyphCount() && glyphs_[next].insideCluster) {
-        const StoredGlyph& mark = glyphs_[next];
+    while (next < glyphCount() && storedGlyph(next).insideCluster) {
+        const StoredGlyph mark = storedGlyph(next);
         if (mark.isPartial) {
             cluster.characters += 1;
             next += std::max<size_t>(1, mark.characterCount);
@@ -188,7 +368,7 @@ VXCGStrike::Cluster VXCGStrike::clusterAt(size_t index) const
 size_t VXCGStrike::firstBaseGlyph() const
 {
     size_t index = 0;
-    while (index < glyphCount() && glyphs_[index].insideCluster)
+    while (index < glyphCount() && storedGlyph(index).insideCluster)
         ++index;
     return index;
 }
@@ -196,8 +376,8 @@ size_t VXCGStrike::firstBaseGlyph() const
 uint64_t VXCGStrike::leadingMarkCharacters() const
 {
     uint64_t characters = 0;
-    for (size_t i = 0; i < glyphCount() && glyphs_[i].insideCluster; ++i)
-        characters += glyphs_[i].isPartial ? 1 : glyphs_[i].characterCount;
+    for (size_t i = 0; i < glyphCount() && storedGlyph(i).insideCluster; ++i)
+        characters += storedGlyph(i).isPartial ? 1 : storedGlyph(i).characterCount;
     return characters;
 }
 
@@ -231,8 +411,8 @@ double VXCGStrike::edgeDistance(uint64_t characters) const
         distance += perCharacter;
         --remaining;
     }
-    if (index + 1 == glyphCount() && remaining == 0 && glyphs_[index].characterCount == 0 && !glyphs_[index].isPartial)
-        distance += glyphs_[index].x;
+    if (index + 1 == glyphCount() && remaining == 0 && storedGlyph(index).characterCount == 0 && !storedGlyph(index).isPartial)
+        distance += storedGlyph(index).x;
     return distance;
 }
 
@@ -266,11 +446,11 @@ std::optional<std::vector<pf::Rect>> VXCGStrike::getSelectionRegion(pf::Range ra
     const double y = origin().y;
     if (unifyHeight)
         return std::vector<pf::Rect>{{{x1, y}, {x2 - x1, 0}}};
-    if ((glypherFlags_ & VXGlypherFlagVerticalPosition) && glypher_) {
-        const double v = glypher_->verticalPosition();
-        return std::vector<pf::Rect>{{{x1, y + rare().baselineShift + v}, {x2 - x1, fontMetrics_->ascent - v}}};
+    if ((look_->glypherFlags & VXGlypherFlagVerticalPosition) && look_->glypher) {
+        const double v = look_->glypher->verticalPosition();
+        return std::vector<pf::Rect>{{{x1, y + rare().baselineShift + v}, {x2 - x1, look_->fontMetrics->ascent - v}}};
     }
-    return std::vector<pf::Rect>{{{x1, y + rare().baselineShift}, {x2 - x1, fontMetrics_->ascent}}};
+    return std::vector<pf::Rect>{{{x1, y + rare().baselineShift}, {x2 - x1, look_->fontMetrics->ascent}}};
 }
 
 VXCharacterEdge VXCGStrike::hitTestStrike(pf::Point point, bool) const
@@ -279,8 +459,8 @@ VXCharacterEdge VXCGStrike::hitTestStrike(pf::Point point, bool) const
     double d = point.x - origin().x;
     if (isRTL())
         d = width - d;
-    if ((glypherFlags_ & VXGlypherFlagHitTestsItself) && glypher_) {
-        const bool hit = glypher_->hitTestPoint(point, {origin().x, origin().y + rare().baselineShift}, fontSize_, isRTL());
+    if ((look_->glypherFlags & VXGlypherFlagHitTestsItself) && look_->glypher) {
+        const bool hit = look_->glypher->hitTestPoint(point, {origin().x, origin().y + rare().baselineShift}, look_->fontSize, isRTL());
         return hit ? VXCharacterEdgeMake(logicalOffset(), true) : VXCharacterEdgeMake(~uint64_t(0), false);
     }
     if (d < 0)
@@ -318,25 +498,25 @@ VXLineStrike* VXCGStrike::lineStrikeAtOffset(uint64_t)
 void VXCGStrike::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf::Point translation,
                                          VXRenderingDelegate* delegate)
 {
-    if (glypher_)
-        glypher_->setupPDFAnchorsAndLinks(context, fontSize_,
+    if (look_->glypher)
+        look_->glypher->setupPDFAnchorsAndLinks(context, look_->fontSize,
                                           {translation.x + origin().x, translation.y + origin().y}, delegate);
 }
 
 void VXCGStrike::addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation,
                                      VXRenderingDelegate* delegate)
 {
-    if (glypher_)
-        glypher_->addViewFeatureZones(zones, {viewTranslation.x + origin().x, viewTranslation.y + origin().y},
-                                      fontSize_, delegate);
+    if (look_->glypher)
+        look_->glypher->addViewFeatureZones(zones, {viewTranslation.x + origin().x, viewTranslation.y + origin().y},
+                                      look_->fontSize, delegate);
 }
 
-QString VXCGStrike::firstPDFDestination() const { return glypher_ ? glypher_->firstPDFDestination() : QString(); }
+QString VXCGStrike::firstPDFDestination() const { return look_->glypher ? look_->glypher->firstPDFDestination() : QString(); }
 
 void VXCGStrike::clearSpellingMarksRendering()
 {
-    if (glypher_)
-        glypher_->clearSpellingMarksRendering();
+    if (look_->glypher)
+        look_->glypher->clearSpellingMarksRendering();
 }
 
 // ---- drawing
@@ -349,10 +529,13 @@ double VXCGStrike::strokeWeight(const VXCGSPStrokePart& part, double relativeTo)
 VXCGStrikeParameters* VXCGStrike::parametersFor(uint32_t renderOptions)
 {
     if (!(renderOptions & VXRenderOptionDarkAppearance))
-        return normalParameters_;
-    if (!darkParameters_ && normalParameters_)
-        darkParameters_ = VXCGSP_CopyAsDark(normalParameters_);
-    return darkParameters_;
+        return look_->normalParameters;
+    // The dark form is made once for every run of the look.
+    const std::lock_guard<std::mutex> guard(cgStrikeLooksLock());
+    Look* look = const_cast<Look*>(look_);
+    if (!look->darkParameters && look->normalParameters)
+        look->darkParameters = VXCGSP_CopyAsDark(look->normalParameters);
+    return look->darkParameters;
 }
 
 bool VXCGStrike::drawableContext(pf::GraphicsContext* context) const
@@ -371,12 +554,12 @@ bool VXCGStrike::drawableContext(pf::GraphicsContext* context) const
 void VXCGStrike::drawStrikeBackground(pf::GraphicsContext* context, const pf::Rect&, uint32_t renderOptions,
                                       VXRenderingDelegate* delegate)
 {
-    if ((glypherFlags_ & VXGlypherFlagBlank) || !drawableContext(context))
+    if ((look_->glypherFlags & VXGlypherFlagBlank) || !drawableContext(context))
         return;
     VXCGStrikeParameters* parameters = parametersFor(renderOptions);
     const pf::Rect& b = bounds();
-    const pf::Rect area{{b.origin.x - 0.5, b.origin.y - fontMetrics_->descent},
-                        {b.size.width + 1.0, fontMetrics_->descent + fontMetrics_->ascent}};
+    const pf::Rect area{{b.origin.x - 0.5, b.origin.y - look_->fontMetrics->descent},
+                        {b.size.width + 1.0, look_->fontMetrics->descent + look_->fontMetrics->ascent}};
     const std::optional<uint64_t> marker = VXCGSP_GetMarkerType(parameters);
     const bool showMarkers = (renderOptions & VXRenderOptionOnScreen) || (delegate && (delegate->documentPrintOptions() & 0x1));
     if (marker && showMarkers) {
@@ -391,7 +574,7 @@ void VXCGStrike::drawStrikeBackground(pf::GraphicsContext* context, const pf::Re
 void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint32_t renderOptions,
                             VXRenderingDelegate* delegate)
 {
-    if (!drawableContext(context) || !glypher_)
+    if (!drawableContext(context) || !look_->glypher)
         return;
     VXCGStrikeParameters* parameters = parametersFor(renderOptions);
     const pf::Point at{origin().x, origin().y + rare().baselineShift};
@@ -406,11 +589,11 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
         }
         if (VXCGSP_GetFlags(parameters) & VXCGSPHyperlink)
             hyperlinkColor = VXFColor_HyperlinkTextColor(renderOptions);
-        if ((renderOptions & VXRenderOptionOnScreen) && dideRadaOn() && (glyphEffect_ & VXGlyphEffectSubstituteFont)
+        if ((renderOptions & VXRenderOptionOnScreen) && dideRadaOn() && (look_->glyphEffect & VXGlyphEffectSubstituteFont)
             && dideRada().blockCount == 0) {
             context->setFillColor(1, 0, 1, 0.2);
-            context->fillRect({{origin().x, origin().y - fontMetrics_->descent},
-                               {advance().width, fontMetrics_->descent + fontMetrics_->ascent}});
+            context->fillRect({{origin().x, origin().y - look_->fontMetrics->descent},
+                               {advance().width, look_->fontMetrics->descent + look_->fontMetrics->ascent}});
         }
     }
 
@@ -424,7 +607,7 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
                 VXFColorSetFillIn(context, *textColor);
             if (stroke) {
                 VXFColorSetStrokeIn(context, stroke->color);
-                VXCGContextSetStrokeType(context, int64_t(stroke->type), strokeWeight(*stroke, fontSize_ / 72.0));
+                VXCGContextSetStrokeType(context, int64_t(stroke->type), strokeWeight(*stroke, look_->fontSize / 72.0));
             }
             context->setTextMode(!stroke ? pf::GraphicsContext::TextMode::Fill
                                  : textColor ? pf::GraphicsContext::TextMode::FillStroke
@@ -432,16 +615,16 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
         }
         passCharacters(context);
         const std::vector<VXStrikeGlyph> drawn = glyphs();
-        glypher_->drawGlyphs(
+        look_->glypher->drawGlyphs(
             VXGlyphDrawing{.glyphs = drawn.data(),
                            .count = drawn.size(),
                            .atPoint = at,
                            .context = context,
                            .rtl = isRTL(),
-                           .scale = fontSize_,
+                           .scale = look_->fontSize,
                            .previousBaseWidth = rare().split.lastBaseAdvance,
                            .kashidaExtension = rare().kashidaExtension,
-                           .glyphEffect = glyphEffect_,
+                           .glyphEffect = look_->glyphEffect,
                            .renderOptions = int32_t(renderOptions),
                            .delegate = delegate});
         if (markup)
@@ -449,7 +632,7 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
     }
     if (!markup)
         return;
-    if (VXCGSP_GetLine(parameters) && !(glypherFlags_ & VXGlypherFlagBlank) && !hyperlinkColor)
+    if (VXCGSP_GetLine(parameters) && !(look_->glypherFlags & VXGlypherFlagBlank) && !hyperlinkColor)
         drawLine(context, at, parameters);
     if (revisionColor && VXCGSP_GetInsertionDeletionType(parameters) == kDeletion)
         drawCharacterChangeDeletionLine(context, at, *revisionColor);
@@ -586,7 +769,12 @@ bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::
     clusters.clear();
     utf8->clear();
     // A view of the characters in the shared text, not a copy.
-    const QString characters = QString::fromRawData(characterText_.constData() + charactersFrom_, qsizetype(charactersCount_));
+    if (characterText_ && !charactersCoverRun_)
+        return false;
+    const QString characters =
+        characterText_ ? QString::fromRawData(characterText_->text().constData() + charactersFrom_,
+                                              qsizetype(logicalLength()))
+                       : QString();
     if (uint64_t(characters.size()) != logicalLength())
         return false;
     if (characters.isEmpty()) {
@@ -672,11 +860,11 @@ void VXCGStrike::drawLine(pf::GraphicsContext* context, pf::Point o, VXCGStrikeP
     if (!lineType || *lineType == 0)
         return;
     int64_t type = kSolid;
-    double w = fontMetrics_->underlineThickness;
+    double w = look_->fontMetrics->underlineThickness;
     VXFColor color = VXFColorBlack();
     if (const std::optional<VXCGSPStrokePart> lineStroke = VXCGSP_GetLineStroke(parameters)) {
         type = int64_t(lineStroke->type);
-        w = strokeWeight(*lineStroke, fontMetrics_->underlineThickness);
+        w = strokeWeight(*lineStroke, look_->fontMetrics->underlineThickness);
         color = lineStroke->color;
     } else if (const std::optional<VXFColor> fill = VXCGSP_GetFillColor(parameters)) {
         color = *fill;
@@ -688,13 +876,13 @@ void VXCGStrike::drawLine(pf::GraphicsContext* context, pf::Point o, VXCGStrikeP
     const bool isDouble = (*lineType & VXLineTypeDouble) != 0;
     const auto line = [&](double y) { VXDrawStroke(context, type, color, w, x1, y, x2, y); };
     if (*lineType & VXLineTypeUnderline) {
-        const double y = o.y - (w / 2 + fontMetrics_->underlinePosition);
+        const double y = o.y - (w / 2 + look_->fontMetrics->underlinePosition);
         line(y);
         if (isDouble)
             line(y - 2 * w);
     }
     if (*lineType & VXLineTypeStrikeThrough) {
-        const double y = o.y + fontMetrics_->xHeight / 2;
+        const double y = o.y + look_->fontMetrics->xHeight / 2;
         if (isDouble) {
             line(y + w);
             line(y - w);
@@ -703,20 +891,20 @@ void VXCGStrike::drawLine(pf::GraphicsContext* context, pf::Point o, VXCGStrikeP
         }
     }
     if (*lineType & VXLineTypeOverline)
-        line(o.y + fontMetrics_->ascent - w / 2);
+        line(o.y + look_->fontMetrics->ascent - w / 2);
 }
 
 void VXCGStrike::drawHyperlinkLine(pf::GraphicsContext* context, pf::Point o, VXFColor color) const
 {
-    const double w = fontMetrics_->underlineThickness;
-    const double y = o.y - (w / 2 + fontMetrics_->underlinePosition);
+    const double w = look_->fontMetrics->underlineThickness;
+    const double y = o.y - (w / 2 + look_->fontMetrics->underlinePosition);
     VXDrawStroke(context, kSolid, color, w, o.x, y, o.x + advance().width, y);
 }
 
 void VXCGStrike::drawCharacterChangeDeletionLine(pf::GraphicsContext* context, pf::Point o, VXFColor color) const
 {
-    const double y = o.y + fontMetrics_->xHeight / 2;
-    VXDrawStroke(context, kSolid, color, fontMetrics_->underlineThickness, o.x, y, o.x + advance().width, y);
+    const double y = o.y + look_->fontMetrics->xHeight / 2;
+    VXDrawStroke(context, kSolid, color, look_->fontMetrics->underlineThickness, o.x, y, o.x + advance().width, y);
 }
 
 const VXFontMetrics& VXCGStrike::fontMetrics(double* baselineShift, int32_t* glypherFlags, double* drawnDescent) const
@@ -724,20 +912,20 @@ const VXFontMetrics& VXCGStrike::fontMetrics(double* baselineShift, int32_t* gly
     if (baselineShift)
         *baselineShift = rare().baselineShift;
     if (glypherFlags)
-        *glypherFlags = glypherFlags_;
+        *glypherFlags = look_->glypherFlags;
     if (drawnDescent) {
-        double descent = fontMetrics_->descent;
-        const std::optional<uint64_t> lineType = VXCGSP_GetLine(normalParameters_);
+        double descent = look_->fontMetrics->descent;
+        const std::optional<uint64_t> lineType = VXCGSP_GetLine(look_->normalParameters);
         if (lineType && (*lineType & VXLineTypeUnderline)) {
-            double w = fontMetrics_->underlineThickness;
-            if (const std::optional<VXCGSPStrokePart> lineStroke = VXCGSP_GetLineStroke(normalParameters_))
-                w = strokeWeight(*lineStroke, fontMetrics_->underlineThickness);
-            const double depth = fontMetrics_->underlinePosition + ((*lineType & VXLineTypeDouble) ? 3 * w : w);
+            double w = look_->fontMetrics->underlineThickness;
+            if (const std::optional<VXCGSPStrokePart> lineStroke = VXCGSP_GetLineStroke(look_->normalParameters))
+                w = strokeWeight(*lineStroke, look_->fontMetrics->underlineThickness);
+            const double depth = look_->fontMetrics->underlinePosition + ((*lineType & VXLineTypeDouble) ? 3 * w : w);
             descent = std::max(descent, depth);
         }
         *drawnDescent = descent;
     }
-    return *fontMetrics_;
+    return *look_->fontMetrics;
 }
 
 // ---- the show-substitute-fonts setting

@@ -16,6 +16,7 @@
 
 #include <QString>
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -57,22 +58,42 @@ struct VXCGStrikeRun {
     VXCGStrikeParameters* strikeParameters = nullptr;
 };
 
-class VXCGStrike : public VXStrike {
+// Characters that the runs of one line show, held once for all of them.
+class VXCGStrikeCharacters : public pf::Object {
 public:
-    // Takes the glyphs; retains the glypher and the parameters.
-    explicit VXCGStrike(VXCGStrikeRun run);
+    explicit VXCGStrikeCharacters(QString text) : text_(std::move(text)) {}
+    const QString& text() const { return text_; }
+    const char* className() const override { return "VXCGStrikeCharacters"; }
+
+private:
+    QString text_;
+};
+
+class VXCGStrike final : public VXStrike {
+public:
+    // Takes the glyphs; retains the glypher and the parameters. The glyphs
+    // are kept in the run's own block, so runs are made only here.
+    static pf::Ref<VXCGStrike> make(VXCGStrikeRun run);
     ~VXCGStrike() override;
+    VXCGStrike(const VXCGStrike&) = delete;
+    VXCGStrike& operator=(const VXCGStrike&) = delete;
+    static void* operator new(size_t) = delete;
+    static void operator delete(void* memory) { ::operator delete(memory); }
 
     // The characters of the logical range. With them the glyphs carry their
     // text into a PDF (search, copy); without, only the glyphs are drawn.
-    void setCharacters(const QString& characters) { setCharactersInText(characters, 0, uint64_t(characters.size())); }
+    void setCharacters(const QString& characters)
+    {
+        setCharactersInText(pf::make<VXCGStrikeCharacters>(characters), 0, uint64_t(characters.size()));
+    }
     // The same as a part of a text the runs of a line share (one block per
     // line rather than one per word); the part lies inside the text.
-    void setCharactersInText(const QString& text, uint64_t from, uint64_t count)
+    void setCharactersInText(pf::Ref<VXCGStrikeCharacters> text, uint64_t from, uint64_t count)
     {
-        characterText_ = text;
-        charactersFrom_ = uint32_t(from);
-        charactersCount_ = uint32_t(count);
+        characterText_ = std::move(text);
+        charactersFrom_ = uint32_t(from) & 0x7FFFFFFF;
+        // Characters that do not cover the run pass no text (as none).
+        charactersCoverRun_ = count == logicalLength();
     }
 
     void calculateMeasures() override;
@@ -98,18 +119,18 @@ public:
     // below the font's descent).
     const VXFontMetrics& fontMetrics(double* baselineShift, int32_t* glypherFlags, double* drawnDescent) const;
 
-    int16_t dirLevel() const { return dirLevel_; }
-    bool isRTL() const { return (dirLevel_ & 1) != 0; }
-    VXGlypher* glypher() const { return glypher_.get(); }
-    int32_t glypherFlags() const { return glypherFlags_; }
+    int16_t dirLevel() const { return look_->dirLevel; }
+    bool isRTL() const { return (look_->dirLevel & 1) != 0; }
+    VXGlypher* glypher() const { return look_->glypher.get(); }
+    int32_t glypherFlags() const { return look_->glypherFlags; }
     uint64_t numberOfGlyphs() const { return glyphCount_; }
     // The glyphs as they were given, in the form the glyphers draw.
     std::vector<VXStrikeGlyph> glyphs() const;
-    double fontSize() const { return fontSize_; }
+    double fontSize() const { return look_->fontSize; }
     double baselineShift() const { return rare().baselineShift; }
-    const VXFontMetrics& fontMetrics() const { return *fontMetrics_; }
-    VXCGStrikeParameters* normalStrikeParameters() const { return normalParameters_; }
-    VXCGStrikeParameters* darkStrikeParameters() const { return darkParameters_; }
+    const VXFontMetrics& fontMetrics() const { return *look_->fontMetrics; }
+    VXCGStrikeParameters* normalStrikeParameters() const { return look_->normalParameters; }
+    VXCGStrikeParameters* darkStrikeParameters() const { return look_->darkParameters; }
 
     // The decoration lines of the parameters (underline, strike-through,
     // overline) from the origin (baseline point) across the strike.
@@ -129,6 +150,28 @@ public:
     const char* className() const override { return "VXCGStrike"; }
 
 private:
+    // How runs look, kept once for all the runs alike: the glypher and size,
+    // the metrics, the parameters and the level (a run kept all of it itself,
+    // a quarter of its size, for every word and space of a book).
+    struct Look {
+        pf::Ref<VXGlypher> glypher;
+        double fontSize = 0;
+        const VXFontMetrics* fontMetrics = nullptr;
+        VXCGStrikeParameters* normalParameters = nullptr;
+        VXCGStrikeParameters* darkParameters = nullptr;   // made on the first dark drawing
+        int16_t dirLevel = 0;
+        uint8_t glyphEffect = 0;
+        int32_t glypherFlags = 0;
+        double unitScale = 0;   // points a font unit at the size; 0 when the glypher is no font
+        uint64_t runs = 0;   // the runs that show it, counted under the looks' lock
+    };
+    static const Look* lookOf(Look look);
+    static void releaseLook(const Look* look);
+
+    // How a run keeps its glyphs (see CompactGlyph).
+    enum class GlyphForm : uint8_t { Wide, Float, FontUnits };
+    static const Look* lookOfRun(VXCGStrikeRun& run);
+    VXCGStrike(VXCGStrikeRun run, const Look* look, GlyphForm form);
     struct Cluster {
         double advance = 0;
         uint64_t characters = 0;
@@ -159,13 +202,40 @@ private:
         uint8_t insideCluster = 0;
         double x = 0;
     };
+    // The same in 8 bytes, for runs whose every advance is told exactly by
+    // 32 bits: as a float, or as font units at the look's scale (advances
+    // are mostly font units at a size), and whose glyphs stand for fewer
+    // than 16,384 characters each.
+    struct CompactGlyph {
+        uint16_t glyphID = 0;
+        uint16_t isPartial : 1 = 0;
+        uint16_t insideCluster : 1 = 0;
+        uint16_t characterCount : 14 = 0;
+        uint32_t advance = 0;   // a float's bits, or signed font units
+    };
+    static GlyphForm glyphFormOf(const std::vector<VXStrikeGlyph>& glyphs, double unitScale);
     size_t glyphCount() const { return glyphCount_; }
+    GlyphForm glyphForm() const { return GlyphForm(glyphForm_); }
+    size_t glyphSize() const { return glyphForm() == GlyphForm::Wide ? sizeof(StoredGlyph) : sizeof(CompactGlyph); }
+    // The glyphs follow the run in its own block (a block of their own
+    // took a pointer and an allocation's overhead of every run).
+    char* glyphBlock() { return reinterpret_cast<char*>(this) + sizeof(VXCGStrike); }
+    const char* glyphBlock() const { return reinterpret_cast<const char*>(this) + sizeof(VXCGStrike); }
+    StoredGlyph storedGlyph(size_t index) const
+    {
+        if (glyphForm() == GlyphForm::Wide)
+            return reinterpret_cast<const StoredGlyph*>(glyphBlock())[index];
+        const CompactGlyph& glyph = reinterpret_cast<const CompactGlyph*>(glyphBlock())[index];
+        const double x = glyphForm() == GlyphForm::Float ? double(std::bit_cast<float>(glyph.advance))
+                                                          : double(int32_t(glyph.advance)) * look_->unitScale;
+        return {.glyphID = glyph.glyphID,
+                .isPartial = glyph.isPartial,
+                .characterCount = glyph.characterCount,
+                .insideCluster = uint8_t(glyph.insideCluster),
+                .x = x};
+    }
 
-    // One block and a count (placed with the small fields below): a vector
-    // would take 24 bytes of every run.
-    std::unique_ptr<StoredGlyph[]> glyphs_;
-    pf::Ref<VXGlypher> glypher_;
-    double fontSize_;
+    const Look* look_;
     // What most runs lack, kept apart: every word of every laid-out line is
     // a run, and these made a fifth of it.
     struct Rare {
@@ -175,23 +245,20 @@ private:
         // Each glyph's y and tracking, two a glyph; empty when all are 0.
         std::vector<double> glyphOffsets;
     };
+    static bool runNeedsRare(const VXCGStrikeRun& run);
+    // Kept after the glyphs in the run's block, when the run has it.
     const Rare& rare() const
     {
         static const Rare none;
-        return rare_ ? *rare_ : none;
+        return hasRare_ ? *reinterpret_cast<const Rare*>(glyphBlock() + glyphCount_ * glyphSize()) : none;
     }
-    std::unique_ptr<const Rare> rare_;   // none when all are 0
-    // Few fonts and sizes make every run of a book: runs point at one
-    // shared copy of each set of metrics (48 bytes a word otherwise).
-    const VXFontMetrics* fontMetrics_;
-    VXCGStrikeParameters* normalParameters_;
-    VXCGStrikeParameters* darkParameters_ = nullptr;
-    int16_t dirLevel_;
-    uint8_t glyphEffect_;
-    int32_t glypherFlags_;
-    QString characterText_;   // holds the characters at charactersFrom_
-    uint32_t charactersFrom_ = 0;
-    uint32_t charactersCount_ = 0;
-    uint32_t glyphCount_ = 0;
+    pf::Ref<VXCGStrikeCharacters> characterText_;   // holds the characters at charactersFrom_
+    // In two words: a run is made for every word and space of a book.
+    static constexpr uint32_t kMostGlyphs = (uint32_t(1) << 29) - 1;
+    uint32_t glyphCount_ : 29 = 0;
+    uint32_t glyphForm_ : 2 = 0;
+    uint32_t hasRare_ : 1 = 0;
+    uint32_t charactersFrom_ : 31 = 0;
+    uint32_t charactersCoverRun_ : 1 = 0;
     // The characters as the output takes them, worked out on first use.
 };

@@ -183,6 +183,27 @@ void VXCGSP_Release(VXCGStrikeParameters* record)
         std::free(record);
 }
 
+bool VXCGSP_SameContent(const VXCGStrikeParameters* a, const VXCGStrikeParameters* b)
+{
+    if (a == b)
+        return true;
+    if (!a || !b || a->flags != b->flags)
+        return false;
+    return std::memcmp(a->parts, b->parts, VXCGSP_ContentSizeForFlags(a->flags)) == 0;
+}
+
+size_t VXCGSP_ContentHash(const VXCGStrikeParameters* record)
+{
+    if (!record)
+        return 0;
+    // FNV-1a over the flags and the parts.
+    uint64_t hash = 0xcbf29ce484222325ULL ^ record->flags;
+    const uint64_t size = VXCGSP_ContentSizeForFlags(record->flags);
+    for (uint64_t i = 0; i < size; ++i)
+        hash = (hash ^ record->parts[i]) * 0x100000001b3ULL;
+    return size_t(hash);
+}
+
 uint64_t VXCGSP_RetainCount(const VXCGStrikeParameters* record) { return record ? record->referenceCount : 0; }
 uint64_t VXCGSP_GetFlags(const VXCGStrikeParameters* record) { return record ? record->flags : 0; }
 

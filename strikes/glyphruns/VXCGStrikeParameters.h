@@ -7,6 +7,7 @@
 
 #include "model/attributes/colors/VXFColor.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -48,6 +49,10 @@ VXCGStrikeParameters* VXCGSP_Copy(const VXCGStrikeParameters* record);
 // without colours is shared (retained) instead of copied.
 VXCGStrikeParameters* VXCGSP_CopyAsDark(VXCGStrikeParameters* record);
 VXCGStrikeParameters* VXCGSP_Retain(VXCGStrikeParameters* record);
+// Whether two records (or none) draw alike: the same parts with the same
+// values; and a hash that agrees with it.
+bool VXCGSP_SameContent(const VXCGStrikeParameters* a, const VXCGStrikeParameters* b);
+size_t VXCGSP_ContentHash(const VXCGStrikeParameters* record);
 void VXCGSP_Release(VXCGStrikeParameters* record);
 uint64_t VXCGSP_RetainCount(const VXCGStrikeParameters* record);
 

@@ -82,7 +82,7 @@ pf::Ref<VXCGStrike> GG_MakeRunStrike(const VXGlyphGenerator* gg, uint64_t first,
     const VXGlyphRunAttributes& run = GRA_RunAtIndex(gg->runs, lead.fGlyphRunIndex);
     const uint8_t glyphEffect = uint8_t((lead.fGlyphMarkedForKashida ? 2 : 0) | (lead.fGlyphUsingSubstituteFont ? 4 : 0));
     VXCGStrikeParameters* parameters = VXCGSP_AllocWithGlyphRunAttributes(run);
-    auto strike = pf::make<VXCGStrike>(
+    auto strike = VXCGStrike::make(
         VXCGStrikeRun{.glyphs = std::move(glyphs),
                       .glypher = pf::Ref<VXGlypher>(lead.fGlyphGlypher),
                       .fontMetrics = run.fontMetrics,

@@ -75,7 +75,7 @@ TEST(FontMetricsOracle, DecorationLinesComeFromTheFontsOwnMetrics)
         glyph.glyphID = 1;
         glyph.characterCount = 1;
         glyph.x = 100;
-        auto strike = pf::make<VXCGStrike>(
+        auto strike = VXCGStrike::make(
             VXCGStrikeRun{.glyphs = std::vector<VXStrikeGlyph>{glyph},
                           .glypher = font.font,
                           .fontMetrics = ScaleMetrics(em, size),

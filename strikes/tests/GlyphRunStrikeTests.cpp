@@ -4,6 +4,7 @@
 
 #include "foundation/testing/LogCapture.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
+#include "typesetting/fonts/VXFont.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/UserDefaults.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 
 namespace {
 
@@ -191,7 +193,7 @@ TEST(GlyphRunStrike, RelativeStrokeWeightScalesWithTheFontSize)
     run.strokeWeight = -100;
     VXCGStrikeParameters* record = VXCGSP_AllocWithGlyphRunAttributes(run);
     auto probe = pf::make<StrokeProbe>();
-    auto strike = pf::make<VXCGStrike>(
+    auto strike = VXCGStrike::make(
         VXCGStrikeRun{.glyphs = std::vector<VXStrikeGlyph>{baseGlyph(10)},
                       .glypher = probe,
                       .fontSize = 72.0,
@@ -235,10 +237,16 @@ TEST(GlyphRunStrike, GlyphersAreHandedTheGlyphsAsGivenOffsetsAndTrackingIncluded
     tracked.trackingExtra = 0.75;
     VXStrikeGlyph negativeZero = baseGlyph(4);
     negativeZero.y = -0.0;
+    VXStrikeGlyph manyCharacters = baseGlyph(8, 0x4000);   // beyond the short form's count
+    VXStrikeGlyph deepInCluster = markGlyph(1.5);
+    deepInCluster.insideCluster = 2;
     const std::vector<std::vector<VXStrikeGlyph>> runs = {
         {baseGlyph(10), baseGlyph(6.5)},             // flat: no offsets kept
         {baseGlyph(10), raised, tracked},            // a raised mark and a tracked glyph
         {negativeZero},                              // a -0 kept as it came
+        {baseGlyph(3.38), baseGlyph(-0.0)},          // advances a float does not hold, a -0 advance
+        {baseGlyph(2), baseGlyph(std::nan("7"))},    // a NaN advance
+        {manyCharacters, deepInCluster},
     };
     auto image = pf::GraphicsContext::createImage(10, 10);
     for (const std::vector<VXStrikeGlyph>& glyphs : runs) {
@@ -248,7 +256,67 @@ TEST(GlyphRunStrike, GlyphersAreHandedTheGlyphsAsGivenOffsetsAndTrackingIncluded
         strike->drawStrike(image.get(), {}, VXRenderOptionStrikeMarkup, nullptr);
         EXPECT_TRUE(sameGlyphs(copier->drawn, glyphs));
     }
+    // A font's runs: advances are font units at the size (Noto Sans has
+    // 1,000 units an em, so 13 points make advances no float holds), or
+    // anything else where justification stretched a space.
+    const pf::Ref<VXFont> font = VXFont::initWithPostscriptName(QStringLiteral("NotoSans-Regular"));
+    ASSERT_TRUE(font);
+    ASSERT_EQ(font->getUnitsPerEM(), 1000);
+    const double scale = 13.0 / 1000;
+    const std::vector<std::vector<VXStrikeGlyph>> fontRuns = {
+        {baseGlyph(260 * scale), baseGlyph(-35 * scale), baseGlyph(572 * scale)},
+        {baseGlyph(260 * scale), baseGlyph(3.3811)},
+        {baseGlyph(2.5), baseGlyph(0.0)},
+    };
+    for (const std::vector<VXStrikeGlyph>& glyphs : fontRuns) {
+        auto strike = VXCGStrike::make(VXCGStrikeRun{.glyphs = glyphs,
+                                                     .glypher = font,
+                                                     .fontMetrics = {10, 3, 0, 2, 1, 5},
+                                                     .fontSize = 13,
+                                                     .logicalRange = pf::makeRange(0, glyphs.size()),
+                                                     .strikeParameters = record});
+        EXPECT_TRUE(sameGlyphs(strike->glyphs(), glyphs));
+        double width = 0;
+        for (const VXStrikeGlyph& glyph : glyphs)
+            width += glyph.x;
+        EXPECT_EQ(std::bit_cast<uint64_t>(strike->advance().width), std::bit_cast<uint64_t>(width));
+    }
     VXCGSP_Release(record);
+}
+
+// Runs alike share one copy of how they look, their parameters compared by
+// value: each line makes records of its own.
+TEST(GlyphRunStrike, RunsWithEqualParametersShareThemAndOutliveEachOther)
+{
+    VXGlyphRunAttributes red{};
+    red.fillType = 1;
+    red.fillColor = VXFColorMakeSRGB8Bit(255, 0, 0, 255);
+    VXGlyphRunAttributes blue = red;
+    blue.fillColor = VXFColorMakeSRGB8Bit(0, 0, 255, 255);
+    VXCGStrikeParameters* firstRed = VXCGSP_AllocWithGlyphRunAttributes(red);
+    VXCGStrikeParameters* secondRed = VXCGSP_AllocWithGlyphRunAttributes(red);
+    VXCGStrikeParameters* onlyBlue = VXCGSP_AllocWithGlyphRunAttributes(blue);
+    auto glypher = pf::make<RecordingGlypher>();
+    auto first = makeStrike({baseGlyph(10)}, glypher, pf::makeRange(0, 1), 0, firstRed);
+    auto second = makeStrike({baseGlyph(10)}, glypher, pf::makeRange(1, 1), 0, secondRed);
+    auto other = makeStrike({baseGlyph(10)}, glypher, pf::makeRange(2, 1), 0, onlyBlue);
+    auto otherLevel = makeStrike({baseGlyph(10)}, glypher, pf::makeRange(3, 1), 1, secondRed);
+    VXCGSP_Release(firstRed);
+    VXCGSP_Release(secondRed);
+    VXCGSP_Release(onlyBlue);
+    EXPECT_EQ(first->normalStrikeParameters(), second->normalStrikeParameters());
+    EXPECT_NE(first->normalStrikeParameters(), other->normalStrikeParameters());
+    EXPECT_EQ(otherLevel->dirLevel(), 1);
+    EXPECT_EQ(second->dirLevel(), 0);
+    // The run that made the shared copy goes first; the other still draws in red.
+    first = nullptr;
+    auto image = pf::GraphicsContext::createImage(10, 10);
+    second->drawStrike(image.get(), {}, VXRenderOptionStrikeMarkup | VXRenderOptionDarkAppearance, nullptr);
+    ASSERT_TRUE(VXCGSP_GetFillColor(second->normalStrikeParameters()));
+    EXPECT_TRUE(VXFColorsEqual(*VXCGSP_GetFillColor(second->normalStrikeParameters()), red.fillColor));
+    EXPECT_TRUE(VXFColorsEqual(*VXCGSP_GetFillColor(other->normalStrikeParameters()), blue.fillColor));
+    ASSERT_NE(second->darkStrikeParameters(), nullptr);
+    EXPECT_EQ(otherLevel->darkStrikeParameters(), nullptr);
 }
 
 TEST(GlyphRunStrike, RunWithoutColoursDrawsNoGlyphs)
@@ -293,7 +361,7 @@ TEST(GlyphRunStrike, BadInputIsLoggedAndDrawsNothing)
     strike->drawStrikeBackground(failed.get(), {}, VXRenderOptionStrikeMarkup, nullptr);
     EXPECT_EQ(glypher->drawCalls, 0);
 
-    auto zeroSize = pf::make<VXCGStrike>(
+    auto zeroSize = VXCGStrike::make(
         VXCGStrikeRun{.glyphs = std::vector<VXStrikeGlyph>{baseGlyph(0)},
                       .glypher = glypher,
                       .fontSize = -3.0,

@@ -100,7 +100,7 @@ inline pf::Ref<VXLineStrike> oracleLine(const std::vector<ShapedOracleRun>& runs
                                               run.shaped.glyphs.begin() + long(endGlyph));
             const pf::Range range = pf::makeRange(from, to - from);
             VXCGStrikeParameters* parameters = !inked || inked(range) ? blackTextParameters() : nullptr;
-            auto piece = pf::make<VXCGStrike>(
+            auto piece = VXCGStrike::make(
                 VXCGStrikeRun{.glyphs = std::move(glyphs),
                               .glypher = run.font.font,
                               .fontMetrics = ScaleMetrics(run.font.font->metrics(), size),

@@ -408,7 +408,7 @@ TEST(LineState, NumbersSymbolsAndMarksReportTheirChanges)
 TEST(LineRefresh, RectangleReachesWhatRunsDrawBeyondTheLine)
 {
     // A run shifted down below the line's bottom widens the rectangle there.
-    auto shifted = pf::make<VXCGStrike>(
+    auto shifted = VXCGStrike::make(
         VXCGStrikeRun{.glyphs = std::vector<VXStrikeGlyph>{baseGlyph(10)},
                       .glypher = pf::make<RecordingGlypher>(),
                       .fontMetrics = VXFontMetrics{10, 3, 0, 2, 1, 5},
@@ -459,7 +459,7 @@ TEST(LineBadInput, EmptyRunsZeroSizesAndMissingContextsAreHarmless)
 {
     LogCapture log;
     // An empty run, a run whose font size is zero and an ordinary one.
-    auto zeroSize = pf::make<VXCGStrike>(
+    auto zeroSize = VXCGStrike::make(
         VXCGStrikeRun{.glyphs = std::vector<VXStrikeGlyph>{baseGlyph(10)},
                       .glypher = pf::make<RecordingGlypher>(),
                       .fontMetrics = VXFontMetrics{10, 3, 0, 2, 1, 5},

@@ -601,7 +601,7 @@ protected:
         }
         auto group = VXNewTableRowGroupRendering::initWithCellsNoCopyGridSizeGridOriginBleedsFeatureFlags(
             cells, grid, {220, 42}, {10, 1}, 0, 0, 0);
-        auto word = pf::make<VXCGStrike>(
+        auto word = VXCGStrike::make(
             VXCGStrikeRun{.glyphs = std::vector<VXStrikeGlyph>{baseGlyph(220)},
                           .glypher = group,
                           .fontMetrics = group->metrics(),

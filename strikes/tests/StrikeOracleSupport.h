@@ -210,7 +210,7 @@ inline pf::Ref<VXCGStrike> fontStrike(const OracleFont& font, const ShapedRun& r
                                       const QString& text, int32_t lineType = 0)
 {
     VXCGStrikeParameters* parameters = blackTextParameters(lineType);
-    auto strike = pf::make<VXCGStrike>(
+    auto strike = VXCGStrike::make(
         VXCGStrikeRun{.glyphs = run.glyphs,
                       .glypher = font.font,
                       .fontMetrics = ScaleMetrics(font.font->metrics(), size),

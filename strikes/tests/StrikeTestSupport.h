@@ -52,7 +52,7 @@ inline pf::Ref<VXCGStrike> makeStrike(std::vector<VXStrikeGlyph> glyphs, pf::Ref
                                       VXFontMetrics metrics = {10, 3, 0, 2, 1, 5},
                                       VXCGStrikeClusterSplit split = {})
 {
-    return pf::make<VXCGStrike>(
+    return VXCGStrike::make(
         VXCGStrikeRun{.glyphs = std::move(glyphs),
                       .glypher = std::move(glypher),
                       .fontMetrics = metrics,

@@ -28,7 +28,7 @@ pf::Ref<VXTableLineStrike> tableLine(const pf::Ref<VXNewTableRowGroupRendering>&
                                      bool lineIsRTL = false, uint32_t lineFlags = 0x3)
 {
     VXStrikeGlyph glyph = baseGlyph(group->size().width, uint16_t(characters));
-    auto word = pf::make<VXCGStrike>(
+    auto word = VXCGStrike::make(
         VXCGStrikeRun{.glyphs = std::vector<VXStrikeGlyph>{glyph},
                       .glypher = group,
                       .fontMetrics = group->metrics(),

@@ -206,11 +206,6 @@ pf::Rect VXPageView::pageRectToView(const pf::Rect& r) const
                         r.size.height * m.pageScale);
 }
 
-uint64_t VXPageView::pageIndex() const
-{
-    return pagePlan_ ? uint64_t(std::max<int64_t>(0, pagePlan_->pageNumber())) : 0;
-}
-
 pf::Ref<VXDocumentTextRange> VXPageView::documentLocationAtPoint(pf::Point pointInSuperview)
 {
     VXRenderedPage* page = documentPageRendering();

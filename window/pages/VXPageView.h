@@ -96,7 +96,11 @@ public:
     pf::Point pagePointToView(pf::Point pagePoint) const;
     pf::Point viewPointToPage(pf::Point viewPoint) const;
     pf::Rect pageRectToView(const pf::Rect& pageRect) const;
-    uint64_t pageIndex() const;
+    // The page's position among the document's pages (0 for the first),
+    // set by the view that arranges the pages; the page's number as it
+    // shows is its page model's.
+    uint64_t pageIndex() const { return pageIndex_; }
+    void setPageIndex(uint64_t index) { pageIndex_ = index; }
 
     // ---- the page as the editing engine finds text on it ----
     VXEditorView* documentPageView() const override { return editorView_.get(); }
@@ -146,6 +150,7 @@ private:
     pf::Ref<VXDocumentTextRange> commentLocationAtViewPoint(pf::Point viewPoint);
 
     pf::Ref<VXPlannedPage> pagePlan_;
+    uint64_t pageIndex_ = 0;
     VXPageViewOwner* owner_;
     pf::Ref<VXPageEditorView> editorView_;
     pf::Ref<VXRenderedPage> pageRendering_;

@@ -16,8 +16,9 @@ struct BlankA4Plan : VXPlannedPage {
     explicit BlankA4Plan(int64_t number) : number_(number) {}
     uint64_t logicalOffset() const override { return uint64_t(number_) * 100; }
     uint64_t logicalLength() const override { return 100; }
+    // Numbered from 1, as a document's pages are.
     QString pageNumberString() const override { return QString::number(number_ + 1); }
-    int64_t pageNumber() const override { return number_; }
+    int64_t pageNumber() const override { return number_ + 1; }
     void performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(VXXRefMap*, VXLineNumberingState*,
                                                                                         VXCitationMap*,
                                                                                         VXStoryPointMap*) override
@@ -86,6 +87,8 @@ TEST(DocumentView, ReloadReusesPageViewsByPositionAndRemovesTheSurplusFromTheEnd
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(pane.view->pageViews()[i], before[i]);
         EXPECT_EQ(pane.view->pageViews()[i]->pagePlan(), pane.owner.pages->objectAtIndex(i));
+        // Its position among the pages, whatever number the page shows.
+        EXPECT_EQ(pane.view->pageViews()[i]->pageIndex(), i);
         EXPECT_EQ(pane.view->pageViews()[i]->frame(), pane.view->pagePositioningMap().frameForPageWithIndex(i, false));
     }
     EXPECT_EQ(pane.view->frame().size.height, pane.view->pagePositioningMap().totalSize().height);

@@ -115,6 +115,7 @@ void VXTextDocumentView::reloadPages()
             // Presses on a page are this view's: it follows them across pages.
             page->setIgnoresMouseEvents(true);
         }
+        page->setPageIndex(i);
         if (trackingGuidesPageIndexPlusOne_ == i + 1)
             page->setTrackingGuides(trackingGuides_);
         pages.push_back(page);

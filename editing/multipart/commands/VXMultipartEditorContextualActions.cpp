@@ -153,7 +153,7 @@ void VXMultipartEditor::addItemsForContextualActions(pf::MutableArray* items)
     default:
         // The current editor's own entries.
         if (currentEditor_)
-            currentEditor_->addSpellingContextualActions(items);
+            currentEditor_->addItemsForContextualActions(items);
         break;
     }
 

@@ -85,7 +85,7 @@ bool VXEditorController::validateDocumentTextRangeForMultipartEditor(const VXDoc
     switch (part->type()) {
     case kDP_Header:
     case kDP_Footer:
-        return hooterExistsForDocumentPart(part);
+        return documentModel_->verifyHooterExistsForDocumentPart(part);
     case kDP_FloatingElement:
         return renderingAccessor_ && renderingAccessor_->renderedPageAtDocumentLocation(range);
     default:

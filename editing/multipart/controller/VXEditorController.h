@@ -113,7 +113,7 @@ public:
     VXSpellChecker* spellCheckerForMultipartEditor(VXMultipartEditor*) override;
     void editObjectAtLocationForMultipartEditor(const VXDocumentTextRange* location, VXMultipartEditor*) override;
     // Asked by the sub-editors' owner services.
-    void lookupSelectedWordInDictionaryForMultipartEditor(VXMultipartEditor*);
+    void lookupSelectedWordInDictionaryForMultipartEditor(VXMultipartEditor*) override;
     // The largest size an inline object may take where the caret is.
     pf::Size limitingSizeForInlineObjectForMultipartEditor(VXMultipartEditor*) override;
 
@@ -121,8 +121,6 @@ public:
 
 private:
     void notifyOwner(int32_t type);
-    // Whether the header or footer of the part is still shown on its page.
-    bool hooterExistsForDocumentPart(const VXDocumentPart* part) const;
     void beep() const;
     // 0 for a page not planned.
     double contentHeightOfPageAtIndex(uint64_t index) const;

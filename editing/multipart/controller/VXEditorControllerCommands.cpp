@@ -84,22 +84,6 @@ bool VXEditorController::acceptAnnotation()
 
 // ---- headers and footers ----
 
-bool VXEditorController::hooterExistsForDocumentPart(const VXDocumentPart* part) const
-{
-    const pf::AttributedString* main = documentModel_->mainTextString();
-    if (!main || part->pageRangeStart() > main->length())
-        return false;
-    // With pages planned, the page must still be there and still belong to
-    // its part's page range (a flow may have moved it into another one).
-    const pf::Array* pages = documentModel_->plannedPages();
-    if (!pages || pages->count() == 0)
-        return true;
-    if (part->pageIndex() >= pages->count())
-        return false;
-    auto* page = pf::as<VXPlannedPage>(pages->objectAtIndex(part->pageIndex()));
-    return page && page->pageRangeStart() == part->pageRangeStart();
-}
-
 bool VXEditorController::acceptHooter()
 {
     pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();

@@ -284,6 +284,14 @@ public:
     // Appends the items of a click: the selected element's, the current
     // editor's, the comment's, the clipboard's and what may be inserted.
     void addItemsForContextualActions(pf::MutableArray* items);
+    // A pasteboard let go at `at` (a caret): the editor of that part takes
+    // it there and selects what went in. When the pane's own selection was
+    // dragged (`movesSelection`) it leaves its place first, in the same
+    // undo step; dropped inside itself it stays and nothing changes.
+    // Whether something went in.
+    bool userDroppedPasteboardAtDocumentTextRange(VXPasteboard* pasteboard, const VXDocumentTextRange* at,
+                                                  bool movesSelection, bool citationDrop = false,
+                                                  uint64_t citationGroupIndex = 0);
     // The owner edits the selected element when it is of that kind.
     void editSelectedInlineObjectOfType(VXInlineLocationType type);
     void removeSelectedHyperlink();
@@ -321,6 +329,11 @@ public:
     void editTableObjectForEditor(VXTableEditorImp*) override;
     double relativeTablePositionForTableEditor(VXTableEditorImp* editor) override;
     void setRelativeTablePositionForTableEditor(double position, VXTableEditorImp* editor) override;
+    // The table's cells and width as the pane draws them; none where the
+    // text at a row group's offset is not drawn as a table.
+    std::optional<std::vector<VXRenderedCellHeight>> renderedCellsForSpecsForTableEditor(
+        const std::vector<pf::Ref<VXCellSpec>>& specs, VXTableEditorImp* editor) override;
+    std::optional<double> renderedTableWidthForTableEditor(VXTableEditorImp* editor) override;
     VXTableRowColumnAdditionDetails promptForRowColumnAdditionDetailsForTableEditor(VXTableEditorImp*) override;
     // Return on a table selected as an object puts the caret into its first cell.
     bool tableEditorDoCommandBySelector(VXTableEditorImp* editor, const char* selector) override;
@@ -387,6 +400,9 @@ public:
     // the caret to the start of the main text.
     void checkAndAbortDangelingHooterEditor(pf::Object* facet) override;
     void flushHooterChangesForAttributesEditor(pf::Object*) override;
+    QString hooterHeightKeyForEditor(pf::Object* facet) override;
+    double hooterHeightOverrideValueForEditor(pf::Object* facet) override;
+    void setHooterHeightOverrideValueAutoHeightForEditor(double value, bool autoHeight, pf::Object* facet) override;
 
     // ---- drawing into the pages: the current editor's selection, caret
     // and marks (rendering/VXMultipartEditorDrawing.cpp) ----
@@ -414,6 +430,7 @@ public:
     bool editingEnabledForTextEditor(VXTextEditor*) override;
     bool markerEditingEnabledForTextEditor(VXTextEditor*) override;
     VXSpellChecker* spellCheckerForTextEditor(VXTextEditor*) override;
+    void lookupSelectedWordInDictionaryForTextEditor(VXTextEditor*) override;
     pf::Ref<VXDocumentTextRange> documentTextRangeForTextEditor(VXTextEditor*) override;
     VXDocumentStyleEnvironment* styleEnvironmentForTextEditor(VXTextEditor*) override;
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForTextEditor(VXTextEditor*) override;

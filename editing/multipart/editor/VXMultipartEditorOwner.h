@@ -111,6 +111,8 @@ public:
     // The palettes of the window; none where no palettes run.
     virtual VXEditUIProvider* editUIProviderForMultipartEditor(VXMultipartEditor*) { return nullptr; }
     virtual void showLockedStyleSetAlertForMultipartEditor(VXMultipartEditor*) {}
+    // Shows the current editor's selected word in the platform's dictionary.
+    virtual void lookupSelectedWordInDictionaryForMultipartEditor(VXMultipartEditor*) {}
     // True when the user confirmed the style.
     virtual bool editStyleForMultipartEditor(VXStyle*, VXMultipartEditor*) { return false; }
     // The dialog of a new inline object (a link, a reference): the edited

@@ -11,6 +11,7 @@
 #include "editing/text/attributes/VXAttributeFacetMaking.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "model/attributes/styles/list/VXListStyle.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
 
 namespace {
 
@@ -19,6 +20,12 @@ bool facetServicesIsPageFacet(const pf::Object* facet) { return VXAttributeFacet
 bool facetServicesIsSectionOrPageFacet(const pf::Object* facet)
 {
     return facetServicesIsPageFacet(facet) || VXAttributeFacetIsOfKind(facet, VXAttributeFacetKind::Section);
+}
+
+// A header's or footer's height is its page command's while it is edited.
+bool facetServicesAsksHooterHeight(const VXDocumentPart* part, const pf::Object* facet)
+{
+    return part && part->isHooterType() && facetServicesIsPageFacet(facet);
 }
 
 // Character, paragraph and list facets of a text editor, each working and
@@ -285,4 +292,26 @@ void VXMultipartEditor::flushHooterChangesForAttributesEditor(pf::Object*)
 {
     if (documentEditor_)
         documentEditor_->applyHooterChanges();
+}
+
+// The edited copy holds the height until it is written back.
+QString VXMultipartEditor::hooterHeightKeyForEditor(pf::Object* facet)
+{
+    pf::Ref<VXDocumentPart> part = currentPart();
+    if (!documentEditor_ || !facetServicesAsksHooterHeight(part.get(), facet))
+        return QString();
+    return hooterHeightOverrideKeyForPageTypeHeader(part->pageType(), part->type() == kDP_Header);
+}
+
+double VXMultipartEditor::hooterHeightOverrideValueForEditor(pf::Object* facet)
+{
+    return documentEditor_ && facetServicesAsksHooterHeight(currentPart().get(), facet)
+               ? documentEditor_->hooterOverrideHeight()
+               : 0;
+}
+
+void VXMultipartEditor::setHooterHeightOverrideValueAutoHeightForEditor(double value, bool autoHeight, pf::Object* facet)
+{
+    if (documentEditor_ && facetServicesAsksHooterHeight(currentPart().get(), facet))
+        documentEditor_->setHooterOverrideHeightAutoHeight(value, autoHeight);
 }

@@ -61,3 +61,9 @@ VXSpellChecker* VXMultipartEditor::spellCheckerForTextEditor(VXTextEditor*)
 {
     return owner_ ? owner_->spellCheckerForMultipartEditor(this) : nullptr;
 }
+
+void VXMultipartEditor::lookupSelectedWordInDictionaryForTextEditor(VXTextEditor*)
+{
+    if (owner_)
+        owner_->lookupSelectedWordInDictionaryForMultipartEditor(this);
+}

@@ -2,6 +2,11 @@
 
 #include "editing/tables/editor/VXTableCellPasteboard.h"
 #include "editing/tables/editor/VXTableCommands.h"
+#include "editing/tables/editor/VXTableStyleChanges.h"
+#include "editing/tables/grid/VXEditableTable.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/undo/VXUndoManager.h"
+#include "pf/NotificationCenter.h"
 #include "editing/text/pasteboard/VXPasteboard.h"
 
 #include "model/structures/maintenance/VXFlattening.h"
@@ -316,6 +321,75 @@ void VXTableCellEditor::applyTableStyle(VXTableStyle* style)
         return;
     modify([&](VXNewTableEditorAdapter* table, VXGridRect) { table->editableTable()->applyTableStyle(style); });
     triggerStatusAdjust();
+}
+
+VXStyleSet* VXTableCellEditor::unlockedStyleSet()
+{
+    VXDocumentStyleEnvironment* environment = textOwner_ ? textOwner_->styleEnvironmentForTextEditor(this) : nullptr;
+    VXStyleSet* set = environment ? environment->styleSet() : nullptr;
+    if (set && set->isLocked()) {
+        textOwner_->showLockedStyleSetAlertForTextEditor(this);
+        return nullptr;
+    }
+    return set;
+}
+
+void VXTableCellEditor::postStylesModified()
+{
+    pf::NotificationCenter::defaultCenter().postNotification(VXStylesHasBeenModifiedNotification, this);
+}
+
+bool VXTableCellEditor::saveTableStyleChanges()
+{
+    if (!unlockedStyleSet() || !hasTableStyleChanges())
+        return false;
+    VXUndoManager* undo = textOwner_ ? textOwner_->undoManagerForTextEditor(this) : nullptr;
+    bool saved = false;
+    modify([&](VXNewTableEditorAdapter* table, VXGridRect) {
+        VXEditableTable* editable = table->editableTable();
+        pf::Ref<pf::Dictionary> overrides = editable->tableStyleOverrides();
+        VXTableStyle* style = editable->tableDefinition() ? editable->tableDefinition()->tableStyle() : nullptr;
+        if (!style || !overrides || overrides->isEmpty())
+            return;
+        pf::Ref<pf::Dictionary> previous = pf::dynamicCast<pf::Dictionary>(style->attributes()->copy());
+        editable->applyTableStyleOverrides(overrides.get());
+        VXSetTableStyleAttributesUndoably(undo, pf::Ref<VXTableStyle>(style),
+                                          pf::dynamicCast<pf::Dictionary>(style->attributes()->copy()), previous);
+        saved = true;
+    });
+    if (!saved)
+        return false;
+    triggerStatusAdjust();
+    postStylesModified();
+    return true;
+}
+
+pf::Ref<VXTableStyle> VXTableCellEditor::createNewTableStyleOpenEditor(bool openEditor)
+{
+    VXStyleSet* set = unlockedStyleSet();
+    VXTableStyle* current = tableStyle();
+    if (!set || !set->tableStylesArray() || !current)
+        return nullptr;
+    const bool shared = set->tableStylesArray()->containsStyle(current);
+    pf::Ref<VXTableStyle> made = pf::dynamicCast<VXTableStyle>(current->copyStyle(true));
+    if (!made)
+        return nullptr;
+    if (pf::Ref<pf::Dictionary> overrides = tableStyleOverrides(); overrides && !overrides->isEmpty())
+        made->applyStyleOverrides(overrides.get());
+    if (shared)
+        made->setStyleName(QStringLiteral("%1 copy").arg(made->styleName()));
+    if (openEditor && !(textOwner_ && textOwner_->editStyleForTextEditor(made.get(), this)))
+        return nullptr;
+    VXUndoManager* undo = textOwner_ ? textOwner_->undoManagerForTextEditor(this) : nullptr;
+    pf::Ref<VXTableStyle> result = made;
+    if (!shared) {
+        VXApplyTableStyleUndoably(undo, pf::Ref<VXTableStyle>(current), made);
+        result = pf::Ref<VXTableStyle>(current);
+    }
+    VXAddTableStyleToStyleSetUndoably(undo, set, result);
+    applyTableStyle(result.get());
+    postStylesModified();
+    return result;
 }
 
 pf::Ref<pf::Array> VXTableCellEditor::selectedTableStyles(pf::Ref<pf::Array>* overridden)

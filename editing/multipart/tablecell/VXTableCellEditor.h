@@ -17,6 +17,7 @@
 #include <vector>
 
 class VXCellBorder;
+class VXStyleSet;
 class VXTableStyle;
 
 class VXTableCellEditor : public VXTextEditor {
@@ -75,6 +76,16 @@ public:
     bool hasTableStyleChanges();
     pf::Ref<pf::Dictionary> tableStyleOverrides();
     void applyTableStyle(VXTableStyle* style);
+    // Folds the table's overrides into its style (every table of the style
+    // changes with it), in one step with the table; whether it did. A locked
+    // style set only alerts.
+    bool saveTableStyleChanges();
+    // A style made from the table's with its overrides: a copy ("... copy")
+    // when the set shares the table's style, else the table's own style
+    // updated; shown to the user first when `openEditor`. It joins the set
+    // and the table in one step; none when the set is locked or the user
+    // cancels.
+    pf::Ref<VXTableStyle> createNewTableStyleOpenEditor(bool openEditor);
     // The table's style (empty while not working); `overridden` (when given)
     // receives the same when the table overrides its style.
     pf::Ref<pf::Array> selectedTableStyles(pf::Ref<pf::Array>* overridden);
@@ -83,7 +94,7 @@ public:
 
     // ---- the context menu in a cell ----
     // "Edit Table Attributes", the table commands, a separator.
-    void addTableContextActions(pf::MutableArray* items);
+    void addTableContextActions(pf::MutableArray* items) override;
     bool respondsToContextualAction(const QString& action) const override;
     bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
 
@@ -97,6 +108,9 @@ private:
     bool inspect(const VXNewTableCellEditorAdapter::TableBlock& block) const;
     bool modify(const VXNewTableCellEditorAdapter::TableBlock& block);
     void announceEdit();
+    // The style set, or none (after an alert) when it is locked.
+    VXStyleSet* unlockedStyleSet();
+    void postStylesModified();
 
     VXTextEditorOwner* textOwner_;                         // the multipart editor, not retained
     VXTableCellEditorOwner* cellEditorOwner_ = nullptr;   // the multipart editor, not retained

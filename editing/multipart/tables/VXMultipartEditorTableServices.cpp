@@ -19,6 +19,7 @@
 #include "model/structures/tables/VXTableGrid.h"
 #include "model/text/ranges/VXQuantizing.h"
 #include "strikes/base/VXStrikeContainer.h"
+#include "strikes/box/VXNewTableCellRendering.h"
 #include "strikes/box/VXNewTableRowGroupRendering.h"
 #include "strikes/glyphruns/VXCGStrike.h"
 #include "unicode/database/VXUDB.h"
@@ -154,6 +155,48 @@ void VXMultipartEditor::setTablePositionWithEditableTable(const VXDocumentTextRa
     const double leading = slack > 0 ? std::round(std::clamp(position, 0.0, 100.0) * slack / 100) : 0;
     if (table && table->grid())
         table->grid()->setLeadingSpace(leading);
+}
+
+std::optional<std::vector<VXRenderedCellHeight>> VXMultipartEditor::renderedCellsForSpecsForTableEditor(
+    const std::vector<pf::Ref<VXCellSpec>>& specs, VXTableEditorImp* asked)
+{
+    VXTableEditor* editor = tableEditorNamed(asked);
+    const VXDocumentTextRange* table = editor ? editor->tableRange() : nullptr;
+    if (!table)
+        return std::nullopt;
+    std::vector<VXRenderedCellHeight> heights;
+    std::vector<const VXNewTableCellRendering*> seen;
+    VXNewTableRowGroupRendering* rendering = nullptr;
+    uint64_t renderingOffset = pf::NotFound;
+    for (const pf::Ref<VXCellSpec>& spec : specs) {
+        if (!spec)
+            continue;
+        if (spec->tableOffset() != renderingOffset) {
+            renderingOffset = spec->tableOffset();
+            rendering = tableRowGroupRenderingForTableLocation(
+                table->documentTextRangeBySettingFineRange(pf::makeRange(renderingOffset, 0)).get());
+            if (!rendering) {
+                VXLog_imp(1, "%s find table", "renderedCellsForSpecs:");
+                return std::nullopt;
+            }
+        }
+        const VXNewTableCellRendering* cell = rendering->cellAtGridPoint(spec->gridRect().origin);
+        if (!cell || std::find(seen.begin(), seen.end(), cell) != seen.end())
+            continue;
+        seen.push_back(cell);
+        heights.push_back({cell->box().size.height, cell->gridRect().size.height});
+    }
+    return heights;
+}
+
+std::optional<double> VXMultipartEditor::renderedTableWidthForTableEditor(VXTableEditorImp* asked)
+{
+    VXTableEditor* editor = tableEditorNamed(asked);
+    const VXDocumentTextRange* table = editor ? editor->tableRange() : nullptr;
+    VXNewTableRowGroupRendering* rendering = table ? tableRowGroupRenderingForTableLocation(table) : nullptr;
+    if (!rendering || !rendering->grid())
+        return std::nullopt;
+    return rendering->grid()->totalColumnsWidth();
 }
 
 double VXMultipartEditor::relativeTablePositionForTableEditor(VXTableEditorImp* asked)

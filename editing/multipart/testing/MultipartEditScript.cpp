@@ -1,6 +1,8 @@
 #include "editing/multipart/testing/MultipartEditScript.h"
 
 #include "editing/text/arrows/VXArrowMovementsHelper.h"
+#include "editing/text/pasteboard/VXPasteboard.h"
+#include "editing/text/pasteboard/VXPlatformPasteboard.h"
 #include "editing/text/testing/EditScript.h"
 
 #include "document/flow/VXPlannedPage.h"
@@ -13,6 +15,8 @@
 #include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/text/ranges/VXQuantizing.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
+
+#include "pf/Array.h"
 
 namespace multipartscript {
 
@@ -194,6 +198,41 @@ void MultipartEditScriptDocument::tableCommand(int32_t command)
     }
 }
 
+const char* MultipartEditScriptDocument::paneCommand(uint8_t op, uint8_t arg)
+{
+    const uint64_t mainLength = model_->mainTextString()->length();
+    pf::Ref<VXDocumentTextRange> spot = VXDocumentTextRange::plainLocation(arg % mainLength);
+    pf::Ref<VXPasteboard> pasteboard = VXPasteboard::pasteboardWithPlatformPasteboard(pf::make<VXMemoryPasteboard>());
+    switch ((op - 238) % 4) {
+    case 0:
+        pasteboard->startAdd();
+        pasteboard->addStringForType(QStringLiteral("dropped \u05D0"), VXStringPboardType);
+        pasteboard->endAdd();
+        editor_->userDroppedPasteboardAtDocumentTextRange(pasteboard.get(), spot.get(), false);
+        return "drop";
+    case 1:
+        // The pane's own selection dragged there.
+        if (VXTextEditor* current = editor_->currentEditor(); current && current->hasSelection()) {
+            current->copyToPasteboard(pasteboard.get());
+            editor_->userDroppedPasteboardAtDocumentTextRange(pasteboard.get(), spot.get(), true);
+        }
+        return "move selection";
+    case 2:
+        if (editor_->isEditingTableCell()) {
+            if (arg & 1)
+                editor_->cellEditor()->saveTableStyleChanges();
+            else
+                editor_->cellEditor()->createNewTableStyleOpenEditor(false);
+        }
+        return "table style";
+    default: {
+        pf::Ref<pf::MutableArray> items = pf::MutableArray::create();
+        editor_->addItemsForContextualActions(items.get());
+        return "context menu";
+    }
+    }
+}
+
 QString MultipartEditScriptDocument::run(const uint8_t* data, size_t size, size_t maximumSteps)
 {
     VXUndoManager* undo = model_->undoManager();
@@ -203,6 +242,14 @@ QString MultipartEditScriptDocument::run(const uint8_t* data, size_t size, size_
         VXTextEditor* current = editor_->currentEditor();
         VXTableEditor* table = editor_->currentTableEditor();
         const char* step = "";
+        if (op >= 238) {
+            step = paneCommand(op, arg);
+            undo->idleBeat();
+            const QString problem = check(step);
+            if (!problem.isEmpty())
+                return problem;
+            continue;
+        }
         switch (op % 17) {
         case 0:
         case 1:

@@ -43,6 +43,8 @@ private:
     QString check(const char* step);
     QString checkTableEditor(VXTableEditor* table, const char* step);
     void tableCommand(int32_t command);
+    // The steps of op bytes 238 and up: drops, table styles, the menu.
+    const char* paneCommand(uint8_t op, uint8_t arg);
     void press(int32_t direction, int32_t granularity, bool extend);
     pf::Ref<VXDocumentPart> notePart() const;
 

@@ -223,4 +223,67 @@ TEST_F(ContextualActions, TheElementItemsActOnTheSelectedElement)
               QStringLiteral("tarsinInsertTableFormula:"));
 }
 
+// The text editor's own items: a selected note's in the text, the note's
+// way back inside its text, looking a range up, the table's in a cell.
+TEST_F(ContextualActions, TheTextEditorsOwnItemsFollowTheSelection)
+{
+    const pf::AttributedString* main = doc.model->mainTextString();
+    const uint64_t noteAnchor = uint64_t(main->string().indexOf(QChar(VXNoteCharacter)));
+    auto* note = pf::as<VXNote>(main->attributeAtIndex(kInlineNoteKey, noteAnchor, nullptr));
+    ASSERT_TRUE(note);
+    uint64_t table = 0;
+    while (table < main->length() && !main->attributeAtIndex(kInlineTableRowGroupKey, table, nullptr))
+        ++table;
+    const uint64_t plainText = uint64_t(main->string().indexOf(QStringLiteral("sample")));
+    pf::Ref<VXDocumentPart> notePart = VXDocumentPart::documentPartWithNotePointer(
+        VXNotePointerMake(note->runtimeID(), VXTextLocationMakePlain(noteAnchor)));
+
+    struct Case {
+        const char* place;
+        pf::Ref<VXDocumentTextRange> range;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const std::vector<Case> cases = {
+        {"the note's character in the text", VXDocumentTextRange::plainRange(pf::makeRange(noteAnchor, 1)),
+         {"Go to Note", "Configure Notes..."},
+         {"Go to Note Reference", "Look Up in Dictionary", "Edit Table Attributes"}},
+        {"a range in the note's text", VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(notePart, pf::makeRange(0, 3)),
+         {"Go to Note Reference", "Configure Notes...", "Look Up in Dictionary"}, {"Go to Note"}},
+        {"a caret in the note's text", VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(notePart, pf::makeRange(1, 0)),
+         {"Go to Note Reference"}, {"Look Up in Dictionary"}},
+        {"a word of the text", VXDocumentTextRange::plainRange(pf::makeRange(plainText, 6)), {"Look Up in Dictionary"},
+         {"Go to Note", "Go to Note Reference", "Configure Notes...", "Edit Table Attributes"}},
+        {"a caret in the text", VXDocumentTextRange::plainLocation(plainText), {"No Spelling Suggestions"},
+         {"Look Up in Dictionary", "Go to Note"}},
+        {"a table cell", VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                             VXDocumentPart::mainColumnPart(),
+                             VXTextLocationRangeMake(VXTextLocationMakeTableCell(table, 0, 0), 0)),
+         {"Edit Table Attributes", "Table Commands>"}, {"Go to Note"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        const std::vector<std::string> menu = menuAt(c.range);
+        for (const std::string& title : c.present)
+            EXPECT_TRUE(has(menu, title)) << title;
+        for (const std::string& title : c.absent)
+            EXPECT_FALSE(has(menu, title)) << title;
+        // The editor's items come before the clipboard's.
+        auto clipboard = std::find(menu.begin(), menu.end(), "Cut");
+        for (const std::string& title : c.present)
+            EXPECT_LT(std::find(menu.begin(), menu.end(), title), clipboard) << title;
+    }
+
+    // "Go to Note" goes into the note, and "Go to Note Reference" back.
+    menuAt(cases[0].range);
+    ASSERT_TRUE(itemTitled("Go to Note"));
+    itemTitled("Go to Note")->performAction();
+    ASSERT_TRUE(controller->currentDocumentTextRange());
+    EXPECT_EQ(controller->currentDocumentTextRange()->documentPart()->type(), kDP_Note);
+    menuAt(cases[2].range);
+    ASSERT_TRUE(itemTitled("Go to Note Reference"));
+    itemTitled("Go to Note Reference")->performAction();
+    EXPECT_TRUE(controller->currentDocumentTextRange()->documentPart()->isMainColumn());
+}
+
 } // namespace

@@ -242,10 +242,21 @@ TEST_F(EditorController, AHeaderOfAPageThatIsGoneIsRefused)
     EXPECT_FALSE(controller->validateDocumentTextRangeForMultipartEditor(
         VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(gone, pf::makeRange(0, 0)).get(),
         controller->editor()));
+    // The sample hides its headers; a header is there while its page shows it.
     pf::Ref<VXDocumentPart> there = VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(1, 1, 0);
-    EXPECT_TRUE(controller->validateDocumentTextRangeForMultipartEditor(
-        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(there, pf::makeRange(0, 0)).get(),
-        controller->editor()));
+    VXTextEditor* mainText = controller->editor()->mainFlowEditor();
+    mainText->setAttributeEditorForKey(VXPageEditorImp::editorWithOwner(mainText), VXPageAttributesEditorKey);
+    auto* pageFacet = dynamic_cast<VXPageEditorImp*>(mainText->attributesEditorForKey(VXPageAttributesEditorKey));
+    ASSERT_TRUE(pageFacet);
+    for (const bool shown : {true, false}) {
+        pageFacet->setCurrentPageAttribute(hooterVisibilityOverrideKeyForPageTypeHeader(1, true),
+                                           pf::Ref<pf::Object>(shown ? VXBool::yes() : VXBool::no()));
+        doc.model->flowTextAndUpdateXrefs();
+        EXPECT_EQ(controller->validateDocumentTextRangeForMultipartEditor(
+                      VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(there, pf::makeRange(0, 0)).get(),
+                      controller->editor()),
+                  shown);
+    }
     // A floating element needs a drawn page: without a document view none.
     pf::Ref<VXDocumentPart> floating =
         VXDocumentPart::documentPartWithFloatingElementAtPageRangeStartFloatingElementID(0, QStringLiteral("x"));

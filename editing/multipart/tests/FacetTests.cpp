@@ -16,6 +16,9 @@
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/text/ranges/VXQuantizing.h"
+#include "model/attributes/values/VXFloat.h"
+#include "document/flow/VXPlannedPage.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
 
 #include "pf/Number.h"
 
@@ -49,6 +52,16 @@ protected:
         auto* value = pf::as<pf::Number>(
             doc.model->mainTextString()->attributeAtIndex(kDifferentFirstPageOverride, offset, nullptr));
         return value && value->boolValue();
+    }
+    bool selectPart(const pf::Ref<VXDocumentPart>& part)
+    {
+        return editor->selectDocumentTextRangeScroll(
+            VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(part, pf::makeRange(0, 0)).get(), 1);
+    }
+    static double heightAt(const pf::AttributedString* text, const QString& key, uint64_t offset)
+    {
+        auto* value = pf::as<VXFloat>(text->attributeAtIndex(key, offset, nullptr));
+        return value ? value->number() : -1;
     }
     VXPageEditorImp* pageFacet() const
     {
@@ -88,6 +101,77 @@ TEST_F(Facets, APageCommandInAHeaderChangesTheMainTextAtItsPageAfterTheHeaderIsW
     pf::Ref<VXString> written = doc.model->textWrapperForDocumentPartUnsafeTemp(header.get(), true);
     ASSERT_TRUE(written);
     EXPECT_TRUE(written->attributedString()->string().startsWith(QStringLiteral("Top ")));
+}
+
+TEST_F(Facets, AHeightSetInAHeaderIsItsCopysUntilWrittenBackAndIsSavedWithThePage)
+{
+    makeEditor(15);
+    pf::Ref<VXDocumentPart> header = VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(0, 1, 0);
+    const QString key = hooterHeightOverrideKeyForPageTypeHeader(1, true);
+    ASSERT_TRUE(pageFacet());
+    EXPECT_TRUE(editor->hooterHeightKeyForEditor(pageFacet()).isEmpty()) << "the main text has no header height";
+    editor->setHooterHeightOverrideValueAutoHeightForEditor(80, false, pageFacet());
+    EXPECT_EQ(doc.model->hooterOverrideHeight(), 0);
+
+    ASSERT_TRUE(selectPart(header));
+    ASSERT_EQ(editor->currentEditor(), editor->hooterEditor());
+    EXPECT_EQ(editor->hooterHeightKeyForEditor(pageFacet()), key);
+    const double before = heightAt(doc.model->mainTextString(), key, 0);
+    EXPECT_EQ(editor->hooterHeightOverrideValueForEditor(pageFacet()), doc.model->hooterOverrideHeight());
+    // Other facets of the same editor do not take the height.
+    editor->setHooterHeightOverrideValueAutoHeightForEditor(
+        80, false, editor->currentEditor()->attributesEditorForKey(VXParagraphAttributesEditorKey));
+    EXPECT_NE(doc.model->hooterOverrideHeight(), 80);
+
+    pageFacet()->setCurrentPageAttribute(key, VXFloat::floatWithNumber(57));
+    EXPECT_EQ(doc.model->hooterOverrideHeight(), 57);
+    EXPECT_EQ(editor->hooterHeightOverrideValueForEditor(pageFacet()), 57);
+    EXPECT_EQ(heightAt(doc.model->mainTextString(), key, 0), before) << "the copy holds it";
+
+    ASSERT_TRUE(doc.model->applyHooterChanges());
+    EXPECT_EQ(heightAt(doc.model->mainTextString(), key, 0), 57);
+    EXPECT_FALSE(VXBool::isYes(doc.model->mainTextString()->attributeAtIndex(
+        hooterAutoHeightOverrideKeyForPageTypeHeader(1, true), 0, nullptr)));
+    editor->stop();
+    editor = nullptr;
+    OpenedDocument reopened = saveAndReopen(doc.model.get());
+    ASSERT_TRUE(reopened.model);
+    EXPECT_EQ(heightAt(reopened.model->mainTextString(), key, 0), 57);
+}
+
+TEST_F(Facets, AHeaderExistsOnlyWhileItsPageStartsItsRangeHasItsTypeAndShowsAHeader)
+{
+    // The sample hides its headers: the main text's page command shows the
+    // odd pages' header, then hides it again.
+    makeEditor(15);
+    ASSERT_TRUE(pageFacet());
+    const QString visible = hooterVisibilityOverrideKeyForPageTypeHeader(1, true);
+    pageFacet()->setCurrentPageAttribute(visible, pf::Ref<pf::Object>(VXBool::yes()));
+    doc.model->flowTextAndUpdateXrefs();
+    ASSERT_TRUE(doc.model->plannedPages() && doc.model->plannedPages()->count() > 1);
+    const uint64_t pages = doc.model->plannedPages()->count();
+    struct Case {
+        const char* what;
+        pf::Ref<VXDocumentPart> part;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"the first page's header", VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(0, 1, 0), true},
+        {"its footer, still hidden", VXDocumentPart::documentPartWithFooterAtPageIndexPageTypeRangeStart(0, 1, 0), false},
+        {"another page type", VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(0, 2, 0), false},
+        {"another range start", VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(0, 1, 3), false},
+        {"a page past the last", VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(pages, 1, 0), false},
+        {"a start past the text",
+         VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(0, 1, doc.model->mainTextString()->length() + 1),
+         false},
+        {"the main text", VXDocumentPart::mainColumnPart(), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(doc.model->verifyHooterExistsForDocumentPart(c.part.get()), c.exists) << c.what;
+
+    pageFacet()->setCurrentPageAttribute(visible, pf::Ref<pf::Object>(VXBool::no()));
+    doc.model->flowTextAndUpdateXrefs();
+    EXPECT_FALSE(doc.model->verifyHooterExistsForDocumentPart(cases[0].part.get())) << "hidden again";
 }
 
 TEST_F(Facets, InALinksTextAParagraphCommandChangesTheParagraphAroundItAndACharacterCommandTheLinksText)

@@ -67,6 +67,12 @@ TEST(MultipartEditScripts, ScriptsThatOnceBrokeTheEditorRunThrough)
     const uint8_t noTextAtTheLocation[] = {0xb8, 0x8a, 0x9e, 0xa2, 0x69, 0x61, 0x6e, 0x53, 0x6f, 0x6e, 0x67, 0x54, 0x69, 0x3f, 0x69, 0x61, 0x6e, 0x53, 0x6f, 0x6e, 0x67, 0x54, 0x72, 0x3f, 0x09, 0x05, 0x27, 0x00, 0x0d, 0x00, 0x07, 0x14};
     multipartscript::MultipartEditScriptDocument document;
     EXPECT_EQ(document.run(noTextAtTheLocation, sizeof noTextAtTheLocation).toStdString(), "");
+    // Tab in a cell, the row's cells selected, an arrow down, undo, redo:
+    // the redone selection must fit the cell's text (found by the fuzz
+    // target).
+    const uint8_t redoneSelectionInACell[] = {0x0b, 0x0b, 0x05, 0x0e, 0x01, 0x02, 0x43, 0x00, 0x07, 0x7f, 0x0c, 0x00, 0x0d, 0xe3};
+    multipartscript::MultipartEditScriptDocument again;
+    EXPECT_EQ(again.run(redoneSelectionInACell, sizeof redoneSelectionInACell).toStdString(), "");
 }
 
 } // namespace

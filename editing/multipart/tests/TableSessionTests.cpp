@@ -14,18 +14,29 @@
 #include "editing/text/arrows/VXArrowMovementsHelper.h"
 #include "editing/text/pasteboard/VXPlatformPasteboard.h"
 #include "foundation/undo/VXUndoManager.h"
+#include "document/testing/DocumentPackageBytes.h"
+#include "model/attributes/colors/VXBackgroundColor.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
+#include "model/attributes/styles/table/VXTableStyle.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/structures/tables/VXCellSpec.h"
+#include "model/structures/tables/VXTableGrid.h"
+#include "strikes/box/VXNewTableRowGroupRendering.h"
 #include "model/text/ranges/VXQuantizing.h"
 #include "unicode/database/VXUDB.h"
 
 #include "pf/MutableAttributedString.h"
+#include "pf/NotificationCenter.h"
 #include "pf/Number.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace tablesession {
@@ -453,6 +464,140 @@ TEST_F(TableSession, CellAttributesCoverTheWholeCellAndTheCellsMenuRunsTableComm
     EXPECT_EQ(gridOf(doc.model.get()).size(), predicted.size() + 1);
     ASSERT_TRUE(editor->isEditingTableCell());
     EXPECT_EQ(cellText(), own);
+}
+
+} // namespace tablesession
+
+namespace tablesession {
+
+// The rows of the table as the pane draws them, top row first.
+std::vector<double> drawnRowHeights(VXMultipartEditor* editor, VXTarsinDocumentModel* model, uint64_t tableAt)
+{
+    std::vector<double> rows;
+    const size_t groups = VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(model->mainTextString(), tableAt).size();
+    for (size_t group = 0; group < groups; ++group) {
+        VXNewTableRowGroupRendering* drawn = editor->tableRowGroupRenderingForTableLocation(
+            VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
+                                                                           pf::makeRange(tableAt + group, 0))
+                .get());
+        if (!drawn || !drawn->grid())
+            return {};
+        rows.insert(rows.end(), drawn->grid()->rows().begin(), drawn->grid()->rows().end());
+    }
+    return rows;
+}
+
+// Equalising from a pane gives every row the height of the tallest row drawn.
+TEST_F(TableSession, EqualisingRowHeightsFromAPaneGivesEveryRowTheTallestDrawnRowsHeight)
+{
+    click(cell(0, 0, 0));
+    type(QStringLiteral("A first cell that is long enough to wrap onto several lines in its narrow column. "));
+    const std::vector<double> before = drawnRowHeights(editor.get(), doc.model.get(), tableAt);
+    ASSERT_EQ(before.size(), predicted.size()) << "every row is drawn";
+    const double tallest = *std::max_element(before.begin(), before.end());
+    ASSERT_GT(tallest, *std::min_element(before.begin(), before.end()) + 1) << "the first row is the tallest";
+
+    predicted[0][0] = cellText();
+    click(cell(0, 0, uint64_t(predicted[0][0].length() - 1)));
+    shiftPress(VXMoveRight);
+    ASSERT_EQ(editor->currentTableEditor(), editor->tableEditor());
+    editor->tableEditor()->selectAllCellsStartingFrom(
+        VXCellSpec::cellSpecWithTableOffsetGridRect(tableAt, VXGridRectMake(0, 0, 1, 1)).get());
+    ASSERT_TRUE(editor->tableEditor()->canPerformTableCommand(VXTableCommandEqualizeRowHeights));
+    editor->tableEditor()->performTableCommand(VXTableCommandEqualizeRowHeights);
+    step();
+
+    const std::vector<double> after = drawnRowHeights(editor.get(), doc.model.get(), tableAt);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t row = 0; row < after.size(); ++row) {
+        EXPECT_NEAR(after[row], tallest, 1.0) << "row " << row;
+        EXPECT_EQ(after[row], after[0]) << "row " << row;
+    }
+    EXPECT_EQ(gridOf(doc.model.get()), predicted) << "the texts stay";
+}
+
+// Half the width of the whole table, asked of a pane, is half the width the
+// pane draws it at, not half the width it is stored with.
+TEST_F(TableSession, APercentOfTheWholeTablesWidthIsTakenOfItsDrawnWidth)
+{
+    click(cell(0, 0, uint64_t(predicted[0][0].length() - 1)));
+    shiftPress(VXMoveRight);
+    ASSERT_EQ(editor->currentTableEditor(), editor->tableEditor());
+    editor->tableEditor()->selectAllCellsStartingFrom(
+        VXCellSpec::cellSpecWithTableOffsetGridRect(tableAt, VXGridRectMake(0, 0, 1, 1)).get());
+    // Stored wider than the frame, the table is drawn fitted to it.
+    static_cast<VXTableEditorImp*>(editor->tableEditor())->setTableSelectionPointWidth(3000, false);
+    step();
+    VXNewTableRowGroupRendering* drawn = editor->tableRowGroupRenderingForTableLocation(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
+                                                                       pf::makeRange(tableAt, 0))
+            .get());
+    ASSERT_TRUE(drawn && drawn->grid());
+    const double drawnWidth = drawn->grid()->totalColumnsWidth();
+    ASSERT_LT(drawnWidth, 2000);
+    static_cast<VXTableEditorImp*>(editor->tableEditor())->setTableSelectionPointWidth(50, true);
+    step();
+    pf::Ref<VXEditableTable> table = VXEditableTable::initWithRowGroups(
+        VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(doc.model->mainTextString(), tableAt));
+    EXPECT_NEAR(table->grid()->totalColumnsWidth(), drawnWidth / 2, 0.5);
+    EXPECT_EQ(gridOf(doc.model.get()), predicted);
+}
+
+// The cell's own formatting saved into the table style, or a new style made
+// from it, from a cell: one step that undo takes back to the same package.
+TEST_F(TableSession, TableStylesSavedOrMadeFromACellAreOneStepThatUndoTakesBackByteForByte)
+{
+    click(cell(0, 0, 0));
+    EXPECT_FALSE(editor->cellEditor()->hasTableStyleChanges());
+    EXPECT_FALSE(editor->cellEditor()->saveTableStyleChanges()) << "nothing to save";
+    // A table overrides its style where all cells of a kind agree: every
+    // cell gets the same background, one at a time.
+    pf::Ref<pf::Dictionary> blue = pf::Dictionary::withStringKeys(
+        {{QStringLiteral("cell-background-color"),
+          VXBackgroundColor::backgroundColorWithColor(VXColor::colorWithRedGreenBlueAlpha(0, 0, 1, 1))}});
+    for (size_t row = 0; row < predicted.size(); ++row)
+        for (size_t column = 0; column < predicted[row].size(); ++column) {
+            click(cell(int64_t(row), int64_t(column), 0));
+            editor->cellEditor()->addMulticellAttributes(blue.get());
+            step();
+        }
+    ASSERT_TRUE(editor->cellEditor()->hasTableStyleChanges());
+    // Every style change drops the text's overrides that repeat their style
+    // (the sample's contents carry some); that is done once here, so that
+    // the packages compare byte for byte.
+    pf::NotificationCenter::defaultCenter().postNotification(VXStylesHasBeenModifiedNotification, nullptr);
+    const QByteArray overridden = documentPackageBytes(doc.model.get());
+    VXStyleSet* set = doc.model->styleEnvironment()->styleSet();
+    ASSERT_TRUE(set && set->tableStylesArray());
+    const size_t styles = set->tableStylesArray()->count();
+
+    ASSERT_TRUE(editor->cellEditor()->saveTableStyleChanges());
+    step();
+    EXPECT_FALSE(editor->cellEditor()->hasTableStyleChanges());
+    const QByteArray saved = documentPackageBytes(doc.model.get());
+    EXPECT_NE(saved, overridden);
+    undoInPane();
+    EXPECT_EQ(documentPackageBytes(doc.model.get()), overridden);
+    EXPECT_TRUE(editor->cellEditor()->hasTableStyleChanges());
+
+    click(cell(0, 0, 0));
+    VXTableStyle* old = editor->cellEditor()->tableStyle();
+    ASSERT_TRUE(old);
+    const bool shared = set->tableStylesArray()->containsStyle(old);
+    EXPECT_FALSE(editor->cellEditor()->createNewTableStyleOpenEditor(true)) << "the owner refuses the style editor";
+    pf::Ref<VXTableStyle> made = editor->cellEditor()->createNewTableStyleOpenEditor(false);
+    ASSERT_TRUE(made);
+    step();
+    EXPECT_EQ(editor->cellEditor()->tableStyle(), made.get());
+    EXPECT_TRUE(set->tableStylesArray()->containsStyle(made.get()));
+    if (shared) {
+        EXPECT_EQ(made->styleName(), old->styleName() + QStringLiteral(" copy"));
+    }
+    EXPECT_FALSE(editor->cellEditor()->hasTableStyleChanges()) << "the overrides went into the new style";
+    undoInPane();
+    EXPECT_EQ(documentPackageBytes(doc.model.get()), overridden);
+    EXPECT_EQ(set->tableStylesArray()->count(), styles);
+    EXPECT_FALSE(set->tableStylesArray()->containsStyle(made.get()) && shared);
 }
 
 } // namespace tablesession

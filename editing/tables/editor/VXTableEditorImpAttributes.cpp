@@ -2,6 +2,7 @@
 // attributes of the selected cells, the table's configuration, styling,
 // borders and multi-cell attributes, and its table style.
 #include "editing/tables/editor/VXTableEditorImp.h"
+#include "editing/tables/editor/VXTableStyleChanges.h"
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 #include "document/model/VXTarsinDocumentModel.h"
@@ -40,20 +41,6 @@ void VXTableEditorImp::modifySelectedTexts(const std::function<void(VXString*, p
     });
 }
 
-namespace {
-
-// Gives the style `attributes` with `inverse` registered for undo; undo
-// does the same the other way round, so redo works too.
-void setTableStyleAttributesUndoably(VXTarsinDocumentModel* model, const pf::Ref<VXTableStyle>& style,
-                                     const pf::Ref<pf::Dictionary>& attributes, const pf::Ref<pf::Dictionary>& inverse)
-{
-    model->undoManager()->willChange()->registerUndoWithTarget(style.get(), [model, style, attributes, inverse] {
-        setTableStyleAttributesUndoably(model, style, inverse, attributes);
-    });
-    style->setAttributes(attributes.get());
-}
-
-} // namespace
 
 // ---- text attributes ----
 
@@ -319,7 +306,7 @@ bool VXTableEditorImp::saveTableStyleChanges()
     // row groups: its change is undone in the same step as theirs.
     pf::Ref<pf::Dictionary> previous = pf::dynamicCast<pf::Dictionary>(style->attributes()->copy());
     tableRepresentation(true)->applyTableStyleOverrides(overrides.get());
-    setTableStyleAttributesUndoably(model_->documentModel(), pf::Ref<VXTableStyle>(style),
+    VXSetTableStyleAttributesUndoably(model_->documentModel()->undoManager(), pf::Ref<VXTableStyle>(style),
                                     pf::dynamicCast<pf::Dictionary>(style->attributes()->copy()), previous);
     model_->flushChangesInEditableTable();
     triggerStatusAdjust();

@@ -2,6 +2,7 @@
 // selection's first cell overrides, and spell checking of the selected cells.
 
 #include "editing/tables/editor/VXTableEditorImp.h"
+#include "editing/tables/editor/VXTableStyleChanges.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
@@ -204,14 +205,14 @@ pf::Ref<VXTableStyle> VXTableEditorImp::createNewTableStyleOpenEditor(bool openE
         made->setStyleName(copyNameOf(made.get()));
     if (openEditor && !(owner_ && owner_->editStyleForTableEditor(made.get(), this)))
         return nullptr;
+    // The style and the set change in the step that changes the table.
+    VXUndoManager* undo = model_->documentModel() ? model_->documentModel()->undoManager() : nullptr;
     pf::Ref<VXTableStyle> result = made;
     if (!shared) {
-        current->applyStyle(made.get());
+        VXApplyTableStyleUndoably(undo, pf::Ref<VXTableStyle>(current), made);
         result = pf::Ref<VXTableStyle>(current);
     }
-    set->startModification();
-    set->tableStylesArray()->addStyle(result.get());
-    set->endModification();
+    VXAddTableStyleToStyleSetUndoably(undo, set, result);
     applyTableStyle(result.get());
     return result;
 }

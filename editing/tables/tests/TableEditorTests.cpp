@@ -865,11 +865,18 @@ TEST_F(TableEditorTest, ATableStyleMadeFromTheTablesJoinsTheSetAndTheTable)
     ASSERT_TRUE(set && set->tableStylesArray());
     set->tableStylesArray()->addStyle(tableStyle_.get());
     EXPECT_FALSE(object_->createNewTableStyleOpenEditor(true)) << "the style editor was cancelled";
+    model_->undoManager()->closeAllOpenGroups();
+    const QByteArray before = saved();
     pf::Ref<VXTableStyle> made = object_->createNewTableStyleOpenEditor(false);
     ASSERT_TRUE(made);
     EXPECT_EQ(made->styleName(), tableStyle_->styleName() + " copy");
     EXPECT_TRUE(set->tableStylesArray()->containsStyle(made.get()));
     EXPECT_EQ(documentTable()->tableDefinition()->tableStyle(), made.get());
+    // The set gets the style in the step that gives it to the table.
+    model_->undoManager()->closeAllOpenGroups();
+    model_->undoManager()->undo();
+    EXPECT_FALSE(set->tableStylesArray()->containsStyle(made.get()));
+    EXPECT_EQ(saved(), before);
 }
 
 namespace {

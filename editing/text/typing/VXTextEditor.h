@@ -153,6 +153,22 @@ public:
     void userDraggedToEdge(VXCharacterEdge edge);
     void userReleasedMouseButton();
 
+    // ---- drops and the context menu (VXTextEditorDropsAndMenu.cpp) ----
+    // A pasteboard let go at an edge: a citation dropped on a citation joins
+    // its group at `citationGroupIndex`; anything else is pasted at the edge
+    // and selected. Whether something went in.
+    bool userDroppedPasteboardCharacterEdgeCitationDropCitationGroupIndex(VXPasteboard* pasteboard,
+                                                                          VXCharacterEdge edge, bool citationDrop,
+                                                                          uint64_t citationGroupIndex);
+    // The editor's own menu items: spelling, the selected note, a story
+    // point, looking the selection up, then the table's.
+    void addItemsForContextualActions(pf::MutableArray* items);
+    // The items of the table around a cell; none here.
+    virtual void addTableContextActions(pf::MutableArray* items) { (void)items; }
+    // The actions of those items that the editor performs itself.
+    static bool isOwnMenuAction(const QString& action);
+    bool performOwnMenuAction(const QString& action);
+
     // ---- what an input method composes (VXTextEditorMarkedText.cpp) ----
     bool hasMarkedText() const { return markedText_->hasRange(); }
     // (NotFound, 0) without marked text.

@@ -78,6 +78,8 @@ public:
     virtual void changeStreamForEditedNoteForTextEditor(VXNoteStream* stream, VXTextEditor*) { (void)stream; }
     virtual VXNoteStreamContainer* noteStreamContainerForTextEditor(VXTextEditor*) { return nullptr; }
     virtual void editSelectedStoryPointForTextEditor(VXTextEditor*) {}
+    // Shows the selected word in the platform's dictionary.
+    virtual void lookupSelectedWordInDictionaryForTextEditor(VXTextEditor*) {}
     // The author of new comments, whether or not changes are tracked (none:
     // the author of tracked changes).
     virtual VXChangeAuthor* annotationsAuthorForTextEditor(VXTextEditor*) { return nullptr; }

@@ -262,11 +262,13 @@ bool VXTextEditor::addSpellingContextualActions(pf::MutableArray* items)
 bool VXTextEditor::respondsToContextualAction(const QString& action) const
 {
     return action == kCorrectSpelling || action == kIgnoreSpelling || action == kLearnSpelling ||
-           action == VXTarsinChangeNoteStreamAction;
+           action == VXTarsinChangeNoteStreamAction || isOwnMenuAction(action);
 }
 
 bool VXTextEditor::performContextualActionWithItem(const QString& action, VXContextualActionItem* item)
 {
+    if (performOwnMenuAction(action))
+        return true;
     if (action == kCorrectSpelling) {
         auto* guess = item ? pf::as<pf::String>(item->representedObject()) : nullptr;
         if (guess)

@@ -41,10 +41,11 @@ class VXTarsinDocumentSetup;
 class VXTextModel;
 class VXXRefMap;
 
-// What one document may hold to be shown: laying it out costs some 200 bytes
-// a character of a long paragraph (about 160 of ordinary text), so these
-// keep a document within about a gigabyte; a larger one is "too large to
-// show". Paragraphs of real documents hold some thousands of characters.
+// What one document may hold to be shown: laying it out costs about 160
+// bytes a character of ordinary text (a long paragraph no more: its glyphs
+// are made a stretch at a time), so these keep a document within about a
+// gigabyte; a larger one is "too large to show". Paragraphs of real
+// documents hold some thousands of characters.
 inline constexpr uint64_t VXPreviewMaximumParagraphLength = 2'000'000;
 inline constexpr uint64_t VXPreviewMaximumTextLength = 32'000'000;
 

@@ -313,14 +313,16 @@ TEST_F(HostileDocumentTest, AParagraphBeyondTheBudgetIsTooLargeToShow)
 
 #if defined(__SANITIZE_ADDRESS__)
 // An allocation that fails on the way (here the address sanitizer's
-// allocator refuses anything over 32 MiB, which a long paragraph's glyphs
-// take) ends either program with the reason, not an uncaught exception, and
-// what was made on the way is freed.
+// allocator refuses anything over 32 MiB, which the glyphs of a long
+// paragraph held whole take: an explicit embedding at its start leaves no
+// place to cut it into stretches) ends either program with the reason, not
+// an uncaught exception, and what was made on the way is freed.
 TEST_F(HostileDocumentTest, AnAllocationThatFailsEndsTheProgramWithTheReason)
 {
     const QString package = hostile::packageFolder(
         folder.path(QStringLiteral("Long.tarsin")),
-        hostile::mainXMLWithText(sampleDocumentPath(), hostile::paragraph(QByteArray("abcd efgh ").repeated(60000))));
+        hostile::mainXMLWithText(sampleDocumentPath(),
+                                 hostile::paragraph("\u202B" + QByteArray("abcd efgh ").repeated(60000))));
     QProcessEnvironment limited;
     limited.insert(QStringLiteral("ASAN_OPTIONS"),
                    qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":allocator_may_return_null=1:max_allocation_size_mb=32"));

@@ -167,9 +167,9 @@ uint64_t NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariable
     VXXRefMap* xrefResolver = request.xrefResolver;
     const bool expandStoryPointsInline = request.expandStoryPointsInline;
     GG_ResetForCharacterPushing(glyphs, direction);
-    if (inlineAccessString)
+    if (inlineAccessString && !request.keepsInlineTexts)
         inlineAccessString->clear();
-    const uint64_t length = string ? string->length() : 0;
+    const uint64_t length = string ? std::min(string->length(), request.end) : 0;
     if (offset >= length) {
         // Nothing to push: an empty array, and the caller learns where the text ends.
         VXLog_imp(1, "Paragraph glyphs asked at offset %llu of a text of length %llu",
@@ -202,7 +202,8 @@ uint64_t NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariable
             }
         }
         const uint64_t runIndex = GG_StartNewRun(glyphs, run);
-        offset = pushRunCharacters(walk, offset, range.location + range.length, effective.get(), runIndex, &ended);
+        offset = pushRunCharacters(walk, offset, std::min(range.location + range.length, length), effective.get(),
+                                   runIndex, &ended);
     }
     if (walk.hasAnnotations)
         GG_SetHasAnnotations(glyphs, true);

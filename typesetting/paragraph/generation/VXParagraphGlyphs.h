@@ -27,6 +27,11 @@ class VXXRefMap;
 // right to left. frameWidth plays no part; expandStoryPointsInline shows
 // story points by name, each on a line of its own. The access string, the
 // providers and the resolvers may be none.
+//
+// A long paragraph may be shaped a stretch at a time: end then stops the
+// walk before the paragraph's break (at a place where nothing before it
+// changes what follows, see VXParagraphChunks.h), and keepsInlineTexts
+// leaves the access string's texts of earlier stretches in place.
 struct VXParagraphGlyphsRequest {
     const pf::AttributedString* string = nullptr;
     uint64_t offset = 0;
@@ -38,10 +43,12 @@ struct VXParagraphGlyphsRequest {
     VXXRefMap* xrefResolver = nullptr;
     double frameWidth = 0;
     bool expandStoryPointsInline = false;
+    uint64_t end = UINT64_MAX;
+    bool keepsInlineTexts = false;
 };
 
 // Answers the model offset just after the paragraph (after its paragraph
-// break, or the end of the text).
+// break, or the end of the text), or the end asked for when it comes first.
 uint64_t NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
     const VXParagraphGlyphsRequest& request);
 

@@ -1,4 +1,5 @@
 #include "typesetting/paragraph/shaping/GG_ShapeGlyphs.h"
+#include "typesetting/paragraph/shaping/VXShapedRunCache.h"
 
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 #include "typesetting/glyphs/VXGlypher.h"
@@ -142,7 +143,7 @@ void GG_ShapeGlyphs(VXGlyphGenerator* gg, const pf::AttributedString* attributed
     for (uint64_t a = 0; a < gg->count;) {
         bool openType = false;
         const uint64_t b = GG_FindNextShapingRun(gg, a, &openType);
-        const int64_t change = openType ? GG_ShapeOpenTypeRun(gg, a, b) : GG_ShapeRegularRun(gg, a, b, flags);
+        const int64_t change = openType ? GG_ShapeOpenTypeRunRemembered(gg, a, b) : GG_ShapeRegularRun(gg, a, b, flags);
         const int64_t next = int64_t(b) + change;
         a = next > int64_t(a) ? uint64_t(next) : a + 1;   // always forward, whatever a damaged font does
     }
