@@ -144,6 +144,14 @@ class TypingTest(unittest.TestCase):
         press_keycodes(run, ARABIC_KEYS)
         set_layout("us")
 
+        # The screens of the typing itself, before the save redraws anything:
+        # each keystroke drew only what it changed.
+        time.sleep(0.5)
+        typed_shots = []
+        for _ in range(8):
+            typed_shots.append(window.screenshot())
+            time.sleep(0.1)
+
         before = os.path.getmtime(document)
         press(run, "ctrl+s")
         deadline = time.time() + 20
@@ -159,6 +167,14 @@ class TypingTest(unittest.TestCase):
         # as an unfocused pane draws it; only the caret may differ, and it
         # blinks: over two seconds some screens show it and some do not.
         reference = window.preview_pages(document, self.dir)[0]
+        for shot in typed_shots:
+            pages = window.find_pages(shot, run)
+            self.assertTrue(pages, "no page on the screen while typing")
+            ok, caret = self.caret_only(shot, run, pages[0], reference)
+            if not ok:
+                shot.save(os.path.join(window.tempfile.gettempdir(), "tarsin-typed-screen.png"))
+                reference.save(os.path.join(window.tempfile.gettempdir(), "tarsin-typed-preview.png"))
+            self.assertTrue(ok, f"after the keystrokes, pixels beyond the caret differ from the preview's page: {caret}")
         carets = []
         deadline = time.time() + 2
         while time.time() < deadline:

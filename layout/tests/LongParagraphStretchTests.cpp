@@ -276,7 +276,7 @@ TEST_F(LongParagraphStretchTest, theLinesOfAParagraphInStretchesAreTheLinesOfThe
         const providertest::Lines stretched = flowLines(provider.get());
         ASSERT_EQ(stretched.size(), whole.size());
         for (size_t i = 0; i < whole.size(); ++i)
-            ASSERT_EQ(providertest::summaryOf(stretched[i].get()), providertest::summaryOf(whole[i].get())) << "line " << i;
+            EXPECT_EQ(providertest::summaryOf(stretched[i].get(), true), providertest::summaryOf(whole[i].get(), true)) << "line " << i;
         // What it holds at the end is a few stretches, not the paragraph.
         EXPECT_LT(provider->currentParagraphGlyphCount(), 4 * ShortStretch);
 
@@ -298,10 +298,12 @@ TEST_F(LongParagraphStretchTest, theLinesOfAParagraphInStretchesAreTheLinesOfThe
                 starts[i], &noteState, i ? whole[i - 1].get() : nullptr, nullptr, nullptr, true, &flags);
             auto again = stretchProvider(text.get(), streams_.get());
             VXLineProviderImp::setParagraphStretching(0, ShortStretch);
+            // A note state of its own: the line above has counted its notes.
+            providertest::NumberingNoteState wholeNoteState;
             auto wholeLine = again->lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
-                starts[i], &noteState, i ? whole[i - 1].get() : nullptr, nullptr, nullptr, true, &flags);
+                starts[i], &wholeNoteState, i ? whole[i - 1].get() : nullptr, nullptr, nullptr, true, &flags);
             VXLineProviderImp::setParagraphStretching(1000, ShortStretch);
-            EXPECT_EQ(providertest::summaryOf(line.get()), providertest::summaryOf(wholeLine.get())) << "line " << i << " at " << starts[i];
+            EXPECT_EQ(providertest::summaryOf(line.get(), true), providertest::summaryOf(wholeLine.get(), true)) << "line " << i << " at " << starts[i];
         }
     }
 }

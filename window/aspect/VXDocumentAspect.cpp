@@ -185,7 +185,9 @@ void VXDocumentAspect::syncDocumentViewToViewOptions()
     documentView_->setSpreadMode(spread, zoom, documentModel_->compactViewMode(), annotations, revisionMarks, sideMarks,
                                  fitting);
     documentView_->setScreenBackgroundColor(screenBackgroundColor());
-    documentView_->setNeedsDisplay();
+    // A typing change redraws what it changed itself.
+    if (!documentView_->inhibitPageRefresh())
+        documentView_->setNeedsDisplay();
 }
 
 double VXDocumentAspect::actualZoomPercent() const

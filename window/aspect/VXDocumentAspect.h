@@ -217,6 +217,7 @@ public:
     bool documentBindingRTL() override;
     VXFColor screenBackgroundColor() override;
     bool pageViewShouldDrawFocused(VXPageView&) override { return documentIsFocused(); }
+    pf::Ref<VXDocumentTextRange> currentDocumentTextRangeForPageView(VXPageView&) override;
     // Made once both the editor and the model exist; none before (logged).
     VXRenderingDelegate* renderingDelegate() override;
     VXEditorController* editorControllerForDocumentView(VXTextDocumentView&) override { return editorController(); }

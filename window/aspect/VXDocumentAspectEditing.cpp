@@ -254,6 +254,12 @@ void VXDocumentAspect::textViewBecameFirstResponder(VXTextDocumentView&)
 
 void VXDocumentAspect::textViewResignedFirstResponder(VXTextDocumentView&) { setIsFocused(false); }
 
+pf::Ref<VXDocumentTextRange> VXDocumentAspect::currentDocumentTextRangeForPageView(VXPageView&)
+{
+    VXMultipartEditor* editor = multipartEditor();
+    return editor ? editor->currentDocumentTextRange() : nullptr;
+}
+
 bool VXDocumentAspect::documentViewShouldDisplayEditingOverlays(VXTextDocumentView&)
 {
     return !owner_ || owner_->documentAspectIsCurrent(*this);
@@ -279,9 +285,14 @@ void VXDocumentAspect::beNotifiedOfChangeOfTypeObjectEditorController(int32_t ty
     case VXEditorControllerChangeSelectionChanging:
         break;
     case VXEditorControllerChangeSelectionChanged:
-        // The page indicator follows the selection.
+        // The page indicator follows the selection; a composition left
+        // outside it is given up.
         if (owner_)
             owner_->updatePageIndicatorForDocumentAspect(*this);
+        if (documentView_) {
+            documentView_->validateMarkedText();
+            documentView_->refreshAnnotationPaneSelection();
+        }
         break;
     default:
         break;

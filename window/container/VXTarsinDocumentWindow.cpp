@@ -152,7 +152,7 @@ void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
         if (kind == kDMS_AnnotationsChanged)
             scanAspects([](VXDocumentAspect& aspect) {
                 if (aspect.documentView())
-                    aspect.documentView()->setNeedsDisplay();
+                    aspect.documentView()->refreshAnnotationPane();
             });
         break;
     case kDMC_TrackChangesModeChanged:

@@ -76,6 +76,9 @@ VXPageView::VXPageView(pf::Ref<VXPlannedPage> pagePlan, VXPageViewOwner* owner)
                         pagePlan ? pagePlan->pageBounds().size.height : 0)),
       pagePlan_(std::move(pagePlan)), owner_(owner), editorView_(pf::make<VXPageEditorView>(this))
 {
+    // drawRect fills the whole view first: a redraw of a few lines of the
+    // page need not draw the document view's background behind it too.
+    setOpaque(true);
 }
 
 VXPageView::~VXPageView()
@@ -110,6 +113,7 @@ void VXPageView::setPagePlanWithoutRedraw(pf::Ref<VXPlannedPage> pagePlan)
 {
     pagePlan_ = std::move(pagePlan);
     pageRendering_ = nullptr;
+    clearAnnotationPane();
 }
 
 void VXPageView::setCompactViewMode(bool flag)
@@ -117,6 +121,7 @@ void VXPageView::setCompactViewMode(bool flag)
     if (flag == compactViewMode_)
         return;
     compactViewMode_ = flag;
+    clearAnnotationPane();
     setNeedsDisplay();
 }
 
@@ -125,6 +130,7 @@ void VXPageView::setAnnotationsPaneVisible(bool flag)
     if (flag == annotationsPaneVisible_)
         return;
     annotationsPaneVisible_ = flag;
+    clearAnnotationPane();
     setNeedsDisplay();
 }
 
@@ -134,6 +140,7 @@ void VXPageView::setRevisionMarksVisible(bool flag)
         return;
     revisionMarksVisible_ = flag;
     pageRendering_ = nullptr;
+    clearAnnotationPane();
 }
 
 void VXPageView::setSideMarksVisible(bool flag)
@@ -142,6 +149,7 @@ void VXPageView::setSideMarksVisible(bool flag)
         return;
     sideMarksVisible_ = flag;
     pageRendering_ = nullptr;
+    clearAnnotationPane();
 }
 
 pf::Rect VXPageView::contentBoundsOfPage() const { return pagePlan_ ? pagePlan_->contentBounds() : pf::ZeroRect; }
@@ -205,6 +213,8 @@ pf::Ref<VXDocumentTextRange> VXPageView::documentLocationAtPoint(pf::Point point
     if (!page)
         return nullptr;
     const pf::Point inView = superview() ? superview()->convertPointToView(pointInSuperview, this) : pointInSuperview;
+    if (pf::Ref<VXDocumentTextRange> inComment = commentLocationAtViewPoint(inView))
+        return inComment;
     const pf::Point onPage = viewPointToPage(inView);
     // The rendered page counts its points upwards from its bottom, as the
     // page view's page space does. A floating element over the text is
@@ -294,6 +304,8 @@ void VXPageView::drawRect(pf::GraphicsContext& context, const pf::Rect&)
                                            : pf::makeRect(limit.location, guide->position() - 0.5, limit.length, 1));
     }
     context.restoreGState();
+    if (annotationsPaneVisible_)
+        drawAnnotationsPane(context, m, options);
     for (VXExtraDrawingHandler* handler : extraDrawingHandlers_)
         handler->extraDrawingHandlerDrawInContextDarkMode(&context, dark);
 }

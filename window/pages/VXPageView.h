@@ -18,6 +18,8 @@
 #include "model/attributes/colors/VXFColor.h"
 #include "pf/ui/View.h"
 
+#include "rendering/pages/annotations/VXAnnotationsPane.h"
+
 #include <vector>
 
 class VXRenderingDelegate;
@@ -33,6 +35,9 @@ public:
     // Fills the page views in the light appearance.
     virtual VXFColor screenBackgroundColor() { return VXFColorMakeGray(0.5, 1); }
     virtual bool pageViewShouldDrawFocused(VXPageView&) { return false; }
+    // The editor's selection, which the annotations pane marks; none
+    // without an editor.
+    virtual pf::Ref<VXDocumentTextRange> currentDocumentTextRangeForPageView(VXPageView&) { return nullptr; }
 };
 
 // Where the page and the annotations pane lie in a page view.
@@ -45,7 +50,10 @@ struct VXPageViewMeasurements {
     double annotationsPanePageOffset = 0;
 };
 
-class VXPageView : public pf::ui::View, public VXDocumentPage, public VXExtraDrawingView {
+class VXPageView : public pf::ui::View,
+                   public VXDocumentPage,
+                   public VXExtraDrawingView,
+                   public VXAnnotationsPaneOwner {
 public:
     // What a page always draws: background, floating elements, content,
     // the ghost inline indicators and frame guides.
@@ -105,6 +113,21 @@ public:
     // The text at a point of the superview.
     pf::Ref<VXDocumentTextRange> documentLocationAtPoint(pf::Point pointInSuperview);
 
+    // ---- the annotations pane beside the page (VXPageViewAnnotations.cpp) ----
+    // The bubbles of the page's comments and changes, made when first
+    // needed while the pane shows; none while it is hidden.
+    VXAnnotationsPane* documentPageAnnotationsPane() const override;
+    // The pane's space into the view's.
+    VXAffineTransform documentPageAnnotationsPaneTransform() const override;
+    VXAnnotationsPane* annotationsPaneIfMade() const { return annotationsPane_.get(); }
+    // Drops the pane; it is made again from the page's annotations.
+    void clearAnnotationPane();
+    void refreshAnnotationPane();
+    pf::Ref<VXDocumentTextRange> currentDocumentTextRange() override;
+    void refreshRectForAnnotationsPaneRect(pf::Rect rect) override;
+    void refreshViewForAnnotationPane() override { setNeedsDisplay(); }
+    uint64_t pageIndexForAnnotaionsPane() override { return pageIndex(); }
+
     // The guides a dragged object snaps to, drawn over the page (page
     // coordinates).
     void setTrackingGuides(std::vector<pf::Ref<VXTrackingGuideLocation>> guides);
@@ -121,6 +144,10 @@ public:
 
 private:
     pf::Rect contentBoundsOfPage() const;
+    void drawAnnotationsPane(pf::GraphicsContext& context, const VXPageViewMeasurements& m, uint32_t options);
+    // A comment's text at a point of the view inside the pane; none
+    // elsewhere, and on a change's bubble.
+    pf::Ref<VXDocumentTextRange> commentLocationAtViewPoint(pf::Point viewPoint);
 
     pf::Ref<VXPlannedPage> pagePlan_;
     uint64_t pageIndex_ = 0;
@@ -133,4 +160,6 @@ private:
     bool annotationsPaneVisible_ = false;
     bool revisionMarksVisible_ = false;
     bool sideMarksVisible_ = false;
+    mutable pf::Ref<VXAnnotationsPane> annotationsPane_;
+    uint64_t lastAnnotationPaneBubblePageIndex_ = 0;
 };

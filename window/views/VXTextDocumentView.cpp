@@ -33,6 +33,8 @@ VXTextDocumentView::VXTextDocumentView()
     : screenBackgroundColor_(VXFColorWhite()), backgroundColor_(documentBackgroundColor())
 {
     adjustScrollBackgroundColorForIsCompact(true);
+    // drawRect fills the whole view.
+    setOpaque(true);
     // The pointer follows the zones of the page under the mouse.
     setTracksMouseMoves(true);
     registerForDraggedTypes(draggedTypes());
@@ -311,6 +313,20 @@ void VXTextDocumentView::clearSpellingMarksRendering()
 {
     for (VXPageView* page : pageViews_)
         page->clearSpellingMarksRendering();
+}
+
+void VXTextDocumentView::refreshAnnotationPane()
+{
+    for (VXPageView* page : pageViews_)
+        page->clearAnnotationPane();
+    refreshAllPages();
+}
+
+void VXTextDocumentView::refreshAnnotationPaneSelection()
+{
+    for (VXPageView* page : visibleSubviews())
+        if (VXAnnotationsPane* pane = page->annotationsPaneIfMade())
+            pane->refreshSelection();
 }
 
 void VXTextDocumentView::setTrackingGuides(uint64_t pageIndex, std::vector<pf::Ref<VXTrackingGuideLocation>> guides)

@@ -118,6 +118,10 @@ public:
     VXFColor backgroundColor() const { return backgroundColor_; }
     void refreshAllPages();
     void clearSpellingMarksRendering();
+    // The comments or changes changed: every page's annotations pane is
+    // made again. The selection moved: the bubbles in sight mark it.
+    void refreshAnnotationPane();
+    void refreshAnnotationPaneSelection();
     bool inhibitPageRefresh() const { return inhibitPageRefresh_; }
     void setInhibitPageRefresh(bool flag) { inhibitPageRefresh_ = flag; }
     void setTrackingGuides(uint64_t pageIndex, std::vector<pf::Ref<VXTrackingGuideLocation>> guides);
@@ -257,6 +261,62 @@ public:
     // one stays in the buffer for the next); the window system answers by
     // default.
     std::function<bool()> keyDownIsWaiting;
+
+    // ---- where text stands on the pages (VXTextDocumentViewLocationRects.cpp) ----
+    // One piece of a text location's rectangles: in its page view's space.
+    struct VXLocationRect {
+        VXPageView* pageView = nullptr;
+        pf::Rect rect{};
+    };
+    // A location's rectangles on the page views, united in this view's
+    // space: a caret's; for a range, one per column piece — the lines' own
+    // rectangles, or with `forRefresh` all their drawing may cover. Each
+    // piece also goes into `region` when one is given. The zero rectangle
+    // for a location that is not text or not laid out.
+    pf::Rect boundingRectForLocation(const VXDocumentTextRange* location, std::vector<VXLocationRect>* region,
+                                     bool forRefresh);
+    // The first rectangle of a range of the current editor's text, on the
+    // screen; the zero rectangle when it is not shown or not in a window.
+    pf::Rect firstRectForCharacterRange(pf::Range range, pf::Range* actualRange) const;
+    pf::Rect pageViewRectToDocumentView(const VXPageView& pageView, const pf::Rect& rect) const;
+
+    // ---- the redraw of a typing change (VXTextDocumentViewRedraw.cpp) ----
+    // The rectangle of the paragraph around the caret, null while the
+    // selection is not a caret in ordinary text.
+    pf::Rect currTypingParagraphRect(bool forRefresh);
+
+private:
+    // The paragraph a typing change starts in, and what may carry a change
+    // of its layout beyond it.
+    struct VXTypingParagraph {
+        bool valid = false;
+        pf::Ref<VXDocumentTextRange> caret;
+        pf::Range paragraph{};
+        pf::Rect rect{};
+        std::vector<VXLocationRect> pieces;
+        bool hasAnnotations = false;
+        bool inlinesAbort = false;
+        std::vector<pf::Ref<pf::Object>> inlines;
+    };
+    // The text and layout of a page in sight before a typing change.
+    struct VXTypingPageState {
+        uint64_t pageIndex = 0;
+        uint64_t offset = 0;
+        uint64_t length = 0;
+    };
+    VXTypingParagraph typingParagraph(bool forRefresh);
+    std::vector<VXTypingPageState> typingPageStates() const;
+    uint64_t mainTextEndOfPlannedPages() const;
+    // After the change: the parts of the pages in sight the change drew
+    // differently; false when only a whole redraw will do.
+    bool redrawAfterTypingChange(int32_t kind, const VXTypingParagraph& before, bool endFlag,
+                                 const std::vector<VXTypingPageState>& pagesBefore, uint64_t pagesBeforeCount,
+                                 uint64_t mainEndBefore);
+    bool typingPagesShowTheSameText(const VXTypingParagraph& before, const std::vector<VXTypingPageState>& pagesBefore,
+                                    uint64_t pageCountBefore, uint64_t mainEndBefore) const;
+    bool redrawTypingPageFromParagraphDown(VXPageView& page, const VXTypingParagraph& before,
+                                           const VXTypingParagraph& after, bool pageTextChanged);
+    pf::Rect rectForCharacterRangeInView(pf::Range range, pf::Range* actualRange) const;
 
 private:
     VXMultipartEditor* keyboardEditor() const;

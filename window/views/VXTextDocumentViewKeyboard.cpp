@@ -406,13 +406,6 @@ void VXTextDocumentView::flushKeyBuffer()
     }
 }
 
-void VXTextDocumentView::wrapTypingChangeWithType(int32_t, const std::function<void()>& block)
-{
-    // The pages the change touches are shown again when the document
-    // reflows; nothing is held back here.
-    block();
-}
-
 // ---- insertion commands ----
 
 void VXTextDocumentView::insertDirectionBreakingSpace()
@@ -494,8 +487,6 @@ pf::Range VXTextDocumentView::selectedRange() const
     return editor && editor->currentEditor() ? editor->currentEditor()->selectedRange()
                                              : pf::makeRange(pf::NotFound, 0);
 }
-
-pf::Rect VXTextDocumentView::firstRectForMarkedText() const { return pf::makeRect(0, 0, 0, 0); }
 
 QString VXTextDocumentView::substringForProposedRange(pf::Range range, pf::Range* actualRange) const
 {

@@ -134,6 +134,8 @@ bool View::isHidden() const { return widget_->isHidden(); }
 
 void View::setNeedsDisplay() { widget_->update(); }
 
+void View::setOpaque(bool opaque) { widget_->setAttribute(Qt::WA_OpaquePaintEvent, opaque); }
+
 void View::setNeedsDisplayInRect(const Rect& rect)
 {
     Rect r = widgetRectFromView(rect);

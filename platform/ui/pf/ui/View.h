@@ -76,6 +76,9 @@ public:
     // pass of the main loop; drawRect draws in the view's coordinates.
     void setNeedsDisplay();
     void setNeedsDisplayInRect(const Rect& rect);
+    // A view whose drawRect paints every pixel of what it is asked to draw:
+    // redrawing part of it then leaves the views behind it alone.
+    void setOpaque(bool opaque);
     virtual void drawRect(GraphicsContext& context, const Rect& dirtyRect);
     // The context a drawRect under way draws into (none outside drawing):
     // for drawing that names no context, as interface images do.

@@ -1,0 +1,196 @@
+#!/usr/bin/python3
+"""Clicking into a comment and into a page's header in tarsin's window under
+a real X server, and typing there, as a person does.
+
+Started by scripts/run-under-xvfb.sh like tarsin_window_test.py, whose
+helpers it shares. The sample document is given a running header and its
+annotations pane is shown (both settings of its package). xdotool clicks on
+the English page's header and types, then on the comment's bubble beside
+that page and types, and saves with Ctrl+S; the package must hold the
+typed letters inside the comment's text and inside the header's text, and
+nowhere else.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+from PIL import ImageChops  # noqa: E402
+
+HEADER = "Running header words"
+COMMENT = "A comment on these words."
+# The fill of a comment's bubble in the annotations pane, and of the pane.
+COMMENT_BUBBLE = (248, 238, 191)
+PANE = (234, 234, 234)
+
+
+def make_document(path):
+    """The sample with a running header on its pages and the pane shown."""
+    source = os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin")
+    with zipfile.ZipFile(source) as package:
+        names = package.namelist()
+        parts = {name: package.read(name) for name in names}
+    xml = parts["main.xml"].decode()
+    xml = xml.replace("<annotations-pane-visible value='no'/>", "<annotations-pane-visible value='yes'/>")
+    xml = xml.replace("<header-visible value='no'/>", "<header-visible value='yes'/>")
+    xml = xml.replace("<header-text><p style='ps-0' dir='ltr'><c style='cs-0'/></p></header-text>",
+                      f"<header-text><p style='ps-0' dir='ltr'><c style='cs-0'>{HEADER}</c></p></header-text>")
+    parts["main.xml"] = xml.encode()
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as package:
+        for name in names:
+            package.writestr(name, parts[name])
+
+
+def plain(xml_fragment):
+    return re.sub(r"<[^>]*>", "", xml_fragment)
+
+
+def wait_until_still(timeout=60):
+    """The screen once it stops changing but for the blinking caret."""
+    deadline = time.time() + timeout
+    last = None
+    while time.time() < deadline:
+        time.sleep(0.3)
+        shot = window.screenshot()
+        if last is not None:
+            changed = ImageChops.difference(shot, last).getbbox()
+            if changed is None or window.is_caret_box(changed):
+                return shot
+        last = shot
+    raise AssertionError("the window never settled")
+
+
+def page_left_and_top(shot, run):
+    """The left and top edges of the page in the pane: its page view begins
+    where the background behind the pages ends, with the annotations pane
+    (168 points, a pixel each at 100 %) at the page's left."""
+    x0, y0, w, h = run.geometry()
+    px = shot.load()
+    row = y0 + h // 2
+    background = px[x0 + 5, row]
+    x = x0 + 5
+    while x < x0 + w and px[x, row] not in (PANE, window.WHITE, COMMENT_BUBBLE):
+        x += 1
+    left = x + 168
+    top = y0 + 30
+    while top < y0 + h and px[left + 5, top] != window.WHITE:
+        top += 1
+    if x >= x0 + w or top >= y0 + h or background in (PANE, window.WHITE):
+        raise AssertionError("no page on the screen")
+    return left, top
+
+
+def bubble_box(shot, run, right_of):
+    """The box of the comment bubble's fill left of the page."""
+    x0, y0, w, h = run.geometry()
+    px = shot.load()
+    found = [(x, y) for y in range(y0, y0 + h) for x in range(x0, right_of)
+             if px[x, y] == COMMENT_BUBBLE]
+    if not found:
+        return None
+    xs = [p[0] for p in found]
+    ys = [p[1] for p in found]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def first_text_row(shot, left, top, bottom):
+    """The first row under the page's top holding dark (text) pixels, and the
+    leftmost such pixel in it."""
+    px = shot.load()
+    for y in range(top, bottom):
+        for x in range(left, left + 595):
+            if sum(px[x, y]) < 240:
+                return x, y
+    raise AssertionError("no text on the page")
+
+
+class PartsTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.document = os.path.join(self.dir, "Parts.tarsin")
+        make_document(self.document)
+        self.run_ = None
+
+    def tearDown(self):
+        if self.run_:
+            self.run_.close()
+        shutil.rmtree(self.dir)
+
+    def click(self, point):
+        window.xdotool("mousemove", str(point[0]), str(point[1]))
+        time.sleep(0.1)
+        window.xdotool("click", "1")
+        time.sleep(0.5)
+
+    def type(self, text):
+        window.xdotool("type", "--window", self.run_.window, "--delay", "60", text)
+        time.sleep(0.3)
+
+    def test_typing_after_clicks_in_a_comment_and_a_header_is_saved_there(self):
+        original = window.Tarsin.wait_until_still
+        # The pane beside the pages is not the background the shared page
+        # finder expects; this test waits by its own rule.
+        window.Tarsin.wait_until_still = lambda self, timeout=60: wait_until_still(timeout)
+        try:
+            run = self.run_ = window.Tarsin(self.document, os.path.join(self.dir, "home"))
+        finally:
+            window.Tarsin.wait_until_still = original
+
+        # Page Down to the English page.
+        wait_until_still()
+        window.xdotool("windowfocus", "--sync", run.window)
+        window.xdotool("key", "--window", run.window, "Next")
+        shot = wait_until_still()
+        left, top = page_left_and_top(shot, run)
+
+        # Its header: the first line of text under the page's top.
+        x, y = first_text_row(shot, left, top, top + 200)
+        self.click((x + 12, y + 5))
+        self.type("Hq")
+
+        # The comment's bubble in the pane beside the page; its last line is
+        # the comment's text.
+        shot = wait_until_still()
+        box = bubble_box(shot, run, left)
+        if box is None:
+            shot.save(os.path.join(tempfile.gettempdir(), "tarsin-parts-screen.png"))
+        self.assertIsNotNone(box, "no comment bubble beside the page")
+        self.click((box[0] + 30, box[3] - 6))
+        self.type("Zq")
+
+        before = os.path.getmtime(self.document)
+        window.xdotool("key", "--window", run.window, "--clearmodifiers", "ctrl+s")
+        deadline = time.time() + 20
+        while time.time() < deadline and os.path.getmtime(self.document) == before:
+            time.sleep(0.2)
+        time.sleep(0.5)
+        with zipfile.ZipFile(self.document) as package:
+            xml = package.read("main.xml").decode()
+
+        comment = re.search(r"<annotation [^>]*>(.*?)</annotation>", xml)
+        self.assertIsNotNone(comment)
+        comment_text = plain(comment.group(1))
+        self.assertIn("Zq", comment_text)
+        self.assertEqual(comment_text.replace("Zq", ""), COMMENT)
+        # A page's header edited in place is kept as that page's override
+        # (odd-header-text and the like) beside the page style's own.
+        headers = [plain(h) for _, h in re.findall(r"<((?:[a-z]+-)?header-text)>(.*?)</\1>", xml)]
+        self.assertTrue(any("Hq" in h for h in headers), headers)
+        for h in headers:
+            self.assertIn(h.replace("Hq", ""), (HEADER, ""))
+        # Nothing typed went into the main text.
+        main = re.search(r"<document-text.*?</document-text>", xml, re.S).group(0)
+        self.assertNotIn("Hq", plain(main))
+        self.assertNotIn("Zq", plain(main))
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
