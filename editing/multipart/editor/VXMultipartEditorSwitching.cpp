@@ -244,7 +244,9 @@ bool VXMultipartEditor::chooseEditorForRange(const VXDocumentTextRange* range, c
                                              bool* atomic)
 {
     const VXDocumentPart* part = partOf(range).get();
-    if (part->type() == kDP_FloatingElement) {
+    // The element itself; a place inside a floating text box's text goes to
+    // the text-box editor below.
+    if (part->type() == kDP_FloatingElement && !VXTextLocationIsInlineLocation(range->location())) {
         floatingElementEditor_->setPageRangeStartFloatingElementID(part->pageRangeStart(), part->uniqueID());
         floatingElementCurrent_ = true;
         return true;

@@ -149,6 +149,33 @@ TEST(FloatingElementEditing, TheBoxSelectedOnItsPageIsTheFloatingEditorsAndItsDe
     editor->enableTriggers();
     EXPECT_TRUE(model->floatingElementWithIdentificationPageRangeStart(QStringLiteral("box"), 0));
 
+    // A place inside the box's text is the text-box editor's: typed text
+    // goes into the box, and one undo takes it out again.
+    // The generated box is made without a text: give it one, ending as
+    // every text does.
+    pf::as<VXTextBox>(model->floatingElementWithIdentificationPageRangeStart(QStringLiteral("box"), 0)->graphicObject())
+        ->mutableTextString()
+        ->appendStringWithAttributes(QStringLiteral("Box") + QChar(0x0003), pf::Dictionary::create());
+    pf::Ref<VXDocumentTextRange> inside =
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(part, pf::makeRange(0, 0))->locationByMakingInline(kILT_TextBox);
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(inside.get(), 1));
+    EXPECT_FALSE(editor->isEditingFloatingElement());
+    ASSERT_EQ(editor->currentEditor(), editor->textBoxEditor());
+    auto boxText = [&] {
+        auto* box = pf::as<VXTextBox>(model->floatingElementWithIdentificationPageRangeStart(QStringLiteral("box"), 0)->graphicObject());
+        return box ? box->text()->string() : QStringLiteral("(no box)");
+    };
+    const QString before = boxText();
+    editor->currentEditor()->typeStringAtSelectionTextLanguage(QStringLiteral("Q"), nullptr);
+    model->undoManager()->closeAllOpenGroups();
+    EXPECT_EQ(boxText(), QStringLiteral("Q") + before);
+    EXPECT_EQ(editor->currentDocumentTextRange()->documentPart()->type(), kDP_FloatingElement);
+    EXPECT_EQ(editor->currentDocumentTextRange()->inlineType(), kILT_TextBox);
+    editor->disableTriggers();
+    model->undoManager()->undo();
+    editor->enableTriggers();
+    EXPECT_EQ(boxText(), before);
+
     // Leaving it for the main text stops the floating editor.
     ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
         VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(), pf::makeRange(0, 0)).get(), 1));
