@@ -154,6 +154,12 @@ const VXCGStrike::Look* VXCGStrike::lookOf(Look look)
     return shared;
 }
 
+void VXCGStrike::retainLook(const Look* look)
+{
+    const std::lock_guard<std::mutex> guard(cgStrikeLooksLock());
+    ++const_cast<Look*>(look)->runs;
+}
+
 void VXCGStrike::releaseLook(const Look* look)
 {
     Look* gone = nullptr;
@@ -284,6 +290,14 @@ VXCGStrike::VXCGStrike(VXCGStrikeRun run, const Look* look, GlyphForm form)
     calculateMeasures();
 }
 
+VXCGStrike::VXCGStrike(pf::Range logicalRange, const Look* look, GlyphForm form, uint32_t glyphCount)
+    : VXStrike(logicalRange),
+      look_(look),
+      glyphCount_(glyphCount & kMostGlyphs),
+      glyphForm_(uint32_t(form))
+{
+}
+
 bool VXCGStrike::runNeedsRare(const VXCGStrikeRun& run)
 {
     const VXCGStrikeClusterSplit& split = run.clusterSplit;
@@ -319,14 +333,19 @@ std::vector<VXStrikeGlyph> VXCGStrike::glyphs() const
     return drawn;
 }
 
-void VXCGStrike::calculateMeasures()
+pf::Size VXCGStrike::measuredSize() const
 {
     double width = 0;
     for (size_t i = 0; i < glyphCount(); ++i) {
         if (!storedGlyph(i).insideCluster)
             width += storedGlyph(i).x;
     }
-    mutableBounds().size = {width, 0};
+    return {width, 0};
+}
+
+void VXCGStrike::calculateMeasures()
+{
+    mutableBounds().size = measuredSize();
 }
 
 // ---- clusters

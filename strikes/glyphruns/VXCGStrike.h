@@ -150,6 +150,10 @@ public:
     const char* className() const override { return "VXCGStrike"; }
 
 private:
+    // Keeps runs of lines out of use as bytes and makes them again.
+    friend class VXFrozenRuns;
+    friend class VXFrozenRunsCodec;
+
     // How runs look, kept once for all the runs alike: the glypher and size,
     // the metrics, the parameters and the level (a run kept all of it itself,
     // a quarter of its size, for every word and space of a book).
@@ -166,12 +170,19 @@ private:
         uint64_t runs = 0;   // the runs that show it, counted under the looks' lock
     };
     static const Look* lookOf(Look look);
+    // One more holder of a look a run already shows.
+    static void retainLook(const Look* look);
     static void releaseLook(const Look* look);
 
     // How a run keeps its glyphs (see CompactGlyph).
     enum class GlyphForm : uint8_t { Wide, Float, FontUnits };
     static const Look* lookOfRun(VXCGStrikeRun& run);
     VXCGStrike(VXCGStrikeRun run, const Look* look, GlyphForm form);
+    // A run whose glyphs the caller writes into its block, then measures;
+    // it takes over one hold on the look.
+    VXCGStrike(pf::Range logicalRange, const Look* look, GlyphForm form, uint32_t glyphCount);
+    // The width its glyphs give (calculateMeasures sets it).
+    pf::Size measuredSize() const;
     struct Cluster {
         double advance = 0;
         uint64_t characters = 0;

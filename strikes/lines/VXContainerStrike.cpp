@@ -1,9 +1,12 @@
 #include "strikes/lines/VXContainerStrike.h"
 
 #include "strikes/lines/VXLineStrike.h"
+#include "strikes/glyphruns/VXFrozenRuns.h"
 
 #include "foundation/logging/VXLog.h"
 #include "foundation/records/VXGeometryFunctions.h"
+
+#include <mutex>
 
 VXContainerStrike::VXContainerStrike(std::vector<pf::Ref<VXStrike>> strikes, pf::Range logicalRange)
     : VXStrike(logicalRange), strikes_(std::move(strikes))
@@ -13,7 +16,7 @@ VXContainerStrike::VXContainerStrike(std::vector<pf::Ref<VXStrike>> strikes, pf:
 
 void VXContainerStrike::layout()
 {
-    for (const pf::Ref<VXStrike>& child : strikes_)
+    for (const pf::Ref<VXStrike>& child : children())
         child->layout();
 }
 
@@ -27,7 +30,7 @@ void VXContainerStrike::drawChildren(pf::GraphicsContext* context, const pf::Rec
     context->saveGState();
     context->translate(origin().x, origin().y);
     const pf::Rect local = pf::offsetRect(rect, -origin().x, -origin().y);
-    for (const pf::Ref<VXStrike>& child : strikes_) {
+    for (const pf::Ref<VXStrike>& child : children()) {
         if (background)
             child->drawStrikeBackground(context, local, renderOptions, delegate);
         else
@@ -50,8 +53,9 @@ void VXContainerStrike::drawStrikeBackground(pf::GraphicsContext* context, const
 
 std::optional<size_t> VXContainerStrike::childIndexHoldingLocalOffset(uint64_t local) const
 {
-    for (size_t i = 0; i < strikes_.size(); ++i) {
-        if (strikes_[i]->offsetInStrike(local))
+    const std::vector<pf::Ref<VXStrike>>& words = children();
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i]->offsetInStrike(local))
             return i;
     }
     return std::nullopt;
@@ -64,7 +68,7 @@ pf::Point VXContainerStrike::getCharacterEdgePosition(VXCharacterEdge edge) cons
     // end of a child stays with that child.
     const uint64_t probe = !edge.leadingEdge && edge.offset != logicalOffset() && local > 0 ? local - 1 : local;
     if (const auto index = childIndexHoldingLocalOffset(probe)) {
-        const pf::Point p = strikes_[*index]->getCharacterEdgePosition(VXCharacterEdgeMake(local, edge.leadingEdge));
+        const pf::Point p = children()[*index]->getCharacterEdgePosition(VXCharacterEdgeMake(local, edge.leadingEdge));
         return {p.x + origin().x, p.y + origin().y};
     }
     VXLog_imp(1, "getCharacterEdgePosition:should nevert ger here");
@@ -74,11 +78,11 @@ pf::Point VXContainerStrike::getCharacterEdgePosition(VXCharacterEdge edge) cons
 std::optional<std::vector<pf::Rect>> VXContainerStrike::getSelectionRegion(pf::Range range, bool leadingEdge,
                                                                           bool unifyHeight) const
 {
-    if (strikes_.empty() || !rangeRelevantToStrike(range, leadingEdge))
+    if (children().empty() || !rangeRelevantToStrike(range, leadingEdge))
         return std::nullopt;
     const pf::Range local = FitCharacterRange(range, logicalRange());
     std::vector<pf::Rect> rects;
-    for (const pf::Ref<VXStrike>& child : strikes_) {
+    for (const pf::Ref<VXStrike>& child : children()) {
         const auto childRects = child->getSelectionRegion(local, leadingEdge, unifyHeight);
         if (!childRects || childRects->empty()) {
             if (!rects.empty())
@@ -95,11 +99,11 @@ std::optional<std::vector<pf::Rect>> VXContainerStrike::getSelectionRegion(pf::R
 
 pf::Rect VXContainerStrike::refreshRectForRange(pf::Range range) const
 {
-    if (strikes_.empty() || !rangeRelevantToStrike(range, true))
+    if (children().empty() || !rangeRelevantToStrike(range, true))
         return pf::ZeroRect;
     const pf::Range local = FitCharacterRange(range, logicalRange());
     pf::Rect result = pf::ZeroRect;
-    for (const pf::Ref<VXStrike>& child : strikes_) {
+    for (const pf::Ref<VXStrike>& child : children()) {
         const pf::Rect r = child->refreshRectForRange(local);
         if (!pf::rectIsEmpty(r))
             result = result == pf::ZeroRect ? pf::offsetRect(r, origin().x, origin().y)
@@ -112,7 +116,7 @@ VXStrike* VXContainerStrike::strikeAtOffset(uint64_t offset)
 {
     const uint64_t local = localOffset(offset);
     if (const auto index = childIndexHoldingLocalOffset(local))
-        return strikes_[*index]->strikeAtOffset(local);
+        return children()[*index]->strikeAtOffset(local);
     VXLog_imp(1, "strikeAtOffset:should nevert ger here");
     return nullptr;
 }
@@ -121,7 +125,7 @@ VXLineStrike* VXContainerStrike::lineStrikeAtOffset(uint64_t offset)
 {
     const uint64_t local = localOffset(offset);
     if (const auto index = childIndexHoldingLocalOffset(local))
-        return strikes_[*index]->lineStrikeAtOffset(local);
+        return children()[*index]->lineStrikeAtOffset(local);
     VXLog_imp(1, "lineStrikeAtOffset: should nevert ger here");
     return nullptr;
 }
@@ -135,14 +139,15 @@ uint64_t VXContainerStrike::lineIndexForOffset(uint64_t offset) const
 
 VXLineStrike* VXContainerStrike::lineStrikeForLineIndex(uint64_t index)
 {
-    if (index >= strikes_.size())
+    const std::vector<pf::Ref<VXStrike>>& lines = children();
+    if (index >= lines.size())
         return nullptr;
-    return dynamic_cast<VXLineStrike*>(strikes_[index].get());
+    return dynamic_cast<VXLineStrike*>(lines[index].get());
 }
 
 void VXContainerStrike::clearSpellingMarksRendering()
 {
-    for (const pf::Ref<VXStrike>& child : strikes_)
+    for (const pf::Ref<VXStrike>& child : children())
         child->clearSpellingMarksRendering();
 }
 
@@ -150,13 +155,13 @@ void VXContainerStrike::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf
                                                 VXRenderingDelegate* delegate)
 {
     const pf::Point moved{translation.x + origin().x, translation.y + origin().y};
-    for (const pf::Ref<VXStrike>& child : strikes_)
+    for (const pf::Ref<VXStrike>& child : children())
         child->setupPDFAnchorsAndLinks(context, moved, delegate);
 }
 
 QString VXContainerStrike::firstPDFDestination() const
 {
-    for (const pf::Ref<VXStrike>& child : strikes_) {
+    for (const pf::Ref<VXStrike>& child : children()) {
         const QString name = child->firstPDFDestination();
         if (!name.isEmpty())
             return name;
@@ -168,7 +173,7 @@ void VXContainerStrike::addViewFeatureZones(pf::MutableArray* zones, pf::Point v
                                             VXRenderingDelegate* delegate)
 {
     const pf::Point moved{viewTranslation.x + origin().x, viewTranslation.y + origin().y};
-    for (const pf::Ref<VXStrike>& child : strikes_)
+    for (const pf::Ref<VXStrike>& child : children())
         child->addViewFeatureZones(zones, moved, delegate);
 }
 
@@ -176,7 +181,7 @@ void VXContainerStrike::renderLineNumbersWithAttributes(const VXLineNumberingAtt
                                                         pf::MutableArray* renderings, pf::Point translation)
 {
     const pf::Point moved{translation.x + origin().x, translation.y + origin().y};
-    for (const pf::Ref<VXStrike>& child : strikes_)
+    for (const pf::Ref<VXStrike>& child : children())
         child->renderLineNumbersWithAttributes(attributes, renderings, moved);
 }
 
@@ -185,6 +190,141 @@ void VXContainerStrike::renderGhostInlineIndicators(pf::Point translation, const
                                                     pf::Ref<pf::MutableArray>& indicators)
 {
     const pf::Point moved{translation.x, translation.y + origin().y};
-    for (const pf::Ref<VXStrike>& child : strikes_)
+    for (const pf::Ref<VXStrike>& child : children())
         child->renderGhostInlineIndicators(moved, basePart, offset + logicalOffset(), offsetCorrection, indicators);
+}
+
+// ---- children kept frozen while out of use
+
+// The containers whose children are in use, the latest used first; the
+// oldest are frozen once more than the limit are in use. A caller holds a
+// container's children only while it works on them, and works on far fewer
+// containers than the limit meanwhile, so none is frozen under its feet.
+class VXThawedContainers {
+public:
+    static VXThawedContainers& shared()
+    {
+        static auto* list = new VXThawedContainers;   // lives to the end of the process
+        return *list;
+    }
+
+    std::mutex lock;
+    VXContainerStrike* latest = nullptr;
+    VXContainerStrike* oldest = nullptr;
+    size_t inUse = 0;
+    size_t limit = 2048;
+    uint64_t thaws = 0;
+
+    void unlink(const VXContainerStrike* container)
+    {
+        if (!container->inUseList_)
+            return;
+        (container->usedBefore_ ? container->usedBefore_->usedAfter_ : latest) = container->usedAfter_;
+        (container->usedAfter_ ? container->usedAfter_->usedBefore_ : oldest) = container->usedBefore_;
+        container->usedBefore_ = container->usedAfter_ = nullptr;
+        container->inUseList_ = false;
+        --inUse;
+    }
+    void putFirst(const VXContainerStrike* container)
+    {
+        if (latest == container)
+            return;
+        unlink(container);
+        auto* mutableContainer = const_cast<VXContainerStrike*>(container);
+        container->usedAfter_ = latest;
+        (latest ? latest->usedBefore_ : oldest) = mutableContainer;
+        latest = mutableContainer;
+        container->inUseList_ = true;
+        ++inUse;
+    }
+    // Children given up go to the caller, to be let go outside the lock.
+    bool freeze(const VXContainerStrike* container, std::vector<std::vector<pf::Ref<VXStrike>>>& givenUp)
+    {
+        unlink(container);
+        if (container->frozen_)
+            return true;
+        VXFrozenRuns* frozen = VXFrozenRuns::freeze(container->strikes_);
+        if (!frozen)
+            return false;
+        container->frozen_ = frozen;
+        givenUp.push_back(std::move(container->strikes_));
+        container->strikes_ = {};
+        return true;
+    }
+    void freezeOldest(const VXContainerStrike* keep, std::vector<std::vector<pf::Ref<VXStrike>>>& givenUp)
+    {
+        while (inUse > limit && oldest && oldest != keep)
+            freeze(oldest, givenUp);
+    }
+};
+
+VXContainerStrike::~VXContainerStrike()
+{
+    VXFrozenRuns* frozen = nullptr;
+    if (mayFreeze_) {
+        VXThawedContainers& list = VXThawedContainers::shared();
+        const std::lock_guard<std::mutex> guard(list.lock);
+        list.unlink(this);
+        frozen = frozen_;
+        frozen_ = nullptr;
+    }
+    VXFrozenRuns::discard(frozen);
+}
+
+void VXContainerStrike::allowFreezingChildren()
+{
+    mayFreeze_ = true;
+    useChildren();
+}
+
+void VXContainerStrike::useChildren() const
+{
+    std::vector<std::vector<pf::Ref<VXStrike>>> givenUp;
+    VXFrozenRuns* thawed = nullptr;
+    {
+        VXThawedContainers& list = VXThawedContainers::shared();
+        const std::lock_guard<std::mutex> guard(list.lock);
+        if (frozen_) {
+            strikes_ = frozen_->thaw();
+            thawed = frozen_;
+            frozen_ = nullptr;
+            ++list.thaws;
+        }
+        list.putFirst(this);
+        list.freezeOldest(this, givenUp);
+    }
+    VXFrozenRuns::discard(thawed);
+}
+
+bool VXContainerStrike::freezeChildren()
+{
+    if (!mayFreeze_)
+        return false;
+    std::vector<std::vector<pf::Ref<VXStrike>>> givenUp;
+    VXThawedContainers& list = VXThawedContainers::shared();
+    const std::lock_guard<std::mutex> guard(list.lock);
+    return list.freeze(this, givenUp);
+}
+
+size_t VXContainerStrike::thawedLimit()
+{
+    VXThawedContainers& list = VXThawedContainers::shared();
+    const std::lock_guard<std::mutex> guard(list.lock);
+    return list.limit;
+}
+
+void VXContainerStrike::setThawedLimit(size_t limit)
+{
+    std::vector<std::vector<pf::Ref<VXStrike>>> givenUp;
+    VXThawedContainers& list = VXThawedContainers::shared();
+    const std::lock_guard<std::mutex> guard(list.lock);
+    list.limit = limit;
+    list.freezeOldest(nullptr, givenUp);
+}
+
+uint64_t VXContainerStrike::thawCount()
+{
+    VXThawedContainers& list = VXThawedContainers::shared();
+    const std::lock_guard<std::mutex> guard(list.lock);
+    return list.thaws;
 }

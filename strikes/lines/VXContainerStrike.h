@@ -8,14 +8,34 @@
 
 #include "strikes/base/VXStrike.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
+
+class VXFrozenRuns;
 
 class VXContainerStrike : public VXStrike {
 public:
     // Takes the children over.
     VXContainerStrike(std::vector<pf::Ref<VXStrike>> strikes, pf::Range logicalRange);
+    ~VXContainerStrike() override;
+    VXContainerStrike(const VXContainerStrike&) = delete;
+    VXContainerStrike& operator=(const VXContainerStrike&) = delete;
 
-    const std::vector<pf::Ref<VXStrike>>& strikes() const { return strikes_; }
+    // The children, made again first when they were kept frozen.
+    const std::vector<pf::Ref<VXStrike>>& strikes() const { return children(); }
+
+    // Containers that allow it keep their children as bytes (VXFrozenRuns)
+    // once this many other such containers were used after them, and make
+    // them again when they are used. A book's pages hold almost all their
+    // lines out of use.
+    static size_t thawedLimit();
+    static void setThawedLimit(size_t limit);
+    // Freezes the children now; false when they cannot be frozen exactly.
+    bool freezeChildren();
+    bool childrenAreFrozen() const { return frozen_ != nullptr; }
+    // How often children were made again, for benchmarks.
+    static uint64_t thawCount();
 
     void layout() override;
     void drawStrike(pf::GraphicsContext* context, const pf::Rect& rect, uint32_t renderOptions,
@@ -45,13 +65,31 @@ public:
     const char* className() const override { return "VXContainerStrike"; }
 
 protected:
+    // Lets the children be frozen while the container is out of use.
+    void allowFreezingChildren();
+    const std::vector<pf::Ref<VXStrike>>& children() const
+    {
+        if (mayFreeze_)
+            useChildren();
+        return strikes_;
+    }
+
     // The index of the first child whose logical range holds the local offset.
     std::optional<size_t> childIndexHoldingLocalOffset(uint64_t local) const;
     uint64_t localOffset(uint64_t offset) const { return offset > logicalOffset() ? offset - logicalOffset() : 0; }
 
 private:
+    friend class VXThawedContainers;
+    void useChildren() const;
+
     void drawChildren(pf::GraphicsContext* context, const pf::Rect& rect, uint32_t renderOptions,
                       VXRenderingDelegate* delegate, bool background);
 
-    std::vector<pf::Ref<VXStrike>> strikes_;
+    mutable std::vector<pf::Ref<VXStrike>> strikes_;
+    mutable VXFrozenRuns* frozen_ = nullptr;
+    // Place among the containers in use, the latest first (see thawedLimit).
+    mutable VXContainerStrike* usedBefore_ = nullptr;
+    mutable VXContainerStrike* usedAfter_ = nullptr;
+    mutable bool inUseList_ = false;
+    mutable bool mayFreeze_ = false;
 };

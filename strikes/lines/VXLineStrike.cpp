@@ -2,10 +2,10 @@
 
 #include "strikes/lines/VXStringGlyphGlypher.h"
 #include "strikes/glyphruns/VXCGStrike.h"
+#include "strikes/glyphruns/VXFrozenRuns.h"
 
 #include "model/structures/notes/VXNote.h"
 #include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
-#include "unicode/database/VXReorderElements.h"
 
 #include <algorithm>
 
@@ -50,7 +50,11 @@ VXLineStrike::VXLineStrike(std::vector<pf::Ref<VXStrike>> words, const VXLineStr
 pf::Ref<VXLineStrike> VXLineStrike::initWithWordsNoCopy(std::vector<pf::Ref<VXStrike>> words,
                                                         const VXLineStrikeSetup& setup)
 {
-    return pf::make<VXLineStrike>(std::move(words), setup);
+    pf::Ref<VXLineStrike> line = pf::make<VXLineStrike>(std::move(words), setup);
+    // Lines whose runs the pass after each flow reads stay as they are.
+    if (!(line->lineFlags_ & VXLineFlagsMapTargets))
+        line->allowFreezingChildren();
+    return line;
 }
 
 pf::Ref<VXLineStrike> VXLineStrike::buildSkipLineAtOffset(VXLineOffset lineOffset, pf::Ref<pf::Object> wrappingZones,
@@ -291,20 +295,10 @@ void VXLineStrike::layout()
     flags_ |= FlagLaidOut;
     double x = 0;
     getLeftSlop(&x, nullptr);
-    const auto& children = strikes();
-    if (children.size() == 1) {
-        children.front()->translateTo(x, baseline_);
-    } else if (children.size() > 1) {
-        std::vector<int16_t> levels(children.size());
-        for (size_t i = 0; i < children.size(); ++i) {
-            auto* run = dynamic_cast<VXCGStrike*>(children[i].get());
-            levels[i] = run ? run->dirLevel() : int16_t(lineIsRTL() ? 1 : 0);
-        }
-        std::vector<uint64_t> order(children.size());
-        ReorderElements(levels.data(), order.data(), order.size());
-        for (uint64_t logical : order)
-            x += children[size_t(logical)]->translateTo(x, baseline_).width;
-    }
+    const auto& words = strikes();
+    const std::vector<pf::Point> origins = VXVisualOrderOrigins(words, x, baseline_, int16_t(lineIsRTL() ? 1 : 0));
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i]->translateTo(origins[i].x, origins[i].y);
     if (spellingMarks_)
         spellingMarks_->layout(this);
 }

@@ -1,0 +1,608 @@
+#include "strikes/glyphruns/VXFrozenRuns.h"
+
+#include "strikes/glyphruns/VXCGStrike.h"
+
+#include "typesetting/fonts/VXFont.h"
+#include "unicode/database/VXReorderElements.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+std::vector<pf::Point> VXVisualOrderOrigins(const std::vector<pf::Ref<VXStrike>>& words, double x, double y,
+                                            int16_t levelOfOtherWords)
+{
+    std::vector<pf::Point> origins(words.size());
+    if (words.size() == 1) {
+        origins.front() = {x, y};
+    } else if (words.size() > 1) {
+        std::vector<int16_t> levels(words.size());
+        for (size_t i = 0; i < words.size(); ++i) {
+            auto* run = dynamic_cast<VXCGStrike*>(words[i].get());
+            levels[i] = run ? run->dirLevel() : levelOfOtherWords;
+        }
+        std::vector<uint64_t> order(words.size());
+        ReorderElements(levels.data(), order.data(), order.size());
+        for (uint64_t logical : order) {
+            origins[size_t(logical)] = {x, y};
+            x += words[size_t(logical)]->advance().width;
+        }
+    }
+    return origins;
+}
+
+namespace {
+
+// How the block gives the runs' origins.
+enum : uint8_t {
+    kFrozenOriginsEach = 0,     // every run's origin follows its header
+    kFrozenOriginsZero = 1,     // all at 0, 0 (a line never laid out)
+    kFrozenOriginsPlaced = 2,   // the visual order from a start point
+};
+
+// A run's header byte: its glyph form in the low two bits (kFrozenFloatAsUnits
+// for float advances that are whole font units), then these.
+enum : uint8_t {
+    kFrozenRunUsualText = 0x04,      // characters of the line's text at the run's offset, covering it
+    kFrozenRunPlainGlyphs = 0x08,    // each glyph one whole character outside any cluster
+    kFrozenRunLookAsBefore = 0x10,   // the look of the run before
+    kFrozenRunRare = 0x20,           // kashida, baseline shift, a split cluster or glyph offsets follow
+    kFrozenRunAtPreviousEnd = 0x40,  // starts where the run before ends
+    kFrozenRunCountIsLength = 0x80,  // as many glyphs as characters
+};
+constexpr uint8_t kFrozenFloatAsUnits = 3;
+
+// The text bits of a run whose text is not the usual.
+enum : uint8_t {
+    kFrozenTextHas = 0x1,
+    kFrozenTextCovers = 0x2,
+};
+
+uint64_t frozenZigzag(int64_t value) { return (uint64_t(value) << 1) ^ uint64_t(value >> 63); }
+int64_t frozenUnzigzag(uint64_t value) { return int64_t(value >> 1) ^ -int64_t(value & 1); }
+bool frozenSameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+class FrozenWriter {
+public:
+    void byte(uint8_t value) { bytes_.push_back(value); }
+    void varint(uint64_t value)
+    {
+        while (value >= 0x80) {
+            bytes_.push_back(uint8_t(value) | 0x80);
+            value >>= 7;
+        }
+        bytes_.push_back(uint8_t(value));
+    }
+    template <class T> void raw(const T& value)
+    {
+        const size_t at = bytes_.size();
+        bytes_.resize(at + sizeof(T));
+        std::memcpy(bytes_.data() + at, &value, sizeof(T));
+    }
+    std::vector<uint8_t>& bytes() { return bytes_; }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+// Reads our own bytes: running past their end is a fault of the writer.
+class FrozenReader {
+public:
+    FrozenReader(const uint8_t* bytes, size_t size) : at_(bytes), end_(bytes + size) {}
+    uint8_t byte()
+    {
+        assert(at_ < end_);
+        return *at_++;
+    }
+    uint64_t varint()
+    {
+        uint64_t value = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            const uint8_t next = byte();
+            value |= uint64_t(next & 0x7F) << shift;
+            if (!(next & 0x80))
+                break;
+        }
+        return value;
+    }
+    template <class T> T raw()
+    {
+        assert(size_t(end_ - at_) >= sizeof(T));
+        T value;
+        std::memcpy(&value, at_, sizeof(T));
+        at_ += sizeof(T);
+        return value;
+    }
+    bool atEnd() const { return at_ == end_; }
+
+private:
+    const uint8_t* at_;
+    const uint8_t* end_;
+};
+
+// A line's characters in about a byte each: ASCII as itself, a character
+// of the current block of 128 (Hebrew, Arabic, ...) as 0x80 + its place,
+// anything else as 0xFF and its two bytes, which makes its block current.
+void writeFrozenText(FrozenWriter& out, const QString& text)
+{
+    out.varint(uint64_t(text.size()));
+    char16_t block = 0;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit < 0x80) {
+            out.byte(uint8_t(unit));
+        } else if (block != 0 && (unit & 0xFF80) == block && (unit & 0x7F) != 0x7F) {
+            out.byte(uint8_t(0x80 + (unit & 0x7F)));
+        } else {
+            out.byte(0xFF);
+            out.raw(unit);
+            block = char16_t(unit & 0xFF80);
+        }
+    }
+}
+
+QString readFrozenText(FrozenReader& in)
+{
+    QString text(qsizetype(in.varint()), Qt::Uninitialized);
+    char16_t block = 0;
+    for (QChar& c : text) {
+        const uint8_t next = in.byte();
+        if (next < 0x80) {
+            c = QChar(char16_t(next));
+        } else if (next != 0xFF) {
+            c = QChar(char16_t(block + (next - 0x80)));
+        } else {
+            const auto unit = in.raw<char16_t>();
+            c = QChar(unit);
+            block = char16_t(unit & 0xFF80);
+        }
+    }
+    return text;
+}
+
+template <class T> size_t frozenIndexOf(std::vector<const T*>& table, const T* item)
+{
+    const auto found = std::find(table.begin(), table.end(), item);
+    if (found != table.end())
+        return size_t(found - table.begin());
+    table.push_back(item);
+    return table.size() - 1;
+}
+
+} // namespace
+
+// Writes and reads the block; a friend of the runs, so that freezing,
+// thawing and comparing see their fields.
+class VXFrozenRunsCodec {
+public:
+    using Look = VXCGStrike::Look;
+    using GlyphForm = VXCGStrike::GlyphForm;
+    using CompactGlyph = VXCGStrike::CompactGlyph;
+    using StoredGlyph = VXCGStrike::StoredGlyph;
+    using Rare = VXCGStrike::Rare;
+
+    static bool canFreeze(const VXStrike* word)
+    {
+        auto* run = dynamic_cast<const VXCGStrike*>(word);
+        // Held by the line alone: nothing else sees the run go.
+        return run && run->retainCount() == 1;
+    }
+
+    static std::vector<uint8_t> encode(const std::vector<pf::Ref<VXStrike>>& words, std::vector<const Look*>& looks)
+    {
+        std::vector<const VXCGStrikeCharacters*> texts;
+        for (const pf::Ref<VXStrike>& word : words)
+            if (const auto* text = static_cast<const VXCGStrike&>(*word).characterText_.get())
+                frozenIndexOf(texts, text);
+        const uint8_t origins = originsOf(words);
+        FrozenWriter body;
+        uint64_t previousEnd = 0;
+        uint16_t previousGlyph = 0;
+        const Look* previousLook = nullptr;
+        for (const pf::Ref<VXStrike>& word : words) {
+            const auto& run = static_cast<const VXCGStrike&>(*word);
+            const bool usualText = run.characterText_ && run.charactersCoverRun_ &&
+                run.charactersFrom_ == run.logicalOffset() && texts.size() == 1;
+            const bool plain = plainGlyphs(run);
+            const VXFont* font = fontOf(run);
+            uint8_t form = uint8_t(run.glyphForm_);
+            if (GlyphForm(form) == GlyphForm::Float && floatsAreUnits(run))
+                form = kFrozenFloatAsUnits;
+            uint8_t header = form;
+            if (usualText)
+                header |= kFrozenRunUsualText;
+            if (plain)
+                header |= kFrozenRunPlainGlyphs;
+            if (run.look_ == previousLook)
+                header |= kFrozenRunLookAsBefore;
+            if (run.hasRare_)
+                header |= kFrozenRunRare;
+            if (run.logicalOffset() == previousEnd)
+                header |= kFrozenRunAtPreviousEnd;
+            if (run.glyphCount_ == run.logicalLength())
+                header |= kFrozenRunCountIsLength;
+            body.byte(header);
+            if (!(header & kFrozenRunAtPreviousEnd))
+                body.varint(frozenZigzag(int64_t(run.logicalOffset() - previousEnd)));
+            body.varint(run.logicalLength());
+            if (!usualText) {
+                body.byte(uint8_t((run.characterText_ ? kFrozenTextHas : 0) |
+                                  (run.charactersCoverRun_ ? kFrozenTextCovers : 0)));
+                if (run.characterText_)
+                    body.varint(frozenIndexOf(texts, run.characterText_.get()));
+                body.varint(run.charactersFrom_);
+            }
+            if (!(header & kFrozenRunLookAsBefore))
+                body.varint(frozenIndexOf(looks, run.look_));
+            if (!(header & kFrozenRunCountIsLength))
+                body.varint(run.glyphCount_);
+            if (origins == kFrozenOriginsEach)
+                body.raw(run.origin());
+            writeGlyphs(body, run, form, plain, font, previousGlyph);
+            if (run.hasRare_)
+                writeRare(body, run);
+            previousEnd = run.logicalEnd();
+            previousLook = run.look_;
+        }
+        FrozenWriter out;
+        out.varint(words.size());
+        out.varint(looks.size());
+        for (const Look* look : looks)
+            out.raw(look);
+        out.varint(texts.size());
+        for (const VXCGStrikeCharacters* text : texts)
+            writeFrozenText(out, text->text());
+        out.byte(origins);
+        if (origins == kFrozenOriginsPlaced)
+            out.raw(startOfPlacement(words));
+        std::vector<uint8_t>& bytes = out.bytes();
+        bytes.insert(bytes.end(), body.bytes().begin(), body.bytes().end());
+        return std::move(bytes);
+    }
+
+    // The runs of the block; each holds its look anew.
+    static std::vector<pf::Ref<VXStrike>> decode(const uint8_t* bytes, size_t size)
+    {
+        FrozenReader in(bytes, size);
+        const size_t count = size_t(in.varint());
+        std::vector<const Look*> looks(size_t(in.varint()));
+        for (const Look*& look : looks)
+            look = in.raw<const Look*>();
+        std::vector<pf::Ref<VXCGStrikeCharacters>> texts(size_t(in.varint()));
+        for (pf::Ref<VXCGStrikeCharacters>& text : texts)
+            text = pf::make<VXCGStrikeCharacters>(readFrozenText(in));
+        const uint8_t origins = in.byte();
+        const pf::Point start = origins == kFrozenOriginsPlaced ? in.raw<pf::Point>() : pf::Point{};
+        std::vector<pf::Ref<VXStrike>> words;
+        words.reserve(count);
+        uint64_t previousEnd = 0;
+        uint16_t previousGlyph = 0;
+        const Look* previousLook = nullptr;
+        for (size_t r = 0; r < count; ++r) {
+            const uint8_t header = in.byte();
+            const uint64_t location =
+                previousEnd + ((header & kFrozenRunAtPreviousEnd) ? 0 : uint64_t(frozenUnzigzag(in.varint())));
+            const uint64_t length = in.varint();
+            VXCGStrikeCharacters* text = nullptr;
+            uint64_t charactersFrom = location;
+            bool covers = true;
+            if (header & kFrozenRunUsualText) {
+                assert(texts.size() == 1);
+                text = texts.front().get();
+            } else {
+                const uint8_t textBits = in.byte();
+                if (textBits & kFrozenTextHas) {
+                    const size_t index = size_t(in.varint());
+                    assert(index < texts.size());
+                    text = texts[index].get();
+                }
+                covers = (textBits & kFrozenTextCovers) != 0;
+                charactersFrom = in.varint();
+            }
+            const Look* look = previousLook;
+            if (!(header & kFrozenRunLookAsBefore)) {
+                const size_t index = size_t(in.varint());
+                assert(index < looks.size());
+                look = looks[index];
+            }
+            assert(look);
+            const auto glyphCount = uint32_t((header & kFrozenRunCountIsLength) ? length : in.varint());
+            const uint8_t form = header & 0x3;
+            const auto glyphForm = form == kFrozenFloatAsUnits ? GlyphForm::Float : GlyphForm(form);
+            const size_t glyphSize = glyphForm == GlyphForm::Wide ? sizeof(StoredGlyph) : sizeof(CompactGlyph);
+            const bool rare = (header & kFrozenRunRare) != 0;
+            void* memory = ::operator new(sizeof(VXCGStrike) + size_t(glyphCount) * glyphSize + (rare ? sizeof(Rare) : 0));
+            VXCGStrike::retainLook(look);
+            pf::Ref<VXCGStrike> run(::new (memory)
+                                        VXCGStrike(pf::makeRange(location, length), look, glyphForm, glyphCount));
+            run->characterText_ = text;
+            run->charactersFrom_ = uint32_t(charactersFrom) & 0x7FFFFFFF;
+            run->charactersCoverRun_ = covers ? 1 : 0;
+            if (origins == kFrozenOriginsEach) {
+                const pf::Point origin = in.raw<pf::Point>();
+                run->translateTo(origin.x, origin.y);
+            }
+            readGlyphs(in, *run, form, (header & kFrozenRunPlainGlyphs) != 0, fontOf(*run), previousGlyph);
+            if (rare)
+                readRare(in, *run);
+            run->calculateMeasures();
+            previousEnd = run->logicalEnd();
+            previousLook = look;
+            words.push_back(std::move(run));
+        }
+        assert(in.atEnd());
+        if (origins == kFrozenOriginsPlaced) {
+            const std::vector<pf::Point> placed = VXVisualOrderOrigins(words, start.x, start.y, 0);
+            for (size_t i = 0; i < words.size(); ++i)
+                words[i]->translateTo(placed[i].x, placed[i].y);
+        }
+        return words;
+    }
+
+    static bool sameRun(const VXCGStrike& a, const VXCGStrike& b)
+    {
+        const pf::Rect& ra = a.bounds();
+        const pf::Rect& rb = b.bounds();
+        const bool sameText = a.characterText_ && b.characterText_
+            ? a.characterText_->text() == b.characterText_->text()
+            : !a.characterText_ && !b.characterText_;
+        if (a.logicalRange() != b.logicalRange() || !frozenSameBits(ra.origin.x, rb.origin.x) ||
+            !frozenSameBits(ra.origin.y, rb.origin.y) || !frozenSameBits(ra.size.width, rb.size.width) ||
+            !frozenSameBits(ra.size.height, rb.size.height) || a.look_ != b.look_ || !sameText ||
+            a.charactersFrom_ != b.charactersFrom_ || a.charactersCoverRun_ != b.charactersCoverRun_ ||
+            a.glyphCount_ != b.glyphCount_ || a.glyphForm_ != b.glyphForm_ || a.hasRare_ != b.hasRare_)
+            return false;
+        for (size_t i = 0; i < a.glyphCount(); ++i) {
+            const StoredGlyph ga = a.storedGlyph(i), gb = b.storedGlyph(i);
+            if (ga.glyphID != gb.glyphID || ga.isPartial != gb.isPartial || ga.characterCount != gb.characterCount ||
+                ga.insideCluster != gb.insideCluster || !frozenSameBits(ga.x, gb.x))
+                return false;
+        }
+        if (a.hasRare_) {
+            const Rare &xa = a.rare(), &xb = b.rare();
+            if (!frozenSameBits(xa.kashidaExtension, xb.kashidaExtension) ||
+                !frozenSameBits(xa.baselineShift, xb.baselineShift) ||
+                !frozenSameBits(xa.split.lastBaseAdvance, xb.split.lastBaseAdvance) ||
+                xa.split.lastClusterSize != xb.split.lastClusterSize ||
+                xa.split.lastClusterPosition != xb.split.lastClusterPosition ||
+                xa.split.nextClusterSize != xb.split.nextClusterSize || xa.glyphOffsets.size() != xb.glyphOffsets.size())
+                return false;
+            for (size_t i = 0; i < xa.glyphOffsets.size(); ++i)
+                if (!frozenSameBits(xa.glyphOffsets[i], xb.glyphOffsets[i]))
+                    return false;
+        }
+        // And the bounds are those the glyphs give, as the run measures itself.
+        return frozenSameBits(a.measuredSize().width, ra.size.width) &&
+            frozenSameBits(a.measuredSize().height, ra.size.height);
+    }
+
+private:
+    static const VXFont* fontOf(const VXCGStrike& run)
+    {
+        return run.look_->unitScale > 0 ? dynamic_cast<const VXFont*>(run.look_->glypher.get()) : nullptr;
+    }
+
+    static bool plainGlyphs(const VXCGStrike& run)
+    {
+        for (size_t i = 0; i < run.glyphCount(); ++i) {
+            const StoredGlyph glyph = run.storedGlyph(i);
+            if (glyph.characterCount != 1 || glyph.isPartial || glyph.insideCluster)
+                return false;
+        }
+        return true;
+    }
+
+    // Float advances that are whole font units at the look's scale, and
+    // come back as the same float from them.
+    static bool floatsAreUnits(const VXCGStrike& run)
+    {
+        const double scale = run.look_->unitScale;
+        if (!(scale > 0))
+            return false;
+        for (size_t i = 0; i < run.glyphCount(); ++i) {
+            const uint32_t bits = reinterpret_cast<const CompactGlyph*>(run.glyphBlock())[i].advance;
+            const double units = std::nearbyint(double(std::bit_cast<float>(bits)) / scale);
+            if (!(std::fabs(units) <= double(INT32_MAX)) ||
+                std::bit_cast<uint32_t>(float(double(int32_t(units)) * scale)) != bits)
+                return false;
+        }
+        return true;
+    }
+
+    // The advance a font gives the glyph in its units: what most shaped
+    // advances are, so that only the difference is kept.
+    static int64_t expectedUnits(const VXFont* font, uint16_t glyph)
+    {
+        if (!font)
+            return 0;
+        const std::vector<uint16_t>& widths = const_cast<VXFont*>(font)->designUnitsWidths();
+        return glyph < widths.size() ? int64_t(widths[glyph]) : 0;
+    }
+
+    // The origin of the run drawn first: where the placement starts.
+    static pf::Point startOfPlacement(const std::vector<pf::Ref<VXStrike>>& words)
+    {
+        if (words.size() < 2)
+            return words.empty() ? pf::Point{} : words.front()->origin();
+        std::vector<int16_t> levels(words.size());
+        for (size_t i = 0; i < words.size(); ++i)
+            levels[i] = static_cast<const VXCGStrike&>(*words[i]).dirLevel();
+        std::vector<uint64_t> order(words.size());
+        ReorderElements(levels.data(), order.data(), order.size());
+        return words[size_t(order.front())]->origin();
+    }
+
+    static uint8_t originsOf(const std::vector<pf::Ref<VXStrike>>& words)
+    {
+        auto samePoint = [](pf::Point a, pf::Point b) { return frozenSameBits(a.x, b.x) && frozenSameBits(a.y, b.y); };
+        const bool allZero = std::all_of(words.begin(), words.end(),
+                                         [&](const pf::Ref<VXStrike>& w) { return samePoint(w->origin(), {0, 0}); });
+        if (allZero)
+            return kFrozenOriginsZero;
+        const pf::Point start = startOfPlacement(words);
+        const std::vector<pf::Point> placed = VXVisualOrderOrigins(words, start.x, start.y, 0);
+        for (size_t i = 0; i < words.size(); ++i)
+            if (!samePoint(placed[i], words[i]->origin()))
+                return kFrozenOriginsEach;
+        return kFrozenOriginsPlaced;
+    }
+
+    // Each glyph: its id as the difference from the glyph before (in the
+    // line), with a bit telling whether an advance difference follows.
+    static void writeGlyphs(FrozenWriter& out, const VXCGStrike& run, uint8_t form, bool plain, const VXFont* font,
+                            uint16_t& previousGlyph)
+    {
+        for (size_t i = 0; i < run.glyphCount(); ++i) {
+            const StoredGlyph stored = run.storedGlyph(i);
+            const uint64_t idDelta = frozenZigzag(int64_t(stored.glyphID) - int64_t(previousGlyph));
+            previousGlyph = stored.glyphID;
+            const auto units = [&]() -> int64_t {
+                const uint32_t bits = reinterpret_cast<const CompactGlyph*>(run.glyphBlock())[i].advance;
+                if (form == uint8_t(GlyphForm::FontUnits))
+                    return int64_t(int32_t(bits));
+                return int64_t(std::nearbyint(double(std::bit_cast<float>(bits)) / run.look_->unitScale));
+            };
+            const bool inUnits = form == uint8_t(GlyphForm::FontUnits) || form == kFrozenFloatAsUnits;
+            const int64_t difference = inUnits ? units() - expectedUnits(font, stored.glyphID) : 0;
+            out.varint(idDelta << 1 | (difference != 0 ? 1 : 0));
+            if (!plain)
+                out.varint(uint64_t(stored.characterCount) << 9 | uint64_t(stored.insideCluster) << 1 |
+                           stored.isPartial);
+            if (inUnits) {
+                if (difference != 0)
+                    out.varint(frozenZigzag(difference));
+            } else if (form == uint8_t(GlyphForm::Float)) {
+                out.raw(reinterpret_cast<const CompactGlyph*>(run.glyphBlock())[i].advance);
+            } else {
+                out.raw(stored.x);
+            }
+        }
+    }
+
+    static void readGlyphs(FrozenReader& in, VXCGStrike& run, uint8_t form, bool plain, const VXFont* font,
+                           uint16_t& previousGlyph)
+    {
+        const bool inUnits = form == uint8_t(GlyphForm::FontUnits) || form == kFrozenFloatAsUnits;
+        for (size_t i = 0; i < run.glyphCount(); ++i) {
+            const uint64_t first = in.varint();
+            const auto glyphID = uint16_t(int64_t(previousGlyph) + frozenUnzigzag(first >> 1));
+            previousGlyph = glyphID;
+            const uint64_t meta = plain ? uint64_t(1) << 9 : in.varint();
+            const auto isPartial = uint16_t(meta & 1);
+            const auto characterCount = uint16_t(meta >> 9);
+            const auto insideCluster = uint8_t(meta >> 1);
+            if (form == uint8_t(GlyphForm::Wide)) {
+                ::new (reinterpret_cast<StoredGlyph*>(run.glyphBlock()) + i)
+                    StoredGlyph{.glyphID = glyphID,
+                                .isPartial = isPartial,
+                                .characterCount = characterCount,
+                                .insideCluster = insideCluster,
+                                .x = in.raw<double>()};
+                continue;
+            }
+            uint32_t advance = 0;
+            if (inUnits) {
+                const int64_t units = expectedUnits(font, glyphID) + ((first & 1) ? frozenUnzigzag(in.varint()) : 0);
+                advance = form == uint8_t(GlyphForm::FontUnits)
+                    ? uint32_t(int32_t(units))
+                    : std::bit_cast<uint32_t>(float(double(int32_t(units)) * run.look_->unitScale));
+            } else {
+                advance = in.raw<uint32_t>();
+            }
+            ::new (reinterpret_cast<CompactGlyph*>(run.glyphBlock()) + i)
+                CompactGlyph{.glyphID = glyphID,
+                             .isPartial = isPartial,
+                             .insideCluster = uint16_t(insideCluster & 1),
+                             .characterCount = characterCount,
+                             .advance = advance};
+        }
+    }
+
+    static void writeRare(FrozenWriter& out, const VXCGStrike& run)
+    {
+        const Rare& rare = run.rare();
+        out.raw(rare.kashidaExtension);
+        out.raw(rare.baselineShift);
+        out.raw(rare.split.lastBaseAdvance);
+        out.varint(rare.split.lastClusterSize);
+        out.varint(rare.split.lastClusterPosition);
+        out.varint(rare.split.nextClusterSize);
+        out.byte(rare.glyphOffsets.empty() ? 0 : 1);
+        for (double offset : rare.glyphOffsets)
+            out.raw(offset);
+    }
+
+    static void readRare(FrozenReader& in, VXCGStrike& run)
+    {
+        Rare rare;
+        rare.kashidaExtension = in.raw<double>();
+        rare.baselineShift = in.raw<double>();
+        rare.split.lastBaseAdvance = in.raw<double>();
+        rare.split.lastClusterSize = in.varint();
+        rare.split.lastClusterPosition = in.varint();
+        rare.split.nextClusterSize = in.varint();
+        if (in.byte() != 0) {
+            rare.glyphOffsets.resize(2 * run.glyphCount());
+            for (double& offset : rare.glyphOffsets)
+                offset = in.raw<double>();
+        }
+        ::new (run.glyphBlock() + run.glyphCount() * run.glyphSize()) Rare(std::move(rare));
+        run.hasRare_ = 1;
+    }
+};
+
+VXFrozenRuns* VXFrozenRuns::freeze(const std::vector<pf::Ref<VXStrike>>& words)
+{
+    if (words.empty() || !std::all_of(words.begin(), words.end(), [](const pf::Ref<VXStrike>& word) {
+            return VXFrozenRunsCodec::canFreeze(word.get());
+        }))
+        return nullptr;
+    std::vector<const VXCGStrike::Look*> looks;
+    const std::vector<uint8_t> bytes = VXFrozenRunsCodec::encode(words, looks);
+    if (bytes.size() > UINT32_MAX)
+        return nullptr;
+    // The block must give the runs back as they are.
+    const std::vector<pf::Ref<VXStrike>> again = VXFrozenRunsCodec::decode(bytes.data(), bytes.size());
+    for (size_t i = 0; i < words.size(); ++i)
+        if (!VXFrozenRunsCodec::sameRun(static_cast<const VXCGStrike&>(*words[i]),
+                                        static_cast<const VXCGStrike&>(*again[i])))
+            return nullptr;
+    void* memory = ::operator new(sizeof(VXFrozenRuns) + bytes.size());
+    auto* frozen = ::new (memory) VXFrozenRuns(uint32_t(bytes.size()));
+    std::memcpy(frozen->bytes(), bytes.data(), bytes.size());
+    // The block holds its looks for the runs it gives back.
+    for (const VXCGStrike::Look* look : looks)
+        VXCGStrike::retainLook(look);
+    return frozen;
+}
+
+void VXFrozenRuns::discard(VXFrozenRuns* frozen)
+{
+    if (!frozen)
+        return;
+    FrozenReader in(frozen->bytes(), frozen->size_);
+    in.varint();
+    std::vector<const VXCGStrike::Look*> looks(size_t(in.varint()));
+    for (const VXCGStrike::Look*& look : looks)
+        look = in.raw<const VXCGStrike::Look*>();
+    frozen->~VXFrozenRuns();
+    ::operator delete(frozen);
+    for (const VXCGStrike::Look* look : looks)
+        VXCGStrike::releaseLook(look);
+}
+
+std::vector<pf::Ref<VXStrike>> VXFrozenRuns::thaw() const
+{
+    return VXFrozenRunsCodec::decode(bytes(), size_);
+}
+
+bool VXFrozenRuns::sameRun(const VXCGStrike& a, const VXCGStrike& b)
+{
+    return VXFrozenRunsCodec::sameRun(a, b);
+}
