@@ -22,7 +22,8 @@
 //   third page and a page range of its own every 150 pages (its peer: the
 //   plain book's row of the same edit);
 // - for each edit: the median, 99th percentile and slowest step, the
-//   paragraphs shaped per edit (their glyphs made again) and the flows run.
+//   paragraphs shaped per edit (their glyphs made again), the flows run and
+//   the lines whose runs were made again from their frozen form.
 // The peer in the same run is Pango setting every paragraph, heading and
 // note of the 1,000-page book into lines at the column width in DejaVu
 // Sans 11 pt: line setting alone, the least any flow of this text must do.
@@ -35,6 +36,7 @@
 #include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "layout/lines/VXLineProviderImp.h"
+#include "strikes/lines/VXContainerStrike.h"
 
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
@@ -172,10 +174,11 @@ void BM_BookOpenAndFlow(benchmark::State& state)
     const int bookPages = int(state.range(0));
     if (const KeystrokeBook& book = keystrokeBook(bookPages); !book.error.empty())
         return state.SkipWithError(book.error.c_str());
-    uint64_t pages = 0, flows = 0;
+    uint64_t pages = 0, flows = 0, thawed = 0;
     long peakKB = 0, residentKB = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const uint64_t thawedBefore = VXContainerStrike::thawCount();
         const long start = benchStartPeakMeasurement();
         state.ResumeTiming();
         OpenedBook opened = openKeystrokeBook(bookPages);
@@ -185,6 +188,7 @@ void BM_BookOpenAndFlow(benchmark::State& state)
             return state.SkipWithError(opened.error.c_str());
         pages = opened.model->lastFlowPageCount();
         flows = opened.owner->flows;
+        thawed = VXContainerStrike::thawCount() - thawedBefore;
         malloc_trim(0);
         residentKB = benchMemoryStatusKB("VmRSS:") - start;
         opened.model = nullptr;
@@ -194,6 +198,7 @@ void BM_BookOpenAndFlow(benchmark::State& state)
     state.counters["peak_MiB"] = double(peakKB) / 1024;
     state.counters["resident_MiB"] = double(residentKB) / 1024;   // the flowed book, held
     state.counters["flows"] = double(flows);
+    state.counters["lines_thawed"] = double(thawed);   // lines whose frozen runs were made again
     memoryOfBooks()[bookPages].ours = {double(pages), double(residentKB) / 1024};
 }
 BENCHMARK(BM_BookOpenAndFlow)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -263,6 +268,7 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
     std::vector<double> shaped;
     std::vector<double> movedPages;
     std::vector<double> keptPages;
+    std::vector<double> thawed;
     uint64_t flows = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -272,6 +278,7 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
         const std::vector<pf::Ref<pf::Object>> pagesBefore = model->plannedPages()->objects();
         const uint64_t flowsBefore = opened.owner->flows;
         const uint64_t shapedBefore = VXLineProviderImp::paragraphsShapedCount();
+        const uint64_t thawedBefore = VXContainerStrike::thawCount();
         QElapsedTimer timer;
         state.ResumeTiming();
         timer.start();
@@ -305,6 +312,7 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
         }
         milliseconds.push_back(elapsed);
         shaped.push_back(double(VXLineProviderImp::paragraphsShapedCount() - shapedBefore));
+        thawed.push_back(double(VXContainerStrike::thawCount() - thawedBefore));
         flows += opened.owner->flows - flowsBefore;
         if (edit == BookEdit::Keystroke)
             ++at;
@@ -321,6 +329,7 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
     state.counters["pages"] = double(model->lastFlowPageCount());
     state.counters["page"] = double(pageIndex + 1);
     state.counters["kept_pages_median"] = percentile(keptPages, 0.5);
+    state.counters["thawed_median"] = percentile(thawed, 0.5);   // lines made again from their frozen runs
     if (!movedPages.empty())
         state.counters["moved_pages_median"] = percentile(movedPages, 0.5);
 }

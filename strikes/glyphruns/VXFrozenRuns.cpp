@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 std::vector<pf::Point> VXVisualOrderOrigins(const std::vector<pf::Ref<VXStrike>>& words, double x, double y,
                                             int16_t levelOfOtherWords)
@@ -189,9 +190,8 @@ public:
 
     static bool canFreeze(const VXStrike* word)
     {
-        auto* run = dynamic_cast<const VXCGStrike*>(word);
         // Held by the line alone: nothing else sees the run go.
-        return run && run->retainCount() == 1;
+        return word && typeid(*word) == typeid(VXCGStrike) && word->retainCount() == 1;
     }
 
     static std::vector<uint8_t> encode(const std::vector<pf::Ref<VXStrike>>& words, std::vector<const Look*>& looks)
@@ -205,12 +205,13 @@ public:
         uint64_t previousEnd = 0;
         uint16_t previousGlyph = 0;
         const Look* previousLook = nullptr;
+        const VXFont* previousFont = nullptr;
         for (const pf::Ref<VXStrike>& word : words) {
             const auto& run = static_cast<const VXCGStrike&>(*word);
             const bool usualText = run.characterText_ && run.charactersCoverRun_ &&
                 run.charactersFrom_ == run.logicalOffset() && texts.size() == 1;
             const bool plain = plainGlyphs(run);
-            const VXFont* font = fontOf(run);
+            const VXFont* font = run.look_ == previousLook ? previousFont : fontOf(run.look_);
             uint8_t form = uint8_t(run.glyphForm_);
             if (GlyphForm(form) == GlyphForm::Float && floatsAreUnits(run))
                 form = kFrozenFloatAsUnits;
@@ -249,6 +250,7 @@ public:
                 writeRare(body, run);
             previousEnd = run.logicalEnd();
             previousLook = run.look_;
+            previousFont = font;
         }
         FrozenWriter out;
         out.varint(words.size());
@@ -266,83 +268,227 @@ public:
         return std::move(bytes);
     }
 
-    // The runs of the block; each holds its look anew.
-    static std::vector<pf::Ref<VXStrike>> decode(const uint8_t* bytes, size_t size)
+    // One run as the block tells it.
+    struct DecodedRun {
+        pf::Range range{};
+        const VXCGStrikeCharacters* text = nullptr;   // the original's (when checking) or the new block's
+        uint64_t charactersFrom = 0;
+        bool covers = true;
+        const Look* look = nullptr;
+        GlyphForm form = GlyphForm::Float;
+        std::vector<StoredGlyph> glyphs;
+        std::vector<uint32_t> advances;   // the compact forms' advance bits
+        bool hasRare = false;
+        Rare rare;
+    };
+
+    // Reads the block, handing each run to the sink (which answers whether
+    // to go on) and then the start of the placement, if any.
+    template <class Sink>
+    static bool decodeWith(const uint8_t* bytes, size_t size, const std::vector<QString>* expectedTexts, Sink&& sink,
+                           std::vector<pf::Ref<VXCGStrikeCharacters>>& texts, bool& placed, pf::Point& start)
     {
         FrozenReader in(bytes, size);
         const size_t count = size_t(in.varint());
         std::vector<const Look*> looks(size_t(in.varint()));
         for (const Look*& look : looks)
             look = in.raw<const Look*>();
-        std::vector<pf::Ref<VXCGStrikeCharacters>> texts(size_t(in.varint()));
-        for (pf::Ref<VXCGStrikeCharacters>& text : texts)
-            text = pf::make<VXCGStrikeCharacters>(readFrozenText(in));
+        texts.resize(size_t(in.varint()));
+        for (size_t t = 0; t < texts.size(); ++t) {
+            QString text = readFrozenText(in);
+            if (expectedTexts && (t >= expectedTexts->size() || (*expectedTexts)[t] != text))
+                return false;
+            texts[t] = pf::make<VXCGStrikeCharacters>(std::move(text));
+        }
         const uint8_t origins = in.byte();
-        const pf::Point start = origins == kFrozenOriginsPlaced ? in.raw<pf::Point>() : pf::Point{};
-        std::vector<pf::Ref<VXStrike>> words;
-        words.reserve(count);
+        placed = origins == kFrozenOriginsPlaced;
+        start = placed ? in.raw<pf::Point>() : pf::Point{};
         uint64_t previousEnd = 0;
         uint16_t previousGlyph = 0;
         const Look* previousLook = nullptr;
+        const VXFont* font = nullptr;
+        DecodedRun run;
         for (size_t r = 0; r < count; ++r) {
             const uint8_t header = in.byte();
             const uint64_t location =
                 previousEnd + ((header & kFrozenRunAtPreviousEnd) ? 0 : uint64_t(frozenUnzigzag(in.varint())));
-            const uint64_t length = in.varint();
-            VXCGStrikeCharacters* text = nullptr;
-            uint64_t charactersFrom = location;
-            bool covers = true;
+            run.range = pf::makeRange(location, in.varint());
+            run.text = nullptr;
+            run.charactersFrom = location;
+            run.covers = true;
             if (header & kFrozenRunUsualText) {
                 assert(texts.size() == 1);
-                text = texts.front().get();
+                run.text = texts.front().get();
             } else {
                 const uint8_t textBits = in.byte();
                 if (textBits & kFrozenTextHas) {
                     const size_t index = size_t(in.varint());
                     assert(index < texts.size());
-                    text = texts[index].get();
+                    run.text = texts[index].get();
                 }
-                covers = (textBits & kFrozenTextCovers) != 0;
-                charactersFrom = in.varint();
+                run.covers = (textBits & kFrozenTextCovers) != 0;
+                run.charactersFrom = in.varint();
             }
-            const Look* look = previousLook;
+            run.look = previousLook;
             if (!(header & kFrozenRunLookAsBefore)) {
                 const size_t index = size_t(in.varint());
                 assert(index < looks.size());
-                look = looks[index];
+                run.look = looks[index];
             }
-            assert(look);
-            const auto glyphCount = uint32_t((header & kFrozenRunCountIsLength) ? length : in.varint());
+            assert(run.look);
+            const size_t glyphCount = size_t((header & kFrozenRunCountIsLength) ? run.range.length : in.varint());
             const uint8_t form = header & 0x3;
-            const auto glyphForm = form == kFrozenFloatAsUnits ? GlyphForm::Float : GlyphForm(form);
-            const size_t glyphSize = glyphForm == GlyphForm::Wide ? sizeof(StoredGlyph) : sizeof(CompactGlyph);
-            const bool rare = (header & kFrozenRunRare) != 0;
-            void* memory = ::operator new(sizeof(VXCGStrike) + size_t(glyphCount) * glyphSize + (rare ? sizeof(Rare) : 0));
-            VXCGStrike::retainLook(look);
-            pf::Ref<VXCGStrike> run(::new (memory)
-                                        VXCGStrike(pf::makeRange(location, length), look, glyphForm, glyphCount));
-            run->characterText_ = text;
-            run->charactersFrom_ = uint32_t(charactersFrom) & 0x7FFFFFFF;
-            run->charactersCoverRun_ = covers ? 1 : 0;
-            if (origins == kFrozenOriginsEach) {
-                const pf::Point origin = in.raw<pf::Point>();
-                run->translateTo(origin.x, origin.y);
-            }
-            readGlyphs(in, *run, form, (header & kFrozenRunPlainGlyphs) != 0, fontOf(*run), previousGlyph);
-            if (rare)
-                readRare(in, *run);
-            run->calculateMeasures();
-            previousEnd = run->logicalEnd();
-            previousLook = look;
-            words.push_back(std::move(run));
+            run.form = form == kFrozenFloatAsUnits ? GlyphForm::Float : GlyphForm(form);
+            pf::Point origin{};
+            if (origins == kFrozenOriginsEach)
+                origin = in.raw<pf::Point>();
+            if (run.look != previousLook || r == 0)
+                font = fontOf(run.look);
+            readGlyphs(in, run, glyphCount, form, (header & kFrozenRunPlainGlyphs) != 0, font, previousGlyph);
+            run.hasRare = (header & kFrozenRunRare) != 0;
+            if (run.hasRare)
+                readRare(in, run);
+            if (!sink(r, run, origin))
+                return false;
+            previousEnd = run.range.location + run.range.length;
+            previousLook = run.look;
         }
         assert(in.atEnd());
-        if (origins == kFrozenOriginsPlaced) {
-            const std::vector<pf::Point> placed = VXVisualOrderOrigins(words, start.x, start.y, 0);
+        return true;
+    }
+
+    // The runs of the block; each holds its look anew.
+    static std::vector<pf::Ref<VXStrike>> decode(const uint8_t* bytes, size_t size)
+    {
+        std::vector<pf::Ref<VXStrike>> words;
+        std::vector<pf::Ref<VXCGStrikeCharacters>> texts;
+        bool placed = false;
+        pf::Point start;
+        decodeWith(
+            bytes, size, nullptr,
+            [&](size_t, DecodedRun& decoded, pf::Point origin) {
+                words.push_back(makeRun(decoded, origin));
+                return true;
+            },
+            texts, placed, start);
+        if (placed) {
+            const std::vector<pf::Point> origins = VXVisualOrderOrigins(words, start.x, start.y, 0);
             for (size_t i = 0; i < words.size(); ++i)
-                words[i]->translateTo(placed[i].x, placed[i].y);
+                words[i]->translateTo(origins[i].x, origins[i].y);
         }
         return words;
+    }
+
+    // Whether the block gives back the words field by field, without
+    // making them (the placement was checked as the block was written).
+    static bool givesBack(const uint8_t* bytes, size_t size, const std::vector<pf::Ref<VXStrike>>& words)
+    {
+        std::vector<QString> expectedTexts;
+        std::vector<const VXCGStrikeCharacters*> originals;
+        for (const pf::Ref<VXStrike>& word : words)
+            if (const auto* text = static_cast<const VXCGStrike&>(*word).characterText_.get();
+                text && std::find(originals.begin(), originals.end(), text) == originals.end()) {
+                originals.push_back(text);
+                expectedTexts.push_back(text->text());
+            }
+        std::vector<pf::Ref<VXCGStrikeCharacters>> texts;
+        bool placed = false;
+        pf::Point start;
+        size_t seen = 0;
+        const bool same = decodeWith(
+            bytes, size, &expectedTexts,
+            [&](size_t r, DecodedRun& decoded, pf::Point origin) {
+                if (r >= words.size())
+                    return false;
+                const auto& run = static_cast<const VXCGStrike&>(*words[r]);
+                // The block's characters stand for the original's of the same place.
+                if (decoded.text) {
+                    const auto index = size_t(std::find_if(texts.begin(), texts.end(),
+                                                           [&](const auto& t) { return t.get() == decoded.text; }) -
+                                              texts.begin());
+                    decoded.text = index < originals.size() ? originals[index] : nullptr;
+                }
+                ++seen;
+                return sameDecoded(run, decoded, origin, placed);
+            },
+            texts, placed, start);
+        return same && seen == words.size();
+    }
+
+    static pf::Ref<VXStrike> makeRun(const DecodedRun& decoded, pf::Point origin)
+    {
+        const size_t glyphSize = decoded.form == GlyphForm::Wide ? sizeof(StoredGlyph) : sizeof(CompactGlyph);
+        const size_t count = decoded.glyphs.size();
+        void* memory = ::operator new(sizeof(VXCGStrike) + count * glyphSize + (decoded.hasRare ? sizeof(Rare) : 0));
+        VXCGStrike::retainLook(decoded.look);
+        pf::Ref<VXCGStrike> run(::new (memory) VXCGStrike(decoded.range, decoded.look, decoded.form, uint32_t(count)));
+        run->characterText_ = const_cast<VXCGStrikeCharacters*>(decoded.text);
+        run->charactersFrom_ = uint32_t(decoded.charactersFrom) & 0x7FFFFFFF;
+        run->charactersCoverRun_ = decoded.covers ? 1 : 0;
+        run->translateTo(origin.x, origin.y);
+        for (size_t i = 0; i < count; ++i) {
+            const StoredGlyph& glyph = decoded.glyphs[i];
+            if (decoded.form == GlyphForm::Wide)
+                ::new (reinterpret_cast<StoredGlyph*>(run->glyphBlock()) + i) StoredGlyph(glyph);
+            else
+                ::new (reinterpret_cast<CompactGlyph*>(run->glyphBlock()) + i)
+                    CompactGlyph{.glyphID = glyph.glyphID,
+                                 .isPartial = glyph.isPartial,
+                                 .insideCluster = uint16_t(glyph.insideCluster & 1),
+                                 .characterCount = glyph.characterCount,
+                                 .advance = decoded.advances[i]};
+        }
+        if (decoded.hasRare) {
+            ::new (run->glyphBlock() + count * glyphSize) Rare(decoded.rare);
+            run->hasRare_ = 1;
+        }
+        run->calculateMeasures();
+        return run;
+    }
+
+    static bool sameDecoded(const VXCGStrike& run, const DecodedRun& decoded, pf::Point origin, bool placed)
+    {
+        if (run.logicalRange() != decoded.range || run.look_ != decoded.look ||
+            run.characterText_.get() != decoded.text || run.charactersFrom_ != (uint32_t(decoded.charactersFrom) & 0x7FFFFFFF) ||
+            bool(run.charactersCoverRun_) != decoded.covers || run.glyphForm() != decoded.form ||
+            run.glyphCount() != decoded.glyphs.size() || bool(run.hasRare_) != decoded.hasRare)
+            return false;
+        if (!placed && (!frozenSameBits(run.origin().x, origin.x) || !frozenSameBits(run.origin().y, origin.y)))
+            return false;
+        for (size_t i = 0; i < run.glyphCount(); ++i) {
+            const StoredGlyph& d = decoded.glyphs[i];
+            if (run.glyphForm() == GlyphForm::Wide) {
+                const StoredGlyph& g = reinterpret_cast<const StoredGlyph*>(run.glyphBlock())[i];
+                if (g.glyphID != d.glyphID || g.isPartial != d.isPartial || g.characterCount != d.characterCount ||
+                    g.insideCluster != d.insideCluster || !frozenSameBits(g.x, d.x))
+                    return false;
+            } else {
+                const CompactGlyph& g = reinterpret_cast<const CompactGlyph*>(run.glyphBlock())[i];
+                if (g.glyphID != d.glyphID || g.isPartial != d.isPartial || g.characterCount != d.characterCount ||
+                    g.insideCluster != d.insideCluster || g.advance != decoded.advances[i])
+                    return false;
+            }
+        }
+        if (decoded.hasRare && !sameRare(run.rare(), decoded.rare))
+            return false;
+        // The bounds a thawed run measures are those the original has.
+        const pf::Size measured = run.measuredSize();
+        return frozenSameBits(measured.width, run.advance().width) && frozenSameBits(measured.height, run.advance().height);
+    }
+
+    static bool sameRare(const Rare& xa, const Rare& xb)
+    {
+        if (!frozenSameBits(xa.kashidaExtension, xb.kashidaExtension) ||
+            !frozenSameBits(xa.baselineShift, xb.baselineShift) ||
+            !frozenSameBits(xa.split.lastBaseAdvance, xb.split.lastBaseAdvance) ||
+            xa.split.lastClusterSize != xb.split.lastClusterSize ||
+            xa.split.lastClusterPosition != xb.split.lastClusterPosition ||
+            xa.split.nextClusterSize != xb.split.nextClusterSize || xa.glyphOffsets.size() != xb.glyphOffsets.size())
+            return false;
+        for (size_t i = 0; i < xa.glyphOffsets.size(); ++i)
+            if (!frozenSameBits(xa.glyphOffsets[i], xb.glyphOffsets[i]))
+                return false;
+        return true;
     }
 
     static bool sameRun(const VXCGStrike& a, const VXCGStrike& b)
@@ -364,28 +510,17 @@ public:
                 ga.insideCluster != gb.insideCluster || !frozenSameBits(ga.x, gb.x))
                 return false;
         }
-        if (a.hasRare_) {
-            const Rare &xa = a.rare(), &xb = b.rare();
-            if (!frozenSameBits(xa.kashidaExtension, xb.kashidaExtension) ||
-                !frozenSameBits(xa.baselineShift, xb.baselineShift) ||
-                !frozenSameBits(xa.split.lastBaseAdvance, xb.split.lastBaseAdvance) ||
-                xa.split.lastClusterSize != xb.split.lastClusterSize ||
-                xa.split.lastClusterPosition != xb.split.lastClusterPosition ||
-                xa.split.nextClusterSize != xb.split.nextClusterSize || xa.glyphOffsets.size() != xb.glyphOffsets.size())
-                return false;
-            for (size_t i = 0; i < xa.glyphOffsets.size(); ++i)
-                if (!frozenSameBits(xa.glyphOffsets[i], xb.glyphOffsets[i]))
-                    return false;
-        }
+        if (a.hasRare_ && !sameRare(a.rare(), b.rare()))
+            return false;
         // And the bounds are those the glyphs give, as the run measures itself.
         return frozenSameBits(a.measuredSize().width, ra.size.width) &&
             frozenSameBits(a.measuredSize().height, ra.size.height);
     }
 
 private:
-    static const VXFont* fontOf(const VXCGStrike& run)
+    static const VXFont* fontOf(const Look* look)
     {
-        return run.look_->unitScale > 0 ? dynamic_cast<const VXFont*>(run.look_->glypher.get()) : nullptr;
+        return look->unitScale > 0 ? dynamic_cast<const VXFont*>(look->glypher.get()) : nullptr;
     }
 
     static bool plainGlyphs(const VXCGStrike& run)
@@ -485,42 +620,33 @@ private:
         }
     }
 
-    static void readGlyphs(FrozenReader& in, VXCGStrike& run, uint8_t form, bool plain, const VXFont* font,
-                           uint16_t& previousGlyph)
+    static void readGlyphs(FrozenReader& in, DecodedRun& run, size_t count, uint8_t form, bool plain,
+                           const VXFont* font, uint16_t& previousGlyph)
     {
         const bool inUnits = form == uint8_t(GlyphForm::FontUnits) || form == kFrozenFloatAsUnits;
-        for (size_t i = 0; i < run.glyphCount(); ++i) {
+        run.glyphs.resize(count);
+        run.advances.resize(form == uint8_t(GlyphForm::Wide) ? 0 : count);
+        for (size_t i = 0; i < count; ++i) {
             const uint64_t first = in.varint();
             const auto glyphID = uint16_t(int64_t(previousGlyph) + frozenUnzigzag(first >> 1));
             previousGlyph = glyphID;
             const uint64_t meta = plain ? uint64_t(1) << 9 : in.varint();
-            const auto isPartial = uint16_t(meta & 1);
-            const auto characterCount = uint16_t(meta >> 9);
-            const auto insideCluster = uint8_t(meta >> 1);
+            StoredGlyph& glyph = run.glyphs[i];
+            glyph = StoredGlyph{.glyphID = glyphID,
+                                .isPartial = uint16_t(meta & 1),
+                                .characterCount = uint16_t(meta >> 9),
+                                .insideCluster = uint8_t(meta >> 1),
+                                .x = 0};
             if (form == uint8_t(GlyphForm::Wide)) {
-                ::new (reinterpret_cast<StoredGlyph*>(run.glyphBlock()) + i)
-                    StoredGlyph{.glyphID = glyphID,
-                                .isPartial = isPartial,
-                                .characterCount = characterCount,
-                                .insideCluster = insideCluster,
-                                .x = in.raw<double>()};
-                continue;
-            }
-            uint32_t advance = 0;
-            if (inUnits) {
+                glyph.x = in.raw<double>();
+            } else if (inUnits) {
                 const int64_t units = expectedUnits(font, glyphID) + ((first & 1) ? frozenUnzigzag(in.varint()) : 0);
-                advance = form == uint8_t(GlyphForm::FontUnits)
+                run.advances[i] = form == uint8_t(GlyphForm::FontUnits)
                     ? uint32_t(int32_t(units))
-                    : std::bit_cast<uint32_t>(float(double(int32_t(units)) * run.look_->unitScale));
+                    : std::bit_cast<uint32_t>(float(double(int32_t(units)) * run.look->unitScale));
             } else {
-                advance = in.raw<uint32_t>();
+                run.advances[i] = in.raw<uint32_t>();
             }
-            ::new (reinterpret_cast<CompactGlyph*>(run.glyphBlock()) + i)
-                CompactGlyph{.glyphID = glyphID,
-                             .isPartial = isPartial,
-                             .insideCluster = uint16_t(insideCluster & 1),
-                             .characterCount = characterCount,
-                             .advance = advance};
         }
     }
 
@@ -538,22 +664,21 @@ private:
             out.raw(offset);
     }
 
-    static void readRare(FrozenReader& in, VXCGStrike& run)
+    static void readRare(FrozenReader& in, DecodedRun& run)
     {
-        Rare rare;
+        Rare& rare = run.rare;
         rare.kashidaExtension = in.raw<double>();
         rare.baselineShift = in.raw<double>();
         rare.split.lastBaseAdvance = in.raw<double>();
         rare.split.lastClusterSize = in.varint();
         rare.split.lastClusterPosition = in.varint();
         rare.split.nextClusterSize = in.varint();
+        rare.glyphOffsets.clear();
         if (in.byte() != 0) {
-            rare.glyphOffsets.resize(2 * run.glyphCount());
+            rare.glyphOffsets.resize(2 * run.glyphs.size());
             for (double& offset : rare.glyphOffsets)
                 offset = in.raw<double>();
         }
-        ::new (run.glyphBlock() + run.glyphCount() * run.glyphSize()) Rare(std::move(rare));
-        run.hasRare_ = 1;
     }
 };
 
@@ -568,11 +693,8 @@ VXFrozenRuns* VXFrozenRuns::freeze(const std::vector<pf::Ref<VXStrike>>& words)
     if (bytes.size() > UINT32_MAX)
         return nullptr;
     // The block must give the runs back as they are.
-    const std::vector<pf::Ref<VXStrike>> again = VXFrozenRunsCodec::decode(bytes.data(), bytes.size());
-    for (size_t i = 0; i < words.size(); ++i)
-        if (!VXFrozenRunsCodec::sameRun(static_cast<const VXCGStrike&>(*words[i]),
-                                        static_cast<const VXCGStrike&>(*again[i])))
-            return nullptr;
+    if (!VXFrozenRunsCodec::givesBack(bytes.data(), bytes.size(), words))
+        return nullptr;
     void* memory = ::operator new(sizeof(VXFrozenRuns) + bytes.size());
     auto* frozen = ::new (memory) VXFrozenRuns(uint32_t(bytes.size()));
     std::memcpy(frozen->bytes(), bytes.data(), bytes.size());

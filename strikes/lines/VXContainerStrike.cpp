@@ -212,7 +212,7 @@ public:
     VXContainerStrike* latest = nullptr;
     VXContainerStrike* oldest = nullptr;
     size_t inUse = 0;
-    size_t limit = 2048;
+    size_t limit = 256;
     uint64_t thaws = 0;
 
     void unlink(const VXContainerStrike* container)
