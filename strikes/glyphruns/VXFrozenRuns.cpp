@@ -68,9 +68,19 @@ enum : uint8_t {
 uint64_t frozenZigzag(int64_t value) { return (uint64_t(value) << 1) ^ uint64_t(value >> 63); }
 int64_t frozenUnzigzag(uint64_t value) { return int64_t(value >> 1) ^ -int64_t(value & 1); }
 bool frozenSameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+// The whole number nearest a float advance in font units; what it gives
+// back is checked bit for bit wherever it is used.
+int64_t frozenUnitsOf(uint32_t floatBits, double scale)
+{
+    const double units = double(std::bit_cast<float>(floatBits)) / scale;
+    if (!(std::fabs(units) < 2147483647.0))
+        return 0;
+    return int64_t(units < 0 ? units - 0.5 : units + 0.5);
+}
 
 class FrozenWriter {
 public:
+    void clear() { bytes_.clear(); }
     void byte(uint8_t value) { bytes_.push_back(value); }
     void varint(uint64_t value)
     {
@@ -194,7 +204,8 @@ public:
         return word && typeid(*word) == typeid(VXCGStrike) && word->retainCount() == 1;
     }
 
-    static std::vector<uint8_t> encode(const std::vector<pf::Ref<VXStrike>>& words, std::vector<const Look*>& looks)
+    // Into the writer's bytes, which it clears first.
+    static void encode(const std::vector<pf::Ref<VXStrike>>& words, std::vector<const Look*>& looks, FrozenWriter& out)
     {
         std::vector<const VXCGStrikeCharacters*> texts;
         for (const pf::Ref<VXStrike>& word : words)
@@ -202,6 +213,7 @@ public:
                 frozenIndexOf(texts, text);
         const uint8_t origins = originsOf(words);
         FrozenWriter body;
+        body.bytes().reserve(words.size() * 12 + 64);
         uint64_t previousEnd = 0;
         uint16_t previousGlyph = 0;
         const Look* previousLook = nullptr;
@@ -252,7 +264,7 @@ public:
             previousLook = run.look_;
             previousFont = font;
         }
-        FrozenWriter out;
+        out.clear();
         out.varint(words.size());
         out.varint(looks.size());
         for (const Look* look : looks)
@@ -263,9 +275,7 @@ public:
         out.byte(origins);
         if (origins == kFrozenOriginsPlaced)
             out.raw(startOfPlacement(words));
-        std::vector<uint8_t>& bytes = out.bytes();
-        bytes.insert(bytes.end(), body.bytes().begin(), body.bytes().end());
-        return std::move(bytes);
+        out.bytes().insert(out.bytes().end(), body.bytes().begin(), body.bytes().end());
     }
 
     // One run as the block tells it.
@@ -525,12 +535,16 @@ private:
 
     static bool plainGlyphs(const VXCGStrike& run)
     {
-        for (size_t i = 0; i < run.glyphCount(); ++i) {
-            const StoredGlyph glyph = run.storedGlyph(i);
-            if (glyph.characterCount != 1 || glyph.isPartial || glyph.insideCluster)
-                return false;
+        if (run.glyphForm() == GlyphForm::Wide) {
+            const auto* glyphs = reinterpret_cast<const StoredGlyph*>(run.glyphBlock());
+            return std::all_of(glyphs, glyphs + run.glyphCount(), [](const StoredGlyph& glyph) {
+                return glyph.characterCount == 1 && !glyph.isPartial && !glyph.insideCluster;
+            });
         }
-        return true;
+        const auto* glyphs = reinterpret_cast<const CompactGlyph*>(run.glyphBlock());
+        return std::all_of(glyphs, glyphs + run.glyphCount(), [](const CompactGlyph& glyph) {
+            return glyph.characterCount == 1 && !glyph.isPartial && !glyph.insideCluster;
+        });
     }
 
     // Float advances that are whole font units at the look's scale, and
@@ -542,9 +556,7 @@ private:
             return false;
         for (size_t i = 0; i < run.glyphCount(); ++i) {
             const uint32_t bits = reinterpret_cast<const CompactGlyph*>(run.glyphBlock())[i].advance;
-            const double units = std::nearbyint(double(std::bit_cast<float>(bits)) / scale);
-            if (!(std::fabs(units) <= double(INT32_MAX)) ||
-                std::bit_cast<uint32_t>(float(double(int32_t(units)) * scale)) != bits)
+            if (std::bit_cast<uint32_t>(float(double(int32_t(frozenUnitsOf(bits, scale))) * scale)) != bits)
                 return false;
         }
         return true;
@@ -552,12 +564,9 @@ private:
 
     // The advance a font gives the glyph in its units: what most shaped
     // advances are, so that only the difference is kept.
-    static int64_t expectedUnits(const VXFont* font, uint16_t glyph)
+    static int64_t expectedUnits(const std::vector<uint16_t>* widths, uint16_t glyph)
     {
-        if (!font)
-            return 0;
-        const std::vector<uint16_t>& widths = const_cast<VXFont*>(font)->designUnitsWidths();
-        return glyph < widths.size() ? int64_t(widths[glyph]) : 0;
+        return widths && glyph < widths->size() ? int64_t((*widths)[glyph]) : 0;
     }
 
     // The origin of the run drawn first: where the placement starts.
@@ -593,30 +602,36 @@ private:
     static void writeGlyphs(FrozenWriter& out, const VXCGStrike& run, uint8_t form, bool plain, const VXFont* font,
                             uint16_t& previousGlyph)
     {
-        for (size_t i = 0; i < run.glyphCount(); ++i) {
-            const StoredGlyph stored = run.storedGlyph(i);
-            const uint64_t idDelta = frozenZigzag(int64_t(stored.glyphID) - int64_t(previousGlyph));
-            previousGlyph = stored.glyphID;
-            const auto units = [&]() -> int64_t {
-                const uint32_t bits = reinterpret_cast<const CompactGlyph*>(run.glyphBlock())[i].advance;
-                if (form == uint8_t(GlyphForm::FontUnits))
-                    return int64_t(int32_t(bits));
-                return int64_t(std::nearbyint(double(std::bit_cast<float>(bits)) / run.look_->unitScale));
-            };
-            const bool inUnits = form == uint8_t(GlyphForm::FontUnits) || form == kFrozenFloatAsUnits;
-            const int64_t difference = inUnits ? units() - expectedUnits(font, stored.glyphID) : 0;
-            out.varint(idDelta << 1 | (difference != 0 ? 1 : 0));
-            if (!plain)
-                out.varint(uint64_t(stored.characterCount) << 9 | uint64_t(stored.insideCluster) << 1 |
-                           stored.isPartial);
-            if (inUnits) {
-                if (difference != 0)
-                    out.varint(frozenZigzag(difference));
-            } else if (form == uint8_t(GlyphForm::Float)) {
-                out.raw(reinterpret_cast<const CompactGlyph*>(run.glyphBlock())[i].advance);
-            } else {
-                out.raw(stored.x);
+        const std::vector<uint16_t>* widths = font ? &const_cast<VXFont*>(font)->designUnitsWidths() : nullptr;
+        if (form == uint8_t(GlyphForm::Wide)) {
+            for (size_t i = 0; i < run.glyphCount(); ++i) {
+                const StoredGlyph& glyph = reinterpret_cast<const StoredGlyph*>(run.glyphBlock())[i];
+                out.varint(frozenZigzag(int64_t(glyph.glyphID) - int64_t(previousGlyph)) << 1);
+                previousGlyph = glyph.glyphID;
+                if (!plain)
+                    out.varint(uint64_t(glyph.characterCount) << 9 | uint64_t(glyph.insideCluster) << 1 | glyph.isPartial);
+                out.raw(glyph.x);
             }
+            return;
+        }
+        const bool inUnits = form == uint8_t(GlyphForm::FontUnits) || form == kFrozenFloatAsUnits;
+        const double scale = run.look_->unitScale;
+        for (size_t i = 0; i < run.glyphCount(); ++i) {
+            const CompactGlyph& glyph = reinterpret_cast<const CompactGlyph*>(run.glyphBlock())[i];
+            int64_t difference = 0;
+            if (inUnits) {
+                const int64_t units = form == uint8_t(GlyphForm::FontUnits) ? int64_t(int32_t(glyph.advance))
+                                                                             : frozenUnitsOf(glyph.advance, scale);
+                difference = units - expectedUnits(widths, glyph.glyphID);
+            }
+            out.varint(frozenZigzag(int64_t(glyph.glyphID) - int64_t(previousGlyph)) << 1 | (difference != 0 ? 1 : 0));
+            previousGlyph = glyph.glyphID;
+            if (!plain)
+                out.varint(uint64_t(glyph.characterCount) << 9 | uint64_t(glyph.insideCluster) << 1 | glyph.isPartial);
+            if (!inUnits)
+                out.raw(glyph.advance);
+            else if (difference != 0)
+                out.varint(frozenZigzag(difference));
         }
     }
 
@@ -624,6 +639,7 @@ private:
                            const VXFont* font, uint16_t& previousGlyph)
     {
         const bool inUnits = form == uint8_t(GlyphForm::FontUnits) || form == kFrozenFloatAsUnits;
+        const std::vector<uint16_t>* widths = font ? &const_cast<VXFont*>(font)->designUnitsWidths() : nullptr;
         run.glyphs.resize(count);
         run.advances.resize(form == uint8_t(GlyphForm::Wide) ? 0 : count);
         for (size_t i = 0; i < count; ++i) {
@@ -640,7 +656,7 @@ private:
             if (form == uint8_t(GlyphForm::Wide)) {
                 glyph.x = in.raw<double>();
             } else if (inUnits) {
-                const int64_t units = expectedUnits(font, glyphID) + ((first & 1) ? frozenUnzigzag(in.varint()) : 0);
+                const int64_t units = expectedUnits(widths, glyphID) + ((first & 1) ? frozenUnzigzag(in.varint()) : 0);
                 run.advances[i] = form == uint8_t(GlyphForm::FontUnits)
                     ? uint32_t(int32_t(units))
                     : std::bit_cast<uint32_t>(float(double(int32_t(units)) * run.look->unitScale));
@@ -689,7 +705,9 @@ VXFrozenRuns* VXFrozenRuns::freeze(const std::vector<pf::Ref<VXStrike>>& words)
         }))
         return nullptr;
     std::vector<const VXCGStrike::Look*> looks;
-    const std::vector<uint8_t> bytes = VXFrozenRunsCodec::encode(words, looks);
+    thread_local FrozenWriter writer;
+    VXFrozenRunsCodec::encode(words, looks, writer);
+    const std::vector<uint8_t>& bytes = writer.bytes();
     if (bytes.size() > UINT32_MAX)
         return nullptr;
     // The block must give the runs back as they are.

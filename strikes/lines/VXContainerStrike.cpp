@@ -196,10 +196,14 @@ void VXContainerStrike::renderGhostInlineIndicators(pf::Point translation, const
 
 // ---- children kept frozen while out of use
 
-// The containers whose children are in use, the latest used first; the
-// oldest are frozen once more than the limit are in use. A caller holds a
-// container's children only while it works on them, and works on far fewer
-// containers than the limit meanwhile, so none is frozen under its feet.
+// The containers whose children are in use, in two lists of the latest used
+// first: those made and not yet frozen, and those made again from their
+// frozen children (a page drawn, hit-tested, compared). The oldest of a
+// list are frozen once it holds more than its limit: a flow freezes its
+// lines soon after making them, while the lines of the pages in view stay
+// as they are across redraws. A caller holds a container's children only
+// while it works on them, and works on far fewer containers than a limit
+// meanwhile, so none is frozen under its feet.
 class VXThawedContainers {
 public:
     static VXThawedContainers& shared()
@@ -208,34 +212,44 @@ public:
         return *list;
     }
 
+    struct UseList {
+        VXContainerStrike* latest = nullptr;
+        VXContainerStrike* oldest = nullptr;
+        size_t inUse = 0;
+        size_t limit = 0;
+    };
+    enum : uint8_t { kInNoList = 0, kMade = 1, kThawed = 2 };
+
     std::mutex lock;
-    VXContainerStrike* latest = nullptr;
-    VXContainerStrike* oldest = nullptr;
-    size_t inUse = 0;
-    size_t limit = 256;
+    UseList made{.limit = 32};
+    UseList thawed{.limit = 512};
     uint64_t thaws = 0;
+
+    UseList& listOf(uint8_t which) { return which == kMade ? made : thawed; }
 
     void unlink(const VXContainerStrike* container)
     {
-        if (!container->inUseList_)
+        if (container->useList_ == kInNoList)
             return;
-        (container->usedBefore_ ? container->usedBefore_->usedAfter_ : latest) = container->usedAfter_;
-        (container->usedAfter_ ? container->usedAfter_->usedBefore_ : oldest) = container->usedBefore_;
+        UseList& list = listOf(container->useList_);
+        (container->usedBefore_ ? container->usedBefore_->usedAfter_ : list.latest) = container->usedAfter_;
+        (container->usedAfter_ ? container->usedAfter_->usedBefore_ : list.oldest) = container->usedBefore_;
         container->usedBefore_ = container->usedAfter_ = nullptr;
-        container->inUseList_ = false;
-        --inUse;
+        container->useList_ = kInNoList;
+        --list.inUse;
     }
-    void putFirst(const VXContainerStrike* container)
+    void putFirst(const VXContainerStrike* container, uint8_t which)
     {
-        if (latest == container)
+        UseList& list = listOf(which);
+        if (list.latest == container)
             return;
         unlink(container);
         auto* mutableContainer = const_cast<VXContainerStrike*>(container);
-        container->usedAfter_ = latest;
-        (latest ? latest->usedBefore_ : oldest) = mutableContainer;
-        latest = mutableContainer;
-        container->inUseList_ = true;
-        ++inUse;
+        container->usedAfter_ = list.latest;
+        (list.latest ? list.latest->usedBefore_ : list.oldest) = mutableContainer;
+        list.latest = mutableContainer;
+        container->useList_ = which;
+        ++list.inUse;
     }
     // Children given up go to the caller, to be let go outside the lock.
     bool freeze(const VXContainerStrike* container, std::vector<std::vector<pf::Ref<VXStrike>>>& givenUp)
@@ -253,8 +267,9 @@ public:
     }
     void freezeOldest(const VXContainerStrike* keep, std::vector<std::vector<pf::Ref<VXStrike>>>& givenUp)
     {
-        while (inUse > limit && oldest && oldest != keep)
-            freeze(oldest, givenUp);
+        for (UseList* list : {&made, &thawed})
+            while (list->inUse > list->limit && list->oldest && list->oldest != keep)
+                freeze(list->oldest, givenUp);
     }
 };
 
@@ -289,8 +304,11 @@ void VXContainerStrike::useChildren() const
             thawed = frozen_;
             frozen_ = nullptr;
             ++list.thaws;
+            list.putFirst(this, VXThawedContainers::kThawed);
+        } else {
+            list.putFirst(this, useList_ == VXThawedContainers::kThawed ? VXThawedContainers::kThawed
+                                                                        : VXThawedContainers::kMade);
         }
-        list.putFirst(this);
         list.freezeOldest(this, givenUp);
     }
     VXFrozenRuns::discard(thawed);
@@ -306,19 +324,20 @@ bool VXContainerStrike::freezeChildren()
     return list.freeze(this, givenUp);
 }
 
-size_t VXContainerStrike::thawedLimit()
+VXContainerStrike::ThawedLimits VXContainerStrike::thawedLimits()
 {
     VXThawedContainers& list = VXThawedContainers::shared();
     const std::lock_guard<std::mutex> guard(list.lock);
-    return list.limit;
+    return {list.made.limit, list.thawed.limit};
 }
 
-void VXContainerStrike::setThawedLimit(size_t limit)
+void VXContainerStrike::setThawedLimits(ThawedLimits limits)
 {
     std::vector<std::vector<pf::Ref<VXStrike>>> givenUp;
     VXThawedContainers& list = VXThawedContainers::shared();
     const std::lock_guard<std::mutex> guard(list.lock);
-    list.limit = limit;
+    list.made.limit = limits.made;
+    list.thawed.limit = limits.thawed;
     list.freezeOldest(nullptr, givenUp);
 }
 

@@ -26,11 +26,16 @@ public:
     const std::vector<pf::Ref<VXStrike>>& strikes() const { return children(); }
 
     // Containers that allow it keep their children as bytes (VXFrozenRuns)
-    // once this many other such containers were used after them, and make
-    // them again when they are used. A book's pages hold almost all their
-    // lines out of use.
-    static size_t thawedLimit();
-    static void setThawedLimit(size_t limit);
+    // while out of use, and make them again when used: a book's pages hold
+    // almost all their lines out of use. Children are frozen once this many
+    // other containers were made after them (made), or, once made again,
+    // once this many others were made again after them (thawed).
+    struct ThawedLimits {
+        size_t made = 0;
+        size_t thawed = 0;
+    };
+    static ThawedLimits thawedLimits();
+    static void setThawedLimits(ThawedLimits limits);
     // Freezes the children now; false when they cannot be frozen exactly.
     bool freezeChildren();
     bool childrenAreFrozen() const { return frozen_ != nullptr; }
@@ -87,9 +92,9 @@ private:
 
     mutable std::vector<pf::Ref<VXStrike>> strikes_;
     mutable VXFrozenRuns* frozen_ = nullptr;
-    // Place among the containers in use, the latest first (see thawedLimit).
+    // Place among the containers in use, the latest first (see thawedLimits).
     mutable VXContainerStrike* usedBefore_ = nullptr;
     mutable VXContainerStrike* usedAfter_ = nullptr;
-    mutable bool inUseList_ = false;
+    mutable uint8_t useList_ = 0;   // which list (VXThawedContainers)
     mutable bool mayFreeze_ = false;
 };

@@ -29,16 +29,16 @@ namespace {
 // Sets the limit of lines in use for one test, and puts it back.
 class ThawedLimitForTest {
 public:
-    explicit ThawedLimitForTest(size_t limit) : before_(VXContainerStrike::thawedLimit())
+    explicit ThawedLimitForTest(VXContainerStrike::ThawedLimits limits) : before_(VXContainerStrike::thawedLimits())
     {
-        VXContainerStrike::setThawedLimit(limit);
+        VXContainerStrike::setThawedLimits(limits);
     }
-    ~ThawedLimitForTest() { VXContainerStrike::setThawedLimit(before_); }
+    ~ThawedLimitForTest() { VXContainerStrike::setThawedLimits(before_); }
     ThawedLimitForTest(const ThawedLimitForTest&) = delete;
     ThawedLimitForTest& operator=(const ThawedLimitForTest&) = delete;
 
 private:
-    size_t before_;
+    VXContainerStrike::ThawedLimits before_;
 };
 
 pf::Ref<VXFont> notoSans()
@@ -265,7 +265,7 @@ std::vector<unsigned char> drawnPixels(VXLineStrike* line)
 TEST(FrozenLines, AFrozenLineDrawsHitTestsAndSelectsAsTheSameLineNeverFrozen)
 {
     ASSERT_TRUE(notoSans());
-    const ThawedLimitForTest unlimited(std::numeric_limits<size_t>::max());
+    const ThawedLimitForTest unlimited({std::numeric_limits<size_t>::max(), std::numeric_limits<size_t>::max()});
     const pf::Ref<VXLineStrike> never = mixedLine();
     const pf::Ref<VXLineStrike> frozen = mixedLine();
     ASSERT_TRUE(frozen->freezeChildren());
@@ -316,19 +316,24 @@ TEST(FrozenLines, ARunHeldElsewhereKeepsItsLineAsItIs)
 TEST(FrozenLines, LinesOutOfUseFreezeOldestFirstAndThawWhenUsed)
 {
     ASSERT_TRUE(notoSans());
-    const ThawedLimitForTest limit(2);
+    const ThawedLimitForTest limit({.made = 2, .thawed = 1});
     std::vector<pf::Ref<VXLineStrike>> lines;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         lines.push_back(mixedLine());
-    EXPECT_TRUE(lines[0]->childrenAreFrozen());
-    EXPECT_TRUE(lines[1]->childrenAreFrozen());
-    EXPECT_FALSE(lines[2]->childrenAreFrozen());
-    EXPECT_FALSE(lines[3]->childrenAreFrozen());
-    // Used again: made again, and the oldest in use now goes.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(lines[size_t(i)]->childrenAreFrozen(), i < 3) << i;
+    // Used again: made again, and kept so while no other line is made again.
+    const uint64_t thaws = VXContainerStrike::thawCount();
     EXPECT_EQ(lines[0]->strikes().size(), 4u);
     EXPECT_FALSE(lines[0]->childrenAreFrozen());
-    EXPECT_TRUE(lines[2]->childrenAreFrozen());
-    EXPECT_FALSE(lines[3]->childrenAreFrozen());
+    lines.push_back(mixedLine());
+    EXPECT_FALSE(lines[0]->childrenAreFrozen());
+    EXPECT_TRUE(lines[3]->childrenAreFrozen());
+    EXPECT_FALSE(lines[4]->childrenAreFrozen());
+    EXPECT_EQ(lines[1]->strikes().size(), 4u);
+    EXPECT_TRUE(lines[0]->childrenAreFrozen());
+    EXPECT_FALSE(lines[1]->childrenAreFrozen());
+    EXPECT_EQ(VXContainerStrike::thawCount(), thaws + 2);
     // Lines whose runs the pass after each flow reads never freeze.
     VXLineStrikeSetup setup;
     setup.lineFlags = VXLineFlagsMapTargets;
