@@ -742,6 +742,14 @@ std::vector<pf::Ref<VXStrike>> VXFrozenRuns::thaw() const
     return VXFrozenRunsCodec::decode(bytes(), size_);
 }
 
+bool VXFrozenRuns::givesBack(const std::vector<pf::Ref<VXStrike>>& words) const
+{
+    return std::all_of(words.begin(), words.end(), [](const pf::Ref<VXStrike>& word) {
+               return VXFrozenRunsCodec::canFreeze(word.get());
+           }) &&
+        VXFrozenRunsCodec::givesBack(bytes(), size_, words);
+}
+
 bool VXFrozenRuns::sameRun(const VXCGStrike& a, const VXCGStrike& b)
 {
     return VXFrozenRunsCodec::sameRun(a, b);

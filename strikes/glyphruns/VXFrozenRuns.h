@@ -27,6 +27,8 @@ public:
     static void discard(VXFrozenRuns* frozen);
     // The runs made again, each equal to the one frozen.
     std::vector<pf::Ref<VXStrike>> thaw() const;
+    // Whether the block gives back these runs field by field.
+    bool givesBack(const std::vector<pf::Ref<VXStrike>>& words) const;
     size_t byteCount() const { return size_; }
 
     // Whether two runs are the same in every field they keep (glyphs bit

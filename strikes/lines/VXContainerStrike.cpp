@@ -53,7 +53,7 @@ void VXContainerStrike::drawStrikeBackground(pf::GraphicsContext* context, const
 
 std::optional<size_t> VXContainerStrike::childIndexHoldingLocalOffset(uint64_t local) const
 {
-    const std::vector<pf::Ref<VXStrike>>& words = children();
+    const VXChildrenInUse words = children();
     for (size_t i = 0; i < words.size(); ++i) {
         if (words[i]->offsetInStrike(local))
             return i;
@@ -139,7 +139,7 @@ uint64_t VXContainerStrike::lineIndexForOffset(uint64_t offset) const
 
 VXLineStrike* VXContainerStrike::lineStrikeForLineIndex(uint64_t index)
 {
-    const std::vector<pf::Ref<VXStrike>>& lines = children();
+    const VXChildrenInUse lines = children();
     if (index >= lines.size())
         return nullptr;
     return dynamic_cast<VXLineStrike*>(lines[index].get());
@@ -195,6 +195,21 @@ void VXContainerStrike::renderGhostInlineIndicators(pf::Point translation, const
 }
 
 // ---- children kept frozen while out of use
+
+// Children and blocks given up under the lock, let go after it (a
+// glypher let go may take the lock again).
+struct VXGivenUpChildren {
+    std::vector<std::vector<pf::Ref<VXStrike>>> runs;
+    std::vector<VXFrozenRuns*> blocks;
+    VXGivenUpChildren() = default;
+    VXGivenUpChildren(const VXGivenUpChildren&) = delete;
+    VXGivenUpChildren& operator=(const VXGivenUpChildren&) = delete;
+    ~VXGivenUpChildren()
+    {
+        for (VXFrozenRuns* block : blocks)
+            VXFrozenRuns::discard(block);
+    }
+};
 
 // The containers whose children are in use, in two lists of the latest used
 // first: those made and not yet frozen, and those made again from their
@@ -252,24 +267,37 @@ public:
         ++list.inUse;
     }
     // Children given up go to the caller, to be let go outside the lock.
-    bool freeze(const VXContainerStrike* container, std::vector<std::vector<pf::Ref<VXStrike>>>& givenUp)
+    bool freeze(const VXContainerStrike* container, VXGivenUpChildren& givenUp)
     {
         unlink(container);
-        if (container->frozen_)
+        if (container->childrenAreFrozen())
             return true;
-        VXFrozenRuns* frozen = VXFrozenRuns::freeze(container->strikes_);
+        // The block of the children made again still gives them (they are
+        // mostly as they were made), or a new one is written.
+        VXFrozenRuns* frozen = container->frozen_;
+        if (frozen && !frozen->givesBack(container->strikes_)) {
+            givenUp.blocks.push_back(frozen);
+            frozen = container->frozen_ = nullptr;
+        }
+        if (!frozen)
+            frozen = VXFrozenRuns::freeze(container->strikes_);
         if (!frozen)
             return false;
         container->frozen_ = frozen;
-        givenUp.push_back(std::move(container->strikes_));
+        givenUp.runs.push_back(std::move(container->strikes_));
         container->strikes_ = {};
         return true;
     }
-    void freezeOldest(const VXContainerStrike* keep, std::vector<std::vector<pf::Ref<VXStrike>>>& givenUp)
+    // From the oldest on, passing over the children held in use.
+    void freezeOldest(const VXContainerStrike* keep, VXGivenUpChildren& givenUp)
     {
         for (UseList* list : {&made, &thawed})
-            while (list->inUse > list->limit && list->oldest && list->oldest != keep)
-                freeze(list->oldest, givenUp);
+            for (VXContainerStrike* at = list->oldest; at && list->inUse > list->limit;) {
+                VXContainerStrike* newer = at->usedBefore_;
+                if (at != keep && at->holds_.load(std::memory_order_acquire) == 0)
+                    freeze(at, givenUp);
+                at = newer;
+            }
     }
 };
 
@@ -289,36 +317,48 @@ VXContainerStrike::~VXContainerStrike()
 void VXContainerStrike::allowFreezingChildren()
 {
     mayFreeze_ = true;
-    useChildren();
+    useChildren(false);
 }
 
-void VXContainerStrike::useChildren() const
+VXChildrenInUse::VXChildrenInUse(const VXContainerStrike& container)
+    : container_(&container), children_(&container.strikes_)
 {
-    std::vector<std::vector<pf::Ref<VXStrike>>> givenUp;
-    VXFrozenRuns* thawed = nullptr;
+    if (container.mayFreeze_)
+        container.useChildren(true);
+}
+
+VXChildrenInUse::~VXChildrenInUse()
+{
+    if (container_->mayFreeze_)
+        container_->holds_.fetch_sub(1, std::memory_order_release);
+}
+
+void VXContainerStrike::useChildren(bool hold) const
+{
+    VXGivenUpChildren givenUp;
     {
         VXThawedContainers& list = VXThawedContainers::shared();
         const std::lock_guard<std::mutex> guard(list.lock);
-        if (frozen_) {
+        if (childrenAreFrozen()) {
+            // The block stays for freezing the children again.
             strikes_ = frozen_->thaw();
-            thawed = frozen_;
-            frozen_ = nullptr;
             ++list.thaws;
             list.putFirst(this, VXThawedContainers::kThawed);
         } else {
             list.putFirst(this, useList_ == VXThawedContainers::kThawed ? VXThawedContainers::kThawed
                                                                         : VXThawedContainers::kMade);
         }
+        if (hold)
+            holds_.fetch_add(1, std::memory_order_relaxed);
         list.freezeOldest(this, givenUp);
     }
-    VXFrozenRuns::discard(thawed);
 }
 
 bool VXContainerStrike::freezeChildren()
 {
     if (!mayFreeze_)
         return false;
-    std::vector<std::vector<pf::Ref<VXStrike>>> givenUp;
+    VXGivenUpChildren givenUp;
     VXThawedContainers& list = VXThawedContainers::shared();
     const std::lock_guard<std::mutex> guard(list.lock);
     return list.freeze(this, givenUp);
@@ -333,7 +373,7 @@ VXContainerStrike::ThawedLimits VXContainerStrike::thawedLimits()
 
 void VXContainerStrike::setThawedLimits(ThawedLimits limits)
 {
-    std::vector<std::vector<pf::Ref<VXStrike>>> givenUp;
+    VXGivenUpChildren givenUp;
     VXThawedContainers& list = VXThawedContainers::shared();
     const std::lock_guard<std::mutex> guard(list.lock);
     list.made.limit = limits.made;

@@ -8,11 +8,37 @@
 
 #include "strikes/base/VXStrike.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 class VXFrozenRuns;
+class VXContainerStrike;
+
+// A container's children held in use: they are not frozen while this lives
+// (a drawing may go down through text boxes within text boxes, using many
+// other containers meanwhile).
+class VXChildrenInUse {
+public:
+    explicit VXChildrenInUse(const VXContainerStrike& container);
+    ~VXChildrenInUse();
+    VXChildrenInUse(const VXChildrenInUse&) = delete;
+    VXChildrenInUse& operator=(const VXChildrenInUse&) = delete;
+
+    const std::vector<pf::Ref<VXStrike>>& all() const { return *children_; }
+    auto begin() const { return children_->begin(); }
+    auto end() const { return children_->end(); }
+    size_t size() const { return children_->size(); }
+    bool empty() const { return children_->empty(); }
+    const pf::Ref<VXStrike>& operator[](size_t index) const { return (*children_)[index]; }
+    const pf::Ref<VXStrike>& front() const { return children_->front(); }
+    const pf::Ref<VXStrike>& back() const { return children_->back(); }
+
+private:
+    const VXContainerStrike* container_;
+    const std::vector<pf::Ref<VXStrike>>* children_;
+};
 
 class VXContainerStrike : public VXStrike {
 public:
@@ -22,8 +48,16 @@ public:
     VXContainerStrike(const VXContainerStrike&) = delete;
     VXContainerStrike& operator=(const VXContainerStrike&) = delete;
 
-    // The children, made again first when they were kept frozen.
-    const std::vector<pf::Ref<VXStrike>>& strikes() const { return children(); }
+    // The children, made again first when they were kept frozen. They stay
+    // while the caller works on them and on a few other containers; a walk
+    // that may go through many holds them with children().
+    const std::vector<pf::Ref<VXStrike>>& strikes() const
+    {
+        if (mayFreeze_)
+            useChildren(false);
+        return strikes_;
+    }
+    VXChildrenInUse children() const { return VXChildrenInUse(*this); }
 
     // Containers that allow it keep their children as bytes (VXFrozenRuns)
     // while out of use, and make them again when used: a book's pages hold
@@ -38,7 +72,7 @@ public:
     static void setThawedLimits(ThawedLimits limits);
     // Freezes the children now; false when they cannot be frozen exactly.
     bool freezeChildren();
-    bool childrenAreFrozen() const { return frozen_ != nullptr; }
+    bool childrenAreFrozen() const { return frozen_ != nullptr && strikes_.empty(); }
     // How often children were made again, for benchmarks.
     static uint64_t thawCount();
 
@@ -72,12 +106,6 @@ public:
 protected:
     // Lets the children be frozen while the container is out of use.
     void allowFreezingChildren();
-    const std::vector<pf::Ref<VXStrike>>& children() const
-    {
-        if (mayFreeze_)
-            useChildren();
-        return strikes_;
-    }
 
     // The index of the first child whose logical range holds the local offset.
     std::optional<size_t> childIndexHoldingLocalOffset(uint64_t local) const;
@@ -85,16 +113,20 @@ protected:
 
 private:
     friend class VXThawedContainers;
-    void useChildren() const;
+    friend class VXChildrenInUse;
+    // Makes the children again if frozen, counts them as used, and holds
+    // them in use when asked.
+    void useChildren(bool hold) const;
 
     void drawChildren(pf::GraphicsContext* context, const pf::Rect& rect, uint32_t renderOptions,
                       VXRenderingDelegate* delegate, bool background);
 
     mutable std::vector<pf::Ref<VXStrike>> strikes_;
-    mutable VXFrozenRuns* frozen_ = nullptr;
+    mutable VXFrozenRuns* frozen_ = nullptr;   // kept while the children are made again
     // Place among the containers in use, the latest first (see thawedLimits).
     mutable VXContainerStrike* usedBefore_ = nullptr;
     mutable VXContainerStrike* usedAfter_ = nullptr;
     mutable uint8_t useList_ = 0;   // which list (VXThawedContainers)
     mutable bool mayFreeze_ = false;
+    mutable std::atomic<uint16_t> holds_{0};   // VXChildrenInUse of the children
 };

@@ -226,7 +226,7 @@ void VXLineStrike::calculateMeasures()
     maxInlineImageAscent_ = maxInlineImageDescent_ = 0;
     flags_ &= ~uint8_t(FlagImageAdjustsHeight | FlagChildHitTestsItself);
     double contentWidth = 0;
-    const auto& children = strikes();
+    const VXChildrenInUse children = this->children();
     for (size_t i = 0; i < children.size(); ++i) {
         const double width = children[i]->advance().width;
         auto* run = dynamic_cast<VXCGStrike*>(children[i].get());
@@ -295,8 +295,8 @@ void VXLineStrike::layout()
     flags_ |= FlagLaidOut;
     double x = 0;
     getLeftSlop(&x, nullptr);
-    const auto& words = strikes();
-    const std::vector<pf::Point> origins = VXVisualOrderOrigins(words, x, baseline_, int16_t(lineIsRTL() ? 1 : 0));
+    const VXChildrenInUse words = children();
+    const std::vector<pf::Point> origins = VXVisualOrderOrigins(words.all(), x, baseline_, int16_t(lineIsRTL() ? 1 : 0));
     for (size_t i = 0; i < words.size(); ++i)
         words[i]->translateTo(origins[i].x, origins[i].y);
     if (spellingMarks_)

@@ -88,7 +88,7 @@ void VXLineStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect& rect
     const pf::Rect local = pf::offsetRect(rect, -origin().x, -origin().y);
     // The words of a line are joined only within it.
     context->endTextLine();
-    for (const pf::Ref<VXStrike>& child : strikes())
+    for (const pf::Ref<VXStrike>& child : children())
         child->drawStrike(context, local, renderOptions, delegate);
     context->endTextLine();
     context->restoreGState();
@@ -153,7 +153,7 @@ void VXLineStrike::performPostRenderingPassWithXrefMapCitationMapStoryPointMapLo
     // Every target, reference, citation and story point the line holds is
     // recorded here, at its offset.
     uint64_t running = logicalOffset;
-    for (const pf::Ref<VXStrike>& child : strikes()) {
+    for (const pf::Ref<VXStrike>& child : children()) {
         const uint64_t position = uint64_t(int64_t(running) + offsetTranslation);
         running += child->logicalLength();
         auto* run = dynamic_cast<VXCGStrike*>(child.get());

@@ -17,7 +17,7 @@ VXCharacterEdge VXLineStrike::hitTestStrike(pf::Point point, bool adjustForClick
     const pf::Point local = pointToLocalPoint(point);
     const uint64_t start = logicalOffset();
     const uint64_t end = logicalEnd();
-    const auto& children = strikes();
+    const VXChildrenInUse children = this->children();
 
     auto placeBeforeParagraphEnd = [&](VXCharacterEdge edge) {
         if (adjustForClick && lastOfParagraph() && edge.offset == end && edge.offset != 0)

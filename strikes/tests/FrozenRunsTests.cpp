@@ -304,6 +304,40 @@ TEST(FrozenLines, AFrozenLineDrawsHitTestsAndSelectsAsTheSameLineNeverFrozen)
                                           static_cast<const VXCGStrike&>(*never->strikes()[i])));
 }
 
+// A glypher that, as it draws, uses other lines (a text box's lines within
+// a line, a box within that box's lines).
+class LinesUsingGlypher : public RecordingGlypher {
+public:
+    std::vector<pf::Ref<VXLineStrike>> lines;
+    size_t runsSeen = 0;
+    void drawGlyphs(const VXGlyphDrawing& drawing) override
+    {
+        RecordingGlypher::drawGlyphs(drawing);
+        for (const pf::Ref<VXLineStrike>& line : lines)
+            runsSeen += line->strikes().size();
+    }
+};
+
+TEST(FrozenLines, ALineBeingDrawnStaysWhileItsRunsUseManyOtherLines)
+{
+    ASSERT_TRUE(notoSans());
+    const ThawedLimitForTest limit({.made = 1, .thawed = 1});
+    auto glypher = pf::make<LinesUsingGlypher>();
+    for (int i = 0; i < 6; ++i)
+        glypher->lines.push_back(mixedLine());
+    std::vector<pf::Ref<VXStrike>> runs = runsOf({{{notoGlyph(36, 13)}}, {{notoGlyph(37, 13)}}});
+    runs.insert(runs.begin() + 1, makeStrike({glyphOf(5, 4)}, glypher, pf::makeRange(1, 1), 0, blackParameters()));
+    runs[2]->setLogicalOffset(2);
+    VXLineStrikeSetup setup;
+    setup.logicalRange = pf::makeRange(0, 3);
+    const pf::Ref<VXLineStrike> line = VXLineStrike::initWithWordsNoCopy(std::move(runs), setup);
+    line->layout();
+    ASSERT_TRUE(line->freezeChildren());
+    drawnPixels(line.get());   // under the address checker, a run freed while drawn fails here
+    EXPECT_EQ(glypher->runsSeen, 6u * 4u);
+    EXPECT_TRUE(line->freezeChildren());
+}
+
 TEST(FrozenLines, ARunHeldElsewhereKeepsItsLineAsItIs)
 {
     const pf::Ref<VXLineStrike> line = mixedLine();
