@@ -1,5 +1,6 @@
 #include "pf/ui/ViewWidget.h"
 
+#include "pf/ui/KeyboardLayouts.h"
 #include "pf/ui/Pasteboard.h"
 #include "pf/ui/ScreenGeometry.h"
 #include "pf/ui/TrackingLoop.h"
@@ -271,8 +272,13 @@ KeyEvent ViewWidget::keyEventFrom(const QKeyEvent& event, EventType type) const
 
 void ViewWidget::keyPressEvent(QKeyEvent* event)
 {
+    const KeyEvent key = keyEventFrom(*event, EventType::KeyDown);
+    if ((key.modifiers & ModifierCommand) && view_.performKeyEquivalent(key)) {
+        event->accept();
+        return;
+    }
     view_.keyWasUnhandled_ = false;
-    view_.keyDown(keyEventFrom(*event, EventType::KeyDown));
+    view_.keyDown(key);
     // Unhandled, the key goes on to the superview's widget and the window.
     event->setAccepted(!view_.keyWasUnhandled_);
 }
@@ -289,6 +295,9 @@ KeyEvent keyEventFromQt(const QKeyEvent& event)
         e.functionKey = event.key() - Qt::Key_F1 + 1;
     }
     e.charactersIgnoringModifiers = charactersIgnoringModifiersOf(event);
+    // Qt keeps the lock keys out of its modifiers: the server knows.
+    if (capsLockIsOn())
+        e.modifiers |= ModifierCapsLock;
     return e;
 }
 
