@@ -53,38 +53,30 @@ KeyboardLayoutsReply<xcb_xkb_get_state_reply_t> keyboardLayoutsState(xcb_connect
         connection, xcb_xkb_get_state(connection, XCB_XKB_ID_USE_CORE_KBD), nullptr));
 }
 
-// The layouts and variants setxkbmap recorded on the root window: its
-// property holds rules, model, layouts, variants and options, each ended by
-// a NUL, the lists separated by commas.
-QStringList keyboardLayoutsFromRulesNames(xcb_connection_t* connection)
+// The layouts and variants setxkbmap recorded on the root window.
+QStringList keyboardLayoutsOfServer(xcb_connection_t* connection)
 {
-    static const char kRulesNames[] = "_XKB_RULES_NAMES";
-    KeyboardLayoutsReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, uint16_t(std::strlen(kRulesNames)), kRulesNames), nullptr));
+    static xcb_connection_t* asked = nullptr;
+    static xcb_atom_t rulesNames = XCB_ATOM_NONE;
+    if (asked != connection) {
+        static const char kRulesNames[] = "_XKB_RULES_NAMES";
+        KeyboardLayoutsReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 1, uint16_t(std::strlen(kRulesNames)), kRulesNames), nullptr));
+        rulesNames = atom ? atom->atom : XCB_ATOM_NONE;
+        asked = connection;
+    }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (!atom || atom->atom == XCB_ATOM_NONE || !screen)
+    if (rulesNames == XCB_ATOM_NONE || !screen)
         return {};
     KeyboardLayoutsReply<xcb_get_property_reply_t> property(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, screen->root, atom->atom, XCB_ATOM_STRING, 0, 4096), nullptr));
+        connection, xcb_get_property(connection, 0, screen->root, rulesNames, XCB_ATOM_STRING, 0, 4096), nullptr));
     if (!property || property->format != 8)
         return {};
-    const char* bytes = static_cast<const char*>(xcb_get_property_value(property.get()));
     const int length = xcb_get_property_value_length(property.get());
-    const QList<QByteArray> fields = QByteArray(bytes, length).split('\0');
-    if (fields.size() < 3)
+    if (length <= 0)
         return {};
-    const QStringList layouts = QString::fromLatin1(fields.at(2)).split(QLatin1Char(','));
-    const QStringList variants =
-        fields.size() > 3 ? QString::fromLatin1(fields.at(3)).split(QLatin1Char(',')) : QStringList();
-    QStringList named;
-    for (qsizetype i = 0; i < layouts.size(); ++i) {
-        const QString layout = layouts.at(i).trimmed();
-        const QString variant = i < variants.size() ? variants.at(i).trimmed() : QString();
-        if (layout.isEmpty())
-            continue;
-        named << (variant.isEmpty() ? layout : layout + QLatin1Char('(') + variant + QLatin1Char(')'));
-    }
-    return named;
+    return keyboardLayoutsFromRulesNames(
+        QByteArray(static_cast<const char*>(xcb_get_property_value(property.get())), length));
 }
 
 // The registry's layouts with their first language, read once: the
@@ -126,6 +118,25 @@ QString keyboardLayoutShortLanguageCode(const QString& threeLetters)
 
 } // namespace
 
+QStringList keyboardLayoutsFromRulesNames(const QByteArray& property)
+{
+    const QList<QByteArray> fields = property.split('\0');
+    if (fields.size() < 3)
+        return {};
+    const QStringList layouts = QString::fromLatin1(fields.at(2)).split(QLatin1Char(','));
+    const QStringList variants =
+        fields.size() > 3 ? QString::fromLatin1(fields.at(3)).split(QLatin1Char(',')) : QStringList();
+    QStringList named;
+    for (qsizetype i = 0; i < layouts.size(); ++i) {
+        const QString layout = layouts.at(i).trimmed();
+        const QString variant = i < variants.size() ? variants.at(i).trimmed() : QString();
+        if (layout.isEmpty())
+            continue;
+        named << (variant.isEmpty() ? layout : layout + QLatin1Char('(') + variant + QLatin1Char(')'));
+    }
+    return named;
+}
+
 QString languageCodeOfKeyboardLayout(const QString& identifier)
 {
     const std::map<QString, QString>& languages = keyboardLayoutLanguages();
@@ -145,7 +156,7 @@ std::vector<KeyboardLayout> keyboardLayouts()
     if (!connection)
         return {};
     std::vector<KeyboardLayout> layouts;
-    for (const QString& identifier : keyboardLayoutsFromRulesNames(connection))
+    for (const QString& identifier : keyboardLayoutsOfServer(connection))
         layouts.push_back({identifier, languageCodeOfKeyboardLayout(identifier)});
     return layouts;
 }
@@ -155,7 +166,7 @@ QString currentKeyboardLayout()
     xcb_connection_t* connection = keyboardLayoutsConnection();
     if (!connection)
         return QString();
-    const QStringList layouts = keyboardLayoutsFromRulesNames(connection);
+    const QStringList layouts = keyboardLayoutsOfServer(connection);
     const auto state = keyboardLayoutsState(connection);
     if (layouts.isEmpty() || !state)
         return QString();
@@ -169,7 +180,7 @@ bool selectKeyboardLayout(const QString& identifier)
     xcb_connection_t* connection = keyboardLayoutsConnection();
     if (!connection)
         return false;
-    const qsizetype group = keyboardLayoutsFromRulesNames(connection).indexOf(identifier);
+    const qsizetype group = keyboardLayoutsOfServer(connection).indexOf(identifier);
     if (group < 0 || group > 3)
         return false;
     // Checked, so that the next reading of the state sees the new group.

@@ -8,7 +8,9 @@
 // On a platform without an X server (offscreen, tests) there are no
 // layouts, none is current, nothing can be selected and Caps Lock is off.
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -31,6 +33,12 @@ QString currentKeyboardLayout();
 bool selectKeyboardLayout(const QString& identifier);
 // Whether Caps Lock is locked on the server's keyboard now.
 bool capsLockIsOn();
+
+// The layouts named by the value of the root window's keymap-names
+// property, as setxkbmap writes it: rules, model, layouts, variants and
+// options, each ended by a NUL, the lists separated by commas. Layouts
+// without a name are left out; anything beyond the fields is ignored.
+QStringList keyboardLayoutsFromRulesNames(const QByteArray& property);
 
 // The ISO 639-1 code of a layout's first language, from the layout
 // registry ("il" → "he"); empty when it lists none or the layout is unknown.

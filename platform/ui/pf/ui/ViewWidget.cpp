@@ -295,8 +295,9 @@ KeyEvent keyEventFromQt(const QKeyEvent& event)
         e.functionKey = event.key() - Qt::Key_F1 + 1;
     }
     e.charactersIgnoringModifiers = charactersIgnoringModifiersOf(event);
-    // Qt keeps the lock keys out of its modifiers: the server knows.
-    if (capsLockIsOn())
+    // Qt keeps the lock keys out of its modifiers: the server knows. Asked
+    // on presses only, which are what types.
+    if (event.type() == QEvent::KeyPress && capsLockIsOn())
         e.modifiers |= ModifierCapsLock;
     return e;
 }
