@@ -273,7 +273,9 @@ KeyEvent ViewWidget::keyEventFrom(const QKeyEvent& event, EventType type) const
 void ViewWidget::keyPressEvent(QKeyEvent* event)
 {
     const KeyEvent key = keyEventFrom(*event, EventType::KeyDown);
-    if ((key.modifiers & ModifierCommand) && view_.performKeyEquivalent(key)) {
+    // A press of a modifier key alone names no key to act on.
+    const bool namesAKey = key.key != Key::Other || !key.charactersIgnoringModifiers.isEmpty();
+    if ((key.modifiers & ModifierCommand) && namesAKey && view_.performKeyEquivalent(key)) {
         event->accept();
         return;
     }
