@@ -13,8 +13,9 @@ languages English and Hebrew. One session types into a new first paragraph:
   - Control+Shift+L steps to Hebrew, which switches the keyboard to the
     Hebrew layout (the US keys then type Hebrew), and back to English, which
     switches it back;
-  - a layout set from outside (setxkbmap) brings the language last used with
-    it, or its own language the first time.
+  - a group switched or a layout set from outside (the keymap's group key,
+    setxkbmap) brings the language last used with it, or its own language
+    the first time.
 The saved package must hold exactly those characters, with those languages
 and the bold run where it was typed.
 """
@@ -69,6 +70,9 @@ class Keyboard:
                                                           "Control_L", "Shift_L", "Caps_Lock"]:
             self.codes[name] = self.d.keysym_to_keycode(XK.string_to_keysym(name))
             assert self.codes[name], name
+        # The group switch the keymap's option puts on Scroll Lock.
+        self.codes["ISO_Next_Group"] = self.d.keysym_to_keycode(ISO_NEXT_GROUP)
+        assert self.codes["ISO_Next_Group"], "the keymap has no group switch"
 
     def press(self, name, *modifiers):
         for m in modifiers:
@@ -90,8 +94,12 @@ class Keyboard:
         self.d.close()
 
 
-def set_layouts(layouts):
-    subprocess.run(["setxkbmap", "-layout", layouts], check=True)
+ISO_NEXT_GROUP = 0xFE08
+
+
+def set_layouts(layouts, *options):
+    subprocess.run(["setxkbmap", "-layout", layouts, "-option", ""] + [a for o in options for a in ("-option", o)],
+                   check=True)
     time.sleep(0.6)
 
 
@@ -123,7 +131,7 @@ class KeysTest(unittest.TestCase):
         self.keyboard = None
 
     def tearDown(self):
-        subprocess.run(["setxkbmap", "-layout", "us"], check=False)
+        subprocess.run(["setxkbmap", "-layout", "us", "-option", ""], check=False)
         if self.keyboard:
             self.keyboard.close()
         if self.run_:
@@ -133,7 +141,7 @@ class KeysTest(unittest.TestCase):
     def test_shortcuts_caps_lock_and_layouts_give_the_saved_text(self):
         document = os.path.join(self.dir, "Keys.tarsin")
         shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), document)
-        set_layouts("us,il")
+        set_layouts("us,il", "grp:sclk_toggle")
         run = self.run_ = window.Tarsin(document, self.home)
         keys = self.keyboard = Keyboard()
         window.xdotool("windowfocus", "--sync", run.window)
@@ -153,6 +161,10 @@ class KeysTest(unittest.TestCase):
         keys.letters("akuo")                    # שלום
         keys.press("l", "Control_L", "Shift_L")  # English, on its keyboard
         keys.letters("e")
+        keys.press("ISO_Next_Group")            # the group switched from outside
+        keys.letters("s")                       # ד, Hebrew again
+        keys.press("ISO_Next_Group")
+        keys.letters("g")                       # English again
         set_layouts("il")                       # Hebrew, last used with it
         keys.letters("t")                       # א
         keys.press("l", "Control_L", "Shift_L")  # English: no keyboard of its own now
@@ -174,7 +186,7 @@ class KeysTest(unittest.TestCase):
         expected = [("a", en, False), ("b", en, False), ("\u2019", en, False), ("'", en, False),
                     ("c", en, True), ("d", en, False),
                     ("ש", he, False), ("ל", he, False), ("ו", he, False), ("ם", he, False),
-                    ("e", en, False), ("א", he, False), ("א", en, False), ("f", en, False), ("א", en, False)]
+                    ("e", en, False), ("ד", he, False), ("g", en, False), ("א", he, False), ("א", en, False), ("f", en, False), ("א", en, False)]
         self.assertEqual(first_paragraph(document), expected)
 
 
