@@ -275,8 +275,22 @@ class DragTest(unittest.TestCase):
         xdotool("key", "--clearmodifiers", "ctrl+a")
         time.sleep(0.3)
         # Dropped just inside "written": the insertion point is the word's
-        # start. A drag from another program copies.
-        self.press_drag_release((fx + 15, fy + fh // 2), self.at_word("written", 0.1), steps=12, hold=0.5)
+        # start, shown while the button is down as a one-point line there.
+        # A drag from another program copies.
+        before = screenshot()
+        held = []
+        self.press_drag_release((fx + 15, fy + fh // 2), self.at_word("written", 0.1), steps=12, hold=0.5,
+                                while_held=lambda: held.append(screenshot()))
+        _, x0, y0, _, y1 = self.word("written")
+        left, top = self.on_page(x0, y0)
+        _, bottom = self.on_page(x0, y1)
+        rows = range(top + 2, bottom - 2)
+        # Black down the whole line where the page showed mostly white (the
+        # "w" may reach into that column).
+        line = [x for x in range(left - 3, left + 2)
+                if all(sum(held[0].getpixel((x, y))) < 200 for y in rows)
+                and sum(sum(before.getpixel((x, y))) > 600 for y in rows) > len(rows) // 2]
+        self.assertEqual(len(line), 1, "no one-pixel insertion line at the start of \"written\"")
         text = plain_text(self.save())
         self.assertIn("This page is Quokkawritten in English. It holds a footnote", text)
         self.assertEqual(text.count("Quokka"), 1)
