@@ -62,7 +62,7 @@ QStringList keyboardLayoutsOfServer(xcb_connection_t* connection)
         static const char kRulesNames[] = "_XKB_RULES_NAMES";
         KeyboardLayoutsReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, 1, uint16_t(std::strlen(kRulesNames)), kRulesNames), nullptr));
-        rulesNames = atom ? atom->atom : XCB_ATOM_NONE;
+        rulesNames = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
         asked = connection;
     }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;

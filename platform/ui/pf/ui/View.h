@@ -156,6 +156,8 @@ public:
     // one of them; beginDragging starts a drag of its own from a mouse-down.
     // Such a drag is followed over the view to its drop even where
     // draggingEntered answered None: each update answers for its own place.
+    // beginDragging answers what the drop did: a move only where the target
+    // is a view of this program, else a copy (or None when refused).
     void registerForDraggedTypes(const QStringList& types);
     virtual DragOperation draggingEntered(const Pasteboard&, Point) { return DragOperation::None; }
     virtual DragOperation draggingUpdated(const Pasteboard& pasteboard, Point location)
