@@ -329,6 +329,13 @@ void VXTextDocumentView::refreshAnnotationPaneSelection()
             pane->refreshSelection();
 }
 
+void VXTextDocumentView::setValuePopupBox(std::unique_ptr<VXValuePopupBox> box)
+{
+    if (valueBox_)
+        valueBox_->close();
+    valueBox_ = std::move(box);
+}
+
 void VXTextDocumentView::setTrackingGuides(uint64_t pageIndex, std::vector<pf::Ref<VXTrackingGuideLocation>> guides)
 {
     if (trackingGuidesPageIndexPlusOne_ > 0 && trackingGuidesPageIndexPlusOne_ <= pageViews_.size())

@@ -107,7 +107,7 @@ TEST(TrackingLoop, PinningPutsThePointerBackSoTheNextMoveStartsThere)
     EXPECT_EQ(tracker.calls[2].point.x, 45); // 5 on from the pinned pointer
 }
 
-class RecordingBox : public VXValuePopupBox {
+class RecordingBox : public VXTrackingValueBox {
 public:
     void openInViewTypingEnabled(VXEditorView* view, bool typing) override
     {
