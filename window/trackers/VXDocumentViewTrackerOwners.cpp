@@ -66,10 +66,13 @@ void VXDocumentViewTrackingValueBox::setPosition(pf::Point point)
     VXValuePopupBox* box = open_ ? view_.valueBox() : nullptr;
     if (!box)
         return;
-    // The tracker's view may be a page's: its point goes through the window.
+    // The tracker's view is a page's, whose y runs upwards: the point goes
+    // through the window into the document view, whose y runs down the
+    // screen, and the box stands below it there.
     const pf::Point inWindow = openedIn_ ? openedIn_->convertPointToView(point, nullptr)
                                          : VXWindowTrackingEvents::windowPointOfViewPoint(view_, point);
-    box->setPopupPosition(VXWindowTrackingEvents::viewPointOfWindowPoint(view_, inWindow));
+    const pf::Point inView = VXWindowTrackingEvents::viewPointOfWindowPoint(view_, inWindow);
+    box->setPopupPosition(pf::makePoint(inView.x, inView.y + VXTrackingValueBox::BoxOffsetBelowPoint));
     if (!box->isShown())
         box->show();
 }

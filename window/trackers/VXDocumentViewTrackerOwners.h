@@ -7,8 +7,8 @@
 // and shows the guides in use on that page until the button goes up.
 //
 // A tracker that talks back (a table's line) has its value shown in the
-// view's value box, 14 points from the tracking point along y, for as long
-// as it tracks. The window has no margin ruler, so no ruler line is shown.
+// view's value box, 14 points below the tracking point, for as long as it
+// tracks. The window has no margin ruler, so no ruler line is shown.
 
 #include "editing/objects/graphics/VXGraphicObjectEditor.h"
 #include "editing/objects/trackers/VXTrackingValueFeedback.h"
