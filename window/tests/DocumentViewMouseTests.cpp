@@ -978,7 +978,13 @@ TEST_F(DocumentViewTrackerFeedback, ATableLineShowsItsSizeBesideItWhileDraggedAn
     EXPECT_DOUBLE_EQ(box->popupPosition().x, rowPress.x);
     const double rowLineY = box->popupPosition().y;
     EXPECT_NEAR(rowLineY, *rowLine, 2.5);
-    box->popupView()->cancelOperation();
+    // Scrolling closes it, the table as it was.
+    const QByteArray unchanged = documentPackageBytes(model());
+    view->scrollToPage(2);
+    uitest::settle();
+    EXPECT_FALSE(box->isShown()) << "the box stayed while the pages scrolled";
+    EXPECT_TRUE(documentPackageBytes(model()) == unchanged);
+    view->scrollToPage(1);
     uitest::settle(apart());
     // The row line dragged 6 down: the box follows the line the tracker
     // moves, 14 below.

@@ -77,6 +77,10 @@ void VXTextDocumentView::boundsChanged()
 {
     // The pointer zones are cut to the visible part.
     invalidateCursorMap();
+    // A box waiting for a typed size would no longer stand by its line; a
+    // tracker's box follows the pointer and stays.
+    if (valueBox_ && valueBox_->inputEnabled() && valueBox_->isShown())
+        valueBox_->close();
     if (documentViewScrolled)
         documentViewScrolled();
 }
