@@ -5,14 +5,16 @@ Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder, tarsin-preview and
 tarsin-text-field. xdotool presses, moves and releases the mouse through the
 X server: a table's column line (its size shown in a box beside it) and the
-corner handle of a picture are dragged, and a table selected as an object
-shows its handles; selected text is dragged into another program's text
+corner handle of a picture are dragged, a floating picture's edge snaps to
+the page's middle, and a table selected as an object shows its handles;
+selected text is dragged into another program's text
 field, text typed in that field is dragged onto the page, and a selected
 word is dragged to another place of the page. What the drags did is read
 from the package tarsin saves (the window
 shows the pages at 100 %, a point a pixel, so a drag of 40 pixels is one of
 40 points).
 """
+import io
 import os
 import re
 import shutil
@@ -70,6 +72,30 @@ def difference_blobs(shot, other):
 def plain_text(package):
     """The main XML's text without its markup."""
     return re.sub(r"<[^>]+>", "", package["main.xml"].decode())
+
+
+# A floating picture on the first page range's second page, as a package
+# stores it; its image is Images/IMG-1.png.
+FLOATER_BLUE = (0, 0, 128)
+FLOATING_PICTURE = (
+    "<floating-elements><element identification='floater-in-window' index-in-page-range='1' origin-x='200'"
+    " origin-y='300'><image><frame-width value='120'/><frame-height value='60'/><frame-type value='none'/>"
+    "<frame-line-width value='1'/><frame-corner-radius value='0'/>"
+    "<frame-line-color model-type='gray' c1='0' c2='1' type='calibrated-white' white='0' alpha='1'/>"
+    "<fill-type value='none'/>"
+    "<char-color model-type='gray' c1='1' c2='1' type='calibrated-white' white='1' alpha='1'/>"
+    "<adjust-line-spacing value='yes'/><vertical-position value='0'/><wrap-around-type value='none'/>"
+    "<wrap-around-extra-space value='1'/><alpha value='1'/>"
+    "<image-data><image-ref>IMG-1</image-ref><extension-hint>png</extension-hint></image-data>"
+    "<fitting-type value='crop'/><scale-x value='1'/><scale-y value='1'/><offset-x value='0'/>"
+    "<offset-y value='0'/><constrain-proportions value='yes'/><image-title>floater</image-title>"
+    "</image></element></floating-elements>")
+
+
+def is_guide(pixel):
+    """The page's snapping guides: magenta."""
+    r, g, b = pixel[:3]
+    return r > 200 and g < 90 and b > 200
 
 
 class DragTest(unittest.TestCase):
@@ -268,6 +294,58 @@ class DragTest(unittest.TestCase):
         # The caret back in the text: the handles go.
         after = self.click(self.at_word("written"))
         self.assertEqual([b for b in difference_blobs(after, before) if b[2] - b[0] > 4], [])
+
+    def open_with_floating_picture(self):
+        """The sample with a floating picture on page 2, a 120 by 60 frame
+        at (200, 300) showing part of a dark blue image, opened instead."""
+        self.run_.close()
+        with zipfile.ZipFile(self.sample) as package:
+            entries = {name: package.read(name) for name in package.namelist()}
+        image = io.BytesIO()
+        Image.new("RGB", (240, 120), FLOATER_BLUE).save(image, "PNG")
+        entries["Images/IMG-1.png"] = image.getvalue()
+        main = entries["main.xml"].decode()
+        self.assertEqual(main.count("<page-range style='pgs-0'>"), 1)
+        entries["main.xml"] = main.replace("<page-range style='pgs-0'>",
+                                           "<page-range style='pgs-0'>" + FLOATING_PICTURE, 1).encode()
+        with zipfile.ZipFile(self.document, "w") as package:
+            for name, data in entries.items():
+                package.writestr(name, data)
+        self.run_ = Tarsin(self.document, self.home)
+        self.show_page_two()
+
+    def test_a_floating_picture_resized_near_the_pages_middle_snaps_to_it_and_shows_the_guide_while_held(self):
+        self.open_with_floating_picture()
+        shot = self.run_.wait_until_still()
+        left, top, width, _ = self.page
+        blue = [(x, y) for x in range(left, left + width) for y in range(top, top + 700)
+                if shot.getpixel((x, y)) == FLOATER_BLUE]
+        self.assertTrue(blue, "no floating picture on the page")
+        x0, x1 = min(x for x, _ in blue), max(x for x, _ in blue) + 1
+        y0, y1 = min(y for _, y in blue), max(y for _, y in blue) + 1
+        self.assertEqual((x1 - x0, y1 - y0), (120, 60))
+        self.click(((x0 + x1) // 2, (y0 + y1) // 2))
+        # The right handle let go 2 pixels past the page's middle, with Shift
+        # (the proportions free): the edge stands on the middle, where the
+        # page shows the guide while the button is down.
+        middle = left + width / 2
+        shots = []
+        xdotool("keydown", "shift")
+        try:
+            self.press_drag_release((x1, (y0 + y1) // 2), (int(round(middle + 2)), (y0 + y1) // 2),
+                                    while_held=lambda: shots.append(screenshot()))
+        finally:
+            xdotool("keyup", "shift")
+        guide_x = int(middle)
+
+        def guide_pixels(image, columns):
+            return sum(1 for x in columns for y in range(top, top + 700) if is_guide(image.getpixel((x, y))))
+        self.assertGreater(guide_pixels(shots[0], range(guide_x - 1, guide_x + 2)), 100, "no guide at the middle")
+        self.assertEqual(guide_pixels(shots[0], [x for x in range(left, left + width) if abs(x - guide_x) > 2]), 0)
+        after = self.run_.wait_until_still()
+        self.assertEqual(guide_pixels(after, range(left, left + width)), 0, "the guide stayed after the release")
+        # The floating element is saved before the main text's picture.
+        self.assertEqual(saved_values(self.save(), "frame-width")[0], width / 2 - 200)
 
     def picture_frame(self, shot):
         """The picture's frame on the screen: its coloured bars stand 10
