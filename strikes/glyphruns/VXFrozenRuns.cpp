@@ -737,6 +737,18 @@ void VXFrozenRuns::discard(VXFrozenRuns* frozen)
         VXCGStrike::releaseLook(look);
 }
 
+std::vector<VXGlypher*> VXFrozenRuns::glyphers() const
+{
+    FrozenReader in(bytes(), size_);
+    in.varint();
+    std::vector<VXGlypher*> glyphers;
+    for (size_t looks = size_t(in.varint()); looks > 0; --looks)
+        if (VXGlypher* glypher = in.raw<const VXCGStrike::Look*>()->glypher.get();
+            glypher && std::find(glyphers.begin(), glyphers.end(), glypher) == glyphers.end())
+            glyphers.push_back(glypher);
+    return glyphers;
+}
+
 std::vector<pf::Ref<VXStrike>> VXFrozenRuns::thaw() const
 {
     return VXFrozenRunsCodec::decode(bytes(), size_);

@@ -16,6 +16,7 @@
 #include <vector>
 
 class VXCGStrike;
+class VXGlypher;
 
 class VXFrozenRuns {
 public:
@@ -30,6 +31,8 @@ public:
     // Whether the block gives back these runs field by field.
     bool givesBack(const std::vector<pf::Ref<VXStrike>>& words) const;
     size_t byteCount() const { return size_; }
+    // The glyphers the runs show, each once.
+    std::vector<VXGlypher*> glyphers() const;
 
     // Whether two runs are the same in every field they keep (glyphs bit
     // for bit, look, characters, range and bounds).

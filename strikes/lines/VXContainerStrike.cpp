@@ -3,6 +3,8 @@
 #include "strikes/lines/VXLineStrike.h"
 #include "strikes/glyphruns/VXFrozenRuns.h"
 
+#include "typesetting/glyphs/VXGlypher.h"
+
 #include "foundation/logging/VXLog.h"
 #include "foundation/records/VXGeometryFunctions.h"
 
@@ -147,6 +149,13 @@ VXLineStrike* VXContainerStrike::lineStrikeForLineIndex(uint64_t index)
 
 void VXContainerStrike::clearSpellingMarksRendering()
 {
+    // Frozen runs pass it to their glyphers as the runs would (a document
+    // clears the marks of all its pages at once).
+    if (childrenAreFrozen()) {
+        for (VXGlypher* glypher : frozen_->glyphers())
+            glypher->clearSpellingMarksRendering();
+        return;
+    }
     for (const pf::Ref<VXStrike>& child : children())
         child->clearSpellingMarksRendering();
 }

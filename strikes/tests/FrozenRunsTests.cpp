@@ -338,6 +338,35 @@ TEST(FrozenLines, ALineBeingDrawnStaysWhileItsRunsUseManyOtherLines)
     EXPECT_TRUE(line->freezeChildren());
 }
 
+class ClearCountingGlypher : public RecordingGlypher {
+public:
+    int clears = 0;
+    void clearSpellingMarksRendering() override { ++clears; }
+};
+
+// A document clears the marks of every page at once: frozen lines pass it
+// to their glyphers without being made again.
+TEST(FrozenLines, AFrozenLinePassesTheClearingOfSpellingMarksToItsGlyphersAsItIs)
+{
+    auto glypher = pf::make<ClearCountingGlypher>();
+    std::vector<pf::Ref<VXStrike>> runs;
+    for (uint64_t at = 0; at < 3; ++at)
+        runs.push_back(makeStrike({glyphOf(5, 4)}, glypher, pf::makeRange(at, 1), 0, blackParameters()));
+    VXLineStrikeSetup setup;
+    setup.logicalRange = pf::makeRange(0, 3);
+    const pf::Ref<VXLineStrike> line = VXLineStrike::initWithWordsNoCopy(std::move(runs), setup);
+    ASSERT_TRUE(line->freezeChildren());
+    const uint64_t thaws = VXContainerStrike::thawCount();
+    line->clearSpellingMarksRendering();
+    EXPECT_TRUE(line->childrenAreFrozen());
+    EXPECT_EQ(VXContainerStrike::thawCount(), thaws);
+    EXPECT_GE(glypher->clears, 1);
+    line->strikes();
+    glypher->clears = 0;
+    line->clearSpellingMarksRendering();
+    EXPECT_EQ(glypher->clears, 3);   // made again: each run passes it on
+}
+
 TEST(FrozenLines, ARunHeldElsewhereKeepsItsLineAsItIs)
 {
     const pf::Ref<VXLineStrike> line = mixedLine();
