@@ -422,7 +422,18 @@ public:
                 return sameDecoded(run, decoded, origin, placed);
             },
             texts, placed, start);
-        return same && seen == words.size();
+        if (!same || seen != words.size())
+            return false;
+        // Placed origins: the runs must stand where the placement from the
+        // block's start puts them (a line laid out again may have moved them).
+        if (placed) {
+            const std::vector<pf::Point> origins = VXVisualOrderOrigins(words, start.x, start.y, 0);
+            for (size_t i = 0; i < words.size(); ++i)
+                if (!frozenSameBits(origins[i].x, words[i]->origin().x) ||
+                    !frozenSameBits(origins[i].y, words[i]->origin().y))
+                    return false;
+        }
+        return true;
     }
 
     static pf::Ref<VXStrike> makeRun(const DecodedRun& decoded, pf::Point origin)

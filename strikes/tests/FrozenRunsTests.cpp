@@ -367,6 +367,22 @@ TEST(FrozenLines, AFrozenLinePassesTheClearingOfSpellingMarksToItsGlyphersAsItIs
     EXPECT_EQ(glypher->clears, 3);   // made again: each run passes it on
 }
 
+// A line made again keeps its block; moved since, its runs need a new one.
+TEST(FrozenLines, RunsMovedSinceTheyWereMadeAgainAreFrozenWhereTheyNowStand)
+{
+    ASSERT_TRUE(notoSans());
+    const pf::Ref<VXLineStrike> line = mixedLine();
+    ASSERT_TRUE(line->freezeChildren());
+    std::vector<pf::Point> moved;
+    for (const pf::Ref<VXStrike>& run : line->strikes()) {
+        run->translate(3.25, 0);
+        moved.push_back(run->origin());
+    }
+    ASSERT_TRUE(line->freezeChildren());
+    for (size_t i = 0; i < moved.size(); ++i)
+        EXPECT_EQ(line->strikes()[i]->origin(), moved[i]) << i;
+}
+
 TEST(FrozenLines, ARunHeldElsewhereKeepsItsLineAsItIs)
 {
     const pf::Ref<VXLineStrike> line = mixedLine();
