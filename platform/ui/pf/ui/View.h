@@ -150,6 +150,8 @@ public:
 
     // Drag and drop. A view that registers types gets the drags that carry
     // one of them; beginDragging starts a drag of its own from a mouse-down.
+    // Such a drag is followed over the view to its drop even where
+    // draggingEntered answered None: each update answers for its own place.
     void registerForDraggedTypes(const QStringList& types);
     virtual DragOperation draggingEntered(const Pasteboard&, Point) { return DragOperation::None; }
     virtual DragOperation draggingUpdated(const Pasteboard& pasteboard, Point location)

@@ -344,19 +344,22 @@ QVariant ViewWidget::inputMethodQuery(Qt::InputMethodQuery query) const
     return QWidget::inputMethodQuery(query);
 }
 
+// Qt sends the moves and the drop of a drag only to a widget that accepted
+// its entry. A drag of types the view takes is therefore accepted on entry
+// even where the view refuses the first place (a drag of the view's own
+// selection starts over that selection): each move then answers for its
+// own place, as the view's draggingUpdated decides.
 void ViewWidget::dragEnterEvent(QDragEnterEvent* event)
 {
     MimeDataPasteboard offered(event->mimeData());
-    if (!offered.availableTypeFromArray(draggedTypes).isEmpty()) {
-        Point at = view_.viewPointFromWidget(event->position().x(), event->position().y());
-        DragOperation operation = view_.draggingEntered(offered, at);
-        if (operation != DragOperation::None) {
-            event->setDropAction(actionFrom(operation));
-            event->accept();
-            return;
-        }
+    if (offered.availableTypeFromArray(draggedTypes).isEmpty()) {
+        event->ignore();
+        return;
     }
-    event->ignore();
+    Point at = view_.viewPointFromWidget(event->position().x(), event->position().y());
+    DragOperation operation = view_.draggingEntered(offered, at);
+    event->setDropAction(actionFrom(operation));
+    event->accept();
 }
 
 void ViewWidget::dragMoveEvent(QDragMoveEvent* event)
