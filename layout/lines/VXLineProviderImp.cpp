@@ -30,6 +30,7 @@
 #include "pf/Error.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 
@@ -209,6 +210,52 @@ pf::Ref<VXLineStrike> VXLineProviderImp::cachedLineAtOffset(VXLineOffset offset,
     return pf::Ref<VXLineStrike>(cached);
 }
 
+namespace {
+
+// What a table line's rendering notes of its row group: the arrays of its
+// heights and cells, and each cell, its text's content stamp, its overrides
+// and its rectangle. A group in the text keeps its cells when one of their
+// texts is typed into: the marks tell such a group from the one that was set.
+constexpr size_t kTableLineMarksPerCell = 5;
+
+std::array<uint64_t, kTableLineMarksPerCell> tableLineCellMark(const VXNewTableCell* cell)
+{
+    const VXGridRect rect = cell->gridRect();
+    return {uint64_t(reinterpret_cast<uintptr_t>(cell)), cell->contents()->contentStamp(),
+            uint64_t(reinterpret_cast<uintptr_t>(cell->overrides())),
+            uint64_t(rect.origin.x) << 32 ^ uint64_t(rect.origin.y),
+            uint64_t(rect.size.width) << 32 ^ uint64_t(rect.size.height)};
+}
+
+std::vector<uint64_t> tableLineMarksOfGroup(const VXNewTableRowGroup* group)
+{
+    std::vector<uint64_t> marks{uint64_t(reinterpret_cast<uintptr_t>(group->rowHeights())),
+                                uint64_t(reinterpret_cast<uintptr_t>(group->cells())), group->cellCount()};
+    marks.reserve(3 + kTableLineMarksPerCell * group->cellCount());
+    for (uint64_t i = 0; i < group->cellCount(); ++i) {
+        const auto mark = tableLineCellMark(group->cellAtIndex(i));
+        marks.insert(marks.end(), mark.begin(), mark.end());
+    }
+    return marks;
+}
+
+// Whether the group is as the marks noted it, read in place.
+bool tableLineGroupAsMarked(const std::vector<uint64_t>& marks, const VXNewTableRowGroup* group)
+{
+    if (!group || marks.size() != 3 + kTableLineMarksPerCell * group->cellCount() ||
+        marks[0] != uint64_t(reinterpret_cast<uintptr_t>(group->rowHeights())) ||
+        marks[1] != uint64_t(reinterpret_cast<uintptr_t>(group->cells())) || marks[2] != group->cellCount())
+        return false;
+    for (uint64_t i = 0; i < group->cellCount(); ++i) {
+        const auto mark = tableLineCellMark(group->cellAtIndex(i));
+        if (!std::equal(mark.begin(), mark.end(), marks.begin() + std::ptrdiff_t(3 + kTableLineMarksPerCell * i)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 // An edit of a table gives every row group of it anew (each holds its place
 // in the table), so the damage spans the whole table even when a single row
 // was added. A row of the new text takes the old line of a row that sets
@@ -238,7 +285,10 @@ VXLineStrike* VXLineProviderImp::alikeTableLineInDamage(VXLineOffset offset)
             !tableEdgeLineMeetsTheSameText(line->layoutLineFlags(), place, at))
             continue;
         const VXNewTableRowGroupRendering* rendering = line->renderedTable();
+        // The line's own group first, as it was set: a cell typed into
+        // since leaves the group but not its marks.
         if (!rendering || rendering->size().width != columnWidth_ ||
+            !tableLineGroupAsMarked(rendering->sourceCellMarks(), rendering->sourceRowGroup()) ||
             !layouter->rendersAlike(rendering->sourceRowGroup(), group, tableRowsAlikeMemo_.get()))
             continue;
         if (!tableLinesTakenInDamage_.take(line, at))
@@ -247,6 +297,8 @@ VXLineStrike* VXLineProviderImp::alikeTableLineInDamage(VXLineOffset offset)
         // The line now stands for the new group: the next flow compares
         // with it, so every line of the table answers for one pair of
         // tables (the memo holds) and an unchanged group is told at once.
+        if (!tableLineGroupAsMarked(rendering->sourceCellMarks(), group))
+            line->renderedTable()->setSourceCellMarks(tableLineMarksOfGroup(group));
         line->renderedTable()->setSourceRowGroup(group, pf::Ref<pf::Object>(group));
         alikeTableLineGroup_ = {at, group};
         return line;
@@ -793,6 +845,7 @@ void VXLineProviderImp::generateTableGlyph(VXGGGlyph* glyph, const LineRequest& 
     // Only a line's rendering keeps its group: the header rendering a table
     // definition caches must not hold the definition in turn.
     rendering->setSourceRowGroup(group, pf::Ref<pf::Object>(group));
+    rendering->setSourceCellMarks(tableLineMarksOfGroup(group));
     VXTableLineHeaders::forgetHeadersOfTableOnFirstMeeting(group, &tablesMetInFlow_);
     rendering->setRepeatingHeaderRendering(
         VXTableLineHeaders::headerForRowGroupFrameWidth(group, columnWidth_, text_.get(), at));

@@ -206,6 +206,7 @@ struct TableFlowEdit {
     const char* name;
     std::function<void(VXTableEditorImp*)> perform;
     int64_t movesTable = 0;   // characters put in before the table
+    bool editsCellText = false;   // the editor is handed the table again after
 };
 
 // Where the table stands: at the start of a paragraph, before its text; or
@@ -266,6 +267,19 @@ void command(VXTableEditorImp* editor, VXGridRect selection, int32_t which)
 {
     editor->selectGridRect(selection);
     editor->performTableCommand(which);
+}
+
+// Text typed into a cell of the table in the document, as the cell editor
+// types: the row group's cell text changes in place.
+void typeIntoCell(VXTableEditorImp* editor, uint64_t row, uint64_t cell, const QString& typed)
+{
+    VXTarsinDocumentModel* model = editor->adapter()->documentModel();
+    const uint64_t group = editor->adapter()->tableRange()->fineRange().location + row;
+    model->replaceTextInRangeWithAttributedString(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakeTableCell(group, cell, 0), 0))
+            .get(),
+        pf::AttributedString::create(typed).get());
 }
 
 // A space typed into the main text next to the table, before or after it.
@@ -336,6 +350,13 @@ TEST_P(TableEditFlowTest, EveryTableEditFlowsToThePagesOfTheSavedTextFlowedFromS
              command(e, VXGridRectMake(0, 50, 1, 1), VXTableCommandAddRowBelow);
              typeSpaceBesideTable(e, true);
          }, 1},
+        // A cell's text typed into, in the first row, a middle row and the
+        // last: the row group stays, its cell's text changes.
+        {"text typed into a cell of the header row", [](VXTableEditorImp* e) { typeIntoCell(e, 0, 1, QStringLiteral("typed ")); }, 0, true},
+        {"text typed into a cell of a middle row", [](VXTableEditorImp* e) { typeIntoCell(e, 60, 2, QStringLiteral("typed ")); }, 0, true},
+        {"text typed into a cell of the last row", [](VXTableEditorImp* e) {
+             typeIntoCell(e, uint64_t(e->adapter()->editableTable()->gridSize().height - 1), 0, QStringLiteral("typed "));
+         }, 0, true},
         {"the last row deleted", [](VXTableEditorImp* e) {
              const VXGridSize size = e->adapter()->editableTable()->gridSize();
              command(e, VXGridRectMake(0, size.height - 1, size.width, 1), VXTableCommandDeleteCells);
@@ -353,7 +374,7 @@ TEST_P(TableEditFlowTest, EveryTableEditFlowsToThePagesOfTheSavedTextFlowedFromS
         }
         model_->enableTriggers();
         model_->undoManager()->closeAllOpenGroups();
-        if (!undoing && edits[i].movesTable) {
+        if (!undoing && (edits[i].movesTable || edits[i].editsCellText)) {
             tableStart_ += uint64_t(edits[i].movesTable);
             holdTable();
         }
