@@ -65,13 +65,14 @@ protected:
                                             pf::Ref<pf::Dictionary>(model()->mainTextString()->attributesAtIndex(0, nullptr)));
     }
 
-    // A box of 120 x 40 points standing in the first line of the text.
-    void addInlineBox()
+    // A box of 120 x 40 points anchored in the first line of the text:
+    // standing in the line (wrap type 0) or with the text around it.
+    void addInlineBox(int32_t wrapAroundType)
     {
         const pf::AttributedString* main = model()->mainTextString();
         pf::Ref<pf::MutableDictionary> attributes = main->attributesAtIndex(kBoxEdgeInlineAt, nullptr)->mutableCopy();
         pf::Ref<VXTextBox> box = VXTextBox::initWithTextFrameSize(boxText(QStringLiteral("Inline")).get(), {120, 40});
-        box->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(0));
+        box->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(wrapAroundType));
         attributes->setObjectForKey(box, kInlineElementObjectKey);
         model()->replaceTextInRangeWithAttributedString(
             VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
@@ -137,6 +138,7 @@ protected:
         return pf::makeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
     }
     QString package() { return QString::fromUtf8(documentPackageBytes(model())); }
+    void clickTheInlineBox(int32_t wrapAroundType, VXInlineLocationType object);
 
     pf::Ref<VXTarsinDocument> document;
     std::unique_ptr<doctest::PaneWindowFixture> fixture;
@@ -153,9 +155,11 @@ BoxEdgePlaces boxEdgePlaces(const pf::Rect& frame)
     return {{std::round(pf::minX(frame)), y}, {pf::minX(frame) + 4, pf::minY(frame) + 6}, {pf::midX(frame), y}};
 }
 
-TEST_F(TextBoxEdgeClicks, TheEdgeOfAnInlineBoxTypedInSelectsTheBoxAndAClickInsideKeepsTyping)
+// Clicks on a box of the main text: it is selected as the object `object`
+// (an object standing in its line or one the text wraps around).
+void TextBoxEdgeClicks::clickTheInlineBox(int32_t wrapAroundType, VXInlineLocationType object)
 {
-    addInlineBox();
+    addInlineBox(wrapAroundType);
     showWindow();
     // Where the box's text stands, asked of its editor once; then the caret
     // goes back into the main text.
@@ -172,7 +176,7 @@ TEST_F(TextBoxEdgeClicks, TheEdgeOfAnInlineBoxTypedInSelectsTheBoxAndAClickInsid
 
     // The first click takes the box as an object, the second enters its text.
     click(at.middle);
-    ASSERT_EQ(editor()->currentDocumentTextRange()->inlineType(), kILT_InlineElement);
+    ASSERT_EQ(editor()->currentDocumentTextRange()->inlineType(), object);
     click(at.middle);
     ASSERT_EQ(editor()->currentDocumentTextRange()->inlineType(), kILT_TextBox);
     ASSERT_EQ(editor()->currentEditor(), editor()->textBoxEditor());
@@ -191,11 +195,21 @@ TEST_F(TextBoxEdgeClicks, TheEdgeOfAnInlineBoxTypedInSelectsTheBoxAndAClickInsid
     const QByteArray typed = documentPackageBytes(model());
     click(at.edge);
     pf::Ref<VXDocumentTextRange> selected = editor()->currentDocumentTextRange();
-    EXPECT_EQ(selected->inlineType(), kILT_InlineElement);
+    EXPECT_EQ(selected->inlineType(), object);
     EXPECT_EQ(selected->locationBySteppingOutOfInline()->fineOffset(), kBoxEdgeInlineAt);
     EXPECT_TRUE(editor()->currentInlineEditor());
     EXPECT_FALSE(editor()->currentEditor());
     EXPECT_TRUE(documentPackageBytes(model()) == typed);
+}
+
+TEST_F(TextBoxEdgeClicks, TheEdgeOfABoxInItsLineTypedInSelectsTheBoxAndAClickInsideKeepsTyping)
+{
+    clickTheInlineBox(0, kILT_InlineElement);
+}
+
+TEST_F(TextBoxEdgeClicks, TheEdgeOfABoxTheTextWrapsAroundTypedInSelectsTheBoxAndAClickInsideKeepsTyping)
+{
+    clickTheInlineBox(3, kILT_WrappableInline);
 }
 
 TEST_F(TextBoxEdgeClicks, TheEdgeOfAFloatingBoxTypedInSelectsTheWholeElement)
