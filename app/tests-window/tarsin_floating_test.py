@@ -168,12 +168,13 @@ class FloatingTest(unittest.TestCase):
         self.assertEqual(self.picture_on_screen(back), (left, top, right, bottom))
         self.assertEqual(self.save(), untouched, "the undone drag changed the package")
 
-        # Dragged again and saved: the origin moved by as many points.
+        # Dragged again and saved: the origin moved by as many points (page
+        # space counts up from the page's foot).
         self.press_drag_release(centre, (centre[0] + 40, centre[1] + 20))
         dragged = self.save()
         x, y = origin(dragged, "dragged-picture")
         self.assertAlmostEqual(x - PICTURE_ORIGIN[0], 40, delta=1)
-        self.assertAlmostEqual(abs(y - PICTURE_ORIGIN[1]), 20, delta=1)
+        self.assertAlmostEqual(y - PICTURE_ORIGIN[1], -20, delta=1)
         self.assertEqual(values(dragged, "dragged-picture", "offset-x"), [0])
         self.assertEqual(main_text_outside_floaters(dragged), main_text_outside_floaters(untouched))
 
@@ -190,7 +191,8 @@ class FloatingTest(unittest.TestCase):
                                                                                       "frame-height")
         self.assertAlmostEqual(width, 150, delta=1)
         self.assertAlmostEqual(height, 90, delta=1)
-        # Undone, the package is the dragged one again.
+        # (A save forgets what it could undo.) One more drag of the corner,
+        # taken back with Control+Z, leaves the package as it was saved.
         self.press_drag_release((right + 30, bottom + 30), (right + 40, bottom + 35))
         self.key("ctrl+z")
         self.assertEqual(self.save(), resized)
