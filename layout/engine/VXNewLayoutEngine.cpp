@@ -392,7 +392,7 @@ void VXNewLayoutEngine::keepSettledPages()
     if (const int64_t delta = cache->textDelta())
         for (VXPlannedPageImp* kept : point.keptPages)
             kept->moveLogicalOffsetBy(delta);
-    columnProvider_->keepSettledPages(point.keptPages, cache->textDelta(), point.pageShift);
+    columnProvider_->keepSettledPages(point.keptPages, cache->textDelta(), point.rangeNumberShifts);
     cache->didReuseLines(point.keptLineCount);
     keptPagesHaveNotes_ = keptPagesHaveNotes_ || point.keptPagesHaveNotes;
     mainLogicalOffset_ = textLength_;
