@@ -231,7 +231,9 @@ private:
 // on that side). A range asking for any page goes by its section's wish.
 bool startAsksForASide(const VXPlannedPageImp* page)
 {
-    if (page->isBlank() || page->flachtaCount() == 0 || !page->flachtaAtIndex(0)->isFirstOfSection())
+    // (no band of the page begins a section: the summary says so at once)
+    if (!page->keptPageSummary().lastSectionStart || page->isBlank() || page->flachtaCount() == 0 ||
+        !page->flachtaAtIndex(0)->isFirstOfSection())
         return false;
     constexpr int32_t rangeStartsOnAnyPage = 0, sectionStartsOnNextEvenPage = 2, sectionStartsOnNextOddPage = 3;
     const VXNewPageModel* model = page->pageModel();
