@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstring>
 
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -19,6 +20,15 @@ extern "C" const char* __lsan_default_suppressions()
 
 int main(int argc, char** argv)
 {
+    // A name that starts with a dash is an option, not a file to write: ask
+    // for "./-name" to mean a file.
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] != '-')
+            continue;
+        const bool help = !std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help");
+        std::fprintf(help ? stdout : stderr, "usage: %s BOOK.json OUTPUT.tarsin\n", argv[0]);
+        return help ? 0 : 2;
+    }
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s BOOK.json OUTPUT.tarsin\n", argv[0]);
         return 2;

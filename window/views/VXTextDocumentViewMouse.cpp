@@ -296,7 +296,7 @@ void VXTextDocumentView::openTableEdgeValueBox(const pf::ui::MouseEvent& event, 
     valueBox_ = std::make_unique<VXValuePopupBox>(this);
     valueBox_->setInputEnabled(true);
     valueBox_->setValue(line.value);
-    valueBox_->setPopupPosition(event.location);
+    valueBox_->setPopupPosition(line.boxPosition);
     const uint32_t modifiers = uint32_t(documentViewEditorModifierFlags(event.modifiers));
     valueBox_->setAction([model, line, modifiers](VXValuePopupBox& box) {
         // A row keeps at least two points.

@@ -32,6 +32,12 @@ VXMultipartEditor::VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocu
     tableCellEditor_ = VXTableCellEditor::initWithOwner(this);
     tableEditor_ = VXMakeTableEditor(this, false);
     tableObjectEditor_ = VXMakeTableEditor(this, true);
+    tableObjectPresentation_ = pf::make<VXTableEditorPresentation>(tableObjectEditor_.editor, [this] {
+        const VXDocumentTextRange* table = tableObjectEditor_.editor->tableRange();
+        return owner_ && table ? owner_->textFrameAccessorProviderForLocationForMultipartEditor(
+                                     table->locationBySteppingOutOfTable().get(), this)
+                               : pf::Ref<VXTextFrameAccessorProvider>();
+    });
     textBoxEditor_ = makeTextEditor(this);
     annotationEditor_ = makeTextEditor(this);
     autotitleEditor_ = makeTextEditor(this);

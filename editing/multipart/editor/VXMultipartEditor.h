@@ -17,6 +17,7 @@
 #include "editing/objects/editors/VXDocumentInlineElementModel.h"
 #include "editing/objects/editors/VXFloatingElementEditor.h"
 #include "editing/objects/editors/VXInlineElementEditor.h"
+#include "editing/objects/tables/VXTableEditorPresentation.h"
 #include "editing/tables/editor/VXTableCommands.h"
 #include "editing/tables/editor/VXTableEditorMaking.h"
 #include "editing/text/navigation/VXNavigationHistory.h"
@@ -322,6 +323,8 @@ public:
     const VXAutotitleConfiguration* autotitleConfigurationForTableEditor(VXTableEditorImp*) override;
     void willPerformEditForTableEditor(VXTableEditorImp*) override;
     void adjustStatusForTableEditor(VXTableEditorImp*) override;
+    // The pages redraw the table selected as an object (its handles).
+    void refreshSelectionForTableEditor(VXTableEditorImp* editor) override;
     // Deleted as text, with the paragraph break after it when the table
     // stands alone in its paragraph.
     pf::Range deleteTableForTableEditor(VXTableEditorImp* editor) override;
@@ -530,6 +533,9 @@ private:
     pf::Ref<VXTableCellEditor> tableCellEditor_;
     VXMadeTableEditor tableEditor_;
     VXMadeTableEditor tableObjectEditor_;
+    // What the pages show of the table selected as an object: its handles
+    // and their pointer zones.
+    pf::Ref<VXTableEditorPresentation> tableObjectPresentation_;
     VXTableEditor* currentTableEditor_ = nullptr;
     pf::Ref<VXNewTableCellEditorAdapter> tableCellEditorAdapter_;
     pf::Ref<VXTextEditor> textBoxEditor_;

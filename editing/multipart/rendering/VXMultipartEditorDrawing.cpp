@@ -1,7 +1,8 @@
 // The pages ask the pane's editor to draw around each box of text; only the
 // editor of the part being edited has a selection to draw. A selected
 // picture, equation or text box draws its handles and offers their pointer
-// zones through its own editor.
+// zones through its own editor, a table selected as an object through what
+// the table object editor shows of it.
 
 #include "editing/multipart/editor/VXMultipartEditor.h"
 
@@ -29,6 +30,9 @@ void VXMultipartEditor::drawForegroundForObjectContextRenderOptionsDocumentTextR
     if (floatingElementCurrent_ && floatingElementEditor_)
         floatingElementEditor_->drawForegroundForObjectContextRenderOptionsDocumentTextRange(object, context,
                                                                                             renderOptions, range);
+    if (currentTableEditor_ && currentTableEditor_ == tableObjectEditor_.editor)
+        tableObjectPresentation_->drawForegroundForObjectContextRenderOptionsDocumentTextRange(object, context,
+                                                                                              renderOptions, range);
 }
 
 void VXMultipartEditor::addViewFeatureZonesForObjectViewTranslation(pf::MutableArray* zones, pf::Object* object,
@@ -40,4 +44,6 @@ void VXMultipartEditor::addViewFeatureZonesForObjectViewTranslation(pf::MutableA
         currentInlineEditor_->addViewFeatureZonesForObjectViewTranslation(zones, object, translation);
     if (floatingElementCurrent_ && floatingElementEditor_)
         floatingElementEditor_->addViewFeatureZonesForObjectViewTranslation(zones, object, translation);
+    if (currentTableEditor_ && currentTableEditor_ == tableObjectEditor_.editor)
+        tableObjectPresentation_->addViewFeatureZonesForObjectViewTranslation(zones, object, translation);
 }

@@ -59,6 +59,12 @@ void VXMultipartEditor::adjustStatusForTableEditor(VXTableEditorImp*)
         owner_->adjustToStatusForMultipartEditor(this);
 }
 
+void VXMultipartEditor::refreshSelectionForTableEditor(VXTableEditorImp* editor)
+{
+    if (editor && editor == tableObjectEditor_.identity)
+        tableObjectPresentation_->doRefreshSelection();
+}
+
 bool VXMultipartEditor::editingEnabledForTableEditor(VXTableEditorImp*)
 {
     return !owner_ || owner_->editingEnabledForMultipartEditor(this);

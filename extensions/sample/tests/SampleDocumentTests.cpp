@@ -30,6 +30,7 @@
 
 #include "pf/Set.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -287,6 +288,26 @@ TEST_F(SampleDocumentTest, TheProgramRefusesOutputsItCannotWriteAndKeepsFoldersW
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("missing-folder"))));
     EXPECT_TRUE(QFileInfo(folder.path()).isDir());
     EXPECT_TRUE(QFile::exists(kept));
+}
+
+TEST_F(SampleDocumentTest, OptionsAreNeverTakenForTheDocumentToWrite)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case {
+        const char* argument;
+        int exitCode;
+    };
+    for (const Case& c : {Case{"--help", 0}, Case{"-h", 0}, Case{"--output", 2}}) {
+        QProcess program;
+        program.setWorkingDirectory(folder.path());
+        program.start(makeSampleProgram(), {QString::fromLatin1(c.argument)});
+        ASSERT_TRUE(program.waitForFinished(120000)) << c.argument;
+        EXPECT_EQ(program.exitCode(), c.exitCode) << c.argument;
+        const QByteArray said = c.exitCode ? program.readAllStandardError() : program.readAllStandardOutput();
+        EXPECT_TRUE(said.startsWith("usage: ")) << c.argument << ": " << said.toStdString();
+    }
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 } // namespace
