@@ -358,6 +358,5 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
     if (!headingsKeepTheirNumbers(autotitles, offset))
         return point;
     counted.keptPages = std::move(kept);
-    counted.pageShift = shift;
     return counted;
 }

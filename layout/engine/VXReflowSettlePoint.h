@@ -40,7 +40,6 @@ struct VXReflowSettlePoint {
     std::vector<VXPlannedPageImp*> keptPages;   // held by the line cache; empty: flow on
     uint64_t keptLineCount = 0;
     bool keptPagesHaveNotes = false;
-    int64_t pageShift = 0;   // the kept pages' new indices less their old ones
     // For each later page range that begins on a kept page (after the
     // first), in order: its pages' new numbers less their old ones.
     std::vector<int64_t> rangeNumberShifts;
