@@ -24,6 +24,7 @@ import tempfile
 import threading
 import time
 
+sys.dont_write_bytecode = True   # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_keystroke_screen import Watcher, report_line, xdotool  # noqa: E402
 from window_open_screen import page_shown  # noqa: E402

@@ -25,6 +25,7 @@ import zipfile
 from Xlib import X, XK, display
 from Xlib.ext import damage, xtest
 
+sys.dont_write_bytecode = True   # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_open_screen import page_shown  # noqa: E402
 from PIL import ImageGrab  # noqa: E402
