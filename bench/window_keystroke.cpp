@@ -23,17 +23,15 @@
 // Needs /work/shared/tools/make_book.py (TARSIN_MAKE_BOOK names another),
 // Xvfb, xdotool and Python with python-xlib and Pillow.
 
+#include "bench/WholeProcess.h"
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include "WholeProcess.h"
-
-#include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 
 #ifndef TARSIN_BENCH_SOURCE_DIR
@@ -60,6 +58,7 @@ struct KeystrokeProgram {
     std::map<std::string, KeystrokeFigures> kinds;
     int paragraph = 0;
     int page = 0;
+    int pages = 0;
     std::string error;
 };
 
@@ -80,6 +79,8 @@ void readKeystrokeLine(const QString& line, KeystrokeProgram& program)
         program.paragraph = values[QStringLiteral("paragraph")].toInt();
     if (values.count(QStringLiteral("page")))
         program.page = values[QStringLiteral("page")].toInt();
+    if (values.count(QStringLiteral("pages")))
+        program.pages = values[QStringLiteral("pages")].toInt();
     if (!values.count(QStringLiteral("kind"))) {
         if (values.count(QStringLiteral("error")))
             program.error = line.section(QStringLiteral("error="), 1).toStdString();
@@ -160,8 +161,11 @@ void setKeystrokeCounters(benchmark::State& state, const KeystrokeProgram& progr
     state.counters["text_p99_ms"] = figures.textP99Ms;
     state.counters["keystrokes"] = figures.count;
     state.counters["paragraph"] = program.paragraph;
+    // The office suite's own page of that paragraph, of its own page count.
     if (program.page)
         state.counters["page"] = program.page;
+    if (program.pages)
+        state.counters["pages"] = program.pages;
 }
 
 const KeystrokeFigures* keystrokeFigures(benchmark::State& state, const KeystrokeProgram& program, const char* kind)
