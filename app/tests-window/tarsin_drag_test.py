@@ -5,7 +5,10 @@ Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder, tarsin-preview and
 tarsin-text-field. xdotool presses, moves and releases the mouse through the
 X server: a table's column line and the corner handle of a picture are
-dragged, and selected text is dragged into another program's text field. What the drags did is read from the package tarsin saves (the window
+dragged; selected text is dragged into another program's text field, text
+typed in that field is dragged onto the page, and a selected word is dragged
+to another place of the page. What the drags did is read from the package
+tarsin saves (the window
 shows the pages at 100 %, a point a pixel, so a drag of 40 pixels is one of
 40 points).
 """
@@ -32,6 +35,11 @@ PREVIEW = TEXT_FIELD = None
 def saved_values(package, element):
     """The numbers of the main XML's elements of that name, in order."""
     return [float(v) for v in re.findall(r"<%s value='([-\d.]+)'/>" % element, package["main.xml"].decode())]
+
+
+def plain_text(package):
+    """The main XML's text without its markup."""
+    return re.sub(r"<[^>]+>", "", package["main.xml"].decode())
 
 
 class DragTest(unittest.TestCase):
@@ -227,6 +235,7 @@ class DragTest(unittest.TestCase):
                                    capture_output=True, text=True).stdout.split()
             time.sleep(0.1)
         self.assertTrue(found, "the text field showed no window")
+        self.field_window = found[-1]
         x, y = self.on_page(100, 500)
         xdotool("windowmove", "--sync", found[-1], str(x), str(y))
         geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", found[-1]).split())
@@ -257,6 +266,60 @@ class DragTest(unittest.TestCase):
         copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True,
                                 timeout=10).stdout
         self.assertIn("This sentence was added", " ".join(copied.split()))
+
+    def test_a_word_typed_in_another_program_and_dragged_onto_the_page_lands_at_the_drop_point(self):
+        fx, fy, fw, fh = self.open_text_field("")
+        xdotool("windowfocus", "--sync", self.field_window)
+        xdotool("type", "--delay", "60", "Quokka")
+        self.assertEqual(self.field_text("Quokka"), "Quokka")
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        time.sleep(0.3)
+        # Dropped just inside "written": the insertion point is the word's
+        # start, shown while the button is down as a one-point line there.
+        # A drag from another program copies.
+        before = screenshot()
+        held = []
+        self.press_drag_release((fx + 15, fy + fh // 2), self.at_word("written", 0.1), steps=12, hold=0.5,
+                                while_held=lambda: held.append(screenshot()))
+        _, x0, y0, _, y1 = self.word("written")
+        left, top = self.on_page(x0, y0)
+        _, bottom = self.on_page(x0, y1)
+        rows = range(top + 2, bottom - 2)
+        # Black down the whole line where the page showed mostly white (the
+        # "w" may reach into that column).
+        line = [x for x in range(left - 3, left + 2)
+                if all(sum(held[0].getpixel((x, y))) < 200 for y in rows)
+                and sum(sum(before.getpixel((x, y))) > 600 for y in rows) > len(rows) // 2]
+        self.assertEqual(len(line), 1, "no one-pixel insertion line at the start of \"written\"")
+        text = plain_text(self.save())
+        self.assertIn("This page is Quokkawritten in English. It holds a footnote", text)
+        self.assertEqual(text.count("Quokka"), 1)
+        self.assertEqual(self.field_text("Quokka"), "Quokka")
+
+    def test_a_selected_word_dragged_to_another_place_on_the_page_moves_and_undo_gives_the_package_back(self):
+        before = self.save()
+        self.show_page_two()
+        # The drag starts over the selection itself, where the page refuses
+        # the drop, and moves on to the start of "written".
+        self.click(self.at_word("sentence"), repeat=2)
+        selected = self.run_.wait_until_still()
+        moved = self.press_drag_release(self.at_word("sentence"), self.at_word("written", 0.1), steps=12, hold=0.5)
+        self.assertIsNotNone(ImageChops.difference(selected, moved).getbbox(), "the drag changed nothing on the page")
+        self.undo()
+        self.assertEqual(self.save(), before)
+        # Dragged again and saved: the word left its sentence (with the
+        # space before it) and stands before "written" with a space after.
+        # (A click first: the undo left the word selected, and Control+Home
+        # with a selection only goes to the selection's start.)
+        self.click(self.at_word("written"))
+        self.show_page_two()
+        self.click(self.at_word("sentence"), repeat=2)
+        self.press_drag_release(self.at_word("sentence"), self.at_word("written", 0.1), steps=12, hold=0.5)
+        text = plain_text(self.save())
+        self.assertIn("This page is sentence written in English.", text)
+        self.assertIn("tracked change. This was added with changes tracked.", text)
+        self.assertEqual(text.count("sentence"), 1)
+
 
 if __name__ == "__main__":
     window.TARSIN, window.PICTURES, window.SOURCE, PREVIEW, TEXT_FIELD = sys.argv[1:6]

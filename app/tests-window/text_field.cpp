@@ -1,6 +1,7 @@
 // A plain Qt text field in a window of its own, for the window tests: the
 // other program that text is dragged to and from. It starts with the text
-// given, selected, and writes its whole text to the file after every change.
+// given, selected (and draggable), and writes its whole text to the file
+// after every change.
 //
 // Usage: tarsin-text-field <output file> <text>
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.write(text.toUtf8());
     });
+    // Selected text can be dragged out of the field, as from most programs.
+    field.setDragEnabled(true);
     field.selectAll();
     field.show();
     return application.exec();

@@ -218,6 +218,9 @@ public:
     // A key: the insertion shortcuts, the function keys, then the key
     // bindings, which either type the key's text or name a command.
     void keyDown(const pf::ui::KeyEvent& event) override;
+    // While the view has the keyboard: Control+L and Control+Shift+L switch
+    // the input language, other shortcuts go to the current editor.
+    bool performKeyEquivalent(const pf::ui::KeyEvent& event) override;
     // The pane hears when the view takes the keyboard or gives it up;
     // typing held back goes to the editor first.
     void didBecomeFirstResponder() override;

@@ -1,5 +1,7 @@
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Menu.h"
+#include "pf/ui/MenuBar.h"
+#include "pf/ui/Pasteboard.h"
 #include "pf/ui/Timer.h"
 #include "pf/ui/TrackingLoop.h"
 #include "pf/ui/View.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -20,6 +23,9 @@
 #include <cairo.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 using namespace pf;
 using namespace pf::ui;
@@ -88,6 +94,30 @@ public:
     std::vector<MouseEvent> downs, ups, tracked;
     std::vector<KeyEvent> keys;
     int drawsWhileTracking = 0;
+};
+
+// Takes dropped text on its right half only, and records what reaches it.
+class RightHalfDropView : public View {
+public:
+    explicit RightHalfDropView(const Rect& frame) : View(frame) { registerForDraggedTypes({PasteboardTypeString}); }
+    bool isFlipped() const override { return true; }
+    DragOperation draggingEntered(const Pasteboard& pasteboard, Point at) override
+    {
+        entered.push_back(at);
+        return draggingUpdated(pasteboard, at);
+    }
+    DragOperation draggingUpdated(const Pasteboard&, Point at) override
+    {
+        updated.push_back(at);
+        return at.x >= bounds().size.width / 2 ? DragOperation::Copy : DragOperation::None;
+    }
+    bool performDragOperation(const Pasteboard& pasteboard, Point at) override
+    {
+        dropped.push_back(pasteboard.stringForType(PasteboardTypeString) + QStringLiteral(" at %1,%2").arg(at.x).arg(at.y));
+        return true;
+    }
+    std::vector<Point> entered, updated;
+    std::vector<QString> dropped;
 };
 
 uint32_t pixelOf(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
@@ -168,6 +198,92 @@ TEST(View, MouseAndKeysArriveInTheViewsCoordinates)
     ASSERT_EQ(view->keys.size(), 2u);
     EXPECT_EQ(view->keys[0].key, Key::Left);
     EXPECT_EQ(view->keys[1].characters, "a");
+}
+
+// A view that takes Control+K as its own key equivalent and records every
+// key equivalent offered.
+class EquivalentView : public RecordingView {
+public:
+    using RecordingView::RecordingView;
+    bool performKeyEquivalent(const KeyEvent& e) override
+    {
+        offered.push_back(e);
+        return e.charactersIgnoringModifiers == QLatin1String("k");
+    }
+    std::vector<KeyEvent> offered;
+};
+
+TEST(View, KeysWithControlAreKeyEquivalentsAfterTheMenusAndBeforeKeyDown)
+{
+    uitest::application();
+    Window window(makeRect(100, 100, 200, 130), Window::Titled);
+    View* root = window.setContentView(std::make_unique<View>(makeRect(0, 0, 200, 130)));
+    auto* bar = static_cast<MenuBar*>(root->addSubview(std::make_unique<MenuBar>(makeRect(0, 100, 200, 30))));
+    auto menu = std::make_unique<Menu>(QStringLiteral("Format"));
+    int bolds = 0;
+    menu->addItemWithTitle(QStringLiteral("Bold"), [&bolds](MenuItem&) { ++bolds; })->keyEquivalent =
+        QStringLiteral("Ctrl+B");
+    bar->addMenu(std::move(menu));
+    auto* view = static_cast<EquivalentView*>(root->addSubview(std::make_unique<EquivalentView>(makeRect(0, 0, 200, 100))));
+    window.makeKeyAndShow();
+    uitest::settle();
+    ASSERT_TRUE(view->makeFirstResponder());
+    QWidget* widget = view->nativeWidget();
+
+    QTest::keyClick(widget, Qt::Key_B, Qt::ControlModifier);   // the menu's
+    QTest::keyClick(widget, Qt::Key_K, Qt::ControlModifier);   // the view's equivalent
+    QTest::keyClick(widget, Qt::Key_J, Qt::ControlModifier);   // nobody's: on to keyDown
+    QTest::keyClick(widget, Qt::Key_A);                        // typing, never offered
+    EXPECT_EQ(bolds, 1);
+    ASSERT_EQ(view->offered.size(), 2u);
+    EXPECT_EQ(view->offered[0].charactersIgnoringModifiers, QStringLiteral("k"));
+    EXPECT_EQ(view->offered[1].charactersIgnoringModifiers, QStringLiteral("j"));
+    // Past the presses of Control itself, which the test sends too.
+    std::vector<KeyEvent> keys;
+    std::copy_if(view->keys.begin(), view->keys.end(), std::back_inserter(keys),
+                 [](const KeyEvent& e) { return !e.charactersIgnoringModifiers.isEmpty(); });
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].charactersIgnoringModifiers, QStringLiteral("j"));
+    EXPECT_EQ(keys[1].characters, QStringLiteral("a"));
+    // Offscreen there is no X server to ask: Caps Lock reads as off.
+    EXPECT_EQ(keys[1].modifiers & ModifierCapsLock, 0u);
+}
+
+// A drag that enters where the view refuses it (the view's own selection
+// dragged from where it was pressed) must still reach the view as it moves
+// on, and drop where the view takes it.
+TEST(View, ADragEnteringWhereItIsRefusedStillMovesOnAndDrops)
+{
+    uitest::application();
+    Window window(makeRect(100, 100, 200, 100), Window::Titled);
+    auto* view = static_cast<RightHalfDropView*>(
+        window.setContentView(std::make_unique<RightHalfDropView>(makeRect(0, 0, 200, 100))));
+    window.makeKeyAndShow();
+    uitest::settle();
+
+    QWidget* widget = view->nativeWidget();
+    QMimeData data;
+    data.setText(QStringLiteral("moved"));
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(QPoint(20, 30), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    ASSERT_EQ(view->entered.size(), 1u);
+    EXPECT_EQ(view->entered[0], makePoint(20, 30));
+
+    QDragMoveEvent refused(QPoint(40, 30), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    QDragMoveEvent taken(QPoint(150, 60), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &taken);
+    EXPECT_TRUE(taken.isAccepted());
+    EXPECT_EQ(taken.dropAction(), Qt::CopyAction);
+    ASSERT_FALSE(view->updated.empty());
+    EXPECT_EQ(view->updated.back(), makePoint(150, 60));
+
+    QDropEvent drop(QPointF(150, 60), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(view->dropped, std::vector<QString>{QStringLiteral("moved at 150,60")});
 }
 
 TEST(TrackingLoop, HandsOutDragsPeriodicEventsAndTheReleaseAndKeepsPainting)

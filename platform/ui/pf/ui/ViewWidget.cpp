@@ -1,5 +1,6 @@
 #include "pf/ui/ViewWidget.h"
 
+#include "pf/ui/KeyboardLayouts.h"
 #include "pf/ui/Pasteboard.h"
 #include "pf/ui/ScreenGeometry.h"
 #include "pf/ui/TrackingLoop.h"
@@ -271,8 +272,15 @@ KeyEvent ViewWidget::keyEventFrom(const QKeyEvent& event, EventType type) const
 
 void ViewWidget::keyPressEvent(QKeyEvent* event)
 {
+    const KeyEvent key = keyEventFrom(*event, EventType::KeyDown);
+    // A press of a modifier key alone names no key to act on.
+    const bool namesAKey = key.key != Key::Other || !key.charactersIgnoringModifiers.isEmpty();
+    if ((key.modifiers & ModifierCommand) && namesAKey && view_.performKeyEquivalent(key)) {
+        event->accept();
+        return;
+    }
     view_.keyWasUnhandled_ = false;
-    view_.keyDown(keyEventFrom(*event, EventType::KeyDown));
+    view_.keyDown(key);
     // Unhandled, the key goes on to the superview's widget and the window.
     event->setAccepted(!view_.keyWasUnhandled_);
 }
@@ -289,6 +297,10 @@ KeyEvent keyEventFromQt(const QKeyEvent& event)
         e.functionKey = event.key() - Qt::Key_F1 + 1;
     }
     e.charactersIgnoringModifiers = charactersIgnoringModifiersOf(event);
+    // Qt keeps the lock keys out of its modifiers: the server knows. Asked
+    // on presses only, which are what types.
+    if (event.type() == QEvent::KeyPress && capsLockIsOn())
+        e.modifiers |= ModifierCapsLock;
     return e;
 }
 
@@ -344,19 +356,22 @@ QVariant ViewWidget::inputMethodQuery(Qt::InputMethodQuery query) const
     return QWidget::inputMethodQuery(query);
 }
 
+// Qt sends the moves and the drop of a drag only to a widget that accepted
+// its entry. A drag of types the view takes is therefore accepted on entry
+// even where the view refuses the first place (a drag of the view's own
+// selection starts over that selection): each move then answers for its
+// own place, as the view's draggingUpdated decides.
 void ViewWidget::dragEnterEvent(QDragEnterEvent* event)
 {
     MimeDataPasteboard offered(event->mimeData());
-    if (!offered.availableTypeFromArray(draggedTypes).isEmpty()) {
-        Point at = view_.viewPointFromWidget(event->position().x(), event->position().y());
-        DragOperation operation = view_.draggingEntered(offered, at);
-        if (operation != DragOperation::None) {
-            event->setDropAction(actionFrom(operation));
-            event->accept();
-            return;
-        }
+    if (offered.availableTypeFromArray(draggedTypes).isEmpty()) {
+        event->ignore();
+        return;
     }
-    event->ignore();
+    Point at = view_.viewPointFromWidget(event->position().x(), event->position().y());
+    DragOperation operation = view_.draggingEntered(offered, at);
+    event->setDropAction(actionFrom(operation));
+    event->accept();
 }
 
 void ViewWidget::dragMoveEvent(QDragMoveEvent* event)
