@@ -135,11 +135,20 @@ class Watchdog:
         end_group(self.process)
 
 
-def end_group(process):
+def end_group(process, wait=False):
+    """Kills the office suite's process group; with wait, until the last of
+    them has gone (a profile folder is removed only then)."""
     try:
         os.killpg(process.pid, signal.SIGKILL)
     except OSError:
-        pass
+        return
+    deadline = time.monotonic() + 30
+    while wait and time.monotonic() < deadline:
+        try:
+            os.killpg(process.pid, 0)
+        except OSError:
+            return
+        time.sleep(0.05)
 
 
 def connect(pipe, process):
@@ -271,6 +280,7 @@ def measure(count, docx, size):
         watchdog.stop()
         end_group(process)
         process.wait()
+        end_group(process, wait=True)
         shutil.rmtree(work, ignore_errors=True)
 
 
