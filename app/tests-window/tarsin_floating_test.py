@@ -178,22 +178,23 @@ class FloatingTest(unittest.TestCase):
         self.assertEqual(values(dragged, "dragged-picture", "offset-x"), [0])
         self.assertEqual(main_text_outside_floaters(dragged), main_text_outside_floaters(untouched))
 
-        # Its bottom right corner dragged 30 right and 30 down with Shift
-        # held: the proportions are free, so the frame grows by as much.
+        # Its bottom right corner dragged 20 right and 30 down with Shift
+        # held: the proportions are free, so the frame grows by as much (the
+        # corner stays clear of the page's guides, which would snap it).
         left, top, right, bottom = self.picture_on_screen(self.run_.wait_until_still())
         xdotool("keydown", "shift")
         try:
-            self.press_drag_release((right, bottom), (right + 30, bottom + 30))
+            self.press_drag_release((right, bottom), (right + 20, bottom + 30))
         finally:
             xdotool("keyup", "shift")
         resized = self.save()
         (width,), (height,) = values(resized, "dragged-picture", "frame-width"), values(resized, "dragged-picture",
                                                                                       "frame-height")
-        self.assertAlmostEqual(width, 150, delta=1)
+        self.assertAlmostEqual(width, 140, delta=1)
         self.assertAlmostEqual(height, 90, delta=1)
         # (A save forgets what it could undo.) One more drag of the corner,
         # taken back with Control+Z, leaves the package as it was saved.
-        self.press_drag_release((right + 30, bottom + 30), (right + 40, bottom + 35))
+        self.press_drag_release((right + 20, bottom + 30), (right + 30, bottom + 35))
         self.key("ctrl+z")
         self.assertEqual(self.save(), resized)
 
