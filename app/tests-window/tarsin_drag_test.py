@@ -4,14 +4,18 @@
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder, tarsin-preview and
 tarsin-text-field. xdotool presses, moves and releases the mouse through the
-X server: a table's column line and the corner handle of a picture are
-dragged; selected text is dragged into another program's text field, text
-typed in that field is dragged onto the page, and a selected word is dragged
-to another place of the page. What the drags did is read from the package
-tarsin saves (the window
+X server: a table's column line (its size shown in a box beside it) and the
+corner handle of a picture are dragged, a floating picture's edge snaps to
+the page's middle, a table selected as an object shows its handles and
+cells selected by a drag are tinted;
+selected text is dragged into another program's text
+field, text typed in that field is dragged onto the page, and a selected
+word is dragged to another place of the page. What the drags did is read
+from the package tarsin saves (the window
 shows the pages at 100 %, a point a pixel, so a drag of 40 pixels is one of
 40 points).
 """
+import io
 import os
 import re
 import shutil
@@ -37,9 +41,62 @@ def saved_values(package, element):
     return [float(v) for v in re.findall(r"<%s value='([-\d.]+)'/>" % element, package["main.xml"].decode())]
 
 
+def difference_blobs(shot, other):
+    """The boxes (left, top, right, bottom) of the groups of touching pixels
+    where two screenshots differ."""
+    changed = ImageChops.difference(shot, other).convert("L").point(lambda v: 255 if v else 0)
+    box = changed.getbbox()
+    if box is None:
+        return []
+    pixels = changed.load()
+    seen = set()
+    blobs = []
+    for y in range(box[1], box[3]):
+        for x in range(box[0], box[2]):
+            if not pixels[x, y] or (x, y) in seen:
+                continue
+            stack, found = [(x, y)], [x, y, x, y]
+            seen.add((x, y))
+            while stack:
+                px, py = stack.pop()
+                found = [min(found[0], px), min(found[1], py), max(found[2], px), max(found[3], py)]
+                for nx in range(px - 1, px + 2):
+                    for ny in range(py - 1, py + 2):
+                        if (box[0] <= nx < box[2] and box[1] <= ny < box[3] and pixels[nx, ny]
+                                and (nx, ny) not in seen):
+                            seen.add((nx, ny))
+                            stack.append((nx, ny))
+            blobs.append((found[0], found[1], found[2] + 1, found[3] + 1))
+    return blobs
+
+
 def plain_text(package):
     """The main XML's text without its markup."""
     return re.sub(r"<[^>]+>", "", package["main.xml"].decode())
+
+
+# A floating picture on the first page range's second page, as a package
+# stores it; its image is Images/IMG-1.png.
+FLOATER_BLUE = (0, 0, 128)
+FLOATING_PICTURE = (
+    "<floating-elements><element identification='floater-in-window' index-in-page-range='1' origin-x='200'"
+    " origin-y='300'><image><frame-width value='120'/><frame-height value='60'/><frame-type value='none'/>"
+    "<frame-line-width value='1'/><frame-corner-radius value='0'/>"
+    "<frame-line-color model-type='gray' c1='0' c2='1' type='calibrated-white' white='0' alpha='1'/>"
+    "<fill-type value='none'/>"
+    "<char-color model-type='gray' c1='1' c2='1' type='calibrated-white' white='1' alpha='1'/>"
+    "<adjust-line-spacing value='yes'/><vertical-position value='0'/><wrap-around-type value='none'/>"
+    "<wrap-around-extra-space value='1'/><alpha value='1'/>"
+    "<image-data><image-ref>IMG-1</image-ref><extension-hint>png</extension-hint></image-data>"
+    "<fitting-type value='crop'/><scale-x value='1'/><scale-y value='1'/><offset-x value='0'/>"
+    "<offset-y value='0'/><constrain-proportions value='yes'/><image-title>floater</image-title>"
+    "</image></element></floating-elements>")
+
+
+def is_guide(pixel):
+    """The page's snapping guides: magenta."""
+    r, g, b = pixel[:3]
+    return r > 200 and g < 90 and b > 200
 
 
 class DragTest(unittest.TestCase):
@@ -116,6 +173,21 @@ class DragTest(unittest.TestCase):
         xdotool("mouseup", "1")
         return self.run_.wait_until_still()
 
+    def value_boxes(self):
+        """The small windows tarsin shows beside the pages (a value box),
+        as (x, y, width, height) on the screen."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.run_.process.pid)],
+                               capture_output=True, text=True).stdout.split()
+        boxes = []
+        for window_id in found:
+            if window_id == self.run_.window:
+                continue
+            geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", window_id).split())
+            width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+            if width < 200 and height < 60:
+                boxes.append((int(geometry["X"]), int(geometry["Y"]), width, height))
+        return boxes
+
     def click(self, point, repeat=1):
         xdotool("mousemove", str(point[0]), str(point[1]))
         time.sleep(0.2)
@@ -177,13 +249,134 @@ class DragTest(unittest.TestCase):
         self.undo()
         self.assertEqual(saved_values(self.save(), "column-width"), [120, 120])
         self.show_page_two()
-        previews = []
-        self.press_drag_release(line, (line[0] + 40, line[1]), while_held=lambda: previews.append(screenshot()))
+        previews, boxes = [], []
+
+        def look():
+            previews.append(screenshot())
+            boxes.append(self.value_boxes())
+        self.press_drag_release(line, (line[0] + 40, line[1]), while_held=look)
         self.assertEqual(saved_values(self.save(), "column-width"), [160, 80])
         # While the button was down the page showed the line at its new place
         # in the preview's grey blue (99, 134, 139 at half opacity).
         row = [previews[0].getpixel((x, line[1])) for x in range(line[0] + 35, line[0] + 46)]
         self.assertTrue(any(b > r + 10 and g > r + 10 and r < 230 for r, g, b in row), row)
+        # The value box stood centred on the moved line, 14 below the
+        # pointer, with the width printed in it; it went with the release.
+        self.assertEqual(len(boxes[0]), 1, boxes[0])
+        x, y, w, h = boxes[0][0]
+        self.assertLessEqual(abs(x + w / 2 - (line[0] + 40)), 2, boxes[0])
+        self.assertLessEqual(abs(y + h / 2 - (line[1] + 14)), 2, boxes[0])
+        inside = previews[0].crop((x + 3, y + 3, x + w - 3, y + h - 3)).convert("L")
+        self.assertLess(min(inside.getdata()), 128, "nothing printed in the box")
+        self.assertEqual(self.value_boxes(), [])
+
+    def test_a_table_selected_as_an_object_shows_its_three_handles(self):
+        _, hello, *_ = self.word("Hello")
+        _, english, y0, _, y1 = self.word("English", nth=1)
+        _, margin, *_ = self.word("This")
+        line = self.on_page(hello - (english - margin), (y0 + y1) / 2)
+        before = self.run_.wait_until_still()
+        # A quick click on a line of the table selects it as an object.
+        selected = self.click(line)
+        blobs = difference_blobs(selected, before)
+        # Besides the caret that went, three handle squares: one on the
+        # table's trailing side, one under it, one at the corner where the
+        # two meet.
+        handles = sorted((b for b in blobs if b[2] - b[0] > 4 and b[3] - b[1] > 4), key=lambda b: (b[1], b[0]))
+        self.assertEqual(len(handles), 3, blobs)
+        for left, top, right, bottom in handles:
+            self.assertLessEqual(right - left, 12, handles)
+            self.assertLessEqual(bottom - top, 12, handles)
+        side, bottom, corner = handles[0], *sorted(handles[1:])
+        centre = [((b[0] + b[2]) / 2, (b[1] + b[3]) / 2) for b in (side, bottom, corner)]
+        self.assertLessEqual(abs(centre[0][0] - centre[2][0]), 1, handles)
+        self.assertLessEqual(abs(centre[1][1] - centre[2][1]), 1, handles)
+        self.assertGreater(centre[2][0], line[0] + 100, "the corner is not at the table's trailing side")
+        # The caret back in the text: the handles go.
+        after = self.click(self.at_word("written"))
+        self.assertEqual([b for b in difference_blobs(after, before) if b[2] - b[0] > 4], [])
+
+    def test_a_drag_across_two_cells_tints_them_and_a_click_in_the_text_takes_the_tint_away(self):
+        before = self.click(self.at_word("written", 0.05))
+        # The caret into the first cell (a first press from outside selects
+        # the table as an object), then a drag into the next cell.
+        for _ in range(2):
+            self.click(self.at_word("English", 0.3, nth=1))
+        tinted = self.press_drag_release(self.at_word("English", 0.3, nth=1), self.at_word("Hello"))
+        # One block over each cell of the first row (the column line
+        # between them keeps its ink), besides the caret that went; the row
+        # below stays as it was.
+        blocks = sorted(b for b in difference_blobs(tinted, before) if b[2] - b[0] > 4)
+        self.assertEqual(len(blocks), 2, blocks)
+        row_below = min(w[2] for w in self.words if w[2] > self.word("Hello")[4])
+        for (name, nth), (left, top, right, bottom) in zip((("English", 1), ("Hello", 0)), blocks):
+            _, x0, y0, x1, y1 = self.word(name, nth)
+            (wx0, wy0), (wx1, wy1) = self.on_page(x0, y0), self.on_page(x1, y1)
+            self.assertTrue(left <= wx0 and wx1 <= right and top <= wy0 and wy1 <= bottom, (name, blocks))
+            self.assertGreater(right - left, 100, (name, blocks))
+            self.assertLessEqual(bottom, self.on_page(0, row_below)[1], blocks)
+        self.assertEqual(blocks[0][1::2], blocks[1][1::2], "the cells' rows differ")
+        self.assertLessEqual(blocks[1][0] - blocks[0][2], 2, "a gap between the cells")
+        left, top = blocks[0][:2]
+        # The paper in the cells darkened by a tenth, the text's ink kept.
+        self.assertEqual(before.getpixel((left + 1, top + 1))[:3], (255, 255, 255))
+        self.assertTrue(all(abs(v - 230) <= 1 for v in tinted.getpixel((left + 1, top + 1))[:3]),
+                        tinted.getpixel((left + 1, top + 1)))
+        # The caret back in the text: the tint goes.
+        after = self.click(self.at_word("written", 0.05))
+        self.assertEqual([b for b in difference_blobs(after, before) if b[2] - b[0] > 4], [])
+
+    def open_with_floating_picture(self):
+        """The sample with a floating picture on page 2, a 120 by 60 frame
+        at (200, 300) showing part of a dark blue image, opened instead."""
+        self.run_.close()
+        with zipfile.ZipFile(self.sample) as package:
+            entries = {name: package.read(name) for name in package.namelist()}
+        image = io.BytesIO()
+        Image.new("RGB", (240, 120), FLOATER_BLUE).save(image, "PNG")
+        entries["Images/IMG-1.png"] = image.getvalue()
+        main = entries["main.xml"].decode()
+        self.assertEqual(main.count("<page-range style='pgs-0'>"), 1)
+        entries["main.xml"] = main.replace("<page-range style='pgs-0'>",
+                                           "<page-range style='pgs-0'>" + FLOATING_PICTURE, 1).encode()
+        with zipfile.ZipFile(self.document, "w") as package:
+            for name, data in entries.items():
+                package.writestr(name, data)
+        self.run_ = Tarsin(self.document, self.home)
+        self.show_page_two()
+
+    def test_a_floating_picture_resized_near_the_pages_middle_snaps_to_it_and_shows_the_guide_while_held(self):
+        self.open_with_floating_picture()
+        shot = self.run_.wait_until_still()
+        left, top, width, _ = self.page
+        blue = [(x, y) for x in range(left, left + width) for y in range(top, top + 700)
+                if shot.getpixel((x, y)) == FLOATER_BLUE]
+        self.assertTrue(blue, "no floating picture on the page")
+        x0, x1 = min(x for x, _ in blue), max(x for x, _ in blue) + 1
+        y0, y1 = min(y for _, y in blue), max(y for _, y in blue) + 1
+        self.assertEqual((x1 - x0, y1 - y0), (120, 60))
+        self.click(((x0 + x1) // 2, (y0 + y1) // 2))
+        # The right handle let go 2 pixels past the page's middle, with Shift
+        # (the proportions free): the edge stands on the middle, where the
+        # page shows the guide while the button is down.
+        middle = left + width / 2
+        shots = []
+        xdotool("keydown", "shift")
+        try:
+            self.press_drag_release((x1, (y0 + y1) // 2), (int(round(middle + 2)), (y0 + y1) // 2),
+                                    while_held=lambda: shots.append(screenshot()))
+        finally:
+            xdotool("keyup", "shift")
+        guide_x = int(middle)
+
+        def guide_pixels(image, columns):
+            return sum(1 for x in columns for y in range(top, top + 700) if is_guide(image.getpixel((x, y))))
+        self.assertGreater(guide_pixels(shots[0], range(guide_x - 1, guide_x + 2)), 100, "no guide at the middle")
+        self.assertEqual(guide_pixels(shots[0], [x for x in range(left, left + width) if abs(x - guide_x) > 2]), 0)
+        after = self.run_.wait_until_still()
+        self.assertEqual(guide_pixels(after, range(left, left + width)), 0, "the guide stayed after the release")
+        # The floating element is saved before the main text's picture.
+        self.assertEqual(saved_values(self.save(), "frame-width")[0], width / 2 - 200)
 
     def picture_frame(self, shot):
         """The picture's frame on the screen: its coloured bars stand 10

@@ -173,6 +173,15 @@ pf::Ref<VXLineStrike> VXLineProviderImp::cachedLineAtOffset(VXLineOffset offset,
                                                             VXLineWrappingZones* wrappingZones, bool* recalculationAsked)
 {
     auto* cached = dynamic_cast<VXLineStrike*>(lineCache_->getLineAtOffset(offset));
+    // Set against other zones than these: a line the last flow tried there
+    // against these may stand in for it.
+    if (cached && !VXObjectsOrNilsEqual(wrappingZones, cached->wrappingZones()))
+        for (VXLayoutLine* tried : lineCache_->linesTriedBeforeLastAnswer())
+            if (auto* line = dynamic_cast<VXLineStrike*>(tried); line && line->secondaryOffset() == cached->secondaryOffset() &&
+                                                                VXObjectsOrNilsEqual(wrappingZones, line->wrappingZones())) {
+                cached = line;
+                break;
+            }
     if (!cached)
         cached = alikeTableLineInDamage(offset);
     // A page number or the page count was set into the line for the page

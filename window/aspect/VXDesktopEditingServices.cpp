@@ -2,12 +2,15 @@
 
 #include "editing/text/selection/VXCaretClock.h"
 
+#include "model/attributes/language/VXTextLanguageManager.h"
 #include "pf/ui/Application.h"
+#include "pf/ui/KeyboardLayouts.h"
 #include "pf/ui/Pasteboard.h"
 #include "pf/ui/Timer.h"
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -85,4 +88,14 @@ void VXInstallDesktopEditingServices()
     VXPlatformPasteboard::installFinder(&desktopEditingPasteboardNamed);
     static VXMainLoopCaretClock clock;
     VXCaretClock::setShared(&clock);
+    // The keyboard's layouts are the input sources the input language
+    // follows and selects.
+    VXTextLanguageManager::setInputSourceQuery(&pf::ui::currentKeyboardLayout);
+    VXTextLanguageManager::setEnabledInputSourcesQuery([] {
+        std::vector<VXTextLanguageManager::InputSource> sources;
+        for (const pf::ui::KeyboardLayout& layout : pf::ui::keyboardLayouts())
+            sources.push_back({layout.identifier, layout.languageCode});
+        return sources;
+    });
+    VXTextLanguageManager::setInputSourceSelection(&pf::ui::selectKeyboardLayout);
 }

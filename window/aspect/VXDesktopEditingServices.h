@@ -1,8 +1,9 @@
 #pragma once
 // What the editing engine takes from the desktop once a program has
 // windows: the clipboard as its general pasteboard (named pasteboards stay
-// in memory, one a name, for the program's life) and the main loop's timers
-// as the clock the caret blinks by.
+// in memory, one a name, for the program's life), the main loop's timers
+// as the clock the caret blinks by, and the keyboard's layouts as the input
+// sources of the input language.
 
 #include "editing/text/pasteboard/VXPlatformPasteboard.h"
 

@@ -47,6 +47,8 @@
 #include "pf/ui/ScrollView.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include <cairo.h>
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
@@ -54,10 +56,13 @@
 #include <QRegularExpression>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -868,4 +873,419 @@ TEST_F(DocumentViewMouse, AFloatingPictureIsSelectedDraggedCroppedWithOptionAndR
     EXPECT_TRUE(documentPackageBytes(model()) == before);
 }
 
+// Presses that also look at the view while the button is still down.
+class DocumentViewTrackerFeedback : public DocumentViewMouse {
+protected:
+    // Like press(), with `whileDown` run after the last drag step and
+    // before the release.
+    void pressWatching(const MouseTestPress& p, std::function<void()> whileDown)
+    {
+        QWidget* w = view->nativeWidget();
+        int delay = 10;
+        for (pf::Point to : p.dragsTo) {
+            const QPoint at = widgetPoint(to);
+            QTimer::singleShot(delay, w, [w, at, p] { mouseTestSendToWidget(w, QEvent::MouseMove, at, Qt::LeftButton, p.modifiers); });
+            delay += 20;
+        }
+        QTimer::singleShot(delay, w, whileDown);
+        delay += 20;
+        const QPoint last = widgetPoint(p.dragsTo.empty() ? p.at : p.dragsTo.back());
+        QTimer::singleShot(delay, w, [w, last, p] { mouseTestSendToWidget(w, QEvent::MouseButtonRelease, last, Qt::NoButton, p.modifiers); });
+        mouseTestSendToWidget(w, QEvent::MouseButtonPress, widgetPoint(p.at), Qt::LeftButton, p.modifiers);
+        uitest::settle(delay / 1000.0 + 0.05);
+    }
+
+    // The stretch of x (or y) around a point over which the pointer is the
+    // given one, scanned in half points; its middle is where the line is.
+    std::optional<double> zoneMiddle(pf::Point around, bool alongX, int32_t cursor, double reach = 12)
+    {
+        std::optional<double> first, last;
+        for (double d = -reach; d <= reach; d += 0.5) {
+            const pf::Point p = alongX ? pf::Point{around.x + d, around.y} : pf::Point{around.x, around.y + d};
+            if (view->cursorTypeAtPoint(p) == cursor) {
+                if (!first)
+                    first = d;
+                last = d;
+            }
+        }
+        if (!first)
+            return std::nullopt;
+        return (alongX ? around.x : around.y) + (*first + *last) / 2;
+    }
+
+    static double apart() { return QApplication::doubleClickInterval() / 1000.0 + 0.1; }
+};
+
+TEST_F(DocumentViewTrackerFeedback, ATableLineShowsItsSizeBesideItWhileDraggedAndItsBoxOpensOnTheLine)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    // The line between the two 120-point columns, found by its pointer.
+    const pf::Point hello = atWord("Hello", 0.0);
+    const pf::Point english = atWord("English", 0.0, 1);
+    const pf::Point margin = atWord("This", 0.0);
+    const std::optional<double> columnLine =
+        zoneMiddle({hello.x - (english.x - margin.x), english.y}, true, VXCursorTypeHorizontalResize);
+    ASSERT_TRUE(columnLine) << "no column line";
+
+    // Dragged 20 to the right: the box shows the first column's width as it
+    // grows, on the line, 14 below the pointer, typing off; it goes with the
+    // release.
+    // Presses reach the widget at whole pixels.
+    const pf::Point pressed{std::round(*columnLine - 2), std::round(english.y)};
+    struct Seen {
+        bool shown = false, typing = true;
+        double value = 0;
+        pf::Point at{};
+    } seen;
+    pressWatching({pressed, 1, Qt::NoModifier, {{pressed.x + 10, pressed.y}, {pressed.x + 20, pressed.y + 3}}}, [&] {
+        VXValuePopupBox* box = view->valueBox();
+        if (!box)
+            return;
+        seen = {box->isShown(), box->inputEnabled(), box->value(), box->popupPosition()};
+    });
+    ASSERT_TRUE(seen.shown) << "no value box while the line is dragged";
+    EXPECT_FALSE(seen.typing);
+    EXPECT_NEAR(seen.value, 140, 0.5);
+    EXPECT_NEAR(seen.at.x, *columnLine + 20, 0.75) << "not on the dragged line";
+    EXPECT_NEAR(seen.at.y, pressed.y + 3 + 14, 0.5);
+    EXPECT_FALSE(view->valueBox()->isShown()) << "the box outlived the drag";
+    ASSERT_EQ(mouseTestSavedValues(model(), "column-width"), (std::vector<double>{140, 100}));
+    model()->undoManager()->undo();
+    relayOut();
+    uitest::settle(apart());
+
+    // A double click beside the column line opens the box on the line, at
+    // the press's height; beside a row line, on that line at the press's x.
+    press({pressed, 2});
+    VXValuePopupBox* box = view->valueBox();
+    ASSERT_TRUE(box && box->isShown());
+    EXPECT_TRUE(box->inputEnabled());
+    EXPECT_NEAR(box->popupPosition().x, *columnLine, 0.75);
+    EXPECT_DOUBLE_EQ(box->popupPosition().y, pressed.y);
+    box->popupView()->cancelOperation();
+    EXPECT_FALSE(box->isShown());
+    uitest::settle(apart());
+
+    const pf::Point firstRow = atWord("English", 0.5, 1);
+    const std::optional<double> rowLine = zoneMiddle({firstRow.x, firstRow.y + 7}, false, VXCursorTypeVerticalResize, 7);
+    ASSERT_TRUE(rowLine) << "no row line below the first row";
+    const pf::Point rowPress{std::round(firstRow.x), std::round(*rowLine + 1)};
+    press({rowPress, 2});
+    box = view->valueBox();
+    ASSERT_TRUE(box && box->isShown());
+    EXPECT_DOUBLE_EQ(box->popupPosition().x, rowPress.x);
+    const double rowLineY = box->popupPosition().y;
+    EXPECT_NEAR(rowLineY, *rowLine, 2.5);
+    // Scrolling closes it, the table as it was.
+    const QByteArray unchanged = documentPackageBytes(model());
+    view->scrollToPage(2);
+    uitest::settle();
+    EXPECT_FALSE(box->isShown()) << "the box stayed while the pages scrolled";
+    EXPECT_TRUE(documentPackageBytes(model()) == unchanged);
+    view->scrollToPage(1);
+    uitest::settle(apart());
+    // The row line dragged 6 down: the box follows the line the tracker
+    // moves, 14 below.
+    seen = {};
+    pressWatching({rowPress, 1, Qt::NoModifier, {{rowPress.x, rowPress.y + 3}, {rowPress.x, rowPress.y + 6}}}, [&] {
+        if (VXValuePopupBox* b = view->valueBox())
+            seen = {b->isShown(), b->inputEnabled(), b->value(), b->popupPosition()};
+    });
+    ASSERT_TRUE(seen.shown);
+    EXPECT_DOUBLE_EQ(seen.at.x, rowPress.x);
+    EXPECT_NEAR(seen.at.y, rowLineY + 6 + 14, 0.5) << "the double click's box is not on the line the tracker moves";
+    model()->undoManager()->undo();
+    EXPECT_EQ(mouseTestSavedValues(model(), "row-height"), (std::vector<double>{20, 20, 20}));
+}
+
+// Pixels of a page view's drawing: premultiplied ARGB, rows from the top.
+struct MouseTestPagePixels {
+    std::unique_ptr<pf::GraphicsContext> image;
+    int width = 0, height = 0, stride = 0;
+    const unsigned char* data = nullptr;
+
+    explicit MouseTestPagePixels(const VXPageView* page) : image(page->drawIntoImage())
+    {
+        cairo_surface_t* surface = cairo_get_target(image->cairoContext());
+        cairo_surface_flush(surface);
+        width = cairo_image_surface_get_width(surface);
+        height = cairo_image_surface_get_height(surface);
+        stride = cairo_image_surface_get_stride(surface);
+        data = cairo_image_surface_get_data(surface);
+    }
+    uint32_t at(int x, int y) const { return reinterpret_cast<const uint32_t*>(data + y * stride)[x]; }
+    // The guides' colour: strong red and blue, little green.
+    bool isGuide(int x, int y) const
+    {
+        const uint32_t p = at(x, y);
+        return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 90 && (p & 0xFF) > 200;
+    }
+    int guidePixels(int fromX, int toX) const
+    {
+        int n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = std::max(fromX, 0); x <= std::min(toX, width - 1); ++x)
+                n += isGuide(x, y);
+        return n;
+    }
+};
+
+TEST_F(DocumentViewTrackerFeedback, AFloatingPictureResizedNearThePagesMiddleSnapsToItAndShowsTheGuideWhileTheButtonIsDown)
+{
+    mouseTestAddCroppedFloatingPicture(model());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    VXPageView* page = view->getPageViewWithIndex(1);
+    VXTextShowingPage* rendering = static_cast<const VXPageView*>(page)->documentPageRendering();
+    ASSERT_TRUE(rendering);
+    // The page's points in the page view.
+    auto inPageView = [&](pf::Point onPage) {
+        return VXAffineTransformApplyToPoint(
+            page->documentPageRenderingTransform(),
+            pf::makePoint(onPage.x + rendering->textPageBounds().origin.x, onPage.y + rendering->textPageBounds().origin.y));
+    };
+    VXFloatingElementRendering* shown = VXFloatingElementRenderingOnPage(rendering, QLatin1String(kMouseTestFloaterID));
+    ASSERT_TRUE(shown);
+    const pf::Rect f = shown->frame();
+    const pf::Point right = page->convertPointToView(inPageView({pf::maxX(f), pf::midY(f)}), view);
+    const pf::Point centre = page->convertPointToView(inPageView({pf::midX(f), pf::midY(f)}), view);
+    // The vertical guide through the page's middle.
+    const double middle = rendering->textPageBounds().size.width / 2;
+    const double guideInPageView = inPageView({middle, 0}).x;
+    const double guide = page->convertPointToView({guideInPageView, 0}, view).x;
+    ASSERT_GT(std::abs(guide - right.x), 8) << "the picture's edge already stands by the middle";
+
+    press({centre});
+    ASSERT_TRUE(editor()->isEditingFloatingElement());
+    uitest::settle(apart());
+    const QByteArray before = documentPackageBytes(model());
+    ASSERT_EQ(MouseTestPagePixels(page).guidePixels(0, 100000), 0);
+
+    // The right handle let go 2 points past the middle: the edge stands on
+    // it, and the guide is drawn there while the button is down.
+    const pf::Point to{guide + 2, right.y};
+    int guideWhileDown = 0, guideElsewhere = 0;
+    pressWatching({right, 1, Qt::ShiftModifier, {{(right.x + to.x) / 2, right.y}, to}}, [&] {
+        MouseTestPagePixels pixels(page);
+        const int x = int(std::lround(guideInPageView));
+        guideWhileDown = pixels.guidePixels(x - 1, x + 1);
+        guideElsewhere = pixels.guidePixels(0, x - 3) + pixels.guidePixels(x + 3, pixels.width);
+    });
+    EXPECT_GT(guideWhileDown, 100) << "no guide through the page's middle while resizing";
+    EXPECT_EQ(guideElsewhere, 0);
+    EXPECT_EQ(MouseTestPagePixels(page).guidePixels(0, 100000), 0) << "the guide outlived the drag";
+    const std::vector<double> widths = mouseTestSavedValues(model(), "frame-width");
+    ASSERT_EQ(widths.size(), 2u);
+    EXPECT_NEAR(widths[0], f.size.width + (middle - pf::maxX(f)), 0.01) << "not snapped to the page's middle";
+    model()->undoManager()->undo();
+    EXPECT_TRUE(documentPackageBytes(model()) == before) << "not one undo step";
+}
+
+TEST_F(DocumentViewTrackerFeedback, ATableSelectedAsAnObjectDrawsItsHandlesAndShowsTheirPointers)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    VXPageView* page = view->getPageViewWithIndex(1);
+    press({atWord("written", 0.05)});
+    const MouseTestPagePixels unselected(page);
+    press({atWord("Hello", 0.5)});
+    ASSERT_EQ(editor()->currentDocumentTextRange()->inlineType(), kILT_TableObject);
+    // The three handles of the table's one section, as its editor places them.
+    VXTableEditor* table = editor()->tableObjectEditor();
+    VXRenderingAccessor* rendering = view->owner()->editorControllerForDocumentView(*view)->renderingAccessor();
+    pf::Ref<VXTextFrameAccessorProvider> provider = rendering->textFrameAccessorProviderForLocation(
+        editor()->currentDocumentTextRange()->locationBySteppingOutOfTable().get());
+    ASSERT_TRUE(provider);
+    auto presentation = pf::make<VXTableEditorPresentation>(table, [provider] { return provider; });
+    pf::Ref<VXTableSectionInfo> info = presentation->infoForTableSectionInTextFrameAccessor(
+        provider->textFrameAccessorAtOffset(table->tableRange()->fineRange().location).get());
+    ASSERT_TRUE(info && info->view());
+    struct Handle {
+        int32_t type;
+        int32_t cursor;
+        pf::Point at{};
+    } handles[] = {{VXTableObjectHandleSide, VXCursorTypeHorizontalResizeImage},
+                   {VXTableObjectHandleBottom, VXCursorTypeVerticalResizeImage},
+                   {VXTableObjectHandleCorner, VXCursorTypeResizeTopLeftBottomRight}};
+    view->invalidateCursorMap();
+    for (Handle& h : handles) {
+        h.at = VXWindowTrackingEvents::viewPointOfWindowPoint(
+            *view, info->view()->convertPointToView(
+                       VXTableObjectTracker::handlePointForType(h.type, info->rect(), false), nullptr));
+        EXPECT_EQ(view->cursorTypeAtPoint(h.at), h.cursor) << "handle " << h.type;
+    }
+    // Every pixel the selection changed lies on one of the handles or on the
+    // caret it took away, and each handle changed some. The page view's y
+    // runs upwards, the image's rows downwards.
+    const MouseTestPagePixels selected(page);
+    auto row = [&](double y) { return selected.height - y; };
+    const pf::Point caret = view->convertPointToView(atWord("written", 0.05), page);
+    ASSERT_EQ(selected.width, unselected.width);
+    ASSERT_EQ(selected.height, unselected.height);
+    int changedOnHandle[3] = {0, 0, 0};
+    int changedElsewhere = 0;
+    for (int y = 0; y < selected.height; ++y)
+        for (int x = 0; x < selected.width; ++x) {
+            if (selected.at(x, y) == unselected.at(x, y))
+                continue;
+            bool onHandle = false;
+            for (int i = 0; i < 3; ++i) {
+                const pf::Point c = view->convertPointToView(handles[i].at, page);
+                if (std::abs(x + 0.5 - c.x) <= 6 && std::abs(y + 0.5 - row(c.y)) <= 6) {
+                    ++changedOnHandle[i];
+                    onHandle = true;
+                }
+            }
+            const bool onCaret = std::abs(x + 0.5 - caret.x) <= 4 && std::abs(y + 0.5 - row(caret.y)) <= 12;
+            changedElsewhere += !onHandle && !onCaret;
+        }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(changedOnHandle[i], 20) << "handle " << handles[i].type << " not drawn";
+    EXPECT_EQ(changedElsewhere, 0);
+    // The caret back in the text: the handles and their pointers go.
+    press({atWord("written", 0.05)});
+    view->invalidateCursorMap();
+    EXPECT_NE(view->cursorTypeAtPoint(handles[2].at), VXCursorTypeResizeTopLeftBottomRight);
+    const MouseTestPagePixels after(page);
+    int left = 0;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+            left += after.at(x, y) != unselected.at(x, y);
+    EXPECT_EQ(left, 0);
+}
+
 } // namespace
+
+// The part of one page view's widget painted since the recorder was made,
+// in the widget's pixels (the rows of the page's image).
+class CellTintPaintRecorder : public QObject {
+public:
+    explicit CellTintPaintRecorder(VXPageView* page) : widget_(page->nativeWidget()) { widget_->installEventFilter(this); }
+    ~CellTintPaintRecorder() override { widget_->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion painted;
+
+private:
+    QWidget* widget_;
+};
+
+// Where two images of a page differ, outside the given rectangle (a caret
+// that came or went).
+struct CellTintChange {
+    QRect bounds;
+    int pixels = 0;
+};
+
+CellTintChange cellTintChangeBetween(const MouseTestPagePixels& before, const MouseTestPagePixels& after, QRect caret)
+{
+    CellTintChange change;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+            if (after.at(x, y) != before.at(x, y) && !caret.contains(x, y)) {
+                change.bounds |= QRect(x, y, 1, 1);
+                ++change.pixels;
+            }
+    return change;
+}
+
+TEST_F(DocumentViewTrackerFeedback, SelectedCellsAreTintedAndTheTintFollowsTheSelectionAndGoesWithIt)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    VXPageView* page = view->getPageViewWithIndex(1);
+    press({atWord("written", 0.05)});
+    uitest::settle(apart());
+    const MouseTestPagePixels plain(page);
+    // The page view's y runs upwards, the image's rows downwards.
+    auto inImage = [&](pf::Point inView) {
+        const pf::Point p = view->convertPointToView(inView, page);
+        return QPoint(int(std::floor(p.x)), int(std::floor(plain.height - p.y)));
+    };
+    const QPoint caretAt = inImage(atWord("written", 0.05));
+    const QRect caret(caretAt.x() - 4, caretAt.y() - 12, 9, 25);
+    // The table's six words in reading order, row by row: the second
+    // "English" and the five after it.
+    const auto first = std::find_if(words.begin(), words.end(),
+                                    [seen = 0](const MouseTestWordBox& w) mutable { return w.text == "English" && seen++ == 1; });
+    ASSERT_GE(words.end() - first, 6);
+    auto cellWord = [&](int row, int column) { return *(first + row * 2 + column); };
+    auto wordRect = [&](const MouseTestWordBox& w) {
+        return QRect(inImage(onPage(1, w.x0, w.y0)), inImage(onPage(1, w.x1, w.y1))).normalized();
+    };
+    auto inWord = [&](const MouseTestWordBox& w) { return onPage(1, (w.x0 + w.x1) / 2, (w.y0 + w.y1) / 2); };
+
+    struct Case {
+        const char* what;
+        int fromRow, fromColumn, toRow, toColumn;
+    } cases[] = {
+        {"across the first row", 0, 0, 0, 1},
+        {"down the second column", 0, 1, 1, 1},
+    };
+    QRect tintedBefore;
+    for (const Case& c : cases) {
+        CellTintPaintRecorder recorder(page);
+        const MouseTestWordBox from = cellWord(c.fromRow, c.fromColumn), to = cellWord(c.toRow, c.toColumn);
+        const pf::Point start = onPage(1, from.x0 + (from.x1 - from.x0) * 0.3, (from.y0 + from.y1) / 2);
+        // The caret into the first cell (a first press from outside takes
+        // the table as an object), then the drag.
+        for (int i = 0; i < 2; ++i) {
+            press({start});
+            uitest::settle(apart());
+        }
+        press({start, 1, Qt::NoModifier, {onPage(1, from.x0 + (from.x1 - from.x0) * 0.8, (from.y0 + from.y1) / 2), inWord(to)}});
+        uitest::settle(0.1);
+        pf::Ref<VXDocumentTextRange> current = editor()->currentDocumentTextRange();
+        ASSERT_TRUE(current) << c.what;
+        ASSERT_EQ(current->inlineType(), kILT_Table) << c.what << ": " << qPrintable(current->description());
+
+        const MouseTestPagePixels tinted(page);
+        const CellTintChange change = cellTintChangeBetween(plain, tinted, caret);
+        // One solid block over the selected cells' words and none other.
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 2; ++column) {
+                const bool selected = row >= std::min(c.fromRow, c.toRow) && row <= std::max(c.fromRow, c.toRow) &&
+                                      column >= std::min(c.fromColumn, c.toColumn) &&
+                                      column <= std::max(c.fromColumn, c.toColumn);
+                const QRect word = wordRect(cellWord(row, column));
+                if (selected)
+                    EXPECT_TRUE(change.bounds.contains(word)) << c.what << ": cell " << row << "," << column << " not tinted";
+                else
+                    EXPECT_FALSE(change.bounds.intersects(word)) << c.what << ": cell " << row << "," << column << " tinted";
+            }
+        EXPECT_GT(change.pixels, change.bounds.width() * change.bounds.height() * 8 / 10) << c.what << ": not a fill";
+        // The cells' blank paper darkened by a tenth.
+        const QPoint blank(change.bounds.left() + 1, change.bounds.top() + 1);
+        EXPECT_EQ(plain.at(blank.x(), blank.y()) & 0xFFFFFF, 0xFFFFFFu) << c.what;
+        const uint32_t gray = tinted.at(blank.x(), blank.y()) & 0xFF;
+        EXPECT_NEAR(int(gray), 230, 1) << c.what;
+        // What the window painted again covers the cells tinted now and
+        // those tinted before.
+        EXPECT_TRUE((QRegion(change.bounds) - recorder.painted).isEmpty()) << c.what << ": new cells not painted";
+        EXPECT_TRUE((QRegion(tintedBefore) - recorder.painted).isEmpty()) << c.what << ": old cells not painted";
+        tintedBefore = change.bounds;
+    }
+    // The caret back in the text: the page as it was, pixel for pixel, and
+    // the cells painted again.
+    CellTintPaintRecorder recorder(page);
+    press({atWord("written", 0.05)});
+    uitest::settle(0.1);
+    const MouseTestPagePixels after(page);
+    EXPECT_EQ(cellTintChangeBetween(plain, after, QRect()).pixels, 0);
+    EXPECT_TRUE((QRegion(tintedBefore) - recorder.painted).isEmpty()) << "the untinted cells not painted";
+}

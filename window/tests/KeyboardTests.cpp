@@ -13,7 +13,10 @@
 #include "document/package/VXDocumentPackage.h"
 #include "editing/text/testing/PackageOpening.h"
 #include "foundation/undo/VXUndoManager.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/language/VXTextLanguageManager.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/locations/VXTextLocation.h"
@@ -56,6 +59,18 @@ struct KeyboardPane : VXDocumentViewOwner {
     void textViewResignedFirstResponder(VXTextDocumentView&) override { focus << QStringLiteral("out"); }
     QStringList focus;
 
+    // Shows the view in a window of its own and gives it the keyboard: key
+    // equivalents reach only the view that has it.
+    void takeKeyboard()
+    {
+        QWidget* widget = view.nativeWidget();
+        widget->resize(400, 300);
+        widget->show();
+        widget->activateWindow();
+        view.makeFirstResponder();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(view.isFirstResponder());
+    }
     VXTextEditor* text() const { return document.editor()->currentEditor(); }
     QString mainText() const { return document.model()->mainTextString()->string(); }
     void send(QEvent& event) { QCoreApplication::sendEvent(view.nativeWidget(), &event); }
@@ -414,6 +429,8 @@ TEST(FieldViewKeys, QuotesAreConvertedByTheTwoSettings)
         {apostrophe, 0, true, false, apostrophe},
         {apostrophe, 0, false, false, apostrophe},
         {quote, pf::ui::ModifierOption, true, true, quote},
+        {apostrophe, pf::ui::ModifierCapsLock, true, true, apostrophe},
+        {gershayim, pf::ui::ModifierCapsLock | pf::ui::ModifierShift, true, true, gershayim},
         {QStringLiteral("a"), 0, true, true, QStringLiteral("a")},
     };
     for (const auto& c : cases) {
@@ -463,6 +480,75 @@ TEST(FieldViewKeys, InsertionShortcutsAndKeyBindings)
     EXPECT_EQ(VXKeyBindingSelectorForKeyEvent(keyWith(QStringLiteral("q"))), QString());
 }
 
+// The traits of a character's font and its line type (-1 without one).
+struct KeyboardLook {
+    uint32_t traits;
+    int lineType;
+    bool operator==(const KeyboardLook& other) const { return traits == other.traits && lineType == other.lineType; }
+};
+
+KeyboardLook keyboardLookAt(const pf::AttributedString* text, uint64_t offset)
+{
+    const pf::Dictionary* attributes = text->attributesAtIndex(offset, nullptr);
+    VXCharacterFont* font = resolveMainFont(attributes);
+    auto* line = pf::as<VXLineType>(resolveCharacterAttribute(attributes, kCharacterLineTypeKey));
+    return {font ? font->fontTraits() & (VXCharacterFontBoldTrait | VXCharacterFontItalicTrait) : 0u,
+            line ? int(line->value()) : -1};
+}
+
+TEST(KeyEquivalents, ControlBIAndUReachTheEditorWhileTheViewHasTheKeyboard)
+{
+    KeyboardPane pane;
+    const pf::AttributedString* text = pane.document.model()->mainTextString();
+    ASSERT_TRUE(pane.mainText().startsWith(QLatin1String("the manuscript")));
+    const KeyboardLook plain = keyboardLookAt(text, 4);
+    ASSERT_EQ(plain.traits, 0u);
+    pane.text()->setSelectedRange(pf::makeRange(4, 10));
+    // Without the keyboard the view leaves the key alone.
+    pane.press(Qt::Key_B, Qt::ControlModifier, QStringLiteral("\x02"));
+    EXPECT_EQ(keyboardLookAt(text, 4), plain);
+
+    pane.takeKeyboard();
+    const uint32_t bold = VXCharacterFontBoldTrait;
+    const uint32_t italic = VXCharacterFontItalicTrait;
+    const struct {
+        int key;
+        const char* typed;
+        KeyboardLook look;
+    } steps[] = {
+        {Qt::Key_B, "\x02", {bold, plain.lineType}},
+        {Qt::Key_I, "\x09", {bold | italic, plain.lineType}},
+        {Qt::Key_U, "\x15", {bold | italic, 1}},
+        {Qt::Key_B, "\x02", {italic, 1}},
+    };
+    for (const auto& step : steps) {
+        pane.press(step.key, Qt::ControlModifier, QString::fromLatin1(step.typed));
+        SCOPED_TRACE(step.typed[0]);
+        EXPECT_EQ(keyboardLookAt(text, 4), step.look);
+        EXPECT_EQ(keyboardLookAt(text, 13), step.look) << "the whole selection";
+        EXPECT_EQ(keyboardLookAt(text, 14), plain) << "nothing past it";
+    }
+    EXPECT_TRUE(pane.mainText().startsWith(QLatin1String("the manuscript"))) << "no key typed a character";
+
+    // Each change is one step back.
+    for (int i = 0; i < 4; ++i)
+        pane.press(Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(keyboardLookAt(text, 4), plain);
+
+    // Typing held back is in the text before the shortcut acts: at a caret
+    // the bold goes to what is typed next.
+    pane.text()->setSelectedRange(pf::makeRange(4, 0));
+    pane.view.keyDownIsWaiting = [] { return true; };
+    pane.type(QStringLiteral("xy"));
+    pane.press(Qt::Key_B, Qt::ControlModifier, QStringLiteral("\x02"));
+    pane.type(QStringLiteral("z"));
+    pane.view.keyDownIsWaiting = nullptr;
+    pane.view.flushKeyBuffer();
+    EXPECT_TRUE(pane.mainText().startsWith(QLatin1String("the xyzmanuscript")));
+    EXPECT_EQ(keyboardLookAt(text, 5).traits, 0u);
+    EXPECT_EQ(keyboardLookAt(text, 6).traits, bold);
+}
+
 // The input languages of a test: English, Hebrew and Arabic are the
 // favourites, over settings of the test's own.
 struct KeyboardInputLanguages {
@@ -494,6 +580,7 @@ TEST(KeyboardInputLanguage, ControlLTogglesAndControlShiftLCyclesWhatTypingGives
 {
     KeyboardInputLanguages languages;
     KeyboardPane pane;
+    pane.takeKeyboard();
     pane.text()->setSelectedRange(pf::makeRange(4, 0));
     // The first toggle, with no language before, goes two favourites on.
     pane.press(Qt::Key_L, Qt::ControlModifier, QStringLiteral("\x0c"));
@@ -515,6 +602,7 @@ TEST(KeyboardInputLanguage, CompositionAndCommitTakeTheInputLanguage)
 {
     KeyboardInputLanguages languages;
     KeyboardPane pane;
+    pane.takeKeyboard();
     pane.text()->setSelectedRange(pf::makeRange(4, 0));
     pane.press(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x0c"));
     pane.press(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x0c"));
@@ -530,6 +618,7 @@ TEST(KeyboardInputLanguage, TheSavedPackageHoldsTheTypedLanguage)
 {
     KeyboardInputLanguages languages;
     KeyboardPane pane;
+    pane.takeKeyboard();
     pane.text()->setSelectedRange(pf::makeRange(4, 0));
     pane.press(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x0c"));
     pane.type(QStringLiteral("en "));

@@ -1,5 +1,6 @@
 #include "window/trackers/VXDocumentViewFloaterDrag.h"
 
+#include "window/trackers/VXDocumentViewTrackerOwners.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
 #include "window/views/VXMouseWaiting.h"
 #include "window/views/VXTextDocumentView.h"
@@ -13,44 +14,6 @@
 #include "rendering/pages/page/VXTextShowingPage.h"
 
 namespace {
-
-// The document view as the drag tracker's owner: the tracker works in
-// window space, the pages and their guides are the view's.
-class FloaterDragViewOwner : public VXGraphicObjectTrackerOwner {
-public:
-    explicit FloaterDragViewOwner(VXTextDocumentView& view) : view_(view) {}
-
-    VXEditorView* graphicObjectTrackerView() override { return nullptr; }
-    VXTextShowingPage* pageRenderingAtPointForGraphicObjectTracker(pf::Point point, uint64_t* pageIndex) override
-    {
-        VXPageView* page =
-            view_.pageViewAtLocalPoint(VXWindowTrackingEvents::viewPointOfWindowPoint(view_, point), true);
-        if (!page)
-            return nullptr;
-        if (pageIndex)
-            *pageIndex = page->pageIndex();
-        return static_cast<const VXPageView*>(page)->documentPageRendering();
-    }
-    pf::Ref<pf::Array> possibleTrackingGuideLocationsForPageIndexExcludingFloaterWithID(
-        uint64_t pageIndex, const std::optional<QString>& excludedID) override
-    {
-        VXPageView* page = pageIndex < view_.pageCount() ? view_.pageViews()[pageIndex] : nullptr;
-        VXTextShowingPage* rendering = page ? static_cast<const VXPageView*>(page)->documentPageRendering() : nullptr;
-        return rendering ? VXPossibleTrackingGuideLocations(rendering, excludedID ? &*excludedID : nullptr)
-                         : pf::Ref<pf::Array>();
-    }
-    void setTrackingGuideLocationsForPageIndexPlusOne(pf::Ref<pf::Array> guides, uint64_t pageIndexPlusOne) override
-    {
-        std::vector<pf::Ref<VXTrackingGuideLocation>> shown;
-        for (uint64_t i = 0; guides && i < guides->count(); ++i)
-            if (auto* guide = dynamic_cast<VXTrackingGuideLocation*>(guides->objectAtIndex(i)))
-                shown.emplace_back(guide);
-        view_.setTrackingGuides(pageIndexPlusOne > 0 ? pageIndexPlusOne - 1 : 0, std::move(shown));
-    }
-
-private:
-    VXTextDocumentView& view_;
-};
 
 // Moves the picture of a floating element inside its frame: the point of
 // the picture under the press stays under the pointer, scaled from the
@@ -120,7 +83,7 @@ bool VXHandleFloaterDrag(VXTextDocumentView& view, const pf::ui::MouseEvent& pre
         return false;
     const pf::Point inWindow = VXWindowTrackingEvents::windowPointOfViewPoint(view, press.location);
     const pf::Point pressed = shownIn->convertPointFromView(inWindow, nullptr);
-    FloaterDragViewOwner owner(view);
+    VXDocumentViewGraphicTrackerOwner owner(view);
     auto tracker = VXGraphicObjectDragTracker::initWithOwnerEditorDelta(
         &owner, floater, pf::makePoint(frame.origin.x - pressed.x, frame.origin.y - pressed.y));
     VXWindowTrackingEvents events(view);

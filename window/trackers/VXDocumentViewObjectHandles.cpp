@@ -1,7 +1,9 @@
 #include "window/trackers/VXDocumentViewObjectHandles.h"
 
+#include "window/trackers/VXDocumentViewTrackerOwners.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
 #include "window/views/VXMouseWaiting.h"
+#include "window/views/VXTextDocumentView.h"
 
 #include "editing/multipart/controller/VXRenderingAccessor.h"
 #include "editing/multipart/editor/VXMultipartEditor.h"
@@ -56,8 +58,8 @@ bool VXPointIsOnObjectHandle(const pf::ui::View& view, pf::Point point, VXGraphi
     return objectHandleAtViewPoint(view, point, editor, nullptr) != VXGraphicObjectRectPartNone;
 }
 
-bool VXHandleGraphicObjectHandlePress(pf::ui::View& view, const pf::ui::MouseEvent& press, VXMultipartEditor& editor,
-                                      bool& mouseWentUp)
+bool VXHandleGraphicObjectHandlePress(VXTextDocumentView& view, const pf::ui::MouseEvent& press,
+                                      VXMultipartEditor& editor, bool& mouseWentUp)
 {
     pf::Object* editorObject = nullptr;
     VXGraphicObjectEditor* objectEditor = VXCurrentGraphicObjectEditor(editor, &editorObject);
@@ -70,7 +72,8 @@ bool VXHandleGraphicObjectHandlePress(pf::ui::View& view, const pf::ui::MouseEve
     // Shift frees the proportions of an object that keeps them.
     const bool constrain =
         objectEditor->shouldConstrainProportions() && !(press.modifiers & pf::ui::ModifierShift);
-    auto tracker = pf::make<VXGraphicObjectResizeTracker>(nullptr, pf::Ref<pf::Object>(editorObject), objectEditor,
+    VXDocumentViewGraphicTrackerOwner owner(view);
+    auto tracker = pf::make<VXGraphicObjectResizeTracker>(&owner, pf::Ref<pf::Object>(editorObject), objectEditor,
                                                           part, delta, constrain, objectEditor->isFloatingImageEditor());
     VXWindowTrackingEvents events(view);
     VXTrackingLoop(&events, &events)

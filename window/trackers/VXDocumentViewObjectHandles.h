@@ -9,6 +9,7 @@
 class VXMultipartEditor;
 class VXGraphicObjectEditor;
 class VXRenderingAccessor;
+class VXTextDocumentView;
 
 namespace pf {
 class Object;
@@ -27,9 +28,10 @@ bool VXPointIsOnObjectHandle(const pf::ui::View& view, pf::Point point, VXGraphi
 
 // True when the press was on a handle and was followed to the release.
 // A release before any move or hold sets `mouseWentUp` and answers false,
-// so that the press goes on as a click.
-bool VXHandleGraphicObjectHandlePress(pf::ui::View& view, const pf::ui::MouseEvent& press, VXMultipartEditor& editor,
-                                      bool& mouseWentUp);
+// so that the press goes on as a click. A floating element snaps to the
+// guides of its page, which the view shows while the button is down.
+bool VXHandleGraphicObjectHandlePress(VXTextDocumentView& view, const pf::ui::MouseEvent& press,
+                                      VXMultipartEditor& editor, bool& mouseWentUp);
 
 // A press on a handle of the table selected as an object (the trailing
 // side, the bottom, the trailing bottom corner of one of its laid-out

@@ -1,8 +1,10 @@
 #include "window/trackers/VXDocumentViewTableEdges.h"
 
+#include "window/trackers/VXDocumentViewTrackerOwners.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
 #include "window/views/VXFieldViewInlineClicks.h"
 #include "window/views/VXMouseWaiting.h"
+#include "window/views/VXTextDocumentView.h"
 
 #include "editing/multipart/controller/VXRenderingAccessor.h"
 #include "editing/multipart/editor/VXMultipartEditor.h"
@@ -68,16 +70,26 @@ VXTableEdgeValue VXTableEdgeValueAtViewPoint(const pf::ui::View& view, pf::Point
     const uint64_t tableOffset = location->tableOffset();
     pf::Ref<VXTextFrameAccessorImp> accessor = provider ? provider->textFrameAccessorAtOffset(tableOffset) : nullptr;
     found.table = model.rangeOfTableAtLocation(location);
-    if ((hit.part != VXTableHitColumnEdge && hit.part != VXTableHitRowEdge) || !accessor || !found.table)
+    if ((hit.part != VXTableHitColumnEdge && hit.part != VXTableHitRowEdge) || !accessor || !accessor->view() ||
+        !found.table)
         return found;
     // The table's rows in this frame, stacked, as the edge tracker sees them.
     const pf::Range table = found.table->fineRange();
     const uint64_t first = std::max(table.location, accessor->logicalRange().location);
     double bleed = 0;
+    pf::Point gridOrigin{};
     pf::Ref<VXTableGrid> grid = VXTableEdgeTracker::combinedTableGridFromContainerTableRangeGridOriginTotalBleed(
-        accessor->strikeContainer(), table, nullptr, &bleed);
+        accessor->strikeContainer(), table, &gridOrigin, &bleed);
     if (!grid)
         return found;
+    // The line's point in the frame, then in the view.
+    const auto lineInView = [&](VXGridPoint gridPoint) {
+        const pf::Point onGrid = grid->pointFromGridPoint(gridPoint);
+        const pf::Point inFrame = pf::makePoint(gridOrigin.x + onGrid.x, gridOrigin.y + onGrid.y);
+        const pf::Point inFrameView = accessor->transPointToView(inFrame, nullptr);
+        return VXWindowTrackingEvents::viewPointOfWindowPoint(view,
+                                                              accessor->view()->convertPointToView(inFrameView, nullptr));
+    };
     found.maxTableWidth = accessor->textFrameSize().width - bleed;
     found.horizontal = hit.part == VXTableHitRowEdge;
     if (!found.horizontal) {
@@ -85,6 +97,7 @@ VXTableEdgeValue VXTableEdgeValueAtViewPoint(const pf::ui::View& view, pf::Point
         if (found.index > grid->columns().size())
             return found;
         found.value = found.index == 0 ? grid->leadingSpace() : grid->columns()[found.index - 1];
+        found.boxPosition = pf::makePoint(lineInView(VXGridPoint{int64_t(found.index), 0}).x, point.y);
         found.valid = true;
         return found;
     }
@@ -104,6 +117,7 @@ VXTableEdgeValue VXTableEdgeValueAtViewPoint(const pf::ui::View& view, pf::Point
     }
     found.index = rowsInEarlierFrames + inFrame;
     found.value = grid->rows()[inFrame - 1];
+    found.boxPosition = pf::makePoint(point.x, lineInView(VXGridPoint{0, int64_t(inFrame)}).y);
     found.valid = true;
     return found;
 }
@@ -123,7 +137,7 @@ VXTableHitTestResult VXHitTestTableAtViewPoint(const pf::ui::View& view, pf::Poi
                                                                 tableOffset, constrain);
 }
 
-bool VXHandleTableEdgeClick(pf::ui::View& view, const pf::ui::MouseEvent& press, const VXDocumentTextRange* location,
+bool VXHandleTableEdgeClick(VXTextDocumentView& view, const pf::ui::MouseEvent& press, const VXDocumentTextRange* location,
                             VXMultipartEditor& editor, VXTarsinDocumentModel& model,
                             VXRenderingAccessor* renderingAccessor, uint32_t editorModifierFlags)
 {
@@ -147,9 +161,10 @@ bool VXHandleTableEdgeClick(pf::ui::View& view, const pf::ui::MouseEvent& press,
     const bool rowEdge = hit.part == VXTableHitRowEdge;
     const int32_t mode = VXTableEdgeResizeMode(editorModifierFlags, rowEdge);
     VXTarsinDocumentModel* documentModel = &model;
+    VXDocumentViewTrackerFeedback feedback(view);
     auto tracker = VXTableEdgeTracker::
         initWithTableRangeMasterTextFrameAccessorProviderTableHitTestResultTableOffsetOwnerResizeModeCompletion(
-            table, tableEdgeProvider(location, renderingAccessor), hit, location->tableOffset(), nullptr, mode,
+            table, tableEdgeProvider(location, renderingAccessor), hit, location->tableOffset(), feedback.owner(), mode,
             [documentModel, table](VXTableEdgeTracker* t) {
                 if (!t->innerTracker() || t->index() < 0)
                     return;

@@ -13,6 +13,7 @@
 class VXMultipartEditor;
 class VXRenderingAccessor;
 class VXTarsinDocumentModel;
+class VXTextDocumentView;
 struct VXTableHitTestResult;
 
 namespace pf::ui {
@@ -27,8 +28,9 @@ VXTableHitTestResult VXHitTestTableAtViewPoint(const pf::ui::View& view, pf::Poi
 
 // `location` is the page's answer for the press: the table's placeholder
 // made inline as a table. `editorModifierFlags` are the text editor's bits
-// (Shift, Option) of the keys held. True when the press was taken.
-bool VXHandleTableEdgeClick(pf::ui::View& view, const pf::ui::MouseEvent& press, const VXDocumentTextRange* location,
+// (Shift, Option) of the keys held. True when the press was taken. While
+// the line is dragged the view's value box shows its size beside it.
+bool VXHandleTableEdgeClick(VXTextDocumentView& view, const pf::ui::MouseEvent& press, const VXDocumentTextRange* location,
                             VXMultipartEditor& editor, VXTarsinDocumentModel& model,
                             VXRenderingAccessor* renderingAccessor, uint32_t editorModifierFlags);
 
@@ -43,6 +45,9 @@ struct VXTableEdgeValue {
     double value = 0;
     double maxTableWidth = 0;
     pf::Ref<VXDocumentTextRange> table;
+    // Where a value box for the line stands, in the view: on the line, level
+    // with the point (at its x on a row line, at its y on a column line).
+    pf::Point boxPosition{};
 };
 VXTableEdgeValue VXTableEdgeValueAtViewPoint(const pf::ui::View& view, pf::Point point,
                                              const VXDocumentTextRange* location, VXTarsinDocumentModel& model,

@@ -46,7 +46,8 @@ QString VXOverrideSelectorForKeyEvent(const pf::ui::KeyEvent& event, bool editor
 pf::ui::KeyEvent VXConvertKeyEventForSpecialFeatures(const pf::ui::KeyEvent& event, bool fixHebrewQuotes,
                                                      bool typographerQuotes)
 {
-    if (!fixHebrewQuotes && !typographerQuotes)
+    // With Caps Lock locked a quote key types what the layout gives.
+    if ((!fixHebrewQuotes && !typographerQuotes) || (event.modifiers & pf::ui::ModifierCapsLock))
         return event;
     if (event.modifiers & (pf::ui::ModifierOption | pf::ui::ModifierCommand)) {
         // Control counts as the desktop's command key too; only Control

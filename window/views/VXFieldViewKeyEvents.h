@@ -13,8 +13,8 @@
 // it; Shift+Enter is always a page break.
 QString VXOverrideSelectorForKeyEvent(const pf::ui::KeyEvent& event, bool editorRespondsToInsertEnter);
 
-// The event as it should be typed: with neither setting on, or with Option
-// or Command held, the same event. Control with a quote key types the plain
+// The event as it should be typed: with neither setting on, with Caps Lock
+// locked, or with Option or Command held, the same event. Control with a quote key types the plain
 // character. Otherwise an apostrophe or quotation mark (a geresh or
 // gershayim too with the Hebrew setting) becomes the typographer
 // placeholder when those quotes are on, else the plain ASCII character.

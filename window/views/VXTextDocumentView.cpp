@@ -77,6 +77,10 @@ void VXTextDocumentView::boundsChanged()
 {
     // The pointer zones are cut to the visible part.
     invalidateCursorMap();
+    // A box waiting for a typed size would no longer stand by its line; a
+    // tracker's box follows the pointer and stays.
+    if (valueBox_ && valueBox_->inputEnabled() && valueBox_->isShown())
+        valueBox_->close();
     if (documentViewScrolled)
         documentViewScrolled();
 }
@@ -327,6 +331,13 @@ void VXTextDocumentView::refreshAnnotationPaneSelection()
     for (VXPageView* page : visibleSubviews())
         if (VXAnnotationsPane* pane = page->annotationsPaneIfMade())
             pane->refreshSelection();
+}
+
+void VXTextDocumentView::setValuePopupBox(std::unique_ptr<VXValuePopupBox> box)
+{
+    if (valueBox_)
+        valueBox_->close();
+    valueBox_ = std::move(box);
 }
 
 void VXTextDocumentView::setTrackingGuides(uint64_t pageIndex, std::vector<pf::Ref<VXTrackingGuideLocation>> guides)

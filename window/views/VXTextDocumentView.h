@@ -204,9 +204,12 @@ public:
     pf::Rect dropSpotIndicatorRect() const { return dropSpotIndicatorRect_; }
     VXExtraDrawingView* dropSpotIndicatorView() const { return dropSpotView_; }
     void extraDrawingHandlerDrawInContextDarkMode(pf::GraphicsContext* context, bool darkMode) override;
-    // The box a double click on a table's line opens, with the line's size
-    // to type over; none before the first.
+    // The view's one value box: the one a double click on a table's line
+    // opens, with the line's size to type over, or the one a tracker shows
+    // its value in while the button is down; none before the first.
     VXValuePopupBox* valueBox() const { return valueBox_.get(); }
+    // A new box closes the one before (none closes it too).
+    void setValuePopupBox(std::unique_ptr<VXValuePopupBox> box);
     // Whether the view's own selection is being dragged.
     bool isDraggingSelection() const { return draggingSelection_; }
     // Starts the platform drag of the selection; a test sets its own to see
@@ -218,6 +221,9 @@ public:
     // A key: the insertion shortcuts, the function keys, then the key
     // bindings, which either type the key's text or name a command.
     void keyDown(const pf::ui::KeyEvent& event) override;
+    // While the view has the keyboard: Control+L and Control+Shift+L switch
+    // the input language, other shortcuts go to the current editor.
+    bool performKeyEquivalent(const pf::ui::KeyEvent& event) override;
     // The pane hears when the view takes the keyboard or gives it up;
     // typing held back goes to the editor first.
     void didBecomeFirstResponder() override;
@@ -341,6 +347,7 @@ private:
     bool handleTextClickAtLocation(const VXDocumentTextRange* location, bool mouseWentUp,
                                    const pf::ui::MouseEvent& event, VXMultipartEditor& editor);
     void followTextDrag(const pf::ui::MouseEvent& event, const VXDocumentTextRange* limit, VXMultipartEditor& editor);
+    bool selectTextBoxAtItsEdge(const pf::ui::MouseEvent& event, VXMultipartEditor& editor);
     int32_t handleFloatingElementClick(const pf::ui::MouseEvent& event, pf::Ref<VXDocumentTextRange>& location,
                                        bool& mouseWentUp, VXMultipartEditor& editor);
     VXCursorMap* cursorMapForPageView(VXPageView* pageView);

@@ -119,11 +119,10 @@ VXMultipartEditor* VXTextDocumentView::keyboardEditor() const
     return owner_ ? owner_->multipartEditorForDocumentView(const_cast<VXTextDocumentView&>(*this)) : nullptr;
 }
 
-void VXTextDocumentView::keyDown(const pf::ui::KeyEvent& incoming)
+bool VXTextDocumentView::performKeyEquivalent(const pf::ui::KeyEvent& event)
 {
-    VXMultipartEditor* editor = keyboardEditor();
-    VXTextEditor* text = editor ? editor->currentEditor() : nullptr;
-    pf::ui::KeyEvent event = incoming;
+    if (!isFirstResponder())
+        return false;
     if (keyboardIsInputLanguageKey(event)) {
         // What was typed before keeps the language it was typed in.
         flushKeyBuffer();
@@ -132,8 +131,29 @@ void VXTextDocumentView::keyDown(const pf::ui::KeyEvent& incoming)
             languages->cycleInputLanguage();
         else
             languages->toggleInputLanguage();
-        return;
+        return true;
     }
+    VXMultipartEditor* editor = keyboardEditor();
+    VXTextEditor* text = editor ? editor->currentEditor() : nullptr;
+    if (!text)
+        return false;
+    // The editor's shortcuts (bold, italic, underline) act on the text as
+    // typed so far.
+    flushKeyBuffer();
+    VXKeyEquivalentEvent equivalent;
+    equivalent.key.characters = event.charactersIgnoringModifiers;
+    if (event.modifiers & pf::ui::ModifierShift)
+        equivalent.modifiers |= VXKeyModifierShift;
+    if (event.modifiers & pf::ui::ModifierCommand)
+        equivalent.modifiers |= VXKeyModifierCommand;
+    return text->performKeyEquivalent(equivalent);
+}
+
+void VXTextDocumentView::keyDown(const pf::ui::KeyEvent& incoming)
+{
+    VXMultipartEditor* editor = keyboardEditor();
+    VXTextEditor* text = editor ? editor->currentEditor() : nullptr;
+    pf::ui::KeyEvent event = incoming;
     // Movement and function keys never wait behind buffered text.
     if (event.key != pf::ui::Key::Other && event.key != pf::ui::Key::Backspace && event.key != pf::ui::Key::Delete)
         flushKeyBuffer();

@@ -17,6 +17,7 @@
 #include "editing/objects/editors/VXDocumentInlineElementModel.h"
 #include "editing/objects/editors/VXFloatingElementEditor.h"
 #include "editing/objects/editors/VXInlineElementEditor.h"
+#include "editing/objects/tables/VXTableEditorPresentation.h"
 #include "editing/tables/editor/VXTableCommands.h"
 #include "editing/tables/editor/VXTableEditorMaking.h"
 #include "editing/text/navigation/VXNavigationHistory.h"
@@ -322,6 +323,9 @@ public:
     const VXAutotitleConfiguration* autotitleConfigurationForTableEditor(VXTableEditorImp*) override;
     void willPerformEditForTableEditor(VXTableEditorImp*) override;
     void adjustStatusForTableEditor(VXTableEditorImp*) override;
+    // The pages redraw the table under the selection: its selected cells,
+    // or the handles of the table selected as an object.
+    void refreshSelectionForTableEditor(VXTableEditorImp* editor) override;
     // Deleted as text, with the paragraph break after it when the table
     // stands alone in its paragraph.
     pf::Range deleteTableForTableEditor(VXTableEditorImp* editor) override;
@@ -507,6 +511,12 @@ private:
     bool selectTableOfCurrentCell(const VXDocumentTextRange* cell);
     // The table editor the owner questions of the table editors name.
     VXTableEditor* tableEditorNamed(const VXTableEditorImp* editor) const;
+    // What the pages show of the table editor's selection, over the text
+    // frames of the part that holds its table.
+    pf::Ref<VXTableEditorPresentation> makeTablePresentation(VXTableEditor* editor);
+    // The presentation of the current table editor; none while no table
+    // editor is current.
+    VXTableEditorPresentation* currentTablePresentation() const;
     void setTablePositionWithEditableTable(const VXDocumentTextRange* location, double position, VXEditableTable* table);
     bool chooseEditorForInline(const VXDocumentTextRange* range, const pf::Ref<pf::Object>& cachedAdaptor, bool* atomic);
     // The sub-editors in the order triggers are suspended and resumed.
@@ -530,6 +540,11 @@ private:
     pf::Ref<VXTableCellEditor> tableCellEditor_;
     VXMadeTableEditor tableEditor_;
     VXMadeTableEditor tableObjectEditor_;
+    // What the pages show of each table editor's selection: the tint of the
+    // selected cells, the handles of the table selected as an object and
+    // their pointer zones.
+    pf::Ref<VXTableEditorPresentation> tablePresentation_;
+    pf::Ref<VXTableEditorPresentation> tableObjectPresentation_;
     VXTableEditor* currentTableEditor_ = nullptr;
     pf::Ref<VXNewTableCellEditorAdapter> tableCellEditorAdapter_;
     pf::Ref<VXTextEditor> textBoxEditor_;

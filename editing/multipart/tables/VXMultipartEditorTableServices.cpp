@@ -59,6 +59,16 @@ void VXMultipartEditor::adjustStatusForTableEditor(VXTableEditorImp*)
         owner_->adjustToStatusForMultipartEditor(this);
 }
 
+void VXMultipartEditor::refreshSelectionForTableEditor(VXTableEditorImp* editor)
+{
+    if (!editor)
+        return;
+    if (editor == tableObjectEditor_.identity)
+        tableObjectPresentation_->doRefreshSelection();
+    else if (editor == tableEditor_.identity)
+        tablePresentation_->doRefreshSelection();
+}
+
 bool VXMultipartEditor::editingEnabledForTableEditor(VXTableEditorImp*)
 {
     return !owner_ || owner_->editingEnabledForMultipartEditor(this);

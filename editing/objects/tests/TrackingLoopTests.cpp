@@ -107,7 +107,7 @@ TEST(TrackingLoop, PinningPutsThePointerBackSoTheNextMoveStartsThere)
     EXPECT_EQ(tracker.calls[2].point.x, 45); // 5 on from the pinned pointer
 }
 
-class RecordingBox : public VXValuePopupBox {
+class RecordingBox : public VXTrackingValueBox {
 public:
     void openInViewTypingEnabled(VXEditorView* view, bool typing) override
     {
@@ -133,7 +133,7 @@ public:
     int hides = 0;
 };
 
-TEST(TrackingValueFeedback, TheBoxFollowsAboveTheTrackingPointAndTheRulerOnlyForVerticalTrackers)
+TEST(TrackingValueFeedback, TheBoxFollowsTheTrackingPointAndTheRulerOnlyForVerticalTrackers)
 {
     auto view = pf::make<editingtest::RecordingView>();
     RecordingBox box;
@@ -150,7 +150,7 @@ TEST(TrackingValueFeedback, TheBoxFollowsAboveTheTrackingPointAndTheRulerOnlyFor
     EXPECT_EQ(box.values, (std::vector<double>{72, 80.5}));
     ASSERT_EQ(box.positions.size(), 2u);
     EXPECT_EQ(box.positions[1].x, 18);
-    EXPECT_EQ(box.positions[1].y, 34);
+    EXPECT_EQ(box.positions[1].y, 20);
     EXPECT_EQ(ruler.lines, (std::vector<double>{10, 18}));
     feedback.finishedTrackingForTracker(&vertical);
     EXPECT_FALSE(box.open);

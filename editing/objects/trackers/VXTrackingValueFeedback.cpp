@@ -27,7 +27,7 @@ void VXTrackingValueFeedback::show(pf::Point point, VXEditorView* view, VXTracke
 {
     if (box_) {
         box_->setValue(tracker->value());
-        box_->setPosition(pf::makePoint(point.x, point.y + BoxOffsetAbovePoint));
+        box_->setPosition(point);
     }
     if (ruler_ && tracker->hasVerticalTrackingComponent()) {
         ruler_->showTrackingLineAtXInView(point.x, view);

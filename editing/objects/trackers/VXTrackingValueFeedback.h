@@ -1,19 +1,25 @@
 #pragma once
 // How a document view or a header and footer view answers a tracker that
 // talks back (VXTrackerOwner): a value box beside the tracking point shows
-// the tracker's value, with typing off, 14 points above the point; the
+// the tracker's value, with typing off, 14 points below the point as the
+// screen shows it; the
 // margin ruler shows a line at the point's x for trackers with a vertical
 // component. The box and the ruler are the window's; a view without a
 // margin ruler (a rich-text field) passes none.
 
 #include "editing/objects/trackers/VXTracker.h"
 
-class VXValuePopupBox {
+// The value box as the feedback drives it; the window's box stands behind it.
+class VXTrackingValueBox {
 public:
-    virtual ~VXValuePopupBox() = default;
+    static constexpr double BoxOffsetBelowPoint = 14;
+
+    virtual ~VXTrackingValueBox() = default;
     virtual void openInViewTypingEnabled(VXEditorView* view, bool typingEnabled) = 0;
     virtual void setValue(double value) = 0;
-    // The box's place, in the coordinates of the view it was opened in.
+    // The tracking point, in the coordinates of the view the box was opened
+    // in; the box stands BoxOffsetBelowPoint below it on the screen. The box
+    // places itself: only the window knows which way a view's y runs.
     virtual void setPosition(pf::Point point) = 0;
     virtual void close() = 0;
 };
@@ -28,9 +34,7 @@ public:
 
 class VXTrackingValueFeedback : public VXTrackerOwner {
 public:
-    static constexpr double BoxOffsetAbovePoint = 14;
-
-    VXTrackingValueFeedback(VXValuePopupBox* box, VXTrackingRuler* ruler) : box_(box), ruler_(ruler) {}
+    VXTrackingValueFeedback(VXTrackingValueBox* box, VXTrackingRuler* ruler) : box_(box), ruler_(ruler) {}
 
     void startedTrackingAtPointInViewForTracker(pf::Point point, VXEditorView* view, VXTracker* tracker) override;
     void movedTrackingToPointInViewTracker(pf::Point point, VXEditorView* view, VXTracker* tracker) override;
@@ -39,7 +43,7 @@ public:
 private:
     void show(pf::Point point, VXEditorView* view, VXTracker* tracker);
 
-    VXValuePopupBox* box_;
+    VXTrackingValueBox* box_;
     VXTrackingRuler* ruler_;
     bool rulerLineShown_ = false;
 };

@@ -73,6 +73,8 @@ struct InputLanguageShared {
     pf::Ref<VXTextLanguageManager> installed;
     pf::Ref<VXTextLanguageManager> least;
     VXTextLanguageManager::InputSourceQuery query;
+    VXTextLanguageManager::EnabledInputSourcesQuery enabled;
+    VXTextLanguageManager::InputSourceSelection selection;
 };
 
 InputLanguageShared& inputLanguageShared()
@@ -112,6 +114,20 @@ void VXTextLanguageManager::setInputSourceQuery(InputSourceQuery query)
     InputLanguageShared& shared = inputLanguageShared();
     std::lock_guard<std::mutex> guard(shared.lock);
     shared.query = std::move(query);
+}
+
+void VXTextLanguageManager::setEnabledInputSourcesQuery(EnabledInputSourcesQuery query)
+{
+    InputLanguageShared& shared = inputLanguageShared();
+    std::lock_guard<std::mutex> guard(shared.lock);
+    shared.enabled = std::move(query);
+}
+
+void VXTextLanguageManager::setInputSourceSelection(InputSourceSelection selection)
+{
+    InputLanguageShared& shared = inputLanguageShared();
+    std::lock_guard<std::mutex> guard(shared.lock);
+    shared.selection = std::move(selection);
 }
 
 pf::UserDefaults* VXTextLanguageManager::defaults() const
@@ -211,6 +227,51 @@ QString VXTextLanguageManager::currentInputSource() const
     return query ? query() : QString();
 }
 
+// Each enabled source, in the platform's order, becomes the keyboard of its
+// first language unless that language has one; a source goes to one
+// language at most. Run again whenever the enabled sources change.
+void VXTextLanguageManager::assignDefaultInputSources()
+{
+    EnabledInputSourcesQuery query;
+    {
+        InputLanguageShared& shared = inputLanguageShared();
+        std::lock_guard<std::mutex> guard(shared.lock);
+        query = shared.enabled;
+    }
+    if (!query)
+        return;
+    const std::vector<InputSource> enabled = query();
+    QStringList identifiers;
+    for (const InputSource& source : enabled)
+        identifiers << source.identifier;
+    if (identifiers == assignedInputSources_)
+        return;
+    assignedInputSources_ = identifiers;
+    QStringList collected;
+    for (const auto& language : languages_)
+        if (!language->inputMethodID().isEmpty())
+            collected << language->inputMethodID();
+    for (const InputSource& source : enabled) {
+        if (source.identifier.isEmpty() || collected.contains(source.identifier))
+            continue;
+        collected << source.identifier;
+        VXTextLanguage* language = languageWithID(source.languageCode);
+        if (language && !language->isNone() && language->inputMethodID().isEmpty())
+            language->setInputMethodIDNotify(source.identifier, false);
+    }
+}
+
+std::vector<VXTextLanguage*> VXTextLanguageManager::languagesForInputSource(const QString& identifier)
+{
+    std::vector<VXTextLanguage*> found;
+    if (identifier.isEmpty())
+        return found;
+    for (const auto& language : languages_)
+        if (language->inputMethodID() == identifier)
+            found.push_back(language.get());
+    return found;
+}
+
 void VXTextLanguageManager::setCurrentInputLanguageValue(VXTextLanguage* language)
 {
     if (language == current_.get())
@@ -238,8 +299,17 @@ VXTextLanguage* VXTextLanguageManager::currentInputLanguage(bool synchronise)
         lastKnownInputSource_ = source;
         if (!source.isEmpty()) {
             const auto remembered = lastLanguageForInputSource_.find(source);
-            if (remembered != lastLanguageForInputSource_.end())
+            if (remembered != lastLanguageForInputSource_.end()) {
                 setCurrentInputLanguageValue(remembered->second.get());
+            } else {
+                assignDefaultInputSources();
+                const std::vector<VXTextLanguage*> own = languagesForInputSource(source);
+                VXTextLanguage* preferred = defaultLanguage();
+                if (std::find(own.begin(), own.end(), preferred) != own.end())
+                    setCurrentInputLanguageValue(preferred);
+                else if (!own.empty())
+                    setCurrentInputLanguageValue(own.front());
+            }
         }
     }
     if (needToStoreInputSourceAssociation_ && !source.isEmpty() && current_) {
@@ -257,8 +327,17 @@ void VXTextLanguageManager::setCurrentInputLanguage(VXTextLanguage* language)
     }
     if (language == currentInputLanguage(false))
         return;
-    // The desktop offers no way to switch its keyboard layout from here: the
-    // language changes, the layout stays.
+    assignDefaultInputSources();
+    InputSourceSelection selection;
+    {
+        InputLanguageShared& shared = inputLanguageShared();
+        std::lock_guard<std::mutex> guard(shared.lock);
+        selection = shared.selection;
+    }
+    // The keyboard changes with the language; a source no longer enabled
+    // selects nothing and the language changes all the same.
+    if (language && !language->inputMethodID().isEmpty() && selection)
+        selection(language->inputMethodID());
     setCurrentInputLanguageValue(language);
     lastKnownInputSource_ = currentInputSource();
 }

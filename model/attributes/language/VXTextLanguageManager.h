@@ -32,6 +32,16 @@ public:
     // The identifier of the active keyboard input source, or a null string
     // when the platform does not tell its sources apart.
     using InputSourceQuery = std::function<QString()>;
+    // An enabled keyboard input source and the code of the first language
+    // it is made for (empty when the platform names none).
+    struct InputSource {
+        QString identifier;
+        QString languageCode;
+    };
+    using EnabledInputSourcesQuery = std::function<std::vector<InputSource>()>;
+    // Makes the source with the identifier the active one; false when no
+    // enabled source has it.
+    using InputSourceSelection = std::function<bool(const QString&)>;
 
     // Over the given settings (the standard ones when none); the spelling
     // dictionaries are those the default favourites draw on.
@@ -45,6 +55,11 @@ public:
     static void setSharedManager(pf::Ref<VXTextLanguageManager> manager);
     // Where synchronised reads learn the active input source.
     static void setInputSourceQuery(InputSourceQuery query);
+    // The platform's enabled sources: each gives its language (when that
+    // language has no source yet) the source as its keyboard.
+    static void setEnabledInputSourcesQuery(EnabledInputSourcesQuery query);
+    // How a language chosen with synchronisation on selects its keyboard.
+    static void setInputSourceSelection(InputSourceSelection selection);
 
     // The language of a language code ("he", "en-GB"), made once and kept.
     // None for an empty code; the none language for "none".
@@ -59,10 +74,17 @@ public:
     VXTextLanguage* nextFavoriteLanguageForLanguage(VXTextLanguage* language);
 
     // With synchronise and synchronisation on, first follows a change of the
-    // keyboard input source to the language last used with it. None until
-    // a language is chosen: typing then keeps the surrounding language.
+    // keyboard input source to the language last used with it, else to the
+    // language the source is the keyboard of (the default language when it
+    // is one of them). None until a language is chosen: typing then keeps
+    // the surrounding language.
     VXTextLanguage* currentInputLanguage(bool synchronise);
+    // With synchronisation on, a language with a keyboard of its own selects
+    // that keyboard too.
     void setCurrentInputLanguage(VXTextLanguage* language);
+    // The known languages whose keyboard is the source, in the order they
+    // were made.
+    std::vector<VXTextLanguage*> languagesForInputSource(const QString& identifier);
     void cycleInputLanguage();
     // Back to the language before the current one; before there is one, two
     // favourites on.
@@ -82,6 +104,7 @@ protected:
 private:
     void setCurrentInputLanguageValue(VXTextLanguage* language);
     QString currentInputSource() const;
+    void assignDefaultInputSources();
 
     pf::Ref<pf::UserDefaults> ownDefaults_;
     pf::UserDefaults* defaults_ = nullptr;
@@ -95,4 +118,6 @@ private:
     bool needToStoreInputSourceAssociation_ = false;
     QString lastKnownInputSource_;
     std::map<QString, pf::Ref<VXTextLanguage>> lastLanguageForInputSource_;
+    // The enabled sources last given out to languages.
+    QStringList assignedInputSources_;
 };

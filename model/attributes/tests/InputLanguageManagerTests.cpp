@@ -154,4 +154,98 @@ TEST(InputLanguageManager, EachInputSourceKeepsItsLanguageWhenSynchronised)
     VXTextLanguageManager::setInputSourceQuery({});
 }
 
+// The platform's sources: a keymap of layouts, one of them active, which a
+// language chosen may switch.
+struct InputSourcePlatform {
+    std::vector<VXTextLanguageManager::InputSource> enabled;
+    QString active;
+    QStringList selected;
+
+    InputSourcePlatform()
+    {
+        VXTextLanguageManager::setInputSourceQuery([this] { return active; });
+        VXTextLanguageManager::setEnabledInputSourcesQuery([this] { return enabled; });
+        VXTextLanguageManager::setInputSourceSelection([this](const QString& identifier) {
+            selected << identifier;
+            for (const auto& source : enabled)
+                if (source.identifier == identifier) {
+                    active = identifier;
+                    return true;
+                }
+            return false;
+        });
+    }
+    ~InputSourcePlatform()
+    {
+        VXTextLanguageManager::setInputSourceQuery({});
+        VXTextLanguageManager::setEnabledInputSourcesQuery({});
+        VXTextLanguageManager::setInputSourceSelection({});
+    }
+};
+
+TEST(InputLanguageManager, EachSourceIsTheKeyboardOfItsLanguageAndTheLanguageSelectsIt)
+{
+    InputLanguages languages({QStringLiteral("en"), QStringLiteral("he"), QStringLiteral("ar")});
+    InputSourcePlatform platform;
+    platform.enabled = {{QStringLiteral("us"), QStringLiteral("en")},
+                        {QStringLiteral("gb"), QStringLiteral("en")},   // English has its keyboard already
+                        {QStringLiteral("il"), QStringLiteral("he")},
+                        {QStringLiteral("xx"), QString()}};
+    platform.active = QStringLiteral("us");
+    VXTextLanguageManager& manager = *languages.manager;
+    VXTextLanguage* english = manager.languageWithID(QStringLiteral("en"));
+    VXTextLanguage* hebrew = manager.languageWithID(QStringLiteral("he"));
+    VXTextLanguage* arabic = manager.languageWithID(QStringLiteral("ar"));
+
+    // Off: sources are neither followed nor selected.
+    EXPECT_EQ(languages.current(), QStringLiteral("(none)"));
+    manager.setCurrentInputLanguage(hebrew);
+    EXPECT_TRUE(platform.selected.isEmpty());
+
+    manager.setLanguageKeyboardSynchronisationEnabled(true);
+    // The first synchronised read meets a source: its language becomes
+    // current.
+    EXPECT_EQ(languages.current(), QStringLiteral("en"));
+    EXPECT_EQ(english->inputMethodID(), QStringLiteral("us"));
+    EXPECT_EQ(hebrew->inputMethodID(), QStringLiteral("il"));
+    EXPECT_TRUE(arabic->inputMethodID().isEmpty());
+    EXPECT_EQ(manager.languagesForInputSource(QStringLiteral("gb")), std::vector<VXTextLanguage*>{});
+    // Switching the keyboard switches the language.
+    platform.active = QStringLiteral("il");
+    EXPECT_EQ(languages.current(), QStringLiteral("he"));
+    // A language without a keyboard changes the language only, and the
+    // source remembers it.
+    manager.setCurrentInputLanguage(arabic);
+    EXPECT_TRUE(platform.selected.isEmpty());
+    EXPECT_EQ(languages.current(), QStringLiteral("ar"));
+    platform.active = QStringLiteral("us");
+    EXPECT_EQ(languages.current(), QStringLiteral("en"));
+    platform.active = QStringLiteral("il");
+    EXPECT_EQ(languages.current(), QStringLiteral("ar"));
+    // A language chosen selects its keyboard, and the read that follows
+    // sees no change of source.
+    manager.setCurrentInputLanguage(english);
+    EXPECT_EQ(platform.selected, QStringList{QStringLiteral("us")});
+    EXPECT_EQ(platform.active, QStringLiteral("us"));
+    EXPECT_EQ(languages.current(), QStringLiteral("en"));
+    manager.setCurrentInputLanguage(hebrew);
+    EXPECT_EQ(platform.selected, (QStringList{QStringLiteral("us"), QStringLiteral("il")}));
+    EXPECT_EQ(languages.current(), QStringLiteral("he"));
+    // The toggle goes back to English, and so to its keyboard.
+    manager.toggleInputLanguage();
+    EXPECT_EQ(platform.active, QStringLiteral("us"));
+    EXPECT_EQ(languages.current(), QStringLiteral("en"));
+    platform.active = QStringLiteral("il");
+    EXPECT_EQ(languages.current(), QStringLiteral("he"));
+    // A source the keymap lost selects nothing; the language still changes.
+    platform.enabled.erase(platform.enabled.begin());
+    manager.setCurrentInputLanguage(english);
+    EXPECT_EQ(platform.active, QStringLiteral("il"));
+    EXPECT_EQ(manager.currentInputLanguage(false), english);
+
+    // The languages are the registry's, shared with other managers.
+    for (VXTextLanguage* language : {english, hebrew, arabic})
+        language->setInputMethodIDNotify(QString(), false);
+}
+
 } // namespace

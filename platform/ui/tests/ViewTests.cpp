@@ -1,5 +1,6 @@
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Menu.h"
+#include "pf/ui/MenuBar.h"
 #include "pf/ui/Pasteboard.h"
 #include "pf/ui/Timer.h"
 #include "pf/ui/TrackingLoop.h"
@@ -22,6 +23,9 @@
 #include <cairo.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 using namespace pf;
 using namespace pf::ui;
@@ -194,6 +198,55 @@ TEST(View, MouseAndKeysArriveInTheViewsCoordinates)
     ASSERT_EQ(view->keys.size(), 2u);
     EXPECT_EQ(view->keys[0].key, Key::Left);
     EXPECT_EQ(view->keys[1].characters, "a");
+}
+
+// A view that takes Control+K as its own key equivalent and records every
+// key equivalent offered.
+class EquivalentView : public RecordingView {
+public:
+    using RecordingView::RecordingView;
+    bool performKeyEquivalent(const KeyEvent& e) override
+    {
+        offered.push_back(e);
+        return e.charactersIgnoringModifiers == QLatin1String("k");
+    }
+    std::vector<KeyEvent> offered;
+};
+
+TEST(View, KeysWithControlAreKeyEquivalentsAfterTheMenusAndBeforeKeyDown)
+{
+    uitest::application();
+    Window window(makeRect(100, 100, 200, 130), Window::Titled);
+    View* root = window.setContentView(std::make_unique<View>(makeRect(0, 0, 200, 130)));
+    auto* bar = static_cast<MenuBar*>(root->addSubview(std::make_unique<MenuBar>(makeRect(0, 100, 200, 30))));
+    auto menu = std::make_unique<Menu>(QStringLiteral("Format"));
+    int bolds = 0;
+    menu->addItemWithTitle(QStringLiteral("Bold"), [&bolds](MenuItem&) { ++bolds; })->keyEquivalent =
+        QStringLiteral("Ctrl+B");
+    bar->addMenu(std::move(menu));
+    auto* view = static_cast<EquivalentView*>(root->addSubview(std::make_unique<EquivalentView>(makeRect(0, 0, 200, 100))));
+    window.makeKeyAndShow();
+    uitest::settle();
+    ASSERT_TRUE(view->makeFirstResponder());
+    QWidget* widget = view->nativeWidget();
+
+    QTest::keyClick(widget, Qt::Key_B, Qt::ControlModifier);   // the menu's
+    QTest::keyClick(widget, Qt::Key_K, Qt::ControlModifier);   // the view's equivalent
+    QTest::keyClick(widget, Qt::Key_J, Qt::ControlModifier);   // nobody's: on to keyDown
+    QTest::keyClick(widget, Qt::Key_A);                        // typing, never offered
+    EXPECT_EQ(bolds, 1);
+    ASSERT_EQ(view->offered.size(), 2u);
+    EXPECT_EQ(view->offered[0].charactersIgnoringModifiers, QStringLiteral("k"));
+    EXPECT_EQ(view->offered[1].charactersIgnoringModifiers, QStringLiteral("j"));
+    // Past the presses of Control itself, which the test sends too.
+    std::vector<KeyEvent> keys;
+    std::copy_if(view->keys.begin(), view->keys.end(), std::back_inserter(keys),
+                 [](const KeyEvent& e) { return !e.charactersIgnoringModifiers.isEmpty(); });
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].charactersIgnoringModifiers, QStringLiteral("j"));
+    EXPECT_EQ(keys[1].characters, QStringLiteral("a"));
+    // Offscreen there is no X server to ask: Caps Lock reads as off.
+    EXPECT_EQ(keys[1].modifiers & ModifierCapsLock, 0u);
 }
 
 // A drag that enters where the view refuses it (the view's own selection

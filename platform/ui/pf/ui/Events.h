@@ -15,6 +15,7 @@ enum Modifier : uint32_t {
     ModifierControl = 2,
     ModifierOption = 4,   // Alt
     ModifierCommand = 8,  // the shortcut key of the desktop (Control on Linux desktops is ModifierControl)
+    ModifierCapsLock = 16, // Caps Lock locked (key events only)
 };
 
 enum class MouseButton { Left, Right, Middle };

@@ -316,7 +316,18 @@ DragOperation View::beginDragging(const Pasteboard& contents, const GraphicsCont
         drag->setPixmap(QPixmap::fromImage(imageOf(*image)));
         drag->setHotSpot(QPoint(rounded(imageOffset.x), rounded(imageOffset.y)));
     }
-    return dragOperationFromQt(drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction));
+    // A drag of ours copies or moves within the program and only copies into
+    // another one: the source never takes away what another program took.
+    // The target is followed while the drag runs, since the platform may let
+    // go of the drag object before exec returns.
+    bool overOurs = false;
+    const QMetaObject::Connection following = QObject::connect(
+        drag, &QDrag::targetChanged, widget_.get(), [&overOurs](QObject* target) { overOurs = target != nullptr; });
+    const DragOperation done = dragOperationFromQt(drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction));
+    QObject::disconnect(following);
+    if (done == DragOperation::Move && !overOurs)
+        return DragOperation::Copy;
+    return done;
 }
 
 } // namespace pf::ui

@@ -123,6 +123,10 @@ public:
     // when its window goes to the background or a menu opens).
     virtual void didBecomeFirstResponder() {}
     virtual void didResignFirstResponder() {}
+    // A key pressed with the shortcut key (Command) held comes here first;
+    // answering true consumes it, false sends it on to keyDown. The
+    // shortcuts of the window's menus come before both.
+    virtual bool performKeyEquivalent(const KeyEvent&) { return false; }
     // A view that does not handle a key calls View::keyDown: the key then
     // goes on to its superview and at last to its window's key equivalent.
     virtual void keyDown(const KeyEvent&) { keyWasUnhandled_ = true; }
@@ -152,6 +156,8 @@ public:
     // one of them; beginDragging starts a drag of its own from a mouse-down.
     // Such a drag is followed over the view to its drop even where
     // draggingEntered answered None: each update answers for its own place.
+    // beginDragging answers what the drop did: a move only where the target
+    // is a view of this program, else a copy (or None when refused).
     void registerForDraggedTypes(const QStringList& types);
     virtual DragOperation draggingEntered(const Pasteboard&, Point) { return DragOperation::None; }
     virtual DragOperation draggingUpdated(const Pasteboard& pasteboard, Point location)

@@ -1,5 +1,6 @@
 #include "pf/ui/ViewWidget.h"
 
+#include "pf/ui/KeyboardLayouts.h"
 #include "pf/ui/Pasteboard.h"
 #include "pf/ui/ScreenGeometry.h"
 #include "pf/ui/TrackingLoop.h"
@@ -271,8 +272,15 @@ KeyEvent ViewWidget::keyEventFrom(const QKeyEvent& event, EventType type) const
 
 void ViewWidget::keyPressEvent(QKeyEvent* event)
 {
+    const KeyEvent key = keyEventFrom(*event, EventType::KeyDown);
+    // A press of a modifier key alone names no key to act on.
+    const bool namesAKey = key.key != Key::Other || !key.charactersIgnoringModifiers.isEmpty();
+    if ((key.modifiers & ModifierCommand) && namesAKey && view_.performKeyEquivalent(key)) {
+        event->accept();
+        return;
+    }
     view_.keyWasUnhandled_ = false;
-    view_.keyDown(keyEventFrom(*event, EventType::KeyDown));
+    view_.keyDown(key);
     // Unhandled, the key goes on to the superview's widget and the window.
     event->setAccepted(!view_.keyWasUnhandled_);
 }
@@ -289,6 +297,10 @@ KeyEvent keyEventFromQt(const QKeyEvent& event)
         e.functionKey = event.key() - Qt::Key_F1 + 1;
     }
     e.charactersIgnoringModifiers = charactersIgnoringModifiersOf(event);
+    // Qt keeps the lock keys out of its modifiers: the server knows. Asked
+    // on presses only, which are what types.
+    if (event.type() == QEvent::KeyPress && capsLockIsOn())
+        e.modifiers |= ModifierCapsLock;
     return e;
 }
 
