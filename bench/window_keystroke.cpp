@@ -8,24 +8,30 @@
 // benchmark row with its median as the time and the 99th percentile and
 // the slowest as counters (milliseconds).
 //
-// The peer is the office suite typing into pandoc's DOCX of the same book
-// under the same X server; it needs its windowed build (libreoffice-writer
-// with an X11 or GTK plug-in), which cannot be installed beside the -nogui
-// build the conversion tests use, so its row says when it cannot run.
+// The peer is the office suite typing into pandoc's DOCX of the same book,
+// in the same X server right after ours, its window as large as ours, its
+// caret taken through UNO to the same paragraph (window_keystroke_office.py).
+// Each of its rows stands after ours of the same kind, with our figures and
+// the ratios (its time over ours) as counters. It needs the suite's windowed
+// build (libreoffice-writer, scripts/bench-packages.txt), pandoc and
+// python3-uno; its rows say what is missing when it cannot run.
+//
+// Beside the first change of the window, each row counts the first change
+// wider than a caret (text_*): a program may hide its caret before it draws
+// the text.
 //
 // Needs /work/shared/tools/make_book.py (TARSIN_MAKE_BOOK names another),
 // Xvfb, xdotool and Python with python-xlib and Pillow.
 
-#include <QDir>
+#include "bench/WholeProcess.h"
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 
 #ifndef TARSIN_BENCH_SOURCE_DIR
@@ -37,34 +43,61 @@ namespace {
 constexpr int kBookPages = 1000;
 constexpr int kKeystrokes = 500;
 
-QString keystrokeProgramFolder()
-{
-    return QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().string());
-}
-
-bool keystrokeRun(const QString& tool, const QStringList& arguments, const QString& output = QString())
-{
-    QProcess process;
-    if (!output.isEmpty())
-        process.setStandardOutputFile(output);
-    process.start(tool, arguments);
-    return process.waitForFinished(1200000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 struct KeystrokeFigures {
     double medianMs = 0;
     double p99Ms = 0;
     double maxMs = 0;
+    double textMedianMs = 0;
+    double textP99Ms = 0;
+    double textMaxMs = 0;
     int count = 0;
 };
 
-// One session of the program under its own X server, measured once for
-// every row: kind → figures, or the reason it did not run.
-struct KeystrokeSession {
+// One program's figures: kind → figures, or the reason it did not run.
+struct KeystrokeProgram {
     std::map<std::string, KeystrokeFigures> kinds;
     int paragraph = 0;
+    int page = 0;
+    int pages = 0;
     std::string error;
 };
+
+// One session under one X server, measured once for every row: ours, then
+// the office suite's.
+struct KeystrokeSession {
+    KeystrokeProgram tarsin;
+    KeystrokeProgram office;
+};
+
+// Reads a line of key=value words into the program's figures.
+void readKeystrokeLine(const QString& line, KeystrokeProgram& program)
+{
+    std::map<QString, QString> values;
+    for (const QString& pair : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        values[pair.section(QLatin1Char('='), 0, 0)] = pair.section(QLatin1Char('='), 1);
+    if (values.count(QStringLiteral("paragraph")))
+        program.paragraph = values[QStringLiteral("paragraph")].toInt();
+    if (values.count(QStringLiteral("page")))
+        program.page = values[QStringLiteral("page")].toInt();
+    if (values.count(QStringLiteral("pages")))
+        program.pages = values[QStringLiteral("pages")].toInt();
+    if (!values.count(QStringLiteral("kind"))) {
+        if (values.count(QStringLiteral("error")))
+            program.error = line.section(QStringLiteral("error="), 1).toStdString();
+        return;
+    }
+    if (values.count(QStringLiteral("error")))
+        return;
+    KeystrokeFigures figures;
+    figures.count = values[QStringLiteral("count")].toInt();
+    figures.medianMs = values[QStringLiteral("median_ms")].toDouble();
+    figures.p99Ms = values[QStringLiteral("p99_ms")].toDouble();
+    figures.maxMs = values[QStringLiteral("max_ms")].toDouble();
+    figures.textMedianMs = values[QStringLiteral("text_median_ms")].toDouble();
+    figures.textP99Ms = values[QStringLiteral("text_p99_ms")].toDouble();
+    figures.textMaxMs = values[QStringLiteral("text_max_ms")].toDouble();
+    program.kinds[values[QStringLiteral("kind")].toStdString()] = figures;
+}
 
 const KeystrokeSession& keystrokeSession()
 {
@@ -74,14 +107,17 @@ const KeystrokeSession& keystrokeSession()
         const QString tool = qEnvironmentVariable("TARSIN_MAKE_BOOK", QStringLiteral("/work/shared/tools/make_book.py"));
         const QString json = folder.filePath(QStringLiteral("book.json"));
         const QString package = folder.filePath(QStringLiteral("Book.tarsin"));
-        if (!keystrokeRun(QStringLiteral("python3"), {tool, QString::number(kBookPages), QStringLiteral("--json")}, json)) {
-            s.error = "make_book.py did not run";
+        if (!benchRunTool(QStringLiteral("python3"), {tool, QString::number(kBookPages), QStringLiteral("--json")}, json)) {
+            s.tarsin.error = s.office.error = "make_book.py did not run";
             return s;
         }
-        if (!keystrokeRun(keystrokeProgramFolder() + QStringLiteral("/extensions/sample/tarsin-make-book"), {json, package})) {
-            s.error = "tarsin-make-book did not make the package";
+        if (!benchRunTool(benchBuildFolder() + QStringLiteral("/extensions/sample/tarsin-make-book"), {json, package})) {
+            s.tarsin.error = "tarsin-make-book did not make the package";
             return s;
         }
+        // The same book for the office suite, as pandoc's DOCX of its Markdown.
+        const QString docx = folder.filePath(QStringLiteral("book.docx"));
+        s.office.error = benchMakeBookDocx(kBookPages, folder.filePath(QStringLiteral("book.md")), docx);
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -89,77 +125,98 @@ const KeystrokeSession& keystrokeSession()
         // A home of its own: no stored window state or recent documents.
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("home")));
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(TARSIN_BENCH_SOURCE_DIR "/../scripts/run-under-xvfb.sh"),
-                      {QStringLiteral("/usr/bin/python3"), QStringLiteral(TARSIN_BENCH_SOURCE_DIR "/window_keystroke_screen.py"),
-                       QString::number(kKeystrokes), keystrokeProgramFolder() + QStringLiteral("/app/tarsin"), package});
-        process.waitForFinished(3600000);
+        QStringList arguments{QStringLiteral("/usr/bin/python3"), QStringLiteral(TARSIN_BENCH_SOURCE_DIR "/window_keystroke_screen.py"),
+                              QString::number(kKeystrokes), benchBuildFolder() + QStringLiteral("/app/tarsin"), package};
+        if (s.office.error.empty())
+            arguments << QStringLiteral("--office") << docx;
+        process.start(QStringLiteral(TARSIN_BENCH_SOURCE_DIR "/../scripts/run-under-xvfb.sh"), arguments);
+        if (!process.waitForFinished(3 * 3600000)) {
+            process.kill();
+            process.waitForFinished();
+        }
         const QString out = QString::fromUtf8(process.readAll());
         for (const QString& line : out.split(QLatin1Char('\n'))) {
-            if (line.startsWith(QLatin1String("paragraph=")))
-                s.paragraph = line.section(QLatin1Char('='), 1).toInt();
-            if (!line.startsWith(QLatin1String("kind=")) || line.contains(QLatin1String("error=")))
-                continue;
-            KeystrokeFigures figures;
-            std::string kind;
-            for (const QString& pair : line.split(QLatin1Char(' '))) {
-                const QString key = pair.section(QLatin1Char('='), 0, 0);
-                const QString value = pair.section(QLatin1Char('='), 1);
-                if (key == QLatin1String("kind"))
-                    kind = value.toStdString();
-                else if (key == QLatin1String("count"))
-                    figures.count = value.toInt();
-                else if (key == QLatin1String("median_ms"))
-                    figures.medianMs = value.toDouble();
-                else if (key == QLatin1String("p99_ms"))
-                    figures.p99Ms = value.toDouble();
-                else if (key == QLatin1String("max_ms"))
-                    figures.maxMs = value.toDouble();
-            }
-            s.kinds[kind] = figures;
+            if (line.startsWith(QLatin1String("office ")))
+                readKeystrokeLine(line.mid(7), s.office);
+            else
+                readKeystrokeLine(line, s.tarsin);
         }
-        if (s.kinds.empty())
-            s.error = out.trimmed().right(400).toStdString();
+        if (s.tarsin.kinds.empty() && s.tarsin.error.empty())
+            s.tarsin.error = out.trimmed().right(400).toStdString();
+        if (s.office.kinds.empty() && s.office.error.empty())
+            s.office.error = "the office suite's window was not measured";
         return s;
     }();
     return session;
 }
 
+void setKeystrokeCounters(benchmark::State& state, const KeystrokeProgram& program, const KeystrokeFigures& figures)
+{
+    for (auto _ : state)
+        state.SetIterationTime(figures.medianMs / 1000);
+    state.counters["median_ms"] = figures.medianMs;
+    state.counters["p99_ms"] = figures.p99Ms;
+    state.counters["max_ms"] = figures.maxMs;
+    state.counters["text_median_ms"] = figures.textMedianMs;
+    state.counters["text_p99_ms"] = figures.textP99Ms;
+    state.counters["keystrokes"] = figures.count;
+    state.counters["paragraph"] = program.paragraph;
+    // The office suite's own page of that paragraph, of its own page count.
+    if (program.page)
+        state.counters["page"] = program.page;
+    if (program.pages)
+        state.counters["pages"] = program.pages;
+}
+
+const KeystrokeFigures* keystrokeFigures(benchmark::State& state, const KeystrokeProgram& program, const char* kind)
+{
+    const auto found = program.kinds.find(kind);
+    if (found != program.kinds.end())
+        return &found->second;
+    state.SkipWithError(program.error.empty() ? "no figures for this kind" : program.error.c_str());
+    return nullptr;
+}
+
 void reportKeystrokes(benchmark::State& state, const char* kind)
 {
+    const KeystrokeProgram& tarsin = keystrokeSession().tarsin;
+    if (const KeystrokeFigures* figures = keystrokeFigures(state, tarsin, kind))
+        setKeystrokeCounters(state, tarsin, *figures);
+}
+
+// The office suite's row, with ours beside it: its time over ours.
+void reportOfficeKeystrokes(benchmark::State& state, const char* kind)
+{
     const KeystrokeSession& session = keystrokeSession();
-    const auto found = session.kinds.find(kind);
-    if (found == session.kinds.end()) {
-        state.SkipWithError(session.error.empty() ? "no figures for this kind" : session.error.c_str());
+    const KeystrokeFigures* figures = keystrokeFigures(state, session.office, kind);
+    if (!figures)
         return;
-    }
-    for (auto _ : state)
-        state.SetIterationTime(found->second.medianMs / 1000);
-    state.counters["median_ms"] = found->second.medianMs;
-    state.counters["p99_ms"] = found->second.p99Ms;
-    state.counters["max_ms"] = found->second.maxMs;
-    state.counters["keystrokes"] = found->second.count;
-    state.counters["paragraph"] = session.paragraph;
+    setKeystrokeCounters(state, session.office, *figures);
+    const auto ours = session.tarsin.kinds.find(kind);
+    if (ours == session.tarsin.kinds.end())
+        return;
+    const KeystrokeFigures& tarsin = ours->second;
+    state.counters["ours_median_ms"] = tarsin.medianMs;
+    state.counters["ours_p99_ms"] = tarsin.p99Ms;
+    const auto ratio = [](double theirs, double mine) { return mine > 0 ? theirs / mine : 0.0; };
+    state.counters["x_median"] = ratio(figures->medianMs, tarsin.medianMs);
+    state.counters["x_p99"] = ratio(figures->p99Ms, tarsin.p99Ms);
+    state.counters["x_text_median"] = ratio(figures->textMedianMs, tarsin.textMedianMs);
+    state.counters["x_text_p99"] = ratio(figures->textP99Ms, tarsin.textP99Ms);
 }
 
 void BM_TarsinKeystrokeMiddleOfParagraph(benchmark::State& state) { reportKeystrokes(state, "paragraph-middle"); }
+void BM_OfficeKeystrokeMiddleOfParagraph(benchmark::State& state) { reportOfficeKeystrokes(state, "paragraph-middle"); }
 void BM_TarsinKeystrokeParagraphEnd(benchmark::State& state) { reportKeystrokes(state, "paragraph-end"); }
+void BM_OfficeKeystrokeParagraphEnd(benchmark::State& state) { reportOfficeKeystrokes(state, "paragraph-end"); }
 void BM_TarsinKeystrokeReturn(benchmark::State& state) { reportKeystrokes(state, "return"); }
-
-void BM_OfficeKeystroke(benchmark::State& state)
-{
-    const QStringList plugins = QDir(QStringLiteral("/usr/lib/libreoffice/program"))
-                                    .entryList({QStringLiteral("libvclplug_*")}, QDir::Files);
-    if (plugins.isEmpty()) {
-        state.SkipWithError("the office suite installed has no window system plug-in (a -nogui build), so it shows no "
-                            "window to type into");
-        return;
-    }
-    state.SkipWithError("the office suite's typing is not driven here");
-}
+void BM_OfficeKeystrokeReturn(benchmark::State& state) { reportOfficeKeystrokes(state, "return"); }
 
 BENCHMARK(BM_TarsinKeystrokeMiddleOfParagraph)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OfficeKeystrokeMiddleOfParagraph)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TarsinKeystrokeParagraphEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OfficeKeystrokeParagraphEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TarsinKeystrokeReturn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_OfficeKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OfficeKeystrokeReturn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -6,10 +6,13 @@ is taken to the paragraph in the middle of the book with Control+Down
 presses; then each kind of keystroke is timed COUNT times, one at a time,
 the window let settle (no change for 60 ms) after each: a letter typed in
 the middle of a paragraph, a letter typed at a paragraph's end, and Return.
-Prints one line per kind: kind=… count=… median_ms=… p99_ms=… max_ms=….
+Prints one line per kind: kind=… count=… median_ms=… p99_ms=… max_ms=…, and
+the same of the first change wider than a caret (text_median_ms=…). With
+--office, the office suite's window is measured the same way after ours, in
+the same X server, on the DOCX of the same book (its lines begin "office").
 
 Usage (under scripts/run-under-xvfb.sh):
-  window_keystroke_screen.py COUNT PROGRAM PACKAGE"""
+  window_keystroke_screen.py COUNT PROGRAM PACKAGE [--office DOCX]"""
 import os
 import select
 import signal
@@ -22,11 +25,14 @@ import zipfile
 from Xlib import X, XK, display
 from Xlib.ext import damage, xtest
 
+sys.dont_write_bytecode = True   # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_open_screen import page_shown  # noqa: E402
 from PIL import ImageGrab  # noqa: E402
 
 QUIET = 0.06
+# A rectangle this narrow or narrower is a caret drawn or hidden.
+CARET_WIDTH = 6
 
 
 def xdotool(*args):
@@ -45,7 +51,7 @@ def wait_for_window(process, timeout=600):
 
 
 class Watcher:
-    """Damage notices of one window."""
+    """Damage notices of one window, one for every drawing into it."""
 
     def __init__(self, window_id):
         self.d = display.Display()
@@ -53,30 +59,27 @@ class Watcher:
             raise SystemExit("error=the X server lacks DAMAGE or XTEST")
         self.d.damage_query_version()
         self.window = self.d.create_resource_object("window", window_id)
-        self.damage = self.window.damage_create(damage.DamageReportNonEmpty)
+        self.damage = self.window.damage_create(damage.DamageReportRawRectangles)
         self.d.sync()
 
     def keycode(self, name):
         return self.d.keysym_to_keycode(XK.string_to_keysym(name))
 
     def next_damage(self, timeout):
-        """Waits for a damage notice; the time it came, or None."""
+        """Waits for a damage notice; the time it came and the width of the
+        rectangle drawn, or None."""
         deadline = time.monotonic() + timeout
         while True:
             while self.d.pending_events():
                 event = self.d.next_event()
                 if event.__class__.__name__ == "DamageNotify":
-                    at = time.monotonic()
-                    self.d.damage_subtract(self.damage)
-                    self.d.flush()
-                    return at
+                    return time.monotonic(), event.area.width
             left = deadline - time.monotonic()
             if left <= 0:
                 return None
             select.select([self.d.fileno()], [], [], left)
 
     def settle(self):
-        self.d.damage_subtract(self.damage)
         self.d.sync()
         while self.next_damage(QUIET) is not None:
             pass
@@ -94,14 +97,35 @@ class Watcher:
         self.d.flush()
 
     def timed(self, code):
-        """Milliseconds from the press to the window's first change."""
+        """Milliseconds from the press to the window's first change, and to
+        its first change wider than a caret (the text itself: a program may
+        hide its caret before it draws the text); None for one not seen."""
         self.settle()
         start = time.monotonic()
         self.key(code)
-        seen = self.next_damage(5)
+        first = text = None
+        while text is None:
+            seen = self.next_damage(5)
+            if seen is None:
+                break
+            if first is None:
+                first = seen[0]
+            if seen[1] > CARET_WIDTH:
+                text = seen[0]
         self.release(code)
         self.settle()
-        return None if seen is None else (seen - start) * 1000
+        return tuple(None if t is None else (t - start) * 1000 for t in (first, text))
+
+    def timed_run(self, code, count):
+        """COUNT presses timed: the first changes, and the text's."""
+        firsts, texts = [], []
+        for _ in range(count):
+            first, text = self.timed(code)
+            if first is not None:
+                firsts.append(first)
+            if text is not None:
+                texts.append(text)
+        return firsts, texts
 
     def press(self, name, modifiers=()):
         codes = [self.keycode(m) for m in modifiers] + [self.keycode(name)]
@@ -125,17 +149,27 @@ def percentile(values, p):
     return ordered[k]
 
 
-def report(kind, values):
-    if not values:
-        print(f"kind={kind} error=no change seen")
-        return
-    print(f"kind={kind} count={len(values)} median_ms={percentile(values, 50):.2f} "
-          f"p99_ms={percentile(values, 99):.2f} max_ms={max(values):.2f}", flush=True)
+def report_line(kind, runs):
+    """One kind's figures: the first change's, then the text's."""
+    firsts, texts = runs
+    if not firsts:
+        return f"kind={kind} error=no change seen"
+    line = (f"kind={kind} count={len(firsts)} median_ms={percentile(firsts, 50):.2f} "
+            f"p99_ms={percentile(firsts, 99):.2f} max_ms={max(firsts):.2f}")
+    if texts:
+        line += (f" text_count={len(texts)} text_median_ms={percentile(texts, 50):.2f} "
+                 f"text_p99_ms={percentile(texts, 99):.2f} text_max_ms={max(texts):.2f}")
+    return line
 
 
-def main():
-    count = int(sys.argv[1])
-    command = sys.argv[2:]
+def window_size(window_id):
+    geometry = xdotool("getwindowgeometry", "--shell", str(window_id))
+    values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+    return int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def measure(count, command):
+    """Our program's lines, and its window's size."""
     paragraph = paragraphs_in_package(command[-1]) // 2
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
     try:
@@ -150,26 +184,45 @@ def main():
         letter = w.keycode("x")
         results = {}
         # A paragraph's end: Control+Down stops there.
-        results["paragraph-end"] = [t for t in (w.timed(letter) for _ in range(count)) if t is not None]
+        results["paragraph-end"] = w.timed_run(letter, count)
         # The middle of the next paragraph: its end, its start, then ahead.
         w.press("Down", ["Control_L"])
         w.press("Up", ["Control_L"])
         for _ in range(12):
             w.press("Right")
         w.settle()
-        results["paragraph-middle"] = [t for t in (w.timed(letter) for _ in range(count)) if t is not None]
-        ret = w.keycode("Return")
-        results["return"] = [t for t in (w.timed(ret) for _ in range(count)) if t is not None]
-        print(f"paragraph={paragraph}", flush=True)
-        for kind, values in results.items():
-            report(kind, values)
+        results["paragraph-middle"] = w.timed_run(letter, count)
+        results["return"] = w.timed_run(w.keycode("Return"), count)
+        size = window_size(window_id)
+        lines = [f"paragraph={paragraph} window={size[0]}x{size[1]}"]
+        lines += [report_line(kind, runs) for kind, runs in results.items()]
+        return lines, size
     finally:
-        for pid in (process.pid,):
-            try:
-                os.killpg(pid, signal.SIGKILL)
-            except OSError:
-                pass
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except OSError:
+            pass
         process.wait()
+
+
+def main():
+    count = int(sys.argv[1])
+    command = sys.argv[2:]
+    office = None
+    if "--office" in command:
+        at = command.index("--office")
+        office, command = command[at + 1], command[:at]
+    lines, size = measure(count, command)
+    for line in lines:
+        print(line, flush=True)
+    if office:
+        # The peer in the same X server, its window as large as ours.
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "window_keystroke_office.py")
+        try:
+            subprocess.run([sys.executable, script, str(count), office, f"{size[0]}x{size[1]}"],
+                           check=False, timeout=2 * 3600)
+        except subprocess.TimeoutExpired:
+            print("office error=the office suite's run did not end in two hours", flush=True)
     return 0
 
 

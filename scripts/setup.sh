@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
 # Installs whichever packages of scripts/packages.txt (or of the list given)
-# are missing.
+# are missing. A line "a|b" names alternatives: it is met when any of them is
+# installed, else the first is installed (the tests take the office suite's
+# small build or its full one, whichever the machine has).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 list="${1:-$here/packages.txt}"
 
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
 missing=()
-while read -r pkg; do
-  pkg="${pkg%%#*}"; pkg="${pkg// /}"
-  [ -z "$pkg" ] && continue
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$pkg")
-  fi
+while read -r line; do
+  line="${line%%#*}"; line="${line//[[:space:]]/}"
+  [ -z "$line" ] && continue
+  IFS='|' read -r -a choices <<<"$line"
+  met=
+  for pkg in "${choices[@]}"; do
+    if [ -n "$pkg" ] && installed "$pkg"; then met=1; break; fi
+  done
+  [ -z "$met" ] && missing+=("${choices[0]}")
 done < "$list"
 
 # node-typedstream from the npm registry: the outside reader of typed streams

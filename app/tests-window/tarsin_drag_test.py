@@ -6,7 +6,8 @@ tarsin-page-pictures, the source folder, tarsin-preview and
 tarsin-text-field. xdotool presses, moves and releases the mouse through the
 X server: a table's column line (its size shown in a box beside it) and the
 corner handle of a picture are dragged, a floating picture's edge snaps to
-the page's middle, and a table selected as an object shows its handles;
+the page's middle, a table selected as an object shows its handles and
+cells selected by a drag are tinted;
 selected text is dragged into another program's text
 field, text typed in that field is dragged onto the page, and a selected
 word is dragged to another place of the page. What the drags did is read
@@ -293,6 +294,36 @@ class DragTest(unittest.TestCase):
         self.assertGreater(centre[2][0], line[0] + 100, "the corner is not at the table's trailing side")
         # The caret back in the text: the handles go.
         after = self.click(self.at_word("written"))
+        self.assertEqual([b for b in difference_blobs(after, before) if b[2] - b[0] > 4], [])
+
+    def test_a_drag_across_two_cells_tints_them_and_a_click_in_the_text_takes_the_tint_away(self):
+        before = self.click(self.at_word("written", 0.05))
+        # The caret into the first cell (a first press from outside selects
+        # the table as an object), then a drag into the next cell.
+        for _ in range(2):
+            self.click(self.at_word("English", 0.3, nth=1))
+        tinted = self.press_drag_release(self.at_word("English", 0.3, nth=1), self.at_word("Hello"))
+        # One block over each cell of the first row (the column line
+        # between them keeps its ink), besides the caret that went; the row
+        # below stays as it was.
+        blocks = sorted(b for b in difference_blobs(tinted, before) if b[2] - b[0] > 4)
+        self.assertEqual(len(blocks), 2, blocks)
+        row_below = min(w[2] for w in self.words if w[2] > self.word("Hello")[4])
+        for (name, nth), (left, top, right, bottom) in zip((("English", 1), ("Hello", 0)), blocks):
+            _, x0, y0, x1, y1 = self.word(name, nth)
+            (wx0, wy0), (wx1, wy1) = self.on_page(x0, y0), self.on_page(x1, y1)
+            self.assertTrue(left <= wx0 and wx1 <= right and top <= wy0 and wy1 <= bottom, (name, blocks))
+            self.assertGreater(right - left, 100, (name, blocks))
+            self.assertLessEqual(bottom, self.on_page(0, row_below)[1], blocks)
+        self.assertEqual(blocks[0][1::2], blocks[1][1::2], "the cells' rows differ")
+        self.assertLessEqual(blocks[1][0] - blocks[0][2], 2, "a gap between the cells")
+        left, top = blocks[0][:2]
+        # The paper in the cells darkened by a tenth, the text's ink kept.
+        self.assertEqual(before.getpixel((left + 1, top + 1))[:3], (255, 255, 255))
+        self.assertTrue(all(abs(v - 230) <= 1 for v in tinted.getpixel((left + 1, top + 1))[:3]),
+                        tinted.getpixel((left + 1, top + 1)))
+        # The caret back in the text: the tint goes.
+        after = self.click(self.at_word("written", 0.05))
         self.assertEqual([b for b in difference_blobs(after, before) if b[2] - b[0] > 4], [])
 
     def open_with_floating_picture(self):

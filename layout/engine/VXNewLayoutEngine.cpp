@@ -241,8 +241,10 @@ void VXNewLayoutEngine::layoutOnePass()
         return;
     }
     if ((placed.flags & VXLineFlagWrappableInlines)
-        && handleWrappableInlines(placed.line.get(), placed.flags, mainLogicalOffset_, false))
+        && handleWrappableInlines(placed.line.get(), placed.flags, mainLogicalOffset_, false)) {
+        rememberTriedLine(placed.line.get());   // set before its objects were placed
         return;
+    }
 
     column = columnProvider_->currentColumn();
     placed.height = measureLine(placed.line.get(), column);
@@ -250,6 +252,7 @@ void VXNewLayoutEngine::layoutOnePass()
     if (statusOf(column).fHasWrappingZones) {
         pf::Ref<VXLineWrappingZones> real = probeZones(column, placed.height);
         if (!sameZones(real.get(), placed.line->wrappingZones())) {
+            rememberTriedLine(placed.line.get());
             placed.line = fetchLine(real.get(), false, &placed.flags);
             placed.renumberedNotes = nullptr;
             placed.height = measureLine(placed.line.get(), column);
@@ -280,8 +283,33 @@ void VXNewLayoutEngine::readKeepOptions(VXLineStrike* line)
     reloadKeepOptions_ = false;
 }
 
+// A line set where a line begins and not placed there, because the zones
+// it was set against changed: the next flow may meet those zones again.
+void VXNewLayoutEngine::rememberTriedLine(VXLineStrike* line)
+{
+    const VXLineOffset offset{mainLogicalOffset_, line->secondaryOffset()};
+    if (!(offset == triedLinesOffset_))
+        triedLines_.clear();
+    triedLinesOffset_ = offset;
+    triedLines_.emplace_back(line);
+}
+
+// The column the line was placed in keeps the lines tried where it begins.
+void VXNewLayoutEngine::keepTriedLinesOf(VXLineStrike* line)
+{
+    if (triedLines_.empty())
+        return;
+    VXPlannedColumn* column = columnProvider_->currentColumn();
+    if (triedLinesOffset_ == VXLineOffset{mainLogicalOffset_, line->secondaryOffset()} && column &&
+        column->lastLine() == line)
+        for (const pf::Ref<VXLineStrike>& tried : triedLines_)
+            column->addLineTriedBefore(line, tried.get());
+    triedLines_.clear();
+}
+
 void VXNewLayoutEngine::afterLinePlaced(VXLineStrike* line, uint32_t flags)
 {
+    keepTriedLinesOf(line);
     lastLine_ = pf::Ref<VXLineStrike>(line);
     mainLogicalOffset_ += line->logicalLength();
     if (flags & VXLineFlagParagraphEnd)
@@ -392,7 +420,7 @@ void VXNewLayoutEngine::keepSettledPages()
     if (const int64_t delta = cache->textDelta())
         for (VXPlannedPageImp* kept : point.keptPages)
             kept->moveLogicalOffsetBy(delta);
-    columnProvider_->keepSettledPages(point.keptPages, cache->textDelta(), point.pageShift);
+    columnProvider_->keepSettledPages(point.keptPages, cache->textDelta(), point.rangeNumberShifts);
     cache->didReuseLines(point.keptLineCount);
     keptPagesHaveNotes_ = keptPagesHaveNotes_ || point.keptPagesHaveNotes;
     mainLogicalOffset_ = textLength_;

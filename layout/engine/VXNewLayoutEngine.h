@@ -72,6 +72,8 @@ private:
     pf::Ref<VXLineWrappingZones> probeZones(VXPlannedColumn* column, double height) const;
     void readKeepOptions(VXLineStrike* line);
     void afterLinePlaced(VXLineStrike* line, uint32_t flags);
+    void rememberTriedLine(VXLineStrike* line);
+    void keepTriedLinesOf(VXLineStrike* line);
     void applyListRule(VXLineStrike* line, uint32_t flags);
     void handleBreaks(uint32_t flags);
     void finishRun();
@@ -139,6 +141,10 @@ private:
     uint64_t lastKeepWithNumber_ = 0;
     uint64_t mainLogicalOffset_ = 0;
     uint64_t lastWrappableInlineOffsetPlusOne_ = 0;
+    // Lines set where the next line begins and not placed (their zones
+    // changed); the column of the line placed there keeps them.
+    std::vector<pf::Ref<VXLineStrike>> triedLines_;
+    VXLineOffset triedLinesOffset_;
     uint64_t textLength_ = 0;
     bool reloadKeepOptions_ = false;
     bool keptPagesHaveNotes_ = false;

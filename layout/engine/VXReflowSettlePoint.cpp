@@ -172,15 +172,77 @@ uint64_t oldPageStartingAt(const VXLineCacheImp& cache, uint64_t pageIndex, uint
     return pf::NotFound;
 }
 
-bool pageModelsLayOutAlike(const VXNewPageModel* a, const VXNewPageModel* b)
+// The two models give text the same room: the same paper, content area
+// and header and footer room.
+bool pageModelsGiveTextTheSameRoom(const VXNewPageModel* a, const VXNewPageModel* b)
 {
     bool aHeader = false, aFooter = false, bHeader = false, bFooter = false;
     double aHeaderHeight = 0, aFooterHeight = 0, bHeaderHeight = 0, bFooterHeight = 0;
     a->getHasHeaderAdjustedHeaderHeightHasFooterAdjustedFooterHeight(&aHeader, &aHeaderHeight, &aFooter, &aFooterHeight);
     b->getHasHeaderAdjustedHeaderHeightHasFooterAdjustedFooterHeight(&bHeader, &bHeaderHeight, &bFooter, &bFooterHeight);
-    return !a->isFirstPageInRange() && !b->isFirstPageInRange() && a->pageBounds() == b->pageBounds() &&
-           a->calcContentBounds() == b->calcContentBounds() && aHeader == bHeader && aFooter == bFooter &&
-           aHeaderHeight == bHeaderHeight && aFooterHeight == bFooterHeight;
+    return a->pageBounds() == b->pageBounds() && a->calcContentBounds() == b->calcContentBounds() &&
+           aHeader == bHeader && aFooter == bFooter && aHeaderHeight == bHeaderHeight && aFooterHeight == bFooterHeight;
+}
+
+bool pageModelsLayOutAlike(const VXNewPageModel* a, const VXNewPageModel* b)
+{
+    return !a->isFirstPageInRange() && !b->isFirstPageInRange() && pageModelsGiveTextTheSameRoom(a, b);
+}
+
+// Whether a model gives text the same room on the other side, as it would
+// with a number one more (facing margins and odd and even headers and
+// footers are read from the number). A header or footer edited on the page
+// stands for its side only: refused. Pages of one range share their
+// attributes, paper and margins, so the answer is kept for the next page
+// of the same kind.
+class OtherSideCheck {
+public:
+    bool laysOutAlike(const VXNewPageModel* model)
+    {
+        if (model->hasHeaderOverride() || model->hasFooterOverride())
+            return false;
+        if (checked_ && model->attributes() == attributes_ && model->isFirstPageInRange() == first_ &&
+            model->pageBounds() == bounds_ && model->rtlBinding() == rtl_ && VXPageMarginsEqual(model->margins(), margins_))
+            return alike_;
+        pf::Ref<VXNewPageModel> other = VXNewPageModel::initWithNewPageModel(model);
+        other->setPageNumber(model->pageNumber() + 1);
+        checked_ = true;
+        attributes_ = model->attributes();
+        first_ = model->isFirstPageInRange();
+        bounds_ = model->pageBounds();
+        rtl_ = model->rtlBinding();
+        margins_ = model->margins();
+        alike_ = pageModelsGiveTextTheSameRoom(model, other.get());
+        return alike_;
+    }
+
+private:
+    bool checked_ = false;
+    const VXEffectivePageAttributes* attributes_ = nullptr;
+    bool first_ = false;
+    pf::Rect bounds_;
+    bool rtl_ = false;
+    VXPageMargins margins_;
+    bool alike_ = false;
+};
+
+// Where the page range or section the page begins asks to start: on an
+// odd or even page (a blank page comes before it when the page before is
+// on that side). A range asking for any page goes by its section's wish.
+bool startAsksForASide(const VXPlannedPageImp* page)
+{
+    // (no band of the page begins a section: the summary says so at once)
+    if (!page->keptPageSummary().lastSectionStart || page->isBlank() || page->flachtaCount() == 0 ||
+        !page->flachtaAtIndex(0)->isFirstOfSection())
+        return false;
+    constexpr int32_t rangeStartsOnAnyPage = 0, sectionStartsOnNextEvenPage = 2, sectionStartsOnNextOddPage = 3;
+    const VXNewPageModel* model = page->pageModel();
+    if (model->isFirstPageInRange() && model->attributes() &&
+        model->attributes()->pageRangeStartOn() != rangeStartsOnAnyPage)
+        return true;
+    const VXEffectiveSectionAttributes* section = page->flachtaAtIndex(0)->sectionAttributes();
+    const int32_t start = section ? section->sectionStartOn() : 0;
+    return start == sectionStartsOnNextEvenPage || start == sectionStartsOnNextOddPage;
 }
 
 // Floating elements stand on a page of their range by its index there: a
@@ -203,36 +265,45 @@ bool floatingElementsStayAway(const VXPlannedPageImp* page, const VXPageRangeImp
 // pages before them) take the models of the indices they move to; those
 // must lay out alike. Those of the new page's range take its models of
 // other indices: the models of one side (odd or even) lay out alike but
-// for the first and for floating elements. An odd shift turns every page
-// to the other side, which the new page's model and its old page's tell,
-// and would move the blank pages a section or range starting on one side
-// asks for. The pages of later ranges keep their models. No kept page may
-// show a page number or the page count: its lines were set for the old
-// number. The old models of the first pages may have gone to new pages
-// already, so each kept page must hold the next page's offset itself.
+// for the first and for floating elements. The pages of later ranges keep
+// their models (by index in the range) and take new numbers: a range that
+// starts its numbering again gives its pages their old ones, one that
+// numbers on moves them as the pages before it moved (rangeNumberShifts).
+// A number moved by an odd count turns the page to the other side: its
+// model must lay out alike there, and no blank page may stand among the
+// kept pages nor a start that asks for a side follow such a page (the
+// blank page before it would come or go). No kept page may show a page
+// number or the page count: its lines were set for the old number. The
+// old models of the first pages may have gone to new pages already, so
+// each kept page must hold the next page's offset and its number itself.
 bool shiftedPagesMayBeKept(const std::vector<VXPlannedPageImp*>& kept, const VXPageMapImp* map, int64_t shift,
-                           const VXPlannedPageImp* newPage)
+                           const VXPlannedPageImp* newPage, std::vector<int64_t>* rangeNumberShifts)
 {
     const VXPageRangeImp* range = map->currentPageRange();
     if (!range)
         return false;
-    const bool otherSide = (shift & 1) != 0;
-    if (otherSide && !pageModelsLayOutAlike(newPage->pageModel(), kept.front()->pageModel()))
+    int64_t numberShift = newPage->pageModel()->pageNumber() - kept.front()->keptPageSummary().pageNumber;
+    OtherSideCheck otherSide;
+    if ((numberShift & 1) != 0 && (!pageModelsLayOutAlike(newPage->pageModel(), kept.front()->pageModel()) ||
+                                   !otherSide.laysOutAlike(newPage->pageModel())))
         return false;
     bool inTheNewPagesRange = true;
     for (const VXPlannedPageImp* page : kept) {
         if (page->keptPageSummary().showsPageNumbers)
             return false;
-        if (otherSide && (page->isBlank() || page->keptPageSummary().lastSectionStart))
-            return false;
-        // A later range keeps its models (by index in the range) and, the
-        // shift even, the sides and so the blank pages and numbers its start
-        // asks for.
-        if (page != kept.front() && page->pageModel()->isFirstPageInRange()) {
-            if (otherSide)
+        const VXNewPageModel* model = page->pageModel();
+        if (page != kept.front()) {
+            if ((numberShift & 1) != 0 && startAsksForASide(page))
                 return false;
-            inTheNewPagesRange = false;
+            if (model->isFirstPageInRange()) {
+                if (model->attributes() && model->attributes()->pageNumberingRestartOn())
+                    numberShift = 0;
+                rangeNumberShifts->push_back(numberShift);
+                inTheNewPagesRange = false;
+            }
         }
+        if ((numberShift & 1) != 0 && (page->isBlank() || !otherSide.laysOutAlike(model)))
+            return false;
         if (inTheNewPagesRange && !floatingElementsStayAway(page, range, shift))
             return false;
     }
@@ -282,11 +353,10 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
         countKeptPage(old, &counted);
         kept.push_back(old);
     }
-    if (shift != 0 && !shiftedPagesMayBeKept(kept, map, shift, newPage))
+    if (shift != 0 && !shiftedPagesMayBeKept(kept, map, shift, newPage, &counted.rangeNumberShifts))
         return point;
     if (!headingsKeepTheirNumbers(autotitles, offset))
         return point;
     counted.keptPages = std::move(kept);
-    counted.pageShift = shift;
     return counted;
 }

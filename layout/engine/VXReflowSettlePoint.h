@@ -11,7 +11,10 @@
 // The old page may stand at another index when the edit added or took out
 // pages before it: the kept pages then take the models of their new
 // indices, which must lay out as their old ones did (see
-// shiftedPagesMayBeKept), and none of them may show a page number.
+// shiftedPagesMayBeKept), and none of them may show a page number. Pages
+// whose number moves by an odd count turn to the other side: kept only
+// where their models lay out alike on either side and no blank page that
+// a range or section asks for would come or go.
 //
 // Only where nothing else could make a later page differ: no table across
 // the join (a section or page range may begin there on a page of its own),
@@ -37,7 +40,9 @@ struct VXReflowSettlePoint {
     std::vector<VXPlannedPageImp*> keptPages;   // held by the line cache; empty: flow on
     uint64_t keptLineCount = 0;
     bool keptPagesHaveNotes = false;
-    int64_t pageShift = 0;   // the kept pages' new indices less their old ones
+    // For each later page range that begins on a kept page (after the
+    // first), in order: its pages' new numbers less their old ones.
+    std::vector<int64_t> rangeNumberShifts;
 
     // The old pages from the new page on, when the new page (just begun at
     // the offset, its first flachta's snapshot made) begins as the old

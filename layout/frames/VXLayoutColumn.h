@@ -7,6 +7,7 @@
 #include "typesetting/paragraph/chunks/VXLineOffset.h"
 
 #include <cstdint>
+#include <vector>
 
 class VXLayoutColumn {
 public:
@@ -19,4 +20,11 @@ public:
     // their count; none and 0 without lines. Lines of note frames are not
     // among them.
     virtual VXLayoutLine* const* getMainFrameLinesSkankyArray(uint64_t* count) const = 0;
+    // Lines the flow set where one of the main lines begins, against other
+    // zones than that line's, and did not place (borrowed; none by default).
+    virtual std::vector<VXLayoutLine*> linesTriedBefore(const VXLayoutLine* placed) const
+    {
+        (void)placed;
+        return {};
+    }
 };

@@ -97,6 +97,13 @@ VXLayoutLine* VXLineCacheImp::getLineAtOldOffset(VXLineOffset offset)
     return stepForwardsTo(offset);
 }
 
+std::vector<VXLayoutLine*> VXLineCacheImp::linesTriedBeforeLastAnswer() const
+{
+    if (!currLine_ || currColumnIndex_ >= currFlachtaColumns_.size())
+        return {};
+    return currFlachtaColumns_[currColumnIndex_]->linesTriedBefore(currLine_);
+}
+
 VXLayoutLine* VXLineCacheImp::stepBackwardsTo(VXLineOffset offset)
 {
     for (;;) {

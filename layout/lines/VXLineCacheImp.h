@@ -37,6 +37,11 @@ public:
     // no old line started there). Not retained for the caller.
     VXLayoutLine* getLineAtOffset(VXLineOffset offset);
 
+    // The lines the last flow set where the line answered last begins,
+    // against other zones than it, and did not place; none when no line
+    // was answered.
+    std::vector<VXLayoutLine*> linesTriedBeforeLastAnswer() const;
+
     // The old line that started at an offset of the old text, damaged or
     // not; none when no line started there.
     VXLayoutLine* getLineAtOldOffset(VXLineOffset oldOffset);

@@ -30,6 +30,7 @@
 #include "pf/Error.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 
@@ -172,6 +173,15 @@ pf::Ref<VXLineStrike> VXLineProviderImp::cachedLineAtOffset(VXLineOffset offset,
                                                             VXLineWrappingZones* wrappingZones, bool* recalculationAsked)
 {
     auto* cached = dynamic_cast<VXLineStrike*>(lineCache_->getLineAtOffset(offset));
+    // Set against other zones than these: a line the last flow tried there
+    // against these may stand in for it.
+    if (cached && !VXObjectsOrNilsEqual(wrappingZones, cached->wrappingZones()))
+        for (VXLayoutLine* tried : lineCache_->linesTriedBeforeLastAnswer())
+            if (auto* line = dynamic_cast<VXLineStrike*>(tried); line && line->secondaryOffset() == cached->secondaryOffset() &&
+                                                                VXObjectsOrNilsEqual(wrappingZones, line->wrappingZones())) {
+                cached = line;
+                break;
+            }
     if (!cached)
         cached = alikeTableLineInDamage(offset);
     // A page number or the page count was set into the line for the page
@@ -209,12 +219,59 @@ pf::Ref<VXLineStrike> VXLineProviderImp::cachedLineAtOffset(VXLineOffset offset,
     return pf::Ref<VXLineStrike>(cached);
 }
 
+namespace {
+
+// What a table line's rendering notes of its row group: the arrays of its
+// heights and cells, and each cell, its text's content stamp, its overrides
+// and its rectangle. A group in the text keeps its cells when one of their
+// texts is typed into: the marks tell such a group from the one that was set.
+constexpr size_t kTableLineMarksPerCell = 5;
+
+std::array<uint64_t, kTableLineMarksPerCell> tableLineCellMark(const VXNewTableCell* cell)
+{
+    const VXGridRect rect = cell->gridRect();
+    return {uint64_t(reinterpret_cast<uintptr_t>(cell)), cell->contents()->contentStamp(),
+            uint64_t(reinterpret_cast<uintptr_t>(cell->overrides())),
+            uint64_t(rect.origin.x) << 32 ^ uint64_t(rect.origin.y),
+            uint64_t(rect.size.width) << 32 ^ uint64_t(rect.size.height)};
+}
+
+std::vector<uint64_t> tableLineMarksOfGroup(const VXNewTableRowGroup* group)
+{
+    std::vector<uint64_t> marks{uint64_t(reinterpret_cast<uintptr_t>(group->rowHeights())),
+                                uint64_t(reinterpret_cast<uintptr_t>(group->cells())), group->cellCount()};
+    marks.reserve(3 + kTableLineMarksPerCell * group->cellCount());
+    for (uint64_t i = 0; i < group->cellCount(); ++i) {
+        const auto mark = tableLineCellMark(group->cellAtIndex(i));
+        marks.insert(marks.end(), mark.begin(), mark.end());
+    }
+    return marks;
+}
+
+// Whether the group is as the marks noted it, read in place.
+bool tableLineGroupAsMarked(const std::vector<uint64_t>& marks, const VXNewTableRowGroup* group)
+{
+    if (!group || marks.size() != 3 + kTableLineMarksPerCell * group->cellCount() ||
+        marks[0] != uint64_t(reinterpret_cast<uintptr_t>(group->rowHeights())) ||
+        marks[1] != uint64_t(reinterpret_cast<uintptr_t>(group->cells())) || marks[2] != group->cellCount())
+        return false;
+    for (uint64_t i = 0; i < group->cellCount(); ++i) {
+        const auto mark = tableLineCellMark(group->cellAtIndex(i));
+        if (!std::equal(mark.begin(), mark.end(), marks.begin() + std::ptrdiff_t(3 + kTableLineMarksPerCell * i)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 // An edit of a table gives every row group of it anew (each holds its place
 // in the table), so the damage spans the whole table even when a single row
 // was added. A row of the new text takes the old line of a row that sets
 // alike: where the row stood before the edit, or that place moved by the
-// edit's change of length (the rows after the edit). Rows that start or end
-// the table are set again: their lines depend on the text around.
+// edit's change of length (the rows after the edit). The lines of the rows
+// that start or end the table depend on the text around it as well: the
+// first is taken only where that text is as the old line met it.
 VXLineStrike* VXLineProviderImp::alikeTableLineInDamage(VXLineOffset offset)
 {
     const uint64_t at = offset.logicalOffset;
@@ -233,25 +290,84 @@ VXLineStrike* VXLineProviderImp::alikeTableLineInDamage(VXLineOffset offset)
         if (place < int64_t(oldStart) || place >= int64_t(oldEnd) || (i == 1 && place == places[0]))
             continue;
         auto* line = dynamic_cast<VXTableLineStrike*>(lineCache_->getLineAtOldOffset({uint64_t(place), 0}));
-        if (!line || line->logicalLength() != 1 ||
-            (line->layoutLineFlags() & (VXLineFlagTableStart | VXLineFlagTableEnd | VXLineFlagNotes)))
+        if (!line || line->logicalLength() != 1 || (line->layoutLineFlags() & VXLineFlagNotes) ||
+            !tableEdgeLineMeetsTheSameText(line->layoutLineFlags(), place, at))
             continue;
         const VXNewTableRowGroupRendering* rendering = line->renderedTable();
+        // The line's own group first, as it was set: a cell typed into
+        // since leaves the group but not its marks.
         if (!rendering || rendering->size().width != columnWidth_ ||
-            (rendering->tableLineFeatureFlags() & (VXTableRowGroupStartsTable | VXTableRowGroupEndsTable)) ||
+            !tableLineGroupAsMarked(rendering->sourceCellMarks(), rendering->sourceRowGroup()) ||
             !layouter->rendersAlike(rendering->sourceRowGroup(), group, tableRowsAlikeMemo_.get()))
             continue;
-        const auto [taken, isNew] = tableLinesTakenInDamage_.emplace(line, at);
-        if (!isNew && taken->second != at)
+        if (!tableLinesTakenInDamage_.take(line, at))
             continue;
         lastAlikeTableLineMoved_ = place != int64_t(at);
         // The line now stands for the new group: the next flow compares
         // with it, so every line of the table answers for one pair of
         // tables (the memo holds) and an unchanged group is told at once.
+        if (!tableLineGroupAsMarked(rendering->sourceCellMarks(), group))
+            line->renderedTable()->setSourceCellMarks(tableLineMarksOfGroup(group));
         line->renderedTable()->setSourceRowGroup(group, pf::Ref<pf::Object>(group));
+        alikeTableLineGroup_ = {at, group};
         return line;
     }
     return nullptr;
+}
+
+// The first row's line is set by what precedes the table (whether it opens
+// a paragraph, and so its margins and list symbol) and is followed by the
+// next row's placeholder, which always ends it: it is taken when the text
+// before the damage, unchanged, ends at the row and the old line stood at
+// that very offset. A line with a list symbol is set again (its number
+// counts the paragraphs the flow meets). The last row's line takes in the
+// spaces and the paragraph break after the table, which lie in the damage
+// (it reaches the paragraph's end): that line is set again. The row groups
+// alike (rendersAlike) tell the rest, the start and end of the table
+// included.
+bool VXLineProviderImp::tableEdgeLineMeetsTheSameText(uint32_t lineFlags, int64_t oldPlace, uint64_t at) const
+{
+    if (lineFlags & VXLineFlagTableEnd)
+        return false;
+    if (!(lineFlags & VXLineFlagTableStart))
+        return true;
+    return !(lineFlags & VXLineFlagListSymbol) && oldPlace == int64_t(at) && at == lineCache_->unchangedTextEnd();
+}
+
+void VXLineProviderImp::TakenTableLines::clear()
+{
+    if (count_ == 0)
+        return;
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    count_ = 0;
+}
+
+bool VXLineProviderImp::TakenTableLines::take(const VXLineStrike* line, uint64_t at)
+{
+    if (2 * (count_ + 1) > slots_.size())
+        grow();
+    const size_t mask = slots_.size() - 1;
+    // Lines are heap objects: the low bits of their addresses say little.
+    for (size_t i = (reinterpret_cast<uintptr_t>(line) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & mask;; i = (i + 1) & mask) {
+        Slot& slot = slots_[i];
+        if (slot.line == line)
+            return slot.at == at;
+        if (!slot.line) {
+            slot = {line, at};
+            ++count_;
+            return true;
+        }
+    }
+}
+
+void VXLineProviderImp::TakenTableLines::grow()
+{
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+    count_ = 0;
+    for (const Slot& slot : old)
+        if (slot.line)
+            take(slot.line, slot.at);
 }
 
 void VXLineProviderImp::adoptLineFlags(VXLineStrike* line, uint64_t offset, VXLineStrike* lastLine)
@@ -738,6 +854,7 @@ void VXLineProviderImp::generateTableGlyph(VXGGGlyph* glyph, const LineRequest& 
     // Only a line's rendering keeps its group: the header rendering a table
     // definition caches must not hold the definition in turn.
     rendering->setSourceRowGroup(group, pf::Ref<pf::Object>(group));
+    rendering->setSourceCellMarks(tableLineMarksOfGroup(group));
     VXTableLineHeaders::forgetHeadersOfTableOnFirstMeeting(group, &tablesMetInFlow_);
     rendering->setRepeatingHeaderRendering(
         VXTableLineHeaders::headerForRowGroupFrameWidth(group, columnWidth_, text_.get(), at));
@@ -757,9 +874,12 @@ void VXLineProviderImp::refreshTableHeaderOfCachedLineAtOffset(VXLineStrike* lin
     VXNewTableRowGroupRendering* rendering = tableLine ? tableLine->renderedTable() : nullptr;
     if (!rendering)
         return;
-    auto* group = at < text_->length()
+    // A line just taken inside the damage was taken for the group found there.
+    auto* group = alikeTableLineGroup_.group && alikeTableLineGroup_.at == at ? alikeTableLineGroup_.group
+                  : at < text_->length()
                       ? dynamic_cast<VXNewTableRowGroup*>(text_->attributeAtIndex(kInlineTableRowGroupKey, at, nullptr))
                       : nullptr;
+    alikeTableLineGroup_ = {};
     if (group) {
         VXTableLineHeaders::forgetHeadersOfTableOnFirstMeeting(group, &tablesMetInFlow_);
         rendering->setRepeatingHeaderRendering(
@@ -771,6 +891,7 @@ void VXLineProviderImp::flowStart()
 {
     tablesMetInFlow_.clear();
     tableLinesTakenInDamage_.clear();
+    alikeTableLineGroup_ = {};
     lastAlikeTableLineMoved_ = false;
     tableRowsAlikeMemo_ = std::make_unique<VXTableRowsAlikeMemo>();
 }

@@ -26,13 +26,13 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 class VXHyphenationResult;
 class VXLineStrike;
 class VXNewTableDefinition;
+class VXNewTableRowGroup;
 
 struct VXTableRowsAlikeMemo;
 
@@ -133,6 +133,10 @@ private:
     // found where the row stood (the same offset, or moved by the edit's
     // change of length); none.
     VXLineStrike* alikeTableLineInDamage(VXLineOffset offset);
+    // Whether an old table line may stand for the row at `at`: a line of
+    // the table's first row only where it met the text before the table
+    // that the row meets now; a line of its last row never.
+    bool tableEdgeLineMeetsTheSameText(uint32_t lineFlags, int64_t oldPlace, uint64_t at) const;
     // The cached line's references with the numbers the note state gives
     // them, or none when a symbol would change its width.
     pf::Ref<pf::Array> renumberedNotesOfSameWidth(const VXLineStrike* cached, VXNoteState* noteState) const;
@@ -213,9 +217,34 @@ private:
     // each when it first meets it).
     std::unordered_set<const VXNewTableDefinition*> tablesMetInFlow_;
     // The old table lines this flow took inside the damage, each with the
-    // offset it was taken for: a line stands in one place only.
-    std::unordered_map<const VXLineStrike*, uint64_t> tableLinesTakenInDamage_;
+    // offset it was taken for: a line stands in one place only. A flow
+    // over a long table takes thousands: an open-addressed table of the
+    // lines' addresses, which allocates nothing per line.
+    class TakenTableLines {
+    public:
+        // Forgets every line, keeping the room.
+        void clear();
+        // Records the line as taken for the offset; false when it was
+        // taken for another offset already.
+        bool take(const VXLineStrike* line, uint64_t at);
+
+    private:
+        struct Slot {
+            const VXLineStrike* line = nullptr;
+            uint64_t at = 0;
+        };
+        void grow();
+        std::vector<Slot> slots_;   // a power of two long, at most half full
+        size_t count_ = 0;
+    };
+    TakenTableLines tableLinesTakenInDamage_;
     std::unique_ptr<VXTableRowsAlikeMemo> tableRowsAlikeMemo_;
+    // The group at the offset whose old line was last taken inside the
+    // damage; the text holds it there until the line is handed out.
+    struct AlikeTableLineGroup {
+        uint64_t at = 0;
+        VXNewTableRowGroup* group = nullptr;
+    } alikeTableLineGroup_;
     // Whether the last line taken inside the damage had moved.
     bool lastAlikeTableLineMoved_ = false;
     // The characters of the paragraph being set, for the hyphenator.

@@ -192,7 +192,8 @@ void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXP
     goOnAfterKeptPages(pages);
 }
 
-void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>& pages, int64_t delta, int64_t shift)
+void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>& pages, int64_t delta,
+                                           const std::vector<int64_t>& rangeNumberShifts)
 {
     if (pages.empty() || plannedPages_->count() == 0)
         return;
@@ -201,11 +202,15 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
     pages.front()->takeKeptPageModel(pf::Ref<VXNewPageModel>(currentPage_->pageModel()));
     plannedPages_->removeLastObject();
     plannedPages_->addObject(pf::Ref<pf::Object>(pages.front()));
+    size_t rangeStarts = 0;
     for (size_t i = 1; i < pages.size(); ++i) {
-        if (pages[i]->pageModel()->isFirstPageInRange())
-            startRangeOfKeptPage(pages[i], delta, shift);
-        else
+        if (pages[i]->pageModel()->isFirstPageInRange()) {
+            const int64_t numberShift = rangeStarts < rangeNumberShifts.size() ? rangeNumberShifts[rangeStarts] : 0;
+            ++rangeStarts;
+            startRangeOfKeptPage(pages[i], delta, numberShift);
+        } else {
             pages[i]->takeKeptPageModel(pageProvider_->getNextPageModel());
+        }
         plannedPages_->addObject(pf::Ref<pf::Object>(pages[i]));
     }
     goOnAfterKeptPages(pages);
@@ -214,14 +219,12 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
 // A kept page that began a page range: the map starts the range again
 // where its start moved to, and the page's number, taken on to the side
 // the range asked for when the last flow made the page, is taken on again
-// (moved by the shift when the range numbers on from the pages before).
-void VXColumnProviderImp::startRangeOfKeptPage(VXPlannedPageImp* page, int64_t delta, int64_t shift)
+// (moved by numberShift, as the range's pages move).
+void VXColumnProviderImp::startRangeOfKeptPage(VXPlannedPageImp* page, int64_t delta, int64_t numberShift)
 {
     VXNewPageModel* old = page->pageModel();
-    int64_t number = old->pageNumber();
+    const int64_t number = old->pageNumber() + numberShift;
     pageProvider_->loadPageModelForOffset(uint64_t(int64_t(old->pageRangeStart()) + delta));
-    if (const VXPageRangeImp* range = pageProvider_->pageMap()->currentPageRange(); range && !range->pageNumberingRestartOn())
-        number += shift;
     pf::Ref<VXNewPageModel> model = pageProvider_->getNextPageModel();
     if (model && model->pageNumber() + 1 == number) {
         model->setPageNumber(number);

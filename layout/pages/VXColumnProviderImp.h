@@ -32,10 +32,11 @@ public:
     void columnProviderStartWithKeptPages(const std::vector<VXPlannedPageImp*>& pages);
     // The page just begun is the first of these pages of the last flow,
     // begun the same way: they replace it and end the run's pages, and the
-    // page map hands out their models in turn.
-    // delta: how far the edit moved the text of the pages; shift: how many
-    // pages they moved by.
-    void keepSettledPages(const std::vector<VXPlannedPageImp*>& pages, int64_t delta, int64_t shift);
+    // page map hands out their models in turn. delta: how far the edit
+    // moved the text of the pages; rangeNumberShifts: for each later range
+    // beginning on one of them, how far its pages' numbers move.
+    void keepSettledPages(const std::vector<VXPlannedPageImp*>& pages, int64_t delta,
+                          const std::vector<int64_t>& rangeNumberShifts);
     // The offset where the text ends.
     void columnProviderEnd(uint64_t offset);
     VXPageProvider* pageProvider() const { return pageProvider_.get(); }
@@ -81,7 +82,7 @@ private:
     // The current page, flachta, column and section are the last of the
     // kept pages'.
     void goOnAfterKeptPages(const std::vector<VXPlannedPageImp*>& pages);
-    void startRangeOfKeptPage(VXPlannedPageImp* page, int64_t delta, int64_t shift);
+    void startRangeOfKeptPage(VXPlannedPageImp* page, int64_t delta, int64_t numberShift);
     void setupDeviderHeights();
     void loadNextPage(uint64_t offset);
     void loadSectionAttributes();

@@ -61,6 +61,25 @@ void VXPlannedColumn::moveMainFrameLogicalOffsetBy(int64_t delta)
     mainFrameLogicalOffset_ = uint64_t(int64_t(mainFrameLogicalOffset_) + delta);
 }
 
+void VXPlannedColumn::addLineTriedBefore(VXLineStrike* placed, VXLineStrike* tried)
+{
+    if (!placed || !tried || placed == tried)
+        return;
+    for (const LineTriedBefore& known : linesTriedBefore_)
+        if (known.placed == placed && known.tried == tried)
+            return;
+    linesTriedBefore_.push_back({placed, pf::Ref<pf::Object>(placed), tried, pf::Ref<pf::Object>(tried)});
+}
+
+std::vector<VXLayoutLine*> VXPlannedColumn::linesTriedBefore(const VXLayoutLine* placed) const
+{
+    std::vector<VXLayoutLine*> tried;
+    for (const LineTriedBefore& known : linesTriedBefore_)
+        if (known.placed == placed)
+            tried.push_back(known.tried);
+    return tried;
+}
+
 void VXPlannedColumn::setNominalLogicalOffset(uint64_t offset)
 {
     if (lineCount() == 0)

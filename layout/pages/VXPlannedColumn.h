@@ -113,6 +113,12 @@ public:
     VXLineOffset startLineOffset() const override;
     VXLineOffset endLineOffset() const override;
     VXLayoutLine* const* getMainFrameLinesSkankyArray(uint64_t* count) const override;
+    // Lines set where a placed line begins against other zones (before an
+    // object of the line was placed, or at another height) and not placed:
+    // a later flow that meets those zones there takes one again instead of
+    // setting it. Kept with the column while it lasts.
+    void addLineTriedBefore(VXLineStrike* placed, VXLineStrike* tried);
+    std::vector<VXLayoutLine*> linesTriedBefore(const VXLayoutLine* placed) const override;
     uint64_t countLines() const;
     // None until the first line came, and again after all were pulled.
     pf::Array* mainFrameLines() const { return mainFrameLines_.get(); }
@@ -165,6 +171,13 @@ private:
     mutable uint64_t cachedLogicalLength_ = 0;
     mutable uint64_t cachedStartSecondaryOffset_ = 0;
     mutable uint64_t cachedEndSecondaryOffset_ = 0;
+    struct LineTriedBefore {
+        const VXLayoutLine* placed;
+        pf::Ref<pf::Object> placedHolder;   // so that no other line takes its address
+        VXLayoutLine* tried;
+        pf::Ref<pf::Object> triedHolder;
+    };
+    std::vector<LineTriedBefore> linesTriedBefore_;
     VXColumnStatus snapshot_columnStatus_;
     uint64_t snapshot_noteChunkCount_ = 0;
 };

@@ -102,6 +102,7 @@ void VXPlannedPageImp::takeKeptPageModel(pf::Ref<VXNewPageModel> pageModel)
         cache_wrapZonesValid_ = false;
     }
     pageModel_->setNextPageLogicalOffset(next);
+    keptPageSummary_->pageNumber = pageModel_->pageNumber();
 }
 
 namespace {
@@ -123,6 +124,7 @@ const VXPlannedPageImp::KeptPageSummary& VXPlannedPageImp::keptPageSummary() con
         return *keptPageSummary_;
     auto summary = std::make_unique<KeptPageSummary>();
     summary->nextPageLogicalOffset = pageModel_->nextPageLogicalOffset();
+    summary->pageNumber = pageModel_->pageNumber();
     for (uint64_t f = 0; f < flachtaCount(); ++f) {
         VXPlannedFlachta* flachta = flachtaAtIndex(f);
         if (flachta->isFirstOfSection())

@@ -65,6 +65,9 @@ public:
         // page left it and moved with the page since: the page model holds
         // it too, but a model can pass to another page.
         uint64_t nextPageLogicalOffset = 0;
+        // The number the page carries: the one the flow that made it gave,
+        // or the one it took with the model it was kept with since.
+        int64_t pageNumber = 0;
     };
     const KeptPageSummary& keptPageSummary() const;
     bool hasKeptPageSummary() const { return keptPageSummary_ != nullptr; }

@@ -101,6 +101,10 @@ struct Document {
     // The page style's sides and margins (the top margin still grows by
     // the range's index); the default when none.
     std::optional<pagetest::StyleSpec> pageStyle;
+    // Later ranges (by index, 1 the second) with a page style of their own,
+    // or numbering their pages again from a number.
+    std::map<size_t, pagetest::StyleSpec> rangePageStyles;
+    std::map<size_t, int64_t> rangeNumberingRestarts;
 };
 
 inline const QStringList& wordsOfScript(int script)
@@ -294,10 +298,13 @@ inline Document generate(uint32_t seed, bool endNotes = true, bool objectsOnLate
 // box); ranges differ in their top margin so that no two are taken for one.
 inline pf::Ref<pf::MutableDictionary> makeRangeAttributes(const Document& d, size_t rangeIndex, int32_t startsOn)
 {
-    pagetest::StyleSpec style = d.pageStyle.value_or(pagetest::StyleSpec{});
+    const auto own = d.rangePageStyles.find(rangeIndex);
+    pagetest::StyleSpec style = own != d.rangePageStyles.end() ? own->second : d.pageStyle.value_or(pagetest::StyleSpec{});
     style.top = kTopAndBottomMargin + double(rangeIndex);
     style.bottom = kTopAndBottomMargin;
-    auto attributes = pagetest::rangeAttributes(style, 0, startsOn);
+    const auto restart = d.rangeNumberingRestarts.find(rangeIndex);
+    auto attributes = pagetest::rangeAttributes(style, restart != d.rangeNumberingRestarts.end() ? restart->second : 0,
+                                                startsOn);
     std::vector<pf::Ref<VXFloatingElement>> elements;
     if (rangeIndex == 0 && d.hasFloatingBox) {
         pf::Ref<VXGraphicObject> box(VXTextBox::initWithTextFrameSize(nullptr, d.floatingBox.size));

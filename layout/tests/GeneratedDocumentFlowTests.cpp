@@ -7,7 +7,9 @@
 #include "layout/testing/GeneratedDocument.h"
 
 #include "foundation/testing/LogCapture.h"
+#include "layout/lines/VXLineProviderImp.h"
 #include "layout/notes/VXNoteReference.h"
+#include "layout/wrap/VXWrapZone.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 
@@ -391,5 +393,63 @@ TEST_P(ObjectsOnLaterPagesEditTest, aFlowAfterEachEditEqualsAFlowFromScratchAndK
 }
 
 INSTANTIATE_TEST_SUITE_P(SeedParts, ObjectsOnLaterPagesEditTest, ::testing::Range(0u, kEditParts));
+
+// A word changed before pictures the text wraps around, on their page:
+// the lines beside them come again from the last flow, those set against
+// the zones before their picture was placed or at a line's top too, so
+// that only the edited paragraph is shaped; the pages equal a flow from
+// scratch. The pictures stand at their paragraph's start and inside it,
+// with text on either side, on both sides and skipped beside them.
+TEST_F(GeneratedDocumentFlowTest, aWordChangedBeforeWrappedPicturesShapesOnlyTheEditedParagraph)
+{
+    gendoc::Generator random(5);
+    gendoc::Document d = random.document(5, false);
+    d.sections.clear();
+    d.hasFloatingBox = false;
+    gendoc::Section section;
+    section.columns = 1;
+    section.balance = false;
+    const int wrapTypes[] = {VXWrapTypeLeftAndRight, VXWrapTypeLeft, VXWrapTypeRight, VXWrapTypeSkipCenter,
+                             VXWrapTypeBiggerSide};
+    for (int i = 0; i < 30; ++i) {
+        gendoc::Paragraph p = random.paragraph(d);
+        p.notes.clear();
+        p.keepNext = 0;
+        p.keepWhole = false;
+        p.keepFirst = p.keepLast = 0;
+        p.tableRows = 0;
+        p.cellNotes.clear();
+        if (i % 3 == 1) {
+            VXGraphicObject::Values frame;
+            frame.frameSize = pf::makeSize(60 + 20 * (i % 4), 40 + 15 * (i % 5));
+            frame.wrapAroundType =
+                pf::Ref<VXWrapAroundType>(VXWrapAroundType::wrapAroundTypeWithValue(wrapTypes[(i / 3) % 5]));
+            p.picture = pf::Ref<VXGraphicObject>(VXInlineImage::initWithImageValuesFrameValuesRuntimeID({}, frame, 0));
+            p.pictureAfterWord = i % 2 ? 0 : size_t(p.words.size() / 2);
+        }
+        section.paragraphs.push_back(std::move(p));
+    }
+    d.sections.push_back(std::move(section));
+    gendoc::Text text = gendoc::makeText(d);
+    flowtest::DocumentFlow flow(pagetest::kA4);
+    flow.setText(text.text.get(), d.noteStreams);
+    flow.flow();
+
+    // The same word again in the first paragraph, its first letter
+    // changed: its lines break as before.
+    QString& word = d.sections[0].paragraphs[0].words.back();
+    word[0] = word[0] == QChar(u'a') ? QChar(u'b') : QChar(u'a');
+    gendoc::Text edited = gendoc::makeText(d);
+    ASSERT_EQ(edited.text->length(), text.text->length());
+    const VXTextModelDemage damage = VXTextModelDemageMake(text.paragraphStarts[0], text.paragraphStarts[1], 0, false);
+    flow.setText(edited.text.get(), d.noteStreams);
+    const uint64_t shapedBefore = VXLineProviderImp::paragraphsShapedCount();
+    const flowtest::FlowResult again = flow.flow(&damage);
+    const uint64_t shaped = VXLineProviderImp::paragraphsShapedCount() - shapedBefore;
+
+    EXPECT_EQ(flowtest::describePages(again.pages.get()).toStdString(),
+              flowtest::describePages(flowFromScratch(d, edited).pages.get()).toStdString());
+    EXPECT_EQ(shaped, 1u);
+}
 
 } // namespace

@@ -118,11 +118,12 @@ TEST_F(TableLineFlow, aTableLongerThanAPageRepeatsItsHeaderOnEveryLaterPage)
         ASSERT_GE(pageStartsWithHeader.size(), 3u);
         for (const auto& [page, starts] : pageStartsWithHeader)
             EXPECT_EQ(starts, page != pageStartsWithHeader.begin()->first) << "page " << page;
-        // A new flow makes the header again from the table's groups.
+        // A new flow gathers the header again from the table's groups and,
+        // the header rows and the width being the same, keeps its rendering.
         if (flowNumber == 0)
             firstFlowHeader = pf::Ref<VXNewTableRowGroupRendering>(const_cast<VXNewTableRowGroupRendering*>(header));
         else
-            EXPECT_NE(header, firstFlowHeader.get());
+            EXPECT_EQ(header, firstFlowHeader.get());
     }
 }
 

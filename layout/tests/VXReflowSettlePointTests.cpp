@@ -27,6 +27,14 @@ struct SettleCase {
     bool pageNumberInText;  // a paragraph late in the text shows its page's number
     bool laterPagesKept;    // (with a page number: all but its page and those before it may be)
     bool laterRange = false;  // the chapter's second half is a page range of its own, begun on an odd page
+    // The later range's own start rule, page style and restart of its
+    // numbers; laterSection: the second half is a section of the first
+    // range instead, with this start rule.
+    int32_t laterRangeStartsOn = 1;
+    std::optional<pagetest::StyleSpec> laterRangeStyle = std::nullopt;
+    int64_t laterRangeRestartsAt = 0;
+    int32_t laterSectionStartsOn = -1;
+    uint64_t fewestKept = 6;   // with laterPagesKept: later pages kept at least
 };
 
 void PrintTo(const SettleCase& c, std::ostream* out) { *out << c.name; }
@@ -72,11 +80,17 @@ gendoc::Document settleDocument(const SettleCase& c)
     gendoc::Section range;
     if (c.laterRange) {
         range = section;
-        range.startsRange = true;
-        range.rangeStartsOn = 1;
+        const bool newRange = c.laterSectionStartsOn < 0;
+        range.startsRange = newRange;
+        range.rangeStartsOn = newRange ? c.laterRangeStartsOn : 0;
+        range.startOn = c.laterSectionStartsOn;
         range.paragraphs.erase(range.paragraphs.begin(), range.paragraphs.begin() + 45);
         section.paragraphs.resize(45);
-        section.paragraphs.back().end = QChar(0xF501);
+        section.paragraphs.back().end = QChar(newRange ? 0xF501 : 0xF502);
+        if (c.laterRangeStyle)
+            d.rangePageStyles[1] = *c.laterRangeStyle;
+        if (c.laterRangeRestartsAt)
+            d.rangeNumberingRestarts[1] = c.laterRangeRestartsAt;
     }
     d.sections.push_back(std::move(section));
     if (c.laterRange)
@@ -130,14 +144,14 @@ TEST_P(VXReflowSettlePointTest, aPageBreakEarlyMovesTheLaterPagesWholeWhereTheyL
             }
         }
     } else if (c.laterPagesKept) {
-        EXPECT_GT(kept, 5u);
+        EXPECT_GE(kept, c.fewestKept);
         if (c.laterRange) {
             // The later range's pages too, its first on the side it asks for.
             const uint64_t rangeStart = after.paragraphStarts[45];
             uint64_t keptInRange = 0;
             for (const pf::Ref<pf::Object>& page : again.pages->objects()) {
                 const auto* planned = static_cast<VXPlannedPageImp*>(page.get());
-                keptInRange += planned->pageRangeStart() == rangeStart &&
+                keptInRange += planned->logicalOffset() >= rangeStart &&
                                std::find(before.begin(), before.end(), page) != before.end();
             }
             EXPECT_GT(keptInRange, 2u);
@@ -171,7 +185,27 @@ INSTANTIATE_TEST_SUITE_P(
                       // two pages it stays on its side; moved by one, the
                       // blank page before it would come or go.
                       SettleCase{"a later range, two pages more", facingPages(112, 72), kTwoBreaks, false, true, true},
-                      SettleCase{"a later range, one page more", facingPages(72, 72), kOneBreak, false, false, true}),
+                      SettleCase{"a later range, one page more", facingPages(72, 72), kOneBreak, false, false, true},
+                      // Begun on any page, moved by one page to the other
+                      // side: kept where both sides of its pages lay out
+                      // alike, its numbers going on from the pages before
+                      // or starting again.
+                      SettleCase{"a later range on any page, one page more", facingPages(72, 72), kOneBreak, false, true,
+                                 true, 0},
+                      SettleCase{"a later range on any page mirrored, one page more", facingPages(72, 72), kOneBreak,
+                                 false, false, true, 0, facingPages(112, 72)},
+                      SettleCase{"a later range on any page numbering again, one page more", facingPages(72, 72),
+                                 kOneBreak, false, true, true, 0, std::nullopt, 1},
+                      SettleCase{"a later range on any page mirrored numbering again, one page more", facingPages(72, 72),
+                                 kOneBreak, false, true, true, 0, facingPages(112, 72), 1},
+                      SettleCase{"a later range on odd pages numbering again, two pages more", facingPages(72, 72),
+                                 kTwoBreaks, false, true, true, 1, std::nullopt, 1},
+                      // The blank page before it comes or goes: kept only
+                      // from a page after it on.
+                      SettleCase{"a later section on the next odd page, one page more", facingPages(72, 72), kOneBreak,
+                                 false, true, true, 0, std::nullopt, 0, 3, 3},
+                      SettleCase{"a later section on the next page, one page more", facingPages(72, 72), kOneBreak,
+                                 false, true, true, 0, std::nullopt, 0, 1}),
     [](const ::testing::TestParamInfo<SettleCase>& info) {
         std::string name = info.param.name;
         std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');

@@ -228,6 +228,52 @@ TEST(AttributedString, CopiesAreIndependentAndEqualityIsByContent)
     EXPECT_FALSE(other->isEqual(frozen.get()));
 }
 
+// A copy answers equal to its source without reading it until either is
+// edited; every kind of edit, of either side, must end that, or equality
+// would answer for texts that differ. An edit that leaves the text as it
+// was is still equal, by content.
+TEST(AttributedString, EveryEditEndsTheQuickEqualityOfACopy)
+{
+    const std::vector<std::pair<const char*, std::function<void(MutableAttributedString*)>>> edits = {
+        {"characters written over in one run", [](MutableAttributedString* t) { t->replaceCharactersInRangeWithString(makeRange(0, 1), "x"); }},
+        {"characters replaced across runs", [](MutableAttributedString* t) { t->replaceCharactersInRangeWithString(makeRange(1, 2), "xy"); }},
+        {"characters deleted", [](MutableAttributedString* t) { t->deleteCharactersInRange(makeRange(5, 1)); }},
+        {"attributed text inserted", [](MutableAttributedString* t) { t->insertAttributedStringAtIndex(AttributedString::create("q").get(), 3); }},
+        {"attributed text appended", [](MutableAttributedString* t) { t->appendAttributedString(AttributedString::create("q", style("A")).get()); }},
+        {"text appended with attributes", [](MutableAttributedString* t) { t->appendStringWithAttributes("q", style("C")); }},
+        {"attributed text set", [](MutableAttributedString* t) { t->setAttributedString(AttributedString::create("aabbcc").get()); }},
+        {"attributes set", [](MutableAttributedString* t) { t->setAttributesRange(style("B"), makeRange(0, 1)); }},
+        {"attribute added", [](MutableAttributedString* t) { t->addAttributeValueRange("weight", str("bold"), makeRange(4, 2)); }},
+        {"attributes added", [](MutableAttributedString* t) { t->addAttributesRange(style("Z").get(), makeRange(2, 1)); }},
+        {"attribute removed", [](MutableAttributedString* t) { t->removeAttributeRange("style", makeRange(0, 2)); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        for (bool editSource : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (editSource ? ", the source edited" : ", the copy edited"));
+            auto source = threeRuns();
+            auto copy = source->mutableCopy();
+            const Ref<Object> frozen = source->copy();
+            ASSERT_TRUE(copy->isEqualToAttributedString(source.get()));
+            edit(editSource ? source.get() : copy.get());
+            EXPECT_FALSE(copy->isEqualToAttributedString(source.get()));
+            EXPECT_FALSE(source->isEqualToAttributedString(copy.get()));
+            EXPECT_EQ(copy->isEqual(frozen.get()), editSource);
+        }
+    }
+    // Edits that change nothing, and a text set from another of the same
+    // contents: equal still.
+    auto source = threeRuns();
+    auto copy = source->mutableCopy();
+    copy->replaceCharactersInRangeWithString(makeRange(0, 1), "a");
+    copy->addAttributeValueRange("style", str("A"), makeRange(0, 2));
+    EXPECT_TRUE(copy->isEqualToAttributedString(source.get()));
+    auto other = MutableAttributedString::create("zz");
+    other->setAttributedString(source.get());
+    EXPECT_TRUE(other->isEqualToAttributedString(source.get()));
+    other->deleteCharactersInRange(makeRange(0, 1));
+    EXPECT_FALSE(other->isEqualToAttributedString(source.get()));
+}
+
 TEST(AttributedString, EnumerationSurvivesEditsMadeByTheBlock)
 {
     // Every linked stretch is replaced by a longer text; the walk must see

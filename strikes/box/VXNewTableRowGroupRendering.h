@@ -80,6 +80,11 @@ public:
         sourceRowGroup_ = group;
         sourceRowGroupHolder_ = std::move(holder);
     }
+    // What layout noted of the source group's cells when it set this
+    // rendering from them (or last found it alike): a cell's text in the
+    // document is edited in place, so the group alone does not tell.
+    const std::vector<uint64_t>& sourceCellMarks() const { return sourceCellMarks_; }
+    void setSourceCellMarks(std::vector<uint64_t> marks) { sourceCellMarks_ = std::move(marks); }
 
     // The translation by the grid origin.
     VXAffineTransform contentTransform() const;
@@ -137,4 +142,5 @@ private:
     bool drawsRepeatingHeader_ = false;
     const VXNewTableRowGroup* sourceRowGroup_ = nullptr;
     pf::Ref<pf::Object> sourceRowGroupHolder_;
+    std::vector<uint64_t> sourceCellMarks_;
 };

@@ -44,6 +44,28 @@ VXTextLocationEdge inlineEdge(VXInlineLocationType type, uint64_t offsetInInline
                                   true);
 }
 
+// The object the text wraps around under the point, topmost first: a press
+// on a text box is in its text, on any other object on the object itself.
+VXTextLocationEdge strikeBoxWrappedInlineHit(const pf::Array* placed, pf::Point local, pf::Object** mostDeepContainer)
+{
+    for (uint64_t i = placed ? placed->count() : 0; i-- > 0;) {
+        auto* wrapped = dynamic_cast<VXWrappableInlineElementRendering*>(placed->objectAtIndex(i));
+        if (!wrapped || !pf::rectContainsPoint(wrapped->frame(), local))
+            continue;
+        auto* textBox = dynamic_cast<VXTextBoxRendering*>(wrapped->graphicObjectRendering());
+        if (!textBox)
+            return VXTextLocationEdgeMake(VXTextLocationMakeWrappableInline(wrapped->offset()), true);
+        const pf::Point corner = wrapped->placedOrigin();
+        const VXCharacterEdge inner = textBox->hitTestContainerAdjustForClick({local.x - corner.x, local.y - corner.y}, true);
+        if (mostDeepContainer)
+            *mostDeepContainer = textBox;
+        return VXTextLocationEdgeMake(
+            VXTextLocationMakeByMakingInline(kILT_TextBox, inner.offset, VXTextLocationMakePlain(wrapped->offset())),
+            inner.leadingEdge);
+    }
+    return notFound();
+}
+
 } // namespace
 
 pf::Rect RevisionMarksRect(const pf::Rect& rect)
@@ -344,6 +366,9 @@ VXTextLocationEdge VXStrikeBox::deepHitTestContainerTableHitTestResultMostDeepCo
     const pf::Point local = pixelToLocalPixel(point);
     if (mostDeepContainer)
         *mostDeepContainer = this;
+    if (VXTextLocationEdge wrapped = strikeBoxWrappedInlineHit(wrappableInlines_.get(), local, mostDeepContainer);
+        !VXTextLocationNotFound(wrapped.location))
+        return wrapped;
     if (!strikes_)
         return VXTextLocationEdgeMake(VXTextLocationMakePlain(0), false);
     const VXCharacterEdge hit = strikes_->hitTestStrike(local, true);

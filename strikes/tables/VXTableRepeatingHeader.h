@@ -2,9 +2,11 @@
 // The header rows a table repeats at the top of each page or column. While
 // layout sets a table's row groups in text order, the groups holding header
 // rows leave their header cells with the table definition; every later group
-// carries one rendering of those cells, made once per flow for the first
+// carries one rendering of those cells, found once per flow for the first
 // group that asks and then shared, so that it can draw the header again
-// wherever it starts a page or column.
+// wherever it starts a page or column. The rendering is made again only
+// when the header's cells, row heights, definition, metrics or width are
+// not those it was made of in an earlier flow.
 
 #include "pf/Object.h"
 
@@ -13,7 +15,8 @@ class VXNewTableHorizontalMetrics;
 class VXNewTableRowGroup;
 
 // The cached header rendering, made at the width with the metrics when none
-// is cached yet; none when no header cell was gathered (or no renderer is
+// is cached yet (or the one kept from an earlier flow, when it is made of the
+// same); none when no header cell was gathered (or no renderer is
 // installed).
 pf::Ref<pf::Object> repeatingHeaderRenderingForFrameWidthHorizontalMetrics(
     VXNewTableDefinition* definition, double frameWidth, const pf::Ref<VXNewTableHorizontalMetrics>& metrics);

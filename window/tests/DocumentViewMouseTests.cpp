@@ -56,6 +56,8 @@
 #include <QRegularExpression>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -1161,3 +1163,129 @@ TEST_F(DocumentViewTrackerFeedback, ATableSelectedAsAnObjectDrawsItsHandlesAndSh
 }
 
 } // namespace
+
+// The part of one page view's widget painted since the recorder was made,
+// in the widget's pixels (the rows of the page's image).
+class CellTintPaintRecorder : public QObject {
+public:
+    explicit CellTintPaintRecorder(VXPageView* page) : widget_(page->nativeWidget()) { widget_->installEventFilter(this); }
+    ~CellTintPaintRecorder() override { widget_->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion painted;
+
+private:
+    QWidget* widget_;
+};
+
+// Where two images of a page differ, outside the given rectangle (a caret
+// that came or went).
+struct CellTintChange {
+    QRect bounds;
+    int pixels = 0;
+};
+
+CellTintChange cellTintChangeBetween(const MouseTestPagePixels& before, const MouseTestPagePixels& after, QRect caret)
+{
+    CellTintChange change;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+            if (after.at(x, y) != before.at(x, y) && !caret.contains(x, y)) {
+                change.bounds |= QRect(x, y, 1, 1);
+                ++change.pixels;
+            }
+    return change;
+}
+
+TEST_F(DocumentViewTrackerFeedback, SelectedCellsAreTintedAndTheTintFollowsTheSelectionAndGoesWithIt)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    VXPageView* page = view->getPageViewWithIndex(1);
+    press({atWord("written", 0.05)});
+    uitest::settle(apart());
+    const MouseTestPagePixels plain(page);
+    // The page view's y runs upwards, the image's rows downwards.
+    auto inImage = [&](pf::Point inView) {
+        const pf::Point p = view->convertPointToView(inView, page);
+        return QPoint(int(std::floor(p.x)), int(std::floor(plain.height - p.y)));
+    };
+    const QPoint caretAt = inImage(atWord("written", 0.05));
+    const QRect caret(caretAt.x() - 4, caretAt.y() - 12, 9, 25);
+    // The table's six words in reading order, row by row: the second
+    // "English" and the five after it.
+    const auto first = std::find_if(words.begin(), words.end(),
+                                    [seen = 0](const MouseTestWordBox& w) mutable { return w.text == "English" && seen++ == 1; });
+    ASSERT_GE(words.end() - first, 6);
+    auto cellWord = [&](int row, int column) { return *(first + row * 2 + column); };
+    auto wordRect = [&](const MouseTestWordBox& w) {
+        return QRect(inImage(onPage(1, w.x0, w.y0)), inImage(onPage(1, w.x1, w.y1))).normalized();
+    };
+    auto inWord = [&](const MouseTestWordBox& w) { return onPage(1, (w.x0 + w.x1) / 2, (w.y0 + w.y1) / 2); };
+
+    struct Case {
+        const char* what;
+        int fromRow, fromColumn, toRow, toColumn;
+    } cases[] = {
+        {"across the first row", 0, 0, 0, 1},
+        {"down the second column", 0, 1, 1, 1},
+    };
+    QRect tintedBefore;
+    for (const Case& c : cases) {
+        CellTintPaintRecorder recorder(page);
+        const MouseTestWordBox from = cellWord(c.fromRow, c.fromColumn), to = cellWord(c.toRow, c.toColumn);
+        const pf::Point start = onPage(1, from.x0 + (from.x1 - from.x0) * 0.3, (from.y0 + from.y1) / 2);
+        // The caret into the first cell (a first press from outside takes
+        // the table as an object), then the drag.
+        for (int i = 0; i < 2; ++i) {
+            press({start});
+            uitest::settle(apart());
+        }
+        press({start, 1, Qt::NoModifier, {onPage(1, from.x0 + (from.x1 - from.x0) * 0.8, (from.y0 + from.y1) / 2), inWord(to)}});
+        uitest::settle(0.1);
+        pf::Ref<VXDocumentTextRange> current = editor()->currentDocumentTextRange();
+        ASSERT_TRUE(current) << c.what;
+        ASSERT_EQ(current->inlineType(), kILT_Table) << c.what << ": " << qPrintable(current->description());
+
+        const MouseTestPagePixels tinted(page);
+        const CellTintChange change = cellTintChangeBetween(plain, tinted, caret);
+        // One solid block over the selected cells' words and none other.
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 2; ++column) {
+                const bool selected = row >= std::min(c.fromRow, c.toRow) && row <= std::max(c.fromRow, c.toRow) &&
+                                      column >= std::min(c.fromColumn, c.toColumn) &&
+                                      column <= std::max(c.fromColumn, c.toColumn);
+                const QRect word = wordRect(cellWord(row, column));
+                if (selected)
+                    EXPECT_TRUE(change.bounds.contains(word)) << c.what << ": cell " << row << "," << column << " not tinted";
+                else
+                    EXPECT_FALSE(change.bounds.intersects(word)) << c.what << ": cell " << row << "," << column << " tinted";
+            }
+        EXPECT_GT(change.pixels, change.bounds.width() * change.bounds.height() * 8 / 10) << c.what << ": not a fill";
+        // The cells' blank paper darkened by a tenth.
+        const QPoint blank(change.bounds.left() + 1, change.bounds.top() + 1);
+        EXPECT_EQ(plain.at(blank.x(), blank.y()) & 0xFFFFFF, 0xFFFFFFu) << c.what;
+        const uint32_t gray = tinted.at(blank.x(), blank.y()) & 0xFF;
+        EXPECT_NEAR(int(gray), 230, 1) << c.what;
+        // What the window painted again covers the cells tinted now and
+        // those tinted before.
+        EXPECT_TRUE((QRegion(change.bounds) - recorder.painted).isEmpty()) << c.what << ": new cells not painted";
+        EXPECT_TRUE((QRegion(tintedBefore) - recorder.painted).isEmpty()) << c.what << ": old cells not painted";
+        tintedBefore = change.bounds;
+    }
+    // The caret back in the text: the page as it was, pixel for pixel, and
+    // the cells painted again.
+    CellTintPaintRecorder recorder(page);
+    press({atWord("written", 0.05)});
+    uitest::settle(0.1);
+    const MouseTestPagePixels after(page);
+    EXPECT_EQ(cellTintChangeBetween(plain, after, QRect()).pixels, 0);
+    EXPECT_TRUE((QRegion(tintedBefore) - recorder.painted).isEmpty()) << "the untinted cells not painted";
+}

@@ -101,7 +101,9 @@ pf::Ref<VXDocumentTextRange> VXGraphicInlineObjectLocation(const VXDocumentTextR
                                                            VXTarsinDocumentModel& documentModel)
 {
     pf::Ref<VXDocumentTextRange> outer = location->locationBySteppingOutOfInline();
-    auto* object = dynamic_cast<VXGraphicObject*>(documentModel.inlineAtLocation(outer.get()).get());
+    // The model names the object at an inline location only.
+    auto* object = dynamic_cast<VXGraphicObject*>(
+        documentModel.inlineAtLocation(outer->locationByMakingInline(kILT_InlineElement).get()).get());
     const bool wrapped = object && object->wrapAroundType() && object->wrapAroundType()->value() != 0;
     return outer->locationByMakingInline(wrapped ? kILT_WrappableInline : kILT_InlineElement);
 }

@@ -347,6 +347,7 @@ private:
     bool handleTextClickAtLocation(const VXDocumentTextRange* location, bool mouseWentUp,
                                    const pf::ui::MouseEvent& event, VXMultipartEditor& editor);
     void followTextDrag(const pf::ui::MouseEvent& event, const VXDocumentTextRange* limit, VXMultipartEditor& editor);
+    bool selectTextBoxAtItsEdge(const pf::ui::MouseEvent& event, VXMultipartEditor& editor);
     int32_t handleFloatingElementClick(const pf::ui::MouseEvent& event, pf::Ref<VXDocumentTextRange>& location,
                                        bool& mouseWentUp, VXMultipartEditor& editor);
     VXCursorMap* cursorMapForPageView(VXPageView* pageView);

@@ -9,6 +9,7 @@
 #include "window/views/VXContextMenuItems.h"
 #include "window/views/VXFieldViewInlineClicks.h"
 #include "window/views/VXMouseWaiting.h"
+#include "window/views/VXTextBoxEdgeClick.h"
 #include "window/trackers/VXDocumentViewFloaterDrag.h"
 #include "window/trackers/VXDocumentViewObjectHandles.h"
 #include "window/trackers/VXDocumentViewTableClicks.h"
@@ -99,6 +100,8 @@ bool VXTextDocumentView::mouseDownOnce(const pf::ui::MouseEvent& event, VXMultip
         if (VXHandleTableObjectHandlePress(*this, event, editor, controller ? controller->renderingAccessor() : nullptr))
             return false;
     }
+    if (selectTextBoxAtItsEdge(event, editor))
+        return false;
     pf::Ref<VXDocumentTextRange> p = documentLocationAtPointLimitingLocation(event.location, nullptr);
     if (!p)
         return false;
@@ -176,6 +179,22 @@ bool VXTextDocumentView::mouseDownOnce(const pf::ui::MouseEvent& event, VXMultip
     default:
         return handleTextClickAtLocation(p.get(), mouseWentUp, event, editor);
     }
+}
+
+// A press on the edge of the box whose text is typed in takes the box as
+// an object: the whole floating element, or the object in its line.
+bool VXTextDocumentView::selectTextBoxAtItsEdge(const pf::ui::MouseEvent& event, VXMultipartEditor& editor)
+{
+    pf::Ref<VXDocumentTextRange> current = editor.currentDocumentTextRange();
+    if (!current || current->inlineType() != kILT_TextBox
+        || !VXCheckTextBoxEdgeClick(*this, event.location, editor.currentEditor()))
+        return false;
+    pf::Ref<VXDocumentTextRange> box =
+        documentViewPartType(current.get()) == kDP_FloatingElement
+            ? VXDocumentTextRange::documentTextRangeWithDocumentPart(current->documentPartRef())
+            : VXGraphicInlineObjectLocation(current.get(), *owner_->documentModel());
+    editor.selectDocumentTextRangeScroll(box.get(), kDocumentViewClickScroll);
+    return true;
 }
 
 int32_t VXTextDocumentView::handleFloatingElementClick(const pf::ui::MouseEvent& event,

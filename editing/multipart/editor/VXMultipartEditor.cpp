@@ -32,12 +32,8 @@ VXMultipartEditor::VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocu
     tableCellEditor_ = VXTableCellEditor::initWithOwner(this);
     tableEditor_ = VXMakeTableEditor(this, false);
     tableObjectEditor_ = VXMakeTableEditor(this, true);
-    tableObjectPresentation_ = pf::make<VXTableEditorPresentation>(tableObjectEditor_.editor, [this] {
-        const VXDocumentTextRange* table = tableObjectEditor_.editor->tableRange();
-        return owner_ && table ? owner_->textFrameAccessorProviderForLocationForMultipartEditor(
-                                     table->locationBySteppingOutOfTable().get(), this)
-                               : pf::Ref<VXTextFrameAccessorProvider>();
-    });
+    tablePresentation_ = makeTablePresentation(tableEditor_.editor);
+    tableObjectPresentation_ = makeTablePresentation(tableObjectEditor_.editor);
     textBoxEditor_ = makeTextEditor(this);
     annotationEditor_ = makeTextEditor(this);
     autotitleEditor_ = makeTextEditor(this);
@@ -49,6 +45,24 @@ VXMultipartEditor::VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocu
     installFacets();
     currentEditor_ = mainFlowEditor_.get();
     setNavigationHistory(VXNavigationHistory::initWithOwner(this));
+}
+
+pf::Ref<VXTableEditorPresentation> VXMultipartEditor::makeTablePresentation(VXTableEditor* editor)
+{
+    return pf::make<VXTableEditorPresentation>(editor, [this, editor] {
+        const VXDocumentTextRange* table = editor->tableRange();
+        return owner_ && table ? owner_->textFrameAccessorProviderForLocationForMultipartEditor(
+                                     table->locationBySteppingOutOfTable().get(), this)
+                               : pf::Ref<VXTextFrameAccessorProvider>();
+    });
+}
+
+VXTableEditorPresentation* VXMultipartEditor::currentTablePresentation() const
+{
+    if (!currentTableEditor_)
+        return nullptr;
+    return currentTableEditor_ == tableObjectEditor_.editor ? tableObjectPresentation_.get()
+                                                            : tablePresentation_.get();
 }
 
 VXMultipartEditor::~VXMultipartEditor()

@@ -323,7 +323,8 @@ public:
     const VXAutotitleConfiguration* autotitleConfigurationForTableEditor(VXTableEditorImp*) override;
     void willPerformEditForTableEditor(VXTableEditorImp*) override;
     void adjustStatusForTableEditor(VXTableEditorImp*) override;
-    // The pages redraw the table selected as an object (its handles).
+    // The pages redraw the table under the selection: its selected cells,
+    // or the handles of the table selected as an object.
     void refreshSelectionForTableEditor(VXTableEditorImp* editor) override;
     // Deleted as text, with the paragraph break after it when the table
     // stands alone in its paragraph.
@@ -510,6 +511,12 @@ private:
     bool selectTableOfCurrentCell(const VXDocumentTextRange* cell);
     // The table editor the owner questions of the table editors name.
     VXTableEditor* tableEditorNamed(const VXTableEditorImp* editor) const;
+    // What the pages show of the table editor's selection, over the text
+    // frames of the part that holds its table.
+    pf::Ref<VXTableEditorPresentation> makeTablePresentation(VXTableEditor* editor);
+    // The presentation of the current table editor; none while no table
+    // editor is current.
+    VXTableEditorPresentation* currentTablePresentation() const;
     void setTablePositionWithEditableTable(const VXDocumentTextRange* location, double position, VXEditableTable* table);
     bool chooseEditorForInline(const VXDocumentTextRange* range, const pf::Ref<pf::Object>& cachedAdaptor, bool* atomic);
     // The sub-editors in the order triggers are suspended and resumed.
@@ -533,8 +540,10 @@ private:
     pf::Ref<VXTableCellEditor> tableCellEditor_;
     VXMadeTableEditor tableEditor_;
     VXMadeTableEditor tableObjectEditor_;
-    // What the pages show of the table selected as an object: its handles
-    // and their pointer zones.
+    // What the pages show of each table editor's selection: the tint of the
+    // selected cells, the handles of the table selected as an object and
+    // their pointer zones.
+    pf::Ref<VXTableEditorPresentation> tablePresentation_;
     pf::Ref<VXTableEditorPresentation> tableObjectPresentation_;
     VXTableEditor* currentTableEditor_ = nullptr;
     pf::Ref<VXNewTableCellEditorAdapter> tableCellEditorAdapter_;

@@ -26,6 +26,7 @@
 #include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/text/locations/VXTextLocationAccess.h"
+#include "model/text/parts/VXDocumentPart.h"
 #include "model/text/ranges/VXQuantizing.h"
 
 #include "pf/Array.h"
@@ -46,6 +47,9 @@ pf::Ref<VXDocumentTextRange> VXMultipartEditor::selectedInlineLocation()
 {
     pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
     if (!current || current->inlineType() != kILT_None)
+        return nullptr;
+    // A floating element is selected whole; its part has no text to look in.
+    if (current->documentPart() && current->documentPart()->type() == kDP_FloatingElement)
         return nullptr;
     pf::Ref<pf::AttributedString> text = documentEditor_->attributedStringAtRange(current.get());
     const uint64_t at = current->fineOffset();

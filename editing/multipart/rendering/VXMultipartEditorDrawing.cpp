@@ -1,8 +1,9 @@
-// The pages ask the pane's editor to draw around each box of text; only the
-// editor of the part being edited has a selection to draw. A selected
-// picture, equation or text box draws its handles and offers their pointer
-// zones through its own editor, a table selected as an object through what
-// the table object editor shows of it.
+// The pages ask the pane's editor to draw around each box of text and behind
+// each table cell; only the editor of the part being edited has a selection
+// to draw. A selected picture, equation or text box draws its handles and
+// offers their pointer zones through its own editor; selected table cells
+// are tinted, and a table selected as an object shows its handles, through
+// what the current table editor shows of its selection.
 
 #include "editing/multipart/editor/VXMultipartEditor.h"
 
@@ -14,6 +15,8 @@ void VXMultipartEditor::drawBackgroundForObjectContextRenderOptionsDocumentTextR
     if (currentEditor_)
         currentEditor_->drawBackgroundForObjectContextRenderOptionsDocumentTextRange(object, context, renderOptions,
                                                                                     range);
+    if (VXTableEditorPresentation* table = currentTablePresentation())
+        table->drawBackgroundForObjectContextRenderOptionsDocumentTextRange(object, context, renderOptions, range);
 }
 
 void VXMultipartEditor::drawForegroundForObjectContextRenderOptionsDocumentTextRange(pf::Object* object,
@@ -30,9 +33,8 @@ void VXMultipartEditor::drawForegroundForObjectContextRenderOptionsDocumentTextR
     if (floatingElementCurrent_ && floatingElementEditor_)
         floatingElementEditor_->drawForegroundForObjectContextRenderOptionsDocumentTextRange(object, context,
                                                                                             renderOptions, range);
-    if (currentTableEditor_ && currentTableEditor_ == tableObjectEditor_.editor)
-        tableObjectPresentation_->drawForegroundForObjectContextRenderOptionsDocumentTextRange(object, context,
-                                                                                              renderOptions, range);
+    if (VXTableEditorPresentation* table = currentTablePresentation())
+        table->drawForegroundForObjectContextRenderOptionsDocumentTextRange(object, context, renderOptions, range);
 }
 
 void VXMultipartEditor::addViewFeatureZonesForObjectViewTranslation(pf::MutableArray* zones, pf::Object* object,
@@ -44,6 +46,6 @@ void VXMultipartEditor::addViewFeatureZonesForObjectViewTranslation(pf::MutableA
         currentInlineEditor_->addViewFeatureZonesForObjectViewTranslation(zones, object, translation);
     if (floatingElementCurrent_ && floatingElementEditor_)
         floatingElementEditor_->addViewFeatureZonesForObjectViewTranslation(zones, object, translation);
-    if (currentTableEditor_ && currentTableEditor_ == tableObjectEditor_.editor)
-        tableObjectPresentation_->addViewFeatureZonesForObjectViewTranslation(zones, object, translation);
+    if (VXTableEditorPresentation* table = currentTablePresentation())
+        table->addViewFeatureZonesForObjectViewTranslation(zones, object, translation);
 }

@@ -70,9 +70,12 @@ void VXRenderingDelegateImp::willRenderTableCellOfIndex(uint64_t index)
     state_.tableCellRange = pf::makeRange(0, 0);
 }
 
+// A table line's offset counts in its part's text, as the offsets of every
+// strike of a container do (a page's container starts past the text of the
+// pages before it), so the container's start is not added again.
 VXTextLocationRange VXRenderingDelegateImp::cellLocationRange() const
 {
-    return VXTextLocationRangeMake(VXTextLocationMakeTableCell(state_.tableOffset + state_.containerRange.location,
+    return VXTextLocationRangeMake(VXTextLocationMakeTableCell(state_.tableOffset,
                                                                state_.tableCellIndex, state_.tableCellRange.location),
                                    state_.tableCellRange.length);
 }

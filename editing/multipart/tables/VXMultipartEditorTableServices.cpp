@@ -61,8 +61,12 @@ void VXMultipartEditor::adjustStatusForTableEditor(VXTableEditorImp*)
 
 void VXMultipartEditor::refreshSelectionForTableEditor(VXTableEditorImp* editor)
 {
-    if (editor && editor == tableObjectEditor_.identity)
+    if (!editor)
+        return;
+    if (editor == tableObjectEditor_.identity)
         tableObjectPresentation_->doRefreshSelection();
+    else if (editor == tableEditor_.identity)
+        tablePresentation_->doRefreshSelection();
 }
 
 bool VXMultipartEditor::editingEnabledForTableEditor(VXTableEditorImp*)

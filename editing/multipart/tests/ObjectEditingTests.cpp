@@ -140,6 +140,8 @@ TEST(FloatingElementEditing, TheBoxSelectedOnItsPageIsTheFloatingEditorsAndItsDe
     EXPECT_EQ(at->documentPart()->type(), kDP_FloatingElement);
     EXPECT_EQ(at->documentPart()->uniqueID(), QStringLiteral("box"));
     ASSERT_TRUE(editor->floatingElementEditor()->element());
+    // The element selected whole is no inline object of a text.
+    EXPECT_FALSE(editor->selectedInlineLocation());
 
     editor->floatingElementEditor()->deleteElement();
     model->undoManager()->closeAllOpenGroups();

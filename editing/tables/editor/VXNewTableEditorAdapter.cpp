@@ -8,6 +8,13 @@
 VXNewTableEditorAdapter::VXNewTableEditorAdapter(VXTarsinDocumentModel* model, pf::Ref<VXDocumentTextRange> tableRange)
     : model_(model), tableRange_(std::move(tableRange))
 {
+    readKnownRowGroups();
+}
+
+void VXNewTableEditorAdapter::readKnownRowGroups()
+{
+    knownText_ = model_->stringForDocumentPart(tableRange_->documentPart());
+    knownStamp_ = knownText_ ? knownText_->contentStamp() : 0;
     known_ = rowGroupsInText(tableRange_->fineRange());
 }
 
@@ -54,9 +61,20 @@ std::vector<pf::Ref<VXNewTableRowGroup>> VXNewTableEditorAdapter::rowGroupsInTex
     return groups;
 }
 
+// A command asks this several times; the text of a long table is walked
+// again only when it was edited since the groups were read.
 bool VXNewTableEditorAdapter::isIntact() const
 {
-    return !known_.empty() && rowGroupsInText(tableRange_->fineRange()) == known_;
+    if (known_.empty())
+        return false;
+    pf::Ref<pf::AttributedString> text = model_->stringForDocumentPart(tableRange_->documentPart());
+    if (text && text == knownText_ && text->contentStamp() == knownStamp_)
+        return true;
+    if (rowGroupsInText(tableRange_->fineRange()) != known_)
+        return false;
+    knownText_ = text;
+    knownStamp_ = text ? text->contentStamp() : 0;
+    return true;
 }
 
 VXEditableTable* VXNewTableEditorAdapter::editableTable()
@@ -99,6 +117,6 @@ bool VXNewTableEditorAdapter::flushChangesInEditableTable()
         replacing);
     model_->enableTriggers();
     tableRange_ = tableRange_->documentTextRangeBySettingFineRange(pf::makeRange(start, groups.size()));
-    known_ = rowGroupsInText(tableRange_->fineRange());
+    readKnownRowGroups();
     return true;
 }

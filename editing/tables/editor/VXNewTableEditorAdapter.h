@@ -37,9 +37,15 @@ public:
 
 private:
     std::vector<pf::Ref<VXNewTableRowGroup>> rowGroupsInText(pf::Range range) const;
+    // Reads the row groups at the table's range as the known ones, with the
+    // text's content stamp: until the text is edited, it holds them still.
+    void readKnownRowGroups();
 
     VXTarsinDocumentModel* model_;   // the document outlives its editors
     pf::Ref<VXDocumentTextRange> tableRange_;
     std::vector<pf::Ref<VXNewTableRowGroup>> known_;
+    // The text the known groups were last found in, and its stamp then.
+    mutable pf::Ref<pf::AttributedString> knownText_;   // held: its address is not taken again meanwhile
+    mutable uint64_t knownStamp_ = 0;
     pf::Ref<VXEditableTable> table_;
 };

@@ -3,15 +3,18 @@
 // cases of lookups, navigation, merging, splitting and resizing.
 #include "editing/tables/grid/VXEditableTable.h"
 
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/structures/testing/TableTestSupport.h"
 
 #include "foundation/strings/VXStringAdditions.h"
 #include "pf/MutableAttributedString.h"
+#include "pf/Number.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -841,4 +844,38 @@ TEST(EditableTablePacking, GroupsOfUnchangedRowsKeepTheirCellsAcrossAnAddedRow)
             EXPECT_EQ(kept[row]->tableDefinition(), old->tableDefinition());
         }
     }
+}
+
+// A cell's text edited in the grid, in whatever way, is written: its row's
+// group is packed anew with the text as it now is, and the rows around it
+// keep their groups. A text put back as it was keeps its group.
+TEST(EditableTablePacking, ACellTextEditedInTheGridIsNeverTakenForTheOldOne)
+{
+    const std::vector<std::pair<const char*, std::function<void(pf::MutableAttributedString*)>>> edits = {
+        {"a character typed", [](pf::MutableAttributedString* t) { t->replaceCharactersInRangeWithString(pf::makeRange(0, 1), QStringLiteral("x")); }},
+        {"a character deleted", [](pf::MutableAttributedString* t) { t->deleteCharactersInRange(pf::makeRange(0, 1)); }},
+        {"an attribute set", [](pf::MutableAttributedString* t) { t->addAttributeValueRange(kCharacterMainSizeKey, pf::Number::withDouble(20), pf::makeRange(0, 2)); }},
+        {"the text replaced", [](pf::MutableAttributedString* t) { t->setAttributedString(pf::AttributedString::create(QStringLiteral("new") + eotString()).get()); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        auto table = uniformTable(3, 4);
+        const VXTableRowGroupArray before = table->rowGroups();
+        pf::MutableAttributedString* text = table->cellAtGridPoint({1, 2})->contents();
+        const QString edited = [&] { edit(text); return text->string(); }();
+        const VXTableRowGroupArray kept = table->rowGroupsKeeping(before);
+        ASSERT_EQ(kept.size(), before.size());
+        EXPECT_NE(kept[2], before[2]);
+        EXPECT_EQ(VXTableCellOf(kept[2]->cells()->objectAtIndex(1))->contents()->string(), edited);
+        for (size_t row : {0, 1, 3})
+            EXPECT_EQ(kept[row], before[row]) << "row " << row;
+        expectKeptGroupsAsPacked(*table, before);
+    }
+    // Typed and then taken back: the very group it was.
+    auto table = uniformTable(3, 4);
+    const VXTableRowGroupArray before = table->rowGroups();
+    pf::MutableAttributedString* text = table->cellAtGridPoint({1, 2})->contents();
+    text->replaceCharactersInRangeWithString(pf::makeRange(0, 0), QStringLiteral("x"));
+    text->deleteCharactersInRange(pf::makeRange(0, 1));
+    EXPECT_EQ(table->rowGroupsKeeping(before)[2], before[2]);
 }

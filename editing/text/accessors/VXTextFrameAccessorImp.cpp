@@ -7,6 +7,8 @@
 #include "strikes/lines/VXInlineStrikeContainer.h"
 #include "strikes/glyphruns/VXCGStrike.h"
 #include "strikes/box/VXNewTableCellRendering.h"
+#include "strikes/box/VXStrikeBox.h"
+#include "strikes/placed/VXWrappableInlineElementRendering.h"
 #include "strikes/textboxes/VXTextBoxRendering.h"
 
 bool VXOffsetInRangeEndExcluded(uint64_t offset, pf::Range range)
@@ -219,4 +221,28 @@ pf::Ref<VXTextFrameAccessorImp> VXTextFrameAccessorImp::textFrameForInlineTextBo
     const VXAffineTransform boxToThis = VXAffineTransformConcat(
         box->contentTransform(), VXAffineTransformMakeTranslation(container_->getGlyphOriginAtOffset(offset)));
     return nested(box, boxToThis);
+}
+
+pf::Ref<VXTextFrameAccessorImp> VXTextFrameAccessorImp::textFrameForWrappedTextBoxAtOffsetOffsetInsideInline(
+    uint64_t offset, uint64_t offsetInsideInline) const
+{
+    // A cell keeps its wrapped objects apart from the box it is made as.
+    const pf::Array* placed = nullptr;
+    if (auto* cell = dynamic_cast<const VXNewTableCellRendering*>(container_))
+        placed = cell->wrappableInlines();
+    else if (auto* box = dynamic_cast<const VXStrikeBox*>(container_))
+        placed = box->wrappableInlines();
+    for (uint64_t i = 0; placed && i < placed->count(); ++i) {
+        auto* wrapped = dynamic_cast<VXWrappableInlineElementRendering*>(placed->objectAtIndex(i));
+        auto* textBox = wrapped ? dynamic_cast<VXTextBoxRendering*>(wrapped->graphicObjectRendering()) : nullptr;
+        if (!textBox || wrapped->offset() != offset)
+            continue;
+        if (!VXOffsetInRangeEndExcluded(offsetInsideInline, textBox->logicalRange()))
+            return nullptr;
+        // The box is drawn at its placed corner, its text inset by the outline.
+        const pf::Point corner = wrapped->placedOrigin();
+        return nested(textBox, VXAffineTransformConcat(textBox->contentTransform(),
+                                                       VXAffineTransformMakeTranslation(corner)));
+    }
+    return nullptr;
 }

@@ -52,6 +52,10 @@ public:
                                                                                     uint64_t offsetInsideCell) const;
     pf::Ref<VXTextFrameAccessorImp> textFrameForInlineTextBoxAtOffsetWrappableOffsetInsideInline(
         uint64_t offset, bool wrappable, uint64_t offsetInsideInline) const;
+    // The text of a box the text wraps around, anchored at the offset and
+    // placed by this frame; none when another frame places it.
+    pf::Ref<VXTextFrameAccessorImp> textFrameForWrappedTextBoxAtOffsetOffsetInsideInline(
+        uint64_t offset, uint64_t offsetInsideInline) const;
     // The piece of a text inline (autotitle, citation, hyperlink) standing at
     // the offset; its length in this text through the out-argument, even
     // when the offset inside lies in another piece.

@@ -59,6 +59,7 @@ public:
     pf::Ref<VXTextFrameAccessorImp> textFrameAccessorPreceedingAccessor(const VXTextFrameAccessorImp* accessor);
     pf::Ref<VXTextFrameAccessorImp> textFrameAccessorForWrappableInlineAtLocation(const VXDocumentTextRange* location);
     pf::Ref<VXTextFrameAccessorImp> textFrameAccessorForTextInlineAtLocation(const VXDocumentTextRange* location);
+    pf::Ref<VXTextFrameAccessorImp> textFrameAccessorForTextBoxAtLocation(const VXDocumentTextRange* location);
     // The comment's bubble in the annotations pane of the page.
     pf::Ref<VXTextFrameAccessorImp> textFrameAccessorForAnnotationAtTextLocation(const VXDocumentTextRange* location);
     static pf::Ref<VXTextFrameAccessorImp> textFrameAccessorForAnnotationInPageViewBubbleLocation(
@@ -69,6 +70,7 @@ public:
     VXDocumentPage* pageViewForMainOffset(uint64_t offset) const;
     uint64_t pageIndexForMainOffset(uint64_t offset) const;
     VXDocumentPage* pageViewForOffsetInNoteWithRuntimeID(uint64_t offset, uint64_t runtimeID) const;
+    VXDocumentPage* pageViewForFloatingElement(const VXDocumentPart* part) const;
     bool isSingleFrameProvider() const;
 
     // Accessors of the main text's boxes on the page view, in text order.

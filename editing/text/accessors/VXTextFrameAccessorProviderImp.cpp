@@ -16,6 +16,8 @@
 #include "strikes/lines/VXCitationStrikeContainer.h"
 #include "strikes/links/VXHyperlinkStrikeContainer.h"
 #include "strikes/box/VXNewTableCellRendering.h"
+#include "rendering/pages/page/VXTextShowingPage.h"
+#include "strikes/placed/VXFloatingElementRendering.h"
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/model/VXDocumentEditorClient.h"
@@ -135,13 +137,8 @@ pf::Ref<VXTextFrameAccessorImp> VXTextFrameAccessorProviderImp::textFrameAccesso
     const VXDocumentTextRange* location)
 {
     pf::Ref<VXDocumentTextRange> outside = location->locationBySteppingOutOfInline();
-    if (location->inlineType() == kILT_TextBox) {
-        pf::Ref<VXTextFrameAccessorImp> holder = textFrameAccessorForCommonLocation(outside.get());
-        if (!holder)
-            return nullptr;
-        return holder->textFrameForInlineTextBoxAtOffsetWrappableOffsetInsideInline(location->inlineOffset(), false,
-                                                                                   location->fineOffset());
-    }
+    if (location->inlineType() == kILT_TextBox)
+        return textFrameAccessorForTextBoxAtLocation(location);
     pf::Ref<VXDocumentTextRange> inlineRange =
         documentModel_ ? documentModel_->rangeOfTextInlineAtLocation(location) : nullptr;
     if (!inlineRange)
@@ -161,6 +158,34 @@ pf::Ref<VXTextFrameAccessorImp> VXTextFrameAccessorProviderImp::textFrameAccesso
         if (length == 0)
             return nullptr;
         offset += length;
+    }
+    return nullptr;
+}
+
+// A floating box's text is the floating element's own frame; a box in a
+// line is a glyph of that line; a box the text wraps around is placed by the
+// box of its paragraph's lines, which may stand a frame or two before its
+// anchor's.
+pf::Ref<VXTextFrameAccessorImp> VXTextFrameAccessorProviderImp::textFrameAccessorForTextBoxAtLocation(
+    const VXDocumentTextRange* location)
+{
+    pf::Ref<VXDocumentTextRange> outside = location->locationBySteppingOutOfInline();
+    if (location->documentPart() && location->documentPart()->type() == kDP_FloatingElement)
+        return textFrameAccessorForCommonLocation(outside->locationBySettingFineOffset(location->fineOffset()).get());
+    pf::Ref<VXTextFrameAccessorImp> holder = textFrameAccessorForCommonLocation(outside.get());
+    if (!holder)
+        return nullptr;
+    const uint64_t anchor = location->inlineOffset();
+    if (pf::Ref<VXTextFrameAccessorImp> inLine =
+            holder->textFrameForInlineTextBoxAtOffsetWrappableOffsetInsideInline(anchor, false, location->fineOffset()))
+        return inLine;
+    constexpr int kFramesBeforeTheAnchors = 2;
+    pf::Ref<VXTextFrameAccessorImp> frame = holder;
+    for (int back = 0; frame && back <= kFramesBeforeTheAnchors; ++back) {
+        if (pf::Ref<VXTextFrameAccessorImp> wrapped =
+                frame->textFrameForWrappedTextBoxAtOffsetOffsetInsideInline(anchor, location->fineOffset()))
+            return wrapped;
+        frame = textFrameAccessorPreceedingAccessor(frame.get());
     }
     return nullptr;
 }
@@ -249,8 +274,29 @@ VXDocumentPage* VXTextFrameAccessorProviderImp::pageViewForLocation(const VXDocu
     case kDP_Footer: return documentView_->documentPageForIndex(part->pageIndex());
     case kDP_Note:
     case kDP_NoteSymbol: return pageViewForOffsetInNoteWithRuntimeID(at->fineOffset(), part->notePointer().runtimeID);
-    default: return nullptr;   // floating elements need the document model's placement, not asked yet
+    case kDP_FloatingElement: return pageViewForFloatingElement(part);
+    default: return nullptr;
     }
+}
+
+// The page of the element's page range whose rendering shows it.
+VXDocumentPage* VXTextFrameAccessorProviderImp::pageViewForFloatingElement(const VXDocumentPart* part) const
+{
+    const pf::Array* pages = documentView_->documentPlannedPages();
+    for (uint64_t p = 0; pages && p < pages->count(); ++p) {
+        auto* planned = static_cast<VXPlannedPage*>(pages->objectAtIndex(p));
+        if (!planned || planned->pageRangeStart() != part->pageRangeStart())
+            continue;
+        VXDocumentPage* pageView = documentView_->documentPageForIndex(p);
+        VXTextShowingPage* page = pageView ? pageView->documentPageRendering() : nullptr;
+        const pf::Array* elements = page ? page->textPageFloatingElements() : nullptr;
+        for (uint64_t i = 0; elements && i < elements->count(); ++i) {
+            auto* element = dynamic_cast<VXFloatingElementRendering*>(elements->objectAtIndex(i));
+            if (element && element->identification() == part->uniqueID())
+                return pageView;
+        }
+    }
+    return nullptr;
 }
 
 pf::Ref<VXTextFrameAccessorImp> VXTextFrameAccessorProviderImp::textFrameAccessorPreceedingAccessor(

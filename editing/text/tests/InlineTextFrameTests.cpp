@@ -9,7 +9,18 @@
 #include "editing/text/accessors/VXTransformFunctions.h"
 #include "editing/text/testing/ModelEditorOwner.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/objects/VXFloatingElement.h"
 #include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXTextBox.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "rendering/pages/page/VXTextShowingPage.h"
+#include "strikes/box/VXStrikeBox.h"
+#include "strikes/placed/VXFloatingElementRendering.h"
+#include "strikes/placed/VXWrappableInlineElementRendering.h"
+#include "strikes/textboxes/VXTextBoxRendering.h"
 #include "model/structures/revisions/VXAnnotationLocation.h"
 #include "rendering/pages/annotations/VXAnnotationBubble.h"
 #include "rendering/pages/annotations/VXAnnotationsPane.h"
@@ -196,6 +207,112 @@ TEST(InlineTextFrames, ACommentsTextIsFramedInItsBubbleBesideThePage)
     page->setAnnotationsPaneTransform(nullptr, paneToView);
     EXPECT_FALSE(provider->textFrameAccessorAtLocation(inComment.get()));
     (void)pageIndex;
+}
+
+} // namespace
+
+namespace {
+
+// A text box the text wraps around (as boxes are made) anchored in the
+// sample's first line, and a box floating on its first page: the text of
+// each is framed by the box's own rendering, every caret inside the frame
+// where the page places the box.
+TEST(InlineTextFrames, ATextBoxsTextIsFramedWhereItsPagePlacesItWrappedOrFloating)
+{
+    OpenedDocument doc = openAndFlow(committedSamplePath());
+    ASSERT_TRUE(doc.model);
+    constexpr uint64_t anchor = 5;
+    const QString boxWords = QStringLiteral("Boxed words");
+    auto boxText = [&] {
+        return pf::AttributedString::create(boxWords + QChar(0x0003),
+                                            pf::Ref<pf::Dictionary>(doc.model->mainTextString()->attributesAtIndex(0, nullptr)));
+    };
+    pf::Ref<VXTextBox> wrapped = VXTextBox::initWithTextFrameSize(boxText().get(), {120, 40});
+    ASSERT_NE(wrapped->wrapAroundType()->value(), 0) << "boxes are made wrapped";
+    pf::Ref<pf::MutableDictionary> attributes = doc.model->mainTextString()->attributesAtIndex(anchor, nullptr)->mutableCopy();
+    attributes->setObjectForKey(wrapped, kInlineElementObjectKey);
+    doc.model->replaceTextInRangeWithAttributedString(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(), pf::makeRange(anchor, 0)).get(),
+        pf::AttributedString::create(QString(QChar(VXInlineElementCharacter)), attributes).get());
+    doc.model->addFloatingElementPageRangeStart(VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+                                                    VXTextBox::initWithTextFrameSize(boxText().get(), {150, 60}),
+                                                    QStringLiteral("floating-box"), 0, {300, 400}),
+                                                0);
+    doc.model->flowTextAndUpdateXrefs();
+    const VXEditorView* view = doc.documentView->view();
+
+    // Where the column's box places the wrapped one, in the view.
+    pf::Ref<VXTextFrameAccessorProviderImp> mainText = VXTextFrameAccessorProviderImp::initWithDocumentViewDocumentModelLocation(
+        doc.documentView.get(), doc.model.get(),
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(), pf::makeRange(anchor, 0)).get());
+    pf::Ref<VXTextFrameAccessorImp> column = mainText->textFrameAccessorAtOffset(anchor);
+    ASSERT_TRUE(column);
+    auto* columnBox = dynamic_cast<VXStrikeBox*>(column->strikeContainer());
+    const VXWrappableInlineElementRendering* placed = nullptr;
+    for (uint64_t i = 0; columnBox && columnBox->wrappableInlines() && i < columnBox->wrappableInlines()->count(); ++i)
+        if (auto* p = dynamic_cast<VXWrappableInlineElementRendering*>(columnBox->wrappableInlines()->objectAtIndex(i)))
+            if (p->offset() == anchor)
+                placed = p;
+    ASSERT_TRUE(placed) << "the column does not place the box";
+    const pf::Rect wrappedInView = column->transRectToView(placed->frame(), view);
+
+    // The floating one, where its page shows it.
+    pf::Ref<VXDocumentPart> floatingPart =
+        VXDocumentPart::documentPartWithFloatingElementAtPageRangeStartFloatingElementID(0, QStringLiteral("floating-box"));
+    VXDocumentPage* firstPage = doc.documentView->documentPageForIndex(0);
+    ASSERT_TRUE(firstPage && firstPage->documentPageRendering());
+    VXTextShowingPage* shown = firstPage->documentPageRendering();
+    const VXFloatingElementRendering* floating = nullptr;
+    for (uint64_t i = 0; shown->textPageFloatingElements() && i < shown->textPageFloatingElements()->count(); ++i)
+        if (auto* e = dynamic_cast<VXFloatingElementRendering*>(shown->textPageFloatingElements()->objectAtIndex(i)))
+            if (e->identification() == QStringLiteral("floating-box"))
+                floating = e;
+    ASSERT_TRUE(floating);
+    const pf::Rect floatingInView = VXAffineTransformApplyToRect(
+        firstPage->documentPageRenderingTransform(),
+        pf::offsetRect(floating->frame(), shown->textPageBounds().origin.x, shown->textPageBounds().origin.y));
+
+    struct Case {
+        const char* name;
+        pf::Ref<VXDocumentTextRange> inBox;
+        pf::Rect frameInView;
+    };
+    const Case cases[] = {
+        {"wrapped in the main text",
+         VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(), pf::makeRange(anchor, 0))
+             ->locationByMakingInline(kILT_TextBox),
+         wrappedInView},
+        {"floating", VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(floatingPart, pf::makeRange(0, 0))
+                         ->locationByMakingInline(kILT_TextBox),
+         floatingInView},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.frameInView.size.width, 100);
+        pf::Ref<VXTextFrameAccessorProviderImp> provider =
+            VXTextFrameAccessorProviderImp::initWithDocumentViewDocumentModelLocation(doc.documentView.get(), doc.model.get(),
+                                                                                    c.inBox.get());
+        ASSERT_TRUE(provider);
+        pf::Ref<VXTextFrameAccessorImp> start = provider->textFrameAccessorAtOffset(0);
+        ASSERT_TRUE(start) << "no frame for the box's text";
+        ASSERT_TRUE(dynamic_cast<VXTextBoxRendering*>(start->strikeContainer()));
+        EXPECT_TRUE(provider->isRelevantStrikeContainer(start->strikeContainer()));
+        EXPECT_FALSE(provider->isRelevantStrikeContainer(column->strikeContainer()));
+        EXPECT_EQ(provider->allTextFrameAccessors()->count(), 1u);
+        double lastX = -1e9;
+        for (uint64_t offset = 0; offset < uint64_t(boxWords.size()); ++offset) {
+            SCOPED_TRACE(offset);
+            pf::Ref<VXTextFrameAccessorImp> frame = provider->textFrameAccessorAtOffset(offset);
+            ASSERT_TRUE(frame);
+            EXPECT_EQ(frame->strikeContainer(), start->strikeContainer());
+            const pf::Rect caret = caretInView(frame.get(), offset, view);
+            ASSERT_GT(caret.size.height, 0);
+            EXPECT_TRUE(pf::rectContainsPoint(c.frameInView, {pf::midX(caret), pf::midY(caret)}));
+            EXPECT_GT(pf::midX(caret), lastX) << "one line, left to right";
+            lastX = pf::midX(caret);
+        }
+        EXPECT_FALSE(provider->textFrameAccessorAtOffset(uint64_t(boxWords.size()) + 5)) << "past the box's text";
+    }
 }
 
 } // namespace

@@ -117,9 +117,9 @@ QString tableFlowBorder(const VXCellBorder* border)
     return border ? border->description() : QStringLiteral("-");
 }
 
-QString tableFlowRendering(const VXNewTableRowGroupRendering* table)
+QString tableFlowRendering(const VXNewTableRowGroupRendering* table, const QString& indent = QString())
 {
-    QString s = QStringLiteral(" table %1x%2 at %3,%4 bleeds %5/%6 flags %7 header %8\n")
+    QString s = indent + QStringLiteral(" table %1x%2 at %3,%4 bleeds %5/%6 flags %7 header %8\n")
                     .arg(table->size().width, 0, 'f', 3)
                     .arg(table->size().height, 0, 'f', 3)
                     .arg(table->gridOrigin().x, 0, 'f', 3)
@@ -130,7 +130,7 @@ QString tableFlowRendering(const VXNewTableRowGroupRendering* table)
                     .arg(table->repeatingHeaderRendering() ? int(table->repeatingHeaderRendering()->cells().size()) : -1);
     for (const pf::Ref<VXNewTableCellRendering>& cell : table->cells()) {
         const pf::Rect frame = table->grid()->rectFromGridRect(cell->gridRect());
-        s += QStringLiteral("   cell %1,%2 %3x%4 frame %5,%6 %7x%8 height %9 background %10 borders %11 %12 %13 %14\n")
+        s += indent + QStringLiteral("   cell %1,%2 %3x%4 frame %5,%6 %7x%8 height %9 background %10 borders %11 %12 %13 %14\n")
                  .arg(cell->gridRect().origin.x)
                  .arg(cell->gridRect().origin.y)
                  .arg(cell->gridRect().size.width)
@@ -146,8 +146,11 @@ QString tableFlowRendering(const VXNewTableRowGroupRendering* table)
         if (const pf::Array* lines = cell->lineChunks())
             for (const pf::Ref<pf::Object>& line : *lines)
                 if (auto* strike = dynamic_cast<const VXLineStrike*>(line.get()))
-                    s += QStringLiteral("    ") + tableFlowGlyphs(strike) + QLatin1Char('\n');
+                    s += indent + QStringLiteral("    ") + tableFlowGlyphs(strike) + QLatin1Char('\n');
     }
+    // The header rows the line carries, drawn where it starts a page.
+    if (const VXNewTableRowGroupRendering* header = table->repeatingHeaderRendering(); header && indent.isEmpty())
+        s += tableFlowRendering(header, QStringLiteral("  header"));
     return s;
 }
 
@@ -202,9 +205,18 @@ std::string tableFlowFirstDifference(const QString& edited, const QString& fresh
 struct TableFlowEdit {
     const char* name;
     std::function<void(VXTableEditorImp*)> perform;
+    int64_t movesTable = 0;   // characters put in before the table
+    bool editsCellText = false;   // the editor is handed the table again after
 };
 
-class TableEditFlowTest : public ::testing::TestWithParam<bool> {
+// Where the table stands: at the start of a paragraph, before its text; or
+// after a paragraph's text, ending the paragraph.
+struct TableFlowPlace {
+    bool alternateRows;
+    bool afterText;
+};
+
+class TableEditFlowTest : public ::testing::TestWithParam<TableFlowPlace> {
 protected:
     void SetUp() override { bookDocumentPrepareLayoutProgram(); }
 
@@ -257,6 +269,32 @@ void command(VXTableEditorImp* editor, VXGridRect selection, int32_t which)
     editor->performTableCommand(which);
 }
 
+// Text typed into a cell of the table in the document, as the cell editor
+// types: the row group's cell text changes in place.
+void typeIntoCell(VXTableEditorImp* editor, uint64_t row, uint64_t cell, const QString& typed)
+{
+    VXTarsinDocumentModel* model = editor->adapter()->documentModel();
+    const uint64_t group = editor->adapter()->tableRange()->fineRange().location + row;
+    model->replaceTextInRangeWithAttributedString(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakeTableCell(group, cell, 0), 0))
+            .get(),
+        pf::AttributedString::create(typed).get());
+}
+
+// A space typed into the main text next to the table, before or after it.
+void typeSpaceBesideTable(VXTableEditorImp* editor, bool before)
+{
+    VXTarsinDocumentModel* model = editor->adapter()->documentModel();
+    const pf::Range table = editor->adapter()->tableRange()->fineRange();
+    const uint64_t at = before ? table.location : pf::maxRange(table);
+    model->replaceTextInRangeWithAttributedString(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(VXDocumentPart::mainColumnPart(),
+                                                                    VXTextLocationRangeMake(VXTextLocationMakePlain(at), 0))
+            .get(),
+        pf::AttributedString::create(QStringLiteral(" "), model->mainTextString()->attributesAtIndex(at - (before ? 1 : 0), nullptr)).get());
+}
+
 TEST_P(TableEditFlowTest, EveryTableEditFlowsToThePagesOfTheSavedTextFlowedFromScratch)
 {
     const QString path = folder_.filePath(QStringLiteral("Book.tarsin"));
@@ -267,15 +305,16 @@ TEST_P(TableEditFlowTest, EveryTableEditFlowsToThePagesOfTheSavedTextFlowedFromS
     ASSERT_TRUE(model_);
     model_->flowTextAndUpdateXrefs();
 
-    // The table put in before the sixth paragraph, and flowed.
+    // The table put in before the sixth paragraph (or before the fifth
+    // one's break), and flowed.
     const QString& text = model_->mainTextString()->string();
     qsizetype at = 0;
     for (int p = 0; p < 6 && at >= 0; ++p)
         at = text.indexOf(QLatin1Char('\r'), at) + 1;
     ASSERT_GT(at, 0);
-    tableStart_ = uint64_t(at);
+    tableStart_ = uint64_t(at) - (GetParam().afterText ? 1 : 0);
     pf::Ref<pf::AttributedString> run = VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(
-        tableFlowRowGroups(GetParam()), model_->mainTextString()->attributesAtIndex(tableStart_, nullptr));
+        tableFlowRowGroups(GetParam().alternateRows), model_->mainTextString()->attributesAtIndex(tableStart_, nullptr));
     model_->disableTriggers();
     model_->replaceTextInRangeWithAttributedString(
         VXDocumentTextRange::documentTextRangeWithDocumentPartRange(VXDocumentPart::mainColumnPart(),
@@ -299,6 +338,29 @@ TEST_P(TableEditFlowTest, EveryTableEditFlowsToThePagesOfTheSavedTextFlowedFromS
         {"three rows deleted", [](VXTableEditorImp* e) { command(e, VXGridRectMake(0, 40, kTableColumns, 3), VXTableCommandDeleteCells); }},
         {"a column added", [](VXTableEditorImp* e) { command(e, VXGridRectMake(1, 10, 1, 1), VXTableCommandAddColumnAfter); }},
         {"a row added above the first body row", [](VXTableEditorImp* e) { command(e, VXGridRectMake(0, 1, 1, 1), VXTableCommandAddRowAbove); }},
+        {"two header cells merged", [](VXTableEditorImp* e) { command(e, VXGridRectMake(1, 0, 2, 1), VXTableCommandMergeCells); }},
+        {"a row added in the middle under the merged header", [](VXTableEditorImp* e) { command(e, VXGridRectMake(0, 70, 1, 1), VXTableCommandAddRowBelow); }},
+        // The text beside the table changed in the flow of a table edit:
+        // the lines of the first and last rows meet other text.
+        {"a row added and a space typed after the table, flowed as one", [](VXTableEditorImp* e) {
+             command(e, VXGridRectMake(0, 50, 1, 1), VXTableCommandAddRowBelow);
+             typeSpaceBesideTable(e, false);
+         }},
+        {"a row added and a space typed before the table, flowed as one", [](VXTableEditorImp* e) {
+             command(e, VXGridRectMake(0, 50, 1, 1), VXTableCommandAddRowBelow);
+             typeSpaceBesideTable(e, true);
+         }, 1},
+        // A cell's text typed into, in the first row, a middle row and the
+        // last: the row group stays, its cell's text changes.
+        {"text typed into a cell of the header row", [](VXTableEditorImp* e) { typeIntoCell(e, 0, 1, QStringLiteral("typed ")); }, 0, true},
+        {"text typed into a cell of a middle row", [](VXTableEditorImp* e) { typeIntoCell(e, 60, 2, QStringLiteral("typed ")); }, 0, true},
+        {"text typed into a cell of the last row", [](VXTableEditorImp* e) {
+             typeIntoCell(e, uint64_t(e->adapter()->editableTable()->gridSize().height - 1), 0, QStringLiteral("typed "));
+         }, 0, true},
+        {"the last row deleted", [](VXTableEditorImp* e) {
+             const VXGridSize size = e->adapter()->editableTable()->gridSize();
+             command(e, VXGridRectMake(0, size.height - 1, size.width, 1), VXTableCommandDeleteCells);
+         }},
     };
     for (size_t i = 0; i <= edits.size(); ++i) {
         const bool undoing = i == edits.size();
@@ -312,6 +374,10 @@ TEST_P(TableEditFlowTest, EveryTableEditFlowsToThePagesOfTheSavedTextFlowedFromS
         }
         model_->enableTriggers();
         model_->undoManager()->closeAllOpenGroups();
+        if (!undoing && (edits[i].movesTable || edits[i].editsCellText)) {
+            tableStart_ += uint64_t(edits[i].movesTable);
+            holdTable();
+        }
         if (undoing)
             holdTable();
         ASSERT_TRUE(editor_->adapter() && editor_->adapter()->editableTable());
@@ -322,9 +388,12 @@ TEST_P(TableEditFlowTest, EveryTableEditFlowsToThePagesOfTheSavedTextFlowedFromS
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PlainAndAlternateRows, TableEditFlowTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "AlternateRows" : "PlainRows");
+INSTANTIATE_TEST_SUITE_P(PlainAndAlternateRows, TableEditFlowTest,
+                         ::testing::Values(TableFlowPlace{false, false}, TableFlowPlace{true, false},
+                                           TableFlowPlace{false, true}),
+                         [](const ::testing::TestParamInfo<TableFlowPlace>& info) {
+                             return std::string(info.param.alternateRows ? "AlternateRows" : "PlainRows") +
+                                    (info.param.afterText ? "AfterText" : "");
                          });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "pf/MutableAttributedString.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -39,6 +40,12 @@ Range clipToLimit(uint64_t from, uint64_t to, Range limit, uint64_t index)
 
 } // namespace
 
+uint64_t AttributedString::nextContentStamp()
+{
+    static std::atomic<uint64_t> count{0};
+    return count.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 Ref<Dictionary> AttributedString::frozen(const Dictionary* attributes)
 {
     if (!attributes || attributes->isEmpty())
@@ -68,6 +75,7 @@ template <class T> Ref<T> AttributedString::copyAs() const
     // closes the gap, so that its string() is free.
     result->text_ = std::is_same_v<T, MutableAttributedString> ? text_ : text_.withoutGap();
     result->runs_ = runs_;
+    result->stamp_ = stamp_;
     return result;
 }
 template Ref<AttributedString> AttributedString::copyAs() const;
@@ -291,7 +299,7 @@ bool AttributedString::isEqualToAttributedString(const AttributedString* other) 
 {
     if (!other)
         return false;
-    if (other == this)
+    if (other == this || other->stamp_ == stamp_)
         return true;
     if (runs_.runCount() != other->runs_.runCount() || !text_.equals(other->text_))
         return false;

@@ -105,8 +105,13 @@ public:
         const QString& name, Range range, uint32_t options,
         const std::function<void(Object*, Range, bool* stop)>& block) const;
 
-    // Same characters, and equal attributes at every one.
+    // Same characters, and equal attributes at every one. Answered at once
+    // for a copy of the other not edited since, by their content stamps.
     bool isEqualToAttributedString(const AttributedString* other) const;
+    // Changes at every edit of this string and is never taken again by a
+    // string of other contents: a reader that remembers it knows whether
+    // the text is still as it read it.
+    uint64_t contentStamp() const { return stamp_; }
     Ref<MutableAttributedString> mutableCopy() const;
 
     bool isEqual(const Object* other) const override;
@@ -123,12 +128,22 @@ protected:
     template <class T> Ref<T> copyAs() const;
     static const detail::AttributeRunTree& runsOf(const AttributedString* s) { return s->runs_; }
     static const detail::TextBuffer& textOf(const AttributedString* s) { return s->text_; }
+    static uint64_t stampOf(const AttributedString* s) { return s->stamp_; }
 
     void checkIndex(const char* operation, uint64_t index) const;
     void checkRange(const char* operation, Range r) const;
 
+    // A value of one process-wide count, taken when a string is made and
+    // again at each of its edits; a copy takes its source's. So two strings
+    // with one stamp hold the same characters and attributes: a table's
+    // cells, copied from the text into the editable grid and back, compare
+    // without reading their texts. Every edit of a mutable string restamps.
+    static uint64_t nextContentStamp();
+    void restamp() { stamp_ = nextContentStamp(); }
+
     detail::TextBuffer text_;
     detail::AttributeRunTree runs_;
+    uint64_t stamp_ = nextContentStamp();
 
 private:
     void enumerateStretches(const QString* name, Range range, uint32_t options,

@@ -32,10 +32,12 @@ void MutableAttributedString::replaceCharactersInRangeWithString(Range r, const 
         Range run;
         attributesAtIndex(r.location, &run);
         if (run.location + run.length >= r.location + r.length) {
+            restamp();
             text_.replace(r.location, r.length, s);
             return;
         }
     }
+    restamp();
     if (s.isEmpty()) {
         text_.replace(r.location, r.length, s);
         runs_.replace(r.location, r.length, {});
@@ -63,6 +65,7 @@ void MutableAttributedString::replaceCharactersInRangeWithAttributedString(Range
     // all inserted, so taking them whole costs no more than the insertion.
     QString text = s->string();
     std::vector<AttributeRun> runs = runsOf(s).runsInRange(0, s->length());
+    restamp();
     text_.replace(r.location, r.length, text);
     runs_.replace(r.location, r.length, std::move(runs));
 }
@@ -86,6 +89,7 @@ void MutableAttributedString::appendStringWithAttributes(const QString& s, const
     if (s.isEmpty())
         return;
     const uint64_t end = length();
+    restamp();
     text_.replace(end, 0, s);
     runs_.replaceWithRun(end, 0, {static_cast<uint64_t>(s.size()), frozen(attributes.get())});
 }
@@ -103,6 +107,7 @@ void MutableAttributedString::setAttributedString(const AttributedString* s)
         return;
     text_ = textOf(s);
     runs_ = runsOf(s);
+    stamp_ = stampOf(s);   // the same text now
 }
 
 // ---- attributes ----------------------------------------------------------------
@@ -112,6 +117,7 @@ void MutableAttributedString::setAttributesRange(const Ref<Dictionary>& attribut
     checkRange("setAttributesRange", r);
     if (r.length == 0)
         return;
+    restamp();
     runs_.replaceWithRun(r.location, r.length, {r.length, frozen(attributes.get())});
 }
 
@@ -138,8 +144,10 @@ void MutableAttributedString::transformAttributes(const char* operation, Range r
             changed = true;
         }
     }
-    if (changed)
+    if (changed) {
+        restamp();
         runs_.replace(r.location, r.length, std::move(runs));
+    }
 }
 
 void MutableAttributedString::addAttributeValueRange(const QString& name, const Ref<Object>& value, Range r)
