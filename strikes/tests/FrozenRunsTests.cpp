@@ -62,7 +62,7 @@ VXStrikeGlyph notoGlyph(uint16_t id, double size, int kerning = 0)
     return glyphOf(id, double(int32_t(widths.at(id)) + kerning) * (size / 1000), 1);
 }
 
-struct RunSpec {
+struct RunRecipe {
     std::vector<VXStrikeGlyph> glyphs;
     bool font = true;     // Noto Sans, else a glypher that is no font
     double size = 13;
@@ -84,25 +84,25 @@ VXCGStrikeParameters* blackParameters()
     return parameters;
 }
 
-std::vector<pf::Ref<VXStrike>> runsOf(const std::vector<RunSpec>& specs)
+std::vector<pf::Ref<VXStrike>> runsOf(const std::vector<RunRecipe>& recipes)
 {
     static const pf::Ref<VXGlypher> other = pf::make<RecordingGlypher>();
     std::vector<pf::Ref<VXStrike>> runs;
     uint64_t at = 0;
-    for (const RunSpec& spec : specs) {
+    for (const RunRecipe& recipe : recipes) {
         uint64_t characters = 0;
-        for (const VXStrikeGlyph& glyph : spec.glyphs)
+        for (const VXStrikeGlyph& glyph : recipe.glyphs)
             characters += glyph.characterCount;
-        at += spec.gap;
-        runs.push_back(VXCGStrike::make(VXCGStrikeRun{.glyphs = spec.glyphs,
-                                                      .glypher = spec.font ? pf::Ref<VXGlypher>(notoSans()) : other,
+        at += recipe.gap;
+        runs.push_back(VXCGStrike::make(VXCGStrikeRun{.glyphs = recipe.glyphs,
+                                                      .glypher = recipe.font ? pf::Ref<VXGlypher>(notoSans()) : other,
                                                       .fontMetrics = {10, 3, 0, 2, 1, 5},
-                                                      .fontSize = spec.size,
-                                                      .kashidaExtension = spec.kashida,
-                                                      .baselineShift = spec.baselineShift,
-                                                      .dirLevel = spec.level,
+                                                      .fontSize = recipe.size,
+                                                      .kashidaExtension = recipe.kashida,
+                                                      .baselineShift = recipe.baselineShift,
+                                                      .dirLevel = recipe.level,
                                                       .logicalRange = pf::makeRange(at, characters),
-                                                      .clusterSplit = spec.split,
+                                                      .clusterSplit = recipe.split,
                                                       .strikeParameters = blackParameters()}));
         at += characters;
     }
@@ -119,7 +119,7 @@ void giveCharacters(const std::vector<pf::Ref<VXStrike>>& runs, const QString& t
 
 struct FreezeCase {
     const char* name;
-    std::vector<RunSpec> runs;
+    std::vector<RunRecipe> runs;
     QString text;   // none: the runs keep no characters
     std::function<void(std::vector<pf::Ref<VXStrike>>&)> arrange;   // origins, characters otherwise given
 };
