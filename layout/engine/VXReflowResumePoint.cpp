@@ -167,12 +167,21 @@ VXReflowResumePoint pointBeforePage(const std::vector<VXPlannedPageImp*>& pages,
 
 void countKeptLines(VXReflowResumePoint& point)
 {
-    for (const VXPlannedPageImp* page : point.keptPages)
+    for (const VXPlannedPageImp* page : point.keptPages) {
+        // The pass after the flow that made the page summed it up (its
+        // lines and notes stay as they were while it is kept).
+        if (page->hasKeptPageSummary()) {
+            const VXPlannedPageImp::KeptPageSummary& summary = page->keptPageSummary();
+            point.keptLineCount += summary.lineCount;
+            point.keptPagesHaveNotes = point.keptPagesHaveNotes || summary.hasNotes;
+            continue;
+        }
         for (const VXPlannedColumn* column : columnsOfPage(page)) {
             point.keptLineCount += column->mainFrameLines() ? column->mainFrameLines()->count() : 0;
             if (column->plannedNoteFrames() && column->plannedNoteFrames()->count())
                 point.keptPagesHaveNotes = true;
         }
+    }
 }
 
 } // namespace

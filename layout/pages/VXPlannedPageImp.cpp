@@ -8,6 +8,7 @@
 #include "layout/wrap/VXPlannedFloatingElement.h"
 #include "layout/wrap/VXWrappableInlinesContainer.h"
 #include "layout/pages/VXRenderedPageMaking.h"
+#include "document/flow/VXLineNumberingState.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
 #include "layout/notes/VXNoteLayoutImp.h"
@@ -129,9 +130,13 @@ const VXPlannedPageImp::KeptPageSummary& VXPlannedPageImp::keptPageSummary() con
         VXPlannedFlachta* flachta = flachtaAtIndex(f);
         if (flachta->isFirstOfSection())
             summary->lastSectionStart = flachta;
+        if (flachta->sectionAttributes() && flachta->sectionAttributes()->lineNumberingAttributes())
+            summary->hasPassRecords = true;
         for (uint64_t c = 0; c < flachta->columnCount(); ++c) {
             VXPlannedColumn* column = flachta->columnAtIndex(c);
             summary->columns.push_back(column);
+            const VXColumnStatus status = column->columnStatus();
+            summary->hasPassRecords = summary->hasPassRecords || status.fHasXRef || status.fHasCitations || status.fHasStoryPoints;
             if (const VXWrappableInlinesContainer* wrapped = column->wrappableInlines(); wrapped && wrapped->hasInlines())
                 for (const pf::Ref<pf::Object>& object : *wrapped->inlines())
                     if (auto* element = dynamic_cast<VXWrapableInlineElement*>(object.get()))
@@ -239,6 +244,12 @@ void VXPlannedPageImp::clearSpellingMarksRendering()
         flachtaAtIndex(i)->clearSpellingMarksRendering();
 }
 
+bool VXPlannedPageImp::hasPlannedFloatingElements() const
+{
+    const pf::Array* planned = pageModel_->plannedFloatingElements();
+    return planned && planned->count() != 0;
+}
+
 // A floating element stands in no text: it is recorded at its index among
 // its page range's floating elements, in a part of its own.
 void VXPlannedPageImp::kambeaFloatingElementsWithXRefMap(VXXRefMap* xrefMap) const
@@ -261,6 +272,16 @@ void VXPlannedPageImp::performPostRenderingPassWithXrefMapLineNumberingStateCita
     VXXRefMap* xrefMap, VXLineNumberingState* lineNumberingState, VXCitationMap* citationMap,
     VXStoryPointMap* storyPointMap)
 {
+    // A page the pass found nothing on before (most pages of a book, kept
+    // after every edit elsewhere) gives the maps nothing now either: its
+    // lines and bands are the same objects, only their offsets moved. Its
+    // floating elements come with its page model, which a kept page may
+    // exchange, so they are looked at every time.
+    if (hasKeptPageSummary() && !keptPageSummary_->hasPassRecords && !hasPlannedFloatingElements()) {
+        if (lineNumberingState)
+            lineNumberingState->didCrossPage();
+        return;
+    }
     if (xrefMap) {
         xrefMap->setCurrentPageNumberStringPageIndexIsOdd(pageModel_->getPageNumberString(), pageModel_->pageIndex(),
                                                           pageModel_->isOddPage());

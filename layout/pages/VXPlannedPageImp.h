@@ -68,6 +68,10 @@ public:
         // The number the page carries: the one the flow that made it gave,
         // or the one it took with the model it was kept with since.
         int64_t pageNumber = 0;
+        // Some column holds a cross-reference target or reference, a
+        // citation or a story point, or some band numbers its lines: the
+        // pass after the flow has something to record from the page.
+        bool hasPassRecords = false;
     };
     const KeptPageSummary& keptPageSummary() const;
     bool hasKeptPageSummary() const { return keptPageSummary_ != nullptr; }
@@ -124,6 +128,7 @@ public:
     VXPlannedPageImp() = default;
 
 private:
+    bool hasPlannedFloatingElements() const;
     void kambeaFloatingElementsWithXRefMap(VXXRefMap* xrefMap) const;
 
     pf::Ref<VXNewPageModel> pageModel_;

@@ -14,6 +14,7 @@
 #include "layout/engine/VXTarsinFlowLayout.h"
 #include "layout/maps/VXXRefKimboaServices.h"
 #include "layout/maps/VXXRefMapConcrete.h"
+#include "layout/maps/VXXRefMapTargetItem.h"
 #include "layout/pages/VXColumnProviderImp.h"
 #include "layout/pages/VXPageMapImp.h"
 #include "layout/pages/VXPlannedFlachta.h"
@@ -53,6 +54,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -244,12 +246,12 @@ protected:
         }
     }
 
-    void flowOnce(VXRefreshRangeArray* refresh)
+    void flowOnce(VXRefreshRangeArray* refresh, VXTextModelDemage damage = {})
     {
         autotitles_->setAutotitleConfiguration(configuration_.get());
         autotitles_->resetPointers();
         autotitles_->setTotalTextLength(text_->length());
-        auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(pages_.get(), {}, refresh);
+        auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(pages_.get(), damage, refresh);
         VXLineProviderParameters lineParameters;
         lineParameters.text = text_.get();
         lineParameters.lineCache = cache.get();
@@ -610,6 +612,71 @@ TEST_F(CrossReferenceFlowTest, ReferencesToHeadingsAndCaptionsShowTheirNumbersTi
         EXPECT_EQ(shown(doc.references[i].get()), QString::fromUtf8(cases[i].expected));
     }
     EXPECT_EQ(map_->allVirtualTargetKeys(), std::vector<QString>{QStringLiteral("gone")});
+}
+
+// Each target of the map with the page the pass gave it and its place (the
+// item's: the target's information leaves the place out when it compares).
+std::vector<std::string> targetPlaces(const VXXRefMapConcrete* map)
+{
+    std::vector<std::string> places;
+    for (const QString& id : map->allTargetIDs()) {
+        auto* item = dynamic_cast<VXXRefMapTargetItem*>(map->xRefItemForKey(id));
+        if (!item)
+            continue;   // a reference's own key
+        auto* info = dynamic_cast<VXXRefKimboaInfo*>(item->kimboaInfo());
+        places.push_back(info ? QStringLiteral("%1 page %2 (%3) at %4")
+                                    .arg(id)
+                                    .arg(info->pageIndex())
+                                    .arg(info->pageNumberString())
+                                    .arg(VXTextLocationGetFineOffset(item->textLocation()))
+                                    .toStdString()
+                              : id.toStdString() + " without a place");
+    }
+    return places;
+}
+
+// One letter typed at the start of the text: the later pages are kept, and
+// the map after the pass holds every target where it was, one character on,
+// and the reference still renders its target's page. Pages without any
+// target stand between those with one.
+TEST_F(CrossReferenceFlowTest, ALetterTypedOnTheFirstPageLeavesTheTargetsOfKeptPagesOneCharacterOn)
+{
+    XRefText doc;
+    doc.reference("b17", "xr-see", kSeePage());
+    for (int block = 0; block < 24; ++block) {
+        doc.letters(12);
+        if (block % 6 == 5)
+            doc.bookmark(QStringLiteral("b%1").arg(block));
+    }
+    flowUntilSettled(doc.text.get());
+    ASSERT_GE(pages_->count(), 6u);
+    std::vector<std::string> before = targetPlaces(map_.get());
+    ASSERT_EQ(before.size(), 4u) << ::testing::PrintToString(before);
+    const std::vector<pf::Ref<pf::Object>> pagesBefore = pages_->objects();
+
+    auto edited = doc.text->mutableCopy();
+    const uint64_t firstLetters = uint64_t(edited->string().indexOf(QLatin1Char('a')));
+    edited->replaceCharactersInRangeWithString(pf::makeRange(firstLetters, 0), QStringLiteral("x"));
+    text_ = edited;
+    model_ = VXEditableTextModel::initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+        edited.get(), nullptr, configuration_.get(), nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    const uint64_t paragraphEnd = uint64_t(doc.text->string().indexOf(QLatin1Char('\r'), qsizetype(firstLetters))) + 1;
+    flowOnce(nullptr, VXTextModelDemageMake(firstLetters, paragraphEnd, 1, false));
+    recordPass();
+
+    uint64_t kept = 0;
+    for (const pf::Ref<pf::Object>& page : pages_->objects())
+        kept += std::find(pagesBefore.begin(), pagesBefore.end(), page) != pagesBefore.end();
+    EXPECT_GE(kept, pages_->count() - 2) << "the pages after the first are kept";
+    const std::vector<std::string> after = targetPlaces(map_.get());
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        // "bN page P (P+1) at O" becomes "... at O+1".
+        const size_t at = before[i].rfind(' ');
+        before[i] = before[i].substr(0, at + 1) + std::to_string(std::stoull(before[i].substr(at + 1)) + 1);
+        EXPECT_EQ(after[i], before[i]);
+    }
+    EXPECT_FALSE(map_->hasChangedItems());
 }
 
 TEST_F(CrossReferenceFlowTest, TheDocumentModelOnTheRealLayoutFlowsUntilItsReferencesSettle)

@@ -153,7 +153,13 @@ void VXTextDocumentView::positionPages()
         page->setRevisionMarksVisible(map_.revisionMarksVisible());
         page->setSideMarksVisible(map_.sideMarksVisible());
         page->setCompactViewMode(map_.compactViewMode());
-        page->setFrame(map_.frameForPageWithIndex(i, rtl));
+        // After an edit most pages stand where they stood: their widgets
+        // already have that geometry (a change of this view's own size
+        // places its subviews again), and setting it anyway costs the
+        // window system a call for every page of the book.
+        const pf::Rect frame = map_.frameForPageWithIndex(i, rtl);
+        if (!(page->frame() == frame))
+            page->setFrame(frame);
     }
     if (scrollView_)
         scrollView_->documentSizeDidChange();
