@@ -297,9 +297,11 @@ KeyEvent keyEventFromQt(const QKeyEvent& event)
         e.functionKey = event.key() - Qt::Key_F1 + 1;
     }
     e.charactersIgnoringModifiers = charactersIgnoringModifiersOf(event);
-    // Qt keeps the lock keys out of its modifiers: the server knows. Asked
-    // on presses only, which are what types.
-    if (event.type() == QEvent::KeyPress && capsLockIsOn())
+    // Qt keeps the lock keys out of its modifiers; on X the event's own
+    // state (its native modifiers) still holds the lock bit, so typing never
+    // waits on a question to the server. Elsewhere it is 0: off.
+    constexpr quint32 xLockMask = 0x2;
+    if (event.type() == QEvent::KeyPress && (event.nativeModifiers() & xLockMask))
         e.modifiers |= ModifierCapsLock;
     return e;
 }
