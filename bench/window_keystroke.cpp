@@ -16,6 +16,15 @@
 // build (libreoffice-writer, scripts/bench-packages.txt), pandoc and
 // python3-uno; its rows say what is missing when it cannot run.
 //
+// The floors stand beside them, measured the same way in the same X server
+// in windows as large as ours: the least an X client can do (core drawing
+// of the typed line on each key press) and the least a Qt widget can do
+// (the line repainted with QPainter), programs of this benchmark of their
+// own (floor/). They show what of any program's time the server, the event
+// path and the toolkit take. Their rows carry ours and the office suite's
+// figures beside theirs, with the ratios their time over ours (x_*) and over
+// the office suite's (office_x_*).
+//
 // Beside the first change of the window, each row counts the first change
 // wider than a caret (text_*): a program may hide its caret before it draws
 // the text.
@@ -62,11 +71,13 @@ struct KeystrokeProgram {
     std::string error;
 };
 
-// One session under one X server, measured once for every row: ours, then
-// the office suite's.
+// One session under one X server, measured once for every row: ours, the
+// two floors, then the office suite's.
 struct KeystrokeSession {
     KeystrokeProgram tarsin;
     KeystrokeProgram office;
+    KeystrokeProgram floorX;
+    KeystrokeProgram floorQt;
 };
 
 // Reads a line of key=value words into the program's figures.
@@ -126,7 +137,9 @@ const KeystrokeSession& keystrokeSession()
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("home")));
         process.setProcessEnvironment(environment);
         QStringList arguments{QStringLiteral("/usr/bin/python3"), QStringLiteral(TARSIN_BENCH_SOURCE_DIR "/window_keystroke_screen.py"),
-                              QString::number(kKeystrokes), benchBuildFolder() + QStringLiteral("/app/tarsin"), package};
+                              QString::number(kKeystrokes), benchBuildFolder() + QStringLiteral("/app/tarsin"), package,
+                              QStringLiteral("--floor"), benchBuildFolder() + QStringLiteral("/bench/bench-keystroke-floor-x"),
+                              benchBuildFolder() + QStringLiteral("/bench/bench-keystroke-floor-qt")};
         if (s.office.error.empty())
             arguments << QStringLiteral("--office") << docx;
         process.start(QStringLiteral(TARSIN_BENCH_SOURCE_DIR "/../scripts/run-under-xvfb.sh"), arguments);
@@ -138,6 +151,10 @@ const KeystrokeSession& keystrokeSession()
         for (const QString& line : out.split(QLatin1Char('\n'))) {
             if (line.startsWith(QLatin1String("office ")))
                 readKeystrokeLine(line.mid(7), s.office);
+            else if (line.startsWith(QLatin1String("floor-x ")))
+                readKeystrokeLine(line.mid(8), s.floorX);
+            else if (line.startsWith(QLatin1String("floor-qt ")))
+                readKeystrokeLine(line.mid(9), s.floorQt);
             else
                 readKeystrokeLine(line, s.tarsin);
         }
@@ -145,6 +162,9 @@ const KeystrokeSession& keystrokeSession()
             s.tarsin.error = out.trimmed().right(400).toStdString();
         if (s.office.kinds.empty() && s.office.error.empty())
             s.office.error = "the office suite's window was not measured";
+        for (KeystrokeProgram* floor : {&s.floorX, &s.floorQt})
+            if (floor->kinds.empty() && floor->error.empty())
+                floor->error = "the floor program's window was not measured";
         return s;
     }();
     return session;
@@ -160,7 +180,9 @@ void setKeystrokeCounters(benchmark::State& state, const KeystrokeProgram& progr
     state.counters["text_median_ms"] = figures.textMedianMs;
     state.counters["text_p99_ms"] = figures.textP99Ms;
     state.counters["keystrokes"] = figures.count;
-    state.counters["paragraph"] = program.paragraph;
+    // The floors have no paragraphs.
+    if (program.paragraph)
+        state.counters["paragraph"] = program.paragraph;
     // The office suite's own page of that paragraph, of its own page count.
     if (program.page)
         state.counters["page"] = program.page;
@@ -184,6 +206,26 @@ void reportKeystrokes(benchmark::State& state, const char* kind)
         setKeystrokeCounters(state, tarsin, *figures);
 }
 
+// Another program's figures beside this row's: theirs, and this row's time
+// over theirs.
+void setKeystrokeComparison(benchmark::State& state, const KeystrokeFigures& figures, const KeystrokeProgram& other,
+                            const char* kind, const std::string& prefix)
+{
+    const auto found = other.kinds.find(kind);
+    if (found == other.kinds.end())
+        return;
+    const KeystrokeFigures& theirs = found->second;
+    const std::string name = prefix.empty() ? "ours" : prefix;
+    state.counters[name + "_median_ms"] = theirs.medianMs;
+    state.counters[name + "_p99_ms"] = theirs.p99Ms;
+    const auto ratio = [](double mine, double base) { return base > 0 ? mine / base : 0.0; };
+    const std::string x = prefix.empty() ? "x_" : prefix + "_x_";
+    state.counters[x + "median"] = ratio(figures.medianMs, theirs.medianMs);
+    state.counters[x + "p99"] = ratio(figures.p99Ms, theirs.p99Ms);
+    state.counters[x + "text_median"] = ratio(figures.textMedianMs, theirs.textMedianMs);
+    state.counters[x + "text_p99"] = ratio(figures.textP99Ms, theirs.textP99Ms);
+}
+
 // The office suite's row, with ours beside it: its time over ours.
 void reportOfficeKeystrokes(benchmark::State& state, const char* kind)
 {
@@ -192,31 +234,55 @@ void reportOfficeKeystrokes(benchmark::State& state, const char* kind)
     if (!figures)
         return;
     setKeystrokeCounters(state, session.office, *figures);
-    const auto ours = session.tarsin.kinds.find(kind);
-    if (ours == session.tarsin.kinds.end())
+    setKeystrokeComparison(state, *figures, session.tarsin, kind, "");
+}
+
+// A floor's row, with ours and the office suite's beside it.
+void reportFloorKeystrokes(benchmark::State& state, const KeystrokeProgram& floor, const char* kind)
+{
+    const KeystrokeSession& session = keystrokeSession();
+    const KeystrokeFigures* figures = keystrokeFigures(state, floor, kind);
+    if (!figures)
         return;
-    const KeystrokeFigures& tarsin = ours->second;
-    state.counters["ours_median_ms"] = tarsin.medianMs;
-    state.counters["ours_p99_ms"] = tarsin.p99Ms;
-    const auto ratio = [](double theirs, double mine) { return mine > 0 ? theirs / mine : 0.0; };
-    state.counters["x_median"] = ratio(figures->medianMs, tarsin.medianMs);
-    state.counters["x_p99"] = ratio(figures->p99Ms, tarsin.p99Ms);
-    state.counters["x_text_median"] = ratio(figures->textMedianMs, tarsin.textMedianMs);
-    state.counters["x_text_p99"] = ratio(figures->textP99Ms, tarsin.textP99Ms);
+    setKeystrokeCounters(state, floor, *figures);
+    setKeystrokeComparison(state, *figures, session.tarsin, kind, "");
+    setKeystrokeComparison(state, *figures, session.office, kind, "office");
+}
+
+void reportFloorXKeystrokes(benchmark::State& state, const char* kind)
+{
+    reportFloorKeystrokes(state, keystrokeSession().floorX, kind);
+}
+
+void reportFloorQtKeystrokes(benchmark::State& state, const char* kind)
+{
+    reportFloorKeystrokes(state, keystrokeSession().floorQt, kind);
 }
 
 void BM_TarsinKeystrokeMiddleOfParagraph(benchmark::State& state) { reportKeystrokes(state, "paragraph-middle"); }
 void BM_OfficeKeystrokeMiddleOfParagraph(benchmark::State& state) { reportOfficeKeystrokes(state, "paragraph-middle"); }
+void BM_FloorXKeystrokeMiddleOfParagraph(benchmark::State& state) { reportFloorXKeystrokes(state, "paragraph-middle"); }
+void BM_FloorQtKeystrokeMiddleOfParagraph(benchmark::State& state) { reportFloorQtKeystrokes(state, "paragraph-middle"); }
 void BM_TarsinKeystrokeParagraphEnd(benchmark::State& state) { reportKeystrokes(state, "paragraph-end"); }
 void BM_OfficeKeystrokeParagraphEnd(benchmark::State& state) { reportOfficeKeystrokes(state, "paragraph-end"); }
+void BM_FloorXKeystrokeParagraphEnd(benchmark::State& state) { reportFloorXKeystrokes(state, "paragraph-end"); }
+void BM_FloorQtKeystrokeParagraphEnd(benchmark::State& state) { reportFloorQtKeystrokes(state, "paragraph-end"); }
 void BM_TarsinKeystrokeReturn(benchmark::State& state) { reportKeystrokes(state, "return"); }
 void BM_OfficeKeystrokeReturn(benchmark::State& state) { reportOfficeKeystrokes(state, "return"); }
+void BM_FloorXKeystrokeReturn(benchmark::State& state) { reportFloorXKeystrokes(state, "return"); }
+void BM_FloorQtKeystrokeReturn(benchmark::State& state) { reportFloorQtKeystrokes(state, "return"); }
 
 BENCHMARK(BM_TarsinKeystrokeMiddleOfParagraph)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OfficeKeystrokeMiddleOfParagraph)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FloorXKeystrokeMiddleOfParagraph)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FloorQtKeystrokeMiddleOfParagraph)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TarsinKeystrokeParagraphEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OfficeKeystrokeParagraphEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FloorXKeystrokeParagraphEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FloorQtKeystrokeParagraphEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TarsinKeystrokeReturn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OfficeKeystrokeReturn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FloorXKeystrokeReturn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FloorQtKeystrokeReturn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -10,9 +10,14 @@ Prints one line per kind: kind=… count=… median_ms=… p99_ms=… max_ms=…
 the same of the first change wider than a caret (text_median_ms=…). With
 --office, the office suite's window is measured the same way after ours, in
 the same X server, on the DOCX of the same book (its lines begin "office").
+With --floor X_PROGRAM QT_PROGRAM, the two floors are measured the same way
+after ours, each in a window as large as ours: a bare X client and a bare Qt
+widget that draw the typed line (their lines begin "floor-x" and
+"floor-qt"; they have no paragraphs, so the two kinds of letter are the
+same letter typed on).
 
 Usage (under scripts/run-under-xvfb.sh):
-  window_keystroke_screen.py COUNT PROGRAM PACKAGE [--office DOCX]"""
+  window_keystroke_screen.py COUNT PROGRAM PACKAGE [--floor X_PROGRAM QT_PROGRAM] [--office DOCX]"""
 import os
 import select
 import signal
@@ -205,21 +210,58 @@ def measure(count, command):
         process.wait()
 
 
+def measure_floor(count, program, size):
+    """A floor program's lines, its window as large as ours."""
+    process = subprocess.Popen([program, f"{size[0]}x{size[1]}"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               text=True, start_new_session=True)
+    try:
+        ready, _, _ = select.select([process.stdout], [], [], 60)
+        shown = process.stdout.readline().strip() if ready else ""
+        if not shown.startswith("window="):
+            return ["error=the floor program showed no window"]
+        window_id = int(shown.split("=", 1)[1])
+        xdotool("windowfocus", "--sync", str(window_id))
+        time.sleep(1)
+        w = Watcher(window_id)
+        w.settle()
+        letter = w.keycode("x")
+        results = {}
+        results["paragraph-end"] = w.timed_run(letter, count)
+        results["paragraph-middle"] = w.timed_run(letter, count)
+        results["return"] = w.timed_run(w.keycode("Return"), count)
+        return [report_line(kind, runs) for kind, runs in results.items()]
+    finally:
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except OSError:
+            pass
+        process.wait()
+
+
+def take_option(command, name, values):
+    """The values after --name, and the command without them."""
+    if name not in command:
+        return None, command
+    at = command.index(name)
+    return command[at + 1:at + 1 + values], command[:at] + command[at + 1 + values:]
+
+
 def main():
     count = int(sys.argv[1])
     command = sys.argv[2:]
-    office = None
-    if "--office" in command:
-        at = command.index("--office")
-        office, command = command[at + 1], command[:at]
+    office, command = take_option(command, "--office", 1)
+    floors, command = take_option(command, "--floor", 2)
     lines, size = measure(count, command)
     for line in lines:
         print(line, flush=True)
+    for prefix, program in zip(("floor-x", "floor-qt"), floors or ()):
+        for line in measure_floor(count, program, size):
+            print(f"{prefix} {line}", flush=True)
     if office:
         # The peer in the same X server, its window as large as ours.
         script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "window_keystroke_office.py")
         try:
-            subprocess.run([sys.executable, script, str(count), office, f"{size[0]}x{size[1]}"],
+            subprocess.run([sys.executable, script, str(count), office[0], f"{size[0]}x{size[1]}"],
                            check=False, timeout=2 * 3600)
         except subprocess.TimeoutExpired:
             print("office error=the office suite's run did not end in two hours", flush=True)
