@@ -202,6 +202,9 @@ public:
                                                              bool unifyHeight) const override;
     void drawStrike(pf::GraphicsContext* context, const pf::Rect& rect, uint32_t renderOptions,
                     VXRenderingDelegate* delegate) override;
+    // Its runs' backgrounds, when the line's bounds meet the rectangle.
+    void drawStrikeBackground(pf::GraphicsContext* context, const pf::Rect& rect, uint32_t renderOptions,
+                              VXRenderingDelegate* delegate) override;
     pf::Rect refreshingBounds() const override { return calcRefreshRectWithOrigin(origin()); }
     pf::Rect refreshRectForRange(pf::Range range) const override;
     pf::Rect calcRefreshRectWithOrigin(pf::Point origin) const;

@@ -95,6 +95,14 @@ void VXLineStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect& rect
     flags_ &= ~uint8_t(FlagSpellingMarksChanged);
 }
 
+void VXLineStrike::drawStrikeBackground(pf::GraphicsContext* context, const pf::Rect& rect, uint32_t renderOptions,
+                                        VXRenderingDelegate* delegate)
+{
+    // The runs' backgrounds stand inside the line's bounds, as its glyphs do.
+    if (context && pf::rectIntersectsRect(refreshingBounds(), rect))
+        VXContainerStrike::drawStrikeBackground(context, rect, renderOptions, delegate);
+}
+
 void VXLineStrike::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf::Point translation,
                                            VXRenderingDelegate* delegate)
 {

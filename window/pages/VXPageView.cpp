@@ -267,7 +267,23 @@ uint32_t VXPageView::renderOptions()
     return options;
 }
 
-void VXPageView::drawRect(pf::GraphicsContext& context, const pf::Rect&)
+pf::Rect VXPageView::pageRectToRedraw(const pf::Rect& dirtyRect, const VXPageViewMeasurements& m,
+                                      const pf::Rect& pageRect) const
+{
+    if (m.pageScale <= 0)
+        return pageRect;
+    // Two device pixels more on every side: what the page culls by its
+    // parts' bounds, the clip cuts to the pixel, and an edge that
+    // antialiases into the dirty rectangle is still drawn.
+    const double margin = 2 * std::max(1.0, backingScaleFactor()) / m.pageScale;
+    const pf::Point content = compactViewMode_ ? contentBoundsOfPage().origin : pf::ZeroPoint;
+    const pf::Rect inPage = pf::makeRect((dirtyRect.origin.x - m.visiblePageRect.origin.x) / m.pageScale + content.x,
+                                         (dirtyRect.origin.y - m.visiblePageRect.origin.y) / m.pageScale + content.y,
+                                         dirtyRect.size.width / m.pageScale, dirtyRect.size.height / m.pageScale);
+    return pf::rectIntersection(pf::insetRect(inPage, -margin, -margin), pageRect);
+}
+
+void VXPageView::drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect)
 {
     const bool dark = pf::ui::Appearance::isDark();
     VXRenderedPage* page = documentPageRendering();
@@ -293,9 +309,13 @@ void VXPageView::drawRect(pf::GraphicsContext& context, const pf::Rect&)
         context.translate(-content.x, -content.y);
     }
     if (page) {
+        // Only the parts of the page in the dirty rectangle: a typed line
+        // redraws its paragraph, not every glyph of the page.
         const pf::Rect pageRect = pf::makeRect(0, 0, page->bounds().size.width, page->bounds().size.height);
-        page->renderInRectContextRenderOptionsRenderingDelegate(pageRect, &context, options,
-                                                                owner_ ? owner_->renderingDelegate() : nullptr);
+        const pf::Rect redraw = pageRectToRedraw(dirtyRect, m, pageRect);
+        if (!pf::rectIsNull(redraw))
+            page->renderInRectContextRenderOptionsRenderingDelegate(redraw, &context, options,
+                                                                    owner_ ? owner_->renderingDelegate() : nullptr);
     }
     context.setFillColor(1, 0, 1, 0.9);
     for (const pf::Ref<VXTrackingGuideLocation>& guide : trackingGuides_) {

@@ -144,6 +144,9 @@ public:
 
 private:
     pf::Rect contentBoundsOfPage() const;
+    // The part of the page (in its rendering's space, within pageRect) that
+    // a redraw of the view's dirty rectangle needs; null when none.
+    pf::Rect pageRectToRedraw(const pf::Rect& dirtyRect, const VXPageViewMeasurements& m, const pf::Rect& pageRect) const;
     void drawAnnotationsPane(pf::GraphicsContext& context, const VXPageViewMeasurements& m, uint32_t options);
     // A comment's text at a point of the view inside the pane; none
     // elsewhere, and on a change's bubble.

@@ -1,7 +1,9 @@
 // What a keystroke draws again in the window, on the offscreen platform:
 // the paint events the page views and the document view receive after a key
 // sent to the view's widget, against where the edited paragraph's lines
-// stand; and the input method's candidate window at the caret.
+// stand; that a page drawn in parts, and the window after a keystroke, show
+// the pixels of the page drawn whole; and the input method's candidate
+// window at the caret.
 
 #include "window/tests/DocumentTestSupport.h"
 #include "window/tests/PaneWindowFixture.h"
@@ -18,8 +20,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QInputMethodQueryEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QWidget>
@@ -97,6 +106,49 @@ void pressKey(VXTextDocumentView& view, int key, const QString& text = QString()
     QCoreApplication::sendEvent(view.nativeWidget(), &down);
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(view.nativeWidget(), &up);
+}
+
+// A widget drawn whole, as a fresh paint of all of it draws it.
+QImage wholeDrawing(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The same widget drawn in bands of the given size, each band a paint of
+// its own, put together.
+QImage drawingInBands(QWidget* widget, int bandWidth, int bandHeight)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (int y = 0; y < widget->height(); y += bandHeight)
+        for (int x = 0; x < widget->width(); x += bandWidth)
+            painter.drawPixmap(x, y, widget->grab(QRect(x, y, bandWidth, bandHeight)));
+    painter.end();
+    return image;
+}
+
+// The first pixel where two drawings differ, or "" when they are the same.
+std::string firstDifference(const QImage& a, const QImage& b, const QRect& area)
+{
+    if (a.size() != b.size())
+        return "sizes differ";
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QStringLiteral("(%1, %2): %3 against %4")
+                    .arg(x).arg(y).arg(a.pixel(x, y), 8, 16).arg(b.pixel(x, y), 8, 16).toStdString();
+    return {};
+}
+
+// Pixels clearly darker than paper: a page with text on it.
+int inkPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += qGray(image.pixel(x, y)) < 128;
+    return count;
 }
 
 class TypingRedraw : public DocumentTest {
@@ -213,6 +265,70 @@ TEST_F(TypingRedraw, TypingInAParagraphWithACommentRedrawsThePagesInSight)
     VXPageView* page = view().pageViewAtLocalPoint({pf::midX(painted), pf::midY(painted)}, true);
     ASSERT_TRUE(page);
     EXPECT_TRUE(pf::rectContainsRect(painted, pf::rectIntersection(page->frame(), view().enclosingScrollView()->documentVisibleRect())));
+}
+
+TEST_F(TypingRedraw, EveryPageDrawnInBandsIsPixelForPixelThePageDrawnWhole)
+{
+    // A selection over several lines of Hebrew and Arabic: its tint is drawn
+    // behind the text of each band too.
+    const uint64_t from = offsetOf(QString::fromUtf8(kHebrewSentence)) + 5;
+    const uint64_t to = offsetOf(QString::fromUtf8(kArabicSentence)) + 12;
+    ASSERT_LT(from, to);
+    pane().currentTextEditor()->setSelectedRange(pf::makeRange(from, to - from));
+    paintEverythingAsked();
+    ASSERT_FALSE(view().pageViews().empty());
+    // Bands narrower than a line and shorter than one, and whole rows.
+    const struct {
+        int width;
+        int height;
+    } bands[] = {{10000, 7}, {10000, 45}, {61, 10000}, {37, 29}};
+    for (size_t i = 0; i < view().pageViews().size(); ++i) {
+        VXPageView* page = view().pageViews()[i];
+        view().scrollToPage(i);
+        paintEverythingAsked();
+        QWidget* widget = page->nativeWidget();
+        const QImage whole = wholeDrawing(widget);
+        ASSERT_GT(inkPixels(whole), 500) << "page " << i << " shows no text";
+        for (const auto& band : bands)
+            EXPECT_EQ(firstDifference(drawingInBands(widget, band.width, band.height), whole, whole.rect()), "")
+                << "page " << i << " in bands of " << band.width << "x" << band.height;
+    }
+}
+
+TEST_F(TypingRedraw, AfterALetterAndAReturnTheWindowShowsThePageAsDrawnWhole)
+{
+    // What the window shows is made of the paints since the page was drawn
+    // whole; it must be what a fresh drawing of the whole page shows.
+    PaintRecorder recorder(view());
+    const uint64_t start = offsetOf(QString::fromUtf8(kArabicSentence));
+    caretAt(start + 10, recorder);
+    const struct {
+        int key;
+        const char* text;
+    } keys[] = {{Qt::Key_X, "ع"}, {Qt::Key_X, "ب"}, {Qt::Key_Return, "\r"}, {Qt::Key_X, "x"}};
+    QWidget* window = view().nativeWidget()->window();
+    for (const auto& key : keys) {
+        pressKey(view(), key.key, QString::fromUtf8(key.text));
+        paintEverythingAsked();
+        ASSERT_FALSE(recorder.pages.empty()) << "the key drew nothing: " << key.text;
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+        // The drawings below are paints too: the pages the key drew, first.
+        std::vector<size_t> drawn;
+        for (const PaintRecorder::PagePaint& paint : recorder.pages)
+            if (std::find(drawn.begin(), drawn.end(), paint.pageIndex) == drawn.end())
+                drawn.push_back(paint.pageIndex);
+        for (const size_t pageIndex : drawn) {
+            QWidget* widget = view().pageViews()[pageIndex]->nativeWidget();
+            const QRect shown = widget->visibleRegion().boundingRect();
+            ASSERT_FALSE(shown.isEmpty());
+            const QImage whole = wholeDrawing(widget);
+            const QImage onScreen = screen.copy(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+            EXPECT_EQ(firstDifference(onScreen, whole, shown), "")
+                << "page " << pageIndex << " after the key " << key.text;
+        }
+        recorder.clear();
+    }
 }
 
 TEST_F(TypingRedraw, TheCandidateWindowStandsAtTheCaret)
