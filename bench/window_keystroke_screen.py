@@ -186,6 +186,11 @@ def measure(count, command):
         for _ in range(paragraph):
             w.press("Down", ["Control_L"])
         w.settle()
+        # A busy program may still be working through the presses when the
+        # window has been quiet for a while: a step back and forth, each
+        # waited for, lets the first timed key start after all of them.
+        w.timed(w.keycode("Left"))
+        w.timed(w.keycode("Right"))
         letter = w.keycode("x")
         results = {}
         # A paragraph's end: Control+Down stops there.
