@@ -306,7 +306,11 @@ VXLineStrike* VXLineProviderImp::alikeTableLineInDamage(VXLineOffset offset)
         // The line now stands for the new group: the next flow compares
         // with it, so every line of the table answers for one pair of
         // tables (the memo holds) and an unchanged group is told at once.
-        if (!tableLineGroupAsMarked(rendering->sourceCellMarks(), group))
+        // A group holding the very arrays of the one just found as marked
+        // (a row that only moved) is as marked too.
+        const VXNewTableRowGroup* source = rendering->sourceRowGroup();
+        const bool sameArrays = group->cells() == source->cells() && group->rowHeights() == source->rowHeights();
+        if (!sameArrays && !tableLineGroupAsMarked(rendering->sourceCellMarks(), group))
             line->renderedTable()->setSourceCellMarks(tableLineMarksOfGroup(group));
         line->renderedTable()->setSourceRowGroup(group, pf::Ref<pf::Object>(group));
         alikeTableLineGroup_ = {at, group};
