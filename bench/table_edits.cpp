@@ -177,6 +177,15 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The value 99 in 100 steps stay at or under.
+double percentile99(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * 99 / 100)];
+}
+
 double milliseconds(const QElapsedTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
@@ -243,6 +252,7 @@ void BM_BookTableEdit(benchmark::State& state, TableEdit edit)
     }
     const double all = median(total), gridPart = median(grid), packPart = median(packing), flowPart = median(flowing);
     state.counters["median_ms"] = all;
+    state.counters["p99_ms"] = percentile99(total);
     state.counters["max_ms"] = *std::max_element(total.begin(), total.end());
     state.counters["grid_ms"] = gridPart;
     state.counters["pack_ms"] = packPart;

@@ -390,10 +390,17 @@ void VXTarsinDocumentModel::replaceTableRowsInRangeWithTableRows(const VXDocumen
     pf::MutableAttributedString* target = wrapper->skankyGetMutableAttributedString();
     const pf::Range fine = range->fineRange();
     // Only whole row-group placeholders are replaced; anything else would
-    // leave cells without their table.
+    // leave cells without their table. The groups replaced are kept for
+    // the undo as they are met.
     bool onRowGroups = fine.length > 0 && fine.location + fine.length < target->length();
-    for (uint64_t offset = fine.location; onRowGroups && offset < fine.location + fine.length; ++offset)
-        onRowGroups = pf::as<VXNewTableRowGroup>(target->attributeAtIndex(kInlineTableRowGroupKey, offset, nullptr));
+    std::vector<pf::Ref<VXNewTableRowGroup>> oldRowGroups;
+    if (onRowGroups)
+        oldRowGroups.reserve(size_t(fine.length));
+    for (uint64_t offset = fine.location; onRowGroups && offset < fine.location + fine.length; ++offset) {
+        auto* group = pf::as<VXNewTableRowGroup>(target->attributeAtIndex(kInlineTableRowGroupKey, offset, nullptr));
+        onRowGroups = group;
+        oldRowGroups.emplace_back(group);
+    }
     if (!onRowGroups)
         throw std::out_of_range(QStringLiteral("replaceTableRowsInRange:withTableRows: %1 is not a run of table rows")
                                     .arg(range->description())
@@ -406,9 +413,6 @@ void VXTarsinDocumentModel::replaceTableRowsInRangeWithTableRows(const VXDocumen
 
     pf::Ref<pf::AttributedString> placeholders = VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(
         rowGroups, target->attributesAtIndex(fine.location, nullptr));
-    std::vector<pf::Ref<VXNewTableRowGroup>> oldRowGroups;
-    for (uint64_t offset = fine.location; offset < fine.location + fine.length; ++offset)
-        oldRowGroups.emplace_back(pf::as<VXNewTableRowGroup>(target->attributeAtIndex(kInlineTableRowGroupKey, offset, nullptr)));
     pf::Ref<VXDocumentTextRange> inverseRange = range->documentTextRangeBySettingFineRange(
         pf::makeRange(fine.location, placeholders->length()));
     undoManager_->willChange()->registerUndoWithTarget(this, [this, inverseRange, oldRowGroups] {

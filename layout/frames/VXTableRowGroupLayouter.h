@@ -37,8 +37,9 @@ public:
     // Whether a rendering set from `before` is what setting `now` would give
     // (a line of the last flow taken again inside the damage); the memo,
     // when given, keeps what the pair of tables works out once.
+    // `nowPlain`: the caller knows that `now`'s cells hold plain text only.
     virtual bool rendersAlike(const VXNewTableRowGroup* before, const VXNewTableRowGroup* now,
-                              VXTableRowsAlikeMemo* memo) const = 0;
+                              VXTableRowsAlikeMemo* memo, bool nowPlain) const = 0;
 
     // The registered layouter, or none (then a table is left out of its line).
     static const VXTableRowGroupLayouter* shared();

@@ -295,10 +295,13 @@ VXLineStrike* VXLineProviderImp::alikeTableLineInDamage(VXLineOffset offset)
             continue;
         const VXNewTableRowGroupRendering* rendering = line->renderedTable();
         // The line's own group first, as it was set: a cell typed into
-        // since leaves the group but not its marks.
+        // since leaves the group but not its marks. Texts as marked are
+        // the texts last found plain, when they were.
         if (!rendering || rendering->size().width != columnWidth_ ||
-            !tableLineGroupAsMarked(rendering->sourceCellMarks(), rendering->sourceRowGroup()) ||
-            !layouter->rendersAlike(rendering->sourceRowGroup(), group, tableRowsAlikeMemo_.get()))
+            !tableLineGroupAsMarked(rendering->sourceCellMarks(), rendering->sourceRowGroup()))
+            continue;
+        const bool knownPlain = rendering->sourceCellsPlain() && group->cells() == rendering->sourceRowGroup()->cells();
+        if (!layouter->rendersAlike(rendering->sourceRowGroup(), group, tableRowsAlikeMemo_.get(), knownPlain))
             continue;
         if (!tableLinesTakenInDamage_.take(line, at))
             continue;
@@ -306,8 +309,14 @@ VXLineStrike* VXLineProviderImp::alikeTableLineInDamage(VXLineOffset offset)
         // The line now stands for the new group: the next flow compares
         // with it, so every line of the table answers for one pair of
         // tables (the memo holds) and an unchanged group is told at once.
-        if (!tableLineGroupAsMarked(rendering->sourceCellMarks(), group))
+        // A group holding the very arrays of the one just found as marked
+        // (a row that only moved) is as marked too.
+        const VXNewTableRowGroup* source = rendering->sourceRowGroup();
+        const bool sameArrays = group->cells() == source->cells() && group->rowHeights() == source->rowHeights();
+        if (!sameArrays && !tableLineGroupAsMarked(rendering->sourceCellMarks(), group))
             line->renderedTable()->setSourceCellMarks(tableLineMarksOfGroup(group));
+        // Found alike, the group's cells hold plain text only.
+        line->renderedTable()->setSourceCellsPlain(true);
         line->renderedTable()->setSourceRowGroup(group, pf::Ref<pf::Object>(group));
         alikeTableLineGroup_ = {at, group};
         return line;
@@ -855,6 +864,7 @@ void VXLineProviderImp::generateTableGlyph(VXGGGlyph* glyph, const LineRequest& 
     // definition caches must not hold the definition in turn.
     rendering->setSourceRowGroup(group, pf::Ref<pf::Object>(group));
     rendering->setSourceCellMarks(tableLineMarksOfGroup(group));
+    rendering->setSourceCellsPlain(false);
     VXTableLineHeaders::forgetHeadersOfTableOnFirstMeeting(group, &tablesMetInFlow_);
     rendering->setRepeatingHeaderRendering(
         VXTableLineHeaders::headerForRowGroupFrameWidth(group, columnWidth_, text_.get(), at));

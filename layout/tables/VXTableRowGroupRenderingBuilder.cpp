@@ -135,9 +135,9 @@ bool alternatesRowColors(double every)
 } // namespace
 
 bool VXTableRowGroupRenderingBuilder::rendersAlike(const VXNewTableRowGroup* before, const VXNewTableRowGroup* now,
-                                                   VXTableRowsAlikeMemo* memo)
+                                                   VXTableRowsAlikeMemo* memo, bool nowPlain)
 {
-    if (!before || !now || before->cellCount() != now->cellCount() || !cellsHoldOnlyPlainText(now))
+    if (!before || !now || before->cellCount() != now->cellCount() || (!nowPlain && !cellsHoldOnlyPlainText(now)))
         return false;
     if (before == now)
         return true;

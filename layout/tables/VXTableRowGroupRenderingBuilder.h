@@ -23,6 +23,8 @@ public:
     // show notes, variables, titles or other objects that depend on where
     // the line falls are never alike.
     // The memo, when given, is filled and read for the pair of tables.
+    // With `nowPlain` the caller vouches that `now`'s cells hold plain text
+    // only, and they are not read for it.
     static bool rendersAlike(const VXNewTableRowGroup* before, const VXNewTableRowGroup* now,
-                             VXTableRowsAlikeMemo* memo = nullptr);
+                             VXTableRowsAlikeMemo* memo = nullptr, bool nowPlain = false);
 };

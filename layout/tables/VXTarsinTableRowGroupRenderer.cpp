@@ -17,9 +17,9 @@ pf::Ref<VXNewTableRowGroupRendering> VXTarsinTableRowGroupRenderer::renderingFor
 }
 
 bool VXTarsinTableRowGroupRenderer::rendersAlike(const VXNewTableRowGroup* before, const VXNewTableRowGroup* now,
-                                                 VXTableRowsAlikeMemo* memo) const
+                                                 VXTableRowsAlikeMemo* memo, bool nowPlain) const
 {
-    return VXTableRowGroupRenderingBuilder::rendersAlike(before, now, memo);
+    return VXTableRowGroupRenderingBuilder::rendersAlike(before, now, memo, nowPlain);
 }
 
 void VXTarsinTableRowGroupRenderer::registerShared()

@@ -14,7 +14,7 @@ public:
     pf::Ref<VXNewTableRowGroupRendering> renderingForFrameWidth(const VXNewTableRowGroup* group, double frameWidth,
                                                                 const VXTableRenderingContext& context) const override;
     bool rendersAlike(const VXNewTableRowGroup* before, const VXNewTableRowGroup* now,
-                      VXTableRowsAlikeMemo* memo) const override;
+                      VXTableRowsAlikeMemo* memo, bool nowPlain) const override;
     // The one renderer, installed in both places once; safe to call again.
     static void registerShared();
 };

@@ -85,6 +85,10 @@ public:
     // document is edited in place, so the group alone does not tell.
     const std::vector<uint64_t>& sourceCellMarks() const { return sourceCellMarks_; }
     void setSourceCellMarks(std::vector<uint64_t> marks) { sourceCellMarks_ = std::move(marks); }
+    // Whether the source group's cells held plain text only when the marks
+    // were noted (known only when the line was found alike, which asks it).
+    bool sourceCellsPlain() const { return sourceCellsPlain_; }
+    void setSourceCellsPlain(bool plain) { sourceCellsPlain_ = plain; }
 
     // The translation by the grid origin.
     VXAffineTransform contentTransform() const;
@@ -143,4 +147,5 @@ private:
     const VXNewTableRowGroup* sourceRowGroup_ = nullptr;
     pf::Ref<pf::Object> sourceRowGroupHolder_;
     std::vector<uint64_t> sourceCellMarks_;
+    bool sourceCellsPlain_ = false;
 };

@@ -131,6 +131,7 @@ public:
         return value;
     }
     bool atEnd() const { return at_ == end_; }
+    size_t left() const { return size_t(end_ - at_); }
 
 private:
     const uint8_t* at_;
@@ -276,6 +277,19 @@ public:
         if (origins == kFrozenOriginsPlaced)
             out.raw(startOfPlacement(words));
         out.bytes().insert(out.bytes().end(), body.bytes().begin(), body.bytes().end());
+    }
+
+    // Where the byte that tells the origins stands: after the counts, the
+    // looks and the characters.
+    static size_t originsByteAt(const uint8_t* bytes, size_t size)
+    {
+        FrozenReader in(bytes, size);
+        in.varint();
+        for (size_t looks = size_t(in.varint()); looks > 0; --looks)
+            in.raw<const Look*>();
+        for (size_t texts = size_t(in.varint()); texts > 0; --texts)
+            readFrozenText(in);
+        return size - in.left();
     }
 
     // One run as the block tells it.
@@ -746,6 +760,35 @@ void VXFrozenRuns::discard(VXFrozenRuns* frozen)
     ::operator delete(frozen);
     for (const VXCGStrike::Look* look : looks)
         VXCGStrike::releaseLook(look);
+}
+
+VXFrozenRuns* VXFrozenRuns::placedFrom(VXFrozenRuns* frozen, pf::Point start)
+{
+    if (!frozen)
+        return nullptr;
+    const size_t at = VXFrozenRunsCodec::originsByteAt(frozen->bytes(), frozen->size_);
+    assert(at < frozen->size_);
+    uint8_t* origins = frozen->bytes() + at;
+    if (*origins == kFrozenOriginsEach)
+        return nullptr;
+    if (*origins == kFrozenOriginsPlaced) {
+        std::memcpy(origins + 1, &start, sizeof(start));
+        return frozen;
+    }
+    // All at 0, 0 before: the start goes in after the origins byte.
+    const size_t size = size_t(frozen->size_) + sizeof(start);
+    if (size > UINT32_MAX)
+        return nullptr;
+    void* memory = ::operator new(sizeof(VXFrozenRuns) + size);
+    auto* placed = ::new (memory) VXFrozenRuns(uint32_t(size));
+    std::memcpy(placed->bytes(), frozen->bytes(), at);
+    placed->bytes()[at] = kFrozenOriginsPlaced;
+    std::memcpy(placed->bytes() + at + 1, &start, sizeof(start));
+    std::memcpy(placed->bytes() + at + 1 + sizeof(start), origins + 1, frozen->size_ - at - 1);
+    // The looks the old block held are the new one's now.
+    frozen->~VXFrozenRuns();
+    ::operator delete(frozen);
+    return placed;
 }
 
 std::vector<VXGlypher*> VXFrozenRuns::glyphers() const

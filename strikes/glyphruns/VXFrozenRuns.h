@@ -26,6 +26,11 @@ public:
     static VXFrozenRuns* freeze(const std::vector<pf::Ref<VXStrike>>& words);
     // Frees the block (the looks it holds included).
     static void discard(VXFrozenRuns* frozen);
+    // The block whose runs stand in visual order from start, as a line laid
+    // out there puts them: the block itself, or a new one that takes over
+    // its looks (the given one is gone then). Null, with the block left as
+    // it is, when the block keeps an origin for each run.
+    static VXFrozenRuns* placedFrom(VXFrozenRuns* frozen, pf::Point start);
     // The runs made again, each equal to the one frozen.
     std::vector<pf::Ref<VXStrike>> thaw() const;
     // Whether the block gives back these runs field by field.

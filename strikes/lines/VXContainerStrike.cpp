@@ -373,6 +373,21 @@ bool VXContainerStrike::freezeChildren()
     return list.freeze(this, givenUp);
 }
 
+bool VXContainerStrike::placeFrozenChildrenFrom(pf::Point start)
+{
+    if (!mayFreeze_)
+        return false;
+    VXThawedContainers& list = VXThawedContainers::shared();
+    const std::lock_guard<std::mutex> guard(list.lock);
+    if (!childrenAreFrozen())
+        return false;
+    VXFrozenRuns* placed = VXFrozenRuns::placedFrom(frozen_, start);
+    if (!placed)
+        return false;
+    frozen_ = placed;
+    return true;
+}
+
 VXContainerStrike::ThawedLimits VXContainerStrike::thawedLimits()
 {
     VXThawedContainers& list = VXThawedContainers::shared();

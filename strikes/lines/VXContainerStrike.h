@@ -73,6 +73,11 @@ public:
     // Freezes the children now; false when they cannot be frozen exactly.
     bool freezeChildren();
     bool childrenAreFrozen() const { return frozen_ != nullptr && strikes_.empty(); }
+    // Frozen children given the origins of a placement in visual order from
+    // start, as they would have laid out there, without being made again;
+    // false (nothing changed) when they are not frozen or their block keeps
+    // each origin.
+    bool placeFrozenChildrenFrom(pf::Point start);
     // How often children were made again, for benchmarks.
     static uint64_t thawCount();
 

@@ -295,6 +295,11 @@ void VXLineStrike::layout()
     flags_ |= FlagLaidOut;
     double x = 0;
     getLeftSlop(&x, nullptr);
+    // A line out of use takes its placement in its frozen block: laying out
+    // the lines of a page made for a caret or a hit test need not make
+    // their runs again. Spelling marks are placed from the runs themselves.
+    if (!spellingMarks_ && placeFrozenChildrenFrom({x, baseline_}))
+        return;
     const VXChildrenInUse words = children();
     const std::vector<pf::Point> origins = VXVisualOrderOrigins(words.all(), x, baseline_, int16_t(lineIsRTL() ? 1 : 0));
     for (size_t i = 0; i < words.size(); ++i)

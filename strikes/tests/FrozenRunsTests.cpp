@@ -216,6 +216,46 @@ TEST(FrozenRuns, RunsMadeAgainFromTheirBytesAreTheRunsFrozenFieldByField)
     }
 }
 
+// A block placed from a start gives every run, field by field, where the
+// placement in visual order from that start puts it, whether the runs stood
+// at 0, 0 or placed from another start; a block of runs set one by one
+// keeps them.
+TEST(FrozenRuns, ABlockPlacedFromAStartGivesTheRunsWhereThePlacementPutsThem)
+{
+    ASSERT_TRUE(notoSans());
+    for (const FreezeCase& c : freezeCases()) {
+        SCOPED_TRACE(c.name);
+        std::vector<pf::Ref<VXStrike>> runs = runsOf(c.runs);
+        if (!c.text.isEmpty())
+            giveCharacters(runs, c.text);
+        if (c.arrange)
+            c.arrange(runs);
+        VXFrozenRuns* frozen = VXFrozenRuns::freeze(runs);
+        ASSERT_TRUE(frozen);
+        const bool ownOrigins = std::strcmp(c.name, "origins set one by one") == 0;
+        for (const pf::Point start : {pf::Point{12.5, 3.25}, pf::Point{-4, 0}}) {
+            VXFrozenRuns* placed = VXFrozenRuns::placedFrom(frozen, start);
+            if (ownOrigins) {
+                EXPECT_FALSE(placed);
+            } else {
+                ASSERT_TRUE(placed);
+                frozen = placed;
+                const std::vector<pf::Point> origins = VXVisualOrderOrigins(runs, start.x, start.y, 0);
+                for (size_t i = 0; i < runs.size(); ++i)
+                    runs[i]->translateTo(origins[i].x, origins[i].y);
+            }
+            const std::vector<pf::Ref<VXStrike>> thawed = frozen->thaw();
+            ASSERT_EQ(thawed.size(), runs.size());
+            for (size_t i = 0; i < runs.size(); ++i)
+                EXPECT_TRUE(VXFrozenRuns::sameRun(static_cast<const VXCGStrike&>(*runs[i]),
+                                                  static_cast<const VXCGStrike&>(*thawed[i])))
+                    << "run " << i;
+            EXPECT_TRUE(frozen->givesBack(runs));
+        }
+        VXFrozenRuns::discard(frozen);
+    }
+}
+
 // The comparison the freezing trusts sees a difference in any one bit.
 TEST(FrozenRuns, TheComparisonTellsRunsApartByOneBitOfOneField)
 {
@@ -232,8 +272,15 @@ TEST(FrozenRuns, TheComparisonTellsRunsApartByOneBitOfOneField)
                                       static_cast<const VXCGStrike&>(*make(0.0, 0, 1))));
 }
 
-// A line of Noto Sans runs in both directions with its characters, laid out.
-pf::Ref<VXLineStrike> mixedLine()
+// A line of Noto Sans runs in both directions with its characters, laid
+// out unless asked not to.
+struct MixedLineForm {
+    uint8_t alignment = VXLineAlignmentCenter;
+    bool rtl = false;
+    bool laidOut = true;
+};
+
+pf::Ref<VXLineStrike> mixedLine(MixedLineForm form = {})
 {
     std::vector<pf::Ref<VXStrike>> runs =
         runsOf({{{notoGlyph(36, 13), notoGlyph(37, 13, -35), notoGlyph(3, 13)}},
@@ -245,10 +292,13 @@ pf::Ref<VXLineStrike> mixedLine()
     setup.logicalRange = pf::makeRange(0, 8);
     setup.slop = 40;
     setup.startMargin = 12;
-    setup.alignment = VXLineAlignmentCenter;
+    setup.endMargin = 5;
+    setup.alignment = form.alignment;
+    setup.lineIsRTL = form.rtl;
     auto line = VXLineStrike::initWithWordsNoCopy(std::move(runs), setup);
     line->calcAndSetLineHeight(false, nullptr, 0, false);
-    line->layout();
+    if (form.laidOut)
+        line->layout();
     return line;
 }
 
@@ -262,22 +312,10 @@ std::vector<unsigned char> drawnPixels(VXLineStrike* line)
     return {data, data + cairo_image_surface_get_stride(surface) * cairo_image_surface_get_height(surface)};
 }
 
-TEST(FrozenLines, AFrozenLineDrawsHitTestsAndSelectsAsTheSameLineNeverFrozen)
+// Caret positions, hit tests, selections and runs of a line frozen again
+// before each question are those of the line never frozen.
+void expectAnswersOfTheLineNeverFrozen(VXLineStrike* frozen, VXLineStrike* never)
 {
-    ASSERT_TRUE(notoSans());
-    const ThawedLimitForTest unlimited({std::numeric_limits<size_t>::max(), std::numeric_limits<size_t>::max()});
-    const pf::Ref<VXLineStrike> never = mixedLine();
-    const pf::Ref<VXLineStrike> frozen = mixedLine();
-    ASSERT_TRUE(frozen->freezeChildren());
-    ASSERT_TRUE(frozen->childrenAreFrozen());
-    const uint64_t thawsBefore = VXContainerStrike::thawCount();
-
-    const std::vector<unsigned char> pixels = drawnPixels(never.get());
-    EXPECT_EQ(drawnPixels(frozen.get()), pixels);
-    EXPECT_NE(std::count(pixels.begin(), pixels.end(), 0), std::ptrdiff_t(pixels.size())) << "nothing was drawn";
-    EXPECT_FALSE(frozen->childrenAreFrozen());
-    EXPECT_EQ(VXContainerStrike::thawCount(), thawsBefore + 1);
-
     ASSERT_TRUE(frozen->freezeChildren());
     for (uint64_t offset = 0; offset <= 8; ++offset)
         for (bool leading : {true, false}) {
@@ -301,7 +339,79 @@ TEST(FrozenLines, AFrozenLineDrawsHitTestsAndSelectsAsTheSameLineNeverFrozen)
     }
     for (size_t i = 0; i < never->strikes().size(); ++i)
         EXPECT_TRUE(VXFrozenRuns::sameRun(static_cast<const VXCGStrike&>(*frozen->strikes()[i]),
-                                          static_cast<const VXCGStrike&>(*never->strikes()[i])));
+                                          static_cast<const VXCGStrike&>(*never->strikes()[i])))
+            << i;
+}
+
+TEST(FrozenLines, AFrozenLineDrawsHitTestsAndSelectsAsTheSameLineNeverFrozen)
+{
+    ASSERT_TRUE(notoSans());
+    const ThawedLimitForTest unlimited({std::numeric_limits<size_t>::max(), std::numeric_limits<size_t>::max()});
+    const pf::Ref<VXLineStrike> never = mixedLine();
+    const pf::Ref<VXLineStrike> frozen = mixedLine();
+    ASSERT_TRUE(frozen->freezeChildren());
+    ASSERT_TRUE(frozen->childrenAreFrozen());
+    const uint64_t thawsBefore = VXContainerStrike::thawCount();
+
+    const std::vector<unsigned char> pixels = drawnPixels(never.get());
+    EXPECT_EQ(drawnPixels(frozen.get()), pixels);
+    EXPECT_NE(std::count(pixels.begin(), pixels.end(), 0), std::ptrdiff_t(pixels.size())) << "nothing was drawn";
+    EXPECT_FALSE(frozen->childrenAreFrozen());
+    EXPECT_EQ(VXContainerStrike::thawCount(), thawsBefore + 1);
+
+    expectAnswersOfTheLineNeverFrozen(frozen.get(), never.get());
+}
+
+// Laying out the lines of a page made for a caret or a hit test leaves
+// them frozen: their block takes the placement, which then gives every run
+// where layout would have put it.
+TEST(FrozenLines, ALineLaidOutWhileFrozenStaysFrozenAndAnswersAsTheLineLaidOutUnfrozen)
+{
+    ASSERT_TRUE(notoSans());
+    const ThawedLimitForTest unlimited({std::numeric_limits<size_t>::max(), std::numeric_limits<size_t>::max()});
+    for (const MixedLineForm form : {MixedLineForm{VXLineAlignmentCenter, false, false},
+                                     MixedLineForm{VXLineAlignmentEnd, true, false},
+                                     MixedLineForm{VXLineAlignmentJustify, true, false}}) {
+        SCOPED_TRACE(int(form.alignment));
+        const pf::Ref<VXLineStrike> never = mixedLine(form);
+        never->layout();
+        const pf::Ref<VXLineStrike> frozen = mixedLine(form);
+        ASSERT_TRUE(frozen->freezeChildren());
+        const uint64_t thaws = VXContainerStrike::thawCount();
+        frozen->layout();
+        EXPECT_TRUE(frozen->childrenAreFrozen());
+        EXPECT_EQ(VXContainerStrike::thawCount(), thaws);
+        EXPECT_EQ(drawnPixels(frozen.get()), drawnPixels(never.get()));
+        expectAnswersOfTheLineNeverFrozen(frozen.get(), never.get());
+
+        // Laid out again while frozen, its block already placed.
+        for (VXLineStrike* line : {never.get(), frozen.get()})
+            line->setLineHeight(line->lineHeight() + 3);
+        never->layout();
+        ASSERT_TRUE(frozen->freezeChildren());
+        frozen->layout();
+        EXPECT_TRUE(frozen->childrenAreFrozen());
+        EXPECT_EQ(drawnPixels(frozen.get()), drawnPixels(never.get()));
+        expectAnswersOfTheLineNeverFrozen(frozen.get(), never.get());
+    }
+}
+
+// Runs that stand apart from any placement keep their own origins in the
+// block: laying such a line out makes its runs again, as before.
+TEST(FrozenLines, ALineWhoseRunsKeepTheirOwnOriginsIsMadeAgainToBeLaidOut)
+{
+    ASSERT_TRUE(notoSans());
+    const ThawedLimitForTest unlimited({std::numeric_limits<size_t>::max(), std::numeric_limits<size_t>::max()});
+    const pf::Ref<VXLineStrike> never = mixedLine({.laidOut = false});
+    never->layout();
+    const pf::Ref<VXLineStrike> frozen = mixedLine({.laidOut = false});
+    frozen->strikes()[1]->translate(3.25, 1);
+    ASSERT_TRUE(frozen->freezeChildren());
+    const uint64_t thaws = VXContainerStrike::thawCount();
+    frozen->layout();
+    EXPECT_FALSE(frozen->childrenAreFrozen());
+    EXPECT_EQ(VXContainerStrike::thawCount(), thaws + 1);
+    expectAnswersOfTheLineNeverFrozen(frozen.get(), never.get());
 }
 
 // A glypher that, as it draws, uses other lines (a text box's lines within

@@ -12,6 +12,38 @@
 #include <algorithm>
 #include <unordered_set>
 
+namespace {
+
+// A long table's cells lie scattered over the heap, and the walks below
+// read each one once: asking for the memory of the cells a few rows ahead
+// lets those reads overlap instead of waiting for one cell after another.
+// Only a hint: nothing is read through it.
+void editableTablePrefetch(const void* object)
+{
+    if (object) {
+        __builtin_prefetch(object);
+        __builtin_prefetch(static_cast<const char*>(object) + 64);
+    }
+}
+
+// A group's cells, or with `contents` their texts too (the cells
+// themselves then asked for a step earlier).
+void editableTablePrefetchGroup(const VXNewTableRowGroup* group, bool contents)
+{
+    const pf::Array* cells = group ? group->cells() : nullptr;
+    if (!cells)
+        return;
+    for (uint64_t i = 0; i < cells->count(); ++i) {
+        const pf::Object* member = cells->objectAtIndex(i);
+        if (!contents)
+            editableTablePrefetch(member);
+        else if (const VXNewTableCell* cell = VXTableCellOf(member))
+            editableTablePrefetch(cell->contents());
+    }
+}
+
+} // namespace
+
 VXEditableTable::VXEditableTable() : cellGrid_(VXCellGrid::create()), grid_(VXTableGrid::create()) {}
 
 VXEditableTable::VXEditableTable(const VXTableRowGroupArray& rowGroups) : VXEditableTable()
@@ -101,13 +133,35 @@ VXTableRowGroupArray VXEditableTable::rowGroupsKeeping(const VXTableRowGroupArra
         return reuseCells && before && before->horizontalMetrics() == metrics.get() &&
                before->tableDefinition() == shared.get() && bandHasCellsOfGroup(bands[band], before);
     };
+    // The old groups' cells three bands ahead of the comparison, and the
+    // texts of both sides one band ahead.
+    const auto prefetchPrevious = [&](size_t at, bool contents) {
+        if (at < previous.size())
+            editableTablePrefetchGroup(previous[at].get(), contents);
+    };
+    const auto prefetchBandTexts = [&](size_t band) {
+        if (band < bands.size())
+            for (const VXNewTableCell* cell : bands[band].cells)
+                editableTablePrefetch(cell->contents());
+    };
     size_t front = 0;
-    while (front < bands.size() && front < previous.size() && matches(front, previous[front].get())) {
+    while (front < bands.size() && front < previous.size()) {
+        prefetchPrevious(front + 3, false);
+        prefetchPrevious(front + 1, true);
+        prefetchBandTexts(front + 1);
+        if (!matches(front, previous[front].get()))
+            break;
         matched[front] = previous[front].get();
         ++front;
     }
     for (size_t back = 1; back <= bands.size() - front && back <= previous.size() - front; ++back) {
         const size_t now = bands.size() - back;
+        if (previous.size() >= back + 3)
+            prefetchPrevious(previous.size() - back - 3, false);
+        if (previous.size() >= back + 1)
+            prefetchPrevious(previous.size() - back - 1, true);
+        if (now >= 1)
+            prefetchBandTexts(now - 1);
         if (!matches(now, previous[previous.size() - back].get()))
             break;
         matched[now] = previous[previous.size() - back].get();
@@ -218,7 +272,9 @@ std::vector<VXEditableTable::PackedBand> VXEditableTable::packedBands() const
     const VXGridSize size = gridSize();
     for (int64_t start = 0; start < size.height;) {
         PackedBand band{start, start + 1, {}};
-        for (int64_t row = start; row < band.end; ++row)
+        for (int64_t row = start; row < band.end; ++row) {
+            for (int64_t column = 0; column < size.width; ++column)
+                editableTablePrefetch(cellOrNull({column, row + 4}));
             for (int64_t column = 0; column < size.width;) {
                 VXNewTableCell* cell = cellOrNull({column, row});
                 if (!cell) {
@@ -232,6 +288,7 @@ std::vector<VXEditableTable::PackedBand> VXEditableTable::packedBands() const
                 }
                 column = std::max(column + 1, VXGridRectMaxX(rect));
             }
+        }
         start = band.end;
         bands.push_back(std::move(band));
     }

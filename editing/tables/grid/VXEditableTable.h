@@ -285,6 +285,10 @@ private:
                                             const pf::Ref<VXNewTableHorizontalMetrics>& metrics) const;
     bool bandHasCellsOfGroup(const PackedBand& band, const VXNewTableRowGroup* group) const;
     bool hasCellsWithOuterPadding() const;
+    // The line heights after `count` rows of their own were put in at a
+    // row where a band started; false, with nothing changed, when no band
+    // started there.
+    bool insertOneRowBandsAtRowCount(int64_t row, uint64_t count);
     void keepGroupsThatEqualPrevious(VXTableRowGroupArray& groups, const VXTableRowGroupArray& previous,
                                      const std::vector<const VXNewTableRowGroup*>& matched) const;
     pf::Ref<VXNewTableHorizontalMetrics> horizontalMetrics() const;

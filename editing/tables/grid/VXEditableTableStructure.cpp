@@ -75,13 +75,20 @@ bool VXEditableTable::insertRowOrColumnAtIndexCountHorizontalLeanForward(uint64_
         || !editableGridSizeAllowed(std::max<int64_t>(1, across), along + int64_t(count)))
         return false;
     int64_t e = int64_t(contiguousEdgeForEdgeIndexHorizontalLeanForward(edge, horizontal, leanForward));
+    const int64_t firstNewLine = e;
+    // Rows put in on a line no cell crosses are bands of their own, and the
+    // grid moves only the cells below them.
+    bool uncrossedRows = horizontal;
     for (uint64_t i = 0; i < count; ++i, ++e) {
         const int64_t n = horizontal ? gridSize().height : gridSize().width;
         const bool lean = e == n ? false : (e == 0 ? true : leanForward);
         const int64_t templateLine = lean ? e + 1 : e - 1;
         if (horizontal) {
             grid_->insertRowAtIndex(uint64_t(e));
-            cellGrid_->insertEmptyRowsAtRow(1, e);
+            if (!cellGrid_->insertEmptyRowsAtUncrossedRow(1, e)) {
+                uncrossedRows = false;
+                cellGrid_->insertEmptyRowsAtRow(1, e);
+            }
         } else {
             grid_->insertColumnAtIndex(uint64_t(e));
             cellGrid_->insertEmptyColumnsAtColumn(1, e);
@@ -105,7 +112,20 @@ bool VXEditableTable::insertRowOrColumnAtIndexCountHorizontalLeanForward(uint64_
             fitCellBordersAfterInsertionHorizontal(cell, horizontal);
         leanForward = lean;
     }
-    rebuildLineHeights();
+    if (!uncrossedRows || !insertOneRowBandsAtRowCount(firstNewLine, count))
+        rebuildLineHeights();
+    return true;
+}
+
+bool VXEditableTable::insertOneRowBandsAtRowCount(int64_t row, uint64_t count)
+{
+    int64_t start = 0;
+    size_t band = 0;
+    while (band < lineHeights_.size() && start < row)
+        start += lineHeights_[band++];
+    if (start != row)
+        return false;
+    lineHeights_.insert(lineHeights_.begin() + std::ptrdiff_t(band), size_t(count), int64_t(1));
     return true;
 }
 

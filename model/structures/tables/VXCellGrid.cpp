@@ -216,6 +216,34 @@ void VXCellGrid::insertEmptyRowsAtRow(int64_t count, int64_t row)
     clearPositionsOutsideTheirCells();
 }
 
+bool VXCellGrid::insertEmptyRowsAtUncrossedRow(int64_t count, int64_t row)
+{
+    if (count <= 0 || row < 0 || row > size_.height || size_.width <= 0 ||
+        !cellGridSizeAllowed(size_.width, size_.height + count))
+        return false;
+    if (row < size_.height)
+        for (const VXNewTableCell* cell : grid_[size_t(row)])
+            if (cell && cell->gridRect().origin.y != row)
+                return false;
+    changed();
+    grid_.insert(grid_.begin() + row, size_t(count), std::vector<VXNewTableCell*>(size_t(size_.width), nullptr));
+    size_.height += count;
+    // A cell's positions form its rectangle, so the position holding it
+    // with neither its left nor its upper neighbour holding it too is its
+    // origin: there it is moved, once.
+    for (int64_t y = row + count; y < size_.height; ++y) {
+        const std::vector<VXNewTableCell*>& positions = grid_[size_t(y)];
+        const std::vector<VXNewTableCell*>* above = y > row + count ? &grid_[size_t(y - 1)] : nullptr;
+        for (int64_t x = 0; x < size_.width; ++x) {
+            VXNewTableCell* cell = positions[size_t(x)];
+            if (!cell || (x > 0 && positions[size_t(x - 1)] == cell) || (above && (*above)[size_t(x)] == cell))
+                continue;
+            cell->applyGridRect(VXGridRectOffset(cell->gridRect(), 0, count));
+        }
+    }
+    return true;
+}
+
 void VXCellGrid::insertEmptyColumnsAtColumn(int64_t count, int64_t column)
 {
     changed();

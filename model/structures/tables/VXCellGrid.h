@@ -77,6 +77,12 @@ public:
     // above it, and its positions below the new rows become empty too (they
     // no longer belong to it). Filling empty positions is the caller's task.
     void insertEmptyRowsAtRow(int64_t count, int64_t row);
+    // The same for a grid whose matrix shows every cell's rectangle and a
+    // row that no cell crosses (each cell of it starts there): only the
+    // cells below move, each met once, and nothing needs clearing. False,
+    // with nothing changed, when a cell of the row starts above it, or for
+    // what insertEmptyRowsAtRow would refuse or a grid without columns.
+    bool insertEmptyRowsAtUncrossedRow(int64_t count, int64_t row);
     void insertEmptyColumnsAtColumn(int64_t count, int64_t column);
     // Removes the rectangle's rows when it spans the full width, else its
     // columns when it spans the full height, else nothing.

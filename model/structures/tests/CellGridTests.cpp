@@ -45,6 +45,60 @@ TEST(CellGrid, GrowsToHoldWhatIsPlaced)
     EXPECT_EQ(grid->valueAtGridPoint({0, 0}), nullptr);
 }
 
+// The shortcut for a line no cell crosses gives what the general insert
+// gives, on every line of a grid of spans (and a hole); a crossed line is
+// refused and left as it was.
+TEST(CellGrid, InsertingOnALineNoCellCrossesMovesOnlyTheCellsBelow)
+{
+    // 0: a a b      a spans two columns, c two rows (rows 1-2), e two
+    // 1: c d d         columns and two rows (rows 3-4); (2, 2) is a hole
+    // 2: c f .
+    // 3: e e g
+    // 4: e e h
+    const std::vector<VXGridRect> rects{rect(0, 0, 2, 1), rect(2, 0, 1, 1), rect(0, 1, 1, 2), rect(1, 1, 2, 1),
+                                        rect(1, 2, 1, 1), rect(0, 3, 2, 2), rect(2, 3, 1, 1), rect(2, 4, 1, 1)};
+    const auto make = [&](std::vector<pf::Ref<VXNewTableCell>>& cells) {
+        cells.clear();
+        for (const VXGridRect& r : rects)
+            cells.push_back(cellGridCell(r));
+        return cellGridOf({3, 5}, cells);
+    };
+    for (int64_t row = 0; row <= 5; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        const bool crossed = row == 2 || row == 4;
+        std::vector<pf::Ref<VXNewTableCell>> quick, general;
+        auto quickGrid = make(quick), generalGrid = make(general);
+        const uint64_t version = quickGrid->version();
+        ASSERT_EQ(quickGrid->insertEmptyRowsAtUncrossedRow(2, row), !crossed);
+        if (crossed) {
+            EXPECT_EQ(quickGrid->version(), version);
+            EXPECT_EQ(quickGrid->gridSize().height, 5);
+            for (size_t i = 0; i < rects.size(); ++i)
+                EXPECT_TRUE(sameRect(quick[i]->gridRect(), rects[i]));
+            continue;
+        }
+        EXPECT_NE(quickGrid->version(), version);
+        generalGrid->insertEmptyRowsAtRow(2, row);
+        ASSERT_EQ(quickGrid->gridSize().height, generalGrid->gridSize().height);
+        for (size_t i = 0; i < rects.size(); ++i)
+            EXPECT_TRUE(sameRect(quick[i]->gridRect(), general[i]->gridRect())) << i;
+        for (int64_t y = 0; y < 7; ++y)
+            for (int64_t x = 0; x < 3; ++x) {
+                const VXNewTableCell* a = quickGrid->valueAtGridPoint({x, y});
+                const VXNewTableCell* b = generalGrid->valueAtGridPoint({x, y});
+                const auto index = [](const std::vector<pf::Ref<VXNewTableCell>>& cells, const VXNewTableCell* cell) {
+                    for (size_t i = 0; i < cells.size(); ++i)
+                        if (cells[i].get() == cell)
+                            return int(i);
+                    return -1;
+                };
+                EXPECT_EQ(index(quick, a), index(general, b)) << x << "," << y;
+            }
+    }
+    auto empty = VXCellGrid::create();
+    EXPECT_FALSE(empty->insertEmptyRowsAtUncrossedRow(1, 0));
+}
+
 TEST(CellGrid, SplittingARowWidensTheCellsThatCrossIt)
 {
     auto a = cellGridCell(rect(0, 0, 2, 1)), b = cellGridCell(rect(0, 1, 1, 1)), c = cellGridCell(rect(1, 1, 1, 1));

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 
 using namespace pf;
 using namespace pf::ui;
@@ -198,6 +199,50 @@ TEST(View, MouseAndKeysArriveInTheViewsCoordinates)
     ASSERT_EQ(view->keys.size(), 2u);
     EXPECT_EQ(view->keys[0].key, Key::Left);
     EXPECT_EQ(view->keys[1].characters, "a");
+}
+
+// A view whose first press and first key fail, as a command that meets a
+// fault would.
+class FailingOnceView : public RecordingView {
+public:
+    using RecordingView::RecordingView;
+    void mouseDown(const MouseEvent& e) override
+    {
+        if (pressesSeen++ == 0)
+            throw std::runtime_error("press");
+        RecordingView::mouseDown(e);
+    }
+    void keyDown(const KeyEvent& e) override
+    {
+        if (keysSeen++ == 0)
+            throw std::runtime_error("key");
+        RecordingView::keyDown(e);
+    }
+    int pressesSeen = 0;
+    int keysSeen = 0;
+};
+
+TEST(View, AFailedEventIsReportedAndTheNextOneIsHandled)
+{
+    uitest::application();
+    Window window(makeRect(100, 100, 200, 100), Window::Titled);
+    auto* view = static_cast<FailingOnceView*>(
+        window.setContentView(std::make_unique<FailingOnceView>(makeRect(0, 0, 200, 100))));
+    window.makeKeyAndShow();
+    uitest::settle();
+    QWidget* widget = view->nativeWidget();
+
+    EXPECT_NO_THROW(QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(30, 20)));
+    EXPECT_TRUE(view->downs.empty());
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(40, 20));
+    ASSERT_EQ(view->downs.size(), 1u);
+    EXPECT_EQ(view->downs[0].location, makePoint(40, 80));
+
+    EXPECT_TRUE(view->makeFirstResponder());
+    EXPECT_NO_THROW(QTest::keyClick(widget, 'a'));
+    QTest::keyClick(widget, 'b');
+    ASSERT_EQ(view->keys.size(), 1u);
+    EXPECT_EQ(view->keys[0].characters, "b");
 }
 
 // A view that takes Control+K as its own key equivalent and records every

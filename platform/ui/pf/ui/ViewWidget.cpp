@@ -18,6 +18,8 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdio>
+#include <exception>
 
 namespace pf::ui {
 namespace {
@@ -139,7 +141,15 @@ bool ViewWidget::event(QEvent* event)
         setFocusPolicy(accepts ? Qt::StrongFocus : Qt::NoFocus);
         setAttribute(Qt::WA_InputMethodEnabled, accepts);
     }
-    return QWidget::event(event);
+    // A failure inside one event's handling must not end the program: it
+    // would take every unsaved document with it. The failed event is
+    // reported and counted as handled; the next one is handled as usual.
+    try {
+        return QWidget::event(event);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "tarsin: handling an event failed: %s\n", failure.what());
+        return true;
+    }
 }
 
 void ViewWidget::paintEvent(QPaintEvent* event)
