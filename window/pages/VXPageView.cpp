@@ -116,6 +116,24 @@ void VXPageView::setPagePlanWithoutRedraw(pf::Ref<VXPlannedPage> pagePlan)
     clearAnnotationPane();
 }
 
+bool VXPageView::takePagePlanOfNewFlow(pf::Ref<VXPlannedPage> pagePlan)
+{
+    if (pageRendering_ && pagePlan && pagePlan == pagePlan_ && renderingLayoutStamp_ != 0
+        && pagePlan->layoutStamp() == renderingLayoutStamp_ && pageRendering_->showsOnlyItsPlannedText()) {
+        // The flow kept the page: its text moved with the edits before it.
+        const uint64_t offset = pagePlan->logicalOffset();
+        const int64_t delta = int64_t(offset) - int64_t(renderingLogicalOffset_);
+        if (delta == 0 || pageRendering_->moveTextOffsetsBy(delta)) {
+            renderingLogicalOffset_ = offset;
+            // The bubbles follow the comments' texts, which any edit may change.
+            clearAnnotationPane();
+            return true;
+        }
+    }
+    setPagePlanWithoutRedraw(std::move(pagePlan));
+    return false;
+}
+
 void VXPageView::setCompactViewMode(bool flag)
 {
     if (flag == compactViewMode_)
@@ -170,8 +188,11 @@ pf::Size VXPageView::nominalContentSize() const
 
 VXRenderedPage* VXPageView::documentPageRendering()
 {
-    if (!pageRendering_ && pagePlan_)
+    if (!pageRendering_ && pagePlan_) {
         pageRendering_ = pagePlan_->makeRenderedPage(owner_ ? owner_->documentModel() : nullptr);
+        renderingLayoutStamp_ = pagePlan_->layoutStamp();
+        renderingLogicalOffset_ = pagePlan_->logicalOffset();
+    }
     return pageRendering_.get();
 }
 
@@ -314,3 +335,4 @@ QString VXPageView::description() const
 {
     return QStringLiteral("page index = %1, frame = %2").arg(pageIndex()).arg(pf::stringFromRect(frame()));
 }
+

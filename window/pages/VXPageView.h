@@ -74,6 +74,13 @@ public:
     // The same without asking for a redraw: for a page out of sight, which
     // is drawn afresh when it comes into sight.
     void setPagePlanWithoutRedraw(pf::Ref<VXPlannedPage> pagePlan);
+    // The page of a new flow, without a redraw. The rendered page stays,
+    // its offsets moved as the page's text moved, when the flow kept the
+    // page as it was and the rendering shows nothing but the page's own
+    // text (no header or footer, which show the page count, autotitles and
+    // fields; no line numbers); otherwise it goes as with
+    // setPagePlanWithoutRedraw. Answers whether the rendering stayed.
+    bool takePagePlanOfNewFlow(pf::Ref<VXPlannedPage> pagePlan);
     VXPageViewOwner* owner() const { return owner_; }
     void setOwner(VXPageViewOwner* owner) { owner_ = owner; }
 
@@ -154,6 +161,9 @@ private:
     VXPageViewOwner* owner_;
     pf::Ref<VXPageEditorView> editorView_;
     pf::Ref<VXRenderedPage> pageRendering_;
+    // What the plan was when the rendering was made.
+    uint64_t renderingLayoutStamp_ = 0;
+    uint64_t renderingLogicalOffset_ = 0;
     std::vector<VXExtraDrawingHandler*> extraDrawingHandlers_;
     std::vector<pf::Ref<VXTrackingGuideLocation>> trackingGuides_;
     bool compactViewMode_ = false;
