@@ -138,8 +138,9 @@ protected:
         pf::Ref<pf::Array> keptRanges = kept->collectTextRanges();
         pf::Ref<pf::Array> freshRanges = fresh->collectTextRanges();
         ASSERT_EQ(bool(keptRanges), bool(freshRanges));
-        if (keptRanges)
+        if (keptRanges) {
             EXPECT_TRUE(keptRanges->isEqual(freshRanges.get()));
+        }
         int found = 0;
         for (uint64_t offset = start > 2 ? start - 2 : 0; offset < start + 4000; ++offset) {
             pf::Ref<VXDocumentTextRange> caret = VXDocumentTextRange::plainRange(pf::makeRange(offset, 0));
