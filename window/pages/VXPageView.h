@@ -79,7 +79,8 @@ public:
     // page as it was and the rendering shows nothing but the page's own
     // text (no header or footer, which show the page count, autotitles and
     // fields; no line numbers); otherwise it goes as with
-    // setPagePlanWithoutRedraw. Answers whether the rendering stayed.
+    // setPagePlanWithoutRedraw. Answers whether the rendering may stay:
+    // that is settled when it is next asked for.
     bool takePagePlanOfNewFlow(pf::Ref<VXPlannedPage> pagePlan);
     VXPageViewOwner* owner() const { return owner_; }
     void setOwner(VXPageViewOwner* owner) { owner_ = owner; }
@@ -151,6 +152,9 @@ public:
 
 private:
     pf::Rect contentBoundsOfPage() const;
+    // Whether the rendering of a plan a flow kept still shows it, its
+    // offsets moved as the page's text moved.
+    bool renderingFollowsItsPlan();
     void drawAnnotationsPane(pf::GraphicsContext& context, const VXPageViewMeasurements& m, uint32_t options);
     // A comment's text at a point of the view inside the pane; none
     // elsewhere, and on a change's bubble.
@@ -161,9 +165,13 @@ private:
     VXPageViewOwner* owner_;
     pf::Ref<VXPageEditorView> editorView_;
     pf::Ref<VXRenderedPage> pageRendering_;
-    // What the plan was when the rendering was made.
+    // What the plan was when the rendering was made (or last followed it).
     uint64_t renderingLayoutStamp_ = 0;
     uint64_t renderingLogicalOffset_ = 0;
+    bool renderingShowsOnlyItsPlannedText_ = false;
+    // A flow kept the plan since: the rendering follows it, or goes, when
+    // next asked for.
+    bool renderingMayHaveMoved_ = false;
     std::vector<VXExtraDrawingHandler*> extraDrawingHandlers_;
     std::vector<pf::Ref<VXTrackingGuideLocation>> trackingGuides_;
     bool compactViewMode_ = false;
