@@ -80,6 +80,12 @@ public:
         (void)isHeader;
         return true;
     }
+    // A number that changes whenever what the page lays out may have
+    // changed: when the page is made, laid out into again, or given another
+    // page model or number. A later flow that keeps the page as it was,
+    // where only the text before it grew or shrank (which moves its
+    // offsets), leaves the number as it was. 0: the page cannot tell.
+    virtual uint64_t layoutStamp() const { return 0; }
     // Drops the spelling marks drawn on the page.
     virtual void clearSpellingMarksRendering() {}
 

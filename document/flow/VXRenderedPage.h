@@ -46,5 +46,20 @@ public:
         (void)delegate;
     }
 
+    // Whether the page draws nothing but what its planned page laid out:
+    // nothing another flow changes without laying the page out again (a
+    // header or footer, with the page count, autotitles and fields they
+    // show; numbered lines). Such a page's view may keep it across flows
+    // that kept its planned page where it was.
+    virtual bool showsOnlyItsPlannedText() const { return false; }
+    // Moves the offsets of the text the page shows by delta, as a flow
+    // that kept its planned page moved that page's text; answers false,
+    // changing nothing, for a page that cannot follow (it is made again).
+    virtual bool moveTextOffsetsBy(int64_t delta)
+    {
+        (void)delta;
+        return false;
+    }
+
     const char* className() const override { return "VXRenderedPage"; }
 };

@@ -18,7 +18,28 @@
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "strikes/lines/VXLineStrike.h"
 
+#include <atomic>
 #include <vector>
+
+namespace {
+
+// One count for every page of every flow (flows may run on other threads):
+// a page's stamp is never that of another page, nor one it had before.
+std::atomic<uint64_t> plannedPageLayoutStamps{0};
+
+} // namespace
+
+VXPlannedPageImp::VXPlannedPageImp() { renewLayoutStamp(); }
+
+void VXPlannedPageImp::renewLayoutStamp() { layoutStamp_ = ++plannedPageLayoutStamps; }
+
+uint64_t VXPlannedPageImp::layoutStamp() const
+{
+    const KeptPageSummary& summary = keptPageSummary();
+    if (summary.hasPassRecords || summary.showsPageNumbers || hasPlannedFloatingElements())
+        return 0;
+    return layoutStamp_;
+}
 
 pf::Ref<VXPlannedPageImp> VXPlannedPageImp::initWithPageModel(pf::Ref<VXNewPageModel> pageModel)
 {
@@ -40,14 +61,14 @@ VXPlannedFlachta* VXPlannedPageImp::lastFlachta() const
 void VXPlannedPageImp::addFlachta(pf::Ref<VXPlannedFlachta> flachta)
 {
     flachtas_->addObject(flachta);
-    keptPageSummary_.reset();
+    forgetKeptPageSummary();
 }
 
 void VXPlannedPageImp::removeLastFlachta()
 {
     if (flachtas_->count())
         flachtas_->removeLastObject();
-    keptPageSummary_.reset();
+    forgetKeptPageSummary();
 }
 
 pf::Rect VXPlannedPageImp::uncoveredContentRect() const
@@ -97,13 +118,20 @@ void VXPlannedPageImp::moveLogicalOffsetBy(int64_t delta)
 void VXPlannedPageImp::takeKeptPageModel(pf::Ref<VXNewPageModel> pageModel)
 {
     const uint64_t next = keptPageSummary().nextPageLogicalOffset;
+    const int64_t numberBefore = keptPageSummary_->pageNumber;
+    bool drawsOtherwise = false;
     if (pageModel && pageModel != pageModel_) {
         pageModel_ = std::move(pageModel);
         cache_wrapZones_ = nullptr;
         cache_wrapZonesValid_ = false;
+        drawsOtherwise = true;
     }
     pageModel_->setNextPageLogicalOffset(next);
     keptPageSummary_->pageNumber = pageModel_->pageNumber();
+    // Another model may lay out a header, a footer or floating elements of
+    // its own, and another number shows in them.
+    if (drawsOtherwise || keptPageSummary_->pageNumber != numberBefore)
+        renewLayoutStamp();
 }
 
 namespace {

@@ -75,7 +75,11 @@ public:
     };
     const KeptPageSummary& keptPageSummary() const;
     bool hasKeptPageSummary() const { return keptPageSummary_ != nullptr; }
-    void forgetKeptPageSummary() { keptPageSummary_.reset(); }
+    void forgetKeptPageSummary() { keptPageSummary_.reset(); renewLayoutStamp(); }
+    // 0 for a page that shows what a later flow can change without laying
+    // the page out again: a cross-reference, a citation, a story point,
+    // numbered lines, a page number or count, a floating element.
+    uint64_t layoutStamp() const override;
 
     // The content area not yet taken, y-up page coordinates: the content
     // less the header, the footer and the flachtas already placed.
@@ -125,10 +129,11 @@ public:
 
     const char* className() const override { return "VXPlannedPage"; }
 
-    VXPlannedPageImp() = default;
+    VXPlannedPageImp();
 
 private:
     bool hasPlannedFloatingElements() const;
+    void renewLayoutStamp();
     void kambeaFloatingElementsWithXRefMap(VXXRefMap* xrefMap) const;
 
     pf::Ref<VXNewPageModel> pageModel_;
@@ -137,4 +142,5 @@ private:
     pf::Ref<VXPageWrapZones> cache_wrapZones_;
     bool cache_wrapZonesValid_ = false;
     mutable std::unique_ptr<KeptPageSummary> keptPageSummary_;
+    uint64_t layoutStamp_ = 0;
 };

@@ -193,6 +193,13 @@ public:
     // the whole text, so their stack starts at 0; once told, the box answers
     // the range it shows, as the other boxes of a text do.
     void setShownTextRange(pf::Range range) { shownTextRange_ = range; }
+    // The range told moves with the column's text, as an edit before it
+    // moves it.
+    void moveShownTextRangeBy(int64_t delta)
+    {
+        if (shownTextRange_)
+            shownTextRange_->location = uint64_t(int64_t(shownTextRange_->location) + delta);
+    }
     uint64_t logicalOffset() const override
     {
         return shownTextRange_ ? shownTextRange_->location : VXStrikeBox::logicalOffset();

@@ -158,6 +158,7 @@ pf::Size VXPagePositioningMap::nominalPageViewSize(pf::Size pageSize, pf::Size c
 
 void VXPagePositioningMap::willStartAddingPages()
 {
+    pages_.clear();
     layoutBlocks_.clear();
     effectiveScale_ = 0;
     totalPageCount_ = totalSlotCount_ = 0;
@@ -175,6 +176,7 @@ void VXPagePositioningMap::addPlannedPage(const VXPlannedPage& page)
 
 void VXPagePositioningMap::addPageWithPageSize(pf::Size pageSize, pf::Size contentBoundsSize, bool odd)
 {
+    pages_.push_back({pageSize, contentBoundsSize, odd});
     const bool parityGoesOn = odd == ((current_.pageCount % 2 == 1) != current_.firstPageIsOdd);
     if (current_.pageCount > 0 && sameSize(pageSize, current_.pageSize)
         && sameSize(contentBoundsSize, current_.contentSize) && parityGoesOn) {
@@ -205,6 +207,20 @@ void VXPagePositioningMap::didEndAddingPages()
 {
     flushCurrentAttributeRange();
     calculateLayout();
+}
+
+bool VXPagePositioningMap::setPagesOfNewFlow(std::vector<VXPagePositioningMapPage> pages)
+{
+    const auto samePage = [](const VXPagePositioningMapPage& a, const VXPagePositioningMapPage& b) {
+        return sameSize(a.pageSize, b.pageSize) && sameSize(a.contentSize, b.contentSize) && a.odd == b.odd;
+    };
+    if (std::equal(pages.begin(), pages.end(), pages_.begin(), pages_.end(), samePage))
+        return false;
+    willStartAddingPages();
+    for (const VXPagePositioningMapPage& page : pages)
+        addPageWithPageSize(page.pageSize, page.contentSize, page.odd);
+    didEndAddingPages();
+    return true;
 }
 
 bool VXPagePositioningMap::setSpreadMode(int32_t spreadMode, double nominalZoomPercent, bool compactViewMode,

@@ -28,6 +28,13 @@ struct VXPagePositioningMapAttributeRange {
     bool firstPageIsOdd = false;
 };
 
+// One page as the map places it.
+struct VXPagePositioningMapPage {
+    pf::Size pageSize{};
+    pf::Size contentSize{};
+    bool odd = false;
+};
+
 // A block of slots of one height.
 class VXPagePositioningMapLayoutBlock {
 public:
@@ -72,6 +79,10 @@ public:
     void addPlannedPage(const VXPlannedPage& page);
     void addPageWithPageSize(pf::Size pageSize, pf::Size contentBoundsSize, bool odd);
     void didEndAddingPages();
+    // The pages of a new flow, each with its page and content sizes and
+    // parity. The layout is made again only when their count or some page's
+    // geometry changed; answers whether it was.
+    bool setPagesOfNewFlow(std::vector<VXPagePositioningMapPage> pages);
 
     // Answers whether anything changed (and the layout was made again).
     bool setSpreadMode(int32_t spreadMode, double nominalZoomPercent, bool compactViewMode,
@@ -117,6 +128,7 @@ private:
     bool sideMarksVisible_ = false;
     pf::Size fittingSize_{};
 
+    std::vector<VXPagePositioningMapPage> pages_;
     std::vector<VXPagePositioningMapAttributeRange> attributeRanges_;
     std::vector<VXPagePositioningMapLayoutBlock> layoutBlocks_;
 

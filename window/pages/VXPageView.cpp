@@ -116,6 +116,37 @@ void VXPageView::setPagePlanWithoutRedraw(pf::Ref<VXPlannedPage> pagePlan)
     clearAnnotationPane();
 }
 
+bool VXPageView::takePagePlanOfNewFlow(pf::Ref<VXPlannedPage> pagePlan)
+{
+    // Whether the rendering can follow is asked when it is next needed:
+    // views of a long book may hold many renderings, most never asked
+    // for again before the next edit. The plan's stamp and offset are
+    // its own until then, so the answer is the same.
+    if (pageRendering_ && pagePlan && pagePlan == pagePlan_ && renderingLayoutStamp_ != 0
+        && renderingShowsOnlyItsPlannedText_) {
+        renderingMayHaveMoved_ = true;
+        // The bubbles follow the comments' texts, which any edit may change.
+        clearAnnotationPane();
+        return true;
+    }
+    setPagePlanWithoutRedraw(std::move(pagePlan));
+    return false;
+}
+
+bool VXPageView::renderingFollowsItsPlan()
+{
+    renderingMayHaveMoved_ = false;
+    if (pagePlan_->layoutStamp() != renderingLayoutStamp_)
+        return false;
+    // The flow kept the page: its text moved with the edits before it.
+    const uint64_t offset = pagePlan_->logicalOffset();
+    const int64_t delta = int64_t(offset) - int64_t(renderingLogicalOffset_);
+    if (delta != 0 && !pageRendering_->moveTextOffsetsBy(delta))
+        return false;
+    renderingLogicalOffset_ = offset;
+    return true;
+}
+
 void VXPageView::setCompactViewMode(bool flag)
 {
     if (flag == compactViewMode_)
@@ -170,8 +201,15 @@ pf::Size VXPageView::nominalContentSize() const
 
 VXRenderedPage* VXPageView::documentPageRendering()
 {
-    if (!pageRendering_ && pagePlan_)
+    if (pageRendering_ && renderingMayHaveMoved_ && !renderingFollowsItsPlan())
+        pageRendering_ = nullptr;
+    if (!pageRendering_ && pagePlan_) {
         pageRendering_ = pagePlan_->makeRenderedPage(owner_ ? owner_->documentModel() : nullptr);
+        renderingLayoutStamp_ = pagePlan_->layoutStamp();
+        renderingLogicalOffset_ = pagePlan_->logicalOffset();
+        renderingShowsOnlyItsPlannedText_ = pageRendering_ && pageRendering_->showsOnlyItsPlannedText();
+        renderingMayHaveMoved_ = false;
+    }
     return pageRendering_.get();
 }
 
@@ -334,3 +372,4 @@ QString VXPageView::description() const
 {
     return QStringLiteral("page index = %1, frame = %2").arg(pageIndex()).arg(pf::stringFromRect(frame()));
 }
+

@@ -74,6 +74,14 @@ public:
     // The same without asking for a redraw: for a page out of sight, which
     // is drawn afresh when it comes into sight.
     void setPagePlanWithoutRedraw(pf::Ref<VXPlannedPage> pagePlan);
+    // The page of a new flow, without a redraw. The rendered page stays,
+    // its offsets moved as the page's text moved, when the flow kept the
+    // page as it was and the rendering shows nothing but the page's own
+    // text (no header or footer, which show the page count, autotitles and
+    // fields; no line numbers); otherwise it goes as with
+    // setPagePlanWithoutRedraw. Answers whether the rendering may stay:
+    // that is settled when it is next asked for.
+    bool takePagePlanOfNewFlow(pf::Ref<VXPlannedPage> pagePlan);
     VXPageViewOwner* owner() const { return owner_; }
     void setOwner(VXPageViewOwner* owner) { owner_ = owner; }
 
@@ -147,6 +155,9 @@ private:
     // The part of the page (in its rendering's space, within pageRect) that
     // a redraw of the view's dirty rectangle needs; null when none.
     pf::Rect pageRectToRedraw(const pf::Rect& dirtyRect, const VXPageViewMeasurements& m, const pf::Rect& pageRect) const;
+    // Whether the rendering of a plan a flow kept still shows it, its
+    // offsets moved as the page's text moved.
+    bool renderingFollowsItsPlan();
     void drawAnnotationsPane(pf::GraphicsContext& context, const VXPageViewMeasurements& m, uint32_t options);
     // A comment's text at a point of the view inside the pane; none
     // elsewhere, and on a change's bubble.
@@ -157,6 +168,13 @@ private:
     VXPageViewOwner* owner_;
     pf::Ref<VXPageEditorView> editorView_;
     pf::Ref<VXRenderedPage> pageRendering_;
+    // What the plan was when the rendering was made (or last followed it).
+    uint64_t renderingLayoutStamp_ = 0;
+    uint64_t renderingLogicalOffset_ = 0;
+    bool renderingShowsOnlyItsPlannedText_ = false;
+    // A flow kept the plan since: the rendering follows it, or goes, when
+    // next asked for.
+    bool renderingMayHaveMoved_ = false;
     std::vector<VXExtraDrawingHandler*> extraDrawingHandlers_;
     std::vector<pf::Ref<VXTrackingGuideLocation>> trackingGuides_;
     bool compactViewMode_ = false;

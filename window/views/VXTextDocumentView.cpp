@@ -109,7 +109,8 @@ void VXTextDocumentView::reloadPages()
     const size_t count = planned ? planned->count() : 0;
     std::vector<VXPageView*> pages;
     pages.reserve(count);
-    map_.willStartAddingPages();
+    std::vector<VXPagePositioningMapPage> geometry;
+    geometry.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         auto* plan = static_cast<VXPlannedPage*>(planned->objectAtIndex(i));
         VXPageView* page = nullptr;
@@ -118,8 +119,12 @@ void VXTextDocumentView::reloadPages()
             // Only the pages in sight are redrawn (below): asking every page
             // view of a long document to redraw costs the window system time
             // for each of them, and those out of sight are drawn when they
-            // come into it.
-            page->setPagePlanWithoutRedraw(pf::Ref<VXPlannedPage>(plan));
+            // come into it. A page the flow kept as it was keeps its
+            // rendering where that is still exact.
+            if (page->pageIndex() == i)
+                page->takePagePlanOfNewFlow(pf::Ref<VXPlannedPage>(plan));
+            else
+                page->setPagePlanWithoutRedraw(pf::Ref<VXPlannedPage>(plan));
         } else {
             page = static_cast<VXPageView*>(addSubview(std::make_unique<VXPageView>(pf::Ref<VXPlannedPage>(plan), owner_)));
             // Presses on a page are this view's: it follows them across pages.
@@ -129,14 +134,22 @@ void VXTextDocumentView::reloadPages()
         if (trackingGuidesPageIndexPlusOne_ == i + 1)
             page->setTrackingGuides(trackingGuides_);
         pages.push_back(page);
-        map_.addPlannedPage(*plan);
+        geometry.push_back({plan->pageBounds().size, plan->contentBounds().size, plan->isOddPage()});
     }
     // The surplus views from the end.
+    const bool sameViews = count == pageViews_.size();
     for (size_t i = pageViews_.size(); i > count; --i)
         pageViews_[i - 1]->removeFromSuperview();
     pageViews_ = std::move(pages);
-    map_.didEndAddingPages();
-    positionPages();
+    // After an edit the pages mostly keep their sizes and so their places:
+    // the map and the views' frames stay. The pointer zones come from the
+    // renderings, which may be new.
+    const bool mapChanged = map_.setPagesOfNewFlow(std::move(geometry));
+    const bool rtl = owner_ && owner_->documentBindingRTL();
+    if (mapChanged || !sameViews || rtl != positionedRTL_)
+        positionPages();
+    else
+        invalidateCursorMap();
     if (!inhibitPageRefresh_)
         refreshAllPages();
 }
@@ -147,6 +160,7 @@ void VXTextDocumentView::positionPages()
     const pf::Size total = map_.totalSize();
     setFrame(pf::makeRect(frame().origin.x, frame().origin.y, total.width, total.height));
     const bool rtl = owner_ && owner_->documentBindingRTL();
+    positionedRTL_ = rtl;
     for (size_t i = 0; i < pageViews_.size(); ++i) {
         VXPageView* page = pageViews_[i];
         page->setAnnotationsPaneVisible(map_.annotationsPaneVisible());

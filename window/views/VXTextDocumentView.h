@@ -359,6 +359,8 @@ private:
 
     VXDocumentViewOwner* owner_ = nullptr;
     pf::ui::ScrollView* scrollView_ = nullptr;
+    // The binding the pages were last placed for.
+    bool positionedRTL_ = false;
     VXPagePositioningMap map_;
     std::vector<VXPageView*> pageViews_;
     VXFColor screenBackgroundColor_;

@@ -94,6 +94,21 @@ uint64_t VXRenderedColumn::logicalLength() const
 
 void VXRenderedColumn::setMainTextRange(pf::Range range) { mainTextRange_ = range; }
 
+bool VXRenderedColumn::canMoveTextOffsets() const
+{
+    const pf::Array* inlines = mainFrame_ ? mainFrame_->wrappableInlines() : nullptr;
+    return !inlines || inlines->count() == 0;
+}
+
+void VXRenderedColumn::moveTextOffsetsBy(int64_t delta)
+{
+    nominalLogicalOffset_ = uint64_t(int64_t(nominalLogicalOffset_) + delta);
+    if (mainTextRange_)
+        mainTextRange_->location = uint64_t(int64_t(mainTextRange_->location) + delta);
+    if (mainFrame_)
+        mainFrame_->moveShownTextRangeBy(delta);
+}
+
 void VXRenderedColumn::positionSubContainers()
 {
     const double height = bounds_.size.height;

@@ -65,6 +65,13 @@ public:
     uint64_t logicalOffset() const override;
     uint64_t logicalLength() const override;
     void setMainTextRange(pf::Range range);
+    // Whether the column can follow its text moved by an edit before it:
+    // not when its main text holds wrapped objects, whose renderings keep
+    // their lines' offsets.
+    bool canMoveTextOffsets() const;
+    // The column's offsets, its main frame's with them; the lines and the
+    // note frames count in texts of their own.
+    void moveTextOffsetsBy(int64_t delta);
 
     // Main frame at the top, footnotes up from the bottom, the other notes
     // stacked down under the main frame.

@@ -579,3 +579,32 @@ std::vector<pf::Rect> VXRenderedPageImp::textPageColumnRects() const
     }
     return rects;
 }
+
+bool VXRenderedPageImp::showsOnlyItsPlannedText() const
+{
+    if (header_ || footer_)
+        return false;
+    for (uint64_t i = 0; flachtas_ && i < flachtas_->count(); ++i)
+        if (flachtaAtIndex(i)->lineNumberAttributes())
+            return false;
+    return true;
+}
+
+bool VXRenderedPageImp::moveTextOffsetsBy(int64_t delta)
+{
+    if (!showsOnlyItsPlannedText())
+        return false;
+    const auto eachColumn = [this](auto visit) {
+        for (uint64_t f = 0; f < flachtas_->count(); ++f)
+            if (VXRenderedFlachta* flachta = flachtaAtIndex(f))
+                for (uint64_t c = 0; c < flachta->columnCount(); ++c)
+                    if (VXRenderedColumn* column = flachta->columnAtIndex(c))
+                        visit(*column);
+    };
+    bool movable = true;
+    eachColumn([&movable](VXRenderedColumn& column) { movable = movable && column.canMoveTextOffsets(); });
+    if (!movable)
+        return false;
+    eachColumn([delta](VXRenderedColumn& column) { column.moveTextOffsetsBy(delta); });
+    return true;
+}

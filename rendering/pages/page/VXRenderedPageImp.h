@@ -154,6 +154,12 @@ public:
     void drawFrameGuides(pf::GraphicsContext* context, uint32_t viewOptions, bool compactMode, bool blockHeaderLine,
                          bool blockFooterLine, uint32_t renderOptions) const;
 
+    bool showsOnlyItsPlannedText() const override;
+    // Only a page that shows nothing but its planned text follows, and only
+    // when no column holds wrapped objects (their renderings keep the
+    // offsets of their lines).
+    bool moveTextOffsetsBy(int64_t delta) override;
+
     const char* className() const override { return "VXRenderedPageImp"; }
 
     VXRenderedPageImp(pf::Rect pageBounds, pf::Rect contentBounds, pf::Ref<VXColor> backgroundColor,
