@@ -208,11 +208,16 @@ def measure(count, command):
         lines += [report_line(kind, runs) for kind, runs in results.items()]
         return lines, size
     finally:
-        try:
-            os.killpg(process.pid, signal.SIGKILL)
-        except OSError:
-            pass
-        process.wait()
+        end_process_group(process)
+
+
+def end_process_group(process):
+    """Kills a program started in a session of its own, and its children."""
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except OSError:
+        pass
+    process.wait()
 
 
 def measure_floor(count, program, size):
@@ -236,11 +241,7 @@ def measure_floor(count, program, size):
         results["return"] = w.timed_run(w.keycode("Return"), count)
         return [report_line(kind, runs) for kind, runs in results.items()]
     finally:
-        try:
-            os.killpg(process.pid, signal.SIGKILL)
-        except OSError:
-            pass
-        process.wait()
+        end_process_group(process)
 
 
 def take_option(command, name, values):

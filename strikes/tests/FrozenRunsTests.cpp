@@ -191,16 +191,23 @@ std::vector<FreezeCase> freezeCases()
     };
 }
 
+// A case's runs, with their characters and arrangement.
+std::vector<pf::Ref<VXStrike>> runsOfCase(const FreezeCase& c)
+{
+    std::vector<pf::Ref<VXStrike>> runs = runsOf(c.runs);
+    if (!c.text.isEmpty())
+        giveCharacters(runs, c.text);
+    if (c.arrange)
+        c.arrange(runs);
+    return runs;
+}
+
 TEST(FrozenRuns, RunsMadeAgainFromTheirBytesAreTheRunsFrozenFieldByField)
 {
     ASSERT_TRUE(notoSans());
     for (const FreezeCase& c : freezeCases()) {
         SCOPED_TRACE(c.name);
-        std::vector<pf::Ref<VXStrike>> runs = runsOf(c.runs);
-        if (!c.text.isEmpty())
-            giveCharacters(runs, c.text);
-        if (c.arrange)
-            c.arrange(runs);
+        std::vector<pf::Ref<VXStrike>> runs = runsOfCase(c);
         VXFrozenRuns* frozen = VXFrozenRuns::freeze(runs);
         ASSERT_TRUE(frozen);
         const std::vector<pf::Ref<VXStrike>> thawed = frozen->thaw();
@@ -225,11 +232,7 @@ TEST(FrozenRuns, ABlockPlacedFromAStartGivesTheRunsWhereThePlacementPutsThem)
     ASSERT_TRUE(notoSans());
     for (const FreezeCase& c : freezeCases()) {
         SCOPED_TRACE(c.name);
-        std::vector<pf::Ref<VXStrike>> runs = runsOf(c.runs);
-        if (!c.text.isEmpty())
-            giveCharacters(runs, c.text);
-        if (c.arrange)
-            c.arrange(runs);
+        std::vector<pf::Ref<VXStrike>> runs = runsOfCase(c);
         VXFrozenRuns* frozen = VXFrozenRuns::freeze(runs);
         ASSERT_TRUE(frozen);
         const bool ownOrigins = std::strcmp(c.name, "origins set one by one") == 0;
