@@ -887,8 +887,12 @@ protected:
             QTimer::singleShot(delay, w, [w, at, p] { mouseTestSendToWidget(w, QEvent::MouseMove, at, Qt::LeftButton, p.modifiers); });
             delay += 20;
         }
-        QTimer::singleShot(delay, w, whileDown);
-        delay += 20;
+        // Looked at again and again until the release, the last look after
+        // the last move: on a busy machine the timers of the moves and of a
+        // single look may fall due together, and the look would come before
+        // the tracker took the moves.
+        for (int look = 0; look < 6; ++look, delay += 20)
+            QTimer::singleShot(delay, w, whileDown);
         const QPoint last = widgetPoint(p.dragsTo.empty() ? p.at : p.dragsTo.back());
         QTimer::singleShot(delay, w, [w, last, p] { mouseTestSendToWidget(w, QEvent::MouseButtonRelease, last, Qt::NoButton, p.modifiers); });
         mouseTestSendToWidget(w, QEvent::MouseButtonPress, widgetPoint(p.at), Qt::LeftButton, p.modifiers);
