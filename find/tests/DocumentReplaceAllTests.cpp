@@ -19,6 +19,7 @@
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
 #include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/changes/VXChangeAuthorList.h"
 #include "model/structures/autotitles/VXAutotitle.h"
 #include "model/structures/citations/VXExternalCitation.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
@@ -230,9 +231,8 @@ TEST_F(DocumentReplaceAllTest, WithTrackChangesOnEachReplacementIsAChangeOfTheCu
 {
     auto model = modelWithNote();
     model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
-    // The author is made on first use and stays in the document's author
-    // list (the list is not undone); the undo is of the text.
-    ASSERT_TRUE(model->changeAuthor());
+    // The author is made on first use, by the replace-all; the undo takes
+    // it out of the document's author list with the text.
     model->undoManager()->closeAllOpenGroups();
     const QString beforeText = model->mainTextString()->string();
     const QByteArray beforePackage = savedPackage(model.get());
@@ -262,7 +262,6 @@ TEST_F(DocumentReplaceAllTest, TheFirstTrackedEditOfAnyKindIsUndoneToTheSavedByt
 {
     auto model = modelWithNote();
     model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
-    ASSERT_TRUE(model->changeAuthor());
     model->undoManager()->closeAllOpenGroups();
     const QByteArray before = savedPackage(model.get());
     model->willPerformEdit();
@@ -308,7 +307,6 @@ TEST_F(DocumentReplaceAllTest, TrackedReplacementsInNestedTextsAreChangesOfTheAu
 {
     auto model = modelWithNestedTexts();
     model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
-    ASSERT_TRUE(model->changeAuthor());
     model->undoManager()->closeAllOpenGroups();
     const QByteArray saved = savedPackage(model.get());
     const VXDocumentReplaceAllResult result =
@@ -460,5 +458,35 @@ TEST_F(DocumentReplaceAllTest, EveryMatchIsReplacedAsPCRE2SubstitutesItInTheMain
         QString cell = row->cellAtIndex(0)->contents()->string();
         cell.chop(1);   // the cell's closing character
         EXPECT_EQ(cell, expected);
+    }
+}
+
+// The document's first tracked change by an author it does not know yet:
+// the author comes into the list with the change, and the undo takes both
+// away, so the package is the saved one again (a comment's author reference
+// included); the redo brings both back.
+TEST_F(DocumentReplaceAllTest, TheFirstTrackedReplaceAllOfANewAuthorIsUndoneToTheSavedBytes)
+{
+    for (const bool nested : {true, false}) {
+        SCOPED_TRACE(nested ? "nested texts" : "note");
+        auto model = nested ? modelWithNestedTexts() : modelWithNote();
+        model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
+        model->undoManager()->closeAllOpenGroups();
+        const uint64_t authorsBefore = model->changeAuthorsList()->authorsList()->count();
+        const QByteArray before = savedPackage(model.get());
+        const VXDocumentReplaceAllResult result =
+            replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+                model.get(), *root({lit(nested ? "zebra" : "cat")}), nullptr, 0, VXMatchLocationAll,
+                *root({lit("dog")}), nullptr);
+        ASSERT_GT(result.replacements, 0u);
+        model->undoManager()->closeAllOpenGroups();
+        EXPECT_EQ(model->changeAuthorsList()->authorsList()->count(), authorsBefore + 1);
+        const QByteArray replaced = savedPackage(model.get());
+        model->undoManager()->undo();
+        EXPECT_EQ(model->changeAuthorsList()->authorsList()->count(), authorsBefore);
+        EXPECT_TRUE(savedPackage(model.get()) == before);
+        model->undoManager()->redo();
+        EXPECT_TRUE(savedPackage(model.get()) == replaced);
+        EXPECT_EQ(model->changeAuthor(), pf::as<VXChangeAuthor>(model->changeAuthorsList()->authorsList()->lastObject()));
     }
 }
