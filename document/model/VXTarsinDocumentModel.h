@@ -625,13 +625,20 @@ public:
     void setTrackChangesDisplayModeMakeUndoable(const VXTrackChangesDisplayMode* mode, bool makeUndoable);
     // Stores the mode only (none is allowed).
     void _setTrackChangesDisplayModeMakeUndoable(const VXTrackChangesDisplayMode* mode, bool makeUndoable);
+    // Puts the author in the list (at its end, every author's markup shown)
+    // or takes it out (the markup flags as they were before it came), with
+    // the inverse on the undo manager.
+    void _setAuthorListedMarkupVisibleBeforeMakeUndoable(const pf::Ref<VXChangeAuthor>& author, bool listed,
+                                                        const std::vector<bool>& markupVisibleBefore);
     // No edit is made while insertions are hidden: switches to showing the
     // changes and answers NO when they were hidden.
     bool ensureEditableTrackChangesMode();
     // Opens the undo group (with the panes' snapshot) before selections move.
     void ensureSnapshot();
 
-    // Made on first use, named after the owner's default author.
+    // Made on first use, named after the owner's default author. Making it
+    // is part of the edit that asked for it: undoing that edit takes the
+    // author out of the list again.
     VXChangeAuthor* currentChangeAuthor();
     // Only while tracking is on, so no author is made while it is off or paused.
     VXChangeAuthor* changeAuthor();

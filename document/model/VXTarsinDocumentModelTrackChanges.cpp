@@ -194,13 +194,42 @@ VXChangeAuthor* VXTarsinDocumentModel::currentChangeAuthor()
         if (author && author->name() == name)
             return currentChangeAuthor_ = author;
     }
+    std::vector<bool> markupVisibleBefore;
+    for (uint64_t index = 0; index < authors->count(); ++index) {
+        auto* author = pf::as<VXChangeAuthor>(authors->objectAtIndex(index));
+        markupVisibleBefore.push_back(author && author->markupVisible());
+    }
     VXAuthorColor* color = owner_ ? owner_->defaultAuthorColorForDocumentModel(this) : nullptr;
-    currentChangeAuthor_ = changeAuthorsList_->addAuthorWithNameColor(name, color);
-    for (uint64_t index = 0; index < authors->count(); ++index)
-        if (auto* author = pf::as<VXChangeAuthor>(authors->objectAtIndex(index)))
-            author->setMarkupVisible(true);
-    tellOwner(kDMC_AuthorListChanged);
+    const pf::Ref<VXChangeAuthor> made(changeAuthorsList_->addAuthorWithNameColor(name, color));
+    authors->removeObjectIdenticalTo(made.get());
+    _setAuthorListedMarkupVisibleBeforeMakeUndoable(made, true, markupVisibleBefore);
     return currentChangeAuthor_;
+}
+
+void VXTarsinDocumentModel::_setAuthorListedMarkupVisibleBeforeMakeUndoable(const pf::Ref<VXChangeAuthor>& author,
+                                                                         bool listed,
+                                                                         const std::vector<bool>& markupVisibleBefore)
+{
+    if (undoManager_)
+        undoManager_->willChange()->registerUndoWithTarget(this, [this, author, listed, markupVisibleBefore] {
+            _setAuthorListedMarkupVisibleBeforeMakeUndoable(author, !listed, markupVisibleBefore);
+        });
+    pf::MutableArray* authors = changeAuthorsList_->authorsList();
+    if (listed) {
+        authors->addObject(pf::Ref<pf::Object>(author));
+        for (uint64_t index = 0; index < authors->count(); ++index)
+            if (auto* member = pf::as<VXChangeAuthor>(authors->objectAtIndex(index)))
+                member->setMarkupVisible(true);
+        currentChangeAuthor_ = author.get();
+    } else {
+        authors->removeObjectIdenticalTo(author.get());
+        for (uint64_t index = 0; index < authors->count() && index < markupVisibleBefore.size(); ++index)
+            if (auto* member = pf::as<VXChangeAuthor>(authors->objectAtIndex(index)))
+                member->setMarkupVisible(markupVisibleBefore[index]);
+        if (currentChangeAuthor_ == author.get())
+            currentChangeAuthor_ = nullptr;
+    }
+    tellOwner(kDMC_AuthorListChanged);
 }
 
 VXChangeAuthor* VXTarsinDocumentModel::changeAuthor()

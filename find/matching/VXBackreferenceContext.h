@@ -4,10 +4,13 @@
 // answers, and the search's work budget.
 //
 // The budget counts steps (one per node asked for an answer). A search may
-// spend a fixed allowance plus an allowance for every start offset it tries;
-// a search that exceeds it stops (VXRegexStopped), so a hostile expression
-// or one that backtracks exponentially over a long text cannot freeze the
-// program.
+// spend a fixed allowance plus an allowance for every start offset it tries,
+// and no one attempt more than the first attempt's allowance; a search that
+// exceeds either stops (VXRegexStopped), so a hostile expression or one that
+// backtracks exponentially over a long text cannot freeze the program, and a
+// runaway late in a long text stops within the steps and memory it would
+// have had at the text's start (what earlier attempts left unspent is no
+// credit for a later one).
 
 #include "find/matching/VXRegexMatch.h"
 
@@ -53,13 +56,14 @@ public:
     // One node asked for an answer.
     void step()
     {
-        if (++steps_ > allowance_ || ((steps_ & 0xFFF) == 0 && store_.exhausted()))
+        if (++steps_ > allowance_ || steps_ > attemptLimit_ || ((steps_ & 0xFFF) == 0 && store_.exhausted()))
             throw VXRegexStopped{};
     }
     // A new start offset is tried: its allowance is added.
     void beginAttempt()
     {
         allowance_ += budget_.stepsPerStartOffset;
+        attemptLimit_ = steps_ + budget_.baseSteps + budget_.stepsPerStartOffset;
         store_.release();
         reset();
     }
@@ -74,4 +78,5 @@ private:
     VXRegexWorkBudget budget_;
     uint64_t steps_ = 0;
     uint64_t allowance_;
+    uint64_t attemptLimit_ = UINT64_MAX;
 };

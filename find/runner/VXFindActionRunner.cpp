@@ -23,11 +23,13 @@ namespace {
 
 double secondsNow() { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
 
-// Past a replacement (and a kept tracked deletion before it), never before
-// one past the match's start.
+// Just past the replacement (and a kept tracked deletion before it). An
+// empty replacement leaves the search at the match's start, where the
+// character after the deleted ones now stands: it may match too. Matches are
+// never empty, so each replacement either shortens the text or moves on.
 uint64_t offsetAfterReplacement(pf::Range match, int64_t change)
 {
-    return uint64_t(std::max<int64_t>(int64_t(match.location) + 1, int64_t(pf::maxRange(match)) + change));
+    return uint64_t(std::max<int64_t>(int64_t(match.location), int64_t(pf::maxRange(match)) + change));
 }
 
 const QString kMainTextPhase = QStringLiteral("main text");
@@ -146,12 +148,11 @@ uint64_t VXFindActionRunner::applyRegexSearcheAttributesMatchOptionsMatchLocatio
     const bool makesInlines = makesObjects || replaceRegex.containsMakeTextInline();
     uint64_t count = 0;
     bool going = true;
-    // Notes first: while only their objects change, their placeholders keep
-    // their offsets for the main-text phase.
-    if (going && (matchLocation & 0xF2) && !makesObjects)
-        going = notesPhase(action, matchLocation, &count);
-    if (going && !aborted_ && (matchLocation & 0xF5))
+    // The main text first, then the notes its placeholders hold after it.
+    if (going && (matchLocation & 0xF5))
         going = mainTextPhase(action, VXMatchLocation(matchLocation & 0xF5), &count);
+    if (going && !aborted_ && (matchLocation & 0xF2) && !makesObjects)
+        going = notesPhase(action, matchLocation, &count);
     if (going && !aborted_ && (matchLocation & VXMatchLocationHeadersAndFooters) && !makesInlines)
         going = headersAndFootersPhase(action, &count);
     if (going && !aborted_ && (matchLocation & VXMatchLocationTextBoxes) && !makesInlines)

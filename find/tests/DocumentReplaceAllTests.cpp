@@ -2,6 +2,9 @@
 // changes is on, one undo step that gives back the saved package byte for
 // byte, and a search stopped by the budget reported with its phase.
 
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
 #include "find/document/VXDocumentReplaceAll.h"
 #include "find/runner/VXFindActionRunner.h"
 #include "find/tests/DocumentModelFixture.h"
@@ -16,6 +19,7 @@
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
 #include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/changes/VXChangeAuthorList.h"
 #include "model/structures/autotitles/VXAutotitle.h"
 #include "model/structures/citations/VXExternalCitation.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
@@ -104,6 +108,36 @@ bool deeplyEqualTexts(const pf::AttributedString* a, const pf::AttributedString*
         at = pf::maxRange(runA);
     }
     return true;
+}
+
+// What PCRE2 makes of a text when it substitutes every match, each search
+// going on where the last match ended; the count of matches beside it.
+QString pcreSubstituteAll(const QString& pattern, const QString& text, const QString& replacement, int* count)
+{
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), PCRE2_SIZE(pattern.size()),
+                                     PCRE2_UTF | PCRE2_UCP, &error, &errorOffset, nullptr);
+    if (!code)
+        return QStringLiteral("<pattern refused>");
+    std::vector<char16_t> out(size_t(text.size()) * 4 + 64);
+    PCRE2_SIZE outLength = out.size();
+    *count = pcre2_substitute(code, reinterpret_cast<PCRE2_SPTR>(text.utf16()), PCRE2_SIZE(text.size()), 0,
+                              PCRE2_SUBSTITUTE_GLOBAL, nullptr, nullptr,
+                              reinterpret_cast<PCRE2_SPTR>(replacement.utf16()), PCRE2_SIZE(replacement.size()),
+                              reinterpret_cast<PCRE2_UCHAR*>(out.data()), &outLength);
+    pcre2_code_free(code);
+    return *count < 0 ? QStringLiteral("<substitute failed>") : QString::fromUtf16(out.data(), qsizetype(outLength));
+}
+
+// The characters a reader sees: no placeholders (private use), no end of text.
+QString shownCharacters(const pf::AttributedString* text)
+{
+    QString shown;
+    for (const QChar c : text->string())
+        if (!(c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF) && c != QChar(0x0003))
+            shown += c;
+    return shown;
 }
 
 } // namespace
@@ -197,9 +231,8 @@ TEST_F(DocumentReplaceAllTest, WithTrackChangesOnEachReplacementIsAChangeOfTheCu
 {
     auto model = modelWithNote();
     model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
-    // The author is made on first use and stays in the document's author
-    // list (the list is not undone); the undo is of the text.
-    ASSERT_TRUE(model->changeAuthor());
+    // The author is made on first use, by the replace-all; the undo takes
+    // it out of the document's author list with the text.
     model->undoManager()->closeAllOpenGroups();
     const QString beforeText = model->mainTextString()->string();
     const QByteArray beforePackage = savedPackage(model.get());
@@ -229,7 +262,6 @@ TEST_F(DocumentReplaceAllTest, TheFirstTrackedEditOfAnyKindIsUndoneToTheSavedByt
 {
     auto model = modelWithNote();
     model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
-    ASSERT_TRUE(model->changeAuthor());
     model->undoManager()->closeAllOpenGroups();
     const QByteArray before = savedPackage(model.get());
     model->willPerformEdit();
@@ -275,7 +307,6 @@ TEST_F(DocumentReplaceAllTest, TrackedReplacementsInNestedTextsAreChangesOfTheAu
 {
     auto model = modelWithNestedTexts();
     model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
-    ASSERT_TRUE(model->changeAuthor());
     model->undoManager()->closeAllOpenGroups();
     const QByteArray saved = savedPackage(model.get());
     const VXDocumentReplaceAllResult result =
@@ -373,5 +404,89 @@ TEST_F(DocumentReplaceAllTest, ALiteralLookedForInTheUnchangedTextReplacesAsInTh
             EXPECT_EQ(nestedTexts(literal->documentString()), nestedTexts(grouped->documentString()));
             EXPECT_TRUE(deeplyEqualTexts(literal->documentString(), grouped->documentString()));
         }
+    }
+}
+
+// Every match is replaced as PCRE2's global substitution replaces it, in the
+// main text, in a note and in a table cell alike: an empty replacement leaves
+// the search where the next character now stands, a longer one never finds
+// its own text again.
+TEST_F(DocumentReplaceAllTest, EveryMatchIsReplacedAsPCRE2SubstitutesItInTheMainTextNotesAndCells)
+{
+    struct Case {
+        const char* name;
+        pf::Ref<VXRegexGroup> find;
+        QString pcre;
+        QString text;
+        QString replacement;
+    };
+    const Case cases[] = {
+        {"a deleted", root({lit("a")}), "a", "aaa ba", ""},
+        {"digits deleted", root({VXRegexDigit::digit(false)}), "\\d", "a12 3b", ""},
+        {"e deleted", root({lit("e")}), "e", "eerie trees see three", ""},
+        {"ab deleted", root({lit("ab")}), "ab", "aabb abab", ""},
+        {"vav deleted", root({lit(u"\u05D5"_qs)}), "\\x{5D5}", u"\u05E9\u05DC\u05D5\u05DD \u05D5\u05D5\u05D1"_qs, ""},
+        {"a doubled", root({lit("a")}), "a", "aba a", "aa"},
+        {"aa halved", root({lit("aa")}), "aa", "aaaa aaa", "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int pcreCount = 0;
+        const QString expected = pcreSubstituteAll(c.pcre, c.text, c.replacement, &pcreCount);
+        ASSERT_GT(pcreCount, 0);
+        auto model = VXTarsinDocumentModel::initWithText(
+            structurestest::textModelMainText(c.text, delegate_.getDefaultStyleSet().get()).get());
+        addNote(model.get(), uint64_t(c.text.size()), c.text);
+        VXTableRowGroupArray table = tabletest::makeTextTable(tabletest::makeDefinition(nullptr), {{c.text}});
+        pf::Ref<pf::MutableAttributedString> text = model->mainTextString()->mutableCopy();
+        text->replaceCharactersInRangeWithAttributedString(
+            pf::makeRange(0, 0), VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(
+                                     table, text->attributesAtIndex(0, nullptr)).get());
+        model->mainTextWrapper()->setString(text.get());
+        const VXDocumentReplaceAllResult result =
+            replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+                model.get(), *c.find, nullptr, 0, VXMatchLocationAll, *root({lit(c.replacement)}), nullptr);
+        EXPECT_EQ(result.replacements, 3u * uint64_t(pcreCount));
+        const pf::AttributedString* main = model->mainTextString();
+        EXPECT_EQ(shownCharacters(main), expected);
+        const qsizetype note = main->string().indexOf(QChar(VXNoteCharacter));
+        ASSERT_GE(note, 0);
+        EXPECT_EQ(shownCharacters(pf::as<VXNote>(main->attributeAtIndex(kInlineNoteKey, uint64_t(note), nullptr))->text()),
+                  expected);
+        auto* row = dynamic_cast<VXNewTableRowGroup*>(main->attributeAtIndex(kInlineTableRowGroupKey, 0, nullptr));
+        ASSERT_TRUE(row);
+        QString cell = row->cellAtIndex(0)->contents()->string();
+        cell.chop(1);   // the cell's closing character
+        EXPECT_EQ(cell, expected);
+    }
+}
+
+// The document's first tracked change by an author it does not know yet:
+// the author comes into the list with the change, and the undo takes both
+// away, so the package is the saved one again (a comment's author reference
+// included); the redo brings both back.
+TEST_F(DocumentReplaceAllTest, TheFirstTrackedReplaceAllOfANewAuthorIsUndoneToTheSavedBytes)
+{
+    for (const bool nested : {true, false}) {
+        SCOPED_TRACE(nested ? "nested texts" : "note");
+        auto model = nested ? modelWithNestedTexts() : modelWithNote();
+        model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
+        model->undoManager()->closeAllOpenGroups();
+        const uint64_t authorsBefore = model->changeAuthorsList()->authorsList()->count();
+        const QByteArray before = savedPackage(model.get());
+        const VXDocumentReplaceAllResult result =
+            replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+                model.get(), *root({lit(nested ? "zebra" : "cat")}), nullptr, 0, VXMatchLocationAll,
+                *root({lit("dog")}), nullptr);
+        ASSERT_GT(result.replacements, 0u);
+        model->undoManager()->closeAllOpenGroups();
+        EXPECT_EQ(model->changeAuthorsList()->authorsList()->count(), authorsBefore + 1);
+        const QByteArray replaced = savedPackage(model.get());
+        model->undoManager()->undo();
+        EXPECT_EQ(model->changeAuthorsList()->authorsList()->count(), authorsBefore);
+        EXPECT_TRUE(savedPackage(model.get()) == before);
+        model->undoManager()->redo();
+        EXPECT_TRUE(savedPackage(model.get()) == replaced);
+        EXPECT_EQ(model->changeAuthor(), pf::as<VXChangeAuthor>(model->changeAuthorsList()->authorsList()->lastObject()));
     }
 }

@@ -222,3 +222,22 @@ TEST(RegexBudget, HostileExpressionsStopWithinTheBudgetAndTheNextSearchWorks)
     EXPECT_LE(result.steps, 32u * uint64_t(xs.size()));
     EXPECT_EQ(find(*emptyRepeat, "az").wholeMatch(), pf::makeRange(1, 1));
 }
+
+// What the attempts before a runaway left unspent is no credit for it: late
+// in a long text the runaway stops within the steps it gets at the start.
+TEST(RegexBudget, ARunawayLateInALongTextStopsWithinTheStepsOfOneAtItsStart)
+{
+    const VXRegexWorkBudget budget;
+    const auto runaway = root({group({set("a", 0, 0)}, 0, 0), lit("b")});   // (a*)*b
+    const QString tail(30, QChar('a'));
+    const VXRegexSearchResult atStart = find(*runaway, tail, 0, 0, budget);
+    ASSERT_EQ(atStart.status, VXRegexSearchResult::Stopped);
+    for (const qsizetype before : {1000, 20000}) {
+        const QString prefix(before, QChar('x'));
+        const VXRegexSearchResult prefixOnly = find(*runaway, prefix, 0, 0, budget);
+        ASSERT_EQ(prefixOnly.status, VXRegexSearchResult::NotFound);
+        const VXRegexSearchResult late = find(*runaway, prefix + tail, 0, 0, budget);
+        EXPECT_EQ(late.status, VXRegexSearchResult::Stopped) << before;
+        EXPECT_LE(late.steps, prefixOnly.steps + atStart.steps + 16) << before;
+    }
+}
