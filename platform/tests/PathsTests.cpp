@@ -81,3 +81,53 @@ TEST(Paths, TemporaryDirectoryFailureNamesThePath)
     EXPECT_EQ(stringValue(error->userInfo()->objectForKey(FilePathErrorKey)), QDir::cleanPath(missing));
     EXPECT_TRUE(error->localizedDescription().contains(QDir::cleanPath(missing)));
 }
+
+// Where a program finds its read-only resources: the variable, the share
+// folder beside an installed program, the build tree only for a program in
+// it, then the desktop's data folders; an installed program never falls back
+// to the tree it was built in.
+TEST(Paths, ResourcesComeFromBesideTheProgramAndTheBuildTreeOnlyForItsOwnPrograms)
+{
+    static QStringList existing;
+    const auto exists = [](const QString& path) { return existing.contains(path); };
+    struct Case {
+        const char* name;
+        QString program;
+        QString configured;
+        QString xdg;
+        QStringList folders;
+        QString expected;
+    };
+    const QString build = QStringLiteral("/src/tarsin/build/test");
+    const Case cases[] = {
+        {"the variable first", "/opt/t/bin/tarsin", "/res", "", {"/opt/t/share/tarsin"}, "/res"},
+        {"a relative variable is ignored", "/opt/t/bin/tarsin", "res", "", {"/opt/t/share/tarsin"},
+         "/opt/t/share/tarsin"},
+        {"installed beside the program", "/opt/t/bin/tarsin-thumbnail", "", "", {"/opt/t/share/tarsin"},
+         "/opt/t/share/tarsin"},
+        {"a program of the build tree", build + "/extensions/preview/tarsin-preview", "", "", {},
+         build + "/resources"},
+        {"installed, share missing: the data folders", "/opt/t/bin/tarsin", "", "/x:/usr/share",
+         {"/usr/share/tarsin", build + "/resources"}, "/usr/share/tarsin"},
+        {"the data folders' defaults", "/opt/t/bin/tarsin", "", "", {"/usr/share/tarsin"}, "/usr/share/tarsin"},
+        {"relative data folders are ignored", "/opt/t/bin/tarsin", "", "share:/usr/share",
+         {"share/tarsin", "/usr/share/tarsin"}, "/usr/share/tarsin"},
+        {"installed, nothing found: never the build tree", "/opt/t/bin/tarsin", "", "",
+         {build + "/resources"}, "/opt/t/share/tarsin"},
+        {"a folder beside the build tree is not in it", build + "-old/tarsin", "", "", {build + "/resources"},
+         "/src/tarsin/build/share/tarsin"},
+    };
+    for (const Case& c : cases) {
+        existing = c.folders;
+        ResourceDirectoryInputs inputs;
+        inputs.programPath = c.program;
+        inputs.buildDirectory = build;
+        inputs.configured = c.configured;
+        inputs.xdgDataDirs = c.xdg;
+        inputs.isDirectory = exists;
+        EXPECT_EQ(resourceDirectoryFor(inputs), c.expected) << c.name;
+    }
+    // This test program lies in the build tree: its resources are the tree's.
+    ScopedEnvironment unset("TARSIN_RESOURCE_DIR", std::nullopt);
+    EXPECT_TRUE(resourceDirectory().endsWith("/resources")) << resourceDirectory().toStdString();
+}

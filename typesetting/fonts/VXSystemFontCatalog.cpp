@@ -43,9 +43,12 @@ int patternInteger(FcPattern* pattern, const char* object, int otherwise)
 // sandbox that holds /usr but not /etc/fonts, where fontconfig alone finds
 // no font folder and no rule, and would set every text in whatever face it
 // met first. The rules are those the system enables, from the copies under
-// /usr; a missing one is passed over. The rules that live only under /etc
-// (DejaVu's place among the generic families) are missing there, which the
-// Latin rules' own order of preference makes up for.
+// /usr, in the system's order; a missing one is passed over. They include the
+// font packages' own rules, which make their faces the metric twins of the
+// families documents from other programs name (URW's Nimbus Roman for Times
+// and Times New Roman, Nimbus Sans for Helvetica and Arial). The rules that
+// live only under /etc (DejaVu's place among the generic families) are
+// missing there, which the Latin rules' own order of preference makes up for.
 constexpr const char* kFallbackConfiguration = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
@@ -61,6 +64,7 @@ constexpr const char* kFallbackConfiguration = R"(<?xml version="1.0"?>
   <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/11-lcdfilter-default.conf</include>
   <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/20-unhint-small-vera.conf</include>
   <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/30-metric-aliases.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/30-opensymbol.conf</include>
   <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/40-nonlatin.conf</include>
   <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/45-generic.conf</include>
   <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/45-latin.conf</include>
@@ -68,6 +72,18 @@ constexpr const char* kFallbackConfiguration = R"(<?xml version="1.0"?>
   <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/49-sansserif.conf</include>
   <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/60-generic.conf</include>
   <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/60-latin.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/urw-bookman.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/urw-c059.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/urw-d050000l.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/urw-fallback-backwards.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/urw-fallback-generics.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/urw-gothic.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/urw-nimbus-mono-ps.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/urw-nimbus-roman.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/urw-nimbus-sans.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/urw-p052.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/urw-standard-symbols-ps.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/urw-z003.conf</include>
   <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/65-fonts-persian.conf</include>
   <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/65-nonlatin.conf</include>
   <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/69-unifont.conf</include>

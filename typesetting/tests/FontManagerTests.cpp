@@ -11,6 +11,8 @@
 #include "pf/NotificationCenter.h"
 #include "pf/String.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QSet>
 
 #include <algorithm>
@@ -405,3 +407,54 @@ TEST(FontDirectory, SubstitutedFacesAndFamiliesAreInsertedInOrder)
 }
 
 } // namespace
+
+namespace {
+
+// Families that documents of other programs name and the system's rules give
+// metric twins for, with the face each is set in.
+const char* const kTwinnedFamilies[] = {"Times New Roman", "Times", "Arial", "Helvetica", "Courier New",
+                                        "Palatino", "Bookman", "Century Schoolbook"};
+
+QString twinsOfNamedFamilies()
+{
+    QStringList lines;
+    const VXSystemFontCatalog& catalog = VXSystemFontCatalog::shared();
+    for (const char* family : kTwinnedFamilies)
+        for (const uint32_t traits : {0u, uint32_t(VXFontTraitBold | VXFontTraitItalic)})
+            lines << QString::fromUtf8(family) + " " + QString::number(traits) + ": " +
+                         catalog.bestMatchForFamily(QString::fromUtf8(family), traits);
+    return lines.join('\n');
+}
+
+} // namespace
+
+// Run as a child by the test below: prints the twins as this process's
+// configuration finds them.
+TEST(SystemFontCatalogChild, PrintsTheTwinsOfNamedFamilies)
+{
+    if (qEnvironmentVariableIsEmpty("TARSIN_FONT_TWINS_CHILD"))
+        GTEST_SKIP() << "run by SystemFontCatalog.WithoutTheSystemsFileNamedFamiliesGetTheTwinsTheSystemGives";
+    std::printf("<<%s>>\n", twinsOfNamedFamilies().toUtf8().constData());
+}
+
+// Where the system's configuration file cannot be read (the desktop's
+// thumbnail sandbox holds /usr but not /etc), the built-in configuration
+// gives every named family the face the system's own rules give it.
+TEST(SystemFontCatalog, WithoutTheSystemsFileNamedFamiliesGetTheTwinsTheSystemGives)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TARSIN_FONT_TWINS_CHILD", "1");
+    environment.insert("FONTCONFIG_FILE", "/nonexistent/fonts.conf");
+    environment.remove("FONTCONFIG_PATH");
+    child.setProcessEnvironment(environment);
+    child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                {QStringLiteral("--gtest_filter=SystemFontCatalogChild.PrintsTheTwinsOfNamedFamilies")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    const qsizetype start = output.indexOf("<<");
+    const qsizetype end = output.indexOf(">>", start);
+    ASSERT_TRUE(start >= 0 && end > start) << output.toStdString();
+    EXPECT_EQ(output.mid(start + 2, end - start - 2).toStdString(), twinsOfNamedFamilies().toStdString());
+}

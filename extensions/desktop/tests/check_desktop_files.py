@@ -218,6 +218,69 @@ def check_sandboxed_thumbnailer_run(prefix, env, sample, folder):
     return []
 
 
+# A letter in the faces a document from another program names, which the
+# system's rules give metric twins of (Times New Roman, Arial, Courier New).
+NAMED_FACES_RTF = (r'{\rtf1\ansi\deff0{\fonttbl{\f0 Times New Roman;}{\f1 Arial;}{\f2 Courier New;}}'
+                   r'\pard\f0\fs48 Times New Roman: Hamburgefonstiv\par'
+                   r'\pard\f1\fs48 Arial: Hamburgefonstiv\par'
+                   r'\pard\f2\fs48 Courier New: Hamburgefonstiv\par}')
+
+
+def named_faces_document(build, folder):
+    """The document of NAMED_FACES_RTF, imported by the build's own RTF reader."""
+    rtf = os.path.join(folder, 'named-faces.rtf')
+    document = os.path.join(folder, 'named-faces.tarsin')
+    with open(rtf, 'w', encoding='ascii') as out:
+        out.write(NAMED_FACES_RTF)
+    run([os.path.join(build, 'exchange', 'rtf-html-pdf', 'tarsin-rtf-import'), rtf, document])
+    return document
+
+
+def check_installed_resources(prefix, build):
+    """What the programs read at run time is installed beside them, the same
+    files as the build tree's."""
+    built = os.path.join(build, 'resources')
+    installed = os.path.join(prefix, 'share', 'tarsin')
+    problems = []
+    for folder, _, names in os.walk(built):
+        for name in names:
+            relative = os.path.relpath(os.path.join(folder, name), built)
+            copy = os.path.join(installed, relative)
+            if not os.path.isfile(copy):
+                problems.append(f'the install lacks share/tarsin/{relative}')
+            elif open(copy, 'rb').read() != open(os.path.join(folder, name), 'rb').read():
+                problems.append(f'share/tarsin/{relative} differs from the build tree\'s')
+    if not os.path.isdir(built) or not os.listdir(built):
+        problems.append('the build tree has no resources to install')
+    return problems
+
+
+def check_build_tree_untouched(prefix, env, build, document, folder):
+    """The installed programs, run on a document, open nothing of the build
+    tree they were built in (strace lists every file they open or look at)."""
+    if not shutil.which('strace'):
+        return ['strace is not installed, so the files the installed programs open cannot be listed']
+    problems = []
+    runs = {'tarsin-thumbnail': ['-s', '256', document, os.path.join(folder, 'traced.png')],
+            'tarsin-preview': [document, os.path.join(folder, 'traced.pdf')]}
+    build_root = os.path.realpath(build) + os.sep
+    # Leak checking does not work under ptrace; the other runs check leaks.
+    run_env = dict(env, ASAN_OPTIONS='detect_leaks=0')
+    for program, arguments in runs.items():
+        trace = os.path.join(folder, program + '.trace')
+        done = subprocess.run(['strace', '-f', '-qq', '-o', trace, '-e', 'trace=%file',
+                               os.path.join(prefix, 'bin', program)] + arguments,
+                              env=run_env, capture_output=True, text=True, timeout=120)
+        if done.returncode != 0:
+            problems.append(f'the traced {program} run failed ({done.returncode}): {done.stderr.strip()!r}')
+            continue
+        with open(trace, encoding='utf-8', errors='replace') as lines:
+            touched = [line.strip() for line in lines if build_root in line]
+        if touched:
+            problems.append(f'the installed {program} looked in the build tree: {touched[0]}')
+    return problems
+
+
 def main(argv):
     if len(argv) != 4:
         print(__doc__)
@@ -241,6 +304,12 @@ def main(argv):
         problems += check_application_entry(prefix, env)
         problems += check_installed_thumbnailer_run(prefix, env, sample, files)
         problems += check_sandboxed_thumbnailer_run(prefix, env, sample, files)
+        problems += check_installed_resources(prefix, build)
+        named = named_faces_document(build, folder)
+        problems += check_build_tree_untouched(prefix, env, build, named, files)
+        named_folder = os.path.join(folder, 'named-faces')
+        os.makedirs(named_folder)
+        problems += check_sandboxed_thumbnailer_run(prefix, env, named, named_folder)
     for problem in problems:
         print(problem)
     print(f'{len(problems)} problems' if problems else 'the desktop names our documents')

@@ -66,16 +66,40 @@ QString applicationSupportDirectory()
     return path;
 }
 
+QString resourceDirectoryFor(const ResourceDirectoryInputs& inputs)
+{
+    if (inputs.configured.startsWith(QLatin1Char('/')))
+        return inputs.configured;
+    const QString programFolder = QFileInfo(inputs.programPath).absolutePath();
+    const QString beside = QDir::cleanPath(programFolder + QStringLiteral("/../share/tarsin"));
+    if (inputs.isDirectory(beside))
+        return beside;
+    const QString build = QDir::cleanPath(inputs.buildDirectory);
+    if (!build.isEmpty() && programFolder.startsWith(build + QLatin1Char('/')))
+        return build + QStringLiteral("/resources");
+    const QString dataDirs =
+        inputs.xdgDataDirs.isEmpty() ? QStringLiteral("/usr/local/share:/usr/share") : inputs.xdgDataDirs;
+    for (const QString& folder : dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        if (!folder.startsWith(QLatin1Char('/')))
+            continue;   // relative entries are ignored, as the XDG rules say
+        const QString candidate = QDir::cleanPath(folder + QStringLiteral("/tarsin"));
+        if (inputs.isDirectory(candidate))
+            return candidate;
+    }
+    // Nothing anywhere: where an installation would have put them, so a
+    // missing resource is reported as missing there.
+    return beside;
+}
+
 QString resourceDirectory()
 {
-    const char* configured = std::getenv("TARSIN_RESOURCE_DIR");
-    if (configured && *configured == '/')
-        return QString::fromLocal8Bit(configured);
-    QFileInfo program(QStringLiteral("/proc/self/exe"));
-    QString installed = QFileInfo(program.symLinkTarget()).absolutePath() + QStringLiteral("/../share/tarsin");
-    if (QFileInfo(installed).isDir())
-        return QDir::cleanPath(installed);
-    return QStringLiteral(TARSIN_BUILD_RESOURCE_DIR);
+    ResourceDirectoryInputs inputs;
+    inputs.programPath = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    inputs.buildDirectory = QStringLiteral(TARSIN_BUILD_DIR);
+    inputs.configured = qEnvironmentVariable("TARSIN_RESOURCE_DIR");
+    inputs.xdgDataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    inputs.isDirectory = [](const QString& path) { return QFileInfo(path).isDir(); };
+    return resourceDirectoryFor(inputs);
 }
 
 QString temporaryDirectory()

@@ -26,9 +26,24 @@ QString applicationSupportDirectory();
 // The folder of the program's read-only resources (what sits in an
 // application bundle's resource folder: factory dictionaries and the like):
 // $TARSIN_RESOURCE_DIR when it is an absolute path; else "share/tarsin" beside
-// the program's folder when that exists (an installed program); else the
-// "resources" folder of the build tree the program was built in.
+// the program's folder when that exists (an installed program); else, for a
+// program that lies in the build tree it was built in, that tree's
+// "resources" folder; else the first "tarsin" folder of $XDG_DATA_DIRS
+// (/usr/local/share and /usr/share when unset). An installed program never
+// reads the build tree, even where one is left at the same place.
 QString resourceDirectory();
+
+// What resourceDirectory decides, from what it looks at: the program's
+// canonical path, the build tree's folder, the two variables' values, and
+// whether a folder exists.
+struct ResourceDirectoryInputs {
+    QString programPath;
+    QString buildDirectory;
+    QString configured;     // $TARSIN_RESOURCE_DIR
+    QString xdgDataDirs;    // $XDG_DATA_DIRS
+    bool (*isDirectory)(const QString& path) = nullptr;
+};
+QString resourceDirectoryFor(const ResourceDirectoryInputs& inputs);
 
 // $TMPDIR when it is an absolute path, else /tmp.
 QString temporaryDirectory();
