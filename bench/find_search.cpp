@@ -1,10 +1,11 @@
 // Finding every match in the 1,000-page book of the shared book tool
 // (TARSIN_MAKE_BOOK, default /work/shared/tools/make_book.py): its main text
 // (headings, paragraphs and table cells) and its footnotes, each a text of
-// paragraphs. Three expressions: a common English word, a class expression
-// and a back-reference expression, each found by our matcher and, in the
-// same run, by PCRE2's interpreter (UTF and UCP on, no JIT) over the same
-// UTF-16 text. Items are characters searched, so items per second is
+// paragraphs. Six expressions: a common English word, a class expression,
+// a back-reference expression, the word ignoring case, the word in a group
+// and an alternation of two words, each found by our matcher and, in the
+// same run, by PCRE2's interpreter (UTF and UCP on, no JIT; caseless where
+// ours ignores case) over the same UTF-16 text. Items are characters searched, so items per second is
 // characters per second; "matches" must agree between the two.
 
 #define PCRE2_CODE_UNIT_WIDTH 16
@@ -76,6 +77,7 @@ const BookTexts& bookTexts()
 struct Expression {
     pf::Ref<VXRegexGroup> ours;
     const char* pcre;
+    VXMatchOptions options = 0;
 };
 
 Expression expression(int which)
@@ -88,11 +90,22 @@ Expression expression(int which)
                     {VXRegexCharacterSet::characterSetWithString("bcdfghklmnprstvw"),
                      VXRegexCharacterSet::characterSetWithString("aeiou", false, 2, 2, true)}),
                 "[bcdfghklmnprstvw][aeiou]{2}"};
-    default:   // a back-reference: a doubled letter
+    case 2:   // a back-reference: a doubled letter
         return {VXRegexGroup::groupWithElements(
                     {VXRegexGroup::groupWithElements({VXRegexCharacterRange::characterRangeWithStartEnd('a', 'z')}),
                      VXRegexBackreference::backreferenceWithIndex(1)}),
                 "([a-z])\\1"};
+    case 3:   // the word, ignoring case
+        return {VXRegexGroup::groupWithElements({VXRegexLiteral::literalWithString("the")}), "the",
+                VXMatchIgnoreCase};
+    case 4:   // the word in a group
+        return {VXRegexGroup::groupWithElements(
+                    {VXRegexGroup::groupWithElements({VXRegexLiteral::literalWithString("the")})}),
+                "(the)"};
+    default:   // two words, either
+        return {VXRegexGroup::groupWithElements({VXRegexLiteral::literalWithString("the"), VXRegexOr::regexor(),
+                                                 VXRegexLiteral::literalWithString("and")}),
+                "the|and"};
     }
 }
 
@@ -107,7 +120,8 @@ void BM_FindAll_Ours(benchmark::State& state)
             const pf::Range all = pf::makeRange(0, uint64_t(text.size()));
             uint64_t offset = 0;
             for (;;) {
-                const VXRegexSearchResult r = VXRegexSearchInString(*e.ours, text, nullptr, offset, all, 0, false);
+                const VXRegexSearchResult r =
+                    VXRegexSearchInString(*e.ours, text, nullptr, offset, all, e.options, false);
                 if (!r.found())
                     break;
                 ++matches;
@@ -126,7 +140,9 @@ void BM_FindAll_Pcre2Interpreter(benchmark::State& state)
     int error = 0;
     PCRE2_SIZE errorOffset = 0;
     pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(QString::fromLatin1(e.pcre).utf16()),
-                                     PCRE2_ZERO_TERMINATED, PCRE2_UTF | PCRE2_UCP, &error, &errorOffset, nullptr);
+                                     PCRE2_ZERO_TERMINATED,
+                                     PCRE2_UTF | PCRE2_UCP | ((e.options & VXMatchIgnoreCase) ? PCRE2_CASELESS : 0u),
+                                     &error, &errorOffset, nullptr);
     pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
     uint64_t matches = 0;
     for (auto _ : state) {
@@ -153,5 +169,5 @@ void BM_FindAll_Pcre2Interpreter(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FindAll_Ours)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindAll_Pcre2Interpreter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAll_Ours)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAll_Pcre2Interpreter)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 class VXAutotitleConfiguration;
 class VXChangeAuthor;
@@ -48,6 +49,29 @@ struct VXReplaceEnvironment {
     pf::MutableDictionary* xrefTargets = nullptr;
 };
 
+class VXRegex;
+
+// The code points every match of an expression begins with, one test each,
+// as far as they are certain: a character of a literal, or a class that
+// tests one code point. Text that fails them cannot begin a match.
+struct VXRegexStartTest {
+    const VXRegex* node = nullptr;   // a class; none for a literal character
+    uint32_t character = 0;
+};
+struct VXRegexStartTests {
+    static constexpr size_t kMost = 8;
+    std::vector<VXRegexStartTest> tests;
+    // Where the expression is a choice of alternatives: the tests of each
+    // (a text passes when it passes those of one); `tests` is then empty.
+    std::vector<VXRegexStartTests> alternatives;
+    // Made for text read with folding or marks stripped: then only
+    // literals' characters, as those options read them, are tests (a class
+    // takes a whole source character, which may read as several).
+    VXMatchOptions normalizingOptions = 0;
+    bool full() const { return tests.size() >= kMost; }
+    bool empty() const { return tests.empty() && alternatives.empty(); }
+};
+
 inline const QString kVXRegexErrorName = QStringLiteral("VXRegexError");
 [[noreturn]] void VXRegexRaise(const QString& reason);
 
@@ -72,6 +96,18 @@ public:
     virtual bool isLeafNode() const { return true; }
     virtual bool isGroup() const { return false; }
     virtual bool isLiteral() const { return false; }
+    // Whether a match of the node may begin by consuming the code point `c`
+    // (as the options read the text: case folded, marks stripped): false
+    // only where it never can. The search passes over start offsets at which
+    // no match can begin without trying them.
+    virtual bool mayStartWith(uint32_t /*c*/, VXMatchOptions /*options*/) const { return true; }
+    // Whether the node may match consuming nothing, so that what follows it
+    // may begin the match; true unless known otherwise.
+    virtual bool mayMatchEmpty(VXMatchOptions /*options*/) const { return true; }
+    // Adds the tests of the code points every match of the node begins with,
+    // and answers whether they are the whole of every match, so that the
+    // next node's tests may follow.
+    virtual bool appendStartTests(VXRegexStartTests& /*tests*/) const { return false; }
 
     // ---- replace expressions ----
     // The text that replaces one match: `backreferences` is the match result

@@ -72,6 +72,11 @@ const VXRegexMatch* VXRegexAnyCharacter::doSingleMatchInString(VXNormalizingStri
     return context.store().matchWithCharacterCount(length);
 }
 
+bool VXRegexAnyCharacter::mayStartWith(uint32_t c, VXMatchOptions) const
+{
+    return !VXUDBCharacterIsParagraphBreak(c);
+}
+
 void VXRegexAnyCharacter::encodeWithVXXMLCoderExternalGroup(VXXMLEncoder* coder, bool) const
 {
     coder->startChildWithTag(QStringLiteral("any-character"));
@@ -88,6 +93,7 @@ void VXRegexAnyCharacter::encodeWithVXXMLCoderExternalGroup(VXXMLEncoder* coder,
     {                                                                                                            \
         return matchOneCodePoint(string, offset, context, lastMatch, [](uint32_t c) { return test(c); });        \
     }                                                                                                            \
+    bool Name::mayStartWith(uint32_t c, VXMatchOptions) const { return test(c) != negated(); }                   \
     QString Name::xmlTag() const { return QStringLiteral(tag); }                                                 \
     QString Name::plainTextRepresentation(bool) const                                                           \
     {                                                                                                            \
@@ -115,6 +121,7 @@ const VXRegexMatch* VXRegexBookmark::doSingleMatchInString(VXNormalizingStringIt
     string.quickIterationAtOffset(offset, &length);
     return length ? context.store().matchWithCharacterCount(length) : nullptr;
 }
+bool VXRegexBookmark::mayStartWith(uint32_t, VXMatchOptions) const { return true; }
 QString VXRegexBookmark::xmlTag() const { return QStringLiteral("bookmark"); }
 QString VXRegexBookmark::plainTextRepresentation(bool) const
 {
@@ -240,6 +247,20 @@ const VXRegexMatch* VXRegexCharacterSet::doSingleMatchInString(VXNormalizingStri
     return length ? context.store().matchWithCharacterCount(length) : nullptr;
 }
 
+bool VXRegexCharacterSet::mayStartWith(uint32_t c, VXMatchOptions options) const
+{
+    if (negated())
+        return true;
+    if (!(options & VXMatchIgnoreCase))
+        return std::find(members_.begin(), members_.end(), c) != members_.end();
+    for (size_t i = 0; i < members_.size(); ++i) {
+        const std::vector<uint32_t> folded = getCaseFoldedMemberString(i);
+        if (folded.empty() || folded.front() == c)
+            return true;
+    }
+    return false;
+}
+
 bool VXRegexCharacterSet::isEqual(const pf::Object* other) const
 {
     return VXRegexCharacterClass::isEqual(other) && static_cast<const VXRegexCharacterSet*>(other)->members_ == members_;
@@ -264,6 +285,11 @@ const VXRegexMatch* VXRegexCharacterRange::doSingleMatchInString(VXNormalizingSt
 {
     const uint32_t lo = rangeStart_, hi = rangeEnd_;
     return matchOneCodePoint(string, offset, context, lastMatch, [lo, hi](uint32_t c) { return lo <= c && c <= hi; });
+}
+
+bool VXRegexCharacterRange::mayStartWith(uint32_t c, VXMatchOptions) const
+{
+    return (rangeStart_ <= c && c <= rangeEnd_) != negated();
 }
 
 bool VXRegexCharacterRange::isEqual(const pf::Object* other) const

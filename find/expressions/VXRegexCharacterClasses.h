@@ -27,6 +27,15 @@ public:
     const VXRegexMatch* doSingleMatchInString(VXNormalizingStringIterator& string, uint64_t offset, pf::Range limits,
                                               VXBackreferenceContext& context, VXMatchOptions options,
                                               const VXRegexMatch* lastMatch) const override;
+    bool mayStartWith(uint32_t c, VXMatchOptions options) const override;
+    // It may take a whole inline object's run at once: what follows it
+    // stands at no known offset.
+    bool appendStartTests(VXRegexStartTests& tests) const override
+    {
+        if (minRepeats() > 0 && !tests.full() && !tests.normalizingOptions)
+            tests.tests.push_back({this, 0});
+        return false;
+    }
     void encodeWithVXXMLCoderExternalGroup(VXXMLEncoder* coder, bool externalGroup) const override;
     QString plainTextRepresentation(bool) const override { return QStringLiteral(".") + quantifierString(); }
     const char* className() const override { return "VXRegexAnyCharacter"; }
@@ -63,7 +72,7 @@ private:
 };
 
 // The common shape of the classes without fields of their own.
-#define VX_REGEX_SIMPLE_CLASS(Name, constructor)                                                                  \
+#define VX_REGEX_SIMPLE_CLASS(Name, constructor, startTests)                                                                  \
     class Name : public VXRegexCharacterClass {                                                                  \
     public:                                                                                                      \
         static pf::Ref<Name> constructor(bool negated = false, uint64_t minRepeats = 1, uint64_t maxRepeats = 1, \
@@ -79,16 +88,18 @@ private:
                                                   pf::Range limits, VXBackreferenceContext& context,             \
                                                   VXMatchOptions options,                                        \
                                                   const VXRegexMatch* lastMatch) const override;                 \
+        bool mayStartWith(uint32_t c, VXMatchOptions options) const override;                                    \
+        bool appendStartTests([[maybe_unused]] VXRegexStartTests& tests) const override { return startTests; }   \
         QString xmlTag() const override;                                                                         \
         QString plainTextRepresentation(bool) const override;                                                   \
         const char* className() const override { return #Name; }                                                \
     };
 
-VX_REGEX_SIMPLE_CLASS(VXRegexLetter, letter)
-VX_REGEX_SIMPLE_CLASS(VXRegexDigit, digit)
-VX_REGEX_SIMPLE_CLASS(VXRegexWhitespace, whitespace)
-VX_REGEX_SIMPLE_CLASS(VXRegexAlphanumeric, alphanumeric)
-VX_REGEX_SIMPLE_CLASS(VXRegexBookmark, bookmark)
+VX_REGEX_SIMPLE_CLASS(VXRegexLetter, letter, appendRepeatedStartTests(tests))
+VX_REGEX_SIMPLE_CLASS(VXRegexDigit, digit, appendRepeatedStartTests(tests))
+VX_REGEX_SIMPLE_CLASS(VXRegexWhitespace, whitespace, appendRepeatedStartTests(tests))
+VX_REGEX_SIMPLE_CLASS(VXRegexAlphanumeric, alphanumeric, appendRepeatedStartTests(tests))
+VX_REGEX_SIMPLE_CLASS(VXRegexBookmark, bookmark, false)
 #undef VX_REGEX_SIMPLE_CLASS
 
 // The members are code points, compared as stored; with ignore case each
@@ -109,6 +120,9 @@ public:
     const VXRegexMatch* doSingleMatchInString(VXNormalizingStringIterator& string, uint64_t offset, pf::Range limits,
                                               VXBackreferenceContext& context, VXMatchOptions options,
                                               const VXRegexMatch* lastMatch) const override;
+    bool mayStartWith(uint32_t c, VXMatchOptions options) const override;
+    // Without folding, a member is compared as stored: one test.
+    bool appendStartTests(VXRegexStartTests& tests) const override { return appendRepeatedStartTests(tests); }
     bool isEqual(const pf::Object* other) const override;
     QString xmlTag() const override { return QStringLiteral("character-set"); }
     void encodeClassAttributes(VXXMLEncoder* coder) const override;
@@ -152,6 +166,8 @@ public:
     const VXRegexMatch* doSingleMatchInString(VXNormalizingStringIterator& string, uint64_t offset, pf::Range limits,
                                               VXBackreferenceContext& context, VXMatchOptions options,
                                               const VXRegexMatch* lastMatch) const override;
+    bool mayStartWith(uint32_t c, VXMatchOptions options) const override;
+    bool appendStartTests(VXRegexStartTests& tests) const override { return appendRepeatedStartTests(tests); }
     bool isEqual(const pf::Object* other) const override;
     QString xmlTag() const override { return QStringLiteral("character-range"); }
     void encodeClassAttributes(VXXMLEncoder* coder) const override;

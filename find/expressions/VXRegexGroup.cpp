@@ -92,6 +92,103 @@ pf::Ref<VXRegexGroup> VXRegexGroup::regexGroupWithNewElements(Elements elements)
                                   maxRepeats(), greedy());
 }
 
+bool VXRegexGroup::mayStartWith(uint32_t c, VXMatchOptions options) const
+{
+    if (negated_)
+        return true;
+    if (!options_.empty())
+        return std::any_of(options_.begin(), options_.end(),
+                           [&](const pf::Ref<VXRegexGroup>& option) { return option->mayStartWith(c, options); });
+    for (const pf::Ref<VXRegex>& element : elements_) {
+        if (element->mayStartWith(c, options))
+            return true;
+        if (!element->mayMatchEmpty(options))
+            return false;
+    }
+    return true;   // all of it may match nothing: an empty match begins anywhere
+}
+
+bool VXRegexGroup::mayMatchEmpty(VXMatchOptions options) const
+{
+    if (negated_ || minRepeats() == 0)
+        return true;
+    if (!options_.empty())
+        return std::any_of(options_.begin(), options_.end(),
+                           [&](const pf::Ref<VXRegexGroup>& option) { return option->mayMatchEmpty(options); });
+    return std::all_of(elements_.begin(), elements_.end(),
+                       [&](const pf::Ref<VXRegex>& element) { return element->mayMatchEmpty(options); });
+}
+
+const uint8_t* VXRegexGroup::startsFor(VXMatchOptions options) const
+{
+    if (startsOptions_ != int32_t(options)) {
+        starts_.assign(0x10000, 0);
+        startsOptions_ = int32_t(options);
+    }
+    return starts_.data();
+}
+
+uint8_t VXRegexGroup::learnStart(char16_t unit, VXMatchOptions options) const
+{
+    bool may = true;
+    if (!(options & (VXMatchIgnoreCase | VXMatchIgnoreDiacritics))) {
+        may = mayStartWith(unit, options);
+    } else {
+        // A character's first code point as the options read it comes from
+        // the character alone (folding maps each character by itself; marks
+        // follow their base). One that reads as nothing (a mark stripped) is
+        // tried.
+        std::vector<uint32_t> read;
+        VXRegexLiteral::normalizeUnits(QString(QChar(unit)), options, &read);
+        may = read.empty() || mayStartWith(read.front(), options);
+    }
+    startsFor(options);
+    return starts_[unit] = may ? 1 : 2;
+}
+
+bool VXRegexGroup::appendStartTests(VXRegexStartTests& tests) const
+{
+    // Alternatives begin in more than one way; a group that may be left out
+    // begins with nothing certain.
+    if (negated_ || !options_.empty() || minRepeats() == 0)
+        return false;
+    for (const pf::Ref<VXRegex>& element : elements_)
+        if (!element->appendStartTests(tests))
+            return false;
+    return minRepeats() == 1 && maxRepeats() == 1;
+}
+
+const VXRegexStartTests& VXRegexGroup::startTests(VXMatchOptions options) const
+{
+    if (!startTests_ || startTestsOptions_ != int32_t(options)) {
+        startTests_ = std::make_unique<VXRegexStartTests>();
+        startTestsOptions_ = int32_t(options);
+        startTests_->normalizingOptions = VXMatchOptions(options & (VXMatchIgnoreCase | VXMatchIgnoreDiacritics));
+        // A choice, or a group of one choice: each alternative's own tests,
+        // when every alternative has some.
+        const VXRegexGroup* choice = this;
+        if (choice->options_.empty() && choice->elements_.size() == 1 && choice->minRepeats() == 1 &&
+            choice->maxRepeats() == 1 && !choice->negated_)
+            if (const auto* inner = dynamic_cast<const VXRegexGroup*>(choice->elements_.front().get()))
+                choice = inner;
+        if (!choice->options_.empty() && !choice->negated_ && choice->minRepeats() > 0) {
+            for (const pf::Ref<VXRegexGroup>& option : choice->options_) {
+                VXRegexStartTests way;
+                way.normalizingOptions = startTests_->normalizingOptions;
+                option->appendStartTests(way);
+                if (way.tests.empty()) {
+                    startTests_->alternatives.clear();
+                    break;
+                }
+                startTests_->alternatives.push_back(std::move(way));
+            }
+        } else {
+            appendStartTests(*startTests_);
+        }
+    }
+    return *startTests_;
+}
+
 const VXRegexMatch* VXRegexGroup::groupMatchInString(VXNormalizingStringIterator& string, uint64_t offset,
                                                      pf::Range limits, VXBackreferenceContext& context,
                                                      VXMatchOptions options, const VXRegexMatch* lastMatch) const

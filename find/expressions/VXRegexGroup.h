@@ -6,6 +6,8 @@
 
 #include "find/expressions/VXRegexRepeater.h"
 
+#include <memory>
+
 #include "pf/Array.h"
 
 #include <array>
@@ -46,6 +48,20 @@ public:
                                              const VXRegexMatch* lastMatch) const;
     void computeGroupIndexs(VXBackreferenceContext& context, int64_t* capturingGroupIndex,
                             bool externalGroup) const override;
+
+    bool mayStartWith(uint32_t c, VXMatchOptions options) const override;
+    bool mayMatchEmpty(VXMatchOptions options) const override;
+    // Whether a match of this expression (as the root of a search) may begin
+    // at a text unit, judged by the code point the unit begins as the
+    // options read it, by unit: 0 not yet known (learnStart tells), 1 it
+    // may, 2 it cannot. The answers are kept, so a long search asks the tree
+    // once per kind of character. Halves of surrogate pairs are not judged.
+    const uint8_t* startsFor(VXMatchOptions options) const;
+    uint8_t learnStart(char16_t unit, VXMatchOptions options) const;
+    bool appendStartTests(VXRegexStartTests& tests) const override;
+    // The start tests of this expression as the root of a search, for text
+    // read with the options (kept for the last options).
+    const VXRegexStartTests& startTests(VXMatchOptions options) const;
 
     bool isEmpty() const override;
     bool isGroup() const override { return true; }
@@ -90,6 +106,12 @@ private:
     mutable int32_t containsMakeAutotitle_ = 0;
     mutable int32_t containsMakeNote_ = 0;
     mutable int32_t containsMakeTextInline_ = 0;
+    // By text unit, for the options of startsOptions_: 0 not yet known, 1 a
+    // match may begin there, 2 none can.
+    mutable std::vector<uint8_t> starts_;
+    mutable int32_t startsOptions_ = -1;
+    mutable std::unique_ptr<VXRegexStartTests> startTests_;
+    mutable int32_t startTestsOptions_ = -1;
 };
 
 // The separator of alternatives inside a group's elements. It has no match

@@ -54,15 +54,54 @@ const VXRegexMatch* VXRegexLiteral::matchInString(VXNormalizingStringIterator& s
 {
     if (lastMatch)
         return nullptr;
+    uint64_t consumed = 0;
+    if (!matchUnits(string, offset, reinterpret_cast<const char16_t*>(characters_.constData()), characterCount(),
+                    normalizedFor(options), &consumed))
+        return nullptr;
+    return context.store().matchWithCharacterCount(consumed);
+}
+
+const std::vector<uint32_t>& VXRegexLiteral::normalizedFor(VXMatchOptions options) const
+{
     if (cacheNormalizedMatchOptions_ != int32_t(options)) {
         normalizeUnits(characters_, options, &cacheNormalized_);
         cacheNormalizedMatchOptions_ = options;
     }
-    uint64_t consumed = 0;
-    if (!matchUnits(string, offset, reinterpret_cast<const char16_t*>(characters_.constData()), characterCount(),
-                    cacheNormalized_, &consumed))
-        return nullptr;
-    return context.store().matchWithCharacterCount(consumed);
+    return cacheNormalized_;
+}
+
+bool VXRegexLiteral::mayStartWith(uint32_t c, VXMatchOptions options) const
+{
+    if (characters_.isEmpty() || characters_.front().isSurrogate())
+        return true;
+    if (!(options & (VXMatchIgnoreCase | VXMatchIgnoreDiacritics)))
+        return c == characters_.front().unicode();
+    const std::vector<uint32_t>& normalized = normalizedFor(options);
+    return normalized.empty() || c == normalized.front();
+}
+
+bool VXRegexLiteral::mayMatchEmpty(VXMatchOptions options) const
+{
+    return characters_.isEmpty() ||
+           ((options & (VXMatchIgnoreCase | VXMatchIgnoreDiacritics)) && normalizedFor(options).empty());
+}
+
+bool VXRegexLiteral::appendStartTests(VXRegexStartTests& tests) const
+{
+    if (tests.normalizingOptions) {
+        for (const uint32_t c : normalizedFor(tests.normalizingOptions)) {
+            if (tests.full())
+                return false;
+            tests.tests.push_back({nullptr, c});
+        }
+        return true;
+    }
+    for (const QChar unit : characters_) {
+        if (unit.isSurrogate() || tests.full())
+            return false;
+        tests.tests.push_back({nullptr, unit.unicode()});
+    }
+    return true;
 }
 
 bool VXRegexLiteral::isEqual(const pf::Object* other) const

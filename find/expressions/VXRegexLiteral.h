@@ -14,6 +14,9 @@ public:
     explicit VXRegexLiteral(const QString& string) : characters_(string) {}
 
     const QString& characters() const { return characters_; }
+    bool mayStartWith(uint32_t c, VXMatchOptions options) const override;
+    bool mayMatchEmpty(VXMatchOptions options) const override;
+    bool appendStartTests(VXRegexStartTests& tests) const override;
     uint64_t characterCount() const { return uint64_t(characters_.size()); }
     pf::Ref<VXRegexLiteral> literalByAppendingLiteral(const VXRegexLiteral* other) const
     {
@@ -44,6 +47,9 @@ public:
 
 private:
     QString characters_;
+    // The characters as the options read them, kept for the last options.
+    const std::vector<uint32_t>& normalizedFor(VXMatchOptions options) const;
+
     mutable std::vector<uint32_t> cacheNormalized_;
     mutable int32_t cacheNormalizedMatchOptions_ = -1;   // none yet
 };

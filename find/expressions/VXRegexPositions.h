@@ -12,6 +12,10 @@ public:
                                       const VXRegexMatch* lastMatch) const override;
     virtual bool testAtOffset(const VXNormalizingStringIterator& string, uint64_t offset) const = 0;
     virtual QString xmlTag() const = 0;
+    // A position consumes nothing: what follows it begins the match.
+    bool mayStartWith(uint32_t, VXMatchOptions) const override { return false; }
+    bool mayMatchEmpty(VXMatchOptions) const override { return true; }
+    bool appendStartTests(VXRegexStartTests&) const override { return true; }
     bool isEqual(const pf::Object* other) const override { return other && typeid(*other) == typeid(*this); }
     bool isEmpty() const override { return false; }
     void encodeWithVXXMLCoderExternalGroup(VXXMLEncoder* coder, bool externalGroup) const override;

@@ -30,6 +30,17 @@ public:
 
     bool isEqual(const pf::Object* other) const override;
     bool isEmpty() const override { return false; }
+    bool mayMatchEmpty(VXMatchOptions) const override { return minRepeats_ == 0; }
+    // A node that matches one code point a repetition adds one test a
+    // repetition it must make (itself, tested by mayStartWith).
+    bool appendRepeatedStartTests(VXRegexStartTests& tests) const
+    {
+        if (tests.normalizingOptions)
+            return false;
+        for (uint64_t i = 0; i < minRepeats_ && !tests.full(); ++i)
+            tests.tests.push_back({this, 0});
+        return minRepeats_ > 0 && minRepeats_ == maxRepeats_ && !tests.full();   // a max of 0 is no bound
+    }
 
     // The quantifier of the plain-text form ("", "?", "*?", "{2,5}"...).
     QString quantifierString() const;

@@ -87,7 +87,9 @@ private:
             used_ = 0;
             if (block_ == blocks_.size() || bytes > blockCapacity(block_)) {
                 const size_t size = std::max(kBlockSize, bytes);
-                blocks_.insert(blocks_.begin() + std::ptrdiff_t(block_), Block{std::make_unique<std::byte[]>(size), size});
+                // Not cleared: every answer is written before it is read.
+                blocks_.insert(blocks_.begin() + std::ptrdiff_t(block_),
+                               Block{std::make_unique_for_overwrite<std::byte[]>(size), size});
             }
         }
         void* p = blocks_[block_].bytes.get() + used_;

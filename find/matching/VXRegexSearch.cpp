@@ -4,6 +4,8 @@
 #include "find/expressions/VXRegexLiteral.h"
 #include "find/iterator/VXNormalizingStringIterator.h"
 
+#include <algorithm>
+
 namespace {
 
 // The unit every match must start with, when the text is not normalised and
@@ -37,6 +39,43 @@ const VXRegexLiteral* soleLiteral(const VXRegex& root, VXMatchOptions options)
     if (text.isEmpty() || text.back().isHighSurrogate())
         return nullptr;
     return literal;
+}
+
+// Whether the text from `s` passes the tests every match begins with.
+bool passesStartTests(const VXRegexStartTests& tests, VXNormalizingStringIterator& iterator, const char16_t* units,
+                      uint64_t s, uint64_t end, VXMatchOptions options)
+{
+    if (!tests.alternatives.empty())
+        return std::any_of(tests.alternatives.begin(), tests.alternatives.end(), [&](const VXRegexStartTests& way) {
+            return passesStartTests(way, iterator, units, s, end, options);
+        });
+    uint64_t at = s;
+    if (tests.normalizingOptions) {
+        // Read as the literals are compared: the normalised code points.
+        iterator.startIteratingAtOffset(s);
+        for (const VXRegexStartTest& test : tests.tests) {
+            const uint32_t c = iterator.nextUnilong();
+            if (c == 0 || c != test.character)
+                return false;
+        }
+        return true;
+    }
+    for (const VXRegexStartTest& test : tests.tests) {
+        if (at >= end)
+            return false;
+        uint32_t c = units[at];
+        uint64_t length = 1;
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (!(c <= 0xDBFF && at + 1 < end && units[at + 1] >= 0xDC00 && units[at + 1] <= 0xDFFF))
+                return true;   // a lone half: let the matcher judge
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[at + 1] - 0xDC00);
+            length = 2;
+        }
+        if (test.node ? !test.node->mayStartWith(c, options) : c != test.character)
+            return false;
+        at += length;
+    }
+    return true;
 }
 
 } // namespace
@@ -86,8 +125,23 @@ VXRegexSearchResult VXRegexSearchInString(const VXRegex& root, const QString& st
         }
         return result;
     }
+    // Start offsets where the root cannot begin a match are passed over
+    // untried: most of a long text, for most expressions.
+    const auto* rootGroup = dynamic_cast<const VXRegexGroup*>(&root);
+    const VXRegexStartTests* startTests =
+        rootGroup && !rootGroup->startTests(options).empty() ? &rootGroup->startTests(options) : nullptr;
+    const uint8_t* starts = rootGroup ? rootGroup->startsFor(options) : nullptr;
+    auto mayBegin = [&](uint64_t s) -> bool {
+        const char16_t unit = units[s];
+        if (!starts || (unit >= 0xD800 && unit <= 0xDFFF))
+            return true;
+        const uint8_t known = starts[unit];
+        return (known ? known : rootGroup->learnStart(unit, options)) == 1;
+    };
     auto attempt = [&](uint64_t s) -> bool {
         if (firstUnit && units[s] != firstUnit)
+            return false;
+        if (startTests && !passesStartTests(*startTests, iterator, units, s, end, options))
             return false;
         context.beginAttempt();
         const VXRegexMatch* m = root.match(iterator, s, limits, context, options, nullptr);
@@ -110,6 +164,11 @@ VXRegexSearchResult VXRegexSearchInString(const VXRegex& root, const QString& st
                     if (next < 0 || uint64_t(next) >= end)
                         break;
                     s = uint64_t(next);
+                } else {
+                    while (s < end && !mayBegin(s))
+                        ++s;
+                    if (s >= end)
+                        break;
                 }
                 if (attempt(s))
                     break;
@@ -117,7 +176,7 @@ VXRegexSearchResult VXRegexSearchInString(const VXRegex& root, const QString& st
         } else if (offset > limits.location) {
             // Start offsets lie inside the limits, as forward.
             for (uint64_t s = std::min(offset, end); s-- > limits.location;)
-                if (attempt(s))
+                if (mayBegin(s) && attempt(s))
                     break;
         }
     } catch (const VXRegexStopped&) {

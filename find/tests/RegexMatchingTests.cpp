@@ -241,3 +241,40 @@ TEST(RegexBudget, ARunawayLateInALongTextStopsWithinTheStepsOfOneAtItsStart)
         EXPECT_LE(late.steps, prefixOnly.steps + atStart.steps + 16) << before;
     }
 }
+
+// The search passes over start offsets where no match can begin, judged by
+// what every match begins with; where a match begins otherwise than the
+// first node suggests (a position first, a node that may match nothing, a
+// choice, folded text, a pair of surrogates), the start is still tried.
+TEST(RegexStartFilter, StartsAreOnlyPassedOverWhereNoMatchCanBegin)
+{
+    struct Case {
+        const char* name;
+        pf::Ref<VXRegexGroup> expression;
+        QString text;
+        VXMatchOptions options;
+        pf::Range expected;
+    };
+    const pf::Range none = pf::makeRange(pf::NotFound, 0);
+    const Case cases[] = {
+        {"a boundary first", root({VXRegexWordBoundary::wordBoundary(), lit("the")}), "bathe the", 0,
+         pf::makeRange(6, 3)},
+        {"a class that may match nothing", root({set("01", 0, 0), lit("a")}), "xx0a", 0, pf::makeRange(2, 2)},
+        {"an optional group", root({group({lit("x")}, 0, 1), lit("ab")}), "cxab", 0, pf::makeRange(1, 3)},
+        {"classes in a row", root({set("bc"), set("aeiou", 2, 2)}), "bad cab beet", 0, pf::makeRange(8, 3)},
+        {"a choice", root({lit("and"), orSep(), lit("the")}), "an ant thee", 0, pf::makeRange(7, 3)},
+        {"a choice in a group", root({group({lit("and"), orSep(), lit("or")})}), "on, o, or", 0, pf::makeRange(7, 2)},
+        {"a choice that may match nothing", root({lit("q"), orSep(), group({lit("z")}, 0, 1)}), "abc", 0,
+         pf::makeRange(0, 0)},
+        {"folded", root({group({lit("THE")})}), "bathe The", VXMatchIgnoreCase, pf::makeRange(2, 3)},
+        {"marks stripped", root({group({lit("cafe")})}), u"un caf\u00E9!"_qs, VXMatchIgnoreDiacritics,
+         pf::makeRange(3, 4)},
+        {"a pair of surrogates", root({group({lit(u"\U0001F600x"_qs)})}), u"a\U0001F600\U0001F600x"_qs, 0,
+         pf::makeRange(3, 3)},
+        {"no letter can begin it", root({group({set("xyz"), lit("q")})}), "abc xq", 0, pf::makeRange(4, 2)},
+        {"nothing to find", root({group({set("xyz"), lit("q")})}), "abc xr", 0, none},
+    };
+    for (const Case& c : cases)
+        for (int round = 0; round < 2; ++round)   // the second with what the first learnt of the units
+            EXPECT_EQ(find(*c.expression, c.text, c.options).wholeMatch(), c.expected) << c.name << " round " << round;
+}
