@@ -1,3 +1,4 @@
+#include "pf/ui/Alert.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Menu.h"
 #include "pf/ui/MenuBar.h"
@@ -365,6 +366,28 @@ TEST(MenuBar, TheKeyboardComesBackToTheViewWhenItsMenuIsDismissedWithEscape)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
     ASSERT_FALSE(w.view->keys.empty()) << "the key went elsewhere";
     EXPECT_EQ(w.view->keys.back().characters, QStringLiteral("x"));
+}
+
+TEST(MenuBar, TheKeyboardComesBackToTheViewWhenAnAlertCloses)
+{
+    MenuWindow w;
+    ASSERT_TRUE(w.view->makeFirstResponder());
+    bool answered = false;
+    QTimer::singleShot(200, [&answered] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            QTest::keyClick(box, Qt::Key_Return);
+            answered = true;
+        }
+    });
+    Alert alert;
+    alert.messageText = QStringLiteral("Saved.");
+    alert.runModal(&w.window);
+    ASSERT_TRUE(answered);
+    uitest::settle(0.1);
+    EXPECT_EQ(QApplication::focusWidget(), w.view->nativeWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y);
+    ASSERT_FALSE(w.view->keys.empty()) << "the key went elsewhere";
+    EXPECT_EQ(w.view->keys.back().characters, QStringLiteral("y"));
 }
 
 // A drag that enters where the view refuses it (the view's own selection

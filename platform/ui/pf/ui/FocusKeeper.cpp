@@ -49,6 +49,10 @@ bool FocusKeeper::eventFilter(QObject* watched, QEvent* event)
     const Qt::WindowType type = widget->windowType();
     if (!widget->isWindow() || (type != Qt::Popup && type != Qt::Dialog && type != Qt::Sheet))
         return false;
+    // The window a dialog belonged to takes the keyboard back even where no
+    // window manager makes it the active one again.
+    if (QWidget* parent = widget->parentWidget())
+        closedOver_ = parent->window();
     // Later: the closing is not over yet (a menu bar takes the keyboard
     // after its menu hid), and the window that comes forward is known then.
     if (!restoreScheduled_) {
@@ -65,6 +69,11 @@ void FocusKeeper::giveFocusBack()
     if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
         return;
     QWidget* window = QApplication::activeWindow();
+    if (!window && closedOver_ && closedOver_->isVisible()) {
+        window = closedOver_;
+        window->activateWindow();
+    }
+    closedOver_ = nullptr;
     QWidget* view = window ? lastFocusedViewOfWindow(window) : nullptr;
     if (!view || !view->isVisible() || !view->isEnabled())
         return;

@@ -32,6 +32,8 @@ private:
     void giveFocusBack();
 
     std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> lastFocused_;
+    // The window of the dialog that closed last, if it had one.
+    QPointer<QWidget> closedOver_;
     bool restoreScheduled_ = false;
 };
 
