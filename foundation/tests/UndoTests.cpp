@@ -341,31 +341,46 @@ TEST(UndoManager, TypingRunsAndWhatCutsThem)
     }
 }
 
-TEST(UndoManager, IgnoringTheFirstLeaveOpenCutsTheFirstRunOnce)
+TEST(UndoManager, ACutAfterAResetOrASaveStartsANewStepWithTheRunsFirstKeystroke)
 {
+    // Reset (a document just opened): the first run is one step, its first
+    // keystroke included.
     Editor e(true);
     e.insert(0, QStringLiteral("base"));
     beat();
     e.undo->reset();
     EXPECT_FALSE(e.undo->undoManager()->canUndo());
-    e.type("a", false); beat();   // this leaveOpen is ignored: the beat closes the step
-    e.type("b", true); beat();    // this one counts
+    e.type("a", false); beat();
+    e.type("b", true); beat();
     e.type("c", true); beat();
     QStringList texts;
     while (e.undo->undoManager()->canUndo()) {
         e.undo->undo();
         texts << e.text;
     }
-    EXPECT_EQ(texts, (QStringList{"basea", "base"}));
+    EXPECT_EQ(texts, (QStringList{"base"}));
 
-    // After a save the document asks to cut the run once more.
+    // A save cuts the run in progress: what is typed on after it is a step
+    // of its own, from its first keystroke, kept open by the keystrokes.
     Editor saved;
     saved.type("a", false); beat();
     saved.undo->setIgnoreNextLeaveOpen(true);
     saved.type("b", true); beat();
-    saved.type("c", false); beat();
+    saved.type("c", true); beat();
     saved.undo->undo();
-    EXPECT_EQ(saved.text, QStringLiteral("ab"));
+    EXPECT_EQ(saved.text, QStringLiteral("a"));
+    saved.undo->undo();
+    EXPECT_EQ(saved.text, QString());
+
+    // The keystroke of a new run after a save keeps its own step open too.
+    Editor fresh;
+    fresh.type("a", false); beat();
+    fresh.undo->setIgnoreNextLeaveOpen(true);
+    fresh.caret = 0;
+    fresh.type("b", false); beat();
+    fresh.type("c", true); beat();
+    fresh.undo->undo();
+    EXPECT_EQ(fresh.text, QStringLiteral("a"));
 }
 
 TEST(UndoManager, ChangesWithoutOwnerStateStillOpenAndCountAGroup)

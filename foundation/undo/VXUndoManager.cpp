@@ -12,7 +12,7 @@ VXUndoManager::VXUndoManager(VXUndoManagerOwner* owner, bool ignoreFirstLeaveOpe
     : undoManager_(pf::make<VXNSUndoManager>()),
       owner_(owner),
       ignoreFirstLeaveOpen_(ignoreFirstLeaveOpen),
-      ignoreNextLeaveOpen_(ignoreFirstLeaveOpen)
+      cutBeforeNextChange_(ignoreFirstLeaveOpen)
 {
     undoManager_->setOwner(this);
     undoManager_->setGroupsByEvent(false);
@@ -40,13 +40,16 @@ void VXUndoManager::endAllGroupings()
 
 VXPlatformUndoManager* VXUndoManager::willChange()
 {
-    if (leaveOpenForBeat_ != NoBeat && leaveOpenForBeat_ != beatCount_) {
-        // The group was kept open in an earlier beat, and no keystroke of this
-        // beat asked to keep it: this change starts a new step.
+    const bool keptOpenThisBeat = leaveOpenForBeat_ == beatCount_;
+    if (cutBeforeNextChange_ || (leaveOpenForBeat_ != NoBeat && !keptOpenThisBeat)) {
+        // The group was kept open in an earlier beat and no keystroke of this
+        // beat asked to keep it, or a save cut the run: this change starts a
+        // new step. A keystroke of this beat still keeps that new step open.
         if (changeCount_ > 0)
             endAllGroupings();
         changeCount_ = 0;
-        leaveOpenForBeat_ = NoBeat;
+        leaveOpenForBeat_ = keptOpenThisBeat ? beatCount_ : NoBeat;
+        cutBeforeNextChange_ = false;
     }
     if (undoManager_->groupingLevel() == 0) {
         undoManager_->beginUndoGrouping();
@@ -58,11 +61,15 @@ VXPlatformUndoManager* VXUndoManager::willChange()
     return undoManager_.get();
 }
 
-void VXUndoManager::leaveOpen()
+void VXUndoManager::leaveOpen() { leaveOpenForBeat_ = beatCount_; }
+
+void VXUndoManager::setIgnoreNextLeaveOpen(bool ignore)
 {
-    if (!ignoreNextLeaveOpen_)
-        leaveOpenForBeat_ = beatCount_;
-    ignoreNextLeaveOpen_ = false;
+    // The run is cut before the next change rather than by dropping the next
+    // request to keep a step open: that request may be the one of the first
+    // keystroke of a run, which would then stand alone as a step of one
+    // letter.
+    cutBeforeNextChange_ = ignore;
 }
 
 void VXUndoManager::closeAllOpenGroups()
@@ -92,5 +99,5 @@ void VXUndoManager::reset()
     changeCount_ = 0;
     beatCount_ = 0;
     leaveOpenForBeat_ = NoBeat;
-    ignoreNextLeaveOpen_ = ignoreFirstLeaveOpen_;
+    cutBeforeNextChange_ = ignoreFirstLeaveOpen_;
 }

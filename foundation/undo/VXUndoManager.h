@@ -58,7 +58,9 @@ public:
     VXPlatformUndoManager* willChange();
     // Keeps the open group open through this beat.
     void leaveOpen();
-    void setIgnoreNextLeaveOpen(bool ignore) { ignoreNextLeaveOpen_ = ignore; }
+    // With true, the next change starts a step of its own, whatever kept the
+    // open one open: typing after a save never joins the step before it.
+    void setIgnoreNextLeaveOpen(bool ignore);
     void closeAllOpenGroups();
     void idleBeat() override;
     void undo();
@@ -78,6 +80,7 @@ private:
     uint64_t changeCount_ = 0;
     uint64_t beatCount_ = 0;
     uint64_t leaveOpenForBeat_ = NoBeat;
+    // Whether a new undo manager, and one reset, starts with a cut.
     bool ignoreFirstLeaveOpen_;
-    bool ignoreNextLeaveOpen_;
+    bool cutBeforeNextChange_;
 };

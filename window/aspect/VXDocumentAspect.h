@@ -228,6 +228,8 @@ public:
     bool canRedoForDocumentView(VXTextDocumentView&) override;
     void undoForDocumentView(VXTextDocumentView&) override;
     void redoForDocumentView(VXTextDocumentView&) override;
+    bool validateChainedActionForDocumentView(const QString& action, VXTextDocumentView&) override;
+    bool performChainedActionForDocumentView(const QString& action, VXTextDocumentView&) override;
     bool editingEnabledForDocumentView(VXTextDocumentView&) override { return editingEnabled(); }
     // The modifier bits of an inline click: Option (the Alt key) is tested
     // before Command (the Control key).

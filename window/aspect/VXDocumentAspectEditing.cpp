@@ -199,6 +199,17 @@ bool VXDocumentAspect::performPasteboardCommand(VXEditCommand command)
     return editor->pasteFromPasteboardSelect(pasteboard.get(), false);
 }
 
+bool VXDocumentAspect::validateChainedActionForDocumentView(const QString& action, VXTextDocumentView&)
+{
+    const std::optional<VXEditCommand> command = editCommandForAction(action);
+    return command && validateEditCommand(*command);
+}
+
+bool VXDocumentAspect::performChainedActionForDocumentView(const QString& action, VXTextDocumentView&)
+{
+    return performAction(action);
+}
+
 bool VXDocumentAspect::respondsToAction(const QString& action) const
 {
     return editCommandForAction(action).has_value();

@@ -634,6 +634,22 @@ TEST_F(DocumentViewMouse, ARightClickOutsideTheSelectionTakesTheWordAndOffersThe
         if (!item->isSeparator)
             titles << item->title;
     EXPECT_FALSE(titles.isEmpty());
+    // The clipboard's items take the word, as the Edit menu's would now.
+    auto itemTitled = [&menu](const char* title) -> pf::ui::MenuItem* {
+        for (const auto& item : menu->items())
+            if (item->title == QLatin1String(title))
+                return item.get();
+        return nullptr;
+    };
+    pf::ui::MenuItem* cut = itemTitled("Cut");
+    pf::ui::MenuItem* copy = itemTitled("Copy");
+    ASSERT_TRUE(cut && copy) << titles.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(cut->enabled);
+    ASSERT_TRUE(copy->enabled);
+    VXPasteboard::generalPasteboard()->clear();
+    ASSERT_TRUE(copy->action);
+    copy->action(*copy);
+    EXPECT_EQ(VXPasteboard::generalPasteboard()->plainString().value_or(QString()).trimmed().toStdString(), "sentence");
     // A right click inside the selection keeps it.
     right.location = atWord("sentence", 0.2);
     ASSERT_TRUE(view->menuForEvent(right));

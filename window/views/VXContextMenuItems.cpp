@@ -4,7 +4,7 @@
 
 #include "pf/ui/Menu.h"
 
-void VXAddContextualActionItemsToMenu(pf::ui::Menu& menu, const pf::Array* items)
+void VXAddContextualActionItemsToMenu(pf::ui::Menu& menu, const pf::Array* items, const VXChainedActions* chain)
 {
     for (uint64_t i = 0; items && i < items->count(); ++i) {
         auto* item = dynamic_cast<VXContextualActionItem*>(items->objectAtIndex(i));
@@ -18,12 +18,19 @@ void VXAddContextualActionItemsToMenu(pf::ui::Menu& menu, const pf::Array* items
         pf::Ref<VXContextualActionItem> held(item);
         auto entry = std::make_unique<pf::ui::MenuItem>(item->title());
         entry->enabled = item->isEnabled();
+        const bool chained = !item->target() && !item->action().isEmpty() && !item->subitems();
         entry->state = item->state() == 1 ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
         entry->tag = static_cast<int>(item->tag());
         entry->representedObject = pf::Ref<pf::Object>(item->representedObject());
         if (item->subitems()) {
             entry->submenu = std::make_unique<pf::ui::Menu>(item->title());
-            VXAddContextualActionItemsToMenu(*entry->submenu, item->subitems());
+            VXAddContextualActionItemsToMenu(*entry->submenu, item->subitems(), chain);
+        } else if (chained) {
+            entry->enabled = chain && (item->enabledSetExplicitly() ? item->isEnabled() : chain->validate(item->action()));
+            if (chain)
+                entry->action = [perform = chain->perform, action = item->action()](pf::ui::MenuItem&) {
+                    perform(action);
+                };
         } else {
             entry->action = [held](pf::ui::MenuItem&) { held->performAction(); };
         }

@@ -4,11 +4,24 @@
 
 #include "pf/Array.h"
 
+#include <QString>
+
+#include <functional>
+
 namespace pf::ui {
 class Menu;
 }
 
+// Where the items without a target send their actions ("copy:"): whether
+// the action is taken now, and performing it.
+struct VXChainedActions {
+    std::function<bool(const QString& action)> validate;
+    std::function<bool(const QString& action)> perform;
+};
+
 // One menu item per action item (a separator, a submenu of its subitems, or
 // an item that performs the action on its target), each enabled as the
-// item's target says.
-void VXAddContextualActionItemsToMenu(pf::ui::Menu& menu, const pf::Array* items);
+// item's target says at this moment; an item without a target as the chain
+// says (disabled without one).
+void VXAddContextualActionItemsToMenu(pf::ui::Menu& menu, const pf::Array* items,
+                                      const VXChainedActions* chain = nullptr);

@@ -53,6 +53,19 @@ public:
     virtual bool canRedoForDocumentView(VXTextDocumentView&) { return false; }
     virtual void undoForDocumentView(VXTextDocumentView&) {}
     virtual void redoForDocumentView(VXTextDocumentView&) {}
+    // The commands a context menu item sends up to the pane without a
+    // target of its own ("copy:"): whether the pane takes one now, and
+    // performing it (true when it did).
+    virtual bool validateChainedActionForDocumentView(const QString& action, VXTextDocumentView&)
+    {
+        (void)action;
+        return false;
+    }
+    virtual bool performChainedActionForDocumentView(const QString& action, VXTextDocumentView&)
+    {
+        (void)action;
+        return false;
+    }
     // A function key typed: its number.
     virtual void functionKeyForDocumentView(uint32_t number, VXTextDocumentView&) { (void)number; }
     virtual bool editingEnabledForDocumentView(VXTextDocumentView&) { return true; }

@@ -406,6 +406,7 @@ void VXTextDocumentView::rightMouseDown(const pf::ui::MouseEvent& event)
 {
     if (makeFirstResponder() && becameFirstResponder)
         becameFirstResponder();
+    // Validated now, as it opens, and shown where the pointer is.
     std::unique_ptr<pf::ui::Menu> menu = menuForEvent(event);
     if (menu)
         menu->popUp(*this, event.location);
@@ -430,7 +431,11 @@ std::unique_ptr<pf::ui::Menu> VXTextDocumentView::menuForEvent(const pf::ui::Mou
         if (items->count() == 0)
             return nullptr;
         auto menu = std::make_unique<pf::ui::Menu>();
-        VXAddContextualActionItemsToMenu(*menu, items.get());
+        VXDocumentViewOwner* owner = owner_;
+        const VXChainedActions chain{
+            [this, owner](const QString& action) { return owner->validateChainedActionForDocumentView(action, *this); },
+            [this, owner](const QString& action) { return owner->performChainedActionForDocumentView(action, *this); }};
+        VXAddContextualActionItemsToMenu(*menu, items.get(), &chain);
         return menu;
     }
     return nullptr;

@@ -177,9 +177,9 @@ void VXInlineElementEditor::beginDirectManipulationSession()
 {
     inSession_ = true;
     changedInSession_ = false;
-    // A document's undo manager ignores the first request to keep a group
-    // open after it was reset (a document just opened): the first drag
-    // would then split after its first step. The drag's own requests count.
+    // The drag is one step of its own: its first change closes whatever
+    // was open before, so a cut still pending from a save or an opening is
+    // not needed, and the drag's own requests keep its step open.
     if (owner_ && owner_->undoManager())
         owner_->undoManager()->setIgnoreNextLeaveOpen(false);
 }

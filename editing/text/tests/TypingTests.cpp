@@ -121,6 +121,29 @@ TEST_F(TypingTest, MovingTheCaretOrDeletingAtomicallyStartsANewUndoStep)
     EXPECT_EQ(text(), original);
 }
 
+TEST_F(TypingTest, AReturnEndsTheTypingRunItCloses)
+{
+    const QString original = text();
+    const uint64_t place = at(QStringLiteral("page is written")) + 4;
+    caretAt(place);
+    auto keystrokes = [this](const char* letters) {
+        for (const char* c = letters; *c; ++c) {
+            editor_->typeStringAtSelectionTextLanguage(QString(QChar(*c)), nullptr);
+            endOfEvent();
+        }
+    };
+    keystrokes("one");
+    editor_->insertNewline();
+    endOfEvent();
+    keystrokes("two");
+    EXPECT_EQ(text(), QString(original).insert(qsizetype(place), QStringLiteral("one\rtwo")));
+    undo()->undo();
+    EXPECT_EQ(text(), QString(original).insert(qsizetype(place), QStringLiteral("one\r")))
+        << "what was typed after the Return is a step of its own";
+    undo()->undo();
+    EXPECT_EQ(text(), original) << "the paragraph's typing and its Return are one step";
+}
+
 TEST_F(TypingTest, DeletionsTakeWhatAPlainModelOfTheScriptPredicts)
 {
     QString expected = text();

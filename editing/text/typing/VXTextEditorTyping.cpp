@@ -366,6 +366,9 @@ void VXTextEditor::insertBreak(char16_t breakCharacter)
             selection_->setAnchoredSelectionSpec(VXAnchoredSelectionSpecMake(at, at + 1, true));
     }
     typeStringAtSelectionTextLanguage(QString(QChar(breakCharacter)), nullptr);
+    // A break ends the typing run it closes: undo takes back a paragraph
+    // with its Return, and what is typed after the break is a step of its own.
+    clearTypingSequance();
 }
 
 // ---- deletion ----

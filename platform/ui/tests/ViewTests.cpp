@@ -1,3 +1,4 @@
+#include "pf/ui/Alert.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Menu.h"
 #include "pf/ui/MenuBar.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -292,6 +294,100 @@ TEST(View, KeysWithControlAreKeyEquivalentsAfterTheMenusAndBeforeKeyDown)
     EXPECT_EQ(keys[1].characters, QStringLiteral("a"));
     // Offscreen there is no X server to ask: Caps Lock reads as off.
     EXPECT_EQ(keys[1].modifiers & ModifierCapsLock, 0u);
+}
+
+// A menu whose one item is enabled as a flag of the moment says, the way the
+// application's menus validate their commands when they are rebuilt.
+class ValidatedMenu : public Menu {
+public:
+    ValidatedMenu(bool& enabled, int& performed) : Menu(QStringLiteral("&Edit")), enabled_(enabled), performed_(performed)
+    {
+        update();
+    }
+    void update() override
+    {
+        removeAllItems();
+        MenuItem* copy = addItemWithTitle(QStringLiteral("&Copy"), [this](MenuItem&) { ++performed_; });
+        copy->keyEquivalent = QStringLiteral("Ctrl+C");
+        copy->enabled = enabled_;
+    }
+
+private:
+    bool& enabled_;
+    int& performed_;
+};
+
+struct MenuWindow {
+    MenuWindow() : window(makeRect(100, 100, 200, 130), Window::Titled)
+    {
+        uitest::application();
+        View* root = window.setContentView(std::make_unique<View>(makeRect(0, 0, 200, 130)));
+        bar = static_cast<MenuBar*>(root->addSubview(std::make_unique<MenuBar>(makeRect(0, 100, 200, 30))));
+        bar->addMenu(std::make_unique<ValidatedMenu>(enabled, performed));
+        view = static_cast<RecordingView*>(root->addSubview(std::make_unique<RecordingView>(makeRect(0, 0, 200, 100))));
+        window.makeKeyAndShow();
+        uitest::settle();
+    }
+    bool enabled = false;
+    int performed = 0;
+    Window window;
+    MenuBar* bar = nullptr;
+    RecordingView* view = nullptr;
+};
+
+TEST(MenuBar, AShortcutDoesWhatItsItemWouldDoAtThatMomentWithNoMenuOpenedBefore)
+{
+    MenuWindow w;
+    ASSERT_TRUE(w.view->makeFirstResponder());
+    QWidget* widget = w.view->nativeWidget();
+    // The menus were built while the item was disabled; it is enabled now.
+    w.enabled = true;
+    QTest::keyClick(widget, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(w.performed, 1);
+    w.enabled = false;
+    QTest::keyClick(widget, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(w.performed, 1) << "a disabled item's shortcut ran";
+}
+
+TEST(MenuBar, TheKeyboardComesBackToTheViewWhenItsMenuIsDismissedWithEscape)
+{
+    MenuWindow w;
+    ASSERT_TRUE(w.view->makeFirstResponder());
+    auto* qbar = w.window.nativeWidget()->findChild<QMenuBar*>();
+    ASSERT_TRUE(qbar && !qbar->actions().isEmpty());
+    qbar->setActiveAction(qbar->actions().first());
+    uitest::settle(0.1);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_TRUE(popup) << "the menu did not open";
+    QTest::keyClick(popup, Qt::Key_Escape);
+    uitest::settle(0.1);
+    ASSERT_FALSE(QApplication::activePopupWidget());
+    EXPECT_EQ(QApplication::focusWidget(), w.view->nativeWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    ASSERT_FALSE(w.view->keys.empty()) << "the key went elsewhere";
+    EXPECT_EQ(w.view->keys.back().characters, QStringLiteral("x"));
+}
+
+TEST(MenuBar, TheKeyboardComesBackToTheViewWhenAnAlertCloses)
+{
+    MenuWindow w;
+    ASSERT_TRUE(w.view->makeFirstResponder());
+    bool answered = false;
+    QTimer::singleShot(200, [&answered] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            QTest::keyClick(box, Qt::Key_Return);
+            answered = true;
+        }
+    });
+    Alert alert;
+    alert.messageText = QStringLiteral("Saved.");
+    alert.runModal(&w.window);
+    ASSERT_TRUE(answered);
+    uitest::settle(0.1);
+    EXPECT_EQ(QApplication::focusWidget(), w.view->nativeWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y);
+    ASSERT_FALSE(w.view->keys.empty()) << "the key went elsewhere";
+    EXPECT_EQ(w.view->keys.back().characters, QStringLiteral("y"));
 }
 
 // A drag that enters where the view refuses it (the view's own selection

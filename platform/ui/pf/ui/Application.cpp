@@ -1,5 +1,6 @@
 #include "pf/ui/Application.h"
 
+#include "pf/ui/FocusKeeper.h"
 #include "pf/ui/RunLoopDriver.h"
 #include "pf/ui/ScreenGeometry.h"
 #include "pf/ui/Window.h"
@@ -52,6 +53,7 @@ Application::Application(int& argc, char** argv) : app_(std::make_unique<QApplic
     filter_ = std::make_unique<MonitorFilter>(*this);
     app_->installEventFilter(filter_.get());
     runLoopDriver_ = std::make_unique<RunLoopDriver>();
+    focusKeeper_ = std::make_unique<FocusKeeper>();
 }
 
 int Application::addMouseDownMonitor(MouseDownMonitor monitor)
@@ -82,6 +84,7 @@ bool Application::monitorsConsume(Window* pressedWindow)
 
 Application::~Application()
 {
+    focusKeeper_.reset();
     runLoopDriver_.reset();
     if (theApplication == this)
         theApplication = nullptr;

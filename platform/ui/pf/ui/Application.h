@@ -69,6 +69,8 @@ private:
     int nextMonitor_ = 1;
     std::unique_ptr<class MonitorFilter> filter_;
     std::unique_ptr<class RunLoopDriver> runLoopDriver_;
+    // Hands the keyboard back to the page when a menu or dialog closes.
+    std::unique_ptr<class FocusKeeper> focusKeeper_;
     std::vector<std::pair<QEventLoop*, int*>> modalLoops_;
 };
 

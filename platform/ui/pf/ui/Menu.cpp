@@ -160,10 +160,14 @@ MenuItem* Menu::popUp(const View& view, Point location, const MenuItem* position
 {
     updateTree(*this);
     std::unique_ptr<QMenu> native = makeNativeMenu();
+    // Separators and submenus stand for no item: without an item to
+    // position, none may be taken for it, or Qt would put that one under
+    // the point and the menu would open shifted up, to the screen's top.
     QAction* at = nullptr;
-    for (QAction* action : native->actions())
-        if (action->data().value<void*>() == positioned)
-            at = action;
+    if (positioned)
+        for (QAction* action : native->actions())
+            if (action->data().value<void*>() == positioned)
+                at = action;
     Rect onWidget = view.isFlipped() ? makeRect(location.x, location.y, 0, 0)
                                      : makeRect(location.x, view.frame().size.height - location.y, 0, 0);
     QPoint global = view.nativeWidget()->mapToGlobal(

@@ -1,6 +1,8 @@
 #include "pf/ui/MenuBar.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -17,12 +19,42 @@ void updateMenuAndSubmenus(Menu& menu)
             updateMenuAndSubmenus(*item->submenu);
 }
 
+// Qt asks the focused widget whether it takes a key itself before it looks
+// the key up among the shortcuts: that question comes first, so the bar of
+// the focused window validates its items then. Only keys with Control or Alt
+// can be key equivalents; plain typing costs nothing.
+class ShortcutWatcher : public QObject {
+public:
+    ShortcutWatcher(QMenuBar& bar, std::function<void()> validate) : bar_(bar), validate_(std::move(validate))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        if (static_cast<QWidget*>(watched)->window() == bar_.window())
+            validate_();
+        return false;
+    }
+
+private:
+    QMenuBar& bar_;
+    std::function<void()> validate_;
+};
+
 } // namespace
 
 MenuBar::MenuBar(const Rect& frame) : View(frame), bar_(new QMenuBar(nativeWidget()))
 {
     bar_->setNativeMenuBar(false);
     bar_->setGeometry(0, 0, int(frame.size.width), int(frame.size.height));
+    shortcutWatcher_ = std::make_unique<ShortcutWatcher>(*bar_, [this] { refresh(); });
 }
 
 MenuBar::~MenuBar() = default;

@@ -1,8 +1,10 @@
 #pragma once
 // The menu bar at the top of a window: one pull-down menu for each of the
 // menus given, in order. Each menu is built again from its items (after its
-// update) when it opens and after every command, so that titles and
-// enabling follow the state; key equivalents work while the window is active.
+// update) when it opens, after every command and before a key with Control
+// or Alt is matched against the key equivalents, so that titles and enabling
+// follow the state and a shortcut does what its item would do at that
+// moment; key equivalents work while the window is active.
 
 #include "pf/ui/Menu.h"
 #include "pf/ui/View.h"
@@ -12,6 +14,7 @@
 
 class QMenuBar;
 class QMenu;
+class QObject;
 
 namespace pf::ui {
 
@@ -36,6 +39,7 @@ private:
     std::vector<std::unique_ptr<Menu>> menus_;
     std::vector<QMenu*> shells_;
     std::vector<std::unique_ptr<QMenu>> built_;
+    std::unique_ptr<QObject> shortcutWatcher_;
 };
 
 } // namespace pf::ui

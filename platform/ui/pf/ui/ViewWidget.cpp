@@ -340,19 +340,27 @@ void ViewWidget::inputMethodEvent(QInputMethodEvent* event)
     event->accept();
 }
 
-// A window that goes to the background or a menu that opens keeps the
-// view its window's focus: only a real move of the focus counts.
+// A window that goes to the background, a menu that opens or the menu bar
+// that takes the keys for its own navigation keeps the view its window's
+// focus: only a real move of the focus counts. The keyboard comes back to
+// the view when the menu closes (FocusKeeper).
+static bool movesTheFocus(const QFocusEvent& event)
+{
+    const Qt::FocusReason reason = event.reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
+}
+
 void ViewWidget::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    if (movesTheFocus(*event))
         view_.didBecomeFirstResponder();
 }
 
 void ViewWidget::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    if (movesTheFocus(*event))
         view_.didResignFirstResponder();
 }
 

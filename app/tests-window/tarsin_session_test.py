@@ -1,0 +1,322 @@
+#!/usr/bin/python3
+"""Sessions of mixed actions in tarsin's window, as a person works: typing,
+moving, selecting, opening a menu and dismissing it (with Escape, or by
+clicking its title again), pressing shortcuts, undoing, saving and undoing.
+
+Started by scripts/run-under-xvfb.sh like tarsin_window_test.py, whose
+helpers it shares, with openbox as the window manager, so that focus moves
+between the window, its menus and other programs as on a desktop. Every key
+and click goes through the X server (XTEST), never to a window directly, so
+a key reaches whatever has the keyboard focus at that moment.
+
+After every step the document is saved with Control+S (the settings keep
+the undo history across saves, so that a later undo still has it; by
+default a save ends it) and
+judged by the paragraphs of the saved package and by where the caret
+blinks: beside the word the step left it at, by the word boxes pdftotext
+reads from tarsin-preview's PDF of the saved package (the window shows the
+pages at 100 %, a point a pixel).
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import xml.etree.ElementTree as ElementTree
+import zipfile
+from html import unescape
+
+from PIL import ImageChops
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+from tarsin_window_test import xdotool  # noqa: E402
+
+PREVIEW = None
+BUNDLE = "com.vindar.tarsin"
+TITLE = "Tarsin sample document"
+
+
+def write_settings(home, keep_undo_across_saves):
+    folder = os.path.join(home, BUNDLE)
+    os.makedirs(folder, exist_ok=True)
+    value = "false" if keep_undo_across_saves else "true"
+    with open(os.path.join(folder, BUNDLE + ".ini"), "w", encoding="utf-8") as f:
+        f.write(f'[General]\nVXClearsUndoWhenSaving="{value}"\n')
+
+
+def paragraphs(path):
+    with zipfile.ZipFile(path) as package:
+        root = ElementTree.fromstring(package.read("main.xml"))
+    return ["".join(p.itertext()) for p in root.find(".//document-text").iter("p")]
+
+
+def words_on_first_page(pdf):
+    out = subprocess.run(["pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"],
+                         check=True, capture_output=True, text=True).stdout
+    found = re.findall(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>', out)
+    return [(unescape(t), float(a), float(b), float(c), float(d)) for a, b, c, d, t in found]
+
+
+def clipboard():
+    return subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True,
+                          timeout=10).stdout
+
+
+def put_on_clipboard(text):
+    """Another program owns the clipboard and offers the text."""
+    subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=text, text=True, check=True)
+    time.sleep(0.3)
+
+
+# ---- what a person does ----
+
+def keys(*names):
+    for name in names:
+        xdotool("key", "--clearmodifiers", name)
+        time.sleep(0.15)
+    time.sleep(0.3)
+
+
+def typed(text, delay_ms=120):
+    xdotool("type", "--delay", str(delay_ms), text)
+    time.sleep(0.4)
+
+
+class Session:
+    """One run of the program on a copy of the sample, with the helpers the
+    steps use."""
+
+    def __init__(self, test, keep_undo_across_saves=True):
+        self.test = test
+        self.document = os.path.join(test.dir, "Session.tarsin")
+        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), self.document)
+        self.original = paragraphs(self.document)
+        home = os.path.join(test.dir, "home")
+        write_settings(home, keep_undo_across_saves)
+        self.run = window.Tarsin(self.document, home)
+        # From here on only the window manager and the program move the focus.
+        time.sleep(0.5)
+
+    def close(self):
+        self.run.close()
+
+    # The menu bar's titles, left to right, found on the screen: the runs of
+    # dark pixels along the row of the bar that crosses the most of them
+    # (the window manager's frame may shift what xdotool says of the window).
+    def menu_title(self, index):
+        x0, y0, w, _ = self.run.geometry()
+        px = window.screenshot().load()
+
+        def runs_along(row):
+            runs = []
+            for x in range(x0, x0 + min(w, 300)):
+                if sum(px[x, row]) >= 300:
+                    continue
+                if runs and x - runs[-1][1] <= 8:
+                    runs[-1][1] = x
+                else:
+                    runs.append([x, x])
+            return runs
+
+        row = max(range(max(0, y0 - 40), y0 + 40), key=lambda y: len(runs_along(y)))
+        runs = runs_along(row)
+        self.test.assertGreater(len(runs), index, f"menu titles on the bar: {runs}")
+        return (runs[index][0] + runs[index][1]) // 2, row
+
+    def click(self, point, button=1):
+        xdotool("mousemove", str(point[0]), str(point[1]))
+        time.sleep(0.15)
+        xdotool("click", str(button))
+        time.sleep(0.6)
+
+    def edit_menu_escaped(self):
+        self.click(self.menu_title(1))
+        keys("Escape")
+
+    def edit_menu_closed_by_its_title(self):
+        title = self.menu_title(1)
+        self.click(title)
+        self.click(title)
+
+    def at_word(self, word):
+        matches = [w for w in self.page_words() if w[0] == word]
+        self.test.assertEqual(len(matches), 1, f"the word {word!r} on the first page")
+        _, x_min, y_min, x_max, y_max = matches[0]
+        page = window.find_pages(window.screenshot(), self.run)[0]
+        return int(page[0] + (x_min + x_max) / 2), int(page[1] + (y_min + y_max) / 2)
+
+    def context_menu_escaped(self, word):
+        """A right click on the word opens the context menu there, under the
+        pointer; Escape closes it."""
+        point = self.at_word(word)
+        before = set(self.shown_windows())
+        self.click(point, button=3)
+        opened = [w for w in self.shown_windows() if w not in before]
+        self.test.assertTrue(opened, "no context menu opened")
+        out = xdotool("getwindowgeometry", "--shell", opened[-1])
+        geometry = dict(line.split("=") for line in out.split())
+        x, y = int(geometry["X"]), int(geometry["Y"])
+        self.test.assertTrue(abs(x - point[0]) <= 8 and abs(y - point[1]) <= 8,
+                             f"the context menu opened at {(x, y)}, the pointer is at {point}")
+        keys("Escape")
+
+    def shown_windows(self):
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.run.process.pid)],
+                              capture_output=True, text=True).stdout.split()
+
+    def save(self):
+        before = os.stat(self.document).st_mtime_ns
+        xdotool("key", "--clearmodifiers", "ctrl+s")
+        deadline = time.time() + 20
+        while time.time() < deadline and os.stat(self.document).st_mtime_ns == before:
+            time.sleep(0.2)
+        self.test.assertNotEqual(os.stat(self.document).st_mtime_ns, before, "Control+S saved nothing")
+        time.sleep(0.5)
+        return paragraphs(self.document)
+
+    def caret_box(self, timeout=3):
+        """The caret's box on the screen: where two screens of the still
+        window differ by a blinking bar. None when it never blinks (the
+        page has no keyboard focus)."""
+        deadline = time.time() + timeout
+        last = window.screenshot()
+        while time.time() < deadline:
+            time.sleep(0.12)
+            shot = window.screenshot()
+            changed = ImageChops.difference(shot, last).getbbox()
+            if changed is not None and window.is_caret_box(changed):
+                return changed
+            last = shot
+        return None
+
+    def page_words(self):
+        pdf = os.path.join(self.test.dir, "step.pdf")
+        subprocess.run([PREVIEW, self.document, pdf], check=True, capture_output=True,
+                       env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        return words_on_first_page(pdf)
+
+    def check(self, what, expected, caret):
+        """Saves, then compares the first paragraphs with those expected (the
+        last of them ends in the sample's title, the rest is the sample's
+        own) and the caret with its expected place:
+        ("after", word) or ("before", word), or None to leave it unchecked."""
+        saved = self.save()
+        expected = expected[:-1] + [expected[-1] + TITLE]
+        self.test.assertEqual(saved[:len(expected)], expected, what)
+        self.test.assertEqual(saved[len(expected):], self.original[1:], f"{what}: the sample's own paragraphs")
+        if caret is None:
+            return
+        box = self.caret_box()
+        self.test.assertIsNotNone(box, f"{what}: no caret blinks on the page")
+        side, word = caret
+        matches = [w for w in self.page_words() if w[0] == word]
+        self.test.assertEqual(len(matches), 1, f"{what}: the word {word!r} on the first page")
+        _, x_min, y_min, x_max, y_max = matches[0]
+        shot = window.screenshot()
+        page = window.find_pages(shot, self.run)[0]
+        edge = page[0] + (x_max if side == "after" else x_min)
+        middle = (box[1] + box[3]) / 2
+        self.test.assertLessEqual(abs((box[0] + box[2]) / 2 - edge), 3, f"{what}: caret {box}, {side} {word!r} at {edge}")
+        self.test.assertTrue(page[1] + y_min - 2 <= middle <= page[1] + y_max + 2,
+                             f"{what}: caret {box} beside the line of {word!r}")
+
+
+class SessionTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.wm.terminate()
+        cls.wm.wait()
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.session = None
+
+    def tearDown(self):
+        if self.session:
+            self.session.close()
+        shutil.rmtree(self.dir)
+
+    def play(self, steps, keep_undo_across_saves=True):
+        s = self.session = Session(self, keep_undo_across_saves)
+        # The caret starts before the sample's title; what is typed goes
+        # before it.
+        for what, act, expected, caret in steps:
+            act(s)
+            s.check(what, expected, caret)
+        return s
+
+    def test_keys_reach_the_page_after_a_menu_closes(self):
+        self.play([
+            ("typed", lambda s: typed("Qa "), ["Qa "], ("before", "Tarsin")),
+            ("Edit menu, Escape, typed", lambda s: (s.edit_menu_escaped(), typed("Wb ")), ["Qa Wb "], ("before", "Tarsin")),
+            ("Edit menu closed by its title, typed",
+             lambda s: (s.edit_menu_closed_by_its_title(), typed("Ec ")), ["Qa Wb Ec "], ("before", "Tarsin")),
+            ("Edit menu by its key, Escape, typed",
+             lambda s: (keys("alt+e", "Escape"), typed("Rd ")), ["Qa Wb Ec Rd "], ("before", "Tarsin")),
+            # A right click in a word takes the word: what is typed next
+            # replaces it.
+            ("context menu on a word, Escape, typed",
+             lambda s: (s.context_menu_escaped("Ec"), typed("Ty")), ["Qa Wb Ty Rd "], ("after", "Ty")),
+        ])
+
+    def test_shortcuts_do_what_their_menu_items_do(self):
+        def cut_word(s):
+            keys("shift+Left", "shift+Left", "shift+Left", "ctrl+x")
+            self.assertEqual(clipboard(), "two")
+
+        def copy_words(s):
+            keys(*["shift+Left"] * 7, "ctrl+c")
+            self.assertEqual(clipboard(), "one two")
+
+        self.play([
+            ("typed", lambda s: typed("one two"), ["one two"], None),
+            ("selected the last word, Control+X", cut_word, ["one "], ("before", "Tarsin")),
+            ("Control+V", lambda s: keys("ctrl+v"), ["one two"], None),
+            ("selected both words, Control+C, Control+V over them", lambda s: (copy_words(s), keys("ctrl+v")),
+             ["one two"], None),
+            ("text from another program, Control+V",
+             lambda s: (put_on_clipboard(" three "), keys("ctrl+v")), ["one two three "], ("before", "Tarsin")),
+            ("Control+Z", lambda s: keys("ctrl+z"), ["one two"], None),
+        ])
+
+    def test_undo_takes_back_what_was_typed_a_paragraph_and_a_run_at_a_time(self):
+        self.play([
+            ("two paragraphs typed", lambda s: typed("one two three four\rfive six "),
+             ["one two three four", "five six "], None),
+            ("undo: the second paragraph", lambda s: keys("ctrl+z"), ["one two three four", ""], ("before", "Tarsin")),
+            ("undo: the first with its Return", lambda s: keys("ctrl+z"), [""], ("before", "Tarsin")),
+            ("redo", lambda s: keys("ctrl+shift+z"), ["one two three four", ""], ("before", "Tarsin")),
+            # (The caret is drawn a line too low at the end of a paragraph
+            # reached with Left: its place is left unchecked here.)
+            ("typed after a move", lambda s: (keys("Left"), typed(" X")), ["one two three four X", ""], None),
+            ("undo: only what was typed after the move", lambda s: keys("ctrl+z"), ["one two three four", ""],
+             ("after", "four")),
+        ])
+
+    def test_typing_after_a_save_is_its_own_step(self):
+        self.play([
+            ("typed", lambda s: typed("alpha "), ["alpha "], ("before", "Tarsin")),
+            ("typed on after the save", lambda s: typed("beta "), ["alpha beta "], ("before", "Tarsin")),
+            ("undo: what was typed after the save", lambda s: keys("ctrl+z"), ["alpha "], ("before", "Tarsin")),
+            ("undo: the typing before it", lambda s: keys("ctrl+z"), [""], ("before", "Tarsin")),
+        ])
+
+    def test_with_the_default_settings_a_save_ends_the_undo_history(self):
+        self.play([
+            ("typed", lambda s: typed("alpha "), ["alpha "], ("before", "Tarsin")),
+            ("undo after the save: nothing to undo", lambda s: keys("ctrl+z"), ["alpha "], ("before", "Tarsin")),
+        ], keep_undo_across_saves=False)
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE, PREVIEW = sys.argv[1:5]
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
