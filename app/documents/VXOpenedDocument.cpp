@@ -114,7 +114,8 @@ void VXOpenedDocument::reactToModelChange(int32_t kind)
 
 bool VXOpenedDocument::revert(pf::Ref<pf::Error>* outError)
 {
-    if (path().isEmpty())
+    // Nothing to go back to while untitled; a cancelled question is no error.
+    if (path().isEmpty() || !document_->shouldRevertToSaved())
         return false;
     if (!document_->revertToSavedFromURLOfTypeError(path(), document_->fileType(), outError))
         return false;
@@ -139,6 +140,8 @@ uint64_t VXOpenedDocument::primaryPaneViewCount()
     const std::vector<VXDocumentAspect*> aspects = window_ ? window_->allAspects() : std::vector<VXDocumentAspect*>();
     return aspects.empty() || !aspects.front()->documentView() ? 0 : aspects.front()->documentView()->pageCount();
 }
+
+bool VXOpenedDocument::windowShouldClose() { return !document_ || document_->canCloseDocument(); }
 
 void VXOpenedDocument::windowDidClose()
 {

@@ -11,6 +11,7 @@
 
 class QApplication;
 class QEventLoop;
+class QSocketNotifier;
 
 namespace pf::ui {
 
@@ -53,6 +54,13 @@ public:
     void stopModal(int code = 0);
     bool isRunningModal() const { return !modalLoops_.empty(); }
 
+    // The desktop asks the program to end: SIGTERM (a logout, a shutdown,
+    // `kill`), SIGHUP (its terminal went away) or the session manager's
+    // request to save before the session ends. The handler runs on the main
+    // loop, never inside the signal; nothing may be asked of the person.
+    // None restores the signals' default (the process ends at once).
+    void setTerminationHandler(std::function<void()> handler);
+
     // The warning sound of the desktop.
     static void beep();
 
@@ -70,6 +78,8 @@ private:
     std::unique_ptr<class MonitorFilter> filter_;
     std::unique_ptr<class RunLoopDriver> runLoopDriver_;
     std::vector<std::pair<QEventLoop*, int*>> modalLoops_;
+    std::function<void()> terminationHandler_;
+    std::unique_ptr<QSocketNotifier> terminationNotifier_;
 };
 
 } // namespace pf::ui
