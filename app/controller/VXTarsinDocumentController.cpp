@@ -2,6 +2,7 @@
 
 #include "app/controller/VXRecentDocuments.h"
 
+#include "window/aspect/VXHyperlinkOpening.h"
 #include "window/document/VXTarsinDocumentErrors.h"
 
 #include "document/settings/VXAspectConfiguration.h"
@@ -87,8 +88,10 @@ bool VXTarsinDocumentController::openDocumentAtPath(const QString& path)
         VXOpenedDocument* gone = &closed;
         pf::ui::Application::shared()->performLater([this, gone] { closeDocument(*gone); });
     };
-    document->confirmAddress = [this](const QString& address, const QString& scheme) {
-        return confirmAddress && confirmAddress(address, scheme);
+    VXOpenedDocument* asking = document.get();
+    document->confirmAddress = [this, asking](const QString& address, const QString& scheme) {
+        return confirmAddress ? confirmAddress(address, scheme)
+                              : VXAskToOpenAddress(address, scheme, asking->textEditorWindow());
     };
     VXOpenedDocument& shown = *document;
     documents_.push_back(std::move(document));

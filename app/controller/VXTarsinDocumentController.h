@@ -49,7 +49,8 @@ public:
 
     // How a failure is told to the person (an alert by default).
     std::function<void(const QString& message, const QString& reason)> presentError;
-    // Asks the person before an address of another kind is opened.
+    // Asks before an address of another kind is opened (none: the person
+    // is asked over the document's window).
     std::function<bool(const QString& address, const QString& scheme)> confirmAddress;
     // Sent once the last window closed, and when quitting or the session
     // ends with every window closed.

@@ -276,6 +276,28 @@ class ClosingTest(unittest.TestCase):
                 run.close()
                 self.runs.remove(run)
 
+    def test_a_link_of_another_kind_asks_before_it_opens(self):
+        """A followed link that is no web or mail address brings a question;
+        Escape answers it, and the window stays as it was."""
+        path = os.path.join(self.dir, "Link.rtf")
+        with open(path, "w", encoding="ascii") as f:
+            f.write('{\\rtf1\\ansi{\\fonttbl{\\f0 Noto Sans;}}\\f0\\fs48 '
+                    '{\\field{\\*\\fldinst HYPERLINK "ssh://example.invalid/"}{\\fldrslt WWWWWWWW}}\\par}')
+        run = self.start(path)
+        shot = run.wait_until_still()
+        page = window.find_pages(shot, run)[0]
+        # The link is the page's first ink (blue, darker than the guides).
+        pixels = shot.load()
+        ink = next((x, y) for y in range(page[1], page[1] + page[3]) for x in range(page[0], page[0] + page[2])
+                   if sum(pixels[x, y]) < 450)
+        window.xdotool("mousemove", str(ink[0] + 12), str(ink[1] + 8), "click", "1")
+        question = self.other_window(run, "the question before the link opens")
+        name = window.xdotool("getwindowname", question)
+        window.xdotool("key", "Escape")
+        wait_for(lambda: visible_windows(run.process) == [run.window], what="the question to go")
+        self.assertIsNone(run.process.poll())
+        self.assertEqual(visible_windows(run.process), [run.window], name)
+
 
 if __name__ == "__main__":
     window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]

@@ -4,6 +4,8 @@
 
 #include "window/tests/DocumentTestSupport.h"
 
+#include "window/aspect/VXHyperlinkOpening.h"
+
 #include "document/setup/VXTarsinDocumentInfo.h"
 
 #include "pf/Paths.h"
@@ -173,6 +175,20 @@ TEST_F(DocumentClosingTest, TheSessionsEndKeepsEveryEditWithoutAsking)
     const QByteArray before = doctest::fileBytes(path(QStringLiteral("Manual.tarsin")));
     EXPECT_EQ(unsaved->keepChangesAtSessionEnd(), backupFolder() + QStringLiteral("/Manual~.tarsin"));
     EXPECT_EQ(doctest::fileBytes(path(QStringLiteral("Manual.tarsin"))), before);
+}
+
+TEST(FollowedLinks, TheQuestionNamesTheAddressAndOpensOnlyOnOpen)
+{
+    doctest::AlertRecorder alerts;
+    for (const int answer : {0, 1}) {
+        alerts.answer = answer;
+        EXPECT_EQ(VXAskToOpenAddress(QStringLiteral("ssh://host/x"), QStringLiteral("ssh"), nullptr), answer == 0);
+    }
+    ASSERT_EQ(alerts.alerts.size(), 2u);
+    EXPECT_TRUE(alerts.alerts[0].messageText.contains(QStringLiteral("ssh://host/x")));
+    EXPECT_TRUE(alerts.alerts[0].informativeText.contains(QStringLiteral("ssh:")));
+    // Escape presses the last button, which must open nothing.
+    EXPECT_EQ(alerts.alerts[0].buttons.back(), QStringLiteral("Cancel"));
 }
 
 } // namespace
