@@ -125,14 +125,8 @@ bool VXOpenedDocument::revert(pf::Ref<pf::Error>* outError)
 
 void VXOpenedDocument::selectDocumentStartInEveryPane()
 {
-    if (!window_)
-        return;
-    window_->scanAspects([](VXDocumentAspect& aspect) {
-        if (aspect.documentView())
-            aspect.documentView()->scrollToBeginningOfDocument();
-    });
-    if (VXDocumentAspect* aspect = window_->currentAspect())
-        aspect->focus();
+    if (window_)
+        window_->selectDocumentStartInEveryPane();
 }
 
 uint64_t VXOpenedDocument::primaryPaneViewCount()
