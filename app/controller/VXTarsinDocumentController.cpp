@@ -182,8 +182,9 @@ void VXTarsinDocumentController::endSession()
 {
     for (const auto& document : documents_)
         document->document()->keepChangesAtSessionEnd();
-    while (!documents_.empty())
-        closeDocument(*documents_.back());
+    // The windows are not closed here: a question or a panel may be open
+    // over one of them, inside its own loop. Ending the program ends those
+    // loops too, and the documents go once the main loop has returned.
     if (lastWindowClosed)
         lastWindowClosed();
 }

@@ -12,8 +12,8 @@ what the answer says: Save writes the package (an untitled import goes
 through the save panel, which proposes the import's name in its folder);
 Don't Save writes nothing; Cancel leaves the window with its text and its
 caret, which the session proves by typing on and saving. SIGTERM asks
-nothing and keeps the work: a package in its own file, an import in the
-backup folder. Without unsaved work nothing is asked. Last, a kill -9 after
+nothing and keeps the work, also while the question is open: a package in
+its own file, an import in the backup folder. Without unsaved work nothing is asked. Last, a kill -9 after
 the autosave interval (made a second through the environment) leaves the
 edit in the package's file or, for an import, in the backup copy.
 """
@@ -163,6 +163,10 @@ class ClosingTest(unittest.TestCase):
 
     def answer(self, run, answer):
         self.other_window(run, "the question about unsaved changes")
+        if answer == "term":
+            # The session ends while the question waits for the person.
+            run.process.send_signal(signal.SIGTERM)
+            return
         window.xdotool("key", {"save": "Return", "dontsave": "alt+d", "cancel": "Escape"}[answer])
 
     def accept_save_panel(self, run):
@@ -185,6 +189,7 @@ class ClosingTest(unittest.TestCase):
         ("package", True, "wm", "dontsave"),
         ("package", True, "wm", "cancel"),
         ("package", True, "term", None),
+        ("package", True, "ctrl+q", "term"),
         ("package", False, "ctrl+w", None),
         ("package", False, "ctrl+q", None),
         ("package", False, "wm", None),
@@ -193,6 +198,7 @@ class ClosingTest(unittest.TestCase):
         ("rtf", True, "ctrl+q", "dontsave"),
         ("rtf", True, "wm", "cancel"),
         ("rtf", True, "term", None),
+        ("rtf", True, "ctrl+w", "term"),
         ("docx", True, "ctrl+q", "save"),
         ("docx", True, "wm", "dontsave"),
         ("text", True, "wm", "save"),
@@ -244,7 +250,7 @@ class ClosingTest(unittest.TestCase):
         if imported:
             with open(path, "rb") as f:
                 self.assertEqual(f.read(), original_bytes, "the imported file changed")
-        if way == "term" and typed:
+        if (way == "term" or answer == "term") and typed:
             # Nobody to ask: the work is kept where autosave keeps it.
             kept = self.backup() if imported else path
             self.assertTrue(main_text(kept).startswith(TYPED), f"SIGTERM lost the edit ({kept})")
