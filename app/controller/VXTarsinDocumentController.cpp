@@ -178,10 +178,14 @@ void VXTarsinDocumentController::quit()
         lastWindowClosed();
 }
 
-void VXTarsinDocumentController::endSession()
+void VXTarsinDocumentController::keepChangesForSessionEnd()
 {
     for (const auto& document : documents_)
         document->document()->keepChangesAtSessionEnd();
+}
+
+void VXTarsinDocumentController::endSession()
+{
     // The windows are not closed here: a question or a panel may be open
     // over one of them, inside its own loop. Ending the program ends those
     // loops too, and the documents go once the main loop has returned.

@@ -40,8 +40,9 @@ public:
     // the program running.
     void quit();
     // The session ends: every document's changes are kept without asking
-    // (see VXTarsinDocument::keepChangesAtSessionEnd), then the program
-    // ends, also from inside an open question or panel.
+    // (see VXTarsinDocument::keepChangesAtSessionEnd).
+    void keepChangesForSessionEnd();
+    // Then the program ends, also from inside an open question or panel.
     void endSession();
     const std::vector<std::unique_ptr<VXOpenedDocument>>& documents() const { return documents_; }
 

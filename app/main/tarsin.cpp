@@ -34,9 +34,14 @@ int main(int argc, char** argv)
         controller.openDocumentAtPath(path);
     if (controller.documents().empty())
         return 1;
-    // Told to end (a logout, a shutdown, `kill`): the edits are kept as
-    // autosave keeps them, since nobody can be asked.
-    application.setTerminationHandler([&controller] { controller.endSession(); });
+    // Told to end (a logout, a shutdown, `kill`), or to save before the
+    // session ends: the edits are kept as autosave keeps them, since nobody
+    // can be asked.
+    application.setTerminationHandler([&controller](bool mustEnd) {
+        controller.keepChangesForSessionEnd();
+        if (mustEnd)
+            controller.endSession();
+    });
     // Autosave and backups on their timers, for as long as the program runs.
     VXDocumentSafetyTimers safetyTimers;
     // From here on an idle beat follows each batch of events: it closes the

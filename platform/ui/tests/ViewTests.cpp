@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <iterator>
 #include <stdexcept>
 
@@ -388,6 +389,23 @@ TEST(Timer, RepeatsUntilInvalidated)
     EXPECT_EQ(once, 1);
     EXPECT_EQ(fired, stopped);
     EXPECT_FALSE(single->isValid());
+}
+
+TEST(Application, TerminationSignalsReachTheHandlerOnTheMainLoopNotInTheSignal)
+{
+    Application& application = uitest::application();
+    std::vector<bool> calls;
+    application.setTerminationHandler([&calls](bool mustEnd) { calls.push_back(mustEnd); });
+    for (int signal : {SIGTERM, SIGHUP}) {
+        calls.clear();
+        std::raise(signal);
+        // The signal itself only noted the request: the process lives on.
+        EXPECT_TRUE(calls.empty());
+        for (int turn = 0; turn < 2000 && calls.empty(); ++turn)
+            uitest::settle(0.01);
+        EXPECT_EQ(calls, std::vector<bool>{true}) << signal;
+    }
+    application.setTerminationHandler(nullptr);
 }
 
 TEST(Menu, PopUpAnswersTheChosenItemAndRunsItsAction)

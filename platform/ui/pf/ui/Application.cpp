@@ -160,7 +160,7 @@ void Application::stopModal(int code)
     modalLoops_.back().first->quit();
 }
 
-void Application::setTerminationHandler(std::function<void()> handler)
+void Application::setTerminationHandler(std::function<void(bool)> handler)
 {
     terminationHandler_ = std::move(handler);
     if (!terminationHandler_) {
@@ -176,11 +176,11 @@ void Application::setTerminationHandler(std::function<void()> handler)
             char bytes[16];
             [[maybe_unused]] const ssize_t read = ::read(terminationSockets[0], bytes, sizeof bytes);
             if (terminationHandler_)
-                terminationHandler_();
+                terminationHandler_(true);
         });
         QObject::connect(app_.get(), &QGuiApplication::commitDataRequest, [this](QSessionManager&) {
             if (terminationHandler_)
-                terminationHandler_();
+                terminationHandler_(false);
         });
     }
     setTerminationSignalsCaught(true);

@@ -55,11 +55,13 @@ public:
     bool isRunningModal() const { return !modalLoops_.empty(); }
 
     // The desktop asks the program to end: SIGTERM (a logout, a shutdown,
-    // `kill`), SIGHUP (its terminal went away) or the session manager's
-    // request to save before the session ends. The handler runs on the main
-    // loop, never inside the signal; nothing may be asked of the person.
-    // None restores the signals' default (the process ends at once).
-    void setTerminationHandler(std::function<void()> handler);
+    // `kill`) or SIGHUP (its terminal went away), with mustEnd true; or the
+    // session manager asks it to save its work before the session may end,
+    // with mustEnd false (the manager ends the program itself, or the
+    // session goes on). The handler runs on the main loop, never inside the
+    // signal; nothing may be asked of the person. None restores the
+    // signals' default (the process ends at once).
+    void setTerminationHandler(std::function<void(bool mustEnd)> handler);
 
     // The warning sound of the desktop.
     static void beep();
@@ -78,7 +80,7 @@ private:
     std::unique_ptr<class MonitorFilter> filter_;
     std::unique_ptr<class RunLoopDriver> runLoopDriver_;
     std::vector<std::pair<QEventLoop*, int*>> modalLoops_;
-    std::function<void()> terminationHandler_;
+    std::function<void(bool)> terminationHandler_;
     std::unique_ptr<QSocketNotifier> terminationNotifier_;
 };
 
