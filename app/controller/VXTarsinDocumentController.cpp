@@ -2,6 +2,7 @@
 
 #include "app/controller/VXRecentDocuments.h"
 
+#include "window/aspect/VXHyperlinkOpening.h"
 #include "window/document/VXTarsinDocumentErrors.h"
 
 #include "document/settings/VXAspectConfiguration.h"
@@ -87,8 +88,10 @@ bool VXTarsinDocumentController::openDocumentAtPath(const QString& path)
         VXOpenedDocument* gone = &closed;
         pf::ui::Application::shared()->performLater([this, gone] { closeDocument(*gone); });
     };
-    document->confirmAddress = [this](const QString& address, const QString& scheme) {
-        return confirmAddress && confirmAddress(address, scheme);
+    VXOpenedDocument* asking = document.get();
+    document->confirmAddress = [this, asking](const QString& address, const QString& scheme) {
+        return confirmAddress ? confirmAddress(address, scheme)
+                              : VXAskToOpenAddress(address, scheme, asking->textEditorWindow());
     };
     VXOpenedDocument& shown = *document;
     documents_.push_back(std::move(document));
@@ -125,6 +128,14 @@ QString VXTarsinDocumentController::chooseSavePath(VXTarsinDocument* document, b
     const QString current = document->fileURL();
     options.directory = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
     options.name = document->displayName();
+    // An import (or an older document opened as a copy) is offered the
+    // name and folder of the file it came from; a new document from a
+    // template is not offered the template's.
+    const QString original = document->originalFilePath();
+    if (current.isEmpty() && !original.isEmpty() && !document->openedFromTemplate()) {
+        options.directory = QFileInfo(original).absolutePath();
+        options.name = QFileInfo(original).completeBaseName();
+    }
     options.types = {forTemplate ? pf::ui::FileType{QStringLiteral("Tarsin Template"), {QStringLiteral("tartem")}}
                                  : pf::ui::FileType{kDocumentTypeName, {kDocumentExtension}}};
     const QString path = pf::ui::runSavePanel(document->textEditorWindow(), options);
@@ -139,6 +150,47 @@ void VXTarsinDocumentController::revertDocument(VXOpenedDocument& document)
     if (!document.revert(&error) && error)
         tellError(QStringLiteral("The document “%1” could not be reverted.").arg(document.displayNameForWindow()),
                   error.get());
+}
+
+void VXTarsinDocumentController::performClose(VXOpenedDocument& document)
+{
+    // The window's own close asks (VXOpenedDocument::windowShouldClose) and,
+    // once closed, has the document closed here.
+    if (document.window())
+        document.window()->window().close();
+    else
+        closeDocument(document);
+}
+
+void VXTarsinDocumentController::quit()
+{
+    std::vector<VXOpenedDocument*> open;
+    for (const auto& document : documents_)
+        open.push_back(document.get());
+    for (VXOpenedDocument* document : open) {
+        if (document->document()->isDocumentEdited() && document->window())
+            document->window()->show();
+        if (!document->document()->canCloseDocument())
+            return;
+        closeDocument(*document);
+    }
+    if (lastWindowClosed)
+        lastWindowClosed();
+}
+
+void VXTarsinDocumentController::keepChangesForSessionEnd()
+{
+    for (const auto& document : documents_)
+        document->document()->keepChangesAtSessionEnd();
+}
+
+void VXTarsinDocumentController::endSession()
+{
+    // The windows are not closed here: a question or a panel may be open
+    // over one of them, inside its own loop. Ending the program ends those
+    // loops too, and the documents go once the main loop has returned.
+    if (lastWindowClosed)
+        lastWindowClosed();
 }
 
 void VXTarsinDocumentController::closeDocument(VXOpenedDocument& document)
@@ -217,14 +269,16 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
         menu.addItem(std::move(recent));
         menu.addSeparator();
         addItem(menu, QStringLiteral("Close"), QStringLiteral("Ctrl+W"),
-                [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { closeDocument(*doc); }); });
+                [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { performClose(*doc); }); });
         addItem(menu, QStringLiteral("Save"), QStringLiteral("Ctrl+S"), [this, doc] { saveDocument(*doc); });
         addItem(menu, QStringLiteral("Save As…"), QStringLiteral("Ctrl+Shift+S"), [this, doc] { runSaveAsPanel(*doc); });
         addItem(menu, QStringLiteral("Save As Template…"), QString(), [doc] { doc->document()->tarsinSaveAsTemplate(); });
         addItem(menu, QStringLiteral("Revert to Saved"), QString(),
-                [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { revertDocument(*doc); }); });
+                [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { revertDocument(*doc); }); },
+                !doc->path().isEmpty() && doc->document()->isDocumentEdited());
         menu.addSeparator();
-        addItem(menu, QStringLiteral("Quit"), QStringLiteral("Ctrl+Q"), [] { pf::ui::Application::shared()->quit(0); });
+        addItem(menu, QStringLiteral("Quit"), QStringLiteral("Ctrl+Q"),
+                [this] { pf::ui::Application::shared()->performLater([this] { quit(); }); });
     });
 }
 

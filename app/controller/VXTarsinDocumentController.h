@@ -30,7 +30,20 @@ public:
     bool saveDocument(VXOpenedDocument& document);
     void runSaveAsPanel(VXOpenedDocument& document);
     void revertDocument(VXOpenedDocument& document);
+    // Closes the document's window as the person does: unsaved changes are
+    // saved or given up first, or the window stays.
+    void performClose(VXOpenedDocument& document);
+    // Closes the document's window whatever it holds.
     void closeDocument(VXOpenedDocument& document);
+    // Quit: every window with unsaved changes comes forward and asks; each
+    // answered closes, and Cancel in one keeps it and the rest open, and
+    // the program running.
+    void quit();
+    // The session ends: every document's changes are kept without asking
+    // (see VXTarsinDocument::keepChangesAtSessionEnd).
+    void keepChangesForSessionEnd();
+    // Then the program ends, also from inside an open question or panel.
+    void endSession();
     const std::vector<std::unique_ptr<VXOpenedDocument>>& documents() const { return documents_; }
 
     // The next preset after the current zoom (or before it, for Zoom Out).
@@ -38,9 +51,11 @@ public:
 
     // How a failure is told to the person (an alert by default).
     std::function<void(const QString& message, const QString& reason)> presentError;
-    // Asks the person before an address of another kind is opened.
+    // Asks before an address of another kind is opened (none: the person
+    // is asked over the document's window).
     std::function<bool(const QString& address, const QString& scheme)> confirmAddress;
-    // Sent once the last window closed.
+    // Sent once the last window closed, and when quitting or the session
+    // ends with every window closed.
     std::function<void()> lastWindowClosed;
 
 private:

@@ -114,7 +114,8 @@ void VXOpenedDocument::reactToModelChange(int32_t kind)
 
 bool VXOpenedDocument::revert(pf::Ref<pf::Error>* outError)
 {
-    if (path().isEmpty())
+    // Nothing to go back to while untitled; a cancelled question is no error.
+    if (path().isEmpty() || !document_->shouldRevertToSaved())
         return false;
     if (!document_->revertToSavedFromURLOfTypeError(path(), document_->fileType(), outError))
         return false;
@@ -124,14 +125,8 @@ bool VXOpenedDocument::revert(pf::Ref<pf::Error>* outError)
 
 void VXOpenedDocument::selectDocumentStartInEveryPane()
 {
-    if (!window_)
-        return;
-    window_->scanAspects([](VXDocumentAspect& aspect) {
-        if (aspect.documentView())
-            aspect.documentView()->scrollToBeginningOfDocument();
-    });
-    if (VXDocumentAspect* aspect = window_->currentAspect())
-        aspect->focus();
+    if (window_)
+        window_->selectDocumentStartInEveryPane();
 }
 
 uint64_t VXOpenedDocument::primaryPaneViewCount()
@@ -139,6 +134,8 @@ uint64_t VXOpenedDocument::primaryPaneViewCount()
     const std::vector<VXDocumentAspect*> aspects = window_ ? window_->allAspects() : std::vector<VXDocumentAspect*>();
     return aspects.empty() || !aspects.front()->documentView() ? 0 : aspects.front()->documentView()->pageCount();
 }
+
+bool VXOpenedDocument::windowShouldClose() { return !document_ || document_->canCloseDocument(); }
 
 void VXOpenedDocument::windowDidClose()
 {

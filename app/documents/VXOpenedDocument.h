@@ -43,6 +43,8 @@ public:
     // ---- the window's owner ----
     VXTarsinDocumentModel* documentModelForWindow() override { return model(); }
     QString displayNameForWindow() override { return document_->displayName(); }
+    // Unsaved changes are saved or given up first, or the window stays.
+    bool windowShouldClose() override;
     void windowDidClose() override;
     bool confirmOpeningAddress(const QString& address, const QString& scheme) override;
 

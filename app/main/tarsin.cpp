@@ -1,10 +1,11 @@
 // tarsin [DOCUMENT...]: opens each document in a window of its own; without
 // one, asks for a document with the open panel. Ends when the last window
-// closes.
+// closes, or when it quits (Control+Q asks about unsaved changes first).
 
 #include "app/controller/VXTarsinDocumentController.h"
 #include "app/startup/VXTarsinStartUp.h"
 #include "window/aspect/VXDesktopEditingServices.h"
+#include "window/document/VXDocumentSafetyTimers.h"
 
 #include "extensions/preview/programs/VXPreviewPrograms.h"
 #include "foundation/undo/VXIdleBeatManager.h"
@@ -33,6 +34,16 @@ int main(int argc, char** argv)
         controller.openDocumentAtPath(path);
     if (controller.documents().empty())
         return 1;
+    // Told to end (a logout, a shutdown, `kill`), or to save before the
+    // session ends: the edits are kept as autosave keeps them, since nobody
+    // can be asked.
+    application.setTerminationHandler([&controller](bool mustEnd) {
+        controller.keepChangesForSessionEnd();
+        if (mustEnd)
+            controller.endSession();
+    });
+    // Autosave and backups on their timers, for as long as the program runs.
+    VXDocumentSafetyTimers safetyTimers;
     // From here on an idle beat follows each batch of events: it closes the
     // undo groups an event left open, so each typed word or command is its
     // own step.

@@ -1,5 +1,6 @@
 #include "window/aspect/VXHyperlinkOpening.h"
 
+#include "pf/ui/Alert.h"
 #include "pf/ui/Desktop.h"
 
 #include <QUrl>
@@ -18,6 +19,18 @@ VXLinkDisposition VXLinkDispositionForAddress(const QString& address)
     if (scheme == QLatin1String("mailto") && !url.path().isEmpty())
         return VXLinkDisposition::OpenWithDesktop;
     return VXLinkDisposition::AskFirst;
+}
+
+bool VXAskToOpenAddress(const QString& address, const QString& scheme, pf::ui::Window* parent)
+{
+    pf::ui::Alert alert;
+    alert.messageText = QStringLiteral("Open the link “%1”?").arg(address);
+    alert.informativeText = QStringLiteral("It is not a web or mail address: the desktop opens “%1:” links with "
+                                           "another program. Open it only if you trust the document.")
+                                .arg(scheme);
+    // Escape, like Cancel, opens nothing.
+    alert.buttons = {QStringLiteral("Open"), QStringLiteral("Cancel")};
+    return alert.runModal(parent) == 0;
 }
 
 VXHyperlinkOpener::VXHyperlinkOpener() : open(pf::ui::openAddressWithDesktop) {}

@@ -17,6 +17,14 @@ enum class VXLinkDisposition {
 
 VXLinkDisposition VXLinkDispositionForAddress(const QString& address);
 
+namespace pf::ui {
+class Window;
+}
+
+// The question before an address of another kind is opened, naming the
+// address and its scheme; true when the person chose to open it.
+bool VXAskToOpenAddress(const QString& address, const QString& scheme, pf::ui::Window* parent);
+
 class VXHyperlinkOpener {
 public:
     // Asks the person whether to open the address (its scheme named);

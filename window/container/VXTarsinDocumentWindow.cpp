@@ -204,6 +204,18 @@ void VXTarsinDocumentWindow::flushChangesInEveryPane()
     scanAspects([](VXDocumentAspect& aspect) { aspect.flushChanges(); });
 }
 
+void VXTarsinDocumentWindow::selectDocumentStartInEveryPane()
+{
+    scanAspects([](VXDocumentAspect& aspect) {
+        if (VXMultipartEditor* editor = aspect.multipartEditor())
+            editor->selectDocumentTextRangeScroll(VXDocumentTextRange::plainLocation(0).get(), 0);
+        if (aspect.documentView())
+            aspect.documentView()->scrollToBeginningOfDocument();
+    });
+    if (currentAspect_)
+        currentAspect_->focus();
+}
+
 void VXTarsinDocumentWindow::documentTextChangedInEveryPane()
 {
     scanAspects([](VXDocumentAspect& aspect) { aspect.documentTextChanged(); });

@@ -60,6 +60,10 @@ public:
     void reactToModelChange(int32_t kind);
     // What the document passes on to every pane.
     void flushChangesInEveryPane();
+    // Before the document is read again (Revert): every pane leaves the
+    // part it edits for the start of the main text, scrolls there, and the
+    // current pane takes the keyboard.
+    void selectDocumentStartInEveryPane();
     void documentTextChangedInEveryPane();
     void didLoadDocumentDictionaryInEveryPane();
     void resetMarkedTextInEveryPane();

@@ -17,12 +17,23 @@ std::shared_ptr<void> mainLoopTimer(double seconds, std::function<void()> tick)
 
 void post(const QString& name) { pf::NotificationCenter::defaultCenter().postNotification(name, nullptr); }
 
+// TARSIN_SAFETY_TIMER_SECONDS, when set, is the interval of every timer
+// started (window tests wait seconds, not minutes); 0 when unset.
+double intervalFromEnvironment()
+{
+    bool ok = false;
+    const double seconds = qEnvironmentVariable("TARSIN_SAFETY_TIMER_SECONDS").toDouble(&ok);
+    return ok && seconds > 0 ? seconds : 0;
+}
+
 } // namespace
 
 VXDocumentSafetyTimers::VXDocumentSafetyTimers(RepeatingTimer timer)
 {
     if (!timer)
         timer = mainLoopTimer;
+    if (const double seconds = intervalFromEnvironment(); seconds > 0)
+        timer = [timer, seconds](double, std::function<void()> tick) { return timer(seconds, std::move(tick)); };
     VXTarsinDocument::initializeClass();
     if (VXTarsinDocument::actualAutosaveMode() == VXTarsinDocument::kAutosaveInPlace) {
         autosaveInterval_ = VXTarsinDocument::kAutosaveInPlaceInterval;

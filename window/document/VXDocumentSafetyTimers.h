@@ -4,7 +4,9 @@
 // (in the default mode, one that saves edited documents in place); with
 // backups on, one that tells them to back up. The documents decide
 // what each tick means for them. Who starts the timers gives the clock:
-// the main loop's timers by default, a test's own ticks otherwise.
+// the main loop's timers by default, a test's own ticks otherwise. The
+// environment variable TARSIN_SAFETY_TIMER_SECONDS, when set, makes every
+// timer started tick at that many seconds instead (window tests).
 
 #include <QString>
 

@@ -190,7 +190,8 @@ bool VXTarsinDocument::performAction(const QString& action)
         return true;
     }
     if (action == QLatin1String("revertDocumentToSaved:"))
-        return !fileURL_.isEmpty() && revertToSavedFromURLOfTypeError(fileURL_, fileType_, nullptr);
+        return !fileURL_.isEmpty() && shouldRevertToSaved() &&
+               revertToSavedFromURLOfTypeError(fileURL_, fileType_, nullptr);
     if (action == QLatin1String("tarsinSaveAsTemplate:"))
         return tarsinSaveAsTemplate();
     VXForwardedEditor* editor = currentEditor();

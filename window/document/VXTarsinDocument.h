@@ -168,6 +168,22 @@ public:
     void redo();
     void doSaveDocument();
     void doSaveDocumentAs();
+    // Saves at once, where the document's file is or (untitled) where the
+    // person chooses; false when the person cancelled or the save failed
+    // (told of already).
+    bool saveDocumentNow();
+    // Before a window with unsaved changes closes (or the program quits):
+    // the person saves them, gives them up or cancels. True when the
+    // document may close.
+    bool canCloseDocument();
+    // Before Revert to Saved throws edits away: the person agrees or not.
+    bool shouldRevertToSaved();
+    // The session ends (the program is told to terminate): nobody can be
+    // asked, so the edits are kept as autosave would keep them, in the
+    // document's own file when autosave may write it there, otherwise in a
+    // copy in the backup folder. Answers the path written (empty: nothing
+    // to keep, or the write failed, which is logged).
+    QString keepChangesAtSessionEnd();
     bool revertToSavedFromURLOfTypeError(const QString& path, const QString& type, pf::Ref<pf::Error>* outError);
     // Where Save As asks the person for a path (the save panel); answering
     // an empty path cancels. Tests and drivers set it.
@@ -305,6 +321,9 @@ private:
     pf::Ref<pf::Dictionary> templateTextAttributes(const pf::Dictionary* templateDictionary) const;
     // Writing.
     bool fileChangedOnDiskSinceReadOrSave() const;
+    // The halves of Save and Save As: false when cancelled or failed.
+    bool saveToOwnFile();
+    bool saveToChosenPath();
     void rememberFileModificationDate();
     void adjustUndoManagerToPreferences();
     void syncAppearanceToDarkModeSetting();

@@ -158,12 +158,29 @@ void VXTarsinDocument::saveDocumentAs()
 
 void VXTarsinDocument::doSaveDocument()
 {
+    if (!closed_)
+        (void)saveToOwnFile();
+}
+
+void VXTarsinDocument::doSaveDocumentAs()
+{
+    if (!closed_)
+        (void)saveToChosenPath();
+}
+
+bool VXTarsinDocument::saveDocumentNow()
+{
     if (closed_)
-        return;
-    if (fileURL_.isEmpty()) {
-        doSaveDocumentAs();
-        return;
-    }
+        return false;
+    flushChanges();
+    documentModel_->undoManager()->closeAllOpenGroups();
+    return saveToOwnFile();
+}
+
+bool VXTarsinDocument::saveToOwnFile()
+{
+    if (fileURL_.isEmpty())
+        return saveToChosenPath();
     if (fileChangedOnDiskSinceReadOrSave()) {
         // Another program wrote the file since we read or saved it: saving
         // now would throw its work away unasked.
@@ -173,29 +190,33 @@ void VXTarsinDocument::doSaveDocument()
                                                "as the other application saved it?");
         alert.buttons = {QStringLiteral("Save Anyway"), QStringLiteral("Cancel")};
         if (alert.runModal(textEditorWindow()) != 0)
-            return;
+            return false;
     }
     const QString type = writableTypesForSaveOperation(kSaveOperation).front();
     pf::Ref<pf::Error> error;
-    if (!saveToURLOfTypeForSaveOperationError(fileURL_, type, kSaveOperation, &error))
-        alertOnWindow(this, QStringLiteral("The document \"%1\" could not be saved.").arg(displayName()),
-                      VXErrorReason(error.get()));
+    if (saveToURLOfTypeForSaveOperationError(fileURL_, type, kSaveOperation, &error))
+        return true;
+    alertOnWindow(this, QStringLiteral("The document \"%1\" could not be saved.").arg(displayName()),
+                  VXErrorReason(error.get()));
+    return false;
 }
 
-void VXTarsinDocument::doSaveDocumentAs()
+bool VXTarsinDocument::saveToChosenPath()
 {
-    if (closed_ || !savePathChooser())
-        return;
+    if (!savePathChooser())
+        return false;
     QString path = savePathChooser()(this, false);
     if (path.isEmpty())
-        return;
+        return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + VXTarsinDocumentExtension;
     pf::Ref<pf::Error> error;
-    if (!saveToURLOfTypeForSaveOperationError(path, writableTypesForSaveOperation(kSaveAsOperation).front(),
-                                              kSaveAsOperation, &error))
-        alertOnWindow(this, QStringLiteral("The document \"%1\" could not be saved.").arg(QFileInfo(path).fileName()),
-                      VXErrorReason(error.get()));
+    if (saveToURLOfTypeForSaveOperationError(path, writableTypesForSaveOperation(kSaveAsOperation).front(),
+                                             kSaveAsOperation, &error))
+        return true;
+    alertOnWindow(this, QStringLiteral("The document \"%1\" could not be saved.").arg(QFileInfo(path).fileName()),
+                  VXErrorReason(error.get()));
+    return false;
 }
 
 bool VXTarsinDocument::revertToSavedFromURLOfTypeError(const QString& path, const QString& type, pf::Ref<pf::Error>* outError)

@@ -43,7 +43,7 @@ public:
     pf::ui::Window* textEditorWindow() override { return &window_->window(); }
     VXForwardedEditor* currentEditor() override { return window_->currentAspect(); }
     void flushChanges() override { window_->flushChangesInEveryPane(); }
-    void selectDocumentStartInEveryPane() override {}
+    void selectDocumentStartInEveryPane() override { window_->selectDocumentStartInEveryPane(); }
     uint64_t primaryPaneViewCount() override { return pane(0).documentView()->pageCount(); }
     // The document flows before the window exists.
     void textWasRenderedInEveryPane() override

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <iterator>
 #include <stdexcept>
 
@@ -464,20 +465,43 @@ TEST(TrackingLoop, HandsOutDragsPeriodicEventsAndTheReleaseAndKeepsPainting)
 TEST(Timer, RepeatsUntilInvalidated)
 {
     uitest::application();
+    // Counts, never durations: however slowly a loaded machine runs the
+    // loop, the timer fires again and again, and then not once more.
     int fired = 0;
     auto timer = Timer::scheduled(0.01, true, [&] { ++fired; });
-    uitest::settle(0.1);
-    EXPECT_GE(fired, 3);
+    for (int turn = 0; turn < 2000 && fired < 3; ++turn)
+        uitest::settle(0.01);
+    ASSERT_GE(fired, 3);
     timer->invalidate();
     EXPECT_FALSE(timer->isValid());
     const int stopped = fired;
-    uitest::settle(0.05);
-    EXPECT_EQ(fired, stopped);
-
     int once = 0;
     auto single = Timer::scheduled(0.0, false, [&] { ++once; });
+    for (int turn = 0; turn < 2000 && once == 0; ++turn)
+        uitest::settle(0.01);
+    // The single shot came after the invalidated timer's interval had
+    // passed more than once: had it still run, it would have fired.
     uitest::settle(0.05);
     EXPECT_EQ(once, 1);
+    EXPECT_EQ(fired, stopped);
+    EXPECT_FALSE(single->isValid());
+}
+
+TEST(Application, TerminationSignalsReachTheHandlerOnTheMainLoopNotInTheSignal)
+{
+    Application& application = uitest::application();
+    std::vector<bool> calls;
+    application.setTerminationHandler([&calls](bool mustEnd) { calls.push_back(mustEnd); });
+    for (int signal : {SIGTERM, SIGHUP}) {
+        calls.clear();
+        std::raise(signal);
+        // The signal itself only noted the request: the process lives on.
+        EXPECT_TRUE(calls.empty());
+        for (int turn = 0; turn < 2000 && calls.empty(); ++turn)
+            uitest::settle(0.01);
+        EXPECT_EQ(calls, std::vector<bool>{true}) << signal;
+    }
+    application.setTerminationHandler(nullptr);
 }
 
 TEST(Menu, PopUpAnswersTheChosenItemAndRunsItsAction)

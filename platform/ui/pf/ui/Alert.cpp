@@ -29,6 +29,29 @@ QMessageBox::Icon iconFor(Alert::Style style)
     return QMessageBox::NoIcon;
 }
 
+// The titles with a mnemonic each (Alt and the underlined letter press
+// the button): the first letter no earlier button took.
+std::vector<QString> withMnemonics(const std::vector<QString>& titles)
+{
+    std::vector<QString> marked;
+    QString taken;
+    for (const QString& title : titles) {
+        QString shown = title;
+        if (!title.contains(QLatin1Char('&'))) {
+            for (qsizetype i = 0; i < title.size(); ++i) {
+                const QChar letter = title[i].toLower();
+                if (letter.isLetter() && !taken.contains(letter)) {
+                    taken += letter;
+                    shown.insert(i, QLatin1Char('&'));
+                    break;
+                }
+            }
+        }
+        marked.push_back(shown);
+    }
+    return marked;
+}
+
 } // namespace
 
 Alert::Responder Alert::setResponder(Responder newResponder)
@@ -52,9 +75,12 @@ int Alert::runModal(Window* parent) const
     if (parent)
         box.setWindowModality(Qt::WindowModal);
     std::vector<QAbstractButton*> made;
-    for (const QString& title : titles)
+    for (const QString& title : withMnemonics(titles))
         made.push_back(box.addButton(title, made.empty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
     box.setDefaultButton(static_cast<QPushButton*>(made.front()));
+    // Escape presses the last button: with several buttons the box would
+    // not choose one itself, and Escape would do nothing.
+    box.setEscapeButton(made.back());
     box.exec();
     for (size_t i = 0; i < made.size(); ++i)
         if (box.clickedButton() == made[i])

@@ -13,11 +13,42 @@
 #include <QScreen>
 #include <QEventLoop>
 #include <QTimer>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace pf::ui {
 namespace {
 Application* theApplication = nullptr;
+
+// The signals of termination reach the main loop through a socket pair:
+// the handler only writes a byte, which is all a signal handler may do.
+int terminationSockets[2] = {-1, -1};
+constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP};
+
+extern "C" void noteTerminationSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(terminationSockets[1], &byte, 1);
+    errno = saved;
 }
+
+void setTerminationSignalsCaught(bool caught)
+{
+    struct sigaction action = {};
+    action.sa_handler = caught ? noteTerminationSignal : SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : kTerminationSignals)
+        sigaction(signal, &action, nullptr);
+}
+} // namespace
 
 // Sees presses before their widgets do, for the mouse-down monitors.
 class MonitorFilter : public QObject {
@@ -130,6 +161,32 @@ void Application::stopModal(int code)
         return;
     *modalLoops_.back().second = code;
     modalLoops_.back().first->quit();
+}
+
+void Application::setTerminationHandler(std::function<void(bool)> handler)
+{
+    terminationHandler_ = std::move(handler);
+    if (!terminationHandler_) {
+        setTerminationSignalsCaught(false);
+        return;
+    }
+    if (!terminationNotifier_) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, terminationSockets) != 0)
+            return;
+        ::fcntl(terminationSockets[1], F_SETFL, O_NONBLOCK);
+        terminationNotifier_ = std::make_unique<QSocketNotifier>(terminationSockets[0], QSocketNotifier::Read);
+        QObject::connect(terminationNotifier_.get(), &QSocketNotifier::activated, [this] {
+            char bytes[16];
+            [[maybe_unused]] const ssize_t read = ::read(terminationSockets[0], bytes, sizeof bytes);
+            if (terminationHandler_)
+                terminationHandler_(true);
+        });
+        QObject::connect(app_.get(), &QGuiApplication::commitDataRequest, [this](QSessionManager&) {
+            if (terminationHandler_)
+                terminationHandler_(false);
+        });
+    }
+    setTerminationSignalsCaught(true);
 }
 
 void Application::beep() { QApplication::beep(); }

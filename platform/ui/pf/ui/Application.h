@@ -11,6 +11,7 @@
 
 class QApplication;
 class QEventLoop;
+class QSocketNotifier;
 
 namespace pf::ui {
 
@@ -53,6 +54,15 @@ public:
     void stopModal(int code = 0);
     bool isRunningModal() const { return !modalLoops_.empty(); }
 
+    // The desktop asks the program to end: SIGTERM (a logout, a shutdown,
+    // `kill`) or SIGHUP (its terminal went away), with mustEnd true; or the
+    // session manager asks it to save its work before the session may end,
+    // with mustEnd false (the manager ends the program itself, or the
+    // session goes on). The handler runs on the main loop, never inside the
+    // signal; nothing may be asked of the person. None restores the
+    // signals' default (the process ends at once).
+    void setTerminationHandler(std::function<void(bool mustEnd)> handler);
+
     // The warning sound of the desktop.
     static void beep();
 
@@ -72,6 +82,8 @@ private:
     // Hands the keyboard back to the page when a menu or dialog closes.
     std::unique_ptr<class FocusKeeper> focusKeeper_;
     std::vector<std::pair<QEventLoop*, int*>> modalLoops_;
+    std::function<void(bool)> terminationHandler_;
+    std::unique_ptr<QSocketNotifier> terminationNotifier_;
 };
 
 } // namespace pf::ui

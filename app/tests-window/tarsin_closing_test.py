@@ -1,0 +1,310 @@
+#!/usr/bin/python3
+"""Closing and quitting tarsin with and without unsaved work, under a real X
+server with a window manager (openbox), as a person does it.
+
+Started by scripts/run-under-xvfb.sh like tarsin_window_test.py, whose
+helpers it shares. Each session opens a document (a package, or an RTF,
+DOCX or text file, which opens untitled), types a word or nothing, and ends
+the window one way: Control+W, Control+Q, the window manager's close button
+(wmctrl asks the window manager, which sends WM_DELETE_WINDOW) or SIGTERM.
+With unsaved work the program must ask (Save, Don't Save, Cancel) and do
+what the answer says: Save writes the package (an untitled import goes
+through the save panel, which proposes the import's name in its folder);
+Don't Save writes nothing; Cancel leaves the window with its text and its
+caret, which the session proves by typing on and saving. SIGTERM asks
+nothing and keeps the work, also while the question is open: a package in
+its own file, an import in the backup folder. Without unsaved work nothing is asked. Last, a kill -9 after
+the autosave interval (made a second through the environment) leaves the
+edit in the package's file or, for an import, in the backup copy.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import unittest
+import xml.etree.ElementTree as ElementTree
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+
+BUNDLE = "com.vindar.tarsin"
+TYPED = "Closing"
+
+
+def main_text(path):
+    """The characters of a package's main text (folder or zipped)."""
+    if os.path.isdir(path):
+        with open(os.path.join(path, "main.xml"), "rb") as f:
+            data = f.read()
+    else:
+        with zipfile.ZipFile(path) as package:
+            data = package.read("main.xml")
+    root = ElementTree.fromstring(data)
+    return "".join(root.find(".//document-text").itertext())
+
+
+def wait_for(condition, timeout=30, what="the condition"):
+    """Polls until the condition holds, at most the timeout."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        try:
+            if condition():
+                return
+        except (OSError, KeyError, zipfile.BadZipFile, ElementTree.ParseError):
+            pass  # a file being replaced
+        time.sleep(0.2)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def visible_windows(process):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
+                          capture_output=True, text=True).stdout.split()
+
+
+class WindowManager:
+    """openbox on the test's display, for the close button's message."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        wait_for(lambda: subprocess.run(["wmctrl", "-m"], capture_output=True).returncode == 0,
+                 what="the window manager")
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+class ClosingTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.wm = WindowManager()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.wm.close()
+
+    def setUp(self):
+        self.dir = window.tempfile.mkdtemp()
+        self.home = os.path.join(self.dir, "home")
+        self.data = os.path.join(self.dir, "data")
+        self.runs = []
+        self.saved_environment = dict(os.environ)
+        # The backup folder in the test's own place; the timers far away
+        # unless a test wants them.
+        os.environ["XDG_DATA_HOME"] = self.data
+        os.environ["TARSIN_SAFETY_TIMER_SECONDS"] = "3600"
+
+    def tearDown(self):
+        for run in self.runs:
+            run.close()
+        os.environ.clear()
+        os.environ.update(self.saved_environment)
+        shutil.rmtree(self.dir)
+
+    # ---- fixtures ----
+
+    def fixture(self, kind):
+        """A copy of a document of the kind in the test's folder."""
+        sources = {
+            "package": "extensions/sample/Sample.tarsin",
+            "rtf": "exchange/rtf-html-pdf/tests/fixtures/notes.rtf",
+            "docx": "fuzz/corpus/docx_package/python-docx-features.docx",
+        }
+        if kind == "text":
+            path = os.path.join(self.dir, "Notes.txt")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write("First line of plain text.\nSecond line.\n")
+            return path
+        path = os.path.join(self.dir, kind.capitalize() + os.path.splitext(sources[kind])[1])
+        shutil.copy(os.path.join(window.SOURCE, sources[kind]), path)
+        return path
+
+    def backup(self):
+        return os.path.join(self.data, BUNDLE, "Backup", "untitled~.tarsin")
+
+    # ---- a person's steps ----
+
+    def start(self, path):
+        run = window.Tarsin(path, self.home)
+        self.runs.append(run)
+        return run
+
+    def type(self, run, text):
+        window.xdotool("windowfocus", "--sync", run.window)
+        window.xdotool("type", "--delay", "40", text)
+        run.wait_until_still()
+
+    def end(self, run, way):
+        if way == "term":
+            run.process.send_signal(signal.SIGTERM)
+            return
+        if way == "wm":
+            subprocess.run(["wmctrl", "-i", "-c", run.window], check=True)
+            return
+        window.xdotool("windowfocus", "--sync", run.window)
+        window.xdotool("key", "--clearmodifiers", way)
+
+    def other_window(self, run, what):
+        """The window (an alert, a panel) the program shows over its own."""
+        found = []
+
+        def shown():
+            found[:] = [w for w in visible_windows(run.process) if w != run.window]
+            return found
+
+        wait_for(shown, what=what)
+        time.sleep(0.5)
+        window.xdotool("windowfocus", "--sync", found[0])
+        return found[0]
+
+    def answer(self, run, answer):
+        self.other_window(run, "the question about unsaved changes")
+        if answer == "term":
+            # The session ends while the question waits for the person.
+            run.process.send_signal(signal.SIGTERM)
+            return
+        window.xdotool("key", {"save": "Return", "dontsave": "alt+d", "cancel": "Escape"}[answer])
+
+    def accept_save_panel(self, run):
+        """The save panel's proposal, taken as it stands."""
+        self.other_window(run, "the save panel")
+        window.xdotool("key", "Return")
+
+    def assert_ended(self, run):
+        self.assertEqual(run.process.wait(timeout=30), 0, "the program did not end cleanly")
+
+    # ---- sessions ----
+
+    # kind, typed, way, answer; what each leaves follows from them.
+    SESSIONS = [
+        ("package", True, "ctrl+w", "save"),
+        ("package", True, "ctrl+w", "dontsave"),
+        ("package", True, "ctrl+w", "cancel"),
+        ("package", True, "ctrl+q", "save"),
+        ("package", True, "ctrl+q", "cancel"),
+        ("package", True, "wm", "dontsave"),
+        ("package", True, "wm", "cancel"),
+        ("package", True, "term", None),
+        ("package", True, "ctrl+q", "term"),
+        ("package", False, "ctrl+w", None),
+        ("package", False, "ctrl+q", None),
+        ("package", False, "wm", None),
+        ("package", False, "term", None),
+        ("rtf", True, "ctrl+w", "save"),
+        ("rtf", True, "ctrl+q", "dontsave"),
+        ("rtf", True, "wm", "cancel"),
+        ("rtf", True, "term", None),
+        ("rtf", True, "ctrl+w", "term"),
+        ("docx", True, "ctrl+q", "save"),
+        ("docx", True, "wm", "dontsave"),
+        ("text", True, "wm", "save"),
+        ("text", True, "term", None),
+        ("text", False, "ctrl+w", None),
+    ]
+
+    def test_each_way_of_closing_asks_about_unsaved_work_and_does_what_the_answer_says(self):
+        for kind, typed, way, answer in self.SESSIONS:
+            with self.subTest(kind=kind, typed=typed, way=way, answer=answer):
+                self.session(kind, typed, way, answer)
+                for run in self.runs:
+                    run.close()
+                self.runs = []
+                shutil.rmtree(self.data, ignore_errors=True)
+
+    def session(self, kind, typed, way, answer):
+        path = self.fixture(kind)
+        imported = kind != "package"
+        # Where Save puts an import: its own name and folder, as a package.
+        saved = os.path.splitext(path)[0] + ".tarsin" if imported else path
+        if imported and os.path.exists(saved):
+            os.remove(saved)
+        with open(path, "rb") as f:
+            original_bytes = f.read()
+        original = None if imported else main_text(path)
+        run = self.start(path)
+        if typed:
+            self.type(run, TYPED)
+        self.end(run, way)
+        if typed and way != "term":
+            self.answer(run, answer)
+            if answer == "save" and imported:
+                self.accept_save_panel(run)
+
+        if answer == "cancel":
+            # The window stays with its text; the caret where it was.
+            time.sleep(1)
+            self.assertIsNone(run.process.poll(), "Cancel ended the program")
+            self.assertIn(run.window, visible_windows(run.process), "Cancel closed the window")
+            self.type(run, "Z")
+            window.xdotool("key", "--clearmodifiers", "ctrl+s")
+            if imported:
+                self.accept_save_panel(run)
+            wait_for(lambda: main_text(saved).startswith(TYPED + "Z"), what="the save after Cancel")
+            return
+
+        self.assert_ended(run)
+        if imported:
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), original_bytes, "the imported file changed")
+        if (way == "term" or answer == "term") and typed:
+            # Nobody to ask: the work is kept where autosave keeps it.
+            kept = self.backup() if imported else path
+            self.assertTrue(main_text(kept).startswith(TYPED), f"SIGTERM lost the edit ({kept})")
+            return
+        if answer == "save":
+            self.assertTrue(main_text(saved).startswith(TYPED), "Save did not save the edit")
+            return
+        # Don't Save, or nothing to save: nothing written.
+        if imported:
+            self.assertFalse(os.path.exists(saved), "an import was saved unasked")
+        else:
+            self.assertEqual(main_text(path), original, "the package changed")
+        self.assertFalse(os.path.exists(self.backup()))
+
+    def test_a_kill_after_the_autosave_interval_leaves_the_edit_recoverable(self):
+        os.environ["TARSIN_SAFETY_TIMER_SECONDS"] = "1"
+        for kind in ("package", "rtf"):
+            with self.subTest(kind=kind):
+                path = self.fixture(kind)
+                run = self.start(path)
+                self.type(run, TYPED)
+                # A package autosaves in its own file; an untitled import is
+                # backed up.
+                kept = self.backup() if kind == "rtf" else path
+                wait_for(lambda: main_text(kept).startswith(TYPED), what=f"the autosaved edit in {kept}")
+                run.process.send_signal(signal.SIGKILL)
+                self.assertEqual(run.process.wait(timeout=30), -signal.SIGKILL)
+                self.assertTrue(main_text(kept).startswith(TYPED))
+                run.close()
+                self.runs.remove(run)
+
+    def test_a_link_of_another_kind_asks_before_it_opens(self):
+        """A followed link that is no web or mail address brings a question;
+        Escape answers it, and the window stays as it was."""
+        path = os.path.join(self.dir, "Link.rtf")
+        with open(path, "w", encoding="ascii") as f:
+            f.write('{\\rtf1\\ansi{\\fonttbl{\\f0 Noto Sans;}}\\f0\\fs48 '
+                    '{\\field{\\*\\fldinst HYPERLINK "ssh://example.invalid/"}{\\fldrslt WWWWWWWW}}\\par}')
+        run = self.start(path)
+        shot = run.wait_until_still()
+        page = window.find_pages(shot, run)[0]
+        # The link is the page's first ink (blue, darker than the guides).
+        pixels = shot.load()
+        ink = next((x, y) for y in range(page[1], page[1] + page[3]) for x in range(page[0], page[0] + page[2])
+                   if sum(pixels[x, y]) < 450)
+        window.xdotool("mousemove", str(ink[0] + 12), str(ink[1] + 8), "click", "1")
+        question = self.other_window(run, "the question before the link opens")
+        name = window.xdotool("getwindowname", question)
+        window.xdotool("key", "Escape")
+        wait_for(lambda: visible_windows(run.process) == [run.window], what="the question to go")
+        self.assertIsNone(run.process.poll())
+        self.assertEqual(visible_windows(run.process), [run.window], name)
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)

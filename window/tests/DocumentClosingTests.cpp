@@ -1,0 +1,194 @@
+// Unsaved changes when their document closes, reverts or the session ends:
+// each answer of the question does what it says, and nothing is dropped
+// unasked.
+
+#include "window/tests/DocumentTestSupport.h"
+
+#include "window/aspect/VXHyperlinkOpening.h"
+
+#include "document/setup/VXTarsinDocumentInfo.h"
+
+#include "pf/Paths.h"
+
+#include <QFileInfo>
+#include <QThread>
+
+namespace {
+
+using doctest::DocumentTest;
+
+QString commentsIn(VXTarsinDocument* document) { return document->documentModel()->documentInfo()->comments(); }
+
+class DocumentClosingTest : public DocumentTest {
+protected:
+    pf::Ref<VXTarsinDocument> editedSampleAt(const QString& name)
+    {
+        EXPECT_TRUE(QFile::copy(doctest::samplePath(), path(name)));
+        pf::Ref<VXTarsinDocument> document = open(path(name));
+        if (document) {
+            document->documentModel()->documentInfo()->setComments(QStringLiteral("edited"));
+            document->updateChangeCount(VXTarsinDocument::kChangeDone);
+        }
+        return document;
+    }
+    // A document read from an import, untitled, with an unsaved change.
+    pf::Ref<VXTarsinDocument> editedImport(const QString& name)
+    {
+        EXPECT_TRUE(doctest::writeBytes(path(name), "An imported line.\n"));
+        pf::Ref<VXTarsinDocument> document = open(path(name));
+        if (document) {
+            document->documentModel()->documentInfo()->setComments(QStringLiteral("edited import"));
+            document->updateChangeCount(VXTarsinDocument::kChangeDone);
+        }
+        return document;
+    }
+    QString backupFolder() const { return pf::applicationSupportDirectory() + QStringLiteral("/Backup"); }
+    void SetUp() override { QDir(backupFolder()).removeRecursively(); }
+    void TearDown() override
+    {
+        VXTarsinDocument::setSavePathChooser(nullptr);
+        VXTarsinDocument::setAutosaveModePreference(VXTarsinDocument::kAutosaveInPlace);
+        VXTarsinDocument::resetClassForTesting();
+    }
+};
+
+TEST_F(DocumentClosingTest, EachAnswerOfTheQuestionBeforeClosingDoesWhatItSays)
+{
+    const struct {
+        const char* name;
+        int answer;
+        bool closes;
+        bool saved;
+    } cases[] = {{"Save", 0, true, true}, {"Don't Save", 1, true, false}, {"Cancel", 2, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("%1.tarsin").arg(c.answer);
+        pf::Ref<VXTarsinDocument> document = editedSampleAt(name);
+        ASSERT_TRUE(document);
+        const QByteArray before = doctest::fileBytes(path(name));
+        alerts_.alerts.clear();
+        alerts_.answer = c.answer;
+        EXPECT_EQ(document->canCloseDocument(), c.closes);
+        ASSERT_EQ(alerts_.alerts.size(), 1u);
+        EXPECT_TRUE(alerts_.alerts[0].messageText.contains(name));
+        EXPECT_EQ(alerts_.alerts[0].buttons,
+                  (std::vector<QString>{QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")}));
+        EXPECT_EQ(document->isDocumentEdited(), !c.saved);
+        EXPECT_EQ(doctest::fileBytes(path(name)) != before, c.saved);
+        if (c.saved) {
+            pf::Ref<VXTarsinDocument> again = open(path(name));
+            ASSERT_TRUE(again);
+            EXPECT_EQ(commentsIn(again.get()), QStringLiteral("edited"));
+        }
+        // Cancel kept the edit in the document.
+        EXPECT_EQ(commentsIn(document.get()), QStringLiteral("edited"));
+        document->close();
+    }
+    // Nothing unsaved: nothing asked.
+    EXPECT_TRUE(QFile::copy(doctest::samplePath(), path(QStringLiteral("Clean.tarsin"))));
+    pf::Ref<VXTarsinDocument> clean = open(path(QStringLiteral("Clean.tarsin")));
+    ASSERT_TRUE(clean);
+    alerts_.alerts.clear();
+    EXPECT_TRUE(clean->canCloseDocument());
+    EXPECT_TRUE(alerts_.alerts.empty());
+}
+
+TEST_F(DocumentClosingTest, SavingAnUntitledDocumentBeforeClosingGoesThroughTheSavePanel)
+{
+    pf::Ref<VXTarsinDocument> document = editedImport(QStringLiteral("Notes.txt"));
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(document->fileURL().isEmpty());
+    QString answer;
+    VXTarsinDocument::setSavePathChooser([&](VXTarsinDocument*, bool) { return answer; });
+    alerts_.answer = 0;
+    // The panel cancelled: the window stays, the edit with it.
+    EXPECT_FALSE(document->canCloseDocument());
+    EXPECT_TRUE(document->isDocumentEdited());
+    answer = path(QStringLiteral("Notes"));
+    EXPECT_TRUE(document->canCloseDocument());
+    EXPECT_FALSE(document->isDocumentEdited());
+    pf::Ref<VXTarsinDocument> saved = open(path(QStringLiteral("Notes.tarsin")));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(commentsIn(saved.get()), QStringLiteral("edited import"));
+    EXPECT_EQ(doctest::fileBytes(path(QStringLiteral("Notes.txt"))), QByteArray("An imported line.\n"));
+}
+
+TEST_F(DocumentClosingTest, RevertAsksFirstAndCancelKeepsTheEdits)
+{
+    pf::Ref<VXTarsinDocument> document = editedSampleAt(QStringLiteral("Revert.tarsin"));
+    ASSERT_TRUE(document);
+    alerts_.answer = 1;   // Cancel
+    EXPECT_FALSE(document->performAction(QStringLiteral("revertDocumentToSaved:")));
+    ASSERT_EQ(alerts_.alerts.size(), 1u);
+    EXPECT_TRUE(alerts_.alerts[0].messageText.contains(QStringLiteral("Revert.tarsin")));
+    EXPECT_EQ(commentsIn(document.get()), QStringLiteral("edited"));
+    EXPECT_TRUE(document->isDocumentEdited());
+    alerts_.answer = 0;   // Revert
+    EXPECT_TRUE(document->performAction(QStringLiteral("revertDocumentToSaved:")));
+    EXPECT_NE(commentsIn(document.get()), QStringLiteral("edited"));
+    EXPECT_FALSE(document->isDocumentEdited());
+    // Nothing to lose: nothing asked.
+    EXPECT_TRUE(document->performAction(QStringLiteral("revertDocumentToSaved:")));
+    EXPECT_EQ(alerts_.alerts.size(), 2u);
+}
+
+TEST_F(DocumentClosingTest, TheSessionsEndKeepsEveryEditWithoutAsking)
+{
+    VXTarsinDocument::setAutosaveModePreference(VXTarsinDocument::kAutosaveInPlace);
+    VXTarsinDocument::resetClassForTesting();
+    pf::Ref<VXTarsinDocument> titled = editedSampleAt(QStringLiteral("Report.tarsin"));
+    pf::Ref<VXTarsinDocument> theirs = editedSampleAt(QStringLiteral("Theirs.tarsin"));
+    pf::Ref<VXTarsinDocument> first = editedImport(QStringLiteral("First.txt"));
+    pf::Ref<VXTarsinDocument> second = editedImport(QStringLiteral("Second.txt"));
+    ASSERT_TRUE(titled && theirs && first && second);
+    QThread::msleep(20);
+    ASSERT_TRUE(doctest::writeBytes(path(QStringLiteral("Theirs.tarsin")), "their bytes"));
+
+    // Autosave writes in place: so does the session's end.
+    EXPECT_EQ(titled->keepChangesAtSessionEnd(), titled->fileURL());
+    EXPECT_FALSE(titled->isDocumentEdited());
+    // Another program's file is not written over: a copy keeps the edit.
+    const QString theirCopy = theirs->keepChangesAtSessionEnd();
+    EXPECT_EQ(theirCopy, backupFolder() + QStringLiteral("/Theirs~.tarsin"));
+    EXPECT_EQ(doctest::fileBytes(path(QStringLiteral("Theirs.tarsin"))), QByteArray("their bytes"));
+    // Two untitled documents: two copies, neither over the other.
+    const QString firstCopy = first->keepChangesAtSessionEnd();
+    const QString secondCopy = second->keepChangesAtSessionEnd();
+    EXPECT_EQ(firstCopy, backupFolder() + QStringLiteral("/untitled~.tarsin"));
+    EXPECT_EQ(secondCopy, backupFolder() + QStringLiteral("/untitled~ 2.tarsin"));
+    for (const QString& kept : {titled->fileURL(), theirCopy, firstCopy, secondCopy}) {
+        SCOPED_TRACE(kept.toStdString());
+        pf::Ref<VXTarsinDocument> copy = open(kept);
+        ASSERT_TRUE(copy);
+        EXPECT_TRUE(commentsIn(copy.get()).startsWith(QStringLiteral("edited")));
+    }
+    EXPECT_EQ(commentsIn(open(secondCopy).get()), QStringLiteral("edited import"));
+    EXPECT_TRUE(alerts_.alerts.empty());
+    // Nothing unsaved: nothing written.
+    EXPECT_TRUE(titled->keepChangesAtSessionEnd().isEmpty());
+
+    // With autosave off the document's file is not touched either.
+    VXTarsinDocument::setAutosaveModePreference(VXTarsinDocument::kAutosaveOff);
+    VXTarsinDocument::resetClassForTesting();
+    pf::Ref<VXTarsinDocument> unsaved = editedSampleAt(QStringLiteral("Manual.tarsin"));
+    ASSERT_TRUE(unsaved);
+    const QByteArray before = doctest::fileBytes(path(QStringLiteral("Manual.tarsin")));
+    EXPECT_EQ(unsaved->keepChangesAtSessionEnd(), backupFolder() + QStringLiteral("/Manual~.tarsin"));
+    EXPECT_EQ(doctest::fileBytes(path(QStringLiteral("Manual.tarsin"))), before);
+}
+
+TEST(FollowedLinks, TheQuestionNamesTheAddressAndOpensOnlyOnOpen)
+{
+    doctest::AlertRecorder alerts;
+    for (const int answer : {0, 1}) {
+        alerts.answer = answer;
+        EXPECT_EQ(VXAskToOpenAddress(QStringLiteral("ssh://host/x"), QStringLiteral("ssh"), nullptr), answer == 0);
+    }
+    ASSERT_EQ(alerts.alerts.size(), 2u);
+    EXPECT_TRUE(alerts.alerts[0].messageText.contains(QStringLiteral("ssh://host/x")));
+    EXPECT_TRUE(alerts.alerts[0].informativeText.contains(QStringLiteral("ssh:")));
+    // Escape presses the last button, which must open nothing.
+    EXPECT_EQ(alerts.alerts[0].buttons.back(), QStringLiteral("Cancel"));
+}
+
+} // namespace
