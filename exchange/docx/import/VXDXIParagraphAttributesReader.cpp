@@ -5,6 +5,7 @@
 #include "exchange/docx/import/VXDXIRunAttributesReader.h"
 #include "exchange/docx/import/VXDXISectionAttributesReader.h"
 
+#include "foundation/logging/VXLog.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/measures/VXLineSpacing.h"
@@ -55,9 +56,14 @@ bool VXDXIListAttributesReader::parserDidStartElementAttributes(VXXMLParser* par
         } else {
             VXDXIBuilderContext* context = VXDXIContext(parser);
             pf::Ref<pf::Dictionary> list = context ? context->listAttributesForNumberingID(val) : nullptr;
-            if (!list)
-                return false;
-            listAttributes_->addEntriesFromDictionary(list.get());
+            if (list) {
+                listAttributes_->addEntriesFromDictionary(list.get());
+            } else {
+                // A numbering the file does not define puts the paragraph
+                // in no list, as if it named none.
+                VXLog_imp(1, "paragraph numbering %@ is not defined: read as no list", val);
+                listAttributes_->removeAllObjects();
+            }
         }
     }
     return true;

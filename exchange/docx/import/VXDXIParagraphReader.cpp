@@ -84,8 +84,12 @@ bool VXDXIRunReader::readNoteReference(VXXMLParser* parser, pf::Dictionary* attr
     const QString identification = VXDXIAttribute(attributes, QStringLiteral("w:id"));
     pf::Ref<pf::AttributedString> text =
         footnote ? context->footnoteTextForID(identification) : context->endnoteTextForID(identification);
-    if (!text)
-        return false;
+    if (!text) {
+        // A note whose text cannot be found is left out with its reference
+        // (a notes part that does not parse has stopped the import).
+        VXLog_imp(1, "%s %@ has no text: its reference is left out", footnote ? "footnote" : "endnote", identification);
+        return true;
+    }
     if (text->length() > 1 && VXUDBIsWhitespace(text->characterAtIndex(0).unicode()))
         text = text->attributedSubstringFromRange(pf::makeRange(1, text->length() - 1));
     auto note = VXNote::initWithTextStreamRuntimeID(text.get(), footnote ? context->footnoteStream() : context->endnoteStream(), 0);

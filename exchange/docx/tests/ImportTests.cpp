@@ -455,6 +455,11 @@ TEST_F(DocxImportTest, TablesNestedTenThousandDeepAreBounded)
 TEST_F(DocxImportTest, DamagedInputGivesAnErrorOrTheDocumentWithoutTheBadPiece)
 {
     const QByteArray bad = "<w:x><w:y></w:x>";
+    const QByteArray header = para(run("x"), "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId1\"/></w:sectPr>");
+    const QByteArray listed = para(run("x"), "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"5\"/></w:numPr>");
+    const QByteArray numbering =
+        "<w:numbering xmlns:w=\"w\"><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/>"
+        "<w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
     struct Case {
         const char* what;
         QByteArray body;
@@ -463,47 +468,84 @@ TEST_F(DocxImportTest, DamagedInputGivesAnErrorOrTheDocumentWithoutTheBadPiece)
         bool ok;
         QString domain;
         int64_t code;
+        const char* mentions;   // in the reason recorded: the part and the fault
     };
     const Case cases[] = {
-        {"main document", "<w:p><w:r><w:t>x</w:r></w:p>", {}, {}, false, VXXMLParserErrorDomain, -1},
+        {"main document", "<w:p><w:r><w:t>x</w:r></w:p>", {}, {}, false, VXXMLParserErrorDomain, -1, ""},
         {"styles", para(run("x")), relationship("rId1", "styles", "styles.xml"), {{QStringLiteral("word/styles.xml"), bad}},
-         false, VXDXIImporterErrorDomain, VXDXIImporter::CantParseStyles},
+         false, VXDXIImporterErrorDomain, VXDXIImporter::CantParseStyles, "word/styles.xml: Mismatch"},
         {"settings", para(run("x")), relationship("rId1", "settings", "settings.xml"),
-         {{QStringLiteral("word/settings.xml"), bad}}, false, VXDXIImporterErrorDomain, VXDXIImporter::CantParseSettings},
+         {{QStringLiteral("word/settings.xml"), bad}}, false, VXDXIImporterErrorDomain, VXDXIImporter::CantParseSettings,
+         "word/settings.xml"},
         {"numbering", para(run("x"), "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>"),
          relationship("rId1", "numbering", "numbering.xml"), {{QStringLiteral("word/numbering.xml"), bad}}, false,
-         VXDXIImporterErrorDomain, VXDXIImporter::CantParseNumbering},
+         VXDXIImporterErrorDomain, VXDXIImporter::CantParseNumbering, "word/numbering.xml"},
         {"footnotes", para("<w:r><w:footnoteReference w:id=\"1\"/></w:r>"), relationship("rId1", "footnotes", "fn.xml"),
-         {{QStringLiteral("word/fn.xml"), bad}}, false, VXDXIImporterErrorDomain, VXDXIImporter::CantParseNotes},
-        {"no footnotes part", para("<w:r><w:footnoteReference w:id=\"1\"/></w:r>"), {}, {}, false,
-         VXDXIImporterErrorDomain, VXDXIImporter::CantReadNotes},
-        {"header", para(run("x"), "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId1\"/></w:sectPr>"),
-         relationship("rId1", "header", "header1.xml"), {{QStringLiteral("word/header1.xml"), bad}}, false,
-         VXDXIImporterErrorDomain, VXDXIImporter::CantParseHooter},
-        // Comments that do not parse are left out; the document comes in.
-        {"comments", para("<w:r><w:t>x</w:t></w:r><w:r><w:commentReference w:id=\"1\"/></w:r>"),
-         relationship("rId1", "comments", "comments.xml"), {{QStringLiteral("word/comments.xml"), bad}}, true, {}, 0},
+         {{QStringLiteral("word/fn.xml"), bad}}, false, VXDXIImporterErrorDomain, VXDXIImporter::CantParseNotes,
+         "word/fn.xml: Mismatch"},
+        {"header", header, relationship("rId1", "header", "header1.xml"), {{QStringLiteral("word/header1.xml"), bad}}, false,
+         VXDXIImporterErrorDomain, VXDXIImporter::CantParseHooter, "word/header1.xml"},
         // A header that is the main document itself is not read again.
-        {"header cycle", para(run("x"), "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId1\"/></w:sectPr>"),
-         relationship("rId1", "header", "document.xml"), {}, false, VXDXIImporterErrorDomain, VXDXIImporter::CantReadHooter},
+        {"header cycle", header, relationship("rId1", "header", "document.xml"), {}, false, VXDXIImporterErrorDomain,
+         VXDXIImporter::CantReadHooter, "word/document.xml: refers to itself"},
+        // What is missing is left out and said; the document comes in.
+        {"comments", para("<w:r><w:t>x</w:t></w:r><w:r><w:commentReference w:id=\"1\"/></w:r>"),
+         relationship("rId1", "comments", "comments.xml"), {{QStringLiteral("word/comments.xml"), bad}}, true, {}, 0, ""},
+        {"no footnotes part", para(run("x") + "<w:r><w:footnoteReference w:id=\"1\"/></w:r>"), {}, {}, true,
+         VXDXIImporterErrorDomain, VXDXIImporter::CantReadNotes, "no footnotes relationship"},
+        {"footnotes relationship without a target", para(run("x") + "<w:r><w:footnoteReference w:id=\"1\"/></w:r>"),
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes\"/>",
+         {}, true, VXDXIImporterErrorDomain, VXDXIImporter::CantReadNotes, "footnotes"},
+        {"missing header part", header, relationship("rId1", "header", "header9.xml"), {}, true, VXDXIImporterErrorDomain,
+         VXDXIImporter::CantReadHooter, "word/header9.xml"},
+        {"header outside the package", header, relationship("rId1", "header", "../../header1.xml"), {}, true,
+         VXDXIImporterErrorDomain, VXDXIImporter::CantReadHooter, "outside the package"},
+        {"header without a relationship", header, relationship("rId2", "styles", "styles.xml"), {}, true,
+         VXDXIImporterErrorDomain, VXDXIImporter::CantReadHooter, "rId1"},
+        {"undefined numbering", listed, relationship("rId1", "numbering", "numbering.xml"),
+         {{QStringLiteral("word/numbering.xml"), numbering}}, true, {}, 0, ""},
+        {"no numbering part", listed, {}, {}, true, VXDXIImporterErrorDomain, VXDXIImporter::CantReadNumbering, "numbering"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Imported imported = import(c.body, c.rels, c.more);
-        EXPECT_EQ(imported.ok, c.ok) << c.what;
+        EXPECT_EQ(imported.ok, c.ok);
         if (c.ok) {
-            EXPECT_TRUE(imported.plain().startsWith(QLatin1Char('x'))) << c.what;
+            EXPECT_TRUE(imported.plain().startsWith(QLatin1Char('x')));
+            EXPECT_EQ(imported.text()->attributeAtIndex(kListLevel, 0, nullptr), nullptr) << "an undefined list is none";
+        }
+        if (c.domain.isEmpty())
             continue;
-        }
-        ASSERT_TRUE(imported.importer->error()) << c.what;
-        EXPECT_EQ(imported.importer->error()->domain(), c.domain) << c.what;
+        ASSERT_TRUE(imported.importer->error());
+        EXPECT_EQ(imported.importer->error()->domain(), c.domain);
         if (c.code >= 0) {
-            EXPECT_EQ(imported.importer->error()->code(), c.code) << c.what;
+            EXPECT_EQ(imported.importer->error()->code(), c.code);
         }
+        const QString reason = imported.importer->error()->localizedDescription();
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.mentions))) << reason.toStdString();
     }
     // No root relationships, or no main document: code 1.
     Imported none = importParts({{QStringLiteral("word/document.xml"), wordDocument(para(run("x")))}});
     ASSERT_FALSE(none.ok);
     EXPECT_EQ(none.importer->error()->code(), VXDXIImporter::CantFindOfficeDocument);
+}
+
+TEST_F(DocxImportTest, ADocumentTypeDeclarationIsPassedOverAndDeclaresNothing)
+{
+    // As some writers put it before the root, with an internal subset whose
+    // quoted text and comment hold the characters that end it.
+    const QByteArray doctype = "<?xml version=\"1.0\"?>\n<!-- made elsewhere -->\n"
+                               "<!DOCTYPE w:document [\n <!ENTITY e \"a > b\"> <!-- ] > -->\n]>\n";
+    Parts parts = minimalPackage(para(run("Kept")));
+    parts[1].second = doctype + parts[1].second.mid(parts[1].second.indexOf("<w:document"));
+    Imported declared = importParts(parts);
+    ASSERT_TRUE(declared.ok) << declared.importer->error()->localizedDescription().toStdString();
+    EXPECT_EQ(declared.plain(), QStringLiteral("Kept") + kEOT);
+    // An entity of the subset is never expanded: the part is refused.
+    parts[1].second.replace("Kept", "&e;");
+    Imported expanded = importParts(parts);
+    EXPECT_FALSE(expanded.ok);
+    EXPECT_FALSE(expanded.plain().contains(QStringLiteral("a > b")));
 }
 
 } // namespace
