@@ -342,6 +342,9 @@ pf::Ref<pf::MutableDictionary> VXTarsinDocument::documentDictionaryFromDOCXError
     setup->setPaperSize(importer->pageSize());
     if (importer->hasAnnotations())
         dictionary->setObjectForKey(pf::Number::withBool(true), kDocumentAnnotationsPaneVisibleKey);
+    // The reviewers of the comments and tracked changes, as an RTF file's.
+    if (pf::Ref<pf::Array> reviewers = importer->changeAuthors(); reviewers->count() > 0)
+        dictionary->setObjectForKey(reviewers, kDocumentAuthorsListKey);
     return dictionary;
 }
 

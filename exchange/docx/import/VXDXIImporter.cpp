@@ -44,6 +44,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 QString failureReason(const pf::Error* error)
@@ -595,6 +598,20 @@ VXAnnotation* VXDXIImporter::annotationForCommentID(const QString& identificatio
         hasAnnotations_ = annotations_ && !annotations_->isEmpty();
     }
     return annotations_ ? pf::as<VXAnnotation>(annotations_->objectForKey(identification)) : nullptr;
+}
+
+pf::Ref<pf::Array> VXDXIImporter::changeAuthors() const
+{
+    std::vector<VXChangeAuthor*> met;
+    const pf::Ref<pf::Array> values = authorsTable_->allValues();
+    for (const pf::Ref<pf::Object>& value : values->objects())
+        if (auto* author = pf::as<VXChangeAuthor>(value.get()))
+            met.push_back(author);
+    std::sort(met.begin(), met.end(), [](VXChangeAuthor* a, VXChangeAuthor* b) { return a->authorID() < b->authorID(); });
+    auto list = pf::MutableArray::create();
+    for (VXChangeAuthor* author : met)
+        list->addObject(pf::Ref<pf::Object>(author));
+    return list;
 }
 
 VXChangeAuthor* VXDXIImporter::changeAuthorWithID(const QString& name)

@@ -69,6 +69,8 @@ public:
     pf::Array* noteStreams() const { return noteStreams_.get(); }
     pf::Size pageSize() const { return pageSize_; }
     bool hasAnnotations() const { return hasAnnotations_; }
+    // The authors of the comments and tracked changes read, in the order met.
+    pf::Ref<pf::Array> changeAuthors() const;
     pf::Error* error() const { return error_.get(); }
     VXDXIPackageAccessor* packageAccessor() const { return packageAccessor_.get(); }
 

@@ -2,6 +2,7 @@
 
 #include "exchange/docx/conversions/VXDXValueConversions.h"
 #include "exchange/docx/import/VXDXIBuilderContext.h"
+#include "exchange/docx/import/VXDXIRevisions.h"
 #include "exchange/docx/import/VXDXIRunAttributesReader.h"
 #include "exchange/docx/import/VXDXISectionAttributesReader.h"
 
@@ -169,7 +170,9 @@ pf::Ref<pf::Dictionary> VXDXIParagraphAttributesReader::terminatorAttributes(VXD
         base = pf::dynamicCast<pf::Dictionary>(styled->copy());
     }
     pf::Ref<pf::Object> read = terminatorRead_ && terminatorReader_ ? terminatorReader_->makeObject(context) : nullptr;
-    return VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(pf::as<pf::Dictionary>(read), base.get());
+    auto* raw = pf::as<pf::Dictionary>(read);
+    return VXDXIAttributesWithChangesOfRead(
+        context, VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(raw, base.get()).get(), raw, base.get());
 }
 
 bool VXDXIParagraphAttributesReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name,

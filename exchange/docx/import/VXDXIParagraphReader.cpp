@@ -4,6 +4,7 @@
 #include "exchange/docx/import/VXDXIDrawingReaders.h"
 #include "exchange/docx/import/VXDXIFieldFinishing.h"
 #include "exchange/docx/import/VXDXIParagraphAttributesReader.h"
+#include "exchange/docx/import/VXDXIRevisions.h"
 #include "exchange/docx/import/VXDXIRunAttributesReader.h"
 
 #include "foundation/logging/VXLog.h"
@@ -23,6 +24,18 @@
 namespace {
 
 void swallow(pf::Ref<VXDXIDummyReader>& dummy, VXXMLParser* parser) { VXDXIMade(dummy)->attachToParser(parser); }
+
+// The text of a link or field is one object's: a change inside it cannot
+// be marked, so it is taken as accepted (an insertion's runs read, a
+// deletion's left out) and the log says so. Whether the element is such a
+// change.
+bool readAsAccepted(const QString& name)
+{
+    if (!VXDXIIsRevisionElement(name))
+        return false;
+    VXLog_imp(1, "tracked change %@ inside a link or field taken as accepted", name);
+    return true;
+}
 
 } // namespace
 
@@ -102,7 +115,9 @@ bool VXDXIRunReader::parserDidStartElementAttributes(VXXMLParser* parser, const 
     if (name == QLatin1String("w:rPr")) {
         VXDXIMade(runAttributesReader_)->attachToParserAttributes(parser, attributes);
         readProperties_ = true;
-    } else if (name == QLatin1String("w:t") || name == QLatin1String("w:instrText")) {
+    } else if (name == QLatin1String("w:t") || name == QLatin1String("w:instrText") || name == QLatin1String("w:delText")
+               || name == QLatin1String("w:delInstrText")) {
+        // Deleted text stays in the text, marked by the deletion around it.
         VXDXIMade(textReader_)->attachToParserOutput(parser, output_);
     } else if (name == QLatin1String("w:footnoteReference") || name == QLatin1String("w:endnoteReference")) {
         return readNoteReference(parser, attributes, name == QLatin1String("w:footnoteReference"));
@@ -163,8 +178,9 @@ void VXDXIRunReader::finishCharacterStyle(VXDXIBuilderContext* context, VXCharac
         base = pf::dynamicCast<pf::Dictionary>(styled->copy());
     }
     pf::Ref<pf::Object> read = readProperties_ && runAttributesReader_ ? runAttributesReader_->makeObject(context) : nullptr;
-    pf::Ref<pf::Dictionary> attributes =
-        VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(pf::as<pf::Dictionary>(read), base.get());
+    pf::Ref<pf::Dictionary> attributes = VXDXIAttributesWithChangesOfRead(
+        context, VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(pf::as<pf::Dictionary>(read), base.get()).get(),
+        pf::as<pf::Dictionary>(read), base.get());
     output_->addAttributesRange(attributes.get(), pf::makeRange(runStartOffset_, output_->length() - runStartOffset_));
 }
 
@@ -195,13 +211,19 @@ void VXDXIParagraphReader::attachToParserOutput(VXXMLParser* parser, pf::Mutable
     pf::Ref<pf::Dictionary> lastList = lastListAttributes();
     paragraphAttributesReader()->clearWithBaseParagraphAttributesLastListAttributes(base.get(), lastList.get());
     startOffset_ = output->length();
+    childStart_ = startOffset_;
+    revisions_.clear();
     parser->setDelegate(this);
 }
 
 bool VXDXIParagraphReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name,
                                                            pf::Dictionary* attributes)
 {
-    if (name == QLatin1String("w:pPr")) {
+    childStart_ = output_->length();
+    if (VXDXIIsRevisionElement(name)) {
+        // Inserted and deleted runs are the paragraph's own, marked.
+        revisions_.push_back(VXDXIRevisionAttributes(VXDXIContext(parser), VXDXIIsDeletionElement(name), attributes));
+    } else if (name == QLatin1String("w:pPr")) {
         parser->setDelegate(paragraphAttributesReader());   // keeps the base and the list before
     } else if (name == QLatin1String("w:r")) {
         VXDXIMade(runReader_)->attachToParserOutput(parser, output_);
@@ -228,6 +250,11 @@ bool VXDXIParagraphReader::parserDidStartElementAttributes(VXXMLParser* parser, 
 bool VXDXIParagraphReader::parserDidEndElement(VXXMLParser* parser, const QString& name)
 {
     VXDXIBuilderContext* context = VXDXIContext(parser);
+    if (VXDXIIsRevisionElement(name)) {
+        if (!revisions_.empty())
+            revisions_.pop_back();
+        return true;
+    }
     if (name == QLatin1String("w:r") && runReader_) {
         runReader_->finishCharacterStyle(context, paragraphAttributesReader()->characterStyle());
     } else if (name == QLatin1String("w:fldSimple") && simpleFieldReader_) {
@@ -237,6 +264,10 @@ bool VXDXIParagraphReader::parserDidEndElement(VXXMLParser* parser, const QStrin
         if (auto text = pf::dynamicCast<pf::AttributedString>(hyperlinkReader_->makeObject(context)))
             output_->appendAttributedString(text.get());
     }
+    // What a run, link or field inside insertions or deletions appended
+    // carries their records.
+    for (const pf::Ref<pf::Dictionary>& revision : revisions_)
+        VXDXIAddRevisionAttributes(output_, childStart_, revision.get());
     return true;
 }
 
@@ -274,7 +305,9 @@ bool VXDXIHyperlinkReader::parserDidStartElementAttributes(VXXMLParser* parser, 
 {
     if (name == QLatin1String("w:r"))
         VXDXIMade(runReader_)->attachToParserOutput(parser, output_.get());
-    else
+    else if (!readAsAccepted(name))
+        swallow(dummyReader_, parser);
+    else if (VXDXIIsDeletionElement(name))
         swallow(dummyReader_, parser);
     return true;
 }
@@ -318,7 +351,9 @@ bool VXDXISimpleFieldReader::parserDidStartElementAttributes(VXXMLParser* parser
 {
     if (name == QLatin1String("w:r"))
         VXDXIMade(runReader_)->attachToParserOutput(parser, output_.get());
-    else
+    else if (!readAsAccepted(name))
+        swallow(dummyReader_, parser);
+    else if (VXDXIIsDeletionElement(name))
         swallow(dummyReader_, parser);
     return true;
 }

@@ -9,6 +9,8 @@
 
 #include "pf/MutableAttributedString.h"
 
+#include <vector>
+
 class VXCharacterStyle;
 class VXDXIAlternateContentReader;
 class VXDXIDrawingReader;
@@ -68,6 +70,9 @@ public:
 private:
     pf::MutableAttributedString* output_ = nullptr;
     uint64_t startOffset_ = 0;
+    uint64_t childStart_ = 0;   // where the child element being read began
+    // The records of the insertions and deletions being read, outermost first.
+    std::vector<pf::Ref<pf::Dictionary>> revisions_;
     pf::Ref<VXDXIParagraphAttributesReader> paragraphAttributesReader_;
     pf::Ref<VXDXIRunReader> runReader_;
     pf::Ref<VXDXISimpleFieldReader> simpleFieldReader_;

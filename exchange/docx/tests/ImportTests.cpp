@@ -23,6 +23,8 @@
 
 #include "pf/Number.h"
 #include "model/structures/objects/VXAnnotation.h"
+#include "model/structures/changes/VXAttributesChange.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
 
 #include <gtest/gtest.h>
 
@@ -73,9 +75,7 @@ TEST_F(DocxImportTest, ParagraphsRunsBreaksAndTheirTerminators)
          QStringLiteral("col") + QChar(0xF503) + QStringLiteral("x") + kEOT},
         {para(run("line") + "<w:r><w:br w:type=\"textWrapping\"/></w:r>") + para(run("x")),
          QStringLiteral("line") + QChar(0x2028) + QStringLiteral("\rx") + kEOT},
-        // Text of tracked insertions and of smart tags is not imported; a
-        // content control's paragraphs are the body's own.
-        {para(run("kept") + "<w:ins><w:r><w:t>inserted</w:t></w:r></w:ins>"), QStringLiteral("kept") + kEOT},
+        // A content control's paragraphs are the body's own.
         {"<w:sdt><w:sdtPr/><w:sdtContent>" + para(run("in")) + para(run("tag")) + "</w:sdtContent></w:sdt>" + para(run("out")),
          QStringLiteral("in\rtag\rout") + kEOT},
         {para(run("Dear ") + "<w:sdt><w:sdtPr><w:showingPlcHdr/><w:text/></w:sdtPr><w:sdtContent>" + run("name")
@@ -452,6 +452,73 @@ TEST_F(DocxImportTest, TablesNestedTenThousandDeepAreBounded)
 }
 
 // Damaged parts give a clear error, or the document without the piece.
+TEST_F(DocxImportTest, TrackedChangesKeepTheirTextAuthorAndTime)
+{
+    // Insertions and deletions, a run whose properties changed, an inserted
+    // paragraph mark, and changes inside a link.
+    const QByteArray body =
+        para(run("Kept text, ") + "<w:ins w:id=\"1\" w:author=\"Ada\" w:date=\"2001-01-02T00:00:00Z\">" + run("inserted text, ") +
+             "</w:ins><w:del w:id=\"2\" w:author=\"Ben\" w:date=\"2001-01-03T00:00:00Z\"><w:r><w:delText xml:space=\"preserve\">"
+             "deleted text, </w:delText></w:r></w:del><w:r><w:rPr><w:b/><w:rPrChange w:id=\"3\" w:author=\"Ada\">"
+             "<w:rPr><w:i/></w:rPr></w:rPrChange></w:rPr><w:t>end</w:t></w:r>",
+             "<w:rPr><w:ins w:id=\"4\" w:author=\"Ada\"/></w:rPr>") +
+        para("<w:hyperlink w:anchor=\"x\">" + run("link ") + "<w:ins w:author=\"Ada\">" + run("added") +
+             "</w:ins><w:del w:author=\"Ada\"><w:r><w:delText>gone</w:delText></w:r></w:del></w:hyperlink>") +
+        para("<w:moveFrom w:author=\"Cy\">" + run("moved away") + "</w:moveFrom><w:moveTo w:author=\"Cy\">" + run(" here") +
+             "</w:moveTo>");
+    Imported imported = import(body);
+    ASSERT_TRUE(imported.ok);
+    // The office suite's plain-text reading of the same file shows every
+    // change's text: "Kept text, inserted text, deleted text, end".
+    const Lines lines = readingOf(imported.text());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, QStringLiteral("Kept text, inserted text, deleted text, end"));
+    EXPECT_EQ(lines[1].text, QStringLiteral("link added")) << "a change inside a link is taken as accepted";
+    EXPECT_EQ(lines[2].text, QStringLiteral("moved away here"));
+
+    const pf::AttributedString* text = imported.text();
+    const QString plain = text->string();
+    auto record = [&](const QString& key, const char* at) {
+        return pf::as<VXCharacterInsertionDeletion>(text->attributeAtIndex(key, uint64_t(plain.indexOf(QString::fromUtf8(at))), nullptr));
+    };
+    struct Case {
+        const char* at;
+        const QString& key;
+        const char* author;
+        double time;
+    };
+    const Case cases[] = {
+        {"inserted", kCharacterInsertionKey, "Ada", 86400},
+        {"deleted", kCharacterDeletionKey, "Ben", 2 * 86400},
+        {"moved", kCharacterDeletionKey, "Cy", 0},
+        {" here", kCharacterInsertionKey, "Cy", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        VXCharacterInsertionDeletion* change = record(c.key, c.at);
+        ASSERT_TRUE(change);
+        EXPECT_EQ(change->author()->name(), QString::fromUtf8(c.author));
+        EXPECT_DOUBLE_EQ(change->timeStamp(), c.time);
+    }
+    EXPECT_FALSE(record(kCharacterInsertionKey, "Kept"));
+    EXPECT_FALSE(record(kCharacterDeletionKey, "inserted"));
+    EXPECT_FALSE(record(kCharacterInsertionKey, "end"));
+    EXPECT_EQ(imported.importer->changeAuthors()->count(), 3u) << "Ada, Ben and Cy, each once";
+    // Both changes of one reviewer have one author.
+    EXPECT_EQ(record(kCharacterInsertionKey, "inserted")->author(), record(kCharacterInsertionKey, "\r")->author())
+        << "the inserted paragraph mark";
+    // The run is bold now and was italic before.
+    const uint64_t end = uint64_t(plain.indexOf(QStringLiteral("end")));
+    auto* formatChange = pf::as<VXAttributesChange>(text->attributeAtIndex(kCharacterAttributesChangeKey, end, nullptr));
+    ASSERT_TRUE(formatChange);
+    EXPECT_EQ(formatChange->author()->name(), QStringLiteral("Ada"));
+    auto* now = pf::as<VXCharacterFont>(text->attributeAtIndex(kCharacterMainFontKey, end, nullptr));
+    auto* before = pf::as<VXCharacterFont>(formatChange->originalAttributes()->objectForKey(kCharacterMainFontKey));
+    ASSERT_TRUE(now && before);
+    EXPECT_EQ(now->fontTraits(), VXCharacterFontBoldTrait);
+    EXPECT_EQ(before->fontTraits(), VXCharacterFontItalicTrait);
+}
+
 TEST_F(DocxImportTest, DamagedInputGivesAnErrorOrTheDocumentWithoutTheBadPiece)
 {
     const QByteArray bad = "<w:x><w:y></w:x>";
