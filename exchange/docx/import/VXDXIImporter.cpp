@@ -315,6 +315,13 @@ pf::Ref<pf::Dictionary> VXDXIImporter::styleListAttributesForID(const QString& i
     return pf::dynamicCast<pf::Dictionary>(result->copy());
 }
 
+pf::Ref<pf::Dictionary> VXDXIImporter::tableStyleForID(const QString& identification)
+{
+    pf::Dictionary* styles = documentStylesDict();
+    auto* style = styles ? pf::as<pf::Dictionary>(styles->objectForKey(kDXITableStylePrefix + identification)) : nullptr;
+    return pf::Ref<pf::Dictionary>(style);
+}
+
 VXParagraphStyle* VXDXIImporter::defaultParagraphStyle()
 {
     return dynamic_cast<VXParagraphStyle*>(styleForID(kDXIDefaultParagraphStyleID));

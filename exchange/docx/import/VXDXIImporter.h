@@ -95,6 +95,7 @@ public:
     pf::Ref<VXImageData> imageDataWithID(const QString& identification) override;
     VXStyle* styleForID(const QString& identification) override;
     pf::Ref<pf::Dictionary> styleListAttributesForID(const QString& identification) override;
+    pf::Ref<pf::Dictionary> tableStyleForID(const QString& identification) override;
     QString hyperlinkURLWithID(const QString& identification) override;
     VXAnnotation* annotationForCommentID(const QString& identification) override;
     VXChangeAuthor* changeAuthorWithID(const QString& name) override;

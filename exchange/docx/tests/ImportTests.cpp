@@ -13,6 +13,7 @@
 #include "model/attributes/measures/VXParagraphMargins.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/values/VXCellBorder.h"
 #include "model/attributes/values/VXFloat.h"
 #include "model/attributes/values/VXImageData.h"
 #include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
@@ -423,6 +424,105 @@ TEST_F(DocxImportTest, TablesWithSpansMergesAndBounds)
     auto* wide = pf::as<VXNewTableCell>(last->cells()->objectAtIndex(0));
     EXPECT_LE(wide->gridRect().size.width, kDXIMaximumTableColumns);
     EXPECT_GE(wide->gridRect().size.width, 2);
+}
+
+TEST_F(DocxImportTest, TablesTakeTheirStylesBordersAndSpacingAndHaveNoneOfTheirOwnOtherwise)
+{
+    const QByteArray styles =
+        "<w:styles xmlns:w=\"w\"><w:docDefaults><w:pPrDefault><w:pPr><w:spacing w:after=\"160\" w:line=\"259\" "
+        "w:lineRule=\"auto\"/></w:pPr></w:pPrDefault></w:docDefaults>"
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Compact\"><w:name w:val=\"Compact\"/></w:style>"
+        // As the word processors write their plain grid: borders and single
+        // spacing for the text in its cells, on a base without either.
+        "<w:style w:type=\"table\" w:default=\"1\" w:styleId=\"TableNormal\"><w:name w:val=\"Normal Table\"/>"
+        "<w:tblPr><w:tblCellMar><w:left w:w=\"108\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr></w:style>"
+        "<w:style w:type=\"table\" w:styleId=\"TableGrid\"><w:name w:val=\"Table Grid\"/><w:basedOn w:val=\"TableNormal\"/>"
+        "<w:pPr><w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/></w:pPr><w:tblPr><w:tblBorders>"
+        "<w:top w:val=\"single\" w:sz=\"4\"/><w:left w:val=\"single\" w:sz=\"4\"/><w:bottom w:val=\"single\" w:sz=\"4\"/>"
+        "<w:right w:val=\"single\" w:sz=\"4\"/><w:insideH w:val=\"single\" w:sz=\"4\"/><w:insideV w:val=\"single\" "
+        "w:sz=\"4\"/></w:tblBorders></w:tblPr></w:style>"
+        // As pandoc writes its tables: a rule under the header row only.
+        "<w:style w:type=\"table\" w:styleId=\"Table\"><w:name w:val=\"Table\"/><w:basedOn w:val=\"TableNormal\"/>"
+        "<w:tblStylePr w:type=\"firstRow\"><w:tcPr><w:tcBorders><w:bottom w:val=\"single\"/></w:tcBorders></w:tcPr>"
+        "</w:tblStylePr><w:tblStylePr w:type=\"lastRow\"><w:tcPr><w:tcBorders><w:top w:val=\"double\"/></w:tcBorders></w:tcPr>"
+        "</w:tblStylePr></w:style></w:styles>";
+    auto cell = [](const QByteArray& paragraph) { return "<w:tc><w:tcPr><w:tcBorders/></w:tcPr>" + paragraph + "</w:tc>"; };
+    auto table = [&](const QByteArray& properties, const QByteArray& paragraph = para(run("x"))) {
+        QByteArray rows;
+        for (int r = 0; r < 2; ++r)
+            rows += "<w:tr>" + cell(paragraph) + cell(paragraph) + "</w:tr>";
+        return "<w:tbl><w:tblPr>" + properties + "</w:tblPr><w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"2000\"/>"
+               "</w:tblGrid>" + rows + "</w:tbl>";
+    };
+    // Which sides of the four cells have a line, row by row: top, bottom,
+    // leading, trailing.
+    struct Case {
+        const char* what;
+        QByteArray body;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"no style, no borders", table(""), "---- ---- ---- ----"},
+        {"grid style", table("<w:tblStyle w:val=\"TableGrid\"/>"), "TBLR TBLR TBLR TBLR"},
+        {"grid style, the table's own top none", table("<w:tblStyle w:val=\"TableGrid\"/><w:tblBorders><w:top w:val=\"nil\"/>"
+                                                       "</w:tblBorders>"),
+         "-BLR -BLR TBLR TBLR"},
+        {"header rule", table("<w:tblStyle w:val=\"Table\"/><w:tblLook w:firstRow=\"1\" w:lastRow=\"0\"/>"),
+         "-B-- -B-- ---- ----"},
+        {"header rule in the older look", table("<w:tblStyle w:val=\"Table\"/><w:tblLook w:val=\"04A0\"/>"), "-B-- -B-- ---- ----"},
+        {"header look off", table("<w:tblStyle w:val=\"Table\"/><w:tblLook w:val=\"0000\"/>"), "---- ---- ---- ----"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Imported imported = import(c.body, relationship("rId1", "styles", "styles.xml"), {{QStringLiteral("word/styles.xml"), styles}});
+        ASSERT_TRUE(imported.ok);
+        QStringList sides;
+        for (uint64_t at = 0; at < imported.text()->length(); ++at) {
+            auto* group = pf::as<VXNewTableRowGroup>(imported.text()->attributeAtIndex(kInlineTableRowGroupKey, at, nullptr));
+            for (uint64_t i = 0; group && i < group->cells()->count(); ++i) {
+            auto* overrides = pf::as<VXNewTableCell>(group->cells()->objectAtIndex(i))->overrides();
+            QString line;
+            for (const auto& [key, letter] : {std::pair{"cell-border-top", 'T'}, {"cell-border-bottom", 'B'},
+                                              {"cell-border-leading", 'L'}, {"cell-border-trailing", 'R'}}) {
+                auto* border = pf::as<VXCellBorder>(overrides->objectForKey(QString::fromLatin1(key)));
+                line += border && border->type() != 0 ? QLatin1Char(letter) : QLatin1Char('-');
+            }
+            sides << line;
+            }
+        }
+        EXPECT_EQ(sides.join(QLatin1Char(' ')), QString::fromLatin1(c.lines));
+    }
+
+    // The grid style's single spacing reaches the text in its cells, as
+    // the document's defaults would not; a paragraph's own spacing or its
+    // own style keeps what it says.
+    const QByteArray own = para(run("x"), "<w:spacing w:after=\"240\"/>");
+    const QByteArray styled = para(run("x"), "<w:pStyle w:val=\"Compact\"/>");
+    struct Spacing {
+        QByteArray paragraph;
+        double below;
+        bool single;
+    };
+    const Spacing spacings[] = {{para(run("x")), 0, true}, {own, 12, true}, {styled, -1, false}};
+    for (const Spacing& c : spacings) {
+        Imported imported = import(table("<w:tblStyle w:val=\"TableGrid\"/>", c.paragraph),
+                                   relationship("rId1", "styles", "styles.xml"), {{QStringLiteral("word/styles.xml"), styles}});
+        ASSERT_TRUE(imported.ok);
+        auto* group = pf::as<VXNewTableRowGroup>(imported.text()->attributeAtIndex(kInlineTableRowGroupKey, 0, nullptr));
+        ASSERT_TRUE(group);
+        const pf::AttributedString* contents = pf::as<VXNewTableCell>(group->cells()->objectAtIndex(0))->contents();
+        auto* below = pf::as<VXFloat>(contents->attributeAtIndex(xml_space_below, 0, nullptr));
+        auto* spacing = pf::as<VXLineSpacing>(contents->attributeAtIndex(xml_line_spacing, 0, nullptr));
+        if (c.below < 0) {
+            EXPECT_FALSE(below) << "a paragraph style of its own is not the table style's to change";
+            EXPECT_FALSE(spacing);
+            continue;
+        }
+        ASSERT_TRUE(below && spacing);
+        EXPECT_DOUBLE_EQ(below->number(), c.below);
+        EXPECT_DOUBLE_EQ(spacing->number(), 1.0);
+    }
 }
 
 TEST_F(DocxImportTest, TablesNestedTenThousandDeepAreBounded)

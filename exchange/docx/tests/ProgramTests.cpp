@@ -163,6 +163,58 @@ TEST_F(DocxProgramTest, PagesWithinFifteenPercentAndListNumbersOfTheOfficeSuites
     EXPECT_GT(checked, 0);
 }
 
+TEST_F(DocxProgramTest, ATableInItsGridStyleSetsOnAsManyPagesAsTheOfficeSuites)
+{
+    // Forty rows in the word processors' grid style, whose single spacing
+    // and cell margins fit them on one page, where the document's default
+    // spacing would take two.
+    const QByteArray styles =
+        "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:docDefaults><w:rPrDefault>"
+        "<w:rPr><w:sz w:val=\"22\"/></w:rPr></w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:after=\"160\" w:line=\"259\" "
+        "w:lineRule=\"auto\"/></w:pPr></w:pPrDefault></w:docDefaults><w:style w:type=\"paragraph\" w:default=\"1\" "
+        "w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style><w:style w:type=\"table\" w:default=\"1\" "
+        "w:styleId=\"TableNormal\"><w:name w:val=\"Normal Table\"/><w:tblPr><w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/>"
+        "<w:left w:w=\"108\" w:type=\"dxa\"/><w:bottom w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"108\" w:type=\"dxa\"/>"
+        "</w:tblCellMar></w:tblPr></w:style><w:style w:type=\"table\" w:styleId=\"TableGrid\"><w:name w:val=\"Table Grid\"/>"
+        "<w:basedOn w:val=\"TableNormal\"/><w:pPr><w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/></w:pPr><w:tblPr>"
+        "<w:tblBorders><w:top w:val=\"single\" w:sz=\"4\"/><w:left w:val=\"single\" w:sz=\"4\"/><w:bottom w:val=\"single\" "
+        "w:sz=\"4\"/><w:right w:val=\"single\" w:sz=\"4\"/><w:insideH w:val=\"single\" w:sz=\"4\"/><w:insideV "
+        "w:val=\"single\" w:sz=\"4\"/></w:tblBorders></w:tblPr></w:style></w:styles>";
+    QByteArray rows;
+    for (int i = 0; i < 40; ++i)
+        rows += QStringLiteral("<w:tr><w:tc><w:p><w:r><w:t>Row %1</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>Value %1</w:t>"
+                               "</w:r></w:p></w:tc></w:tr>")
+                    .arg(i)
+                    .toUtf8();
+    const QByteArray body = "<w:p><w:r><w:t>A table follows.</w:t></w:r></w:p><w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/>"
+                            "</w:tblPr><w:tblGrid><w:gridCol w:w=\"4500\"/><w:gridCol w:w=\"4500\"/></w:tblGrid>" + rows +
+                            "</w:tbl><w:p/><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" "
+                            "w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\"/></w:sectPr>";
+    const QString docx = folder_.filePath(QStringLiteral("grid.docx"));
+    writePackage(docx, minimalPackage(body, relationship("rId1", "styles", "styles.xml"),
+                                      {{QStringLiteral("word/styles.xml"), styles},
+                                       {QStringLiteral("[Content_Types].xml"),
+                                        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
+                                        "Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/><Override "
+                                        "PartName=\"/word/document.xml\" ContentType=\"application/"
+                                        "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/><Override "
+                                        "PartName=\"/word/styles.xml\" ContentType=\"application/"
+                                        "vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/></Types>"}}));
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                  folder_.filePath(QStringLiteral("office-pdf")), docx});
+    ASSERT_TRUE(office.waitForFinished(180000));
+    const int theirs = pdfPages(folder_.filePath(QStringLiteral("office-pdf/grid.pdf")));
+    ASSERT_EQ(theirs, 1) << "the office suite's reading";
+    const QString package = folder_.filePath(QStringLiteral("grid.tarsin"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, folder_.filePath(QStringLiteral("grid.pdf"))}).exitCode, 0);
+    EXPECT_EQ(pdfPages(folder_.filePath(QStringLiteral("grid.pdf"))), theirs);
+}
+
 TEST_F(DocxProgramTest, BadFilesGiveOneLineAndNoPackage)
 {
     const QString notZip = folder_.filePath(QStringLiteral("not.docx"));
