@@ -45,6 +45,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -310,6 +312,7 @@ pf::Ref<pf::Dictionary> VXDXIImporter::styleListAttributesForID(const QString& i
     if (!list)
         return nullptr;
     pf::Ref<pf::MutableDictionary> result = list->mutableCopy();
+    result->setObjectForKey(pf::str(numID), kDXIStyleNumberingIDKey);
     pf::Object* level = numbering->objectForKey(kListLevel);
     result->setObjectForKey(level ? pf::Ref<pf::Object>(level) : pf::Ref<pf::Object>(VXListLevel::listLevelWithValue(1)), kListLevel);
     return pf::dynamicCast<pf::Dictionary>(result->copy());
@@ -545,6 +548,25 @@ pf::Ref<pf::Dictionary> VXDXIImporter::listAttributesForNumberingID(const QStrin
     }
     return listAttributes_ ? pf::Ref<pf::Dictionary>(pf::as<pf::Dictionary>(listAttributes_->objectForKey(identification)))
                            : nullptr;
+}
+
+int64_t VXDXIImporter::listNumberForNumberingIDLevel(const QString& identification, int32_t level)
+{
+    if (level < 1 || level > 9)
+        return 1;
+    std::array<std::optional<int64_t>, 10>& counters = listCounters_[identification];
+    if (counters[size_t(level)]) {
+        ++*counters[size_t(level)];
+    } else {
+        pf::Ref<pf::Dictionary> list = listAttributesForNumberingID(identification);
+        auto* starts = list ? pf::as<pf::Dictionary>(list->objectForKey(kDXIListStartsKey)) : nullptr;
+        pf::Object* start = starts ? starts->objectForKey(QString::number(level)) : nullptr;
+        counters[size_t(level)] = start ? pf::integerValue(start) : 1;
+    }
+    // An item restarts the levels below it.
+    for (size_t deeper = size_t(level) + 1; deeper < counters.size(); ++deeper)
+        counters[deeper].reset();
+    return *counters[size_t(level)];
 }
 
 VXListStyle* VXDXIImporter::defaultListStyle()

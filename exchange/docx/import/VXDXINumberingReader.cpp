@@ -10,12 +10,15 @@
 
 #include "pf/Number.h"
 
+#include <algorithm>
+
 void VXDXINumberingReader::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary*)
 {
     where_ = Where::Numbering;
     hasListStyleID_ = hasNumID_ = false;
     listStyles_ = pf::MutableDictionary::create();
     numberings_ = pf::MutableDictionary::create();
+    abstractStarts_ = pf::MutableDictionary::create();
     parser->setDelegate(this);
 }
 
@@ -36,6 +39,7 @@ bool VXDXINumberingReader::parserDidStartElementAttributes(VXXMLParser* parser, 
             currentListStyleID_ = identification;
             name_ = QStringLiteral("Default %1").arg(VXDXIntegerValue(identification) + 1);
             levels_ = pf::MutableDictionary::create();
+            starts_ = pf::MutableDictionary::create();
             return true;
         }
         if (name == QLatin1String("w:num")) {
@@ -44,6 +48,8 @@ bool VXDXINumberingReader::parserDidStartElementAttributes(VXXMLParser* parser, 
             hasNumID_ = !identification.isNull();
             currentNumID_ = identification;
             numHasAbstract_ = false;
+            overrides_ = pf::MutableDictionary::create();
+            overrideLevel_ = 0;
             return true;
         }
         break;
@@ -55,6 +61,7 @@ bool VXDXINumberingReader::parserDidStartElementAttributes(VXXMLParser* parser, 
             numFmt_.clear();
             lvlText_.clear();
             hasNumFmt_ = false;
+            start_ = 1;
             readRun_ = false;
             return true;
         }
@@ -65,6 +72,8 @@ bool VXDXINumberingReader::parserDidStartElementAttributes(VXXMLParser* parser, 
             hasNumFmt_ = true;
         } else if (name == QLatin1String("w:lvlText")) {
             lvlText_ = VXDXIVal(attributes);
+        } else if (name == QLatin1String("w:start")) {
+            start_ = std::clamp<int64_t>(VXDXIntegerValue(VXDXIVal(attributes)), 0, 32767);
         } else if (name == QLatin1String("w:rPr")) {
             if (!runAttributesReader_)
                 runAttributesReader_ = VXDXIRunAttributesReader::reader();
@@ -77,6 +86,15 @@ bool VXDXINumberingReader::parserDidStartElementAttributes(VXXMLParser* parser, 
         if (name == QLatin1String("w:abstractNumId")) {
             abstractNumIDOfNum_ = VXDXIVal(attributes);
             numHasAbstract_ = !abstractNumIDOfNum_.isNull();
+        } else if (name == QLatin1String("w:lvlOverride")) {
+            // Its "w:startOverride" is read; a level it defines anew is not.
+            const int64_t level = VXDXIntegerValue(VXDXIAttribute(attributes, QStringLiteral("w:ilvl")));
+            overrideLevel_ = level >= 0 && level <= 8 ? int(level) + 1 : 0;
+            return true;
+        } else if (name == QLatin1String("w:startOverride") && overrideLevel_ > 0) {
+            overrides_->setObjectForKey(
+                pf::numLongLong(std::clamp<int64_t>(VXDXIntegerValue(VXDXIVal(attributes)), 0, 32767)),
+                QString::number(overrideLevel_));
         }
         break;
     case Where::LevelProperties:
@@ -105,6 +123,7 @@ bool VXDXINumberingReader::parserDidEndElement(VXXMLParser* parser, const QStrin
         auto level = VXListLevelAttributes::initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
             18, 18, 0, symbolType, symbolFormat, symbolAttributes.get());
         levels_->setObjectForKey(level, QString::number(currentLevel_));
+        starts_->setObjectForKey(pf::numLongLong(start_), QString::number(currentLevel_));
     } else if (where_ == Where::AbstractNum && name == QLatin1String("w:abstractNum")) {
         where_ = Where::Numbering;
         if (!hasListStyleID_ || !context)
@@ -115,6 +134,7 @@ bool VXDXINumberingReader::parserDidEndElement(VXXMLParser* parser, const QStrin
             if (auto* attributes = pf::as<VXListLevelAttributes>(levels_->objectForKey(QString::number(level))))
                 style->setListLevelAttributesForLevel(attributes, level);
         listStyles_->setObjectForKey(style, currentListStyleID_);
+        abstractStarts_->setObjectForKey(starts_->copy(), currentListStyleID_);
         hasListStyleID_ = false;
     } else if (where_ == Where::Num && name == QLatin1String("w:num")) {
         where_ = Where::Numbering;
@@ -127,8 +147,15 @@ bool VXDXINumberingReader::parserDidEndElement(VXXMLParser* parser, const QStrin
             listStyles_->setObjectForKey(made, abstractNumIDOfNum_);
             style = made;
         }
-        numberings_->setObjectForKey(pf::Dictionary::withStringKeys({{kListStyleKey, style}}), currentNumID_);
+        auto* inherited = pf::as<pf::Dictionary>(abstractStarts_->objectForKey(abstractNumIDOfNum_));
+        pf::Ref<pf::MutableDictionary> starts = inherited ? inherited->mutableCopy() : pf::MutableDictionary::create();
+        if (overrides_)
+            starts->addEntriesFromDictionary(overrides_.get());
+        numberings_->setObjectForKey(pf::Dictionary::withStringKeys({{kListStyleKey, style}, {kDXIListStartsKey, starts->copy()}}),
+                                     currentNumID_);
         hasNumID_ = false;
+    } else if (where_ == Where::Num && name == QLatin1String("w:lvlOverride")) {
+        overrideLevel_ = 0;
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "exchange/docx/conversions/VXDXValueConversions.h"
 #include "exchange/docx/import/VXDXIBuilderContext.h"
+#include "exchange/docx/import/VXDXINumberingReader.h"
 #include "exchange/docx/import/VXDXIRevisions.h"
 #include "exchange/docx/import/VXDXIRunAttributesReader.h"
 #include "exchange/docx/import/VXDXISectionAttributesReader.h"
@@ -33,6 +34,7 @@ void VXDXIListAttributesReader::attachToParserLastListAttributes(VXXMLParser* pa
                                                                  const pf::Dictionary* lastListAttributes)
 {
     listAttributes_ = lastListAttributes ? lastListAttributes->mutableCopy() : pf::MutableDictionary::create();
+    numberingID_ = QString();
     parser->setDelegate(this);
 }
 
@@ -58,7 +60,10 @@ bool VXDXIListAttributesReader::parserDidStartElementAttributes(VXXMLParser* par
             VXDXIBuilderContext* context = VXDXIContext(parser);
             pf::Ref<pf::Dictionary> list = context ? context->listAttributesForNumberingID(val) : nullptr;
             if (list) {
-                listAttributes_->addEntriesFromDictionary(list.get());
+                pf::Ref<pf::MutableDictionary> attributes = list->mutableCopy();
+                attributes->removeObjectForKey(kDXIListStartsKey);
+                listAttributes_->addEntriesFromDictionary(attributes.get());
+                numberingID_ = val;
             } else {
                 // A numbering the file does not define puts the paragraph
                 // in no list, as if it named none.
@@ -68,6 +73,13 @@ bool VXDXIListAttributesReader::parserDidStartElementAttributes(VXXMLParser* par
         }
     }
     return true;
+}
+
+QString VXDXIParagraphAttributesReader::numberingID() const
+{
+    if (readOwnList_)
+        return listReader_ ? listReader_->numberingID() : QString();
+    return styleListAttributes_ ? styleNumberingID_ : QString();
 }
 
 pf::Ref<pf::Dictionary> VXDXIListAttributesReader::listAttributes(VXDXIBuilderContext* context) const
@@ -132,6 +144,7 @@ void VXDXIParagraphAttributesReader::clearWithBaseParagraphAttributesLastListAtt
     lastListAttributes_ = lastList ? pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(lastList)) : nullptr;
     characterStyle_ = nullptr;
     styleListAttributes_ = nullptr;
+    styleNumberingID_ = QString();
     readOwnList_ = false;
 }
 
@@ -230,6 +243,14 @@ bool VXDXIParagraphAttributesReader::parserDidStartElementAttributes(VXXMLParser
         if (auto* style = context ? dynamic_cast<VXParagraphStyle*>(context->styleForID(val)) : nullptr) {
             set(pf::Ref<pf::Object>(style), xml_paragraph_style);
             styleListAttributes_ = baseless_ ? nullptr : context->styleListAttributesForID(val);
+            if (styleListAttributes_) {
+                // The instance is kept apart: it is no attribute of the text.
+                styleNumberingID_ = pf::stringValue(styleListAttributes_->objectForKey(kDXIStyleNumberingIDKey));
+                pf::Ref<pf::MutableDictionary> list = styleListAttributes_->mutableCopy();
+                list->removeObjectForKey(kDXIStyleNumberingIDKey);
+                list->removeObjectForKey(kDXIListStartsKey);
+                styleListAttributes_ = pf::dynamicCast<pf::Dictionary>(list->copy());
+            }
             auto* associated = pf::as<VXOptional>(style->attributeForKey(xml_x_associated_character_style));
             characterStyle_ = associated ? pf::Ref<VXCharacterStyle>(pf::as<VXCharacterStyle>(associated->object())) : nullptr;
         }

@@ -8,7 +8,10 @@
 #include "exchange/docx/import/VXDXIRunAttributesReader.h"
 
 #include "foundation/logging/VXLog.h"
+#include "model/attributes/enums/VXEnum.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/list/VXListStyle.h"
+#include "pf/Number.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/objects/VXHyperlink.h"
@@ -210,6 +213,10 @@ void VXDXIParagraphReader::attachToParserOutput(VXXMLParser* parser, pf::Mutable
     pf::Ref<pf::Dictionary> base = context ? context->defaultParagraphAttributes() : nullptr;
     pf::Ref<pf::Dictionary> lastList = lastListAttributes();
     paragraphAttributesReader()->clearWithBaseParagraphAttributesLastListAttributes(base.get(), lastList.get());
+    if (output != countedOutput_) {
+        countedOutput_ = output;
+        lastNumberingID_ = QString();
+    }
     startOffset_ = output->length();
     childStart_ = startOffset_;
     revisions_.clear();
@@ -285,8 +292,46 @@ void VXDXIParagraphReader::finish(VXDXIBuilderContext* context)
     if (properties->sectionAttributesReader())
         terminator = QChar(VXPageStyleBreakCharacter);
     output_->appendStringWithAttributes(QString(terminator), properties->terminatorAttributes(context));
-    output_->addAttributesRange(properties->paragraphAttributes().get(),
-                                pf::makeRange(startOffset_, output_->length() - startOffset_));
+    pf::Ref<pf::Dictionary> attributes = numberedAsTheFileCounts(context, properties->paragraphAttributes());
+    output_->addAttributesRange(attributes.get(), pf::makeRange(startOffset_, output_->length() - startOffset_));
+    lastParagraphEnd_ = output_->length();
+}
+
+pf::Ref<pf::Dictionary> VXDXIParagraphReader::numberedAsTheFileCounts(VXDXIBuilderContext* context,
+                                                                     const pf::Ref<pf::Dictionary>& attributes)
+{
+    // The layout numbers the items of a list by counting the list
+    // paragraphs that follow one another, each level from 0, whatever list
+    // they belong to; the file counts each numbering instance on through
+    // the document from its own start. The difference is the item's start,
+    // so that it shows the file's number. Anything else between paragraphs
+    // (a new text, a table) starts the layout's count again, as a paragraph
+    // outside any list does.
+    if (startOffset_ == 0 || startOffset_ != lastParagraphEnd_)
+        layoutCounters_.fill(0);
+    auto* level = pf::as<VXEnum>(attributes->objectForKey(kListLevel));
+    auto* style = pf::as<VXListStyle>(attributes->objectForKey(kListStyleKey));
+    VXDXIParagraphAttributesReader* properties = paragraphAttributesReader();
+    if (!level || level->value() < 1 || level->value() > 9 || !style) {
+        layoutCounters_.fill(0);
+        return attributes;
+    }
+    const int32_t n = level->value();
+    const QString named = properties->numberingID();
+    if (!named.isEmpty())
+        lastNumberingID_ = named;
+    const int64_t index = layoutCounters_[size_t(n)];
+    layoutCounters_[size_t(n)] += 1;
+    for (size_t deeper = size_t(n) + 1; deeper < layoutCounters_.size(); ++deeper)
+        layoutCounters_[deeper] = 0;
+    if (lastNumberingID_.isEmpty() || !context)
+        return attributes;
+    const int64_t number = context->listNumberForNumberingIDLevel(lastNumberingID_, n);
+    if (number - index == 1)
+        return attributes;
+    pf::Ref<pf::MutableDictionary> numbered = attributes->mutableCopy();
+    numbered->setObjectForKey(pf::numLongLong(number - index), allListStartAtKeys()[size_t(n - 1)]);
+    return pf::dynamicCast<pf::Dictionary>(numbered->copy());
 }
 
 // ---- hyperlinks and simple fields ----

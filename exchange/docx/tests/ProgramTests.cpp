@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 using namespace docxtest;
@@ -93,11 +94,9 @@ struct NumberedItem {
 };
 
 // The numbered items of the office suite's reading of a fixture, with the
-// number each must have in our pages. The office suite numbers each list on
-// its own; the model numbers the items of one run of list paragraphs
-// together, whatever list each is of (a paragraph without list ends the
-// run): a numbered list straight after a bulleted one goes on counting
-// from the bullets. The fixtures' lists are all of one level.
+// number each must have in our pages: the same, the file's own numbering
+// (a numbered list straight after a bulleted one starts where the file
+// says, not where the bullets' count left off).
 std::vector<NumberedItem> numberedItemsOf(const QString& txtPath)
 {
     QFile file(txtPath);
@@ -106,19 +105,10 @@ std::vector<NumberedItem> numberedItemsOf(const QString& txtPath)
     QString text = QString::fromUtf8(file.readAll());
     text.remove(QChar(0xFEFF));
     static const QRegularExpression numbered(QStringLiteral("^\\s*(\\d+)[.)]\\s+(.*)$"));
-    static const QRegularExpression bulleted(QStringLiteral("^\\s*[\u2022\u25e6\u25aa\u25cf\u2013-]\\s+"));
     std::vector<NumberedItem> items;
-    int inRun = 0;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        if (const QRegularExpressionMatch match = numbered.match(line); match.hasMatch()) {
-            ++inRun;
-            items.push_back({match.captured(2).trimmed(), match.captured(1).toInt(), inRun});
-        } else if (bulleted.match(line).hasMatch()) {
-            ++inRun;
-        } else {
-            inRun = 0;
-        }
-    }
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (const QRegularExpressionMatch match = numbered.match(line); match.hasMatch())
+            items.push_back({match.captured(2).trimmed(), match.captured(1).toInt(), match.captured(1).toInt()});
     return items;
 }
 
@@ -213,6 +203,53 @@ TEST_F(DocxProgramTest, ATableInItsGridStyleSetsOnAsManyPagesAsTheOfficeSuites)
     ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
     ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, folder_.filePath(QStringLiteral("grid.pdf"))}).exitCode, 0);
     EXPECT_EQ(pdfPages(folder_.filePath(QStringLiteral("grid.pdf"))), theirs);
+}
+
+TEST_F(DocxProgramTest, ListsShowTheLabelsTheOfficeSuiteReads)
+{
+    // pandoc's lists: nested levels, a list starting at 7 right after
+    // another, roman numbers and numbers in parentheses after them, and a
+    // numbered list straight after a bulleted one. Each numbered item of the
+    // office suite's plain-text reading has the same label in our pages
+    // (its bullets it draws from its own set, so bulleted items are left
+    // out).
+    const QByteArray markdown = "1. One\n    1. One-one\n    2. One-two\n        - deep\n2. Two\n\n- a\n- b\n\n"
+                                "1. After bullets\n2. Next\n\n7. seven\n8. eight\n\ni. r1\nii. r2\n\n(7) p7\n(8) p8\n";
+    const QString docx = folder_.filePath(QStringLiteral("lists.docx"));
+    QProcess pandoc;
+    pandoc.start(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("markdown"), QStringLiteral("-o"), docx});
+    pandoc.write(markdown);
+    pandoc.closeWriteChannel();
+    ASSERT_TRUE(pandoc.waitForFinished(60000));
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
+                  QStringLiteral("--outdir"), folder_.filePath(QStringLiteral("office-txt")), docx});
+    ASSERT_TRUE(office.waitForFinished(180000));
+    QFile reading(folder_.filePath(QStringLiteral("office-txt/lists.txt")));
+    ASSERT_TRUE(reading.open(QIODevice::ReadOnly));
+    const QString package = folder_.filePath(QStringLiteral("lists.tarsin"));
+    const QString pdf = folder_.filePath(QStringLiteral("lists.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+    static const QRegularExpression labelled(QStringLiteral("^\\s*(\\(?[0-9ivxlc]+[.)])\\s*(\\S.*)$"));
+    const auto labels = [](const QString& text) {
+        std::map<QString, QString> found;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (const QRegularExpressionMatch match = labelled.match(line); match.hasMatch())
+                found[match.captured(2).trimmed()] = match.captured(1);
+        return found;
+    };
+    const std::map<QString, QString> theirs = labels(QString::fromUtf8(reading.readAll()).remove(QChar(0xFEFF)));
+    const std::map<QString, QString> ours = labels(pdfText(pdf));
+    ASSERT_EQ(theirs.size(), 12u);
+    for (const auto& [text, label] : theirs) {
+        const auto found = ours.find(text);
+        EXPECT_TRUE(found != ours.end() && found->second == label)
+            << qPrintable(text) << ": the office suite's " << qPrintable(label) << ", ours "
+            << qPrintable(found != ours.end() ? found->second : QStringLiteral("none"));
+    }
 }
 
 TEST_F(DocxProgramTest, BadFilesGiveOneLineAndNoPackage)
