@@ -8,6 +8,7 @@
 #include "model/attributes/styles/list/VXListLevelAttributes.h"
 #include "model/attributes/styles/list/VXListStyle.h"
 
+#include "pf/Array.h"
 #include "pf/Number.h"
 
 #include <algorithm>
@@ -40,6 +41,7 @@ bool VXDXINumberingReader::parserDidStartElementAttributes(VXXMLParser* parser, 
             name_ = QStringLiteral("Default %1").arg(VXDXIntegerValue(identification) + 1);
             levels_ = pf::MutableDictionary::create();
             starts_ = pf::MutableDictionary::create();
+            indents_ = pf::MutableDictionary::create();
             return true;
         }
         if (name == QLatin1String("w:num")) {
@@ -72,6 +74,20 @@ bool VXDXINumberingReader::parserDidStartElementAttributes(VXXMLParser* parser, 
             hasNumFmt_ = true;
         } else if (name == QLatin1String("w:lvlText")) {
             lvlText_ = VXDXIVal(attributes);
+        } else if (name == QLatin1String("w:pPr")) {
+            return true;   // its indents are read
+        } else if (name == QLatin1String("w:ind")) {
+            auto twips = [&](const char* attribute) {
+                return VXDXIAttribute(attributes, QString::fromLatin1(attribute));
+            };
+            const QString left = !twips("w:left").isNull() ? twips("w:left") : twips("w:start");
+            if (!left.isNull()) {
+                const double points = std::clamp(VXDXDoubleValue(left) / 20, -1584.0, 1584.0);
+                const double first = std::clamp((VXDXDoubleValue(twips("w:firstLine")) - VXDXDoubleValue(twips("w:hanging"))) / 20,
+                                                -1584.0, 1584.0);
+                indents_->setObjectForKey(pf::Array::withObjects({pf::numDouble(points), pf::numDouble(first)}),
+                                          QString::number(currentLevel_));
+            }
         } else if (name == QLatin1String("w:start")) {
             start_ = std::clamp<int64_t>(VXDXIntegerValue(VXDXIVal(attributes)), 0, 32767);
         } else if (name == QLatin1String("w:rPr")) {
@@ -130,6 +146,7 @@ bool VXDXINumberingReader::parserDidEndElement(VXXMLParser* parser, const QStrin
             return false;
         auto style = pf::dynamicCast<VXListStyle>(context->defaultListStyle()->copyStyle(true));
         style->setName(name_);
+        placeLevels();
         for (int level = 1; level <= 9; ++level)
             if (auto* attributes = pf::as<VXListLevelAttributes>(levels_->objectForKey(QString::number(level))))
                 style->setListLevelAttributesForLevel(attributes, level);
@@ -158,6 +175,30 @@ bool VXDXINumberingReader::parserDidEndElement(VXXMLParser* parser, const QStrin
         overrideLevel_ = 0;
     }
     return true;
+}
+
+void VXDXINumberingReader::placeLevels()
+{
+    // A level's text starts where the file's indent says ("w:ind" "w:left",
+    // from the text's margin), its number at the first line's indent before
+    // it. The list style places each level from the one above it: the
+    // level's margin is the step from that level's, and its text and number
+    // are placed from there. A level without indents steps 18 points in,
+    // its number where the level above has its text.
+    double above = 0;
+    for (int level = 1; level <= 9; ++level) {
+        const QString key = QString::number(level);
+        auto* indent = pf::as<pf::Array>(indents_ ? indents_->objectForKey(key) : nullptr);
+        const double text = indent ? pf::doubleValue(indent->objectAtIndex(0)) : above + 18;
+        const double symbol = indent ? text + pf::doubleValue(indent->objectAtIndex(1)) : above;
+        if (auto* read = pf::as<VXListLevelAttributes>(levels_->objectForKey(key)))
+            levels_->setObjectForKey(
+                VXListLevelAttributes::initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
+                    text - above, text - above, std::max(symbol, 0.0) - above, read->symbolType(), read->symbolFormat(),
+                    read->symbolCharacterAttributes()),
+                key);
+        above = text;
+    }
 }
 
 pf::Ref<pf::Object> VXDXINumberingReader::makeObject(VXDXIBuilderContext*)

@@ -25,6 +25,9 @@ public:
     const char* className() const override { return "VXDXINumberingReader"; }
 
 private:
+    // The levels read, placed where their indents put them.
+    void placeLevels();
+
     enum class Where { Numbering, AbstractNum, Level, LevelProperties, Num };
 
     Where where_ = Where::Numbering;
@@ -43,6 +46,7 @@ private:
     pf::Ref<pf::MutableDictionary> starts_;              // of the abstract numbering being read
     pf::Ref<pf::MutableDictionary> overrides_;           // of the instance being read
     pf::Ref<pf::MutableDictionary> abstractStarts_;      // "w:abstractNumId" → starts
+    pf::Ref<pf::MutableDictionary> indents_;   // level → [text start, first line's offset], in points
     pf::Ref<pf::MutableDictionary> levels_;       // level number → VXListLevelAttributes
     pf::Ref<pf::MutableDictionary> listStyles_;   // "w:abstractNumId" → VXListStyle
     pf::Ref<pf::MutableDictionary> numberings_;

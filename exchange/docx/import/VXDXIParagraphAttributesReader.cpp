@@ -146,6 +146,7 @@ void VXDXIParagraphAttributesReader::clearWithBaseParagraphAttributesLastListAtt
     styleListAttributes_ = nullptr;
     styleNumberingID_ = QString();
     readOwnList_ = false;
+    indentRead_ = false;
 }
 
 void VXDXIParagraphAttributesReader::setCharacterStyle(VXCharacterStyle* style)
@@ -171,6 +172,10 @@ pf::Ref<pf::Dictionary> VXDXIParagraphAttributesReader::paragraphAttributes() co
     }
     if (styleListAttributes_ && !readOwnList_)
         result->addEntriesFromDictionary(styleListAttributes_.get());
+    // A list item stands where its list's level puts it, whatever indents
+    // its paragraph style has; only its own indents move it further.
+    if (!baseless_ && !indentRead_ && result->containsKey(kListLevel))
+        result->setObjectForKey(VXParagraphMargins::marginsWithStartEndIndent(0, 0, 0), xml_margins);
     return pf::dynamicCast<pf::Dictionary>(result->copy());
 }
 
@@ -225,6 +230,7 @@ bool VXDXIParagraphAttributesReader::parserDidStartElementAttributes(VXXMLParser
     } else if (name == QLatin1String("w:bidi")) {
         set(pf::Ref<pf::Object>(VXParagraphDirection::paragraphDirectionWithIsRTL(VXDXOnOffValue(val))), xml_direction);
     } else if (name == QLatin1String("w:ind")) {
+        indentRead_ = true;
         const float start = float(number("w:left") / 20), end = float(number("w:right") / 20);
         const float indent = float(float(float(number("w:firstLine") / 20) + start) - float(number("w:hanging") / 20));
         set(VXParagraphMargins::marginsWithStartEndIndent(start, end, indent), xml_margins);

@@ -88,5 +88,6 @@ private:
     pf::Ref<pf::Dictionary> styleListAttributes_;   // the numbering of "w:pStyle"
     QString styleNumberingID_;                       // and its instance
     bool readOwnList_ = false;
+    bool indentRead_ = false;   // the paragraph's own "w:ind"
     pf::Ref<VXDXIDummyReader> dummyReader_;
 };

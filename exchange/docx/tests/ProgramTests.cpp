@@ -213,7 +213,7 @@ TEST_F(DocxProgramTest, ListsShowTheLabelsTheOfficeSuiteReads)
     // office suite's plain-text reading has the same label in our pages
     // (its bullets it draws from its own set, so bulleted items are left
     // out).
-    const QByteArray markdown = "1. One\n    1. One-one\n    2. One-two\n        - deep\n2. Two\n\n- a\n- b\n\n"
+    const QByteArray markdown = "1. One\n    1. One-one\n    2. One-two\n        - deep\n2. Two\n\n- alpha\n- beta\n\n"
                                 "1. After bullets\n2. Next\n\n7. seven\n8. eight\n\ni. r1\nii. r2\n\n(7) p7\n(8) p8\n";
     const QString docx = folder_.filePath(QStringLiteral("lists.docx"));
     QProcess pandoc;
@@ -249,6 +249,33 @@ TEST_F(DocxProgramTest, ListsShowTheLabelsTheOfficeSuiteReads)
         EXPECT_TRUE(found != ours.end() && found->second == label)
             << qPrintable(text) << ": the office suite's " << qPrintable(label) << ", ours "
             << qPrintable(found != ours.end() ? found->second : QStringLiteral("none"));
+    }
+
+    // Each item's text starts where it does in the office suite's pages:
+    // the levels' indents are the file's.
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                  folder_.filePath(QStringLiteral("office-pdf")), docx});
+    ASSERT_TRUE(office.waitForFinished(180000));
+    const auto starts = [](const QString& path) {
+        QProcess boxes;
+        boxes.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+        boxes.waitForFinished(30000);
+        static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>([^<]+)</word>"));
+        std::map<QString, double> first;
+        for (auto match = word.globalMatch(QString::fromUtf8(boxes.readAllStandardOutput())); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            first.emplace(found.captured(2), found.captured(1).toDouble());
+        }
+        return first;
+    };
+    const std::map<QString, double> theirPlaces = starts(folder_.filePath(QStringLiteral("office-pdf/lists.pdf")));
+    const std::map<QString, double> ourPlaces = starts(pdf);
+    for (const char* text : {"One", "One-one", "deep", "alpha", "After", "seven", "r1", "p7"}) {
+        const QString key = QString::fromUtf8(text);
+        ASSERT_TRUE(theirPlaces.count(key) && ourPlaces.count(key)) << text;
+        EXPECT_NEAR(ourPlaces.at(key), theirPlaces.at(key), 1.0) << text;
     }
 }
 
