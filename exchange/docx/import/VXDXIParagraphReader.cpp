@@ -10,6 +10,7 @@
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/enums/VXEnum.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/list/VXListLevelAttributes.h"
 #include "model/attributes/styles/list/VXListStyle.h"
 #include "pf/Number.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
@@ -327,7 +328,10 @@ pf::Ref<pf::Dictionary> VXDXIParagraphReader::numberedAsTheFileCounts(VXDXIBuild
     if (lastNumberingID_.isEmpty() || !context)
         return attributes;
     const int64_t number = context->listNumberForNumberingIDLevel(lastNumberingID_, n);
-    if (number - index == 1)
+    // Bullets and blank labels show no number: their items need no start.
+    VXListLevelAttributes* shown = style->listLevelAttributesForLevel(n);
+    const bool showsNumber = shown && (shown->symbolType() < 9 || shown->symbolType() > 23);
+    if (!showsNumber || number - index == 1)
         return attributes;
     pf::Ref<pf::MutableDictionary> numbered = attributes->mutableCopy();
     numbered->setObjectForKey(pf::numLongLong(number - index), allListStartAtKeys()[size_t(n - 1)]);
