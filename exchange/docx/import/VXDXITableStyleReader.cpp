@@ -1,9 +1,13 @@
 #include "exchange/docx/import/VXDXITableStyleReader.h"
 
 #include "exchange/docx/import/VXDXIParagraphAttributesReader.h"
+#include "exchange/docx/import/VXDXIRunAttributesReader.h"
+#include "exchange/docx/import/VXDXISectionAttributesReader.h"
 #include "exchange/docx/import/VXDXITableReader.h"
 
 #include "exchange/docx/conversions/VXDXValueConversions.h"
+
+#include "model/attributes/styles/character/VXCharacterStyle.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"
