@@ -19,6 +19,7 @@
 #include "model/attributes/tabs/VXTabGroup.h"
 #include "model/attributes/values/VXFloat.h"
 #include "model/attributes/values/VXOptional.h"
+#include "model/structures/changes/VXAttributesChangeClasses.h"
 
 #include "pf/Array.h"
 #include "pf/String.h"
@@ -147,6 +148,8 @@ void VXDXIParagraphAttributesReader::clearWithBaseParagraphAttributesLastListAtt
     styleNumberingID_ = QString();
     readOwnList_ = false;
     indentRead_ = false;
+    paragraphChange_ = nullptr;
+    changeAttributes_ = nullptr;
 }
 
 void VXDXIParagraphAttributesReader::setCharacterStyle(VXCharacterStyle* style)
@@ -176,6 +179,8 @@ pf::Ref<pf::Dictionary> VXDXIParagraphAttributesReader::paragraphAttributes() co
     // its paragraph style has; only its own indents move it further.
     if (!baseless_ && !indentRead_ && result->containsKey(kListLevel))
         result->setObjectForKey(VXParagraphMargins::marginsWithStartEndIndent(0, 0, 0), xml_margins);
+    if (paragraphChange_)
+        result->setObjectForKey(paragraphChange_, kParagraphAttributesChangeKey);
     return pf::dynamicCast<pf::Dictionary>(result->copy());
 }
 
@@ -261,17 +266,31 @@ bool VXDXIParagraphAttributesReader::parserDidStartElementAttributes(VXXMLParser
             characterStyle_ = associated ? pf::Ref<VXCharacterStyle>(pf::as<VXCharacterStyle>(associated->object())) : nullptr;
         }
     } else if (name == QLatin1String("w:pPrChange")) {
-        // The properties before a tracked change are no properties of the text.
-        if (!dummyReader_)
-            dummyReader_ = VXDXIDummyReader::reader();
-        dummyReader_->attachToParser(parser);
+        // The properties before a tracked change are read apart, for the
+        // record of the change; inside a style they are not kept.
+        if (baseless_) {
+            if (!dummyReader_)
+                dummyReader_ = VXDXIDummyReader::reader();
+            dummyReader_->attachToParser(parser);
+        } else {
+            changeAttributes_ = attributes ? pf::dynamicCast<pf::Dictionary>(attributes->copy()) : pf::Dictionary::create();
+            if (!changeReader_)
+                changeReader_ = VXDXIParagraphAttributesReader::reader();
+            changeReader_->attachToParserAttributes(parser, attributes);
+        }
     }
     return true;
 }
 
 bool VXDXIParagraphAttributesReader::parserDidEndElement(VXXMLParser* parser, const QString& name)
 {
-    if (name == QLatin1String("w:sectPr") && sectionReader_) {
+    if (name == QLatin1String("w:pPrChange") && changeReader_ && changeAttributes_) {
+        VXDXIBuilderContext* context = VXDXIContext(parser);
+        paragraphChange_ = VXParagraphAttributesChange::initWithAuthorTimeStampOriginalFullAttributes(
+            VXDXIChangeAuthorOf(context, changeAttributes_.get()), VXDXIChangeTimeStampOf(changeAttributes_.get()),
+            changeReader_->paragraphAttributes().get());
+        changeAttributes_ = nullptr;
+    } else if (name == QLatin1String("w:sectPr") && sectionReader_) {
         sectionReader_->finish();
     } else if (name == QLatin1String("w:numPr") && listReader_) {
         pf::Ref<pf::Dictionary> list = listReader_->listAttributes(VXDXIContext(parser));

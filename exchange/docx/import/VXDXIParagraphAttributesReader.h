@@ -89,5 +89,10 @@ private:
     QString styleNumberingID_;                       // and its instance
     bool readOwnList_ = false;
     bool indentRead_ = false;   // the paragraph's own "w:ind"
+    // A tracked change of the properties: what they were, read apart, and
+    // the record made of it.
+    pf::Ref<VXDXIParagraphAttributesReader> changeReader_;
+    pf::Ref<pf::Dictionary> changeAttributes_;
+    pf::Ref<pf::Object> paragraphChange_;
     pf::Ref<VXDXIDummyReader> dummyReader_;
 };

@@ -11,9 +11,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-namespace {
-
-VXChangeAuthor* authorOf(VXDXIBuilderContext* context, const pf::Dictionary* attributes)
+VXChangeAuthor* VXDXIChangeAuthorOf(VXDXIBuilderContext* context, const pf::Dictionary* attributes)
 {
     QString name = VXDXIAttribute(attributes, QStringLiteral("w:author"));
     if (name.isEmpty())
@@ -21,12 +19,10 @@ VXChangeAuthor* authorOf(VXDXIBuilderContext* context, const pf::Dictionary* att
     return context ? context->changeAuthorWithID(name) : nullptr;
 }
 
-double timeStampOf(const pf::Dictionary* attributes)
+double VXDXIChangeTimeStampOf(const pf::Dictionary* attributes)
 {
     return VXDXITimeStampOfDate(VXDXIAttribute(attributes, QStringLiteral("w:date")));
 }
-
-} // namespace
 
 double VXDXITimeStampOfDate(const QString& date)
 {
@@ -52,7 +48,7 @@ pf::Ref<pf::Dictionary> VXDXIRevisionAttributes(VXDXIBuilderContext* context, bo
 {
     auto record = VXCharacterInsertionDeletion::initWithTypeIsReplaceAuthorTimeStamp(
         deletion ? VXCharacterInsertionDeletionTypeDeletion : VXCharacterInsertionDeletionTypeInsertion, false,
-        authorOf(context, elementAttributes), timeStampOf(elementAttributes));
+        VXDXIChangeAuthorOf(context, elementAttributes), VXDXIChangeTimeStampOf(elementAttributes));
     return pf::Dictionary::withStringKeys({{deletion ? kCharacterDeletionKey : kCharacterInsertionKey, record}});
 }
 
@@ -72,7 +68,7 @@ pf::Ref<pf::Dictionary> VXDXIAttributesWithChangesOfRead(VXDXIBuilderContext* co
         pf::Ref<pf::Dictionary> before = VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(
             pf::as<pf::Dictionary>(read->objectForKey(kDXIPropertiesChangeKey)), base);
         auto change = VXCharacterAttributesChange::initWithAuthorTimeStampOriginalFullAttributes(
-            authorOf(context, changeAttributes), timeStampOf(changeAttributes), before.get());
+            VXDXIChangeAuthorOf(context, changeAttributes), VXDXIChangeTimeStampOf(changeAttributes), before.get());
         add(pf::Dictionary::withStringKeys({{kCharacterAttributesChangeKey, change}}).get());
     }
     for (const QString& key : {kDXIMarkInsertionKey, kDXIMarkDeletionKey})

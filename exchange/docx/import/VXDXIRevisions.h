@@ -3,7 +3,8 @@
 // deleted stretch ("w:ins", "w:del", and a move's two ends "w:moveTo",
 // "w:moveFrom") becomes an insertion or deletion record over its
 // characters, a run whose properties changed ("w:rPrChange") a character
-// attributes change that keeps the properties before it. Each record names
+// attributes change that keeps the properties before it, a paragraph whose
+// properties changed ("w:pPrChange") a paragraph attributes change. Each record names
 // its author and time; a change without an author is the unknown author's.
 
 #include "pf/AttributedString.h"
@@ -12,11 +13,16 @@
 
 #include <QString>
 
+class VXChangeAuthor;
 class VXDXIBuilderContext;
 
 // The time stamp (seconds since 2001-01-01 UTC) of a DOCX date, 0 when it
 // is none.
 double VXDXITimeStampOfDate(const QString& date);
+
+// The reviewer and time a change element names ("w:author", "w:date").
+VXChangeAuthor* VXDXIChangeAuthorOf(VXDXIBuilderContext* context, const pf::Dictionary* elementAttributes);
+double VXDXIChangeTimeStampOf(const pf::Dictionary* elementAttributes);
 
 // Whether the element wraps inserted or deleted text, and which.
 bool VXDXIIsRevisionElement(const QString& name);

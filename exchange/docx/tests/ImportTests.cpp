@@ -565,7 +565,9 @@ TEST_F(DocxImportTest, TrackedChangesKeepTheirTextAuthorAndTime)
         para("<w:hyperlink w:anchor=\"x\">" + run("link ") + "<w:ins w:author=\"Ada\">" + run("added") +
              "</w:ins><w:del w:author=\"Ada\"><w:r><w:delText>gone</w:delText></w:r></w:del></w:hyperlink>") +
         para("<w:moveFrom w:author=\"Cy\">" + run("moved away") + "</w:moveFrom><w:moveTo w:author=\"Cy\">" + run(" here") +
-             "</w:moveTo>");
+             "</w:moveTo>",
+             "<w:jc w:val=\"center\"/><w:pPrChange w:author=\"Ben\" w:date=\"2001-01-03T00:00:00Z\"><w:pPr><w:jc w:val=\"right\"/>"
+             "</w:pPr></w:pPrChange>");
     Imported imported = import(body);
     ASSERT_TRUE(imported.ok);
     // The office suite's plain-text reading of the same file shows every
@@ -617,6 +619,18 @@ TEST_F(DocxImportTest, TrackedChangesKeepTheirTextAuthorAndTime)
     ASSERT_TRUE(now && before);
     EXPECT_EQ(now->fontTraits(), VXCharacterFontBoldTrait);
     EXPECT_EQ(before->fontTraits(), VXCharacterFontItalicTrait);
+    // The last paragraph is centred now and was right-aligned before.
+    const uint64_t moved = uint64_t(plain.indexOf(QStringLiteral("moved")));
+    auto* paragraphChange = pf::as<VXAttributesChange>(text->attributeAtIndex(kParagraphAttributesChangeKey, moved, nullptr));
+    ASSERT_TRUE(paragraphChange);
+    EXPECT_EQ(paragraphChange->author()->name(), QStringLiteral("Ben"));
+    EXPECT_DOUBLE_EQ(paragraphChange->timeStamp(), 2 * 86400.0);
+    auto* alignedNow = pf::as<VXEnum>(text->attributeAtIndex(xml_alignment, moved, nullptr));
+    auto* alignedBefore = pf::as<VXEnum>(paragraphChange->originalAttributes()->objectForKey(xml_alignment));
+    ASSERT_TRUE(alignedNow && alignedBefore);
+    EXPECT_EQ(alignedNow->value(), 1);
+    EXPECT_EQ(alignedBefore->value(), 2);
+    EXPECT_FALSE(text->attributeAtIndex(kParagraphAttributesChangeKey, 0, nullptr)) << "the first paragraph's did not change";
 }
 
 TEST_F(DocxImportTest, DamagedInputGivesAnErrorOrTheDocumentWithoutTheBadPiece)
