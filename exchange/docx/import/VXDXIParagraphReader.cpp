@@ -318,6 +318,11 @@ pf::Ref<pf::Dictionary> VXDXIParagraphReader::numberedAsTheFileCounts(VXDXIBuild
         return attributes;
     }
     const int32_t n = level->value();
+    // A start the list attributes took over from the paragraph before is
+    // not this item's: each item gets its own below, or none.
+    pf::Ref<pf::MutableDictionary> numbered = attributes->mutableCopy();
+    for (const QString& key : allListStartAtKeys())
+        numbered->removeObjectForKey(key);
     const QString named = properties->numberingID();
     if (!named.isEmpty())
         lastNumberingID_ = named;
@@ -326,15 +331,13 @@ pf::Ref<pf::Dictionary> VXDXIParagraphReader::numberedAsTheFileCounts(VXDXIBuild
     for (size_t deeper = size_t(n) + 1; deeper < layoutCounters_.size(); ++deeper)
         layoutCounters_[deeper] = 0;
     if (lastNumberingID_.isEmpty() || !context)
-        return attributes;
+        return pf::dynamicCast<pf::Dictionary>(numbered->copy());
     const int64_t number = context->listNumberForNumberingIDLevel(lastNumberingID_, n);
     // Bullets and blank labels show no number: their items need no start.
     VXListLevelAttributes* shown = style->listLevelAttributesForLevel(n);
     const bool showsNumber = shown && (shown->symbolType() < 9 || shown->symbolType() > 23);
-    if (!showsNumber || number - index == 1)
-        return attributes;
-    pf::Ref<pf::MutableDictionary> numbered = attributes->mutableCopy();
-    numbered->setObjectForKey(pf::numLongLong(number - index), allListStartAtKeys()[size_t(n - 1)]);
+    if (showsNumber && number - index != 1)
+        numbered->setObjectForKey(pf::numLongLong(number - index), allListStartAtKeys()[size_t(n - 1)]);
     return pf::dynamicCast<pf::Dictionary>(numbered->copy());
 }
 

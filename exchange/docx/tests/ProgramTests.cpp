@@ -207,14 +207,14 @@ TEST_F(DocxProgramTest, ATableInItsGridStyleSetsOnAsManyPagesAsTheOfficeSuites)
 
 TEST_F(DocxProgramTest, ListsShowTheLabelsTheOfficeSuiteReads)
 {
-    // pandoc's lists: nested levels, a list starting at 7 right after
-    // another, roman numbers and numbers in parentheses after them, and a
+    // pandoc's lists: nested levels, lists starting at 5 and at 7 right
+    // after another, roman numbers and numbers in parentheses after them, and a
     // numbered list straight after a bulleted one. Each numbered item of the
     // office suite's plain-text reading has the same label in our pages
     // (its bullets it draws from its own set, so bulleted items are left
     // out).
     const QByteArray markdown = "1. One\n    1. One-one\n    2. One-two\n        - deep\n2. Two\n\n- alpha\n- beta\n\n"
-                                "1. After bullets\n2. Next\n\n7. seven\n8. eight\n\ni. r1\nii. r2\n\n(7) p7\n(8) p8\n";
+                                "1. After bullets\n2. Next\n\n5. five\n6. six\n\n7. seven\n8. eight\n\ni. r1\nii. r2\n\n(7) p7\n(8) p8\n";
     const QString docx = folder_.filePath(QStringLiteral("lists.docx"));
     QProcess pandoc;
     pandoc.start(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("markdown"), QStringLiteral("-o"), docx});
@@ -243,7 +243,7 @@ TEST_F(DocxProgramTest, ListsShowTheLabelsTheOfficeSuiteReads)
     };
     const std::map<QString, QString> theirs = labels(QString::fromUtf8(reading.readAll()).remove(QChar(0xFEFF)));
     const std::map<QString, QString> ours = labels(pdfText(pdf));
-    ASSERT_EQ(theirs.size(), 12u);
+    ASSERT_EQ(theirs.size(), 14u);
     for (const auto& [text, label] : theirs) {
         const auto found = ours.find(text);
         EXPECT_TRUE(found != ours.end() && found->second == label)
