@@ -143,6 +143,10 @@ size_t VXConvertFromUnicodeWithSimpleTable(const uint16_t* table, uint8_t replac
             sink.put(uint8_t(byte));
         else if (replacement != 0)
             sink.put(replacement);
+        // A character beyond the first plane is one character: its second
+        // unit gets no replacement of its own.
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            ++i;
     }
     return sink.result();
 }

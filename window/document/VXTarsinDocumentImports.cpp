@@ -43,6 +43,7 @@
 #include <QStringDecoder>
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -67,10 +68,47 @@ bool encodingIsRightToLeft(uint32_t encoding)
     }
 }
 
+// The byte order of UTF-16 text, told by its byte-order mark or, without
+// one, by where its zero bytes stand: text in a byte encoding has none,
+// while the spaces, line ends and Latin letters of UTF-16 text put one in
+// every other byte, all on the same side of their pairs.
+std::optional<QStringConverter::Encoding> utf16ByteOrder(const QByteArray& data)
+{
+    if (data.startsWith("\xFF\xFE"))
+        return QStringConverter::Utf16LE;
+    if (data.startsWith("\xFE\xFF"))
+        return QStringConverter::Utf16BE;
+    if (data.size() < 2 || data.size() % 2 != 0)
+        return std::nullopt;
+    qsizetype zeroHigh = 0, zeroLow = 0;
+    for (qsizetype i = 0; i + 1 < data.size(); i += 2) {
+        zeroHigh += data[i + 1] == '\0' && data[i] != '\0';
+        zeroLow += data[i] == '\0' && data[i + 1] != '\0';
+    }
+    const qsizetype pairs = data.size() / 2;
+    // A tenth of the characters from U+0001 to U+00FF is well below what
+    // any real text in a Latin or non-Latin script holds (spaces alone).
+    if (zeroHigh * 10 >= pairs && zeroLow * 20 <= zeroHigh)
+        return QStringConverter::Utf16LE;
+    if (zeroLow * 10 >= pairs && zeroHigh * 20 <= zeroLow)
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
 QString decodePlainText(const QByteArray& data, uint32_t encoding)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
     const size_t length = size_t(data.size());
+    // A file in UTF-16 reads as UTF-16 whatever encoding was chosen: read
+    // in a byte encoding it would be every other character a zero.
+    if (std::optional<QStringConverter::Encoding> order = utf16ByteOrder(data)) {
+        QStringDecoder decoder(*order);
+        return decoder.decode(data);
+    }
+    if (data.startsWith("\xEF\xBB\xBF")) {
+        QStringDecoder decoder(QStringConverter::Utf8);
+        return decoder.decode(data);
+    }
     if (encoding == 0) {
         QStringDecoder decoder(QStringConverter::Utf16);
         return decoder.decode(data);
@@ -304,6 +342,9 @@ pf::Ref<pf::MutableDictionary> VXTarsinDocument::documentDictionaryFromDOCXError
     setup->setPaperSize(importer->pageSize());
     if (importer->hasAnnotations())
         dictionary->setObjectForKey(pf::Number::withBool(true), kDocumentAnnotationsPaneVisibleKey);
+    // The reviewers of the comments and tracked changes, as an RTF file's.
+    if (pf::Ref<pf::Array> reviewers = importer->changeAuthors(); reviewers->count() > 0)
+        dictionary->setObjectForKey(reviewers, kDocumentAuthorsListKey);
     return dictionary;
 }
 

@@ -181,6 +181,47 @@ TEST_F(DocumentReadingTest, HTMLLoadsNoResourceItNames)
     EXPECT_EQ(QFileInfo(secret).lastRead(), read);
 }
 
+TEST_F(DocumentReadingTest, UnicodeTextFilesOpenAsTheirTextWithOrWithoutAByteOrderMark)
+{
+    const QString words = QStringLiteral("Grüße, שלום and more");
+    const QByteArray little(reinterpret_cast<const char*>(words.utf16()), words.size() * 2);
+    QByteArray big = little;
+    for (qsizetype i = 0; i + 1 < big.size(); i += 2)
+        std::swap(big[i], big[i + 1]);
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        uint32_t chosen;   // the encoding the person chose, or detection
+    };
+    const Case cases[] = {
+        {"LittleMarked.txt", QByteArray("\xFF\xFE", 2) + little, VXTarsinDocument::kNoForcedEncoding},
+        {"BigMarked.txt", QByteArray("\xFE\xFF", 2) + big, 20},
+        {"Little.txt", little, VXTarsinDocument::kNoForcedEncoding},
+        {"Big.txt", big, 20},
+        {"LittleAsWestern.txt", little, 3},
+        {"MarkedUTF8.txt", QByteArray("\xEF\xBB\xBF") + words.toUtf8(), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(doctest::writeBytes(path(QString::fromLatin1(c.file)), c.bytes));
+        VXTarsinDocument::setTempPlainTextEncoding(c.chosen);
+        pf::Ref<VXTarsinDocument> document = open(path(QString::fromLatin1(c.file)));
+        VXTarsinDocument::setTempPlainTextEncoding(VXTarsinDocument::kNoForcedEncoding);
+        ASSERT_TRUE(document);
+        const QString text = mainText(document.get());
+        EXPECT_TRUE(text.startsWith(words)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0))) << "no half of a character is read as one";
+        document->close();
+    }
+    // Text in a byte encoding is not taken for UTF-16, even of even length.
+    ASSERT_TRUE(doctest::writeBytes(path("Western.txt"), QByteArray("Caf\xE9 ok")));
+    VXTarsinDocument::setTempPlainTextEncoding(3);
+    pf::Ref<VXTarsinDocument> western = open(path("Western.txt"));
+    VXTarsinDocument::setTempPlainTextEncoding(VXTarsinDocument::kNoForcedEncoding);
+    ASSERT_TRUE(western);
+    EXPECT_TRUE(mainText(western.get()).startsWith(QStringLiteral("Café ok")));
+}
+
 TEST_F(DocumentReadingTest, ANewerWritersPackageOpensWithTheForwardCompatibilityAlert)
 {
     pf::Ref<VXTarsinDocument> sample = open(doctest::samplePath());

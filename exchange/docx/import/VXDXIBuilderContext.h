@@ -41,6 +41,13 @@ public:
     // The list attributes a paragraph style's own numbering gives its
     // paragraphs, or none.
     virtual pf::Ref<pf::Dictionary> styleListAttributesForID(const QString& identification) = 0;
+    // What the table style of that identifier sets (VXDXITableStyleReader.h),
+    // or none.
+    virtual pf::Ref<pf::Dictionary> tableStyleForID(const QString& identification) = 0;
+    // The number the next item of that numbering instance and level shows,
+    // as the file counts: from the level's start, on through the document
+    // across other paragraphs, the levels below restarting at each item.
+    virtual int64_t listNumberForNumberingIDLevel(const QString& identification, int32_t level) = 0;
     // The relationship's target as it stands (an outside address is data,
     // never opened), or the fallback address.
     virtual QString hyperlinkURLWithID(const QString& identification) = 0;

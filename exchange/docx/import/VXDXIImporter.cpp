@@ -5,6 +5,7 @@
 #include "exchange/docx/import/VXDXIParagraphAttributesReader.h"
 #include "exchange/docx/import/VXDXIStringReader.h"
 #include "exchange/docx/import/VXDXIStylesReader.h"
+#include "exchange/docx/package/VXDXIDoctypeStripping.h"
 #include "exchange/docx/readers/VXDXIGenericReaders.h"
 
 #include "foundation/logging/VXLog.h"
@@ -43,6 +44,11 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
 namespace {
 
 QString failureReason(const pf::Error* error)
@@ -51,6 +57,30 @@ QString failureReason(const pf::Error* error)
         return {};
     QString reason = pf::stringValue(error->userInfo()->objectForKey(VXLocalizedFailureReasonErrorKey));
     return reason.isEmpty() ? error->localizedDescription() : reason;
+}
+
+// What a message says of a part: its path and what is wrong with it.
+QString partFault(const QString& part, const QString& fault)
+{
+    return fault.isEmpty() ? part : QStringLiteral("%1: %2").arg(part, fault);
+}
+
+// A parser for the bytes of a part. A document type declaration is dropped
+// first: the parser stops at an internal subset, and nothing a part declares
+// there (entities above all) is ever used.
+pf::Ref<VXXMLParserImp> parserForPartData(const QByteArray& data)
+{
+    auto parser = VXXMLParserImp::initWithData(VXDXIDataWithoutDoctype(data));
+    parser->setKeepsLineWhitespace(true);
+    return parser;
+}
+
+// A parser that stopped without a code of its own stopped at the end of
+// what it could read.
+QString parseFailureReason(VXXMLParserImp* parser)
+{
+    QString reason = failureReason(parser->error());
+    return reason.isEmpty() ? failureReason(VXXMLParserImp::errorWithCode(VXXMLParserUnexpectedEndOfFile).get()) : reason;
 }
 
 // The settings part's reader tree.
@@ -149,8 +179,7 @@ bool VXDXIImporter::runImport()
             setErrorCodeAdditionalDetails(CantFindOfficeDocument);
         return false;
     }
-    auto parser = VXXMLParserImp::initWithData(*data);
-    parser->setKeepsLineWhitespace(true);
+    auto parser = parserForPartData(*data);
     auto reader = pf::make<VXDXIDocumentReader>();
     parser->setDelegate(reader.get());
     parser->setContext(this);
@@ -189,23 +218,26 @@ pf::Ref<pf::Object> VXDXIImporter::readPartOfType(const QString& type, const QSt
     pf::Ref<pf::Error> readError;
     const QString main = mainDocumentPath();
     std::optional<QByteArray> data = packageAccessor_->partDataForRelationshipOf(main, type, QString(), &readError);
+    const auto partPath = [&] {
+        return packageAccessor_->partPathForRelationshipOf(main, type, QString(), nullptr)
+            .value_or(QStringLiteral("no %1 relationship").arg(type.section(QLatin1Char('/'), -1)));
+    };
     if (!data) {
         if (readCode >= 0 && (readError || recordMissing))
-            setErrorCodeAdditionalDetails(readCode, failureReason(readError.get()));
+            setErrorCodeAdditionalDetails(readCode, partFault(partPath(), failureReason(readError.get())));
         return nullptr;
     }
-    auto parser = VXXMLParserImp::initWithData(*data);
-    parser->setKeepsLineWhitespace(true);
+    auto parser = parserForPartData(*data);
     auto tree = VXDXIDictionaryReader::readerWithSubreaders({{rootName, reader}});
     parser->setDelegate(tree.get());
     parser->setContext(this);
     if (pushPath)
-        currentPathStack_ << packageAccessor_->partPathForRelationshipOf(main, type, QString(), nullptr).value_or(QString());
+        currentPathStack_ << partPath();
     const bool parsed = parser->parse();
     if (pushPath)
         currentPathStack_.removeLast();
     if (!parsed) {
-        setErrorCodeAdditionalDetails(parseCode, failureReason(parser->error()));
+        setErrorCodeAdditionalDetails(parseCode, partFault(partPath(), parseFailureReason(parser.get())));
         return nullptr;
     }
     auto result = pf::dynamicCast<pf::Dictionary>(tree->makeObject(this));
@@ -280,9 +312,17 @@ pf::Ref<pf::Dictionary> VXDXIImporter::styleListAttributesForID(const QString& i
     if (!list)
         return nullptr;
     pf::Ref<pf::MutableDictionary> result = list->mutableCopy();
+    result->setObjectForKey(pf::str(numID), kDXIStyleNumberingIDKey);
     pf::Object* level = numbering->objectForKey(kListLevel);
     result->setObjectForKey(level ? pf::Ref<pf::Object>(level) : pf::Ref<pf::Object>(VXListLevel::listLevelWithValue(1)), kListLevel);
     return pf::dynamicCast<pf::Dictionary>(result->copy());
+}
+
+pf::Ref<pf::Dictionary> VXDXIImporter::tableStyleForID(const QString& identification)
+{
+    pf::Dictionary* styles = documentStylesDict();
+    auto* style = styles ? pf::as<pf::Dictionary>(styles->objectForKey(kDXITableStylePrefix + identification)) : nullptr;
+    return pf::Ref<pf::Dictionary>(style);
 }
 
 VXParagraphStyle* VXDXIImporter::defaultParagraphStyle()
@@ -349,16 +389,25 @@ pf::Ref<pf::Object> VXDXIImporter::hooterStringWithID(const QString& identificat
     std::optional<QString> path = packageAccessor_->partPathForRelationshipOf(main, QString(), identification, &error, &external);
     if (path && *path == QLatin1String("null"))
         return pf::Ref<pf::Object>(pf::Null::null());
+    // A header part that refers to itself through other parts is read once.
+    if (path && !external && currentPathStack_.contains(*path)) {
+        setErrorCodeAdditionalDetails(CantReadHooter, partFault(*path, QStringLiteral("refers to itself")));
+        return nullptr;
+    }
     std::optional<QByteArray> data;
     if (path && !external)
         data = packageAccessor_->partDataAtPath(*path, &error);
-    // A header part that refers to itself through other parts is read once.
-    if (!data || currentPathStack_.contains(*path)) {
-        setErrorCodeAdditionalDetails(CantReadHooter, failureReason(error.get()));
-        return nullptr;
+    if (!data) {
+        // A header or footer whose part is missing, or lies outside the
+        // package, is left out; the rest of the document comes in.
+        const QString part = path ? *path : identification;
+        const QString fault = external ? QStringLiteral("outside the package")
+                                       : error ? failureReason(error.get()) : QStringLiteral("no such part");
+        setErrorCodeAdditionalDetails(CantReadHooter, partFault(part, fault));
+        VXLog_imp(1, "header or footer %@ left out: %@", part, fault);
+        return pf::Ref<pf::Object>(pf::Null::null());
     }
-    auto parser = VXXMLParserImp::initWithData(*data);
-    parser->setKeepsLineWhitespace(true);
+    auto parser = parserForPartData(*data);
     auto reader = pf::make<VXDXIHooterReader>();
     parser->setDelegate(reader.get());
     parser->setContext(this);
@@ -366,7 +415,7 @@ pf::Ref<pf::Object> VXDXIImporter::hooterStringWithID(const QString& identificat
     const bool parsed = parser->parse();
     currentPathStack_.removeLast();
     if (!parsed) {
-        setErrorCodeAdditionalDetails(CantParseHooter, failureReason(parser->error()));
+        setErrorCodeAdditionalDetails(CantParseHooter, partFault(*path, parseFailureReason(parser.get())));
         return nullptr;
     }
     if (!reader->hooterString())
@@ -388,6 +437,10 @@ pf::Dictionary* VXDXIImporter::notes(NotesKind kind)
             CantReadNotes, CantParseNotes, true, true);
         --readingNotes_;
         slot = pf::dynamicCast<pf::Dictionary>(read);
+        // Notes that do not parse stop the import; a notes part that is
+        // missing leaves its references out.
+        if (!slot && error_ && error_->domain() == VXDXIImporterErrorDomain && error_->code() == CantParseNotes)
+            abortMainParser();
     }
     return slot.get();
 }
@@ -485,11 +538,35 @@ pf::Ref<pf::Dictionary> VXDXIImporter::listAttributesForNumberingID(const QStrin
         listAttributes_ = pf::dynamicCast<pf::Dictionary>(
             readPartOfType(dxrel::kNumbering, QStringLiteral("w:numbering"), VXDXINumberingReader::reader(), CantReadNumbering,
                            CantParseNumbering, false, true));
-        if (!listAttributes_)
+        if (!listAttributes_) {
             numberingRead_ = false;   // asked for again at the next request
+            // A numbering part that does not parse stops the import; a
+            // missing one leaves its paragraphs outside any list.
+            if (error_ && error_->domain() == VXDXIImporterErrorDomain && error_->code() == CantParseNumbering)
+                abortMainParser();
+        }
     }
     return listAttributes_ ? pf::Ref<pf::Dictionary>(pf::as<pf::Dictionary>(listAttributes_->objectForKey(identification)))
                            : nullptr;
+}
+
+int64_t VXDXIImporter::listNumberForNumberingIDLevel(const QString& identification, int32_t level)
+{
+    if (level < 1 || level > 9)
+        return 1;
+    std::array<std::optional<int64_t>, 10>& counters = listCounters_[identification];
+    if (counters[size_t(level)]) {
+        ++*counters[size_t(level)];
+    } else {
+        pf::Ref<pf::Dictionary> list = listAttributesForNumberingID(identification);
+        auto* starts = list ? pf::as<pf::Dictionary>(list->objectForKey(kDXIListStartsKey)) : nullptr;
+        pf::Object* start = starts ? starts->objectForKey(QString::number(level)) : nullptr;
+        counters[size_t(level)] = start ? pf::integerValue(start) : 1;
+    }
+    // An item restarts the levels below it.
+    for (size_t deeper = size_t(level) + 1; deeper < counters.size(); ++deeper)
+        counters[deeper].reset();
+    return *counters[size_t(level)];
 }
 
 VXListStyle* VXDXIImporter::defaultListStyle()
@@ -550,6 +627,20 @@ VXAnnotation* VXDXIImporter::annotationForCommentID(const QString& identificatio
         hasAnnotations_ = annotations_ && !annotations_->isEmpty();
     }
     return annotations_ ? pf::as<VXAnnotation>(annotations_->objectForKey(identification)) : nullptr;
+}
+
+pf::Ref<pf::Array> VXDXIImporter::changeAuthors() const
+{
+    std::vector<VXChangeAuthor*> met;
+    const pf::Ref<pf::Array> values = authorsTable_->allValues();
+    for (const pf::Ref<pf::Object>& value : values->objects())
+        if (auto* author = pf::as<VXChangeAuthor>(value.get()))
+            met.push_back(author);
+    std::sort(met.begin(), met.end(), [](VXChangeAuthor* a, VXChangeAuthor* b) { return a->authorID() < b->authorID(); });
+    auto list = pf::MutableArray::create();
+    for (VXChangeAuthor* author : met)
+        list->addObject(pf::Ref<pf::Object>(author));
+    return list;
 }
 
 VXChangeAuthor* VXDXIImporter::changeAuthorWithID(const QString& name)

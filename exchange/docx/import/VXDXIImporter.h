@@ -22,6 +22,10 @@
 
 #include <QStringList>
 
+#include <array>
+#include <map>
+#include <optional>
+
 class VXListStyle;
 class VXPageStyle;
 class VXParagraphDirection;
@@ -69,6 +73,8 @@ public:
     pf::Array* noteStreams() const { return noteStreams_.get(); }
     pf::Size pageSize() const { return pageSize_; }
     bool hasAnnotations() const { return hasAnnotations_; }
+    // The authors of the comments and tracked changes read, in the order met.
+    pf::Ref<pf::Array> changeAuthors() const;
     pf::Error* error() const { return error_.get(); }
     VXDXIPackageAccessor* packageAccessor() const { return packageAccessor_.get(); }
 
@@ -93,6 +99,8 @@ public:
     pf::Ref<VXImageData> imageDataWithID(const QString& identification) override;
     VXStyle* styleForID(const QString& identification) override;
     pf::Ref<pf::Dictionary> styleListAttributesForID(const QString& identification) override;
+    pf::Ref<pf::Dictionary> tableStyleForID(const QString& identification) override;
+    int64_t listNumberForNumberingIDLevel(const QString& identification, int32_t level) override;
     QString hyperlinkURLWithID(const QString& identification) override;
     VXAnnotation* annotationForCommentID(const QString& identification) override;
     VXChangeAuthor* changeAuthorWithID(const QString& name) override;
@@ -130,6 +138,8 @@ private:
     pf::Ref<VXStyleSet> styleSet_;
     pf::Ref<VXParagraphDirection> defaultParagraphDirection_;
     pf::Ref<pf::Error> error_;
+    // Per numbering instance, the number its last item of each level showed.
+    std::map<QString, std::array<std::optional<int64_t>, 10>> listCounters_;
     pf::Ref<pf::Dictionary> documentStylesDict_;
     int64_t documentStylesDictGuard_ = 0;
     pf::Ref<VXPageStyle> defaultPageStyle_;

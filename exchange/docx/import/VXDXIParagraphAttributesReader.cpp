@@ -2,9 +2,12 @@
 
 #include "exchange/docx/conversions/VXDXValueConversions.h"
 #include "exchange/docx/import/VXDXIBuilderContext.h"
+#include "exchange/docx/import/VXDXINumberingReader.h"
+#include "exchange/docx/import/VXDXIRevisions.h"
 #include "exchange/docx/import/VXDXIRunAttributesReader.h"
 #include "exchange/docx/import/VXDXISectionAttributesReader.h"
 
+#include "foundation/logging/VXLog.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/measures/VXLineSpacing.h"
@@ -16,6 +19,7 @@
 #include "model/attributes/tabs/VXTabGroup.h"
 #include "model/attributes/values/VXFloat.h"
 #include "model/attributes/values/VXOptional.h"
+#include "model/structures/changes/VXAttributesChangeClasses.h"
 
 #include "pf/Array.h"
 #include "pf/String.h"
@@ -31,6 +35,7 @@ void VXDXIListAttributesReader::attachToParserLastListAttributes(VXXMLParser* pa
                                                                  const pf::Dictionary* lastListAttributes)
 {
     listAttributes_ = lastListAttributes ? lastListAttributes->mutableCopy() : pf::MutableDictionary::create();
+    numberingID_ = QString();
     parser->setDelegate(this);
 }
 
@@ -55,12 +60,27 @@ bool VXDXIListAttributesReader::parserDidStartElementAttributes(VXXMLParser* par
         } else {
             VXDXIBuilderContext* context = VXDXIContext(parser);
             pf::Ref<pf::Dictionary> list = context ? context->listAttributesForNumberingID(val) : nullptr;
-            if (!list)
-                return false;
-            listAttributes_->addEntriesFromDictionary(list.get());
+            if (list) {
+                pf::Ref<pf::MutableDictionary> attributes = list->mutableCopy();
+                attributes->removeObjectForKey(kDXIListStartsKey);
+                listAttributes_->addEntriesFromDictionary(attributes.get());
+                numberingID_ = val;
+            } else {
+                // A numbering the file does not define puts the paragraph
+                // in no list, as if it named none.
+                VXLog_imp(1, "paragraph numbering %@ is not defined: read as no list", val);
+                listAttributes_->removeAllObjects();
+            }
         }
     }
     return true;
+}
+
+QString VXDXIParagraphAttributesReader::numberingID() const
+{
+    if (readOwnList_)
+        return listReader_ ? listReader_->numberingID() : QString();
+    return styleListAttributes_ ? styleNumberingID_ : QString();
 }
 
 pf::Ref<pf::Dictionary> VXDXIListAttributesReader::listAttributes(VXDXIBuilderContext* context) const
@@ -125,7 +145,11 @@ void VXDXIParagraphAttributesReader::clearWithBaseParagraphAttributesLastListAtt
     lastListAttributes_ = lastList ? pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(lastList)) : nullptr;
     characterStyle_ = nullptr;
     styleListAttributes_ = nullptr;
+    styleNumberingID_ = QString();
     readOwnList_ = false;
+    indentRead_ = false;
+    paragraphChange_ = nullptr;
+    changeAttributes_ = nullptr;
 }
 
 void VXDXIParagraphAttributesReader::setCharacterStyle(VXCharacterStyle* style)
@@ -151,6 +175,12 @@ pf::Ref<pf::Dictionary> VXDXIParagraphAttributesReader::paragraphAttributes() co
     }
     if (styleListAttributes_ && !readOwnList_)
         result->addEntriesFromDictionary(styleListAttributes_.get());
+    // A list item stands where its list's level puts it, whatever indents
+    // its paragraph style has; only its own indents move it further.
+    if (!baseless_ && !indentRead_ && result->containsKey(kListLevel))
+        result->setObjectForKey(VXParagraphMargins::marginsWithStartEndIndent(0, 0, 0), xml_margins);
+    if (paragraphChange_)
+        result->setObjectForKey(paragraphChange_, kParagraphAttributesChangeKey);
     return pf::dynamicCast<pf::Dictionary>(result->copy());
 }
 
@@ -163,7 +193,9 @@ pf::Ref<pf::Dictionary> VXDXIParagraphAttributesReader::terminatorAttributes(VXD
         base = pf::dynamicCast<pf::Dictionary>(styled->copy());
     }
     pf::Ref<pf::Object> read = terminatorRead_ && terminatorReader_ ? terminatorReader_->makeObject(context) : nullptr;
-    return VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(pf::as<pf::Dictionary>(read), base.get());
+    auto* raw = pf::as<pf::Dictionary>(read);
+    return VXDXIAttributesWithChangesOfRead(
+        context, VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(raw, base.get()).get(), raw, base.get());
 }
 
 bool VXDXIParagraphAttributesReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name,
@@ -203,6 +235,7 @@ bool VXDXIParagraphAttributesReader::parserDidStartElementAttributes(VXXMLParser
     } else if (name == QLatin1String("w:bidi")) {
         set(pf::Ref<pf::Object>(VXParagraphDirection::paragraphDirectionWithIsRTL(VXDXOnOffValue(val))), xml_direction);
     } else if (name == QLatin1String("w:ind")) {
+        indentRead_ = true;
         const float start = float(number("w:left") / 20), end = float(number("w:right") / 20);
         const float indent = float(float(float(number("w:firstLine") / 20) + start) - float(number("w:hanging") / 20));
         set(VXParagraphMargins::marginsWithStartEndIndent(start, end, indent), xml_margins);
@@ -221,21 +254,43 @@ bool VXDXIParagraphAttributesReader::parserDidStartElementAttributes(VXXMLParser
         if (auto* style = context ? dynamic_cast<VXParagraphStyle*>(context->styleForID(val)) : nullptr) {
             set(pf::Ref<pf::Object>(style), xml_paragraph_style);
             styleListAttributes_ = baseless_ ? nullptr : context->styleListAttributesForID(val);
+            if (styleListAttributes_) {
+                // The instance is kept apart: it is no attribute of the text.
+                styleNumberingID_ = pf::stringValue(styleListAttributes_->objectForKey(kDXIStyleNumberingIDKey));
+                pf::Ref<pf::MutableDictionary> list = styleListAttributes_->mutableCopy();
+                list->removeObjectForKey(kDXIStyleNumberingIDKey);
+                list->removeObjectForKey(kDXIListStartsKey);
+                styleListAttributes_ = pf::dynamicCast<pf::Dictionary>(list->copy());
+            }
             auto* associated = pf::as<VXOptional>(style->attributeForKey(xml_x_associated_character_style));
             characterStyle_ = associated ? pf::Ref<VXCharacterStyle>(pf::as<VXCharacterStyle>(associated->object())) : nullptr;
         }
     } else if (name == QLatin1String("w:pPrChange")) {
-        // The properties before a tracked change are no properties of the text.
-        if (!dummyReader_)
-            dummyReader_ = VXDXIDummyReader::reader();
-        dummyReader_->attachToParser(parser);
+        // The properties before a tracked change are read apart, for the
+        // record of the change; inside a style they are not kept.
+        if (baseless_) {
+            if (!dummyReader_)
+                dummyReader_ = VXDXIDummyReader::reader();
+            dummyReader_->attachToParser(parser);
+        } else {
+            changeAttributes_ = attributes ? pf::dynamicCast<pf::Dictionary>(attributes->copy()) : pf::Dictionary::create();
+            if (!changeReader_)
+                changeReader_ = VXDXIParagraphAttributesReader::reader();
+            changeReader_->attachToParserAttributes(parser, attributes);
+        }
     }
     return true;
 }
 
 bool VXDXIParagraphAttributesReader::parserDidEndElement(VXXMLParser* parser, const QString& name)
 {
-    if (name == QLatin1String("w:sectPr") && sectionReader_) {
+    if (name == QLatin1String("w:pPrChange") && changeReader_ && changeAttributes_) {
+        VXDXIBuilderContext* context = VXDXIContext(parser);
+        paragraphChange_ = VXParagraphAttributesChange::initWithAuthorTimeStampOriginalFullAttributes(
+            VXDXIChangeAuthorOf(context, changeAttributes_.get()), VXDXIChangeTimeStampOf(changeAttributes_.get()),
+            changeReader_->paragraphAttributes().get());
+        changeAttributes_ = nullptr;
+    } else if (name == QLatin1String("w:sectPr") && sectionReader_) {
         sectionReader_->finish();
     } else if (name == QLatin1String("w:numPr") && listReader_) {
         pf::Ref<pf::Dictionary> list = listReader_->listAttributes(VXDXIContext(parser));

@@ -26,11 +26,14 @@ public:
     // list style.
     pf::Ref<pf::Dictionary> listAttributes(VXDXIBuilderContext* context) const;
     bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
+    // The numbering instance the element named ("w:numId"), else null.
+    const QString& numberingID() const { return numberingID_; }
     const char* className() const override { return "VXDXIListAttributesReader"; }
 
 private:
     bool baseless_;
     pf::Ref<pf::MutableDictionary> listAttributes_;
+    QString numberingID_;
 };
 
 // The stops of one "w:tabs".
@@ -59,6 +62,10 @@ public:
     void setCharacterStyle(VXCharacterStyle* style);
     // The paragraph mark's character attributes.
     pf::Ref<pf::Dictionary> terminatorAttributes(VXDXIBuilderContext* context) const;
+    // The numbering instance of the paragraph's list: its own "w:numId",
+    // else its style's; null when it names none (a paragraph that only
+    // gives a level continues the list before it).
+    QString numberingID() const;
     // None unless the paragraph held a "w:sectPr".
     VXDXISectionAttributesReader* sectionAttributesReader() const { return sectionReader_.get(); }
 
@@ -79,6 +86,13 @@ private:
     pf::Ref<VXDXITabsReader> tabsReader_;
     pf::Ref<pf::Dictionary> lastListAttributes_;
     pf::Ref<pf::Dictionary> styleListAttributes_;   // the numbering of "w:pStyle"
+    QString styleNumberingID_;                       // and its instance
     bool readOwnList_ = false;
+    bool indentRead_ = false;   // the paragraph's own "w:ind"
+    // A tracked change of the properties: what they were, read apart, and
+    // the record made of it.
+    pf::Ref<VXDXIParagraphAttributesReader> changeReader_;
+    pf::Ref<pf::Dictionary> changeAttributes_;
+    pf::Ref<pf::Object> paragraphChange_;
     pf::Ref<VXDXIDummyReader> dummyReader_;
 };

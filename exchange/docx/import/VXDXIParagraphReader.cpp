@@ -4,10 +4,15 @@
 #include "exchange/docx/import/VXDXIDrawingReaders.h"
 #include "exchange/docx/import/VXDXIFieldFinishing.h"
 #include "exchange/docx/import/VXDXIParagraphAttributesReader.h"
+#include "exchange/docx/import/VXDXIRevisions.h"
 #include "exchange/docx/import/VXDXIRunAttributesReader.h"
 
 #include "foundation/logging/VXLog.h"
+#include "model/attributes/enums/VXEnum.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/list/VXListLevelAttributes.h"
+#include "model/attributes/styles/list/VXListStyle.h"
+#include "pf/Number.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/objects/VXHyperlink.h"
@@ -23,6 +28,18 @@
 namespace {
 
 void swallow(pf::Ref<VXDXIDummyReader>& dummy, VXXMLParser* parser) { VXDXIMade(dummy)->attachToParser(parser); }
+
+// The text of a link or field is one object's: a change inside it cannot
+// be marked, so it is taken as accepted (an insertion's runs read, a
+// deletion's left out) and the log says so. Whether the element is such a
+// change.
+bool readAsAccepted(const QString& name)
+{
+    if (!VXDXIIsRevisionElement(name))
+        return false;
+    VXLog_imp(1, "tracked change %@ inside a link or field taken as accepted", name);
+    return true;
+}
 
 } // namespace
 
@@ -84,8 +101,12 @@ bool VXDXIRunReader::readNoteReference(VXXMLParser* parser, pf::Dictionary* attr
     const QString identification = VXDXIAttribute(attributes, QStringLiteral("w:id"));
     pf::Ref<pf::AttributedString> text =
         footnote ? context->footnoteTextForID(identification) : context->endnoteTextForID(identification);
-    if (!text)
-        return false;
+    if (!text) {
+        // A note whose text cannot be found is left out with its reference
+        // (a notes part that does not parse has stopped the import).
+        VXLog_imp(1, "%s %@ has no text: its reference is left out", footnote ? "footnote" : "endnote", identification);
+        return true;
+    }
     if (text->length() > 1 && VXUDBIsWhitespace(text->characterAtIndex(0).unicode()))
         text = text->attributedSubstringFromRange(pf::makeRange(1, text->length() - 1));
     auto note = VXNote::initWithTextStreamRuntimeID(text.get(), footnote ? context->footnoteStream() : context->endnoteStream(), 0);
@@ -98,7 +119,9 @@ bool VXDXIRunReader::parserDidStartElementAttributes(VXXMLParser* parser, const 
     if (name == QLatin1String("w:rPr")) {
         VXDXIMade(runAttributesReader_)->attachToParserAttributes(parser, attributes);
         readProperties_ = true;
-    } else if (name == QLatin1String("w:t") || name == QLatin1String("w:instrText")) {
+    } else if (name == QLatin1String("w:t") || name == QLatin1String("w:instrText") || name == QLatin1String("w:delText")
+               || name == QLatin1String("w:delInstrText")) {
+        // Deleted text stays in the text, marked by the deletion around it.
         VXDXIMade(textReader_)->attachToParserOutput(parser, output_);
     } else if (name == QLatin1String("w:footnoteReference") || name == QLatin1String("w:endnoteReference")) {
         return readNoteReference(parser, attributes, name == QLatin1String("w:footnoteReference"));
@@ -159,8 +182,9 @@ void VXDXIRunReader::finishCharacterStyle(VXDXIBuilderContext* context, VXCharac
         base = pf::dynamicCast<pf::Dictionary>(styled->copy());
     }
     pf::Ref<pf::Object> read = readProperties_ && runAttributesReader_ ? runAttributesReader_->makeObject(context) : nullptr;
-    pf::Ref<pf::Dictionary> attributes =
-        VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(pf::as<pf::Dictionary>(read), base.get());
+    pf::Ref<pf::Dictionary> attributes = VXDXIAttributesWithChangesOfRead(
+        context, VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(pf::as<pf::Dictionary>(read), base.get()).get(),
+        pf::as<pf::Dictionary>(read), base.get());
     output_->addAttributesRange(attributes.get(), pf::makeRange(runStartOffset_, output_->length() - runStartOffset_));
 }
 
@@ -190,14 +214,24 @@ void VXDXIParagraphReader::attachToParserOutput(VXXMLParser* parser, pf::Mutable
     pf::Ref<pf::Dictionary> base = context ? context->defaultParagraphAttributes() : nullptr;
     pf::Ref<pf::Dictionary> lastList = lastListAttributes();
     paragraphAttributesReader()->clearWithBaseParagraphAttributesLastListAttributes(base.get(), lastList.get());
+    if (output != countedOutput_) {
+        countedOutput_ = output;
+        lastNumberingID_ = QString();
+    }
     startOffset_ = output->length();
+    childStart_ = startOffset_;
+    revisions_.clear();
     parser->setDelegate(this);
 }
 
 bool VXDXIParagraphReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name,
                                                            pf::Dictionary* attributes)
 {
-    if (name == QLatin1String("w:pPr")) {
+    childStart_ = output_->length();
+    if (VXDXIIsRevisionElement(name)) {
+        // Inserted and deleted runs are the paragraph's own, marked.
+        revisions_.push_back(VXDXIRevisionAttributes(VXDXIContext(parser), VXDXIIsDeletionElement(name), attributes));
+    } else if (name == QLatin1String("w:pPr")) {
         parser->setDelegate(paragraphAttributesReader());   // keeps the base and the list before
     } else if (name == QLatin1String("w:r")) {
         VXDXIMade(runReader_)->attachToParserOutput(parser, output_);
@@ -224,6 +258,11 @@ bool VXDXIParagraphReader::parserDidStartElementAttributes(VXXMLParser* parser, 
 bool VXDXIParagraphReader::parserDidEndElement(VXXMLParser* parser, const QString& name)
 {
     VXDXIBuilderContext* context = VXDXIContext(parser);
+    if (VXDXIIsRevisionElement(name)) {
+        if (!revisions_.empty())
+            revisions_.pop_back();
+        return true;
+    }
     if (name == QLatin1String("w:r") && runReader_) {
         runReader_->finishCharacterStyle(context, paragraphAttributesReader()->characterStyle());
     } else if (name == QLatin1String("w:fldSimple") && simpleFieldReader_) {
@@ -233,6 +272,10 @@ bool VXDXIParagraphReader::parserDidEndElement(VXXMLParser* parser, const QStrin
         if (auto text = pf::dynamicCast<pf::AttributedString>(hyperlinkReader_->makeObject(context)))
             output_->appendAttributedString(text.get());
     }
+    // What a run, link or field inside insertions or deletions appended
+    // carries their records.
+    for (const pf::Ref<pf::Dictionary>& revision : revisions_)
+        VXDXIAddRevisionAttributes(output_, childStart_, revision.get());
     return true;
 }
 
@@ -250,8 +293,52 @@ void VXDXIParagraphReader::finish(VXDXIBuilderContext* context)
     if (properties->sectionAttributesReader())
         terminator = QChar(VXPageStyleBreakCharacter);
     output_->appendStringWithAttributes(QString(terminator), properties->terminatorAttributes(context));
-    output_->addAttributesRange(properties->paragraphAttributes().get(),
-                                pf::makeRange(startOffset_, output_->length() - startOffset_));
+    pf::Ref<pf::Dictionary> attributes = numberedAsTheFileCounts(context, properties->paragraphAttributes());
+    output_->addAttributesRange(attributes.get(), pf::makeRange(startOffset_, output_->length() - startOffset_));
+    lastParagraphEnd_ = output_->length();
+}
+
+pf::Ref<pf::Dictionary> VXDXIParagraphReader::numberedAsTheFileCounts(VXDXIBuilderContext* context,
+                                                                     const pf::Ref<pf::Dictionary>& attributes)
+{
+    // The layout numbers the items of a list by counting the list
+    // paragraphs that follow one another, each level from 0, whatever list
+    // they belong to; the file counts each numbering instance on through
+    // the document from its own start. The difference is the item's start,
+    // so that it shows the file's number. Anything else between paragraphs
+    // (a new text, a table) starts the layout's count again, as a paragraph
+    // outside any list does.
+    if (startOffset_ == 0 || startOffset_ != lastParagraphEnd_)
+        layoutCounters_.fill(0);
+    auto* level = pf::as<VXEnum>(attributes->objectForKey(kListLevel));
+    auto* style = pf::as<VXListStyle>(attributes->objectForKey(kListStyleKey));
+    VXDXIParagraphAttributesReader* properties = paragraphAttributesReader();
+    if (!level || level->value() < 1 || level->value() > 9 || !style) {
+        layoutCounters_.fill(0);
+        return attributes;
+    }
+    const int32_t n = level->value();
+    // A start the list attributes took over from the paragraph before is
+    // not this item's: each item gets its own below, or none.
+    pf::Ref<pf::MutableDictionary> numbered = attributes->mutableCopy();
+    for (const QString& key : allListStartAtKeys())
+        numbered->removeObjectForKey(key);
+    const QString named = properties->numberingID();
+    if (!named.isEmpty())
+        lastNumberingID_ = named;
+    const int64_t index = layoutCounters_[size_t(n)];
+    layoutCounters_[size_t(n)] += 1;
+    for (size_t deeper = size_t(n) + 1; deeper < layoutCounters_.size(); ++deeper)
+        layoutCounters_[deeper] = 0;
+    if (lastNumberingID_.isEmpty() || !context)
+        return pf::dynamicCast<pf::Dictionary>(numbered->copy());
+    const int64_t number = context->listNumberForNumberingIDLevel(lastNumberingID_, n);
+    // Bullets and blank labels show no number: their items need no start.
+    VXListLevelAttributes* shown = style->listLevelAttributesForLevel(n);
+    const bool showsNumber = shown && (shown->symbolType() < 9 || shown->symbolType() > 23);
+    if (showsNumber && number - index != 1)
+        numbered->setObjectForKey(pf::numLongLong(number - index), allListStartAtKeys()[size_t(n - 1)]);
+    return pf::dynamicCast<pf::Dictionary>(numbered->copy());
 }
 
 // ---- hyperlinks and simple fields ----
@@ -270,7 +357,9 @@ bool VXDXIHyperlinkReader::parserDidStartElementAttributes(VXXMLParser* parser, 
 {
     if (name == QLatin1String("w:r"))
         VXDXIMade(runReader_)->attachToParserOutput(parser, output_.get());
-    else
+    else if (!readAsAccepted(name))
+        swallow(dummyReader_, parser);
+    else if (VXDXIIsDeletionElement(name))
         swallow(dummyReader_, parser);
     return true;
 }
@@ -314,7 +403,9 @@ bool VXDXISimpleFieldReader::parserDidStartElementAttributes(VXXMLParser* parser
 {
     if (name == QLatin1String("w:r"))
         VXDXIMade(runReader_)->attachToParserOutput(parser, output_.get());
-    else
+    else if (!readAsAccepted(name))
+        swallow(dummyReader_, parser);
+    else if (VXDXIIsDeletionElement(name))
         swallow(dummyReader_, parser);
     return true;
 }

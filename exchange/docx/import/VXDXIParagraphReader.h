@@ -9,6 +9,9 @@
 
 #include "pf/MutableAttributedString.h"
 
+#include <array>
+#include <vector>
+
 class VXCharacterStyle;
 class VXDXIAlternateContentReader;
 class VXDXIDrawingReader;
@@ -66,8 +69,21 @@ public:
     const char* className() const override { return "VXDXIParagraphReader"; }
 
 private:
+    // The paragraph's attributes, with the start its list item needs to
+    // show the number the file gives it.
+    pf::Ref<pf::Dictionary> numberedAsTheFileCounts(VXDXIBuilderContext* context, const pf::Ref<pf::Dictionary>& attributes);
+
     pf::MutableAttributedString* output_ = nullptr;
     uint64_t startOffset_ = 0;
+    uint64_t childStart_ = 0;   // where the child element being read began
+    // The layout's count of the list items that follow one another, by
+    // level, up to the last paragraph ended, in the text counted.
+    std::array<int64_t, 10> layoutCounters_{};
+    uint64_t lastParagraphEnd_ = 0;
+    const pf::MutableAttributedString* countedOutput_ = nullptr;
+    QString lastNumberingID_;   // of the last list paragraph of that text
+    // The records of the insertions and deletions being read, outermost first.
+    std::vector<pf::Ref<pf::Dictionary>> revisions_;
     pf::Ref<VXDXIParagraphAttributesReader> paragraphAttributesReader_;
     pf::Ref<VXDXIRunReader> runReader_;
     pf::Ref<VXDXISimpleFieldReader> simpleFieldReader_;

@@ -2,6 +2,7 @@
 
 #include "exchange/docx/conversions/VXDXValueConversions.h"
 #include "exchange/docx/import/VXDXIBuilderContext.h"
+#include "exchange/docx/import/VXDXIRevisions.h"
 
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
@@ -68,6 +69,15 @@ pf::Ref<pf::Object> VXDXIRunAttributesReader::makeObject(VXDXIBuilderContext*)
     return objects_ ? objects_->copy() : nullptr;
 }
 
+bool VXDXIRunAttributesReader::parserDidEndElement(VXXMLParser* parser, const QString& name)
+{
+    if (name == QLatin1String("w:rPrChange") && changeReader_ && objects_) {
+        pf::Ref<pf::Object> before = changeReader_->makeObject(VXDXIContext(parser));
+        objects_->setObjectForKey(before ? before : pf::Ref<pf::Object>(pf::Dictionary::create()), kDXIPropertiesChangeKey);
+    }
+    return true;
+}
+
 bool VXDXIRunAttributesReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name,
                                                                pf::Dictionary* attributes)
 {
@@ -76,8 +86,15 @@ bool VXDXIRunAttributesReader::parserDidStartElementAttributes(VXXMLParser* pars
     const QString val = VXDXIVal(attributes);
     auto set = [&](const QString& key, pf::Ref<pf::Object> value) { objects_->setObjectForKey(value, key); };
     if (name == QLatin1String("w:rPrChange")) {
-        // The properties before a tracked change are no properties of the text.
-        VXDXIMade(dummyReader_)->attachToParser(parser);
+        // The properties before a tracked change are kept apart from the
+        // text's own, for the record of the change.
+        set(kDXIPropertiesChangeAttributesKey, attributes ? attributes->copy() : pf::Dictionary::create());
+        VXDXIMade(changeReader_)->attachToParserAttributes(parser, attributes);
+        return true;
+    } else if (name == QLatin1String("w:ins") || name == QLatin1String("w:del")) {
+        // A paragraph mark inserted or deleted.
+        set(name == QLatin1String("w:ins") ? kDXIMarkInsertionKey : kDXIMarkDeletionKey,
+            attributes ? attributes->copy() : pf::Dictionary::create());
     } else if (name == QLatin1String("w:rFonts")) {
         const QString ascii = VXDXIAttribute(attributes, QStringLiteral("w:ascii"));
         if (!ascii.isNull())

@@ -13,6 +13,7 @@ public:
     pf::Ref<pf::Object> makeObject(VXDXIBuilderContext* context) override;
     void clear();
     bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
+    bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
 
     static pf::Ref<pf::Dictionary> resolveReadAttributesWithBaseAttributes(const pf::Dictionary* read,
                                                                            const pf::Dictionary* base);
@@ -20,5 +21,5 @@ public:
 
 private:
     pf::Ref<pf::MutableDictionary> objects_;
-    pf::Ref<VXDXIDummyReader> dummyReader_;
+    pf::Ref<VXDXIRunAttributesReader> changeReader_;   // the properties before a tracked change
 };

@@ -5,6 +5,7 @@
 #include "exchange/docx/import/VXDXIParagraphAttributesReader.h"
 #include "exchange/docx/import/VXDXIParagraphReader.h"
 #include "exchange/docx/import/VXDXISectionAttributesReader.h"
+#include "exchange/docx/import/VXDXIRevisions.h"
 #include "exchange/docx/import/VXDXITableReader.h"
 
 #include "foundation/logging/VXLog.h"
@@ -15,24 +16,6 @@
 #include "exchange/docx/import/VXDXIRunAttributesReader.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/colors/VXBackgroundColor.h"
-
-#include <QDateTime>
-#include <QTimeZone>
-
-namespace {
-
-// Seconds since 2001-01-01 00:00:00 GMT of a "yyyy-MM-ddTHH:mm:ssZ" date;
-// 0 when it is missing or does not parse.
-double timeStampOfDate(const QString& date)
-{
-    QDateTime parsed = QDateTime::fromString(date, Qt::ISODate);
-    if (!parsed.isValid())
-        return 0;
-    static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
-    return double(reference.msecsTo(parsed)) / 1000.0;
-}
-
-} // namespace
 
 VXDXIStringReader::VXDXIStringReader() = default;
 VXDXIStringReader::~VXDXIStringReader() = default;
@@ -230,6 +213,6 @@ pf::Ref<pf::Object> VXDXICommentReader::makeObject(VXDXIBuilderContext* context)
     if (author.isEmpty())
         author = QStringLiteral("Unknown Author");
     VXChangeAuthor* changeAuthor = context ? context->changeAuthorWithID(author) : nullptr;
-    const double timeStamp = timeStampOfDate(VXDXIAttribute(commentAttributes_.get(), QStringLiteral("w:date")));
+    const double timeStamp = VXDXITimeStampOfDate(VXDXIAttribute(commentAttributes_.get(), QStringLiteral("w:date")));
     return VXAnnotation::initWithAuthorTimeStampContent(pf::Ref<VXChangeAuthor>(changeAuthor), timeStamp, content.get());
 }

@@ -3,6 +3,7 @@
 #include "exchange/docx/conversions/VXDXValueConversions.h"
 #include "exchange/docx/import/VXDXIParagraphAttributesReader.h"
 #include "exchange/docx/import/VXDXIRunAttributesReader.h"
+#include "exchange/docx/import/VXDXITableStyleReader.h"
 
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -10,7 +11,10 @@
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/attributes/values/VXOptional.h"
 
+#include "pf/Array.h"
 #include "pf/String.h"
+
+#include <vector>
 #include "exchange/docx/import/VXDXISectionAttributesReader.h"
 
 namespace {
@@ -28,6 +32,8 @@ VXCharacterStyle* associatedCharacterStyle(const VXParagraphStyle* style)
 void VXDXIStylesReader::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary*)
 {
     stylesDictionary_ = pf::MutableDictionary::create();
+    tableStyles_ = pf::MutableDictionary::create();
+    tableStyleID_ = QString();
     order_.clear();
     parser->setDelegate(this);
 }
@@ -35,7 +41,10 @@ void VXDXIStylesReader::attachToParserAttributes(VXXMLParser* parser, pf::Dictio
 bool VXDXIStylesReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name,
                                                         pf::Dictionary* attributes)
 {
-    if (name == QLatin1String("w:style")) {
+    if (name == QLatin1String("w:style") && VXDXIAttribute(attributes, QStringLiteral("w:type")) == QLatin1String("table")) {
+        tableStyleID_ = VXDXIAttribute(attributes, kStyleID);
+        VXDXIMade(tableStyleReader_)->attachToParserAttributes(parser, attributes);
+    } else if (name == QLatin1String("w:style")) {
         if (!styleReader_) {
             styleReader_ = VXDXIDictionaryReader::readerWithSubreaders({
                 {QStringLiteral("w:name"), VXDXIStringValueReader::reader()},
@@ -74,7 +83,12 @@ bool VXDXIStylesReader::parserDidEndElement(VXXMLParser* parser, const QString& 
             order_ << identification;
         stylesDictionary_->setObjectForKey(definition, identification);
     };
-    if (name == QLatin1String("w:style") && styleReader_) {
+    if (name == QLatin1String("w:style") && !tableStyleID_.isNull()) {
+        if (tableStyleReader_)
+            if (auto definition = pf::dynamicCast<pf::Dictionary>(tableStyleReader_->makeObject(VXDXIContext(parser))))
+                tableStyles_->setObjectForKey(definition, tableStyleID_);
+        tableStyleID_ = QString();
+    } else if (name == QLatin1String("w:style") && styleReader_) {
         if (auto definition = pf::dynamicCast<pf::Dictionary>(styleReader_->makeObject(VXDXIContext(parser))))
             store(definition);
     } else if (name == QLatin1String("w:docDefaults") && docDefaultsReader_) {
@@ -106,6 +120,28 @@ pf::Ref<pf::Object> VXDXIStylesReader::makeObject(VXDXIBuilderContext*)
             instantiateStyleWithID(identification, cache.get());
     for (const QString& identification : order_)
         instantiateStyleWithID(identification, cache.get());
+    // Table styles, each over its bases (a chain that comes back stops).
+    if (tableStyles_) {
+        const pf::Ref<pf::Array> identifications = tableStyles_->allKeys();
+        for (const pf::Ref<pf::Object>& key : identifications->objects()) {
+            const QString identification = pf::stringValue(key.get());
+            QSet<QString> seen;
+            std::vector<pf::Dictionary*> chain;
+            for (QString at = identification; !at.isEmpty() && !seen.contains(at);) {
+                seen.insert(at);
+                auto* definition = pf::as<pf::Dictionary>(tableStyles_->objectForKey(at));
+                if (!definition)
+                    break;
+                chain.push_back(definition);
+                at = pf::stringValue(definition->objectForKey(kDXITableStyleBasedOnKey));
+            }
+            pf::Ref<pf::Dictionary> resolved;
+            for (auto step = chain.rbegin(); step != chain.rend(); ++step)
+                resolved = VXDXITableStyleReader::styleOverBase(*step, resolved.get());
+            if (resolved)
+                cache->setObjectForKey(resolved, kDXITableStylePrefix + identification);
+        }
+    }
     return cache;
 }
 

@@ -3,8 +3,10 @@
 // identifiers, each made on first need from its base ("w:basedOn"), with
 // the document defaults ("w:docDefaults") under identifiers of their own.
 // A chain of bases that comes back to a style being made is broken there
-// (the repeated base counts as absent) and logged.
+// (the repeated base counts as absent) and logged. Table styles are kept
+// beside them as what their tables take from them (VXDXITableStyleReader.h).
 
+#include "exchange/docx/import/VXDXITableStyleReader.h"
 #include "exchange/docx/readers/VXDXIGenericReaders.h"
 
 #include <QSet>
@@ -36,6 +38,9 @@ private:
     pf::Ref<VXDXIDictionaryReader> docDefaultsReader_;
     pf::Ref<VXDXIDictionaryReader> styleReader_;
     pf::Ref<VXDXIDummyReader> dummyReader_;
+    pf::Ref<VXDXITableStyleReader> tableStyleReader_;
+    pf::Ref<pf::MutableDictionary> tableStyles_;   // identifier → what the table style sets
+    QString tableStyleID_;                         // of the table style being read, else null
     pf::Ref<pf::MutableDictionary> stylesDictionary_;
     QStringList order_;           // identifiers in the order read
     QSet<QString> instantiating_;   // the chain being made

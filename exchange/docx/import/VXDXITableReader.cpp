@@ -2,6 +2,7 @@
 
 #include "exchange/docx/conversions/VXDXValueConversions.h"
 #include "exchange/docx/import/VXDXIBuilderContext.h"
+#include "exchange/docx/import/VXDXITableStyleReader.h"
 
 #include "foundation/records/VXGridRecords.h"
 #include "foundation/strings/VXStringAdditions.h"
@@ -45,6 +46,59 @@ int64_t cellAtColumn(const std::vector<int64_t>& starts, const VXDXITableReader:
     return column < starts[size_t(index)] + row[size_t(index)].gridSpan ? index : -1;
 }
 
+// Whether a table's look asks for its style's header row: the
+// "w:firstRow" switch, or bit 0x0020 of the older hexadecimal "w:val".
+bool headerLookOf(const pf::Dictionary* attributes)
+{
+    const QString firstRow = VXDXIAttribute(attributes, QStringLiteral("w:firstRow"));
+    if (!firstRow.isNull())
+        return VXDXOnOffValue(firstRow);
+    bool ok = false;
+    const uint32_t bits = VXDXIVal(attributes).toUInt(&ok, 16);
+    return ok && (bits & 0x0020);
+}
+
+// The sides of `own` over those of `base`.
+pf::Ref<pf::Dictionary> sidesOver(const pf::Dictionary* own, const pf::Dictionary* base)
+{
+    if (!base)
+        return pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(own));
+    pf::Ref<pf::MutableDictionary> sides = base->mutableCopy();
+    if (own)
+        sides->addEntriesFromDictionary(own);
+    return pf::dynamicCast<pf::Dictionary>(sides->copy());
+}
+
+// The table style's paragraph properties over each paragraph of a cell
+// that is in the default paragraph style and does not set them itself:
+// a table style stands above the document's defaults, not above a
+// paragraph style chosen for the text.
+void applyTableStyleParagraphAttributes(pf::MutableAttributedString* contents, const pf::Dictionary* style,
+                                        VXDXIBuilderContext* context)
+{
+    if (!style || style->isEmpty() || !contents)
+        return;
+    pf::Ref<pf::Dictionary> defaults = context ? context->defaultParagraphAttributes() : nullptr;
+    pf::Object* defaultStyle = defaults ? defaults->objectForKey(xml_paragraph_style) : nullptr;
+    const pf::Ref<pf::Array> keys = style->allKeys();
+    for (uint64_t start = 0; start < contents->length();) {
+        pf::Range run;
+        pf::Dictionary* attributes = contents->attributesAtIndex(start, &run);
+        const uint64_t end = std::max(maxRange(run), start + 1);
+        if (!attributes || attributes->objectForKey(xml_paragraph_style) == defaultStyle) {
+            auto missing = pf::MutableDictionary::create();
+            for (const pf::Ref<pf::Object>& key : keys->objects()) {
+                const QString name = pf::stringValue(key.get());
+                if (!attributes || !attributes->containsKey(name))
+                    missing->setObjectForKey(pf::Ref<pf::Object>(style->objectForKey(name)), name);
+            }
+            if (!missing->isEmpty())
+                contents->addAttributesRange(missing.get(), pf::makeRange(start, end - start));
+        }
+        start = end;
+    }
+}
+
 } // namespace
 
 // ---- borders ----
@@ -75,6 +129,39 @@ bool VXDXITableBordersReader::parserDidStartElementAttributes(VXXMLParser* parse
 pf::Ref<pf::Object> VXDXITableBordersReader::makeObject(VXDXIBuilderContext*)
 {
     return borders_ ? borders_->copy() : pf::Dictionary::create();
+}
+
+// ---- cell margins ----
+
+
+void VXDXICellMarginsReader::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary*)
+{
+    margins_ = pf::MutableDictionary::create();
+    parser->setDelegate(this);
+}
+
+bool VXDXICellMarginsReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name,
+                                                             pf::Dictionary* attributes)
+{
+    // "w:start" and "w:end" are the newer names of the left and right sides;
+    // a width in another unit than twentieths of a point is not a margin.
+    const QString side = name == QLatin1String("w:start") ? QStringLiteral("w:left")
+                         : name == QLatin1String("w:end") ? QStringLiteral("w:right")
+                                                          : name;
+    const QString type = VXDXIAttribute(attributes, QStringLiteral("w:type"));
+    if ((type.isNull() || type == QLatin1String("dxa"))
+        && (side == QLatin1String("w:left") || side == QLatin1String("w:right") || side == QLatin1String("w:top")
+            || side == QLatin1String("w:bottom")))
+        margins_->setObjectForKey(
+            pf::numDouble(std::clamp(double(VXDXIntegerValue(VXDXIAttribute(attributes, QStringLiteral("w:w")))) / 20, 0.0, 144.0)),
+            side);
+    VXDXIMade(dummyReader_)->attachToParser(parser);
+    return true;
+}
+
+pf::Ref<pf::Object> VXDXICellMarginsReader::makeObject(VXDXIBuilderContext*)
+{
+    return margins_ ? margins_->copy() : pf::Dictionary::create();
 }
 
 // ---- cells ----
@@ -154,6 +241,10 @@ void VXDXITableReader::attachToParserOutput(VXXMLParser* parser, pf::MutableAttr
     tableIsRTL_ = false;
     borders_ = nullptr;
     readingBorders_ = false;
+    styleID_ = QString();
+    headerLook_ = false;
+    margins_ = nullptr;
+    readingMargins_ = false;
     parser->setDelegate(this);
 }
 
@@ -181,8 +272,17 @@ bool VXDXITableReader::parserDidStartElementAttributes(VXXMLParser* parser, cons
             readingBorders_ = true;
             return true;
         }
+        if (name == QLatin1String("w:tblCellMar")) {
+            VXDXIMade(marginsReader_)->attachToParserAttributes(parser, attributes);
+            readingMargins_ = true;
+            return true;
+        }
         if (name == QLatin1String("w:bidiVisual"))
             tableIsRTL_ = VXDXOnOffValue(VXDXIVal(attributes));
+        else if (name == QLatin1String("w:tblStyle"))
+            styleID_ = VXDXIVal(attributes);
+        else if (name == QLatin1String("w:tblLook"))
+            headerLook_ = headerLookOf(attributes);
         break;
     case Where::Grid:
         if (name == QLatin1String("w:gridCol") && int64_t(columnWidths_.size()) < kDXIMaximumTableColumns)
@@ -223,7 +323,10 @@ bool VXDXITableReader::parserDidStartElementAttributes(VXXMLParser* parser, cons
 bool VXDXITableReader::parserDidEndElement(VXXMLParser* parser, const QString& name)
 {
     VXDXIBuilderContext* context = VXDXIContext(parser);
-    if (name == QLatin1String("w:tblBorders") && readingBorders_) {
+    if (name == QLatin1String("w:tblCellMar") && readingMargins_) {
+        readingMargins_ = false;
+        margins_ = pf::dynamicCast<pf::Dictionary>(marginsReader_->makeObject(context));
+    } else if (name == QLatin1String("w:tblBorders") && readingBorders_) {
         readingBorders_ = false;
         auto read = pf::dynamicCast<pf::Dictionary>(bordersReader_->makeObject(context));
         if (where_ == Where::Properties)
@@ -301,7 +404,7 @@ pf::Ref<pf::Object> VXDXITableReader::resolveCellBorder(const pf::Dictionary* ce
     if (tableBorders && !tableKey.isEmpty())
         if (pf::Object* border = tableBorders->objectForKey(tableKey))
             return pf::Ref<pf::Object>(border);
-    return VXCellBorder::initWithBorderTypeWidthColor(1, 0.5, pf::Ref<VXColor>(VXColor::blackColor()));
+    return VXCellBorder::none();
 }
 
 pf::Ref<pf::AttributedString> VXDXITableReader::compileTableString(VXDXIBuilderContext* context)
@@ -327,6 +430,23 @@ pf::Ref<pf::AttributedString> VXDXITableReader::compileTableString(VXDXIBuilderC
         columns = std::max(columns, column);
     }
     const int64_t rowCount = int64_t(rows_.size());
+    // The table style's borders stand under the table's own, side by side;
+    // its header row's under the header cells' own.
+    pf::Ref<pf::Dictionary> style = context && !styleID_.isEmpty() ? context->tableStyleForID(styleID_) : nullptr;
+    const pf::Ref<pf::Dictionary> tableBorders =
+        sidesOver(borders_.get(), style ? pf::as<pf::Dictionary>(style->objectForKey(kDXITableStyleBordersKey)) : nullptr);
+    auto* headerBorders =
+        style && headerLook_ ? pf::as<pf::Dictionary>(style->objectForKey(kDXITableStyleHeaderBordersKey)) : nullptr;
+    auto* styleParagraph = style ? pf::as<pf::Dictionary>(style->objectForKey(kDXITableStyleParagraphKey)) : nullptr;
+    // The room between a cell's edges and its text: the table's own
+    // margins over its style's over the word processors' default (none
+    // above and below, 5.4 points at the sides).
+    const pf::Ref<pf::Dictionary> margins = sidesOver(
+        sidesOver(margins_.get(), style ? pf::as<pf::Dictionary>(style->objectForKey(kDXITableStyleCellMarginsKey)) : nullptr).get(),
+        pf::Dictionary::withStringKeys({{kLeft, pf::numDouble(5.4)}, {kRight, pf::numDouble(5.4)}, {kTop, pf::numDouble(0)},
+                                        {kBottom, pf::numDouble(0)}})
+            .get());
+    const auto margin = [&](const QString& side) { return pf::numDouble(pf::doubleValue(margins->objectForKey(side))); };
     // Rows with fewer columns end in filler cells.
     for (size_t r = 0; r < rows_.size(); ++r) {
         int64_t column = starts[r].empty() ? 0 : starts[r].back() + rows_[r].back().gridSpan;
@@ -379,30 +499,35 @@ pf::Ref<pf::AttributedString> VXDXITableReader::compileTableString(VXDXIBuilderC
                     ++extent;
                 const bool lastColumn = c + cell.gridSpan >= columns;
                 const bool lastRow = r + extent >= rowCount;
-                const pf::Dictionary* own = cell.borders.get();
-                const pf::Dictionary* table = borders_.get();
+                const pf::Ref<pf::Dictionary> ownSides = r == 0 ? sidesOver(cell.borders.get(), headerBorders) : cell.borders;
+                const pf::Dictionary* own = ownSides.get();
+                const pf::Dictionary* table = tableBorders.get();
                 auto overrides = pf::Dictionary::withStringKeys({
-                    {QStringLiteral("cell-border-leading"), resolveCellBorder(own, kLeft, table, c == 0 ? QString() : kInsideV)},
-                    {QStringLiteral("cell-border-trailing"), resolveCellBorder(own, kRight, table, lastColumn ? QString() : kInsideV)},
-                    {QStringLiteral("cell-border-top"), resolveCellBorder(own, kTop, table, r == 0 ? QString() : kInsideH)},
-                    {QStringLiteral("cell-border-bottom"), resolveCellBorder(own, kBottom, table, lastRow ? QString() : kInsideH)},
+                    // An edge of the table takes the table's side, an
+                    // edge between cells its inside border.
+                    {QStringLiteral("cell-border-leading"), resolveCellBorder(own, kLeft, table, c == 0 ? kLeft : kInsideV)},
+                    {QStringLiteral("cell-border-trailing"), resolveCellBorder(own, kRight, table, lastColumn ? kRight : kInsideV)},
+                    {QStringLiteral("cell-border-top"), resolveCellBorder(own, kTop, table, r == 0 ? kTop : kInsideH)},
+                    {QStringLiteral("cell-border-bottom"), resolveCellBorder(own, kBottom, table, lastRow ? kBottom : kInsideH)},
                     {QStringLiteral("ascending-diagonal"), VXCellBorder::none()},
                     {QStringLiteral("descending-diagonal"), VXCellBorder::none()},
                     {QStringLiteral("cell-background-color"), cell.background},
-                    {QStringLiteral("inner_padding"), pf::num(2)},
-                    {QStringLiteral("outer-padding-leading"), pf::num(0)},
-                    {QStringLiteral("outer-padding-trailing"), pf::num(0)},
-                    {QStringLiteral("outer-padding-top"), pf::num(0)},
-                    {QStringLiteral("outer-padding-bottom"), pf::num(0)},
+                    {QStringLiteral("inner_padding"), pf::num(0)},
+                    {QStringLiteral("outer-padding-leading"), margin(tableIsRTL_ ? kRight : kLeft)},
+                    {QStringLiteral("outer-padding-trailing"), margin(tableIsRTL_ ? kLeft : kRight)},
+                    {QStringLiteral("outer-padding-top"), margin(kTop)},
+                    {QStringLiteral("outer-padding-bottom"), margin(kBottom)},
                     {QStringLiteral("vertical-alignment"), pf::Ref<pf::Object>(VXCellVerticalAlignment::cellVerticalAlignmentWithValue(0))},
                     {QStringLiteral("corner-radius-top-leading"), pf::num(0)},
                     {QStringLiteral("corner-radius-top-trailing"), pf::num(0)},
                     {QStringLiteral("corner-radius-bottom-leading"), pf::num(0)},
                     {QStringLiteral("corner-radius-bottom-trailing"), pf::num(0)},
                 });
+                pf::Ref<pf::MutableAttributedString> contents = cell.contents ? cell.contents->mutableCopy() : nullptr;
+                applyTableStyleParagraphAttributes(contents.get(), styleParagraph, context);
                 cells->addObject(VXNewTableCell::initWithGridRectContentsOverrides(
                     VXGridRectMake(uint64_t(c), uint64_t(r - s), uint64_t(cell.gridSpan), uint64_t(extent)),
-                    cell.contents.get(), overrides.get()));
+                    contents ? pf::dynamicCast<pf::AttributedString>(contents->copy()).get() : nullptr, overrides.get()));
             }
         }
         std::vector<double> heights(size_t(end - s), 2.0);

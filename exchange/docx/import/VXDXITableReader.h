@@ -28,6 +28,20 @@ private:
     pf::Ref<VXDXIDummyReader> dummyReader_;
 };
 
+// A "w:tblCellMar": side element name ("w:left", "w:right", "w:top",
+// "w:bottom") → the margin in points, at most two inches.
+class VXDXICellMarginsReader : public VXDXIReader {
+public:
+    void attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes) override;
+    pf::Ref<pf::Object> makeObject(VXDXIBuilderContext* context) override;
+    bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
+    const char* className() const override { return "VXDXICellMarginsReader"; }
+
+private:
+    pf::Ref<pf::MutableDictionary> margins_;
+    pf::Ref<VXDXIDummyReader> dummyReader_;
+};
+
 // One cell's content, read as block content, with its properties.
 class VXDXITableCellReader : public VXDXIStringReader {
 public:
@@ -66,7 +80,7 @@ public:
     void finish(VXDXIBuilderContext* context);
     pf::Ref<pf::AttributedString> compileTableString(VXDXIBuilderContext* context);
     // The cell's side, else the table's inside border under the second key,
-    // else a solid black half-point border.
+    // else none: a table with no borders of its own or of its style has none.
     static pf::Ref<pf::Object> resolveCellBorder(const pf::Dictionary* cellBorders, const QString& cellKey,
                                                  const pf::Dictionary* tableBorders, const QString& tableKey);
     bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
@@ -86,6 +100,11 @@ private:
     pf::Ref<pf::Dictionary> rowBorders_;
     std::vector<double> columnWidths_;
     bool tableIsRTL_ = false;
+    QString styleID_;           // "w:tblStyle"
+    bool headerLook_ = false;   // the style's header row applies
+    pf::Ref<pf::Dictionary> margins_;   // "w:tblCellMar", side → points
+    pf::Ref<VXDXICellMarginsReader> marginsReader_;
+    bool readingMargins_ = false;
     pf::Ref<pf::Dictionary> borders_;
     pf::Ref<VXDXITableCellReader> cellReader_;
     pf::Ref<VXDXITableBordersReader> bordersReader_;

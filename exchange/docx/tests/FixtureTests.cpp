@@ -7,6 +7,8 @@
 
 #include "exchange/docx/tests/DocxImportSupport.h"
 
+#include "exchange/rtf-html-pdf/opml/VXOPMLExporter.h"
+
 #include "model/attributes/styles/note/VXNoteStyle.h"
 #include "model/attributes/styles/note/VXNoteSymbolAttributes.h"
 #include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
@@ -19,6 +21,8 @@
 
 #include "pf/Number.h"
 #include "pf/Set.h"
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +52,34 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DocxFixtureTest,
                                            "pandoc-multilingual", "office-template-modern-business-letter-serif",
                                            "office-template-cv", "office-template-resume1page",
                                            "office-template-businesscard-with-logo", "office-endnotes"));
+
+// The headings of a DOCX file, which pandoc reads from it, are the outline
+// of its OPML export, read back by pandoc.
+TEST(DocxOutline, TheHeadingsOfAFileAreItsOPMLOutline)
+{
+    for (const char* name : {"python-docx-features", "pandoc-multilingual"}) {
+        SCOPED_TRACE(name);
+        const QString docx = fixturePath(QString::fromUtf8(name) + QStringLiteral(".docx"));
+        Imported imported = importDocx(docx);
+        ASSERT_TRUE(imported.ok);
+        const QByteArray opml = VXOPMLExporter::initWithDocumentTitle(QStringLiteral("T"), imported.text(), nullptr, nullptr,
+                                                                      nullptr, nullptr, false, false, false)
+                                    ->produceOpmlWithProgressIndicator(nullptr);
+        auto headings = [](const QStringList& arguments, const QByteArray& input) {
+            QProcess pandoc;
+            pandoc.start(QStringLiteral("pandoc"), arguments + QStringList{QStringLiteral("-t"), QStringLiteral("markdown")});
+            pandoc.write(input);
+            pandoc.closeWriteChannel();
+            EXPECT_TRUE(pandoc.waitForFinished(60000));
+            QStringList lines = QString::fromUtf8(pandoc.readAllStandardOutput()).split(QLatin1Char('\n'));
+            lines.removeIf([](const QString& line) { return !line.startsWith(QLatin1Char('#')); });
+            return lines;
+        };
+        const QStringList theirs = headings({docx}, {});
+        ASSERT_FALSE(theirs.isEmpty());
+        EXPECT_EQ(headings({QStringLiteral("-f"), QStringLiteral("opml")}, opml), theirs) << opml.constData();
+    }
+}
 
 // Objects at a character of the text: the first of the given key.
 template <class T> T* firstObject(const pf::AttributedString* text, const QString& key)

@@ -13,6 +13,7 @@
 #include "model/attributes/measures/VXParagraphMargins.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/values/VXCellBorder.h"
 #include "model/attributes/values/VXFloat.h"
 #include "model/attributes/values/VXImageData.h"
 #include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
@@ -23,6 +24,8 @@
 
 #include "pf/Number.h"
 #include "model/structures/objects/VXAnnotation.h"
+#include "model/structures/changes/VXAttributesChange.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
 
 #include <gtest/gtest.h>
 
@@ -73,9 +76,7 @@ TEST_F(DocxImportTest, ParagraphsRunsBreaksAndTheirTerminators)
          QStringLiteral("col") + QChar(0xF503) + QStringLiteral("x") + kEOT},
         {para(run("line") + "<w:r><w:br w:type=\"textWrapping\"/></w:r>") + para(run("x")),
          QStringLiteral("line") + QChar(0x2028) + QStringLiteral("\rx") + kEOT},
-        // Text of tracked insertions and of smart tags is not imported; a
-        // content control's paragraphs are the body's own.
-        {para(run("kept") + "<w:ins><w:r><w:t>inserted</w:t></w:r></w:ins>"), QStringLiteral("kept") + kEOT},
+        // A content control's paragraphs are the body's own.
         {"<w:sdt><w:sdtPr/><w:sdtContent>" + para(run("in")) + para(run("tag")) + "</w:sdtContent></w:sdt>" + para(run("out")),
          QStringLiteral("in\rtag\rout") + kEOT},
         {para(run("Dear ") + "<w:sdt><w:sdtPr><w:showingPlcHdr/><w:text/></w:sdtPr><w:sdtContent>" + run("name")
@@ -425,6 +426,105 @@ TEST_F(DocxImportTest, TablesWithSpansMergesAndBounds)
     EXPECT_GE(wide->gridRect().size.width, 2);
 }
 
+TEST_F(DocxImportTest, TablesTakeTheirStylesBordersAndSpacingAndHaveNoneOfTheirOwnOtherwise)
+{
+    const QByteArray styles =
+        "<w:styles xmlns:w=\"w\"><w:docDefaults><w:pPrDefault><w:pPr><w:spacing w:after=\"160\" w:line=\"259\" "
+        "w:lineRule=\"auto\"/></w:pPr></w:pPrDefault></w:docDefaults>"
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Compact\"><w:name w:val=\"Compact\"/></w:style>"
+        // As the word processors write their plain grid: borders and single
+        // spacing for the text in its cells, on a base without either.
+        "<w:style w:type=\"table\" w:default=\"1\" w:styleId=\"TableNormal\"><w:name w:val=\"Normal Table\"/>"
+        "<w:tblPr><w:tblCellMar><w:left w:w=\"108\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr></w:style>"
+        "<w:style w:type=\"table\" w:styleId=\"TableGrid\"><w:name w:val=\"Table Grid\"/><w:basedOn w:val=\"TableNormal\"/>"
+        "<w:pPr><w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/></w:pPr><w:tblPr><w:tblBorders>"
+        "<w:top w:val=\"single\" w:sz=\"4\"/><w:left w:val=\"single\" w:sz=\"4\"/><w:bottom w:val=\"single\" w:sz=\"4\"/>"
+        "<w:right w:val=\"single\" w:sz=\"4\"/><w:insideH w:val=\"single\" w:sz=\"4\"/><w:insideV w:val=\"single\" "
+        "w:sz=\"4\"/></w:tblBorders></w:tblPr></w:style>"
+        // As pandoc writes its tables: a rule under the header row only.
+        "<w:style w:type=\"table\" w:styleId=\"Table\"><w:name w:val=\"Table\"/><w:basedOn w:val=\"TableNormal\"/>"
+        "<w:tblStylePr w:type=\"firstRow\"><w:tcPr><w:tcBorders><w:bottom w:val=\"single\"/></w:tcBorders></w:tcPr>"
+        "</w:tblStylePr><w:tblStylePr w:type=\"lastRow\"><w:tcPr><w:tcBorders><w:top w:val=\"double\"/></w:tcBorders></w:tcPr>"
+        "</w:tblStylePr></w:style></w:styles>";
+    auto cell = [](const QByteArray& paragraph) { return "<w:tc><w:tcPr><w:tcBorders/></w:tcPr>" + paragraph + "</w:tc>"; };
+    auto table = [&](const QByteArray& properties, const QByteArray& paragraph = para(run("x"))) {
+        QByteArray rows;
+        for (int r = 0; r < 2; ++r)
+            rows += "<w:tr>" + cell(paragraph) + cell(paragraph) + "</w:tr>";
+        return "<w:tbl><w:tblPr>" + properties + "</w:tblPr><w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"2000\"/>"
+               "</w:tblGrid>" + rows + "</w:tbl>";
+    };
+    // Which sides of the four cells have a line, row by row: top, bottom,
+    // leading, trailing.
+    struct Case {
+        const char* what;
+        QByteArray body;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"no style, no borders", table(""), "---- ---- ---- ----"},
+        {"grid style", table("<w:tblStyle w:val=\"TableGrid\"/>"), "TBLR TBLR TBLR TBLR"},
+        {"grid style, the table's own top none", table("<w:tblStyle w:val=\"TableGrid\"/><w:tblBorders><w:top w:val=\"nil\"/>"
+                                                       "</w:tblBorders>"),
+         "-BLR -BLR TBLR TBLR"},
+        {"header rule", table("<w:tblStyle w:val=\"Table\"/><w:tblLook w:firstRow=\"1\" w:lastRow=\"0\"/>"),
+         "-B-- -B-- ---- ----"},
+        {"header rule in the older look", table("<w:tblStyle w:val=\"Table\"/><w:tblLook w:val=\"04A0\"/>"), "-B-- -B-- ---- ----"},
+        {"header look off", table("<w:tblStyle w:val=\"Table\"/><w:tblLook w:val=\"0000\"/>"), "---- ---- ---- ----"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Imported imported = import(c.body, relationship("rId1", "styles", "styles.xml"), {{QStringLiteral("word/styles.xml"), styles}});
+        ASSERT_TRUE(imported.ok);
+        QStringList sides;
+        for (uint64_t at = 0; at < imported.text()->length(); ++at) {
+            auto* group = pf::as<VXNewTableRowGroup>(imported.text()->attributeAtIndex(kInlineTableRowGroupKey, at, nullptr));
+            for (uint64_t i = 0; group && i < group->cells()->count(); ++i) {
+            auto* overrides = pf::as<VXNewTableCell>(group->cells()->objectAtIndex(i))->overrides();
+            QString line;
+            for (const auto& [key, letter] : {std::pair{"cell-border-top", 'T'}, {"cell-border-bottom", 'B'},
+                                              {"cell-border-leading", 'L'}, {"cell-border-trailing", 'R'}}) {
+                auto* border = pf::as<VXCellBorder>(overrides->objectForKey(QString::fromLatin1(key)));
+                line += border && border->type() != 0 ? QLatin1Char(letter) : QLatin1Char('-');
+            }
+            sides << line;
+            }
+        }
+        EXPECT_EQ(sides.join(QLatin1Char(' ')), QString::fromLatin1(c.lines));
+    }
+
+    // The grid style's single spacing reaches the text in its cells, as
+    // the document's defaults would not; a paragraph's own spacing or its
+    // own style keeps what it says.
+    const QByteArray own = para(run("x"), "<w:spacing w:after=\"240\"/>");
+    const QByteArray styled = para(run("x"), "<w:pStyle w:val=\"Compact\"/>");
+    struct Spacing {
+        QByteArray paragraph;
+        double below;
+        bool single;
+    };
+    const Spacing spacings[] = {{para(run("x")), 0, true}, {own, 12, true}, {styled, -1, false}};
+    for (const Spacing& c : spacings) {
+        Imported imported = import(table("<w:tblStyle w:val=\"TableGrid\"/>", c.paragraph),
+                                   relationship("rId1", "styles", "styles.xml"), {{QStringLiteral("word/styles.xml"), styles}});
+        ASSERT_TRUE(imported.ok);
+        auto* group = pf::as<VXNewTableRowGroup>(imported.text()->attributeAtIndex(kInlineTableRowGroupKey, 0, nullptr));
+        ASSERT_TRUE(group);
+        const pf::AttributedString* contents = pf::as<VXNewTableCell>(group->cells()->objectAtIndex(0))->contents();
+        auto* below = pf::as<VXFloat>(contents->attributeAtIndex(xml_space_below, 0, nullptr));
+        auto* spacing = pf::as<VXLineSpacing>(contents->attributeAtIndex(xml_line_spacing, 0, nullptr));
+        if (c.below < 0) {
+            EXPECT_FALSE(below) << "a paragraph style of its own is not the table style's to change";
+            EXPECT_FALSE(spacing);
+            continue;
+        }
+        ASSERT_TRUE(below && spacing);
+        EXPECT_DOUBLE_EQ(below->number(), c.below);
+        EXPECT_DOUBLE_EQ(spacing->number(), 1.0);
+    }
+}
+
 TEST_F(DocxImportTest, TablesNestedTenThousandDeepAreBounded)
 {
     QByteArray body;
@@ -452,9 +552,95 @@ TEST_F(DocxImportTest, TablesNestedTenThousandDeepAreBounded)
 }
 
 // Damaged parts give a clear error, or the document without the piece.
+TEST_F(DocxImportTest, TrackedChangesKeepTheirTextAuthorAndTime)
+{
+    // Insertions and deletions, a run whose properties changed, an inserted
+    // paragraph mark, and changes inside a link.
+    const QByteArray body =
+        para(run("Kept text, ") + "<w:ins w:id=\"1\" w:author=\"Ada\" w:date=\"2001-01-02T00:00:00Z\">" + run("inserted text, ") +
+             "</w:ins><w:del w:id=\"2\" w:author=\"Ben\" w:date=\"2001-01-03T00:00:00Z\"><w:r><w:delText xml:space=\"preserve\">"
+             "deleted text, </w:delText></w:r></w:del><w:r><w:rPr><w:b/><w:rPrChange w:id=\"3\" w:author=\"Ada\">"
+             "<w:rPr><w:i/></w:rPr></w:rPrChange></w:rPr><w:t>end</w:t></w:r>",
+             "<w:rPr><w:ins w:id=\"4\" w:author=\"Ada\"/></w:rPr>") +
+        para("<w:hyperlink w:anchor=\"x\">" + run("link ") + "<w:ins w:author=\"Ada\">" + run("added") +
+             "</w:ins><w:del w:author=\"Ada\"><w:r><w:delText>gone</w:delText></w:r></w:del></w:hyperlink>") +
+        para("<w:moveFrom w:author=\"Cy\">" + run("moved away") + "</w:moveFrom><w:moveTo w:author=\"Cy\">" + run(" here") +
+             "</w:moveTo>",
+             "<w:jc w:val=\"center\"/><w:pPrChange w:author=\"Ben\" w:date=\"2001-01-03T00:00:00Z\"><w:pPr><w:jc w:val=\"right\"/>"
+             "</w:pPr></w:pPrChange>");
+    Imported imported = import(body);
+    ASSERT_TRUE(imported.ok);
+    // The office suite's plain-text reading of the same file shows every
+    // change's text: "Kept text, inserted text, deleted text, end".
+    const Lines lines = readingOf(imported.text());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, QStringLiteral("Kept text, inserted text, deleted text, end"));
+    EXPECT_EQ(lines[1].text, QStringLiteral("link added")) << "a change inside a link is taken as accepted";
+    EXPECT_EQ(lines[2].text, QStringLiteral("moved away here"));
+
+    const pf::AttributedString* text = imported.text();
+    const QString plain = text->string();
+    auto record = [&](const QString& key, const char* at) {
+        return pf::as<VXCharacterInsertionDeletion>(text->attributeAtIndex(key, uint64_t(plain.indexOf(QString::fromUtf8(at))), nullptr));
+    };
+    struct Case {
+        const char* at;
+        const QString& key;
+        const char* author;
+        double time;
+    };
+    const Case cases[] = {
+        {"inserted", kCharacterInsertionKey, "Ada", 86400},
+        {"deleted", kCharacterDeletionKey, "Ben", 2 * 86400},
+        {"moved", kCharacterDeletionKey, "Cy", 0},
+        {" here", kCharacterInsertionKey, "Cy", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        VXCharacterInsertionDeletion* change = record(c.key, c.at);
+        ASSERT_TRUE(change);
+        EXPECT_EQ(change->author()->name(), QString::fromUtf8(c.author));
+        EXPECT_DOUBLE_EQ(change->timeStamp(), c.time);
+    }
+    EXPECT_FALSE(record(kCharacterInsertionKey, "Kept"));
+    EXPECT_FALSE(record(kCharacterDeletionKey, "inserted"));
+    EXPECT_FALSE(record(kCharacterInsertionKey, "end"));
+    EXPECT_EQ(imported.importer->changeAuthors()->count(), 3u) << "Ada, Ben and Cy, each once";
+    // Both changes of one reviewer have one author.
+    EXPECT_EQ(record(kCharacterInsertionKey, "inserted")->author(), record(kCharacterInsertionKey, "\r")->author())
+        << "the inserted paragraph mark";
+    // The run is bold now and was italic before.
+    const uint64_t end = uint64_t(plain.indexOf(QStringLiteral("end")));
+    auto* formatChange = pf::as<VXAttributesChange>(text->attributeAtIndex(kCharacterAttributesChangeKey, end, nullptr));
+    ASSERT_TRUE(formatChange);
+    EXPECT_EQ(formatChange->author()->name(), QStringLiteral("Ada"));
+    auto* now = pf::as<VXCharacterFont>(text->attributeAtIndex(kCharacterMainFontKey, end, nullptr));
+    auto* before = pf::as<VXCharacterFont>(formatChange->originalAttributes()->objectForKey(kCharacterMainFontKey));
+    ASSERT_TRUE(now && before);
+    EXPECT_EQ(now->fontTraits(), VXCharacterFontBoldTrait);
+    EXPECT_EQ(before->fontTraits(), VXCharacterFontItalicTrait);
+    // The last paragraph is centred now and was right-aligned before.
+    const uint64_t moved = uint64_t(plain.indexOf(QStringLiteral("moved")));
+    auto* paragraphChange = pf::as<VXAttributesChange>(text->attributeAtIndex(kParagraphAttributesChangeKey, moved, nullptr));
+    ASSERT_TRUE(paragraphChange);
+    EXPECT_EQ(paragraphChange->author()->name(), QStringLiteral("Ben"));
+    EXPECT_DOUBLE_EQ(paragraphChange->timeStamp(), 2 * 86400.0);
+    auto* alignedNow = pf::as<VXEnum>(text->attributeAtIndex(xml_alignment, moved, nullptr));
+    auto* alignedBefore = pf::as<VXEnum>(paragraphChange->originalAttributes()->objectForKey(xml_alignment));
+    ASSERT_TRUE(alignedNow && alignedBefore);
+    EXPECT_EQ(alignedNow->value(), 1);
+    EXPECT_EQ(alignedBefore->value(), 2);
+    EXPECT_FALSE(text->attributeAtIndex(kParagraphAttributesChangeKey, 0, nullptr)) << "the first paragraph's did not change";
+}
+
 TEST_F(DocxImportTest, DamagedInputGivesAnErrorOrTheDocumentWithoutTheBadPiece)
 {
     const QByteArray bad = "<w:x><w:y></w:x>";
+    const QByteArray header = para(run("x"), "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId1\"/></w:sectPr>");
+    const QByteArray listed = para(run("x"), "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"5\"/></w:numPr>");
+    const QByteArray numbering =
+        "<w:numbering xmlns:w=\"w\"><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/>"
+        "<w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
     struct Case {
         const char* what;
         QByteArray body;
@@ -463,47 +649,84 @@ TEST_F(DocxImportTest, DamagedInputGivesAnErrorOrTheDocumentWithoutTheBadPiece)
         bool ok;
         QString domain;
         int64_t code;
+        const char* mentions;   // in the reason recorded: the part and the fault
     };
     const Case cases[] = {
-        {"main document", "<w:p><w:r><w:t>x</w:r></w:p>", {}, {}, false, VXXMLParserErrorDomain, -1},
+        {"main document", "<w:p><w:r><w:t>x</w:r></w:p>", {}, {}, false, VXXMLParserErrorDomain, -1, ""},
         {"styles", para(run("x")), relationship("rId1", "styles", "styles.xml"), {{QStringLiteral("word/styles.xml"), bad}},
-         false, VXDXIImporterErrorDomain, VXDXIImporter::CantParseStyles},
+         false, VXDXIImporterErrorDomain, VXDXIImporter::CantParseStyles, "word/styles.xml: Mismatch"},
         {"settings", para(run("x")), relationship("rId1", "settings", "settings.xml"),
-         {{QStringLiteral("word/settings.xml"), bad}}, false, VXDXIImporterErrorDomain, VXDXIImporter::CantParseSettings},
+         {{QStringLiteral("word/settings.xml"), bad}}, false, VXDXIImporterErrorDomain, VXDXIImporter::CantParseSettings,
+         "word/settings.xml"},
         {"numbering", para(run("x"), "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>"),
          relationship("rId1", "numbering", "numbering.xml"), {{QStringLiteral("word/numbering.xml"), bad}}, false,
-         VXDXIImporterErrorDomain, VXDXIImporter::CantParseNumbering},
+         VXDXIImporterErrorDomain, VXDXIImporter::CantParseNumbering, "word/numbering.xml"},
         {"footnotes", para("<w:r><w:footnoteReference w:id=\"1\"/></w:r>"), relationship("rId1", "footnotes", "fn.xml"),
-         {{QStringLiteral("word/fn.xml"), bad}}, false, VXDXIImporterErrorDomain, VXDXIImporter::CantParseNotes},
-        {"no footnotes part", para("<w:r><w:footnoteReference w:id=\"1\"/></w:r>"), {}, {}, false,
-         VXDXIImporterErrorDomain, VXDXIImporter::CantReadNotes},
-        {"header", para(run("x"), "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId1\"/></w:sectPr>"),
-         relationship("rId1", "header", "header1.xml"), {{QStringLiteral("word/header1.xml"), bad}}, false,
-         VXDXIImporterErrorDomain, VXDXIImporter::CantParseHooter},
-        // Comments that do not parse are left out; the document comes in.
-        {"comments", para("<w:r><w:t>x</w:t></w:r><w:r><w:commentReference w:id=\"1\"/></w:r>"),
-         relationship("rId1", "comments", "comments.xml"), {{QStringLiteral("word/comments.xml"), bad}}, true, {}, 0},
+         {{QStringLiteral("word/fn.xml"), bad}}, false, VXDXIImporterErrorDomain, VXDXIImporter::CantParseNotes,
+         "word/fn.xml: Mismatch"},
+        {"header", header, relationship("rId1", "header", "header1.xml"), {{QStringLiteral("word/header1.xml"), bad}}, false,
+         VXDXIImporterErrorDomain, VXDXIImporter::CantParseHooter, "word/header1.xml"},
         // A header that is the main document itself is not read again.
-        {"header cycle", para(run("x"), "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId1\"/></w:sectPr>"),
-         relationship("rId1", "header", "document.xml"), {}, false, VXDXIImporterErrorDomain, VXDXIImporter::CantReadHooter},
+        {"header cycle", header, relationship("rId1", "header", "document.xml"), {}, false, VXDXIImporterErrorDomain,
+         VXDXIImporter::CantReadHooter, "word/document.xml: refers to itself"},
+        // What is missing is left out and said; the document comes in.
+        {"comments", para("<w:r><w:t>x</w:t></w:r><w:r><w:commentReference w:id=\"1\"/></w:r>"),
+         relationship("rId1", "comments", "comments.xml"), {{QStringLiteral("word/comments.xml"), bad}}, true, {}, 0, ""},
+        {"no footnotes part", para(run("x") + "<w:r><w:footnoteReference w:id=\"1\"/></w:r>"), {}, {}, true,
+         VXDXIImporterErrorDomain, VXDXIImporter::CantReadNotes, "no footnotes relationship"},
+        {"footnotes relationship without a target", para(run("x") + "<w:r><w:footnoteReference w:id=\"1\"/></w:r>"),
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes\"/>",
+         {}, true, VXDXIImporterErrorDomain, VXDXIImporter::CantReadNotes, "footnotes"},
+        {"missing header part", header, relationship("rId1", "header", "header9.xml"), {}, true, VXDXIImporterErrorDomain,
+         VXDXIImporter::CantReadHooter, "word/header9.xml"},
+        {"header outside the package", header, relationship("rId1", "header", "../../header1.xml"), {}, true,
+         VXDXIImporterErrorDomain, VXDXIImporter::CantReadHooter, "outside the package"},
+        {"header without a relationship", header, relationship("rId2", "styles", "styles.xml"), {}, true,
+         VXDXIImporterErrorDomain, VXDXIImporter::CantReadHooter, "rId1"},
+        {"undefined numbering", listed, relationship("rId1", "numbering", "numbering.xml"),
+         {{QStringLiteral("word/numbering.xml"), numbering}}, true, {}, 0, ""},
+        {"no numbering part", listed, {}, {}, true, VXDXIImporterErrorDomain, VXDXIImporter::CantReadNumbering, "numbering"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Imported imported = import(c.body, c.rels, c.more);
-        EXPECT_EQ(imported.ok, c.ok) << c.what;
+        EXPECT_EQ(imported.ok, c.ok);
         if (c.ok) {
-            EXPECT_TRUE(imported.plain().startsWith(QLatin1Char('x'))) << c.what;
+            EXPECT_TRUE(imported.plain().startsWith(QLatin1Char('x')));
+            EXPECT_EQ(imported.text()->attributeAtIndex(kListLevel, 0, nullptr), nullptr) << "an undefined list is none";
+        }
+        if (c.domain.isEmpty())
             continue;
-        }
-        ASSERT_TRUE(imported.importer->error()) << c.what;
-        EXPECT_EQ(imported.importer->error()->domain(), c.domain) << c.what;
+        ASSERT_TRUE(imported.importer->error());
+        EXPECT_EQ(imported.importer->error()->domain(), c.domain);
         if (c.code >= 0) {
-            EXPECT_EQ(imported.importer->error()->code(), c.code) << c.what;
+            EXPECT_EQ(imported.importer->error()->code(), c.code);
         }
+        const QString reason = imported.importer->error()->localizedDescription();
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.mentions))) << reason.toStdString();
     }
     // No root relationships, or no main document: code 1.
     Imported none = importParts({{QStringLiteral("word/document.xml"), wordDocument(para(run("x")))}});
     ASSERT_FALSE(none.ok);
     EXPECT_EQ(none.importer->error()->code(), VXDXIImporter::CantFindOfficeDocument);
+}
+
+TEST_F(DocxImportTest, ADocumentTypeDeclarationIsPassedOverAndDeclaresNothing)
+{
+    // As some writers put it before the root, with an internal subset whose
+    // quoted text and comment hold the characters that end it.
+    const QByteArray doctype = "<?xml version=\"1.0\"?>\n<!-- made elsewhere -->\n"
+                               "<!DOCTYPE w:document [\n <!ENTITY e \"a > b\"> <!-- ] > -->\n]>\n";
+    Parts parts = minimalPackage(para(run("Kept")));
+    parts[1].second = doctype + parts[1].second.mid(parts[1].second.indexOf("<w:document"));
+    Imported declared = importParts(parts);
+    ASSERT_TRUE(declared.ok) << declared.importer->error()->localizedDescription().toStdString();
+    EXPECT_EQ(declared.plain(), QStringLiteral("Kept") + kEOT);
+    // An entity of the subset is never expanded: the part is refused.
+    parts[1].second.replace("Kept", "&e;");
+    Imported expanded = importParts(parts);
+    EXPECT_FALSE(expanded.ok);
+    EXPECT_FALSE(expanded.plain().contains(QStringLiteral("a > b")));
 }
 
 } // namespace

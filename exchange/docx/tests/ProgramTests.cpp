@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 using namespace docxtest;
@@ -93,11 +94,9 @@ struct NumberedItem {
 };
 
 // The numbered items of the office suite's reading of a fixture, with the
-// number each must have in our pages. The office suite numbers each list on
-// its own; the model numbers the items of one run of list paragraphs
-// together, whatever list each is of (a paragraph without list ends the
-// run): a numbered list straight after a bulleted one goes on counting
-// from the bullets. The fixtures' lists are all of one level.
+// number each must have in our pages: the same, the file's own numbering
+// (a numbered list straight after a bulleted one starts where the file
+// says, not where the bullets' count left off).
 std::vector<NumberedItem> numberedItemsOf(const QString& txtPath)
 {
     QFile file(txtPath);
@@ -106,19 +105,10 @@ std::vector<NumberedItem> numberedItemsOf(const QString& txtPath)
     QString text = QString::fromUtf8(file.readAll());
     text.remove(QChar(0xFEFF));
     static const QRegularExpression numbered(QStringLiteral("^\\s*(\\d+)[.)]\\s+(.*)$"));
-    static const QRegularExpression bulleted(QStringLiteral("^\\s*[\u2022\u25e6\u25aa\u25cf\u2013-]\\s+"));
     std::vector<NumberedItem> items;
-    int inRun = 0;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        if (const QRegularExpressionMatch match = numbered.match(line); match.hasMatch()) {
-            ++inRun;
-            items.push_back({match.captured(2).trimmed(), match.captured(1).toInt(), inRun});
-        } else if (bulleted.match(line).hasMatch()) {
-            ++inRun;
-        } else {
-            inRun = 0;
-        }
-    }
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (const QRegularExpressionMatch match = numbered.match(line); match.hasMatch())
+            items.push_back({match.captured(2).trimmed(), match.captured(1).toInt(), match.captured(1).toInt()});
     return items;
 }
 
@@ -161,6 +151,132 @@ TEST_F(DocxProgramTest, PagesWithinFifteenPercentAndListNumbersOfTheOfficeSuites
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+TEST_F(DocxProgramTest, ATableInItsGridStyleSetsOnAsManyPagesAsTheOfficeSuites)
+{
+    // Forty rows in the word processors' grid style, whose single spacing
+    // and cell margins fit them on one page, where the document's default
+    // spacing would take two.
+    const QByteArray styles =
+        "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:docDefaults><w:rPrDefault>"
+        "<w:rPr><w:sz w:val=\"22\"/></w:rPr></w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:after=\"160\" w:line=\"259\" "
+        "w:lineRule=\"auto\"/></w:pPr></w:pPrDefault></w:docDefaults><w:style w:type=\"paragraph\" w:default=\"1\" "
+        "w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style><w:style w:type=\"table\" w:default=\"1\" "
+        "w:styleId=\"TableNormal\"><w:name w:val=\"Normal Table\"/><w:tblPr><w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/>"
+        "<w:left w:w=\"108\" w:type=\"dxa\"/><w:bottom w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"108\" w:type=\"dxa\"/>"
+        "</w:tblCellMar></w:tblPr></w:style><w:style w:type=\"table\" w:styleId=\"TableGrid\"><w:name w:val=\"Table Grid\"/>"
+        "<w:basedOn w:val=\"TableNormal\"/><w:pPr><w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/></w:pPr><w:tblPr>"
+        "<w:tblBorders><w:top w:val=\"single\" w:sz=\"4\"/><w:left w:val=\"single\" w:sz=\"4\"/><w:bottom w:val=\"single\" "
+        "w:sz=\"4\"/><w:right w:val=\"single\" w:sz=\"4\"/><w:insideH w:val=\"single\" w:sz=\"4\"/><w:insideV "
+        "w:val=\"single\" w:sz=\"4\"/></w:tblBorders></w:tblPr></w:style></w:styles>";
+    QByteArray rows;
+    for (int i = 0; i < 40; ++i)
+        rows += QStringLiteral("<w:tr><w:tc><w:p><w:r><w:t>Row %1</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>Value %1</w:t>"
+                               "</w:r></w:p></w:tc></w:tr>")
+                    .arg(i)
+                    .toUtf8();
+    const QByteArray body = "<w:p><w:r><w:t>A table follows.</w:t></w:r></w:p><w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/>"
+                            "</w:tblPr><w:tblGrid><w:gridCol w:w=\"4500\"/><w:gridCol w:w=\"4500\"/></w:tblGrid>" + rows +
+                            "</w:tbl><w:p/><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" "
+                            "w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\"/></w:sectPr>";
+    const QString docx = folder_.filePath(QStringLiteral("grid.docx"));
+    writePackage(docx, minimalPackage(body, relationship("rId1", "styles", "styles.xml"),
+                                      {{QStringLiteral("word/styles.xml"), styles},
+                                       {QStringLiteral("[Content_Types].xml"),
+                                        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
+                                        "Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/><Override "
+                                        "PartName=\"/word/document.xml\" ContentType=\"application/"
+                                        "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/><Override "
+                                        "PartName=\"/word/styles.xml\" ContentType=\"application/"
+                                        "vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/></Types>"}}));
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                  folder_.filePath(QStringLiteral("office-pdf")), docx});
+    ASSERT_TRUE(office.waitForFinished(180000));
+    const int theirs = pdfPages(folder_.filePath(QStringLiteral("office-pdf/grid.pdf")));
+    ASSERT_EQ(theirs, 1) << "the office suite's reading";
+    const QString package = folder_.filePath(QStringLiteral("grid.tarsin"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, folder_.filePath(QStringLiteral("grid.pdf"))}).exitCode, 0);
+    EXPECT_EQ(pdfPages(folder_.filePath(QStringLiteral("grid.pdf"))), theirs);
+}
+
+TEST_F(DocxProgramTest, ListsShowTheLabelsTheOfficeSuiteReads)
+{
+    // pandoc's lists: nested levels, lists starting at 5 and at 7 right
+    // after another, roman numbers and numbers in parentheses after them, and a
+    // numbered list straight after a bulleted one. Each numbered item of the
+    // office suite's plain-text reading has the same label in our pages
+    // (its bullets it draws from its own set, so bulleted items are left
+    // out).
+    const QByteArray markdown = "1. One\n    1. One-one\n    2. One-two\n        - deep\n2. Two\n\n- alpha\n- beta\n\n"
+                                "1. After bullets\n2. Next\n\n5. five\n6. six\n\n7. seven\n8. eight\n\ni. r1\nii. r2\n\n(7) p7\n(8) p8\n";
+    const QString docx = folder_.filePath(QStringLiteral("lists.docx"));
+    QProcess pandoc;
+    pandoc.start(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("markdown"), QStringLiteral("-o"), docx});
+    pandoc.write(markdown);
+    pandoc.closeWriteChannel();
+    ASSERT_TRUE(pandoc.waitForFinished(60000));
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
+                  QStringLiteral("--outdir"), folder_.filePath(QStringLiteral("office-txt")), docx});
+    ASSERT_TRUE(office.waitForFinished(180000));
+    QFile reading(folder_.filePath(QStringLiteral("office-txt/lists.txt")));
+    ASSERT_TRUE(reading.open(QIODevice::ReadOnly));
+    const QString package = folder_.filePath(QStringLiteral("lists.tarsin"));
+    const QString pdf = folder_.filePath(QStringLiteral("lists.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+    static const QRegularExpression labelled(QStringLiteral("^\\s*(\\(?[0-9ivxlc]+[.)])\\s*(\\S.*)$"));
+    const auto labels = [](const QString& text) {
+        std::map<QString, QString> found;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (const QRegularExpressionMatch match = labelled.match(line); match.hasMatch())
+                found[match.captured(2).trimmed()] = match.captured(1);
+        return found;
+    };
+    const std::map<QString, QString> theirs = labels(QString::fromUtf8(reading.readAll()).remove(QChar(0xFEFF)));
+    const std::map<QString, QString> ours = labels(pdfText(pdf));
+    ASSERT_EQ(theirs.size(), 14u);
+    for (const auto& [text, label] : theirs) {
+        const auto found = ours.find(text);
+        EXPECT_TRUE(found != ours.end() && found->second == label)
+            << qPrintable(text) << ": the office suite's " << qPrintable(label) << ", ours "
+            << qPrintable(found != ours.end() ? found->second : QStringLiteral("none"));
+    }
+
+    // Each item's text starts where it does in the office suite's pages:
+    // the levels' indents are the file's.
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                  folder_.filePath(QStringLiteral("office-pdf")), docx});
+    ASSERT_TRUE(office.waitForFinished(180000));
+    const auto starts = [](const QString& path) {
+        QProcess boxes;
+        boxes.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+        boxes.waitForFinished(30000);
+        static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>([^<]+)</word>"));
+        std::map<QString, double> first;
+        for (auto match = word.globalMatch(QString::fromUtf8(boxes.readAllStandardOutput())); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            first.emplace(found.captured(2), found.captured(1).toDouble());
+        }
+        return first;
+    };
+    const std::map<QString, double> theirPlaces = starts(folder_.filePath(QStringLiteral("office-pdf/lists.pdf")));
+    const std::map<QString, double> ourPlaces = starts(pdf);
+    for (const char* text : {"One", "One-one", "deep", "alpha", "After", "seven", "r1", "p7"}) {
+        const QString key = QString::fromUtf8(text);
+        ASSERT_TRUE(theirPlaces.count(key) && ourPlaces.count(key)) << text;
+        EXPECT_NEAR(ourPlaces.at(key), theirPlaces.at(key), 1.0) << text;
+    }
 }
 
 TEST_F(DocxProgramTest, BadFilesGiveOneLineAndNoPackage)

@@ -1,7 +1,9 @@
 #pragma once
 // A document's outline as an OPML file: one "outline" per numbered heading
 // of a structure stream, nested by the stream's level, with the heading's
-// text; optionally the plain text under each heading as its "_note".
+// text; optionally the plain text under each heading as its "_note". A
+// document without numbered headings (one read from another format) has
+// its paragraphs of the heading styles as its outline.
 
 #include "exchange/rtf-html-pdf/opml/VXOPMLBuffer.h"
 
@@ -10,6 +12,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+#include <vector>
 
 class VXAutotitleConfiguration;
 class VXNoteStreamContainer;
@@ -34,6 +38,17 @@ public:
     VXOPMLExporter() = default;
 
 private:
+    // One outline entry: where its heading starts and where the text under
+    // it does, its title and its level from 0.
+    struct Heading {
+        uint64_t start;
+        uint64_t after;
+        QString title;
+        int64_t level;
+    };
+    std::vector<Heading> structureHeadings(VXOperationProgressNotifier* progress) const;
+    std::vector<Heading> styledHeadings() const;
+
     QString documentTitle_;
     pf::Ref<pf::AttributedString> documentText_;
     pf::Ref<VXAutotitleConfiguration> autotitleConfiguration_;

@@ -409,14 +409,19 @@ void VXPlainTextExporter::copyRun(Pass& pass, pf::Range run, const pf::Dictionar
             // bookmarks, index marks and story points stand for no text
         } else if (c == 0x0009) {
             buffer->addUnicodeIsRTL(pass.tabReplacement, pass.rtl);
-        } else if (c == 0x000D || c == 0xF503) {
+        } else if (c == 0x000D || c == 0x000C || (c >= 0xF501 && c <= 0xF503)) {
+            // Page, section and column breaks end their paragraph as any
+            // other: a form feed alone would run it into the next line.
             buffer->addParagraphBreakOfTypeIsRTL(pass.breakType, pass.rtl);
         } else if (c == 0xF500) {
             buffer->addUnicodeIsRTL(0x0020, pass.rtl);
-        } else if (c == 0xF501) {
-            buffer->addUnicodeIsRTL(0x000C, pass.rtl);
         } else if (c == 0xF504) {
             buffer->addUnicodeIsRTL(0x00A0, pass.rtl);
+        } else if (c >= 0xF300 && c <= 0xF8FF) {
+            // The model's own working characters (markers of comments and
+            // fields, selection marks, objects without their object) stand
+            // for no text; the private characters of symbol fonts lie
+            // below them and are kept.
         } else {
             buffer->addUnicodeIsRTL(c, pass.rtl);
         }

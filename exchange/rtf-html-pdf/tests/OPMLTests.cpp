@@ -177,4 +177,29 @@ TEST(OPMLExport, PandocReadsOurOutlineWithTheSameHeadingsAndNotes)
     EXPECT_EQ(structureOf(*back), structureOf(*outline));
 }
 
+TEST(OPMLImport, AnOutlineInASingleByteEncodingReadsAsItsCharacters)
+{
+    struct Case {
+        const char* declared;
+        QByteArray title;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ISO-8859-1", "Caf\xE9 cr\xE8me", "Café crème"},
+        {"windows-1255", "\xF9\xEC\xE5\xED", "שלום"},
+        {"windows-1251", "\xCF\xF0\xE8\xE2\xE5\xF2", "Привет"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.declared);
+        auto outline = readOPML(QByteArray("<?xml version=\"1.0\" encoding=\"") + c.declared +
+                                "\"?><opml version=\"1.0\"><head/><body><outline text=\"" + c.title + "\" _note=\"" + c.title +
+                                "\"/><outline text=\"after\"/></body></opml>");
+        ASSERT_TRUE(outline->read) << (outline->error ? outline->error->localizedDescription().toStdString() : "");
+        const QStringList lines = structureOf(*outline);
+        ASSERT_EQ(lines.size(), 3) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines[0].endsWith(QString::fromUtf8(c.expected))) << lines[0].toStdString();
+        EXPECT_EQ(lines[1], QStringLiteral("| ") + QString::fromUtf8(c.expected));
+    }
+}
+
 } // namespace opmltest

@@ -102,6 +102,11 @@ TEST(PlainTextEncodings, CharactersAnEncodingLacksAreReplacedAsAsked)
     const std::pair<int32_t, QByteArray> cases[] = {{0, "ab\n"}, {2, "a?b\n"}, {3, "a\xa5" "b\n"}, {4, "a b\n"}};
     for (const auto& [behaviour, expected] : cases)
         EXPECT_EQ(plainText(text.get(), 1, behaviour), expected) << behaviour;
+    // A character beyond the first plane is one character missing, as
+    // iconv counts it.
+    auto emoji = pf::MutableAttributedString::create(QStringLiteral("a\U0001F600b\r\u0003"));
+    EXPECT_EQ(plainText(emoji.get(), 3, 2), iconv(QByteArray("a\xF0\x9F\x98\x80" "b\n"), "CP1252//TRANSLIT"));
+    EXPECT_EQ(plainText(emoji.get(), 3, 2), QByteArray("a?b\n"));
     // The Windows code pages end lines with CR LF; a CR stands only where the
     // user asked for CR breaks, so a line feed here stays one.
     EXPECT_EQ(plainText(text.get(), 6, 0), QByteArray("a\xe0" "b\n"));
@@ -165,7 +170,23 @@ TEST(PlainTextContent, PlaceholdersBecomeTheirCharacters)
     auto text = pf::MutableAttributedString::create(
         QStringLiteral("a\tb") + QChar(0xF500) + QChar(0xF504) + QChar(0xF502) + QChar(0xF6FB) + QStringLiteral("c") +
         QChar(0xF501) + QStringLiteral("d\r\u0003"));
-    EXPECT_EQ(utf8(text.get()), QStringLiteral("a\tb \u00A0") + QChar(0xF502) + QStringLiteral("c\u000Cd\n"));
+    EXPECT_EQ(utf8(text.get()), QStringLiteral("a\tb \u00A0\nc\nd\n"));
+}
+
+TEST(PlainTextContent, BreaksEndTheirParagraphAndWorkingCharactersAreLeftOut)
+{
+    // A page, section, page-style or column break ends its line as the
+    // office suite's plain text does; comment and field markers, selection
+    // marks and a placeholder without its object write nothing; a symbol
+    // font's private character is text.
+    const QString breaks[] = {QStringLiteral("\u000C"), QStringLiteral("\uF501"), QStringLiteral("\uF502"),
+                              QStringLiteral("\uF503")};
+    for (const QString& pageBreak : breaks) {
+        auto text = pf::MutableAttributedString::create(QStringLiteral("page 41") + pageBreak + QStringLiteral("English\r\u0003"));
+        EXPECT_EQ(utf8(text.get()), QStringLiteral("page 41\nEnglish\n")) << int(pageBreak.at(0).unicode());
+    }
+    auto markers = pf::MutableAttributedString::create(QStringLiteral("a\uF408b\uF40Dc\uF300d\uF6FAe\uF0A7f\r\u0003"));
+    EXPECT_EQ(utf8(markers.get()), QStringLiteral("abcde\uF0A7f\n"));
 }
 
 TEST(PlainTextParagraphBreaks, NamesAndTheirUnits)
