@@ -44,9 +44,15 @@ pf::Ref<VXTarsinDocumentLoaderAndRenderer> loadWithPages(const char* program, co
         complain(program, error->localizedDescription());
         return nullptr;
     }
+    const uint64_t planned = loader->plannedPages()->count();
+    // The flow the pages need may be refused as too large.
+    if (pf::Error* error = loader->loadingError()) {
+        complain(program, error->localizedDescription());
+        return nullptr;
+    }
     // An empty file reported as a preview would hide that nothing could be
     // laid out.
-    if (loader->plannedPages()->count() == 0) {
+    if (planned == 0) {
         complain(program, QStringLiteral("%1: no page to draw").arg(document));
         return nullptr;
     }
@@ -141,7 +147,8 @@ int runPreview(const QString& document, const QString& path)
     VXLog_imp(2, "%s number of pages: %lld", "VXRunPreviewProgram", (long long)stored);
     const uint64_t pageLimit = VXPreviewPageLimitForPreference(stored);
 
-    pf::Ref<VXTarsinDocumentLoaderAndRenderer> loader = loadWithPages(kPreviewName, document);
+    // The flow stops once the pages shown are settled.
+    pf::Ref<VXTarsinDocumentLoaderAndRenderer> loader = loadWithPages(kPreviewName, document, pageLimit);
     if (!loader)
         return 1;
     const pf::Size firstPage = loader->firstPageSize();
