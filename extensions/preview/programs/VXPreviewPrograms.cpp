@@ -126,9 +126,9 @@ VXThumbnailFit VXThumbnailFitForPage(double pageWidth, double pageHeight, double
 namespace {
 
 // The program ends once the document is drawn: freeing every line of a
-// long flowed book would only cost time (a tenth of the run at a thousand
-// pages). The loader stays reachable from here, so a leak checker does not
-// count it.
+// long flowed book, or the text of a long one read, would only cost time
+// (a tenth of the run at a thousand pages). The loader stays reachable
+// from here, so a leak checker does not count it.
 void leaveToTheProcessEnd(pf::Ref<VXTarsinDocumentLoaderAndRenderer> loader)
 {
     static auto* kept = new std::vector<pf::Ref<VXTarsinDocumentLoaderAndRenderer>>();
@@ -186,7 +186,9 @@ int runThumbnail(int side, const QString& document, const QString& path)
     const bool drawn = loader->renderToThumbnailContext(context.get()) && context->ok();
     if (drawn && !context->writePNG(output.temporaryPath()))
         return complain(kThumbnailName, QStringLiteral("%1: cannot be written").arg(path));
-    return commitOutput(kThumbnailName, output, context.get(), drawn, document, path) ? 0 : 1;
+    const bool committed = commitOutput(kThumbnailName, output, context.get(), drawn, document, path);
+    leaveToTheProcessEnd(std::move(loader));
+    return committed ? 0 : 1;
 }
 
 // Runs a program's work: an allocation that fails on the way ends it with
