@@ -2,7 +2,7 @@
 // the shared book tool (TARSIN_MAKE_BOOK, default
 // /work/shared/tools/make_book.py) made into a package by tarsin-make-book
 // (the sample's styles and fonts, numbered chapter headings, footnotes,
-// tables), at 1,000 and at 4,000 of the tool's pages, opened in a document
+// tables), at 1,000, 4,000 and 16,000 of the tool's pages, opened in a document
 // model made with layout's services as a document window opens it.
 //
 // Measured, each as one timed step through the document model (the edit,
@@ -323,6 +323,7 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
     state.counters["median_ms"] = percentile(milliseconds, 0.5);
     state.counters["p99_ms"] = percentile(milliseconds, 0.99);
     state.counters["max_ms"] = percentile(milliseconds, 1);
+    state.counters["first_ms"] = milliseconds.empty() ? 0 : milliseconds.front();   // the first edit after opening
     state.counters["shaped_median"] = percentile(shaped, 0.5);
     state.counters["shaped_max"] = percentile(shaped, 1);
     state.counters["flows_per_edit"] = double(flows) / double(std::max<size_t>(1, milliseconds.size()));
@@ -354,6 +355,12 @@ BENCHMARK_CAPTURE(BM_BookEdit, deletion_page2000_4000, 4000, BookEdit::Deletion,
 BENCHMARK_CAPTURE(BM_BookEdit, return_page2000_4000, 4000, BookEdit::Return, 1999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, page_break_page10_4000, 4000, BookEdit::PageBreak, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page10_4000, 4000, BookEdit::ParagraphFormat, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page10_16000, 16000, BookEdit::Keystroke, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page8000_16000, 16000, BookEdit::Keystroke, 7999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, keystroke_last_page_16000, 16000, BookEdit::Keystroke, kLastPage)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, deletion_page8000_16000, 16000, BookEdit::Deletion, 7999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, return_page8000_16000, 16000, BookEdit::Return, 7999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page10_16000, 16000, BookEdit::ParagraphFormat, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 namespace {
 

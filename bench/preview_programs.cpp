@@ -1,6 +1,7 @@
 // The preview and thumbnail programs as the desktop runs them, whole
 // processes on the 1,000-page book of make_book.py made into a document:
-// `tarsin-thumbnail -s 256` and `tarsin-preview` (its first ten pages),
+// `tarsin-thumbnail -s 256` and `tarsin-preview` (its first ten pages; both
+// on the 16,000-page book too),
 // with the file cache warm and cold, beside the office suite's conversion of
 // the same content (make_book.py's Markdown made into a DOCX by pandoc)
 // into a PNG of its first page, in the same run. Cold means the kernel's
@@ -31,6 +32,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,16 +98,20 @@ bool writeToolOutput(const QString& tool, const QStringList& arguments, const st
     return process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-const Book& book()
+const Book& book(int pages = kBookPages)
 {
-    static const Book made = [] {
+    static std::map<int, Book> books;
+    if (auto found = books.find(pages); found != books.end())
+        return found->second;
+    Book& made = books[pages];
+    made = [pages] {
         Book book;
         book.folder = std::make_unique<QTemporaryDir>();
         const QString tool = qEnvironmentVariable("TARSIN_MAKE_BOOK", QStringLiteral("/work/shared/tools/make_book.py"));
         const std::string json = book.path("book.json");
         const std::string markdown = book.path("book.md");
-        if (!writeToolOutput(QStringLiteral("python3"), {tool, QString::number(kBookPages), QStringLiteral("--json")}, json) ||
-            !writeToolOutput(QStringLiteral("python3"), {tool, QString::number(kBookPages)}, markdown)) {
+        if (!writeToolOutput(QStringLiteral("python3"), {tool, QString::number(pages), QStringLiteral("--json")}, json) ||
+            !writeToolOutput(QStringLiteral("python3"), {tool, QString::number(pages)}, markdown)) {
             book.error = "make_book.py did not run";
             return book;
         }
@@ -113,7 +119,9 @@ const Book& book()
         if (!runProcess({programFolder() + "/extensions/sample/tarsin-make-book", json, book.document}).succeeded)
             book.error = "tarsin-make-book did not make the book";
         book.docx = book.path("book.docx");
-        if (!runProcess({"pandoc", markdown, "-o", book.docx}).succeeded)
+        if (pages != kBookPages)
+            book.peerError = "the peer runs on the 1,000-page book";
+        else if (!runProcess({"pandoc", markdown, "-o", book.docx}).succeeded)
             book.peerError = "pandoc did not make the DOCX";
         else if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
             book.peerError = "soffice is missing";
@@ -121,6 +129,9 @@ const Book& book()
     }();
     return made;
 }
+
+// The book of the long rows: the tool's 16,000 pages.
+constexpr int kLongBookPages = 16000;
 
 void dropFromCache(const std::string& path)
 {
@@ -167,7 +178,7 @@ void runMeasured(benchmark::State& state, const std::vector<std::string>& comman
 
 void BM_Thumbnail(benchmark::State& state)
 {
-    const Book& made = book();
+    const Book& made = book(state.range(1) ? kLongBookPages : kBookPages);
     if (!made.error.empty())
         return state.SkipWithError(made.error.c_str());
     const std::string program = programFolder() + "/extensions/preview/tarsin-thumbnail";
@@ -177,7 +188,7 @@ void BM_Thumbnail(benchmark::State& state)
 
 void BM_PreviewTenPages(benchmark::State& state)
 {
-    const Book& made = book();
+    const Book& made = book(state.range(1) ? kLongBookPages : kBookPages);
     if (!made.error.empty())
         return state.SkipWithError(made.error.c_str());
     const std::string program = programFolder() + "/extensions/preview/tarsin-preview";
@@ -201,7 +212,8 @@ void BM_OfficeSuiteThumbnail(benchmark::State& state)
 
 } // namespace
 
-// Argument 0: warm file cache, 1: cold.
-BENCHMARK(BM_Thumbnail)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PreviewTenPages)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+// First argument 0: warm file cache, 1: cold; second 0: the 1,000-page
+// book, 1: the 16,000-page one (warm only).
+BENCHMARK(BM_Thumbnail)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreviewTenPages)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OfficeSuiteThumbnail)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

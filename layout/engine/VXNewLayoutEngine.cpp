@@ -417,9 +417,6 @@ void VXNewLayoutEngine::keepSettledPages()
         lastWrappableInlineOffsetPlusOne_);
     if (point.keptPages.empty())
         return;
-    if (const int64_t delta = cache->textDelta())
-        for (VXPlannedPageImp* kept : point.keptPages)
-            kept->moveLogicalOffsetBy(delta);
     columnProvider_->keepSettledPages(point.keptPages, cache->textDelta(), point.rangeNumberShifts);
     cache->didReuseLines(point.keptLineCount);
     keptPagesHaveNotes_ = keptPagesHaveNotes_ || point.keptPagesHaveNotes;

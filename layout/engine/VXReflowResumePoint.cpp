@@ -123,8 +123,11 @@ bool pageMapKeepsModelsOf(const VXPageMapImp* map, const std::vector<VXPlannedPa
 {
     if (!map || pages.empty())
         return false;
+    const std::vector<VXNewPageModel*> models = map->pageModelsFromPageIndex(0);
+    if (models.size() < pages.size())
+        return false;
     for (uint64_t i = 0; i < pages.size(); ++i)
-        if (map->pageModelForPageIndex(i) != pages[i]->pageModel())
+        if (models[i] != pages[i]->pageModel())
             return false;
     return true;
 }
@@ -206,7 +209,7 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
     std::vector<VXPlannedPageImp*> pages;
     pages.reserve(below);
     for (uint64_t i = 0; i < below; ++i) {
-        auto* page = dynamic_cast<VXPlannedPageImp*>(cache.plannedPageAtIndex(i));
+        VXPlannedPageImp* page = cache.plannedPageAtIndex(i)->plannedPageImp();
         if (!page)
             return {};
         pages.push_back(page);

@@ -167,7 +167,7 @@ uint64_t oldPageStartingAt(const VXLineCacheImp& cache, uint64_t pageIndex, uint
     }
     // A blank page shares its offset with the page after it.
     for (; below < count && startOf(below) == oldOffset; ++below)
-        if (auto* page = dynamic_cast<VXPlannedPageImp*>(cache.plannedPageAtIndex(below)); page && !page->isBlank())
+        if (VXPlannedPageImp* page = cache.plannedPageAtIndex(below)->plannedPageImp(); page && !page->isBlank())
             return below;
     return pf::NotFound;
 }
@@ -326,8 +326,8 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
     const uint64_t oldIndex = oldOffset < 0 ? pf::NotFound : oldPageStartingAt(cache, pageIndex, uint64_t(oldOffset));
     if (oldIndex == pf::NotFound || oldIndex == 0)
         return point;
-    auto* page = dynamic_cast<VXPlannedPageImp*>(cache.plannedPageAtIndex(oldIndex));
-    auto* last = dynamic_cast<VXPlannedPageImp*>(cache.plannedPageAtIndex(oldIndex - 1));
+    VXPlannedPageImp* page = cache.plannedPageAtIndex(oldIndex)->plannedPageImp();
+    VXPlannedPageImp* last = cache.plannedPageAtIndex(oldIndex - 1)->plannedPageImp();
     if (!page || !last)
         return point;
     const bool summaryMadeBefore = page->hasKeptPageSummary();
@@ -344,11 +344,13 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
         return point;
     std::vector<VXPlannedPageImp*> kept;
     kept.reserve(cache.numberOfPlannedPages() - oldIndex);
+    const std::vector<VXNewPageModel*> models = map->pageModelsFromPageIndex(oldIndex);
     VXReflowSettlePoint counted;
     for (uint64_t i = oldIndex; i < cache.numberOfPlannedPages(); ++i) {
-        auto* old = dynamic_cast<VXPlannedPageImp*>(cache.plannedPageAtIndex(i));
+        VXPlannedPageImp* old = cache.plannedPageAtIndex(i)->plannedPageImp();
         // (a summary made now would read a model a new page may have taken)
-        if (!old || (shift != 0 && !old->hasKeptPageSummary()) || map->pageModelForPageIndex(i) != old->pageModel())
+        if (!old || (shift != 0 && !old->hasKeptPageSummary()) || i - oldIndex >= models.size() ||
+            models[i - oldIndex] != old->pageModel())
             return point;
         countKeptPage(old, &counted);
         kept.push_back(old);

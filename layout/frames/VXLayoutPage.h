@@ -7,6 +7,8 @@
 
 #include "pf/Array.h"
 
+class VXPlannedPageImp;
+
 class VXLayoutPage {
 public:
     virtual ~VXLayoutPage() = default;
@@ -15,4 +17,8 @@ public:
     virtual VXLineOffset endLineOffset() const = 0;
     // The flachtas, top to bottom; each implements VXLayoutFlachta.
     virtual const pf::Array* flachtas() const = 0;
+    // Layout's own planned page, none for other pages: asked of every kept
+    // page after every edit, where a cast across the bases would cost more
+    // than the rest of the look at the page.
+    virtual VXPlannedPageImp* plannedPageImp() { return nullptr; }
 };

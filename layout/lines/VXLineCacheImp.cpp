@@ -1,6 +1,9 @@
 #include "layout/lines/VXLineCacheImp.h"
 
 #include "foundation/logging/VXLog.h"
+#include "layout/pages/VXPlannedPageImp.h"
+
+#include <typeinfo>
 
 namespace {
 
@@ -19,6 +22,16 @@ template <class Interface> std::vector<Interface*> membersOf(const pf::Array* ar
     return members;
 }
 
+// Layout's own planned pages, by far the most, are told by their type: a
+// cast across the bases would cost more per page than the rest of the
+// cache's set-up.
+VXLayoutPage* layoutPageOf(pf::Object* page)
+{
+    if (page && typeid(*page) == typeid(VXPlannedPageImp))
+        return static_cast<VXPlannedPageImp*>(page);
+    return dynamic_cast<VXLayoutPage*>(page);
+}
+
 } // namespace
 
 pf::Ref<VXLineCacheImp> VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(const pf::Array* plannedPages,
@@ -29,7 +42,7 @@ pf::Ref<VXLineCacheImp> VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(
     if (plannedPages) {
         for (size_t i = 0; i < plannedPages->count(); ++i) {
             pf::Object* page = plannedPages->objectAtIndex(i);
-            if (auto* laidOut = dynamic_cast<VXLayoutPage*>(page)) {
+            if (VXLayoutPage* laidOut = layoutPageOf(page)) {
                 cache->retainedPages_.emplace_back(page);
                 cache->pages_.push_back(laidOut);
             } else {

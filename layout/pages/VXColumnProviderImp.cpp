@@ -189,7 +189,12 @@ void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXP
             VXLog_imp(1, "VXColumnProviderImp: a kept page's model is not the map's");
         plannedPages_->addObject(pf::Ref<pf::Object>(page));
     }
-    goOnAfterKeptPages(pages);
+    // From the last page back: the section the run goes on in mostly began
+    // a few pages before it.
+    const VXPlannedFlachta* lastSectionStart = nullptr;
+    for (auto page = pages.rbegin(); page != pages.rend() && !lastSectionStart; ++page)
+        lastSectionStart = (*page)->keptPageSummary().lastSectionStart;
+    goOnAfterKeptPages(pages, lastSectionStart);
 }
 
 void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>& pages, int64_t delta,
@@ -197,13 +202,23 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
 {
     if (pages.empty() || plannedPages_->count() == 0)
         return;
-    // The kept pages take the models the map hands out for their indices:
-    // their own, or those of the indices they moved to.
+    // The kept pages move with the text and take the models the map hands
+    // out for their indices: their own, or those of the indices they moved
+    // to. One pass: each page is visited once per edit.
+    const VXPlannedFlachta* lastSectionStart = nullptr;
+    const auto move = [delta, &lastSectionStart](VXPlannedPageImp* page) {
+        if (delta != 0)
+            page->moveLogicalOffsetBy(delta);
+        if (const VXPlannedFlachta* start = page->keptPageSummary().lastSectionStart)
+            lastSectionStart = start;
+    };
+    move(pages.front());
     pages.front()->takeKeptPageModel(pf::Ref<VXNewPageModel>(currentPage_->pageModel()));
     plannedPages_->removeLastObject();
     plannedPages_->addObject(pf::Ref<pf::Object>(pages.front()));
     size_t rangeStarts = 0;
     for (size_t i = 1; i < pages.size(); ++i) {
+        move(pages[i]);
         if (pages[i]->pageModel()->isFirstPageInRange()) {
             const int64_t numberShift = rangeStarts < rangeNumberShifts.size() ? rangeNumberShifts[rangeStarts] : 0;
             ++rangeStarts;
@@ -213,7 +228,7 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
         }
         plannedPages_->addObject(pf::Ref<pf::Object>(pages[i]));
     }
-    goOnAfterKeptPages(pages);
+    goOnAfterKeptPages(pages, lastSectionStart);
 }
 
 // A kept page that began a page range: the map starts the range again
@@ -235,7 +250,8 @@ void VXColumnProviderImp::startRangeOfKeptPage(VXPlannedPageImp* page, int64_t d
     page->takeKeptPageModel(model);
 }
 
-void VXColumnProviderImp::goOnAfterKeptPages(const std::vector<VXPlannedPageImp*>& pages)
+void VXColumnProviderImp::goOnAfterKeptPages(const std::vector<VXPlannedPageImp*>& pages,
+                                             const VXPlannedFlachta* lastSectionStart)
 {
     currentPage_ = pages.back();
     currentFlachta_ = currentPage_->lastFlachta();
@@ -248,13 +264,7 @@ void VXColumnProviderImp::goOnAfterKeptPages(const std::vector<VXPlannedPageImp*
     previousColumn_ = nullptr;
     didCrossPagesForPreviousColumn_ = false;
     // Where the current section began, as its first flachta shows.
-    currentColumnOffset_ = 0;
-    for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
-        if (const VXPlannedFlachta* start = (*page)->keptPageSummary().lastSectionStart) {
-            currentColumnOffset_ = start->logicalOffset();
-            break;
-        }
-    }
+    currentColumnOffset_ = lastSectionStart ? lastSectionStart->logicalOffset() : 0;
     currentPage_->forgetKeptPageSummary();   // the run may lay out more into it
 }
 

@@ -33,7 +33,8 @@ public:
     // The page just begun is the first of these pages of the last flow,
     // begun the same way: they replace it and end the run's pages, and the
     // page map hands out their models in turn. delta: how far the edit
-    // moved the text of the pages; rangeNumberShifts: for each later range
+    // moved the text of the pages (each is moved as it takes its model:
+    // one pass over the pages); rangeNumberShifts: for each later range
     // beginning on one of them, how far its pages' numbers move.
     void keepSettledPages(const std::vector<VXPlannedPageImp*>& pages, int64_t delta,
                           const std::vector<int64_t>& rangeNumberShifts);
@@ -81,7 +82,9 @@ public:
 private:
     // The current page, flachta, column and section are the last of the
     // kept pages'.
-    void goOnAfterKeptPages(const std::vector<VXPlannedPageImp*>& pages);
+    // The run goes on in the last kept page; lastSectionStart: the last band
+    // of the kept pages that begins a section, none when none does.
+    void goOnAfterKeptPages(const std::vector<VXPlannedPageImp*>& pages, const VXPlannedFlachta* lastSectionStart);
     void startRangeOfKeptPage(VXPlannedPageImp* page, int64_t delta, int64_t numberShift);
     void setupDeviderHeights();
     void loadNextPage(uint64_t offset);

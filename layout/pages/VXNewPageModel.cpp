@@ -105,6 +105,7 @@ int32_t VXNewPageModel::numberType() const { return attributes_ ? attributes_->p
 void VXNewPageModel::setPlannedFloatingElements(const pf::Array* elements)
 {
     plannedFloatingElements_ = elements ? pf::Array::withVector(elements->objects()) : pf::Array::create();
+    hasPlannedFloatingElements_ = plannedFloatingElements_->count() != 0;
 }
 
 void VXNewPageModel::setPageNumber(int64_t number)

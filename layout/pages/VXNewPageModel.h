@@ -52,6 +52,8 @@ public:
     // ---- place and number
     VXEffectivePageAttributes* attributes() const { return attributes_.get(); }
     pf::Array* plannedFloatingElements() const { return plannedFloatingElements_.get(); }
+    // Asked of every page after every flow: answered without the array.
+    bool hasPlannedFloatingElements() const { return hasPlannedFloatingElements_; }
     void setPlannedFloatingElements(const pf::Array* elements);
     int64_t pageNumber() const { return pageNumber_; }
     // A new number drops the cached header, footer, number string and
@@ -133,6 +135,7 @@ private:
     VXPageMargins margins_;
     bool rtlBinding_ = false;
     pf::Ref<pf::Array> plannedFloatingElements_;
+    bool hasPlannedFloatingElements_ = false;
     pf::Ref<VXEffectivePageAttributes> attributes_;
     int64_t pageNumber_ = 0;
     uint64_t pageTotal_ = 0;

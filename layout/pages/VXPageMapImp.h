@@ -14,6 +14,7 @@
 #include "foundation/containers/VXOffsetMappedArray.h"
 
 #include <cstdint>
+#include <vector>
 
 class VXPageMapImp : public VXPageMap {
 public:
@@ -42,6 +43,9 @@ public:
     // pf::NotFound when no range holds the page.
     uint64_t pageRangeIndexForPageIndex(uint64_t pageIndex) const;
     VXNewPageModel* pageModelForPageIndex(uint64_t pageIndex) const;
+    // pageModelForPageIndex of each index from `from` to the last page,
+    // read range by range rather than each from the first range.
+    std::vector<VXNewPageModel*> pageModelsFromPageIndex(uint64_t from) const;
     // 0, with a line in the log, when no range holds the page.
     uint64_t pageRangeStartForPageIndex(uint64_t pageIndex) const;
     // The page whose text holds the offset; none (logged) when none does.

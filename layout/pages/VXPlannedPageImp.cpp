@@ -193,6 +193,7 @@ const VXPlannedPageImp::KeptPageSummary& VXPlannedPageImp::keptPageSummary() con
             }
         }
     }
+    summaryFoundNoPassRecords_ = !summary->hasPassRecords;
     keptPageSummary_ = std::move(summary);
     return *keptPageSummary_;
 }
@@ -272,11 +273,7 @@ void VXPlannedPageImp::clearSpellingMarksRendering()
         flachtaAtIndex(i)->clearSpellingMarksRendering();
 }
 
-bool VXPlannedPageImp::hasPlannedFloatingElements() const
-{
-    const pf::Array* planned = pageModel_->plannedFloatingElements();
-    return planned && planned->count() != 0;
-}
+bool VXPlannedPageImp::hasPlannedFloatingElements() const { return pageModel_->hasPlannedFloatingElements(); }
 
 // A floating element stands in no text: it is recorded at its index among
 // its page range's floating elements, in a part of its own.
@@ -305,7 +302,7 @@ void VXPlannedPageImp::performPostRenderingPassWithXrefMapLineNumberingStateCita
     // lines and bands are the same objects, only their offsets moved. Its
     // floating elements come with its page model, which a kept page may
     // exchange, so they are looked at every time.
-    if (hasKeptPageSummary() && !keptPageSummary_->hasPassRecords && !hasPlannedFloatingElements()) {
+    if (summaryFoundNoPassRecords_ && !hasPlannedFloatingElements()) {
         if (lineNumberingState)
             lineNumberingState->didCrossPage();
         return;

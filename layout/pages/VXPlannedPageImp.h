@@ -75,7 +75,12 @@ public:
     };
     const KeptPageSummary& keptPageSummary() const;
     bool hasKeptPageSummary() const { return keptPageSummary_ != nullptr; }
-    void forgetKeptPageSummary() { keptPageSummary_.reset(); renewLayoutStamp(); }
+    void forgetKeptPageSummary()
+    {
+        keptPageSummary_.reset();
+        summaryFoundNoPassRecords_ = false;
+        renewLayoutStamp();
+    }
     // 0 for a page that shows what a later flow can change without laying
     // the page out again: a cross-reference, a citation, a story point,
     // numbered lines, a page number or count, a floating element.
@@ -128,6 +133,7 @@ public:
                                                            VXTextVariableProvider* variableProvider) const override;
 
     const char* className() const override { return "VXPlannedPage"; }
+    VXPlannedPageImp* plannedPageImp() override { return this; }
 
     VXPlannedPageImp();
 
@@ -142,5 +148,8 @@ private:
     pf::Ref<VXPageWrapZones> cache_wrapZones_;
     bool cache_wrapZonesValid_ = false;
     mutable std::unique_ptr<KeptPageSummary> keptPageSummary_;
+    // The summary is made and has no pass records: read by the pass after
+    // every flow without reaching for the summary.
+    mutable bool summaryFoundNoPassRecords_ = false;
     uint64_t layoutStamp_ = 0;
 };

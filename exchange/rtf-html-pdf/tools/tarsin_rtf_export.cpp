@@ -122,6 +122,10 @@ int main(int argc, char** argv)
     exporter->setAuthorTable(changeAuthorsOf(text).get());
     if (needsFlowedReferences(text)) {
         loader->plannedPages();
+        if (pf::Error* error = loader->loadingError()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error->localizedDescription()));
+            return 1;
+        }
         exporter->setReferenceResolver(loader->xrefMap());
     }
     if (!write(exporter->produceRTF(loader.get(), nullptr), output))

@@ -132,6 +132,7 @@ void VXTarsinDocumentLoaderAndRenderer::fail(const QString& path, const QString&
 
 void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromFileUti(const QString& path, const QString& uti)
 {
+    documentPath_ = path;
     const QFileInfo item(path);
     if (!item.exists()) {
         fail(path, QStringLiteral("no such file or folder"));
@@ -168,18 +169,26 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromFileUti(const QString& p
         setupMaps();
 }
 
+bool VXTarsinDocumentLoaderAndRenderer::wholeTextMayBeLaidOut()
+{
+    const pf::AttributedString* text = documentAttributedString();
+    if (!text || text->length() <= wholeFlowTextBound_)
+        return true;
+    // The text stays: callers may still hold it.
+    loadingError_ = pf::Error::make(QStringLiteral("VXTarsinDocumentLoaderAndRenderer"), 1,
+                                    QStringLiteral("%1: it is too large to show (%2 characters; at most %3 are shown)")
+                                        .arg(documentPath_)
+                                        .arg(text->length())
+                                        .arg(wholeFlowTextBound_));
+    return false;
+}
+
 bool VXTarsinDocumentLoaderAndRenderer::withinShowingBudget(const QString& path)
 {
     const pf::AttributedString* text = documentAttributedString();
     if (!text)
         return true;
     const QString& characters = text->string();
-    if (uint64_t(characters.size()) > VXPreviewMaximumTextLength) {
-        fail(path, QStringLiteral("it is too large to show (%1 characters; at most %2 are shown)")
-                       .arg(characters.size())
-                       .arg(VXPreviewMaximumTextLength));
-        return false;
-    }
     // Laying a paragraph out holds its glyphs, breaks and runs at once, some
     // 200 bytes a character: one paragraph of millions of characters (a few
     // kilobytes zipped) would take gigabytes.

@@ -41,11 +41,14 @@ class VXTarsinDocumentSetup;
 class VXTextModel;
 class VXXRefMap;
 
-// What one document may hold to be shown: laying it out costs about 160
-// bytes a character of ordinary text (a long paragraph no more: its glyphs
-// are made a stretch at a time), so these keep a document within about a
-// gigabyte; a larger one is "too large to show". Paragraphs of real
-// documents hold some thousands of characters.
+// What one document may lay out to be shown: laying text out costs about
+// 160 bytes a character of ordinary text (a long paragraph no more: its
+// glyphs are made a stretch at a time), so these keep a flow within about a
+// gigabyte. The paragraph bound holds for every document; the text bound
+// for a flow that lays the whole text out (every page shown, or pages that
+// need the whole flow): the first pages of a longer document are laid out
+// alone and shown. Past a bound the document is "too large to show".
+// Paragraphs of real documents hold some thousands of characters.
 inline constexpr uint64_t VXPreviewMaximumParagraphLength = 2'000'000;
 inline constexpr uint64_t VXPreviewMaximumTextLength = 32'000'000;
 
@@ -69,7 +72,9 @@ public:
     pf::Error* loadingError() const { return loadingError_.get(); }
     bool hasDocument() const { return textModel_ != nullptr; }
 
-    // The pages, laid out on the first call and kept.
+    // The pages, laid out on the first call and kept. None when the flow
+    // they need would lay out more than the text bound: loadingError then
+    // says so.
     pf::Array* plannedPages();
     // Says, before the first flow, that only the first `count` pages will be
     // drawn (0: every page, the default): the flow then stops once two more
@@ -77,6 +82,9 @@ public:
     // they may show what only the whole flow knows (a reference to a target
     // further on, the number of pages), when the whole text is flowed.
     void setPagesShown(uint64_t count) { pagesShown_ = count; }
+    // The most characters a flow of the whole text may lay out
+    // (VXPreviewMaximumTextLength unless told otherwise).
+    void setWholeFlowTextBound(uint64_t characters) { wholeFlowTextBound_ = characters; }
     // The first planned page's size in points; kNoPageSide square without one.
     pf::Size firstPageSize();
 
@@ -139,6 +147,9 @@ private:
     static bool mayShowPageCount(const pf::FileWrapper* package);
     // Whether the text read may be shown; when not, the loader fails.
     bool withinShowingBudget(const QString& path);
+    // Before a flow of the whole text: whether the text is within the
+    // bound; when not, loadingError says so (the text model stays).
+    bool wholeTextMayBeLaidOut();
 
     pf::Ref<VXEditableTextModel> textModel_;
     QDateTime creationDate_;
@@ -152,6 +163,8 @@ private:
     pf::Ref<pf::Array> plannedPages_;
     pf::Ref<pf::Error> loadingError_;
     uint64_t pagesShown_ = 0;
+    uint64_t wholeFlowTextBound_ = VXPreviewMaximumTextLength;
+    QString documentPath_;   // as the failures name it
     bool mayShowPageCount_ = true;
     bool flowStoppedEarly_ = false;   // the last flow ended before the text did
 

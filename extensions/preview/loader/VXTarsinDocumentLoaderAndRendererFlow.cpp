@@ -23,20 +23,29 @@ pf::Array* VXTarsinDocumentLoaderAndRenderer::plannedPages()
         return plannedPages_.get();
     const uint64_t length = documentAttributedString() ? documentAttributedString()->length() : 0;
     const VXTextModelDemage whole = VXTextModelDemageMake(0, length, 0, false);
-    plannedPages_ = flowTextDemageOldPages(nullptr, whole, nullptr, pagesShown_ > 0 && !mayShowPageCount_);
+    const bool mayStopEarly = pagesShown_ > 0 && !mayShowPageCount_;
+    if (!mayStopEarly && !wholeTextMayBeLaidOut())
+        return (plannedPages_ = pf::Array::create()).get();
+    plannedPages_ = flowTextDemageOldPages(nullptr, whole, nullptr, mayStopEarly);
     // Stopped early, the first pages hold what the whole flow would give
     // them unless a reference there names a target that was not laid out:
     // then the whole text is flowed, as if there had been no stop.
     if (flowStoppedEarly_ && xrefMap_ && !xrefMap_->allVirtualTargetKeys().empty()) {
+        if (!wholeTextMayBeLaidOut())
+            return (plannedPages_ = pf::Array::create()).get();
         setupMaps();
         plannedPages_ = flowTextDemageOldPages(nullptr, whole, nullptr, false);
     }
     // Never a third flow: the second sets again only the paragraphs of the
-    // changed references and hands back every other line from the first.
+    // changed references and hands back every other line from the first;
+    // after a first flow that stopped early it stops where that one did,
+    // rather than laying out the rest of the text from scratch.
     if (xrefMap_ && xrefMap_->hasChangedItems()) {
+        const bool firstStoppedEarly = flowStoppedEarly_;
         pf::Ref<VXRefreshRangeArray> refreshRanges = xrefMap_->processChangedItemsWithString(documentAttributedString());
         pf::Ref<pf::Array> firstPages = plannedPages_;
-        plannedPages_ = flowTextDemageOldPages(refreshRanges.get(), VXTextModelDemageMake(0, 0, 0, false), firstPages.get());
+        plannedPages_ = flowTextDemageOldPages(refreshRanges.get(), VXTextModelDemageMake(0, 0, 0, false),
+                                               firstPages.get(), firstStoppedEarly);
     }
     return plannedPages_.get();
 }

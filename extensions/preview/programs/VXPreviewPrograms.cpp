@@ -44,9 +44,15 @@ pf::Ref<VXTarsinDocumentLoaderAndRenderer> loadWithPages(const char* program, co
         complain(program, error->localizedDescription());
         return nullptr;
     }
+    const uint64_t planned = loader->plannedPages()->count();
+    // The flow the pages need may be refused as too large.
+    if (pf::Error* error = loader->loadingError()) {
+        complain(program, error->localizedDescription());
+        return nullptr;
+    }
     // An empty file reported as a preview would hide that nothing could be
     // laid out.
-    if (loader->plannedPages()->count() == 0) {
+    if (planned == 0) {
         complain(program, QStringLiteral("%1: no page to draw").arg(document));
         return nullptr;
     }
@@ -120,9 +126,9 @@ VXThumbnailFit VXThumbnailFitForPage(double pageWidth, double pageHeight, double
 namespace {
 
 // The program ends once the document is drawn: freeing every line of a
-// long flowed book would only cost time (a tenth of the run at a thousand
-// pages). The loader stays reachable from here, so a leak checker does not
-// count it.
+// long flowed book, or the text of a long one read, would only cost time
+// (a tenth of the run at a thousand pages). The loader stays reachable
+// from here, so a leak checker does not count it.
 void leaveToTheProcessEnd(pf::Ref<VXTarsinDocumentLoaderAndRenderer> loader)
 {
     static auto* kept = new std::vector<pf::Ref<VXTarsinDocumentLoaderAndRenderer>>();
@@ -141,7 +147,8 @@ int runPreview(const QString& document, const QString& path)
     VXLog_imp(2, "%s number of pages: %lld", "VXRunPreviewProgram", (long long)stored);
     const uint64_t pageLimit = VXPreviewPageLimitForPreference(stored);
 
-    pf::Ref<VXTarsinDocumentLoaderAndRenderer> loader = loadWithPages(kPreviewName, document);
+    // The flow stops once the pages shown are settled.
+    pf::Ref<VXTarsinDocumentLoaderAndRenderer> loader = loadWithPages(kPreviewName, document, pageLimit);
     if (!loader)
         return 1;
     const pf::Size firstPage = loader->firstPageSize();
@@ -179,7 +186,9 @@ int runThumbnail(int side, const QString& document, const QString& path)
     const bool drawn = loader->renderToThumbnailContext(context.get()) && context->ok();
     if (drawn && !context->writePNG(output.temporaryPath()))
         return complain(kThumbnailName, QStringLiteral("%1: cannot be written").arg(path));
-    return commitOutput(kThumbnailName, output, context.get(), drawn, document, path) ? 0 : 1;
+    const bool committed = commitOutput(kThumbnailName, output, context.get(), drawn, document, path);
+    leaveToTheProcessEnd(std::move(loader));
+    return committed ? 0 : 1;
 }
 
 // Runs a program's work: an allocation that fails on the way ends it with

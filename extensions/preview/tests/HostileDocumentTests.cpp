@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <tuple>
 #include <utility>
 #include <unistd.h>
 
@@ -411,6 +412,57 @@ TEST_F(HostileDocumentTest, TheThumbnailsShortFlowDrawsTheFirstPageOfTheWholeFlo
         } else {
             EXPECT_EQ(shown.plannedPages, whole.plannedPages);
         }
+    }
+}
+
+// The text bound holds for a flow of the whole text: the first pages of a
+// longer text are laid out alone and drawn as the whole flow draws them,
+// while every page, or pages that need the whole flow (a count of pages),
+// are refused with the reason and keep the text.
+TEST_F(HostileDocumentTest, TheFirstPagesOfATextBeyondTheBoundAreLaidOutAlone)
+{
+    QByteArray paragraphs;
+    for (int i = 0; i < 120; ++i)
+        paragraphs += hostile::paragraph(QByteArray("Paragraph ") + QByteArray::number(i) +
+                                         QByteArray(" of words that run on over the line and more.").repeated(6));
+    const QString plain = hostile::packageFolder(folder.path(QStringLiteral("Long.tarsin")),
+                                                 hostile::mainXMLWithText(sampleDocumentPath(), paragraphs));
+    const QString counted = hostile::packageFolder(
+        folder.path(QStringLiteral("Count.tarsin")),
+        hostile::mainXMLWithText(sampleDocumentPath(),
+                                 hostile::paragraph("Page <page-number/> of <total-number-of-pages/>") + paragraphs));
+    const FirstPage whole = firstPageOf(plain, 0);
+    ASSERT_FALSE(whole.pixels.isEmpty());
+    const auto bounded = [](const QString& document, uint64_t pagesShown) {
+        auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(document, VXDocumentTypeIdentifierForPath(document));
+        loader->setPagesShown(pagesShown);
+        loader->setWholeFlowTextBound(loader->documentAttributedString()->length() / 2);
+        loader->plannedPages();
+        return loader;
+    };
+
+    auto shown = bounded(plain, 1);
+    EXPECT_EQ(shown->loadingError(), nullptr);
+    EXPECT_GT(shown->plannedPages()->count(), 0u);
+    EXPECT_LT(shown->plannedPages()->count(), whole.plannedPages);
+    const pf::Size size = shown->firstPageSize();
+    auto context = pf::GraphicsContext::createImage(int(size.width), int(size.height));
+    ASSERT_TRUE(shown->renderToThumbnailContext(context.get()));
+    const QString png = folder.path(QStringLiteral("bounded.png"));
+    ASSERT_TRUE(context->writePNG(png));
+    EXPECT_TRUE(fileContents(png) == whole.pixels) << "the first page differs";
+
+    for (const auto& [what, document, pagesShown] :
+         {std::tuple{"every page", plain, uint64_t(0)}, std::tuple{"a count of pages", counted, uint64_t(1)}}) {
+        SCOPED_TRACE(what);
+        auto refused = bounded(document, pagesShown);
+        ASSERT_NE(refused->loadingError(), nullptr);
+        const uint64_t length = refused->documentAttributedString()->length();
+        EXPECT_EQ(refused->loadingError()->localizedDescription(),
+                  document + QStringLiteral(": it is too large to show (%1 characters; at most %2 are shown)")
+                                 .arg(length)
+                                 .arg(length / 2));
+        EXPECT_EQ(refused->plannedPages()->count(), 0u);
     }
 }
 

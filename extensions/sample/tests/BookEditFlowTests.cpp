@@ -25,10 +25,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 
 namespace {
@@ -111,12 +113,13 @@ QString bookEditLineSummary(const VXLineStrike* line)
 }
 
 // Everything the flow decided: pages, their numbers and ranges, columns,
-// lines, note numbers and note frames.
-QString bookEditPages(const VXTarsinDocumentModel* model)
+// lines, note numbers and note frames; of `count` pages from `first` on
+// (a long book is told a stretch at a time).
+QString bookEditPages(const VXTarsinDocumentModel* model, size_t first = 0, size_t count = SIZE_MAX)
 {
     QString out;
     const pf::Array* pages = model->plannedPages();
-    for (size_t p = 0; p < pages->count(); ++p) {
+    for (size_t p = first; p < pages->count() && p - first < count; ++p) {
         auto* page = dynamic_cast<VXPlannedPageImp*>(pages->objectAtIndex(p));
         if (!page)
             return QStringLiteral("page %1 is not laid out\n").arg(p);
@@ -285,6 +288,46 @@ TEST_F(BookEditFlowTest, EveryEditOfTheBookFlowsToThePagesOfTheSavedTextFlowedFr
     }
 }
 
+// The same edits on a book of TARSIN_BOOK_EDIT_PAGES of the shared book
+// tool's pages (TARSIN_MAKE_BOOK, default /work/shared/tools/make_book.py),
+// such as its 16,000 pages: every page after each edit equals the saved
+// text's flowed from scratch. Skipped without the variable: a fresh flow of
+// the long book takes minutes in the checked build (run it in Release).
+TEST_F(BookEditFlowTest, EditsOfALongBookFlowToThePagesOfTheSavedTextFlowedFromScratch)
+{
+    const int bookPages = qEnvironmentVariableIntValue("TARSIN_BOOK_EDIT_PAGES");
+    if (bookPages <= 0)
+        GTEST_SKIP() << "TARSIN_BOOK_EDIT_PAGES names the book's length in the tool's pages";
+    const QString tool = qEnvironmentVariable("TARSIN_MAKE_BOOK", QStringLiteral("/work/shared/tools/make_book.py"));
+    QProcess maker;
+    maker.start(QStringLiteral("python3"), {tool, QString::number(bookPages), QStringLiteral("--json")});
+    ASSERT_TRUE(maker.waitForFinished(1200000) && maker.exitCode() == 0) << "the book tool did not run";
+    const QString path = folder_.filePath(QStringLiteral("LongBook.tarsin"));
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(bookDocumentWriteToPath(maker.readAllStandardOutput(), path, &error))
+        << (error ? error->localizedDescription().toStdString() : "");
+    pf::Ref<VXTarsinDocumentModel> model = openBook(path);
+    ASSERT_TRUE(model);
+    model->flowTextAndUpdateXrefs();
+    const uint32_t seed = qEnvironmentVariableIsSet("TARSIN_BOOK_EDIT_SEED")
+                              ? uint32_t(qEnvironmentVariableIntValue("TARSIN_BOOK_EDIT_SEED"))
+                              : 1;
+    std::mt19937 random(seed);
+    constexpr int kEdits = 6;
+    constexpr size_t kPagesAtATime = 200;
+    for (int e = 0; e < kEdits; ++e) {
+        const std::string edit = applyBookEdit(model.get(), random);
+        SCOPED_TRACE("edit " + std::to_string(e) + ": " + edit);
+        pf::Ref<VXTarsinDocumentModel> fresh = savedAndOpened(model.get());
+        ASSERT_TRUE(fresh);
+        ASSERT_EQ(fresh->lastFlowPageCount(), model->lastFlowPageCount());
+        for (size_t first = 0; first < model->lastFlowPageCount(); first += kPagesAtATime) {
+            const std::string difference = bookEditFirstDifference(bookEditPages(model.get(), first, kPagesAtATime),
+                                                                   bookEditPages(fresh.get(), first, kPagesAtATime));
+            ASSERT_EQ(difference, std::string());
+        }
+    }
+}
 
 // A page break added early in the book moves every later page by one
 // (two breaks by two, the pages on the same side); taking it out moves
