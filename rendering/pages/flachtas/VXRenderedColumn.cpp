@@ -10,6 +10,7 @@
 
 #include "pf/GraphicsContext.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -105,8 +106,15 @@ void VXRenderedColumn::moveTextOffsetsBy(int64_t delta)
     nominalLogicalOffset_ = uint64_t(int64_t(nominalLogicalOffset_) + delta);
     if (mainTextRange_)
         mainTextRange_->location = uint64_t(int64_t(mainTextRange_->location) + delta);
-    if (mainFrame_)
-        mainFrame_->moveShownTextRangeBy(delta);
+    if (!mainFrame_)
+        return;
+    mainFrame_->moveShownTextRangeBy(delta);
+    // The stack of lines counts from the text's start to its last line's
+    // end; the lines themselves moved with the planned column.
+    if (VXStrike* lines = mainFrame_->strikes()) {
+        const pf::Range range = lines->logicalRange();
+        lines->setLogicalRange({range.location, uint64_t(std::max<int64_t>(0, int64_t(range.length) + delta))});
+    }
 }
 
 void VXRenderedColumn::positionSubContainers()

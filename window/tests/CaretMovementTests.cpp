@@ -1,0 +1,225 @@
+// The caret in a pane of a real window on the offscreen platform, moved and
+// typed at with keys sent to the view's widget: after every key the pane's
+// selection, the caret's place the view reports and the text must be those
+// a twin document gives, laid out afresh from the same text and selection
+// and sent the same key.
+
+#include "window/tests/DocumentTestSupport.h"
+#include "window/tests/PaneWindowFixture.h"
+
+#include "window/views/VXTextDocumentView.h"
+
+#include "document/package/VXDocumentPackage.h"
+#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/text/selection/VXSelection.h"
+#include "editing/text/typing/VXTextEditor.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+
+#include "platform/testing/TestSeed.h"
+#include "platform/ui/testing/UiTestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <map>
+#include <random>
+
+namespace {
+
+using doctest::DocumentTest;
+using doctest::PaneWindowFixture;
+
+// One document in a window, with the keys a person presses.
+class CaretPane {
+public:
+    explicit CaretPane(pf::Ref<VXTarsinDocument> document) : fixture_(std::move(document)) {}
+
+    VXTextDocumentView& view() { return *fixture_.pane(0).documentView(); }
+    VXMultipartEditor* editor() { return fixture_.pane(0).multipartEditor(); }
+    VXTextEditor* text() { return fixture_.pane(0).currentTextEditor(); }
+    VXTarsinDocumentModel* model() { return fixture_.model(); }
+    // The characters before the closing one (a plain-text file read in ends
+    // in its last break until the first edit).
+    std::string mainText() { return model()->mainTextString()->string().chopped(1).toStdString(); }
+    pf::Range selected() { return text() ? text()->selectedRange() : pf::makeRange(pf::NotFound, 0); }
+    // Where the view draws the caret or the selection, in its own space.
+    pf::Rect drawnSelection()
+    {
+        pf::Ref<VXDocumentTextRange> range = editor()->currentDocumentTextRange();
+        return range ? view().boundingRectForLocation(range.get(), nullptr, false) : pf::ZeroRect;
+    }
+    std::vector<pf::Rect> highlightPieces()
+    {
+        std::vector<VXTextDocumentView::VXLocationRect> pieces;
+        pf::Ref<VXDocumentTextRange> range = editor()->currentDocumentTextRange();
+        if (range)
+            view().boundingRectForLocation(range.get(), &pieces, false);
+        std::vector<pf::Rect> rects;
+        for (const auto& piece : pieces)
+            rects.push_back(piece.rect);
+        return rects;
+    }
+    // The selection as a user leaves it: an anchor, and an end extended to.
+    void select(uint64_t anchor, uint64_t end, bool leadingEdge = true)
+    {
+        VXSelection* selection = text()->selection();
+        selection->adaptToSinglePositionLeadingEdge(anchor, anchor == end ? leadingEdge : true);
+        if (anchor != end)
+            selection->adaptToSingleExtensionLeadingEdge(end, leadingEdge);
+        selection->setEndCharacterOffset(end);
+    }
+
+    void press(int key, Qt::KeyboardModifiers modifiers, const QString& typed = QString())
+    {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, typed);
+        QCoreApplication::sendEvent(view().nativeWidget(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, typed);
+        QCoreApplication::sendEvent(view().nativeWidget(), &up);
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+    // "type:…" types the letters; otherwise a key, after "S-" (Shift) and
+    // "C-" (Control).
+    void step(const QString& name)
+    {
+        if (name.startsWith(QLatin1String("type:"))) {
+            for (QChar c : name.mid(5))
+                press(c.isLetter() && c.unicode() < 0x80 ? c.toUpper().unicode() : c.unicode(), Qt::NoModifier, QString(c));
+            return;
+        }
+        Qt::KeyboardModifiers modifiers;
+        QString key = name;
+        while (key.size() > 2 && key.at(1) == QLatin1Char('-')) {
+            modifiers |= key.at(0) == QLatin1Char('S') ? Qt::ShiftModifier : Qt::ControlModifier;
+            key = key.mid(2);
+        }
+        static const std::map<QString, int> keys = {
+            {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}, {"Up", Qt::Key_Up},         {"Down", Qt::Key_Down},
+            {"Home", Qt::Key_Home}, {"End", Qt::Key_End},     {"BS", Qt::Key_Backspace}, {"Return", Qt::Key_Return},
+        };
+        const auto found = keys.find(key);
+        ASSERT_NE(found, keys.end()) << name.toStdString();
+        press(found->second, modifiers);
+    }
+
+private:
+    PaneWindowFixture fixture_;
+};
+
+class CaretMovement : public DocumentTest {
+protected:
+    void SetUp() override { uitest::application(); }
+
+    std::unique_ptr<CaretPane> openText(const QByteArray& lines)
+    {
+        const QString at = path(QStringLiteral("lines-%1.txt").arg(opened_++));
+        if (!doctest::writeBytes(at, lines))
+            return nullptr;
+        pf::Ref<VXTarsinDocument> document = open(at);
+        return document ? std::make_unique<CaretPane>(document) : nullptr;
+    }
+    std::unique_ptr<CaretPane> openSample()
+    {
+        pf::Ref<VXTarsinDocument> document = open(doctest::samplePath());
+        return document ? std::make_unique<CaretPane>(document) : nullptr;
+    }
+    // The pane's document saved and opened again, laid out afresh, with
+    // the pane's selection.
+    std::unique_ptr<CaretPane> twinOf(CaretPane& pane)
+    {
+        const QString at = path(QStringLiteral("twin-%1.tarsin").arg(opened_++));
+        pf::Ref<pf::Error> error;
+        if (!VXWriteDocumentPackageToPath(pane.model()->documentDictionaryClearTemplateInfo(nullptr, false).get(), at,
+                                          false, &error))
+            return nullptr;
+        pf::Ref<VXTarsinDocument> document = open(at);
+        if (!document)
+            return nullptr;
+        auto twin = std::make_unique<CaretPane>(document);
+        const VXSelection* own = pane.text()->selection();
+        twin->select(own->anchore(), own->end(), own->leadingEdge());
+        return twin;
+    }
+
+    // Each key sent to the pane and to a twin made just before it: the
+    // text, the selection and the place the caret is drawn must agree.
+    void expectEveryKeyAsOnATwin(CaretPane& pane, const std::vector<QString>& steps, const std::string& note)
+    {
+        for (size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE(note + ", step " + std::to_string(i) + " " + steps[i].toStdString());
+            std::unique_ptr<CaretPane> twin = twinOf(pane);
+            ASSERT_TRUE(twin);
+            ASSERT_EQ(twin->mainText(), pane.mainText());
+            pane.step(steps[i]);
+            twin->step(steps[i]);
+            ASSERT_EQ(pane.mainText(), twin->mainText()) << "the keys typed elsewhere";
+            ASSERT_EQ(pane.selected(), twin->selected()) << "the selection went elsewhere";
+            const pf::Rect ours = pane.drawnSelection(), theirs = twin->drawnSelection();
+            ASSERT_NEAR(ours.origin.x, theirs.origin.x, 0.01) << "the caret is drawn elsewhere";
+            ASSERT_NEAR(ours.origin.y, theirs.origin.y, 0.01) << "the caret is drawn on another line";
+            ASSERT_NEAR(ours.size.height, theirs.size.height, 0.01);
+        }
+    }
+
+    int opened_ = 0;
+};
+
+QStringList steps(const char* spaced) { return QString::fromUtf8(spaced).split(QLatin1Char(' ')); }
+
+TEST_F(CaretMovement, EveryKeyOfASessionActsWhereAFreshLayoutOfTheTextSaysTheCaretStands)
+{
+    // Each keystroke changes the lines the next key moves over.
+    const struct {
+        const char* name;
+        const char* text;
+        uint64_t caret;
+        const char* keys;
+    } sessions[] = {
+        {"typed at a line's end, then down from the start", "one\ntwo\nthree\n", 0,
+         "S-Right S-Right S-Right End type:X C-Home Down type:1"},
+        {"typed at a line's start, then down", "one two three four\nfive six seven eight\nnine ten\n", 0,
+         "type:ABCDE Down Down Up type:2"},
+        {"end of a line, down, typing", "one\ntwo\nthree\n", 0, "End Down type:3 Down End type:4"},
+        {"a word typed into, lines joined and split", "first line\nsecond line\nthird line\n", 7,
+         "type:f1 BS Down End Return Up type:our Down Down"},
+    };
+    for (const auto& s : sessions) {
+        std::unique_ptr<CaretPane> pane = openText(s.text);
+        ASSERT_TRUE(pane);
+        pane->select(s.caret, s.caret);
+        const QStringList keys = steps(s.keys);
+        expectEveryKeyAsOnATwin(*pane, {keys.begin(), keys.end()}, s.name);
+    }
+    // Typing on the first page moves the text of the pages after it, which
+    // the flow keeps whole; their lines move with it, in English, Hebrew and
+    // Arabic.
+    std::unique_ptr<CaretPane> sample = openSample();
+    ASSERT_TRUE(sample);
+    sample->select(6, 6);
+    const QStringList keys = steps("type:xy C-End Up Left Left type:q Up Up Up Right S-Left S-Left type:r");
+    expectEveryKeyAsOnATwin(*sample, {keys.begin(), keys.end()}, "the sample's pages after the first");
+}
+
+TEST_F(CaretMovement, SeededRandomSessionsOfTypingAndMovingActAsOnAFreshLayout)
+{
+    const char* keys[] = {"type:x", "type:ab ", "BS",     "Return", "Left",   "Right",  "Up",     "Down",
+                          "Home",   "End",      "S-Left", "S-Right", "S-Down", "S-End", "C-Home", "C-End"};
+    const uint32_t seed = testSeed(71);
+    std::mt19937 random(seed);
+    for (int session = 0; session < 3; ++session) {
+        std::unique_ptr<CaretPane> pane = openText("alpha beta gamma\ndelta epsilon\nzeta eta theta iota\nkappa\n");
+        ASSERT_TRUE(pane);
+        pane->select(uint64_t(random() % 20), uint64_t(random() % 20));
+        std::vector<QString> sequence;
+        for (int i = 0; i < 14; ++i)
+            sequence.push_back(QString::fromLatin1(keys[random() % std::size(keys)]));
+        expectEveryKeyAsOnATwin(*pane, sequence, seedNote(seed) + ", session " + std::to_string(session));
+    }
+}
+
+} // namespace
