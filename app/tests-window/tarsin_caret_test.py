@@ -42,13 +42,17 @@ PARAGRAPHS = ENGLISH + [HEBREW, ARABIC]
 SESSIONS = [
     ("typed at a line's end, then down from the document's start",
      ["ctrl+Home", "shift+Right", "shift+Right", "shift+Right", "End", "type:X", "ctrl+Home", "Down", "type:1"],
-     ["oneX two three", "1four five six", "seven"], True),
+     ["one two threeX", "1four five six", "seven"], True),
     ("typed at a line's start, then down and up",
      ["ctrl+Home", "type:ABCDE", "Down", "type:2", "Up", "type:3"],
      None, True),
     ("end of a line, then down twice",
      ["ctrl+Home", "End", "Down", "type:4", "Down", "type:5"],
      None, True),
+    ("a selection moved from by Home, End and Control+Home",
+     ["ctrl+Home", "Right", "Right", "Right", "Right", "shift+Right", "shift+Right", "shift+Right", "End", "type:E",
+      "shift+Left", "shift+Left", "Home", "type:H", "Down", "shift+Right", "ctrl+Home", "type:S"],
+     ["SHone two threeE", "four five six", "seven"], False),
 ]
 
 

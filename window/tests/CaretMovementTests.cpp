@@ -2,7 +2,7 @@
 // typed at with keys sent to the view's widget: after every key the pane's
 // selection, the caret's place the view reports and the text must be those
 // a twin document gives, laid out afresh from the same text and selection
-// and sent the same key.
+// and sent the same key; and the keys move a selection from its edge.
 
 #include "window/tests/DocumentTestSupport.h"
 #include "window/tests/PaneWindowFixture.h"
@@ -219,6 +219,43 @@ TEST_F(CaretMovement, SeededRandomSessionsOfTypingAndMovingActAsOnAFreshLayout)
         for (int i = 0; i < 14; ++i)
             sequence.push_back(QString::fromLatin1(keys[random() % std::size(keys)]));
         expectEveryKeyAsOnATwin(*pane, sequence, seedNote(seed) + ", session " + std::to_string(session));
+    }
+}
+
+TEST_F(CaretMovement, KeysWithASelectionMoveFromItsEdgeAndOnlyTheArrowsAcrossCollapseIt)
+{
+    const QByteArray text = "one two three\nfour five six\nseven\n";
+    // Where a caret at the selection's edge goes with the same key.
+    const auto fromCaret = [&](uint64_t caret, bool leadingEdge, const QString& key) {
+        std::unique_ptr<CaretPane> pane = openText(text);
+        pane->select(caret, caret, leadingEdge);
+        pane->step(key);
+        return pane->selected();
+    };
+    const struct {
+        const char* name;
+        pf::Range selection;
+        const char* key;
+        pf::Range expected;
+    } cases[] = {
+        {"End goes to the end of the selection's line", {0, 3}, "End", {13, 0}},
+        {"Home goes to the start of the line", {4, 3}, "Home", {0, 0}},
+        {"Home from a selection over two lines goes to its first line's start", {18, 6}, "Home", {14, 0}},
+        {"End from a selection over two lines goes to its last line's end", {8, 10}, "End", {27, 0}},
+        {"Control+Home goes to the text's start", {18, 6}, "C-Home", {0, 0}},
+        {"Control+End goes to the text's end", {4, 3}, "C-End", {33, 0}},
+        {"Down goes on from the selection's end", {4, 3}, "Down", fromCaret(7, false, "Down")},
+        {"Up goes on from the selection's start", {18, 6}, "Up", fromCaret(18, true, "Up")},
+        {"Left collapses to the start", {4, 3}, "Left", {4, 0}},
+        {"Right collapses to the end", {4, 3}, "Right", {7, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CaretPane> pane = openText(text);
+        ASSERT_TRUE(pane);
+        pane->select(c.selection.location, pf::maxRange(c.selection));
+        pane->step(QString::fromLatin1(c.key));
+        EXPECT_EQ(pane->selected(), c.expected);
     }
 }
 

@@ -612,7 +612,9 @@ void VXTextDocumentView::moveSelectionEndInDirectionGranularityExtend(int32_t di
         pf::ui::Application::beep();
         return;
     }
-    if (!extend && range->length() > 0) {
+    // Left and Right only collapse a selection to its edge on their side;
+    // every other key moves on from that edge.
+    if (!extend && range->length() > 0 && granularity == 0 && (direction == 1 || direction == 2)) {
         editor->setSelectionEndLocationExtend(end.get(), false);
         return;
     }
