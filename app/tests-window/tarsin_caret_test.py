@@ -53,6 +53,16 @@ SESSIONS = [
      ["ctrl+Home", "Right", "Right", "Right", "Right", "shift+Right", "shift+Right", "shift+Right", "End", "type:E",
       "shift+Left", "shift+Left", "Home", "type:H", "Down", "shift+Right", "ctrl+Home", "type:S"],
      ["SHone two threeE", "four five six", "seven"], False),
+    ("Home and End in the Hebrew line go to its logical start and end",
+     ["ctrl+Home", "Down", "Down", "Down", "End", "type:e", "Home", "type:s"],
+     ["one two three", "four five six", "seven", "s" + HEBREW + "e"], False),
+    ("Shift with the arrows in the Arabic line takes one letter a press",
+     ["ctrl+End", "Right", "shift+Right", "shift+Right", "shift+Right", "type:q"],
+     ["one two three", "four five six", "seven", HEBREW, "يُكتب النص العربي من اليمين إلى اليسار، مثل العبq."], False),
+    ("typed on the first line, then Shift with the arrows in the Arabic line",
+     ["ctrl+Home", "type:xy", "ctrl+End", "Right", "shift+Right", "shift+Right", "shift+Right", "shift+Right",
+      "shift+Right", "type:w"],
+     ["xyone two three", "four five six", "seven", HEBREW, "يُكتب النص العربي من اليمين إلى اليسار، مثل الw."], False),
 ]
 
 

@@ -2,7 +2,9 @@
 // typed at with keys sent to the view's widget: after every key the pane's
 // selection, the caret's place the view reports and the text must be those
 // a twin document gives, laid out afresh from the same text and selection
-// and sent the same key; and the keys move a selection from its edge.
+// and sent the same key; and the keys move a selection from its edge, and
+// Home, End and Shift with the arrows go through right-to-left lines as a
+// writer of those scripts expects.
 
 #include "window/tests/DocumentTestSupport.h"
 #include "window/tests/PaneWindowFixture.h"
@@ -19,6 +21,8 @@
 #include "platform/ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
+
+#include <fribidi.h>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -222,6 +226,14 @@ TEST_F(CaretMovement, SeededRandomSessionsOfTypingAndMovingActAsOnAFreshLayout)
     }
 }
 
+uint64_t offsetOf(const std::string& text, const char* words, uint64_t from = 0)
+{
+    const QString all = QString::fromStdString(text);
+    const qsizetype at = all.indexOf(QString::fromUtf8(words), qsizetype(from));
+    EXPECT_GE(at, 0) << words;
+    return uint64_t(std::max<qsizetype>(at, 0));
+}
+
 TEST_F(CaretMovement, KeysWithASelectionMoveFromItsEdgeAndOnlyTheArrowsAcrossCollapseIt)
 {
     const QByteArray text = "one two three\nfour five six\nseven\n";
@@ -256,6 +268,107 @@ TEST_F(CaretMovement, KeysWithASelectionMoveFromItsEdgeAndOnlyTheArrowsAcrossCol
         pane->select(c.selection.location, pf::maxRange(c.selection));
         pane->step(QString::fromLatin1(c.key));
         EXPECT_EQ(pane->selected(), c.expected);
+    }
+}
+
+TEST_F(CaretMovement, HomeAndEndGoToTheLogicalEdgesOfARightToLeftLine)
+{
+    std::unique_ptr<CaretPane> pane = openSample();
+    ASSERT_TRUE(pane);
+    const std::string text = pane->mainText();
+    // The Hebrew paragraph is one line: its first word stands at the right.
+    const uint64_t start = offsetOf(text, "עמוד זה");
+    const uint64_t end = uint64_t(QString::fromStdString(text).indexOf(QLatin1Char('\r'), qsizetype(start)));
+    const uint64_t middle = offsetOf(text, "כתוב");
+    pane->select(middle, middle);
+    pane->step(QStringLiteral("End"));
+    EXPECT_EQ(pane->selected(), pf::makeRange(end, 0));
+    const double endX = pane->drawnSelection().origin.x;
+    pane->step(QStringLiteral("Home"));
+    EXPECT_EQ(pane->selected(), pf::makeRange(start, 0));
+    const double startX = pane->drawnSelection().origin.x;
+    EXPECT_GT(startX, endX + 100) << "the line's start is drawn at its right";
+    // Shift extends to the logical ends as well.
+    pane->select(middle, middle);
+    pane->step(QStringLiteral("S-End"));
+    EXPECT_EQ(pane->selected(), pf::makeRange(middle, end - middle));
+    pane->select(middle, middle);
+    pane->step(QStringLiteral("S-Home"));
+    EXPECT_EQ(pane->selected(), pf::makeRange(start, middle - start));
+    // With a selection, from its edge.
+    pane->select(middle, middle + 3);
+    pane->step(QStringLiteral("End"));
+    EXPECT_EQ(pane->selected(), pf::makeRange(end, 0));
+}
+
+// FriBidi's visual order of a line's characters (logical offsets, left to
+// right), its paragraph resolved as a whole.
+std::vector<uint64_t> fribidiVisualOrder(const QString& text, pf::Range paragraph, pf::Range line, bool rtl)
+{
+    std::vector<FriBidiChar> chars;
+    for (QChar c : text.mid(qsizetype(paragraph.location), qsizetype(paragraph.length)))
+        chars.push_back(c.unicode());
+    const FriBidiStrIndex n = FriBidiStrIndex(chars.size());
+    std::vector<FriBidiCharType> types(chars.size());
+    std::vector<FriBidiBracketType> brackets(chars.size());
+    std::vector<FriBidiLevel> levels(chars.size());
+    fribidi_get_bidi_types(chars.data(), n, types.data());
+    fribidi_get_bracket_types(chars.data(), n, types.data(), brackets.data());
+    FriBidiParType base = rtl ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
+    fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data());
+    std::vector<FriBidiStrIndex> map(chars.size());
+    for (FriBidiStrIndex i = 0; i < n; ++i)
+        map[size_t(i)] = i;
+    const FriBidiStrIndex from = FriBidiStrIndex(line.location - paragraph.location);
+    fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), FriBidiStrIndex(line.length), from, base, levels.data(),
+                         nullptr, map.data());
+    std::vector<uint64_t> order;
+    for (FriBidiStrIndex v = from; v < from + FriBidiStrIndex(line.length); ++v)
+        order.push_back(paragraph.location + uint64_t(map[size_t(v)]));
+    return order;
+}
+
+TEST_F(CaretMovement, ShiftWithTheArrowsTakesOneCharacterMoreOfTheLineAsItStandsEachTime)
+{
+    std::unique_ptr<CaretPane> pane = openSample();
+    ASSERT_TRUE(pane);
+    // Typing on the first page moves the Arabic page's text first.
+    pane->select(6, 6);
+    pane->step(QStringLiteral("type:xyz"));
+    const std::string text = pane->mainText();
+    const QString all = QString::fromStdString(text);
+    const uint64_t paragraphStart = offsetOf(text, "يُكتب");
+    // The text's last paragraph.
+    const uint64_t paragraphEnd = uint64_t(all.size());
+    const pf::Range paragraph = pf::makeRange(paragraphStart, paragraphEnd - paragraphStart);
+    const std::vector<uint64_t> order = fribidiVisualOrder(all, paragraph, paragraph, true);
+    // From the end of a word (the caret before the space after it), left
+    // and right, each press takes the next character in the line's order.
+    for (const char* word : {"العربي", "اليمين"}) {
+        for (const bool left : {true, false}) {
+            SCOPED_TRACE(std::string(word) + (left ? " left" : " right"));
+            const uint64_t caret = offsetOf(text, word, paragraphStart) + uint64_t(QString::fromUtf8(word).size());
+            pane->select(caret, caret);
+            // The caret stands between the space (at its left) and the word.
+            const auto at = std::find(order.begin(), order.end(), caret);
+            ASSERT_NE(at, order.end());
+            const ptrdiff_t position = at - order.begin();
+            for (ptrdiff_t presses = 1; presses <= 5; ++presses) {
+                pane->step(QString::fromLatin1(left ? "S-Left" : "S-Right"));
+                std::vector<uint64_t> taken;
+                for (ptrdiff_t i = 0; i < presses; ++i)
+                    taken.push_back(order[size_t(left ? position - i : position + 1 + i)]);
+                std::sort(taken.begin(), taken.end());
+                const pf::Range selected = pane->selected();
+                EXPECT_EQ(selected, pf::makeRange(taken.front(), uint64_t(presses)))
+                    << presses << " presses; FriBidi's characters " << taken.front() << " to " << taken.back();
+                // The highlight stands on the caret's line only.
+                const std::vector<pf::Rect> pieces = pane->highlightPieces();
+                ASSERT_FALSE(pieces.empty());
+                for (const pf::Rect& piece : pieces)
+                    EXPECT_NEAR(piece.origin.y, pieces.front().origin.y, 0.5) << presses << " presses";
+            }
+        }
     }
 }
 
