@@ -59,10 +59,13 @@ VXLineStrike* VXPlannedColumn::lineAt(uint64_t index) const
 void VXPlannedColumn::moveMainFrameLogicalOffsetBy(int64_t delta)
 {
     mainFrameLogicalOffset_ = uint64_t(int64_t(mainFrameLogicalOffset_) + delta);
-    // The lines say where they stand in the whole text (the caret, hit
-    // tests and arrow keys find them by it): they move with the column.
+}
+
+void VXPlannedColumn::placeLinesAtTheirTextOffsets() const
+{
+    uint64_t offset = mainFrameLogicalOffset_;
     for (uint64_t i = 0; i < lineCount(); ++i)
-        lineAt(i)->setLogicalOffset(uint64_t(int64_t(lineAt(i)->logicalOffset()) + delta));
+        offset += lineAt(i)->setLogicalOffset(offset);
 }
 
 void VXPlannedColumn::addLineTriedBefore(VXLineStrike* placed, VXLineStrike* tried)
@@ -145,10 +148,6 @@ void VXPlannedColumn::turnOnContentFlags(uint32_t flags, bool withAnnotations)
 
 void VXPlannedColumn::appendMeasuredLine(pf::Ref<VXLineStrike> line, double height, uint32_t lineFlags)
 {
-    // A line the line cache hands back from the last flow still holds the
-    // offset it had there; an edit before it moved it. It takes the place
-    // it now stands at in the whole text, after the column's lines so far.
-    line->setLogicalOffset(lineCount() == 0 ? mainFrameLogicalOffset_ : mainFrameLogicalOffset_ + logicalLength());
     const double spaceAfter = (lineFlags & kColumnLineHasSpaceAfter) ? line->spaceAfter() : 0;
     // The length known so far grows by the line, rather than being summed
     // again over every line at the next question.

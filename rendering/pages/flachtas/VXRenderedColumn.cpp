@@ -4,13 +4,13 @@
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "strikes/colours/VXRenderingColors.h"
 #include "strikes/drawing/VXDrawingHelpers.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include "document/flow/VXRenderedPage.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include "pf/GraphicsContext.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -109,12 +109,17 @@ void VXRenderedColumn::moveTextOffsetsBy(int64_t delta)
     if (!mainFrame_)
         return;
     mainFrame_->moveShownTextRangeBy(delta);
-    // The stack of lines counts from the text's start to its last line's
-    // end; the lines themselves moved with the planned column.
-    if (VXStrike* lines = mainFrame_->strikes()) {
-        const pf::Range range = lines->logicalRange();
-        lines->setLogicalRange({range.location, uint64_t(std::max<int64_t>(0, int64_t(range.length) + delta))});
-    }
+    // The lines take their places from the column's new start (set, not
+    // moved: another rendering of the page may have placed them already),
+    // and the stack, which counts from the text's start, ends at the last.
+    VXStrike* stack = mainFrame_->strikes();
+    if (!stack)
+        return;
+    uint64_t offset = nominalLogicalOffset_;
+    for (uint64_t i = 0; VXLineStrike* line = mainFrame_->lineStrikeForLineIndex(i); ++i)
+        offset += line->setLogicalOffset(offset);
+    const uint64_t start = stack->logicalOffset();
+    stack->setLogicalRange({start, offset > start ? offset - start : 0});
 }
 
 void VXRenderedColumn::positionSubContainers()
