@@ -61,6 +61,13 @@ void VXPlannedColumn::moveMainFrameLogicalOffsetBy(int64_t delta)
     mainFrameLogicalOffset_ = uint64_t(int64_t(mainFrameLogicalOffset_) + delta);
 }
 
+void VXPlannedColumn::placeLinesAtTheirTextOffsets() const
+{
+    uint64_t offset = mainFrameLogicalOffset_;
+    for (uint64_t i = 0; i < lineCount(); ++i)
+        offset += lineAt(i)->setLogicalOffset(offset);
+}
+
 void VXPlannedColumn::addLineTriedBefore(VXLineStrike* placed, VXLineStrike* tried)
 {
     if (!placed || !tried || placed == tried)

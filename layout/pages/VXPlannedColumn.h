@@ -99,6 +99,13 @@ public:
     // A column of a page kept from the last flow, where the text before it
     // grew or shrank by delta (its page moves the notes placed in it).
     void moveMainFrameLogicalOffsetBy(int64_t delta);
+    // Gives the main lines the offsets they stand at in the whole text now,
+    // from the column's start: a line the line cache handed back, or one of
+    // a kept page, still holds the offset of the flow that set it. Carets,
+    // hit tests and the arrow keys find lines by these offsets, so whatever
+    // draws the column places them first (the lines may be shared by
+    // several renderings; each placing gives the same offsets).
+    void placeLinesAtTheirTextOffsets() const;
 
     // ---- after the flow
     void performPostRenderingPassWithXrefMapCitationMapStoryPointMap(VXXRefMap* xrefMap, VXCitationMap* citationMap,

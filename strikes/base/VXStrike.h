@@ -38,6 +38,7 @@ public:
     uint64_t logicalLength() const { return logicalRange_.length; }
     uint64_t logicalEnd() const { return logicalRange_.location + logicalRange_.length; }
     void setLogicalOffset(uint64_t offset) { logicalRange_.location = offset; }
+    void setLogicalRange(pf::Range range) { logicalRange_ = range; }
 
     const pf::Rect& bounds() const { return bounds_; }
     pf::Point origin() const { return bounds_.origin; }

@@ -578,8 +578,10 @@ void VXTextDocumentView::moveSelectionEndInDirectionGranularityExtend(int32_t di
             pf::ui::Application::beep();
             return;
         }
-        pf::Ref<VXDocumentTextRange> a = editor->selectionEndLocationForMovementInDirectionPreferStoredLocation(2, false);
-        pf::Ref<VXDocumentTextRange> b = editor->selectionEndLocationForMovementInDirectionPreferStoredLocation(1, false);
+        // The logical start and end of the selection (up and down name them
+        // in either direction of text).
+        pf::Ref<VXDocumentTextRange> a = editor->selectionEndLocationForMovementInDirectionPreferStoredLocation(3, false);
+        pf::Ref<VXDocumentTextRange> b = editor->selectionEndLocationForMovementInDirectionPreferStoredLocation(4, false);
         if (!a || !b) {
             pf::ui::Application::beep();
             return;
@@ -607,12 +609,18 @@ void VXTextDocumentView::moveSelectionEndInDirectionGranularityExtend(int32_t di
         editor->markLocationAsSelectionEnd(moved.get());
         return;
     }
-    pf::Ref<VXDocumentTextRange> end = editor->selectionEndLocationForMovementInDirectionPreferStoredLocation(direction, extend);
+    // Home and End go to the logical start and end of a line, so they start
+    // from the selection's logical start or end, whatever the direction of
+    // its paragraph.
+    const int32_t side = granularity == 2 ? (direction == 2 ? 3 : 4) : direction;
+    pf::Ref<VXDocumentTextRange> end = editor->selectionEndLocationForMovementInDirectionPreferStoredLocation(side, extend);
     if (!end) {
         pf::ui::Application::beep();
         return;
     }
-    if (!extend && range->length() > 0) {
+    // Left and Right only collapse a selection to its edge on their side;
+    // every other key moves on from that edge.
+    if (!extend && range->length() > 0 && granularity == 0 && (direction == 1 || direction == 2)) {
         editor->setSelectionEndLocationExtend(end.get(), false);
         return;
     }

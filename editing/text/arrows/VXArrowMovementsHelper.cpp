@@ -190,9 +190,15 @@ VXTextLocationEdge VXArrowMovementsHelper::moveCharacterEdgeInDirectionGranulari
         return direction == VXMoveLeft
             ? moveCharacterEdgeOneWordLeftDirectionHintOnGoUpDidStepOut(edge, false, false, flag)
             : moveCharacterEdgeOneWordRightDirectionHintOnGoUpDidStepOut(edge, false, false, flag);
-    case VXMoveToLineEdge:
-        return VXTextLocationEdgeMakeFromCharacterEdge(direction == VXMoveLeft ? moveCharacterEdgeToLineEdgeLeft(edge)
-                                                                               : moveCharacterEdgeToLineEdgeRight(edge));
+    case VXMoveToLineEdge: {
+        // Left is the line's logical start and any other direction its end:
+        // in a right-to-left line those stand at its right and its left.
+        const bool toStart = direction == VXMoveLeft;
+        Line line;
+        const bool rtl = lineOfOffset(touchedCharacter(edge), &line) && line.strike->lineIsRTL();
+        return VXTextLocationEdgeMakeFromCharacterEdge(toStart != rtl ? moveCharacterEdgeToLineEdgeLeft(edge)
+                                                                      : moveCharacterEdgeToLineEdgeRight(edge));
+    }
     case VXMoveByParagraph:
         return VXTextLocationEdgeMakeFromCharacterEdge(direction == VXMoveUp
                                                            ? moveCharacterEdgeOneParagraphUpDidStepOut(edge, flag)

@@ -4,6 +4,7 @@
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "strikes/colours/VXRenderingColors.h"
 #include "strikes/drawing/VXDrawingHelpers.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include "document/flow/VXRenderedPage.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
@@ -105,8 +106,20 @@ void VXRenderedColumn::moveTextOffsetsBy(int64_t delta)
     nominalLogicalOffset_ = uint64_t(int64_t(nominalLogicalOffset_) + delta);
     if (mainTextRange_)
         mainTextRange_->location = uint64_t(int64_t(mainTextRange_->location) + delta);
-    if (mainFrame_)
-        mainFrame_->moveShownTextRangeBy(delta);
+    if (!mainFrame_)
+        return;
+    mainFrame_->moveShownTextRangeBy(delta);
+    // The lines take their places from the column's new start (set, not
+    // moved: another rendering of the page may have placed them already),
+    // and the stack, which counts from the text's start, ends at the last.
+    VXStrike* stack = mainFrame_->strikes();
+    if (!stack)
+        return;
+    uint64_t offset = nominalLogicalOffset_;
+    for (uint64_t i = 0; VXLineStrike* line = mainFrame_->lineStrikeForLineIndex(i); ++i)
+        offset += line->setLogicalOffset(offset);
+    const uint64_t start = stack->logicalOffset();
+    stack->setLogicalRange({start, offset > start ? offset - start : 0});
 }
 
 void VXRenderedColumn::positionSubContainers()

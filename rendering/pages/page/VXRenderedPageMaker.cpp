@@ -176,6 +176,7 @@ pf::Ref<VXRenderedColumn> VXRenderedPageMaker::renderedColumnOfPlannedColumn(con
 {
     const double width = column->columnWidth();
     pf::Ref<VXMainColumnStrikeBox> mainFrame;
+    column->placeLinesAtTheirTextOffsets();
     pf::Ref<VXStrike> lines = stackOfLines(column->mainFrameLines());
     const VXWrappableInlinesContainer* container = column->wrappableInlines();
     const pf::Array* inlines = container ? container->inlines() : nullptr;
