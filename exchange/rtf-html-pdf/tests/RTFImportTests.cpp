@@ -231,6 +231,25 @@ TEST(RTFImportText, FailsClearlyOnInputThatIsNotRTF)
     importFailure("{\\rtf1 " + garbage);
 }
 
+TEST(RTFImportText, AFileWithUnclosedGroupsAStrayBraceAndABadEscapeOpensWithWhatWasRead)
+{
+    // Cut off in the middle of its last paragraph, with one "}" too many
+    // and one malformed escape before that.
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}First\\'zz line.\\par}}"
+                           "Second {\\b bold} line.\\par {\\i Third";
+    VXRTFImportedDocument document;
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(VXRTFImportDocument(rtf, &document, &error)) << error->localizedDescription().toStdString();
+    EXPECT_EQ(plainParagraphs(document.text.get()),
+              (QStringList{QStringLiteral("First line."), QStringLiteral("Second bold line."), QStringLiteral("Third")}));
+    EXPECT_EQ(document.repairs, QStringLiteral("repaired: closed 1 group(s) left open at the end; dropped 1 unmatched "
+                                               "\"}\"; dropped 1 invalid hex escape(s)"));
+    const qsizetype bold = document.text->string().indexOf(QStringLiteral("bold"));
+    auto* font = dynamic_cast<VXCharacterFont*>(document.text->attributeAtIndex(kCharacterMainFontKey, uint64_t(bold), nullptr));
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(font->fontTraits() & 2u) << font->faceName().toStdString();
+}
+
 TEST(RTFImportText, DamagedInputStillGivesAnEndedText)
 {
     const QByteArray cases[] = {
