@@ -123,6 +123,9 @@ private:
     void closeField();
     void closePicture(VXRTFIBuilderState& closed);
     void placePendingPicture();
+    // Whether the group being read lies inside a shape-picture or shape
+    // group, which place the picture themselves when they close.
+    bool insidePictureWrapper() const;
     void placeShape();
     void closeAnnotation(VXRTFIBuilderState& closed);
     VXChangeAuthor* authorAt(int32_t index);

@@ -124,7 +124,13 @@ void VXRTFIDocumentBuilder::closedGroup(VXRTFIBuilderState& closed)
         currState_.setUnresolvedFontEncoding(nullptr, defaultFontEncoding_);
         break;
     }
-    case 5: closePicture(closed); break;
+    case 5:
+        closePicture(closed);
+        // A picture written straight into the text has no wrapper to
+        // place it: it stands where it was read.
+        if (!insidePictureWrapper())
+            placePendingPicture();
+        break;
     case 6: placePendingPicture(); break;
     case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: {
         const bool empty = !closed.output || closed.output->length() == 0;
@@ -850,6 +856,14 @@ void VXRTFIDocumentBuilder::closePicture(VXRTFIBuilderState& closed)
     frame.wrapAroundType = pf::Ref<VXWrapAroundType>(VXWrapAroundType::wrapAroundTypeWithValue(0));
     frame.wrapAroundExtraSpace = 1;
     pendingPict_ = VXInlineImage::initWithImageValuesFrameValuesRuntimeID(values, frame, 0);
+}
+
+bool VXRTFIDocumentBuilder::insidePictureWrapper() const
+{
+    const auto wraps = [](const VXRTFIBuilderState& state) {
+        return state.outputType == 6 || state.outputType == 20 || state.outputType == 21;
+    };
+    return wraps(currState_) || std::any_of(stateStack_.begin(), stateStack_.end(), wraps);
 }
 
 void VXRTFIDocumentBuilder::placePendingPicture()

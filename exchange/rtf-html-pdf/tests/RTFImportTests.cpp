@@ -566,7 +566,7 @@ TEST(RTFImportNotes, NotesDropTheirMarkAndEndnotesGetTheirStream)
     EXPECT_EQ(symbol->characterAttributes()->objectForKey(kCharacterSupersubKey), VXSupersubType::supersubWithValue(1));
 }
 
-TEST(RTFImportPictures, PicturesAreFittedAndPlacedOnlyInsideShapeGroups)
+TEST(RTFImportPictures, PicturesAreFittedAndPlacedWhereverTheyStand)
 {
     QImage image(1200, 100, QImage::Format_RGB32);
     image.fill(Qt::blue);
@@ -579,23 +579,33 @@ TEST(RTFImportPictures, PicturesAreFittedAndPlacedOnlyInsideShapeGroups)
     const QByteArray hex = png.toHex();
     auto builder = builtRTF(rtfDocument("{\\*\\shppict{\\pict\\pngblip " + hex + "}}"
                                         "{\\*\\shppict{\\pict\\pngblip\\picscalex25\\picscaley25 " + hex + "}}"
-                                        "{\\pict\\pngblip " + hex + "}"
+                                        "{\\pard Inline {\\pict\\pngblip\\picw1200\\pich100\\picwgoal4320\\pichgoal360 " + hex +
+                                        "} in a line.\\par}"
                                         "{\\*\\shppict{\\pict\\wmetafile8 " + hex + "}}"));
     ASSERT_TRUE(builder);
     const QString plain = builder->text()->string();
-    ASSERT_EQ(plain.count(QChar(0xFFFC)), 2) << plain.toStdString();
+    // The picture outside any wrapper is placed too; the one of an unknown
+    // type is not.
+    ASSERT_EQ(plain.count(QChar(0xFFFC)), 3) << plain.toStdString();
     auto frame = [&](int which) {
-        const qsizetype at = which == 0 ? plain.indexOf(QChar(0xFFFC)) : plain.lastIndexOf(QChar(0xFFFC));
+        qsizetype at = -1;
+        for (int i = 0; i <= which; ++i)
+            at = plain.indexOf(QChar(0xFFFC), at + 1);
         auto* picture = dynamic_cast<VXInlineImage*>(builder->text()->attributeAtIndex(kInlineElementObjectKey, uint64_t(at), nullptr));
         return picture ? picture->frameSize() : pf::Size{0, 0};
     };
     const pf::Size wide = frame(0);
     const pf::Size quarter = frame(1);
+    const pf::Size bare = frame(2);
     // Wider than the 432-point column: scaled down, proportions kept.
     EXPECT_NEAR(wide.width, 432, 0.01);
     EXPECT_NEAR(wide.height, 432 * 75.0 / 900.0, 0.01);
     EXPECT_NEAR(quarter.width, 225, 0.01);
     EXPECT_NEAR(quarter.height, 18.75, 0.01);
+    // Its goal size in twips is its size.
+    EXPECT_NEAR(bare.width, 216, 0.01);
+    EXPECT_NEAR(bare.height, 18, 0.01);
+    EXPECT_EQ(plain.indexOf(QStringLiteral("Inline \uFFFC in a line.")), plain.indexOf(QStringLiteral("Inline")));
 }
 
 TEST(RTFImportPictures, ShapesFrameTheirPictureOrHoldATextBox)
@@ -688,7 +698,7 @@ TEST(RTFImportSeam, TheTextModelReadsRTFThroughTheRegisteredReader)
     ASSERT_TRUE(text);
     EXPECT_EQ(text->string(), QStringLiteral("pasted\u0003"));
     EXPECT_FALSE(tarsinAttributedStringWithRTFDataStyleContextNoteStreamContextChangesAuthorTextLanguage(
-        "{\\rtf1 broken", nullptr, nullptr, nullptr, nullptr));
+        "{\\rtf1 broken \\bin99 x", nullptr, nullptr, nullptr, nullptr));
 }
 
 TEST(RTFImportSeam, PastedNotesJoinTheDocumentsStreamAndItsNumberingStays)
