@@ -1,6 +1,7 @@
 // RTF read into the system's text: real files against the office suite's
 // plain reading of them, and small inputs for each kind of content.
 
+#include "exchange/rtf-html-pdf/rtfexport/VXRTFExporter.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXArrayBasedStyleEnvironment.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFFontManager.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
@@ -403,6 +404,44 @@ TEST(RTFImportFonts, FontTableEntriesMatchInstalledFamiliesOrFallBack)
     EXPECT_EQ(family(QStringLiteral("unlisted")), QStringLiteral("DejaVu Sans"));
     // The symbol font's bytes are read in its own encoding.
     EXPECT_TRUE(builder->text()->string().contains(QChar(0x2022)));
+}
+
+// A face that is not installed keeps the weight and slant the text asks
+// for, in the document and in the RTF written back from it.
+TEST(RTFImportFonts, BoldAndItalicSurviveAFamilyThatIsNotInstalled)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}{\\f1\\froman NoSuchFamilyAnywhere;}"
+                           "{\\f2\\fswiss\\fcharset0 Gone Sans;}{\\f3\\fnil Gone Nil;}}"
+                           "{\\f1\\b aa}{\\f1\\i bb}{\\f1\\b\\i cc}{\\f1 dd}{\\f2\\b ee}{\\f3\\i ff}{\\f2\\b\\i gg}}";
+    auto builder = builtRTF(rtf);
+    ASSERT_TRUE(builder);
+    struct Case {
+        const char* word;
+        uint32_t traits;   // 1 italic, 2 bold
+    };
+    for (const Case& c : {Case{"aa", 2}, Case{"bb", 1}, Case{"cc", 3}, Case{"dd", 0}, Case{"ee", 2}, Case{"ff", 1}, Case{"gg", 3}}) {
+        auto* font = dynamic_cast<VXCharacterFont*>(attributeAt(builder.get(), kCharacterMainFontKey, QString::fromLatin1(c.word)));
+        ASSERT_TRUE(font) << c.word;
+        EXPECT_EQ(font->fontTraits() & 3u, c.traits) << c.word << ": " << font->familyName().toStdString() << " "
+                                                      << font->faceName().toStdString();
+    }
+    // Written back, each run says its weight and slant.
+    VXRTFImportedDocument document;
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(VXRTFImportDocument(rtf, &document, &error));
+    auto container = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::MutableArray::create().get(), VXFloat::initWithNumber(200).get(), VXBool::boolWithValue(1), VXBool::boolWithValue(0),
+        nullptr, nullptr);
+    const QByteArray back = VXRTFExporter::initWithDocumentString(document.text.get(), nullptr, container.get(), nullptr,
+                                                                  false, true, false, false, 1)
+                                ->produceRTF(nullptr, nullptr);
+    auto reread = builtRTF(back);
+    ASSERT_TRUE(reread);
+    for (const char* word : {"aa", "cc", "ee", "gg"}) {
+        auto* font = dynamic_cast<VXCharacterFont*>(attributeAt(reread.get(), kCharacterMainFontKey, QString::fromLatin1(word)));
+        ASSERT_TRUE(font) << word;
+        EXPECT_TRUE(font->fontTraits() & 2u) << word << "\n" << back.constData();
+    }
 }
 
 // The user's saved choices come before the registry's match: a name mapped
