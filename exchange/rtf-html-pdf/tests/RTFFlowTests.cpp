@@ -2,6 +2,7 @@
 // into a package and drawn whole by tarsin-preview gives a PDF whose page
 // count is within 15 % of the office suite's PDF of the same file, and
 // whose text holds every word of every paragraph the office suite reads.
+// The programs see only the fonts the test set-up installs.
 
 #include "exchange/rtf-html-pdf/tests/RTFImportTestSupport.h"
 
@@ -26,11 +27,35 @@ QString builtProgram(const QString& relative)
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QLatin1Char('/') + relative;
 }
 
+// A fontconfig set-up of its own for the programs: the font folders of the
+// packages the test set-up installs and the system's rules, but no other
+// folder, so a font installed on the side changes no page and no word.
+QString pinnedFontConfiguration(const QString& folder)
+{
+    QString conf = QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n");
+    for (const char* fonts : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/noto", "/usr/share/fonts/truetype/ezra",
+                              "/usr/share/fonts/opentype/urw-base35", "/usr/share/fonts/truetype/libreoffice"})
+        conf += QStringLiteral("  <dir>%1</dir>\n").arg(QString::fromLatin1(fonts));
+    conf += QStringLiteral("  <cachedir>/var/cache/fontconfig</cachedir>\n  <cachedir>%1/fontconfig-cache</cachedir>\n").arg(folder);
+    // The rules, but none that reads the user's own configuration.
+    const QDir rules(QStringLiteral("/etc/fonts/conf.d"));
+    for (const QString& rule : rules.entryList({QStringLiteral("*.conf")}, QDir::Files, QDir::Name))
+        if (rule != QStringLiteral("50-user.conf") && rule != QStringLiteral("51-local.conf"))
+            conf += QStringLiteral("  <include ignore_missing=\"yes\">%1</include>\n").arg(rules.filePath(rule));
+    conf += QStringLiteral("</fontconfig>\n");
+    const QString path = folder + QStringLiteral("/fonts.conf");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(conf.toUtf8());
+    return path;
+}
+
 bool runProgram(const QString& program, const QStringList& arguments, const QString& configFolder, QString* output = nullptr)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), configFolder + QStringLiteral("/fonts.conf"));
     // The programs' own leak reports are the business of their own tests.
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     process.setProcessEnvironment(environment);
@@ -60,6 +85,7 @@ TEST(RTFImportFlow, ImportedFixturesDrawAsManyPagesAsTheOfficeSuiteAndAllTheirWo
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[General]\nVXQuickViewPreviewLimit=-1\n");   // every page, not the first ten
     ini.close();
+    pinnedFontConfiguration(config);
 
     const QStringList lines = QString::fromUtf8(rtftest::fixture(QStringLiteral("soffice-pages.txt"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
