@@ -278,6 +278,11 @@ void VXRTFIDocumentBuilder::pushUnicode(char16_t character, const QString* inlin
         else
             output->appendAttributedString(piece);
     };
+    if (pageBreakBeforeParagraph_ && character != 0 && type == 1 && !cellTarget) {
+        pageBreakBeforeParagraph_ = false;
+        if (output->length() > 0)
+            output->appendCharacter(u'\f', attributes);
+    }
     if (pendingListText_ && pendingListText_->length() > 0) {
         pf::Ref<pf::MutableAttributedString> list = pendingListText_;
         pendingListText_ = nullptr;
@@ -415,6 +420,12 @@ void VXRTFIDocumentBuilder::keywordDispatchParameterParameterUsed(const char* wo
     }
     if (std::strcmp(word, "upr") == 0) {
         ignoreNextGroup_ = true;
+        return;
+    }
+    // A paragraph that starts a page: the break goes before its first
+    // character, unless it is the text's first paragraph.
+    if (std::strcmp(word, "pagebb") == 0) {
+        pageBreakBeforeParagraph_ = currState_.outputType == 1 && (n != 0 || !used);
         return;
     }
     // The size a picture is meant to have, in twips, which its scale

@@ -211,6 +211,8 @@ private:
     uint64_t lastPageRangeStart_ = 0;
     pf::Ref<pf::AttributedString> hooters_[8];   // main, first, left, right; header then footer
     pf::Ref<pf::MutableAttributedString> pendingListText_;
+    // Set by "pagebb": the main text's next character starts a new page.
+    bool pageBreakBeforeParagraph_ = false;
     pf::Ref<pf::AttributedString> textBoxText_;
     QString fontName_;
     bool didProcessFootnotes_ = false, didProcessEndnotes_ = false;

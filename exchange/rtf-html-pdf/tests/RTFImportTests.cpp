@@ -215,6 +215,29 @@ TEST(RTFImportText, ReadsCharactersEscapesAndUnicodeWords)
     }
 }
 
+TEST(RTFImportText, AParagraphThatStartsAPageGetsItsPageBreak)
+{
+    struct Case {
+        QByteArray body;
+        QString text;
+    };
+    const Case cases[] = {
+        // as the office suite writes it: the word after the paragraph reset
+        {"\\pard\\plain\\pagebb\\ql First\\par \\pard\\plain\\pagebb\\ql{\\f0 Second}\\par \\pard\\plain Third\\par",
+         QStringLiteral("First\rSecond\rThird\r").replace(QStringLiteral("\rSecond"), QStringLiteral("\r\fSecond"))},
+        // "pagebb0" asks for nothing; a header's paragraph stays in the header
+        {"\\pard A\\par\\pard\\pagebb0 B\\par{\\header\\pard\\pagebb H\\par}C\\par", QStringLiteral("A\rB\rC\r")},
+    };
+    for (const Case& c : cases) {
+        auto builder = builtRTF(rtfDocument(c.body));
+        ASSERT_TRUE(builder);
+        QString plain = builder->text()->string();
+        plain.remove(QChar(0x0003));
+        EXPECT_EQ(plain.replace(QChar(u'\f'), QStringLiteral("<page>")), QString(c.text).replace(QChar(u'\f'), QStringLiteral("<page>")))
+            << c.body.constData();
+    }
+}
+
 TEST(RTFImportText, FailsClearlyOnInputThatIsNotRTF)
 {
     EXPECT_EQ(importFailure("{\\b x}"), QStringLiteral("File is not a valid RTF file"));
