@@ -428,7 +428,12 @@ void VXRTFIDocumentBuilder::keywordDispatchParameterParameterUsed(const char* wo
         pageBreakBeforeParagraph_ = currState_.outputType == 1 && (n != 0 || !used);
         return;
     }
-    // The size a picture is meant to have, in twips, which its scale
+    if (std::strcmp(word, "headery") == 0 || std::strcmp(word, "footery") == 0) {
+        if (used)
+            (word[0] == 'h' ? headerDistance_ : footerDistance_) = std::clamp(n, 0, 31680);
+        return;
+    }
+        // The size a picture is meant to have, in twips, which its scale
     // applies to; without it the picture's own size in points serves.
     if (currState_.outputType == 5 && (std::strcmp(word, "picwgoal") == 0 || std::strcmp(word, "pichgoal") == 0)) {
         (word[3] == 'w' ? pictureGoalWidth_ : pictureGoalHeight_) = std::clamp(n, 0, 288000);

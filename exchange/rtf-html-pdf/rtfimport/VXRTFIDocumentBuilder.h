@@ -113,8 +113,10 @@ private:
     void recomputeColumnWidth();
     void terminateSection(bool final);
     void flushPageRange(bool final);
+    // Shows the text as the range's header or footer of one page family
+    // ("odd", "even", "firstPage"), with at least the given room.
     void setHooterText(pf::MutableAttributedString* target, uint64_t start, uint64_t end, const pf::AttributedString* text,
-                       const QString& visibilityKey, const QString& heightKey, const QString& textKey, double frameWidth);
+                       const QString& part, bool header, double leastRoom);
 
     // notes, fields, bookmarks, pictures, comments
     VXNoteStream* noteStream(bool endnote);
@@ -213,6 +215,10 @@ private:
     pf::Ref<pf::MutableAttributedString> pendingListText_;
     // Set by "pagebb": the main text's next character starts a new page.
     bool pageBreakBeforeParagraph_ = false;
+    // "headery", "footery": how far the header and footer stand from the
+    // page's edge, in twips.
+    int32_t headerDistance_ = 720;
+    int32_t footerDistance_ = 720;
     pf::Ref<pf::AttributedString> textBoxText_;
     QString fontName_;
     bool didProcessFootnotes_ = false, didProcessEndnotes_ = false;

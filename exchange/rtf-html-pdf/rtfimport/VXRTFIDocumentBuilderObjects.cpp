@@ -515,26 +515,21 @@ void VXRTFIDocumentBuilder::terminateSection(bool final)
 }
 
 void VXRTFIDocumentBuilder::setHooterText(pf::MutableAttributedString* target, uint64_t start, uint64_t end,
-                                          const pf::AttributedString* hooter, const QString& visibilityKey,
-                                          const QString& heightKey, const QString& textKey, double frameWidth)
+                                          const pf::AttributedString* hooter, const QString& part, bool header,
+                                          double leastRoom)
 {
     const pf::Range range = pf::makeRange(start, end - start);
-    // The height of the text set at the frame's width: lines of the largest
-    // size it uses, estimated from the characters a line holds.
-    double size = 12;
-    hooter->enumerateAttributeInRangeOptionsUsingBlock(
-        kCharacterMainSizeKey, pf::makeRange(0, hooter->length()), 0, [&](pf::Object* value, pf::Range, bool*) {
-            if (auto* number = dynamic_cast<pf::Number*>(value))
-                size = std::max(size, number->doubleValue());
-        });
-    const QStringList paragraphs = hooter->string().split(QChar(0x000D));
-    const double perLine = std::max(1.0, frameWidth / (size * 0.5));
-    double lines = 0;
-    for (const QString& paragraph : paragraphs)
-        lines += std::max(1.0, std::ceil(double(paragraph.size()) / perLine));
-    target->addAttributeValueRange(visibilityKey, pf::Ref<pf::Object>(VXBool::yes()), range);
-    target->addAttributeValueRange(heightKey, VXFloat::initWithNumber(lines * size * 1.2), range);
-    target->addAttributeValueRange(textKey, pf::Ref<pf::Object>(const_cast<pf::AttributedString*>(hooter)), range);
+    const QString which = header ? QStringLiteral("Header") : QStringLiteral("Footer");
+    // The header stands in the page's margin from its distance to the edge
+    // on; the body starts at the margin, or below the header where that is
+    // taller. The pages lay the text out and take the larger of the two.
+    target->addAttributeValueRange(part + which + QStringLiteral("VisibleOverride"), pf::Ref<pf::Object>(VXBool::yes()), range);
+    target->addAttributeValueRange(part + which + QStringLiteral("HeightOverride"), VXFloat::initWithNumber(std::max(0.0, leastRoom)),
+                                   range);
+    target->addAttributeValueRange(part + QStringLiteral("Auto") + which + QStringLiteral("HeightOverride"),
+                                   pf::Ref<pf::Object>(VXBool::no()), range);
+    target->addAttributeValueRange(part + which + QStringLiteral("TextOverride"),
+                                   pf::Ref<pf::Object>(const_cast<pf::AttributedString*>(hooter)), range);
 }
 
 void VXRTFIDocumentBuilder::flushPageRange(bool final)
@@ -550,19 +545,23 @@ void VXRTFIDocumentBuilder::flushPageRange(bool final)
     const pf::Range range = pf::makeRange(start, end - start);
     text->addAttributeValueRange(kPageStyleKey, defaultPageStyle_, range);
     const Margins& m = pageRangeMargins_;
+    // Which of the stored headers and footers this range shows.
+    auto shown = [&](int index) { return hooters_[index] && hooters_[index]->length() > 0; };
+    const int oddHeader = shown(0) ? 0 : 6, oddFooter = shown(1) ? 1 : 7;
+    const bool header = (differentFirstPage_ && shown(2)) || (documentHasFacingPages_ ? shown(4) || shown(6) : shown(oddHeader));
+    const bool footer = (differentFirstPage_ && shown(3)) || (documentHasFacingPages_ ? shown(5) || shown(7) : shown(oddFooter));
+    // A page with a header has its top margin where the header starts.
+    const double top = header ? std::min(m.top, headerDistance_ / 20.0) : m.top;
+    const double bottom = footer ? std::min(m.bottom, footerDistance_ / 20.0) : m.bottom;
     text->addAttributeValueRange(
         kMarginsAndOrientationOverride,
         VXPageMarginsAndOrientation::initWithFacingPagesLandscapeOrientationTopMarginBottomMarginOuterMarginInnerMargin(
-            m.facingPages, pageRangeIsLandscape_, m.top, m.bottom, m.outerOrRight, m.innerOrLeft),
+            m.facingPages, pageRangeIsLandscape_, top, bottom, m.outerOrRight, m.innerOrLeft),
         range);
-    const double frameWidth = (pageRangeIsLandscape_ ? pageHeight_ : pageWidth_) - (m.outerOrRight + m.innerOrLeft);
-    auto set = [&](int index, const char* family, bool header) {
-        const pf::AttributedString* hooter = hooters_[index].get();
-        if (!hooter || hooter->length() == 0)
-            return;
-        const QString part = QString::fromLatin1(family) + (header ? QStringLiteral("Header") : QStringLiteral("Footer"));
-        setHooterText(text, start, end, hooter, part + QStringLiteral("VisibleOverride"), part + QStringLiteral("HeightOverride"),
-                      part + QStringLiteral("TextOverride"), frameWidth);
+    auto set = [&](int index, const char* family, bool isHeader) {
+        if (shown(index))
+            setHooterText(text, start, end, hooters_[index].get(), QString::fromLatin1(family), isHeader,
+                          isHeader ? m.top - top : m.bottom - bottom);
     };
     if (differentFirstPage_) {
         text->addAttributeValueRange(kDifferentFirstPageOverride, pf::Ref<pf::Object>(VXBool::yes()), range);
@@ -577,8 +576,8 @@ void VXRTFIDocumentBuilder::flushPageRange(bool final)
         set(7, "odd", false);
     } else {
         text->addAttributeValueRange(kDifferentOddAndEvenPagesOverride, pf::Ref<pf::Object>(VXBool::no()), range);
-        set(hooters_[0] && hooters_[0]->length() ? 0 : 6, "odd", true);
-        set(hooters_[1] && hooters_[1]->length() ? 1 : 7, "odd", false);
+        set(oddHeader, "odd", true);
+        set(oddFooter, "odd", false);
     }
     if (pageRangeStartOn_ != 0)
         text->addAttributeValueRange(kPageSectionStartOn,

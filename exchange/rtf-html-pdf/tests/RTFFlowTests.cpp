@@ -135,4 +135,43 @@ TEST(RTFImportFlow, ImportedFixturesDrawAsManyPagesAsTheOfficeSuiteAndAllTheirWo
     }
 }
 
+// A header of five lines takes the room its lines need on every page, the
+// first included: the body starts below its last line, never over it.
+TEST(RTFImportFlow, TheBodyStartsBelowAHeadersLastLine)
+{
+    QTemporaryDir folder;
+    const QString config = folder.path() + QStringLiteral("/config");
+    QDir().mkpath(config);
+    pinnedFontConfiguration(config);
+    const QString source = folder.path() + QStringLiteral("/header.rtf");
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}\\margt1440"
+               "{\\header\\pard\\fs24 Head one\\par Head two\\par Head three\\par Head four\\par Head last\\par}"
+               "\\pard\\fs24 Firstline of the body.\\page Secondpage.\\par}");
+    file.close();
+    const QString package = folder.path() + QStringLiteral("/header.tarsin");
+    const QString pdf = folder.path() + QStringLiteral("/header.pdf");
+    ASSERT_TRUE(runProgram(builtProgram(QStringLiteral("tarsin-rtf-import")), {source, package}, config));
+    ASSERT_TRUE(runProgram(builtProgram(QStringLiteral("../../extensions/preview/tarsin-preview")), {package, pdf}, config));
+    QString boxes;
+    ASSERT_TRUE(runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, config, &boxes));
+    // Each word's top and bottom, page by page.
+    const QStringList pages = boxes.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1);
+    ASSERT_EQ(pages.size(), 2) << boxes.toStdString();
+    static const QRegularExpression word(QStringLiteral("yMin=\"([0-9.]+)\"[^>]*yMax=\"([0-9.]+)\">([^<]+)</word>"));
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        double lastHeaderBottom = -1, bodyTop = -1;
+        for (const QRegularExpressionMatch& m : word.globalMatch(pages[page])) {
+            if (m.captured(3) == QStringLiteral("last"))
+                lastHeaderBottom = m.captured(2).toDouble();
+            if (m.captured(3) == QStringLiteral("Firstline") || m.captured(3) == QStringLiteral("Secondpage."))
+                bodyTop = m.captured(1).toDouble();
+        }
+        ASSERT_GT(lastHeaderBottom, 0) << page;
+        ASSERT_GT(bodyTop, 0) << page;
+        EXPECT_GE(bodyTop + 0.01, lastHeaderBottom) << "page " << page + 1;
+    }
+}
+
 } // namespace
