@@ -69,6 +69,8 @@ private:
 struct VXRTFICellEdge {
     double x = 0;   // the right edge, points
     std::map<int, pf::Ref<VXCellBorder>> borders;   // by side: 1 top, 2 bottom, 3 left, 4 right, 5 and 6 diagonals
+    bool continuesLeft = false;    // "clmrg": merged into the cell before it
+    bool continuesAbove = false;   // "clvmrg": merged into the cell above it
 };
 
 struct VXRTFIRow {

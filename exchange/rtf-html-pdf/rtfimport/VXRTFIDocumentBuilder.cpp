@@ -428,7 +428,13 @@ void VXRTFIDocumentBuilder::keywordDispatchParameterParameterUsed(const char* wo
         pageBreakBeforeParagraph_ = currState_.outputType == 1 && (n != 0 || !used);
         return;
     }
-    if (std::strcmp(word, "headery") == 0 || std::strcmp(word, "footery") == 0) {
+    // Merged cells: the words that start a merge need nothing; the cells
+    // that continue one are marked for the edge that follows.
+    if (std::strcmp(word, "clmrg") == 0 || std::strcmp(word, "clvmrg") == 0) {
+        (word[2] == 'v' ? pendingCellMerge_.above : pendingCellMerge_.left) = true;
+        return;
+    }
+        if (std::strcmp(word, "headery") == 0 || std::strcmp(word, "footery") == 0) {
         if (used)
             (word[0] == 'h' ? headerDistance_ : footerDistance_) = std::clamp(n, 0, 31680);
         return;

@@ -219,6 +219,10 @@ private:
     // page's edge, in twips.
     int32_t headerDistance_ = 720;
     int32_t footerDistance_ = 720;
+    // The merge words of the cell whose edge comes next.
+    struct CellMerge {
+        bool left = false, above = false;
+    } pendingCellMerge_;
     pf::Ref<pf::AttributedString> textBoxText_;
     QString fontName_;
     bool didProcessFootnotes_ = false, didProcessEndnotes_ = false;

@@ -300,8 +300,9 @@ void VXRTFIDocumentBuilder::tableWord(const VXRTFKeyword& row, int32_t n)
     case 4:
         s.resoveCurrentBorder();
         if (s.table && s.table->rowCellEdges.size() < 8192)
-            s.table->rowCellEdges.push_back({n / 20.0, s.borders});
+            s.table->rowCellEdges.push_back({n / 20.0, s.borders, pendingCellMerge_.left, pendingCellMerge_.above});
         s.borders.clear();
+        pendingCellMerge_ = {};
         break;
     case 5: s.tableRowLeftEdge = n / 20.0; break;
     case 6:
@@ -350,34 +351,72 @@ void VXRTFIDocumentBuilder::flushTable()
     static const std::pair<const char*, int> kBorderKeys[] = {
         {"cell-border-leading", 3}, {"cell-border-trailing", 4}, {"cell-border-top", 1},
         {"cell-border-bottom", 2},  {"ascending-diagonal", 5},   {"descending-diagonal", 6}};
-    VXTableRowGroupArray groups;
+    // Each row's cells as grid spans; a cell merged into the one before it
+    // widens that one instead.
+    struct Placed {
+        int64_t column = 0, width = 1;
+        size_t cell = 0;
+        bool continuesAbove = false;
+    };
+    std::vector<std::vector<Placed>> placed(rows.size());
     for (size_t r = 0; r < rows.size(); ++r) {
         const VXRTFIRow& row = rows[r];
-        auto cells = pf::MutableArray::create();
         int64_t previousEnd = 0;
         for (size_t c = 0; c < row.contents.size() && c < row.edges.size(); ++c) {
             const auto found = std::lower_bound(boundaries.begin(), boundaries.end(), row.edges[c].x);
-            VXGridRect rect;
-            if (found == boundaries.end() || *found != row.edges[c].x) {
+            int64_t end = previousEnd + 1;
+            if (found == boundaries.end() || *found != row.edges[c].x)
                 VXLog_imp(1, "Bad edge!");
-                rect = VXGridRectMake(previousEnd, 0, 1, 1);
-                previousEnd += 1;
-            } else {
-                const int64_t column = int64_t(found - boundaries.begin());
-                rect = VXGridRectMake(previousEnd, 0, std::max<int64_t>(1, column + 1 - previousEnd), 1);
-                previousEnd = column + 1;
-            }
-            auto overrides = VXNewTableCell::defaultTableCellAttributes()->mutableCopy();
-            for (const auto& [key, side] : kBorderKeys) {
-                const auto border = row.edges[c].borders.find(side);
-                overrides->setObjectForKey(border == row.edges[c].borders.end() ? defaultBorder : border->second,
-                                           QString::fromLatin1(key));
-            }
-            cells->addObject(VXNewTableCell::initWithGridRectContentsOverrides(rect, row.contents[c].get(), overrides.get()));
+            else
+                end = std::max(previousEnd + 1, int64_t(found - boundaries.begin()) + 1);
+            if (row.edges[c].continuesLeft && !placed[r].empty())
+                placed[r].back().width = end - placed[r].back().column;
+            else
+                placed[r].push_back({previousEnd, end - previousEnd, c, row.edges[c].continuesAbove});
+            previousEnd = end;
         }
-        auto group = VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
-            definition, metrics, VXTableFloatArray({2}).get(), cells.get(), r, rows.size());
-        groups.push_back(group);
+    }
+    // Whether row r has a cell merged into the one above at that column.
+    auto continuesAt = [&](size_t r, int64_t column) {
+        for (const Placed& p : placed[r])
+            if (p.column == column && p.continuesAbove)
+                return true;
+        return false;
+    };
+    auto continuesAny = [&](size_t r) {
+        return std::any_of(placed[r].begin(), placed[r].end(), [](const Placed& p) { return p.continuesAbove; });
+    };
+    // Rows joined by vertical merges make one row group, whose cells span
+    // its rows.
+    VXTableRowGroupArray groups;
+    for (size_t s = 0; s < rows.size();) {
+        size_t end = s + 1;
+        while (end < rows.size() && continuesAny(end))
+            ++end;
+        auto cells = pf::MutableArray::create();
+        for (size_t r = s; r < end; ++r) {
+            for (const Placed& p : placed[r]) {
+                if (p.continuesAbove && r > s)
+                    continue;
+                uint64_t extent = 1;
+                while (r + extent < end && continuesAt(r + extent, p.column))
+                    ++extent;
+                const VXRTFICellEdge& edge = rows[r].edges[p.cell];
+                auto overrides = VXNewTableCell::defaultTableCellAttributes()->mutableCopy();
+                for (const auto& [key, side] : kBorderKeys) {
+                    const auto border = edge.borders.find(side);
+                    overrides->setObjectForKey(border == edge.borders.end() ? defaultBorder : border->second,
+                                               QString::fromLatin1(key));
+                }
+                cells->addObject(VXNewTableCell::initWithGridRectContentsOverrides(
+                    VXGridRectMake(p.column, int64_t(r - s), p.width, int64_t(extent)), rows[r].contents[p.cell].get(),
+                    overrides.get()));
+            }
+        }
+        std::vector<double> heights(end - s, 2.0);
+        groups.push_back(VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
+            definition, metrics, VXTableFloatArray(heights).get(), cells.get(), s, rows.size()));
+        s = end;
     }
     rows.clear();
     if (currState_.output)

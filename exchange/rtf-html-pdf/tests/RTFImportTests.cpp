@@ -535,6 +535,43 @@ TEST(RTFImportFonts, HandlingSettingDefaultsToShowingOnlyForUnmatchedNames)
     EXPECT_EQ(VXRTFFontManager::getImportHandling(), 2);
 }
 
+// Cells merged across ("clmgf", "clmrg") become one cell spanning their
+// columns; cells merged down ("clvmgf", "clvmrg") one cell spanning their
+// rows, which then share a row group.
+TEST(RTFImportTables, MergedCellsSpanTheirColumnsAndRows)
+{
+    auto builder = builtRTF(rtfDocument(
+        "\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\clvmgf\\cellx3000\\intbl wide\\cell\\cell tall\\cell\\row"
+        "\\trowd\\cellx1000\\cellx2000\\clvmrg\\cellx3000\\intbl a\\cell b\\cell\\cell\\row"
+        "\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl c\\cell d\\cell e\\cell\\row after"));
+    ASSERT_TRUE(builder);
+    pf::MutableAttributedString* text = builder->text();
+    const QString plain = text->string();
+    // The first two rows are one group, the third its own.
+    ASSERT_EQ(plain.count(QChar(0xF401)), 2) << plain.toStdString();
+    const qsizetype first = plain.indexOf(QChar(0xF401));
+    auto* joined = dynamic_cast<VXNewTableRowGroup*>(text->attributeAtIndex(kInlineTableRowGroupKey, uint64_t(first), nullptr));
+    auto* last = dynamic_cast<VXNewTableRowGroup*>(text->attributeAtIndex(kInlineTableRowGroupKey, uint64_t(first + 1), nullptr));
+    ASSERT_TRUE(joined && last);
+    ASSERT_EQ(joined->cellCount(), 4u);
+    struct Expected {
+        const char* text;
+        int64_t x, y, width, height;
+    };
+    const Expected cells[] = {{"wide", 0, 0, 2, 1}, {"tall", 2, 0, 1, 2}, {"a", 0, 1, 1, 1}, {"b", 1, 1, 1, 1}};
+    for (uint64_t i = 0; i < 4; ++i) {
+        const VXGridRect rect = joined->cellAtIndex(i)->gridRect();
+        const Expected& e = cells[i];
+        EXPECT_EQ(joined->cellAtIndex(i)->contents()->string(), QString::fromLatin1(e.text) + QChar(0x0003));
+        EXPECT_EQ(rect.origin.x, e.x) << e.text;
+        EXPECT_EQ(rect.origin.y, e.y) << e.text;
+        EXPECT_EQ(rect.size.width, e.width) << e.text;
+        EXPECT_EQ(rect.size.height, e.height) << e.text;
+    }
+    EXPECT_EQ(last->cellCount(), 3u);
+    EXPECT_EQ(last->cellAtIndex(0)->gridRect().origin.y, 0);
+}
+
 TEST(RTFImportTables, RowsBecomeRowGroupsWithColumnsFromEveryRowsEdges)
 {
     auto builder = builtRTF(rtfDocument("\\trowd\\clbrdrt\\brdrw40\\cellx2000\\cellx4000\\intbl one\\cell two\\cell\\row"
