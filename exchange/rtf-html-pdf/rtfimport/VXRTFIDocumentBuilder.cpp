@@ -428,7 +428,18 @@ void VXRTFIDocumentBuilder::keywordDispatchParameterParameterUsed(const char* wo
         pageBreakBeforeParagraph_ = currState_.outputType == 1 && (n != 0 || !used);
         return;
     }
-    // Merged cells: the words that start a merge need nothing; the cells
+    // A table nested in a cell is read as its cells' paragraphs in the
+    // outer cell; the text that stands in for the nested table for readers
+    // without nesting repeats what those paragraphs already hold.
+    if (std::strcmp(word, "nestcell") == 0) {
+        pushCharacter(u'\r');
+        return;
+    }
+    if (std::strcmp(word, "nonesttables") == 0) {
+        currState_.setOutputType(nullptr, 0);
+        return;
+    }
+        // Merged cells: the words that start a merge need nothing; the cells
     // that continue one are marked for the edge that follows.
     if (std::strcmp(word, "clmrg") == 0 || std::strcmp(word, "clvmrg") == 0) {
         (word[2] == 'v' ? pendingCellMerge_.above : pendingCellMerge_.left) = true;

@@ -572,6 +572,24 @@ TEST(RTFImportTables, MergedCellsSpanTheirColumnsAndRows)
     EXPECT_EQ(last->cellAtIndex(0)->gridRect().origin.y, 0);
 }
 
+// A table nested in a cell, as the office suite writes it, is read as its
+// cells' paragraphs in the outer cell: the office suite's reading of its
+// words, one paragraph each, and nothing of the stand-in for older readers.
+TEST(RTFImportTables, ANestedTablesCellsAreParagraphsOfItsOuterCell)
+{
+    auto builder = builtRTF(rtfDocument(
+        "\\trowd\\cellx4000\\cellx8000\\pard\\intbl\\itap1 outer A\\cell"
+        "\\pard\\intbl\\itap2 inner 00\\nestcell inner 01\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\cellx4000\\nestrow}"
+        "{\\nonesttables\\par}\\pard\\intbl\\itap2 inner 10\\nestcell inner 11\\nestcell"
+        "{\\*\\nesttableprops\\trowd\\cellx2000\\cellx4000\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap1 tail\\cell\\row\\pard after\\par"));
+    ASSERT_TRUE(builder);
+    // As the office suite reads the file (its plain text).
+    EXPECT_EQ(plainParagraphs(builder->text()),
+              (QStringList{QStringLiteral("outer A"), QStringLiteral("inner 00"), QStringLiteral("inner 01"),
+                           QStringLiteral("inner 10"), QStringLiteral("inner 11"), QStringLiteral("tail"), QStringLiteral("after")}));
+}
+
 TEST(RTFImportTables, RowsBecomeRowGroupsWithColumnsFromEveryRowsEdges)
 {
     auto builder = builtRTF(rtfDocument("\\trowd\\clbrdrt\\brdrw40\\cellx2000\\cellx4000\\intbl one\\cell two\\cell\\row"
