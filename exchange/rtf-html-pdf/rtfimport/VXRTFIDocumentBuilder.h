@@ -8,6 +8,7 @@
 
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFFontManager.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFIBuilderState.h"
+#include "exchange/rtf-html-pdf/rtfimport/VXRTFIListTable.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFKeyword.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFParser.h"
 
@@ -223,6 +224,14 @@ private:
     struct CellMerge {
         bool left = false, above = false;
     } pendingCellMerge_;
+    // The file's lists, and the list ("ls") and level ("ilvl") of the
+    // paragraph being read; its label is made at its first character.
+    VXRTFIListTable listTable_;
+    QString levelText_;
+    int32_t paragraphListOverride_ = 0;
+    int32_t paragraphListLevel_ = 0;
+    bool atParagraphStart_ = true;
+    bool listTableWord(const char* word, int32_t n);
     pf::Ref<pf::AttributedString> textBoxText_;
     QString fontName_;
     bool didProcessFootnotes_ = false, didProcessEndnotes_ = false;

@@ -170,6 +170,8 @@ void VXRTFIDocumentBuilder::closedGroup(VXRTFIBuilderState& closed)
         }
         break;
     }
+    case 40: listTable_.endList(); break;
+    case 42: listTable_.setLevelText(levelText_); break;
     case 26:
         if (closed.output && closed.output->length() > 0) {
             pendingListText_ = closed.output->text()->mutableCopy();

@@ -238,6 +238,31 @@ TEST(RTFImportText, AParagraphThatStartsAPageGetsItsPageBreak)
     }
 }
 
+// Paragraphs that name a list of the file's list table but carry no label
+// text are numbered from the table, as the office suite numbers them
+// (levels, their number formats, start and what follows the number); a
+// paragraph with a label text of its own keeps that one alone.
+TEST(RTFImportText, ListParagraphsWithoutLabelTextAreNumberedFromTheListTable)
+{
+    const QByteArray tables =
+        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1\\levelfollow0{\\leveltext\\'02\\'00.;}"
+        "{\\levelnumbers\\'01;}\\fi-360\\li720}{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}}"
+        "\\listid100}{\\list\\listtemplateid2{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}}\\listid200}"
+        "{\\list{\\listlevel\\levelnfc1\\levelstartat4\\levelfollow1{\\leveltext\\'03(\\'00);}}\\listid300}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid100\\listoverridecount0\\ls1}{\\listoverride\\listid200\\ls2}"
+        "{\\listoverride\\listid300\\ls3}}";
+    auto builder = builtRTF(rtfDocument(tables + "\\pard\\ls1\\ilvl0 First\\par\\pard\\ls1\\ilvl1 Sub one\\par\\pard\\ls1\\ilvl1 Sub two\\par"
+                                                 "\\pard\\ls1\\ilvl0 Second\\par\\pard Plain\\par\\pard\\ls2 Bullet\\par"
+                                                 "\\pard\\ls3 Roman\\par{\\listtext (V) }\\pard\\ls3 Own label\\par\\pard\\ls9 Unknown\\par"));
+    ASSERT_TRUE(builder);
+    QString plain = builder->text()->string();
+    plain.remove(QChar(0x0003));
+    EXPECT_EQ(plain.split(QChar(0x000D), Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("1.\tFirst"), QStringLiteral("a)\tSub one"), QStringLiteral("b)\tSub two"),
+                           QStringLiteral("2.\tSecond"), QStringLiteral("Plain"), QStringLiteral("\u2022\tBullet"),
+                           QStringLiteral("(IV) Roman"), QStringLiteral("(V) Own label"), QStringLiteral("Unknown")}));
+}
+
 TEST(RTFImportText, FailsClearlyOnInputThatIsNotRTF)
 {
     EXPECT_EQ(importFailure("{\\b x}"), QStringLiteral("File is not a valid RTF file"));
