@@ -86,6 +86,7 @@ struct VXRTFITableBook {
     std::vector<VXRTFIRow> rows;
     std::vector<pf::Ref<pf::AttributedString>> rowCells;
     std::vector<VXRTFICellEdge> rowCellEdges;
+    size_t rowGroupDepth = 0;   // how deep in groups the row's definition began
 };
 
 class VXRTFIBuilderState {
@@ -135,6 +136,10 @@ public:
     std::shared_ptr<VXRTFITableBook> table;
     pf::Ref<pf::MutableAttributedString> tableCell;
     bool tableIsRTL = false;
+    // A table begun inside a cell, as some writers nest tables: its cells
+    // are read as paragraphs of the outer cell. The group it stands in ends
+    // it.
+    bool insideNestedTable = false;
     double tableRowLeftEdge = 0;
     int32_t whichCellBorder = 0;
     double borderWidth = 1;

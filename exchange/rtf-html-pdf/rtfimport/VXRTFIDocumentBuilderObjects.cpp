@@ -61,6 +61,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -241,6 +242,18 @@ void VXRTFIDocumentBuilder::tableWord(const VXRTFKeyword& row, int32_t n)
             s.borderColor = color;
         return;
     }
+    // A row definition inside a row's cells, in a deeper group than the
+    // row's own (a row defined again after its cells stands beside them).
+    if ((s.tableState == 2 || s.tableState == 3) && s.table && stateStack_.size() > s.table->rowGroupDepth && row.value == 0
+        && std::strcmp(row.word, "trowd") == 0)
+        s.insideNestedTable = true;
+    if (s.insideNestedTable) {
+        // The nested table's row and edge words define nothing of the outer
+        // table; its cell marks end paragraphs of the outer cell.
+        if (row.value == 2)
+            pushCharacter(u'\r');
+        return;
+    }
     switch (row.value) {
     case 0:
         if (s.tableState == 0 || s.tableState == 4) {
@@ -248,6 +261,7 @@ void VXRTFIDocumentBuilder::tableWord(const VXRTFKeyword& row, int32_t n)
                 s.table = std::make_shared<VXRTFITableBook>();
             s.table->rowCells.clear();
             s.table->rowCellEdges.clear();
+            s.table->rowGroupDepth = stateStack_.size();
             s.tableState = 1;
             s.borders.clear();
             s.attributesChangedFlag = true;

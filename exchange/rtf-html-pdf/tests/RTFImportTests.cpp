@@ -615,6 +615,30 @@ TEST(RTFImportTables, ANestedTablesCellsAreParagraphsOfItsOuterCell)
                            QStringLiteral("inner 10"), QStringLiteral("inner 11"), QStringLiteral("tail"), QStringLiteral("after")}));
 }
 
+// A table written whole inside a cell's group, as pandoc nests tables: the
+// outer table keeps its own columns, and the inner cells are paragraphs of
+// the outer cell, as the office suite reads their words.
+TEST(RTFImportTables, ATableWrittenInsideACellKeepsTheOuterColumns)
+{
+    const auto cell = [](const QByteArray& text) {
+        return "{\\intbl {\\pard \\ql \\f0 \\sa0 \\li0 \\fi0 " + text + "\\par}\n\\cell}\n";
+    };
+    const QByteArray inner = "{\\intbl {\n\\trowd \\trgaph120\n\\cellx2160\\cellx4320\n\\trkeep\\intbl\n{\n" + cell("inner 00")
+                             + cell("inner 01") + "}\n\\intbl\\row}\n\\cell}\n";
+    auto builder = builtRTF(rtfDocument("{\n\\trowd \\trgaph120\n\\clbrdrb\\brdrs\\cellx4320\\clbrdrb\\brdrs\\cellx8640\n\\trkeep\\intbl\n{\n"
+                                        + cell("Outer one") + inner + "}\n\\intbl\\row}\n{\\pard \\ql \\f0 After the table.\\par}"));
+    ASSERT_TRUE(builder);
+    EXPECT_EQ(plainParagraphs(builder->text()), (QStringList{QStringLiteral("Outer one"), QStringLiteral("inner 00"),
+                                                             QStringLiteral("inner 01"), QStringLiteral("After the table.")}));
+    const QString plain = builder->text()->string();
+    auto* group = dynamic_cast<VXNewTableRowGroup*>(
+        builder->text()->attributeAtIndex(kInlineTableRowGroupKey, uint64_t(std::max<qsizetype>(0, plain.indexOf(QChar(0xF401)))), nullptr));
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->cellCount(), 2u);
+    EXPECT_EQ(group->cellAtIndex(1)->gridRect().origin.x, 1);
+    EXPECT_EQ(group->cellAtIndex(1)->gridRect().size.width, 1);
+}
+
 TEST(RTFImportTables, RowsBecomeRowGroupsWithColumnsFromEveryRowsEdges)
 {
     auto builder = builtRTF(rtfDocument("\\trowd\\clbrdrt\\brdrw40\\cellx2000\\cellx4000\\intbl one\\cell two\\cell\\row"
