@@ -242,9 +242,14 @@ void VXRTFIDocumentBuilder::tableWord(const VXRTFKeyword& row, int32_t n)
             s.borderColor = color;
         return;
     }
-    // A row definition inside a row's cells, in a deeper group than the
-    // row's own (a row defined again after its cells stands beside them).
-    if ((s.tableState == 2 || s.tableState == 3) && s.table && stateStack_.size() > s.table->rowGroupDepth && row.value == 0
+    // A row definition while the row still has cells to come begins a
+    // table inside the cell (a row defined again after its last cell, as
+    // many writers do, stands beside them).
+    // Before the first cell's text, only one in a deeper group than the
+    // row's own definition is a nested table.
+    const bool midRow = s.tableState == 2 || s.tableState == 3
+                        || (s.tableState == 1 && s.table && stateStack_.size() > s.table->rowGroupDepth);
+    if (midRow && s.table && s.table->rowCells.size() < s.table->rowCellEdges.size() && row.value == 0
         && std::strcmp(row.word, "trowd") == 0)
         s.insideNestedTable = true;
     if (s.insideNestedTable) {

@@ -625,8 +625,13 @@ TEST(RTFImportTables, ATableWrittenInsideACellKeepsTheOuterColumns)
     };
     const QByteArray inner = "{\\intbl {\n\\trowd \\trgaph120\n\\cellx2160\\cellx4320\n\\trkeep\\intbl\n{\n" + cell("inner 00")
                              + cell("inner 01") + "}\n\\intbl\\row}\n\\cell}\n";
-    auto builder = builtRTF(rtfDocument("{\n\\trowd \\trgaph120\n\\clbrdrb\\brdrs\\cellx4320\\clbrdrb\\brdrs\\cellx8640\n\\trkeep\\intbl\n{\n"
-                                        + cell("Outer one") + inner + "}\n\\intbl\\row}\n{\\pard \\ql \\f0 After the table.\\par}"));
+    // The inner table in the second cell, then in the first.
+    const QByteArray row = "{\n\\trowd \\trgaph120\n\\clbrdrb\\brdrs\\cellx4320\\clbrdrb\\brdrs\\cellx8640\n\\trkeep\\intbl\n{\n";
+    auto first = builtRTF(rtfDocument(row + inner + cell("Outer two") + "}\n\\intbl\\row}"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(plainParagraphs(first->text()),
+              (QStringList{QStringLiteral("inner 00"), QStringLiteral("inner 01"), QStringLiteral("Outer two")}));
+    auto builder = builtRTF(rtfDocument(row + cell("Outer one") + inner + "}\n\\intbl\\row}\n{\\pard \\ql \\f0 After the table.\\par}"));
     ASSERT_TRUE(builder);
     EXPECT_EQ(plainParagraphs(builder->text()), (QStringList{QStringLiteral("Outer one"), QStringLiteral("inner 00"),
                                                              QStringLiteral("inner 01"), QStringLiteral("After the table.")}));
