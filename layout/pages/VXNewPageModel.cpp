@@ -2,6 +2,7 @@
 
 #include "document/maps/VXAutotitleMap.h"
 #include "layout/lines/VXLineProviderImp.h"
+#include "layout/pages/VXHooterHeightMeasure.h"
 #include "layout/pages/VXSingleFrameLayoutEngine.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/numbering/VXNumberSystems.h"
@@ -164,18 +165,27 @@ void VXNewPageModel::getHasHeaderAdjustedHeaderHeightHasFooterAdjustedFooterHeig
                                                                                  bool* hasFooter, double* footerHeight) const
 {
     VXSpreadPartAttributes* part = spreadPartAttributes();
-    double cap = contentBoundsSize_.height / 3;
-    auto adjusted = [cap](VXFloat* height) { return std::min(height ? height->floatValue() : 0.0, cap); };
+    const double cap = contentBoundsSize_.height / 3;
+    // The room is what the text needs laid out at the content width: an
+    // automatic height is that alone, a height the user set is a least.
+    // The stored height of an automatic one is only what was last learnt,
+    // so no estimate made before the first flow ever moves the text.
+    const double width = contentBoundsSize_.width;
+    auto adjusted = [cap, width](VXFloat* height, VXBool* automatic, const pf::AttributedString* text) {
+        const double measured = VXHooterHeightMeasure::heightOfTextAtWidth(text, width);
+        const double stored = height ? height->floatValue() : 0.0;
+        return std::min(VXBool::isYes(automatic) ? measured : std::max(stored, measured), cap);
+    };
     bool header = part && VXBool::isYes(part->hasHeader());
     bool footer = part && VXBool::isYes(part->hasFooter());
     if (hasHeader)
         *hasHeader = header;
     if (headerHeight)
-        *headerHeight = header ? adjusted(part->headerHeight()) : 0;
+        *headerHeight = header ? adjusted(part->headerHeight(), part->autoHeaderHeight(), part->headerText()) : 0;
     if (hasFooter)
         *hasFooter = footer;
     if (footerHeight)
-        *footerHeight = footer ? adjusted(part->footerHeight()) : 0;
+        *footerHeight = footer ? adjusted(part->footerHeight(), part->autoFooterHeight(), part->footerText()) : 0;
 }
 
 pf::Ref<VXHooterColumn> VXNewPageModel::generateHeaderLayoutOwnerTotalNumberOfPagesAutotitleMap(

@@ -15,9 +15,11 @@
 namespace pagetest {
 
 // A header or footer of a spread part: shown when the text is not null.
+// The height is the user's, a least for the room, unless automatic.
 struct Hooter {
     const char* text = nullptr;
     double height = 20;
+    bool automatic = false;
 };
 
 struct SpreadSetup {
@@ -46,6 +48,8 @@ inline pf::Ref<VXSpreadPartAttributes> spreadPart(const SpreadSetup& spec)
         values.footerText = hooterText(QString::fromUtf8(spec.footer.text));
     values.headerHeight = VXFloat::floatWithNumber(spec.header.height);
     values.footerHeight = VXFloat::floatWithNumber(spec.footer.height);
+    values.autoHeaderHeight = pf::Ref<VXBool>(spec.header.automatic ? VXBool::yes() : VXBool::no());
+    values.autoFooterHeight = pf::Ref<VXBool>(spec.footer.automatic ? VXBool::yes() : VXBool::no());
     return VXSpreadPartAttributes::initWithValues(std::move(values));
 }
 

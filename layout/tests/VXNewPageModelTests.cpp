@@ -215,6 +215,36 @@ TEST_F(VXNewPageModelHooterTest, aHooterIsSetAgainOnlyWhenItsPageCountOrPageNumb
     EXPECT_NE(model->generateHeaderLayoutOwnerTotalNumberOfPagesAutotitleMap(nullptr, nullptr, 11, nullptr), header);
 }
 
+// The room a header or footer takes is what its text needs laid out at the
+// content width: an automatic height is that whatever was stored before (an
+// importer's estimate, the last flow's measure), a height the user set is
+// kept when the text needs less.
+TEST_F(VXNewPageModelHooterTest, theRoomOfAHeaderOrFooterIsWhatItsTextNeedsAtTheContentWidth)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        double stored;
+        bool automatic;
+        double room;
+    };
+    const Case cases[] = {
+        {"automatic, stored too small", "one\rtwo\rthree\rfour\rfive", 28.8, true, 85},
+        {"automatic, stored too large", "one", 112, true, 17},
+        {"the user's, text shorter", "one", 60, false, 60},
+        {"the user's, text longer", "one\rtwo\rthree", 20, false, 51},
+        {"automatic, capped at a third", "1\r2\r3\r4\r5\r6\r7\r8\r9\r10\r11\r12\r13\r14\r15\r16", 0, true, 698.0 / 3},
+    };
+    for (const Case& c : cases) {
+        StyleSpec spec{.odd = {.header = {c.text, c.stored, c.automatic}, .footer = {c.text, c.stored, c.automatic}}};
+        auto model = pageModel(kA4, spec);
+        double header = -1, footer = -1;
+        model->getHasHeaderAdjustedHeaderHeightHasFooterAdjustedFooterHeight(nullptr, &header, nullptr, &footer);
+        EXPECT_NEAR(header, c.room, 0.01) << c.what;
+        EXPECT_NEAR(footer, c.room, 0.01) << c.what;
+    }
+}
+
 TEST_F(VXNewPageModelHooterTest, anEditedHeaderReplacesTheStylesTextAndHeightOnItsPage)
 {
     StyleSpec spec{.odd = {.header = {"Stored"}, .footer = {"Footer"}}};
@@ -223,7 +253,7 @@ TEST_F(VXNewPageModelHooterTest, anEditedHeaderReplacesTheStylesTextAndHeightOnI
     EXPECT_FALSE(model->isFirstPageShowingHooter(true));   // third page of its range, no override
 
     model->setHooterOverrideHooterIsHeaderHooterHeight(hooterText(QStringLiteral("Being edited\rover two lines")).get(),
-                                                      true, 33);
+                                                      true, 40);
     EXPECT_TRUE(model->hasHeaderOverride());
     EXPECT_FALSE(model->hasFooterOverride());
     EXPECT_TRUE(model->isFirstPageShowingHooter(true));
@@ -234,7 +264,7 @@ TEST_F(VXNewPageModelHooterTest, anEditedHeaderReplacesTheStylesTextAndHeightOnI
     EXPECT_EQ(model->spreadPartAttributes()->footerText()->string(), QStringLiteral("Footer"));
     double headerHeight = 0;
     model->getHasHeaderAdjustedHeaderHeightHasFooterAdjustedFooterHeight(nullptr, &headerHeight, nullptr, nullptr);
-    EXPECT_EQ(headerHeight, 33);
+    EXPECT_EQ(headerHeight, 40);
 
     // A copy for another flow keeps geometry and numbers, not the override.
     model->setPageIndex(7);

@@ -737,6 +737,9 @@ namespace {
 struct TextPiece {
     qsizetype from = 0, to = 0;   // UTF-16 units of the run's characters
     int glyphs = 0;
+    // Drawn no farther from the next glyph than its width in the font: a
+    // reader that places glyphs by those widths sees no space after it.
+    bool ownAdvance = false;
 };
 
 bool isWhiteSpaceOnly(const QString& characters, const TextPiece& piece)
@@ -749,24 +752,61 @@ bool isWhiteSpaceOnly(const QString& characters, const TextPiece& piece)
     return true;
 }
 
-// Right-to-left words as one piece each: their glyphs are drawn from the
-// left, and a reader of the PDF takes a word's text in that order too and
-// turns the word round itself, which it can do only with the whole word
-// (letters that shape into several glyphs, marks, a baseline that slopes).
+// Whether a piece is one letter drawn by one glyph: one code point, no mark.
+bool isPlainLetter(const QString& characters, const TextPiece& piece)
+{
+    const qsizetype units = piece.to - piece.from;
+    if (piece.glyphs != 1 || !piece.ownAdvance || units < 1 || units > 2)
+        return false;
+    const char32_t c = units == 1 ? char32_t(characters[piece.from].unicode())
+                                  : QChar::surrogateToUcs4(characters[piece.from], characters[piece.from + 1]);
+    if (units == 2 && !QChar::isHighSurrogate(characters[piece.from].unicode()))
+        return false;
+    const QChar::Category category = QChar::category(c);
+    return category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining && category != QChar::Mark_Enclosing
+           && !carriesNoText(char16_t(c));
+}
+
+// Right-to-left words: their glyphs are drawn from the left, and a reader of
+// the PDF takes a word's text in that order too and turns the word round
+// itself. A word of letters of one glyph each keeps a piece for each letter,
+// so that every glyph carries its own character in the font's map; any other
+// word (marks, letters that shape into several glyphs or several letters
+// into one, a baseline that slopes) is one piece, which a reader can turn
+// round only whole.
 std::vector<TextPiece> rightToLeftWords(const QString& characters, const std::vector<TextPiece>& pieces)
 {
     std::vector<TextPiece> words;
+    size_t wordStart = 0;   // the word's first piece in `pieces`
     bool inWord = false;
-    for (const TextPiece& piece : pieces) {
-        const bool space = isWhiteSpaceOnly(characters, piece);
-        if (inWord && !space) {
-            words.back().to = piece.to;
-            words.back().glyphs += piece.glyphs;
-            continue;
+    const auto endWord = [&](size_t end) {
+        if (!inWord)
+            return;
+        bool plain = true;
+        for (size_t i = wordStart; i < end && plain; ++i)
+            plain = isPlainLetter(characters, pieces[i]);
+        if (plain) {
+            words.insert(words.end(), pieces.begin() + qsizetype(wordStart), pieces.begin() + qsizetype(end));
+            return;
         }
-        words.push_back(piece);
-        inWord = !space;
+        TextPiece word = pieces[wordStart];
+        for (size_t i = wordStart + 1; i < end; ++i) {
+            word.to = pieces[i].to;
+            word.glyphs += pieces[i].glyphs;
+        }
+        words.push_back(word);
+    };
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (isWhiteSpaceOnly(characters, pieces[i])) {
+            endWord(i);
+            inWord = false;
+            words.push_back(pieces[i]);
+        } else if (!inWord) {
+            inWord = true;
+            wordStart = i;
+        }
     }
+    endWord(pieces.size());
     return words;
 }
 
@@ -810,9 +850,17 @@ bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::
     pieces.clear();
     pieces.reserve(glyphCount() + 1);
     qsizetype clustered = 0;
+    auto* font = isRTL() ? dynamic_cast<VXFont*>(glypher()) : nullptr;
     for (size_t index = first; index < glyphCount();) {
         const Cluster cluster = clusterAt(index);
-        pieces.push_back({clustered, clustered + qsizetype(cluster.characters), int(cluster.endGlyph - cluster.firstGlyph)});
+        // Drawn closer than its width (kerned, joined) is as good; a gap of
+        // more than a twentieth of an em would read as a space.
+        const bool ownAdvance =
+            font && cluster.endGlyph == cluster.firstGlyph + 1
+            && cluster.advance <= font->getGlyphWidth(storedGlyph(cluster.firstGlyph).glyphID) * look_->fontSize
+                                      + 0.05 * look_->fontSize;
+        pieces.push_back({clustered, clustered + qsizetype(cluster.characters), int(cluster.endGlyph - cluster.firstGlyph),
+                          ownAdvance});
         clustered += qsizetype(cluster.characters);
         index = cluster.endGlyph;
     }
@@ -822,7 +870,7 @@ bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::
     for (TextPiece& piece : pieces)
         piece.from += leading, piece.to += leading;
     if (first > 0)
-        pieces.insert(pieces.begin(), TextPiece{0, leading, int(first)});
+        pieces.insert(pieces.begin(), TextPiece{0, leading, int(first), false});
     if (isRTL()) {
         pieces = rightToLeftWords(characters, pieces);
         // A word cut into runs (a letter stretched, a font's pieces) goes on

@@ -97,6 +97,45 @@ TEST(PdfTextPointed, HebrewWithMarksKeepsEveryLetterAndMark)
     EXPECT_EQ(marks.toStdString(), expectedMarks.toStdString());
 }
 
+// The fonts' Unicode maps alone give each glyph of a right-to-left word of
+// plain letters its character: pdfminer reads the maps (not the actual-text
+// spans) and gives the line in the order it is drawn, from the left, with
+// the presentation forms a map may hold. Every Syriac letter in its joined
+// forms, and Naskh, come back with no U+FFFD.
+TEST(PdfTextMaps, EveryGlyphOfAWordOfPlainLettersCarriesItsCharacter)
+{
+    VXUDB_Initialize();
+    struct Case {
+        const char* font;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"NotoSansSyriac-Regular", "ܫܠܡܐ ܐܒܓܕ ܗܘܙܚ ܛܝܟܠ ܡܢܣܥ ܦܨܩܪ ܫܬܐ"},
+        {"NotoSansSyriac-Regular", "ܒܒܒ ܓܓܓ ܟܟܟ ܠܠܠ ܢܢܢ ܥܥܥ ܦܦܦ ܨܨܨ ܩܩܩ ܫܫܫ"},
+        {"NotoNaskhArabic-Regular", "مرحبا بالعالم سلام كتاب نحن هنا"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("line.pdf");
+        drawLine({{c.font, c.text, true}}, path);
+        const QString read = QString::fromUtf8(runProgram(
+            "/usr/bin/python3", {"-c", "import sys; from pdfminer.high_level import extract_text; print(extract_text(sys.argv[1]))",
+                                 path}));
+        EXPECT_FALSE(read.contains(QChar(0xFFFD))) << c.font << ": " << read.toStdString();
+        // pdfminer spaces the letters by its own measure: the letters are compared.
+        QString letters = read.normalized(QString::NormalizationForm_KC);
+        letters.remove(QRegularExpression(QStringLiteral("\\s")));
+        QList<uint> drawn = letters.toUcs4();
+        std::reverse(drawn.begin(), drawn.end());
+        EXPECT_EQ(QString::fromUcs4(reinterpret_cast<const char32_t*>(drawn.constData()), drawn.size()).toStdString(),
+                  QString::fromUtf8(c.text).remove(QLatin1Char(' ')).toStdString())
+            << c.font;
+        // pdftotext, which keeps to the actual text where there is one, reads the line as before.
+        EXPECT_EQ(pdftotextNormalised(QString::fromUtf8(runProgram("pdftotext", {path, "-"}))).toStdString(), std::string(c.text))
+            << c.font;
+    }
+}
+
 const PdfCase kPdfCases[] = {
     {"Hebrew", {{"NotoSansHebrew-Regular", "שלום עולם", true}}, "שלום עולם"},
     {"Arabic", {{"NotoNaskhArabic-Regular", "مرحبا بالعالم", true}}, "مرحبا بالعالم"},

@@ -62,22 +62,29 @@ pf::Ref<pf::Object> VXCharacterFontConcrete::effectiveFont() const
     return effectiveFont_;
 }
 
+namespace {
+
+uint32_t traitsOfGenericFace(const QString& name)
+{
+    if (name == VXGenericFaceBoldName)
+        return VXCharacterFontBoldTrait;
+    if (name == VXGenericFaceItalicName)
+        return VXCharacterFontItalicTrait;
+    if (name == VXGenericFaceBoldItalicName)
+        return VXCharacterFontBoldTrait | VXCharacterFontItalicTrait;
+    return 0;
+}
+
+} // namespace
+
 uint32_t VXCharacterFontConcrete::fontTraits() const
 {
-    if (isGenericFont()) {
-        if (!hasName(face()))
-            return 0;
-        const QString name = faceName();
-        if (name == VXGenericFaceBoldName)
-            return VXCharacterFontBoldTrait;
-        if (name == VXGenericFaceItalicName)
-            return VXCharacterFontItalicTrait;
-        if (name == VXGenericFaceBoldItalicName)
-            return VXCharacterFontBoldTrait | VXCharacterFontItalicTrait;
-        return 0;
-    }
-    return effectiveFont_ ? VXFontManager::fontManager()->traitsOfFontWithPostscriptName(effectiveFont_->postscriptName())
-                          : 0;
+    if (isGenericFont())
+        return hasName(face()) ? traitsOfGenericFace(faceName()) : 0;
+    if (effectiveFont_)
+        return VXFontManager::fontManager()->traitsOfFontWithPostscriptName(effectiveFont_->postscriptName());
+    // A face this machine lacks has the traits its name asks for.
+    return hasName(face()) ? traitsOfGenericFace(VXCharacterFont::faceNameToGenericFaceName(faceName())) : 0;
 }
 
 pf::Ref<VXCharacterFont> VXCharacterFontConcrete::convertCharacterFontToFamily(const VXCharacterFont* font,
@@ -161,6 +168,30 @@ pf::Ref<VXCharacterFont> VXCharacterFontConcrete::systemFont()
                                                                  pf::str(VXGenericFaceRegularName), true);
 }
 
+namespace {
+
+// The generic face one trait away from the given one, or empty when the
+// face has no such neighbour.
+QString genericFaceWithTrait(const QString& generic, bool add, bool italic)
+{
+    struct Step {
+        const QString& from;
+        const QString& to;
+    };
+    const Step addItalic[] = {{VXGenericFaceRegularName, VXGenericFaceItalicName}, {VXGenericFaceBoldName, VXGenericFaceBoldItalicName}};
+    const Step addBold[] = {{VXGenericFaceRegularName, VXGenericFaceBoldName}, {VXGenericFaceItalicName, VXGenericFaceBoldItalicName}};
+    const Step removeItalic[] = {{VXGenericFaceItalicName, VXGenericFaceRegularName}, {VXGenericFaceBoldItalicName, VXGenericFaceBoldName}};
+    const Step removeBold[] = {{VXGenericFaceBoldName, VXGenericFaceRegularName}, {VXGenericFaceBoldItalicName, VXGenericFaceItalicName}};
+    const Step* table = add ? (italic ? addItalic : addBold) : (italic ? removeItalic : removeBold);
+    for (int i = 0; i < 2; ++i) {
+        if (table[i].from == generic)
+            return table[i].to;
+    }
+    return QString();
+}
+
+} // namespace
+
 pf::Ref<VXCharacterFont> VXCharacterFontConcrete::convertToHaveTrait(bool add, bool italic) const
 {
     const pf::Ref<VXCharacterFont> self(const_cast<VXCharacterFontConcrete*>(this));
@@ -173,25 +204,22 @@ pf::Ref<VXCharacterFont> VXCharacterFontConcrete::convertToHaveTrait(bool add, b
     }
     if (!withFamily) {
         const QString generic = withFace ? VXCharacterFont::faceNameToGenericFaceName(faceName()) : VXGenericFaceRegularName;
-        struct Step {
-            const QString& from;
-            const QString& to;
-        };
-        const Step addItalic[] = {{VXGenericFaceRegularName, VXGenericFaceItalicName}, {VXGenericFaceBoldName, VXGenericFaceBoldItalicName}};
-        const Step addBold[] = {{VXGenericFaceRegularName, VXGenericFaceBoldName}, {VXGenericFaceItalicName, VXGenericFaceBoldItalicName}};
-        const Step removeItalic[] = {{VXGenericFaceItalicName, VXGenericFaceRegularName}, {VXGenericFaceBoldItalicName, VXGenericFaceBoldName}};
-        const Step removeBold[] = {{VXGenericFaceBoldName, VXGenericFaceRegularName}, {VXGenericFaceBoldItalicName, VXGenericFaceItalicName}};
-        const Step* table = add ? (italic ? addItalic : addBold) : (italic ? removeItalic : removeBold);
-        for (int i = 0; i < 2; ++i) {
-            if (table[i].from == generic)
-                return fontOf(QString(), table[i].to);
-        }
-        return self;
+        const QString stepped = genericFaceWithTrait(generic, add, italic);
+        return stepped.isEmpty() ? self : fontOf(QString(), stepped);
     }
     const uint32_t trait = italic ? VXCharacterFontItalicTrait : VXCharacterFontBoldTrait;
     const bool has = (fontTraits() & trait) != 0;
-    if (has == add || !effectiveFont_)
+    if (has == add)
         return self;
+    if (!effectiveFont_ || isSubstituted()) {
+        // A family this machine lacks has no faces of its own to step to:
+        // the run keeps the family it asked for in the face with the trait,
+        // which a substitute then draws in that weight or slant.
+        const QString stepped = genericFaceWithTrait(VXCharacterFont::faceNameToGenericFaceName(faceName()), add, italic);
+        if (stepped.isEmpty())
+            return self;
+        return initWithFamilyFaceCreateFMSubstitute(family(), pf::str(stepped), effectiveFont_ != nullptr);
+    }
     const QString postscriptName = effectiveFont_->postscriptName();
     const QString converted = add ? manager->convertFontWithPostscriptNameToHaveTrait(postscriptName, trait)
                                   : manager->convertFontWithPostscriptNameToNotHaveTrait(postscriptName, trait);

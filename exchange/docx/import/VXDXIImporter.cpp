@@ -10,7 +10,6 @@
 
 #include "foundation/logging/VXLog.h"
 #include "foundation/xml/VXXMLParserImp.h"
-#include "layout/pages/VXSingleFrameLayoutEngine.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXNoteEnums.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
@@ -686,8 +685,6 @@ void VXDXIImporter::adjustHooterHeights()
         auto* resolved = pf::as<VXPageMarginsAndOrientation>(resolvePageAttribute(attributes.get(), kMarginsAndOrientationOverride));
         pf::Ref<VXPageMarginsAndOrientation> margins =
             resolved ? pf::Ref<VXPageMarginsAndOrientation>(resolved) : VXPageMarginsAndOrientation::defaultMarginsAndOrientation();
-        const double pageWidth = margins->landscapeOrientation() ? pageSize_.height : pageSize_.width;
-        const double width = std::max(1.0, pageWidth - margins->innerMargin() - margins->outerMargin());
         auto adjust = [&](bool isHeader) {
             const double edge = isHeader ? margins->topMargin() : margins->bottomMargin();
             auto* distanceValue = pf::as<VXFloat>(attributes->objectForKey(
@@ -701,9 +698,13 @@ void VXDXIImporter::adjustHooterHeights()
                         QString(), styleSet_.get(), defaultParagraphDirection_.get(), VXTextLanguage::noneLanguage(), false, true);
                     text->addAttributeValueRange(textKey, hooter, range);
                 }
-                const double height = VXSingleFrameLayoutEngine::frameHeightForTextFrameWidth(hooter.get(), width);
+                // The header stands in the margin from its distance on; the
+                // body starts at the margin, or below the header where that
+                // is taller, which the pages measure as they lay it out.
                 text->addAttributeValueRange(hooterHeightOverrideKeyForPageTypeHeader(pageType, isHeader),
-                                             VXFloat::floatWithNumber(distance + height < edge ? edge : height), range);
+                                             VXFloat::floatWithNumber(std::max(0.0, edge - distance)), range);
+                text->addAttributeValueRange(hooterAutoHeightOverrideKeyForPageTypeHeader(pageType, isHeader),
+                                             pf::Ref<pf::Object>(VXBool::no()), range);
                 text->addAttributeValueRange(hooterVisibilityOverrideKeyForPageTypeHeader(pageType, isHeader),
                                              pf::Ref<pf::Object>(VXBool::yes()), range);
             }

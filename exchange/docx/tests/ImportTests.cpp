@@ -124,9 +124,10 @@ TEST_F(DocxImportTest, SectionsGiveBreaksPageSizesAndColumns)
 }
 
 // A header's page range: the header stands at its distance from the page's
-// edge, as high as the top margin when its text leaves room, and the text
-// begins at that distance. (A reference whose target is "null" reads as
-// no header text.)
+// edge and takes at least the room up to the top margin, a height the pages
+// keep however the header's text changes (they give it more when its text
+// needs more); the text begins at that distance. (A reference whose target
+// is "null" reads as no header text.)
 TEST_F(DocxImportTest, HeadersTakeTheirDistanceAndHeight)
 {
     const QByteArray header = "<w:hdr xmlns:w=\"w\">" + para(run("Head")) + "</w:hdr>";
@@ -143,7 +144,8 @@ TEST_F(DocxImportTest, HeadersTakeTheirDistanceAndHeight)
     EXPECT_EQ(odd->string(), QStringLiteral("Head") + kEOT);
     auto* height = pf::as<VXFloat>(text->attributeAtIndex(hooterHeightOverrideKeyForPageTypeHeader(1, true), 0, nullptr));
     ASSERT_TRUE(height);
-    EXPECT_DOUBLE_EQ(height->number(), 72);
+    EXPECT_DOUBLE_EQ(height->number(), 36);
+    EXPECT_EQ(text->attributeAtIndex(hooterAutoHeightOverrideKeyForPageTypeHeader(1, true), 0, nullptr), VXBool::no());
     auto* margins = pf::as<VXPageMarginsAndOrientation>(text->attributeAtIndex(kMarginsAndOrientationOverride, 0, nullptr));
     ASSERT_TRUE(margins);
     EXPECT_DOUBLE_EQ(margins->topMargin(), 36);

@@ -1,8 +1,9 @@
 // Cross-references: each element of the reference's format as the text it
 // renders from what the last flow learnt of the target (and of the
 // reference, for page phrases that depend on where both lie); the page
-// number itself as a page reference field to the target's bookmark, which
-// readers fill in from their own layout.
+// number itself as a page reference field to the target's bookmark whose
+// result is the number our pages show, so a reader that shows the stored
+// result without laying out again reads what we do.
 
 #include "exchange/rtf-html-pdf/rtfexport/VXRTFExporter.h"
 
@@ -24,9 +25,12 @@ VXXRefKimboaInfo* kimboaInfoOf(VXXRefMap* resolver, const QString& identifier)
     return pf::as<VXXRefKimboaInfo>(resolver ? VXKimboaInfoForTarget(resolver, identifier) : nullptr);
 }
 
-// The field's result is a placeholder: the page is the reader's to find.
-void writePageReferenceField(const QString& targetID, VXRTFBuffer* buffer)
+// The result is the target's page as the last flow numbered it, or "?"
+// when no flow has placed the target.
+void writePageReferenceField(const QString& targetID, const VXXRefKimboaInfo* targetInfo, VXRTFBuffer* buffer)
 {
+    const QString page = targetInfo && !targetInfo->pageNumberString().isEmpty() ? targetInfo->pageNumberString()
+                                                                               : QStringLiteral("?");
     buffer->openGroup();
     buffer->writeTag("field");
     buffer->openGroup();
@@ -39,7 +43,7 @@ void writePageReferenceField(const QString& targetID, VXRTFBuffer* buffer)
     buffer->openGroup();
     buffer->writeTag("fldrslt");
     buffer->openGroup();
-    buffer->writeUnicodeString(QStringLiteral(" ? "));
+    buffer->writeUnicodeString(page);
     buffer->closeGroup();
     buffer->closeGroup();
     buffer->closeGroup();
@@ -83,7 +87,7 @@ void VXRTFExporter::writeCrossReference(const VXReference* reference, const pf::
                     VXReferenceFormatElementRenderedString(piece.get(), nullptr, nullptr, nullptr, nullptr, attributes).get());
             }
             if (i + 1 < pieces.size())
-                writePageReferenceField(reference->xRefTargetID(), call.buffer);
+                writePageReferenceField(reference->xRefTargetID(), targetInfo, call.buffer);
         }
     }
 }

@@ -11,9 +11,12 @@
 #include "model/attributes/styles/page/VXSpreadPartAttributes.h"
 #include "model/attributes/styles/section/VXLineNumbering.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
+#include "model/attributes/values/VXFloat.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
 #include "typesetting/paragraph/attributes/VXEffectivePageAttributes.h"
+
+#include <algorithm>
 
 #include "pf/Number.h"
 
@@ -116,18 +119,29 @@ void VXRTFExporter::writePageRangeGroup(const pf::Dictionary* attributes, const 
     }
     buffer->writeTagParameter("pgwsxn", VXRTFTwips(paper.width));
     buffer->writeTagParameter("pghsxn", VXRTFTwips(paper.height));
-    if (margins) {
-        buffer->writeTagParameter("marglsxn", VXRTFTwips(margins->innerMargin()));
-        buffer->writeTagParameter("margrsxn", VXRTFTwips(margins->outerMargin()));
-        buffer->writeTagParameter("margtsxn", VXRTFTwips(margins->topMargin()));
-        buffer->writeTagParameter("margbsxn", VXRTFTwips(margins->bottomMargin()));
-    }
     const auto header = [](const VXSpreadPartAttributes* part) -> const pf::AttributedString* {
         return part && VXAttributeBoolValue(part->values().hasHeader.get()) ? part->values().headerText.get() : nullptr;
     };
     const auto footer = [](const VXSpreadPartAttributes* part) -> const pf::AttributedString* {
         return part && VXAttributeBoolValue(part->values().hasFooter.get()) ? part->values().footerText.get() : nullptr;
     };
+    if (margins) {
+        buffer->writeTagParameter("marglsxn", VXRTFTwips(margins->innerMargin()));
+        buffer->writeTagParameter("margrsxn", VXRTFTwips(margins->outerMargin()));
+        // Our header stands at the top margin and the body below its room;
+        // in RTF the header stands at its own distance and the body at the
+        // margin, which a taller header pushes down.
+        const VXSpreadPartAttributes* odd = page->oddAttributes();
+        const auto room = [](const VXFloat* height) { return height ? std::max(0.0, height->number()) : 0.0; };
+        const double headerRoom = header(odd) ? room(odd->headerHeight()) : 0;
+        const double footerRoom = footer(odd) ? room(odd->footerHeight()) : 0;
+        if (header(odd))
+            buffer->writeTagParameter("headery", VXRTFTwips(margins->topMargin()));
+        if (footer(odd))
+            buffer->writeTagParameter("footery", VXRTFTwips(margins->bottomMargin()));
+        buffer->writeTagParameter("margtsxn", VXRTFTwips(margins->topMargin() + headerRoom));
+        buffer->writeTagParameter("margbsxn", VXRTFTwips(margins->bottomMargin() + footerRoom));
+    }
     const pf::AttributedString* firstHeader = nullptr;
     const pf::AttributedString* firstFooter = nullptr;
     if (page->differentFirstPage()) {

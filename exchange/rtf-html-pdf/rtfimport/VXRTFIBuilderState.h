@@ -69,6 +69,8 @@ private:
 struct VXRTFICellEdge {
     double x = 0;   // the right edge, points
     std::map<int, pf::Ref<VXCellBorder>> borders;   // by side: 1 top, 2 bottom, 3 left, 4 right, 5 and 6 diagonals
+    bool continuesLeft = false;    // "clmrg": merged into the cell before it
+    bool continuesAbove = false;   // "clvmrg": merged into the cell above it
 };
 
 struct VXRTFIRow {
@@ -84,6 +86,7 @@ struct VXRTFITableBook {
     std::vector<VXRTFIRow> rows;
     std::vector<pf::Ref<pf::AttributedString>> rowCells;
     std::vector<VXRTFICellEdge> rowCellEdges;
+    size_t rowGroupDepth = 0;   // how deep in groups the row's definition began
 };
 
 class VXRTFIBuilderState {
@@ -133,6 +136,10 @@ public:
     std::shared_ptr<VXRTFITableBook> table;
     pf::Ref<pf::MutableAttributedString> tableCell;
     bool tableIsRTL = false;
+    // A table begun inside a cell, as some writers nest tables: its cells
+    // are read as paragraphs of the outer cell. The group it stands in ends
+    // it.
+    bool insideNestedTable = false;
     double tableRowLeftEdge = 0;
     int32_t whichCellBorder = 0;
     double borderWidth = 1;

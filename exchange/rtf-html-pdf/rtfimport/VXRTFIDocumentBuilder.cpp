@@ -225,6 +225,11 @@ void VXRTFIDocumentBuilder::pushUnicode(char16_t character, const QString* inlin
         if (output && character && !raw)
             output->hex().appendHexDigitToBinaryBuffer(char(character));
         return;
+    case 40: case 41: return;
+    case 42:
+        if (!raw && character && levelText_.size() < 256)
+            levelText_.append(QChar(character));
+        return;
     case 7:
         if (character == u';') {
             if (colorTable_.size() < 65536)
@@ -278,6 +283,20 @@ void VXRTFIDocumentBuilder::pushUnicode(char16_t character, const QString* inlin
         else
             output->appendAttributedString(piece);
     };
+    if (type == 1 && character != 0) {
+        // A paragraph of a list without a label of its own gets the list's.
+        if (atParagraphStart_ && paragraphListOverride_ > 0 && character != 0x0003) {
+            const QString label = listTable_.nextLabel(paragraphListOverride_, paragraphListLevel_);
+            if (!label.isEmpty() && !(pendingListText_ && pendingListText_->length() > 0))
+                pendingListText_ = pf::MutableAttributedString::create(label, attributes);
+        }
+        atParagraphStart_ = character == u'\r' || character == 0x0003;
+    }
+    if (pageBreakBeforeParagraph_ && character != 0 && type == 1 && !cellTarget) {
+        pageBreakBeforeParagraph_ = false;
+        if (output->length() > 0)
+            output->appendCharacter(u'\f', attributes);
+    }
     if (pendingListText_ && pendingListText_->length() > 0) {
         pf::Ref<pf::MutableAttributedString> list = pendingListText_;
         pendingListText_ = nullptr;
@@ -337,6 +356,15 @@ void VXRTFIDocumentBuilder::pushRTFCharactersLength(const char* bytes, size_t le
         ++bytes;
         --length;
     }
+    // A level's text holds its number places as bytes below 9, byte 0
+    // among them: taken as they are.
+    if (type == 42) {
+        for (size_t i = 0; i < length && levelText_.size() < 256; ++i)
+            levelText_.append(QChar(char16_t(uint8_t(bytes[i]))));
+        return;
+    }
+    if (type == 40 || type == 41)
+        return;
     if (length > 0)
         decodeBytes(bytes, length);
 }
@@ -387,9 +415,61 @@ std::vector<pf::Ref<VXNoteStream>> VXRTFIDocumentBuilder::noteStreams() const
 
 // ---- control words ----
 
+// The words of the list tables, and the list words of a paragraph; true
+// when the word is taken.
+bool VXRTFIDocumentBuilder::listTableWord(const char* word, int32_t n)
+{
+    const auto is = [word](const char* other) { return std::strcmp(word, other) == 0; };
+    int32_t& type = currState_.outputType;
+    if (waitingForDestination_ && (is("listtable") || is("listoverridetable"))) {
+        waitingForDestination_ = false;
+        currState_.setOutputType(nullptr, is("listtable") ? 40 : 41);
+        return true;
+    }
+    if (type == 40) {
+        if (is("list")) listTable_.beginList();
+        else if (is("listlevel")) listTable_.beginLevel();
+        else if (is("levelnfc") || is("levelnfcn")) listTable_.setLevelNumberFormat(n);
+        else if (is("levelstartat")) listTable_.setLevelStart(n);
+        else if (is("levelfollow")) listTable_.setLevelFollow(n);
+        else if (is("listid")) listTable_.setListID(n);
+        else if (is("leveltext")) {
+            levelText_.clear();
+            currState_.setOutputType(nullptr, 42);
+        } else if (is("levelnumbers") || is("listname")) {
+            currState_.setOutputType(nullptr, 0);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    if (type == 41) {
+        if (is("listoverride")) listTable_.beginOverride();
+        else if (is("listid")) listTable_.setOverrideListID(n);
+        else if (is("ls")) listTable_.setOverrideNumber(n);
+        else return false;
+        return true;
+    }
+    if (type == 1) {
+        if (is("pard")) {
+            paragraphListOverride_ = 0;
+            paragraphListLevel_ = 0;
+        } else if (is("ls")) {
+            paragraphListOverride_ = n;
+            return true;
+        } else if (is("ilvl")) {
+            paragraphListLevel_ = n;
+            return true;
+        }
+    }
+    return false;
+}
+
 void VXRTFIDocumentBuilder::keywordDispatchParameterParameterUsed(const char* word, int32_t n, bool used)
 {
     if (currState_.outputType == 0)
+        return;
+    if (listTableWord(word, n))
         return;
     const VXRTFKeyword* row = nullptr;
     if (waitingForDestination_) {
@@ -417,7 +497,35 @@ void VXRTFIDocumentBuilder::keywordDispatchParameterParameterUsed(const char* wo
         ignoreNextGroup_ = true;
         return;
     }
-    // The size a picture is meant to have, in twips, which its scale
+    // A paragraph that starts a page: the break goes before its first
+    // character, unless it is the text's first paragraph.
+    if (std::strcmp(word, "pagebb") == 0) {
+        pageBreakBeforeParagraph_ = currState_.outputType == 1 && (n != 0 || !used);
+        return;
+    }
+    // A table nested in a cell is read as its cells' paragraphs in the
+    // outer cell; the text that stands in for the nested table for readers
+    // without nesting repeats what those paragraphs already hold.
+    if (std::strcmp(word, "nestcell") == 0) {
+        pushCharacter(u'\r');
+        return;
+    }
+    if (std::strcmp(word, "nonesttables") == 0) {
+        currState_.setOutputType(nullptr, 0);
+        return;
+    }
+        // Merged cells: the words that start a merge need nothing; the cells
+    // that continue one are marked for the edge that follows.
+    if (std::strcmp(word, "clmrg") == 0 || std::strcmp(word, "clvmrg") == 0) {
+        (word[2] == 'v' ? pendingCellMerge_.above : pendingCellMerge_.left) = true;
+        return;
+    }
+        if (std::strcmp(word, "headery") == 0 || std::strcmp(word, "footery") == 0) {
+        if (used)
+            (word[0] == 'h' ? headerDistance_ : footerDistance_) = std::clamp(n, 0, 31680);
+        return;
+    }
+        // The size a picture is meant to have, in twips, which its scale
     // applies to; without it the picture's own size in points serves.
     if (currState_.outputType == 5 && (std::strcmp(word, "picwgoal") == 0 || std::strcmp(word, "pichgoal") == 0)) {
         (word[3] == 'w' ? pictureGoalWidth_ : pictureGoalHeight_) = std::clamp(n, 0, 288000);

@@ -8,6 +8,7 @@
 
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFFontManager.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFIBuilderState.h"
+#include "exchange/rtf-html-pdf/rtfimport/VXRTFIListTable.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFKeyword.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFParser.h"
 
@@ -113,8 +114,10 @@ private:
     void recomputeColumnWidth();
     void terminateSection(bool final);
     void flushPageRange(bool final);
+    // Shows the text as the range's header or footer of one page family
+    // ("odd", "even", "firstPage"), with at least the given room.
     void setHooterText(pf::MutableAttributedString* target, uint64_t start, uint64_t end, const pf::AttributedString* text,
-                       const QString& visibilityKey, const QString& heightKey, const QString& textKey, double frameWidth);
+                       const QString& part, bool header, double leastRoom);
 
     // notes, fields, bookmarks, pictures, comments
     VXNoteStream* noteStream(bool endnote);
@@ -123,6 +126,9 @@ private:
     void closeField();
     void closePicture(VXRTFIBuilderState& closed);
     void placePendingPicture();
+    // Whether the group being read lies inside a shape-picture or shape
+    // group, which place the picture themselves when they close.
+    bool insidePictureWrapper() const;
     void placeShape();
     void closeAnnotation(VXRTFIBuilderState& closed);
     VXChangeAuthor* authorAt(int32_t index);
@@ -208,6 +214,24 @@ private:
     uint64_t lastPageRangeStart_ = 0;
     pf::Ref<pf::AttributedString> hooters_[8];   // main, first, left, right; header then footer
     pf::Ref<pf::MutableAttributedString> pendingListText_;
+    // Set by "pagebb": the main text's next character starts a new page.
+    bool pageBreakBeforeParagraph_ = false;
+    // "headery", "footery": how far the header and footer stand from the
+    // page's edge, in twips.
+    int32_t headerDistance_ = 720;
+    int32_t footerDistance_ = 720;
+    // The merge words of the cell whose edge comes next.
+    struct CellMerge {
+        bool left = false, above = false;
+    } pendingCellMerge_;
+    // The file's lists, and the list ("ls") and level ("ilvl") of the
+    // paragraph being read; its label is made at its first character.
+    VXRTFIListTable listTable_;
+    QString levelText_;
+    int32_t paragraphListOverride_ = 0;
+    int32_t paragraphListLevel_ = 0;
+    bool atParagraphStart_ = true;
+    bool listTableWord(const char* word, int32_t n);
     pf::Ref<pf::AttributedString> textBoxText_;
     QString fontName_;
     bool didProcessFootnotes_ = false, didProcessEndnotes_ = false;

@@ -61,6 +61,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -124,7 +125,13 @@ void VXRTFIDocumentBuilder::closedGroup(VXRTFIBuilderState& closed)
         currState_.setUnresolvedFontEncoding(nullptr, defaultFontEncoding_);
         break;
     }
-    case 5: closePicture(closed); break;
+    case 5:
+        closePicture(closed);
+        // A picture written straight into the text has no wrapper to
+        // place it: it stands where it was read.
+        if (!insidePictureWrapper())
+            placePendingPicture();
+        break;
     case 6: placePendingPicture(); break;
     case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: {
         const bool empty = !closed.output || closed.output->length() == 0;
@@ -164,6 +171,8 @@ void VXRTFIDocumentBuilder::closedGroup(VXRTFIBuilderState& closed)
         }
         break;
     }
+    case 40: listTable_.endList(); break;
+    case 42: listTable_.setLevelText(levelText_); break;
     case 26:
         if (closed.output && closed.output->length() > 0) {
             pendingListText_ = closed.output->text()->mutableCopy();
@@ -233,6 +242,23 @@ void VXRTFIDocumentBuilder::tableWord(const VXRTFKeyword& row, int32_t n)
             s.borderColor = color;
         return;
     }
+    // A row definition while the row still has cells to come begins a
+    // table inside the cell (a row defined again after its last cell, as
+    // many writers do, stands beside them).
+    // Before the first cell's text, only one in a deeper group than the
+    // row's own definition is a nested table.
+    const bool midRow = s.tableState == 2 || s.tableState == 3
+                        || (s.tableState == 1 && s.table && stateStack_.size() > s.table->rowGroupDepth);
+    if (midRow && s.table && s.table->rowCells.size() < s.table->rowCellEdges.size() && row.value == 0
+        && std::strcmp(row.word, "trowd") == 0)
+        s.insideNestedTable = true;
+    if (s.insideNestedTable) {
+        // The nested table's row and edge words define nothing of the outer
+        // table; its cell marks end paragraphs of the outer cell.
+        if (row.value == 2)
+            pushCharacter(u'\r');
+        return;
+    }
     switch (row.value) {
     case 0:
         if (s.tableState == 0 || s.tableState == 4) {
@@ -240,6 +266,7 @@ void VXRTFIDocumentBuilder::tableWord(const VXRTFKeyword& row, int32_t n)
                 s.table = std::make_shared<VXRTFITableBook>();
             s.table->rowCells.clear();
             s.table->rowCellEdges.clear();
+            s.table->rowGroupDepth = stateStack_.size();
             s.tableState = 1;
             s.borders.clear();
             s.attributesChangedFlag = true;
@@ -294,8 +321,9 @@ void VXRTFIDocumentBuilder::tableWord(const VXRTFKeyword& row, int32_t n)
     case 4:
         s.resoveCurrentBorder();
         if (s.table && s.table->rowCellEdges.size() < 8192)
-            s.table->rowCellEdges.push_back({n / 20.0, s.borders});
+            s.table->rowCellEdges.push_back({n / 20.0, s.borders, pendingCellMerge_.left, pendingCellMerge_.above});
         s.borders.clear();
+        pendingCellMerge_ = {};
         break;
     case 5: s.tableRowLeftEdge = n / 20.0; break;
     case 6:
@@ -344,34 +372,72 @@ void VXRTFIDocumentBuilder::flushTable()
     static const std::pair<const char*, int> kBorderKeys[] = {
         {"cell-border-leading", 3}, {"cell-border-trailing", 4}, {"cell-border-top", 1},
         {"cell-border-bottom", 2},  {"ascending-diagonal", 5},   {"descending-diagonal", 6}};
-    VXTableRowGroupArray groups;
+    // Each row's cells as grid spans; a cell merged into the one before it
+    // widens that one instead.
+    struct Placed {
+        int64_t column = 0, width = 1;
+        size_t cell = 0;
+        bool continuesAbove = false;
+    };
+    std::vector<std::vector<Placed>> placed(rows.size());
     for (size_t r = 0; r < rows.size(); ++r) {
         const VXRTFIRow& row = rows[r];
-        auto cells = pf::MutableArray::create();
         int64_t previousEnd = 0;
         for (size_t c = 0; c < row.contents.size() && c < row.edges.size(); ++c) {
             const auto found = std::lower_bound(boundaries.begin(), boundaries.end(), row.edges[c].x);
-            VXGridRect rect;
-            if (found == boundaries.end() || *found != row.edges[c].x) {
+            int64_t end = previousEnd + 1;
+            if (found == boundaries.end() || *found != row.edges[c].x)
                 VXLog_imp(1, "Bad edge!");
-                rect = VXGridRectMake(previousEnd, 0, 1, 1);
-                previousEnd += 1;
-            } else {
-                const int64_t column = int64_t(found - boundaries.begin());
-                rect = VXGridRectMake(previousEnd, 0, std::max<int64_t>(1, column + 1 - previousEnd), 1);
-                previousEnd = column + 1;
-            }
-            auto overrides = VXNewTableCell::defaultTableCellAttributes()->mutableCopy();
-            for (const auto& [key, side] : kBorderKeys) {
-                const auto border = row.edges[c].borders.find(side);
-                overrides->setObjectForKey(border == row.edges[c].borders.end() ? defaultBorder : border->second,
-                                           QString::fromLatin1(key));
-            }
-            cells->addObject(VXNewTableCell::initWithGridRectContentsOverrides(rect, row.contents[c].get(), overrides.get()));
+            else
+                end = std::max(previousEnd + 1, int64_t(found - boundaries.begin()) + 1);
+            if (row.edges[c].continuesLeft && !placed[r].empty())
+                placed[r].back().width = end - placed[r].back().column;
+            else
+                placed[r].push_back({previousEnd, end - previousEnd, c, row.edges[c].continuesAbove});
+            previousEnd = end;
         }
-        auto group = VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
-            definition, metrics, VXTableFloatArray({2}).get(), cells.get(), r, rows.size());
-        groups.push_back(group);
+    }
+    // Whether row r has a cell merged into the one above at that column.
+    auto continuesAt = [&](size_t r, int64_t column) {
+        for (const Placed& p : placed[r])
+            if (p.column == column && p.continuesAbove)
+                return true;
+        return false;
+    };
+    auto continuesAny = [&](size_t r) {
+        return std::any_of(placed[r].begin(), placed[r].end(), [](const Placed& p) { return p.continuesAbove; });
+    };
+    // Rows joined by vertical merges make one row group, whose cells span
+    // its rows.
+    VXTableRowGroupArray groups;
+    for (size_t s = 0; s < rows.size();) {
+        size_t end = s + 1;
+        while (end < rows.size() && continuesAny(end))
+            ++end;
+        auto cells = pf::MutableArray::create();
+        for (size_t r = s; r < end; ++r) {
+            for (const Placed& p : placed[r]) {
+                if (p.continuesAbove && r > s)
+                    continue;
+                uint64_t extent = 1;
+                while (r + extent < end && continuesAt(r + extent, p.column))
+                    ++extent;
+                const VXRTFICellEdge& edge = rows[r].edges[p.cell];
+                auto overrides = VXNewTableCell::defaultTableCellAttributes()->mutableCopy();
+                for (const auto& [key, side] : kBorderKeys) {
+                    const auto border = edge.borders.find(side);
+                    overrides->setObjectForKey(border == edge.borders.end() ? defaultBorder : border->second,
+                                               QString::fromLatin1(key));
+                }
+                cells->addObject(VXNewTableCell::initWithGridRectContentsOverrides(
+                    VXGridRectMake(p.column, int64_t(r - s), p.width, int64_t(extent)), rows[r].contents[p.cell].get(),
+                    overrides.get()));
+            }
+        }
+        std::vector<double> heights(end - s, 2.0);
+        groups.push_back(VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
+            definition, metrics, VXTableFloatArray(heights).get(), cells.get(), s, rows.size()));
+        s = end;
     }
     rows.clear();
     if (currState_.output)
@@ -509,26 +575,21 @@ void VXRTFIDocumentBuilder::terminateSection(bool final)
 }
 
 void VXRTFIDocumentBuilder::setHooterText(pf::MutableAttributedString* target, uint64_t start, uint64_t end,
-                                          const pf::AttributedString* hooter, const QString& visibilityKey,
-                                          const QString& heightKey, const QString& textKey, double frameWidth)
+                                          const pf::AttributedString* hooter, const QString& part, bool header,
+                                          double leastRoom)
 {
     const pf::Range range = pf::makeRange(start, end - start);
-    // The height of the text set at the frame's width: lines of the largest
-    // size it uses, estimated from the characters a line holds.
-    double size = 12;
-    hooter->enumerateAttributeInRangeOptionsUsingBlock(
-        kCharacterMainSizeKey, pf::makeRange(0, hooter->length()), 0, [&](pf::Object* value, pf::Range, bool*) {
-            if (auto* number = dynamic_cast<pf::Number*>(value))
-                size = std::max(size, number->doubleValue());
-        });
-    const QStringList paragraphs = hooter->string().split(QChar(0x000D));
-    const double perLine = std::max(1.0, frameWidth / (size * 0.5));
-    double lines = 0;
-    for (const QString& paragraph : paragraphs)
-        lines += std::max(1.0, std::ceil(double(paragraph.size()) / perLine));
-    target->addAttributeValueRange(visibilityKey, pf::Ref<pf::Object>(VXBool::yes()), range);
-    target->addAttributeValueRange(heightKey, VXFloat::initWithNumber(lines * size * 1.2), range);
-    target->addAttributeValueRange(textKey, pf::Ref<pf::Object>(const_cast<pf::AttributedString*>(hooter)), range);
+    const QString which = header ? QStringLiteral("Header") : QStringLiteral("Footer");
+    // The header stands in the page's margin from its distance to the edge
+    // on; the body starts at the margin, or below the header where that is
+    // taller. The pages lay the text out and take the larger of the two.
+    target->addAttributeValueRange(part + which + QStringLiteral("VisibleOverride"), pf::Ref<pf::Object>(VXBool::yes()), range);
+    target->addAttributeValueRange(part + which + QStringLiteral("HeightOverride"), VXFloat::initWithNumber(std::max(0.0, leastRoom)),
+                                   range);
+    target->addAttributeValueRange(part + QStringLiteral("Auto") + which + QStringLiteral("HeightOverride"),
+                                   pf::Ref<pf::Object>(VXBool::no()), range);
+    target->addAttributeValueRange(part + which + QStringLiteral("TextOverride"),
+                                   pf::Ref<pf::Object>(const_cast<pf::AttributedString*>(hooter)), range);
 }
 
 void VXRTFIDocumentBuilder::flushPageRange(bool final)
@@ -544,19 +605,23 @@ void VXRTFIDocumentBuilder::flushPageRange(bool final)
     const pf::Range range = pf::makeRange(start, end - start);
     text->addAttributeValueRange(kPageStyleKey, defaultPageStyle_, range);
     const Margins& m = pageRangeMargins_;
+    // Which of the stored headers and footers this range shows.
+    auto shown = [&](int index) { return hooters_[index] && hooters_[index]->length() > 0; };
+    const int oddHeader = shown(0) ? 0 : 6, oddFooter = shown(1) ? 1 : 7;
+    const bool header = (differentFirstPage_ && shown(2)) || (documentHasFacingPages_ ? shown(4) || shown(6) : shown(oddHeader));
+    const bool footer = (differentFirstPage_ && shown(3)) || (documentHasFacingPages_ ? shown(5) || shown(7) : shown(oddFooter));
+    // A page with a header has its top margin where the header starts.
+    const double top = header ? std::min(m.top, headerDistance_ / 20.0) : m.top;
+    const double bottom = footer ? std::min(m.bottom, footerDistance_ / 20.0) : m.bottom;
     text->addAttributeValueRange(
         kMarginsAndOrientationOverride,
         VXPageMarginsAndOrientation::initWithFacingPagesLandscapeOrientationTopMarginBottomMarginOuterMarginInnerMargin(
-            m.facingPages, pageRangeIsLandscape_, m.top, m.bottom, m.outerOrRight, m.innerOrLeft),
+            m.facingPages, pageRangeIsLandscape_, top, bottom, m.outerOrRight, m.innerOrLeft),
         range);
-    const double frameWidth = (pageRangeIsLandscape_ ? pageHeight_ : pageWidth_) - (m.outerOrRight + m.innerOrLeft);
-    auto set = [&](int index, const char* family, bool header) {
-        const pf::AttributedString* hooter = hooters_[index].get();
-        if (!hooter || hooter->length() == 0)
-            return;
-        const QString part = QString::fromLatin1(family) + (header ? QStringLiteral("Header") : QStringLiteral("Footer"));
-        setHooterText(text, start, end, hooter, part + QStringLiteral("VisibleOverride"), part + QStringLiteral("HeightOverride"),
-                      part + QStringLiteral("TextOverride"), frameWidth);
+    auto set = [&](int index, const char* family, bool isHeader) {
+        if (shown(index))
+            setHooterText(text, start, end, hooters_[index].get(), QString::fromLatin1(family), isHeader,
+                          isHeader ? m.top - top : m.bottom - bottom);
     };
     if (differentFirstPage_) {
         text->addAttributeValueRange(kDifferentFirstPageOverride, pf::Ref<pf::Object>(VXBool::yes()), range);
@@ -571,8 +636,8 @@ void VXRTFIDocumentBuilder::flushPageRange(bool final)
         set(7, "odd", false);
     } else {
         text->addAttributeValueRange(kDifferentOddAndEvenPagesOverride, pf::Ref<pf::Object>(VXBool::no()), range);
-        set(hooters_[0] && hooters_[0]->length() ? 0 : 6, "odd", true);
-        set(hooters_[1] && hooters_[1]->length() ? 1 : 7, "odd", false);
+        set(oddHeader, "odd", true);
+        set(oddFooter, "odd", false);
     }
     if (pageRangeStartOn_ != 0)
         text->addAttributeValueRange(kPageSectionStartOn,
@@ -850,6 +915,14 @@ void VXRTFIDocumentBuilder::closePicture(VXRTFIBuilderState& closed)
     frame.wrapAroundType = pf::Ref<VXWrapAroundType>(VXWrapAroundType::wrapAroundTypeWithValue(0));
     frame.wrapAroundExtraSpace = 1;
     pendingPict_ = VXInlineImage::initWithImageValuesFrameValuesRuntimeID(values, frame, 0);
+}
+
+bool VXRTFIDocumentBuilder::insidePictureWrapper() const
+{
+    const auto wraps = [](const VXRTFIBuilderState& state) {
+        return state.outputType == 6 || state.outputType == 20 || state.outputType == 21;
+    };
+    return wraps(currState_) || std::any_of(stateStack_.begin(), stateStack_.end(), wraps);
 }
 
 void VXRTFIDocumentBuilder::placePendingPicture()

@@ -23,8 +23,10 @@ bool VXRTFImportDocument(const QByteArray& rtf, VXRTFImportedDocument* document,
     try {
         VXRTFIDocumentBuilder builder(nullptr, nullptr);
         builder.setBlockFontMatchingPanel(true);
-        VXRTFParser::initWithRTFDataDocumentBuilderProgressNotifier(rtf, &builder, nullptr)->parseRTF();
+        pf::Ref<VXRTFParser> parser = VXRTFParser::initWithRTFDataDocumentBuilderProgressNotifier(rtf, &builder, nullptr);
+        parser->parseRTF();
         builder.buildStyles(nullptr);
+        document->repairs = parser->repairs();
         document->text = builder.text()->mutableCopy();
         document->pageWidth = builder.pageWidth();
         document->pageHeight = builder.pageHeight();

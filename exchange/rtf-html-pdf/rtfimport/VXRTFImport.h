@@ -30,6 +30,9 @@ struct VXRTFImportedDocument {
     bool trackChangesOn = false;
     std::vector<pf::Ref<VXChangeAuthor>> changeAuthors;
     std::vector<pf::Ref<VXNoteStream>> noteStreams;
+    // What the reader mended to read the file, as one line; empty when the
+    // file needed nothing.
+    QString repairs;
 };
 
 // Reads the file's bytes with styles built; false with the reason in the

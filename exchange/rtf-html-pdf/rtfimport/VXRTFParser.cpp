@@ -3,9 +3,12 @@
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/structures/shared/VXOperationProgressNotifier.h"
 
+#include "foundation/logging/VXLog.h"
+
 #include "pf/Error.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <QTimeZone>
 
 #include <limits>
@@ -94,8 +97,12 @@ void VXRTFParser::pushRTFState()
 
 void VXRTFParser::popRTFState()
 {
-    if (nestingLevel_ <= 0)
-        raiseInvalid(QStringLiteral("nestingLevel underflow"));
+    // A "}" that closes nothing is dropped, as readers of hand-edited
+    // files expect.
+    if (nestingLevel_ <= 0) {
+        ++repairs_.strayBraces;
+        return;
+    }
     --nestingLevel_;
     parsingWhat_ = parsingWhatStack_.back();
     parsingWhatStack_.pop_back();
@@ -207,9 +214,12 @@ void VXRTFParser::parseRTF()
                 if (c == '\'') {
                     const int high = hexValue(readCharacterOrFail());
                     const int low = hexValue(readCharacterOrFail());
+                    // A malformed escape stands for no byte; the text
+                    // around it is kept.
                     if (high < 0 || low < 0)
-                        raiseInvalid(QStringLiteral("invalid hex"));
-                    characterBuffer_.push_back(char(high * 16 + low));
+                        ++repairs_.badEscapes;
+                    else
+                        characterBuffer_.push_back(char(high * 16 + low));
                     continue;
                 }
                 flushCharacters();
@@ -230,13 +240,27 @@ void VXRTFParser::parseRTF()
             characterBuffer_.push_back(char(c));
         }
     }
-    if (nestingLevel_ < 0)
-        raiseInvalid(QStringLiteral("nestingLevel underflow"));
-    if (nestingLevel_ > 0)
-        raiseInvalid(QStringLiteral("unmatched brace"));
+    // A file cut off with groups open is closed as if its braces were there.
+    repairs_.unclosedGroups = nestingLevel_;
+    while (nestingLevel_ > 0)
+        popRTFState();
+    if (!repairs().isEmpty())
+        VXLog_imp(1, "RTF: %@", repairs());
     output_->finishedParsing();
     if (progressNotifier_)
         progressNotifier_->phaseDidFinish();
+}
+
+QString VXRTFParser::repairs() const
+{
+    QStringList parts;
+    if (repairs_.unclosedGroups > 0)
+        parts << QStringLiteral("closed %1 group(s) left open at the end").arg(repairs_.unclosedGroups);
+    if (repairs_.strayBraces > 0)
+        parts << QStringLiteral("dropped %1 unmatched \"}\"").arg(repairs_.strayBraces);
+    if (repairs_.badEscapes > 0)
+        parts << QStringLiteral("dropped %1 invalid hex escape(s)").arg(repairs_.badEscapes);
+    return parts.isEmpty() ? QString() : QStringLiteral("repaired: ") + parts.join(QStringLiteral("; "));
 }
 
 namespace {

@@ -56,6 +56,10 @@ public:
     // Runs the whole conversion; failures are raised as `pf::Exception`
     // named `VXRTFInvalid` (or whatever the sink raised).
     void parseRTF();
+    // What the reader mended to read the whole input (groups left open at
+    // the end, "}" that close nothing, malformed hex escapes), as one line;
+    // empty when the input needed nothing.
+    QString repairs() const;
 
     const char* className() const override { return "VXRTFParser"; }
 
@@ -83,6 +87,11 @@ private:
     int64_t binaryCount_ = 0;
     std::vector<int32_t> parsingWhatStack_;
     std::string characterBuffer_;
+    struct Repairs {
+        int64_t unclosedGroups = 0;
+        int64_t strayBraces = 0;
+        int64_t badEscapes = 0;
+    } repairs_;
 };
 
 // The 32-bit DTTM date-time word of RTF revision and annotation dates:

@@ -140,4 +140,37 @@ TEST(RTFExportOffice, TheOfficeSuiteReadsOurTextAndLaysOutAsManyPages)
     }
 }
 
+// A page reference is written with the page our layout gave its target as
+// the field's result: the office suite shows that result as it is.
+TEST(RTFExportOffice, PageReferencesCarryThePageOurLayoutShows)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) << "the test setup installs it";
+    QTemporaryDir folder;
+    const QString config = folder.path() + QStringLiteral("/config");
+    QDir().mkpath(config);
+    const QString source = folder.path() + QStringLiteral("/references.rtf");
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}"
+               "{\\*\\bkmkstart first}{\\*\\bkmkend first}First page.\\par "
+               "See page {\\field{\\*\\fldinst PAGEREF second}{\\fldrslt }} for the second.\\par\\page "
+               "{\\*\\bkmkstart second}{\\*\\bkmkend second}Second page.\\par "
+               "See page {\\field{\\*\\fldinst PAGEREF first}{\\fldrslt }} for the first.\\par}");
+    file.close();
+    const QString package = folder.path() + QStringLiteral("/references.tarsin");
+    const QString exported = folder.path() + QStringLiteral("/out/references.rtf");
+    QDir().mkpath(folder.path() + QStringLiteral("/out"));
+    ASSERT_TRUE(run(builtProgram(QStringLiteral("tarsin-rtf-import")), {source, package}, config));
+    ASSERT_TRUE(run(builtProgram(QStringLiteral("tarsin-rtf-export")), {package, exported}, config));
+    const QString profile = QStringLiteral("-env:UserInstallation=file://") + folder.path() + QStringLiteral("/office");
+    const QString textFolder = folder.path() + QStringLiteral("/text");
+    ASSERT_TRUE(run(QStringLiteral("soffice"),
+                    {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                     QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), textFolder, exported},
+                    config));
+    const QStringList theirs = paragraphsOfFile(textFolder + QStringLiteral("/references.txt"));
+    EXPECT_EQ(theirs, (QStringList{QStringLiteral("First page."), QStringLiteral("See page 2 for the second."),
+                                   QStringLiteral("Second page."), QStringLiteral("See page 1 for the first.")}));
+}
+
 } // namespace rtfexportoffice

@@ -19,6 +19,7 @@
 #include "model/attributes/enums/VXSectionEnums.h"
 #include "model/attributes/styles/section/VXLineNumbering.h"
 #include "model/attributes/values/VXFloat.h"
+#include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
 #include "model/structures/conversions/VXRTFTextExport.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
 #include "model/structures/notes/VXNote.h"
@@ -482,6 +483,30 @@ TEST(RTFExportRoundTrip, NotesKeepTheirTextAndStream)
     auto* bookmark = dynamic_cast<VXBookmark*>(text->attributeAtIndex(kInlineBookmarkKey, uint64_t(plain.indexOf(QChar(0xF6FB))), nullptr));
     ASSERT_TRUE(bookmark);
     EXPECT_EQ(bookmark->xRefTargetID(), QStringLiteral("mark1"));
+}
+
+// A header stands at its distance from the page's top and the body at the
+// margin: both come back as they were read.
+TEST(RTFExportRoundTrip, AHeadersDistanceAndTheBodysMarginReadBack)
+{
+    auto first = imported(rtfDocument("\\sectd\\margtsxn1440\\margbsxn1080\\headery500\\footery400{\\header\\pard Head\\par}"
+                                      "{\\footer\\pard Foot\\par}Body\\par"));
+    ASSERT_TRUE(first);
+    const QByteArray rtf = exported(*first);
+    EXPECT_TRUE(hasWord(rtf, QStringLiteral("\\headery500")) && hasWord(rtf, QStringLiteral("\\margtsxn1440"))) << rtf.constData();
+    EXPECT_TRUE(hasWord(rtf, QStringLiteral("\\footery400")) && hasWord(rtf, QStringLiteral("\\margbsxn1080"))) << rtf.constData();
+    auto second = imported(rtf);
+    ASSERT_TRUE(second);
+    const pf::AttributedString* text = second->document.text.get();
+    auto* margins = dynamic_cast<VXPageMarginsAndOrientation*>(text->attributeAtIndex(kMarginsAndOrientationOverride, 0, nullptr));
+    ASSERT_TRUE(margins);
+    EXPECT_DOUBLE_EQ(margins->topMargin(), 25);
+    EXPECT_DOUBLE_EQ(margins->bottomMargin(), 20);
+    auto* header = dynamic_cast<VXFloat*>(text->attributeAtIndex(QStringLiteral("oddHeaderHeightOverride"), 0, nullptr));
+    auto* footer = dynamic_cast<VXFloat*>(text->attributeAtIndex(QStringLiteral("oddFooterHeightOverride"), 0, nullptr));
+    ASSERT_TRUE(header && footer);
+    EXPECT_DOUBLE_EQ(header->number(), 47);
+    EXPECT_DOUBLE_EQ(footer->number(), 34);
 }
 
 TEST(RTFExportRoundTrip, APageReferenceIsWrittenAsAFieldToItsBookmarkAndReadsBack)

@@ -2,6 +2,7 @@
 // into a package and drawn whole by tarsin-preview gives a PDF whose page
 // count is within 15 % of the office suite's PDF of the same file, and
 // whose text holds every word of every paragraph the office suite reads.
+// The programs see only the fonts the test set-up installs.
 
 #include "exchange/rtf-html-pdf/tests/RTFImportTestSupport.h"
 
@@ -26,11 +27,35 @@ QString builtProgram(const QString& relative)
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QLatin1Char('/') + relative;
 }
 
+// A fontconfig set-up of its own for the programs: the font folders of the
+// packages the test set-up installs and the system's rules, but no other
+// folder, so a font installed on the side changes no page and no word.
+QString pinnedFontConfiguration(const QString& folder)
+{
+    QString conf = QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n");
+    for (const char* fonts : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/noto", "/usr/share/fonts/truetype/ezra",
+                              "/usr/share/fonts/opentype/urw-base35", "/usr/share/fonts/truetype/libreoffice"})
+        conf += QStringLiteral("  <dir>%1</dir>\n").arg(QString::fromLatin1(fonts));
+    conf += QStringLiteral("  <cachedir>/var/cache/fontconfig</cachedir>\n  <cachedir>%1/fontconfig-cache</cachedir>\n").arg(folder);
+    // The rules, but none that reads the user's own configuration.
+    const QDir rules(QStringLiteral("/etc/fonts/conf.d"));
+    for (const QString& rule : rules.entryList({QStringLiteral("*.conf")}, QDir::Files, QDir::Name))
+        if (rule != QStringLiteral("50-user.conf") && rule != QStringLiteral("51-local.conf"))
+            conf += QStringLiteral("  <include ignore_missing=\"yes\">%1</include>\n").arg(rules.filePath(rule));
+    conf += QStringLiteral("</fontconfig>\n");
+    const QString path = folder + QStringLiteral("/fonts.conf");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(conf.toUtf8());
+    return path;
+}
+
 bool runProgram(const QString& program, const QStringList& arguments, const QString& configFolder, QString* output = nullptr)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), configFolder + QStringLiteral("/fonts.conf"));
     // The programs' own leak reports are the business of their own tests.
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     process.setProcessEnvironment(environment);
@@ -60,6 +85,7 @@ TEST(RTFImportFlow, ImportedFixturesDrawAsManyPagesAsTheOfficeSuiteAndAllTheirWo
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[General]\nVXQuickViewPreviewLimit=-1\n");   // every page, not the first ten
     ini.close();
+    pinnedFontConfiguration(config);
 
     const QStringList lines = QString::fromUtf8(rtftest::fixture(QStringLiteral("soffice-pages.txt"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
@@ -106,6 +132,45 @@ TEST(RTFImportFlow, ImportedFixturesDrawAsManyPagesAsTheOfficeSuiteAndAllTheirWo
             EXPECT_TRUE(missing.isEmpty()) << name.toStdString() << ": " << paragraph.toStdString() << " lacks "
                                            << QStringList(missing.values()).join(QLatin1Char(' ')).toStdString();
         }
+    }
+}
+
+// A header of five lines takes the room its lines need on every page, the
+// first included: the body starts below its last line, never over it.
+TEST(RTFImportFlow, TheBodyStartsBelowAHeadersLastLine)
+{
+    QTemporaryDir folder;
+    const QString config = folder.path() + QStringLiteral("/config");
+    QDir().mkpath(config);
+    pinnedFontConfiguration(config);
+    const QString source = folder.path() + QStringLiteral("/header.rtf");
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}\\margt1440"
+               "{\\header\\pard\\fs24 Head one\\par Head two\\par Head three\\par Head four\\par Head last\\par}"
+               "\\pard\\fs24 Firstline of the body.\\page Secondpage.\\par}");
+    file.close();
+    const QString package = folder.path() + QStringLiteral("/header.tarsin");
+    const QString pdf = folder.path() + QStringLiteral("/header.pdf");
+    ASSERT_TRUE(runProgram(builtProgram(QStringLiteral("tarsin-rtf-import")), {source, package}, config));
+    ASSERT_TRUE(runProgram(builtProgram(QStringLiteral("../../extensions/preview/tarsin-preview")), {package, pdf}, config));
+    QString boxes;
+    ASSERT_TRUE(runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, config, &boxes));
+    // Each word's top and bottom, page by page.
+    const QStringList pages = boxes.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1);
+    ASSERT_EQ(pages.size(), 2) << boxes.toStdString();
+    static const QRegularExpression word(QStringLiteral("yMin=\"([0-9.]+)\"[^>]*yMax=\"([0-9.]+)\">([^<]+)</word>"));
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        double lastHeaderBottom = -1, bodyTop = -1;
+        for (const QRegularExpressionMatch& m : word.globalMatch(pages[page])) {
+            if (m.captured(3) == QStringLiteral("last"))
+                lastHeaderBottom = m.captured(2).toDouble();
+            if (m.captured(3) == QStringLiteral("Firstline") || m.captured(3) == QStringLiteral("Secondpage."))
+                bodyTop = m.captured(1).toDouble();
+        }
+        ASSERT_GT(lastHeaderBottom, 0) << page;
+        ASSERT_GT(bodyTop, 0) << page;
+        EXPECT_GE(bodyTop + 0.01, lastHeaderBottom) << "page " << page + 1;
     }
 }
 

@@ -1,6 +1,7 @@
 // RTF read into the system's text: real files against the office suite's
 // plain reading of them, and small inputs for each kind of content.
 
+#include "exchange/rtf-html-pdf/rtfexport/VXRTFExporter.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXArrayBasedStyleEnvironment.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFFontManager.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
@@ -214,6 +215,54 @@ TEST(RTFImportText, ReadsCharactersEscapesAndUnicodeWords)
     }
 }
 
+TEST(RTFImportText, AParagraphThatStartsAPageGetsItsPageBreak)
+{
+    struct Case {
+        QByteArray body;
+        QString text;
+    };
+    const Case cases[] = {
+        // as the office suite writes it: the word after the paragraph reset
+        {"\\pard\\plain\\pagebb\\ql First\\par \\pard\\plain\\pagebb\\ql{\\f0 Second}\\par \\pard\\plain Third\\par",
+         QStringLiteral("First\rSecond\rThird\r").replace(QStringLiteral("\rSecond"), QStringLiteral("\r\fSecond"))},
+        // "pagebb0" asks for nothing; a header's paragraph stays in the header
+        {"\\pard A\\par\\pard\\pagebb0 B\\par{\\header\\pard\\pagebb H\\par}C\\par", QStringLiteral("A\rB\rC\r")},
+    };
+    for (const Case& c : cases) {
+        auto builder = builtRTF(rtfDocument(c.body));
+        ASSERT_TRUE(builder);
+        QString plain = builder->text()->string();
+        plain.remove(QChar(0x0003));
+        EXPECT_EQ(plain.replace(QChar(u'\f'), QStringLiteral("<page>")), QString(c.text).replace(QChar(u'\f'), QStringLiteral("<page>")))
+            << c.body.constData();
+    }
+}
+
+// Paragraphs that name a list of the file's list table but carry no label
+// text are numbered from the table, as the office suite numbers them
+// (levels, their number formats, start and what follows the number); a
+// paragraph with a label text of its own keeps that one alone.
+TEST(RTFImportText, ListParagraphsWithoutLabelTextAreNumberedFromTheListTable)
+{
+    const QByteArray tables =
+        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1\\levelfollow0{\\leveltext\\'02\\'00.;}"
+        "{\\levelnumbers\\'01;}\\fi-360\\li720}{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}}"
+        "\\listid100}{\\list\\listtemplateid2{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}}\\listid200}"
+        "{\\list{\\listlevel\\levelnfc1\\levelstartat4\\levelfollow1{\\leveltext\\'03(\\'00);}}\\listid300}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid100\\listoverridecount0\\ls1}{\\listoverride\\listid200\\ls2}"
+        "{\\listoverride\\listid300\\ls3}}";
+    auto builder = builtRTF(rtfDocument(tables + "\\pard\\ls1\\ilvl0 First\\par\\pard\\ls1\\ilvl1 Sub one\\par\\pard\\ls1\\ilvl1 Sub two\\par"
+                                                 "\\pard\\ls1\\ilvl0 Second\\par\\pard Plain\\par\\pard\\ls2 Bullet\\par"
+                                                 "\\pard\\ls3 Roman\\par{\\listtext (V) }\\pard\\ls3 Own label\\par\\pard\\ls9 Unknown\\par"));
+    ASSERT_TRUE(builder);
+    QString plain = builder->text()->string();
+    plain.remove(QChar(0x0003));
+    EXPECT_EQ(plain.split(QChar(0x000D), Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("1.\tFirst"), QStringLiteral("a)\tSub one"), QStringLiteral("b)\tSub two"),
+                           QStringLiteral("2.\tSecond"), QStringLiteral("Plain"), QStringLiteral("\u2022\tBullet"),
+                           QStringLiteral("(IV) Roman"), QStringLiteral("(V) Own label"), QStringLiteral("Unknown")}));
+}
+
 TEST(RTFImportText, FailsClearlyOnInputThatIsNotRTF)
 {
     EXPECT_EQ(importFailure("{\\b x}"), QStringLiteral("File is not a valid RTF file"));
@@ -229,6 +278,25 @@ TEST(RTFImportText, FailsClearlyOnInputThatIsNotRTF)
     for (int i = 0; i < 200000; ++i)
         garbage.append(char((i * 7919 + 13) % 256));
     importFailure("{\\rtf1 " + garbage);
+}
+
+TEST(RTFImportText, AFileWithUnclosedGroupsAStrayBraceAndABadEscapeOpensWithWhatWasRead)
+{
+    // Cut off in the middle of its last paragraph, with one "}" too many
+    // and one malformed escape before that.
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}First\\'zz line.\\par}}"
+                           "Second {\\b bold} line.\\par {\\i Third";
+    VXRTFImportedDocument document;
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(VXRTFImportDocument(rtf, &document, &error)) << error->localizedDescription().toStdString();
+    EXPECT_EQ(plainParagraphs(document.text.get()),
+              (QStringList{QStringLiteral("First line."), QStringLiteral("Second bold line."), QStringLiteral("Third")}));
+    EXPECT_EQ(document.repairs, QStringLiteral("repaired: closed 1 group(s) left open at the end; dropped 1 unmatched "
+                                               "\"}\"; dropped 1 invalid hex escape(s)"));
+    const qsizetype bold = document.text->string().indexOf(QStringLiteral("bold"));
+    auto* font = dynamic_cast<VXCharacterFont*>(document.text->attributeAtIndex(kCharacterMainFontKey, uint64_t(bold), nullptr));
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(font->fontTraits() & 2u) << font->faceName().toStdString();
 }
 
 TEST(RTFImportText, DamagedInputStillGivesAnEndedText)
@@ -386,6 +454,44 @@ TEST(RTFImportFonts, FontTableEntriesMatchInstalledFamiliesOrFallBack)
     EXPECT_TRUE(builder->text()->string().contains(QChar(0x2022)));
 }
 
+// A face that is not installed keeps the weight and slant the text asks
+// for, in the document and in the RTF written back from it.
+TEST(RTFImportFonts, BoldAndItalicSurviveAFamilyThatIsNotInstalled)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}{\\f1\\froman NoSuchFamilyAnywhere;}"
+                           "{\\f2\\fswiss\\fcharset0 Gone Sans;}{\\f3\\fnil Gone Nil;}}"
+                           "{\\f1\\b aa}{\\f1\\i bb}{\\f1\\b\\i cc}{\\f1 dd}{\\f2\\b ee}{\\f3\\i ff}{\\f2\\b\\i gg}}";
+    auto builder = builtRTF(rtf);
+    ASSERT_TRUE(builder);
+    struct Case {
+        const char* word;
+        uint32_t traits;   // 1 italic, 2 bold
+    };
+    for (const Case& c : {Case{"aa", 2}, Case{"bb", 1}, Case{"cc", 3}, Case{"dd", 0}, Case{"ee", 2}, Case{"ff", 1}, Case{"gg", 3}}) {
+        auto* font = dynamic_cast<VXCharacterFont*>(attributeAt(builder.get(), kCharacterMainFontKey, QString::fromLatin1(c.word)));
+        ASSERT_TRUE(font) << c.word;
+        EXPECT_EQ(font->fontTraits() & 3u, c.traits) << c.word << ": " << font->familyName().toStdString() << " "
+                                                      << font->faceName().toStdString();
+    }
+    // Written back, each run says its weight and slant.
+    VXRTFImportedDocument document;
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(VXRTFImportDocument(rtf, &document, &error));
+    auto container = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::MutableArray::create().get(), VXFloat::initWithNumber(200).get(), VXBool::boolWithValue(1), VXBool::boolWithValue(0),
+        nullptr, nullptr);
+    const QByteArray back = VXRTFExporter::initWithDocumentString(document.text.get(), nullptr, container.get(), nullptr,
+                                                                  false, true, false, false, 1)
+                                ->produceRTF(nullptr, nullptr);
+    auto reread = builtRTF(back);
+    ASSERT_TRUE(reread);
+    for (const char* word : {"aa", "cc", "ee", "gg"}) {
+        auto* font = dynamic_cast<VXCharacterFont*>(attributeAt(reread.get(), kCharacterMainFontKey, QString::fromLatin1(word)));
+        ASSERT_TRUE(font) << word;
+        EXPECT_TRUE(font->fontTraits() & 2u) << word << "\n" << back.constData();
+    }
+}
+
 // The user's saved choices come before the registry's match: a name mapped
 // to an installed family and face takes them, one mapped to a family this
 // machine lacks keeps that family; removing the mapping restores the match;
@@ -452,6 +558,90 @@ TEST(RTFImportFonts, HandlingSettingDefaultsToShowingOnlyForUnmatchedNames)
     EXPECT_EQ(VXRTFFontManager::getImportHandling(), 0);
     pf::UserDefaults::standard()->setObjectForKey(nullptr, VXImportRTFFontHandlingKey);
     EXPECT_EQ(VXRTFFontManager::getImportHandling(), 2);
+}
+
+// Cells merged across ("clmgf", "clmrg") become one cell spanning their
+// columns; cells merged down ("clvmgf", "clvmrg") one cell spanning their
+// rows, which then share a row group.
+TEST(RTFImportTables, MergedCellsSpanTheirColumnsAndRows)
+{
+    auto builder = builtRTF(rtfDocument(
+        "\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\clvmgf\\cellx3000\\intbl wide\\cell\\cell tall\\cell\\row"
+        "\\trowd\\cellx1000\\cellx2000\\clvmrg\\cellx3000\\intbl a\\cell b\\cell\\cell\\row"
+        "\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl c\\cell d\\cell e\\cell\\row after"));
+    ASSERT_TRUE(builder);
+    pf::MutableAttributedString* text = builder->text();
+    const QString plain = text->string();
+    // The first two rows are one group, the third its own.
+    ASSERT_EQ(plain.count(QChar(0xF401)), 2) << plain.toStdString();
+    const qsizetype first = plain.indexOf(QChar(0xF401));
+    auto* joined = dynamic_cast<VXNewTableRowGroup*>(text->attributeAtIndex(kInlineTableRowGroupKey, uint64_t(first), nullptr));
+    auto* last = dynamic_cast<VXNewTableRowGroup*>(text->attributeAtIndex(kInlineTableRowGroupKey, uint64_t(first + 1), nullptr));
+    ASSERT_TRUE(joined && last);
+    ASSERT_EQ(joined->cellCount(), 4u);
+    struct Expected {
+        const char* text;
+        int64_t x, y, width, height;
+    };
+    const Expected cells[] = {{"wide", 0, 0, 2, 1}, {"tall", 2, 0, 1, 2}, {"a", 0, 1, 1, 1}, {"b", 1, 1, 1, 1}};
+    for (uint64_t i = 0; i < 4; ++i) {
+        const VXGridRect rect = joined->cellAtIndex(i)->gridRect();
+        const Expected& e = cells[i];
+        EXPECT_EQ(joined->cellAtIndex(i)->contents()->string(), QString::fromLatin1(e.text) + QChar(0x0003));
+        EXPECT_EQ(rect.origin.x, e.x) << e.text;
+        EXPECT_EQ(rect.origin.y, e.y) << e.text;
+        EXPECT_EQ(rect.size.width, e.width) << e.text;
+        EXPECT_EQ(rect.size.height, e.height) << e.text;
+    }
+    EXPECT_EQ(last->cellCount(), 3u);
+    EXPECT_EQ(last->cellAtIndex(0)->gridRect().origin.y, 0);
+}
+
+// A table nested in a cell, as the office suite writes it, is read as its
+// cells' paragraphs in the outer cell: the office suite's reading of its
+// words, one paragraph each, and nothing of the stand-in for older readers.
+TEST(RTFImportTables, ANestedTablesCellsAreParagraphsOfItsOuterCell)
+{
+    auto builder = builtRTF(rtfDocument(
+        "\\trowd\\cellx4000\\cellx8000\\pard\\intbl\\itap1 outer A\\cell"
+        "\\pard\\intbl\\itap2 inner 00\\nestcell inner 01\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\cellx4000\\nestrow}"
+        "{\\nonesttables\\par}\\pard\\intbl\\itap2 inner 10\\nestcell inner 11\\nestcell"
+        "{\\*\\nesttableprops\\trowd\\cellx2000\\cellx4000\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap1 tail\\cell\\row\\pard after\\par"));
+    ASSERT_TRUE(builder);
+    // As the office suite reads the file (its plain text).
+    EXPECT_EQ(plainParagraphs(builder->text()),
+              (QStringList{QStringLiteral("outer A"), QStringLiteral("inner 00"), QStringLiteral("inner 01"),
+                           QStringLiteral("inner 10"), QStringLiteral("inner 11"), QStringLiteral("tail"), QStringLiteral("after")}));
+}
+
+// A table written whole inside a cell's group, as pandoc nests tables: the
+// outer table keeps its own columns, and the inner cells are paragraphs of
+// the outer cell, as the office suite reads their words.
+TEST(RTFImportTables, ATableWrittenInsideACellKeepsTheOuterColumns)
+{
+    const auto cell = [](const QByteArray& text) {
+        return "{\\intbl {\\pard \\ql \\f0 \\sa0 \\li0 \\fi0 " + text + "\\par}\n\\cell}\n";
+    };
+    const QByteArray inner = "{\\intbl {\n\\trowd \\trgaph120\n\\cellx2160\\cellx4320\n\\trkeep\\intbl\n{\n" + cell("inner 00")
+                             + cell("inner 01") + "}\n\\intbl\\row}\n\\cell}\n";
+    // The inner table in the second cell, then in the first.
+    const QByteArray row = "{\n\\trowd \\trgaph120\n\\clbrdrb\\brdrs\\cellx4320\\clbrdrb\\brdrs\\cellx8640\n\\trkeep\\intbl\n{\n";
+    auto first = builtRTF(rtfDocument(row + inner + cell("Outer two") + "}\n\\intbl\\row}"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(plainParagraphs(first->text()),
+              (QStringList{QStringLiteral("inner 00"), QStringLiteral("inner 01"), QStringLiteral("Outer two")}));
+    auto builder = builtRTF(rtfDocument(row + cell("Outer one") + inner + "}\n\\intbl\\row}\n{\\pard \\ql \\f0 After the table.\\par}"));
+    ASSERT_TRUE(builder);
+    EXPECT_EQ(plainParagraphs(builder->text()), (QStringList{QStringLiteral("Outer one"), QStringLiteral("inner 00"),
+                                                             QStringLiteral("inner 01"), QStringLiteral("After the table.")}));
+    const QString plain = builder->text()->string();
+    auto* group = dynamic_cast<VXNewTableRowGroup*>(
+        builder->text()->attributeAtIndex(kInlineTableRowGroupKey, uint64_t(std::max<qsizetype>(0, plain.indexOf(QChar(0xF401)))), nullptr));
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->cellCount(), 2u);
+    EXPECT_EQ(group->cellAtIndex(1)->gridRect().origin.x, 1);
+    EXPECT_EQ(group->cellAtIndex(1)->gridRect().size.width, 1);
 }
 
 TEST(RTFImportTables, RowsBecomeRowGroupsWithColumnsFromEveryRowsEdges)
@@ -547,7 +737,7 @@ TEST(RTFImportNotes, NotesDropTheirMarkAndEndnotesGetTheirStream)
     EXPECT_EQ(symbol->characterAttributes()->objectForKey(kCharacterSupersubKey), VXSupersubType::supersubWithValue(1));
 }
 
-TEST(RTFImportPictures, PicturesAreFittedAndPlacedOnlyInsideShapeGroups)
+TEST(RTFImportPictures, PicturesAreFittedAndPlacedWhereverTheyStand)
 {
     QImage image(1200, 100, QImage::Format_RGB32);
     image.fill(Qt::blue);
@@ -560,23 +750,33 @@ TEST(RTFImportPictures, PicturesAreFittedAndPlacedOnlyInsideShapeGroups)
     const QByteArray hex = png.toHex();
     auto builder = builtRTF(rtfDocument("{\\*\\shppict{\\pict\\pngblip " + hex + "}}"
                                         "{\\*\\shppict{\\pict\\pngblip\\picscalex25\\picscaley25 " + hex + "}}"
-                                        "{\\pict\\pngblip " + hex + "}"
+                                        "{\\pard Inline {\\pict\\pngblip\\picw1200\\pich100\\picwgoal4320\\pichgoal360 " + hex +
+                                        "} in a line.\\par}"
                                         "{\\*\\shppict{\\pict\\wmetafile8 " + hex + "}}"));
     ASSERT_TRUE(builder);
     const QString plain = builder->text()->string();
-    ASSERT_EQ(plain.count(QChar(0xFFFC)), 2) << plain.toStdString();
+    // The picture outside any wrapper is placed too; the one of an unknown
+    // type is not.
+    ASSERT_EQ(plain.count(QChar(0xFFFC)), 3) << plain.toStdString();
     auto frame = [&](int which) {
-        const qsizetype at = which == 0 ? plain.indexOf(QChar(0xFFFC)) : plain.lastIndexOf(QChar(0xFFFC));
+        qsizetype at = -1;
+        for (int i = 0; i <= which; ++i)
+            at = plain.indexOf(QChar(0xFFFC), at + 1);
         auto* picture = dynamic_cast<VXInlineImage*>(builder->text()->attributeAtIndex(kInlineElementObjectKey, uint64_t(at), nullptr));
         return picture ? picture->frameSize() : pf::Size{0, 0};
     };
     const pf::Size wide = frame(0);
     const pf::Size quarter = frame(1);
+    const pf::Size bare = frame(2);
     // Wider than the 432-point column: scaled down, proportions kept.
     EXPECT_NEAR(wide.width, 432, 0.01);
     EXPECT_NEAR(wide.height, 432 * 75.0 / 900.0, 0.01);
     EXPECT_NEAR(quarter.width, 225, 0.01);
     EXPECT_NEAR(quarter.height, 18.75, 0.01);
+    // Its goal size in twips is its size.
+    EXPECT_NEAR(bare.width, 216, 0.01);
+    EXPECT_NEAR(bare.height, 18, 0.01);
+    EXPECT_EQ(plain.indexOf(QStringLiteral("Inline \uFFFC in a line.")), plain.indexOf(QStringLiteral("Inline")));
 }
 
 TEST(RTFImportPictures, ShapesFrameTheirPictureOrHoldATextBox)
@@ -669,7 +869,7 @@ TEST(RTFImportSeam, TheTextModelReadsRTFThroughTheRegisteredReader)
     ASSERT_TRUE(text);
     EXPECT_EQ(text->string(), QStringLiteral("pasted\u0003"));
     EXPECT_FALSE(tarsinAttributedStringWithRTFDataStyleContextNoteStreamContextChangesAuthorTextLanguage(
-        "{\\rtf1 broken", nullptr, nullptr, nullptr, nullptr));
+        "{\\rtf1 broken \\bin99 x", nullptr, nullptr, nullptr, nullptr));
 }
 
 TEST(RTFImportSeam, PastedNotesJoinTheDocumentsStreamAndItsNumberingStays)

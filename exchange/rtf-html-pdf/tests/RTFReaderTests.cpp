@@ -97,10 +97,7 @@ TEST(RTFReader, RaisesInvalidForMalformedInput)
         const char* reason;
     };
     const Case cases[] = {
-        {"}\\par", "nestingLevel underflow"},
         {"{\\rtf1 x}\\par", "unexpected end of file"},
-        {"{\\rtf1 x", "unmatched brace"},
-        {"{\\'g0}", "invalid hex"},
         {"{\\'e", "unexpected end of file"},
         {"{\\", "unexpected end of file"},
         {"{\\bin10 abc}", "unexpected end of file"},
@@ -108,6 +105,34 @@ TEST(RTFReader, RaisesInvalidForMalformedInput)
     };
     for (const Case& c : cases)
         EXPECT_EQ(readerFailure(c.rtf), QString::fromLatin1(c.reason)) << c.rtf.constData();
+}
+
+TEST(RTFReader, ReadsPastOpenGroupsStrayBracesAndBadEscapesAndSaysWhatItMended)
+{
+    struct Case {
+        QByteArray rtf;
+        Events events;
+        const char* repairs;
+    };
+    const Case cases[] = {
+        // a file cut off with groups open: each is closed before the end
+        {"{\\rtf1 a{\\b b", {"{", "\\rtf=1", "text:a", "{", "\\b", "text:b", "}", "}", "end"},
+         "repaired: closed 2 group(s) left open at the end"},
+        // a "}" that closes nothing, before and after the document
+        {"}{\\rtf1 a}}", {"{", "\\rtf=1", "text:a", "}", "end"}, "repaired: dropped 2 unmatched \"}\""},
+        // a malformed escape stands for nothing; the text around it stays
+        {"{a\\'zzb\\'e9}", {"{", "text:ab\xE9", "}", "end"}, "repaired: dropped 1 invalid hex escape(s)"},
+        {"{a\\'zz}}{", {"{", "text:a", "}", "{", "}", "end"},
+         "repaired: closed 1 group(s) left open at the end; dropped 1 unmatched \"}\"; dropped 1 invalid hex escape(s)"},
+        {"{\\rtf1 a}", {"{", "\\rtf=1", "text:a", "}", "end"}, ""},
+    };
+    for (const Case& c : cases) {
+        RecordingRTFSink sink;
+        pf::Ref<VXRTFParser> parser = VXRTFParser::initWithRTFDataDocumentBuilderProgressNotifier(c.rtf, &sink, nullptr);
+        parser->parseRTF();
+        EXPECT_EQ(sink.events, c.events) << c.rtf.constData();
+        EXPECT_EQ(parser->repairs(), QString::fromLatin1(c.repairs)) << c.rtf.constData();
+    }
 }
 
 TEST(RTFReader, BoundsDepthWordAndParameterLength)

@@ -55,9 +55,8 @@ pf::Ref<pf::Array> changeAuthorsOf(const pf::AttributedString* text)
     return authors;
 }
 
-// Whether a cross-reference shows more than its target's page, which RTF
-// writes as a field that readers fill in: titles and numbers need the
-// flowed document's cross-reference map.
+// Whether a cross-reference shows anything but free text: pages, titles and
+// numbers are written as the flowed document's cross-reference map has them.
 bool needsFlowedReferences(const pf::AttributedString* text)
 {
     bool needed = false;
@@ -67,7 +66,7 @@ bool needsFlowedReferences(const pf::AttributedString* text)
             if (!reference || !reference->format())
                 return;
             for (const pf::Ref<VXReferenceFormatElement>& element : reference->format()->elements())
-                if (element->type() != VXReferenceFormatElement::PageNumber && element->type() != VXReferenceFormatElement::FreeText)
+                if (element->type() != VXReferenceFormatElement::FreeText)
                     needed = *stop = true;
         });
     return needed;

@@ -150,6 +150,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: %s\n", argv[1], error ? qPrintable(error->localizedDescription()) : "not RTF");
             return 1;
         }
+        if (!imported.repairs.isEmpty())
+            std::fprintf(stderr, "%s: %s\n", argv[1], qPrintable(imported.repairs));
         if (argc == 5) {
             QFile text(QString::fromLocal8Bit(argv[4]));
             if (!text.open(QIODevice::WriteOnly)) {
