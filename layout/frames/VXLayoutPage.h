@@ -7,7 +7,10 @@
 
 #include "pf/Array.h"
 
+#include <typeinfo>
+
 class VXPlannedPageImp;
+class VXLayoutPage;
 
 class VXLayoutPage {
 public:
@@ -22,3 +25,18 @@ public:
     // than the rest of the look at the page.
     virtual VXPlannedPageImp* plannedPageImp() { return nullptr; }
 };
+
+// Layout's own planned page class and the way from an object of it to its
+// layout page without a cast across the bases, for the walks over every kept
+// page that stand below the pages' library (the line cache): that library
+// fills the slot when the program starts; until then, or for other pages,
+// the walks cast.
+struct VXLayoutPageFastCast {
+    const std::type_info* type = nullptr;
+    VXLayoutPage* (*cast)(pf::Object* page) = nullptr;
+};
+inline VXLayoutPageFastCast& layoutPageFastCast()
+{
+    static VXLayoutPageFastCast slot;
+    return slot;
+}

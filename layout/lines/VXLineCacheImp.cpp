@@ -1,7 +1,7 @@
 #include "layout/lines/VXLineCacheImp.h"
 
 #include "foundation/logging/VXLog.h"
-#include "layout/pages/VXPlannedPageImp.h"
+#include "layout/frames/VXLayoutPage.h"
 
 #include <typeinfo>
 
@@ -27,8 +27,9 @@ template <class Interface> std::vector<Interface*> membersOf(const pf::Array* ar
 // cache's set-up.
 VXLayoutPage* layoutPageOf(pf::Object* page)
 {
-    if (page && typeid(*page) == typeid(VXPlannedPageImp))
-        return static_cast<VXPlannedPageImp*>(page);
+    const VXLayoutPageFastCast& fast = layoutPageFastCast();
+    if (page && fast.type && typeid(*page) == *fast.type)
+        return fast.cast(page);
     return dynamic_cast<VXLayoutPage*>(page);
 }
 

@@ -23,6 +23,17 @@
 
 namespace {
 
+// The line cache, below this library, tells these pages by their type.
+const bool kFastCastRegistered = [] {
+    layoutPageFastCast() = {&typeid(VXPlannedPageImp),
+                            [](pf::Object* page) -> VXLayoutPage* { return static_cast<VXPlannedPageImp*>(page); }};
+    return true;
+}();
+
+} // namespace
+
+namespace {
+
 // One count for every page of every flow (flows may run on other threads):
 // a page's stamp is never that of another page, nor one it had before.
 std::atomic<uint64_t> plannedPageLayoutStamps{0};
