@@ -451,6 +451,54 @@ TEST_F(DocxImportTest, TablesNestedTenThousandDeepAreBounded)
     EXPECT_LE(levels, kDXIMaximumBlockNesting);
 }
 
+// Text boxes nested in the text of text boxes, past the bound of block
+// nesting and far past it, in both forms: the outer boxes come in, the
+// innermost content is left out, and the text after them is kept.
+TEST_F(DocxImportTest, TextBoxesNestedPastTheBoundAreBounded)
+{
+    const QByteArray vmlOpen = "<w:p><w:r><w:pict><v:shape xmlns:v=\"v\" style=\"width:10pt;height:10pt\"><v:textbox><w:txbxContent>";
+    const QByteArray vmlClose = "</w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>";
+    const QByteArray shapeOpen = "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"127000\" cy=\"127000\"/><a:graphic><a:graphicData>"
+                                 "<wps:wsp xmlns:wps=\"wps\"><wps:txbx><w:txbxContent>";
+    const QByteArray shapeClose = "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
+    struct Case {
+        const char* what;
+        QByteArray open;
+        QByteArray close;
+        int depth;
+    };
+    const Case cases[] = {
+        {"VML at the bound", vmlOpen, vmlClose, kDXIMaximumBlockNesting},
+        {"VML one past", vmlOpen, vmlClose, kDXIMaximumBlockNesting + 1},
+        {"VML 10,000 deep", vmlOpen, vmlClose, 10000},
+        {"shapes one past", shapeOpen, shapeClose, kDXIMaximumBlockNesting + 1},
+        {"shapes 10,000 deep", shapeOpen, shapeClose, 10000},
+        {"both, alternating", vmlOpen + shapeOpen, shapeClose + vmlClose, 5000},
+    };
+    for (const Case& c : cases) {
+        QByteArray body;
+        for (int i = 0; i < c.depth; ++i)
+            body += c.open;
+        body += para(run("deep"));
+        for (int i = 0; i < c.depth; ++i)
+            body += c.close;
+        Imported imported = import(body + para(run("after")));
+        ASSERT_TRUE(imported.ok) << c.what;
+        EXPECT_TRUE(imported.plain().endsWith(QStringLiteral("after") + kEOT)) << c.what;
+        int levels = 0;
+        const pf::AttributedString* text = imported.text();
+        while (text && text->length() > 0) {
+            auto* box = pf::as<VXTextBox>(text->attributeAtIndex(kInlineElementObjectKey, 0, nullptr));
+            if (!box)
+                break;
+            ++levels;
+            text = box->text();
+        }
+        EXPECT_GT(levels, 1) << c.what;
+        EXPECT_LE(levels, kDXIMaximumBlockNesting) << c.what;
+    }
+}
+
 // Damaged parts give a clear error, or the document without the piece.
 TEST_F(DocxImportTest, DamagedInputGivesAnErrorOrTheDocumentWithoutTheBadPiece)
 {
