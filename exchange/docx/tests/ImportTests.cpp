@@ -301,6 +301,33 @@ TEST_F(DocxImportTest, PicturesInsideOutsideAndMissing)
     EXPECT_EQ(missing, 4);
 }
 
+// Every picture looks up its relationship; the document's relationships
+// part is parsed once for all of them, and once only when it is missing.
+TEST_F(DocxImportTest, ManyPicturesParseTheRelationshipsOnce)
+{
+    const QByteArray png = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+    const int pictures = 300;
+    QByteArray body;
+    QByteArray rels;
+    for (int i = 1; i <= pictures; ++i) {
+        const QByteArray id = "rId" + QByteArray::number(i);
+        body += para("<w:r><w:drawing><wp:inline><wp:extent cx=\"12700\" cy=\"12700\"/><a:graphic><a:graphicData><pic:pic>"
+                     "<pic:blipFill><a:blip r:embed=\"" + id + "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic>"
+                     "</wp:inline></w:drawing></w:r>");
+        rels += relationship(id.constData(), "image", "media/a.png");
+    }
+    Imported imported = import(body, rels, {{QStringLiteral("word/media/a.png"), png}});
+    ASSERT_TRUE(imported.ok);
+    EXPECT_EQ(imported.plain().count(QChar(0xFFFC)), pictures);
+    // The root's relationships and the document's.
+    EXPECT_EQ(imported.importer->packageAccessor()->relationshipsParses(), 2u);
+
+    Imported unlinked = import(body);
+    ASSERT_TRUE(unlinked.ok);
+    EXPECT_EQ(unlinked.importer->packageAccessor()->relationshipsParses(), 1u);
+}
+
 // A shape's text box comes in from the choice that needs word-processing
 // shapes (its fallback is not read again), and from a VML shape.
 TEST_F(DocxImportTest, TextBoxesFromShapesAndVML)
