@@ -15,6 +15,7 @@
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFIDocumentBuilder.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFParser.h"
 #include "document/format/VXTarsinXMLArchiver.h"
+#include "foundation/strings/VXNoncharacters.h"
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "document/model/VXTrackChangesModeNames.h"
 #include "document/package/VXDocumentPackage.h"
@@ -352,7 +353,7 @@ bool VXTarsinDocument::loadPlainTextStringEncodingError(const QString& text, uin
         pf::Ref<pf::Object>(VXParagraphDirection::paragraphDirectionWithIsRTL(encodingIsRightToLeft(encoding))),
         xml_direction);
     // Paragraphs end with the model's paragraph separator.
-    QString body = text;
+    QString body = VXTextWithoutNoncharacters(text, "Plain text");
     body.replace(QLatin1String("\r\n"), QLatin1String("\r"));
     body.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     body.replace(QChar(0x2029), QLatin1Char('\r'));

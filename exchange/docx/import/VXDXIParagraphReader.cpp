@@ -7,6 +7,7 @@
 #include "exchange/docx/import/VXDXIRunAttributesReader.h"
 
 #include "foundation/logging/VXLog.h"
+#include "foundation/strings/VXNoncharacters.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/structures/notes/VXNote.h"
@@ -38,14 +39,14 @@ bool VXDXITextElementReader::parserFoundCharacters(VXXMLParser*, const QString& 
 {
     if (!output_)
         return true;
+    QString text = characters;
     // A line feed inside a text element is white space, as a space is.
-    if (characters.contains(QLatin1Char('\n'))) {
-        QString spaced = characters;
-        spaced.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        output_->appendStringWithAttributes(spaced, nullptr);
-    } else {
-        output_->appendStringWithAttributes(characters, nullptr);
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (VXReplaceNoncharacters(text) > 0 && !loggedReplacement_) {
+        loggedReplacement_ = true;
+        VXLog_imp(1, "DOCX import: a noncharacter or an unpaired surrogate was replaced with U+FFFD");
     }
+    output_->appendStringWithAttributes(text, nullptr);
     return true;
 }
 

@@ -27,6 +27,7 @@ public:
 
 private:
     pf::MutableAttributedString* output_ = nullptr;
+    bool loggedReplacement_ = false;
 };
 
 class VXDXIRunReader : public VXDXIReader {

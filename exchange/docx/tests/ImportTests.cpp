@@ -526,6 +526,16 @@ TEST_F(DocxImportTest, TextBoxesNestedPastTheBoundAreBounded)
     }
 }
 
+// Noncharacters and unpaired surrogates, raw or as references, are
+// replaced in the text they come in with.
+TEST_F(DocxImportTest, NoncharactersBecomeReplacementCharacters)
+{
+    Imported imported = import(para(run("a\xEF\xBF\xBF" "b&#xFDD0;c&#x10FFFF;d")));
+    ASSERT_TRUE(imported.ok);
+    const QString r(QChar(0xFFFD));
+    EXPECT_EQ(imported.plain(), "a" + r + "b" + r + "c" + r + "d" + kEOT);
+}
+
 // Damaged parts give a clear error, or the document without the piece.
 TEST_F(DocxImportTest, DamagedInputGivesAnErrorOrTheDocumentWithoutTheBadPiece)
 {

@@ -1,9 +1,12 @@
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFIDocumentBuilder.h"
 
+#include "foundation/strings/VXNoncharacters.h"
+
 #include "exchange/rtf-html-pdf/rtfimport/VXArrayBasedStyleEnvironment.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFKeyword.h"
 
 #include "foundation/logging/VXLog.h"
+#include "foundation/strings/VXNoncharacters.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -191,9 +194,44 @@ pf::Ref<pf::Dictionary> VXRTFIDocumentBuilder::resolvedAttributes()
 
 void VXRTFIDocumentBuilder::flushPendingStuff() { pushUnicode(0, nullptr, nullptr, false); }
 
+void VXRTFIDocumentBuilder::pushReplacementCharacter()
+{
+    if (!loggedReplacement_)
+        VXLog_imp(1, "RTF import: a noncharacter or an unpaired surrogate was replaced with U+FFFD");
+    loggedReplacement_ = true;
+    pushUnicode(QChar::ReplacementCharacter, nullptr, nullptr, false);
+}
+
+void VXRTFIDocumentBuilder::pushUnicodeWordUnit(char16_t unit)
+{
+    if (highSurrogate_) {
+        const char16_t high = std::exchange(highSurrogate_, char16_t(0));
+        if (QChar::isLowSurrogate(unit)) {
+            if (VXIsNoncharacter(QChar::surrogateToUcs4(high, unit)))
+                return pushReplacementCharacter();
+            pushUnicode(high, nullptr, nullptr, false);
+            pushUnicode(unit, nullptr, nullptr, false);
+            return;
+        }
+        pushReplacementCharacter();
+    }
+    if (QChar::isHighSurrogate(unit)) {
+        highSurrogate_ = unit;
+        return;
+    }
+    if (QChar::isLowSurrogate(unit) || VXIsNoncharacter(unit))
+        return pushReplacementCharacter();
+    pushUnicode(unit, nullptr, nullptr, true);
+}
+
 void VXRTFIDocumentBuilder::pushUnicode(char16_t character, const QString* inlineKey, const pf::Ref<pf::Object>& inlineValue,
                                         bool symbolConversion, const pf::AttributedString* raw)
 {
+    // A high surrogate of a "\\u" word followed by anything but its low half.
+    if (highSurrogate_ && (character || raw)) {
+        highSurrogate_ = 0;
+        pushReplacementCharacter();
+    }
     if (waitingForDestination_)
         VXLog_imp(1, "character pushed while waiting for destination");
     const int32_t type = currState_.outputType;
@@ -409,7 +447,7 @@ void VXRTFIDocumentBuilder::keywordDispatchParameterParameterUsed(const char* wo
         return;
     }
     if (std::strcmp(word, "u") == 0) {
-        pushUnicode(char16_t(uint32_t(n) & 0xFFFF), nullptr, nullptr, true);
+        pushUnicodeWordUnit(char16_t(uint32_t(n) & 0xFFFF));
         remainingCharactersToSkip_ = currState_.skipAfterUnicode;
         return;
     }

@@ -214,6 +214,31 @@ TEST(RTFImportText, ReadsCharactersEscapesAndUnicodeWords)
     }
 }
 
+// What other programs refuse as text is replaced as it is read: a saved
+// document then always reads back.
+TEST(RTFImportText, NoncharactersAndUnpairedSurrogatesBecomeReplacementCharacters)
+{
+    const QString fffd(QChar(0xFFFD));
+    struct Case {
+        QByteArray body;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a\\u-1?b", "a" + fffd + "b"},
+        {"\\u-2?\\u-560?\\u-545?", fffd + fffd + fffd},                        // U+FFFE, U+FDD0, U+FDEF
+        {"\\u-10179?\\u-8704?", QString::fromUcs4(U"\U0001F600")},             // a pair stays
+        {"\\u-9217?\\u-8193?", fffd},                                           // U+10FFFF
+        {"a\\u-10179?b\\u-8704?c", "a" + fffd + "b" + fffd + "c"},             // halves apart
+        {"\\u-10179?", fffd},
+        {"{\\b \\u-10179?}\\par x", fffd + "\rx"},
+    };
+    for (const Case& c : cases) {
+        auto builder = builtRTF(rtfDocument(c.body));
+        ASSERT_TRUE(builder);
+        EXPECT_EQ(builder->text()->string(), c.text + QChar(0x0003)) << c.body.constData();
+    }
+}
+
 TEST(RTFImportText, FailsClearlyOnInputThatIsNotRTF)
 {
     EXPECT_EQ(importFailure("{\\b x}"), QStringLiteral("File is not a valid RTF file"));
