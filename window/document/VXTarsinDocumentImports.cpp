@@ -19,6 +19,7 @@
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "document/model/VXTrackChangesModeNames.h"
 #include "document/package/VXDocumentPackage.h"
+#include "document/package/VXShowingBounds.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 #include "model/attributes/encodings/VXEncoding.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
@@ -118,6 +119,17 @@ VXTarsinDocumentSetup* templateSetup(pf::MutableDictionary* dictionary)
     return setup;
 }
 
+// An imported text opens only within what a document may show; beyond,
+// the one message of a file too large to open.
+bool withinShowingBounds(const pf::AttributedString* text, pf::Ref<pf::Error>* outError)
+{
+    const QString beyond = text ? VXTextBeyondShowingBounds(text->string()) : QString();
+    if (beyond.isEmpty())
+        return true;
+    pf::setError(outError, VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentConversionFailed, VXTooLargeToOpenReason(beyond)));
+    return false;
+}
+
 void setViewOption(pf::MutableDictionary* dictionary, const QString& key, const pf::Ref<pf::Object>& value)
 {
     auto* stored = dynamic_cast<pf::Dictionary*>(dictionary->objectForKey(kDocumentViewOptionsKey));
@@ -191,6 +203,8 @@ bool VXTarsinDocument::loadImportedTextIntoTemplate(pf::MutableDictionary* dicti
                                                     VXDocumentStyleEnvironment* environment, VXChangeAuthorList* authors,
                                                     pf::Ref<pf::Error>* outError)
 {
+    if (!withinShowingBounds(text, outError))
+        return false;
     dictionary->setObjectForKey(textModelWithText(templateTextModel(dictionary), text), kDocumentTextModelKey);
     return loadDocumentDictionaryStyleEnvironmentChangeAuthorsListError(dictionary, environment, authors, outError);
 }
@@ -300,6 +314,8 @@ pf::Ref<pf::MutableDictionary> VXTarsinDocument::documentDictionaryFromDOCXError
                                                  : VXTarsinDocumentErrorWithErrorCode(kVXTarsinDocumentUndefinedError));
         return nullptr;
     }
+    if (!withinShowingBounds(importer->documentString(), outError))
+        return nullptr;
     model->noteStreamContainer()->setStreams(importer->noteStreams());
     dictionary->setObjectForKey(textModelWithText(model, importer->documentString()), kDocumentTextModelKey);
     setup->setPaperSize(importer->pageSize());
@@ -363,6 +379,13 @@ bool VXTarsinDocument::loadPlainTextStringEncodingError(const QString& text, uin
 
 bool VXTarsinDocument::loadPlainTextFileDataRepresentationError(const QByteArray& data, pf::Ref<pf::Error>* outError)
 {
+    // No encoding takes more than four bytes a UTF-16 unit: more bytes are
+    // more units than a document may show, refused before decoding.
+    if (uint64_t(data.size()) > 4 * VXShowingMaximumTextLength) {
+        pf::setError(outError, VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentConversionFailed,
+                                                                   VXTooLargeToOpenReason(VXTextLengthBeyondShowingBounds())));
+        return false;
+    }
     uint32_t encoding = forcedPlainTextEncoding;
     if (encoding == kNoForcedEncoding)
         if (VXEncoding* preferred = VXEncoding::defaultForPlainTextOpen())

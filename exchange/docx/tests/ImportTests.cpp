@@ -4,6 +4,7 @@
 
 #include "exchange/docx/tests/DocxImportSupport.h"
 
+#include "document/package/VXShowingBounds.h"
 #include "exchange/docx/import/VXDXIStylesReader.h"
 #include "exchange/docx/import/VXDXITableReader.h"
 
@@ -534,6 +535,28 @@ TEST_F(DocxImportTest, NoncharactersBecomeReplacementCharacters)
     ASSERT_TRUE(imported.ok);
     const QString r(QChar(0xFFFD));
     EXPECT_EQ(imported.plain(), "a" + r + "b" + r + "c" + r + "d" + kEOT);
+}
+
+// A run, or a paragraph of many runs, past what a document may show stops
+// the import with one message, before the text is built whole.
+TEST_F(DocxImportTest, TextBeyondWhatADocumentMayShowIsRefused)
+{
+    const qsizetype bound = qsizetype(VXShowingMaximumParagraphLength);
+    const QByteArray half(bound / 2, 'x');
+    const QByteArray bodies[] = {
+        para(run(QByteArray(bound + 1, 'x'))),
+        para(run(half) + run(half) + run("y")),
+    };
+    for (const QByteArray& body : bodies) {
+        Imported imported = import(body);
+        EXPECT_FALSE(imported.ok);
+        ASSERT_TRUE(imported.importer->error());
+        EXPECT_EQ(imported.importer->error()->code(), VXDXIImporter::TooLargeToOpen);
+        EXPECT_TRUE(imported.importer->error()->localizedDescription().contains(VXParagraphLengthBeyondShowingBounds()))
+            << imported.importer->error()->localizedDescription().toStdString();
+    }
+    // Two paragraphs of half the bound each open.
+    EXPECT_TRUE(import(para(run(half)) + para(run(half))).ok);
 }
 
 // Damaged parts give a clear error, or the document without the piece.

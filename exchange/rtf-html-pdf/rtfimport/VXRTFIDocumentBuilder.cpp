@@ -1,9 +1,8 @@
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFIDocumentBuilder.h"
 
-#include "foundation/strings/VXNoncharacters.h"
-
 #include "exchange/rtf-html-pdf/rtfimport/VXArrayBasedStyleEnvironment.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFKeyword.h"
+#include "document/package/VXShowingBounds.h"
 
 #include "foundation/logging/VXLog.h"
 #include "foundation/strings/VXNoncharacters.h"
@@ -194,6 +193,15 @@ pf::Ref<pf::Dictionary> VXRTFIDocumentBuilder::resolvedAttributes()
 
 void VXRTFIDocumentBuilder::flushPendingStuff() { pushUnicode(0, nullptr, nullptr, false); }
 
+void VXRTFIDocumentBuilder::countAgainstShowingBounds(char16_t character)
+{
+    paragraphCharacters_ = character == u'\r' ? 0 : paragraphCharacters_ + 1;
+    if (paragraphCharacters_ > VXShowingMaximumParagraphLength)
+        raiseRTFInvalid(VXTooLargeToOpenReason(VXParagraphLengthBeyondShowingBounds()));
+    if (++textCharacters_ > VXShowingMaximumTextLength)
+        raiseRTFInvalid(VXTooLargeToOpenReason(VXTextLengthBeyondShowingBounds()));
+}
+
 void VXRTFIDocumentBuilder::pushReplacementCharacter()
 {
     if (!loggedReplacement_)
@@ -293,6 +301,7 @@ void VXRTFIDocumentBuilder::pushUnicode(char16_t character, const QString* inlin
     // Table bookkeeping: the first character after a row definition or a
     // cell mark starts a cell; one after a row mark ends the table.
     if (currState_.tableState == 1 || currState_.tableState == 2) {
+        paragraphCharacters_ = 0;   // a cell is a text of its own
         currState_.tableCell = pf::MutableAttributedString::create();
         currState_.tableState = 3;
     } else if (currState_.tableState == 4) {
@@ -334,6 +343,7 @@ void VXRTFIDocumentBuilder::pushUnicode(char16_t character, const QString* inlin
         currState_.attributesChangedFlag = true;
         return;
     }
+    countAgainstShowingBounds(character);
     if (inlineKey) {
         auto withInline = attributes->mutableCopy();
         withInline->setObjectForKey(inlineValue, *inlineKey);

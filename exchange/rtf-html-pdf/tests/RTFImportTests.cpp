@@ -1,6 +1,7 @@
 // RTF read into the system's text: real files against the office suite's
 // plain reading of them, and small inputs for each kind of content.
 
+#include "document/package/VXShowingBounds.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXArrayBasedStyleEnvironment.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFFontManager.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
@@ -237,6 +238,18 @@ TEST(RTFImportText, NoncharactersAndUnpairedSurrogatesBecomeReplacementCharacter
         ASSERT_TRUE(builder);
         EXPECT_EQ(builder->text()->string(), c.text + QChar(0x0003)) << c.body.constData();
     }
+}
+
+// A paragraph past what a document may show stops the import with one
+// message; cells are texts of their own and count apart.
+TEST(RTFImportText, ParagraphsBeyondWhatADocumentMayShowAreRefused)
+{
+    const qsizetype bound = qsizetype(VXShowingMaximumParagraphLength);
+    const QByteArray half(bound / 2 + 1, 'x');
+    EXPECT_EQ(importFailure(rtfDocument(half + half)), VXTooLargeToOpenReason(VXParagraphLengthBeyondShowingBounds()));
+    EXPECT_EQ(importFailure(rtfDocument(half + "\\par " + half)), QString());
+    EXPECT_EQ(importFailure(rtfDocument("\\trowd\\cellx1000\\cellx2000\\intbl " + half + "\\cell " + half + "\\cell\\row")),
+              QString());
 }
 
 TEST(RTFImportText, FailsClearlyOnInputThatIsNotRTF)
