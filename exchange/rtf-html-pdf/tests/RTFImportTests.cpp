@@ -46,6 +46,8 @@
 
 #include <QRegularExpression>
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -522,6 +524,29 @@ TEST(RTFImportTables, RowsBecomeRowGroupsWithColumnsFromEveryRowsEdges)
     const uint64_t after = uint64_t(plain.indexOf(QStringLiteral("after")));
     EXPECT_EQ(plain.at(qsizetype(after) - 1), QChar(0x000D));
     EXPECT_FALSE(text->attributeAtIndex(kInlineTableRowGroupKey, after - 1, nullptr));
+}
+
+// The runs of every cell come out with equal formatting: they share one
+// character style, not one style each that the package then holds.
+TEST(RTFImportTables, CellsOfEqualFormattingShareOneCharacterStyle)
+{
+    QByteArray rows;
+    for (int row = 0; row < 20; ++row)
+        rows += "\\trowd\\cellx2000\\cellx4000\\intbl a\\cell b\\cell\\row";
+    auto builder = builtRTF(rtfDocument(rows + "\\pard after"));
+    ASSERT_TRUE(builder);
+    builder->buildStyles(nullptr);
+    pf::MutableAttributedString* text = builder->text();
+    const QString plain = text->string();
+    QSet<pf::Object*> styles;
+    for (qsizetype at = plain.indexOf(QChar(0xF401)); at >= 0; at = plain.indexOf(QChar(0xF401), at + 1)) {
+        auto* group = dynamic_cast<VXNewTableRowGroup*>(text->attributeAtIndex(kInlineTableRowGroupKey, uint64_t(at), nullptr));
+        ASSERT_TRUE(group);
+        for (uint64_t cell = 0; cell < group->cellCount(); ++cell)
+            styles << group->cellAtIndex(cell)->contents()->attributeAtIndex(kCharacterStyleKey, 0, nullptr);
+    }
+    EXPECT_EQ(styles.size(), 1);
+    EXPECT_FALSE(styles.contains(nullptr));
 }
 
 TEST(RTFImportSections, SectionsAndPageRangesEndWithTheirBreaks)
