@@ -40,9 +40,12 @@ void removeRedundantKeysOfStyle(pf::MutableAttributedString* text, const QString
     pf::Ref<pf::Array> keys = style->collectRedundentOverrideKeys(attributes);
     if (!keys)
         return;
+    QStringList names;
     for (const auto& key : *keys)
         if (auto* name = pf::as<pf::String>(key))
-            text->removeAttributeRange(name->value(), range);
+            names << name->value();
+    if (!names.isEmpty())
+        text->removeAttributesRange(names, range);
 }
 
 // Runs the block over a copy of every cell of the row group at the offset
@@ -131,7 +134,18 @@ void cleanupStringByRemovingRedundantOverridesClearRenderingCachesDigIntoHooters
     }
     double lastReported = 0;
     for (uint64_t start = 0; start < length;) {
-        const uint64_t end = std::max(findParagraphEnd(view, start), start + 1);
+        uint64_t end = std::max(findParagraphEnd(view, start), start + 1);
+        // Paragraphs that lie in one run of attributes (a million empty
+        // ones) are cleaned as one: each would lose the same keys.
+        pf::Range run{};
+        text->attributesAtIndex(start, &run);
+        const uint64_t runEnd = run.location + run.length;
+        while (end < runEnd) {
+            const uint64_t next = std::max(findParagraphEnd(view, end), end + 1);
+            if (next > runEnd)
+                break;
+            end = next;
+        }
         const pf::Range paragraph = pf::makeRange(start, end - start);
         removeRedundantKeysOfStyle(text, xml_paragraph_style, paragraph);
         removeRedundantKeysOfStyle(text, kListStyleKey, paragraph);
