@@ -1,6 +1,7 @@
 #include "editing/text/pasteboard/VXHTMLPasteReader.h"
 
 #include "foundation/logging/VXLog.h"
+#include "foundation/strings/VXNoncharacters.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -157,7 +158,7 @@ pf::Ref<pf::MutableAttributedString> VXHTMLPasteReader::attributedStringWithHTML
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid() || fragment.text().isEmpty())
                 continue;
-            QString characters = fragment.text();
+            QString characters = VXTextWithoutNoncharacters(fragment.text(), "HTML");
             characters.replace(QChar(0xFFFC), QString());   // pictures are not pasted
             characters.replace(QChar::LineSeparator, QLatin1Char(' '));
             if (characters.isEmpty())

@@ -360,6 +360,15 @@ TEST_F(PasteByTypeTest, PastedHTMLOpensNoFileItNames)
     EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();
 }
 
+TEST_F(PasteByTypeTest, PastedHTMLNoncharactersBecomeReplacementCharacters)
+{
+    pf::Ref<pf::MutableAttributedString> read = VXHTMLPasteReader::attributedStringWithHTMLTypingAttributes(
+        QStringLiteral("<p>a&#xFFFF;b&#xFFFE;c\U0010FFFFd</p>"), editor_->nullStyle());
+    ASSERT_TRUE(read);
+    const QString r(QChar(0xFFFD));
+    EXPECT_EQ(read->string(), "a" + r + "b" + r + "c" + r + "d");
+}
+
 TEST_F(PasteByTypeTest, BadPasteboardsFailClearlyAndChangeNothing)
 {
     const QByteArray before = packageBytes();
