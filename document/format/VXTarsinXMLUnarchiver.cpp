@@ -106,8 +106,10 @@ VXTarsinDocumentXMLUnarchiver::~VXTarsinDocumentXMLUnarchiver()
 {
     // A read that stopped inside the archive element must not leave the
     // environment installed.
-    if (styleEnvironment_)
+    if (styleEnvironment_) {
+        styleEnvironment_->setIndexesPrivateStyles(true);
         styleEnvironment_->uninstallAsContext();
+    }
 }
 
 VXDocumentStyleEnvironment* VXTarsinDocumentXMLUnarchiver::styleEnvironment() const
@@ -123,12 +125,15 @@ void VXTarsinDocumentXMLUnarchiver::archiveElementStart(pf::Dictionary* attribut
     VXStyleSet* styleSet = styleSetResolver_ ? styleSetResolver_->styleSetWithID(stylesetID) : nullptr;
     styleEnvironment_ = VXDocumentStyleEnvironment::initWithStyleSet(styleSet);
     styleEnvironment_->installAsContext(matchingMethod_);
+    styleEnvironment_->setIndexesPrivateStyles(true);
 }
 
 void VXTarsinDocumentXMLUnarchiver::archiveElementEnd()
 {
-    if (styleEnvironment_)
-        styleEnvironment_->uninstallAsContext();
+    if (!styleEnvironment_)
+        return;
+    styleEnvironment_->setIndexesPrivateStyles(true);
+    styleEnvironment_->uninstallAsContext();
 }
 
 // ---- reading a document package ----

@@ -1,6 +1,7 @@
 #include "foundation/tests/ProcessRunner.h"
 #include "foundation/strings/VXDataHexAdditions.h"
 #include "foundation/strings/VXLatinTransliteration.h"
+#include "foundation/strings/VXNoncharacters.h"
 #include "foundation/strings/VXStringAdditions.h"
 #include "foundation/strings/VXStringTransform.h"
 #include "foundation/strings/VXURLDetection.h"
@@ -312,4 +313,29 @@ TEST(HexData, WritesAndReadsNibblePairs)
     EXPECT_EQ(hexStringRepresentation(QByteArray("\x00\x1F\xA0", 3)), QStringLiteral("001FA0"));
     EXPECT_EQ(sixteenCharAlphabetRepresentationWithAlphabet(QByteArray("\x12", 1), QStringLiteral("abcdefghijklmnop")),
               QStringLiteral("bc"));
+}
+
+TEST(Noncharacters, EachNoncharacterAndUnpairedSurrogateBecomesOneReplacement)
+{
+    const QString r(QChar(0xFFFD));
+    struct Case {
+        std::u16string in;
+        QString out;
+        qsizetype replaced;
+    };
+    const Case cases[] = {
+        {u"plain \u05D0 \U0001F600", QString::fromStdU16String(u"plain \u05D0 \U0001F600"), 0},
+        {u"a\uFFFFb\uFFFEc", "a" + r + "b" + r + "c", 2},
+        {u"\uFDCF\uFDD0\uFDEF\uFDF0", QChar(0xFDCF) + r + r + QChar(0xFDF0), 2},
+        {u"\U0010FFFF\U0001FFFE", r + r, 2},           // a pair, one replacement
+        {u"x\xD83D", "x" + r, 1},                        // a high half at the end
+        {u"\xDE00x\xD83Dy", r + "x" + r + "y", 2},       // halves out of order
+        {u"\xD83D\xD83D\xDE00", r + QString::fromStdU16String(u"\U0001F600"), 1},
+        {u"\uE000\uF8FF", QString::fromStdU16String(u"\uE000\uF8FF"), 0},   // private use is text
+    };
+    for (const Case& c : cases) {
+        QString text = QString::fromStdU16String(c.in);
+        EXPECT_EQ(VXReplaceNoncharacters(text), c.replaced) << c.out.toStdString();
+        EXPECT_EQ(text, c.out);
+    }
 }

@@ -114,6 +114,24 @@ TEST(AttributedString, NoAttributesAndTheEmptyDictionaryAreTheSame)
     EXPECT_EQ(layout(s.get()), "---");
 }
 
+// Several names removed in one pass, as one removal each would: other
+// keys stay, and runs that become equal merge.
+TEST(AttributedString, RemovingSeveralAttributesAtOnce)
+{
+    auto s = MutableAttributedString::create("abcd");
+    s->addAttributeValueRange("style", str("A"), makeRange(0, 4));
+    s->addAttributeValueRange("size", str("12"), makeRange(1, 2));
+    s->addAttributeValueRange("font", str("F"), makeRange(2, 2));
+    s->removeAttributesRange({QStringLiteral("size"), QStringLiteral("font"), QStringLiteral("absent")}, makeRange(0, 3));
+    Range run;
+    pf::Dictionary* first = s->attributesAtIndex(0, &run);
+    EXPECT_EQ(run, makeRange(0, 3));
+    EXPECT_EQ(first->count(), 1u);
+    EXPECT_EQ(pf::stringValue(first->objectForKey("style")), QStringLiteral("A"));
+    EXPECT_EQ(s->attributesAtIndex(3, nullptr)->count(), 2u) << "outside the range nothing goes";
+    EXPECT_EQ(layout(s.get()), "AAA|A");
+}
+
 TEST(AttributedString, IndexesAndRangesPastTheEndThrowNamingClassAndOperation)
 {
     struct Case {
@@ -153,6 +171,7 @@ TEST(AttributedString, IndexesAndRangesPastTheEndThrowNamingClassAndOperation)
         {"addAttributeValueRange", [](auto s) { s->addAttributeValueRange("style", str("A"), makeRange(0, 7)); }},
         {"addAttributesRange", [](auto s) { s->addAttributesRange(style("A").get(), makeRange(3, 4)); }},
         {"removeAttributeRange", [](auto s) { s->removeAttributeRange("style", makeRange(4, 3)); }},
+        {"removeAttributesRange", [](auto s) { s->removeAttributesRange({QStringLiteral("style")}, makeRange(4, 3)); }},
     };
     for (auto& c : cases) {
         auto s = threeRuns();

@@ -15,9 +15,11 @@
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFIDocumentBuilder.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFParser.h"
 #include "document/format/VXTarsinXMLArchiver.h"
+#include "foundation/strings/VXNoncharacters.h"
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "document/model/VXTrackChangesModeNames.h"
 #include "document/package/VXDocumentPackage.h"
+#include "document/package/VXShowingBounds.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 #include "model/attributes/encodings/VXEncoding.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
@@ -155,6 +157,17 @@ VXTarsinDocumentSetup* templateSetup(pf::MutableDictionary* dictionary)
     return setup;
 }
 
+// An imported text opens only within what a document may show; beyond,
+// the one message of a file too large to open.
+bool withinShowingBounds(const pf::AttributedString* text, pf::Ref<pf::Error>* outError)
+{
+    const QString beyond = text ? VXTextBeyondShowingBounds(text->string()) : QString();
+    if (beyond.isEmpty())
+        return true;
+    pf::setError(outError, VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentConversionFailed, VXTooLargeToOpenReason(beyond)));
+    return false;
+}
+
 void setViewOption(pf::MutableDictionary* dictionary, const QString& key, const pf::Ref<pf::Object>& value)
 {
     auto* stored = dynamic_cast<pf::Dictionary*>(dictionary->objectForKey(kDocumentViewOptionsKey));
@@ -228,6 +241,8 @@ bool VXTarsinDocument::loadImportedTextIntoTemplate(pf::MutableDictionary* dicti
                                                     VXDocumentStyleEnvironment* environment, VXChangeAuthorList* authors,
                                                     pf::Ref<pf::Error>* outError)
 {
+    if (!withinShowingBounds(text, outError))
+        return false;
     dictionary->setObjectForKey(textModelWithText(templateTextModel(dictionary), text), kDocumentTextModelKey);
     return loadDocumentDictionaryStyleEnvironmentChangeAuthorsListError(dictionary, environment, authors, outError);
 }
@@ -337,6 +352,8 @@ pf::Ref<pf::MutableDictionary> VXTarsinDocument::documentDictionaryFromDOCXError
                                                  : VXTarsinDocumentErrorWithErrorCode(kVXTarsinDocumentUndefinedError));
         return nullptr;
     }
+    if (!withinShowingBounds(importer->documentString(), outError))
+        return nullptr;
     model->noteStreamContainer()->setStreams(importer->noteStreams());
     dictionary->setObjectForKey(textModelWithText(model, importer->documentString()), kDocumentTextModelKey);
     setup->setPaperSize(importer->pageSize());
@@ -393,7 +410,7 @@ bool VXTarsinDocument::loadPlainTextStringEncodingError(const QString& text, uin
         pf::Ref<pf::Object>(VXParagraphDirection::paragraphDirectionWithIsRTL(encodingIsRightToLeft(encoding))),
         xml_direction);
     // Paragraphs end with the model's paragraph separator.
-    QString body = text;
+    QString body = VXTextWithoutNoncharacters(text, "Plain text");
     body.replace(QLatin1String("\r\n"), QLatin1String("\r"));
     body.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     body.replace(QChar(0x2029), QLatin1Char('\r'));
@@ -403,6 +420,13 @@ bool VXTarsinDocument::loadPlainTextStringEncodingError(const QString& text, uin
 
 bool VXTarsinDocument::loadPlainTextFileDataRepresentationError(const QByteArray& data, pf::Ref<pf::Error>* outError)
 {
+    // No encoding takes more than four bytes a UTF-16 unit: more bytes are
+    // more units than a document may show, refused before decoding.
+    if (uint64_t(data.size()) > 4 * VXShowingMaximumTextLength) {
+        pf::setError(outError, VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentConversionFailed,
+                                                                   VXTooLargeToOpenReason(VXTextLengthBeyondShowingBounds())));
+        return false;
+    }
     uint32_t encoding = forcedPlainTextEncoding;
     if (encoding == kNoForcedEncoding)
         if (VXEncoding* preferred = VXEncoding::defaultForPlainTextOpen())

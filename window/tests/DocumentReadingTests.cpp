@@ -7,9 +7,11 @@
 #include "window/document/VXTarsinDocumentErrors.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "document/package/VXShowingBounds.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "foundation/undo/VXPlatformUndoManager.h"
 #include "foundation/undo/VXUndoManager.h"
+#include "foundation/zip/VXZipWriter.h"
 #include "pf/GraphicsContext.h"
 
 #include <QImage>
@@ -141,6 +143,54 @@ TEST_F(DocumentReadingTest, AFileThatDoesNotOpenSaysWhyAndLeavesNothingBehind)
         EXPECT_EQ(doctest::folderItems(folder()), before) << "nothing is left beside the file";
         EXPECT_EQ(doctest::fileBytes(at), c.bytes);
     }
+}
+
+// Every import stops at what a document may show (as the preview and the
+// thumbnailer do) and says so in one message, instead of growing until the
+// machine runs out of memory.
+TEST_F(DocumentReadingTest, FilesBeyondWhatADocumentMayShowAreRefusedWithOneMessage)
+{
+    const qsizetype over = qsizetype(VXShowingMaximumParagraphLength) + 1;
+    const QByteArray line(over, 'x');
+    QByteArray docx;
+    {
+        const QString made = path("made.docx");
+        auto writer = VXZipWriter::zipWriterWithDestFilePath(made);
+        writer->addFileDataCompress(QStringLiteral("_rels/.rels"),
+                                    "<Relationships><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+                                    "officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
+                                    "</Relationships>", true);
+        writer->addFileDataCompress(QStringLiteral("word/document.xml"),
+                                    "<w:document xmlns:w=\"w\"><w:body><w:p><w:r><w:t>" + line
+                                        + "</w:t></w:r></w:p></w:body></w:document>", true);
+        writer->close();
+        docx = doctest::fileBytes(made);
+        QFile::remove(made);
+    }
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"Line.txt", line},
+        {"Nul.txt", QByteArray(over, '\0')},
+        {"Line.rtf", "{\\rtf1\\ansi " + line + "}"},
+        {"Line.docx", docx},
+        {"Line.opml", "<opml version=\"2.0\"><body><outline text=\"" + line + "\"/></body></opml>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString at = path(QString::fromLatin1(c.file));
+        ASSERT_TRUE(doctest::writeBytes(at, c.bytes));
+        pf::Ref<pf::Error> error;
+        EXPECT_FALSE(open(at, &error));
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(VXErrorReason(error.get()).contains(VXTooLargeToOpenReason(VXParagraphLengthBeyondShowingBounds())))
+            << VXErrorReason(error.get()).toStdString();
+    }
+    // At the bound, the line opens.
+    ASSERT_TRUE(doctest::writeBytes(path("Bound.txt"), line.left(over - 1)));
+    EXPECT_TRUE(open(path("Bound.txt")));
 }
 
 TEST_F(DocumentReadingTest, RTFUnderTheWordNameIsReadAsRTFOnlyWithMoreThanItsSignature)

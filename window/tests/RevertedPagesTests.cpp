@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QThread>
+#include <QWidget>
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "editing/text/pasteboard/VXHTMLPasteReader.h"
 
 #include "foundation/logging/VXLog.h"
+#include "foundation/strings/VXNoncharacters.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -11,42 +12,94 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
 // Addresses longer than this are not links anyone follows.
 constexpr qsizetype kMaximumLinkLength = 2048;
 
+// The image an inline "data:" address holds; none for any other address,
+// or data that does not decode.
+QImage inlineImage(const QUrl& name)
+{
+    if (!VXHTMLPasteReader::mayLoadResource(name))
+        return {};
+    // Decoded from the address itself; nothing outside is read.
+    const QByteArray uri = name.toEncoded();
+    const qsizetype comma = uri.indexOf(',');
+    const QByteArray meta = uri.left(comma);
+    QByteArray payload = QByteArray::fromPercentEncoding(uri.mid(comma + 1));
+    if (meta.endsWith(";base64"))
+        payload = QByteArray::fromBase64(payload);
+    QImage image;
+    if (comma > 0)
+        image.loadFromData(payload);
+    return image;
+}
+
+void noteRefused(QStringList* refused, const QString& name)
+{
+    if (refused && !name.isEmpty() && !refused->contains(name))
+        *refused << name;
+}
+
+// Refuses every resource it is asked for (style sheets, images): nothing
+// named in pasted HTML is fetched or read.
 class ResourceRefusingDocument : public QTextDocument {
 public:
-    explicit ResourceRefusingDocument(QStringList* refused) : refused_(refused) {}
+    explicit ResourceRefusingDocument(QStringList* refused) : refused_(refused)
+    {
+        // Asked after loadResource when it gives nothing; the process may
+        // have a default provider that reads files.
+        setResourceProvider([](const QUrl&) { return QVariant(); });
+    }
 
 protected:
-    QVariant loadResource(int type, const QUrl& name) override
+    QVariant loadResource(int, const QUrl& name) override
     {
-        if (type == QTextDocument::ImageResource && VXHTMLPasteReader::mayLoadResource(name)) {
-            // Decoded from the address itself; nothing outside is read.
-            const QByteArray uri = name.toEncoded();
-            const qsizetype comma = uri.indexOf(',');
-            const QByteArray meta = uri.left(comma);
-            QByteArray payload = QByteArray::fromPercentEncoding(uri.mid(comma + 1));
-            if (meta.endsWith(";base64"))
-                payload = QByteArray::fromBase64(payload);
-            QImage image;
-            if (comma > 0 && image.loadFromData(payload))
-                return image;
-            return QVariant();
-        }
-        if (refused_ && !refused_->contains(name.toString()))
-            *refused_ << name.toString();
+        noteRefused(refused_, name.toString());
         return QVariant();
     }
 
 private:
     QStringList* refused_;
 };
+
+// Gives each picture its inline image as a resource and takes the name
+// from every other: when a picture has no resource, the platform's layout
+// reads its name as a file name (a local path, a relative address, even
+// "http://…"), which could block on a pipe or read any file.
+void keepOnlyInlineImages(QTextDocument& document, QStringList* refused)
+{
+    std::vector<std::pair<QTextFragment, QTextImageFormat>> unnamed;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || !fragment.charFormat().isImageFormat())
+                continue;
+            const QString name = fragment.charFormat().toImageFormat().name();
+            const QImage image = inlineImage(QUrl(name));
+            if (!image.isNull()) {
+                document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+                continue;
+            }
+            noteRefused(refused, name);
+            unnamed.emplace_back(fragment, fragment.charFormat().toImageFormat());
+        }
+    for (auto& [fragment, format] : unnamed) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(fragment.position());
+        cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+        format.setName(QString());
+        cursor.setCharFormat(format);
+    }
+}
 
 } // namespace
 
@@ -92,6 +145,7 @@ pf::Ref<pf::MutableAttributedString> VXHTMLPasteReader::attributedStringWithHTML
     }
     ResourceRefusingDocument document(refused);
     document.setHtml(html);
+    keepOnlyInlineImages(document, refused);
     // Laying the document out is what asks for its images.
     document.documentLayout()->documentSize();
 
@@ -104,7 +158,7 @@ pf::Ref<pf::MutableAttributedString> VXHTMLPasteReader::attributedStringWithHTML
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid() || fragment.text().isEmpty())
                 continue;
-            QString characters = fragment.text();
+            QString characters = VXTextWithoutNoncharacters(fragment.text(), "HTML");
             characters.replace(QChar(0xFFFC), QString());   // pictures are not pasted
             characters.replace(QChar::LineSeparator, QLatin1Char(' '));
             if (characters.isEmpty())

@@ -26,8 +26,14 @@
 
 #include "pf/Set.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -313,7 +319,54 @@ TEST_F(PasteByTypeTest, PastedHTMLLoadsNoResourceButInlineImageData)
         QString::fromUtf8(fileBytes(sourcePath(QStringLiteral("editing/text/tests/fixtures/paste.html")))),
         editor_->nullStyle(), &refused);
     ASSERT_TRUE(read);
-    EXPECT_EQ(refused.size(), 3);
+    EXPECT_EQ(refused.size(), 3) << refused.join(u' ').toStdString();
+}
+
+// Nothing the HTML names is opened, however it is named: an open counter
+// (inotify) watches the files an address could reach, among them names the
+// platform's image reader would try as file names when a resource is
+// refused, and relative ones from the working folder.
+TEST_F(PasteByTypeTest, PastedHTMLOpensNoFileItNames)
+{
+    QTemporaryDir dir;
+    const QString web = dir.filePath(QStringLiteral("http:/host"));
+    ASSERT_TRUE(QDir().mkpath(web));
+    for (const QString& folder : {dir.path(), web})
+        QImage(4, 4, QImage::Format_RGB32).save(folder + QStringLiteral("/secret.png"));
+    const int watcher = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watcher, 0);
+    for (const QString& folder : {dir.path(), web})
+        ASSERT_GE(inotify_add_watch(watcher, QFile::encodeName(folder).constData(), IN_OPEN), 0);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const QString html = QStringLiteral("<p>a<img src=\"%1/secret.png\">"
+                                        "<img src=\"file://%1/secret.png\"><img src=\"secret.png\">"
+                                        "<img src=\"http://host/secret.png\"><img src=\"data:image/png;base64,AAAA\">b</p>")
+                             .arg(dir.path());
+    pf::Ref<pf::MutableAttributedString> read =
+        VXHTMLPasteReader::attributedStringWithHTMLTypingAttributes(html, editor_->nullStyle());
+    QDir::setCurrent(previous);
+    ASSERT_TRUE(read) << html.toStdString();
+    EXPECT_EQ(read->string(), QStringLiteral("ab"));
+    QStringList opened;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = ::read(watcher, events, sizeof events)) > 0;)
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            opened << QString::fromLocal8Bit(event->len ? event->name : "(the folder)");
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    ::close(watcher);
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();
+}
+
+TEST_F(PasteByTypeTest, PastedHTMLNoncharactersBecomeReplacementCharacters)
+{
+    pf::Ref<pf::MutableAttributedString> read = VXHTMLPasteReader::attributedStringWithHTMLTypingAttributes(
+        QStringLiteral("<p>a&#xFFFF;b&#xFFFE;c\U0010FFFFd</p>"), editor_->nullStyle());
+    ASSERT_TRUE(read);
+    const QString r(QChar(0xFFFD));
+    EXPECT_EQ(read->string(), "a" + r + "b" + r + "c" + r + "d");
 }
 
 TEST_F(PasteByTypeTest, BadPasteboardsFailClearlyAndChangeNothing)

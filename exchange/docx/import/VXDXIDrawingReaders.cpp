@@ -207,7 +207,9 @@ bool VXDXIPictReader::parserDidStartElementAttributes(VXXMLParser* parser, const
             textBoxReader_->attachToParserAttributes(parser, attributes);
             readingTextBox_ = true;
         } else {
-            VXDXIDummyReader::reader()->attachToParser(parser);
+            // Kept by this reader: the parser holds its delegate unowned
+            // until the element ends.
+            VXDXIMade(dummyReader_)->attachToParser(parser);
         }
     }
     return true;

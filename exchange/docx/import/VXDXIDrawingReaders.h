@@ -64,6 +64,7 @@ private:
     pf::Size frameSize_{100, 100};
     pf::Ref<pf::AttributedString> textBoxContent_;
     pf::Ref<VXDXIStringReader> textBoxReader_;
+    pf::Ref<VXDXIDummyReader> dummyReader_;
     bool inTextBox_ = false;
     bool readingTextBox_ = false;
 };

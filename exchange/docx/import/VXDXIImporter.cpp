@@ -1,5 +1,7 @@
 #include "exchange/docx/import/VXDXIImporter.h"
 
+#include "document/package/VXShowingBounds.h"
+
 #include "exchange/docx/conversions/VXDXValueConversions.h"
 #include "exchange/docx/import/VXDXINumberingReader.h"
 #include "exchange/docx/import/VXDXIParagraphAttributesReader.h"
@@ -127,8 +129,9 @@ QString VXDXIImporter::errorStringFromErrorCode(int32_t code)
         "Can't find hyperlink data",
         "Can't read comments part",
         "Can't parse comments part",
+        "Too large to open",
     };
-    if (code < 0 || code > 17)
+    if (code < 0 || code > TooLargeToOpen)
         return {};
     return QString::fromLatin1(messages[code]);
 }
@@ -185,12 +188,21 @@ bool VXDXIImporter::runImport()
     mainParser_ = parser.get();
     currentPathStack_ << mainDocumentPath();
     bool result = false;
+    bool thrown = false;   // the error is set and stands
     try {
         result = parser->parse();
+    } catch (const VXBeyondShowingBounds& failure) {
+        thrown = true;
+        // The one message every import gives for a file it stops at a bound.
+        const QString reason = QString::fromStdString(failure.what());
+        setError(pf::Error::make(VXDXIImporterErrorDomain, TooLargeToOpen, reason,
+                                 pf::Dictionary::withStringKeys({{VXLocalizedFailureReasonErrorKey, pf::str(reason)}})));
+        result = false;
     } catch (const std::exception& failure) {
         // A model operation refusing a damaged value ends the import with
         // the reason, never the program.
         setErrorCodeAdditionalDetails(CantFindOfficeDocument, QString::fromUtf8(failure.what()));
+        thrown = true;
         result = false;
     }
     if (result && reader->documentString()) {
@@ -201,7 +213,7 @@ bool VXDXIImporter::runImport()
         // A main document without a body has no text to give.
         setErrorCodeAdditionalDetails(CantFindOfficeDocument, QStringLiteral("no body"));
         result = false;
-    } else {
+    } else if (!thrown) {
         setError(parser->error() ? pf::Ref<pf::Error>(parser->error())
                                  : VXXMLParserImp::errorWithCode(VXXMLParserUnexpectedEndOfFile));
     }

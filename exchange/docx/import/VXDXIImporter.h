@@ -57,6 +57,7 @@ public:
         CantFindHyperlink = 15,
         CantReadComments = 16,
         CantParseComments = 17,
+        TooLargeToOpen = 18,   // a paragraph or the text beyond what a document may show
     };
 
     VXDXIImporter(const QString& packagePath, VXStyleSet* styleSet, const pf::Array* noteStreams,

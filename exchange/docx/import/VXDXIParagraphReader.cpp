@@ -7,7 +7,9 @@
 #include "exchange/docx/import/VXDXIRevisions.h"
 #include "exchange/docx/import/VXDXIRunAttributesReader.h"
 
+#include "document/package/VXShowingBounds.h"
 #include "foundation/logging/VXLog.h"
+#include "foundation/strings/VXNoncharacters.h"
 #include "model/attributes/enums/VXEnum.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/list/VXListLevelAttributes.h"
@@ -51,18 +53,41 @@ void VXDXITextElementReader::attachToParserOutput(VXXMLParser* parser, pf::Mutab
     parser->setDelegate(this);
 }
 
+void VXDXITextElementReader::refuseBeyondShowingBounds(uint64_t adding)
+{
+    // The paragraph so far: only what was added since the last look is
+    // scanned for its break, so a run of millions costs one pass.
+    const uint64_t length = output_->length();
+    if (scannedOutput_.get() != output_ || scannedTo_ > length) {
+        scannedOutput_ = pf::Ref<pf::MutableAttributedString>(output_);
+        scannedTo_ = 0;
+        paragraphStart_ = 0;
+    }
+    for (uint64_t at = length; at > scannedTo_; --at)
+        if (output_->characterAtIndex(at - 1) == QLatin1Char('\r')) {
+            paragraphStart_ = at;
+            break;
+        }
+    scannedTo_ = length;
+    if (length - paragraphStart_ + adding > VXShowingMaximumParagraphLength)
+        throw VXBeyondShowingBounds(VXParagraphLengthBeyondShowingBounds());
+    if (length + adding > VXShowingMaximumTextLength)
+        throw VXBeyondShowingBounds(VXTextLengthBeyondShowingBounds());
+}
+
 bool VXDXITextElementReader::parserFoundCharacters(VXXMLParser*, const QString& characters)
 {
     if (!output_)
         return true;
+    QString text = characters;
     // A line feed inside a text element is white space, as a space is.
-    if (characters.contains(QLatin1Char('\n'))) {
-        QString spaced = characters;
-        spaced.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        output_->appendStringWithAttributes(spaced, nullptr);
-    } else {
-        output_->appendStringWithAttributes(characters, nullptr);
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    refuseBeyondShowingBounds(uint64_t(text.size()));
+    if (VXReplaceNoncharacters(text) > 0 && !loggedReplacement_) {
+        loggedReplacement_ = true;
+        VXLog_imp(1, "DOCX import: a noncharacter or an unpaired surrogate was replaced with U+FFFD");
     }
+    output_->appendStringWithAttributes(text, nullptr);
     return true;
 }
 

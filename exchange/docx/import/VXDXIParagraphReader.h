@@ -29,7 +29,15 @@ public:
     const char* className() const override { return "VXDXITextElementReader"; }
 
 private:
+    // Throws VXBeyondShowingBounds when the characters would take their
+    // paragraph or the text past what a document may show.
+    void refuseBeyondShowingBounds(uint64_t adding);
+
     pf::MutableAttributedString* output_ = nullptr;
+    bool loggedReplacement_ = false;
+    pf::Ref<pf::MutableAttributedString> scannedOutput_;   // kept, so that its address is not reused
+    uint64_t scannedTo_ = 0;
+    uint64_t paragraphStart_ = 0;
 };
 
 class VXDXIRunReader : public VXDXIReader {

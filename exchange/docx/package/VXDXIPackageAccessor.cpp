@@ -64,6 +64,24 @@ std::optional<QString> VXDXIPackageAccessor::resolveTarget(const QString& source
     return path.join(QLatin1Char('/'));
 }
 
+const VXDXIPackageAccessor::Relationships& VXDXIPackageAccessor::relationshipsOfPart(const QString& sourcePart)
+{
+    const QString path = relationshipsPathOfPart(sourcePart);
+    auto kept = relationships_.constFind(path);
+    if (kept != relationships_.constEnd())
+        return *kept;
+    Relationships read;
+    if (std::optional<QByteArray> data = partDataAtPath(path, &read.error)) {
+        auto parser = VXDXIRelationshipParser::initWithData(*data);
+        ++relationshipsParses_;
+        if (parser->parse())
+            read.parsed = parser;
+        else
+            read.error = parser->parseError();
+    }
+    return *relationships_.insert(path, read);
+}
+
 std::optional<QString> VXDXIPackageAccessor::partPathForRelationshipOf(const QString& sourcePart, const QString& type,
                                                                        const QString& identification,
                                                                        pf::Ref<pf::Error>* outError, bool* isExternal)
@@ -71,13 +89,14 @@ std::optional<QString> VXDXIPackageAccessor::partPathForRelationshipOf(const QSt
     pf::setError(outError, nullptr);
     if (isExternal)
         *isExternal = false;
-    std::optional<QByteArray> relationships = partDataAtPath(relationshipsPathOfPart(sourcePart), outError);
-    if (!relationships)
+    const Relationships& relationships = relationshipsOfPart(sourcePart);
+    if (!relationships.parsed) {
+        pf::setError(outError, relationships.error);
         return std::nullopt;
-    std::optional<VXDXIRelationshipTarget> found =
-        identification.isEmpty() ? VXDXIRelationshipParser::targetPathWithType(type, *relationships, outError)
-                                 : VXDXIRelationshipParser::targetPathWithIdentification(identification, *relationships,
-                                                                                         outError);
+    }
+    std::optional<VXDXIRelationshipTarget> found = identification.isEmpty()
+                                                       ? relationships.parsed->target(true, type)
+                                                       : relationships.parsed->target(false, identification);
     if (!found)
         return std::nullopt;
     if (found->external || found->target == QLatin1String("null")) {

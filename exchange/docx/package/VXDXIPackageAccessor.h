@@ -10,6 +10,10 @@
 // kDXIMaximumPackageSize, is refused from the size the archive declares,
 // before anything is inflated (code 2), and the rest of the package stays
 // readable.
+//
+// Each relationships part is parsed once and kept, with the error of a
+// part that is missing or does not parse: a document of many pictures
+// looks up one relationship for each.
 
 #include "exchange/docx/package/VXDXIRelationshipParser.h"
 
@@ -89,12 +93,23 @@ public:
     // The budgets; tests make them small.
     void setBudgets(uint64_t maximumPartSize, uint64_t maximumPackageSize);
     uint64_t bytesRead() const { return bytesRead_; }
+    // How many times a relationships part was parsed.
+    uint64_t relationshipsParses() const { return relationshipsParses_; }
     const char* className() const override { return "VXDXIPackageAccessor"; }
 
 private:
+    // The parsed relationships of one part, or why there are none.
+    struct Relationships {
+        pf::Ref<VXDXIRelationshipParser> parsed;
+        pf::Ref<pf::Error> error;
+    };
+    const Relationships& relationshipsOfPart(const QString& sourcePart);
+
     pf::Ref<VXZipAccessor> zipAccessor_;
+    QHash<QString, Relationships> relationships_;   // by relationships part path
     QHash<QString, bool> counted_;   // parts whose size is in bytesRead_
     uint64_t bytesRead_ = 0;
+    uint64_t relationshipsParses_ = 0;
     uint64_t maximumPartSize_ = kDXIMaximumPartSize;
     uint64_t maximumPackageSize_ = kDXIMaximumPackageSize;
 };

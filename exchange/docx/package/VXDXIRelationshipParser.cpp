@@ -57,6 +57,16 @@ bool VXDXIRelationshipParser::parserDidStartElementAttributes(VXXMLParser*, cons
     return true;
 }
 
+std::optional<VXDXIRelationshipTarget> VXDXIRelationshipParser::target(bool byType, const QString& key) const
+{
+    pf::Dictionary* table = byType ? typeDict() : identificationDict();
+    auto* entry = table ? dynamic_cast<pf::Dictionary*>(table->objectForKey(key)) : nullptr;
+    if (!entry)
+        return std::nullopt;
+    return VXDXIRelationshipTarget{pf::stringValue(entry->objectForKey(kTargetKey)),
+                                   pf::boolValue(entry->objectForKey(kExternalKey))};
+}
+
 std::optional<VXDXIRelationshipTarget> VXDXIRelationshipParser::lookUp(bool byType, const QString& key,
                                                                        const QByteArray& data,
                                                                        pf::Ref<pf::Error>* outError)
@@ -66,12 +76,7 @@ std::optional<VXDXIRelationshipTarget> VXDXIRelationshipParser::lookUp(bool byTy
         pf::setError(outError, pf::Ref<pf::Error>(parser->parseError()));
         return std::nullopt;
     }
-    pf::Dictionary* table = byType ? parser->typeDict() : parser->identificationDict();
-    auto* entry = table ? dynamic_cast<pf::Dictionary*>(table->objectForKey(key)) : nullptr;
-    if (!entry)
-        return std::nullopt;
-    return VXDXIRelationshipTarget{pf::stringValue(entry->objectForKey(kTargetKey)),
-                                   pf::boolValue(entry->objectForKey(kExternalKey))};
+    return parser->target(byType, key);
 }
 
 std::optional<VXDXIRelationshipTarget> VXDXIRelationshipParser::targetPathWithIdentification(

@@ -37,6 +37,8 @@ public:
     pf::Error* parseError() const { return parseError_.get(); }
     void setParseError(const pf::Ref<pf::Error>& error) { parseError_ = error; }
     void clear();
+    // After a parse: the relationship of that identifier, or of that type.
+    std::optional<VXDXIRelationshipTarget> target(bool byType, const QString& key) const;
 
     // The relationship of that identifier (or type) in the part's bytes; none
     // when there is none, with the parse error when the bytes do not parse.

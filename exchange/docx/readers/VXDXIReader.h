@@ -4,7 +4,10 @@
 // attaching them, and the parser gives the end of each element back to the
 // reader that saw it start. At the end the parent asks the child for what it
 // built (`makeObject`). Readers are made once per part and attached again
-// for every element of their kind, so attaching resets them.
+// for every element of their kind, so attaching resets them. The parser
+// does not own its delegate: a reader keeps every child reader it attaches
+// (a dummy reader too) in a member, never in a temporary, or the parser
+// would hand the rest of the element to a reader already gone.
 //
 // Events a reader has no use for answer true and do nothing, so comments,
 // processing instructions, CDATA and characters outside the text readers are

@@ -4,6 +4,7 @@
 
 #include "exchange/docx/tests/DocxImportSupport.h"
 
+#include "document/package/VXShowingBounds.h"
 #include "exchange/docx/import/VXDXIStylesReader.h"
 #include "exchange/docx/import/VXDXITableReader.h"
 
@@ -304,6 +305,33 @@ TEST_F(DocxImportTest, PicturesInsideOutsideAndMissing)
     EXPECT_EQ(missing, 4);
 }
 
+// Every picture looks up its relationship; the document's relationships
+// part is parsed once for all of them, and once only when it is missing.
+TEST_F(DocxImportTest, ManyPicturesParseTheRelationshipsOnce)
+{
+    const QByteArray png = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+    const int pictures = 300;
+    QByteArray body;
+    QByteArray rels;
+    for (int i = 1; i <= pictures; ++i) {
+        const QByteArray id = "rId" + QByteArray::number(i);
+        body += para("<w:r><w:drawing><wp:inline><wp:extent cx=\"12700\" cy=\"12700\"/><a:graphic><a:graphicData><pic:pic>"
+                     "<pic:blipFill><a:blip r:embed=\"" + id + "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic>"
+                     "</wp:inline></w:drawing></w:r>");
+        rels += relationship(id.constData(), "image", "media/a.png");
+    }
+    Imported imported = import(body, rels, {{QStringLiteral("word/media/a.png"), png}});
+    ASSERT_TRUE(imported.ok);
+    EXPECT_EQ(imported.plain().count(QChar(0xFFFC)), pictures);
+    // The root's relationships and the document's.
+    EXPECT_EQ(imported.importer->packageAccessor()->relationshipsParses(), 2u);
+
+    Imported unlinked = import(body);
+    ASSERT_TRUE(unlinked.ok);
+    EXPECT_EQ(unlinked.importer->packageAccessor()->relationshipsParses(), 1u);
+}
+
 // A shape's text box comes in from the choice that needs word-processing
 // shapes (its fallback is not read again), and from a VML shape.
 TEST_F(DocxImportTest, TextBoxesFromShapesAndVML)
@@ -551,6 +579,86 @@ TEST_F(DocxImportTest, TablesNestedTenThousandDeepAreBounded)
     }
     EXPECT_GT(levels, 1);
     EXPECT_LE(levels, kDXIMaximumBlockNesting);
+}
+
+// Text boxes nested in the text of text boxes, past the bound of block
+// nesting and far past it, in both forms: the outer boxes come in, the
+// innermost content is left out, and the text after them is kept.
+TEST_F(DocxImportTest, TextBoxesNestedPastTheBoundAreBounded)
+{
+    const QByteArray vmlOpen = "<w:p><w:r><w:pict><v:shape xmlns:v=\"v\" style=\"width:10pt;height:10pt\"><v:textbox><w:txbxContent>";
+    const QByteArray vmlClose = "</w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>";
+    const QByteArray shapeOpen = "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"127000\" cy=\"127000\"/><a:graphic><a:graphicData>"
+                                 "<wps:wsp xmlns:wps=\"wps\"><wps:txbx><w:txbxContent>";
+    const QByteArray shapeClose = "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
+    struct Case {
+        const char* what;
+        QByteArray open;
+        QByteArray close;
+        int depth;
+    };
+    const Case cases[] = {
+        {"VML at the bound", vmlOpen, vmlClose, kDXIMaximumBlockNesting},
+        {"VML one past", vmlOpen, vmlClose, kDXIMaximumBlockNesting + 1},
+        {"VML 10,000 deep", vmlOpen, vmlClose, 10000},
+        {"shapes one past", shapeOpen, shapeClose, kDXIMaximumBlockNesting + 1},
+        {"shapes 10,000 deep", shapeOpen, shapeClose, 10000},
+        {"both, alternating", vmlOpen + shapeOpen, shapeClose + vmlClose, 5000},
+    };
+    for (const Case& c : cases) {
+        QByteArray body;
+        for (int i = 0; i < c.depth; ++i)
+            body += c.open;
+        body += para(run("deep"));
+        for (int i = 0; i < c.depth; ++i)
+            body += c.close;
+        Imported imported = import(body + para(run("after")));
+        ASSERT_TRUE(imported.ok) << c.what;
+        EXPECT_TRUE(imported.plain().endsWith(QStringLiteral("after") + kEOT)) << c.what;
+        int levels = 0;
+        const pf::AttributedString* text = imported.text();
+        while (text && text->length() > 0) {
+            auto* box = pf::as<VXTextBox>(text->attributeAtIndex(kInlineElementObjectKey, 0, nullptr));
+            if (!box)
+                break;
+            ++levels;
+            text = box->text();
+        }
+        EXPECT_GT(levels, 1) << c.what;
+        EXPECT_LE(levels, kDXIMaximumBlockNesting) << c.what;
+    }
+}
+
+// Noncharacters and unpaired surrogates, raw or as references, are
+// replaced in the text they come in with.
+TEST_F(DocxImportTest, NoncharactersBecomeReplacementCharacters)
+{
+    Imported imported = import(para(run("a\xEF\xBF\xBF" "b&#xFDD0;c&#x10FFFF;d")));
+    ASSERT_TRUE(imported.ok);
+    const QString r(QChar(0xFFFD));
+    EXPECT_EQ(imported.plain(), "a" + r + "b" + r + "c" + r + "d" + kEOT);
+}
+
+// A run, or a paragraph of many runs, past what a document may show stops
+// the import with one message, before the text is built whole.
+TEST_F(DocxImportTest, TextBeyondWhatADocumentMayShowIsRefused)
+{
+    const qsizetype bound = qsizetype(VXShowingMaximumParagraphLength);
+    const QByteArray half(bound / 2, 'x');
+    const QByteArray bodies[] = {
+        para(run(QByteArray(bound + 1, 'x'))),
+        para(run(half) + run(half) + run("y")),
+    };
+    for (const QByteArray& body : bodies) {
+        Imported imported = import(body);
+        EXPECT_FALSE(imported.ok);
+        ASSERT_TRUE(imported.importer->error());
+        EXPECT_EQ(imported.importer->error()->code(), VXDXIImporter::TooLargeToOpen);
+        EXPECT_TRUE(imported.importer->error()->localizedDescription().contains(VXParagraphLengthBeyondShowingBounds()))
+            << imported.importer->error()->localizedDescription().toStdString();
+    }
+    // Two paragraphs of half the bound each open.
+    EXPECT_TRUE(import(para(run(half)) + para(run(half))).ok);
 }
 
 // Damaged parts give a clear error, or the document without the piece.

@@ -1,5 +1,6 @@
 #include "exchange/rtf-html-pdf/opml/VXOPMLDocumentBuilder.h"
 
+#include "foundation/strings/VXNoncharacters.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/autotitle/VXAutotitleFormat.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
@@ -82,8 +83,9 @@ void VXOPMLDocumentBuilder::insertAutotitleWithLevelTitle(int64_t level, const Q
     }
     if (format && format->paragraphAttributes() && !format->paragraphAttributes()->isEmpty())
         currentAttributes_->addEntriesFromDictionary(format->paragraphAttributes());
+    const QString mendedTitle = VXTextWithoutNoncharacters(title, "OPML");
     pf::Ref<pf::AttributedString> compiled =
-        VXAutotitle::compileAttributedTitleWithOptionalInitialStringFormatSurroundingAttributes(&title, format,
+        VXAutotitle::compileAttributedTitleWithOptionalInitialStringFormatSurroundingAttributes(&mendedTitle, format,
                                                                                                currentAttributes_.get());
     VXAutotitle::Values values;
     values.streamIdentification = streamID;
@@ -110,7 +112,7 @@ void VXOPMLDocumentBuilder::insertText(const QString& text)
 {
     if (text.isEmpty())
         return;
-    QString body = text;
+    QString body = VXTextWithoutNoncharacters(text, "OPML");
     if (!VXUDBCharacterIsParagraphBreak(body.back().unicode()))
         body += QChar(0x000D);
     documentText_->appendStringWithAttributes(body, frozenAttributes());

@@ -2,8 +2,10 @@
 
 #include "exchange/rtf-html-pdf/rtfimport/VXArrayBasedStyleEnvironment.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFKeyword.h"
+#include "document/package/VXShowingBounds.h"
 
 #include "foundation/logging/VXLog.h"
+#include "foundation/strings/VXNoncharacters.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -191,9 +193,53 @@ pf::Ref<pf::Dictionary> VXRTFIDocumentBuilder::resolvedAttributes()
 
 void VXRTFIDocumentBuilder::flushPendingStuff() { pushUnicode(0, nullptr, nullptr, false); }
 
+void VXRTFIDocumentBuilder::countAgainstShowingBounds(char16_t character)
+{
+    paragraphCharacters_ = character == u'\r' ? 0 : paragraphCharacters_ + 1;
+    if (paragraphCharacters_ > VXShowingMaximumParagraphLength)
+        raiseRTFInvalid(VXTooLargeToOpenReason(VXParagraphLengthBeyondShowingBounds()));
+    if (++textCharacters_ > VXShowingMaximumTextLength)
+        raiseRTFInvalid(VXTooLargeToOpenReason(VXTextLengthBeyondShowingBounds()));
+}
+
+void VXRTFIDocumentBuilder::pushReplacementCharacter()
+{
+    if (!loggedReplacement_)
+        VXLog_imp(1, "RTF import: a noncharacter or an unpaired surrogate was replaced with U+FFFD");
+    loggedReplacement_ = true;
+    pushUnicode(QChar::ReplacementCharacter, nullptr, nullptr, false);
+}
+
+void VXRTFIDocumentBuilder::pushUnicodeWordUnit(char16_t unit)
+{
+    if (highSurrogate_) {
+        const char16_t high = std::exchange(highSurrogate_, char16_t(0));
+        if (QChar::isLowSurrogate(unit)) {
+            if (VXIsNoncharacter(QChar::surrogateToUcs4(high, unit)))
+                return pushReplacementCharacter();
+            pushUnicode(high, nullptr, nullptr, false);
+            pushUnicode(unit, nullptr, nullptr, false);
+            return;
+        }
+        pushReplacementCharacter();
+    }
+    if (QChar::isHighSurrogate(unit)) {
+        highSurrogate_ = unit;
+        return;
+    }
+    if (QChar::isLowSurrogate(unit) || VXIsNoncharacter(unit))
+        return pushReplacementCharacter();
+    pushUnicode(unit, nullptr, nullptr, true);
+}
+
 void VXRTFIDocumentBuilder::pushUnicode(char16_t character, const QString* inlineKey, const pf::Ref<pf::Object>& inlineValue,
                                         bool symbolConversion, const pf::AttributedString* raw)
 {
+    // A high surrogate of a "\\u" word followed by anything but its low half.
+    if (highSurrogate_ && (character || raw)) {
+        highSurrogate_ = 0;
+        pushReplacementCharacter();
+    }
     if (waitingForDestination_)
         VXLog_imp(1, "character pushed while waiting for destination");
     const int32_t type = currState_.outputType;
@@ -260,6 +306,7 @@ void VXRTFIDocumentBuilder::pushUnicode(char16_t character, const QString* inlin
     // Table bookkeeping: the first character after a row definition or a
     // cell mark starts a cell; one after a row mark ends the table.
     if (currState_.tableState == 1 || currState_.tableState == 2) {
+        paragraphCharacters_ = 0;   // a cell is a text of its own
         currState_.tableCell = pf::MutableAttributedString::create();
         currState_.tableState = 3;
     } else if (currState_.tableState == 4) {
@@ -315,6 +362,7 @@ void VXRTFIDocumentBuilder::pushUnicode(char16_t character, const QString* inlin
         currState_.attributesChangedFlag = true;
         return;
     }
+    countAgainstShowingBounds(character);
     if (inlineKey) {
         auto withInline = attributes->mutableCopy();
         withInline->setObjectForKey(inlineValue, *inlineKey);
@@ -489,7 +537,7 @@ void VXRTFIDocumentBuilder::keywordDispatchParameterParameterUsed(const char* wo
         return;
     }
     if (std::strcmp(word, "u") == 0) {
-        pushUnicode(char16_t(uint32_t(n) & 0xFFFF), nullptr, nullptr, true);
+        pushUnicodeWordUnit(char16_t(uint32_t(n) & 0xFFFF));
         remainingCharactersToSkip_ = currState_.skipAfterUnicode;
         return;
     }

@@ -88,6 +88,13 @@ private:
     void pushCharacter(char16_t character) { pushUnicode(character, nullptr, nullptr, true); }
     void pushRaw(const pf::AttributedString* raw) { pushUnicode(u'\xFFFF', nullptr, nullptr, false, raw); }
     void flushPendingStuff();
+    // The unit of a "\\u" word: a high surrogate waits for its low half;
+    // noncharacters and unpaired halves become U+FFFD, with a log line.
+    void pushUnicodeWordUnit(char16_t unit);
+    void pushReplacementCharacter();
+    // Raises, with the one message of a file too large to open, when the
+    // character takes its paragraph or the text past what a document may show.
+    void countAgainstShowingBounds(char16_t character);
     pf::Ref<pf::Dictionary> resolvedAttributes();
     void decodeBytes(const char* bytes, size_t length);
 
@@ -150,6 +157,10 @@ private:
     std::vector<VXRTFIBuilderState> stateStack_;
     VXRTFIBuilderState currState_;
     int32_t remainingCharactersToSkip_ = 0;
+    char16_t highSurrogate_ = 0;   // of a "\\u" word, waiting for its pair
+    bool loggedReplacement_ = false;
+    uint64_t paragraphCharacters_ = 0;
+    uint64_t textCharacters_ = 0;
     bool ignoreNextGroup_ = false;
     bool waitingForDestination_ = false;
     pf::Ref<VXNoteStream> footnoteStream_;

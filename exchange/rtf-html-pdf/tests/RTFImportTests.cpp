@@ -1,6 +1,7 @@
 // RTF read into the system's text: real files against the office suite's
 // plain reading of them, and small inputs for each kind of content.
 
+#include "document/package/VXShowingBounds.h"
 #include "exchange/rtf-html-pdf/rtfexport/VXRTFExporter.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXArrayBasedStyleEnvironment.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFFontManager.h"
@@ -45,6 +46,8 @@
 #include "platform/testing/TestSupport.h"
 
 #include <QRegularExpression>
+
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -261,6 +264,43 @@ TEST(RTFImportText, ListParagraphsWithoutLabelTextAreNumberedFromTheListTable)
               (QStringList{QStringLiteral("1.\tFirst"), QStringLiteral("a)\tSub one"), QStringLiteral("b)\tSub two"),
                            QStringLiteral("2.\tSecond"), QStringLiteral("Plain"), QStringLiteral("\u2022\tBullet"),
                            QStringLiteral("(IV) Roman"), QStringLiteral("(V) Own label"), QStringLiteral("Unknown")}));
+}
+
+// What other programs refuse as text is replaced as it is read: a saved
+// document then always reads back.
+TEST(RTFImportText, NoncharactersAndUnpairedSurrogatesBecomeReplacementCharacters)
+{
+    const QString fffd(QChar(0xFFFD));
+    struct Case {
+        QByteArray body;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a\\u-1?b", "a" + fffd + "b"},
+        {"\\u-2?\\u-560?\\u-545?", fffd + fffd + fffd},                        // U+FFFE, U+FDD0, U+FDEF
+        {"\\u-10179?\\u-8704?", QString::fromUcs4(U"\U0001F600")},             // a pair stays
+        {"\\u-9217?\\u-8193?", fffd},                                           // U+10FFFF
+        {"a\\u-10179?b\\u-8704?c", "a" + fffd + "b" + fffd + "c"},             // halves apart
+        {"\\u-10179?", fffd},
+        {"{\\b \\u-10179?}\\par x", fffd + "\rx"},
+    };
+    for (const Case& c : cases) {
+        auto builder = builtRTF(rtfDocument(c.body));
+        ASSERT_TRUE(builder);
+        EXPECT_EQ(builder->text()->string(), c.text + QChar(0x0003)) << c.body.constData();
+    }
+}
+
+// A paragraph past what a document may show stops the import with one
+// message; cells are texts of their own and count apart.
+TEST(RTFImportText, ParagraphsBeyondWhatADocumentMayShowAreRefused)
+{
+    const qsizetype bound = qsizetype(VXShowingMaximumParagraphLength);
+    const QByteArray half(bound / 2 + 1, 'x');
+    EXPECT_EQ(importFailure(rtfDocument(half + half)), VXTooLargeToOpenReason(VXParagraphLengthBeyondShowingBounds()));
+    EXPECT_EQ(importFailure(rtfDocument(half + "\\par " + half)), QString());
+    EXPECT_EQ(importFailure(rtfDocument("\\trowd\\cellx1000\\cellx2000\\intbl " + half + "\\cell " + half + "\\cell\\row")),
+              QString());
 }
 
 TEST(RTFImportText, FailsClearlyOnInputThatIsNotRTF)
@@ -674,6 +714,29 @@ TEST(RTFImportTables, RowsBecomeRowGroupsWithColumnsFromEveryRowsEdges)
     const uint64_t after = uint64_t(plain.indexOf(QStringLiteral("after")));
     EXPECT_EQ(plain.at(qsizetype(after) - 1), QChar(0x000D));
     EXPECT_FALSE(text->attributeAtIndex(kInlineTableRowGroupKey, after - 1, nullptr));
+}
+
+// The runs of every cell come out with equal formatting: they share one
+// character style, not one style each that the package then holds.
+TEST(RTFImportTables, CellsOfEqualFormattingShareOneCharacterStyle)
+{
+    QByteArray rows;
+    for (int row = 0; row < 20; ++row)
+        rows += "\\trowd\\cellx2000\\cellx4000\\intbl a\\cell b\\cell\\row";
+    auto builder = builtRTF(rtfDocument(rows + "\\pard after"));
+    ASSERT_TRUE(builder);
+    builder->buildStyles(nullptr);
+    pf::MutableAttributedString* text = builder->text();
+    const QString plain = text->string();
+    QSet<pf::Object*> styles;
+    for (qsizetype at = plain.indexOf(QChar(0xF401)); at >= 0; at = plain.indexOf(QChar(0xF401), at + 1)) {
+        auto* group = dynamic_cast<VXNewTableRowGroup*>(text->attributeAtIndex(kInlineTableRowGroupKey, uint64_t(at), nullptr));
+        ASSERT_TRUE(group);
+        for (uint64_t cell = 0; cell < group->cellCount(); ++cell)
+            styles << group->cellAtIndex(cell)->contents()->attributeAtIndex(kCharacterStyleKey, 0, nullptr);
+    }
+    EXPECT_EQ(styles.size(), 1);
+    EXPECT_FALSE(styles.contains(nullptr));
 }
 
 TEST(RTFImportSections, SectionsAndPageRangesEndWithTheirBreaks)

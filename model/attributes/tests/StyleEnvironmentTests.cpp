@@ -13,6 +13,8 @@
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
 
+#include <vector>
+
 namespace {
 
 class StyleEnvironmentTest : public StyleTest {
@@ -107,6 +109,40 @@ TEST_F(StyleEnvironmentTest, EveryMethodAgainstTheSameIncomingStyles)
                 EXPECT_EQ(registered->lastObject(), style.get()) << "the incoming style itself becomes private";
             }
         }
+    }
+}
+
+// While a document is read the private styles are looked up by name and
+// ID, not searched in full: every method finds what the full search finds,
+// among same-named private styles of several IDs.
+TEST_F(StyleEnvironmentTest, IndexedPrivateStylesMatchAsTheFullSearch)
+{
+    const struct {
+        const char* name;
+        const char* id;
+        int alignment;
+    } incoming[] = {{"Body", "p-body", 2}, {"Body", "p-body", 0}, {"Body", "p-new", 0}, {"Body", "p-b2", 1},
+                    {"Other", "p-other", 1}, {"New", "p-x", 3}, {"Body", "p-body", 0}};
+    for (int method = 0; method < 8; ++method) {
+        std::vector<QString> found[2];
+        for (int indexed = 0; indexed < 2; ++indexed) {
+            auto environment = VXDocumentStyleEnvironment::initWithStyleSet(nullptr);
+            environment->setIndexesPrivateStyles(indexed == 1);
+            for (const auto& registered : {body_, quote_, paragraphStyle("Body", "p-b2", 1)})
+                environment->matchStyleAndRegisterInContextMethod(registered.get(), 0);
+            for (const auto& in : incoming) {
+                auto style = paragraphStyle(in.name, in.id, in.alignment);
+                pf::Ref<VXStyle> match = environment->matchStyleAndRegisterInContextMethod(style.get(), method);
+                const pf::Array* registered = environment->registeredPrivateStyles(VXStyleKind::Paragraph);
+                found[indexed].push_back(!match ? QStringLiteral("kept")
+                                         : match.get() == body_.get() ? QStringLiteral("Body")
+                                         : match.get() == quote_.get() ? QStringLiteral("Quote")
+                                         : match->styleID() == QLatin1String("p-b2") ? QStringLiteral("b2")
+                                                                                     : QStringLiteral("copy"));
+                found[indexed].back() += QStringLiteral(" %1").arg(registered->count());
+            }
+        }
+        EXPECT_EQ(found[1], found[0]) << "method " << method;
     }
 }
 

@@ -17,6 +17,8 @@
 #include "pf/Number.h"
 #include "pf/String.h"
 
+#include <QHash>
+
 #include "model/attributes/interface/VXLocalization.h"
 
 namespace {
@@ -38,9 +40,12 @@ void removeRedundantKeysOfStyle(pf::MutableAttributedString* text, const QString
     pf::Ref<pf::Array> keys = style->collectRedundentOverrideKeys(attributes);
     if (!keys)
         return;
+    QStringList names;
     for (const auto& key : *keys)
         if (auto* name = pf::as<pf::String>(key))
-            text->removeAttributeRange(name->value(), range);
+            names << name->value();
+    if (!names.isEmpty())
+        text->removeAttributesRange(names, range);
 }
 
 // Runs the block over a copy of every cell of the row group at the offset
@@ -129,7 +134,18 @@ void cleanupStringByRemovingRedundantOverridesClearRenderingCachesDigIntoHooters
     }
     double lastReported = 0;
     for (uint64_t start = 0; start < length;) {
-        const uint64_t end = std::max(findParagraphEnd(view, start), start + 1);
+        uint64_t end = std::max(findParagraphEnd(view, start), start + 1);
+        // Paragraphs that lie in one run of attributes (a million empty
+        // ones) are cleaned as one: each would lose the same keys.
+        pf::Range run{};
+        text->attributesAtIndex(start, &run);
+        const uint64_t runEnd = run.location + run.length;
+        while (end < runEnd) {
+            const uint64_t next = std::max(findParagraphEnd(view, end), end + 1);
+            if (next > runEnd)
+                break;
+            end = next;
+        }
         const pf::Range paragraph = pf::makeRange(start, end - start);
         removeRedundantKeysOfStyle(text, xml_paragraph_style, paragraph);
         removeRedundantKeysOfStyle(text, kListStyleKey, paragraph);
@@ -140,8 +156,15 @@ void cleanupStringByRemovingRedundantOverridesClearRenderingCachesDigIntoHooters
         notifier->phaseDidFinish();
 }
 
-void consolidateToStylesWithContextProgressNotifier(pf::MutableAttributedString* text, VXStyleContext* context,
-                                                   VXOperationProgressNotifier* notifier)
+namespace {
+
+// The styles one consolidation made, by family, face and size: runs that
+// come out equal (every table cell of an import) share one style instead
+// of each registering a copy with its own identifier.
+using MadeStyles = QHash<QString, pf::Ref<VXStyle>>;
+
+void consolidateToStyles(pf::MutableAttributedString* text, VXStyleContext* context, VXOperationProgressNotifier* notifier,
+                         MadeStyles& madeStyles)
 {
     if (!text)
         return;
@@ -160,7 +183,7 @@ void consolidateToStylesWithContextProgressNotifier(pf::MutableAttributedString*
             ++runsSinceReport;
         }
         auto consolidateNested = [&](pf::MutableAttributedString* nested) {
-            consolidateToStylesWithContextProgressNotifier(nested, context, nullptr);
+            consolidateToStyles(nested, context, nullptr, madeStyles);
         };
         if (attributes->objectForKey(kInlineTableRowGroupKey))
             changeEveryCell(text, run.location, consolidateNested);
@@ -173,16 +196,31 @@ void consolidateToStylesWithContextProgressNotifier(pf::MutableAttributedString*
         auto* size = pf::as<pf::Number>(attributes->objectForKey(kCharacterMainSizeKey));
         pf::Ref<VXCharacterFont> defaultFace = VXCharacterFont::characterFontWithDefaultFaceOfFamily(family);
         const QString face = defaultFace ? defaultFace->faceName() : QStringLiteral("Regular");
-        pf::Ref<VXCharacterStyle> made = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(
-            family, face, size ? size->doubleValue() : kConsolidationDefaultSize, VXColor::blackColor());
-        pf::Ref<VXStyle> style = context ? context->matchStyleAndRegisterInContext(made.get()) : nullptr;
+        const double points = size ? size->doubleValue() : kConsolidationDefaultSize;
+        const QString key = family + QChar(0x1F) + face + QChar(0x1F) + QString::number(points, 'g', 17);
+        pf::Ref<VXStyle> style = madeStyles.value(key);
         if (!style) {
-            made->setStyleID(VXCharacterStyle::generateUniqueStyleID());
-            style = made;
+            pf::Ref<VXCharacterStyle> made =
+                VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(family, face, points, VXColor::blackColor());
+            style = context ? context->matchStyleAndRegisterInContext(made.get()) : nullptr;
+            if (!style) {
+                made->setStyleID(VXCharacterStyle::generateUniqueStyleID());
+                style = made;
+            }
+            madeStyles.insert(key, style);
         }
         text->addAttributeValueRange(kCharacterStyleKey, style, run);
         position = run.location + run.length;
     }
     if (notifier)
         notifier->phaseDidFinish();
+}
+
+} // namespace
+
+void consolidateToStylesWithContextProgressNotifier(pf::MutableAttributedString* text, VXStyleContext* context,
+                                                   VXOperationProgressNotifier* notifier)
+{
+    MadeStyles madeStyles;
+    consolidateToStyles(text, context, notifier, madeStyles);
 }

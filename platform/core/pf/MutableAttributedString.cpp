@@ -194,6 +194,20 @@ void MutableAttributedString::removeAttributeRange(const QString& name, Range r)
     });
 }
 
+void MutableAttributedString::removeAttributesRange(const QStringList& names, Range r)
+{
+    transformAttributes("removeAttributesRange", r, [&](Dictionary* attributes) {
+        Ref<MutableDictionary> updated;
+        for (const QString& name : names)
+            if (attributes->containsKey(name)) {
+                if (!updated)
+                    updated = attributes->mutableCopy();
+                updated->removeObjectForKey(name);
+            }
+        return updated ? frozen(updated->moveToDictionary().get()) : Ref<Dictionary>(attributes);
+    });
+}
+
 Ref<Object> MutableAttributedString::copy() const { return copyAs<AttributedString>(); }
 
 } // namespace pf

@@ -4,6 +4,8 @@
 
 #include "pf/AttributedString.h"
 
+#include <QStringList>
+
 namespace pf {
 
 class MutableAttributedString : public AttributedString {
@@ -40,6 +42,9 @@ public:
     void addAttributeValueRange(const QString& name, const Ref<Object>& value, Range r);
     void addAttributesRange(const Dictionary* attributes, Range r);
     void removeAttributeRange(const QString& name, Range r);
+    // Removes them all in one pass: each run's dictionary is copied once,
+    // not once a name.
+    void removeAttributesRange(const QStringList& names, Range r);
     void setAttributedString(const AttributedString* s);
 
     // Brackets around a series of edits. Runs are merged as each edit happens,

@@ -88,6 +88,7 @@ void VXDocumentStyleEnvironment::subtractWithSet(const VXStyleSet* styleSet)
             std::erase_if(objects, [&](const pf::Ref<pf::Object>& style) {
                 return setStyles->containsStyle(static_cast<const VXStyle*>(style.get()));
             });
+            privateIndex_[size_t(VXStyleKindIndex(kind))] = PrivateIndex();
         }
     }
     setAllChanged();
@@ -145,6 +146,30 @@ pf::Ref<VXStyle> VXDocumentStyleEnvironment::matchStyleInArrayMethodNewStylesArr
     return nullptr;
 }
 
+pf::Ref<pf::Array> VXDocumentStyleEnvironment::privateCandidates(VXStyleKind kind, const VXStyle* style, int32_t method)
+{
+    const pf::MutableArray* list = private_[size_t(VXStyleKindIndex(kind))].get();
+    PrivateIndex& index = privateIndex_[size_t(VXStyleKindIndex(kind))];
+    const uint64_t count = list->count();
+    if (index.list != list || index.indexed > count) {
+        index = PrivateIndex();
+        index.list = list;
+    }
+    auto nameAndID = [](const VXStyle* s) { return s->styleName() + QChar(0x1F) + s->styleID(); };
+    for (; index.indexed < count; ++index.indexed) {
+        auto* registered = static_cast<VXStyle*>(list->objectAtIndex(index.indexed));
+        index.byName[registered->styleName()].push_back(registered);
+        index.byNameAndID[nameAndID(registered)].push_back(registered);
+    }
+    const auto& table = method == 0 || method == 1 ? index.byNameAndID : index.byName;
+    auto found = table.constFind(method == 0 || method == 1 ? nameAndID(style) : style->styleName());
+    auto candidates = pf::MutableArray::create();
+    if (found != table.constEnd())
+        for (VXStyle* candidate : *found)
+            candidates->addObject(pf::Ref<pf::Object>(candidate));
+    return candidates;
+}
+
 pf::Ref<VXStyle> VXDocumentStyleEnvironment::matchStyleAndRegisterInContextMethod(pf::Object* object, int32_t method)
 {
     auto* style = dynamic_cast<VXStyle*>(object);
@@ -158,7 +183,8 @@ pf::Ref<VXStyle> VXDocumentStyleEnvironment::matchStyleAndRegisterInContextMetho
             return match;
     }
     // A snapshot: a copy made by this search joins the list it searches.
-    pf::Ref<pf::Array> registered = pf::dynamicCast<pf::Array>(privateList->copy());
+    pf::Ref<pf::Array> registered = indexingPrivateStyles_ && method <= 5 ? privateCandidates(kind, style, method)
+                                                                          : pf::dynamicCast<pf::Array>(privateList->copy());
     if (auto match = matchStyleInArrayMethodNewStylesArray(style, registered.get(), method, privateList))
         return match;
     setChanged(kind, true);

@@ -19,7 +19,10 @@
 #include "model/attributes/styles/VXStyleContextOverride.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 
+#include <QHash>
+
 #include <memory>
+#include <vector>
 
 class VXDocumentStyleEnvironment : public pf::Object, public VXStyleEnvironment, public VXStyleContext {
 public:
@@ -62,6 +65,13 @@ public:
     // An unarchiving run given this environment matches with method 1.
     void unarchiveWrapperStart() override { installAsContext(1); }
     void unarchiveWrapperEnd() override { uninstallAsContext(); }
+    // While a document is read into this environment its private styles
+    // are indexed for matching (see privateIndex_).
+    void setIndexesPrivateStyles(bool indexes)
+    {
+        indexingPrivateStyles_ = indexes;
+        privateIndex_ = {};
+    }
 
     pf::Ref<VXStyle> matchStyleAndRegisterInContextMethod(pf::Object* style, int32_t method) override;
     pf::Ref<VXStyle> matchStyleAndRegisterInContext(pf::Object* style) override
@@ -108,8 +118,28 @@ private:
     void setChanged(VXStyleKind kind, bool changed);
     void setAllChanged();
 
+    // The registered private styles of a kind that a method other than 6
+    // and 7 can match: those of the style's name, and for methods 0 and 1
+    // of its name and ID, in their order; a copy, as a search may register.
+    pf::Ref<pf::Array> privateCandidates(VXStyleKind kind, const VXStyle* style, int32_t method);
+
+    // The private styles of each kind by name and by name and ID, kept up
+    // with the list as it grows: a document of thousands of private styles
+    // is read in linear time, not each style against all before it. Only
+    // while a document is read, whose styles come whole and keep their
+    // names and IDs; editing may rename a registered style or give it
+    // another's ID, so other matches search the list in full.
+    struct PrivateIndex {
+        const pf::MutableArray* list = nullptr;
+        uint64_t indexed = 0;
+        QHash<QString, std::vector<VXStyle*>> byName;
+        QHash<QString, std::vector<VXStyle*>> byNameAndID;
+    };
+
     pf::Ref<VXStyleSet> styleSet_;
     pf::Ref<VXStyleSet> cacheStyleSetRelatedStyles_;
+    std::array<PrivateIndex, VXStyleKindCount> privateIndex_;
+    bool indexingPrivateStyles_ = false;
     int32_t matchingMethod_ = 2;
     std::array<pf::Ref<pf::MutableArray>, VXStyleKindCount> private_;
     std::array<bool, VXStyleKindCount> changed_{};
