@@ -377,7 +377,9 @@ TEST_F(PasteByTypeTest, BadPasteboardsFailClearlyAndChangeNothing)
 
     pasteboard_->setDataForType(QByteArrayLiteral("these are not the bytes of a text"), VXTarsinPasteboardType);
     EXPECT_FALSE(editor_->pasteFromPasteboardSelect(pasteboard_.get(), false));
-    pasteboard_->setDataForType(QByteArrayLiteral("{\\rtf1 {{{{ never closed"), VXRTFPboardType);
+    // (Groups left open at the end are read leniently; a binary run cut
+    // short is not.)
+    pasteboard_->setDataForType(QByteArrayLiteral("{\\rtf1 {\\pict\\pngblip\\bin99999 cut short"), VXRTFPboardType);
     EXPECT_FALSE(editor_->pasteFromPasteboardSelect(pasteboard_.get(), false));
     pasteboard_->setDataForType(QByteArrayLiteral("\x00\x01not rtf at all"), VXRTFPboardType);
     EXPECT_FALSE(editor_->pasteFromPasteboardSelect(pasteboard_.get(), false));
