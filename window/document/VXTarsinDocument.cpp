@@ -153,9 +153,7 @@ void VXTarsinDocument::autosaveDocumentsInPlace()
         document->flushChanges();
         document->documentModel_->undoManager()->closeAllOpenGroups();
         pf::Ref<pf::Error> error;
-        if (!document->saveToURLOfTypeForSaveOperationError(document->fileURL_,
-                                                           writableTypesForSaveOperation(kAutosaveOperation).front(),
-                                                           kAutosaveOperation, &error))
+        if (!document->autosaveInPlace(&error))
             VXLog_imp(1, "autosaving %@ failed: %@", document->fileURL_, error ? error->localizedDescription() : QString());
     }
 }
