@@ -56,7 +56,9 @@ inline const QString VXTarsinDocumentUseDarkModeSettingChangedNotification =
 class VXTarsinDocument : public pf::Object, public VXTarsinDocumentModelOwner, public VXIdleBeatManagerClient {
 public:
     // How the change count moves (a completed save clears it).
-    enum ChangeKind : int32_t { kChangeDone = 0, kChangeUndone = 1, kChangeCleared = 2, kChangeRedone = 5 };
+    // kChangeAutosaved: the file holds the document as it stands, written by
+    // an autosave and not by the person: the undo history stays.
+    enum ChangeKind : int32_t { kChangeDone = 0, kChangeUndone = 1, kChangeCleared = 2, kChangeAutosaved = 4, kChangeRedone = 5 };
     // What a save is for.
     enum SaveOperation : int32_t { kSaveOperation = 0, kSaveAsOperation = 1, kSaveToOperation = 2, kAutosaveOperation = 3 };
     // The autosave modes.

@@ -141,7 +141,7 @@ bool VXTarsinDocument::saveToURLOfTypeForSaveOperationError(const QString& path,
     setFileURL(path);
     setFileType(wrapper->isDirectory() ? VXTarsinDocumentDocumentType : VXTarsinZippedDocumentDocumentType);
     rememberFileModificationDate();
-    updateChangeCount(kChangeCleared);
+    updateChangeCount(operation == kAutosaveOperation ? kChangeAutosaved : kChangeCleared);
     return true;
 }
 

@@ -6,7 +6,12 @@
 
 #include "window/aspect/VXHyperlinkOpening.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
+#include "foundation/undo/VXUndoManager.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "pf/AttributedString.h"
 
 #include "pf/Paths.h"
 
@@ -279,4 +284,36 @@ TEST_F(DocumentClosingTest, RevertAfterAnAutosaveReadsTheFileAsThePersonSavedIt)
     EXPECT_NE(commentsIn(document.get()), QStringLiteral("edited"));
     EXPECT_EQ(doctest::fileBytes(document->fileURL()), saved);
     EXPECT_FALSE(document->hasChangesNotSavedByPerson());
+}
+
+// An autosave writes the file but is no save of the person's: what was
+// typed before it can still be undone, and the undone document differs from
+// the file again.
+TEST_F(DocumentClosingTest, AnAutosaveInPlaceLeavesWhatCanBeUndone)
+{
+    ASSERT_TRUE(QFile::copy(doctest::samplePath(), path(QStringLiteral("Undoable.tarsin"))));
+    pf::Ref<VXTarsinDocument> document = open(path(QStringLiteral("Undoable.tarsin")));
+    ASSERT_TRUE(document);
+    VXTarsinDocumentModel* model = document->documentModel();
+    const QString before = model->mainTextString()->string();
+    model->willPerformEdit();
+    model->replaceTextInRangeWithAttributedString(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(VXDocumentPart::mainColumnPart(),
+                                                                    VXTextLocationRangeMake(VXTextLocationMakePlain(0), 0))
+            .get(),
+        pf::AttributedString::create(QStringLiteral("Typed "), model->mainTextString()->attributesAtIndex(0, nullptr)).get());
+    model->undoManager()->closeAllOpenGroups();
+    ASSERT_TRUE(document->isDocumentEdited());
+    VXTarsinDocument::autosaveDocumentsInPlace();
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_TRUE(document->hasChangesNotSavedByPerson());
+    model->undoManager()->undo();
+    EXPECT_EQ(model->mainTextString()->string(), before);
+    EXPECT_TRUE(document->isDocumentEdited());
+    // Redone, the document is the file again.
+    model->undoManager()->redo();
+    EXPECT_FALSE(document->isDocumentEdited());
+    alerts_.answer = 1;   // Don't Save
+    EXPECT_TRUE(document->canCloseDocument());
+    document->close();
 }
