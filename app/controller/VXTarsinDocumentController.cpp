@@ -168,7 +168,7 @@ void VXTarsinDocumentController::quit()
     for (const auto& document : documents_)
         open.push_back(document.get());
     for (VXOpenedDocument* document : open) {
-        if (document->document()->isDocumentEdited() && document->window())
+        if (document->document()->hasChangesNotSavedByPerson() && document->window())
             document->window()->show();
         if (!document->document()->canCloseDocument())
             return;
@@ -275,7 +275,7 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
         addItem(menu, QStringLiteral("Save As Template…"), QString(), [doc] { doc->document()->tarsinSaveAsTemplate(); });
         addItem(menu, QStringLiteral("Revert to Saved"), QString(),
                 [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { revertDocument(*doc); }); },
-                !doc->path().isEmpty() && doc->document()->isDocumentEdited());
+                !doc->path().isEmpty() && doc->document()->hasChangesNotSavedByPerson());
         menu.addSeparator();
         addItem(menu, QStringLiteral("Quit"), QStringLiteral("Ctrl+Q"),
                 [this] { pf::ui::Application::shared()->performLater([this] { quit(); }); });

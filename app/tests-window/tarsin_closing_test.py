@@ -15,7 +15,9 @@ caret, which the session proves by typing on and saving. SIGTERM asks
 nothing and keeps the work, also while the question is open: a package in
 its own file, an import in the backup folder. Without unsaved work nothing is asked. Last, a kill -9 after
 the autosave interval (made a second through the environment) leaves the
-edit in the package's file or, for an import, in the backup copy.
+edit in the package's file or, for an import, in the backup copy; and
+after such an autosave, Don't Save and Revert to Saved still give back the
+package as the person last saved it.
 """
 import os
 import shutil
@@ -281,6 +283,65 @@ class ClosingTest(unittest.TestCase):
                 self.assertTrue(main_text(kept).startswith(TYPED))
                 run.close()
                 self.runs.remove(run)
+
+    def kept_copies(self):
+        folder = os.path.join(self.data, BUNDLE, "Saved Versions")
+        return os.listdir(folder) if os.path.isdir(folder) else []
+
+    def wait_for_autosave(self, path, text):
+        wait_for(lambda: main_text(path).startswith(text), what=f"the autosave of {text!r}")
+
+    def revert_to_saved(self, run):
+        """File > Revert to Saved by keys (the item above Quit), then Revert."""
+        window.xdotool("windowfocus", "--sync", run.window)
+        window.xdotool("key", "--clearmodifiers", "alt+f")
+        time.sleep(0.5)
+        window.xdotool("key", "Up", "Up", "Return")
+        self.other_window(run, "the question before reverting")
+        window.xdotool("key", "Return")
+        wait_for(lambda: visible_windows(run.process) == [run.window], what="the question to go")
+        run.wait_until_still()
+
+    def test_dont_save_and_revert_give_back_what_was_saved_after_an_autosave_in_place(self):
+        """Autosave writes edits into the package's file; Don't Save and
+        Revert to Saved still give back the package as the person last
+        saved it (or as it opened), also when nothing was typed since the
+        autosave."""
+        os.environ["TARSIN_SAFETY_TIMER_SECONDS"] = "1"
+        for ending in ("dontsave", "dontsave-after-autosave", "revert", "dontsave-after-ctrl+s"):
+            with self.subTest(ending=ending):
+                path = self.fixture("package")
+                original = main_text(path)
+                saved = original
+                run = self.start(path)
+                if ending == "dontsave-after-ctrl+s":
+                    self.type(run, "Saved")
+                    window.xdotool("key", "--clearmodifiers", "ctrl+s")
+                    saved = "Saved" + original
+                    wait_for(lambda: main_text(path) == saved, what="the save by Control+S")
+                self.type(run, TYPED)
+                self.wait_for_autosave(path, saved[:len(saved) - len(original)] + TYPED)
+                if ending != "dontsave-after-autosave":
+                    self.type(run, "More")
+                if ending == "revert":
+                    self.revert_to_saved(run)
+                    self.assertEqual(main_text(path), saved, "Revert left the autosaved package")
+                    # The window holds the saved text: typed at the start,
+                    # where Revert puts the caret, and saved, it leads it.
+                    self.type(run, "Z")
+                    window.xdotool("key", "--clearmodifiers", "ctrl+s")
+                    wait_for(lambda: main_text(path) == "Z" + saved, what="the save after Revert")
+                    window.xdotool("key", "--clearmodifiers", "ctrl+w")
+                else:
+                    self.end(run, "ctrl+w")
+                    self.answer(run, "dontsave")
+                self.assert_ended(run)
+                if ending != "revert":
+                    self.assertEqual(main_text(path), saved, "Don't Save left the autosaved package")
+                self.assertEqual(self.kept_copies(), [], "the kept copy stayed")
+                run.close()
+                self.runs.remove(run)
+                shutil.rmtree(self.data, ignore_errors=True)
 
     def test_a_link_of_another_kind_asks_before_it_opens(self):
         """A followed link that is no web or mail address brings a question;

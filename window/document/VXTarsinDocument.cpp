@@ -153,9 +153,7 @@ void VXTarsinDocument::autosaveDocumentsInPlace()
         document->flushChanges();
         document->documentModel_->undoManager()->closeAllOpenGroups();
         pf::Ref<pf::Error> error;
-        if (!document->saveToURLOfTypeForSaveOperationError(document->fileURL_,
-                                                           writableTypesForSaveOperation(kAutosaveOperation).front(),
-                                                           kAutosaveOperation, &error))
+        if (!document->autosaveInPlace(&error))
             VXLog_imp(1, "autosaving %@ failed: %@", document->fileURL_, error ? error->localizedDescription() : QString());
     }
 }
@@ -260,10 +258,17 @@ void VXTarsinDocument::updateChangeCount(int32_t kind)
         --changeCount_;
         break;
     case kChangeCleared:
+    case kChangeAutosaved:
         changeCount_ = 0;
         break;
     default:
         break;
+    }
+    // An autosave ends the typing run, as a save does, but takes nothing
+    // from what the person can undo.
+    if (kind == kChangeAutosaved) {
+        documentModel_->undoManager()->setIgnoreNextLeaveOpen(true);
+        return;
     }
     if (kind != kChangeCleared) {
         changesSinceLastBackup_ = true;
@@ -283,8 +288,11 @@ void VXTarsinDocument::snapshotEditingStateForDocumentModel(VXPlatformUndoManage
         windowSide_->snapshotEditingStateInEveryPane(undoManager);
     // The first change of a new undo step: the document has one more change
     // to save, which undoing the step takes back. (Loading opens a step of
-    // its own, which the load clears again.)
-    if (!loading_ && documentModel_->undoManager()->changeCount() == 0)
+    // its own, which the load clears again.) The changes an undo or a redo
+    // makes are counted by its own notice, not again here.
+    VXPlatformUndoManager* platform = documentModel_->undoManager()->undoManager();
+    if (!loading_ && documentModel_->undoManager()->changeCount() == 0 && !platform->isUndoing() &&
+        !platform->isRedoing())
         updateChangeCount(kChangeDone);
 }
 

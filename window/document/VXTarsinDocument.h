@@ -56,7 +56,9 @@ inline const QString VXTarsinDocumentUseDarkModeSettingChangedNotification =
 class VXTarsinDocument : public pf::Object, public VXTarsinDocumentModelOwner, public VXIdleBeatManagerClient {
 public:
     // How the change count moves (a completed save clears it).
-    enum ChangeKind : int32_t { kChangeDone = 0, kChangeUndone = 1, kChangeCleared = 2, kChangeRedone = 5 };
+    // kChangeAutosaved: the file holds the document as it stands, written by
+    // an autosave and not by the person: the undo history stays.
+    enum ChangeKind : int32_t { kChangeDone = 0, kChangeUndone = 1, kChangeCleared = 2, kChangeAutosaved = 4, kChangeRedone = 5 };
     // What a save is for.
     enum SaveOperation : int32_t { kSaveOperation = 0, kSaveAsOperation = 1, kSaveToOperation = 2, kAutosaveOperation = 3 };
     // The autosave modes.
@@ -99,6 +101,13 @@ public:
     // The file's name without the folders, or "Untitled".
     QString displayName() const;
     bool isDocumentEdited() const { return changeCount_ != 0; }
+    // Changes the person has not saved: edits since the last save, or edits
+    // that only an autosave in place wrote into the file.
+    bool hasChangesNotSavedByPerson() const { return isDocumentEdited() || !savedVersionPath_.isEmpty(); }
+    // The copy of the file as the person last saved it (or as it opened),
+    // kept before the first autosave in place wrote over the file; empty
+    // while the file still holds that state.
+    QString savedVersionPath() const { return savedVersionPath_; }
     void updateChangeCount(int32_t kind);
     bool changesSinceLastBackup() const { return changesSinceLastBackup_; }
     // The open documents, for the application's document list: opening a
@@ -178,6 +187,10 @@ public:
     bool canCloseDocument();
     // Before Revert to Saved throws edits away: the person agrees or not.
     bool shouldRevertToSaved();
+    // Don't Save: the file gets back the state the person last saved, when
+    // autosave wrote over it since. False (told of already) when that
+    // failed; the document should then stay open.
+    bool giveUpUnsavedChanges();
     // The session ends (the program is told to terminate): nobody can be
     // asked, so the edits are kept as autosave would keep them, in the
     // document's own file when autosave may write it there, otherwise in a
@@ -205,7 +218,8 @@ public:
     static constexpr double kAutosaveInPlaceInterval = 30;
     // The default mode's beat: every edited document that has a file is
     // saved to it, unless another program changed the file (then it waits
-    // for the person's own save, which asks).
+    // for the person's own save, which asks). The file as the person last
+    // saved it is kept first (savedVersionPath).
     static void autosaveDocumentsInPlace();
     void performAutosave(const pf::Notification& notification);
     void performAutoBackup(const pf::Notification& notification);
@@ -325,6 +339,13 @@ private:
     bool saveToOwnFile();
     bool saveToChosenPath();
     void rememberFileModificationDate();
+    // Autosave in place: the file's state as the person saved it is kept
+    // first; when it cannot be kept the file is left alone.
+    bool autosaveInPlace(pf::Ref<pf::Error>* outError);
+    bool keepSavedVersion(pf::Ref<pf::Error>* outError);
+    // Puts the kept copy back over the file, whole or not at all.
+    bool putBackSavedVersion(pf::Ref<pf::Error>* outError);
+    void dropSavedVersion();
     void adjustUndoManagerToPreferences();
     void syncAppearanceToDarkModeSetting();
     // Observers.
@@ -339,6 +360,7 @@ private:
     QString fileURL_;
     QString fileType_;
     QDateTime fileModificationDate_;
+    QString savedVersionPath_;
     int64_t changeCount_ = 0;
     bool changesSinceLastBackup_ = false;
     bool clearWhenSaving_ = true;

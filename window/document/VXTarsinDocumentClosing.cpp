@@ -1,19 +1,27 @@
 // What happens to unsaved changes when their window closes, the program
 // quits, the document reverts or the session ends: the person is asked
 // whenever someone can be, and the changes are never dropped unasked.
+// Autosave in place writes edits into the document's file; the file as the
+// person last saved it is kept aside first, so that Don't Save and Revert
+// still give that state back.
 
 #include "window/document/VXTarsinDocument.h"
 
+#include "window/document/VXTarsinDocumentErrors.h"
 #include "window/document/VXTarsinDocumentTypes.h"
 
 #include "foundation/logging/VXLog.h"
 #include "foundation/undo/VXUndoManager.h"
 
+#include "pf/FileReplacement.h"
+#include "pf/FileWrapper.h"
+#include "pf/Paths.h"
 #include "pf/ui/Alert.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QUuid>
 
 bool VXTarsinDocument::canCloseDocument()
 {
@@ -21,7 +29,7 @@ bool VXTarsinDocument::canCloseDocument()
         return true;
     // What a field is still editing counts as a change.
     flushChanges();
-    if (!isDocumentEdited())
+    if (!hasChangesNotSavedByPerson())
         return true;
     pf::ui::Alert alert;
     alert.messageText = QStringLiteral("Do you want to save the changes made to the document “%1”?").arg(displayName());
@@ -32,16 +40,30 @@ bool VXTarsinDocument::canCloseDocument()
         // A save panel cancelled or a failed save keeps the window.
         return saveDocumentNow();
     case 1:
-        return true;
+        return giveUpUnsavedChanges();
     default:
         return false;
     }
 }
 
+bool VXTarsinDocument::giveUpUnsavedChanges()
+{
+    pf::Ref<pf::Error> error;
+    if (putBackSavedVersion(&error))
+        return true;
+    pf::ui::Alert alert;
+    alert.messageText =
+        QStringLiteral("The document “%1” could not be put back as you last saved it.").arg(displayName());
+    alert.informativeText = VXErrorReason(error.get());
+    alert.buttons = {QStringLiteral("OK")};
+    alert.runModal(textEditorWindow());
+    return false;
+}
+
 bool VXTarsinDocument::shouldRevertToSaved()
 {
     flushChanges();
-    if (!isDocumentEdited())
+    if (!hasChangesNotSavedByPerson())
         return true;
     pf::ui::Alert alert;
     alert.messageText =
@@ -62,10 +84,11 @@ QString VXTarsinDocument::keepChangesAtSessionEnd()
     pf::Ref<pf::Error> error;
     // Where autosave would write, it writes now: the document's own file,
     // unless another program changed it since.
+    // The copy of the file as the person saved it stays in the support
+    // folder.
     if (actualAutosaveMode() != kAutosaveOff && !fileURL_.isEmpty() && !fileChangedOnDiskSinceReadOrSave()) {
         const QString path = fileURL_;
-        if (saveToURLOfTypeForSaveOperationError(path, writableTypesForSaveOperation(kAutosaveOperation).front(),
-                                                 kAutosaveOperation, &error))
+        if (autosaveInPlace(&error))
             return path;
         VXLog_imp(1, "saving %@ at the session's end failed: %@", path, error ? error->localizedDescription() : QString());
     }
@@ -85,4 +108,59 @@ QString VXTarsinDocument::keepChangesAtSessionEnd()
     written.insert(path);
     VXLog_imp(2, "the unsaved changes of %@ were kept in %@", displayName(), path);
     return path;
+}
+
+// ---- the file as the person saved it ----
+
+bool VXTarsinDocument::autosaveInPlace(pf::Ref<pf::Error>* outError)
+{
+    if (savedVersionPath_.isEmpty() && !keepSavedVersion(outError))
+        return false;
+    return saveToURLOfTypeForSaveOperationError(fileURL_, writableTypesForSaveOperation(kAutosaveOperation).front(),
+                                                kAutosaveOperation, outError);
+}
+
+bool VXTarsinDocument::keepSavedVersion(pf::Ref<pf::Error>* outError)
+{
+    // A name of its own, never the document's: two documents of one name
+    // in different folders keep two copies.
+    const QString folder = pf::applicationSupportDirectory() + QStringLiteral("/Saved Versions");
+    if (!QDir().mkpath(folder)) {
+        pf::setError(outError, VXTarsinDocumentErrorWithCodeReason(
+                                   kVXTarsinDocumentUndefinedError,
+                                   QStringLiteral("The folder “%1” could not be made.").arg(folder)));
+        return false;
+    }
+    pf::Ref<pf::FileWrapper> file = pf::FileWrapper::readFromPath(fileURL_, outError);
+    const QString path = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (!file || !file->writeToPath(path, outError))
+        return false;
+    savedVersionPath_ = path;
+    return true;
+}
+
+bool VXTarsinDocument::putBackSavedVersion(pf::Ref<pf::Error>* outError)
+{
+    if (savedVersionPath_.isEmpty() || fileURL_.isEmpty())
+        return true;
+    // Another program wrote the file since our autosave: its file stands,
+    // and what the person saved before is older than it.
+    if (fileChangedOnDiskSinceReadOrSave()) {
+        dropSavedVersion();
+        return true;
+    }
+    pf::Ref<pf::FileWrapper> kept = pf::FileWrapper::readFromPath(savedVersionPath_, outError);
+    if (!kept || !kept->writeToPath(fileURL_, outError))
+        return false;
+    rememberFileModificationDate();
+    dropSavedVersion();
+    return true;
+}
+
+void VXTarsinDocument::dropSavedVersion()
+{
+    if (savedVersionPath_.isEmpty())
+        return;
+    pf::removeTree(savedVersionPath_);
+    savedVersionPath_.clear();
 }

@@ -135,10 +135,13 @@ bool VXTarsinDocument::saveToURLOfTypeForSaveOperationError(const QString& path,
         return false;
     if (operation == kSaveToOperation)
         return true;
+    // The person's own save is now the state to go back to.
+    if (operation != kAutosaveOperation)
+        dropSavedVersion();
     setFileURL(path);
     setFileType(wrapper->isDirectory() ? VXTarsinDocumentDocumentType : VXTarsinZippedDocumentDocumentType);
     rememberFileModificationDate();
-    updateChangeCount(kChangeCleared);
+    updateChangeCount(operation == kAutosaveOperation ? kChangeAutosaved : kChangeCleared);
     return true;
 }
 
@@ -225,10 +228,18 @@ bool VXTarsinDocument::revertToSavedFromURLOfTypeError(const QString& path, cons
         windowSide_->selectDocumentStartInEveryPane();
     // The model changes only once the whole file has been read: a file that
     // no longer reads leaves the document as it was.
+    // An autosave wrote over the file: what the person saved goes back first.
+    const bool autosaved = !savedVersionPath_.isEmpty();
+    if (!putBackSavedVersion(outError))
+        return false;
     const QString keptPath = fileURL_;
     const QString keptType = fileType_;
-    if (!readFromURLOfTypeError(path, type, outError))
+    if (!readFromURLOfTypeError(path, type, outError)) {
+        // The window's text is no longer what the file holds.
+        if (autosaved)
+            updateChangeCount(kChangeDone);
         return false;
+    }
     if (fileURL_.isEmpty()) {
         fileURL_ = keptPath;
         fileType_ = keptType;

@@ -6,7 +6,12 @@
 
 #include "window/aspect/VXHyperlinkOpening.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
+#include "foundation/undo/VXUndoManager.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "pf/AttributedString.h"
 
 #include "pf/Paths.h"
 
@@ -43,13 +48,21 @@ protected:
         return document;
     }
     QString backupFolder() const { return pf::applicationSupportDirectory() + QStringLiteral("/Backup"); }
-    void SetUp() override { QDir(backupFolder()).removeRecursively(); }
+    // A support folder of the test's own: the copies kept there by other
+    // tests running beside this one are not its business.
+    void SetUp() override
+    {
+        sharedDataHome_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", path(QStringLiteral("data")).toLocal8Bit());
+    }
     void TearDown() override
     {
+        qputenv("XDG_DATA_HOME", sharedDataHome_);
         VXTarsinDocument::setSavePathChooser(nullptr);
         VXTarsinDocument::setAutosaveModePreference(VXTarsinDocument::kAutosaveInPlace);
         VXTarsinDocument::resetClassForTesting();
     }
+    QByteArray sharedDataHome_;
 };
 
 TEST_F(DocumentClosingTest, EachAnswerOfTheQuestionBeforeClosingDoesWhatItSays)
@@ -192,3 +205,115 @@ TEST(FollowedLinks, TheQuestionNamesTheAddressAndOpensOnlyOnOpen)
 }
 
 } // namespace
+
+// Autosave in place writes edits into the document's file; the file as the
+// person last saved it is kept aside first, until the person saves, gives
+// the edits up or reverts.
+TEST_F(DocumentClosingTest, TheFileAsLastSavedIsKeptWhileOnlyAutosaveWroteOverIt)
+{
+    const QString keptFolder = pf::applicationSupportDirectory() + QStringLiteral("/Saved Versions");
+    pf::Ref<VXTarsinDocument> document = editedSampleAt(QStringLiteral("Kept.tarsin"));
+    ASSERT_TRUE(document);
+    const QString file = document->fileURL();
+    const QByteArray saved = doctest::fileBytes(file);
+
+    VXTarsinDocument::autosaveDocumentsInPlace();
+    const QString kept = document->savedVersionPath();
+    EXPECT_NE(doctest::fileBytes(file), saved);
+    EXPECT_EQ(QFileInfo(kept).path(), keptFolder);
+    EXPECT_FALSE(kept.contains(QStringLiteral("Kept")));
+    EXPECT_EQ(doctest::fileBytes(kept), saved);
+    // Nothing typed since the autosave, and yet not saved by the person.
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_TRUE(document->hasChangesNotSavedByPerson());
+    // A later autosave keeps the first copy.
+    document->updateChangeCount(VXTarsinDocument::kChangeDone);
+    VXTarsinDocument::autosaveDocumentsInPlace();
+    EXPECT_EQ(document->savedVersionPath(), kept);
+    EXPECT_EQ(doctest::fileBytes(kept), saved);
+
+    alerts_.answer = 1;   // Don't Save
+    EXPECT_TRUE(document->canCloseDocument());
+    EXPECT_EQ(alerts_.alerts.size(), 1u);
+    EXPECT_EQ(doctest::fileBytes(file), saved);
+    EXPECT_TRUE(QDir(keptFolder).isEmpty());
+    document->close();
+
+    // The person's Save: the autosaved state is the saved one now.
+    pf::Ref<VXTarsinDocument> saving = editedSampleAt(QStringLiteral("Saving.tarsin"));
+    ASSERT_TRUE(saving);
+    VXTarsinDocument::autosaveDocumentsInPlace();
+    ASSERT_FALSE(saving->savedVersionPath().isEmpty());
+    ASSERT_TRUE(saving->saveDocumentNow());
+    EXPECT_TRUE(saving->savedVersionPath().isEmpty());
+    EXPECT_FALSE(saving->hasChangesNotSavedByPerson());
+    EXPECT_TRUE(QDir(keptFolder).isEmpty());
+
+    // The session's end saves in place and leaves the copy, so that the
+    // state last saved is not lost either.
+    pf::Ref<VXTarsinDocument> ending = editedSampleAt(QStringLiteral("Ending.tarsin"));
+    ASSERT_TRUE(ending);
+    const QByteArray opened = doctest::fileBytes(ending->fileURL());
+    EXPECT_EQ(ending->keepChangesAtSessionEnd(), ending->fileURL());
+    EXPECT_EQ(doctest::fileBytes(ending->savedVersionPath()), opened);
+    ending->close();
+    QDir(keptFolder).removeRecursively();
+
+    // No copy can be kept: the file is left alone, the edit stays unsaved.
+    ASSERT_TRUE(doctest::writeBytes(keptFolder, "in the way"));
+    pf::Ref<VXTarsinDocument> blocked = editedSampleAt(QStringLiteral("Blocked.tarsin"));
+    ASSERT_TRUE(blocked);
+    const QByteArray before = doctest::fileBytes(blocked->fileURL());
+    VXTarsinDocument::autosaveDocumentsInPlace();
+    EXPECT_EQ(doctest::fileBytes(blocked->fileURL()), before);
+    EXPECT_TRUE(blocked->isDocumentEdited());
+    QFile::remove(keptFolder);
+}
+
+TEST_F(DocumentClosingTest, RevertAfterAnAutosaveReadsTheFileAsThePersonSavedIt)
+{
+    pf::Ref<VXTarsinDocument> document = editedSampleAt(QStringLiteral("Reverted.tarsin"));
+    ASSERT_TRUE(document);
+    const QByteArray saved = doctest::fileBytes(document->fileURL());
+    VXTarsinDocument::autosaveDocumentsInPlace();
+    ASSERT_EQ(commentsIn(open(document->fileURL()).get()), QStringLiteral("edited"));
+    // Asked although nothing was typed since the autosave.
+    alerts_.answer = 0;   // Revert
+    EXPECT_TRUE(document->performAction(QStringLiteral("revertDocumentToSaved:")));
+    EXPECT_EQ(alerts_.alerts.size(), 1u);
+    EXPECT_NE(commentsIn(document.get()), QStringLiteral("edited"));
+    EXPECT_EQ(doctest::fileBytes(document->fileURL()), saved);
+    EXPECT_FALSE(document->hasChangesNotSavedByPerson());
+}
+
+// An autosave writes the file but is no save of the person's: what was
+// typed before it can still be undone, and the undone document differs from
+// the file again.
+TEST_F(DocumentClosingTest, AnAutosaveInPlaceLeavesWhatCanBeUndone)
+{
+    ASSERT_TRUE(QFile::copy(doctest::samplePath(), path(QStringLiteral("Undoable.tarsin"))));
+    pf::Ref<VXTarsinDocument> document = open(path(QStringLiteral("Undoable.tarsin")));
+    ASSERT_TRUE(document);
+    VXTarsinDocumentModel* model = document->documentModel();
+    const QString before = model->mainTextString()->string();
+    model->willPerformEdit();
+    model->replaceTextInRangeWithAttributedString(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(VXDocumentPart::mainColumnPart(),
+                                                                    VXTextLocationRangeMake(VXTextLocationMakePlain(0), 0))
+            .get(),
+        pf::AttributedString::create(QStringLiteral("Typed "), model->mainTextString()->attributesAtIndex(0, nullptr)).get());
+    model->undoManager()->closeAllOpenGroups();
+    ASSERT_TRUE(document->isDocumentEdited());
+    VXTarsinDocument::autosaveDocumentsInPlace();
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_TRUE(document->hasChangesNotSavedByPerson());
+    model->undoManager()->undo();
+    EXPECT_EQ(model->mainTextString()->string(), before);
+    EXPECT_TRUE(document->isDocumentEdited());
+    // Redone, the document is the file again.
+    model->undoManager()->redo();
+    EXPECT_FALSE(document->isDocumentEdited());
+    alerts_.answer = 1;   // Don't Save
+    EXPECT_TRUE(document->canCloseDocument());
+    document->close();
+}
