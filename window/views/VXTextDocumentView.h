@@ -27,6 +27,7 @@ class VXDocumentTextRange;
 class VXEditorController;
 class VXMultipartEditor;
 class VXTextDocumentView;
+class VXTextEditor;
 class VXTextFrameAccessor;
 class VXValuePopupBox;
 
@@ -342,6 +343,10 @@ private:
     void drawPageShadows(pf::GraphicsContext& context, const pf::Rect& visible) const;
     void drawCompactDividers(pf::GraphicsContext& context, const pf::Rect& visible) const;
     // Mouse handling (VXTextDocumentViewMouse.cpp).
+    // The cell a press selected its table from; text typed while that table
+    // stays selected as an object goes into the cell, at the press.
+    pf::Ref<VXDocumentTextRange> tableObjectPressedCell_;
+    VXTextEditor* enterPressedTableCell(VXMultipartEditor& editor);
     bool mouseDownOnce(const pf::ui::MouseEvent& event, VXMultipartEditor& editor, bool& mouseWentUp);
     pf::Ref<pf::Array> allTextFramesAtPointLimitingLocation(pf::Point point, const VXDocumentTextRange* limit);
     bool handleTextClickAtLocation(const VXDocumentTextRange* location, bool mouseWentUp,
