@@ -119,6 +119,8 @@ public:
     VXFColor backgroundColor() const { return backgroundColor_; }
     void refreshAllPages();
     void clearSpellingMarksRendering();
+    // Every page is drawn again from the last flow's plan.
+    void renderPagesAgainFromPlans();
     // The comments or changes changed: every page's annotations pane is
     // made again. The selection moved: the bubbles in sight mark it.
     void refreshAnnotationPane();
