@@ -192,7 +192,7 @@ class ClipboardTest(unittest.TestCase):
         subprocess.run([PREVIEW, self.document, pdf], check=True, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
         shown = set(window.words(subprocess.run(["pdftotext", pdf, "-"], check=True, capture_output=True,
                                                 text=True).stdout))
-        missing = [w for w in window.words(copied) if w not in shown and w != "\ufffc"]
+        missing = [w for w in window.words(copied) if w not in shown]
         self.assertEqual(missing, [])
 
         # The office suite reads the RTF: the words, bold and slanted.

@@ -46,5 +46,7 @@ QString VXPlainTextExportPasteboardString(const pf::AttributedString* text, VXAu
         text, autotitleConfiguration, nullptr, nullptr, listAttributes, false, false);
     QString plain = exporter->producePlainTextBuffer(nullptr, nullptr, false)->getString();
     plain.remove(QChar(0x0003));
+    // A picture's placeholder is no text another program shows.
+    plain.remove(QChar(0xFFFC));
     return plain;
 }

@@ -20,7 +20,8 @@ void VXPlainTextExportRegister();
 // What the editor's copy puts on the pasteboard, for whichever seam
 // carries it: RTF as other programs read it (families, bold and italic as
 // words, Mac Roman 8-bit text, lists), and the plain text (list
-// symbols as the caller says, notes left out, no end-of-text character).
+// symbols as the caller says, notes left out, no end-of-text character and
+// no placeholder of a picture).
 QByteArray VXRTFExportPasteboardRTF(const pf::AttributedString* text, VXAutotitleConfiguration* autotitleConfiguration,
                                     VXNoteStreamContainer* noteStreamContainer, bool expandStoryPointsInline);
 QString VXPlainTextExportPasteboardString(const pf::AttributedString* text, VXAutotitleConfiguration* autotitleConfiguration,
