@@ -2,6 +2,7 @@
 
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "exchange/docx/document/VXDXIDocumentMaking.h"
+#include "exchange/rtf-html-pdf/rtfexport/VXRTFExport.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
 #include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "layout/notes/VXNoteEditingImp.h"
@@ -13,6 +14,9 @@ void VXTarsinStartUp()
     // The importers of the other formats the program opens.
     VXDXIPrepareProgram();
     VXRTFImportRegister();
+    // What a copy offers other programs: RTF and the text the pages show.
+    VXRTFExportRegister();
+    VXPlainTextExportRegister();
     // What the program edits, beyond what the preview programs show: the
     // whole document format, notes that are edited in place, and the notes
     // found from the main text.

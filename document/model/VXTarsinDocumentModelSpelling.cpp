@@ -23,6 +23,15 @@ namespace {
 
 bool isMissingTextLocation(VXTextLocation location) { return VXTextLocationRootOffset(location) == pf::NotFound; }
 
+// The marks the pages drew are made again from the text's marks when next drawn.
+void clearSpellingMarksRenderingOfPages(const pf::Array* plannedPages)
+{
+    if (plannedPages)
+        for (const auto& page : *plannedPages)
+            if (auto* planned = pf::as<VXPlannedPage>(page.get()))
+                planned->clearSpellingMarksRendering();
+}
+
 } // namespace
 
 void VXTarsinDocumentModel::checkSpellingInEntireDocument(bool force)
@@ -45,7 +54,9 @@ bool VXTarsinDocumentModel::finishSpellingCheck()
     std::unique_ptr<VXDocumentSpellingCheck> check = std::move(spellingCheck_);
     textModel_->startModification();
     const bool complete = check->applyMarksToText(mainTextString());
-    // Marks are drawn with the text: all of it is set again.
+    // Marks are drawn with the text: all of it is set again, and the marks
+    // drawn before (of words that may no longer be misspelled) go.
+    clearSpellingMarksRenderingOfPages(plannedPages_.get());
     textModel_->flowAllText(false);
     textModel_->endModification();
     return complete;
@@ -136,8 +147,5 @@ void VXTarsinDocumentModel::removeSpellingMarks()
     // A check still running would bring its marks back.
     spellingCheck_.reset();
     textModel_->removeSpellingMarks();
-    if (plannedPages_)
-        for (const auto& page : *plannedPages_)
-            if (auto* planned = pf::as<VXPlannedPage>(page.get()))
-                planned->clearSpellingMarksRendering();
+    clearSpellingMarksRenderingOfPages(plannedPages_.get());
 }

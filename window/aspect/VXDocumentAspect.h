@@ -161,6 +161,9 @@ public:
     // What is being composed with an input method stays as typed and is
     // composed no longer (an undo begins).
     void resetMarkedText();
+    // A check of the whole text changed its marks: the lines of the main
+    // text take the new marks, and the pages are drawn again.
+    void renderSpellingMarksAgain();
     // Writes pending header, footer and comment copies into the model.
     void flushChanges();
     void disableTriggers();
@@ -201,6 +204,8 @@ public:
     bool editorControllerWillSwitchToDocumentTextRange(VXEditorController*, const VXDocumentTextRange* range) override;
     bool shouldFocusEditorAfterSwitchForEditorController(VXEditorController*) override;
     bool editingEnabledForEditorController(VXEditorController*) override { return editingEnabled(); }
+    // The checker of the document the pane shows (its model's owner).
+    VXSpellChecker* spellCheckerForEditorController(VXEditorController*) override;
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForEditorController(
         const VXDocumentTextRange* location, VXEditorController*) override;
     VXRenderedPageContainer* renderedPageContainerForEditorController(VXEditorController*) override;

@@ -6,8 +6,12 @@
 #include "editing/multipart/rendering/VXPaneRenderingDelegate.h"
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 #include "editing/text/pasteboard/VXPasteboard.h"
+#include "editing/text/spelling/VXSpellingMarkRenderer.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "window/views/VXTextDocumentView.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "document/model/VXTarsinDocumentModelOwner.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "model/text/parts/VXDocumentPart.h"
@@ -330,6 +334,27 @@ bool VXDocumentAspect::editorControllerWillSwitchToDocumentTextRange(VXEditorCon
 bool VXDocumentAspect::shouldFocusEditorAfterSwitchForEditorController(VXEditorController*)
 {
     return documentIsFocused();
+}
+
+void VXDocumentAspect::renderSpellingMarksAgain()
+{
+    const pf::AttributedString* text = documentModel_ ? documentModel_->mainTextString() : nullptr;
+    pf::Ref<VXTextFrameAccessorProvider> provider =
+        text ? textFrameAccessorProviderForLocation(VXDocumentTextRange::plainRange(pf::makeRange(0, 0)).get()) : nullptr;
+    if (provider) {
+        pf::Ref<VXSpellingMarkRenderer> renderer = VXSpellingMarkRenderer::initWithTextFrameAccessorProviderTextRange(
+            provider.get(), text, pf::makeRange(0, text->length()));
+        renderer->removeRenderingAndInvalidate();
+        renderer->renderMarks();
+    }
+    if (documentView_)
+        documentView_->renderPagesAgainFromPlans();
+}
+
+VXSpellChecker* VXDocumentAspect::spellCheckerForEditorController(VXEditorController*)
+{
+    VXTarsinDocumentModelOwner* document = documentModel_ ? documentModel_->owner() : nullptr;
+    return document ? document->spellCheckerForDocumentModel(documentModel_) : nullptr;
 }
 
 pf::Ref<VXTextFrameAccessorProvider> VXDocumentAspect::textFrameAccessorProviderForLocationForEditorController(

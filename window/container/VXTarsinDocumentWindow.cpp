@@ -1,5 +1,7 @@
 #include "window/container/VXTarsinDocumentWindow.h"
 
+#include "window/views/VXTextDocumentView.h"
+
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
 #include "document/settings/VXAspectConfiguration.h"
@@ -224,6 +226,11 @@ void VXTarsinDocumentWindow::documentTextChangedInEveryPane()
 void VXTarsinDocumentWindow::resetMarkedTextInEveryPane()
 {
     scanAspects([](VXDocumentAspect& aspect) { aspect.resetMarkedText(); });
+}
+
+void VXTarsinDocumentWindow::spellingMarksChangedInEveryPane()
+{
+    scanAspects([](VXDocumentAspect& aspect) { aspect.renderSpellingMarksAgain(); });
 }
 
 void VXTarsinDocumentWindow::didLoadDocumentDictionaryInEveryPane()

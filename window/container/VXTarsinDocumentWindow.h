@@ -67,6 +67,7 @@ public:
     void documentTextChangedInEveryPane();
     void didLoadDocumentDictionaryInEveryPane();
     void resetMarkedTextInEveryPane();
+    void spellingMarksChangedInEveryPane();
     void snapshotEditingStateInEveryPane(VXPlatformUndoManager* undoManager);
     void setTriggersDisabledInEveryPane(bool disabled);
     void renderingWillBeginInEveryPane();

@@ -1,5 +1,7 @@
 #include "window/document/VXTarsinDocument.h"
 
+#include "pf/ui/Timer.h"
+
 #include "window/document/VXTarsinDocumentTypes.h"
 #include "window/sheets/VXDocumentProgressSheet.h"
 
@@ -69,6 +71,7 @@ VXTarsinDocument::VXTarsinDocument()
 VXTarsinDocument::~VXTarsinDocument()
 {
     removeObservers();
+    stopSpellingCheck();
     if (!closed_)
         VXIdleBeatManager::sharedManager()->unregisterForIdleBeat(this);
     auto& documents = openDocuments();
@@ -82,6 +85,7 @@ void VXTarsinDocument::close()
     if (closed_)
         return;
     closed_ = true;
+    stopSpellingCheck();
     if (triggerManager_)
         triggerManager_->purge();
     if (windowSide_)
@@ -110,6 +114,7 @@ void VXTarsinDocument::addObservers()
         observers_.push_back(center.addObserver(
             QStringLiteral("VXStyleSetManagerChanged%1StyleContainment").arg(QLatin1String(kind)), nullptr,
             [this](const pf::Notification&) { documentModel_->stylesChangedRendering(); }));
+    addSpellingObservers();
     // Undo and redo of this document's edits move its change count.
     VXPlatformUndoManager* undo = documentModel_->undoManager()->undoManager();
     observers_.push_back(center.addObserver(VXUndoManagerDidUndoChangeNotification, undo,

@@ -17,6 +17,7 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
 #include "foundation/undo/VXIdleBeatManager.h"
+#include "model/structures/spelling/VXSpellChecker.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Error.h"
@@ -40,6 +41,10 @@ class VXRenderingDelegate;
 class VXChangeAuthorList;
 class VXDocumentStyleEnvironment;
 class VXSpreadMode;
+
+namespace pf::ui {
+class Timer;
+}
 
 namespace pf {
 class GraphicsContext;
@@ -288,7 +293,7 @@ public:
     VXTextFlowProgressNotifier* textFlowProgressNotifierForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
     void documentModelDidFlowText(VXTarsinDocumentModel*) override;
     void snapshotEditingStateForDocumentModel(VXPlatformUndoManager* undoManager, VXTarsinDocumentModel* model) override;
-    VXSpellChecker* spellCheckerForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
+    VXSpellChecker* spellCheckerForDocumentModel(VXTarsinDocumentModel*) override { return &spellChecker_; }
     QDateTime documentCreationDateForDocumentModel(VXTarsinDocumentModel*) override;
     QDateTime documentOpeningDateForDocumentModel(VXTarsinDocumentModel*) override { return openingDate_; }
     void resetMarkedTextForDocumentModel(VXTarsinDocumentModel*) override
@@ -351,6 +356,14 @@ private:
     // Observers.
     void addObservers();
     void removeObservers();
+    // Spelling (VXTarsinDocumentSpelling.cpp): the whole text checked again
+    // after a load and after a word list changed, the marks put in once the
+    // check in the background is done.
+    void addSpellingObservers();
+    void checkSpellingAfterLoading();
+    void checkSpellingInBackground(bool force);
+    void finishSpellingCheckWhenDone();
+    void stopSpellingCheck();
 
     pf::Ref<VXTarsinDocumentModel> documentModel_;
     VXTarsinDocumentWindowSide* windowSide_ = nullptr;
@@ -373,4 +386,11 @@ private:
     bool loading_ = false;
     std::vector<pf::NotificationCenter::Token> observers_;
     std::unique_ptr<VXDocumentProgressSheet> progressSheet_;
+    // This document's own checker: the words ignored in it are its own, and
+    // saved with it.
+    VXSpellCheckerImp spellChecker_;
+    // The spell-as-you-type mode the document last checked with.
+    int32_t spellAsYouTypeState_ = 0;
+    // Looks at a check running in the background until it is done.
+    std::unique_ptr<pf::ui::Timer> spellingCheckTimer_;
 };

@@ -148,6 +148,7 @@ bool VXTarsinDocument::readFromURLOfTypeError(const QString& path, const QString
     }
     if (!read)
         return false;
+    checkSpellingAfterLoading();
     rememberFileModificationDate();
     changeCount_ = 0;
     changesSinceLastBackup_ = false;

@@ -66,6 +66,9 @@ public:
     virtual void resetMarkedTextInEveryPane() {}
     // The model read a document anew (a revert): every pane edits its text.
     virtual void didLoadDocumentDictionaryInEveryPane() {}
+    // A spelling check put new marks into the text: every pane draws them
+    // afresh instead of the marks it drew before.
+    virtual void spellingMarksChangedInEveryPane() {}
     // An undo group opens: every pane's editor records where it is.
     virtual void snapshotEditingStateInEveryPane(VXPlatformUndoManager*) {}
     // The model enters (true) or leaves a nested change: the panes' editors

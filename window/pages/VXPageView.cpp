@@ -213,6 +213,12 @@ VXRenderedPage* VXPageView::documentPageRendering()
     return pageRendering_.get();
 }
 
+void VXPageView::renderAgainFromPlan()
+{
+    pageRendering_ = nullptr;
+    setNeedsDisplay();
+}
+
 void VXPageView::clearSpellingMarksRendering()
 {
     if (pagePlan_)

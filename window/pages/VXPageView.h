@@ -99,6 +99,9 @@ public:
     VXRenderedPage* documentPageRendering();
     bool hasRendering() const { return pageRendering_ != nullptr; }
     void clearSpellingMarksRendering();
+    // The rendering this view keeps is made again from its plan when next
+    // drawn (the plan's lines carry marks the kept rendering lacks).
+    void renderAgainFromPlan();
     // Page coordinates into the view's: a point of the page at p shows at
     // transform(p).
     pf::Point pagePointToView(pf::Point pagePoint) const;

@@ -1,8 +1,10 @@
 // This test program starts as the application does before it opens a
 // document: the programs' shared start-up, then what making documents from
-// imports and reading RTF need, and the interface's application.
+// imports, reading RTF and copying for other programs need, and the
+// interface's application.
 
 #include "exchange/docx/document/VXDXIDocumentMaking.h"
+#include "exchange/rtf-html-pdf/rtfexport/VXRTFExport.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
 #include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "platform/ui/testing/UiTestApplication.h"
@@ -19,6 +21,8 @@ public:
         VXPreviewStartUp();
         VXDXIPrepareProgram();
         VXRTFImportRegister();
+        VXRTFExportRegister();
+        VXPlainTextExportRegister();
     }
 };
 

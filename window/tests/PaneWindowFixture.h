@@ -57,6 +57,11 @@ public:
         if (window_)
             window_->resetMarkedTextInEveryPane();
     }
+    void spellingMarksChangedInEveryPane() override
+    {
+        if (window_)
+            window_->spellingMarksChangedInEveryPane();
+    }
     void didLoadDocumentDictionaryInEveryPane() override
     {
         if (window_)

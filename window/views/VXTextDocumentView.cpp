@@ -333,6 +333,12 @@ void VXTextDocumentView::refreshAllPages()
     setNeedsDisplay();
 }
 
+void VXTextDocumentView::renderPagesAgainFromPlans()
+{
+    for (VXPageView* page : pageViews_)
+        page->renderAgainFromPlan();
+}
+
 void VXTextDocumentView::clearSpellingMarksRendering()
 {
     for (VXPageView* page : pageViews_)

@@ -27,6 +27,7 @@ class VXDocumentTextRange;
 class VXEditorController;
 class VXMultipartEditor;
 class VXTextDocumentView;
+class VXTextEditor;
 class VXTextFrameAccessor;
 class VXValuePopupBox;
 
@@ -131,6 +132,8 @@ public:
     VXFColor backgroundColor() const { return backgroundColor_; }
     void refreshAllPages();
     void clearSpellingMarksRendering();
+    // Every page is drawn again from the last flow's plan.
+    void renderPagesAgainFromPlans();
     // The comments or changes changed: every page's annotations pane is
     // made again. The selection moved: the bubbles in sight mark it.
     void refreshAnnotationPane();
@@ -355,6 +358,10 @@ private:
     void drawPageShadows(pf::GraphicsContext& context, const pf::Rect& visible) const;
     void drawCompactDividers(pf::GraphicsContext& context, const pf::Rect& visible) const;
     // Mouse handling (VXTextDocumentViewMouse.cpp).
+    // The cell a press selected its table from; text typed while that table
+    // stays selected as an object goes into the cell, at the press.
+    pf::Ref<VXDocumentTextRange> tableObjectPressedCell_;
+    VXTextEditor* enterPressedTableCell(VXMultipartEditor& editor);
     bool mouseDownOnce(const pf::ui::MouseEvent& event, VXMultipartEditor& editor, bool& mouseWentUp);
     pf::Ref<pf::Array> allTextFramesAtPointLimitingLocation(pf::Point point, const VXDocumentTextRange* limit);
     bool handleTextClickAtLocation(const VXDocumentTextRange* location, bool mouseWentUp,

@@ -239,6 +239,8 @@ void VXTextDocumentView::insertTextReplacementRange(const QString& text, pf::Ran
     }
     VXMultipartEditor* editor = keyboardEditor();
     VXTextEditor* current = editor ? editor->currentEditor() : nullptr;
+    if (!current && editor)
+        current = enterPressedTableCell(*editor);
     if (!current)
         return;
     if (current->hasMarkedText()) {

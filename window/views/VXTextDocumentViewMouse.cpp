@@ -81,6 +81,7 @@ void VXTextDocumentView::mouseDown(const pf::ui::MouseEvent& event)
     if (!editor || !owner_->documentModel())
         return;
     bool mouseWentUp = false;
+    tableObjectPressedCell_ = nullptr;
     for (int round = 0; round < kDocumentViewMaxReentries; ++round)
         if (!mouseDownOnce(event, *editor, mouseWentUp))
             return;
@@ -134,7 +135,12 @@ bool VXTextDocumentView::mouseDownOnce(const pf::ui::MouseEvent& event, VXMultip
         pf::Ref<VXDocumentTextRange> clickedTable = model.rangeOfTableAtLocation(p.get());
         const bool sameTable = currentTable && clickedTable && currentTable->isEqualToDocumentTextRange(clickedTable.get());
         if (!sameTable) {
-            VXSelectObjectLocation(editor, model, VXTableObjectLocation(p.get()).get(), kDocumentViewClickScroll);
+            if (VXSelectObjectLocation(editor, model, VXTableObjectLocation(p.get()).get(), kDocumentViewClickScroll)) {
+                // Where in the cell's own lines the press was, as a click
+                // there would place the caret.
+                pf::Ref<VXDocumentTextRange> inCell = documentLocationAtPointLimitingLocation(event.location, p.get());
+                tableObjectPressedCell_ = inCell ? inCell : p;
+            }
             return false;
         }
     }
@@ -179,6 +185,31 @@ bool VXTextDocumentView::mouseDownOnce(const pf::ui::MouseEvent& event, VXMultip
     default:
         return handleTextClickAtLocation(p.get(), mouseWentUp, event, editor);
     }
+}
+
+VXTextEditor* VXTextDocumentView::enterPressedTableCell(VXMultipartEditor& editor)
+{
+    const pf::Ref<VXDocumentTextRange> cell = std::move(tableObjectPressedCell_);
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModel() : nullptr;
+    const pf::Ref<VXDocumentTextRange> current = editor.currentDocumentTextRange();
+    if (!cell || !model || !current || current->inlineType() != kILT_TableObject)
+        return nullptr;
+    // Still the table of the press, as it stands now.
+    const pf::Ref<VXDocumentTextRange> selected = model->rangeOfTableAtLocation(current.get());
+    const pf::Ref<VXDocumentTextRange> pressed = model->rangeOfTableAtLocation(cell.get());
+    if (!selected || !pressed || !selected->isEqualToDocumentTextRange(pressed.get()))
+        return nullptr;
+    pf::Ref<pf::AttributedString> text = model->attributedStringAtRange(cell.get());
+    pf::Ref<VXDocumentTextRange> entry = cell->locationBySettingCharacterEdge(
+        text ? quantizeCharacterEdgeDontTrailParagraphEnd(text.get(), cell->characterEdge(), true) : cell->characterEdge());
+    if (!editor.selectDocumentTextRangeScroll(entry.get(), kDocumentViewClickScroll))
+        return nullptr;
+    VXTextEditor* cellEditor = editor.currentEditor();
+    if (cellEditor) {
+        cellEditor->userClickedEdgeClickCountClickForMenuModifierFlags(entry->characterEdge(), 1, false, 0);
+        cellEditor->userReleasedMouseButton();
+    }
+    return cellEditor;
 }
 
 // A press on the edge of the box whose text is typed in takes the box as

@@ -400,6 +400,15 @@ bool VXTextEditor::pasteHTMLFromPasteboardSelect(VXPasteboard* pasteboard, bool 
         *html, mutableNullStyle());
     if (!text)
         return false;
+    // What the platform's reader made goes on as RTF, read like any rich
+    // text from another program: its paragraphs then take the document's
+    // paragraph styles and lay out as the same text read from a file.
+    VXRTFTextExportRequest request;
+    request.text = text.get();
+    const QByteArray rtf = VXRTFTextExport::registeredWriter() ? rtfDataWithTarsinAttributedString(request) : QByteArray();
+    if (!rtf.isEmpty())
+        return pasteRTFDataSelectSmart(rtf, select,
+                                       !pasteboard->availableTypeFromArray({VXSmartPastePboardType}).isEmpty());
     return insertPastedTextSelect(text.get(), select);
 }
 

@@ -2,7 +2,9 @@
 
 #include "exchange/rtf-html-pdf/plaintext/VXPlainTextExporter.h"
 #include "exchange/rtf-html-pdf/rtfexport/VXRTFExporter.h"
+#include "unicode/encodings/VXTextEncodings.h"
 
+#include "model/structures/conversions/VXPlainTextExport.h"
 #include "model/structures/conversions/VXRTFTextExport.h"
 
 namespace {
@@ -13,15 +15,28 @@ QByteArray writePasteboardRTF(const VXRTFTextExportRequest& request)
                                     request.expandStoryPointsInline);
 }
 
+QString writePasteboardString(const VXPlainTextExportRequest& request)
+{
+    return VXPlainTextExportPasteboardString(request.text,
+                                             const_cast<VXAutotitleConfiguration*>(request.autotitleConfiguration),
+                                             request.listAttributes);
+}
+
 } // namespace
 
 void VXRTFExportRegister() { VXRTFTextExport::registerWriter(&writePasteboardRTF); }
 
+void VXPlainTextExportRegister() { VXPlainTextExport::registerWriter(&writePasteboardString); }
+
 QByteArray VXRTFExportPasteboardRTF(const pf::AttributedString* text, VXAutotitleConfiguration* autotitleConfiguration,
                                     VXNoteStreamContainer* noteStreamContainer, bool expandStoryPointsInline)
 {
-    return VXRTFExporter::produceRTFDataWithString(text, autotitleConfiguration, noteStreamContainer, nullptr,
-                                                   expandStoryPointsInline);
+    // The programs of this desktop read a face as its family with bold and
+    // italic as words (the form of RTF files), not as a face's own name.
+    pf::Ref<VXRTFExporter> exporter = VXRTFExporter::initWithDocumentString(
+        text, autotitleConfiguration, noteStreamContainer, nullptr, false, true, false, expandStoryPointsInline,
+        VXEncodingMacRoman);
+    return exporter->produceRTF(nullptr, nullptr);
 }
 
 QString VXPlainTextExportPasteboardString(const pf::AttributedString* text, VXAutotitleConfiguration* autotitleConfiguration,
@@ -31,5 +46,7 @@ QString VXPlainTextExportPasteboardString(const pf::AttributedString* text, VXAu
         text, autotitleConfiguration, nullptr, nullptr, listAttributes, false, false);
     QString plain = exporter->producePlainTextBuffer(nullptr, nullptr, false)->getString();
     plain.remove(QChar(0x0003));
+    // A picture's placeholder is no text another program shows.
+    plain.remove(QChar(0xFFFC));
     return plain;
 }

@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -38,7 +40,82 @@ QString learnedWordListFilePath()
 // A learned-word list holds no more than this; the rest is not read.
 constexpr qint64 kLearnedWordListLimit = 8 * 1024 * 1024;
 
+const QString kAnyLanguage = QStringLiteral("any");
+
+QChar::Script scriptOfWord(QStringView word)
+{
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        char32_t c = word[i].unicode();
+        if (word[i].isHighSurrogate() && i + 1 < word.size())
+            c = QChar::surrogateToUcs4(word[i], word[i + 1]);
+        const QChar::Script script = QChar::script(c);
+        if (script != QChar::Script_Common && script != QChar::Script_Inherited)
+            return script;
+    }
+    return QChar::Script_Common;
+}
+
+// The dictionaries "any" checks the range in: those of the scripts of its
+// letters (a dictionary is opened on first use, and some are large).
+QStringList dictionariesForAnyLanguage(QStringView text, pf::Range range)
+{
+    QStringList names;
+    const qsizetype end = qsizetype(std::min<uint64_t>(range.location + range.length, uint64_t(text.size())));
+    for (qsizetype i = qsizetype(std::min<uint64_t>(range.location, uint64_t(end))); i < end; ++i) {
+        if (!text[i].isLetter())
+            continue;
+        const QString name = VXSpellCheckerImp::dictionaryForWordOfAnyLanguage(text.mid(i, 1));
+        if (!names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+// The misspelled words of the range in the language; none when no
+// dictionary serves it. With "any" each dictionary keeps the words of its
+// own script.
+std::optional<std::vector<pf::Range>> misspelledWords(QStringView text, pf::Range range, const QString& language)
+{
+    if (language != kAnyLanguage)
+        return pf::SpellChecker::shared().misspelledWordsInRange(text, range, language);
+    // Text without letters has no misspelled word.
+    std::optional<std::vector<pf::Range>> all = std::vector<pf::Range>{};
+    const QStringList dictionaries = dictionariesForAnyLanguage(text, range);
+    bool served = dictionaries.isEmpty();
+    for (const QString& dictionary : dictionaries) {
+        auto found = pf::SpellChecker::shared().misspelledWordsInRange(text, range, dictionary);
+        if (!found)
+            continue;
+        served = true;
+        for (const pf::Range& word : *found)
+            if (VXSpellCheckerImp::dictionaryForWordOfAnyLanguage(
+                    text.mid(qsizetype(word.location), qsizetype(word.length))) == dictionary)
+                all->push_back(word);
+    }
+    if (!served)
+        return std::nullopt;
+    std::sort(all->begin(), all->end(), [](pf::Range a, pf::Range b) { return a.location < b.location; });
+    return all;
+}
+
 } // namespace
+
+QString VXSpellCheckerImp::dictionaryForWordOfAnyLanguage(QStringView word)
+{
+    switch (scriptOfWord(word)) {
+    case QChar::Script_Hebrew:
+        return QStringLiteral("he_IL");
+    case QChar::Script_Arabic:
+        return QStringLiteral("ar");
+    default:
+        break;
+    }
+    static const QString others = [] {
+        const QString locale = QLocale::system().name();
+        return pf::SpellChecker::shared().hasDictionary(locale) ? locale : QStringLiteral("en_US");
+    }();
+    return others;
+}
 
 void VXSpellCheckerImp::loadLearnedWords()
 {
@@ -94,7 +171,7 @@ bool VXSpellCheckerImp::learnWordLanguage(const QString& word, const QString& la
         else
             VXLog_imp(1, "VXSpellChecker: cannot write the learned words at %@", path);
     }
-    pf::NotificationCenter::defaultCenter().postNotification(VXSpellCheckerLearnedWordListChanged, nullptr);
+    pf::NotificationCenter::defaultCenter().postNotification(VXSpellCheckerLearnedWordListChanged, this);
     return true;
 }
 
@@ -106,7 +183,7 @@ std::vector<pf::Range> VXSpellCheckerImp::checkSpellingOfStringRangeLanguage(con
         return {};
     range.length = std::min(range.length, text->length() - range.location);
     const QString piece = text->substringWithRange(range);
-    auto found = pf::SpellChecker::shared().misspelledWordsInRange(piece, pf::makeRange(0, uint64_t(piece.size())), language);
+    auto found = misspelledWords(piece, pf::makeRange(0, uint64_t(piece.size())), language);
     if (!found) {
         reportSpellingServiceProblem(language);
         return {};
@@ -125,7 +202,7 @@ void VXSpellChecker::ignoreWord(const QString& word)
     if (word.isEmpty() || ignoredWords_.contains(word))
         return;
     ignoredWords_.append(word);
-    pf::NotificationCenter::defaultCenter().postNotification(VXSpellCheckerIgnoredWordListChanged, nullptr);
+    pf::NotificationCenter::defaultCenter().postNotification(VXSpellCheckerIgnoredWordListChanged, this);
 }
 
 pf::Range VXSpellCheckerImp::misspelledWordRangeAtOffsetInStringLanguage(uint64_t offset, const QString& text,
@@ -136,7 +213,7 @@ pf::Range VXSpellCheckerImp::misspelledWordRangeAtOffsetInStringLanguage(uint64_
         return none;
     loadLearnedWords();
     const pf::Range paragraph = getParagraphRangeAtOffsetIncludeEOT(VXTextView(text), offset, false);
-    auto found = pf::SpellChecker::shared().misspelledWordsInRange(text, paragraph, language);
+    auto found = misspelledWords(text, paragraph, language);
     if (!found) {
         reportSpellingServiceProblem(language);
         return none;
@@ -157,8 +234,10 @@ std::optional<QStringList> VXSpellCheckerImp::guessesForWordRangeInStringLanguag
     if (range.location > uint64_t(text.size()))
         return QStringList();
     range.length = std::min(range.length, uint64_t(text.size()) - range.location);
+    const QStringView word = QStringView(text).mid(qsizetype(range.location), qsizetype(range.length));
+    // The guesses of the word's own language.
     auto guesses = pf::SpellChecker::shared().suggestionsForWord(
-        QStringView(text).mid(qsizetype(range.location), qsizetype(range.length)), language);
+        word, language == kAnyLanguage ? dictionaryForWordOfAnyLanguage(word) : language);
     if (!guesses)
         reportSpellingServiceProblem(language);
     return guesses;

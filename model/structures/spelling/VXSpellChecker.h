@@ -2,9 +2,11 @@
 // The spelling service as the text model sees it: which words of a stretch
 // of text are misspelled in a spelling language. The editors install the
 // checker they use; VXSpellCheckerImp is the one over the system's Hunspell
-// dictionaries.
+// dictionaries. The word-list notifications carry the checker as their
+// object, so a document hears its own checker's ignored words.
 
 #include "pf/AttributedString.h"
+#include "pf/Object.h"
 #include "pf/Geometry.h"
 
 #include <QString>
@@ -18,9 +20,9 @@ inline const QString VXSpellCheckerIgnoredWordListChanged = QStringLiteral("VXSp
 // the user types checks its text again.
 inline const QString VXSpellCheckerLearnedWordListChanged = QStringLiteral("VXSpellChecker-learned-word-list-changed");
 
-class VXSpellChecker {
+class VXSpellChecker : public pf::Object {
 public:
-    virtual ~VXSpellChecker() = default;
+    const char* className() const override { return "VXSpellChecker"; }
     // The ranges of the misspelled words in the range of the text, in order;
     // empty when there are none or the service cannot check the language
     // (which it reports).
@@ -60,7 +62,10 @@ private:
 };
 
 // Over the platform's Hunspell checker: a spelling language names a
-// dictionary ("en_US", "he_IL", "ar").
+// dictionary ("en_US", "he_IL", "ar"). "any" (text without a language)
+// finds each word's language by its script: Hebrew and Arabic words in
+// those dictionaries, every other word in the dictionary of the user's
+// locale, or American English without one.
 class VXSpellCheckerImp : public VXSpellChecker {
 public:
     std::vector<pf::Range> checkSpellingOfStringRangeLanguage(const pf::AttributedString* text, pf::Range range,
@@ -79,4 +84,6 @@ public:
     // The words of a learned-word list's bytes, in order; a line's affix
     // flags (after a slash) are left out.
     static QStringList learnedWordsInList(const QByteArray& bytes);
+    // The dictionary "any" checks the word in (its first letter's script).
+    static QString dictionaryForWordOfAnyLanguage(QStringView word);
 };

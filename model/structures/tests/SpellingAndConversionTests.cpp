@@ -132,6 +132,20 @@ TEST(SpellingMarks, MixedEnglishHebrewArabicAgreesWithHunspell)
     checkAll(text.get(), &checker, false, false, false);
     EXPECT_EQ(markedWords(text.get()), expected);
 
+    // Text without a language is spelled "any": each word in the dictionary
+    // of its script, which marks the same words.
+    auto unlabelled = attributedStringByRemovingSpellingMarks(text.get())->mutableCopy();
+    unlabelled->addAttributeValueRange(kTextLanguageKey, pf::Ref<pf::Object>(VXTextLanguage::noneLanguage()),
+                                       pf::makeRange(0, unlabelled->length()));
+    ASSERT_EQ(VXTextLanguage::noneLanguage()->spellingLanguage(), QStringLiteral("any"));
+    checkAll(unlabelled.get(), &checker, false, false, false);
+    EXPECT_EQ(markedWords(unlabelled.get()), expected);
+    const qsizetype arabic = unlabelled->string().indexOf(S("كتابب"));
+    ASSERT_GE(arabic, 0);
+    EXPECT_EQ(checker.guessesForWordRangeInStringLanguage(pf::makeRange(uint64_t(arabic), 5), unlabelled->string(),
+                                                          QStringLiteral("any")),
+              pf::SpellChecker::shared().suggestionsForWord(S("كتابب"), QStringLiteral("ar")));
+
     // The search from a location finds the first of them without marking.
     auto unmarked = attributedStringByRemovingSpellingMarks(text.get());
     const VXTextLocationRange first = checkSpellingStartingAtTextLocationSpellCheckerAutotitleConfiguration(

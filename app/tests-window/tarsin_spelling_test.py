@@ -1,0 +1,198 @@
+#!/usr/bin/python3
+"""Spelling in tarsin's pages under a real X server, with a window manager,
+as a person meets it.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin,
+tarsin-page-pictures, the source folder and tarsin-preview. The settings
+check spelling word by word as the user types. The document is the sample
+with one misspelt word twice in its English text; where its words stand on
+the screen comes from the word boxes of tarsin-preview's PDF. A word is
+marked when its box on the screen is tinted red. The context menu opens by
+a right click and its items are taken by keys; the hunspell program is the
+oracle of the suggestions.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+from tarsin_mouse_test import words_on_page  # noqa: E402
+from tarsin_window_test import Tarsin, find_pages, screenshot, xdotool  # noqa: E402
+
+PREVIEW = None
+BUNDLE = "com.vindar.tarsin"
+WORD = "wrods"
+# Misspelt too, and never ignored: the checking still runs.
+OTHER = "thier"
+
+
+def hunspell_suggestions(word):
+    out = subprocess.run(["hunspell", "-d", "en_US", "-a"], input=word + "\n", capture_output=True, text=True,
+                         check=True).stdout.splitlines()
+    line = out[1]
+    if not line.startswith("&"):
+        return []
+    return [s.strip() for s in line.split(":", 1)[1].split(",")]
+
+
+def make_document(path, count):
+    """The sample with the misspelt word in two sentences of page 2, the
+    first holding it count times, and another misspelt word beside the
+    second."""
+    source = os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin")
+    with zipfile.ZipFile(source) as package:
+        parts = {name: package.read(name) for name in package.namelist()}
+    xml = parts["main.xml"].decode()
+    for before, after in [("This page is written in English.", english_sentence([WORD] * count)),
+                          (" and a tracked change.", f" and a tracked {WORD} {OTHER} change.")]:
+        assert before in xml
+        xml = xml.replace(before, after, 1)
+    parts["main.xml"] = xml.encode()
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as package:
+        for name, data in parts.items():
+            package.writestr(name, data)
+
+
+def english_sentence(words):
+    return "This page is written in English " + " ".join(words) + "."
+
+
+def write_settings(home):
+    folder = os.path.join(home, BUNDLE)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, BUNDLE + ".ini"), "w", encoding="utf-8") as f:
+        f.write('[General]\nvxSpellAsYouTypeMode="1"\n')
+
+
+def main_xml(path):
+    with zipfile.ZipFile(path) as package:
+        return package.read("main.xml").decode()
+
+
+class SpellingTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.manager.kill()
+        cls.manager.wait()
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.home = os.path.join(self.dir, "home")
+        write_settings(self.home)
+        self.document = os.path.join(self.dir, "Spelling.tarsin")
+        self.guesses = hunspell_suggestions(WORD)
+        self.assertTrue(self.guesses)
+        make_document(self.document, len(self.guesses))
+        pdf = os.path.join(self.dir, "spelling.pdf")
+        subprocess.run([PREVIEW, self.document, pdf], check=True, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        self.words = words_on_page(pdf, 2)
+        self.run_ = None
+
+    def tearDown(self):
+        if self.run_:
+            self.run_.close()
+        shutil.rmtree(self.dir)
+
+    def open(self):
+        self.run_ = Tarsin(self.document, self.home)
+        shot = self.run_.key("Next")
+        self.page = find_pages(shot, self.run_)[0]
+
+    def box(self, text, nth=0):
+        found = [w for w in self.words if w[0].strip(".,") == text]
+        self.assertGreater(len(found), nth, f"no word {text!r} on page 2")
+        _, x0, y0, x1, y1 = found[nth]
+        return (int(self.page[0] + x0), int(self.page[1] + y0), int(self.page[0] + x1), int(self.page[1] + y1))
+
+    def marked(self, text, nth=0):
+        """Whether the word's box on the screen is tinted red."""
+        left, top, right, bottom = self.box(text, nth)
+        px = screenshot().load()
+        tinted = sum(1 for y in range(top, bottom) for x in range(left, right)
+                     if px[x, y][0] > px[x, y][1] + 25 and px[x, y][0] > px[x, y][2] + 25)
+        return tinted > (right - left) * (bottom - top) // 4
+
+    def wait_marks(self, expected, timeout=20):
+        """The marks of every occurrence once they are as expected, or as
+        they stand when the time is out."""
+        deadline = time.time() + timeout
+        while True:
+            marks = [self.marked(WORD, n) for n in range(len(self.guesses) + 1)]
+            if marks == expected or time.time() > deadline:
+                return marks
+            time.sleep(0.3)
+
+    def context_item(self, downs, nth=0):
+        """Right click on the word, then its nth item chosen by keys."""
+        left, top, right, bottom = self.box(WORD, nth)
+        xdotool("mousemove", str((left + right) // 2), str((top + bottom) // 2))
+        time.sleep(0.1)
+        xdotool("click", "3")
+        time.sleep(0.8)
+        for _ in range(downs):
+            xdotool("key", "Down")
+            time.sleep(0.1)
+        xdotool("key", "Return")
+        time.sleep(0.8)
+
+    def save(self):
+        before = os.path.getmtime(self.document)
+        self.run_.key("ctrl+s")
+        deadline = time.time() + 20
+        while time.time() < deadline and os.path.getmtime(self.document) == before:
+            time.sleep(0.2)
+        time.sleep(0.3)
+        return main_xml(self.document)
+
+    def test_a_misspelt_word_is_marked_and_offers_hunspells_suggestions(self):
+        self.open()
+        every = [True] * (len(self.guesses) + 1)
+        self.assertEqual(self.wait_marks(every), every, "the misspelt word is not marked")
+        self.assertFalse(self.marked("page"), "a word spelt right is marked")
+        # The k-th item of the menu is hunspell's k-th guess: chosen on the
+        # occurrences from the last back (a change moves none before it).
+        words = [WORD] * len(self.guesses)
+        for k, guess in enumerate(self.guesses):
+            at = len(self.guesses) - 1 - k
+            self.context_item(k + 1, nth=at)
+            words[at] = guess
+            self.assertIn(english_sentence(words), self.save(), f"item {k + 1} is not hunspell's guess {guess!r}")
+
+    def test_ignore_removes_every_mark_of_the_word_and_lasts_through_save_and_reopen(self):
+        self.open()
+        every = [True] * (len(self.guesses) + 1)
+        none = [False] * (len(self.guesses) + 1)
+        self.assertEqual(self.wait_marks(every), every, "the misspelt word is not marked")
+        # After the guesses and their separator: "Ignore spelling", on the
+        # last occurrence.
+        self.context_item(len(self.guesses) + 1, nth=len(self.guesses))
+        self.assertEqual(self.wait_marks(none), none, "marks left after Ignore")
+        self.assertTrue(self.marked(OTHER), "Ignore took another word's mark")
+        xml = self.save()
+        self.assertIn(english_sentence([WORD] * len(self.guesses)), xml, "Ignore changed the text")
+        self.assertIn("ignored-words", xml)
+        self.assertIn(WORD, xml.split("ignored-words", 1)[1][:200])
+
+        self.run_.close()
+        self.open()
+        deadline = time.time() + 20
+        while time.time() < deadline and not self.marked(OTHER):
+            time.sleep(0.3)
+        self.assertTrue(self.marked(OTHER), "the reopened document is not checked")
+        self.assertEqual(self.wait_marks(none, timeout=1), none, "the ignored word is marked again")
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE, PREVIEW = sys.argv[1:5]
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)

@@ -1,0 +1,91 @@
+// A document's spelling on the offscreen platform: its own checker marks
+// the misspelled words of every text once it is read, a word ignored in it
+// loses every mark in it (and in no other document), and the ignored words
+// are saved with it.
+
+#include "window/tests/DocumentTestSupport.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/spelling/VXSpellChecker.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using doctest::DocumentTest;
+
+const QString kWord = QStringLiteral("wrods");
+
+// The sample with the misspelled word twice in its English text.
+QString writeFixture(const QString& folder)
+{
+    pf::Ref<VXTarsinDocument> sample = VXTarsinDocument::create();
+    EXPECT_TRUE(sample->readFromURLOfTypeError(doctest::samplePath(), VXDocumentTypeForFileAtPath(doctest::samplePath()),
+                                               nullptr));
+    VXTarsinDocumentModel* model = sample->documentModel();
+    for (const QString& before : {QStringLiteral("written in English."), QStringLiteral("a tracked change.")}) {
+        const qsizetype at = model->mainTextString()->string().indexOf(before);
+        EXPECT_GE(at, 0);
+        model->mainTextString()->replaceCharactersInRangeWithString(pf::makeRange(uint64_t(at + before.size() - 1), 0),
+                                                                    QLatin1Char(' ') + kWord);
+    }
+    const QString path = folder + QStringLiteral("/Misspelled.tarsin");
+    EXPECT_TRUE(sample->saveToURLOfTypeForSaveOperationError(path, VXTarsinZippedDocumentDocumentType,
+                                                            VXTarsinDocument::kSaveOperation, nullptr));
+    sample->close();
+    return path;
+}
+
+// The offsets of the word in the main text and whether each is marked.
+std::vector<bool> marksOfWord(VXTarsinDocumentModel* model)
+{
+    const pf::AttributedString* text = model->mainTextString();
+    std::vector<bool> marks;
+    for (qsizetype at = text->string().indexOf(kWord); at >= 0; at = text->string().indexOf(kWord, at + 1))
+        marks.push_back(text->attributeAtIndex(kCharacterSpellingKey, uint64_t(at), nullptr) != nullptr);
+    return marks;
+}
+
+class DocumentSpelling : public DocumentTest {
+protected:
+    // A whole check with the document's checker, finished as the document
+    // finishes the checks it starts.
+    static void check(VXTarsinDocument* document)
+    {
+        document->documentModel()->checkSpellingInEntireDocument(true);
+        document->documentModel()->finishSpellingCheck();
+    }
+};
+
+TEST_F(DocumentSpelling, AnIgnoredWordLosesEveryMarkInItsDocumentOnlyAndIsSavedWithIt)
+{
+    const QString path = writeFixture(folder());
+    pf::Ref<VXTarsinDocument> document = open(path);
+    pf::Ref<VXTarsinDocument> other = open(path);
+    ASSERT_TRUE(document && other);
+    check(document.get());
+    check(other.get());
+    EXPECT_EQ(marksOfWord(document->documentModel()), (std::vector<bool>{true, true}));
+
+    VXSpellChecker* checker = document->spellCheckerForDocumentModel(document->documentModel());
+    ASSERT_TRUE(checker);
+    // The document checks itself again on its checker's word.
+    checker->ignoreWord(kWord);
+    document->documentModel()->finishSpellingCheck();
+    EXPECT_EQ(marksOfWord(document->documentModel()), (std::vector<bool>{false, false}));
+    EXPECT_EQ(marksOfWord(other->documentModel()), (std::vector<bool>{true, true})) << "the other document's word";
+
+    ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(path, VXTarsinZippedDocumentDocumentType,
+                                                              VXTarsinDocument::kSaveOperation, nullptr));
+    document->close();
+    other->close();
+    pf::Ref<VXTarsinDocument> reopened = open(path);
+    ASSERT_TRUE(reopened);
+    check(reopened.get());
+    EXPECT_TRUE(reopened->spellCheckerForDocumentModel(reopened->documentModel())->isIgnoredWord(kWord));
+    EXPECT_EQ(marksOfWord(reopened->documentModel()), (std::vector<bool>{false, false}));
+    reopened->close();
+}
+
+} // namespace
