@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 #include <cairo.h>
 
 #include <gtest/gtest.h>
@@ -80,8 +82,11 @@ public:
         TrackingLoop loop(*this);
         for (MouseEvent next = loop.nextEvent();; next = loop.nextEvent()) {
             tracked.push_back(next);
-            if (next.type == EventType::Periodic)
+            if (next.type == EventType::Periodic) {
                 setNeedsDisplay();
+                if (++periodicSeen == periodicBeforeAction && periodicAction)
+                    periodicAction();
+            }
             if (next.type == EventType::MouseUp)
                 break;
         }
@@ -95,6 +100,9 @@ public:
     }
 
     bool trackOnDown = false;
+    int periodicSeen = 0;
+    int periodicBeforeAction = 0;
+    std::function<void()> periodicAction;   // run once, after that many periodic events
     std::vector<MouseEvent> downs, ups, tracked;
     std::vector<KeyEvent> keys;
     int drawsWhileTracking = 0;
@@ -440,7 +448,12 @@ TEST(TrackingLoop, HandsOutDragsPeriodicEventsAndTheReleaseAndKeepsPainting)
 
     QWidget* widget = view->nativeWidget();
     QTimer::singleShot(30, widget, [widget] { QTest::mouseMove(widget, QPoint(60, 40)); });
-    QTimer::singleShot(300, widget, [widget] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(70, 40)); });
+    // The release follows the fifth periodic event, however slowly a loaded
+    // machine runs the loop: the test counts events, never durations.
+    view->periodicBeforeAction = 5;
+    view->periodicAction = [widget] {
+        QTimer::singleShot(0, widget, [widget] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(70, 40)); });
+    };
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
 
     ASSERT_GE(view->tracked.size(), 3u);
@@ -450,7 +463,6 @@ TEST(TrackingLoop, HandsOutDragsPeriodicEventsAndTheReleaseAndKeepsPainting)
     EXPECT_EQ(view->tracked.back().location, makePoint(70, 60));
     size_t periodic = std::count_if(view->tracked.begin(), view->tracked.end(),
                                     [](const MouseEvent& e) { return e.type == EventType::Periodic; });
-    // From 0.1 s on, one every 0.01 s until the release at 0.3 s: about 20.
     EXPECT_GE(periodic, 5u);
     for (const MouseEvent& e : view->tracked) {
         if (e.type == EventType::Periodic) {
