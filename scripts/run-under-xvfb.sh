@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command with an X server of its own: starts Xvfb on a free display
 # (it picks one and tells us), points DISPLAY and Qt at it, and stops it
-# when the command ends, whatever the command's outcome.
+# when the command ends, whatever the command's outcome. The command's
+# settings folder is a new one, removed with the server.
 # TARSIN_XVFB_SCREEN sets the screen (WIDTHxHEIGHTxDEPTH; 1024x768x24 by default).
 set -euo pipefail
 fifo_dir="$(mktemp -d)"
@@ -14,4 +15,8 @@ export DISPLAY=":$display_number"
 export QT_QPA_PLATFORM=xcb
 # No desktop: the accent colour and the theme are the defaults.
 unset XDG_CURRENT_DESKTOP
+# Settings of the run's own: what a test (or a test that crashed) stores
+# never reaches the user's settings or the next test.
+mkdir -p "$fifo_dir/config"
+export XDG_CONFIG_HOME="$fifo_dir/config"
 "$@"

@@ -7,6 +7,7 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "document/maps/VXAutotitleMap.h"
 #include "document/maps/VXCitationMap.h"
 #include "document/maps/VXStoryPointMap.h"
@@ -38,17 +39,19 @@ QString VXTarsinDocument::backupPath() const
 
 void VXTarsinDocument::performAutoBackup(const pf::Notification&)
 {
-    if (closed_)
+    if (closed_ || !changesSinceLastBackup_)
         return;
-    if (changesSinceLastBackup_) {
-        const QString path = backupPath();
-        pf::Ref<pf::Error> error;
-        if (!QDir().mkpath(QFileInfo(path).path()) ||
-            !saveToURLOfTypeForSaveOperationError(path, VXTarsinDocumentDocumentType, kSaveToOperation, &error))
-            VXLog_imp(1, "auto-backup to %@ failed: %@", path, error ? error->localizedDescription() : QString());
-    }
+    const QString path = backupPath();
+    pf::Ref<pf::Error> error;
+    if (!QDir().mkpath(QFileInfo(path).path()) ||
+        !saveToURLOfTypeForSaveOperationError(path, VXTarsinDocumentDocumentType, kSaveToOperation, &error))
+        VXLog_imp(1, "auto-backup to %@ failed: %@", path, error ? error->localizedDescription() : QString());
     // Cleared also when the write failed: the next change sets it again.
+    // Only the first change of an undo step counts as a change here, so the
+    // backup also ends the typing run, as an autosave does: the letters
+    // typed after it start a step of their own and reach the next backup.
     changesSinceLastBackup_ = false;
+    documentModel_->undoManager()->setIgnoreNextLeaveOpen(true);
 }
 
 void VXTarsinDocument::idleBeat()

@@ -8,11 +8,15 @@
 #include "window/document/VXDocumentSafetyTimers.h"
 
 #include "document/flow/VXPlannedPage.h"
+#include "document/model/VXTarsinDocumentModel.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "model/structures/textmodel/VXTextModel.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/text/parts/VXDocumentPart.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
 #include "pf/Array.h"
+#include "pf/AttributedString.h"
 #include "pf/GraphicsContext.h"
 #include "pf/Paths.h"
 
@@ -204,6 +208,33 @@ TEST_F(DocumentWritingTest, TheBackupGoesToTheSupportFolderOncePerRoundOfChanges
     pf::NotificationCenter::defaultCenter().postNotification(VXAutoBackupNotification, nullptr);
     EXPECT_FALSE(QFileInfo::exists(backup));
     untitled->close();
+    copy->close();
+}
+
+// A backup beat that comes while a run of typing is still open: the letters
+// typed after it, in the same undo step, reach the next backup too.
+TEST_F(DocumentWritingTest, LettersTypedAfterABackupInTheSameRunReachTheNextBackup)
+{
+    pf::Ref<VXTarsinDocument> document = sampleAt(QStringLiteral("Run.tarsin"));
+    ASSERT_TRUE(document);
+    VXTarsinDocumentModel* model = document->documentModel();
+    auto typeAtStart = [model](const QString& letters) {
+        model->willPerformEdit();
+        model->replaceTextInRangeWithAttributedString(
+            VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakePlain(0), 0))
+                .get(),
+            pf::AttributedString::create(letters, model->mainTextString()->attributesAtIndex(0, nullptr)).get());
+    };
+    const QString backup = document->backupPath();
+    QFile::remove(backup);
+    typeAtStart(QStringLiteral("A"));   // the run stays open, as between keystrokes
+    pf::NotificationCenter::defaultCenter().postNotification(VXAutoBackupNotification, nullptr);
+    typeAtStart(QStringLiteral("B"));
+    pf::NotificationCenter::defaultCenter().postNotification(VXAutoBackupNotification, nullptr);
+    pf::Ref<VXTarsinDocument> copy = open(backup);
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->documentModel()->mainTextString()->string().startsWith(QStringLiteral("BA")));
     copy->close();
 }
 
