@@ -5,7 +5,8 @@
 // undo step, then the document flowed again. Beside it, in the same run, the
 // office suite's replaceAll through UNO on pandoc's DOCX of the same book,
 // with the layout after it (bench/find_replace_all_office.py). The figures:
-// milliseconds of the replacement and of the flow, replacements, pages, and
+// milliseconds of the replacement and of the flow, and of one flow of the
+// book from its text before it, replacements, pages, and
 // the peak memory of each side. Argument 0 shapes every word through the
 // tables, as the flow did before it remembered shaped words.
 
@@ -66,7 +67,12 @@ void BM_ReplaceAllInTheBook(benchmark::State& state)
             state.SkipWithError("the book did not open");
             return;
         }
+        // One flow of the whole book from its text, which the replace-all
+        // with its flow is measured against.
+        QElapsedTimer first;
+        first.start();
         model->flowTextAndUpdateXrefs();
+        const double oneFlowMs = double(first.nsecsElapsed()) / 1e6;
         const uint64_t pagesBefore = model->lastFlowPageCount();
         const auto find = literalExpression(QStringLiteral("the"));
         const auto replace = literalExpression(QStringLiteral("thy"));
@@ -108,6 +114,8 @@ void BM_ReplaceAllInTheBook(benchmark::State& state)
         state.counters["replace_ms"] = replaceMs;
         state.counters["reflow_ms"] = totalMs - replaceMs;
         state.counters["total_ms"] = totalMs;
+        state.counters["one_flow_ms"] = oneFlowMs;
+        state.counters["total_per_flow"] = oneFlowMs > 0 ? totalMs / oneFlowMs : 0;
         state.counters["further_flow_ms"] = furtherFlowMs;
         state.counters["replacements_alone_ms"] = runnerMs;
         state.counters["paragraphs_shaped"] = double(shaped);
@@ -117,9 +125,9 @@ void BM_ReplaceAllInTheBook(benchmark::State& state)
         state.counters["peak_above_MB"] = double(peakKB) / 1024;
         state.counters["process_peak_MB"] = double(benchMemoryStatusKB("VmHWM:")) / 1024;
         std::fprintf(stderr,
-                     "find_replace_all%s: %llu replacements in %.0f ms with their flow (the replacements alone %.0f ms), %.0f ms more to flow (a further flow %.0f ms); pages %llu, then %llu; "
+                     "find_replace_all%s: %llu replacements in %.0f ms with their flow (the replacements alone %.0f ms, one flow of the book %.0f ms), %.0f ms more to flow (a further flow %.0f ms); pages %llu, then %llu; "
                      "%llu paragraphs shaped (word runs: %.0f remembered, %.0f shaped); peak %.0f MB above the open book, process peak %.0f MB\n",
-                     remembered ? "" : " (every word shaped)", static_cast<unsigned long long>(result.replacements), replaceMs, runnerMs, totalMs - replaceMs, furtherFlowMs,
+                     remembered ? "" : " (every word shaped)", static_cast<unsigned long long>(result.replacements), replaceMs, runnerMs, oneFlowMs, totalMs - replaceMs, furtherFlowMs,
                      static_cast<unsigned long long>(pagesBefore),
                      static_cast<unsigned long long>(model->lastFlowPageCount()),
                      static_cast<unsigned long long>(shaped), runsFound, runsShaped, double(peakKB) / 1024,
