@@ -48,6 +48,14 @@ def main_text(path):
     return "".join(root.find(".//document-text").itertext())
 
 
+def paragraphs(path):
+    """The main text's paragraphs of a zipped package, as plain strings."""
+    with zipfile.ZipFile(path) as package:
+        root = ElementTree.fromstring(package.read("main.xml"))
+    return ["".join(p.itertext()) for section in root.find(".//document-text").iter("section")
+            for p in section.findall("p")]
+
+
 def wait_for(condition, timeout=30, what="the condition"):
     """Polls until the condition holds, at most the timeout."""
     deadline = time.time() + timeout
@@ -116,10 +124,10 @@ class ClosingTest(unittest.TestCase):
             "rtf": "exchange/rtf-html-pdf/tests/fixtures/notes.rtf",
             "docx": "fuzz/corpus/docx_package/python-docx-features.docx",
         }
-        if kind == "text":
+        if kind in self.TEXTS:
             path = os.path.join(self.dir, "Notes.txt")
             with open(path, "w", encoding="utf-8") as f:
-                f.write("First line of plain text.\nSecond line.\n")
+                f.write(self.TEXTS[kind])
             return path
         path = os.path.join(self.dir, kind.capitalize() + os.path.splitext(sources[kind])[1])
         shutil.copy(os.path.join(window.SOURCE, sources[kind]), path)
@@ -181,6 +189,9 @@ class ClosingTest(unittest.TestCase):
 
     # ---- sessions ----
 
+    # Text files with and without a line break at their end.
+    TEXTS = {"text": "First line of plain text.\nSecond line.\n", "text-unended": "First line.\nLast line"}
+
     # kind, typed, way, answer; what each leaves follows from them.
     SESSIONS = [
         ("package", True, "ctrl+w", "save"),
@@ -204,6 +215,7 @@ class ClosingTest(unittest.TestCase):
         ("docx", True, "ctrl+q", "save"),
         ("docx", True, "wm", "dontsave"),
         ("text", True, "wm", "save"),
+        ("text-unended", True, "ctrl+w", "save"),
         ("text", True, "term", None),
         ("text", False, "ctrl+w", None),
     ]
@@ -259,6 +271,11 @@ class ClosingTest(unittest.TestCase):
             return
         if answer == "save":
             self.assertTrue(main_text(saved).startswith(TYPED), "Save did not save the edit")
+            if kind in self.TEXTS:
+                # Every line of the file is a paragraph, the empty one after
+                # a last line break too; the typing took none of them.
+                self.assertEqual(paragraphs(saved), (TYPED + self.TEXTS[kind]).split("\n"),
+                                 "the saved text lost or gained a line")
             return
         # Don't Save, or nothing to save: nothing written.
         if imported:
