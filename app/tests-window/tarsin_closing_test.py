@@ -16,8 +16,9 @@ nothing and keeps the work, also while the question is open: a package in
 its own file, an import in the backup folder. Without unsaved work nothing is asked. Last, a kill -9 after
 the autosave interval (made a second through the environment) leaves the
 edit in the package's file or, for an import, in the backup copy; and
-after such an autosave, Don't Save and Revert to Saved still give back the
-package as the person last saved it.
+after such an autosave, Don't Save, Revert to Saved and Save As still give
+back the package as the person last saved it; the copy a kill left behind
+goes at the next start.
 """
 import os
 import shutil
@@ -300,6 +301,15 @@ class ClosingTest(unittest.TestCase):
                 self.assertTrue(main_text(kept).startswith(TYPED))
                 run.close()
                 self.runs.remove(run)
+                if kind == "package":
+                    # The copy of the package as opened outlived the kill;
+                    # the next start removes it, the autosaved file stands.
+                    self.assertEqual(len([c for c in self.kept_copies() if not c.endswith(".owner")]), 1)
+                    again = self.start(path)
+                    wait_for(lambda: self.kept_copies() == [], what="the copy left behind to go")
+                    self.assertTrue(main_text(path).startswith(TYPED))
+                    again.close()
+                    self.runs.remove(again)
 
     def kept_copies(self):
         folder = os.path.join(self.data, BUNDLE, "Saved Versions")
