@@ -12,6 +12,7 @@ a right click and its items are taken by keys; the hunspell program is the
 oracle of the suggestions.
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -61,6 +62,12 @@ def make_document(path, count):
 
 def english_sentence(words):
     return "This page is written in English " + " ".join(words) + "."
+
+
+def english_sentence_in(xml):
+    """The saved sentence that english_sentence makes, as it stands."""
+    found = re.search(r"This page is written in English[^.<]*\.", xml)
+    return found.group(0) if found else None
 
 
 def write_settings(home):
@@ -168,6 +175,25 @@ class SpellingTest(unittest.TestCase):
             self.context_item(k + 1, nth=at)
             words[at] = guess
             self.assertIn(english_sentence(words), self.save(), f"item {k + 1} is not hunspell's guess {guess!r}")
+
+    def test_a_correction_is_one_step_of_undo_and_redo(self):
+        """A guess chosen from the menu, then Control+Z (and Control+Shift+Z):
+        the misspelt word comes back (and goes again), each in one step. A
+        save ends the undo history, so each session saves once, at its end."""
+        last = len(self.guesses) - 1
+        corrected = [WORD] * len(self.guesses)
+        corrected[last] = self.guesses[0]
+        for keys, words in ((["ctrl+z"], [WORD] * len(self.guesses)), (["ctrl+z", "ctrl+shift+z"], corrected)):
+            with self.subTest(keys=keys):
+                make_document(self.document, len(self.guesses))
+                self.open()
+                every = [True] * (len(self.guesses) + 1)
+                self.assertEqual(self.wait_marks(every), every, "the misspelt word is not marked")
+                self.context_item(1, nth=last)
+                self.run_.key(*keys)
+                self.assertEqual(english_sentence_in(self.save()), english_sentence(words))
+                self.run_.close()
+                self.run_ = None
 
     def test_ignore_removes_every_mark_of_the_word_and_lasts_through_save_and_reopen(self):
         self.open()

@@ -4,6 +4,14 @@
 // are saved with it.
 
 #include "window/tests/DocumentTestSupport.h"
+#include "window/tests/PaneWindowFixture.h"
+
+#include "window/aspect/VXDocumentAspect.h"
+#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/text/typing/VXTextEditor.h"
+#include "model/structures/shared/VXContextualActionItem.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "platform/ui/testing/UiTestApplication.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -86,6 +94,38 @@ TEST_F(DocumentSpelling, AnIgnoredWordLosesEveryMarkInItsDocumentOnlyAndIsSavedW
     EXPECT_TRUE(reopened->spellCheckerForDocumentModel(reopened->documentModel())->isIgnoredWord(kWord));
     EXPECT_EQ(marksOfWord(reopened->documentModel()), (std::vector<bool>{false, false}));
     reopened->close();
+}
+
+} // namespace
+
+namespace {
+
+// A guess chosen from the context menu is one step of undo: Undo gives the
+// misspelt word back, Redo the guess again.
+TEST_F(DocumentSpelling, ACorrectionFromTheContextMenuIsOneUndoStep)
+{
+    uitest::application();
+    pf::Ref<VXTarsinDocument> document = open(writeFixture(folder()));
+    ASSERT_TRUE(document);
+    doctest::PaneWindowFixture fixture(document);
+    VXDocumentAspect& pane = fixture.pane(0);
+    const QString before = fixture.model()->mainTextString()->string();
+    const qsizetype at = before.indexOf(kWord);
+    ASSERT_TRUE(pane.multipartEditor()->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::plainRange(pf::makeRange(uint64_t(at), uint64_t(kWord.size()))).get(), 0));
+    pf::Ref<pf::MutableArray> items = pane.currentTextEditor()->spellingContextualItems();
+    ASSERT_GT(items->count(), 0u);
+    auto* guess = pf::as<VXContextualActionItem>(items->objectAtIndex(0));
+    ASSERT_TRUE(guess && pf::as<pf::String>(guess->representedObject()));
+    const QString word = pf::as<pf::String>(guess->representedObject())->value();
+    guess->performAction();
+    const QString corrected = fixture.model()->mainTextString()->string();
+    ASSERT_EQ(corrected, QString(before).replace(at, kWord.size(), word));
+
+    ASSERT_TRUE(pane.performEditCommand(VXEditCommand::Undo));
+    EXPECT_EQ(fixture.model()->mainTextString()->string(), before);
+    ASSERT_TRUE(pane.performEditCommand(VXEditCommand::Redo));
+    EXPECT_EQ(fixture.model()->mainTextString()->string(), corrected);
 }
 
 } // namespace
