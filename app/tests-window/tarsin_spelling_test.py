@@ -31,6 +31,9 @@ BUNDLE = "com.vindar.tarsin"
 WORD = "wrods"
 # Misspelt too, and never ignored: the checking still runs.
 OTHER = "thier"
+# Misspelt words of the footnote and of a table cell on the same page.
+IN_NOTE = "footnoet"
+IN_CELL = "Helol"
 
 
 def hunspell_suggestions(word):
@@ -51,7 +54,9 @@ def make_document(path, count):
         parts = {name: package.read(name) for name in package.namelist()}
     xml = parts["main.xml"].decode()
     for before, after in [("This page is written in English.", english_sentence([WORD] * count)),
-                          (" and a tracked change.", f" and a tracked {WORD} {OTHER} change.")]:
+                          (" and a tracked change.", f" and a tracked {WORD} {OTHER} change."),
+                          ("A footnote in English.", f"A {IN_NOTE} {WORD} in English."),
+                          (">Hello<", f">{IN_CELL} {WORD}<")]:
         assert before in xml
         xml = xml.replace(before, after, 1)
     parts["main.xml"] = xml.encode()
@@ -194,6 +199,31 @@ class SpellingTest(unittest.TestCase):
                 self.assertEqual(english_sentence_in(self.save()), english_sentence(words))
                 self.run_.close()
                 self.run_ = None
+
+    def test_words_of_notes_and_cells_are_marked_and_learning_a_word_unmarks_it_everywhere(self):
+        """The word stands in the main text, the footnote and a table cell;
+        Learn on one occurrence takes every mark of it away without a
+        click, and leaves the other words' marks."""
+        self.open()
+        count = len([w for w in self.words if w[0].strip(".,") == WORD])
+        self.assertEqual(count, len(self.guesses) + 3)
+
+        def marks_become(expected):
+            deadline = time.time() + 20
+            while True:
+                marks = [self.marked(WORD, n) for n in range(count)]
+                if marks == [expected] * count or time.time() > deadline:
+                    return marks
+                time.sleep(0.3)
+
+        self.assertEqual(marks_become(True), [True] * count, "an occurrence is not marked")
+        self.assertTrue(self.marked(IN_NOTE), "the footnote's misspelt word is not marked")
+        self.assertTrue(self.marked(IN_CELL), "the table cell's misspelt word is not marked")
+        # After "Ignore spelling": "Learn spelling", on the first occurrence.
+        self.context_item(len(self.guesses) + 2, nth=0)
+        self.assertEqual(marks_become(False), [False] * count, "marks left after Learn")
+        self.assertTrue(self.marked(OTHER), "Learn took another word's mark")
+        self.assertTrue(self.marked(IN_NOTE) and self.marked(IN_CELL), "Learn took the marks of the note or the cell")
 
     def test_ignore_removes_every_mark_of_the_word_and_lasts_through_save_and_reopen(self):
         self.open()

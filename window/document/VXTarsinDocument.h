@@ -370,6 +370,9 @@ private:
     // check in the background is done.
     void addSpellingObservers();
     void checkSpellingAfterLoading();
+    // Spell-as-you-type turned off takes every mark away; turned on, the
+    // whole text is checked.
+    void textEditorSettingsChanged();
     void checkSpellingInBackground(bool force);
     void finishSpellingCheckWhenDone();
     void stopSpellingCheck();

@@ -129,3 +129,27 @@ TEST_F(DocumentSpelling, ACorrectionFromTheContextMenuIsOneUndoStep)
 }
 
 } // namespace
+
+namespace {
+
+// Spell-as-you-type turned off while a document is open takes its marks
+// away; turned on again, the document checks itself and marks them anew.
+TEST_F(DocumentSpelling, TheSpellAsYouTypeSettingTakesEffectInOpenDocuments)
+{
+    VXTextEditor::setDefaultSpellAsYouTypeMode(1);
+    pf::Ref<VXTarsinDocument> document = open(writeFixture(folder()));
+    ASSERT_TRUE(document);
+    check(document.get());
+    ASSERT_EQ(marksOfWord(document->documentModel()), (std::vector<bool>{true, true}));
+
+    VXTextEditor::setDefaultSpellAsYouTypeMode(0);
+    EXPECT_EQ(marksOfWord(document->documentModel()), (std::vector<bool>{false, false}));
+    VXTextEditor::setDefaultSpellAsYouTypeMode(1);
+    // The check it started, finished as its timer would.
+    document->documentModel()->finishSpellingCheck();
+    EXPECT_EQ(marksOfWord(document->documentModel()), (std::vector<bool>{true, true}));
+    VXTextEditor::setDefaultSpellAsYouTypeMode(0);
+    document->close();
+}
+
+} // namespace
