@@ -16,9 +16,9 @@ nothing and keeps the work, also while the question is open: a package in
 its own file, an import in the backup folder. Without unsaved work nothing is asked. Last, a kill -9 after
 the autosave interval (made a second through the environment) leaves the
 edit in the package's file or, for an import, in the backup copy; and
-after such an autosave, Don't Save, Revert to Saved and Save As still give
-back the package as the person last saved it; the copy a kill left behind
-goes at the next start.
+after such an autosave, Don't Save and Revert to Saved still give back the
+package as the person last saved it; the copy a kill left behind goes at
+the next start.
 """
 import os
 import shutil
