@@ -9,6 +9,7 @@
 #include "window/aspect/VXDocumentAspect.h"
 #include "editing/multipart/editor/VXMultipartEditor.h"
 #include "editing/text/typing/VXTextEditor.h"
+#include "foundation/undo/VXIdleBeatManager.h"
 #include "model/structures/shared/VXContextualActionItem.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "platform/ui/testing/UiTestApplication.h"
@@ -126,6 +127,42 @@ TEST_F(DocumentSpelling, ACorrectionFromTheContextMenuIsOneUndoStep)
     EXPECT_EQ(fixture.model()->mainTextString()->string(), before);
     ASSERT_TRUE(pane.performEditCommand(VXEditCommand::Redo));
     EXPECT_EQ(fixture.model()->mainTextString()->string(), corrected);
+}
+
+// A word just typed and corrected at once: Undo takes the correction back
+// and leaves the typed word, each in its own step.
+TEST_F(DocumentSpelling, ACorrectionOfAWordJustTypedIsAStepOfItsOwn)
+{
+    uitest::application();
+    pf::Ref<VXTarsinDocument> document = open(writeFixture(folder()));
+    ASSERT_TRUE(document);
+    doctest::PaneWindowFixture fixture(document);
+    VXDocumentAspect& pane = fixture.pane(0);
+    const QString before = fixture.model()->mainTextString()->string();
+    const qsizetype at = before.indexOf(QStringLiteral("This page is written"));
+    ASSERT_GE(at, 0);
+    VXMultipartEditor* editor = pane.multipartEditor();
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(VXDocumentTextRange::plainRange(pf::makeRange(uint64_t(at), 0)).get(), 0));
+    VXIdleBeatManager::sharedManager()->idleBeat();
+    pane.currentTextEditor()->typeStringAtSelectionTextLanguage(kWord + QLatin1Char(' '), nullptr);
+    VXIdleBeatManager::sharedManager()->idleBeat();
+    const QString typed = fixture.model()->mainTextString()->string();
+    ASSERT_EQ(typed, QString(before).insert(at, kWord + QLatin1Char(' ')));
+    // The right click selects the word; the menu's first guess replaces it.
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::plainRange(pf::makeRange(uint64_t(at), uint64_t(kWord.size()))).get(), 0));
+    VXIdleBeatManager::sharedManager()->idleBeat();
+    pf::Ref<pf::MutableArray> items = pane.currentTextEditor()->spellingContextualItems();
+    auto* guess = items->count() > 0 ? pf::as<VXContextualActionItem>(items->objectAtIndex(0)) : nullptr;
+    ASSERT_TRUE(guess && pf::as<pf::String>(guess->representedObject()));
+    guess->performAction();
+    VXIdleBeatManager::sharedManager()->idleBeat();
+    ASSERT_NE(fixture.model()->mainTextString()->string(), typed);
+
+    ASSERT_TRUE(pane.performEditCommand(VXEditCommand::Undo));
+    EXPECT_EQ(fixture.model()->mainTextString()->string(), typed);
+    ASSERT_TRUE(pane.performEditCommand(VXEditCommand::Undo));
+    EXPECT_EQ(fixture.model()->mainTextString()->string(), before);
 }
 
 } // namespace
