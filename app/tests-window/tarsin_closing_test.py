@@ -16,9 +16,9 @@ nothing and keeps the work, also while the question is open: a package in
 its own file, an import in the backup folder. Without unsaved work nothing is asked. Last, a kill -9 after
 the autosave interval (made a second through the environment) leaves the
 edit in the package's file or, for an import, in the backup copy; and
-after such an autosave, Don't Save and Revert to Saved still give back the
-package as the person last saved it; the copy a kill left behind goes at
-the next start.
+after such an autosave, Don't Save, Revert to Saved and Save As to another
+name still give back the package as the person last saved it; the copy a
+kill left behind goes at the next start.
 """
 import os
 import shutil
@@ -330,12 +330,12 @@ class ClosingTest(unittest.TestCase):
         run.wait_until_still()
 
     def test_dont_save_and_revert_give_back_what_was_saved_after_an_autosave_in_place(self):
-        """Autosave writes edits into the package's file; Don't Save and
-        Revert to Saved still give back the package as the person last
-        saved it (or as it opened), also when nothing was typed since the
-        autosave."""
+        """Autosave writes edits into the package's file; Don't Save,
+        Revert to Saved and Save As to another name still give back the
+        package as the person last saved it (or as it opened), also when
+        nothing was typed since the autosave."""
         os.environ["TARSIN_SAFETY_TIMER_SECONDS"] = "1"
-        for ending in ("dontsave", "dontsave-after-autosave", "revert", "dontsave-after-ctrl+s"):
+        for ending in ("dontsave", "dontsave-after-autosave", "revert", "dontsave-after-ctrl+s", "saveas"):
             with self.subTest(ending=ending):
                 path = self.fixture("package")
                 original = main_text(path)
@@ -350,7 +350,20 @@ class ClosingTest(unittest.TestCase):
                 self.wait_for_autosave(path, saved[:len(saved) - len(original)] + TYPED)
                 if ending != "dontsave-after-autosave":
                     self.type(run, "More")
-                if ending == "revert":
+                if ending == "saveas":
+                    # Save As by its shortcut, to a new name in the panel:
+                    # the new file holds the edits, the old one goes back.
+                    renamed = os.path.join(self.dir, "Renamed.tarsin")
+                    window.xdotool("key", "--clearmodifiers", "ctrl+shift+s")
+                    self.other_window(run, "the save panel")
+                    window.xdotool("key", "ctrl+a")
+                    window.xdotool("type", "--delay", "40", "Renamed.tarsin")
+                    window.xdotool("key", "Return")
+                    wait_for(lambda: main_text(renamed).startswith(TYPED + "More"), what="the package saved as")
+                    self.assertEqual(main_text(path), saved, "Save As left the old package autosaved")
+                    window.xdotool("windowfocus", "--sync", run.window)
+                    window.xdotool("key", "--clearmodifiers", "ctrl+w")
+                elif ending == "revert":
                     self.revert_to_saved(run)
                     self.assertEqual(main_text(path), saved, "Revert left the autosaved package")
                     # The window holds the saved text: typed at the start,
@@ -363,7 +376,7 @@ class ClosingTest(unittest.TestCase):
                     self.end(run, "ctrl+w")
                     self.answer(run, "dontsave")
                 self.assert_ended(run)
-                if ending != "revert":
+                if ending not in ("revert", "saveas"):
                     self.assertEqual(main_text(path), saved, "Don't Save left the autosaved package")
                 self.assertEqual(self.kept_copies(), [], "the kept copy stayed")
                 run.close()
