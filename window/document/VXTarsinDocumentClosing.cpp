@@ -131,6 +131,7 @@ QString savedVersionsFolder() { return pf::applicationSupportDirectory() + QStri
 // Beside each copy: the process that keeps it and the document it is of,
 // one a line, for telling at a later start whether it was left behind.
 QString ownerRecordPath(const QString& copy) { return copy + QStringLiteral(".owner"); }
+constexpr qint64 kOwnerRecordLimit = 8192;
 
 } // namespace
 
@@ -210,7 +211,8 @@ void VXTarsinDocument::removeSavedVersionsLeftBehind(const std::function<bool(qi
         // A copy of no known owner is nobody's to remove.
         if (copy.fileName().endsWith(QLatin1String(".owner")) || !record.open(QIODevice::ReadOnly))
             continue;
-        const QList<QByteArray> lines = record.readAll().split('\n');
+        // A process id and a path: a record longer than any path is not ours.
+        const QList<QByteArray> lines = record.read(kOwnerRecordLimit).split('\n');
         bool isNumber = false;
         const qint64 owner = lines.value(0).toLongLong(&isNumber);
         const QFileInfo document(QString::fromUtf8(lines.value(1)));
