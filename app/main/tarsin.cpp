@@ -6,6 +6,7 @@
 #include "app/startup/VXTarsinStartUp.h"
 #include "window/aspect/VXDesktopEditingServices.h"
 #include "window/document/VXDocumentSafetyTimers.h"
+#include "window/document/VXTarsinDocument.h"
 
 #include "extensions/preview/programs/VXPreviewPrograms.h"
 #include "foundation/undo/VXIdleBeatManager.h"
@@ -23,6 +24,9 @@ int main(int argc, char** argv)
     pf::setBundleIdentifier(VXTarsinApplicationIdentifier);
     VXTarsinStartUp();
     VXInstallDesktopEditingServices();
+    // Copies of files as last saved that an earlier run left when it was
+    // killed between an autosave and the person's answer.
+    VXTarsinDocument::removeSavedVersionsLeftBehind();
     VXTarsinDocumentController controller;
     controller.lastWindowClosed = [&application] { application.quit(0); };
     QStringList paths;

@@ -16,8 +16,9 @@ nothing and keeps the work, also while the question is open: a package in
 its own file, an import in the backup folder. Without unsaved work nothing is asked. Last, a kill -9 after
 the autosave interval (made a second through the environment) leaves the
 edit in the package's file or, for an import, in the backup copy; and
-after such an autosave, Don't Save and Revert to Saved still give back the
-package as the person last saved it.
+after such an autosave, Don't Save, Revert to Saved and Save As to another
+name still give back the package as the person last saved it; the copy a
+kill left behind goes at the next start.
 """
 import os
 import shutil
@@ -46,6 +47,14 @@ def main_text(path):
             data = package.read("main.xml")
     root = ElementTree.fromstring(data)
     return "".join(root.find(".//document-text").itertext())
+
+
+def paragraphs(path):
+    """The main text's paragraphs of a zipped package, as plain strings."""
+    with zipfile.ZipFile(path) as package:
+        root = ElementTree.fromstring(package.read("main.xml"))
+    return ["".join(p.itertext()) for section in root.find(".//document-text").iter("section")
+            for p in section.findall("p")]
 
 
 def wait_for(condition, timeout=30, what="the condition"):
@@ -116,10 +125,10 @@ class ClosingTest(unittest.TestCase):
             "rtf": "exchange/rtf-html-pdf/tests/fixtures/notes.rtf",
             "docx": "fuzz/corpus/docx_package/python-docx-features.docx",
         }
-        if kind == "text":
+        if kind in self.TEXTS:
             path = os.path.join(self.dir, "Notes.txt")
             with open(path, "w", encoding="utf-8") as f:
-                f.write("First line of plain text.\nSecond line.\n")
+                f.write(self.TEXTS[kind])
             return path
         path = os.path.join(self.dir, kind.capitalize() + os.path.splitext(sources[kind])[1])
         shutil.copy(os.path.join(window.SOURCE, sources[kind]), path)
@@ -181,6 +190,9 @@ class ClosingTest(unittest.TestCase):
 
     # ---- sessions ----
 
+    # Text files with and without a line break at their end.
+    TEXTS = {"text": "First line of plain text.\nSecond line.\n", "text-unended": "First line.\nLast line"}
+
     # kind, typed, way, answer; what each leaves follows from them.
     SESSIONS = [
         ("package", True, "ctrl+w", "save"),
@@ -204,6 +216,7 @@ class ClosingTest(unittest.TestCase):
         ("docx", True, "ctrl+q", "save"),
         ("docx", True, "wm", "dontsave"),
         ("text", True, "wm", "save"),
+        ("text-unended", True, "ctrl+w", "save"),
         ("text", True, "term", None),
         ("text", False, "ctrl+w", None),
     ]
@@ -259,6 +272,11 @@ class ClosingTest(unittest.TestCase):
             return
         if answer == "save":
             self.assertTrue(main_text(saved).startswith(TYPED), "Save did not save the edit")
+            if kind in self.TEXTS:
+                # Every line of the file is a paragraph, the empty one after
+                # a last line break too; the typing took none of them.
+                self.assertEqual(paragraphs(saved), (TYPED + self.TEXTS[kind]).split("\n"),
+                                 "the saved text lost or gained a line")
             return
         # Don't Save, or nothing to save: nothing written.
         if imported:
@@ -283,6 +301,15 @@ class ClosingTest(unittest.TestCase):
                 self.assertTrue(main_text(kept).startswith(TYPED))
                 run.close()
                 self.runs.remove(run)
+                if kind == "package":
+                    # The copy of the package as opened outlived the kill;
+                    # the next start removes it, the autosaved file stands.
+                    self.assertEqual(len([c for c in self.kept_copies() if not c.endswith(".owner")]), 1)
+                    again = self.start(path)
+                    wait_for(lambda: self.kept_copies() == [], what="the copy left behind to go")
+                    self.assertTrue(main_text(path).startswith(TYPED))
+                    again.close()
+                    self.runs.remove(again)
 
     def kept_copies(self):
         folder = os.path.join(self.data, BUNDLE, "Saved Versions")
@@ -303,12 +330,12 @@ class ClosingTest(unittest.TestCase):
         run.wait_until_still()
 
     def test_dont_save_and_revert_give_back_what_was_saved_after_an_autosave_in_place(self):
-        """Autosave writes edits into the package's file; Don't Save and
-        Revert to Saved still give back the package as the person last
-        saved it (or as it opened), also when nothing was typed since the
-        autosave."""
+        """Autosave writes edits into the package's file; Don't Save,
+        Revert to Saved and Save As to another name still give back the
+        package as the person last saved it (or as it opened), also when
+        nothing was typed since the autosave."""
         os.environ["TARSIN_SAFETY_TIMER_SECONDS"] = "1"
-        for ending in ("dontsave", "dontsave-after-autosave", "revert", "dontsave-after-ctrl+s"):
+        for ending in ("dontsave", "dontsave-after-autosave", "revert", "dontsave-after-ctrl+s", "saveas"):
             with self.subTest(ending=ending):
                 path = self.fixture("package")
                 original = main_text(path)
@@ -323,7 +350,20 @@ class ClosingTest(unittest.TestCase):
                 self.wait_for_autosave(path, saved[:len(saved) - len(original)] + TYPED)
                 if ending != "dontsave-after-autosave":
                     self.type(run, "More")
-                if ending == "revert":
+                if ending == "saveas":
+                    # Save As by its shortcut, to a new name in the panel:
+                    # the new file holds the edits, the old one goes back.
+                    renamed = os.path.join(self.dir, "Renamed.tarsin")
+                    window.xdotool("key", "--clearmodifiers", "ctrl+shift+s")
+                    self.other_window(run, "the save panel")
+                    window.xdotool("key", "ctrl+a")
+                    window.xdotool("type", "--delay", "40", "Renamed.tarsin")
+                    window.xdotool("key", "Return")
+                    wait_for(lambda: main_text(renamed).startswith(TYPED + "More"), what="the package saved as")
+                    self.assertEqual(main_text(path), saved, "Save As left the old package autosaved")
+                    window.xdotool("windowfocus", "--sync", run.window)
+                    window.xdotool("key", "--clearmodifiers", "ctrl+w")
+                elif ending == "revert":
                     self.revert_to_saved(run)
                     self.assertEqual(main_text(path), saved, "Revert left the autosaved package")
                     # The window holds the saved text: typed at the start,
@@ -336,7 +376,7 @@ class ClosingTest(unittest.TestCase):
                     self.end(run, "ctrl+w")
                     self.answer(run, "dontsave")
                 self.assert_ended(run)
-                if ending != "revert":
+                if ending not in ("revert", "saveas"):
                     self.assertEqual(main_text(path), saved, "Don't Save left the autosaved package")
                 self.assertEqual(self.kept_copies(), [], "the kept copy stayed")
                 run.close()

@@ -12,6 +12,7 @@ a right click and its items are taken by keys; the hunspell program is the
 oracle of the suggestions.
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -30,6 +31,10 @@ BUNDLE = "com.vindar.tarsin"
 WORD = "wrods"
 # Misspelt too, and never ignored: the checking still runs.
 OTHER = "thier"
+# Misspelt words of the footnote and of a table cell on the same page.
+IN_NOTE = "footnoet"
+IN_CELL = "Helol"
+IN_BOX = "Boxxed"
 
 
 def hunspell_suggestions(word):
@@ -41,18 +46,37 @@ def hunspell_suggestions(word):
     return [s.strip() for s in line.split(":", 1)[1].split(",")]
 
 
-def make_document(path, count):
+def floating_box(words):
+    """A floating text box on page 2 holding the words."""
+    colour = "<frame-line-color model-type='gray' c1='0' c2='1' type='calibrated-white' white='0' alpha='1'/>"
+    return ("<floating-elements><element identification='spelt-box' index-in-page-range='1' origin-x='330'"
+            " origin-y='600'><text-box><frame-width value='150'/><frame-height value='40'/>"
+            f"<frame-type value='solid'/><frame-line-width value='1'/><frame-corner-radius value='0'/>{colour}"
+            "<fill-type value='none'/><adjust-line-spacing value='yes'/><vertical-position value='0'/>"
+            "<wrap-around-type value='none'/><wrap-around-extra-space value='1'/><alpha value='1'/>"
+            f"<text><p style='ps-0' dir='ltr'><c style='cs-0' lang='tl-0'>{words}</c></p></text>"
+            "<padding value='2'/></text-box></element></floating-elements>")
+
+
+def make_document(path, count, box=None):
     """The sample with the misspelt word in two sentences of page 2, the
     first holding it count times, and another misspelt word beside the
-    second."""
+    second; the words in the footnote and a table cell of that page, and
+    in a floating text box there when given."""
     source = os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin")
     with zipfile.ZipFile(source) as package:
         parts = {name: package.read(name) for name in package.namelist()}
     xml = parts["main.xml"].decode()
     for before, after in [("This page is written in English.", english_sentence([WORD] * count)),
-                          (" and a tracked change.", f" and a tracked {WORD} {OTHER} change.")]:
+                          (" and a tracked change.", f" and a tracked {WORD} {OTHER} change."),
+                          ("A footnote in English.", f"A {IN_NOTE} {WORD} in English."),
+                          (">Hello<", f">{IN_CELL} {WORD}<")]:
         assert before in xml
         xml = xml.replace(before, after, 1)
+    if box:
+        anchor = "<page-range style='pgs-0'>"
+        assert xml.count(anchor) == 1
+        xml = xml.replace(anchor, anchor + floating_box(box), 1)
     parts["main.xml"] = xml.encode()
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as package:
         for name, data in parts.items():
@@ -61,6 +85,12 @@ def make_document(path, count):
 
 def english_sentence(words):
     return "This page is written in English " + " ".join(words) + "."
+
+
+def english_sentence_in(xml):
+    """The saved sentence that english_sentence makes, as it stands."""
+    found = re.search(r"This page is written in English[^.<]*\.", xml)
+    return found.group(0) if found else None
 
 
 def write_settings(home):
@@ -168,6 +198,57 @@ class SpellingTest(unittest.TestCase):
             self.context_item(k + 1, nth=at)
             words[at] = guess
             self.assertIn(english_sentence(words), self.save(), f"item {k + 1} is not hunspell's guess {guess!r}")
+
+    def test_a_correction_is_one_step_of_undo_and_redo(self):
+        """A guess chosen from the menu, then Control+Z (and Control+Shift+Z):
+        the misspelt word comes back (and goes again), each in one step. A
+        save ends the undo history, so each session saves once, at its end."""
+        last = len(self.guesses) - 1
+        corrected = [WORD] * len(self.guesses)
+        corrected[last] = self.guesses[0]
+        for keys, words in ((["ctrl+z"], [WORD] * len(self.guesses)), (["ctrl+z", "ctrl+shift+z"], corrected)):
+            with self.subTest(keys=keys):
+                make_document(self.document, len(self.guesses))
+                self.open()
+                every = [True] * (len(self.guesses) + 1)
+                self.assertEqual(self.wait_marks(every), every, "the misspelt word is not marked")
+                self.context_item(1, nth=last)
+                self.run_.key(*keys)
+                self.assertEqual(english_sentence_in(self.save()), english_sentence(words))
+                self.run_.close()
+                self.run_ = None
+
+    def test_words_of_notes_and_cells_are_marked_and_learning_a_word_unmarks_it_everywhere(self):
+        """The word stands in the main text, the footnote, a table cell and a
+        text box;
+        Learn on one occurrence takes every mark of it away without a
+        click, and leaves the other words' marks."""
+        make_document(self.document, len(self.guesses), box=f"{IN_BOX} {WORD}")
+        pdf = os.path.join(self.dir, "boxed.pdf")
+        subprocess.run([PREVIEW, self.document, pdf], check=True, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        self.words = words_on_page(pdf, 2)
+        self.open()
+        count = len([w for w in self.words if w[0].strip(".,") == WORD])
+        self.assertEqual(count, len(self.guesses) + 4)
+
+        def marks_become(expected):
+            deadline = time.time() + 20
+            while True:
+                marks = [self.marked(WORD, n) for n in range(count)]
+                if marks == [expected] * count or time.time() > deadline:
+                    return marks
+                time.sleep(0.3)
+
+        self.assertEqual(marks_become(True), [True] * count, "an occurrence is not marked")
+        self.assertTrue(self.marked(IN_NOTE), "the footnote's misspelt word is not marked")
+        self.assertTrue(self.marked(IN_CELL), "the table cell's misspelt word is not marked")
+        self.assertTrue(self.marked(IN_BOX), "the text box's misspelt word is not marked")
+        # After "Ignore spelling": "Learn spelling", on the first occurrence.
+        self.context_item(len(self.guesses) + 2, nth=0)
+        self.assertEqual(marks_become(False), [False] * count, "marks left after Learn")
+        self.assertTrue(self.marked(OTHER), "Learn took another word's mark")
+        self.assertTrue(self.marked(IN_NOTE) and self.marked(IN_CELL) and self.marked(IN_BOX),
+                        "Learn took the marks of the note, the cell or the box")
 
     def test_ignore_removes_every_mark_of_the_word_and_lasts_through_save_and_reopen(self):
         self.open()

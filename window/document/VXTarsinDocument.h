@@ -226,6 +226,13 @@ public:
     // for the person's own save, which asks). The file as the person last
     // saved it is kept first (savedVersionPath).
     static void autosaveDocumentsInPlace();
+    // At the start: removes the kept copies that a program which ended
+    // without a word (killed, or at the session's end) left behind, once
+    // autosave wrote their document after them; a copy whose program still
+    // runs (`programRuns` of its process id) or whose document is open here
+    // stays. One line in the log names what went.
+    static void removeSavedVersionsLeftBehind(const std::function<bool(qint64)>& programRuns = processIsRunning);
+    static bool processIsRunning(qint64 processId);
     void performAutosave(const pf::Notification& notification);
     void performAutoBackup(const pf::Notification& notification);
     // The backup's path: "Backup" in the application's support folder, the
@@ -351,6 +358,8 @@ private:
     // Puts the kept copy back over the file, whole or not at all.
     bool putBackSavedVersion(pf::Ref<pf::Error>* outError);
     void dropSavedVersion();
+    // Save As after an autosave: the old file goes back to its kept copy.
+    void putBackSavedVersionBeforeLeavingFile();
     void adjustUndoManagerToPreferences();
     void syncAppearanceToDarkModeSetting();
     // Observers.
@@ -361,6 +370,9 @@ private:
     // check in the background is done.
     void addSpellingObservers();
     void checkSpellingAfterLoading();
+    // Spell-as-you-type turned off takes every mark away; turned on, the
+    // whole text is checked.
+    void textEditorSettingsChanged();
     void checkSpellingInBackground(bool force);
     void finishSpellingCheckWhenDone();
     void stopSpellingCheck();

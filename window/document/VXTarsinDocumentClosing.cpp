@@ -18,10 +18,14 @@
 #include "pf/Paths.h"
 #include "pf/ui/Alert.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QUuid>
+
+#include <cerrno>
+#include <csignal>
 
 bool VXTarsinDocument::canCloseDocument()
 {
@@ -120,11 +124,22 @@ bool VXTarsinDocument::autosaveInPlace(pf::Ref<pf::Error>* outError)
                                                 kAutosaveOperation, outError);
 }
 
+namespace {
+
+QString savedVersionsFolder() { return pf::applicationSupportDirectory() + QStringLiteral("/Saved Versions"); }
+
+// Beside each copy: the process that keeps it and the document it is of,
+// one a line, for telling at a later start whether it was left behind.
+QString ownerRecordPath(const QString& copy) { return copy + QStringLiteral(".owner"); }
+constexpr qint64 kOwnerRecordLimit = 8192;
+
+} // namespace
+
 bool VXTarsinDocument::keepSavedVersion(pf::Ref<pf::Error>* outError)
 {
     // A name of its own, never the document's: two documents of one name
     // in different folders keep two copies.
-    const QString folder = pf::applicationSupportDirectory() + QStringLiteral("/Saved Versions");
+    const QString folder = savedVersionsFolder();
     if (!QDir().mkpath(folder)) {
         pf::setError(outError, VXTarsinDocumentErrorWithCodeReason(
                                    kVXTarsinDocumentUndefinedError,
@@ -135,6 +150,10 @@ bool VXTarsinDocument::keepSavedVersion(pf::Ref<pf::Error>* outError)
     const QString path = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (!file || !file->writeToPath(path, outError))
         return false;
+    const QByteArray owner =
+        QByteArray::number(QCoreApplication::applicationPid()) + '\n' + QFileInfo(fileURL_).absoluteFilePath().toUtf8() + '\n';
+    if (!pf::FileWrapper::regularFileWithContents(owner)->writeToPath(ownerRecordPath(path), nullptr))
+        VXLog_imp(1, "the owner of the kept copy %@ could not be written", path);
     savedVersionPath_ = path;
     return true;
 }
@@ -162,5 +181,52 @@ void VXTarsinDocument::dropSavedVersion()
     if (savedVersionPath_.isEmpty())
         return;
     pf::removeTree(savedVersionPath_);
+    QFile::remove(ownerRecordPath(savedVersionPath_));
     savedVersionPath_.clear();
+}
+
+void VXTarsinDocument::putBackSavedVersionBeforeLeavingFile()
+{
+    pf::Ref<pf::Error> error;
+    if (putBackSavedVersion(&error))
+        return;
+    // The copy stays where it is, for the person to find.
+    VXLog_imp(1, "%@ could not be put back as last saved (%@); the copy stays in %@", fileURL_,
+              error ? error->localizedDescription() : QString(), savedVersionPath_);
+    savedVersionPath_.clear();
+}
+
+bool VXTarsinDocument::processIsRunning(qint64 processId)
+{
+    return processId > 0 && (::kill(pid_t(processId), 0) == 0 || errno == EPERM);
+}
+
+void VXTarsinDocument::removeSavedVersionsLeftBehind(const std::function<bool(qint64)>& programRuns)
+{
+    QStringList removed;
+    const QFileInfoList items =
+        QDir(savedVersionsFolder()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& copy : items) {
+        QFile record(ownerRecordPath(copy.filePath()));
+        // A copy of no known owner is nobody's to remove.
+        if (copy.fileName().endsWith(QLatin1String(".owner")) || !record.open(QIODevice::ReadOnly))
+            continue;
+        // A process id and a path: a record longer than any path is not ours.
+        const QList<QByteArray> lines = record.read(kOwnerRecordLimit).split('\n');
+        bool isNumber = false;
+        const qint64 owner = lines.value(0).toLongLong(&isNumber);
+        const QFileInfo document(QString::fromUtf8(lines.value(1)));
+        if (!isNumber || lines.value(1).isEmpty() || programRuns(owner) || openDocumentWithFile(document.filePath()))
+            continue;
+        // Autosave wrote the document after the copy was taken: its program
+        // ended between an autosave and the person's answer.
+        if (!document.exists() || document.lastModified() <= copy.lastModified())
+            continue;
+        pf::removeTree(copy.filePath());
+        record.remove();
+        removed << document.filePath();
+    }
+    if (!removed.isEmpty())
+        VXLog_imp(2, "removed the kept copies of %@, written over by autosave before their program ended",
+                  removed.join(QStringLiteral(", ")));
 }

@@ -16,6 +16,7 @@
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFParser.h"
 #include "document/format/VXTarsinXMLArchiver.h"
 #include "foundation/strings/VXNoncharacters.h"
+#include "foundation/strings/VXStringAdditions.h"
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "document/model/VXTrackChangesModeNames.h"
 #include "document/package/VXDocumentPackage.h"
@@ -35,6 +36,7 @@
 #include "model/structures/textmodel/VXEditGlobalDelegate.h"
 #include "model/structures/textmodel/VXTextModel.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
 #include "unicode/encodings/VXTextEncodings.h"
 
 #include "pf/Array.h"
@@ -243,7 +245,20 @@ bool VXTarsinDocument::loadImportedTextIntoTemplate(pf::MutableDictionary* dicti
 {
     if (!withinShowingBounds(text, outError))
         return false;
-    dictionary->setObjectForKey(textModelWithText(templateTextModel(dictionary), text), kDocumentTextModelKey);
+    // The document's text ends in an end-of-text character of its own. A
+    // reader that gives none (plain text, HTML) would otherwise have its last
+    // character, a line break or a letter, taken for that end and replaced
+    // by the first edit.
+    pf::Ref<pf::AttributedString> whole(const_cast<pf::AttributedString*>(text));
+    if (!hasEOT(VXTextView(*text))) {
+        pf::Ref<pf::MutableAttributedString> ended = text->mutableCopy();
+        pf::Ref<pf::Dictionary> attributes =
+            text->length() > 0 ? dictionaryByRemovingInlineAttributes(text->attributesAtIndex(text->length() - 1, nullptr), false)
+                               : templateTextAttributes(dictionary);
+        ended->appendAttributedString(pf::AttributedString::create(eotString(), attributes).get());
+        whole = ended;
+    }
+    dictionary->setObjectForKey(textModelWithText(templateTextModel(dictionary), whole.get()), kDocumentTextModelKey);
     return loadDocumentDictionaryStyleEnvironmentChangeAuthorsListError(dictionary, environment, authors, outError);
 }
 

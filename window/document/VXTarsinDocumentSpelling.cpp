@@ -33,6 +33,27 @@ void VXTarsinDocument::addSpellingObservers()
                                                 if (spellAsYouTypeState_ != 0)
                                                     checkSpellingInBackground(true);
                                             }));
+    // The setting in force for documents already open too.
+    observers_.push_back(center.addObserver(VXTextEditorSettingsDidChangeNotification, nullptr,
+                                            [this](const pf::Notification&) { textEditorSettingsChanged(); }));
+}
+
+void VXTarsinDocument::textEditorSettingsChanged()
+{
+    const int32_t mode = VXTextEditor::defaultSpellAsYouTypeMode();
+    if (mode != spellAsYouTypeState_) {
+        const int32_t was = spellAsYouTypeState_;
+        spellAsYouTypeState_ = mode;
+        if (mode == 0) {
+            spellingCheckTimer_.reset();
+            documentModel_->removeSpellingMarks();
+            if (windowSide_)
+                windowSide_->spellingMarksChangedInEveryPane();
+        } else if (was == 0) {
+            checkSpellingInBackground(false);
+        }
+    }
+    adjustUndoManagerToPreferences();
 }
 
 void VXTarsinDocument::checkSpellingAfterLoading()

@@ -135,8 +135,12 @@ bool VXTarsinDocument::saveToURLOfTypeForSaveOperationError(const QString& path,
         return false;
     if (operation == kSaveToOperation)
         return true;
-    // The person's own save is now the state to go back to.
-    if (operation != kAutosaveOperation)
+    // The person's own save is now the state to go back to. Saved under
+    // another name, the old file was never saved with the autosaved edits
+    // by the person: it takes its kept copy back.
+    if (operation == kSaveAsOperation && QFileInfo(path).absoluteFilePath() != QFileInfo(fileURL_).absoluteFilePath())
+        putBackSavedVersionBeforeLeavingFile();
+    else if (operation != kAutosaveOperation)
         dropSavedVersion();
     setFileURL(path);
     setFileType(wrapper->isDirectory() ? VXTarsinDocumentDocumentType : VXTarsinZippedDocumentDocumentType);

@@ -255,7 +255,8 @@ TEST_F(CaretMovement, KeysWithASelectionMoveFromItsEdgeAndOnlyTheArrowsAcrossCol
         {"Home from a selection over two lines goes to its first line's start", {18, 6}, "Home", {14, 0}},
         {"End from a selection over two lines goes to its last line's end", {8, 10}, "End", {27, 0}},
         {"Control+Home goes to the text's start", {18, 6}, "C-Home", {0, 0}},
-        {"Control+End goes to the text's end", {4, 3}, "C-End", {33, 0}},
+        // After the file's last line break: the empty paragraph it ends in.
+        {"Control+End goes to the text's end", {4, 3}, "C-End", {34, 0}},
         {"Down goes on from the selection's end", {4, 3}, "Down", fromCaret(7, false, "Down")},
         {"Up goes on from the selection's start", {18, 6}, "Up", fromCaret(18, true, "Up")},
         {"Left collapses to the start", {4, 3}, "Left", {4, 0}},

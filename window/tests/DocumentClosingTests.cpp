@@ -15,6 +15,7 @@
 
 #include "pf/Paths.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QThread>
 
@@ -316,4 +317,71 @@ TEST_F(DocumentClosingTest, AnAutosaveInPlaceLeavesWhatCanBeUndone)
     alerts_.answer = 1;   // Don't Save
     EXPECT_TRUE(document->canCloseDocument());
     document->close();
+}
+
+// Save As after an autosave in place: the new file takes the edits, the old
+// one goes back to what the person last saved in it.
+TEST_F(DocumentClosingTest, SaveAsAfterAnAutosavePutsTheOldFileBackAsLastSaved)
+{
+    const QString keptFolder = pf::applicationSupportDirectory() + QStringLiteral("/Saved Versions");
+    pf::Ref<VXTarsinDocument> document = editedSampleAt(QStringLiteral("Old.tarsin"));
+    ASSERT_TRUE(document);
+    const QString old = document->fileURL();
+    const QByteArray saved = doctest::fileBytes(old);
+    VXTarsinDocument::autosaveDocumentsInPlace();
+    ASSERT_NE(doctest::fileBytes(old), saved);
+
+    ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(path(QStringLiteral("New.tarsin")),
+                                                               VXTarsinZippedDocumentDocumentType,
+                                                               VXTarsinDocument::kSaveAsOperation, nullptr));
+    EXPECT_EQ(doctest::fileBytes(old), saved);
+    EXPECT_EQ(document->fileURL(), path(QStringLiteral("New.tarsin")));
+    EXPECT_FALSE(document->hasChangesNotSavedByPerson());
+    EXPECT_TRUE(doctest::folderItems(keptFolder).isEmpty());
+    EXPECT_EQ(commentsIn(open(path(QStringLiteral("New.tarsin"))).get()), QStringLiteral("edited"));
+    document->close();
+}
+
+// Copies kept for documents whose program ended without a word (kill -9,
+// the session's end) are removed at the next start once autosave wrote the
+// document since. A copy stays while its program still runs or its document
+// is open, and when its document was not written after it.
+TEST_F(DocumentClosingTest, CopiesLeftBehindByAnEndedProgramGoAtTheNextStart)
+{
+    const QString keptFolder = pf::applicationSupportDirectory() + QStringLiteral("/Saved Versions");
+    std::vector<pf::Ref<VXTarsinDocument>> documents;
+    auto keptCopyOf = [&](const QString& name) {
+        documents.push_back(editedSampleAt(name));
+        VXTarsinDocument::autosaveDocumentsInPlace();
+        const QString kept = documents.back()->savedVersionPath();
+        EXPECT_FALSE(kept.isEmpty()) << name.toStdString();
+        return kept;
+    };
+    const QString orphaned = keptCopyOf(QStringLiteral("Crashed.tarsin"));
+    const QString unwritten = keptCopyOf(QStringLiteral("Unwritten.tarsin"));
+    const QString open = keptCopyOf(QStringLiteral("Open.tarsin"));
+    // As a program killed before the person saved or gave the edits up.
+    documents[0]->close();
+    documents[1]->close();
+    // The document went back to a date older than its copy's: nothing says
+    // the copy is out of date.
+    QFile file(path(QStringLiteral("Unwritten.tarsin")));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    file.close();
+
+    // This program runs: none of its copies is left behind.
+    VXTarsinDocument::removeSavedVersionsLeftBehind();
+    EXPECT_TRUE(QFileInfo::exists(orphaned));
+    // Their program ended.
+    VXTarsinDocument::removeSavedVersionsLeftBehind([](qint64) { return false; });
+    EXPECT_FALSE(QFileInfo::exists(orphaned));
+    EXPECT_TRUE(QFileInfo::exists(unwritten));
+    EXPECT_TRUE(QFileInfo::exists(open));
+    // Nothing of the removed copy stays beside them.
+    for (const QString& item : doctest::folderItems(keptFolder))
+        EXPECT_FALSE(item.startsWith(QFileInfo(orphaned).fileName())) << item.toStdString();
+    alerts_.answer = 1;   // Don't Save
+    EXPECT_TRUE(documents[2]->canCloseDocument());
+    documents[2]->close();
 }

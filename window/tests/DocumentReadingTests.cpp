@@ -3,16 +3,19 @@
 // say which file and why, and leave nothing behind.
 
 #include "window/tests/DocumentTestSupport.h"
+#include "window/tests/PaneWindowFixture.h"
 
 #include "window/document/VXTarsinDocumentErrors.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/package/VXShowingBounds.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
+#include "editing/text/typing/VXTextEditor.h"
 #include "foundation/undo/VXPlatformUndoManager.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "foundation/zip/VXZipWriter.h"
 #include "pf/GraphicsContext.h"
+#include "platform/ui/testing/UiTestApplication.h"
 
 #include <QImage>
 #include <QProcess>
@@ -293,6 +296,41 @@ TEST_F(DocumentReadingTest, ANewerWritersPackageOpensWithTheForwardCompatibility
     ASSERT_TRUE(newer) << VXErrorReason(error.get()).toStdString();
     ASSERT_EQ(alerts_.alerts.size(), 1u);
     EXPECT_EQ(alerts_.alerts[0].messageText, QStringLiteral("Forward Compatibility"));
+}
+
+// A text read from a file keeps all of its characters as text: the end of
+// the document's text comes after them, so a letter typed anywhere takes
+// neither the file's last line break nor its last letter.
+TEST_F(DocumentReadingTest, AnImportedTextKeepsItsLastCharacterThroughAnEditAndASave)
+{
+    uitest::application();
+    struct Case {
+        const char* file;
+        const char* bytes;
+        const char16_t* saved;
+    };
+    const Case cases[] = {
+        {"Ends.txt", "First\nLast\n", u"XFirst\rLast\r\u0003"},
+        {"Open.txt", "First\nLast", u"XFirst\rLast\u0003"},
+        {"Page.html", "<p>First</p><p>Last</p>", u"XFirst\rLast\u0003"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(doctest::writeBytes(path(QString::fromLatin1(c.file)), c.bytes));
+        pf::Ref<VXTarsinDocument> document = open(path(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(document);
+        {
+            doctest::PaneWindowFixture fixture(document);
+            fixture.pane(0).currentTextEditor()->insertStringAtSelection(QStringLiteral("X"));
+            ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(path(QStringLiteral("Saved.tarsin")),
+                                                                       VXTarsinZippedDocumentDocumentType,
+                                                                       VXTarsinDocument::kSaveAsOperation, nullptr));
+        }
+        pf::Ref<VXTarsinDocument> saved = open(path(QStringLiteral("Saved.tarsin")));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(mainText(saved.get()), QString::fromUtf16(c.saved));
+        saved->close();
+    }
 }
 
 TEST_F(DocumentReadingTest, AFileAlreadyOpenIsFoundAgainNotOpenedTwice)

@@ -4,6 +4,15 @@
 // are saved with it.
 
 #include "window/tests/DocumentTestSupport.h"
+#include "window/tests/PaneWindowFixture.h"
+
+#include "window/aspect/VXDocumentAspect.h"
+#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/text/typing/VXTextEditor.h"
+#include "foundation/undo/VXIdleBeatManager.h"
+#include "model/structures/shared/VXContextualActionItem.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "platform/ui/testing/UiTestApplication.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -86,6 +95,98 @@ TEST_F(DocumentSpelling, AnIgnoredWordLosesEveryMarkInItsDocumentOnlyAndIsSavedW
     EXPECT_TRUE(reopened->spellCheckerForDocumentModel(reopened->documentModel())->isIgnoredWord(kWord));
     EXPECT_EQ(marksOfWord(reopened->documentModel()), (std::vector<bool>{false, false}));
     reopened->close();
+}
+
+} // namespace
+
+namespace {
+
+// A guess chosen from the context menu is one step of undo: Undo gives the
+// misspelt word back, Redo the guess again.
+TEST_F(DocumentSpelling, ACorrectionFromTheContextMenuIsOneUndoStep)
+{
+    uitest::application();
+    pf::Ref<VXTarsinDocument> document = open(writeFixture(folder()));
+    ASSERT_TRUE(document);
+    doctest::PaneWindowFixture fixture(document);
+    VXDocumentAspect& pane = fixture.pane(0);
+    const QString before = fixture.model()->mainTextString()->string();
+    const qsizetype at = before.indexOf(kWord);
+    ASSERT_TRUE(pane.multipartEditor()->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::plainRange(pf::makeRange(uint64_t(at), uint64_t(kWord.size()))).get(), 0));
+    pf::Ref<pf::MutableArray> items = pane.currentTextEditor()->spellingContextualItems();
+    ASSERT_GT(items->count(), 0u);
+    auto* guess = pf::as<VXContextualActionItem>(items->objectAtIndex(0));
+    ASSERT_TRUE(guess && pf::as<pf::String>(guess->representedObject()));
+    const QString word = pf::as<pf::String>(guess->representedObject())->value();
+    guess->performAction();
+    const QString corrected = fixture.model()->mainTextString()->string();
+    ASSERT_EQ(corrected, QString(before).replace(at, kWord.size(), word));
+
+    ASSERT_TRUE(pane.performEditCommand(VXEditCommand::Undo));
+    EXPECT_EQ(fixture.model()->mainTextString()->string(), before);
+    ASSERT_TRUE(pane.performEditCommand(VXEditCommand::Redo));
+    EXPECT_EQ(fixture.model()->mainTextString()->string(), corrected);
+}
+
+// A word just typed and corrected at once: Undo takes the correction back
+// and leaves the typed word, each in its own step.
+TEST_F(DocumentSpelling, ACorrectionOfAWordJustTypedIsAStepOfItsOwn)
+{
+    uitest::application();
+    pf::Ref<VXTarsinDocument> document = open(writeFixture(folder()));
+    ASSERT_TRUE(document);
+    doctest::PaneWindowFixture fixture(document);
+    VXDocumentAspect& pane = fixture.pane(0);
+    const QString before = fixture.model()->mainTextString()->string();
+    const qsizetype at = before.indexOf(QStringLiteral("This page is written"));
+    ASSERT_GE(at, 0);
+    VXMultipartEditor* editor = pane.multipartEditor();
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(VXDocumentTextRange::plainRange(pf::makeRange(uint64_t(at), 0)).get(), 0));
+    VXIdleBeatManager::sharedManager()->idleBeat();
+    pane.currentTextEditor()->typeStringAtSelectionTextLanguage(kWord + QLatin1Char(' '), nullptr);
+    VXIdleBeatManager::sharedManager()->idleBeat();
+    const QString typed = fixture.model()->mainTextString()->string();
+    ASSERT_EQ(typed, QString(before).insert(at, kWord + QLatin1Char(' ')));
+    // The right click selects the word; the menu's first guess replaces it.
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::plainRange(pf::makeRange(uint64_t(at), uint64_t(kWord.size()))).get(), 0));
+    VXIdleBeatManager::sharedManager()->idleBeat();
+    pf::Ref<pf::MutableArray> items = pane.currentTextEditor()->spellingContextualItems();
+    auto* guess = items->count() > 0 ? pf::as<VXContextualActionItem>(items->objectAtIndex(0)) : nullptr;
+    ASSERT_TRUE(guess && pf::as<pf::String>(guess->representedObject()));
+    guess->performAction();
+    VXIdleBeatManager::sharedManager()->idleBeat();
+    ASSERT_NE(fixture.model()->mainTextString()->string(), typed);
+
+    ASSERT_TRUE(pane.performEditCommand(VXEditCommand::Undo));
+    EXPECT_EQ(fixture.model()->mainTextString()->string(), typed);
+    ASSERT_TRUE(pane.performEditCommand(VXEditCommand::Undo));
+    EXPECT_EQ(fixture.model()->mainTextString()->string(), before);
+}
+
+} // namespace
+
+namespace {
+
+// Spell-as-you-type turned off while a document is open takes its marks
+// away; turned on again, the document checks itself and marks them anew.
+TEST_F(DocumentSpelling, TheSpellAsYouTypeSettingTakesEffectInOpenDocuments)
+{
+    VXTextEditor::setDefaultSpellAsYouTypeMode(1);
+    pf::Ref<VXTarsinDocument> document = open(writeFixture(folder()));
+    ASSERT_TRUE(document);
+    check(document.get());
+    ASSERT_EQ(marksOfWord(document->documentModel()), (std::vector<bool>{true, true}));
+
+    VXTextEditor::setDefaultSpellAsYouTypeMode(0);
+    EXPECT_EQ(marksOfWord(document->documentModel()), (std::vector<bool>{false, false}));
+    VXTextEditor::setDefaultSpellAsYouTypeMode(1);
+    // The check it started, finished as its timer would.
+    document->documentModel()->finishSpellingCheck();
+    EXPECT_EQ(marksOfWord(document->documentModel()), (std::vector<bool>{true, true}));
+    VXTextEditor::setDefaultSpellAsYouTypeMode(0);
+    document->close();
 }
 
 } // namespace
