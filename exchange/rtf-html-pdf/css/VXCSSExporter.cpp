@@ -14,6 +14,8 @@
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/attributes/values/VXFloat.h"
 
+#include "model/text/attributes/VXAttributeDictionaries.h"
+
 #include "pf/Number.h"
 #include "pf/String.h"
 
@@ -221,6 +223,41 @@ VXCSSTagAttributes VXCSSExporter::tagAttributesForCharacterAttributes(const pf::
     const VXCSSDeclarations declarations = mapCharacterAttributes(run, options_.get());
     if (!declarations.isEmpty())
         tag.emplace_back(QStringLiteral("style"), declarations.styleString(false));
+    return tag;
+}
+
+pf::Ref<pf::Dictionary> VXCSSTagAttributesDictionary(const VXCSSTagAttributes& tag)
+{
+    // Empty, never none: elements with equal (even no) attributes merge.
+    auto dictionary = pf::MutableDictionary::create();
+    for (const auto& [name, value] : tag)
+        dictionary->setObjectForKey(pf::String::make(value), name);
+    return dictionary;
+}
+
+pf::Ref<VXXMLWriterElement> VXCSSExporter::spanElement(const pf::Dictionary* run, const pf::Dictionary* paragraph,
+                                                       const pf::Object* contents)
+{
+    pf::Ref<pf::Object> inner(const_cast<pf::Object*>(contents));
+    const int32_t supersub = enumValueOf(run ? resolveCharacterAttribute(run, kCharacterSupersubKey) : nullptr, 0);
+    if (supersub != 0) {
+        VXCSSDeclarations shift;
+        shift.set(QStringLiteral("vertical-align"), supersub == 1 ? QStringLiteral("super") : QStringLiteral("sub"));
+        shift.set(QStringLiteral("font-size"), QStringLiteral("smaller"));
+        inner = VXXMLWriterElement::elementWithNameAttributesContent(
+            QStringLiteral("span"), VXCSSTagAttributesDictionary({{QStringLiteral("style"), shift.styleString(false)}}).get(),
+            inner.get());
+    }
+    const VXCSSTagAttributes tag = run ? tagAttributesForCharacterAttributes(run, paragraph) : VXCSSTagAttributes{};
+    return VXXMLWriterElement::elementWithNameAttributesContent(QStringLiteral("span"), VXCSSTagAttributesDictionary(tag).get(),
+                                                                inner.get());
+}
+
+VXCSSTagAttributes VXCSSExporter::tagAttributesForListAttributes(const pf::Dictionary*, bool isRTL)
+{
+    VXCSSTagAttributes tag;
+    if (isRTL)
+        tag.emplace_back(QStringLiteral("dir"), QStringLiteral("rtl"));
     return tag;
 }
 

@@ -10,6 +10,8 @@
 
 #include "model/attributes/values/VXPXCSSExportOptions.h"
 
+#include "foundation/xml/VXXMLWriterElement.h"
+
 #include "pf/Dictionary.h"
 
 #include <QByteArray>
@@ -23,6 +25,8 @@ class VXStyleSet;
 
 // An element's attributes, in the order they are written.
 using VXCSSTagAttributes = std::vector<std::pair<QString, QString>>;
+// The same as the dictionary an element is written with.
+pf::Ref<pf::Dictionary> VXCSSTagAttributesDictionary(const VXCSSTagAttributes& tag);
 
 class VXCSSExporter {
 public:
@@ -34,8 +38,15 @@ public:
     // A run's "class" (its character style, unless it is the one its
     // paragraph's style brings) and "style".
     VXCSSTagAttributes tagAttributesForCharacterAttributes(const pf::Dictionary* run, const pf::Dictionary* paragraph);
+    // A "span" of the run holding the contents; superscript and subscript
+    // as an inner span.
+    pf::Ref<VXXMLWriterElement> spanElement(const pf::Dictionary* run, const pf::Dictionary* paragraph, const pf::Object* contents);
+    // A list's "style" (a symbol type its level overrides) and "dir".
+    VXCSSTagAttributes tagAttributesForListAttributes(const pf::Dictionary* list, bool isRTL);
     // The class of a table cell's look: equal looks share one, "ta_0" first.
     QString tableCellClassName(const VXCSSDeclarations& cell);
+
+    const VXPXCSSExportOptions* options() const { return options_.get(); }
 
     // The style sheet, UTF-8: the rules of every class handed out so far.
     QByteArray exportedData() const;
