@@ -12,6 +12,7 @@
 #include "model/attributes/measures/VXParagraphMargins.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/values/VXAbsorelativeFloat.h"
 #include "model/attributes/values/VXFloat.h"
 
 #include "model/text/attributes/VXAttributeDictionaries.h"
@@ -86,6 +87,76 @@ void mapFont(const VXCharacterFont* font, const VXPXCSSExportOptions* options, V
     into->set(QStringLiteral("font-stretch"), stretch);
 }
 
+const pf::Object* resolved(const pf::Dictionary* context, const QString& key, const pf::Object* value)
+{
+    if (!context)
+        return value;
+    const pf::Object* found = resolveCharacterAttribute(context, key);
+    return found ? found : value;
+}
+
+// The line under, over or through the text, written once for the four
+// keys that make it: by the line type when the context has it, else by the
+// one line key the context holds.
+void mapDecoration(const QString& key, const pf::Object* value, const pf::Dictionary* context, VXCSSDeclarations* into)
+{
+    const QString lineKeys[] = {kCharacterLineTypeKey, kCharacterLineStrokeTypeKey, kCharacterLineStrokeColorKey,
+                                kCharacterLineStrokeWeightKey};
+    if (key != kCharacterLineTypeKey && context) {
+        int present = 0;
+        for (const QString& lineKey : lineKeys)
+            present += context->containsKey(lineKey) ? 1 : 0;
+        if (present != 1)
+            return;
+    }
+    const int32_t lineType = enumValueOf(resolved(context, kCharacterLineTypeKey, key == kCharacterLineTypeKey ? value : nullptr), 0);
+    QString line = QStringLiteral("underline");
+    if (lineType == 0 || lineType == 0xFFFF)
+        line = QStringLiteral("none");
+    else if (lineType == 2 || lineType == 18)
+        line = QStringLiteral("line-through");
+    else if (lineType == 4)
+        line = QStringLiteral("overline");
+    else if (lineType == 5)
+        line = QStringLiteral("overline underline");
+    into->set(QStringLiteral("text-decoration-line"), line);
+    if (lineType == 0 || lineType == 0xFFFF)
+        return;
+    const int32_t strokeType =
+        enumValueOf(resolved(context, kCharacterLineStrokeTypeKey, key == kCharacterLineStrokeTypeKey ? value : nullptr), 1);
+    if (lineType == 17 || lineType == 18)
+        into->set(QStringLiteral("text-decoration-style"), QStringLiteral("double"));
+    else if (strokeType != 0)
+        into->set(QStringLiteral("text-decoration-style"), strokeType == 1 ? QStringLiteral("solid") : QStringLiteral("dashed"));
+    if (strokeType == 0)
+        return;
+    auto* weight = dynamic_cast<const VXAbsorelativeFloat*>(
+        resolved(context, kCharacterLineStrokeWeightKey, key == kCharacterLineStrokeWeightKey ? value : nullptr));
+    if (weight)
+        into->set(QStringLiteral("text-decoration-thickness"),
+                  weight->isAbsolute() ? VXCSSValues::pixels(weight->value())
+                                       : QStringLiteral("%1em").arg(weight->value() * 0.05 / 100, 0, 'f', 2));
+    if (auto* color = dynamic_cast<const VXColor*>(
+            resolved(context, kCharacterLineStrokeColorKey, key == kCharacterLineStrokeColorKey ? value : nullptr)))
+        into->set(QStringLiteral("text-decoration-color"), VXCSSValues::color(color));
+}
+
+// The background behind the text: a marker, when markers are exported,
+// wins; the colour and its type write it once.
+void mapBackground(const QString& key, const pf::Object* value, const pf::Dictionary* context,
+                   const VXPXCSSExportOptions* options, VXCSSDeclarations* into)
+{
+    const bool markers = options && options->exportMarkers();
+    if (markers && context && enumValueOf(context->objectForKey(kMarkerKey), 0) != 0)
+        return;
+    if (key == kCharacterBackgroundTypeKey && context && context->containsKey(kCharacterBackgroundColorKey))
+        return;
+    const int32_t type = enumValueOf(resolved(context, kCharacterBackgroundTypeKey, key == kCharacterBackgroundTypeKey ? value : nullptr), 0);
+    auto* color = dynamic_cast<const VXColor*>(
+        resolved(context, kCharacterBackgroundColorKey, key == kCharacterBackgroundColorKey ? value : nullptr));
+    into->set(QStringLiteral("background-color"), type != 0 && color ? VXCSSValues::color(color) : QStringLiteral("inherit"));
+}
+
 QString fontSize(double points, const VXPXCSSExportOptions* options)
 {
     const double reference = options ? options->referenceFontSize() : 0;
@@ -129,7 +200,7 @@ void VXCSSExporter::mapParagraphAttribute(const QString& key, const pf::Object* 
     }
 }
 
-void VXCSSExporter::mapCharacterAttribute(const QString& key, const pf::Object* value, const pf::Dictionary*,
+void VXCSSExporter::mapCharacterAttribute(const QString& key, const pf::Object* value, const pf::Dictionary* context,
                                           const VXPXCSSExportOptions* options, VXCSSDeclarations* into)
 {
     double number = 0;
@@ -149,6 +220,15 @@ void VXCSSExporter::mapCharacterAttribute(const QString& key, const pf::Object* 
         into->set(QStringLiteral("vertical-align"), VXCSSValues::pixels(number));
     } else if (key == kCharacterTrackingKey && numberOf(value, &number)) {
         into->set(QStringLiteral("letter-spacing"), VXCSSValues::ems(number / 1000, 3));
+    } else if (key == kMarkerKey) {
+        auto* marker = dynamic_cast<const VXMarkerType*>(value);
+        if (options && options->exportMarkers() && marker && marker->value() != 0 && marker->value() != 0xFFFF)
+            into->set(QStringLiteral("background-color"), VXCSSValues::color(marker->vxColor().get()));
+    } else if (key == kCharacterBackgroundColorKey || key == kCharacterBackgroundTypeKey) {
+        mapBackground(key, value, context, options, into);
+    } else if (key == kCharacterLineTypeKey || key == kCharacterLineStrokeTypeKey || key == kCharacterLineStrokeColorKey ||
+               key == kCharacterLineStrokeWeightKey) {
+        mapDecoration(key, value, context, into);
     }
 }
 

@@ -9,12 +9,14 @@
 #include "exchange/rtf-html-pdf/css/VXCSSValues.h"
 
 #include "model/attributes/colors/VXColor.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/attributes/measures/VXLineSpacing.h"
 #include "model/attributes/measures/VXParagraphMargins.h"
+#include "model/attributes/values/VXAbsorelativeFloat.h"
 #include "model/attributes/values/VXFloat.h"
 #include "model/attributes/values/VXOptional.h"
 
@@ -202,6 +204,63 @@ QJsonObject cssTreeReading(const QString& sheetPath, QString* problem)
         return {};
     }
     return QJsonDocument::fromJson(node.readAllStandardOutput()).object();
+}
+
+// Lines, backgrounds and markers, each written once however many of the
+// keys that make it a run holds; css-tree validates every result.
+TEST(CSSExporter, LinesBackgroundsAndMarkersMapOnceAndValidate)
+{
+    VXPXCSSExportOptions::Values values;
+    values.exportMarkers = true;
+    auto options = VXPXCSSExportOptions::optionsWithValues(values);
+    const auto line = [](int32_t type) { return pf::Ref<pf::Object>(VXLineType::lineTypeWithValue(type)); };
+    const auto stroke = [](int32_t type) { return pf::Ref<pf::Object>(VXStrokeType::strokeTypeWithValue(type)); };
+    const auto fill = [](int32_t type) { return pf::Ref<pf::Object>(VXFillType::fillTypeWithValue(type)); };
+    const pf::Ref<pf::Object> red = VXColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1);
+    struct Case {
+        std::initializer_list<std::pair<QString, pf::Ref<pf::Object>>> run;
+        const char* style;
+    };
+    const Case cases[] = {
+        {{{kCharacterLineTypeKey, line(1)}}, "text-decoration-line:underline;text-decoration-style:solid"},
+        {{{kCharacterLineTypeKey, line(18)}}, "text-decoration-line:line-through;text-decoration-style:double"},
+        {{{kCharacterLineTypeKey, line(5)},
+          {kCharacterLineStrokeTypeKey, stroke(2)},
+          {kCharacterLineStrokeWeightKey, VXAbsorelativeFloat::absorelativeFloatWithValueIsAbsolute(1.5, true)},
+          {kCharacterLineStrokeColorKey, red}},
+         "text-decoration-line:overline underline;text-decoration-style:dashed;text-decoration-thickness:1.5px;"
+         "text-decoration-color:#ff0000"},
+        {{{kCharacterLineTypeKey, line(0)}, {kCharacterLineStrokeColorKey, red}}, "text-decoration-line:none"},
+        {{{kCharacterBackgroundTypeKey, fill(1)}, {kCharacterBackgroundColorKey, red}}, "background-color:#ff0000"},
+        {{{kCharacterBackgroundTypeKey, fill(0)}}, "background-color:inherit"},
+        {{{kMarkerKey, pf::Ref<pf::Object>(VXMarkerType::markerTypeWithValue(1))},
+          {kCharacterBackgroundTypeKey, fill(1)},
+          {kCharacterBackgroundColorKey, red}},
+         nullptr},   // the marker's colour, whatever it is, and no other background
+    };
+    QString sheet;
+    int n = 0;
+    for (const Case& c : cases) {
+        auto run = pf::Dictionary::withStringKeys(c.run);
+        const QString style = VXCSSExporter::mapCharacterAttributes(run.get(), options.get()).styleString(false);
+        SCOPED_TRACE(style.toStdString());
+        if (c.style)
+            EXPECT_EQ(style, QString::fromUtf8(c.style));
+        else
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^background-color:#[0-9a-f]{6}$")).match(style).hasMatch());
+        sheet += QStringLiteral(".c%1{%2}\n").arg(++n).arg(style);
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("looks.css"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(sheet.toUtf8());
+    file.close();
+    QString problem;
+    const QJsonObject reading = cssTreeReading(path, &problem);
+    ASSERT_FALSE(reading.isEmpty()) << problem.toStdString();
+    EXPECT_TRUE(reading[QStringLiteral("errors")].toArray().isEmpty())
+        << QJsonDocument(reading[QStringLiteral("errors")].toArray()).toJson().toStdString() << sheet.toStdString();
 }
 
 TEST(CSSExporter, TheSheetWithHostileNamesParsesAndValidatesWithAnOutsideParser)
