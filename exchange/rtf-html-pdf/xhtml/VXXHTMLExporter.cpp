@@ -1,5 +1,7 @@
 #include "exchange/rtf-html-pdf/xhtml/VXXHTMLExporter.h"
 
+#include "exchange/rtf-html-pdf/xhtml/VXPXGraphicObjectExporter.h"
+
 #include "document/flow/VXTextVariableProvider.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -7,6 +9,7 @@
 #include "model/structures/objects/VXExportedLink.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/objects/VXInlineDate.h"
+#include "model/structures/objects/VXTextBox.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/text/ranges/VXParagraphRanges.h"
@@ -159,9 +162,19 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForParagraphRange(pf::Range r
     if (range.length == 0)
         return elements;
     pf::Ref<pf::Dictionary> paragraph = dictionaryByExtractingParagraphAttributes(text->attributesAtIndex(range.location, nullptr));
+    if (context.graphicObjectExporter)
+        context.graphicObjectExporter->clearPendingObjects();
     const char16_t terminator = text->characterAtIndex(pf::maxRange(range) - 1).unicode();
     const VXCSSTagAttributes tag = context.cssExporter->tagAttributesForParagraphAttributes(paragraph.get(), terminator);
     pf::Ref<pf::MutableArray> content = elementsForCharacterRange(range, text, paragraph.get(), context, true);
+    // Objects beside the text come before their paragraph.
+    if (context.graphicObjectExporter)
+        for (VXPXGraphicObjectExporterImageInfo* info : context.graphicObjectExporter->pendingObjects())
+            if (!info->emitInline()) {
+                const pf::Ref<pf::MutableArray> before = elementsForGraphicObjectInfo(info, context);
+                for (const auto& element : *before)
+                    elements->addObject(element);
+            }
     elements->addObject(VXXMLWriterElement::elementWithNameAttributesContent(elementName, VXCSSTagAttributesDictionary(tag).get(),
                                                                              arrayContent(content.get()).get()));
     return elements;
@@ -213,8 +226,17 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForCharacterRange(pf::Range r
             auto inner = pf::AttributedString::create(shown, dictionaryByExtractingCharacterAttributes(attributes).get());
             auto content = elementsForCharacterRange(pf::makeRange(0, inner->length()), inner.get(), paragraphAttributes, context, false);
             add(VXXMLWriterElement::elementWithNameContent(QStringLiteral("date"), arrayContent(content.get()).get()));
+        } else if (auto* object = pf::as<VXGraphicObject>(attributes->objectForKey(kInlineElementObjectKey))) {
+            if (context.graphicObjectExporter) {
+                VXPXGraphicObjectExporterImageInfo* info = context.graphicObjectExporter->graphicObjectInfoForGraphicObject(object);
+                if (info->emitInline()) {
+                    const pf::Ref<pf::MutableArray> shown = elementsForGraphicObjectInfo(info, context);
+                    for (const auto& element : *shown)
+                        add(element);
+                }
+            }
         } else if (attributes->objectForKey(kInlineBookmarkKey) || attributes->objectForKey(kInlineIndexMarkKey) ||
-                   attributes->objectForKey(kInlineStoryPointKey) || attributes->objectForKey(kInlineElementObjectKey) ||
+                   attributes->objectForKey(kInlineStoryPointKey) ||
                    attributes->objectForKey(kInlineExternalCitationKey) || attributes->objectForKey(xml_table_formula)) {
             // Written by the writers of their own, or not at all.
             if (attributes->objectForKey(kInlineStoryPointKey))
@@ -270,6 +292,26 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForPlainString(const QString&
         }
     }
     flush();
+    return elements;
+}
+
+pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForGraphicObjectInfo(const VXPXGraphicObjectExporterImageInfo* info,
+                                                                        const VXXHTMLExportContext& context)
+{
+    auto elements = pf::MutableArray::create();
+    if (info->isImage()) {
+        elements->addObject(info->elementWithContents(nullptr));
+        return elements;
+    }
+    pf::Ref<pf::MutableArray> content;
+    if (VXTextBox* box = info->textBox())
+        if (const pf::AttributedString* text = box->text()) {
+            // A text box's text holds no pictures of its own here.
+            VXXHTMLExportContext inner = context;
+            inner.graphicObjectExporter = nullptr;
+            content = elementsForSectionRange(pf::makeRange(0, text->length()), text, inner);
+        }
+    elements->addObject(info->elementWithContents(content && content->count() ? content.get() : nullptr));
     return elements;
 }
 

@@ -7,8 +7,8 @@
 //
 // A link's address is written only when a reader may follow it (web and
 // mail addresses, places in the book); any other stays its text alone.
-// What has no writer of its own yet (autotitles without a map, notes,
-// tables, cross-references, live page numbers) stands as "#".
+// What has no writer of its own yet (autotitles, notes, tables,
+// cross-references, live page numbers) stands as "#".
 
 #include "exchange/rtf-html-pdf/css/VXCSSExporter.h"
 
@@ -17,11 +17,15 @@
 #include "pf/Array.h"
 #include "pf/AttributedString.h"
 
+class VXPXGraphicObjectExporter;
+class VXPXGraphicObjectExporterImageInfo;
 class VXTextVariableProvider;
 
 struct VXXHTMLExportContext {
     VXCSSExporter* cssExporter = nullptr;   // required
     VXTextVariableProvider* variableProvider = nullptr;
+    // Without one, pictures and text boxes are left out.
+    VXPXGraphicObjectExporter* graphicObjectExporter = nullptr;
 };
 
 class VXXHTMLExporter {
@@ -45,6 +49,9 @@ public:
     // dropped, variables filled in, direction breaks written as marks.
     static pf::Ref<pf::MutableArray> elementsForPlainString(const QString& string, pf::Range range, bool rightToLeft,
                                                             VXTextVariableProvider* variableProvider);
+    // A picture, or a text box with its text.
+    static pf::Ref<pf::MutableArray> elementsForGraphicObjectInfo(const VXPXGraphicObjectExporterImageInfo* info,
+                                                                  const VXXHTMLExportContext& context);
     // Neighbours of the same name and attributes become one element.
     static void coalesceElements(pf::MutableArray* elements);
 };
