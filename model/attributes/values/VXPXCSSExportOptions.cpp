@@ -9,21 +9,21 @@
 
 namespace {
 
-const QString kDirection = QStringLiteral("document-direction");
-const QString kFamilyNames = QStringLiteral("export-font-family-names");
-const QString kReferenceSize = QStringLiteral("reference-font-size");
-const QString kImageFormat = QStringLiteral("export-image-format");
-const QString kImageResolution = QStringLiteral("export-image-resolution");
-const QString kPlainReferences = QStringLiteral("suppress-link-decorations-for-references");
-const QString kPagePlaceholder = QStringLiteral("placeholder-text-for-page-number-references");
-const QString kStoryPoints = QStringLiteral("expand-story-points-inline");
-const QString kMarkers = QStringLiteral("export-markers");
-const QString kTocHeading = QStringLiteral("toc-heading-text");
-const QString kTocHeadingStyle = QStringLiteral("toc-heading-paragraph-style");
-const QString kTagFlowHeadingStyle = QStringLiteral("tag-flow-heading-paragraph-style");
-const QString kNoteSectionHeadingStyle = QStringLiteral("note-section-heading-paragraph-style");
+const QString kCSSOptionsDirection = QStringLiteral("document-direction");
+const QString kCSSOptionsFamilyNames = QStringLiteral("export-font-family-names");
+const QString kCSSOptionsReferenceSize = QStringLiteral("reference-font-size");
+const QString kCSSOptionsImageFormat = QStringLiteral("export-image-format");
+const QString kCSSOptionsImageResolution = QStringLiteral("export-image-resolution");
+const QString kCSSOptionsPlainReferences = QStringLiteral("suppress-link-decorations-for-references");
+const QString kCSSOptionsPagePlaceholder = QStringLiteral("placeholder-text-for-page-number-references");
+const QString kCSSOptionsStoryPoints = QStringLiteral("expand-story-points-inline");
+const QString kCSSOptionsMarkers = QStringLiteral("export-markers");
+const QString kCSSOptionsTocHeading = QStringLiteral("toc-heading-text");
+const QString kCSSOptionsTocHeadingStyle = QStringLiteral("toc-heading-paragraph-style");
+const QString kCSSOptionsTagFlowHeadingStyle = QStringLiteral("tag-flow-heading-paragraph-style");
+const QString kCSSOptionsNoteSectionHeadingStyle = QStringLiteral("note-section-heading-paragraph-style");
 
-QString decodedString(VXXMLDecoder* decoder, const QString& key, const QString& missing)
+QString decodedCSSOptionsString(VXXMLDecoder* decoder, const QString& key, const QString& missing)
 {
     pf::Object* value = decoder->decodeObjectForKey(key);
     return value ? pf::stringValue(value) : missing;
@@ -63,42 +63,42 @@ void VXPXCSSExportOptions::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
     // A value not set is left out, and read as its default.
     if (values_.documentDirection)
-        encoder->encodeObjectWithTag(values_.documentDirection.get(), kDirection);
-    encoder->encodeBoolWithTag(values_.exportFontFamilyNames, kFamilyNames);
-    encoder->encodeFloatWithTag(values_.referenceFontSize, kReferenceSize);
+        encoder->encodeObjectWithTag(values_.documentDirection.get(), kCSSOptionsDirection);
+    encoder->encodeBoolWithTag(values_.exportFontFamilyNames, kCSSOptionsFamilyNames);
+    encoder->encodeFloatWithTag(values_.referenceFontSize, kCSSOptionsReferenceSize);
     if (values_.exportImageFormat)
-        encoder->encodeObjectWithTag(values_.exportImageFormat.get(), kImageFormat);
-    encoder->encodeIntegerWithTag(int64_t(values_.exportImageResolution), kImageResolution);
-    encoder->encodeBoolWithTag(values_.suppressLinkDecorationsForReferences, kPlainReferences);
-    encoder->encodeStringWithTag(values_.placeholderTextForPageNumberReferences, kPagePlaceholder);
-    encoder->encodeBoolWithTag(values_.expandStoryPointsInline, kStoryPoints);
-    encoder->encodeBoolWithTag(values_.exportMarkers, kMarkers);
-    encoder->encodeStringWithTag(values_.tocHeadingText, kTocHeading);
-    encoder->encodeStringWithTag(values_.tocHeadingParagraphStyle, kTocHeadingStyle);
-    encoder->encodeStringWithTag(values_.tagFlowHeadingParagraphStyle, kTagFlowHeadingStyle);
-    encoder->encodeStringWithTag(values_.noteSectionHeadingParagraphStyle, kNoteSectionHeadingStyle);
+        encoder->encodeObjectWithTag(values_.exportImageFormat.get(), kCSSOptionsImageFormat);
+    encoder->encodeIntegerWithTag(int64_t(values_.exportImageResolution), kCSSOptionsImageResolution);
+    encoder->encodeBoolWithTag(values_.suppressLinkDecorationsForReferences, kCSSOptionsPlainReferences);
+    encoder->encodeStringWithTag(values_.placeholderTextForPageNumberReferences, kCSSOptionsPagePlaceholder);
+    encoder->encodeBoolWithTag(values_.expandStoryPointsInline, kCSSOptionsStoryPoints);
+    encoder->encodeBoolWithTag(values_.exportMarkers, kCSSOptionsMarkers);
+    encoder->encodeStringWithTag(values_.tocHeadingText, kCSSOptionsTocHeading);
+    encoder->encodeStringWithTag(values_.tocHeadingParagraphStyle, kCSSOptionsTocHeadingStyle);
+    encoder->encodeStringWithTag(values_.tagFlowHeadingParagraphStyle, kCSSOptionsTagFlowHeadingStyle);
+    encoder->encodeStringWithTag(values_.noteSectionHeadingParagraphStyle, kCSSOptionsNoteSectionHeadingStyle);
 }
 
 pf::Ref<pf::Object> VXPXCSSExportOptions::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
 {
     Values values;
-    auto* direction = pf::as<VXParagraphDirection>(decoder->decodeObjectForKey(kDirection));
+    auto* direction = pf::as<VXParagraphDirection>(decoder->decodeObjectForKey(kCSSOptionsDirection));
     values.documentDirection = pf::Ref<VXParagraphDirection>(direction ? direction : VXParagraphDirection::leftToRight());
-    auto* format = pf::as<VXPXCSSExportImageFormatType>(decoder->decodeObjectForKey(kImageFormat));
+    auto* format = pf::as<VXPXCSSExportImageFormatType>(decoder->decodeObjectForKey(kCSSOptionsImageFormat));
     values.exportImageFormat = pf::Ref<VXPXCSSExportImageFormatType>(
         format ? format : VXPXCSSExportImageFormatType::cssExportImageFormatTypeWithValue(1));
-    values.exportFontFamilyNames = decoder->decodeBoolForKey(kFamilyNames);
-    values.referenceFontSize = decoder->decodeFloatForKey(kReferenceSize);
-    const int64_t resolution = decoder->decodeIntegerForKey(kImageResolution);
+    values.exportFontFamilyNames = decoder->decodeBoolForKey(kCSSOptionsFamilyNames);
+    values.referenceFontSize = decoder->decodeFloatForKey(kCSSOptionsReferenceSize);
+    const int64_t resolution = decoder->decodeIntegerForKey(kCSSOptionsImageResolution);
     values.exportImageResolution = resolution < 1 ? VXPXCSSDefaultImageResolution : uint64_t(resolution);
-    values.suppressLinkDecorationsForReferences = decoder->decodeBoolForKey(kPlainReferences);
-    values.placeholderTextForPageNumberReferences = decodedString(decoder, kPagePlaceholder, QStringLiteral("[link]"));
-    values.expandStoryPointsInline = decoder->decodeBoolForKey(kStoryPoints);
-    values.exportMarkers = decoder->decodeBoolForKey(kMarkers);
-    values.tocHeadingText = decodedString(decoder, kTocHeading, QStringLiteral("Table of Contents"));
-    values.tocHeadingParagraphStyle = decodedString(decoder, kTocHeadingStyle, QString());
-    values.tagFlowHeadingParagraphStyle = decodedString(decoder, kTagFlowHeadingStyle, QString());
-    values.noteSectionHeadingParagraphStyle = decodedString(decoder, kNoteSectionHeadingStyle, QString());
+    values.suppressLinkDecorationsForReferences = decoder->decodeBoolForKey(kCSSOptionsPlainReferences);
+    values.placeholderTextForPageNumberReferences = decodedCSSOptionsString(decoder, kCSSOptionsPagePlaceholder, QStringLiteral("[link]"));
+    values.expandStoryPointsInline = decoder->decodeBoolForKey(kCSSOptionsStoryPoints);
+    values.exportMarkers = decoder->decodeBoolForKey(kCSSOptionsMarkers);
+    values.tocHeadingText = decodedCSSOptionsString(decoder, kCSSOptionsTocHeading, QStringLiteral("Table of Contents"));
+    values.tocHeadingParagraphStyle = decodedCSSOptionsString(decoder, kCSSOptionsTocHeadingStyle, QString());
+    values.tagFlowHeadingParagraphStyle = decodedCSSOptionsString(decoder, kCSSOptionsTagFlowHeadingStyle, QString());
+    values.noteSectionHeadingParagraphStyle = decodedCSSOptionsString(decoder, kCSSOptionsNoteSectionHeadingStyle, QString());
     return optionsWithValues(std::move(values));
 }
 
@@ -111,17 +111,17 @@ const VXXMLClass* VXPXCSSExportOptions::xmlClass()
 pf::Ref<VXXMLObjectBuilding> VXPXCSSExportOptions::xmlBuilder()
 {
     return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(
-        xmlClass(), {{kDirection, VXParagraphDirection::xmlBuilder()},
-                     {kFamilyNames, VXXMLNumberBuilder()},
-                     {kReferenceSize, VXXMLNumberBuilder()},
-                     {kImageFormat, VXPXCSSExportImageFormatType::xmlBuilder()},
-                     {kImageResolution, VXXMLNumberBuilder()},
-                     {kPlainReferences, VXXMLNumberBuilder()},
-                     {kPagePlaceholder, VXXMLStringBuilder()},
-                     {kStoryPoints, VXXMLNumberBuilder()},
-                     {kMarkers, VXXMLNumberBuilder()},
-                     {kTocHeading, VXXMLStringBuilder()},
-                     {kTocHeadingStyle, VXXMLStringBuilder()},
-                     {kTagFlowHeadingStyle, VXXMLStringBuilder()},
-                     {kNoteSectionHeadingStyle, VXXMLStringBuilder()}});
+        xmlClass(), {{kCSSOptionsDirection, VXParagraphDirection::xmlBuilder()},
+                     {kCSSOptionsFamilyNames, VXXMLNumberBuilder()},
+                     {kCSSOptionsReferenceSize, VXXMLNumberBuilder()},
+                     {kCSSOptionsImageFormat, VXPXCSSExportImageFormatType::xmlBuilder()},
+                     {kCSSOptionsImageResolution, VXXMLNumberBuilder()},
+                     {kCSSOptionsPlainReferences, VXXMLNumberBuilder()},
+                     {kCSSOptionsPagePlaceholder, VXXMLStringBuilder()},
+                     {kCSSOptionsStoryPoints, VXXMLNumberBuilder()},
+                     {kCSSOptionsMarkers, VXXMLNumberBuilder()},
+                     {kCSSOptionsTocHeading, VXXMLStringBuilder()},
+                     {kCSSOptionsTocHeadingStyle, VXXMLStringBuilder()},
+                     {kCSSOptionsTagFlowHeadingStyle, VXXMLStringBuilder()},
+                     {kCSSOptionsNoteSectionHeadingStyle, VXXMLStringBuilder()}});
 }
