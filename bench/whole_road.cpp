@@ -12,7 +12,8 @@
 // pages per second, and peak memory in MiB (for our stages the rise of
 // this process's high-water mark). The whole road is also measured as a
 // process on both sides, each started by a small launcher that reports its
-// peak: tarsin-preview writing the PDF, and the office suite.
+// peak: tarsin-preview writing the PDF, tarsin-export writing it with its
+// outline, and the office suite.
 //
 // Needs /work/shared/tools/make_book.py (TARSIN_MAKE_BOOK names another),
 // pandoc and soffice (scripts/bench-packages.txt); a missing peer skips its
@@ -33,6 +34,7 @@
 #include "pf/UserDefaults.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -238,6 +240,7 @@ void reportProcessRoad(benchmark::State& state, const QString& pdf, double peakM
     state.counters["pages_per_s"] =
         benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak_MiB"] = peakMiB;
+    state.counters["file_MiB"] = double(QFileInfo(pdf).size()) / (1024.0 * 1024.0);
 }
 
 // Our whole road as the user's program runs it: tarsin-preview opens the
@@ -263,6 +266,29 @@ void BM_PreviewProgramPDF(benchmark::State& state)
         const ProcessPeak peak = runMeasuredProcess(command, book.path("preview-peak.txt"), configHome.toStdString());
         if (!peak.ok)
             return state.SkipWithError("tarsin-preview did not write the PDF");
+        peakMiB = std::max(peakMiB, peak.peakMiB);
+    }
+    reportProcessRoad(state, pdf, peakMiB);
+}
+
+// The PDF export as a process of its own: tarsin-export opens the package,
+// flows it and writes every page with the outline, measured as the preview.
+void BM_ExportProgramPDF(benchmark::State& state)
+{
+    const RoadBook& book = roadBook();
+    if (!book.error.empty())
+        return state.SkipWithError(book.error.c_str());
+    if (!QFile::exists(QStringLiteral("/usr/bin/time")))
+        return state.SkipWithError("/usr/bin/time is missing");
+    const QString pdf = book.path("export.pdf");
+    const std::vector<std::string> command{
+        (roadProgramFolder() + QStringLiteral("/exchange/rtf-html-pdf/tarsin-export")).toStdString(),
+        book.document.toStdString(), pdf.toStdString()};
+    double peakMiB = 0;
+    for (auto _ : state) {
+        const ProcessPeak peak = runMeasuredProcess(command, book.path("export-peak.txt"), book.path("export-config").toStdString());
+        if (!peak.ok)
+            return state.SkipWithError("tarsin-export did not write the PDF");
         peakMiB = std::max(peakMiB, peak.peakMiB);
     }
     reportProcessRoad(state, pdf, peakMiB);
@@ -318,4 +344,5 @@ BENCHMARK_CAPTURE(BM_Road, open_flow_pdf, Stage::OpenFlowPDF)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_PreviewProgramPDF)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportProgramPDF)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OfficeSuitePDF)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();

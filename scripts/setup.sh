@@ -23,18 +23,23 @@ while read -r line; do
   [ -z "$met" ] && missing+=("${choices[0]}")
 done < "$list"
 
-# node-typedstream from the npm registry: the outside reader of typed streams
-# that the platform's archive tests compare with (never part of the product).
+# Outside readers from the npm registry that tests compare with (never part
+# of the product): node-typedstream reads typed streams for the platform's
+# archive tests; css-tree parses the style sheets of exported books.
 install_node_oracles() {
   local dir="${TARSIN_NPM_DIR:-$HOME/.cache/tarsin-npm}"
-  [ -f "$dir/node_modules/node-typedstream/package.json" ] && return 0
+  local wanted=()
+  for spec in node-typedstream@1.4.1 css-tree@3.2.1; do
+    [ -f "$dir/node_modules/${spec%@*}/package.json" ] || wanted+=("$spec")
+  done
+  [ ${#wanted[@]} -eq 0 ] && return 0
   if ! command -v npm >/dev/null; then
-    echo "warning: npm is missing; the typed-stream oracle test will fail" >&2
+    echo "warning: npm is missing; the tests that read with ${wanted[*]} will fail" >&2
     return 0
   fi
   mkdir -p "$dir"
-  npm install --prefix "$dir" --no-audit --no-fund --silent node-typedstream@1.4.1 >/dev/null ||
-    echo "warning: node-typedstream could not be installed into $dir" >&2
+  npm install --prefix "$dir" --no-audit --no-fund --silent "${wanted[@]}" >/dev/null ||
+    echo "warning: ${wanted[*]} could not be installed into $dir" >&2
 }
 
 if [ ${#missing[@]} -eq 0 ]; then

@@ -1,6 +1,7 @@
 #include "pf/FontFace.h"
 #include "pf/GraphicsContext.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -363,4 +364,27 @@ TEST(GraphicsContext, GlyphsTooLargeToScaleAreLeftOutAndThePageDraws)
     auto image = pf::GraphicsContext::createImage(20, 20);
     image->showGlyphs(*face, 65000, glyphs, at, 1);
     EXPECT_TRUE(image->ok());
+}
+
+// Most of a short PDF is written when it is finished; a disk that is full
+// then must fail the file, never pass it for whole.
+TEST(GraphicsContext, AWriteThatFailsFailsThePdf)
+{
+    ASSERT_TRUE(QFileInfo::exists(QStringLiteral("/dev/full")));
+    auto pdf = pf::GraphicsContext::createPDF(QStringLiteral("/dev/full"), 200, 100);
+    ASSERT_TRUE(pdf);
+    pdf->setFillColor(0, 0, 1, 1);
+    pdf->fillRect({{10, 10}, {50, 20}});
+    EXPECT_FALSE(pdf->finish());
+    EXPECT_FALSE(pdf->ok());
+    EXPECT_TRUE(pdf->writeFailed());
+    EXPECT_FALSE(pdf->failureReason().isEmpty());
+
+    // A file that takes every byte is fine.
+    QTemporaryDir folder;
+    auto whole = pf::GraphicsContext::createPDF(folder.filePath(QStringLiteral("whole.pdf")), 200, 100);
+    whole->fillRect({{10, 10}, {50, 20}});
+    EXPECT_TRUE(whole->finish());
+    EXPECT_FALSE(whole->writeFailed());
+    EXPECT_GT(QFileInfo(folder.filePath(QStringLiteral("whole.pdf"))).size(), 100);
 }

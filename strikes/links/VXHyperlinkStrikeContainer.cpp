@@ -5,26 +5,16 @@
 
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
+#include "model/structures/objects/VXExportedLink.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include "pf/AttributedString.h"
 
-#include <QUrl>
 
 namespace {
 
 // Option bit under which the owner draws behind and over the text.
 constexpr uint32_t kOwnerMarkup = 0x2;
-
-// Only an address a browser could open becomes a link; a string with
-// spaces or a bad scheme is refused rather than written half-escaped.
-bool isLinkableAddress(const QString& urlString)
-{
-    if (urlString.trimmed().isEmpty())
-        return false;
-    const QUrl url(urlString, QUrl::StrictMode);
-    return url.isValid() && !url.scheme().isEmpty();
-}
 
 } // namespace
 
@@ -97,12 +87,16 @@ void VXHyperlinkStrikeContainer::setupPDFAnchorsAndLinks(pf::GraphicsContext* co
     if (!context || !strike() || !hyperlink_)
         return;
     const QString address = hyperlink_->urlString();
-    if (!isLinkableAddress(address)) {
+    const VXExportedLink link = VXExportedLinkForAddress(address);
+    const pf::Rect area = lineRectAt({translation.x, translation.y - strike()->baseline()});
+    if (link.kind == VXExportedLink::Web) {
+        context->setPDFURLLink(link.address, area);
+    } else if (link.kind == VXExportedLink::Fragment) {
+        context->setPDFDestinationLink(link.address, area);
+    } else {
         const QString shown = hyperlink_->displayText() ? hyperlink_->displayText()->string() : QString();
         VXLog_imp(1, "VXHyperlinkStrikeContainer setupPDFAnchorsAndLinks: no link for \"%s\", its address \"%s\" "
-                     "is not a valid URL",
+                     "is not one a reader may follow",
                   shown, address);
-        return;
     }
-    context->setPDFURLLink(address, lineRectAt({translation.x, translation.y - strike()->baseline()}));
 }

@@ -262,6 +262,13 @@ TEST(HyperlinkStrikeContainer, PDFLinkOverTheLineOrALoggedRefusal)
         {"mailto:someone@example.org", true},
         {"not a url", false},
         {"", false},
+        // Addresses a click must never open, however valid: scripts, local
+        // files, inline data, schemes other programs registered.
+        {"javascript:alert('example')", false},
+        {"file:///etc/passwd#example", false},
+        {"data:text/html,<b>example</b>", false},
+        {"x-example-app://open?all", false},
+        {"https:///example-no-host", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);

@@ -5,21 +5,61 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <QFile>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace pf {
 
+// The file a PDF is written to. Cairo's own file output forgets a write
+// that fails while the surface is finished (most of a short document is
+// written then: fonts, pages, cross-reference table), so a full disk would
+// pass for a whole file; the bytes go through here and the first failure
+// is kept.
+struct GraphicsContext::PDFOutput {
+    FILE* file = nullptr;
+    int error = 0;   // errno of the first failed write, flush or close
+
+    static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length)
+    {
+        auto* output = static_cast<PDFOutput*>(closure);
+        if (output->error == 0 && std::fwrite(data, 1, length, output->file) != length)
+            output->error = errno ? errno : EIO;
+        return output->error ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+    }
+    void close()
+    {
+        if (!file)
+            return;
+        if (std::fflush(file) != 0 && error == 0)
+            error = errno ? errno : EIO;
+        if (std::fclose(file) != 0 && error == 0)
+            error = errno ? errno : EIO;
+        file = nullptr;
+    }
+};
+
 std::unique_ptr<GraphicsContext> GraphicsContext::createPDF(const QString& path, double width, double height)
 {
-    cairo_surface_t* surface = cairo_pdf_surface_create(path.toUtf8().constData(), width, height);
+    auto output = std::make_unique<PDFOutput>();
+    output->file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!output->file)
+        return nullptr;
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&PDFOutput::write, output.get(), width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
+        output->close();
         return nullptr;
     }
-    return std::unique_ptr<GraphicsContext>(new GraphicsContext(surface, height));
+    std::unique_ptr<GraphicsContext> context(new GraphicsContext(surface, height));
+    context->pdfOutput_ = std::move(output);
+    return context;
 }
 
 std::unique_ptr<GraphicsContext> GraphicsContext::createImage(int width, int height)
@@ -87,6 +127,8 @@ GraphicsContext::~GraphicsContext()
     if (!finished_)
         cairo_surface_finish(surface_);
     cairo_surface_destroy(surface_);
+    if (pdfOutput_)
+        pdfOutput_->close();
 }
 
 void GraphicsContext::saveGState()
@@ -705,11 +747,14 @@ void GraphicsContext::endPage()
 
 bool GraphicsContext::ok() const
 {
-    return cairo_status(cr_) == CAIRO_STATUS_SUCCESS && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+    return cairo_status(cr_) == CAIRO_STATUS_SUCCESS && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS &&
+           !(pdfOutput_ && pdfOutput_->error);
 }
 
 QString GraphicsContext::failureReason() const
 {
+    if (pdfOutput_ && pdfOutput_->error)
+        return QString::fromLocal8Bit(std::strerror(pdfOutput_->error));
     cairo_status_t status = cairo_status(cr_);
     if (status == CAIRO_STATUS_SUCCESS)
         status = cairo_surface_status(surface_);
@@ -718,7 +763,7 @@ QString GraphicsContext::failureReason() const
 
 bool GraphicsContext::writeFailed() const
 {
-    return cairo_surface_status(surface_) == CAIRO_STATUS_WRITE_ERROR;
+    return cairo_surface_status(surface_) == CAIRO_STATUS_WRITE_ERROR || (pdfOutput_ && pdfOutput_->error);
 }
 
 bool GraphicsContext::finish()
@@ -727,6 +772,8 @@ bool GraphicsContext::finish()
         drawHeldGlyphs();
         cairo_surface_finish(surface_);
         finished_ = true;
+        if (pdfOutput_)
+            pdfOutput_->close();
     }
     return ok();
 }

@@ -226,6 +226,8 @@ private:
     void useFill();
     void useStroke();
 
+    struct PDFOutput;
+    std::unique_ptr<PDFOutput> pdfOutput_;   // a PDF's file; none for an image
     cairo_surface_t* surface_;
     cairo_t* cr_;
     double height_;

@@ -1,0 +1,376 @@
+#include "exchange/rtf-html-pdf/css/VXCSSExporter.h"
+
+#include "exchange/rtf-html-pdf/css/VXCSSExporterStylePairs.h"
+#include "exchange/rtf-html-pdf/css/VXCSSValues.h"
+
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/measures/VXLineSpacing.h"
+#include "model/attributes/measures/VXParagraphMargins.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/values/VXAbsorelativeFloat.h"
+#include "model/attributes/values/VXFloat.h"
+
+#include "model/text/attributes/VXAttributeDictionaries.h"
+
+#include "pf/Number.h"
+#include "pf/String.h"
+
+#include <cmath>
+
+namespace {
+
+bool numberOf(const pf::Object* value, double* number)
+{
+    if (auto* f = pf::as<VXFloat>(const_cast<pf::Object*>(value))) {
+        *number = f->floatValue();
+        return true;
+    }
+    if (auto* n = pf::as<pf::Number>(const_cast<pf::Object*>(value))) {
+        *number = n->doubleValue();
+        return true;
+    }
+    return false;
+}
+
+int32_t enumValueOf(const pf::Object* value, int32_t missing)
+{
+    auto* e = dynamic_cast<const VXEnum*>(value);
+    return e ? e->value() : missing;
+}
+
+QString alignment(int32_t value, bool isRTL)
+{
+    switch (value) {
+    case 0: return isRTL ? QStringLiteral("right") : QStringLiteral("left");
+    case 1: return QStringLiteral("center");
+    case 2: return isRTL ? QStringLiteral("left") : QStringLiteral("right");
+    case 3: return QStringLiteral("justify");
+    }
+    return QStringLiteral("left");
+}
+
+void mapMargins(const VXParagraphMargins* margins, bool isRTL, VXCSSDeclarations* into)
+{
+    const double start = isRTL ? margins->end() : margins->start();
+    const double end = isRTL ? margins->start() : margins->end();
+    into->set(QStringLiteral("text-indent"), VXCSSValues::pixels(margins->indent() - margins->start()));
+    into->set(QStringLiteral("margin-left"), VXCSSValues::pixels(start));
+    into->set(QStringLiteral("margin-right"), VXCSSValues::pixels(end));
+}
+
+// Our fonts say what they are by family and face; the generic family
+// follows the family's name where it says sans or mono, else serif.
+void mapFont(const VXCharacterFont* font, const VXPXCSSExportOptions* options, VXCSSDeclarations* into)
+{
+    const QString family = font->familyName();
+    const QString face = font->faceName().toLower();
+    QString generic = QStringLiteral("serif");
+    if (family.contains(QLatin1String("mono"), Qt::CaseInsensitive) || family.contains(QLatin1String("courier"), Qt::CaseInsensitive))
+        generic = QStringLiteral("monospace");
+    else if (family.contains(QLatin1String("sans"), Qt::CaseInsensitive))
+        generic = QStringLiteral("sans-serif");
+    const bool named = options && options->exportFontFamilyNames() && !family.isEmpty();
+    into->set(QStringLiteral("font-family"), named ? VXCSSValues::quotedString(family) + QStringLiteral(", ") + generic : generic);
+    into->set(QStringLiteral("font-weight"), face.contains(QLatin1String("bold")) ? QStringLiteral("700") : QStringLiteral("400"));
+    const bool italic = face.contains(QLatin1String("italic")) || face.contains(QLatin1String("oblique"));
+    into->set(QStringLiteral("font-style"), italic ? QStringLiteral("italic") : QStringLiteral("normal"));
+    QString stretch = QStringLiteral("normal");
+    if (face.contains(QLatin1String("condensed")))
+        stretch = QStringLiteral("condensed");
+    else if (face.contains(QLatin1String("expanded")))
+        stretch = QStringLiteral("expanded");
+    into->set(QStringLiteral("font-stretch"), stretch);
+}
+
+const pf::Object* resolved(const pf::Dictionary* context, const QString& key, const pf::Object* value)
+{
+    if (!context)
+        return value;
+    const pf::Object* found = resolveCharacterAttribute(context, key);
+    return found ? found : value;
+}
+
+// The line under, over or through the text, written once for the four
+// keys that make it: by the line type when the context has it, else by the
+// one line key the context holds.
+void mapDecoration(const QString& key, const pf::Object* value, const pf::Dictionary* context, VXCSSDeclarations* into)
+{
+    const QString lineKeys[] = {kCharacterLineTypeKey, kCharacterLineStrokeTypeKey, kCharacterLineStrokeColorKey,
+                                kCharacterLineStrokeWeightKey};
+    if (key != kCharacterLineTypeKey && context) {
+        int present = 0;
+        for (const QString& lineKey : lineKeys)
+            present += context->containsKey(lineKey) ? 1 : 0;
+        if (present != 1)
+            return;
+    }
+    const int32_t lineType = enumValueOf(resolved(context, kCharacterLineTypeKey, key == kCharacterLineTypeKey ? value : nullptr), 0);
+    QString line = QStringLiteral("underline");
+    if (lineType == 0 || lineType == 0xFFFF)
+        line = QStringLiteral("none");
+    else if (lineType == 2 || lineType == 18)
+        line = QStringLiteral("line-through");
+    else if (lineType == 4)
+        line = QStringLiteral("overline");
+    else if (lineType == 5)
+        line = QStringLiteral("overline underline");
+    into->set(QStringLiteral("text-decoration-line"), line);
+    if (lineType == 0 || lineType == 0xFFFF)
+        return;
+    const int32_t strokeType =
+        enumValueOf(resolved(context, kCharacterLineStrokeTypeKey, key == kCharacterLineStrokeTypeKey ? value : nullptr), 1);
+    if (lineType == 17 || lineType == 18)
+        into->set(QStringLiteral("text-decoration-style"), QStringLiteral("double"));
+    else if (strokeType != 0)
+        into->set(QStringLiteral("text-decoration-style"), strokeType == 1 ? QStringLiteral("solid") : QStringLiteral("dashed"));
+    if (strokeType == 0)
+        return;
+    auto* weight = dynamic_cast<const VXAbsorelativeFloat*>(
+        resolved(context, kCharacterLineStrokeWeightKey, key == kCharacterLineStrokeWeightKey ? value : nullptr));
+    if (weight)
+        into->set(QStringLiteral("text-decoration-thickness"),
+                  weight->isAbsolute() ? VXCSSValues::pixels(weight->value())
+                                       : QStringLiteral("%1em").arg(weight->value() * 0.05 / 100, 0, 'f', 2));
+    if (auto* color = dynamic_cast<const VXColor*>(
+            resolved(context, kCharacterLineStrokeColorKey, key == kCharacterLineStrokeColorKey ? value : nullptr)))
+        into->set(QStringLiteral("text-decoration-color"), VXCSSValues::color(color));
+}
+
+// The background behind the text: a marker, when markers are exported,
+// wins; the colour and its type write it once.
+void mapBackground(const QString& key, const pf::Object* value, const pf::Dictionary* context,
+                   const VXPXCSSExportOptions* options, VXCSSDeclarations* into)
+{
+    const bool markers = options && options->exportMarkers();
+    if (markers && context && enumValueOf(context->objectForKey(kMarkerKey), 0) != 0)
+        return;
+    if (key == kCharacterBackgroundTypeKey && context && context->containsKey(kCharacterBackgroundColorKey))
+        return;
+    const int32_t type = enumValueOf(resolved(context, kCharacterBackgroundTypeKey, key == kCharacterBackgroundTypeKey ? value : nullptr), 0);
+    auto* color = dynamic_cast<const VXColor*>(
+        resolved(context, kCharacterBackgroundColorKey, key == kCharacterBackgroundColorKey ? value : nullptr));
+    into->set(QStringLiteral("background-color"), type != 0 && color ? VXCSSValues::color(color) : QStringLiteral("inherit"));
+}
+
+QString fontSize(double points, const VXPXCSSExportOptions* options)
+{
+    const double reference = options ? options->referenceFontSize() : 0;
+    if (reference > 0) {
+        const double hundredths = std::round(points / reference * 100) / 100;
+        return hundredths == std::floor(hundredths) ? QStringLiteral("%1em").arg(int64_t(hundredths))
+                                                    : QStringLiteral("%1em").arg(hundredths, 0, 'f', 2);
+    }
+    return VXCSSValues::pixels(std::round(points * 2) / 2);
+}
+
+void addRule(const QString& elementType, const QString& className, const VXCSSDeclarations& declarations, QString* sheet)
+{
+    *sheet += QStringLiteral("%1.%2{\n%3;\n}\n").arg(elementType, className, declarations.styleString(true));
+}
+
+} // namespace
+
+VXCSSExporter::VXCSSExporter(const VXPXCSSExportOptions* options, const VXStyleSet* styleSet)
+    : options_(const_cast<VXPXCSSExportOptions*>(options)), styleSet_(styleSet)
+{
+}
+
+void VXCSSExporter::mapParagraphAttribute(const QString& key, const pf::Object* value, bool isRTL, VXCSSDeclarations* into)
+{
+    double number = 0;
+    if (key == xml_alignment) {
+        into->set(QStringLiteral("text-align"), alignment(enumValueOf(value, -1), isRTL));
+    } else if (key == xml_line_spacing) {
+        if (auto* spacing = dynamic_cast<const VXLineSpacing*>(value))
+            into->set(QStringLiteral("line-height"), spacing->method() == 0
+                                                         ? QStringLiteral("%1%").arg(spacing->number() * 100, 0, 'f', 0)
+                                                         : VXCSSValues::pixels(spacing->number()));
+    } else if (key == xml_space_above && numberOf(value, &number)) {
+        into->set(QStringLiteral("margin-top"), VXCSSValues::pixels(number));
+    } else if (key == xml_space_below && numberOf(value, &number)) {
+        into->set(QStringLiteral("margin-bottom"), VXCSSValues::pixels(number));
+    } else if (key == xml_margins) {
+        if (auto* margins = dynamic_cast<const VXParagraphMargins*>(value))
+            mapMargins(margins, isRTL, into);
+    }
+}
+
+void VXCSSExporter::mapCharacterAttribute(const QString& key, const pf::Object* value, const pf::Dictionary* context,
+                                          const VXPXCSSExportOptions* options, VXCSSDeclarations* into)
+{
+    double number = 0;
+    if (key == kCharacterMainSizeKey && numberOf(value, &number)) {
+        into->set(QStringLiteral("font-size"), fontSize(number, options));
+    } else if (key == kCharacterMainFontKey) {
+        if (auto* font = dynamic_cast<const VXCharacterFont*>(value))
+            mapFont(font, options, into);
+    } else if (key == kCharacterColorKey) {
+        if (auto* color = dynamic_cast<const VXColor*>(value))
+            into->set(QStringLiteral("color"), VXCSSValues::color(color));
+    } else if (key == kCharacterCaseTypeKey) {
+        const int32_t type = enumValueOf(value, 0);
+        into->set(QStringLiteral("text-transform"), type == 1 ? QStringLiteral("uppercase") : QStringLiteral("inherit"));
+        into->set(QStringLiteral("font-variant"), type == 2 ? QStringLiteral("small-caps") : QStringLiteral("inherit"));
+    } else if (key == kCharacterBaselineShiftKey && numberOf(value, &number)) {
+        into->set(QStringLiteral("vertical-align"), VXCSSValues::pixels(number));
+    } else if (key == kCharacterTrackingKey && numberOf(value, &number)) {
+        into->set(QStringLiteral("letter-spacing"), VXCSSValues::ems(number / 1000, 3));
+    } else if (key == kMarkerKey) {
+        auto* marker = dynamic_cast<const VXMarkerType*>(value);
+        if (options && options->exportMarkers() && marker && marker->value() != 0 && marker->value() != 0xFFFF)
+            into->set(QStringLiteral("background-color"), VXCSSValues::color(marker->vxColor().get()));
+    } else if (key == kCharacterBackgroundColorKey || key == kCharacterBackgroundTypeKey) {
+        mapBackground(key, value, context, options, into);
+    } else if (key == kCharacterLineTypeKey || key == kCharacterLineStrokeTypeKey || key == kCharacterLineStrokeColorKey ||
+               key == kCharacterLineStrokeWeightKey) {
+        mapDecoration(key, value, context, into);
+    }
+}
+
+VXCSSDeclarations VXCSSExporter::mapCharacterAttributes(const pf::Dictionary* attributes, const VXPXCSSExportOptions* options)
+{
+    VXCSSDeclarations declarations;
+    if (!attributes)
+        return declarations;
+    for (const auto& entry : *attributes)
+        mapCharacterAttribute(pf::stringValue(entry.key), entry.value.get(), attributes, options, &declarations);
+    return declarations;
+}
+
+VXCSSDeclarations VXCSSExporter::declarationsForParagraphStyle(const VXParagraphStyle* style, const VXPXCSSExportOptions* options)
+{
+    VXCSSDeclarations declarations;
+    for (const auto& entry : *style->attributes())
+        mapParagraphAttribute(pf::stringValue(entry.key), entry.value.get(), false, &declarations);
+    if (auto* associated = pf::as<VXCharacterStyle>(style->associatedCharacterStyle()))
+        declarations.setAll(mapCharacterAttributes(associated->allAttributesForVariaion(0).get(), options));
+    return declarations;
+}
+
+VXCSSTagAttributes VXCSSExporter::tagAttributesForParagraphAttributes(const pf::Dictionary* attributes, char16_t terminator)
+{
+    VXCSSTagAttributes tag;
+    const bool isRTL = enumValueOf(attributes->objectForKey(xml_direction), 0) == 1;
+    auto* style = pf::as<VXParagraphStyle>(attributes->objectForKey(xml_paragraph_style));
+    VXCSSDeclarations declarations;
+    for (const auto& entry : *attributes) {
+        const QString key = pf::stringValue(entry.key);
+        if (key != xml_paragraph_style && key != xml_direction)
+            mapParagraphAttribute(key, entry.value.get(), isRTL, &declarations);
+    }
+    // The style's rule is written for left-to-right text: what reads the
+    // other way round in a right-to-left paragraph is said again inline.
+    if (isRTL && style) {
+        const int32_t styleAlignment = enumValueOf(style->attributeForKey(xml_alignment), 0);
+        if (!attributes->containsKey(xml_alignment) && (styleAlignment == 0 || styleAlignment == 2))
+            declarations.set(QStringLiteral("text-align"), alignment(styleAlignment, true));
+        auto* margins = dynamic_cast<const VXParagraphMargins*>(style->attributeForKey(xml_margins));
+        if (!attributes->containsKey(xml_margins) && margins && !margins->isEqual(VXParagraphMargins::margins().get()))
+            mapMargins(margins, true, &declarations);
+    }
+    if (terminator == 0x000C)
+        declarations.set(QStringLiteral("page-break-after"), QStringLiteral("always"));
+    if (style) {
+        auto source = VXCSSExporterParagraphStyle::withStyle(style);
+        tag.emplace_back(QStringLiteral("class"), paragraphStyles_.styleInfoForStyle(source.get()).className);
+    }
+    if (!declarations.isEmpty())
+        tag.emplace_back(QStringLiteral("style"), declarations.styleString(false));
+    if (isRTL)
+        tag.emplace_back(QStringLiteral("dir"), QStringLiteral("rtl"));
+    return tag;
+}
+
+VXCSSTagAttributes VXCSSExporter::tagAttributesForCharacterAttributes(const pf::Dictionary* run, const pf::Dictionary* paragraph)
+{
+    VXCSSTagAttributes tag;
+    if (auto* style = pf::as<VXCharacterStyle>(run->objectForKey(kCharacterStyleKey))) {
+        const int32_t variation = enumValueOf(run->objectForKey(kCharacterStyleVariationKey), 0);
+        auto* paragraphStyle = paragraph ? pf::as<VXParagraphStyle>(paragraph->objectForKey(xml_paragraph_style)) : nullptr;
+        // The paragraph's class already carries the style its paragraph
+        // style brings.
+        const bool brought = variation == 0 && paragraphStyle && paragraphStyle->associatedCharacterStyle() == style;
+        if (!brought) {
+            auto pair = pf::make<VXCSSExporterCharacterStyleAndVariationPair>(pf::Ref<VXCharacterStyle>(style), variation);
+            tag.emplace_back(QStringLiteral("class"), characterStyles_.styleInfoForStyle(pair.get()).className);
+        }
+    }
+    const VXCSSDeclarations declarations = mapCharacterAttributes(run, options_.get());
+    if (!declarations.isEmpty())
+        tag.emplace_back(QStringLiteral("style"), declarations.styleString(false));
+    return tag;
+}
+
+pf::Ref<pf::Dictionary> VXCSSTagAttributesDictionary(const VXCSSTagAttributes& tag)
+{
+    // Empty, never none: elements with equal (even no) attributes merge.
+    auto dictionary = pf::MutableDictionary::create();
+    for (const auto& [name, value] : tag)
+        dictionary->setObjectForKey(pf::String::make(value), name);
+    return dictionary;
+}
+
+pf::Ref<VXXMLWriterElement> VXCSSExporter::spanElement(const pf::Dictionary* run, const pf::Dictionary* paragraph,
+                                                       const pf::Object* contents)
+{
+    pf::Ref<pf::Object> inner(const_cast<pf::Object*>(contents));
+    const int32_t supersub = enumValueOf(run ? resolveCharacterAttribute(run, kCharacterSupersubKey) : nullptr, 0);
+    if (supersub != 0) {
+        VXCSSDeclarations shift;
+        shift.set(QStringLiteral("vertical-align"), supersub == 1 ? QStringLiteral("super") : QStringLiteral("sub"));
+        shift.set(QStringLiteral("font-size"), QStringLiteral("smaller"));
+        inner = VXXMLWriterElement::elementWithNameAttributesContent(
+            QStringLiteral("span"), VXCSSTagAttributesDictionary({{QStringLiteral("style"), shift.styleString(false)}}).get(),
+            inner.get());
+    }
+    const VXCSSTagAttributes tag = run ? tagAttributesForCharacterAttributes(run, paragraph) : VXCSSTagAttributes{};
+    return VXXMLWriterElement::elementWithNameAttributesContent(QStringLiteral("span"), VXCSSTagAttributesDictionary(tag).get(),
+                                                                inner.get());
+}
+
+VXCSSTagAttributes VXCSSExporter::tagAttributesForListAttributes(const pf::Dictionary*, bool isRTL)
+{
+    VXCSSTagAttributes tag;
+    if (isRTL)
+        tag.emplace_back(QStringLiteral("dir"), QStringLiteral("rtl"));
+    return tag;
+}
+
+QString VXCSSExporter::tableCellClassName(const VXCSSDeclarations& cell)
+{
+    size_t index = 0;
+    while (index < cellLooks_.size() && !(cellLooks_[index] == cell))
+        ++index;
+    if (index == cellLooks_.size())
+        cellLooks_.push_back(cell);
+    return QStringLiteral("ta_%1").arg(index);
+}
+
+QByteArray VXCSSExporter::exportedData() const
+{
+    QString sheet;
+    VXCSSDeclarations plainLinks;
+    plainLinks.set(QStringLiteral("text-decoration"), QStringLiteral("inherit"));
+    plainLinks.set(QStringLiteral("color"), QStringLiteral("inherit"));
+    addRule(QStringLiteral("a"), QStringLiteral("autotitle"), plainLinks, &sheet);
+    for (const VXCSSExporterTarsinStyleInfo& info : paragraphStyles_.allStyleInfos())
+        if (auto* source = dynamic_cast<VXCSSExporterParagraphStyle*>(info.style.get()))
+            if (auto* style = dynamic_cast<VXParagraphStyle*>(source->style()))
+                addRule(QString(), info.className, declarationsForParagraphStyle(style, options_.get()), &sheet);
+    for (const VXCSSExporterTarsinStyleInfo& info : characterStyles_.allStyleInfos())
+        if (auto* pair = dynamic_cast<VXCSSExporterCharacterStyleAndVariationPair*>(info.style.get()))
+            addRule(QString(), info.className,
+                    mapCharacterAttributes(pair->style()->allAttributesForVariaion(pair->variation()).get(), options_.get()),
+                    &sheet);
+    for (size_t i = 0; i < cellLooks_.size(); ++i)
+        addRule(QStringLiteral("td"), QStringLiteral("ta_%1").arg(i), cellLooks_[i], &sheet);
+    VXCSSDeclarations contents;
+    contents.set(QStringLiteral("list-style-type"), QStringLiteral("none"));
+    addRule(QStringLiteral("ol"), QStringLiteral("toc"), contents, &sheet);
+    return sheet.toUtf8();
+}

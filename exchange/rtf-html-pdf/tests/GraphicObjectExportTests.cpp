@@ -1,0 +1,145 @@
+// The pictures and text boxes of a book's pages: numbered in the order met,
+// named for the book's images folder, placed by their wrapping, rendered
+// at the chosen resolution (within a bound), and a picture whose data does
+// not decode rendered as its frame, never copied through as its bytes.
+
+#include "exchange/rtf-html-pdf/xhtml/VXPXGraphicObjectExporter.h"
+#include "exchange/rtf-html-pdf/xhtml/VXXHTMLExporter.h"
+
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/values/VXImageData.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "model/structures/objects/VXTextBox.h"
+
+#include "pf/MutableAttributedString.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+namespace graphicobjectexporttest {
+
+QByteArray redPNG()
+{
+    QImage image(20, 10, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+pf::Ref<VXInlineImage> picture(const QByteArray& data, pf::Size frame, int32_t wrap = 0)
+{
+    auto image = VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(
+        VXImageData::initWithDataExtensionOriginalFileName(data, QStringLiteral("png"), QStringLiteral("picture")), frame, 0);
+    image->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(wrap));
+    return image;
+}
+
+TEST(GraphicObjectExport, ObjectsAreNumberedNamedAndPendingPerParagraph)
+{
+    VXPXGraphicObjectExporter exporter(1, 300);
+    auto box = VXTextBox::initWithTextFrameSize(pf::AttributedString::create(QStringLiteral("boxed")).get(), {80, 40});
+    auto image = picture(redPNG(), {100, 50});
+    exporter.clearPendingObjects();
+    EXPECT_TRUE(exporter.pendingObjects().empty());
+    EXPECT_FALSE(exporter.graphicObjectInfoForGraphicObject(box.get())->isImage());
+    VXPXGraphicObjectExporterImageInfo* info = exporter.graphicObjectInfoForGraphicObject(image.get());
+    EXPECT_EQ(info->imageIndex(), 2u) << "text boxes count";
+    EXPECT_EQ(info->resourceURL(), QStringLiteral("images/image_2.png"));
+    EXPECT_EQ(info->identification(), QStringLiteral("i-2"));
+    EXPECT_EQ(exporter.pendingObjects().size(), 2u);
+    exporter.clearPendingObjects();
+    EXPECT_TRUE(exporter.pendingObjects().empty());
+    VXPXGraphicObjectExporter jpeg(0, 72);
+    EXPECT_EQ(jpeg.graphicObjectInfoForGraphicObject(image.get())->resourceURL(), QStringLiteral("images/image_1.jpeg"));
+}
+
+TEST(GraphicObjectExport, WrappingPlacesTheObject)
+{
+    struct Case {
+        int32_t wrap;
+        const char* style;
+    };
+    const Case cases[] = {
+        {0, "width:100px;height:50px"},
+        {1, "float:right;width:100px;height:50px"},
+        {2, "float:left;width:100px;height:50px"},
+        {3, "float:none;display:block;margin-left:auto;margin-right:auto;width:100px;height:50px"},
+        {6, "float:none;display:block;margin-right:auto;width:100px;height:50px"},
+        {7, "float:none;display:block;margin-left:auto;width:100px;height:50px"},
+    };
+    VXPXGraphicObjectExporter exporter(1, 300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wrap);
+        auto image = picture(redPNG(), {100.6, 50.2}, c.wrap);
+        EXPECT_EQ(exporter.graphicObjectInfoForGraphicObject(image.get())->cssStyleDictionary().styleString(false),
+                  QString::fromUtf8(c.style));
+    }
+}
+
+TEST(GraphicObjectExport, PicturesRenderAtTheResolutionWithinABoundAndNeverAsTheirBytes)
+{
+    struct Case {
+        const char* what;
+        QByteArray data;
+        pf::Size frame;
+        uint64_t resolution;
+        QSize pixels;
+        bool red;   // the picture's own pixels show
+    };
+    const QByteArray png = redPNG();
+    const Case cases[] = {
+        {"a picture at 300 dpi", png, {100, 50}, 300, {417, 209}, true},
+        {"a truncated picture", png.left(40), {100, 50}, 72, {100, 50}, false},
+        {"bytes of no picture", QByteArray("<script>alert(1)</script>"), {30, 30}, 72, {30, 30}, false},
+        {"a frame too large for the resolution", png, {100000, 50000}, 300,
+         {VXPXMaximumRenderedImageSide, VXPXMaximumRenderedImageSide / 2}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VXPXGraphicObjectExporter exporter(1, c.resolution);
+        auto image = picture(c.data, c.frame);
+        const QByteArray rendered = exporter.graphicObjectInfoForGraphicObject(image.get())->resourceData();
+        ASSERT_TRUE(rendered.startsWith("\x89PNG")) << "rendered, not copied through";
+        EXPECT_FALSE(rendered.contains(c.data.left(30))) ;
+        const QImage decoded = QImage::fromData(rendered, "PNG");
+        ASSERT_FALSE(decoded.isNull());
+        EXPECT_EQ(decoded.size(), c.pixels);
+        const QRgb middle = decoded.pixel(decoded.width() / 2, decoded.height() / 2);
+        EXPECT_EQ(qRed(middle) == 255 && qGreen(middle) == 0 && qAlpha(middle) == 255, c.red) << std::hex << middle;
+    }
+}
+
+TEST(GraphicObjectExport, APictureInTheLineStandsInItsParagraphAndOneBesideItBefore)
+{
+    auto options = VXPXCSSExportOptions::optionsWithValues({});
+    VXCSSExporter css(options.get(), nullptr);
+    VXPXGraphicObjectExporter graphics(1, 72);
+    VXXHTMLExportContext context;
+    context.cssExporter = &css;
+    context.graphicObjectExporter = &graphics;
+    auto paragraph = pf::MutableDictionary::create();
+    paragraph->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::leftToRight()), xml_direction);
+    auto text = pf::MutableAttributedString::create();
+    for (int32_t wrap : {0, 1}) {
+        auto attributes = paragraph->mutableCopy();
+        attributes->setObjectForKey(picture(redPNG(), {10, 10}, wrap), kInlineElementObjectKey);
+        text->appendStringWithAttributes(QStringLiteral("a"), paragraph);
+        text->appendStringWithAttributes(QString(QChar(0xFFFC)), attributes);
+        text->appendStringWithAttributes(QStringLiteral("\r"), paragraph);
+    }
+    auto elements = VXXHTMLExporter::elementsForSectionRange(pf::makeRange(0, text->length()), text.get(), context);
+    auto body = VXXMLWriterElement::elementWithNameContent(QStringLiteral("body"), elements.get());
+    EXPECT_EQ(QString::fromUtf8(body->xmlBuffer(false)->detacheData()),
+              QStringLiteral("<body><p><span>a</span><img src='images/image_1.png' alt='' style='width:10px;height:10px'/></p>"
+                             "<img src='images/image_2.png' alt='' style='float:right;width:10px;height:10px'/>"
+                             "<p><span>a</span></p></body>"));
+}
+
+} // namespace graphicobjectexporttest

@@ -1,0 +1,312 @@
+// PDF export through the export program, read back by other programs: the
+// text pdftotext finds is the preview's; mutool's outline is the heading
+// tree, each entry on the page pdftotext finds its heading on; qpdf finds
+// the file sound, pdffonts every font embedded; only links a reader may
+// follow are links. A failure leaves what stood at the target and says why.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/resource.h>
+#include <csignal>
+
+namespace pdfexporttest {
+
+QString builtProgram(const QString& relative)
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QLatin1Char('/') + relative;
+}
+
+QString samplePath() { return qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/Sample.tarsin"); }
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs a program of ours or a reader; `limitFileSize` stands for a disk
+// that fills up after that many bytes of one file.
+ProgramRun runTool(const QString& program, const QStringList& arguments, qint64 limitFileSize = -1)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    process.setProcessEnvironment(environment);
+    if (limitFileSize >= 0)
+        process.setChildProcessModifier([limitFileSize] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(limitFileSize), rlim_t(limitFileSize)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    process.start(program, arguments);
+    ProgramRun result;
+    if (!process.waitForFinished(300000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+ProgramRun exportDocument(const QString& document, const QString& output, qint64 limitFileSize = -1)
+{
+    return runTool(builtProgram(QStringLiteral("tarsin-export")), {document, output}, limitFileSize);
+}
+
+QString pdfText(const QString& pdf, int page = 0)
+{
+    QStringList arguments;
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    return runTool(QStringLiteral("pdftotext"), arguments << pdf << QStringLiteral("-")).out;
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class PDFExportOfTheSample : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder_ = new QTemporaryDir;
+        const QString pdf = folder_->filePath(QStringLiteral("Sample.pdf"));
+        const ProgramRun exported = exportDocument(samplePath(), pdf);
+        EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+        if (exported.exitCode == 0)
+            pdf_ = pdf;
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder_;
+        folder_ = nullptr;
+    }
+    void SetUp() override { ASSERT_FALSE(pdf_.isEmpty()) << "the sample was not exported"; }
+
+    static inline QTemporaryDir* folder_ = nullptr;
+    static inline QString pdf_;
+};
+
+TEST_F(PDFExportOfTheSample, HasThePreviewsTextAndIsASoundFileWithEveryFontEmbedded)
+{
+    const QString preview = folder_->filePath(QStringLiteral("Preview.pdf"));
+    // The preview's own settings would limit its pages; none are read here.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
+    const ProgramRun previewed = runTool(builtProgram(QStringLiteral("../../extensions/preview/tarsin-preview")), {samplePath(), preview});
+    qunsetenv("XDG_CONFIG_HOME");
+    ASSERT_EQ(previewed.exitCode, 0) << previewed.err.toStdString();
+    const QString text = pdfText(pdf_);
+    EXPECT_GT(text.size(), 500);
+    EXPECT_EQ(text, pdfText(preview));
+
+    const ProgramRun check = runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf_});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+
+    const QStringList fonts = runTool(QStringLiteral("pdffonts"), {pdf_}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString& line : fonts) {
+        // name, type (one or two words), encoding, then emb sub uni.
+        const QStringList columns = line.simplified().split(QLatin1Char(' '));
+        ASSERT_GE(columns.size(), 7) << line.toStdString();
+        EXPECT_EQ(columns[columns.size() - 5], QStringLiteral("yes")) << "embedded: " << line.toStdString();
+    }
+}
+
+TEST_F(PDFExportOfTheSample, TheOutlineIsTheHeadingTreeEachEntryOnItsHeadingsPage)
+{
+    // mutool lists one entry a line: "+" or "-" for an entry with children
+    // (closed or open), "|" for one without, a tab for each level from the
+    // top, then the quoted title and its page.
+    const QStringList lines = runTool(QStringLiteral("mutool"), {QStringLiteral("show"), pdf_, QStringLiteral("outline")})
+                                  .out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    static const QRegularExpression entry(QStringLiteral("^[-+|](\\t+)\"(.*)\"\\t#page=(\\d+)"));
+    struct Entry {
+        int depth;
+        QString title;
+        int page;
+    };
+    std::vector<Entry> entries;
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch m = entry.match(line);
+        ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+        entries.push_back({int(m.captured(1).size()) - 1, m.captured(2), m.captured(3).toInt()});
+    }
+    // The sample's chapters in English, Hebrew and Arabic, with their
+    // sections under them.
+    const std::vector<std::pair<int, QString>> expected = {
+        {0, QStringLiteral("1 English")},   {1, QStringLiteral("1.1 A table")}, {1, QStringLiteral("1.2 A picture")},
+        {0, QStringLiteral("2 עברית")},     {1, QStringLiteral("2.1 טבלה")},    {0, QStringLiteral("3 العربية")},
+    };
+    ASSERT_EQ(entries.size(), expected.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i].title.toStdString());
+        EXPECT_EQ(entries[i].depth, expected[i].first);
+        EXPECT_EQ(entries[i].title, expected[i].second);
+        // The heading's words stand on the page the entry opens.
+        const QString words = entries[i].title.section(QLatin1Char(' '), 1);
+        EXPECT_TRUE(pdfText(pdf_, entries[i].page).contains(words)) << "page " << entries[i].page;
+    }
+}
+
+// Every internal link opens a destination the file has, on a page of it.
+TEST_F(PDFExportOfTheSample, EveryInternalLinkLandsOnADestinationOfTheFile)
+{
+    const QString json = runTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), pdf_}).out;
+    static const QRegularExpression dest(QStringLiteral("\"/Dest\":\\s*\"u:([^\"]+)\""));
+    int links = 0;
+    for (auto it = dest.globalMatch(json); it.hasNext(); ++links) {
+        const QString name = it.next().captured(1);
+        EXPECT_TRUE(json.contains(QStringLiteral("\"u:%1\",").arg(name))) << "no destination " << name.toStdString();
+    }
+    EXPECT_GT(links, 0) << "the sample's contents and references link to their targets";
+}
+
+// An RTF document whose links came from elsewhere: only the web and mail
+// addresses and the place in the document become links.
+TEST(PDFExport, OnlyLinksAReaderMayFollowAreWrittenAsLinks)
+{
+    QTemporaryDir folder;
+    const QString rtf = folder.filePath(QStringLiteral("links.rtf"));
+    const char* const addresses[] = {
+        "https://example.org/a?b=1", "mailto:someone@example.org", "javascript:alert(1)", "file:///etc/passwd",
+        "data:text/html,<script>alert(1)</script>", "x-example-app://run", "#nowhere-in-this-document",
+    };
+    QByteArray source = "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24\n";
+    int n = 0;
+    for (const char* address : addresses)
+        source += QByteArray("{\\field{\\*\\fldinst HYPERLINK \"") + address +
+                  "\"}{\\fldrslt link" + QByteArray::number(++n) + "}}\\par\n";
+    source += "}";
+    writeFile(rtf, source);
+    const QString package = folder.filePath(QStringLiteral("links.tarsin"));
+    const ProgramRun imported = runTool(builtProgram(QStringLiteral("tarsin-rtf-import")), {rtf, package});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    const QString pdf = folder.filePath(QStringLiteral("links.pdf"));
+    const ProgramRun exported = exportDocument(package, pdf);
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+
+    const ProgramRun check = runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+    const QString json = runTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), pdf}).out;
+    QStringList uris;
+    static const QRegularExpression uri(QStringLiteral("\"/URI\":\\s*\"u:([^\"]+)\""));
+    for (auto it = uri.globalMatch(json); it.hasNext();)
+        uris << it.next().captured(1);
+    EXPECT_EQ(uris, (QStringList{QStringLiteral("https://example.org/a?b=1"), QStringLiteral("mailto:someone@example.org")}));
+    EXPECT_TRUE(json.contains(QStringLiteral("\"/Dest\": \"u:nowhere-in-this-document\"")));
+    // The text of every link is there all the same.
+    const QString text = pdfText(pdf);
+    for (int i = 1; i <= n; ++i)
+        EXPECT_TRUE(text.contains(QStringLiteral("link%1").arg(i))) << i;
+}
+
+// A target that cannot take the file: the program says which and why,
+// answers 1 and leaves what stood there; nothing is left beside it.
+TEST(PDFExport, AFailureSaysWhyAndLeavesTheTargetAsItWas)
+{
+    QTemporaryDir folder;
+    const QString old = folder.filePath(QStringLiteral("old.pdf"));
+    writeFile(old, "%PDF-1.5 the old export\n");
+    QDir(folder.path()).mkdir(QStringLiteral("taken.pdf"));
+    // The sample as a folder package, which is read where it stands: the
+    // limit on the size of files written then falls on the PDF alone.
+    const QString sampleFolder = folder.filePath(QStringLiteral("Sample.tarsin"));
+    ASSERT_EQ(runTool(QStringLiteral("unzip"), {QStringLiteral("-q"), samplePath(), QStringLiteral("-d"), sampleFolder}).exitCode, 0);
+    struct Case {
+        const char* what;
+        QString target;
+        qint64 diskBytes;   // -1: no limit
+    };
+    const Case cases[] = {
+        {"a folder stands there", folder.filePath(QStringLiteral("taken.pdf")), -1},
+        {"no folder of that name", folder.filePath(QStringLiteral("missing/out.pdf")), -1},
+        // Nobody, root neither, may make files in /proc.
+        {"a folder no file may be made in", QStringLiteral("/proc/tarsin-export-test.pdf"), -1},
+        {"the disk fills up", old, 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun exported = exportDocument(sampleFolder, c.target, c.diskBytes);
+        EXPECT_EQ(exported.exitCode, 1);
+        // One line of ours (the log may complain of a full disk too).
+        const QStringList ours = exported.err.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^tarsin-export: ")));
+        ASSERT_EQ(ours.size(), 1) << exported.err.toStdString();
+        EXPECT_TRUE(ours.front().contains(QFileInfo(c.target).fileName())) << exported.err.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("taken.pdf"))).isDir());
+    EXPECT_EQ(contentsOf(old), "%PDF-1.5 the old export\n");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.pdf")});
+}
+
+// Killed at any moment of its run, the program leaves the old file or the
+// whole new one, and nothing beside it.
+TEST(PDFExport, AKilledExportLeavesTheOldFileOrTheWholeNewOne)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("out.pdf"));
+    const QByteArray old = "%PDF-1.5 the old export\n";
+    int sawOld = 0, sawNew = 0;
+    for (int delay = 100; delay <= 1600; delay += 150) {
+        SCOPED_TRACE(delay);
+        writeFile(target, old);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        process.setProcessEnvironment(environment);
+        process.start(builtProgram(QStringLiteral("tarsin-export")), {samplePath(), target});
+        ASSERT_TRUE(process.waitForStarted());
+        QThread::msleep(delay);
+        ::kill(pid_t(process.processId()), SIGKILL);
+        process.waitForFinished();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.pdf")});
+        const QByteArray now = contentsOf(target);
+        if (now == old) {
+            ++sawOld;
+            continue;
+        }
+        ++sawNew;
+        const ProgramRun check = runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), target});
+        EXPECT_EQ(check.exitCode, 0) << "a whole PDF: " << check.out.toStdString();
+    }
+    EXPECT_GT(sawOld, 0) << "some kill came before the file was put in place";
+    EXPECT_EQ(sawOld + sawNew, 11);
+}
+
+TEST(PDFExport, AnUnreadableDocumentIsRefusedAndNothingIsWritten)
+{
+    QTemporaryDir folder;
+    const QString document = folder.filePath(QStringLiteral("broken.tarsin"));
+    writeFile(document, QByteArray("PK\x03\x04 not a whole zip"));
+    const QString target = folder.filePath(QStringLiteral("out.pdf"));
+    const ProgramRun exported = exportDocument(document, target);
+    EXPECT_EQ(exported.exitCode, 1);
+    EXPECT_TRUE(exported.err.contains(QStringLiteral("broken.tarsin"))) << exported.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(runTool(builtProgram(QStringLiteral("tarsin-export")), {samplePath(), target, QStringLiteral("--format"),
+                                                                  QStringLiteral("nonesuch")})
+                  .exitCode,
+              2);
+}
+
+} // namespace pdfexporttest

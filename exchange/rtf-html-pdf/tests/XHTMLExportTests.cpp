@@ -1,0 +1,151 @@
+// A document's text as the XHTML of a book's pages, written out and read
+// back by Python's XML parser: paragraphs and nested lists in their order,
+// plain text with what XML cannot hold dropped and what stands for
+// something else replaced, runs that look alike as one span, and links
+// written only where a reader may follow them.
+
+#include "exchange/rtf-html-pdf/xhtml/VXXHTMLExporter.h"
+
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/objects/VXHyperlink.h"
+
+#include "pf/MutableAttributedString.h"
+#include "pf/Number.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+namespace xhtmlexporttest {
+
+pf::Ref<pf::Dictionary> paragraphAttributes(int64_t listLevel = 0, bool rtl = false)
+{
+    auto attributes = pf::MutableDictionary::create();
+    attributes->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::paragraphDirectionWithIsRTL(rtl)), xml_direction);
+    if (listLevel)
+        attributes->setObjectForKey(pf::Number::withLongLong(listLevel), kListLevel);
+    return attributes;
+}
+
+QString bodyXML(const pf::AttributedString* text)
+{
+    auto options = VXPXCSSExportOptions::optionsWithValues({});
+    VXCSSExporter css(options.get(), nullptr);
+    VXXHTMLExportContext context;
+    context.cssExporter = &css;
+    auto elements = VXXHTMLExporter::elementsForSectionRange(pf::makeRange(0, text->length()), text, context);
+    auto body = VXXMLWriterElement::elementWithNameContent(QStringLiteral("body"), elements.get());
+    return QString::fromUtf8(body->xmlBuffer(false)->detacheData());
+}
+
+// Python's parser reads the text back: the tree as "name[text]" items in
+// document order, or the parser's complaint.
+QString readBack(const QString& xml)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, xml.etree.ElementTree as E\n"
+                                 "root = E.fromstring(sys.stdin.buffer.read())\n"
+                                 "out = []\n"
+                                 "def walk(e, depth):\n"
+                                 "    out.append('/'.join([e.tag] + [k + '=' + v for k, v in sorted(e.attrib.items())]) + '[' + (e.text or '') + ']')\n"
+                                 "    for c in e: walk(c, depth + 1)\n"
+                                 "walk(root, 0)\n"
+                                 "sys.stdout.buffer.write(' '.join(out).encode())\n")});
+    python.waitForStarted();
+    python.write(xml.toUtf8());
+    python.closeWriteChannel();
+    python.waitForFinished(30000);
+    return python.exitCode() == 0 ? QString::fromUtf8(python.readAllStandardOutput())
+                                  : QStringLiteral("unreadable: ") + QString::fromUtf8(python.readAllStandardError());
+}
+
+TEST(XHTMLExport, ParagraphsAndListsNestInTheirOrder)
+{
+    auto text = pf::MutableAttributedString::create();
+    text->appendStringWithAttributes(QStringLiteral("One\r"), paragraphAttributes());
+    text->appendStringWithAttributes(QStringLiteral("a\r"), paragraphAttributes(1));
+    text->appendStringWithAttributes(QStringLiteral("deep\r"), paragraphAttributes(3));
+    text->appendStringWithAttributes(QStringLiteral("b\r"), paragraphAttributes(1));
+    text->appendStringWithAttributes(QStringLiteral("\r"), paragraphAttributes());
+    text->appendStringWithAttributes(QStringLiteral("שתיים\f"), paragraphAttributes(0, true));
+    // A level-3 list stands inside the level-1 list, with no list of level 2.
+    EXPECT_EQ(readBack(bodyXML(text.get())),
+              QStringLiteral("body[] p[] span[One] ol[] li[] span[a] ol[] li[] span[deep] li[] span[b] p[] "
+                             "p/dir=rtl/style=page-break-after:always[] span[שתיים]"));
+}
+
+TEST(XHTMLExport, PlainTextKeepsWhatXMLHoldsAndReplacesWhatStandsForSomethingElse)
+{
+    auto text = pf::MutableAttributedString::create();
+    QString hostile = QStringLiteral("a\tb");
+    hostile += QChar(0x2028);
+    hostile += QStringLiteral("c<&>\"");
+    hostile += QChar(0xF500);
+    hostile += QChar(0xF504);
+    hostile += QChar(0xF800);
+    hostile += QChar(0x0001);
+    hostile += QChar(0xD800);   // a surrogate alone
+    hostile += QChar(0xFFFF);
+    hostile += QChar(0xF7FF);   // a variable nothing fills
+    hostile += QStringLiteral("\r");
+    text->appendStringWithAttributes(hostile, paragraphAttributes(0, true));
+    const QString xml = bodyXML(text.get());
+    EXPECT_EQ(readBack(xml), QStringLiteral("body[] p/dir=rtl[] span[a\tb] br[]"));
+    QString tail = QStringLiteral("c&lt;&amp;&gt;&quot;");
+    tail += QChar(0x200F);
+    tail += QStringLiteral("  #");
+    tail += QChar(0xF7FF);
+    // The text after the break (the br element's tail, which the walk does
+    // not print) as written: escaped, the direction break a mark and a
+    // space, the fixed space a space, the page number "#".
+    EXPECT_FALSE(xml.contains(QChar(0x0001)));
+    EXPECT_FALSE(xml.contains(QChar(0xFFFF)));
+    EXPECT_FALSE(xml.contains(QChar(0xD800)));
+    EXPECT_TRUE(xml.contains(tail)) << xml.toStdString();
+}
+
+TEST(XHTMLExport, OnlyLinksAReaderMayFollowGetAnAddress)
+{
+    struct Case {
+        const char* address;
+        bool asLink;
+        const char* written;   // the element as read back
+    };
+    const Case cases[] = {
+        {"https://example.org/?a=1&b=2", true, "a/href=https://example.org/?a=1&b=2[] span[site]"},
+        {"mailto:someone@example.org", true, "a/href=mailto:someone@example.org[] span[site]"},
+        {"#chapter-2", false, "a/href=#chapter-2/style=color:inherit;text-decoration:inherit[] span[site]"},
+        {"javascript:alert(1)", true, "span[] span[site]"},
+        {"file:///etc/passwd", true, "span[] span[site]"},
+        {"data:text/html,<script>alert(1)</script>", true, "span[] span[site]"},
+        {"x-example-app://run\"onclick=\"x", true, "span[] span[site]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        auto display = pf::AttributedString::create(QStringLiteral("site"));
+        auto link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(display.get(), QString::fromUtf8(c.address),
+                                                                                        c.asLink, 0);
+        auto attributes = paragraphAttributes()->mutableCopy();
+        attributes->setObjectForKey(link, kHyperlinkKey);
+        auto text = pf::MutableAttributedString::create();
+        text->appendStringWithAttributes(QString(4, QChar(0xF702)), attributes);
+        text->appendStringWithAttributes(QStringLiteral("\r"), paragraphAttributes());
+        EXPECT_EQ(readBack(bodyXML(text.get())), QStringLiteral("body[] p[] ") + QString::fromUtf8(c.written));
+    }
+}
+
+TEST(XHTMLExport, RunsThatLookAlikeAreOneSpanAndAnEmptyParagraphIsEmpty)
+{
+    auto text = pf::MutableAttributedString::create();
+    auto first = paragraphAttributes()->mutableCopy();
+    first->setObjectForKey(pf::Number::withInt(1), QStringLiteral("an-attribute-css-knows-nothing-of"));
+    text->appendStringWithAttributes(QStringLiteral("alike "), first);
+    text->appendStringWithAttributes(QStringLiteral("runs\r"), paragraphAttributes());
+    text->appendStringWithAttributes(QStringLiteral("\r"), paragraphAttributes());
+    EXPECT_EQ(readBack(bodyXML(text.get())), QStringLiteral("body[] p[] span[alike runs] p[]"));
+}
+
+} // namespace xhtmlexporttest

@@ -1,0 +1,92 @@
+// tarsin-export DOCUMENT OUTPUT [--format NAME] [--bookmarks]: writes a
+// document in another format, without a window: the format named, or the
+// one of OUTPUT's extension (see VXExportFormats). --bookmarks puts the
+// document's bookmarks into a PDF's outline beside its headings. Answers 0
+// once OUTPUT is complete; otherwise OUTPUT is as it was, one line on
+// stderr says why, and the answer is 1 (2 for wrong arguments).
+
+#include "exchange/rtf-html-pdf/tools/export/VXExportFormats.h"
+
+#include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
+#include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
+#include "extensions/preview/startup/VXPreviewStartUp.h"
+
+#include <QStringList>
+
+#include <cstdio>
+#include <new>
+#include <vector>
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n"
+           "leak:QCollator::defaultCompare\n";
+}
+
+namespace {
+
+int usage(const char* program)
+{
+    QStringList names;
+    for (const VXExportFormat& format : VXExportFormats())
+        names << QString::fromLatin1(format.name);
+    std::fprintf(stderr, "usage: %s DOCUMENT OUTPUT [--format %s] [--bookmarks]\n", program,
+                 qPrintable(names.join(QLatin1Char('|'))));
+    return 2;
+}
+
+int complain(const QString& message)
+{
+    std::fprintf(stderr, "tarsin-export: %s\n", qPrintable(message));
+    return 1;
+}
+
+// Freeing every line of a long flowed book would only cost time at the end
+// of the process; the loader stays reachable, so a leak checker does not
+// count it.
+void leaveToTheProcessEnd(pf::Ref<VXTarsinDocumentLoaderAndRenderer> loader)
+{
+    static auto* kept = new std::vector<pf::Ref<VXTarsinDocumentLoaderAndRenderer>>();
+    kept->push_back(std::move(loader));
+}
+
+int run(const QString& document, const VXExportFormat& format, VXExportRequest request)
+{
+    VXPreviewStartUp();
+    auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(document, VXDocumentTypeIdentifierForPath(document));
+    if (pf::Error* error = loader->loadingError())
+        return complain(error->localizedDescription());
+    request.loader = loader.get();
+    const QString failure = format.run(request);
+    leaveToTheProcessEnd(std::move(loader));
+    return failure.isEmpty() ? 0 : complain(failure);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return usage(argv[0]);
+    const QString document = QString::fromLocal8Bit(argv[1]);
+    VXExportRequest request;
+    request.output = QString::fromLocal8Bit(argv[2]);
+    QString formatName;
+    for (int i = 3; i < argc; ++i) {
+        const QString option = QString::fromLocal8Bit(argv[i]);
+        if (option == QLatin1String("--format") && i + 1 < argc)
+            formatName = QString::fromLocal8Bit(argv[++i]);
+        else if (option == QLatin1String("--bookmarks"))
+            request.outlineIncludesBookmarks = true;
+        else
+            return usage(argv[0]);
+    }
+    const VXExportFormat* format = VXExportFormatFor(formatName, request.output);
+    if (!format)
+        return usage(argv[0]);
+    try {
+        return run(document, *format, request);
+    } catch (const std::bad_alloc&) {
+        return complain(QStringLiteral("%1: it is too large to export (memory ran out)").arg(document));
+    }
+}

@@ -1,0 +1,333 @@
+#include "exchange/rtf-html-pdf/xhtml/VXXHTMLExporter.h"
+
+#include "exchange/rtf-html-pdf/xhtml/VXPXGraphicObjectExporter.h"
+
+#include "document/flow/VXTextVariableProvider.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/VXTextModelStyleAdditions.h"
+#include "model/structures/objects/VXExportedLink.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXInlineDate.h"
+#include "model/structures/objects/VXTextBox.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/text/ranges/VXParagraphRanges.h"
+
+#include "pf/Number.h"
+#include "pf/String.h"
+
+#include <QDateTime>
+
+namespace {
+
+int64_t listLevelOf(const pf::Dictionary* attributes)
+{
+    auto* number = attributes ? pf::as<pf::Number>(attributes->objectForKey(kListLevel)) : nullptr;
+    return number ? number->longLongValue() : 0;
+}
+
+bool isRightToLeft(const pf::Dictionary* attributes)
+{
+    auto* direction = attributes ? pf::as<VXParagraphDirection>(attributes->objectForKey(xml_direction)) : nullptr;
+    return direction && direction->isRTL();
+}
+
+pf::Ref<pf::Object> arrayContent(pf::MutableArray* elements)
+{
+    if (elements->count() == 0)
+        return nullptr;
+    return pf::Ref<pf::Object>(elements);
+}
+
+// Whether XML 1.0 may hold the unit: no controls but tab, line feed and
+// return, no unpaired surrogate, not U+FFFE or U+FFFF.
+bool isXMLCharacter(const QString& s, qsizetype i)
+{
+    const char16_t u = s[i].unicode();
+    if (u < 0x20 || u == 0x7F || u == 0xFFFE || u == 0xFFFF)
+        return false;
+    if (QChar::isHighSurrogate(u))
+        return i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode());
+    if (QChar::isLowSurrogate(u))
+        return i > 0 && QChar::isHighSurrogate(s[i - 1].unicode());
+    return true;
+}
+
+pf::Ref<VXXMLWriterElement> hashSpan(VXCSSExporter* css, const pf::Dictionary* run, const pf::Dictionary* paragraph)
+{
+    return css->spanElement(dictionaryByExtractingCharacterAttributes(run).get(), paragraph, pf::String::make(QStringLiteral("#")).get());
+}
+
+// A link: its address only where a reader may follow it; otherwise its
+// text alone, as a run.
+pf::Ref<pf::Object> hyperlinkElement(VXHyperlink* link, const pf::Dictionary* run, const pf::Dictionary* paragraph,
+                                     const VXXHTMLExportContext& context)
+{
+    pf::Ref<pf::MutableArray> shown = pf::MutableArray::create();
+    if (pf::AttributedString* display = link->displayText())
+        shown = VXXHTMLExporter::elementsForCharacterRange(pf::makeRange(0, display->length()), display, paragraph, context, false);
+    const VXExportedLink target = VXExportedLinkForAddress(link->urlString());
+    if (target.kind == VXExportedLink::None)
+        return context.cssExporter->spanElement(dictionaryByExtractingCharacterAttributes(run).get(), paragraph,
+                                                arrayContent(shown.get()).get());
+    VXCSSTagAttributes tag{{QStringLiteral("href"), target.kind == VXExportedLink::Web ? target.address
+                                                                                       : QLatin1Char('#') + target.address}};
+    if (!link->displayAsLink()) {
+        VXCSSDeclarations plain;
+        plain.set(QStringLiteral("color"), QStringLiteral("inherit"));
+        plain.set(QStringLiteral("text-decoration"), QStringLiteral("inherit"));
+        tag.emplace_back(QStringLiteral("style"), plain.styleString(false));
+    }
+    return VXXMLWriterElement::elementWithNameAttributesContent(QStringLiteral("a"), VXCSSTagAttributesDictionary(tag).get(),
+                                                                arrayContent(shown.get()).get());
+}
+
+QDateTime dateOf(const VXInlineDate* date, VXTextVariableProvider* provider)
+{
+    if (provider && date->dateType() == 1)
+        return provider->creationDate();
+    if (provider && date->dateType() == 2)
+        return provider->openingDate();
+    return QDateTime::currentDateTime();
+}
+
+} // namespace
+
+pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForSectionRange(pf::Range range, const pf::AttributedString* text,
+                                                                   const VXXHTMLExportContext& context)
+{
+    auto elements = pf::MutableArray::create();
+    uint64_t position = range.location;
+    const uint64_t end = std::min<uint64_t>(pf::maxRange(range), text->length());
+    while (position < end) {
+        const int64_t level = listLevelOf(text->attributesAtIndex(position, nullptr));
+        uint64_t taken = 0;
+        pf::Ref<pf::MutableArray> block;
+        if (level != 0) {
+            block = elementsForListAtOffset(position, text, level, &taken, context);
+        } else {
+            const pf::Range paragraph = rangeOfParagraphAtOffset(text, position);
+            taken = pf::maxRange(paragraph) - position;
+            block = elementsForParagraphRange(pf::makeRange(position, taken), text, QStringLiteral("p"), context);
+        }
+        for (const auto& element : *block)
+            elements->addObject(element);
+        // Every block takes at least one character, so the walk ends.
+        position += std::max<uint64_t>(taken, 1);
+    }
+    return elements;
+}
+
+pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForListAtOffset(uint64_t offset, const pf::AttributedString* text,
+                                                                   int64_t level, uint64_t* consumed,
+                                                                   const VXXHTMLExportContext& context)
+{
+    auto items = pf::MutableArray::create();
+    uint64_t position = offset;
+    while (position < text->length()) {
+        const int64_t here = listLevelOf(text->attributesAtIndex(position, nullptr));
+        if (here < level || here == 0)
+            break;
+        uint64_t taken = 0;
+        pf::Ref<pf::MutableArray> block;
+        if (here == level) {
+            const pf::Range paragraph = rangeOfParagraphAtOffset(text, position);
+            taken = pf::maxRange(paragraph) - position;
+            block = elementsForParagraphRange(pf::makeRange(position, taken), text, QStringLiteral("li"), context);
+        } else {
+            // A deeper list stands among the items, at the level it has.
+            block = elementsForListAtOffset(position, text, here, &taken, context);
+        }
+        for (const auto& element : *block)
+            items->addObject(element);
+        position += std::max<uint64_t>(taken, 1);
+    }
+    *consumed = position - offset;
+    const pf::Dictionary* attributes = text->attributesAtIndex(offset, nullptr);
+    const VXCSSTagAttributes tag =
+        context.cssExporter->tagAttributesForListAttributes(dictionaryByExtractingListAttributes(attributes, true).get(),
+                                                            isRightToLeft(attributes));
+    auto list = pf::MutableArray::create();
+    list->addObject(VXXMLWriterElement::elementWithNameAttributesContent(QStringLiteral("ol"), VXCSSTagAttributesDictionary(tag).get(),
+                                                                         arrayContent(items.get()).get()));
+    return list;
+}
+
+pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForParagraphRange(pf::Range range, const pf::AttributedString* text,
+                                                                     const QString& elementName,
+                                                                     const VXXHTMLExportContext& context)
+{
+    auto elements = pf::MutableArray::create();
+    if (range.length == 0)
+        return elements;
+    pf::Ref<pf::Dictionary> paragraph = dictionaryByExtractingParagraphAttributes(text->attributesAtIndex(range.location, nullptr));
+    if (context.graphicObjectExporter)
+        context.graphicObjectExporter->clearPendingObjects();
+    const char16_t terminator = text->characterAtIndex(pf::maxRange(range) - 1).unicode();
+    const VXCSSTagAttributes tag = context.cssExporter->tagAttributesForParagraphAttributes(paragraph.get(), terminator);
+    pf::Ref<pf::MutableArray> content = elementsForCharacterRange(range, text, paragraph.get(), context, true);
+    // Objects beside the text come before their paragraph.
+    if (context.graphicObjectExporter)
+        for (VXPXGraphicObjectExporterImageInfo* info : context.graphicObjectExporter->pendingObjects())
+            if (!info->emitInline()) {
+                const pf::Ref<pf::MutableArray> before = elementsForGraphicObjectInfo(info, context);
+                for (const auto& element : *before)
+                    elements->addObject(element);
+            }
+    elements->addObject(VXXMLWriterElement::elementWithNameAttributesContent(elementName, VXCSSTagAttributesDictionary(tag).get(),
+                                                                             arrayContent(content.get()).get()));
+    return elements;
+}
+
+pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForCharacterRange(pf::Range range, const pf::AttributedString* text,
+                                                                     const pf::Dictionary* paragraphAttributes,
+                                                                     const VXXHTMLExportContext& context, bool trimEnd)
+{
+    auto elements = pf::MutableArray::create();
+    VXCSSExporter* css = context.cssExporter;
+    const bool rtl = isRightToLeft(paragraphAttributes);
+    const uint64_t end = std::min<uint64_t>(pf::maxRange(range), text->length());
+    const uint64_t plainEnd = trimEnd && end > range.location ? end - 1 : end;
+    const QString string = text->string();
+    uint64_t position = range.location;
+    const auto add = [&](const pf::Ref<pf::Object>& element) {
+        if (element)
+            elements->addObject(element);
+    };
+    while (position < end) {
+        pf::Range run;
+        pf::Dictionary* attributes =
+            text->attributesAtIndexLongestEffectiveRangeInRange(position, &run, pf::makeRange(position, end - position));
+        uint64_t next = position + 1;
+        if (auto* glyphs = pf::as<pf::String>(attributes->objectForKey(kInlineStringGlyphKey))) {
+            const QString shown = glyphs->value();
+            add(css->spanElement(dictionaryByExtractingCharacterAttributes(attributes).get(), paragraphAttributes,
+                                 arrayContent(elementsForPlainString(shown, pf::makeRange(0, uint64_t(shown.size())), rtl,
+                                                                     context.variableProvider)
+                                                  .get())
+                                     .get()));
+        } else if (auto* link = pf::as<VXHyperlink>(attributes->objectForKey(kHyperlinkKey))) {
+            add(hyperlinkElement(link, attributes, paragraphAttributes, context));
+            next = pf::maxRange(getHyperlinkRangeAtOffset(text, position));
+        } else if (attributes->objectForKey(kInlineAutotitleKey)) {
+            add(hashSpan(css, attributes, paragraphAttributes));
+            next = pf::maxRange(getAutotitleRangeAtOffset(text, position));
+        } else if (attributes->objectForKey(kInlineReferenceKey)) {
+            add(hashSpan(css, attributes, paragraphAttributes));
+            next = pf::maxRange(getReferenceRangeAtOffset(text, position));
+        } else if (attributes->objectForKey(xml_live_locator)) {
+            add(hashSpan(css, attributes, paragraphAttributes));
+            next = pf::maxRange(getLiveLocatorRangeAtOffset(text, position));
+        } else if (attributes->objectForKey(kInlineNoteKey) || attributes->objectForKey(kInlineTableRowGroupKey)) {
+            add(hashSpan(css, attributes, paragraphAttributes));
+        } else if (auto* date = pf::as<VXInlineDate>(attributes->objectForKey(kInlineDateKey))) {
+            const QString shown = date->getStringForDate(dateOf(date, context.variableProvider));
+            auto inner = pf::AttributedString::create(shown, dictionaryByExtractingCharacterAttributes(attributes).get());
+            auto content = elementsForCharacterRange(pf::makeRange(0, inner->length()), inner.get(), paragraphAttributes, context, false);
+            add(VXXMLWriterElement::elementWithNameContent(QStringLiteral("date"), arrayContent(content.get()).get()));
+        } else if (auto* object = pf::as<VXGraphicObject>(attributes->objectForKey(kInlineElementObjectKey))) {
+            if (context.graphicObjectExporter) {
+                VXPXGraphicObjectExporterImageInfo* info = context.graphicObjectExporter->graphicObjectInfoForGraphicObject(object);
+                if (info->emitInline()) {
+                    const pf::Ref<pf::MutableArray> shown = elementsForGraphicObjectInfo(info, context);
+                    for (const auto& element : *shown)
+                        add(element);
+                }
+            }
+        } else if (attributes->objectForKey(kInlineBookmarkKey) || attributes->objectForKey(kInlineIndexMarkKey) ||
+                   attributes->objectForKey(kInlineStoryPointKey) ||
+                   attributes->objectForKey(kInlineExternalCitationKey) || attributes->objectForKey(xml_table_formula)) {
+            // Written by the writers of their own, or not at all.
+            if (attributes->objectForKey(kInlineStoryPointKey))
+                next = pf::maxRange(getStoryPointRangeAtOffset(text, position));
+            else if (attributes->objectForKey(kInlineExternalCitationKey))
+                next = pf::maxRange(getCitationRangeAtOffset(text, position));
+        } else {
+            if (position < plainEnd) {
+                const uint64_t cut = std::min(pf::maxRange(run), plainEnd);
+                auto plain = elementsForPlainString(string, pf::makeRange(position, cut - position), rtl, context.variableProvider);
+                add(css->spanElement(dictionaryByExtractingCharacterAttributes(attributes).get(), paragraphAttributes,
+                                     arrayContent(plain.get()).get()));
+            }
+            next = pf::maxRange(run);
+        }
+        position = std::max(next, position + 1);
+    }
+    coalesceElements(elements.get());
+    return elements;
+}
+
+pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForPlainString(const QString& string, pf::Range range, bool rightToLeft,
+                                                                  VXTextVariableProvider* variableProvider)
+{
+    auto elements = pf::MutableArray::create();
+    QString pending;
+    const auto flush = [&] {
+        if (!pending.isEmpty())
+            elements->addObject(pf::String::make(pending));
+        pending.clear();
+    };
+    const qsizetype end = qsizetype(std::min<uint64_t>(pf::maxRange(range), uint64_t(string.size())));
+    for (qsizetype i = qsizetype(range.location); i < end; ++i) {
+        const char16_t c = string[i].unicode();
+        if (c == 0x0009) {
+            pending += QLatin1Char('\t');
+        } else if (c == 0x2028) {
+            flush();
+            elements->addObject(VXXMLWriterElement::elementWithName(QStringLiteral("br")));
+        } else if (c == 0xF500) {
+            pending += QChar(rightToLeft ? 0x200F : 0x200E);
+            pending += QLatin1Char(' ');
+        } else if (c == 0xF504) {
+            pending += QLatin1Char(' ');
+        } else if (c == 0xF6FF || c == 0xF800) {
+            pending += QLatin1Char('#');
+        } else if (c >= 0xF7EC && c <= 0xF7FF) {
+            const QString value = variableProvider ? variableProvider->getVariableStringWithIndex(0xF7FF - c) : QString();
+            // A variable nothing fills stays as it is.
+            pending += value.isNull() ? QString(QChar(c)) : value;
+        } else if (isXMLCharacter(string, i)) {
+            pending += QChar(c);
+        }
+    }
+    flush();
+    return elements;
+}
+
+pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForGraphicObjectInfo(const VXPXGraphicObjectExporterImageInfo* info,
+                                                                        const VXXHTMLExportContext& context)
+{
+    auto elements = pf::MutableArray::create();
+    if (info->isImage()) {
+        elements->addObject(info->elementWithContents(nullptr));
+        return elements;
+    }
+    pf::Ref<pf::MutableArray> content;
+    if (VXTextBox* box = info->textBox())
+        if (const pf::AttributedString* text = box->text()) {
+            // A text box's text holds no pictures of its own here.
+            VXXHTMLExportContext inner = context;
+            inner.graphicObjectExporter = nullptr;
+            content = elementsForSectionRange(pf::makeRange(0, text->length()), text, inner);
+        }
+    elements->addObject(info->elementWithContents(content && content->count() ? content.get() : nullptr));
+    return elements;
+}
+
+void VXXHTMLExporter::coalesceElements(pf::MutableArray* elements)
+{
+    if (elements->count() < 2)
+        return;
+    for (size_t i = 0; i + 1 < elements->count();) {
+        auto* first = pf::as<VXXMLWriterElement>(elements->objectAtIndex(i));
+        auto* second = pf::as<VXXMLWriterElement>(elements->objectAtIndex(i + 1));
+        pf::Ref<VXXMLWriterElement> merged = first && second ? first->elementByTryingToMergeWithElement(second) : nullptr;
+        if (!merged) {
+            ++i;
+            continue;
+        }
+        elements->replaceObjectAtIndexWithObject(i, merged);
+        elements->removeObjectAtIndex(i + 1);
+    }
+}
