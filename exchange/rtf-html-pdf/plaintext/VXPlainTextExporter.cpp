@@ -261,6 +261,7 @@ void VXPlainTextExporter::writeListPrefix(Pass& pass, const pf::Dictionary* attr
         const int64_t startAt = VXAttributeIntegerValue(attributes->objectForKey(allListStartAtKeys()[level - 1]), 1);
         pf::Ref<VXListSymbol> symbol = VXListSymbol::initWithPositionIsRTLLevelAttributesLevelStartAtIndex(
             0, false, levelAttributes.get(), level, startAt);
+        symbol->setEnclosingLevels(VXListEnclosingLevelsOfParagraph(attributes, style, level));
         pass.listStatus->stepListSymbol(symbol.get());
         if (pf::Ref<pf::AttributedString> shown = symbol->resolvedString()) {
             QString symbolText = shown->string();
