@@ -381,6 +381,58 @@ TEST_F(DocxProgramTest, MultiLevelLabelsShowTheNumbersOfTheLevelsAbove)
         }
 }
 
+TEST_F(DocxProgramTest, AListItemsOwnIndentsStandInPlaceOfItsLevels)
+{
+    // Items with indents of their own (the text's start and the number's
+    // hanging, the start alone, a deeper level's), plain items of the same
+    // levels after each: every number and text starts where the office
+    // suite's PDF has it.
+    const QByteArray numbering = "<w:abstractNum w:abstractNumId=\"0\">" + listLevel(0, "decimal", "%1.", 720, 360)
+        + listLevel(1, "lowerLetter", "%2)", 1440, 360)
+        + "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>";
+    const QByteArray body = listItem("Plain", 1, 0) + listItem("Own", 1, 0, "<w:ind w:left=\"2880\" w:hanging=\"720\"/>")
+        + listItem("After", 1, 0) + listItem("StartOnly", 1, 0, "<w:ind w:left=\"2160\"/>")
+        + listItem("Deeper", 1, 1) + listItem("DeepOwn", 1, 1, "<w:ind w:left=\"4320\" w:hanging=\"1080\"/>")
+        + listItem("DeepAfter", 1, 1);
+    const QString docx = folder_.filePath(QStringLiteral("indents.docx"));
+    writeListPackage(docx, body, numbering);
+    const QString package = folder_.filePath(QStringLiteral("indents.tarsin"));
+    const QString pdf = folder_.filePath(QStringLiteral("indents.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                  folder_.filePath(QStringLiteral("office-pdf")), docx});
+    ASSERT_TRUE(office.waitForFinished(180000));
+    // Each line's words by their order: the label, then the text.
+    const auto lines = [](const QString& path) {
+        QProcess boxes;
+        boxes.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+        boxes.waitForFinished(30000);
+        static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]+)</word>"));
+        std::map<double, std::map<double, QString>> byLine;
+        for (auto match = word.globalMatch(QString::fromUtf8(boxes.readAllStandardOutput())); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            byLine[std::round(found.captured(2).toDouble())][found.captured(1).toDouble()] = found.captured(3);
+        }
+        std::map<QString, std::pair<double, double>> places;   // text → (label x, text x)
+        for (const auto& [y, words] : byLine)
+            if (words.size() == 2)
+                places[words.rbegin()->second] = {words.begin()->first, words.rbegin()->first};
+        return places;
+    };
+    const auto theirs = lines(folder_.filePath(QStringLiteral("office-pdf/indents.pdf")));
+    const auto ours = lines(pdf);
+    for (const char* text : {"Plain", "Own", "After", "StartOnly", "Deeper", "DeepOwn", "DeepAfter"}) {
+        const QString key = QString::fromUtf8(text);
+        ASSERT_TRUE(theirs.count(key) && ours.count(key)) << text;
+        EXPECT_NEAR(ours.at(key).first, theirs.at(key).first, 1.0) << text << "'s number";
+        EXPECT_NEAR(ours.at(key).second, theirs.at(key).second, 1.0) << text;
+    }
+}
+
 TEST_F(DocxProgramTest, BadFilesGiveOneLineAndNoPackage)
 {
     const QString notZip = folder_.filePath(QStringLiteral("not.docx"));
