@@ -20,6 +20,7 @@
 
 #include <QString>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -203,6 +204,8 @@ private:
     double lineNumberingDistance_ = 18;
     bool differentFirstPage_ = false;
     Margins pageRangeMargins_;
+    // Which of the section's left, right, top and bottom margins it gave.
+    std::array<bool, 4> pageRangeMarginsGiven_{};
     bool pageRangeIsLandscape_ = false;
     int32_t pageRangeStartOn_ = 0;
     int32_t pictureType_ = 0, pictureXScale_ = 100, pictureYScale_ = 100;
