@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 
 class VXRTFIStyleSheet {
