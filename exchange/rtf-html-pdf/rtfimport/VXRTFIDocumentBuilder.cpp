@@ -29,6 +29,8 @@
 #include "pf/Number.h"
 
 #include <cstring>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -456,6 +458,30 @@ void VXRTFIDocumentBuilder::finishedParsing()
 void VXRTFIDocumentBuilder::buildStyles(VXOperationProgressNotifier* notifier)
 {
     consolidateToStylesWithContextProgressNotifier(text(), styleContext_, notifier);
+    // Headers and footers take character styles as the body does: each text
+    // once, however many page ranges show it.
+    pf::MutableAttributedString* body = text();
+    for (const char* part : {"odd", "even", "firstPage"})
+        for (const char* which : {"Header", "Footer"}) {
+            const QString key = QString::fromLatin1(part) + QString::fromLatin1(which) + QStringLiteral("TextOverride");
+            std::map<const pf::Object*, pf::Ref<pf::Object>> consolidated;
+            std::vector<std::pair<pf::Range, pf::Ref<pf::Object>>> replaced;
+            body->enumerateAttributeInRangeOptionsUsingBlock(
+                key, pf::makeRange(0, body->length()), 0, [&](pf::Object* value, pf::Range range, bool*) {
+                    auto* hooter = pf::as<pf::AttributedString>(value);
+                    if (!hooter)
+                        return;
+                    pf::Ref<pf::Object>& made = consolidated[hooter];
+                    if (!made) {
+                        pf::Ref<pf::MutableAttributedString> copy = hooter->mutableCopy();
+                        consolidateToStylesWithContextProgressNotifier(copy.get(), styleContext_, nullptr);
+                        made = copy;
+                    }
+                    replaced.emplace_back(range, made);
+                });
+            for (const auto& [range, hooter] : replaced)
+                body->addAttributeValueRange(key, hooter, range);
+        }
     cleanupStringByRemovingRedundantOverridesClearRenderingCachesDigIntoHootersProgressNotifier(text(), true, true, true,
                                                                                               notifier);
 }
