@@ -322,6 +322,19 @@ class WindowTest(unittest.TestCase):
     def test_rtf_table_draws_as_its_saved_package(self):
         self.import_test(os.path.join(SOURCE, "exchange/rtf-html-pdf/tests/fixtures/multilingual.rtf"))
 
+    # A footer whose page fields stand in a roman font this machine lacks,
+    # as the office suite writes its RTF: its words, not missing glyphs.
+    def test_rtf_footer_with_page_fields_draws_as_its_saved_package(self):
+        os.makedirs(os.path.join(self.dir, "written"))
+        rtf = os.path.join(self.dir, "written", "footer-fields.rtf")
+        with open(rtf, "w") as f:
+            f.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Nowhere Serif;}}\\margb1440\\footery720"
+                    "{\\footer\\pard\\plain\\qc\\f0\\fs24 Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 7}} of "
+                    "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 9}}\\par\\pard\\ql Folio "
+                    "{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}\\par}"
+                    "\\pard\\plain\\f0\\fs24 First page.\\page Second page.\\par}")
+        self.import_test(rtf)
+
     def test_docx_first_page_equals_preview_of_its_package(self):
         self.import_test(os.path.join(SOURCE, "fuzz/corpus/docx_package/python-docx-features.docx"))
 

@@ -50,6 +50,7 @@ void VXLineSetter::startNewParagraphGlyphAttributesMayContainAnnotations(const V
     s_.endMargin = paragraph->endMargin();
     s_.nextStartMargin = paragraph->realStartMargin();
     listLevelAttributes_ = paragraph->currentListLevelAttributes();
+    listEnclosingLevels_ = paragraph->listEnclosingLevels();
     s_.listLevel = paragraph->currentListLevel();
     s_.listSymbolPosition = paragraph->symbolPosition();
     s_.listStartAt = paragraph->listStartAt();

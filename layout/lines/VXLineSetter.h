@@ -17,6 +17,7 @@
 #include "model/attributes/styles/list/VXListLevelAttributes.h"
 #include "typesetting/glyphs/VXGlyphGenerator.h"
 #include "typesetting/paragraph/attributes/VXEffectiveTabs.h"
+#include "typesetting/paragraph/attributes/VXListEnclosingLevels.h"
 #include "typesetting/paragraph/chunks/VXInlineAccessString.h"
 
 #include "pf/Object.h"
@@ -157,6 +158,7 @@ private:
     VXGlyphGeneratorOwner lineGlyphs_;
     pf::Ref<VXEffectiveTabs> effectiveTabs_;
     pf::Ref<VXListLevelAttributes> listLevelAttributes_;
+    VXListEnclosingLevels listEnclosingLevels_;
     pf::Ref<VXInlineAccessString> displayedText_;
     VXLineSetterState s_;
     VXStoryModeSettings storyModeSettingsStash_;

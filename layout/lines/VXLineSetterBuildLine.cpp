@@ -318,8 +318,11 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
         if (pf::Ref<VXSpellingMarkArray> marks = VXSpellingMarkArray::marksOfMisspelledRuns(gg))
             line->setSpellingMarks(marks);
 
-    if (firstOfParagraph && listLevelAttributes_)
-        line->setListSymbol(VXListSymbol::initWithPositionIsRTLLevelAttributesLevelStartAtIndex(
-            s_.listSymbolPosition, s_.paragraphLevel & 1, listLevelAttributes_.get(), s_.listLevel, s_.listStartAt));
+    if (firstOfParagraph && listLevelAttributes_) {
+        pf::Ref<VXListSymbol> symbol = VXListSymbol::initWithPositionIsRTLLevelAttributesLevelStartAtIndex(
+            s_.listSymbolPosition, s_.paragraphLevel & 1, listLevelAttributes_.get(), s_.listLevel, s_.listStartAt);
+        symbol->setEnclosingLevels(listEnclosingLevels_);
+        line->setListSymbol(symbol);
+    }
     return line;
 }

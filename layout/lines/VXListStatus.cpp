@@ -20,12 +20,12 @@ bool VXListStatus::stepListSymbol(VXListSymbol* symbol)
 {
     if (!symbol)
         return true;
-    symbol->setCache_listStatus(counters_);
+    const bool enclosingChanged = symbol->setCache_listStatus(counters_);
     dirty_ = true;
     // A level outside 1 to 9 comes only from damaged attributes; it is
     // counted as the nearest real level rather than written past the counters.
     const int32_t level = std::clamp<int32_t>(symbol->level(), 1, int32_t(counters_.size()) - 1);
-    const bool wasRight = symbol->index() == counters_[level];
+    const bool wasRight = symbol->index() == counters_[level] && !enclosingChanged;
     if (!wasRight)
         symbol->setIndex(counters_[level]);
     counters_[level] += 1;

@@ -1,9 +1,13 @@
 #include "layout/lines/VXListSymbol.h"
 
+#include "model/attributes/numbering/VXNumberSystems.h"
+
 #include "strikes/lines/GG_BuildSingleLineStrike.h"
 #include "typesetting/glyphs/VXGlyphGenerator.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 #include "typesetting/paragraph/generation/VXParagraphGlyphs.h"
+
+#include <algorithm>
 
 pf::Ref<VXListSymbol> VXListSymbol::initWithPositionIsRTLLevelAttributesLevelStartAtIndex(
     double position, bool isRTL, VXListLevelAttributes* levelAttributes, int32_t level, int64_t startAtIndex)
@@ -25,11 +29,39 @@ void VXListSymbol::setIndex(int64_t index)
     strike_ = nullptr;
 }
 
+QString VXListSymbol::enclosingNumbers(const VXListCounters& counters) const
+{
+    const int32_t shown = levelAttributes_ ? levelAttributes_->shownEnclosingLevels() : 0;
+    if (shown == 0 || enclosingLevels_.empty())
+        return {};
+    QString text;
+    const int32_t own = std::clamp<int32_t>(level_, 1, int32_t(counters.size()) - 1);
+    for (int32_t above = std::max(1, own - shown); above < own && size_t(above) <= enclosingLevels_.size(); ++above) {
+        const VXListEnclosingLevel& enclosing = enclosingLevels_[size_t(above - 1)];
+        // The counter is past the last item of that level; a level with no
+        // item yet shows its first number.
+        const int64_t index = std::max<int64_t>(counters[size_t(above)] - 1, 0);
+        VXNumericNotationType* type = VXNumericNotationType::numericNotationTypeWithValue(enclosing.symbolType);
+        text += (type ? type->stringWithInt(index + enclosing.startAt) : QString()) + QLatin1Char('.');
+    }
+    return text;
+}
+
+bool VXListSymbol::setCache_listStatus(const VXListCounters& counters)
+{
+    const bool changed = !enclosingLevels_.empty() && enclosingNumbers(counters) != enclosingNumbers(cacheListStatus_);
+    cacheListStatus_ = counters;
+    if (changed)
+        strike_ = nullptr;
+    return changed;
+}
+
 pf::Ref<pf::AttributedString> VXListSymbol::resolvedString() const
 {
     if (!levelAttributes_)
         return {};
-    return levelAttributes_->symbolStringForIndexIsRTLStartIndex(index_, isRTL_, startAtIndex_);
+    return levelAttributes_->symbolStringForIndexIsRTLStartIndexEnclosingNumbers(index_, isRTL_, startAtIndex_,
+                                                                                enclosingNumbers(cacheListStatus_));
 }
 
 void VXListSymbol::setupStrike()

@@ -8,6 +8,7 @@
 // right edge in a right-to-left paragraph.
 
 #include "model/attributes/styles/list/VXListLevelAttributes.h"
+#include "typesetting/paragraph/attributes/VXListEnclosingLevels.h"
 #include "strikes/lines/VXLineDecorations.h"
 #include "strikes/lines/VXLineStrike.h"
 
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 // The running item counters of list levels 1 to 9 (index 0 is unused).
 using VXListCounters = std::array<int64_t, 10>;
@@ -35,9 +37,15 @@ public:
     // A different index drops the symbol's drawn form.
     void setIndex(int64_t index);
 
+    // The levels above, for a level whose label shows their numbers
+    // (VXListEnclosingLevelsOfParagraph).
+    void setEnclosingLevels(VXListEnclosingLevels levels) { enclosingLevels_ = std::move(levels); }
+
     // The item's text: the number index + start-at in the level's notation
-    // and format, ended with the end-of-text character. None without level
-    // attributes.
+    // and format, after the enclosing levels' numbers when the level shows
+    // them (each the number of the last item of its level before this
+    // symbol was stepped), ended with the end-of-text character. None
+    // without level attributes.
     pf::Ref<pf::AttributedString> resolvedString() const;
 
     // The item's text set as one line (made from resolvedString); none
@@ -54,7 +62,9 @@ public:
     // The counters of the status just before this symbol was stepped, so that
     // numbering can start again from here.
     const VXListCounters& cache_listStatus() const { return cacheListStatus_; }
-    void setCache_listStatus(const VXListCounters& counters) { cacheListStatus_ = counters; }
+    // Answers whether the label's enclosing numbers changed with it, which
+    // drops the drawn form.
+    bool setCache_listStatus(const VXListCounters& counters);
 
     const char* className() const override { return "VXListSymbol"; }
 
@@ -70,4 +80,7 @@ private:
     int64_t index_ = 0;
     pf::Ref<VXLineStrike> strike_;
     VXListCounters cacheListStatus_{};
+    VXListEnclosingLevels enclosingLevels_;
+    // The enclosing numbers of the label as the counters give them.
+    QString enclosingNumbers(const VXListCounters& counters) const;
 };

@@ -183,4 +183,43 @@ TEST_F(ListNumberingTest, ALevelOutsideOneToNineIsCountedAsTheNearestLevel)
     EXPECT_EQ(symbols[2]->index(), 1);
 }
 
+TEST_F(ListNumberingTest, ALevelShowingTheLevelsAboveRepeatsTheirNumbersAndRedrawsWhenTheyChange)
+{
+    // Level 1 in capital Roman numerals from 4, level 2 decimal showing
+    // level 1's number, level 3 in small Roman numerals showing both.
+    auto second = level(Decimal, AddDot)->listLevelAttributesWithShownEnclosingLevels(1);
+    auto third = level(RomanSmall, AddRoundBrace)->listLevelAttributesWithShownEnclosingLevels(2);
+    const VXListEnclosingLevels enclosing = {{RomanCaps, 4}, {Decimal, 1}};
+    auto make = [&](int32_t l) {
+        auto symbol = VXListSymbol::initWithPositionIsRTLLevelAttributesLevelStartAtIndex(
+            18, false, (l == 1 ? level(RomanCaps, AddDot) : l == 2 ? second : third).get(), l, l == 1 ? 4 : 1);
+        symbol->setEnclosingLevels(enclosing);
+        return symbol;
+    };
+    const std::vector<int32_t> levels = {2, 1, 2, 3, 3, 1, 2};
+    std::vector<pf::Ref<VXListSymbol>> symbols;
+    auto status = VXListStatus::create();
+    for (int32_t l : levels) {
+        symbols.push_back(make(l));
+        status->stepListSymbol(symbols.back().get());
+    }
+    const std::vector<QString> expected = {QStringLiteral("IV.1."), QStringLiteral("IV."),      QStringLiteral("IV.1."), QStringLiteral("IV.1.i)"),
+                                           QStringLiteral("IV.1.ii)"), QStringLiteral("V."), QStringLiteral("V.1.")};
+    for (size_t i = 0; i < symbols.size(); ++i)
+        EXPECT_EQ(shown(symbols[i].get()), expected[i] + EOT) << "item " << i;
+
+    // A top item inserted before the second one: the level-2 item after it
+    // keeps its own index but shows another number above, so it is redrawn.
+    for (auto& symbol : symbols)
+        symbol->setupStrike();
+    status->resetStatus();
+    EXPECT_TRUE(status->stepListSymbol(symbols[0].get()));
+    auto inserted = make(1);
+    status->stepListSymbol(inserted.get());
+    EXPECT_FALSE(status->stepListSymbol(symbols[1].get()));
+    EXPECT_FALSE(status->stepListSymbol(symbols[2].get()));
+    EXPECT_TRUE(symbols[2]->needsRefresh());
+    EXPECT_EQ(shown(symbols[2].get()), QStringLiteral("V.1.") + EOT);
+}
+
 } // namespace

@@ -273,6 +273,32 @@ int32_t VXDXBulletSymbolTypeValue(const QString& levelText, const QString& fontN
     return 9;
 }
 
+int32_t VXDXShownEnclosingLevels(const QString& levelText, int32_t level)
+{
+    // "%1.%2.%3." at level 3 shows the two levels above, each followed by a
+    // dot; a text that joins them otherwise, or skips one, shows its own
+    // number alone.
+    QList<int32_t> levels;
+    QStringList between;
+    qsizetype after = -1;
+    for (qsizetype i = 0; i + 1 < levelText.size(); ++i) {
+        const QChar digit = levelText.at(i + 1);
+        if (levelText.at(i) != QLatin1Char('%') || digit < QLatin1Char('1') || digit > QLatin1Char('9'))
+            continue;
+        if (after >= 0)
+            between.append(levelText.mid(after, i - after));
+        levels.append(digit.unicode() - '0');
+        after = i + 2;
+        ++i;
+    }
+    if (levels.size() < 2 || levels.last() != level)
+        return 0;
+    for (qsizetype k = 0; k < levels.size(); ++k)
+        if (levels.at(k) != levels.first() + k || (k > 0 && between.at(k - 1) != QLatin1String(".")))
+            return 0;
+    return int32_t(levels.size()) - 1;
+}
+
 int32_t VXDXListSymbolFormatTypeValue(const QString& levelText)
 {
     // What stands before the first level number and after the last: the

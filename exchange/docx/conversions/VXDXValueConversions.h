@@ -77,6 +77,8 @@ int32_t VXDXNumericNotationTypeValue(const QString& value);
 int32_t VXDXBulletSymbolTypeValue(const QString& levelText, const QString& fontName);
 // `VXListSymbolFormatType` of a level text once its "%1".."%9" are removed.
 int32_t VXDXListSymbolFormatTypeValue(const QString& levelText);
+// How many levels above a list level's own number its level text shows.
+int32_t VXDXShownEnclosingLevels(const QString& levelText, int32_t level);
 // Section break kind of `w:type`: 0 next page (also unknown or absent),
 // 1 next column, 2 continuous, 3 even page, 4 odd page; and back.
 int32_t dxSectionTypeValue(const QString& value);

@@ -48,6 +48,9 @@ public:
     // as the file counts: from the level's start, on through the document
     // across other paragraphs, the levels below restarting at each item.
     virtual int64_t listNumberForNumberingIDLevel(const QString& identification, int32_t level) = 0;
+    // The number the last item of that instance and level showed (its start
+    // before any), which the labels of the levels below repeat ("1.2.").
+    virtual int64_t lastListNumberForNumberingIDLevel(const QString& identification, int32_t level) = 0;
     // The relationship's target as it stands (an outside address is data,
     // never opened), or the fallback address.
     virtual QString hyperlinkURLWithID(const QString& identification) = 0;

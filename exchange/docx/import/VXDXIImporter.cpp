@@ -580,6 +580,19 @@ int64_t VXDXIImporter::listNumberForNumberingIDLevel(const QString& identificati
     return *counters[size_t(level)];
 }
 
+int64_t VXDXIImporter::lastListNumberForNumberingIDLevel(const QString& identification, int32_t level)
+{
+    if (level < 1 || level > 9)
+        return 1;
+    const auto counted = listCounters_.find(identification);
+    if (counted != listCounters_.end() && counted->second[size_t(level)])
+        return *counted->second[size_t(level)];
+    pf::Ref<pf::Dictionary> list = listAttributesForNumberingID(identification);
+    auto* starts = list ? pf::as<pf::Dictionary>(list->objectForKey(kDXIListStartsKey)) : nullptr;
+    pf::Object* start = starts ? starts->objectForKey(QString::number(level)) : nullptr;
+    return start ? pf::integerValue(start) : 1;
+}
+
 VXListStyle* VXDXIImporter::defaultListStyle()
 {
     if (!defaultListStyle_) {

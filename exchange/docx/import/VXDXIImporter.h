@@ -102,6 +102,7 @@ public:
     pf::Ref<pf::Dictionary> styleListAttributesForID(const QString& identification) override;
     pf::Ref<pf::Dictionary> tableStyleForID(const QString& identification) override;
     int64_t listNumberForNumberingIDLevel(const QString& identification, int32_t level) override;
+    int64_t lastListNumberForNumberingIDLevel(const QString& identification, int32_t level) override;
     QString hyperlinkURLWithID(const QString& identification) override;
     VXAnnotation* annotationForCommentID(const QString& identification) override;
     VXChangeAuthor* changeAuthorWithID(const QString& name) override;

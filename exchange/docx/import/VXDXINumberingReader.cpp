@@ -137,7 +137,9 @@ bool VXDXINumberingReader::parserDidEndElement(VXXMLParser* parser, const QStrin
         pf::Ref<pf::Dictionary> base = context ? context->defaultCharacterAttributes() : nullptr;
         auto symbolAttributes = VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(run, base.get());
         auto level = VXListLevelAttributes::initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
-            18, 18, 0, symbolType, symbolFormat, symbolAttributes.get());
+                         18, 18, 0, symbolType, symbolFormat, symbolAttributes.get())
+                         ->listLevelAttributesWithShownEnclosingLevels(
+                             numFmt_ == QLatin1String("bullet") ? 0 : VXDXShownEnclosingLevels(lvlText_, currentLevel_));
         levels_->setObjectForKey(level, QString::number(currentLevel_));
         starts_->setObjectForKey(pf::numLongLong(start_), QString::number(currentLevel_));
     } else if (where_ == Where::AbstractNum && name == QLatin1String("w:abstractNum")) {
@@ -195,7 +197,8 @@ void VXDXINumberingReader::placeLevels()
             levels_->setObjectForKey(
                 VXListLevelAttributes::initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
                     text - above, text - above, std::max(symbol, 0.0) - above, read->symbolType(), read->symbolFormat(),
-                    read->symbolCharacterAttributes()),
+                    read->symbolCharacterAttributes())
+                    ->listLevelAttributesWithShownEnclosingLevels(read->shownEnclosingLevels()),
                 key);
         above = text;
     }

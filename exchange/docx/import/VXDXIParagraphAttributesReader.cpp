@@ -13,6 +13,8 @@
 #include "model/attributes/measures/VXLineSpacing.h"
 #include "model/attributes/measures/VXParagraphMargins.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/list/VXListLevelAttributes.h"
+#include "model/attributes/styles/list/VXListLevelAttributesOverride.h"
 #include "model/attributes/styles/list/VXListStyle.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/attributes/tabs/VXTab.h"
@@ -23,6 +25,8 @@
 
 #include "pf/Array.h"
 #include "pf/String.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -148,6 +152,8 @@ void VXDXIParagraphAttributesReader::clearWithBaseParagraphAttributesLastListAtt
     styleNumberingID_ = QString();
     readOwnList_ = false;
     indentRead_ = false;
+    ownIndentStart_.reset();
+    ownFirstLineOffset_.reset();
     paragraphChange_ = nullptr;
     changeAttributes_ = nullptr;
 }
@@ -179,9 +185,45 @@ pf::Ref<pf::Dictionary> VXDXIParagraphAttributesReader::paragraphAttributes() co
     // its paragraph style has; only its own indents move it further.
     if (!baseless_ && !indentRead_ && result->containsKey(kListLevel))
         result->setObjectForKey(VXParagraphMargins::marginsWithStartEndIndent(0, 0, 0), xml_margins);
+    if (!baseless_) {
+        // Positions are the item's own, never the item's before it, whose
+        // list attributes this one starts from.
+        for (const QString& key : allListLevelOverrideKeys())
+            result->removeObjectForKey(key);
+        if (indentRead_)
+            placeListItemAtItsOwnIndent(result.get());
+    }
     if (paragraphChange_)
         result->setObjectForKey(paragraphChange_, kParagraphAttributesChangeKey);
     return pf::dynamicCast<pf::Dictionary>(result->copy());
+}
+
+void VXDXIParagraphAttributesReader::placeListItemAtItsOwnIndent(pf::MutableDictionary* result) const
+{
+    // A list item's own indents stand in place of its level's, as the
+    // office suite places it: its text starts at its "w:left" (else the
+    // level's), its number at its first-line offset from there (else the
+    // level's). The level's positions are steps from the level above, so
+    // the item's are an override of its level, and its paragraph margins
+    // keep only the end.
+    auto* level = pf::as<VXEnum>(result->objectForKey(kListLevel));
+    auto* style = pf::as<VXListStyle>(result->objectForKey(kListStyleKey));
+    if (!level || !style || level->value() < 1 || level->value() > 9)
+        return;
+    const int32_t n = level->value();
+    double above = 0;
+    for (int32_t l = 1; l < n; ++l)
+        above += style->listLevelAttributesForLevel(l)->marginPosition();
+    const VXListLevelAttributes* own = style->listLevelAttributesForLevel(n);
+    const double text = ownIndentStart_.value_or(above + own->marginPosition());
+    const double number = text + ownFirstLineOffset_.value_or(own->symbolPosition() - own->marginPosition());
+    auto* margins = pf::as<VXParagraphMargins>(result->objectForKey(xml_margins));
+    result->setObjectForKey(VXParagraphMargins::marginsWithStartEndIndent(0, margins ? margins->end() : 0, 0), xml_margins);
+    result->setObjectForKey(VXListLevelAttributesOverride::emptyOverride()
+                                ->listLevelAttributesOverrideByAddingMarginPosition(text - above)
+                                ->listLevelAttributesOverrideByAddingIndentPosition(text - above)
+                                ->listLevelAttributesOverrideByAddingSymbolPosition(std::max(number, 0.0) - above),
+                            allListLevelOverrideKeys()[size_t(n - 1)]);
 }
 
 pf::Ref<pf::Dictionary> VXDXIParagraphAttributesReader::terminatorAttributes(VXDXIBuilderContext* context) const
@@ -236,6 +278,13 @@ bool VXDXIParagraphAttributesReader::parserDidStartElementAttributes(VXXMLParser
         set(pf::Ref<pf::Object>(VXParagraphDirection::paragraphDirectionWithIsRTL(VXDXOnOffValue(val))), xml_direction);
     } else if (name == QLatin1String("w:ind")) {
         indentRead_ = true;
+        const auto given = [&](const char* attribute) {
+            return attributes && attributes->containsKey(QString::fromLatin1(attribute));
+        };
+        if (given("w:left"))
+            ownIndentStart_ = number("w:left") / 20;
+        if (given("w:firstLine") || given("w:hanging"))
+            ownFirstLineOffset_ = (number("w:firstLine") - number("w:hanging")) / 20;
         const float start = float(number("w:left") / 20), end = float(number("w:right") / 20);
         const float indent = float(float(float(number("w:firstLine") / 20) + start) - float(number("w:hanging") / 20));
         set(VXParagraphMargins::marginsWithStartEndIndent(start, end, indent), xml_margins);

@@ -7,6 +7,8 @@
 #include "exchange/docx/readers/VXDXIGenericReaders.h"
 #include "pf/Array.h"
 
+#include <optional>
+
 class VXCharacterStyle;
 
 // Where a style definition keeps the numbering instance of its own
@@ -74,6 +76,8 @@ public:
     const char* className() const override { return "VXDXIParagraphAttributesReader"; }
 
 private:
+    // Gives a list item the positions of its own "w:ind".
+    void placeListItemAtItsOwnIndent(pf::MutableDictionary* result) const;
     bool baseless_;
     pf::Ref<pf::MutableDictionary> paragraphAttributes_;
     pf::Ref<VXCharacterStyle> characterStyle_;
@@ -89,6 +93,10 @@ private:
     QString styleNumberingID_;                       // and its instance
     bool readOwnList_ = false;
     bool indentRead_ = false;   // the paragraph's own "w:ind"
+    // What its "w:ind" gave, in points: the text's start (w:left) and the
+    // first line's offset from it (w:firstLine less w:hanging), when given.
+    std::optional<double> ownIndentStart_;
+    std::optional<double> ownFirstLineOffset_;
     // A tracked change of the properties: what they were, read apart, and
     // the record made of it.
     pf::Ref<VXDXIParagraphAttributesReader> changeReader_;

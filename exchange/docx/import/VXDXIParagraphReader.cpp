@@ -27,6 +27,8 @@
 #include "model/attributes/values/VXImageData.h"
 #include "exchange/docx/import/VXDXIStringReader.h"
 
+#include <algorithm>
+
 namespace {
 
 void swallow(pf::Ref<VXDXIDummyReader>& dummy, VXXMLParser* parser) { VXDXIMade(dummy)->attachToParser(parser); }
@@ -363,6 +365,16 @@ pf::Ref<pf::Dictionary> VXDXIParagraphReader::numberedAsTheFileCounts(VXDXIBuild
     const bool showsNumber = shown && (shown->symbolType() < 9 || shown->symbolType() > 23);
     if (showsNumber && number - index != 1)
         numbered->setObjectForKey(pf::numLongLong(number - index), allListStartAtKeys()[size_t(n - 1)]);
+    // A label that repeats the numbers of the levels above shows the file's
+    // for them too: their starts are set the same way, from the layout's
+    // count of the last item of each.
+    if (shown && shown->shownEnclosingLevels() > 0)
+        for (int32_t above = std::max(1, n - shown->shownEnclosingLevels()); above < n; ++above) {
+            const int64_t last = context->lastListNumberForNumberingIDLevel(lastNumberingID_, above);
+            const int64_t start = last - std::max<int64_t>(layoutCounters_[size_t(above)] - 1, 0);
+            if (start != 1)
+                numbered->setObjectForKey(pf::numLongLong(start), allListStartAtKeys()[size_t(above - 1)]);
+        }
     return pf::dynamicCast<pf::Dictionary>(numbered->copy());
 }
 

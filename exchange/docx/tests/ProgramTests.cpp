@@ -38,6 +38,8 @@ protected:
         const QString here = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
         if (name == QLatin1String("tarsin-preview"))
             return here + QStringLiteral("/../../extensions/preview/tarsin-preview");
+        if (name == QLatin1String("tarsin-rtf-export"))
+            return here + QStringLiteral("/../rtf-html-pdf/tarsin-rtf-export");
         return here + QStringLiteral("/") + name;
     }
     ProgramRun run(const QString& name, const QStringList& arguments)
@@ -85,6 +87,50 @@ QString pdfText(const QString& path)
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     text.waitForFinished(30000);
     return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// A package of the body's paragraphs over the numbering part given, as the
+// office suite opens it (with its content types).
+void writeListPackage(const QString& path, const QByteArray& body, const QByteArray& numberingPart)
+{
+    const QByteArray types =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/word/document.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+        "<Override PartName=\"/word/numbering.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml\"/></Types>";
+    Parts parts = minimalPackage(body, relationship("rId1", "numbering", "numbering.xml"),
+                                 {{QStringLiteral("word/numbering.xml"),
+                                   "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                                       + numberingPart + "</w:numbering>"}});
+    parts.insert(parts.begin(), {QStringLiteral("[Content_Types].xml"), types});
+    writePackage(path, parts);
+}
+
+QByteArray listItem(const char* text, int numID, int level, const QByteArray& properties = {})
+{
+    return "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"" + QByteArray::number(level) + "\"/><w:numId w:val=\""
+        + QByteArray::number(numID) + "\"/></w:numPr>" + properties + "</w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+}
+
+QByteArray listLevel(int level, const char* format, const QByteArray& text, int left, int hanging)
+{
+    return "<w:lvl w:ilvl=\"" + QByteArray::number(level) + "\"><w:start w:val=\"1\"/><w:numFmt w:val=\"" + format
+        + "\"/><w:lvlText w:val=\"" + text + "\"/><w:pPr><w:ind w:left=\"" + QByteArray::number(left) + "\" w:hanging=\""
+        + QByteArray::number(hanging) + "\"/></w:pPr></w:lvl>";
+}
+
+// The label before each item's text in a plain-text reading, by the text.
+std::map<QString, QString> labelsOfLines(const QString& text)
+{
+    static const QRegularExpression labelled(QStringLiteral("^\\s*(\\S+)\\s+(\\S.*)$"));
+    std::map<QString, QString> found;
+    for (const QString& line : QString(text).remove(QChar(0xFEFF)).split(QLatin1Char('\n')))
+        if (const QRegularExpressionMatch match = labelled.match(line); match.hasMatch())
+            found[match.captured(2).trimmed()] = match.captured(1);
+    return found;
 }
 
 struct NumberedItem {
@@ -276,6 +322,114 @@ TEST_F(DocxProgramTest, ListsShowTheLabelsTheOfficeSuiteReads)
         const QString key = QString::fromUtf8(text);
         ASSERT_TRUE(theirPlaces.count(key) && ourPlaces.count(key)) << text;
         EXPECT_NEAR(ourPlaces.at(key), theirPlaces.at(key), 1.0) << text;
+    }
+}
+
+TEST_F(DocxProgramTest, MultiLevelLabelsShowTheNumbersOfTheLevelsAbove)
+{
+    // "%1.%2." labels under numbered items, a deeper roman level after two
+    // numbers, a second top item restarting the level below, and a list of
+    // bullets in between: the office suite's plain-text reading of the file
+    // gives each label; our pages, our plain text and the office suite's
+    // reading of our RTF give the same.
+    const QByteArray numbering =
+        "<w:abstractNum w:abstractNumId=\"0\">" + listLevel(0, "decimal", "%1.", 720, 360)
+        + listLevel(1, "decimal", "%1.%2.", 1440, 720) + listLevel(2, "lowerRoman", "%1.%2.%3)", 2520, 1080)
+        + "</w:abstractNum><w:abstractNum w:abstractNumId=\"1\">" + listLevel(0, "bullet", "\xe2\x80\xa2", 720, 360)
+        + listLevel(1, "bullet", "\xe2\x97\xa6", 1440, 360)
+        + "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+          "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>";
+    const QByteArray body = listItem("Alpha", 1, 0) + listItem("Beta", 1, 1) + listItem("Gamma", 1, 1)
+        + listItem("Delta", 1, 2) + listItem("Epsilon", 1, 2) + listItem("Zeta", 1, 0) + listItem("Eta", 1, 1)
+        + listItem("Apple", 2, 0) + listItem("Banana", 2, 1) + listItem("Theta", 1, 0) + listItem("Iota", 1, 1);
+    const QString docx = folder_.filePath(QStringLiteral("levels.docx"));
+    writeListPackage(docx, body, numbering);
+    const auto officeText = [&](const QString& input) {
+        QProcess office;
+        office.start(QStringLiteral("soffice"),
+                     {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
+                      QStringLiteral("--outdir"), folder_.filePath(QStringLiteral("office-txt")), input});
+        office.waitForFinished(180000);
+        QFile reading(folder_.filePath(QStringLiteral("office-txt/%1.txt").arg(QFileInfo(input).completeBaseName())));
+        return reading.open(QIODevice::ReadOnly) ? QString::fromUtf8(reading.readAll()) : QString();
+    };
+    const QString package = folder_.filePath(QStringLiteral("levels.tarsin"));
+    const QString pdf = folder_.filePath(QStringLiteral("levels.pdf"));
+    const QString rtf = folder_.filePath(QStringLiteral("ours.rtf"));
+    const QString text = folder_.filePath(QStringLiteral("ours.txt"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-rtf-export"), {package, rtf, QStringLiteral("--text"), text}).exitCode, 0);
+    QFile ourText(text);
+    ASSERT_TRUE(ourText.open(QIODevice::ReadOnly));
+    const std::map<QString, QString> theirs = labelsOfLines(officeText(docx));
+    ASSERT_EQ(theirs.at(QStringLiteral("Epsilon")), QStringLiteral("1.2.ii)")) << "the office suite's reading";
+    const std::pair<const char*, std::map<QString, QString>> roads[] = {
+        {"pages", labelsOfLines(pdfText(pdf))},
+        {"plain text", labelsOfLines(QString::fromUtf8(ourText.readAll()))},
+        {"RTF", labelsOfLines(officeText(rtf))},
+    };
+    for (const auto& [road, ours] : roads)
+        for (const auto& [item, label] : theirs) {
+            if (item == QLatin1String("Apple") || item == QLatin1String("Banana"))
+                continue;   // its plain text gives bullets of its own set
+            const auto found = ours.find(item);
+            EXPECT_TRUE(found != ours.end() && found->second == label)
+                << road << ": " << qPrintable(item) << ", the office suite's " << qPrintable(label) << ", ours "
+                << qPrintable(found != ours.end() ? found->second : QStringLiteral("none"));
+        }
+}
+
+TEST_F(DocxProgramTest, AListItemsOwnIndentsStandInPlaceOfItsLevels)
+{
+    // Items with indents of their own (the text's start and the number's
+    // hanging, the start alone, a deeper level's), plain items of the same
+    // levels after each: every number and text starts where the office
+    // suite's PDF has it.
+    const QByteArray numbering = "<w:abstractNum w:abstractNumId=\"0\">" + listLevel(0, "decimal", "%1.", 720, 360)
+        + listLevel(1, "lowerLetter", "%2)", 1440, 360)
+        + "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>";
+    const QByteArray body = listItem("Plain", 1, 0) + listItem("Own", 1, 0, "<w:ind w:left=\"2880\" w:hanging=\"720\"/>")
+        + listItem("After", 1, 0) + listItem("StartOnly", 1, 0, "<w:ind w:left=\"2160\"/>")
+        + listItem("Deeper", 1, 1) + listItem("DeepOwn", 1, 1, "<w:ind w:left=\"4320\" w:hanging=\"1080\"/>")
+        + listItem("DeepAfter", 1, 1);
+    const QString docx = folder_.filePath(QStringLiteral("indents.docx"));
+    writeListPackage(docx, body, numbering);
+    const QString package = folder_.filePath(QStringLiteral("indents.tarsin"));
+    const QString pdf = folder_.filePath(QStringLiteral("indents.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                  folder_.filePath(QStringLiteral("office-pdf")), docx});
+    ASSERT_TRUE(office.waitForFinished(180000));
+    // Each line's words by their order: the label, then the text.
+    const auto lines = [](const QString& path) {
+        QProcess boxes;
+        boxes.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+        boxes.waitForFinished(30000);
+        static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]+)</word>"));
+        std::map<double, std::map<double, QString>> byLine;
+        for (auto match = word.globalMatch(QString::fromUtf8(boxes.readAllStandardOutput())); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            byLine[std::round(found.captured(2).toDouble())][found.captured(1).toDouble()] = found.captured(3);
+        }
+        std::map<QString, std::pair<double, double>> places;   // text → (label x, text x)
+        for (const auto& [y, words] : byLine)
+            if (words.size() == 2)
+                places[words.rbegin()->second] = {words.begin()->first, words.rbegin()->first};
+        return places;
+    };
+    const auto theirs = lines(folder_.filePath(QStringLiteral("office-pdf/indents.pdf")));
+    const auto ours = lines(pdf);
+    for (const char* text : {"Plain", "Own", "After", "StartOnly", "Deeper", "DeepOwn", "DeepAfter"}) {
+        const QString key = QString::fromUtf8(text);
+        ASSERT_TRUE(theirs.count(key) && ours.count(key)) << text;
+        EXPECT_NEAR(ours.at(key).first, theirs.at(key).first, 1.0) << text << "'s number";
+        EXPECT_NEAR(ours.at(key).second, theirs.at(key).second, 1.0) << text;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "document/flow/VXTextVariableProvider.h"
 #include "document/maps/VXAutotitleMap.h"
+#include "document/maps/VXReferenceFormatRendering.h"
+#include "document/maps/VXXRefKimboaInfo.h"
 #include "foundation/logging/VXLog.h"
 #include "layout/lines/VXListStatus.h"
 #include "layout/lines/VXListSymbol.h"
@@ -17,6 +19,9 @@
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/structures/crossrefs/VXXRefMap.h"
+#include "model/structures/objects/VXReference.h"
+#include "model/structures/objects/VXReferenceFormat.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/objects/VXInlineDate.h"
 #include "model/structures/shared/VXOperationProgressNotifier.h"
@@ -27,6 +32,7 @@
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/text/ranges/VXQuantizing.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
+#include "typesetting/paragraph/shaping/VXInlineGlypherMaker.h"
 #include "unicode/database/VXUDB.h"
 
 #include "pf/Dictionary.h"
@@ -239,6 +245,8 @@ void VXPlainTextExporter::processString(const pf::AttributedString* text, VXText
     }
 }
 
+void VXPlainTextExporter::setReferenceResolver(VXXRefMap* resolver) { referenceResolver_ = pf::Ref<VXXRefMap>(resolver); }
+
 void VXPlainTextExporter::writeListPrefix(Pass& pass, const pf::Dictionary* attributes)
 {
     auto* direction = pf::as<VXParagraphDirection>(attributes ? attributes->objectForKey(xml_direction) : nullptr);
@@ -261,6 +269,7 @@ void VXPlainTextExporter::writeListPrefix(Pass& pass, const pf::Dictionary* attr
         const int64_t startAt = VXAttributeIntegerValue(attributes->objectForKey(allListStartAtKeys()[level - 1]), 1);
         pf::Ref<VXListSymbol> symbol = VXListSymbol::initWithPositionIsRTLLevelAttributesLevelStartAtIndex(
             0, false, levelAttributes.get(), level, startAt);
+        symbol->setEnclosingLevels(VXListEnclosingLevelsOfParagraph(attributes, style, level));
         pass.listStatus->stepListSymbol(symbol.get());
         if (pf::Ref<pf::AttributedString> shown = symbol->resolvedString()) {
             QString symbolText = shown->string();
@@ -332,6 +341,22 @@ uint64_t VXPlainTextExporter::writeInlineObject(Pass& pass, uint64_t offset, pf:
             pass.add(QStringLiteral("{%1}").arg(temporary));
         }
         return within(getCitationRangeAtOffset(text, offset));
+    }
+    case 0xF6FA: {
+        auto* reference = pf::as<VXReference>(attributes->objectForKey(kInlineReferenceKey));
+        if (!reference)
+            return 0;
+        const auto infoOf = [&](const QString& identifier) {
+            return pf::as<VXXRefKimboaInfo>(referenceResolver_ ? VXKimboaInfoForTarget(referenceResolver_.get(), identifier)
+                                                               : nullptr);
+        };
+        if (reference->format()) {
+            pf::Ref<pf::AttributedString> shown = VXReferenceFormatRenderedString(
+                reference->format(), infoOf(reference->xRefTargetID()), infoOf(reference->uniqueID()),
+                autotitleConfiguration_.get(), pass.variableProvider, attributes);
+            inlineText(shown.get(), false);
+        }
+        return within(getReferenceRangeAtOffset(text, offset));
     }
     case 0xF702: {
         auto* link = pf::as<VXHyperlink>(attributes->objectForKey(kHyperlinkKey));

@@ -24,6 +24,7 @@ class VXNoteStreamContainer;
 class VXOperationProgressNotifier;
 class VXTextVariableProvider;
 class VXTrackChangesDisplayMode;
+class VXXRefMap;
 
 // The user default of the paragraph break, and the names of its values.
 inline const QString kPlainTextDefaultParagraphBreakKey = QStringLiteral("plain-text-default-paragraph-break");
@@ -65,6 +66,11 @@ public:
                                                     VXNoteStreamContainer* noteStreamContainer,
                                                     bool expandStoryPointsInline);
 
+    // The cross-reference map of the last flow, from which references show
+    // their targets' pages, titles and numbers as the pages do; without one
+    // they show as an unresolved reference does.
+    void setReferenceResolver(VXXRefMap* resolver);
+
     static QString stringFromPlainTextBufferParagraphBreakType(int32_t type);
     static int32_t plainTextBufferParagraphBreakTypeFromString(const QString& name);
     static int32_t plainTextDefaultParagraphBreak();
@@ -93,6 +99,7 @@ private:
     pf::Ref<VXTrackChangesDisplayMode> trackChangesDisplayMode_;
     pf::Ref<VXNoteStreamContainer> noteStreamContainer_;
     std::vector<std::vector<pf::Ref<VXNote>>> notes_;
+    pf::Ref<VXXRefMap> referenceResolver_;
     bool doListAttributes_ = true;
     bool includeURLWithHyperlinks_ = false;
     bool expandStoryPointsInline_ = false;

@@ -227,6 +227,8 @@ void VXRTFExporter::writeParagraphGroup(const pf::Dictionary* attributes, const 
         }
         symbol = VXListSymbol::initWithPositionIsRTLLevelAttributesLevelStartAtIndex(0, false, list.attributes.get(),
                                                                                    list.level, list.startAt);
+        symbol->setEnclosingLevels(VXListEnclosingLevelsOfParagraph(
+            attributes, pf::as<VXListStyle>(attributes->objectForKey(kListStyleKey)), list.level));
         state->listStatus->stepListSymbol(symbol.get());
     } else {
         state->listStatus->resetStatus();

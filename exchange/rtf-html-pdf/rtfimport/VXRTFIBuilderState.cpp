@@ -138,8 +138,9 @@ pf::MutableDictionary* VXRTFIBuilderState::mutableAttributes()
 
 void VXRTFIBuilderState::setOutputType(std::shared_ptr<VXRTFIOutput> newOutput, int32_t type)
 {
-    // 40 to 42 are the list table, the list override table and a level's text.
-    if (type < 0 || (type > 33 && (type < 40 || type > 42))) {
+    // 40 to 42 are the list table, the list override table and a level's
+    // text; 43 the style sheet.
+    if (type < 0 || (type > 33 && (type < 40 || type > 43))) {
         VXLog_imp(1, "unknown destination");
         type = 0;
     }

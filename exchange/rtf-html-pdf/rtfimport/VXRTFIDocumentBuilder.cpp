@@ -29,6 +29,8 @@
 #include "pf/Number.h"
 
 #include <cstring>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -276,6 +278,10 @@ void VXRTFIDocumentBuilder::pushUnicode(char16_t character, const QString* inlin
         if (!raw && character && levelText_.size() < 256)
             levelText_.append(QChar(character));
         return;
+    case 43:
+        if (!raw && character)
+            styleSheet_.addNameCharacter(QChar(character));
+        return;
     case 7:
         if (character == u';') {
             if (colorTable_.size() < 65536)
@@ -411,6 +417,11 @@ void VXRTFIDocumentBuilder::pushRTFCharactersLength(const char* bytes, size_t le
             levelText_.append(QChar(char16_t(uint8_t(bytes[i]))));
         return;
     }
+    if (type == 43) {
+        for (size_t i = 0; i < length; ++i)
+            styleSheet_.addNameCharacter(QChar(char16_t(uint8_t(bytes[i]))));
+        return;
+    }
     if (type == 40 || type == 41)
         return;
     if (length > 0)
@@ -447,6 +458,30 @@ void VXRTFIDocumentBuilder::finishedParsing()
 void VXRTFIDocumentBuilder::buildStyles(VXOperationProgressNotifier* notifier)
 {
     consolidateToStylesWithContextProgressNotifier(text(), styleContext_, notifier);
+    // Headers and footers take character styles as the body does: each text
+    // once, however many page ranges show it.
+    pf::MutableAttributedString* body = text();
+    for (const char* part : {"odd", "even", "firstPage"})
+        for (const char* which : {"Header", "Footer"}) {
+            const QString key = QString::fromLatin1(part) + QString::fromLatin1(which) + QStringLiteral("TextOverride");
+            std::map<const pf::Object*, pf::Ref<pf::Object>> consolidated;
+            std::vector<std::pair<pf::Range, pf::Ref<pf::Object>>> replaced;
+            body->enumerateAttributeInRangeOptionsUsingBlock(
+                key, pf::makeRange(0, body->length()), 0, [&](pf::Object* value, pf::Range range, bool*) {
+                    auto* hooter = pf::as<pf::AttributedString>(value);
+                    if (!hooter)
+                        return;
+                    pf::Ref<pf::Object>& made = consolidated[hooter];
+                    if (!made) {
+                        pf::Ref<pf::MutableAttributedString> copy = hooter->mutableCopy();
+                        consolidateToStylesWithContextProgressNotifier(copy.get(), styleContext_, nullptr);
+                        made = copy;
+                    }
+                    replaced.emplace_back(range, made);
+                });
+            for (const auto& [range, hooter] : replaced)
+                body->addAttributeValueRange(key, hooter, range);
+        }
     cleanupStringByRemovingRedundantOverridesClearRenderingCachesDigIntoHootersProgressNotifier(text(), true, true, true,
                                                                                               notifier);
 }
@@ -513,11 +548,65 @@ bool VXRTFIDocumentBuilder::listTableWord(const char* word, int32_t n)
     return false;
 }
 
+// The style sheet's words, and the style and outline level of a
+// paragraph; true when the word is taken.
+bool VXRTFIDocumentBuilder::styleSheetWord(const char* word, int32_t n)
+{
+    const auto is = [word](const char* other) { return std::strcmp(word, other) == 0; };
+    if (is("stylesheet")) {
+        currState_.setOutputType(nullptr, 43);
+        return true;
+    }
+    if (currState_.outputType == 43) {
+        waitingForDestination_ = false;   // "\\*\\cs" entries too
+        if (is("s"))
+            styleSheet_.beginParagraphStyle(n);
+        else if (is("cs") || is("ds") || is("ts"))
+            styleSheet_.beginOtherStyle();
+        else if (is("outlinelevel"))
+            styleSheet_.setOutlineLevel(n);
+        return true;   // nothing else of a style is kept
+    }
+    if (is("s")) {
+        paragraphStyleNumber_ = n;
+        applyParagraphOutlineLevel();
+        return true;
+    }
+    if (is("outlinelevel")) {
+        paragraphOutlineLevel_ = n;
+        applyParagraphOutlineLevel();
+        return true;
+    }
+    if (is("pard")) {
+        paragraphStyleNumber_ = 0;
+        paragraphOutlineLevel_ = -1;
+    }
+    return false;
+}
+
+void VXRTFIDocumentBuilder::applyParagraphOutlineLevel()
+{
+    // A heading is a paragraph of the heading style of its level, as other
+    // programs' documents hold headings; its own words still format it.
+    int32_t level = paragraphOutlineLevel_ >= 0 && paragraphOutlineLevel_ <= 8 ? paragraphOutlineLevel_
+                                                                               : styleSheet_.outlineLevelOfStyle(paragraphStyleNumber_);
+    if (level < 0 || level > 8)
+        return;
+    pf::Ref<VXParagraphStyle>& style = headingStyles_[size_t(level)];
+    if (!style) {
+        auto made = pf::dynamicCast<VXParagraphStyle>(defaultParagraphStyle_->copyStyle(true));
+        made->setStyleName(QStringLiteral("Heading %1").arg(level + 1));
+        pf::Ref<VXStyle> match = styleContext_->matchStyleAndRegisterInContext(made.get());
+        style = match ? pf::dynamicCast<VXParagraphStyle>(match) : made;
+    }
+    currState_.setAttributeForKey(style, xml_paragraph_style);
+}
+
 void VXRTFIDocumentBuilder::keywordDispatchParameterParameterUsed(const char* word, int32_t n, bool used)
 {
     if (currState_.outputType == 0)
         return;
-    if (listTableWord(word, n))
+    if (listTableWord(word, n) || styleSheetWord(word, n))
         return;
     const VXRTFKeyword* row = nullptr;
     if (waitingForDestination_) {

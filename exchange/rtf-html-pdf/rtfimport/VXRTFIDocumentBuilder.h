@@ -9,6 +9,7 @@
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFFontManager.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFIBuilderState.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFIListTable.h"
+#include "exchange/rtf-html-pdf/rtfimport/VXRTFIStyleSheet.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFKeyword.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFParser.h"
 
@@ -20,6 +21,7 @@
 
 #include <QString>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -203,6 +205,8 @@ private:
     double lineNumberingDistance_ = 18;
     bool differentFirstPage_ = false;
     Margins pageRangeMargins_;
+    // Which of the section's left, right, top and bottom margins it gave.
+    std::array<bool, 4> pageRangeMarginsGiven_{};
     bool pageRangeIsLandscape_ = false;
     int32_t pageRangeStartOn_ = 0;
     int32_t pictureType_ = 0, pictureXScale_ = 100, pictureYScale_ = 100;
@@ -243,6 +247,14 @@ private:
     int32_t paragraphListLevel_ = 0;
     bool atParagraphStart_ = true;
     bool listTableWord(const char* word, int32_t n);
+    // The style sheet's headings, the paragraph's style ("s") and outline
+    // level, and the paragraph styles made for heading levels 1 to 9.
+    VXRTFIStyleSheet styleSheet_;
+    int32_t paragraphStyleNumber_ = 0;
+    int32_t paragraphOutlineLevel_ = -1;
+    std::array<pf::Ref<VXParagraphStyle>, 9> headingStyles_;
+    bool styleSheetWord(const char* word, int32_t n);
+    void applyParagraphOutlineLevel();
     pf::Ref<pf::AttributedString> textBoxText_;
     QString fontName_;
     bool didProcessFootnotes_ = false, didProcessEndnotes_ = false;

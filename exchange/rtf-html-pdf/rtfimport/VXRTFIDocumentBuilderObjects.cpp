@@ -504,6 +504,7 @@ void VXRTFIDocumentBuilder::sectionWord(const VXRTFKeyword& row, int32_t n, bool
         }
         break;
     case 2:
+        pageRangeMarginsGiven_.fill(false);   // the document's again
         numberOfColumns_ = 1;
         gutterWidth_ = 720;
         gutterLineOn_ = false;
@@ -520,12 +521,13 @@ void VXRTFIDocumentBuilder::sectionWord(const VXRTFKeyword& row, int32_t n, bool
     case 6: columnOrder_ = row.parameter; break;
     case 7: differentFirstPage_ = true; break;
     case 8:
-        if (n >= 0) {
+        if (n >= 0 && row.parameter >= 1 && row.parameter <= 4) {
             const double points = n / 20.0;
             (row.parameter == 1 ? pageRangeMargins_.innerOrLeft
              : row.parameter == 2 ? pageRangeMargins_.outerOrRight
              : row.parameter == 3 ? pageRangeMargins_.top
                                   : pageRangeMargins_.bottom) = points;
+            pageRangeMarginsGiven_[size_t(row.parameter - 1)] = true;
         }
         break;
     case 9: pageRangeIsLandscape_ = n != 0 || !used; break;
@@ -604,7 +606,16 @@ void VXRTFIDocumentBuilder::flushPageRange(bool final)
     const uint64_t start = lastPageRangeStart_, end = lastSectionStart_;
     const pf::Range range = pf::makeRange(start, end - start);
     text->addAttributeValueRange(kPageStyleKey, defaultPageStyle_, range);
-    const Margins& m = pageRangeMargins_;
+    // A section's margins are the document's where the section gives none.
+    Margins m = pageRangeMargins_;
+    if (!pageRangeMarginsGiven_[0])
+        m.innerOrLeft = documentMargins_.innerOrLeft;
+    if (!pageRangeMarginsGiven_[1])
+        m.outerOrRight = documentMargins_.outerOrRight;
+    if (!pageRangeMarginsGiven_[2])
+        m.top = documentMargins_.top;
+    if (!pageRangeMarginsGiven_[3])
+        m.bottom = documentMargins_.bottom;
     // Which of the stored headers and footers this range shows.
     auto shown = [&](int index) { return hooters_[index] && hooters_[index]->length() > 0; };
     const int oddHeader = shown(0) ? 0 : 6, oddFooter = shown(1) ? 1 : 7;
@@ -756,6 +767,9 @@ void VXRTFIDocumentBuilder::closeFieldInstruction(const QString& instructionText
             auto reference = VXReference::initWithTargetIDFormatUniqueIDModelStringLength(
                 name, format, VXReference::generateReferenceUniqueID(), 1);
             pushUnicode(0xF6FA, &kInlineReferenceKey, reference, false);
+            // The live reference shows the page; the result the writer
+            // stored is a page of its own layout and is not kept beside it.
+            fieldInstruction_ = 5;
         }
         return;
     }
@@ -833,6 +847,7 @@ void VXRTFIDocumentBuilder::closeField()
             pushRaw(link->modelString(resolvedAttributes().get()).get());
         }
         break;
+    case 5: break;   // a page reference, already in the text
     default: break;
     }
     fieldInstruction_ = 0;

@@ -6,6 +6,7 @@
 #include "exchange/rtf-html-pdf/opml/VXOPMLDocumentBuilder.h"
 #include "exchange/rtf-html-pdf/opml/VXOPMLExporter.h"
 #include "exchange/rtf-html-pdf/opml/VXOPMLParser.h"
+#include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
 
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
@@ -15,8 +16,10 @@
 
 #include "pf/MutableAttributedString.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +178,47 @@ TEST(OPMLExport, PandocReadsOurOutlineWithTheSameHeadingsAndNotes)
     auto back = readOPML(ours);
     ASSERT_TRUE(back->read);
     EXPECT_EQ(structureOf(*back), structureOf(*outline));
+}
+
+TEST(OPMLExport, AnRTFDocumentsHeadingsAreItsOutline)
+{
+    // Headings as pandoc writes them (an outline level on the paragraph)
+    // and as the office suite does (paragraphs of the style sheet's
+    // "Heading N" styles): pandoc reads our outline of either as the
+    // markdown's headings, the text between them no part of it.
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pandoc")).isEmpty());
+    const QByteArray markdown = "# Title one\n\nText.\n\n## Sub two\n\nMore.\n\n### Third level\n\nEnd.\n\n# Last\n";
+    QTemporaryDir folder;
+    const QString docx = folder.filePath(QStringLiteral("h.docx"));
+    run(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("markdown"), QStringLiteral("-o"), docx}, markdown);
+    QProcess office;
+    office.start(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://%1/office").arg(folder.path()),
+                                             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("rtf"),
+                                             QStringLiteral("--outdir"), folder.path(), docx});
+    ASSERT_TRUE(office.waitForFinished(180000));
+    QFile officeRTF(folder.filePath(QStringLiteral("h.rtf")));
+    ASSERT_TRUE(officeRTF.open(QIODevice::ReadOnly));
+    const std::pair<const char*, QByteArray> files[] = {
+        {"pandoc", run(QStringLiteral("pandoc"), {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("markdown"),
+                                                  QStringLiteral("-t"), QStringLiteral("rtf")},
+                       markdown)
+                       .toUtf8()},
+        {"office suite", officeRTF.readAll()},
+    };
+    for (const auto& [writer, rtf] : files) {
+        SCOPED_TRACE(writer);
+        VXRTFImportedDocument imported;
+        pf::Ref<pf::Error> error;
+        ASSERT_TRUE(VXRTFImportDocument(rtf, &imported, &error));
+        const QByteArray ours = VXOPMLExporter::initWithDocumentTitle(QStringLiteral("T"), imported.text.get(), nullptr, nullptr,
+                                                                      nullptr, nullptr, false, false, false)
+                                    ->produceOpmlWithProgressIndicator(nullptr);
+        EXPECT_EQ(run(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("opml"), QStringLiteral("-t"),
+                                                 QStringLiteral("markdown")},
+                      ours),
+                  QStringLiteral("# Title one\n\n## Sub two\n\n### Third level\n\n# Last\n"))
+            << ours.constData();
+    }
 }
 
 TEST(OPMLImport, AnOutlineInASingleByteEncodingReadsAsItsCharacters)

@@ -174,4 +174,73 @@ TEST(RTFImportFlow, TheBodyStartsBelowAHeadersLastLine)
     }
 }
 
+TEST(RTFImportFlow, TheDocumentsPaperAndMarginsAndAPageReferenceShowAsTheOfficeSuiteShowsThem)
+{
+    // Margins of the document's own (no section gives any), a bookmark on
+    // the first page and a page reference on the second whose stored result
+    // is a stale 12: the office suite's PDF and ours have the same pages,
+    // the first word at the same place, page 1 ending on the same line, and
+    // the reference reading "page 1"; so does our plain text.
+    QTemporaryDir folder;
+    const QString config = folder.path() + QStringLiteral("/config");
+    QDir().mkpath(config);
+    pinnedFontConfiguration(config);
+    QByteArray lines;
+    for (int i = 1; i < 70; ++i)
+        lines += "Line " + QByteArray::number(i) + " of the long text.\\par ";
+    const QString source = folder.path() + QStringLiteral("/pageref.rtf");
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}\\paperw11906\\paperh16838"
+               "\\margl2160\\margr2880\\margt2880\\margb2880\\pard\\fs24 {\\*\\bkmkstart mark1}{\\*\\bkmkend mark1}Target here.\\par "
+               + lines + "See page {\\field{\\*\\fldinst PAGEREF mark1 \\\\h}{\\fldrslt 12}} for it.\\par}");
+    file.close();
+    const QString package = folder.path() + QStringLiteral("/pageref.tarsin");
+    const QString pdf = folder.path() + QStringLiteral("/pageref.pdf");
+    const QString text = folder.path() + QStringLiteral("/pageref.txt");
+    ASSERT_TRUE(runProgram(builtProgram(QStringLiteral("tarsin-rtf-import")), {source, package}, config));
+    ASSERT_TRUE(runProgram(builtProgram(QStringLiteral("../../extensions/preview/tarsin-preview")), {package, pdf}, config));
+    ASSERT_TRUE(runProgram(builtProgram(QStringLiteral("tarsin-rtf-export")),
+                           {package, folder.path() + QStringLiteral("/out.rtf"), QStringLiteral("--text"), text}, config));
+    QProcess office;
+    office.start(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://%1/office").arg(folder.path()),
+                                             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                             QStringLiteral("--outdir"), folder.path() + QStringLiteral("/office"), source});
+    ASSERT_TRUE(office.waitForFinished(180000));
+    struct Reading {
+        QStringList pages;   // each page's words
+        double firstX = 0, firstY = 0;
+    };
+    const auto read = [&](const QString& path) {
+        Reading reading;
+        QString boxes;
+        runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}, config, &boxes);
+        static const QRegularExpression word(QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]+)</word>"));
+        for (const QString& page : boxes.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1)) {
+            QStringList found;
+            for (const QRegularExpressionMatch& m : word.globalMatch(page)) {
+                if (reading.pages.isEmpty() && found.isEmpty()) {
+                    reading.firstX = m.captured(1).toDouble();
+                    reading.firstY = m.captured(2).toDouble();
+                }
+                found.append(m.captured(3));
+            }
+            reading.pages.append(found.join(QLatin1Char(' ')));
+        }
+        return reading;
+    };
+    const Reading theirs = read(folder.path() + QStringLiteral("/office/pageref.pdf"));
+    const Reading ours = read(pdf);
+    ASSERT_EQ(theirs.pages.size(), 2);
+    ASSERT_EQ(ours.pages.size(), theirs.pages.size());
+    EXPECT_NEAR(ours.firstX, theirs.firstX, 1.0);
+    EXPECT_NEAR(ours.firstY, theirs.firstY, 2.0);
+    EXPECT_TRUE(theirs.pages[1].contains(QStringLiteral("See page 1 for it."))) << theirs.pages[1].toStdString();
+    EXPECT_EQ(ours.pages[0].section(QLatin1Char(' '), -6), theirs.pages[0].section(QLatin1Char(' '), -6));
+    EXPECT_TRUE(ours.pages[1].contains(QStringLiteral("See page 1 for it."))) << ours.pages[1].toStdString();
+    QFile plain(text);
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(plain.readAll()).contains(QStringLiteral("\nSee page 1 for it.\n")));
+}
+
 } // namespace

@@ -884,10 +884,10 @@ TEST(RTFImportPictures, ShapesFrameTheirPictureOrHoldATextBox)
     ASSERT_TRUE(cropped);
     EXPECT_EQ(cropped->frameSize().width, 20);
     EXPECT_EQ(cropped->frameSize().height, 20);
-    // A page reference, then the field's result text.
+    // A page reference in place of the field's stored result.
     const qsizetype reference = plain.indexOf(QChar(0xF6FA));
     ASSERT_GE(reference, 0);
-    EXPECT_EQ(plain.mid(reference + 1, 1), QStringLiteral("7"));
+    EXPECT_FALSE(plain.mid(reference + 1).contains(QStringLiteral("7")));
     auto* target = dynamic_cast<VXReference*>(builder->text()->attributeAtIndex(kInlineReferenceKey, uint64_t(reference), nullptr));
     ASSERT_TRUE(target);
 }

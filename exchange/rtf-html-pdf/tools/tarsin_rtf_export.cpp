@@ -132,6 +132,8 @@ int main(int argc, char** argv)
     if (!textOutput.isEmpty()) {
         pf::Ref<VXPlainTextExporter> plain = VXPlainTextExporter::initWithDocumentString(
             text, loader->autotitleConfiguration(), nullptr, loader->noteStreamContainer(), true, false, false);
+        if (needsFlowedReferences(text))
+            plain->setReferenceResolver(loader->xrefMap());
         if (!write(plain->producePlainText(loader.get(), nullptr, encoding, 2, true), textOutput))
             return 1;
     }

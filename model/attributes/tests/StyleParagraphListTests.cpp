@@ -268,6 +268,22 @@ TEST_F(StyleListTest, OverrideKeepsItsActiveFieldsThroughAnArchive)
     }
 }
 
+TEST_F(StyleListTest, ALevelKeepsTheEnclosingLevelsItShowsThroughAnArchiveAndAnOverride)
+{
+    auto character = VXCharacterStyle::create();
+    auto style = VXListStyle::initWithListStyleNameCharacterStyle(QStringLiteral("L"), character.get());
+    style->setListLevelAttributesForLevel(style->listLevelAttributesForLevel(3)->listLevelAttributesWithShownEnclosingLevels(2).get(), 3);
+    auto read = pf::dynamicCast<VXListStyle>(styleRoundTrip(style, VXListStyle::xmlBuilder()));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->listLevelAttributesForLevel(3)->shownEnclosingLevels(), 2);
+    EXPECT_EQ(read->listLevelAttributesForLevel(2)->shownEnclosingLevels(), 0);
+    EXPECT_FALSE(style->listLevelAttributesForLevel(3)->isEqual(style->listLevelAttributesForLevel(2)));
+    auto resolved = VXListLevelAttributesOverride::emptyOverride()
+                        ->listLevelAttributesOverrideByAddingSymbolType(2)
+                        ->resolveListLevelAttributesWithStyleListLevel(style.get(), 3);
+    EXPECT_EQ(resolved->shownEnclosingLevels(), 2) << "an override keeps the level's";
+}
+
 TEST_F(StyleListTest, LevelsCompareTheirSymbolStylesWithIDs)
 {
     auto a = VXCharacterStyle::initWithCharacterStyleName(QStringLiteral("Sym"));

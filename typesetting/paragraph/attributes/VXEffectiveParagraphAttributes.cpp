@@ -195,6 +195,7 @@ void VXEffectiveParagraphAttributes::resolveListMarginsAttributes(int32_t listLe
     realStartMargin_ += levelAttributes ? levelAttributes->marginPosition() : 0;
     currentListLevel_ = listLevel;
     listStartAt_ = VXAttributeIntegerValue(attributes->objectForKey(allListStartAtKeys()[listLevel - 1]), 1);
+    listEnclosingLevels_ = VXListEnclosingLevelsOfParagraph(attributes, listStyle, listLevel);
 }
 
 void VXEffectiveParagraphAttributes::resolveContinuationStreamMarginsForStreamAttributesAutotitleConfiguration(

@@ -8,6 +8,7 @@
 // them are the style's cached ones, so every paragraph of a style (and so of
 // a language's dictionary) shares one hyphenator.
 
+#include "typesetting/paragraph/attributes/VXListEnclosingLevels.h"
 #include "model/attributes/styles/list/VXListLevelAttributes.h"
 #include "model/attributes/tabs/VXTabGroup.h"
 #include "typesetting/hyphenation/VXHyphenator.h"
@@ -66,6 +67,8 @@ public:
     int32_t currentListLevel() const { return currentListLevel_; }   // 1-based; 0 outside lists
     double listMarginLimit() const { return listMarginLimit_; }
     int64_t listStartAt() const { return listStartAt_; }
+    // The levels above, when the level's label shows their numbers.
+    const VXListEnclosingLevels& listEnclosingLevels() const { return listEnclosingLevels_; }
 
     VXTabGroup* tabs() const { return tabs_.get(); }
     void setTabs(VXTabGroup* tabs) { tabs_ = tabs; }
@@ -105,6 +108,7 @@ private:
     int32_t currentListLevel_ = 0;
     double listMarginLimit_ = 0;
     int64_t listStartAt_ = 0;
+    VXListEnclosingLevels listEnclosingLevels_;
     pf::Ref<VXTabGroup> tabs_;
     int32_t lineSpacingMethod_ = 0;
     double lineSpacingNumber_ = 0;

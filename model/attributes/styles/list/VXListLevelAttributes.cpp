@@ -21,6 +21,7 @@
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -32,6 +33,7 @@ const QString kSymbolPos = QStringLiteral("symbol-pos");
 const QString kSymbolType = QStringLiteral("symbol-type");
 const QString kSymbolFormatType = QStringLiteral("symbol-format-type");
 const QString kSymbolCharacterAttributes = QStringLiteral("symbol-character-attributes");
+const QString kShownEnclosingLevels = QStringLiteral("shown-enclosing-levels");
 
 pf::Ref<pf::Dictionary> copied(const pf::Dictionary* d)
 {
@@ -57,24 +59,40 @@ VXListLevelAttributes::VXListLevelAttributes(double marginPosition, double inden
 pf::Ref<VXListLevelAttributes> VXListLevelAttributes::initWithListLevelAttributes(const VXListLevelAttributes* level)
 {
     return initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
-        level->marginPosition_, level->indentPosition_, level->symbolPosition_, level->symbolType_, level->symbolFormat_,
-        level->symbolCharacterAttributes_.get());
+               level->marginPosition_, level->indentPosition_, level->symbolPosition_, level->symbolType_,
+               level->symbolFormat_, level->symbolCharacterAttributes_.get())
+        ->listLevelAttributesWithShownEnclosingLevels(level->shownEnclosingLevels_);
 }
 
 pf::Ref<VXListLevelAttributes> VXListLevelAttributes::listLevelAttributesWithSymbolCharacterAttributes(
     const pf::Dictionary* attributes) const
 {
     return initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
-        marginPosition_, indentPosition_, symbolPosition_, symbolType_, symbolFormat_, attributes);
+               marginPosition_, indentPosition_, symbolPosition_, symbolType_, symbolFormat_, attributes)
+        ->listLevelAttributesWithShownEnclosingLevels(shownEnclosingLevels_);
+}
+
+pf::Ref<VXListLevelAttributes> VXListLevelAttributes::listLevelAttributesWithShownEnclosingLevels(int32_t count) const
+{
+    auto level = initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
+        marginPosition_, indentPosition_, symbolPosition_, symbolType_, symbolFormat_, symbolCharacterAttributes_.get());
+    level->shownEnclosingLevels_ = std::clamp(count, 0, 8);
+    return level;
 }
 
 pf::Ref<pf::AttributedString> VXListLevelAttributes::symbolStringForIndexIsRTLStartIndex(int64_t index, bool isRTL,
                                                                                           int64_t startIndex) const
 {
+    return symbolStringForIndexIsRTLStartIndexEnclosingNumbers(index, isRTL, startIndex, QString());
+}
+
+pf::Ref<pf::AttributedString> VXListLevelAttributes::symbolStringForIndexIsRTLStartIndexEnclosingNumbers(
+    int64_t index, bool isRTL, int64_t startIndex, const QString& enclosing) const
+{
     VXNumericNotationType* type = VXNumericNotationType::numericNotationTypeWithValue(symbolType_);
     const QString number = type ? type->stringWithInt(index + startIndex) : QString();
     const QString symbol = VXListSymbolFormatType::applyFormatOfTypeSymbol(symbolFormat_, number);
-    auto text = pf::MutableAttributedString::create(stringByAppendingEOT(symbol));
+    auto text = pf::MutableAttributedString::create(stringByAppendingEOT(enclosing + symbol));
     const pf::Range all = pf::makeRange(0, text->length());
     text->addAttributeValueRange(xml_paragraph_style, pf::Ref<pf::Object>(VXParagraphStyle::defaultParagraphStyle()), all);
     text->addAttributeValueRange(xml_direction, pf::Ref<pf::Object>(VXParagraphDirection::paragraphDirectionWithIsRTL(isRTL)),
@@ -89,7 +107,7 @@ bool VXListLevelAttributes::isEqualToListLevelAttributes(const VXListLevelAttrib
     return other && samePosition(marginPosition_, other->marginPosition_)
            && samePosition(indentPosition_, other->indentPosition_)
            && samePosition(symbolPosition_, other->symbolPosition_) && symbolType_ == other->symbolType_
-           && symbolFormat_ == other->symbolFormat_
+           && symbolFormat_ == other->symbolFormat_ && shownEnclosingLevels_ == other->shownEnclosingLevels_
            && VXObjectsOrNilsDeeplyEqual(symbolCharacterAttributes_.get(), other->symbolCharacterAttributes_.get(), false);
 }
 
@@ -138,16 +156,23 @@ void VXListLevelAttributes::encodeFields(VXXMLEncoder* encoder, uint32_t include
 void VXListLevelAttributes::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
     encodeFields(encoder, VXListOverrideAllBits);
+    // Written only when shown, so levels without it read as before.
+    if (shownEnclosingLevels_ > 0)
+        encoder->encodeIntegerWithTag(shownEnclosingLevels_, kShownEnclosingLevels);
 }
 
 pf::Ref<pf::Object> VXListLevelAttributes::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
 {
     auto* type = pf::as<VXEnum>(decoder->decodeObjectForKey(kSymbolType));
     auto* format = pf::as<VXEnum>(decoder->decodeObjectForKey(kSymbolFormatType));
-    return initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
+    auto level = initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
         decoder->decodeFloatForKey(kMarginPos), decoder->decodeFloatForKey(kIndentPos),
         decoder->decodeFloatForKey(kSymbolPos), type ? type->value() : 0, format ? format->value() : 0,
         pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kSymbolCharacterAttributes)));
+    if (!decoder->containsValueForKey(kShownEnclosingLevels))
+        return level;
+    return level->listLevelAttributesWithShownEnclosingLevels(
+        int32_t(std::clamp<int64_t>(decoder->decodeIntegerForKey(kShownEnclosingLevels), 0, 8)));
 }
 
 const VXXMLClass* VXListLevelAttributes::xmlClass()
@@ -168,6 +193,7 @@ VXXMLBuilderMap levelBuilders()
         {kSymbolType, VXXMLBuilderFor<VXNumericNotationType>()},
         {kSymbolFormatType, VXXMLBuilderFor<VXListSymbolFormatType>()},
         {kSymbolCharacterAttributes, VXCharacterAttributesDictionaryBuilder()},
+        {kShownEnclosingLevels, VXXMLNumberBuilder()},
     };
 }
 
@@ -300,12 +326,14 @@ pf::Ref<VXListLevelAttributes> VXListLevelAttributesOverride::resolveListLevelAt
             attributes = resolved;
         }
     }
+    // The enclosing levels shown are the level's: no override holds them.
     return initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
-        (bits & VXListOverrideMarginPosition) ? marginPosition_ : base->marginPosition(),
-        (bits & VXListOverrideIndentPosition) ? indentPosition_ : base->indentPosition(),
-        (bits & VXListOverrideSymbolPosition) ? symbolPosition_ : base->symbolPosition(),
-        (bits & VXListOverrideSymbolType) ? symbolType_ : base->symbolType(),
-        (bits & VXListOverrideSymbolFormat) ? symbolFormat_ : base->symbolFormat(), attributes.get());
+               (bits & VXListOverrideMarginPosition) ? marginPosition_ : base->marginPosition(),
+               (bits & VXListOverrideIndentPosition) ? indentPosition_ : base->indentPosition(),
+               (bits & VXListOverrideSymbolPosition) ? symbolPosition_ : base->symbolPosition(),
+               (bits & VXListOverrideSymbolType) ? symbolType_ : base->symbolType(),
+               (bits & VXListOverrideSymbolFormat) ? symbolFormat_ : base->symbolFormat(), attributes.get())
+        ->listLevelAttributesWithShownEnclosingLevels(base->shownEnclosingLevels());
 }
 
 bool VXListLevelAttributesOverride::isRedundantOverrideToStyleListLevel(const VXListStyle* style, int level) const

@@ -25,6 +25,8 @@ public:
     }
     static pf::Ref<VXListLevelAttributes> initWithListLevelAttributes(const VXListLevelAttributes* level);
     pf::Ref<VXListLevelAttributes> listLevelAttributesWithSymbolCharacterAttributes(const pf::Dictionary* attributes) const;
+    // A copy that shows that many enclosing levels' numbers (0 to 8).
+    pf::Ref<VXListLevelAttributes> listLevelAttributesWithShownEnclosingLevels(int32_t count) const;
 
     double marginPosition() const { return marginPosition_; }
     double indentPosition() const { return indentPosition_; }
@@ -32,11 +34,17 @@ public:
     int32_t symbolType() const { return symbolType_; }
     int32_t symbolFormat() const { return symbolFormat_; }
     pf::Dictionary* symbolCharacterAttributes() const { return symbolCharacterAttributes_.get(); }
+    int32_t shownEnclosingLevels() const { return shownEnclosingLevels_; }
 
     // The symbol of item `index` (counted from `startIndex`), decorated and
     // ended with the end-of-text character, with the default paragraph style,
     // the direction and the symbol attributes over it.
     pf::Ref<pf::AttributedString> symbolStringForIndexIsRTLStartIndex(int64_t index, bool isRTL, int64_t startIndex) const;
+    // The same after the enclosing levels' numbers, as "1.2." (nothing when
+    // the level shows none).
+    pf::Ref<pf::AttributedString> symbolStringForIndexIsRTLStartIndexEnclosingNumbers(int64_t index, bool isRTL,
+                                                                                      int64_t startIndex,
+                                                                                      const QString& enclosing) const;
 
     // Positions as numbers (a position that is no number equals nothing),
     // the integers, and the symbol attributes deeply, style IDs compared.
@@ -66,6 +74,7 @@ protected:
     int32_t symbolType_;
     int32_t symbolFormat_;
     pf::Ref<pf::Dictionary> symbolCharacterAttributes_;
+    int32_t shownEnclosingLevels_ = 0;
 };
 
 // The bits of the fields an override replaces.
