@@ -5,7 +5,6 @@
 
 #include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
 #include "extensions/preview/loader/VXPreviewEditDelegate.h"
-#include "extensions/preview/variants/VXMiniUnzipping.h"
 #include "extensions/preview/variants/VXTextModelFrom19Conversion.h"
 
 #include "document/flow/VXFlowLayout.h"
@@ -24,6 +23,7 @@
 #include "foundation/xml/VXPrintSettings.h"
 #include "foundation/xml/VXXMLUnarchiver.h"
 #include "foundation/zip/VXZipException.h"
+#include "foundation/zip/VXZippedFileWrappers.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
@@ -73,6 +73,9 @@ QString zipFailureReason(const VXZipException& failure)
 QString readingFailureReason(const pf::FileWrapper* package, const pf::Error* error)
 {
     const QString said = describe(error, QStringLiteral("unknown contents"));
+    // A zipped main document is checked as it is read (VXDocumentPackage.h).
+    if (error && error->domain() == VXDocumentPackageErrorDomain && error->code() == VXDocumentPackageUnreadableZip)
+        return QStringLiteral("it is a damaged zip archive");
     if (!error || error->domain() != VXXMLUnarchiverErrorDomain)
         return said;
     if (error->code() == VXXMLUnarchiverPooledObjectNotFound) {
@@ -218,13 +221,9 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromFilePackage(const QStrin
     }
     // The item decides, not the type it was announced as: a file is a zipped
     // package, a folder a package folder.
-    if (!package->isDirectory()) {
-        package = fileWrapperByMiniUnzipping(package.get());
-        if (!package) {
-            fail(path, QStringLiteral("its expanded contents could not be read"));
-            return;
-        }
-    }
+    // Expanded from where it lies, never copied first.
+    if (!package->isDirectory())
+        package = fileWrapperByUnzippingArchiveAtPath(path);
     // The main text may be stored packed, as the reader allows.
     if (!package->fileWrappers().count(kPackageMainFileName) && !package->fileWrappers().count(kPackedMainFileName)) {
         fail(path, QStringLiteral("it is not a Tarsin document (it holds no %1)").arg(kPackageMainFileName));

@@ -11,6 +11,9 @@
 #include "pf/Array.h"
 #include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
 #include "foundation/codec/VXCRCAndGzip.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/structures/textmodel/VXEditableTextModel.h"
 #include "extensions/preview/programs/VXOutputFile.h"
 
 #include <QFileInfo>
@@ -22,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -464,6 +468,59 @@ TEST_F(HostileDocumentTest, TheFirstPagesOfATextBeyondTheBoundAreLaidOutAlone)
                                  .arg(length / 2));
         EXPECT_EQ(refused->plannedPages()->count(), 0u);
     }
+}
+
+// Whether the document reads in a child process whose files may not grow
+// past 64 KiB: a zipped document whose main text is larger must then read
+// it without writing it anywhere first.
+bool readsWithLittleRoomForFiles(const QString& document)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(document, VXDocumentTypeIdentifierForPath(document));
+        ::_exit(loader->hasDocument() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A zipped document reads as the folder it was zipped from, the sample and
+// a long generated book (notes, a table across pages) alike: the same text,
+// the same pages drawn the same. The reads of the package itself are
+// compared deeply in the package's tests. Its main text is read straight
+// from the archive: opening it needs no room in the temporary folder.
+TEST_F(HostileDocumentTest, AZippedDocumentReadsAsItsFolderWithoutExpandingItsMainText)
+{
+    QByteArray book;
+    for (int i = 0; i < 4000; ++i)
+        book += hostile::paragraph(QByteArray("Paragraph ") + QByteArray::number(i) +
+                                   QByteArray(" of words that run on over the line and more.").repeated(4) +
+                                   (i % 9 == 0 ? "<note stream='nsm-0'>" + hostile::paragraph("A note.") + "</note>" : ""));
+    book += hostile::tableOfRows(200);
+    const QByteArray bookXML = hostile::mainXMLWithText(sampleDocumentPath(), book);
+    ASSERT_GT(bookXML.size(), 1 << 20);
+    const QString sampleFolder = folder.path(QStringLiteral("Sample folder.tarsin"));
+    extractZipFromTo(sampleDocumentPath(), sampleFolder);
+    const QString bookFolder = hostile::packageFolder(folder.path(QStringLiteral("Book folder.tarsin")), bookXML);
+    const QString zippedBook = folder.path(QStringLiteral("Book.tarsin"));
+    zipFolderFromTo(bookFolder, zippedBook);
+
+    for (const auto& [what, zipped, unzipped] : {std::tuple{"the sample", sampleDocumentPath(), sampleFolder},
+                                                 std::tuple{"a long book", zippedBook, bookFolder}}) {
+        SCOPED_TRACE(what);
+        auto fast = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(zipped, VXDocumentTypeIdentifierForPath(zipped));
+        auto full = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(unzipped, VXDocumentTypeIdentifierForPath(unzipped));
+        ASSERT_TRUE(fast->hasDocument() && full->hasDocument());
+        EXPECT_EQ(fast->documentAttributedString()->string(), full->documentAttributedString()->string());
+        const FirstPage fastPage = firstPageOf(zipped, 1);
+        const FirstPage fullPage = firstPageOf(unzipped, 1);
+        EXPECT_EQ(fastPage.plannedPages, fullPage.plannedPages);
+        EXPECT_TRUE(fastPage.pixels == fullPage.pixels) << "the first page differs";
+    }
+    EXPECT_TRUE(readsWithLittleRoomForFiles(zippedBook));
 }
 
 } // namespace
