@@ -55,15 +55,37 @@ VXPackageMainDocument::VXPackageMainDocument(const pf::FileWrapper* package)
 
 VXPackageMainDocument::~VXPackageMainDocument() = default;
 
+namespace {
+thread_local const VXPackageMainDocumentWatch::Watch* currentWatch = nullptr;
+}
+
+VXPackageMainDocumentWatch::VXPackageMainDocumentWatch(Watch watch) : watch_(std::move(watch)), outer_(currentWatch)
+{
+    currentWatch = &watch_;
+}
+
+VXPackageMainDocumentWatch::~VXPackageMainDocumentWatch() { currentWatch = outer_; }
+
+const VXPackageMainDocumentWatch::Watch* VXPackageMainDocumentWatch::current() { return currentWatch; }
+
 VXPackageMainDocument::PieceReader VXPackageMainDocument::newReader()
 {
     fileReader_ = std::make_shared<pf::FileContentsReader>(file_.get());
     inflater_ = nullptr;
-    if (!gzipped_)
-        return [reader = fileReader_](char* into, int64_t capacity) { return reader->read(into, capacity); };
-    inflater_ = std::make_shared<VXGzipInflatingReader>(
-        [reader = fileReader_](char* into, int64_t capacity) { return reader->read(into, capacity); }, inflationBound_);
-    return [inflater = inflater_](char* into, int64_t capacity) { return inflater->read(into, capacity); };
+    PieceReader reader = [file = fileReader_](char* into, int64_t capacity) { return file->read(into, capacity); };
+    if (gzipped_) {
+        inflater_ = std::make_shared<VXGzipInflatingReader>(std::move(reader), inflationBound_);
+        reader = [inflater = inflater_](char* into, int64_t capacity) { return inflater->read(into, capacity); };
+    }
+    const VXPackageMainDocumentWatch::Watch* watch = VXPackageMainDocumentWatch::current();
+    if (!watch)
+        return reader;
+    return [reader = std::move(reader), watch = *watch](char* into, int64_t capacity) {
+        const int64_t count = reader(into, capacity);
+        if (count > 0)
+            watch(into, count);
+        return count;
+    };
 }
 
 VXPackageMainDocument::Ending VXPackageMainDocument::endingAfterFailedRead()

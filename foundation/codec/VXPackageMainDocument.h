@@ -22,6 +22,27 @@ namespace pf {
 class FileContentsReader;
 }
 
+// While one lives, every reader of a main document that its thread makes
+// (VXPackageMainDocument::newReader) also hands what it reads to the watch,
+// so that a caller who wants to know something of the bytes (the preview:
+// whether a count of pages stands anywhere) learns it during the one read
+// instead of reading the whole document again. Watches do not nest.
+class VXPackageMainDocumentWatch {
+public:
+    using Watch = std::function<void(const char* bytes, int64_t count)>;
+    explicit VXPackageMainDocumentWatch(Watch watch);
+    ~VXPackageMainDocumentWatch();
+    VXPackageMainDocumentWatch(const VXPackageMainDocumentWatch&) = delete;
+    VXPackageMainDocumentWatch& operator=(const VXPackageMainDocumentWatch&) = delete;
+
+    // The thread's watch, or none.
+    static const Watch* current();
+
+private:
+    Watch watch_;
+    const Watch* outer_;
+};
+
 class VXPackageMainDocument {
 public:
     // Reads the next bytes into `into`, at most `capacity`: how many, 0 at

@@ -3,6 +3,7 @@
 
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 
+#include "extensions/preview/loader/VXByteStringSpotter.h"
 #include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
 #include "extensions/preview/loader/VXPreviewEditDelegate.h"
 #include "extensions/preview/variants/VXTextModelFrom19Conversion.h"
@@ -34,6 +35,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -271,44 +273,34 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromBinaryFile(const QString
     loadPackageWrapper(package.get(), path);
 }
 
-bool VXTarsinDocumentLoaderAndRenderer::mayShowPageCount(const pf::FileWrapper* package)
+void VXTarsinDocumentLoaderAndRenderer::loadPackageWrapper(const pf::FileWrapper* package, const QString& path)
 {
     // The number of pages stands in any text (main text, notes, cells,
     // headers and footers of the page styles) as one element: looked for in
-    // the main document's bytes, a piece at a time when it is large or
-    // packed, each piece after the end of the one before.
-    static const QByteArray element = "total-number-of-pages";
+    // the main document's bytes, as they are read when they are read in
+    // pieces (large or packed), rather than in a read of its own.
+    static const QByteArray pageCountElement = "total-number-of-pages";
     VXPackageMainDocument main(package);
-    if (!main.isReadInPieces())
-        return main.wholeBytes().contains(element);
-    VXPackageMainDocument::PieceReader read = main.newReader();
-    QByteArray window;
-    std::vector<char> piece(1 << 20);
-    for (;;) {
-        const int64_t count = read(piece.data(), int64_t(piece.size()));
-        if (count < 0)
-            return true;
-        if (count == 0)
-            return false;
-        window = window.right(element.size() - 1) + QByteArray(piece.data(), qsizetype(count));
-        if (window.contains(element))
-            return true;
-    }
-}
-
-void VXTarsinDocumentLoaderAndRenderer::loadPackageWrapper(const pf::FileWrapper* package, const QString& path)
-{
-    mayShowPageCount_ = mayShowPageCount(package);
+    const bool readInPieces = main.isReadInPieces();
+    mayShowPageCount_ = !readInPieces && main.wholeBytes().contains(pageCountElement);
+    VXByteStringSpotter pageCount(pageCountElement);
     pf::Ref<VXDocumentStyleEnvironment> environment;
     pf::Ref<pf::Error> error;
     int64_t formatVersionDelta = 0;
-    pf::Ref<pf::MutableDictionary> dictionary =
-        documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-            VXPackageReadingParameters{.package = package,
-                                       .styleEnvironment = &environment,
-                                       .formatVersionDelta = &formatVersionDelta,
-                                       .outError = &error,
-                                       .matchingMethod = kStyleMatchingMethod});
+    pf::Ref<pf::MutableDictionary> dictionary;
+    {
+        std::optional<VXPackageMainDocumentWatch> watch;
+        if (readInPieces)
+            watch.emplace([&pageCount](const char* bytes, int64_t count) { pageCount.look(bytes, count); });
+        dictionary =
+            documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
+                VXPackageReadingParameters{.package = package,
+                                           .styleEnvironment = &environment,
+                                           .formatVersionDelta = &formatVersionDelta,
+                                           .outError = &error,
+                                           .matchingMethod = kStyleMatchingMethod});
+    }
+    mayShowPageCount_ = mayShowPageCount_ || pageCount.found();
     if (!dictionary) {
         fail(path, QStringLiteral("it is not a readable Tarsin document (%1)").arg(readingFailureReason(package, error.get())));
         return;

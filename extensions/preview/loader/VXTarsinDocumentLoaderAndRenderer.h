@@ -142,9 +142,6 @@ private:
     void setupMaps();
     void performPostRenderingPass(const pf::Array* pages);
     void fail(const QString& path, const QString& reason);
-    // Whether the package's main text may show the number of pages (or
-    // cannot be looked at), which the first pages then need the whole flow for.
-    static bool mayShowPageCount(const pf::FileWrapper* package);
     // Whether the text read may be shown; when not, the loader fails.
     bool withinShowingBudget(const QString& path);
     // Before a flow of the whole text: whether the text is within the

@@ -359,6 +359,14 @@ struct FirstPage {
     uint64_t plannedPages = 0;
 };
 
+// The main.xml with a comment in front that makes it too large to be read
+// at once: it is then read in pieces.
+QByteArray withLargeComment(const QByteArray& xml)
+{
+    const qsizetype at = xml.indexOf("?>") + 2;
+    return xml.left(at) + "<!--" + QByteArray(1200 * 1024, 'c') + "-->" + xml.mid(at);
+}
+
 FirstPage firstPageOf(const QString& document, uint64_t pagesShown)
 {
     auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(document, VXDocumentTypeIdentifierForPath(document));
@@ -402,6 +410,9 @@ TEST_F(HostileDocumentTest, TheThumbnailsShortFlowDrawsTheFirstPageOfTheWholeFlo
          true},
         {"a count of pages",
          hostile::packageFolder(folder.path(QStringLiteral("Count.tarsin")), hostile::mainXMLWithText(sampleDocumentPath(), pageCount)),
+         false},
+        {"a count of pages in a main text read in pieces",
+         hostile::packageFolder(folder.path(QStringLiteral("Large count.tarsin")), withLargeComment(hostile::mainXMLWithText(sampleDocumentPath(), pageCount))),
          false},
     };
     for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 #include "extensions/preview/tests/PreviewTestSupport.h"
 
 #include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
+#include "extensions/preview/loader/VXByteStringSpotter.h"
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 #include "extensions/preview/testing/PreviewTestLayout.h"
 
@@ -280,3 +281,21 @@ TEST(LoaderWithoutLayout, ReadsTheDocumentButPlansNoPage)
 }
 
 } // namespace
+
+// The count of pages is looked for in the main text as it is read, a piece
+// at a time: found wherever the pieces cut it, and only where it stands.
+TEST(ByteStringSpotter, FindsTheStringWhereverThePiecesCutIt)
+{
+    const QByteArray wanted = "total-number-of-pages";
+    const QByteArray text = "<p>Page <page-number/> of <" + wanted + "/></p>";
+    const QByteArray near = "<p>total-number-of-page <total-number-of-pagez/></p>";
+    for (qsizetype piece : {1, 2, 3, 5, 20, 21, 22, 64}) {
+        SCOPED_TRACE(piece);
+        for (const auto& [bytes, found] : {std::pair{text, true}, std::pair{near, false}}) {
+            VXByteStringSpotter spotter(wanted);
+            for (qsizetype at = 0; at < bytes.size(); at += piece)
+                spotter.look(bytes.constData() + at, std::min(piece, bytes.size() - at));
+            EXPECT_EQ(spotter.found(), found) << bytes.constData();
+        }
+    }
+}
