@@ -3,6 +3,7 @@
 #include "foundation/codec/VXCRCAndGzip.h"
 #include "foundation/codec/VXGzipInflatingReader.h"
 #include "foundation/codec/VXPackageExpansionBudget.h"
+#include "foundation/codec/VXReadAheadReader.h"
 
 #include "pf/FileContentsReader.h"
 
@@ -73,9 +74,14 @@ VXPackageMainDocument::PieceReader VXPackageMainDocument::newReader()
     fileReader_ = std::make_shared<pf::FileContentsReader>(file_.get());
     inflater_ = nullptr;
     PieceReader reader = [file = fileReader_](char* into, int64_t capacity) { return file->read(into, capacity); };
+    readAhead_ = nullptr;
     if (gzipped_) {
+        // Inflating takes about a fifth of reading a large document: it
+        // runs on a thread of its own, ahead of the parser.
         inflater_ = std::make_shared<VXGzipInflatingReader>(std::move(reader), inflationBound_);
-        reader = [inflater = inflater_](char* into, int64_t capacity) { return inflater->read(into, capacity); };
+        readAhead_ = std::make_shared<VXReadAheadReader>(
+            [inflater = inflater_](char* into, int64_t capacity) { return inflater->read(into, capacity); });
+        reader = [readAhead = readAhead_](char* into, int64_t capacity) { return readAhead->read(into, capacity); };
     }
     const VXPackageMainDocumentWatch::Watch* watch = VXPackageMainDocumentWatch::current();
     if (!watch)
@@ -90,6 +96,9 @@ VXPackageMainDocument::PieceReader VXPackageMainDocument::newReader()
 
 VXPackageMainDocument::Ending VXPackageMainDocument::endingAfterFailedRead()
 {
+    // The inflater is read from here on, no longer ahead.
+    if (readAhead_)
+        readAhead_->stop();
     if (inflater_) {
         switch (inflater_->drain()) {
         case VXGzipInflatingReader::Failure::None: return Ending::Intact;

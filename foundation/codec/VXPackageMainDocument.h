@@ -17,6 +17,7 @@
 #include <memory>
 
 class VXGzipInflatingReader;
+class VXReadAheadReader;
 
 namespace pf {
 class FileContentsReader;
@@ -80,4 +81,5 @@ private:
     uint64_t inflationBound_ = 0;
     std::shared_ptr<pf::FileContentsReader> fileReader_;
     std::shared_ptr<VXGzipInflatingReader> inflater_;
+    std::shared_ptr<VXReadAheadReader> readAhead_;
 };
