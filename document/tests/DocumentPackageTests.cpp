@@ -1175,6 +1175,28 @@ TEST_F(DocumentPackageTest, LargeMainDocumentsReadInPiecesGiveWhatTheWholeReadGi
     }
 }
 
+// A zipped package whose main document stays deflated and is inflated as it
+// is read gives what expanding it gives, every kind of content alike.
+TEST_F(DocumentPackageTest, AZippedMainDocumentInflatedAsItIsReadGivesWhatExpandingItGives)
+{
+    auto document = packageDocument(set_);
+    document->removeObjectForKey(kDocumentAspectSelectionsKey);
+    const QString target = path(QStringLiteral("Inflated.tarsin"));
+    ASSERT_TRUE(packageSave(document.get(), target, true));
+    PackageOpened expanded = packageOpenPath(target, &sets_);
+    ASSERT_TRUE(expanded.dictionary) << packageErrorText(expanded.error).toStdString();
+    VXScopedSmallestMainDocumentLeftDeflated everyMainDocument(0);
+    pf::Ref<pf::Error> error;
+    pf::Ref<pf::FileWrapper> package = VXDocumentPackageFileWrapperAtPath(target, &error);
+    ASSERT_TRUE(package);
+    ASSERT_EQ(package->fileWrappers().count(QStringLiteral("main.xml.gz")), 1u);
+    EXPECT_EQ(package->fileWrappers().count(QStringLiteral("main.xml")), 0u);
+    PackageOpened inflated = packageOpen(package.get(), &sets_);
+    ASSERT_TRUE(inflated.dictionary) << packageErrorText(inflated.error).toStdString();
+    expectPackageDocumentsEqual(inflated.dictionary.get(), expanded.dictionary.get());
+    expectPackageDocumentsEqual(inflated.dictionary.get(), document.get());
+}
+
 // An opened package holds no descriptor for its main document once it is
 // read, however long it lives; its document saves over it and opens again.
 TEST_F(DocumentPackageTest, AnOpenedPackageLetsGoOfItsMainDocumentOnceRead)

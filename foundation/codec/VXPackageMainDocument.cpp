@@ -57,17 +57,17 @@ VXPackageMainDocument::VXPackageMainDocument(const pf::FileWrapper* package)
 VXPackageMainDocument::~VXPackageMainDocument() = default;
 
 namespace {
-thread_local const VXPackageMainDocumentWatch::Watch* currentWatch = nullptr;
+thread_local const VXPackageMainDocumentFilter::Filter* currentFilter = nullptr;
 }
 
-VXPackageMainDocumentWatch::VXPackageMainDocumentWatch(Watch watch) : watch_(std::move(watch)), outer_(currentWatch)
+VXPackageMainDocumentFilter::VXPackageMainDocumentFilter(Filter filter) : filter_(std::move(filter)), outer_(currentFilter)
 {
-    currentWatch = &watch_;
+    currentFilter = &filter_;
 }
 
-VXPackageMainDocumentWatch::~VXPackageMainDocumentWatch() { currentWatch = outer_; }
+VXPackageMainDocumentFilter::~VXPackageMainDocumentFilter() { currentFilter = outer_; }
 
-const VXPackageMainDocumentWatch::Watch* VXPackageMainDocumentWatch::current() { return currentWatch; }
+const VXPackageMainDocumentFilter::Filter* VXPackageMainDocumentFilter::current() { return currentFilter; }
 
 VXPackageMainDocument::PieceReader VXPackageMainDocument::newReader()
 {
@@ -83,15 +83,8 @@ VXPackageMainDocument::PieceReader VXPackageMainDocument::newReader()
             [inflater = inflater_](char* into, int64_t capacity) { return inflater->read(into, capacity); });
         reader = [readAhead = readAhead_](char* into, int64_t capacity) { return readAhead->read(into, capacity); };
     }
-    const VXPackageMainDocumentWatch::Watch* watch = VXPackageMainDocumentWatch::current();
-    if (!watch)
-        return reader;
-    return [reader = std::move(reader), watch = *watch](char* into, int64_t capacity) {
-        const int64_t count = reader(into, capacity);
-        if (count > 0)
-            watch(into, count);
-        return count;
-    };
+    const VXPackageMainDocumentFilter::Filter* filter = VXPackageMainDocumentFilter::current();
+    return filter ? (*filter)(std::move(reader)) : reader;
 }
 
 VXPackageMainDocument::Ending VXPackageMainDocument::endingAfterFailedRead()

@@ -24,24 +24,26 @@ class FileContentsReader;
 }
 
 // While one lives, every reader of a main document that its thread makes
-// (VXPackageMainDocument::newReader) also hands what it reads to the watch,
-// so that a caller who wants to know something of the bytes (the preview:
-// whether a count of pages stands anywhere) learns it during the one read
-// instead of reading the whole document again. Watches do not nest.
-class VXPackageMainDocumentWatch {
+// (VXPackageMainDocument::newReader) is handed to the filter, and the
+// parser reads what the filter answers: a caller learns something of the
+// bytes during the one read (the preview: whether a count of pages stands
+// anywhere) or leaves some out (the preview: the text past the pages it
+// shows). Filters do not nest.
+class VXPackageMainDocumentFilter {
 public:
-    using Watch = std::function<void(const char* bytes, int64_t count)>;
-    explicit VXPackageMainDocumentWatch(Watch watch);
-    ~VXPackageMainDocumentWatch();
-    VXPackageMainDocumentWatch(const VXPackageMainDocumentWatch&) = delete;
-    VXPackageMainDocumentWatch& operator=(const VXPackageMainDocumentWatch&) = delete;
+    using PieceReader = std::function<int64_t(char* into, int64_t capacity)>;
+    using Filter = std::function<PieceReader(PieceReader)>;
+    explicit VXPackageMainDocumentFilter(Filter filter);
+    ~VXPackageMainDocumentFilter();
+    VXPackageMainDocumentFilter(const VXPackageMainDocumentFilter&) = delete;
+    VXPackageMainDocumentFilter& operator=(const VXPackageMainDocumentFilter&) = delete;
 
-    // The thread's watch, or none.
-    static const Watch* current();
+    // The thread's filter, or none.
+    static const Filter* current();
 
 private:
-    Watch watch_;
-    const Watch* outer_;
+    Filter filter_;
+    const Filter* outer_;
 };
 
 class VXPackageMainDocument {

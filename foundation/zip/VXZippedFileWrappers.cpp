@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -118,6 +119,8 @@ pf::Ref<pf::FileWrapper> fileWrapperByZipping(pf::FileWrapper* package)
 
 namespace {
 
+uint64_t smallestLeftDeflated = uint64_t(pf::FileWrapper::kSizeLeftOnDisk);
+
 const QString kMainDocumentName = QStringLiteral("main.xml");
 const QString kPackedMainDocumentName = QStringLiteral("main.xml.gz");
 
@@ -138,7 +141,7 @@ pf::Ref<pf::FileWrapper> readPackage(const QString& packagePath)
 pf::Ref<pf::FileWrapper> packageExpandedInto(const VXPrivateTemporaryFolder& folder, const QString& archivePath)
 {
     const QString packagePath = folder.item(QStringLiteral("package"));
-    VXZipEntryLeftDeflated main{.name = kMainDocumentName, .smallestSize = uint64_t(pf::FileWrapper::kSizeLeftOnDisk)};
+    VXZipEntryLeftDeflated main{.name = kMainDocumentName, .smallestSize = smallestLeftDeflated};
     extractZipFromTo(archivePath, packagePath, &main);
     pf::Ref<pf::FileWrapper> package = readPackage(packagePath);
     if (!main.taken)
@@ -157,6 +160,15 @@ pf::Ref<pf::FileWrapper> packageExpandedInto(const VXPrivateTemporaryFolder& fol
 }
 
 } // namespace
+
+uint64_t VXSmallestMainDocumentLeftDeflated() { return smallestLeftDeflated; }
+
+VXScopedSmallestMainDocumentLeftDeflated::VXScopedSmallestMainDocumentLeftDeflated(uint64_t size)
+    : previous_(std::exchange(smallestLeftDeflated, size))
+{
+}
+
+VXScopedSmallestMainDocumentLeftDeflated::~VXScopedSmallestMainDocumentLeftDeflated() { smallestLeftDeflated = previous_; }
 
 pf::Ref<pf::FileWrapper> fileWrapperByUnzipping(const pf::FileWrapper* zipped)
 {

@@ -6,6 +6,7 @@
 #include "extensions/preview/loader/VXByteStringSpotter.h"
 #include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
 #include "extensions/preview/loader/VXPreviewEditDelegate.h"
+#include "extensions/preview/loader/VXShownTextCut.h"
 #include "extensions/preview/variants/VXTextModelFrom19Conversion.h"
 
 #include "document/flow/VXFlowLayout.h"
@@ -128,6 +129,26 @@ pf::Ref<VXTarsinDocumentLoaderAndRenderer> VXTarsinDocumentLoaderAndRenderer::in
     return loader;
 }
 
+pf::Ref<VXTarsinDocumentLoaderAndRenderer>
+VXTarsinDocumentLoaderAndRenderer::initWithFilePathUtiPagesShown(const QString& path, const QString& uti, uint64_t pagesShown)
+{
+    auto loader = pf::make<VXTarsinDocumentLoaderAndRenderer>();
+    loader->setPagesShown(pagesShown);
+    loader->mayCutText_ = true;
+    loader->loadDocumentFromFileUti(path, uti);
+    return loader;
+}
+
+void VXTarsinDocumentLoaderAndRenderer::readWholeText()
+{
+    mayCutText_ = false;
+    textWasCut_ = false;
+    loadingError_ = nullptr;
+    textModel_ = nullptr;
+    plannedPages_ = nullptr;
+    loadDocumentFromFileUti(documentPath_, documentUti_);
+}
+
 void VXTarsinDocumentLoaderAndRenderer::fail(const QString& path, const QString& reason)
 {
     loadingError_ = pf::Error::make(QStringLiteral("VXTarsinDocumentLoaderAndRenderer"), 1,
@@ -138,6 +159,7 @@ void VXTarsinDocumentLoaderAndRenderer::fail(const QString& path, const QString&
 void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromFileUti(const QString& path, const QString& uti)
 {
     documentPath_ = path;
+    documentUti_ = uti;
     const QFileInfo item(path);
     if (!item.exists()) {
         fail(path, QStringLiteral("no such file or folder"));
@@ -273,44 +295,64 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromBinaryFile(const QString
     loadPackageWrapper(package.get(), path);
 }
 
-void VXTarsinDocumentLoaderAndRenderer::loadPackageWrapper(const pf::FileWrapper* package, const QString& path)
+VXTarsinDocumentLoaderAndRenderer::PackageRead
+VXTarsinDocumentLoaderAndRenderer::readPackage(const pf::FileWrapper* package, bool readInPieces, uint64_t textBudget)
 {
     // The number of pages stands in any text (main text, notes, cells,
     // headers and footers of the page styles) as one element: looked for in
-    // the main document's bytes, as they are read when they are read in
-    // pieces (large or packed), rather than in a read of its own.
+    // the main document's bytes as they are read, the bytes of a text cut
+    // short included, rather than in a read of its own.
     static const QByteArray pageCountElement = "total-number-of-pages";
-    VXPackageMainDocument main(package);
-    const bool readInPieces = main.isReadInPieces();
-    mayShowPageCount_ = !readInPieces && main.wholeBytes().contains(pageCountElement);
     VXByteStringSpotter pageCount(pageCountElement);
-    pf::Ref<VXDocumentStyleEnvironment> environment;
-    pf::Ref<pf::Error> error;
-    int64_t formatVersionDelta = 0;
-    pf::Ref<pf::MutableDictionary> dictionary;
+    VXShownTextCut cut(textBudget);
+    PackageRead read;
     {
-        std::optional<VXPackageMainDocumentWatch> watch;
+        std::optional<VXPackageMainDocumentFilter> filter;
         if (readInPieces)
-            watch.emplace([&pageCount](const char* bytes, int64_t count) { pageCount.look(bytes, count); });
-        dictionary =
+            filter.emplace([&](VXPackageMainDocumentFilter::PieceReader reader) {
+                VXPackageMainDocumentFilter::PieceReader spotted = [&pageCount, reader = std::move(reader)](char* into, int64_t capacity) {
+                    const int64_t count = reader(into, capacity);
+                    pageCount.look(into, count);
+                    return count;
+                };
+                return textBudget > 0 ? cut.reader(std::move(spotted)) : spotted;
+            });
+        read.dictionary =
             documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
                 VXPackageReadingParameters{.package = package,
-                                           .styleEnvironment = &environment,
-                                           .formatVersionDelta = &formatVersionDelta,
-                                           .outError = &error,
+                                           .styleEnvironment = &read.environment,
+                                           .formatVersionDelta = &read.formatVersionDelta,
+                                           .outError = &read.error,
                                            .matchingMethod = kStyleMatchingMethod});
     }
-    mayShowPageCount_ = mayShowPageCount_ || pageCount.found();
-    if (!dictionary) {
-        fail(path, QStringLiteral("it is not a readable Tarsin document (%1)").arg(readingFailureReason(package, error.get())));
+    read.textWasCut = cut.cut();
+    read.mayShowPageCount = readInPieces ? pageCount.found()
+                                         : VXPackageMainDocument(package).wholeBytes().contains(pageCountElement);
+    return read;
+}
+
+void VXTarsinDocumentLoaderAndRenderer::loadPackageWrapper(const pf::FileWrapper* package, const QString& path)
+{
+    // Showing only its first pages, a large document's main text is read
+    // only as far as they may need; anything that needs more (a count of
+    // pages, a failure) reads it whole.
+    const bool readInPieces = VXPackageMainDocument(package).isReadInPieces();
+    const uint64_t textBudget = readInPieces && mayCutText_ && pagesShown_ > 0 ? kShownTextBytesPerPage * (pagesShown_ + 3) : 0;
+    PackageRead read = readPackage(package, readInPieces, textBudget);
+    if (read.textWasCut && (!read.dictionary || read.mayShowPageCount))
+        read = readPackage(package, readInPieces, 0);
+    textWasCut_ = read.textWasCut;
+    mayShowPageCount_ = read.mayShowPageCount;
+    if (!read.dictionary) {
+        fail(path, QStringLiteral("it is not a readable Tarsin document (%1)").arg(readingFailureReason(package, read.error.get())));
         return;
     }
-    auto* storedTextModel = pf::as<VXTextModel>(dictionary->objectForKey(kDocumentTextModelKey));
+    auto* storedTextModel = pf::as<VXTextModel>(read.dictionary->objectForKey(kDocumentTextModelKey));
     if (!storedTextModel) {
         fail(path, QStringLiteral("the document holds no text"));
         return;
     }
-    loadDocumentDictionary(dictionary.get(), storedTextModel, environment.get());
+    loadDocumentDictionary(read.dictionary.get(), storedTextModel, read.environment.get());
 }
 
 void VXTarsinDocumentLoaderAndRenderer::loadDocumentDictionary(const pf::Dictionary* dictionary,

@@ -357,6 +357,7 @@ TEST_F(HostileDocumentTest, AnAllocationThatFailsEndsTheProgramWithTheReason)
 struct FirstPage {
     QByteArray pixels;
     uint64_t plannedPages = 0;
+    uint64_t characters = 0;   // of the main text, as read
 };
 
 // The main.xml with a comment in front that makes it too large to be read
@@ -369,10 +370,11 @@ QByteArray withLargeComment(const QByteArray& xml)
 
 FirstPage firstPageOf(const QString& document, uint64_t pagesShown)
 {
-    auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(document, VXDocumentTypeIdentifierForPath(document));
-    loader->setPagesShown(pagesShown);
+    auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUtiPagesShown(
+        document, VXDocumentTypeIdentifierForPath(document), pagesShown);
     FirstPage first;
     first.plannedPages = loader->plannedPages()->count();
+    first.characters = loader->documentAttributedString() ? loader->documentAttributedString()->length() : 0;
     const pf::Size size = loader->firstPageSize();
     auto context = pf::GraphicsContext::createImage(int(size.width), int(size.height));
     loader->renderToThumbnailContext(context.get());
@@ -396,10 +398,22 @@ TEST_F(HostileDocumentTest, TheThumbnailsShortFlowDrawsTheFirstPageOfTheWholeFlo
                                          (i % 7 == 0 ? "<note stream='nsm-0'>" + hostile::paragraph("A note.") + "</note>" : ""));
     const QByteArray table = hostile::tableOfRows(300);
     QByteArray pageCount = hostile::paragraph("Page <page-number/> of <total-number-of-pages/>") + paragraphs;
+    // A main text read in pieces whose markup passes what the first page
+    // may need after some paragraphs (a long comment between them): read in
+    // part when those paragraphs settle the page, else whole.
+    const auto withCommentAfter = [&](int paragraphCount) {
+        qsizetype at = 0;
+        for (int i = 0; i < paragraphCount; ++i)
+            at = paragraphs.indexOf(hostile::kParagraphEnd, at) + hostile::kParagraphEnd.size();
+        return paragraphs.left(at) + "<!--" + QByteArray(1200 * 1024, 'c') + "-->" + paragraphs.mid(at);
+    };
+    const QByteArray book = withCommentAfter(60);
+    const QByteArray tooLittle = withCommentAfter(3);
     const struct {
         const char* what;
         QString document;
         bool stopsEarly;
+        bool readInPart = false;
     } cases[] = {
         {"the sample", sampleDocumentPath(), false},
         {"long paragraphs and notes",
@@ -414,6 +428,12 @@ TEST_F(HostileDocumentTest, TheThumbnailsShortFlowDrawsTheFirstPageOfTheWholeFlo
         {"a count of pages in a main text read in pieces",
          hostile::packageFolder(folder.path(QStringLiteral("Large count.tarsin")), withLargeComment(hostile::mainXMLWithText(sampleDocumentPath(), pageCount))),
          false},
+        {"a long text read in part",
+         hostile::packageFolder(folder.path(QStringLiteral("Book.tarsin")), hostile::mainXMLWithText(sampleDocumentPath(), book)),
+         true, true},
+        {"a text whose part read holds too little",
+         hostile::packageFolder(folder.path(QStringLiteral("Little.tarsin")), hostile::mainXMLWithText(sampleDocumentPath(), tooLittle)),
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -421,6 +441,7 @@ TEST_F(HostileDocumentTest, TheThumbnailsShortFlowDrawsTheFirstPageOfTheWholeFlo
         const FirstPage shown = firstPageOf(c.document, 1);
         ASSERT_FALSE(whole.pixels.isEmpty());
         EXPECT_TRUE(shown.pixels == whole.pixels) << "the first page differs";
+        EXPECT_EQ(shown.characters < whole.characters, c.readInPart);
         if (c.stopsEarly) {
             EXPECT_GT(whole.plannedPages, 8u);
             EXPECT_LT(shown.plannedPages, whole.plannedPages);
