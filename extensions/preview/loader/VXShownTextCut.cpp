@@ -139,6 +139,8 @@ void VXShownTextCut::walkText()
     textBytes_ += uint64_t(at);
     pending_ += held_.left(at);
     held_.remove(0, at);
+    if (scannedTo_ > 0)
+        scannedTo_ -= at;   // the markup not ended yet now starts held_
 }
 
 void VXShownTextCut::skipText()
@@ -162,11 +164,20 @@ void VXShownTextCut::flushAtEnd()
     held_.clear();
 }
 
-qsizetype VXShownTextCut::markupEnd(qsizetype at) const
+qsizetype VXShownTextCut::markupEnd(qsizetype at)
 {
+    // A markup longer than the bytes held is looked at again as more come,
+    // from where the last look stopped, so that a long one is scanned once.
+    const bool resuming = at == 0 && scannedTo_ > 0;
     auto past = [&](const char* closing) {
-        const qsizetype found = held_.indexOf(closing, at);
-        return found < 0 ? qsizetype(-1) : found + qsizetype(std::strlen(closing));
+        const auto length = qsizetype(std::strlen(closing));
+        const qsizetype found = held_.indexOf(closing, resuming ? std::max(at, scannedTo_ - length) : at);
+        if (found < 0) {
+            scannedTo_ = held_.size();
+            return qsizetype(-1);
+        }
+        scannedTo_ = 0;
+        return found + length;
     };
     static const QByteArray comment = "<!--";
     static const QByteArray cdata = "<![CDATA[";
@@ -184,8 +195,8 @@ qsizetype VXShownTextCut::markupEnd(qsizetype at) const
     if (held_[at + 1] == '?')
         return past("?>");
     // A tag ends at the first '>' outside quoted values.
-    char quote = 0;
-    for (qsizetype i = at + 1; i < held_.size(); ++i) {
+    char quote = resuming ? scannedQuote_ : 0;
+    for (qsizetype i = resuming ? scannedTo_ : at + 1; i < held_.size(); ++i) {
         const char c = held_[i];
         if (quote) {
             if (c == quote)
@@ -193,8 +204,11 @@ qsizetype VXShownTextCut::markupEnd(qsizetype at) const
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '>') {
+            scannedTo_ = 0;
             return i + 1;
         }
     }
+    scannedTo_ = held_.size();
+    scannedQuote_ = quote;
     return -1;
 }

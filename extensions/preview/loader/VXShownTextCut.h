@@ -44,7 +44,7 @@ private:
     void flushAtEnd();
     // Where the markup at `at` (a '<') ends, past its '>'; -1 when the bytes
     // held do not reach its end yet.
-    qsizetype markupEnd(qsizetype at) const;
+    qsizetype markupEnd(qsizetype at);
 
     uint64_t budget_;
     Phase phase_ = Phase::Before;
@@ -54,6 +54,10 @@ private:
     qsizetype pendingAt_ = 0;
     uint64_t textBytes_ = 0;
     std::vector<QByteArray> open_;   // elements open inside the main text
+    // How far the markup at the start of held_, not ended yet, was looked
+    // at (0: not at all), and the quote open there.
+    qsizetype scannedTo_ = 0;
+    char scannedQuote_ = 0;
     bool sourceEnded_ = false;
     int64_t ending_ = 0;
     std::vector<char> piece_;

@@ -349,6 +349,8 @@ TEST(ShownTextCut, EndsTheMainTextAfterTheParagraphThatPassesTheBudget)
         {"within the budget", whole, 100000, whole, false},
         {"no main text", "<archive><root>" + paragraph + "</root></archive>", 1, "<archive><root>" + paragraph + "</root></archive>", false},
         {"no end of the text after the cut", head + paragraph.repeated(3), 1, head + paragraph + "</section></page-range>", true},
+        {"a long tag and a long comment", head + "<p v='" + QByteArray(5000, '>') + "'><c>x<!--" + QByteArray(5000, '-') + " --></c></p>" + paragraph + tail, 1,
+         head + "<p v='" + QByteArray(5000, '>') + "'><c>x<!--" + QByteArray(5000, '-') + " --></c></p></section></page-range>" + afterText, true},
         {"a paragraph outside a section", QByteArray("<document-text><p>a</p><p>b</p></document-text>x"), 1,
          "<document-text><p>a</p><p>b</p></document-text>x", false},
     };
