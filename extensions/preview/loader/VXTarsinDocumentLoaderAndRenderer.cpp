@@ -90,7 +90,10 @@ QString readingFailureReason(const pf::FileWrapper* package, const pf::Error* er
     if (error->code() != VXXMLUnarchiverBadDocumentStructure)
         return said;
     const auto& files = package->fileWrappers();
-    const auto main = files.find(kPackageMainFileName);
+    // A zipped package's large main.xml is kept packed (VXZipEntryAsGzip.h).
+    auto main = files.find(kPackageMainFileName);
+    if (main == files.end())
+        main = files.find(kPackedMainFileName);
     if (main == files.end() || !main->second->isRegularFile())
         return said;
     const pf::FileWrapper* file = main->second.get();
