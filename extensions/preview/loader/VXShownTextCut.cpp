@@ -8,6 +8,8 @@ namespace {
 const QByteArray kTextStart = "<document-text>";
 const QByteArray kTextEnd = "</document-text>";
 constexpr int64_t kPieceSize = int64_t(1) << 20;
+// The longest markup held back whole while the text is walked.
+constexpr qsizetype kLongestMarkupHeld = qsizetype(4) << 20;
 
 qsizetype find(const QByteArray& bytes, const QByteArray& wanted, qsizetype from)
 {
@@ -101,6 +103,13 @@ void VXShownTextCut::walkText()
             break;
         }
         const qsizetype end = markupEnd(markup);
+        if (end < 0 && held_.size() - markup > kLongestMarkupHeld) {
+            // Markup this long is no paragraph's: the parser reads it a
+            // piece at a time, and so does the rest of the text, uncut.
+            phase_ = Phase::After;
+            scannedTo_ = 0;
+            return;
+        }
         if (end < 0) {
             at = markup;
             break;

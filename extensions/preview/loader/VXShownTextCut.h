@@ -8,7 +8,10 @@
 // The bytes skipped are never parsed, so the document read holds the first
 // paragraphs of its text and everything else.
 //
-// A document whose main text ends within the budget reads whole. One that
+// A document whose main text ends within the budget reads whole, and so
+// does one with a tag or comment of more than 4 MiB before the cut (held
+// whole here, it would cost what the parser saves by reading it a piece at
+// a time). One that
 // is not laid out as expected (no main text, a paragraph cut that cannot
 // be closed, no end of the main text after the cut) reads as far as its
 // bytes say and fails, or whole: the loader then reads it again without a

@@ -343,6 +343,7 @@ TEST(ShownTextCut, EndsTheMainTextAfterTheParagraphThatPassesTheBudget)
         uint64_t budget;
         QByteArray expected;
         bool cut;
+        bool large = false;   // read in large pieces only
     } cases[] = {
         {"past the budget in the fourth paragraph", whole, uint64_t(head.size() - 51 + paragraph.size() * 3 + 5) ,
          head + paragraph.repeated(4) + "</section></page-range>" + afterText, true},
@@ -351,12 +352,16 @@ TEST(ShownTextCut, EndsTheMainTextAfterTheParagraphThatPassesTheBudget)
         {"no end of the text after the cut", head + paragraph.repeated(3), 1, head + paragraph + "</section></page-range>", true},
         {"a long tag and a long comment", head + "<p v='" + QByteArray(5000, '>') + "'><c>x<!--" + QByteArray(5000, '-') + " --></c></p>" + paragraph + tail, 1,
          head + "<p v='" + QByteArray(5000, '>') + "'><c>x<!--" + QByteArray(5000, '-') + " --></c></p></section></page-range>" + afterText, true},
+        {"a tag too long to hold", head + "<p v='" + QByteArray(5 << 20, 'v') + "'>" + paragraph.mid(9) + paragraph + tail, 1,
+         head + "<p v='" + QByteArray(5 << 20, 'v') + "'>" + paragraph.mid(9) + paragraph + tail, false, true},
         {"a paragraph outside a section", QByteArray("<document-text><p>a</p><p>b</p></document-text>x"), 1,
          "<document-text><p>a</p><p>b</p></document-text>x", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (qsizetype piece : {1, 3, 17, 4096, 1 << 20}) {
+            if (c.large && piece < 4096)
+                continue;
             SCOPED_TRACE(piece);
             bool cut = false;
             EXPECT_EQ(readThroughCut(c.bytes, c.budget, piece, &cut).toStdString(), c.expected.toStdString());
