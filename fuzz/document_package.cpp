@@ -16,6 +16,7 @@
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/story/VXStory.h"
 #include "document/format/VXTarsinDocumentFormat.h"
+#include "foundation/zip/VXZippedFileWrappers.h"
 #include "unicode/database/VXUDB.h"
 
 #include "pf/FileWrapper.h"
@@ -23,6 +24,7 @@
 #include <QByteArray>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -66,6 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     pf::Ref<pf::Error> error;
     pf::Ref<pf::FileWrapper> package;
     if (bytes.startsWith("PK")) {
+        // Inputs of odd length keep their main.xml deflated and inflate it as
+        // it is read, as large documents are; the others expand it first.
+        std::optional<VXScopedSmallestMainDocumentLeftDeflated> leftDeflated;
+        if (size % 2 == 1)
+            leftDeflated.emplace(0);
         package = VXDocumentPackageFileWrapperWithZippedData(bytes, &error);
         if (bool(package) == bool(error))
             std::abort();

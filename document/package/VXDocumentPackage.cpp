@@ -14,6 +14,9 @@
 #include "model/structures/textmodel/VXTextModel.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/codec/VXPackageExpansionBudget.h"
+#include "foundation/codec/VXPackageMainDocument.h"
+#include "foundation/xml/VXXMLUnarchiver.h"
+#include "foundation/zip/VXZipEntryAsGzip.h"
 #include "foundation/zip/VXZipException.h"
 #include "foundation/zip/VXZippedFileWrappers.h"
 
@@ -121,6 +124,33 @@ pf::Ref<pf::FileWrapper> unzippedPackage(const Unzipping& unzip, const QString& 
     }
 }
 
+// Whether the package's main document is a zip entry that was left
+// deflated (VXZipEntryAsGzip.h) and turns out damaged: its bytes are checked
+// only as it is read, so what unzipping would have found comes out as a
+// main document whose reading broke off.
+bool mainDocumentIsDamagedZipEntry(const pf::FileWrapper* package, const pf::Error* error)
+{
+    if (!package || !package->isDirectory() || !error || error->domain() != VXXMLUnarchiverErrorDomain
+        || error->code() != VXXMLUnarchiverBadDocumentStructure)
+        return false;
+    const auto& children = package->fileWrappers();
+    const auto packed = children.find(QStringLiteral("main.xml.gz"));
+    if (children.count(QStringLiteral("main.xml")) || packed == children.end() || !packed->second->isRegularFile()
+        || packed->second->regularFileContentsAreOnDisk()
+        || !VXIsGzipMemberOfZipEntry(packed->second->regularFileContents()))
+        return false;
+    VXPackageMainDocument main(package);
+    main.newReader();
+    return main.endingAfterFailedRead() == VXPackageMainDocument::Ending::Damaged;
+}
+
+// The subject of an opening error: the zipped file the package was expanded
+// from, when it is known.
+QString packageSubject(const pf::FileWrapper* package)
+{
+    return package->filename().isEmpty() ? QStringLiteral("The zipped document") : quotedFileName(package->filename());
+}
+
 } // namespace
 
 pf::Ref<pf::MutableDictionary>
@@ -136,6 +166,13 @@ documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVe
         VXTarsinDocumentXMLUnarchiver::unarchivedRootObjectWithFileWrapperMatchingMethodFormatVersionDeltaStyleEnvironmentChangeAuthorListStyleSetResolverError(
             reading.package, reading.matchingMethod, reading.formatVersionDelta, reading.styleEnvironment,
             reading.changeAuthorList, reading.styleSetResolver, reading.outError);
+    if (!root && reading.outError && mainDocumentIsDamagedZipEntry(reading.package, reading.outError->get())) {
+        const QString subject = packageSubject(reading.package);
+        VXLog_imp(1, "Opening %@ failed: its main document is a damaged zip entry", subject);
+        pf::setError(reading.outError,
+                     packageError(VXDocumentPackageUnreadableZip,
+                                  QStringLiteral("%1 could not be opened because it is damaged or is not a document.").arg(subject)));
+    }
     if (!root)
         return nullptr;
     pf::Ref<pf::MutableDictionary> dictionary = root->mutableCopy();
@@ -183,8 +220,12 @@ bool VXWriteDocumentPackageToPath(const pf::Dictionary* documentDictionary, cons
 
 pf::Ref<pf::FileWrapper> VXDocumentPackageFileWrapperWithZippedData(const QByteArray& zipped, pf::Ref<pf::Error>* outError)
 {
-    return unzippedPackage([&] { return fileWrapperByUnzipping(pf::FileWrapper::regularFileWithContents(zipped).get()); },
-                           QStringLiteral("The zipped document"), outError);
+    pf::Ref<pf::FileWrapper> package = unzippedPackage(
+        [&] { return fileWrapperByUnzipping(pf::FileWrapper::regularFileWithContents(zipped).get()); },
+        QStringLiteral("The zipped document"), outError);
+    if (package)
+        package->setFilename(QString());
+    return package;
 }
 
 pf::Ref<pf::FileWrapper> VXDocumentPackageFileWrapperAtPath(const QString& path, pf::Ref<pf::Error>* outError)
@@ -194,5 +235,10 @@ pf::Ref<pf::FileWrapper> VXDocumentPackageFileWrapperAtPath(const QString& path,
     if (!item || item->isDirectory())
         return item;
     // Expanded from the file itself: a zipped package is never held whole.
-    return unzippedPackage([&] { return fileWrapperByUnzippingArchiveAtPath(path); }, quotedFileName(path), outError);
+    pf::Ref<pf::FileWrapper> package =
+        unzippedPackage([&] { return fileWrapperByUnzippingArchiveAtPath(path); }, quotedFileName(path), outError);
+    // Named after the file it was expanded from, for the errors of reading it.
+    if (package)
+        package->setFilename(QFileInfo(path).fileName());
+    return package;
 }

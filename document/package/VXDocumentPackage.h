@@ -22,6 +22,8 @@ class VXTextLanguage;
 // layer's own text (codes, temporary paths) goes to the log.
 inline const QString VXDocumentPackageErrorDomain = QStringLiteral("VXDocumentPackageErrorDomain");
 // Damaged, or no zip archive at all (a file that is neither folder nor zip).
+// A large main document of a zipped package is inflated only as it is read,
+// so its damage is this error of reading the package, not of opening it.
 inline constexpr int64_t VXDocumentPackageUnreadableZip = 1;
 // Expands past the package's budget (VXPackageExpansionBudget.h).
 inline constexpr int64_t VXDocumentPackageTooLarge = 2;

@@ -40,6 +40,7 @@
 #include "document/settings/VXViewOptions.h"
 #include "foundation/codec/VXCRCAndGzip.h"
 #include "foundation/codec/VXPackageExpansionBudget.h"
+#include "foundation/codec/VXPackageMainDocument.h"
 #include "foundation/zip/VXPrivateTemporaryFolder.h"
 #include "foundation/zip/VXZipWriter.h"
 #include "foundation/zip/VXZippedFileWrappers.h"
@@ -1115,7 +1116,7 @@ TEST_F(DocumentPackageTest, LargeMainDocumentsReadInPiecesGiveWhatTheWholeReadGi
         pf::Ref<pf::Error> error;
         pf::Ref<pf::FileWrapper> package = VXDocumentPackageFileWrapperAtPath(target, &error);
         ASSERT_TRUE(package);
-        ASSERT_TRUE(package->fileWrappers().at(mainName)->regularFileContentsAreOnDisk()) << "read in pieces";
+        ASSERT_TRUE(VXPackageMainDocument(package.get()).isReadInPieces());
         PackageOpened opened = packageOpen(package.get(), &sets_);
         ASSERT_TRUE(opened.dictionary) << packageErrorText(opened.error).toStdString();
         expectPackageDocumentsEqual(opened.dictionary.get(), document.get());
@@ -1174,6 +1175,28 @@ TEST_F(DocumentPackageTest, LargeMainDocumentsReadInPiecesGiveWhatTheWholeReadGi
     }
 }
 
+// A zipped package whose main document stays deflated and is inflated as it
+// is read gives what expanding it gives, every kind of content alike.
+TEST_F(DocumentPackageTest, AZippedMainDocumentInflatedAsItIsReadGivesWhatExpandingItGives)
+{
+    auto document = packageDocument(set_);
+    document->removeObjectForKey(kDocumentAspectSelectionsKey);
+    const QString target = path(QStringLiteral("Inflated.tarsin"));
+    ASSERT_TRUE(packageSave(document.get(), target, true));
+    PackageOpened expanded = packageOpenPath(target, &sets_);
+    ASSERT_TRUE(expanded.dictionary) << packageErrorText(expanded.error).toStdString();
+    VXScopedSmallestMainDocumentLeftDeflated everyMainDocument(0);
+    pf::Ref<pf::Error> error;
+    pf::Ref<pf::FileWrapper> package = VXDocumentPackageFileWrapperAtPath(target, &error);
+    ASSERT_TRUE(package);
+    ASSERT_EQ(package->fileWrappers().count(QStringLiteral("main.xml.gz")), 1u);
+    EXPECT_EQ(package->fileWrappers().count(QStringLiteral("main.xml")), 0u);
+    PackageOpened inflated = packageOpen(package.get(), &sets_);
+    ASSERT_TRUE(inflated.dictionary) << packageErrorText(inflated.error).toStdString();
+    expectPackageDocumentsEqual(inflated.dictionary.get(), expanded.dictionary.get());
+    expectPackageDocumentsEqual(inflated.dictionary.get(), document.get());
+}
+
 // An opened package holds no descriptor for its main document once it is
 // read, however long it lives; its document saves over it and opens again.
 TEST_F(DocumentPackageTest, AnOpenedPackageLetsGoOfItsMainDocumentOnceRead)
@@ -1200,15 +1223,14 @@ TEST_F(DocumentPackageTest, AnOpenedPackageLetsGoOfItsMainDocumentOnceRead)
     ASSERT_TRUE(reopened.dictionary) << packageErrorText(reopened.error).toStdString();
     expectPackageDocumentsEqual(reopened.dictionary.get(), document.get());
 
-    // Zipped, its main document was expanded into a temporary folder that is
-    // gone: the descriptor is all that leads to it, so the same package
-    // reads again.
+    // Zipped, its main document stays deflated in memory and is inflated
+    // at each read: the same package reads again.
     ASSERT_TRUE(packageWriteFile(mainPath, packageXMLWithLargeComment(savedTree.at(QStringLiteral("/main.xml")))));
     const QString zippedPath = path(QStringLiteral("Held-zipped.tarsin"));
     ASSERT_TRUE(packageWriteFile(zippedPath, fileWrapperByZipping(pf::FileWrapper::readFromPath(target, nullptr).get())->regularFileContents()));
     pf::Ref<pf::FileWrapper> zipped = VXDocumentPackageFileWrapperAtPath(zippedPath, &error);
     ASSERT_TRUE(zipped);
-    ASSERT_TRUE(zipped->fileWrappers().at(QStringLiteral("main.xml"))->regularFileContentsAreOnDisk());
+    ASSERT_TRUE(VXPackageMainDocument(zipped.get()).isReadInPieces());
     for (int time = 0; time < 2; ++time) {
         PackageOpened read = packageOpen(zipped.get(), &sets_);
         ASSERT_TRUE(read.dictionary) << time << ": " << packageErrorText(read.error).toStdString();

@@ -3,6 +3,7 @@
 #include "foundation/codec/VXCRCAndGzip.h"
 #include "foundation/codec/VXGzipInflatingReader.h"
 #include "foundation/codec/VXPackageExpansionBudget.h"
+#include "foundation/codec/VXReadAheadReader.h"
 
 #include "pf/FileContentsReader.h"
 
@@ -55,19 +56,42 @@ VXPackageMainDocument::VXPackageMainDocument(const pf::FileWrapper* package)
 
 VXPackageMainDocument::~VXPackageMainDocument() = default;
 
+namespace {
+thread_local const VXPackageMainDocumentFilter::Filter* currentFilter = nullptr;
+}
+
+VXPackageMainDocumentFilter::VXPackageMainDocumentFilter(Filter filter) : filter_(std::move(filter)), outer_(currentFilter)
+{
+    currentFilter = &filter_;
+}
+
+VXPackageMainDocumentFilter::~VXPackageMainDocumentFilter() { currentFilter = outer_; }
+
+const VXPackageMainDocumentFilter::Filter* VXPackageMainDocumentFilter::current() { return currentFilter; }
+
 VXPackageMainDocument::PieceReader VXPackageMainDocument::newReader()
 {
     fileReader_ = std::make_shared<pf::FileContentsReader>(file_.get());
     inflater_ = nullptr;
-    if (!gzipped_)
-        return [reader = fileReader_](char* into, int64_t capacity) { return reader->read(into, capacity); };
-    inflater_ = std::make_shared<VXGzipInflatingReader>(
-        [reader = fileReader_](char* into, int64_t capacity) { return reader->read(into, capacity); }, inflationBound_);
-    return [inflater = inflater_](char* into, int64_t capacity) { return inflater->read(into, capacity); };
+    PieceReader reader = [file = fileReader_](char* into, int64_t capacity) { return file->read(into, capacity); };
+    readAhead_ = nullptr;
+    if (gzipped_) {
+        // Inflating takes about a fifth of reading a large document: it
+        // runs on a thread of its own, ahead of the parser.
+        inflater_ = std::make_shared<VXGzipInflatingReader>(std::move(reader), inflationBound_);
+        readAhead_ = std::make_shared<VXReadAheadReader>(
+            [inflater = inflater_](char* into, int64_t capacity) { return inflater->read(into, capacity); });
+        reader = [readAhead = readAhead_](char* into, int64_t capacity) { return readAhead->read(into, capacity); };
+    }
+    const VXPackageMainDocumentFilter::Filter* filter = VXPackageMainDocumentFilter::current();
+    return filter ? (*filter)(std::move(reader)) : reader;
 }
 
 VXPackageMainDocument::Ending VXPackageMainDocument::endingAfterFailedRead()
 {
+    // The inflater is read from here on, no longer ahead.
+    if (readAhead_)
+        readAhead_->stop();
     if (inflater_) {
         switch (inflater_->drain()) {
         case VXGzipInflatingReader::Failure::None: return Ending::Intact;

@@ -17,10 +17,34 @@
 #include <memory>
 
 class VXGzipInflatingReader;
+class VXReadAheadReader;
 
 namespace pf {
 class FileContentsReader;
 }
+
+// While one lives, every reader of a main document that its thread makes
+// (VXPackageMainDocument::newReader) is handed to the filter, and the
+// parser reads what the filter answers: a caller learns something of the
+// bytes during the one read (the preview: whether a count of pages stands
+// anywhere) or leaves some out (the preview: the text past the pages it
+// shows). Filters do not nest.
+class VXPackageMainDocumentFilter {
+public:
+    using PieceReader = std::function<int64_t(char* into, int64_t capacity)>;
+    using Filter = std::function<PieceReader(PieceReader)>;
+    explicit VXPackageMainDocumentFilter(Filter filter);
+    ~VXPackageMainDocumentFilter();
+    VXPackageMainDocumentFilter(const VXPackageMainDocumentFilter&) = delete;
+    VXPackageMainDocumentFilter& operator=(const VXPackageMainDocumentFilter&) = delete;
+
+    // The thread's filter, or none.
+    static const Filter* current();
+
+private:
+    Filter filter_;
+    const Filter* outer_;
+};
 
 class VXPackageMainDocument {
 public:
@@ -59,4 +83,5 @@ private:
     uint64_t inflationBound_ = 0;
     std::shared_ptr<pf::FileContentsReader> fileReader_;
     std::shared_ptr<VXGzipInflatingReader> inflater_;
+    std::shared_ptr<VXReadAheadReader> readAhead_;
 };

@@ -1,5 +1,6 @@
 #include "foundation/codec/VXCRCAndGzip.h"
 #include "foundation/codec/VXGzipInflatingReader.h"
+#include "foundation/codec/VXReadAheadReader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstring>
+#include <tuple>
+#include <vector>
 #include <optional>
 #include <random>
 
@@ -313,4 +317,57 @@ TEST(CodecGzipInPieces, AReaderStoppedEarlyDrainsToHowTheMemberEnds)
         },
         uint64_t(1) << 30);
     EXPECT_EQ(failing.drain(), GzipFailure::Unreadable);
+}
+
+// Read ahead on a thread of its own, a source gives the same bytes in the
+// same order and ends as it ends, whatever sizes each side reads in; once
+// stopped, the source is its owner's again.
+TEST(CodecReadAhead, GivesTheSourcesBytesInOrderAndEndsAsItEnds)
+{
+    QByteArray bytes(60000, Qt::Uninitialized);
+    std::mt19937 random(7);
+    for (char& byte : bytes)
+        byte = char(random());
+    for (const int64_t ending : {int64_t(0), int64_t(-1)}) {
+        for (const auto& [sourcePiece, readerPiece, aheadPiece] :
+             {std::tuple{int64_t(1000), int64_t(333), int64_t(4096)}, std::tuple{int64_t(7), int64_t(65536), int64_t(5)},
+              std::tuple{int64_t(65536), int64_t(1), int64_t(1 << 20)}}) {
+            SCOPED_TRACE(testing::Message() << ending << " " << sourcePiece << " " << readerPiece << " " << aheadPiece);
+            qsizetype at = 0;
+            auto source = [&](char* into, int64_t capacity) -> int64_t {
+                const auto count = qsizetype(std::min<int64_t>({capacity, sourcePiece, bytes.size() - at}));
+                if (count == 0)
+                    return ending;
+                std::memcpy(into, bytes.constData() + at, size_t(count));
+                at += count;
+                return count;
+            };
+            VXReadAheadReader reader(source, aheadPiece, 3);
+            QByteArray read;
+            std::vector<char> piece(static_cast<size_t>(readerPiece));
+            int64_t count = 0;
+            while ((count = reader.read(piece.data(), readerPiece)) > 0)
+                read.append(piece.data(), qsizetype(count));
+            EXPECT_EQ(count, ending);
+            EXPECT_TRUE(read == bytes);
+        }
+    }
+
+    qsizetype handedOut = 0;
+    auto endless = [&](char* into, int64_t capacity) -> int64_t {
+        std::memset(into, 'x', size_t(capacity));
+        handedOut += qsizetype(capacity);
+        return capacity;
+    };
+    VXReadAheadReader reader(endless, 100, 2);
+    char first[10];
+    EXPECT_EQ(reader.read(first, 10), 10);
+    reader.stop();
+    const qsizetype afterStop = handedOut;
+    EXPECT_LE(afterStop, 400) << "it reads only a few pieces ahead";
+    char rest[100];
+    while (reader.read(rest, 100) > 0) {
+    }
+    EXPECT_EQ(reader.read(rest, 100), -1) << "a stopped reader that did not reach the end fails";
+    EXPECT_EQ(handedOut, afterStop) << "the source is not called once stopped";
 }

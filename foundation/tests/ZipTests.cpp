@@ -1,6 +1,8 @@
 #include "foundation/tests/ProcessRunner.h"
 #include "foundation/containers/VXExceptionNames.h"
+#include "foundation/codec/VXCRCAndGzip.h"
 #include "foundation/zip/VXZipAccessor.h"
+#include "foundation/zip/VXZipEntryAsGzip.h"
 #include "foundation/zip/VXZipException.h"
 #include "foundation/zip/VXZipFunctions.h"
 #include "foundation/zip/VXZipWriter.h"
@@ -734,4 +736,65 @@ with open(sys.argv[1], 'wb') as out:
     EXPECT_EQ(error->code(), VXZipAccessor::CantReadCurrentItem);
     // Each alone is within bounds.
     EXPECT_EQ(extractFileFromZip(QStringLiteral("second.bin"), path("large.zip"))->size(), 520 << 20);
+}
+
+// A large deflated entry asked for is not expanded: an empty file stands in
+// its place (so later entries of its name and paths through it fare as
+// before) and its deflated bytes come back, as a gzip member that inflates
+// to the entry and checks its CRC-32 and size; any other entry of that name
+// is expanded as before.
+TEST_F(ZipTest, ALargeDeflatedEntryAskedForIsLeftDeflatedWithAnEmptyFileInItsPlace)
+{
+    QByteArray large;
+    for (int i = 0; large.size() < 70000; ++i)
+        large += "<p>paragraph " + QByteArray::number(i) + "</p>";
+    const QString main = QStringLiteral("main.xml");
+    const struct {
+        const char* what;
+        std::vector<std::pair<QString, QByteArray>> entries;
+        bool deflate;
+        bool leftDeflated;
+        QByteArray expanded;   // what stands at main.xml afterwards
+    } cases[] = {
+        {"large and deflated", {{main, large}, {QStringLiteral("images/a.png"), "png"}}, true, true, QByteArray()},
+        {"stored", {{main, large}}, false, false, large},
+        {"small", {{main, "<archive/>"}}, true, false, "<archive/>"},
+        {"named twice", {{main, large}, {main, "second"}}, true, true, QByteArray()},
+        {"in a folder", {{QStringLiteral("text/main.xml"), large}}, true, false, QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString archive = path(QStringLiteral("left.zip"));
+        const QString destination = path(QStringLiteral("left"));
+        makeWithPython(archive, c.entries, c.deflate);
+        VXZipEntryLeftDeflated left{.name = main, .smallestSize = 64 * 1024};
+        extractZipFromTo(archive, destination, &left);
+        EXPECT_EQ(left.taken, c.leftDeflated);
+        auto files = tree(destination);
+        if (c.entries.front().first == main) {
+            ASSERT_EQ(files.count(main), 1u);
+            EXPECT_TRUE(files[main] == c.expanded);
+        }
+        for (const auto& [name, bytes] : c.entries)
+            if (name != main)
+                EXPECT_TRUE(files[name] == bytes) << name.toStdString();
+        if (!left.taken)
+            continue;
+        const QByteArray member = VXGzipMemberOfZipEntry(left);
+        EXPECT_TRUE(VXIsGzipMemberOfZipEntry(member));
+        EXPECT_TRUE(gzip_expand(member) == large);
+        QByteArray damaged = member;
+        damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x40);
+        EXPECT_FALSE(gzip_expand(damaged)) << "the member checks the entry's CRC-32";
+        left.crc ^= 1;
+        EXPECT_FALSE(gzip_expand(VXGzipMemberOfZipEntry(left)));
+    }
+
+    // A path through the entry left deflated fails as one through the file.
+    makeWithPython(path(QStringLiteral("through.zip")), {{main, large}, {QStringLiteral("main.xml/inner"), "x"}}, true);
+    VXZipEntryLeftDeflated left{.name = main, .smallestSize = 64 * 1024};
+    const QString text = exceptionText([&] { extractZipFromTo(path(QStringLiteral("through.zip")), path(QStringLiteral("through")), &left); });
+    EXPECT_TRUE(text.startsWith(QStringLiteral("extractZipFromTo failed error = 12"))) << text.toStdString();
+    EXPECT_FALSE(left.taken);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("through"))));
 }

@@ -105,6 +105,12 @@ bool ArchiveFile::readAt(uint64_t offset, char* out, size_t n) const
     return true;
 }
 
+bool ArchiveFile::holds(uint64_t offset, uint64_t n) const
+{
+    struct stat st;
+    return fd_ >= 0 && ::fstat(fd_, &st) == 0 && offset <= uint64_t(st.st_size) && n <= uint64_t(st.st_size) - offset;
+}
+
 std::optional<uint64_t> ArchiveFile::prefixLength()
 {
     if (prefix_)
@@ -186,17 +192,45 @@ std::optional<CentralRecord> readCentralRecord(ArchiveFile& file, uint64_t posit
     return record;
 }
 
-DataRead readEntryData(ArchiveFile& file, const CentralRecord& record,
-                       const std::function<bool(const char*, size_t)>& sink)
+namespace {
+
+// Where the entry's data begins, past its local header; none when the entry
+// cannot be opened (encrypted, an unknown method, a local header that does
+// not match).
+std::optional<uint64_t> entryDataPosition(ArchiveFile& file, const CentralRecord& record)
 {
     const std::optional<uint64_t> prefix = file.prefixLength();
     char local[LocalHeaderSize];
     if (!prefix || (record.flags & EncryptedFlag) || (record.method != 0 && record.method != Z_DEFLATED)
         || !file.readAt(*prefix + record.localHeaderOffset, local, sizeof local)
         || littleEndian(local, 4) != LocalSignature || littleEndian(local + 8, 2) != record.method)
+        return std::nullopt;
+    return *prefix + record.localHeaderOffset + LocalHeaderSize + littleEndian(local + 26, 2)
+           + littleEndian(local + 28, 2);
+}
+
+} // namespace
+
+DataRead readDeflatedEntryBytes(ArchiveFile& file, const CentralRecord& record, QByteArray* out)
+{
+    const std::optional<uint64_t> position = entryDataPosition(file, record);
+    if (!position || record.method != Z_DEFLATED)
         return DataRead::OpenFailed;
-    uint64_t position = *prefix + record.localHeaderOffset + LocalHeaderSize + littleEndian(local + 26, 2)
-                        + littleEndian(local + 28, 2);
+    // The bytes must stand in the file: a size beyond it fails the read
+    // before anything is allocated for it.
+    if (record.compressedSize > uint64_t(INT32_MAX) || !file.holds(*position, record.compressedSize))
+        return DataRead::ReadFailed;
+    out->resize(qsizetype(record.compressedSize));
+    return file.readAt(*position, out->data(), size_t(out->size())) ? DataRead::Ok : DataRead::ReadFailed;
+}
+
+DataRead readEntryData(ArchiveFile& file, const CentralRecord& record,
+                       const std::function<bool(const char*, size_t)>& sink)
+{
+    const std::optional<uint64_t> start = entryDataPosition(file, record);
+    if (!start)
+        return DataRead::OpenFailed;
+    uint64_t position = *start;
     uint64_t compressedLeft = record.compressedSize;
     uint64_t produced = 0;
     uLong crc = ::crc32(0, nullptr, 0);

@@ -29,6 +29,8 @@ public:
 
     // Exactly n bytes at the offset, or false.
     bool readAt(uint64_t offset, char* out, size_t n) const;
+    // Whether the file goes on for n bytes from the offset.
+    bool holds(uint64_t offset, uint64_t n) const;
     // What stands before the archive proper (a self-extracting stub): the
     // central directory's positions count from there, as minizip counts
     // them. None when the end records cannot be read.
@@ -74,5 +76,11 @@ enum class DataRead { Ok, OpenFailed, ReadFailed, CheckFailed };
 // method or an encrypted entry is OpenFailed.
 DataRead readEntryData(ArchiveFile& file, const CentralRecord& record,
                        const std::function<bool(const char*, size_t)>& sink);
+
+// The deflated bytes of an entry as they stand in the archive, for a reader
+// that inflates them later (and checks the CRC-32 and size then): the local
+// header is checked as for readEntryData; an entry that is not deflated is
+// OpenFailed.
+DataRead readDeflatedEntryBytes(ArchiveFile& file, const CentralRecord& record, QByteArray* out);
 
 } // namespace vxzip

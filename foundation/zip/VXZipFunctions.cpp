@@ -168,9 +168,35 @@ bool existsAsRegularFile(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Leaves the entry deflated when it is the one asked for (the first of its
+// name, deflated, large enough), with an empty file in its place; answers
+// whether it did. An entry that cannot be read so is expanded as any other,
+// which reports what is wrong with it.
+bool leaveDeflated(ReadingArchive& archive, const EntryInfo& entry, const QString& target,
+                   VXZipEntryLeftDeflated* leftDeflated, bool& seen)
+{
+    if (!leftDeflated || seen || entry.name != leftDeflated->name)
+        return false;
+    seen = true;
+    if (entry.size < leftDeflated->smallestSize)
+        return false;
+    QByteArray deflated;
+    if (vxzip::readCurrentEntryDeflated(archive, entry, &deflated) != EntryRead::Ok)
+        return false;
+    OutputFile placeholder(target);
+    if (!placeholder.isOpen() || !placeholder.close())
+        return false;
+    leftDeflated->taken = true;
+    leftDeflated->deflated = std::move(deflated);
+    leftDeflated->crc = entry.crc;
+    leftDeflated->size = entry.size;
+    return true;
+}
+
 // Expands the current entry under the destination. Of several entries with
 // one name the first is kept, as VXZipAccessor and extractFileFromZip keep it.
-void expandEntry(ReadingArchive& archive, const EntryInfo& entry, const QString& destination, Failure& failure)
+void expandEntry(ReadingArchive& archive, const EntryInfo& entry, const QString& destination, Failure& failure,
+                 VXZipEntryLeftDeflated* leftDeflated = nullptr, bool* leftDeflatedSeen = nullptr)
 {
     const QString& name = entry.name;
     bool isFolder = name.endsWith(QLatin1Char('/'));
@@ -189,6 +215,8 @@ void expandEntry(ReadingArchive& archive, const EntryInfo& entry, const QString&
         return;
     }
     const QString target = destination + QLatin1Char('/') + name;
+    if (leftDeflatedSeen && leaveDeflated(archive, entry, target, leftDeflated, *leftDeflatedSeen))
+        return;
     OutputFile file(target);
     if (!file.isOpen()) {
         if (file.openError() != EEXIST || !existsAsRegularFile(target))
@@ -321,6 +349,14 @@ std::optional<QString> getCurrentZipFileNameAndUncompressedSize(unzFile handle, 
 
 void extractZipFromTo(const QString& archivePath, const QString& destinationPath)
 {
+    extractZipFromTo(archivePath, destinationPath, nullptr);
+}
+
+void extractZipFromTo(const QString& archivePath, const QString& destinationPath, VXZipEntryLeftDeflated* leftDeflated)
+{
+    if (leftDeflated)
+        *leftDeflated = VXZipEntryLeftDeflated{.name = leftDeflated->name, .smallestSize = leftDeflated->smallestSize};
+    bool leftDeflatedSeen = false;
     Failure failure;
     if (!removeItem(destinationPath)) {
         failure.setWriting(VXZipFailureRemoveDestination, {}, errno);
@@ -339,12 +375,14 @@ void extractZipFromTo(const QString& archivePath, const QString& destinationPath
         });
         if (!failure.failed()) {
             forEachEntry(archivePath, failure, [&](ReadingArchive& archive, const EntryInfo& entry) {
-                expandEntry(archive, entry, destinationPath, failure);
+                expandEntry(archive, entry, destinationPath, failure, leftDeflated, &leftDeflatedSeen);
                 return true;
             });
         }
     }
     if (failure.failed()) {
+        if (leftDeflated)
+            *leftDeflated = VXZipEntryLeftDeflated{.name = leftDeflated->name, .smallestSize = leftDeflated->smallestSize};
         removeItem(destinationPath);
         raise("extractZipFromTo failed error = %d, dest = %@, more = %@", failure, destinationPath);
     }

@@ -70,6 +70,24 @@ std::optional<QString> getCurrentZipFileNameAndUncompressedSize(unzFile handle, 
 // exception "extractZipFromTo failed error = …, dest = …, more = …" raised.
 void extractZipFromTo(const QString& archivePath, const QString& destinationPath);
 
+// An entry that expansion may leave deflated, for a reader that inflates it
+// as it reads: the first entry of the name, when it is deflated and declares
+// at least `smallestSize` bytes, is not expanded. An empty file stands in its
+// place, so that later entries of the name and paths through it fare as they
+// would; its deflated bytes, CRC-32 and declared size are answered here, none
+// of them checked yet (whoever inflates the bytes checks them). The name is
+// one of the archive's top level.
+struct VXZipEntryLeftDeflated {
+    QString name;
+    uint64_t smallestSize = 0;
+    // Answers: whether the entry was left deflated, and how it stands.
+    bool taken = false;
+    QByteArray deflated;
+    uint32_t crc = 0;
+    uint64_t size = 0;
+};
+void extractZipFromTo(const QString& archivePath, const QString& destinationPath, VXZipEntryLeftDeflated* leftDeflated);
+
 // The bytes of the named entry (empty for an empty entry), none when no entry
 // has that name; raises "extractFileFromZip failed error = …" on failure.
 std::optional<QByteArray> extractFileFromZip(const QString& entryName, const QString& archivePath);

@@ -89,24 +89,49 @@ std::optional<EntryInfo> currentEntryInfo(unzFile handle)
     return entry;
 }
 
-EntryRead readCurrentEntry(ReadingArchive& archive, const EntryInfo& entry,
-                           const std::function<bool(const char*, size_t)>& sink)
+namespace {
+
+// The current entry's central record, read again at minizip's position; none
+// when it does not describe the entry minizip listed.
+std::optional<CentralRecord> currentRecord(ReadingArchive& archive, const EntryInfo& entry)
 {
-    if (entry.size > VXZipMaximumEntrySize)
-        return EntryRead::TooLarge;
     unz64_file_pos position{};
     if (unzGetFilePos64(archive.handle(), &position) != UNZ_OK)
-        return EntryRead::OpenFailed;
+        return std::nullopt;
     std::optional<CentralRecord> record = readCentralRecord(archive.file(), position.pos_in_zip_directory);
     if (!record || decodeEntryName(record->name) != entry.name || record->uncompressedSize != entry.size)
-        return EntryRead::OpenFailed;
-    switch (readEntryData(archive.file(), *record, sink)) {
+        return std::nullopt;
+    return record;
+}
+
+EntryRead entryRead(DataRead read)
+{
+    switch (read) {
     case DataRead::Ok: return EntryRead::Ok;
     case DataRead::OpenFailed: return EntryRead::OpenFailed;
     case DataRead::ReadFailed: return EntryRead::ReadFailed;
     case DataRead::CheckFailed: return EntryRead::CloseFailed;
     }
     return EntryRead::ReadFailed;
+}
+
+} // namespace
+
+EntryRead readCurrentEntry(ReadingArchive& archive, const EntryInfo& entry,
+                           const std::function<bool(const char*, size_t)>& sink)
+{
+    if (entry.size > VXZipMaximumEntrySize)
+        return EntryRead::TooLarge;
+    std::optional<CentralRecord> record = currentRecord(archive, entry);
+    return record ? entryRead(readEntryData(archive.file(), *record, sink)) : EntryRead::OpenFailed;
+}
+
+EntryRead readCurrentEntryDeflated(ReadingArchive& archive, const EntryInfo& entry, QByteArray* out)
+{
+    if (entry.size > VXZipMaximumEntrySize)
+        return EntryRead::TooLarge;
+    std::optional<CentralRecord> record = currentRecord(archive, entry);
+    return record ? entryRead(readDeflatedEntryBytes(archive.file(), *record, out)) : EntryRead::OpenFailed;
 }
 
 EntryRead readCurrentEntry(ReadingArchive& archive, const EntryInfo& entry, QByteArray* out)

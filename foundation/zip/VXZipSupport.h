@@ -76,5 +76,9 @@ EntryRead readCurrentEntry(ReadingArchive& archive, const EntryInfo& entry,
                            const std::function<bool(const char*, size_t)>& sink);
 // The same into memory.
 EntryRead readCurrentEntry(ReadingArchive& archive, const EntryInfo& entry, QByteArray* out);
+// The current entry's deflated bytes, not inflated: OpenFailed for an entry
+// that is stored rather than deflated. Nothing is checked against the CRC-32
+// or the declared size here; whoever inflates the bytes must.
+EntryRead readCurrentEntryDeflated(ReadingArchive& archive, const EntryInfo& entry, QByteArray* out);
 
 } // namespace vxzip

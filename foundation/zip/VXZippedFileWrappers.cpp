@@ -1,6 +1,7 @@
 #include "foundation/zip/VXZippedFileWrappers.h"
 
 #include "foundation/zip/VXPrivateTemporaryFolder.h"
+#include "foundation/zip/VXZipEntryAsGzip.h"
 #include "foundation/zip/VXZipException.h"
 #include "foundation/zip/VXZipFunctions.h"
 #include "foundation/zip/VXZipMemoryArchive.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -117,13 +119,13 @@ pf::Ref<pf::FileWrapper> fileWrapperByZipping(pf::FileWrapper* package)
 
 namespace {
 
-// Expands the archive into the private folder and reads the package back:
-// its large files stay there on disk (the folder's name goes, the files
-// stay readable through their descriptors) until they are asked for.
-pf::Ref<pf::FileWrapper> packageExpandedInto(const VXPrivateTemporaryFolder& folder, const QString& archivePath)
+uint64_t smallestLeftDeflated = uint64_t(pf::FileWrapper::kSizeLeftOnDisk);
+
+const QString kMainDocumentName = QStringLiteral("main.xml");
+const QString kPackedMainDocumentName = QStringLiteral("main.xml.gz");
+
+pf::Ref<pf::FileWrapper> readPackage(const QString& packagePath)
 {
-    const QString packagePath = folder.item(QStringLiteral("package"));
-    extractZipFromTo(archivePath, packagePath);
     pf::Ref<pf::Error> error;
     pf::Ref<pf::FileWrapper> package = pf::FileWrapper::readFromPath(packagePath, &error);
     if (!package)
@@ -131,7 +133,42 @@ pf::Ref<pf::FileWrapper> packageExpandedInto(const VXPrivateTemporaryFolder& fol
     return package;
 }
 
+// Expands the archive into the private folder and reads the package back:
+// its large files stay there on disk (the folder's name goes, the files
+// stay readable through their descriptors) until they are asked for. A
+// large deflated main document is not expanded at all: it is kept deflated
+// in memory as "main.xml.gz", which the reader inflates as it parses.
+pf::Ref<pf::FileWrapper> packageExpandedInto(const VXPrivateTemporaryFolder& folder, const QString& archivePath)
+{
+    const QString packagePath = folder.item(QStringLiteral("package"));
+    VXZipEntryLeftDeflated main{.name = kMainDocumentName, .smallestSize = smallestLeftDeflated};
+    extractZipFromTo(archivePath, packagePath, &main);
+    pf::Ref<pf::FileWrapper> package = readPackage(packagePath);
+    if (!main.taken)
+        return package;
+    const auto& children = package->fileWrappers();
+    const auto placeholder = children.find(kMainDocumentName);
+    // A package that holds a "main.xml.gz" of its own beside it is expanded
+    // as it stands: the reader takes main.xml before main.xml.gz.
+    if (placeholder == children.end() || !placeholder->second->isRegularFile() || children.count(kPackedMainDocumentName)) {
+        extractZipFromTo(archivePath, packagePath);
+        return readPackage(packagePath);
+    }
+    package->removeFileWrapper(placeholder->second.get());
+    package->addRegularFileWithContents(VXGzipMemberOfZipEntry(main), kPackedMainDocumentName);
+    return package;
+}
+
 } // namespace
+
+uint64_t VXSmallestMainDocumentLeftDeflated() { return smallestLeftDeflated; }
+
+VXScopedSmallestMainDocumentLeftDeflated::VXScopedSmallestMainDocumentLeftDeflated(uint64_t size)
+    : previous_(std::exchange(smallestLeftDeflated, size))
+{
+}
+
+VXScopedSmallestMainDocumentLeftDeflated::~VXScopedSmallestMainDocumentLeftDeflated() { smallestLeftDeflated = previous_; }
 
 pf::Ref<pf::FileWrapper> fileWrapperByUnzipping(const pf::FileWrapper* zipped)
 {

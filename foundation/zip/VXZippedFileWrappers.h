@@ -35,6 +35,23 @@ pf::Ref<pf::FileWrapper> fileWrapperByUnzipping(const pf::FileWrapper* zipped);
 // never copied into memory or the temporary folder.
 pf::Ref<pf::FileWrapper> fileWrapperByUnzippingArchiveAtPath(const QString& archivePath);
 
+// Both unzippings leave a deflated main.xml of this size or more deflated,
+// as "main.xml.gz" (VXZipEntryAsGzip.h), which the reader inflates as it
+// parses: the size from which a folder's file is left on disk.
+uint64_t VXSmallestMainDocumentLeftDeflated();
+// Sets that size while it lives, so that tests and the fuzz target reach
+// that reading with small packages. Not for use from several threads at once.
+class VXScopedSmallestMainDocumentLeftDeflated {
+public:
+    explicit VXScopedSmallestMainDocumentLeftDeflated(uint64_t size);
+    ~VXScopedSmallestMainDocumentLeftDeflated();
+    VXScopedSmallestMainDocumentLeftDeflated(const VXScopedSmallestMainDocumentLeftDeflated&) = delete;
+    VXScopedSmallestMainDocumentLeftDeflated& operator=(const VXScopedSmallestMainDocumentLeftDeflated&) = delete;
+
+private:
+    uint64_t previous_;
+};
+
 // A path, named "tarsin_temp.<extension>" ("tarsin_temp.extension" without
 // one), inside a new private temporary folder: nothing exists there and
 // nobody else can create it first. Nothing is created at the path itself; the

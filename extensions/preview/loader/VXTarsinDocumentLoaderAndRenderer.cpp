@@ -3,9 +3,10 @@
 
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 
+#include "extensions/preview/loader/VXByteStringSpotter.h"
 #include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
 #include "extensions/preview/loader/VXPreviewEditDelegate.h"
-#include "extensions/preview/variants/VXMiniUnzipping.h"
+#include "extensions/preview/loader/VXShownTextCut.h"
 #include "extensions/preview/variants/VXTextModelFrom19Conversion.h"
 
 #include "document/flow/VXFlowLayout.h"
@@ -24,6 +25,7 @@
 #include "foundation/xml/VXPrintSettings.h"
 #include "foundation/xml/VXXMLUnarchiver.h"
 #include "foundation/zip/VXZipException.h"
+#include "foundation/zip/VXZippedFileWrappers.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
@@ -34,6 +36,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -73,6 +76,9 @@ QString zipFailureReason(const VXZipException& failure)
 QString readingFailureReason(const pf::FileWrapper* package, const pf::Error* error)
 {
     const QString said = describe(error, QStringLiteral("unknown contents"));
+    // A zipped main document is checked as it is read (VXDocumentPackage.h).
+    if (error && error->domain() == VXDocumentPackageErrorDomain && error->code() == VXDocumentPackageUnreadableZip)
+        return QStringLiteral("it is a damaged zip archive");
     if (!error || error->domain() != VXXMLUnarchiverErrorDomain)
         return said;
     if (error->code() == VXXMLUnarchiverPooledObjectNotFound) {
@@ -84,7 +90,10 @@ QString readingFailureReason(const pf::FileWrapper* package, const pf::Error* er
     if (error->code() != VXXMLUnarchiverBadDocumentStructure)
         return said;
     const auto& files = package->fileWrappers();
-    const auto main = files.find(kPackageMainFileName);
+    // A zipped package's large main.xml is kept packed (VXZipEntryAsGzip.h).
+    auto main = files.find(kPackageMainFileName);
+    if (main == files.end())
+        main = files.find(kPackedMainFileName);
     if (main == files.end() || !main->second->isRegularFile())
         return said;
     const pf::FileWrapper* file = main->second.get();
@@ -123,6 +132,26 @@ pf::Ref<VXTarsinDocumentLoaderAndRenderer> VXTarsinDocumentLoaderAndRenderer::in
     return loader;
 }
 
+pf::Ref<VXTarsinDocumentLoaderAndRenderer>
+VXTarsinDocumentLoaderAndRenderer::initWithFilePathUtiPagesShown(const QString& path, const QString& uti, uint64_t pagesShown)
+{
+    auto loader = pf::make<VXTarsinDocumentLoaderAndRenderer>();
+    loader->setPagesShown(pagesShown);
+    loader->mayCutText_ = true;
+    loader->loadDocumentFromFileUti(path, uti);
+    return loader;
+}
+
+void VXTarsinDocumentLoaderAndRenderer::readWholeText()
+{
+    mayCutText_ = false;
+    textWasCut_ = false;
+    loadingError_ = nullptr;
+    textModel_ = nullptr;
+    plannedPages_ = nullptr;
+    loadDocumentFromFileUti(documentPath_, documentUti_);
+}
+
 void VXTarsinDocumentLoaderAndRenderer::fail(const QString& path, const QString& reason)
 {
     loadingError_ = pf::Error::make(QStringLiteral("VXTarsinDocumentLoaderAndRenderer"), 1,
@@ -133,6 +162,7 @@ void VXTarsinDocumentLoaderAndRenderer::fail(const QString& path, const QString&
 void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromFileUti(const QString& path, const QString& uti)
 {
     documentPath_ = path;
+    documentUti_ = uti;
     const QFileInfo item(path);
     if (!item.exists()) {
         fail(path, QStringLiteral("no such file or folder"));
@@ -218,13 +248,9 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromFilePackage(const QStrin
     }
     // The item decides, not the type it was announced as: a file is a zipped
     // package, a folder a package folder.
-    if (!package->isDirectory()) {
-        package = fileWrapperByMiniUnzipping(package.get());
-        if (!package) {
-            fail(path, QStringLiteral("its expanded contents could not be read"));
-            return;
-        }
-    }
+    // Expanded from where it lies, never copied first.
+    if (!package->isDirectory())
+        package = fileWrapperByUnzippingArchiveAtPath(path);
     // The main text may be stored packed, as the reader allows.
     if (!package->fileWrappers().count(kPackageMainFileName) && !package->fileWrappers().count(kPackedMainFileName)) {
         fail(path, QStringLiteral("it is not a Tarsin document (it holds no %1)").arg(kPackageMainFileName));
@@ -272,54 +298,64 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromBinaryFile(const QString
     loadPackageWrapper(package.get(), path);
 }
 
-bool VXTarsinDocumentLoaderAndRenderer::mayShowPageCount(const pf::FileWrapper* package)
+VXTarsinDocumentLoaderAndRenderer::PackageRead
+VXTarsinDocumentLoaderAndRenderer::readPackage(const pf::FileWrapper* package, bool readInPieces, uint64_t textBudget)
 {
     // The number of pages stands in any text (main text, notes, cells,
     // headers and footers of the page styles) as one element: looked for in
-    // the main document's bytes, a piece at a time when it is large or
-    // packed, each piece after the end of the one before.
-    static const QByteArray element = "total-number-of-pages";
-    VXPackageMainDocument main(package);
-    if (!main.isReadInPieces())
-        return main.wholeBytes().contains(element);
-    VXPackageMainDocument::PieceReader read = main.newReader();
-    QByteArray window;
-    std::vector<char> piece(1 << 20);
-    for (;;) {
-        const int64_t count = read(piece.data(), int64_t(piece.size()));
-        if (count < 0)
-            return true;
-        if (count == 0)
-            return false;
-        window = window.right(element.size() - 1) + QByteArray(piece.data(), qsizetype(count));
-        if (window.contains(element))
-            return true;
+    // the main document's bytes as they are read, the bytes of a text cut
+    // short included, rather than in a read of its own.
+    static const QByteArray pageCountElement = "total-number-of-pages";
+    VXByteStringSpotter pageCount(pageCountElement);
+    VXShownTextCut cut(textBudget);
+    PackageRead read;
+    {
+        std::optional<VXPackageMainDocumentFilter> filter;
+        if (readInPieces)
+            filter.emplace([&](VXPackageMainDocumentFilter::PieceReader reader) {
+                VXPackageMainDocumentFilter::PieceReader spotted = [&pageCount, reader = std::move(reader)](char* into, int64_t capacity) {
+                    const int64_t count = reader(into, capacity);
+                    pageCount.look(into, count);
+                    return count;
+                };
+                return textBudget > 0 ? cut.reader(std::move(spotted)) : spotted;
+            });
+        read.dictionary =
+            documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
+                VXPackageReadingParameters{.package = package,
+                                           .styleEnvironment = &read.environment,
+                                           .formatVersionDelta = &read.formatVersionDelta,
+                                           .outError = &read.error,
+                                           .matchingMethod = kStyleMatchingMethod});
     }
+    read.textWasCut = cut.cut();
+    read.mayShowPageCount = readInPieces ? pageCount.found()
+                                         : VXPackageMainDocument(package).wholeBytes().contains(pageCountElement);
+    return read;
 }
 
 void VXTarsinDocumentLoaderAndRenderer::loadPackageWrapper(const pf::FileWrapper* package, const QString& path)
 {
-    mayShowPageCount_ = mayShowPageCount(package);
-    pf::Ref<VXDocumentStyleEnvironment> environment;
-    pf::Ref<pf::Error> error;
-    int64_t formatVersionDelta = 0;
-    pf::Ref<pf::MutableDictionary> dictionary =
-        documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-            VXPackageReadingParameters{.package = package,
-                                       .styleEnvironment = &environment,
-                                       .formatVersionDelta = &formatVersionDelta,
-                                       .outError = &error,
-                                       .matchingMethod = kStyleMatchingMethod});
-    if (!dictionary) {
-        fail(path, QStringLiteral("it is not a readable Tarsin document (%1)").arg(readingFailureReason(package, error.get())));
+    // Showing only its first pages, a large document's main text is read
+    // only as far as they may need; anything that needs more (a count of
+    // pages, a failure) reads it whole.
+    const bool readInPieces = VXPackageMainDocument(package).isReadInPieces();
+    const uint64_t textBudget = readInPieces && mayCutText_ && pagesShown_ > 0 ? kShownTextBytesPerPage * (pagesShown_ + 3) : 0;
+    PackageRead read = readPackage(package, readInPieces, textBudget);
+    if (read.textWasCut && (!read.dictionary || read.mayShowPageCount))
+        read = readPackage(package, readInPieces, 0);
+    textWasCut_ = read.textWasCut;
+    mayShowPageCount_ = read.mayShowPageCount;
+    if (!read.dictionary) {
+        fail(path, QStringLiteral("it is not a readable Tarsin document (%1)").arg(readingFailureReason(package, read.error.get())));
         return;
     }
-    auto* storedTextModel = pf::as<VXTextModel>(dictionary->objectForKey(kDocumentTextModelKey));
+    auto* storedTextModel = pf::as<VXTextModel>(read.dictionary->objectForKey(kDocumentTextModelKey));
     if (!storedTextModel) {
         fail(path, QStringLiteral("the document holds no text"));
         return;
     }
-    loadDocumentDictionary(dictionary.get(), storedTextModel, environment.get());
+    loadDocumentDictionary(read.dictionary.get(), storedTextModel, read.environment.get());
 }
 
 void VXTarsinDocumentLoaderAndRenderer::loadDocumentDictionary(const pf::Dictionary* dictionary,

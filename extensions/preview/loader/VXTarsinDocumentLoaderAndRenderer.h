@@ -51,6 +51,10 @@ class VXXRefMap;
 // Paragraphs of real documents hold some thousands of characters.
 inline constexpr uint64_t VXPreviewMaximumParagraphLength = 2'000'000;
 inline constexpr uint64_t VXPreviewMaximumTextLength = 32'000'000;
+// How much of a large main text's markup is read for each page shown (and
+// the few after it that settle it) when only the first pages are shown: a
+// page of a book takes some 10 KB.
+inline constexpr uint64_t kShownTextBytesPerPage = 128 * 1024;
 
 class VXTarsinDocumentLoaderAndRenderer : public pf::Object,
                                           public VXLayoutProcessOwner,
@@ -67,6 +71,11 @@ public:
     // VXPreviewStartUp); the type identifier chooses between
     // the package and the old binary reading.
     static pf::Ref<VXTarsinDocumentLoaderAndRenderer> initWithFilePathUti(const QString& path, const QString& uti);
+    // The same for showing only the first `pagesShown` pages (setPagesShown):
+    // a large main text is then read only as far as they may need, and read
+    // whole should the flow need more of it (VXShownTextCut.h).
+    static pf::Ref<VXTarsinDocumentLoaderAndRenderer> initWithFilePathUtiPagesShown(const QString& path, const QString& uti,
+                                                                                     uint64_t pagesShown);
 
     // Why nothing was read (the description names the file), or none.
     pf::Error* loadingError() const { return loadingError_.get(); }
@@ -137,14 +146,23 @@ private:
     void loadDocumentFromFilePackage(const QString& path);
     void loadDocumentFromBinaryFile(const QString& path);
     void loadPackageWrapper(const pf::FileWrapper* package, const QString& path);
+    struct PackageRead {
+        pf::Ref<pf::MutableDictionary> dictionary;
+        pf::Ref<VXDocumentStyleEnvironment> environment;
+        pf::Ref<pf::Error> error;
+        int64_t formatVersionDelta = 0;
+        bool textWasCut = false;
+        bool mayShowPageCount = true;
+    };
+    // One read of the package, its main text cut after about `textBudget`
+    // bytes (0: whole).
+    static PackageRead readPackage(const pf::FileWrapper* package, bool readInPieces, uint64_t textBudget);
+    void readWholeText();
     void loadDocumentDictionary(const pf::Dictionary* dictionary, const VXTextModel* storedTextModel,
                                 VXDocumentStyleEnvironment* environment);
     void setupMaps();
     void performPostRenderingPass(const pf::Array* pages);
     void fail(const QString& path, const QString& reason);
-    // Whether the package's main text may show the number of pages (or
-    // cannot be looked at), which the first pages then need the whole flow for.
-    static bool mayShowPageCount(const pf::FileWrapper* package);
     // Whether the text read may be shown; when not, the loader fails.
     bool withinShowingBudget(const QString& path);
     // Before a flow of the whole text: whether the text is within the
@@ -166,6 +184,11 @@ private:
     uint64_t wholeFlowTextBound_ = VXPreviewMaximumTextLength;
     QString documentPath_;   // as the failures name it
     bool mayShowPageCount_ = true;
+    QString documentUti_;
+    // Whether the main text may be read in part (for the first pages shown),
+    // and whether it was.
+    bool mayCutText_ = false;
+    bool textWasCut_ = false;
     bool flowStoppedEarly_ = false;   // the last flow ended before the text did
 
 };

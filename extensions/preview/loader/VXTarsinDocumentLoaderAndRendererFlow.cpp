@@ -27,6 +27,13 @@ pf::Array* VXTarsinDocumentLoaderAndRenderer::plannedPages()
     if (!mayStopEarly && !wholeTextMayBeLaidOut())
         return (plannedPages_ = pf::Array::create()).get();
     plannedPages_ = flowTextDemageOldPages(nullptr, whole, nullptr, mayStopEarly);
+    // A text read only in part serves when the pages shown were settled
+    // within it and name nothing further on; otherwise it is read whole and
+    // laid out again.
+    if (textWasCut_ && (!flowStoppedEarly_ || (xrefMap_ && !xrefMap_->allVirtualTargetKeys().empty()))) {
+        readWholeText();
+        return textModel_ ? plannedPages() : (plannedPages_ = pf::Array::create()).get();
+    }
     // Stopped early, the first pages hold what the whole flow would give
     // them unless a reference there names a target that was not laid out:
     // then the whole text is flowed, as if there had been no stop.

@@ -38,8 +38,8 @@ int usage(const char* program, const char* arguments)
 pf::Ref<VXTarsinDocumentLoaderAndRenderer> loadWithPages(const char* program, const QString& document,
                                                          uint64_t pagesShown = 0)
 {
-    auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(document, VXDocumentTypeIdentifierForPath(document));
-    loader->setPagesShown(pagesShown);
+    auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUtiPagesShown(
+        document, VXDocumentTypeIdentifierForPath(document), pagesShown);
     if (pf::Error* error = loader->loadingError()) {
         complain(program, error->localizedDescription());
         return nullptr;

@@ -11,6 +11,9 @@
 #include "pf/Array.h"
 #include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
 #include "foundation/codec/VXCRCAndGzip.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/structures/textmodel/VXEditableTextModel.h"
 #include "extensions/preview/programs/VXOutputFile.h"
 
 #include <QFileInfo>
@@ -22,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -353,14 +357,24 @@ TEST_F(HostileDocumentTest, AnAllocationThatFailsEndsTheProgramWithTheReason)
 struct FirstPage {
     QByteArray pixels;
     uint64_t plannedPages = 0;
+    uint64_t characters = 0;   // of the main text, as read
 };
+
+// The main.xml with a comment in front that makes it too large to be read
+// at once: it is then read in pieces.
+QByteArray withLargeComment(const QByteArray& xml)
+{
+    const qsizetype at = xml.indexOf("?>") + 2;
+    return xml.left(at) + "<!--" + QByteArray(1200 * 1024, 'c') + "-->" + xml.mid(at);
+}
 
 FirstPage firstPageOf(const QString& document, uint64_t pagesShown)
 {
-    auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(document, VXDocumentTypeIdentifierForPath(document));
-    loader->setPagesShown(pagesShown);
+    auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUtiPagesShown(
+        document, VXDocumentTypeIdentifierForPath(document), pagesShown);
     FirstPage first;
     first.plannedPages = loader->plannedPages()->count();
+    first.characters = loader->documentAttributedString() ? loader->documentAttributedString()->length() : 0;
     const pf::Size size = loader->firstPageSize();
     auto context = pf::GraphicsContext::createImage(int(size.width), int(size.height));
     loader->renderToThumbnailContext(context.get());
@@ -384,10 +398,22 @@ TEST_F(HostileDocumentTest, TheThumbnailsShortFlowDrawsTheFirstPageOfTheWholeFlo
                                          (i % 7 == 0 ? "<note stream='nsm-0'>" + hostile::paragraph("A note.") + "</note>" : ""));
     const QByteArray table = hostile::tableOfRows(300);
     QByteArray pageCount = hostile::paragraph("Page <page-number/> of <total-number-of-pages/>") + paragraphs;
+    // A main text read in pieces whose markup passes what the first page
+    // may need after some paragraphs (a long comment between them): read in
+    // part when those paragraphs settle the page, else whole.
+    const auto withCommentAfter = [&](int paragraphCount) {
+        qsizetype at = 0;
+        for (int i = 0; i < paragraphCount; ++i)
+            at = paragraphs.indexOf(hostile::kParagraphEnd, at) + hostile::kParagraphEnd.size();
+        return paragraphs.left(at) + "<!--" + QByteArray(1200 * 1024, 'c') + "-->" + paragraphs.mid(at);
+    };
+    const QByteArray book = withCommentAfter(60);
+    const QByteArray tooLittle = withCommentAfter(3);
     const struct {
         const char* what;
         QString document;
         bool stopsEarly;
+        bool readInPart = false;
     } cases[] = {
         {"the sample", sampleDocumentPath(), false},
         {"long paragraphs and notes",
@@ -399,6 +425,15 @@ TEST_F(HostileDocumentTest, TheThumbnailsShortFlowDrawsTheFirstPageOfTheWholeFlo
         {"a count of pages",
          hostile::packageFolder(folder.path(QStringLiteral("Count.tarsin")), hostile::mainXMLWithText(sampleDocumentPath(), pageCount)),
          false},
+        {"a count of pages in a main text read in pieces",
+         hostile::packageFolder(folder.path(QStringLiteral("Large count.tarsin")), withLargeComment(hostile::mainXMLWithText(sampleDocumentPath(), pageCount))),
+         false},
+        {"a long text read in part",
+         hostile::packageFolder(folder.path(QStringLiteral("Book.tarsin")), hostile::mainXMLWithText(sampleDocumentPath(), book)),
+         true, true},
+        {"a text whose part read holds too little",
+         hostile::packageFolder(folder.path(QStringLiteral("Little.tarsin")), hostile::mainXMLWithText(sampleDocumentPath(), tooLittle)),
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -406,6 +441,7 @@ TEST_F(HostileDocumentTest, TheThumbnailsShortFlowDrawsTheFirstPageOfTheWholeFlo
         const FirstPage shown = firstPageOf(c.document, 1);
         ASSERT_FALSE(whole.pixels.isEmpty());
         EXPECT_TRUE(shown.pixels == whole.pixels) << "the first page differs";
+        EXPECT_EQ(shown.characters < whole.characters, c.readInPart);
         if (c.stopsEarly) {
             EXPECT_GT(whole.plannedPages, 8u);
             EXPECT_LT(shown.plannedPages, whole.plannedPages);
@@ -464,6 +500,59 @@ TEST_F(HostileDocumentTest, TheFirstPagesOfATextBeyondTheBoundAreLaidOutAlone)
                                  .arg(length / 2));
         EXPECT_EQ(refused->plannedPages()->count(), 0u);
     }
+}
+
+// Whether the document reads in a child process whose files may not grow
+// past 64 KiB: a zipped document whose main text is larger must then read
+// it without writing it anywhere first.
+bool readsWithLittleRoomForFiles(const QString& document)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(document, VXDocumentTypeIdentifierForPath(document));
+        ::_exit(loader->hasDocument() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A zipped document reads as the folder it was zipped from, the sample and
+// a long generated book (notes, a table across pages) alike: the same text,
+// the same pages drawn the same. The reads of the package itself are
+// compared deeply in the package's tests. Its main text is read straight
+// from the archive: opening it needs no room in the temporary folder.
+TEST_F(HostileDocumentTest, AZippedDocumentReadsAsItsFolderWithoutExpandingItsMainText)
+{
+    QByteArray book;
+    for (int i = 0; i < 4000; ++i)
+        book += hostile::paragraph(QByteArray("Paragraph ") + QByteArray::number(i) +
+                                   QByteArray(" of words that run on over the line and more.").repeated(4) +
+                                   (i % 9 == 0 ? "<note stream='nsm-0'>" + hostile::paragraph("A note.") + "</note>" : ""));
+    book += hostile::tableOfRows(200);
+    const QByteArray bookXML = hostile::mainXMLWithText(sampleDocumentPath(), book);
+    ASSERT_GT(bookXML.size(), 1 << 20);
+    const QString sampleFolder = folder.path(QStringLiteral("Sample folder.tarsin"));
+    extractZipFromTo(sampleDocumentPath(), sampleFolder);
+    const QString bookFolder = hostile::packageFolder(folder.path(QStringLiteral("Book folder.tarsin")), bookXML);
+    const QString zippedBook = folder.path(QStringLiteral("Book.tarsin"));
+    zipFolderFromTo(bookFolder, zippedBook);
+
+    for (const auto& [what, zipped, unzipped] : {std::tuple{"the sample", sampleDocumentPath(), sampleFolder},
+                                                 std::tuple{"a long book", zippedBook, bookFolder}}) {
+        SCOPED_TRACE(what);
+        auto fast = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(zipped, VXDocumentTypeIdentifierForPath(zipped));
+        auto full = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(unzipped, VXDocumentTypeIdentifierForPath(unzipped));
+        ASSERT_TRUE(fast->hasDocument() && full->hasDocument());
+        EXPECT_EQ(fast->documentAttributedString()->string(), full->documentAttributedString()->string());
+        const FirstPage fastPage = firstPageOf(zipped, 1);
+        const FirstPage fullPage = firstPageOf(unzipped, 1);
+        EXPECT_EQ(fastPage.plannedPages, fullPage.plannedPages);
+        EXPECT_TRUE(fastPage.pixels == fullPage.pixels) << "the first page differs";
+    }
+    EXPECT_TRUE(readsWithLittleRoomForFiles(zippedBook));
 }
 
 } // namespace

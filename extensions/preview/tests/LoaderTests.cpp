@@ -5,6 +5,8 @@
 #include "extensions/preview/tests/PreviewTestSupport.h"
 
 #include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
+#include "extensions/preview/loader/VXByteStringSpotter.h"
+#include "extensions/preview/loader/VXShownTextCut.h"
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 #include "extensions/preview/testing/PreviewTestLayout.h"
 
@@ -24,6 +26,9 @@
 #include "pf/GraphicsContext.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
 #include <QProcess>
 
 #include <cairo.h>
@@ -280,3 +285,87 @@ TEST(LoaderWithoutLayout, ReadsTheDocumentButPlansNoPage)
 }
 
 } // namespace
+
+// The count of pages is looked for in the main text as it is read, a piece
+// at a time: found wherever the pieces cut it, and only where it stands.
+TEST(ByteStringSpotter, FindsTheStringWhereverThePiecesCutIt)
+{
+    const QByteArray wanted = "total-number-of-pages";
+    const QByteArray text = "<p>Page <page-number/> of <" + wanted + "/></p>";
+    const QByteArray near = "<p>total-number-of-page <total-number-of-pagez/></p>";
+    for (qsizetype piece : {1, 2, 3, 5, 20, 21, 22, 64}) {
+        SCOPED_TRACE(piece);
+        for (const auto& [bytes, found] : {std::pair{text, true}, std::pair{near, false}}) {
+            VXByteStringSpotter spotter(wanted);
+            for (qsizetype at = 0; at < bytes.size(); at += piece)
+                spotter.look(bytes.constData() + at, std::min(piece, bytes.size() - at));
+            EXPECT_EQ(spotter.found(), found) << bytes.constData();
+        }
+    }
+}
+
+namespace {
+
+// What a cut reader makes of the bytes, read in pieces of the size given.
+QByteArray readThroughCut(const QByteArray& bytes, uint64_t budget, qsizetype piece, bool* cut)
+{
+    qsizetype at = 0;
+    VXShownTextCut shown(budget);
+    auto reader = shown.reader([&](char* into, int64_t capacity) -> int64_t {
+        const auto count = qsizetype(std::min<int64_t>({capacity, int64_t(piece), int64_t(bytes.size() - at)}));
+        std::memcpy(into, bytes.constData() + at, size_t(count));
+        at += count;
+        return count;
+    });
+    QByteArray read;
+    char buffer[4096];
+    for (int64_t count; (count = reader(buffer, sizeof buffer)) > 0;)
+        read.append(buffer, qsizetype(count));
+    *cut = shown.cut();
+    return read;
+}
+
+} // namespace
+
+// Cut for the first pages, a main text ends after the first paragraph of a
+// section past the budget, whatever the pieces; a paragraph of a note, a
+// comment or a quoted '>' never cuts it; what follows the text is kept.
+TEST(ShownTextCut, EndsTheMainTextAfterTheParagraphThatPassesTheBudget)
+{
+    const QByteArray head = "<?xml version='1.0'?><archive><root><document-text><page-range style='p'><section s='1'>";
+    const QByteArray tail = "</section></page-range></document-text><document-setup>kept</document-setup></root></archive>";
+    const QByteArray paragraph = "<p s='>'><c>Words<note><p><c>n</c></p></note><!-- </p> --></c></p>";
+    const QByteArray whole = head + paragraph.repeated(10) + tail;
+    const QByteArray afterText = whole.mid(whole.indexOf("</document-text>"));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        uint64_t budget;
+        QByteArray expected;
+        bool cut;
+        bool large = false;   // read in large pieces only
+    } cases[] = {
+        {"past the budget in the fourth paragraph", whole, uint64_t(head.size() - 51 + paragraph.size() * 3 + 5) ,
+         head + paragraph.repeated(4) + "</section></page-range>" + afterText, true},
+        {"within the budget", whole, 100000, whole, false},
+        {"no main text", "<archive><root>" + paragraph + "</root></archive>", 1, "<archive><root>" + paragraph + "</root></archive>", false},
+        {"no end of the text after the cut", head + paragraph.repeated(3), 1, head + paragraph + "</section></page-range>", true},
+        {"a long tag and a long comment", head + "<p v='" + QByteArray(5000, '>') + "'><c>x<!--" + QByteArray(5000, '-') + " --></c></p>" + paragraph + tail, 1,
+         head + "<p v='" + QByteArray(5000, '>') + "'><c>x<!--" + QByteArray(5000, '-') + " --></c></p></section></page-range>" + afterText, true},
+        {"a tag too long to hold", head + "<p v='" + QByteArray(5 << 20, 'v') + "'>" + paragraph.mid(9) + paragraph + tail, 1,
+         head + "<p v='" + QByteArray(5 << 20, 'v') + "'>" + paragraph.mid(9) + paragraph + tail, false, true},
+        {"a paragraph outside a section", QByteArray("<document-text><p>a</p><p>b</p></document-text>x"), 1,
+         "<document-text><p>a</p><p>b</p></document-text>x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (qsizetype piece : {1, 3, 17, 4096, 1 << 20}) {
+            if (c.large && piece < 4096)
+                continue;
+            SCOPED_TRACE(piece);
+            bool cut = false;
+            EXPECT_EQ(readThroughCut(c.bytes, c.budget, piece, &cut).toStdString(), c.expected.toStdString());
+            EXPECT_EQ(cut, c.cut);
+        }
+    }
+}
