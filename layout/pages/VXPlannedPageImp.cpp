@@ -117,15 +117,17 @@ VXPageWrapZones* VXPlannedPageImp::pageWrapZones()
 void VXPlannedPageImp::moveLogicalOffsetBy(int64_t delta)
 {
     const KeptPageSummary& summary = keptPageSummary();
-    for (VXPlannedColumn* column : summary.columns)
-        column->moveMainFrameLogicalOffsetBy(delta);
+    if (delta != 0)
+        for (VXPlannedColumn* column : summary.columns)
+            column->moveMainFrameLogicalOffsetBy(delta);
     for (KeptPageSummary::NoteOnPage& kept : keptPageSummary_->firstFrameNotes) {
         kept.referenceLineOffset = uint64_t(int64_t(kept.referenceLineOffset) + delta);
         kept.note->setRenderedLocalTextLocation(kept.referenceInLine);
         kept.note->setRenderedGlobalLineOffset(kept.referenceLineOffset);
     }
-    for (VXWrapableInlineElement* element : summary.wrappedInlines)
-        element->setLineOffset(uint64_t(int64_t(element->lineOffset()) + delta));
+    if (delta != 0)
+        for (VXWrapableInlineElement* element : summary.wrappedInlines)
+            element->setLineOffset(uint64_t(int64_t(element->lineOffset()) + delta));
     keptPageSummary_->nextPageLogicalOffset = uint64_t(int64_t(summary.nextPageLogicalOffset) + delta);
 }
 
