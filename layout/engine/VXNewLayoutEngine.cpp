@@ -598,7 +598,8 @@ bool VXNewLayoutEngine::pushLineWithNotes(PlacedLine& placed, VXPlannedColumn* c
         return false;
     logLineTallerThanItsColumn(placed, column);
     column->addLineLogicalOffsetLineFlags(placed.line, mainLogicalOffset_, placed.flags);
-    noteState_->stepThroughNotesStampOffsetLineOffset(placed.line->lineNotes(), true, mainLogicalOffset_);
+    noteState_->stepThroughNotesStampOffsetLineOffset(placed.line->lineNotes(), true, mainLogicalOffset_,
+                                                      placed.line.get());
     noteState_->storeState();
     if (chunks)
         pushNoteChunks(chunks.get());
@@ -851,7 +852,7 @@ bool VXNewLayoutEngine::balancingPass(VXPlannedFlachta* flachta)
     }
     if (!flachta->balancing_tryToPushLineLogicalOffsetLineFlags(line, mainLogicalOffset_, flags))
         return false;
-    noteState_->stepThroughNotesStampOffsetLineOffset(line->lineNotes(), true, mainLogicalOffset_);
+    noteState_->stepThroughNotesStampOffsetLineOffset(line->lineNotes(), true, mainLogicalOffset_, line.get());
     noteState_->storeState();
     applyListRule(line.get(), flags);
     mainLogicalOffset_ += line->logicalLength();

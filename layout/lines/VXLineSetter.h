@@ -23,6 +23,7 @@
 #include "pf/Object.h"
 
 #include <cstdint>
+#include <optional>
 
 class VXEffectiveParagraphAttributes;
 class VXHyphenationResult;
@@ -106,8 +107,12 @@ public:
     // A note's reference standing at the start of a run tells its note where
     // it stands: its offset in the line (in a table cell, from the cell's
     // text). The note state adds the line's offset when the line is placed.
-    void setNoteReferenceLocationOfRunGlypherOffsetInLineBaseLocation(VXGlypher* glypher, uint64_t offsetInLine,
-                                                                       const VXTextLocation& baseLocation) const;
+    // Answers the location for the line to keep (none for a glypher that is
+    // no note's symbol): a paragraph is set more than once where lines are
+    // tried, and the line placed, perhaps one of an earlier flow, tells the
+    // note again where its reference stands in it.
+    std::optional<VXTextLocation> setNoteReferenceLocationOfRunGlypherOffsetInLineBaseLocation(
+        VXGlypher* glypher, uint64_t offsetInLine, const VXTextLocation& baseLocation) const;
     // The flags of what the line holds, read once its inline elements are
     // containers.
     uint32_t lineContentFlags() const;

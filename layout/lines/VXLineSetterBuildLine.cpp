@@ -261,6 +261,7 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
     uint64_t charactersBefore = 0;
     RunParametersOfLine runParameters;
     LineTextOfRuns lineText;
+    std::vector<std::pair<const pf::Object*, VXTextLocation>> noteReferenceLocations;
     for (uint64_t first = 0; first < gg->count;) {
         uint64_t end = first + 1;
         while (end < gg->count && !GG_ShouldBreakStyleBeforeGlyph(gg, end))
@@ -275,8 +276,9 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
         words.push_back(runStrikeOf(gg, first, end, charactersBefore, characters, displayedText_.get(), &runParameters,
                                     &lineText));
         if (isNoteSymbol(gg->glyphs[first]))
-            setNoteReferenceLocationOfRunGlypherOffsetInLineBaseLocation(gg->glyphs[first].fGlyphGlypher,
-                                                                         charactersBefore, baseLocation);
+            if (const std::optional<VXTextLocation> location = setNoteReferenceLocationOfRunGlypherOffsetInLineBaseLocation(
+                    gg->glyphs[first].fGlyphGlypher, charactersBefore, baseLocation))
+                noteReferenceLocations.emplace_back(gg->glyphs[first].fGlyphGlypher, *location);
         charactersBefore += characters;
         first = end;
     }
@@ -293,6 +295,7 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
     VXLineStrikeSetup setup;
     setup.lineNotes = noteReferencesOf(gg);
     setup.wrappableInlines = wrappableInlines;
+    setup.noteReferenceLocations = std::move(noteReferenceLocations);
     setup.wrappingZones = pf::Ref<pf::Object>(wrappingZones);
     setup.slop = frameWidth_ - s_.lineAdvance;
     setup.startMargin = s_.startMargin;

@@ -2,14 +2,13 @@
 #include "layout/notes/VXNoteLayoutImp.h"
 #include "strikes/lines/VXStringGlyphGlypher.h"
 
-void VXLineSetter::setNoteReferenceLocationOfRunGlypherOffsetInLineBaseLocation(VXGlypher* glypher,
-                                                                                 uint64_t offsetInLine,
-                                                                                 const VXTextLocation& baseLocation) const
+std::optional<VXTextLocation> VXLineSetter::setNoteReferenceLocationOfRunGlypherOffsetInLineBaseLocation(
+    VXGlypher* glypher, uint64_t offsetInLine, const VXTextLocation& baseLocation) const
 {
     auto* symbol = dynamic_cast<VXNoteSymbolGlypher*>(glypher);
     auto* note = symbol ? dynamic_cast<VXNoteLayoutImp*>(symbol->note()) : nullptr;
     if (!note)
-        return;
+        return std::nullopt;
     uint64_t offset = offsetInLine;
     // In a cell the line's own offset is never added later: the cell's
     // text starts where the line's first character stands.
@@ -21,5 +20,7 @@ void VXLineSetter::setNoteReferenceLocationOfRunGlypherOffsetInLineBaseLocation(
                 break;
             }
         }
-    note->setRenderedLocalTextLocation(VXTextLocationMakeByChangingFineOffset(offset, baseLocation));
+    const VXTextLocation location = VXTextLocationMakeByChangingFineOffset(offset, baseLocation);
+    note->setRenderedLocalTextLocation(location);
+    return location;
 }

@@ -132,6 +132,7 @@ public:
     void setRenderedLocalTextLocation(VXTextLocation location);
     void setRenderedGlobalLineOffset(uint64_t offset) { renderedGlobalLineOffset_ = offset; }
     uint64_t renderedGlobalLineOffset() const { return renderedGlobalLineOffset_; }
+    VXTextLocation renderedLocalTextLocation() const { return renderedLocalTextLocation_; }
     VXNotePointer notePointer() const;
 
     const char* className() const override { return "VXNoteLayoutImp"; }

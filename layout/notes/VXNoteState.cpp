@@ -2,6 +2,7 @@
 
 #include "layout/notes/VXNoteLayoutImp.h"
 #include "layout/notes/VXNoteReference.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include "foundation/logging/VXLog.h"
 #include "pf/Geometry.h"
@@ -91,7 +92,7 @@ uint64_t VXNoteState::stepNote(VXNoteStream* stream)
 }
 
 bool VXNoteState::stepThroughNotesStampOffsetLineOffset(const pf::Array* references, bool stampOffset,
-                                                        uint64_t lineOffset)
+                                                        uint64_t lineOffset, const VXLineStrike* line)
 {
     if (!references)
         return true;
@@ -105,8 +106,11 @@ bool VXNoteState::stepThroughNotesStampOffsetLineOffset(const pf::Array* referen
         if (!VXNoteIndexOfReference(object.get(), &setWith) || setWith != index)
             allMatched = false;
         if (stampOffset)
-            if (auto* layoutNote = dynamic_cast<VXNoteLayoutImp*>(note))
+            if (auto* layoutNote = dynamic_cast<VXNoteLayoutImp*>(note)) {
+                if (const VXTextLocation* inLine = line ? line->locationOfNoteReference(object.get()) : nullptr)
+                    layoutNote->setRenderedLocalTextLocation(*inLine);
                 layoutNote->setRenderedGlobalLineOffset(lineOffset);
+            }
     }
     return allMatched;
 }

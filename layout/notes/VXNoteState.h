@@ -9,6 +9,8 @@
 #include "strikes/makers/GG_ResolveAllNotes.h"
 
 #include "pf/Array.h"
+
+class VXLineStrike;
 #include "pf/Object.h"
 
 #include <cstdint>
@@ -53,8 +55,10 @@ public:
     // Steps the stream of each reference (note symbol glyphers, see
     // VXNoteReference.h) in order; answers whether every reference already
     // had the number the counters give it now. With
-    // stampOffset each note remembers the line offset its reference stands at.
-    bool stepThroughNotesStampOffsetLineOffset(const pf::Array* references, bool stampOffset, uint64_t lineOffset);
+    // stampOffset each note remembers the line offset its reference stands at,
+    // and, given the line placed, where in that line the reference stands.
+    bool stepThroughNotesStampOffsetLineOffset(const pf::Array* references, bool stampOffset, uint64_t lineOffset,
+                                               const VXLineStrike* line = nullptr);
     // Takes one step back for each reference.
     void stepBackThroughNotes(const pf::Array* references);
     bool didProcessNotes() const { return didProcessNotes_; }

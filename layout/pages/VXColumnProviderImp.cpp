@@ -207,8 +207,7 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
     // to. One pass: each page is visited once per edit.
     const VXPlannedFlachta* lastSectionStart = nullptr;
     const auto move = [delta, &lastSectionStart](VXPlannedPageImp* page) {
-        if (delta != 0)
-            page->moveLogicalOffsetBy(delta);
+        page->moveLogicalOffsetBy(delta);   // by 0 too: the page's notes are told again where they stand
         if (const VXPlannedFlachta* start = page->keptPageSummary().lastSectionStart)
             lastSectionStart = start;
     };

@@ -117,12 +117,17 @@ VXPageWrapZones* VXPlannedPageImp::pageWrapZones()
 void VXPlannedPageImp::moveLogicalOffsetBy(int64_t delta)
 {
     const KeptPageSummary& summary = keptPageSummary();
-    for (VXPlannedColumn* column : summary.columns)
-        column->moveMainFrameLogicalOffsetBy(delta);
-    for (VXNoteLayoutImp* note : summary.firstFrameNotes)
-        note->setRenderedGlobalLineOffset(uint64_t(int64_t(note->renderedGlobalLineOffset()) + delta));
-    for (VXWrapableInlineElement* element : summary.wrappedInlines)
-        element->setLineOffset(uint64_t(int64_t(element->lineOffset()) + delta));
+    if (delta != 0)
+        for (VXPlannedColumn* column : summary.columns)
+            column->moveMainFrameLogicalOffsetBy(delta);
+    for (KeptPageSummary::NoteOnPage& kept : keptPageSummary_->firstFrameNotes) {
+        kept.referenceLineOffset = uint64_t(int64_t(kept.referenceLineOffset) + delta);
+        kept.note->setRenderedLocalTextLocation(kept.referenceInLine);
+        kept.note->setRenderedGlobalLineOffset(kept.referenceLineOffset);
+    }
+    if (delta != 0)
+        for (VXWrapableInlineElement* element : summary.wrappedInlines)
+            element->setLineOffset(uint64_t(int64_t(element->lineOffset()) + delta));
     keptPageSummary_->nextPageLogicalOffset = uint64_t(int64_t(summary.nextPageLogicalOffset) + delta);
 }
 
@@ -200,7 +205,8 @@ const VXPlannedPageImp::KeptPageSummary& VXPlannedPageImp::keptPageSummary() con
                 auto* frame = static_cast<VXPlannedNoteFrame*>(object.get());
                 summary->showsPageNumbers = summary->showsPageNumbers || plannedPageNoteShowsPageNumbers(frame->note());
                 if (auto* note = frame->isFirstFrameInNote() ? dynamic_cast<VXNoteLayoutImp*>(frame->note()) : nullptr)
-                    summary->firstFrameNotes.push_back(note);
+                    summary->firstFrameNotes.push_back(
+                        {note, note->renderedLocalTextLocation(), note->renderedGlobalLineOffset()});
             }
         }
     }

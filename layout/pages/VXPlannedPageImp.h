@@ -32,9 +32,11 @@ public:
     void setIsBlank(bool blank) { isBlank_ = blank; }
     void setNextPageLogicalOffset(uint64_t offset) { pageModel_->setNextPageLogicalOffset(offset); }
     // A page kept from the last flow, where the text before it grew or
-    // shrank by delta. Its page model is not touched: the new flow may have
-    // handed it to another page already; takeKeptPageModel gives the page
-    // its model and the moved offset of the next page.
+    // shrank by delta (0 too: the notes whose first frame stands on it are
+    // told again where their references stand). Its page model is not
+    // touched: the new flow may have handed it to another page already;
+    // takeKeptPageModel gives the page its model and the moved offset of the
+    // next page.
     void moveLogicalOffsetBy(int64_t delta);
     // The model the new flow hands this kept page: the one it had, or the
     // one of the index it moves to when pages before it were added or
@@ -50,7 +52,16 @@ public:
         bool hasNotes = false;
         uint64_t lineCount = 0;
         std::vector<VXPlannedColumn*> columns;
-        std::vector<VXNoteLayoutImp*> firstFrameNotes;   // notes whose first frame stands on the page
+        // Notes whose first frame stands on the page, with where their
+        // references stand on it (moved with the page): lines of the
+        // paragraph set again in a later flow, and tried there without
+        // being placed, tell the note of other places meanwhile.
+        struct NoteOnPage {
+            VXNoteLayoutImp* note = nullptr;
+            VXTextLocation referenceInLine;
+            uint64_t referenceLineOffset = 0;
+        };
+        std::vector<NoteOnPage> firstFrameNotes;
         // Objects the text wraps around, placed in the page's columns: each
         // holds the text offset of the line it stands in.
         std::vector<VXWrapableInlineElement*> wrappedInlines;

@@ -8,7 +8,9 @@
 
 #include "foundation/testing/LogCapture.h"
 #include "layout/lines/VXLineProviderImp.h"
+#include "layout/notes/VXNoteLayoutImp.h"
 #include "layout/notes/VXNoteReference.h"
+#include "layout/notes/VXPlannedNoteFrame.h"
 #include "layout/wrap/VXWrapZone.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "strikes/makers/VXStrikeInlineGlypherMaker.h"
@@ -393,6 +395,77 @@ TEST_P(ObjectsOnLaterPagesEditTest, aFlowAfterEachEditEqualsAFlowFromScratchAndK
 }
 
 INSTANTIATE_TEST_SUITE_P(SeedParts, ObjectsOnLaterPagesEditTest, ::testing::Range(0u, kEditParts));
+
+// What a reader finds on the pages of a flow, beyond describePages: where
+// each note's reference was placed (from the note's first frame), where
+// each line stands once its column places it, and which page a lookup by
+// each page's offset finds. Read at once: notes are shared between flows.
+QString describeOffsetsReadFromPages(const pf::Array* pages)
+{
+    QString out;
+    for (uint64_t i = 0; i < pages->count(); ++i) {
+        const VXPlannedPageImp* page = flowtest::pageAt(pages, i);
+        if (!page->isBlank() && page->logicalLength() > 0)
+            out += QStringLiteral("page %1 found at its offset: %2\n")
+                       .arg(i)
+                       .arg(planned_page_index_for_offset_with_array(page->logicalOffset(), pages));
+        for (const VXPlannedColumn* column : flowtest::columnsOf(page)) {
+            column->placeLinesAtTheirTextOffsets();
+            for (const VXLineStrike* line : flowtest::mainLinesOf(column))
+                out += QStringLiteral(" line @%1+%2\n").arg(line->logicalOffset()).arg(line->logicalLength());
+            for (const VXPlannedNoteFrame* frame : flowtest::noteFramesOf(column))
+                if (auto* note = frame->isFirstFrameInNote() ? dynamic_cast<VXNoteLayoutImp*>(frame->note()) : nullptr)
+                    out += QStringLiteral(" note %1 referenced at %2\n")
+                               .arg(note->runtimeID())
+                               .arg(note->lastRenderedTextLocation().rootOffset);
+        }
+    }
+    return flowtest::describePages(pages) + out;
+}
+
+// Several edits in a row, each flowed through the line cache from the
+// pages of the flow before and none of those pages read in between: the
+// kept pages after the edits carry every edit's change of length, so what
+// is read from them at the end (their columns and lines, the notes placed
+// on them, the pictures they wrap text around, the table lines, lookups by
+// offset) equals what a flow from scratch of the last text gives.
+class EditsInARowTest : public ObjectsOnLaterPagesEditTest {};
+
+TEST_P(EditsInARowTest, offsetsReadFromTheKeptPagesAfterTheLastEditEqualAFlowFromScratch)
+{
+    uint64_t keptPagesRead = 0;
+    for (uint32_t seed : seedsToRun(GetParam(), kEditParts)) {
+        SCOPED_TRACE(traceOf(seed));
+        gendoc::Document d = gendoc::generate(seed, false, true);
+        gendoc::Generator random(seed + 9191);
+        gendoc::Text text = gendoc::makeText(d);
+        flowtest::DocumentFlow flow(pagetest::kA4);
+        flow.setText(text.text.get(), d.noteStreams);
+        flowtest::FlowResult last = flow.flow();
+        // Held, so that no new page can take an old one's address.
+        const std::vector<pf::Ref<pf::Object>> first = last.pages->objects();
+        for (int edit = 0; edit < 5; ++edit) {
+            const auto [index, after] = editParagraph(d, random, {.pageBreaks = true, .paragraphsAdded = true});
+            gendoc::Text edited = gendoc::makeText(d);
+            const int64_t delta = int64_t(edited.text->length()) - int64_t(text.text->length());
+            const VXTextModelDemage damage =
+                VXTextModelDemageMake(text.paragraphStarts[index], text.paragraphStarts[index + 1], delta, false);
+            text = std::move(edited);
+            flow.setText(text.text.get(), d.noteStreams);
+            last = flow.flow(&damage);
+        }
+        for (const pf::Ref<pf::Object>& page : last.pages->objects())
+            keptPagesRead += std::find(first.begin(), first.end(), page) != first.end();
+        const QString edited = describeOffsetsReadFromPages(last.pages.get());
+        const flowtest::FlowResult fresh = flowFromScratch(d, text);
+        ASSERT_EQ(edited.toStdString(), describeOffsetsReadFromPages(fresh.pages.get()).toStdString());
+    }
+    if (std::getenv("TARSIN_FLOW_SEED") == nullptr) {
+        EXPECT_GT(keptPagesRead, 0u) << "no page of the first flow was kept through the edits";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SeedParts, EditsInARowTest, ::testing::Range(0u, kEditParts));
 
 // A word changed before pictures the text wraps around, on their page:
 // the lines beside them come again from the last flow, those set against

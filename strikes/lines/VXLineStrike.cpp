@@ -36,6 +36,9 @@ VXLineStrike::VXLineStrike(std::vector<pf::Ref<VXStrike>> words, const VXLineStr
       secondaryOffset_(setup.secondaryOffset), keepOptions_(setup.keepOptions), lineFlags_(lineFlagsAtCreation(setup)),
       hyphenationLimitIndex_(setup.hyphenationLimitIndex), alignment_(setup.alignment)
 {
+    if (!setup.noteReferenceLocations.empty())
+        noteReferenceLocations_ =
+            std::make_unique<const std::vector<std::pair<const pf::Object*, VXTextLocation>>>(setup.noteReferenceLocations);
     if (setup.spaceBeforeAtTop)
         flags_ |= FlagSpaceBeforeAtTop;
     if (setup.lineIsRTL)
@@ -306,4 +309,13 @@ void VXLineStrike::layout()
         words[i]->translateTo(origins[i].x, origins[i].y);
     if (spellingMarks_)
         spellingMarks_->layout(this);
+}
+
+const VXTextLocation* VXLineStrike::locationOfNoteReference(const pf::Object* reference) const
+{
+    if (noteReferenceLocations_)
+        for (const auto& [symbol, location] : *noteReferenceLocations_)
+            if (symbol == reference)
+                return &location;
+    return nullptr;
 }

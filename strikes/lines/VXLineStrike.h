@@ -12,12 +12,14 @@
 #include "strikes/lines/VXDivider.h"
 #include "strikes/lines/VXLineDecorations.h"
 
+#include "model/text/locations/VXTextLocation.h"
 #include "typesetting/paragraph/chunks/VXLayoutLine.h"
 #include "typesetting/paragraph/chunks/VXLineChunk.h"
 
 #include "pf/Array.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Line flags read by line strikes (the whole word is set by line finishing).
@@ -70,6 +72,10 @@ struct VXLineStrikeSetup {
     double spaceAfter = 0;
     pf::Ref<pf::Array> lineNotes;          // the note symbols of the line's references, or notes (of table rows)
     pf::Ref<pf::Array> wrappableInlines;   // objects answering VXWrapableInlineElement
+    // Where the note symbols among lineNotes stand in the line, as its
+    // setter saw them (a symbol's offset in the line; in a cell, in the
+    // cell's text).
+    std::vector<std::pair<const pf::Object*, VXTextLocation>> noteReferenceLocations;
     double nextStartMargin = 0;
     uint32_t keepOptions = 0;
     uint8_t hyphenationLimitIndex = 0;
@@ -118,6 +124,9 @@ public:
     pf::Object* wrappingZones() const { return wrappingZones_.get(); }
     pf::Array* lineNotes() const { return lineNotes_.get(); }
     pf::Array* layoutLineWrappableInlines() const { return wrappableInlines_.get(); }
+    // Where the reference (a note symbol of lineNotes) stands in this line;
+    // none for a reference the line was not set with.
+    const VXTextLocation* locationOfNoteReference(const pf::Object* reference) const;
     bool layoutLineRTL() const { return lineIsRTL(); }
     uint32_t layoutLineFlags() const override { return lineFlags_; }
     uint32_t lineChunkFlags() const override { return lineFlags_; }
@@ -263,6 +272,8 @@ private:
     double maxInlineImageDescent_ = 0;
     pf::Ref<pf::Array> lineNotes_;
     pf::Ref<pf::Array> wrappableInlines_;
+    // Only lines with note symbols have them: most lines have none.
+    std::unique_ptr<const std::vector<std::pair<const pf::Object*, VXTextLocation>>> noteReferenceLocations_;
     pf::Ref<VXLineSpellingMarks> spellingMarks_;
     pf::Ref<pf::Object> wrappingZones_;
     uint64_t secondaryOffset_;
