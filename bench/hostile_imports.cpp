@@ -6,11 +6,18 @@
 // and a DOCX of a million empty paragraphs (about 100 KB). Counters: the
 // input's size in KiB and the peak resident memory of the process in MiB.
 //
+// BM_OursPreview: the preview (its first ten pages as a PDF) and the
+// 256-pixel thumbnail of a document of one line with 100,000 footnote
+// references, whole processes; the peer is the office suite's conversion
+// into a PDF of an RTF of the same text, a paragraph of "x" and a footnote
+// "n" 100,000 times (BM_OfficeSuite with the footnotes input).
+//
 // Needs soffice for the peers; a missing one skips its row with an error.
 
 #include "foundation/zip/VXZipWriter.h"
 
 #include "bench/WholeProcess.h"
+#include "extensions/preview/testing/HostileDocuments.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -28,9 +35,11 @@
 
 namespace {
 
-enum Input { Pictures, RTFTable, RTFEmptyParagraphs, DocxEmptyParagraphs };
+enum Input { Pictures, RTFTable, RTFEmptyParagraphs, DocxEmptyParagraphs, RTFFootnotes };
 
-const char* const kNames[] = {"pictures.docx", "table.rtf", "empty-paragraphs.rtf", "empty-paragraphs.docx"};
+const char* const kNames[] = {"pictures.docx", "table.rtf", "empty-paragraphs.rtf", "empty-paragraphs.docx", "footnotes.rtf"};
+
+constexpr int kFootnotes = 100000;
 
 QByteArray docxDocument(const QByteArray& body)
 {
@@ -117,6 +126,13 @@ bool makeInput(Input input, const QString& path)
             rtf += i % 16 == 15 ? "\\par\n" : "\\par";
         return writeFile(path, rtf + "}");
     }
+    case RTFFootnotes: {
+        QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}\n\\pard ";
+        const QByteArray reference = "x{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} n}";
+        for (int i = 0; i < kFootnotes; ++i)
+            rtf += i % 16 == 15 ? reference + "\n" : reference;
+        return writeFile(path, rtf + "\\par}");
+    }
     case DocxEmptyParagraphs: {
         QByteArray body;
         body.reserve(6 * 1000000);
@@ -173,7 +189,43 @@ void BM_Ours(benchmark::State& state)
     report(state, path, peakMiB);
 }
 
-// The office suite's conversion of the same file into its own format.
+// The document of the footnotes as our own package: one line of the
+// sample's paragraph style holding every reference.
+QString footnotesPackage()
+{
+    static const QString made = [] {
+        const QString package = inputs().path(QStringLiteral("Footnotes.tarsin"));
+        hostile::packageFolder(package, hostile::mainXMLWithText(QStringLiteral(TARSIN_SAMPLE_DOCUMENT),
+                                                                 hostile::footnotes(kFootnotes)));
+        return QFileInfo::exists(package + QStringLiteral("/main.xml")) ? package : QString();
+    }();
+    return made;
+}
+
+// Ours: the preview program (argument 0) or the thumbnail program (1) on it.
+void BM_OursPreview(benchmark::State& state)
+{
+    const QString package = footnotesPackage();
+    if (package.isEmpty())
+        return state.SkipWithError("the package was not written");
+    const std::string folder = benchBuildFolder().toStdString() + "/extensions/preview/";
+    const std::string document = package.toStdString();
+    const std::vector<std::string> command =
+        state.range(0) == 0 ? std::vector<std::string>{folder + "tarsin-preview", document,
+                                                       inputs().path(QStringLiteral("p.pdf")).toStdString()}
+                            : std::vector<std::string>{folder + "tarsin-thumbnail", "-s", "256", document,
+                                                       inputs().path(QStringLiteral("t.png")).toStdString()};
+    const std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + inputs().path(QStringLiteral("home/config")).toStdString(),
+                                                  "XDG_DATA_HOME=" + inputs().path(QStringLiteral("home/data")).toStdString()};
+    double peakMiB = 0;
+    for (auto _ : state)
+        if (!benchSpawnAndWait(command, environment, &peakMiB))
+            return state.SkipWithError("the program failed");
+    state.counters["peak_MiB"] = peakMiB;
+}
+
+// The office suite's conversion of the same file into its own format (a
+// PDF for the footnotes, as the preview makes).
 void BM_OfficeSuite(benchmark::State& state)
 {
     const auto input = Input(state.range(0));
@@ -187,9 +239,10 @@ void BM_OfficeSuite(benchmark::State& state)
     static const bool warm = benchWarmUpOffice(inputs().folder->path(), profile, "odt", outdir);
     if (!warm)
         return state.SkipWithError("the office suite did not convert a page");
+    const std::string format = input == RTFFootnotes ? "pdf" : "odt";
     double peakMiB = 0;
     for (auto _ : state)
-        if (!benchSpawnAndWait({"soffice", profile, "--headless", "--convert-to", "odt", "--outdir", outdir, path.toStdString()},
+        if (!benchSpawnAndWait({"soffice", profile, "--headless", "--convert-to", format, "--outdir", outdir, path.toStdString()},
                                {}, &peakMiB))
             return state.SkipWithError("soffice did not convert the file");
     report(state, path, peakMiB);
@@ -202,7 +255,14 @@ void inputsArguments(benchmark::internal::Benchmark* bench)
         bench->Arg(input);
 }
 
+void officeArguments(benchmark::internal::Benchmark* bench)
+{
+    inputsArguments(bench);
+    bench->Arg(RTFFootnotes);
+}
+
 } // namespace
 
 BENCHMARK(BM_Ours)->Apply(inputsArguments)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OfficeSuite)->Apply(inputsArguments)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OursPreview)->ArgName("thumbnail")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OfficeSuite)->Apply(officeArguments)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -536,6 +536,10 @@ bool VXLineProviderImp::holdNextStretch()
     heldStretches_.push_back({heldEnd_, currParagraphGlyphs_->count});
     GG_AppendStretchGlyphs(currParagraphGlyphs_, stretchGlyphs_, heldEnd_ != currParagraphStart_);
     GG_RemoveAllGlyphs(stretchGlyphs_);
+    // A stretch far longer than asked (a paragraph without a seam to end one
+    // at) lets its scratch glyphs go rather than keep them for the next.
+    if (stretchGlyphs_->capacity > 4 * lineProviderStretchLength.load(std::memory_order_relaxed))
+        stretchGlyphs_ = VXGlyphGeneratorOwner();
     // The walk ends the paragraph at its break, wherever the scan put it.
     if (shapedEnd < end || shapedEnd <= heldEnd_) {
         currParagraphEnd_ = std::max(shapedEnd, heldEnd_ + 1);

@@ -337,6 +337,30 @@ TEST_F(LongParagraphStretchTest, aDocumentOfOneLongParagraphFlowsToTheSamePagesI
     }
 }
 
+// A paragraph of letters and note references with no space between them
+// has no seam: it is held as one stretch, whose runs the paragraph takes
+// over, and flows to the pages it gives whole.
+TEST_F(LongParagraphStretchTest, aParagraphWithoutSeamsFlowsAsOneStretchToTheSamePages)
+{
+    linetest::ParagraphSpec spec;
+    const pf::Ref<pf::Dictionary> plain = linetest::paragraphAttributes(spec);
+    auto* stream = dynamic_cast<VXNoteStream*>(streams_->streams()->objectAtIndex(0));
+    auto text = pf::MutableAttributedString::create(QString(), plain);
+    for (int reference = 0; reference < 1500; ++reference) {
+        text->appendAttributedString(pf::AttributedString::create(QStringLiteral("x"), plain).get());
+        notes_.push_back(pf::make<providertest::PlainNote>(stream));
+        auto withNote = plain->mutableCopy();
+        withNote->setObjectForKey(pf::Ref<pf::Object>(notes_.back()), kInlineNoteKey);
+        text->appendAttributedString(
+            pf::AttributedString::create(QString(QChar(0xF600)), pf::dynamicCast<pf::Dictionary>(withNote->copy())).get());
+    }
+    text->appendAttributedString(pf::AttributedString::create(QStringLiteral("\r"), plain).get());
+    ASSERT_EQ(VXParagraphStretchEnd(text.get(), 0, text->length(), ShortStretch, false), text->length());
+    const QString whole = pagesOfFlow(text.get(), streams_, 0);
+    ASSERT_TRUE(whole.contains(QLatin1String("page 2"))) << "the paragraph should go on over pages";
+    expectSameDescriptions(whole, pagesOfFlow(text.get(), streams_, 1000));
+}
+
 // A character typed into the middle of the long paragraph, between two
 // short ones: the flow through the line cache equals flows from scratch,
 // in stretches and whole.

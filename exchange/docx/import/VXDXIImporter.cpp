@@ -346,20 +346,30 @@ VXCharacterStyle* VXDXIImporter::defaultCharacterStyle()
     return dynamic_cast<VXCharacterStyle*>(styleForID(kDXIDefaultCharacterStyleID));
 }
 
+// Both are asked for by every paragraph: the set is made again only when
+// the default style is another (none while the styles part is read).
 pf::Ref<pf::Dictionary> VXDXIImporter::defaultParagraphAttributes()
 {
+    VXParagraphStyle* style = defaultParagraphStyle();
+    if (defaultParagraphAttributes_.set && defaultParagraphAttributes_.style.get() == style)
+        return defaultParagraphAttributes_.set;
     auto attributes = pf::MutableDictionary::create();
-    if (VXParagraphStyle* style = defaultParagraphStyle())
+    if (style)
         attributes->setObjectForKey(pf::Ref<pf::Object>(style), xml_paragraph_style);
     attributes->setObjectForKey(defaultParagraphDirection_, xml_direction);
-    return pf::dynamicCast<pf::Dictionary>(attributes->copy());
+    defaultParagraphAttributes_ = {pf::Ref<VXStyle>(style), pf::dynamicCast<pf::Dictionary>(attributes->copy())};
+    return defaultParagraphAttributes_.set;
 }
 
 pf::Ref<pf::Dictionary> VXDXIImporter::defaultCharacterAttributes()
 {
-    if (VXCharacterStyle* style = defaultCharacterStyle())
-        return pf::Dictionary::withStringKeys({{kCharacterStyleKey, pf::Ref<pf::Object>(style)}});
-    return pf::Dictionary::create();
+    VXCharacterStyle* style = defaultCharacterStyle();
+    if (defaultCharacterAttributes_.set && defaultCharacterAttributes_.style.get() == style)
+        return defaultCharacterAttributes_.set;
+    defaultCharacterAttributes_ = {pf::Ref<VXStyle>(style),
+                                   style ? pf::Dictionary::withStringKeys({{kCharacterStyleKey, pf::Ref<pf::Object>(style)}})
+                                         : pf::Dictionary::create()};
+    return defaultCharacterAttributes_.set;
 }
 
 pf::Ref<pf::Dictionary> VXDXIImporter::defaultSectionAttributes()

@@ -143,6 +143,13 @@ private:
     // Per numbering instance, the number its last item of each level showed.
     std::map<QString, std::array<std::optional<int64_t>, 10>> listCounters_;
     pf::Ref<pf::Dictionary> documentStylesDict_;
+    // The default paragraph and character attributes, with the style they
+    // were made with (held, so that its address names it).
+    struct DefaultAttributes {
+        pf::Ref<VXStyle> style;
+        pf::Ref<pf::Dictionary> set;
+    };
+    DefaultAttributes defaultParagraphAttributes_, defaultCharacterAttributes_;
     int64_t documentStylesDictGuard_ = 0;
     pf::Ref<VXPageStyle> defaultPageStyle_;
     pf::Ref<pf::Dictionary> settingsDict_;

@@ -236,6 +236,10 @@ pf::Ref<pf::Dictionary> VXDXIParagraphAttributesReader::terminatorAttributes(VXD
     }
     pf::Ref<pf::Object> read = terminatorRead_ && terminatorReader_ ? terminatorReader_->makeObject(context) : nullptr;
     auto* raw = pf::as<pf::Dictionary>(read);
+    // A mark with no properties of its own takes the base set itself, which
+    // resolving would only copy.
+    if (!raw && base)
+        return base;
     return VXDXIAttributesWithChangesOfRead(
         context, VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(raw, base.get()).get(), raw, base.get());
 }

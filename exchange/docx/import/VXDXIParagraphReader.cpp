@@ -319,9 +319,19 @@ void VXDXIParagraphReader::finish(VXDXIBuilderContext* context)
     VXDXIParagraphAttributesReader* properties = paragraphAttributesReader();
     if (properties->sectionAttributesReader())
         terminator = QChar(VXPageStyleBreakCharacter);
-    output_->appendStringWithAttributes(QString(terminator), properties->terminatorAttributes(context));
+    pf::Ref<pf::Dictionary> terminatorAttributes = properties->terminatorAttributes(context);
     pf::Ref<pf::Dictionary> attributes = numberedAsTheFileCounts(context, properties->paragraphAttributes());
-    output_->addAttributesRange(attributes.get(), pf::makeRange(startOffset_, output_->length() - startOffset_));
+    if (output_->length() == startOffset_) {
+        // A paragraph of its mark alone (a file of a million empty ones)
+        // takes the mark's and the paragraph's attributes in one append,
+        // as adding the paragraph's over the mark would give them.
+        pf::Ref<pf::MutableDictionary> whole = terminatorAttributes->mutableCopy();
+        whole->addEntriesFromDictionary(attributes.get());
+        output_->appendStringWithAttributes(QString(terminator), whole->moveToDictionary());
+    } else {
+        output_->appendStringWithAttributes(QString(terminator), terminatorAttributes);
+        output_->addAttributesRange(attributes.get(), pf::makeRange(startOffset_, output_->length() - startOffset_));
+    }
     lastParagraphEnd_ = output_->length();
 }
 

@@ -94,6 +94,35 @@ TEST_F(DocxImportTest, ParagraphsRunsBreaksAndTheirTerminators)
     }
 }
 
+// A paragraph of its mark alone keeps the paragraph's attributes and the
+// mark's run attributes, and gives neither to the paragraphs around it.
+TEST_F(DocxImportTest, EmptyParagraphsKeepTheirOwnAndTheirMarksAttributes)
+{
+    Imported imported = import(para("", "<w:jc w:val=\"center\"/><w:rPr><w:b/></w:rPr>") + para("") + para(run("x"))
+                               + para("", "<w:jc w:val=\"right\"/>"));
+    ASSERT_TRUE(imported.ok);
+    ASSERT_EQ(imported.plain(), QStringLiteral("\r\rx\r") + kEOT);
+    pf::AttributedString* text = imported.text();
+    auto alignment = [&](uint64_t at) {
+        auto* value = pf::as<VXEnum>(text->attributeAtIndex(xml_alignment, at, nullptr));
+        return value ? value->value() : -1;
+    };
+    auto bold = [&](uint64_t at) {
+        auto* font = pf::as<VXCharacterFont>(text->attributeAtIndex(kCharacterMainFontKey, at, nullptr));
+        return font && (font->fontTraits() & VXCharacterFontBoldTrait);
+    };
+    EXPECT_EQ(alignment(0), 1);
+    EXPECT_TRUE(bold(0));
+    EXPECT_NE(alignment(1), 1);
+    EXPECT_FALSE(bold(1));
+    EXPECT_EQ(alignment(4), 2);
+    EXPECT_NE(alignment(2), 2);
+    for (uint64_t at = 0; at < text->length(); ++at) {
+        EXPECT_TRUE(text->attributeAtIndex(xml_paragraph_style, at, nullptr)) << at;
+        EXPECT_TRUE(text->attributeAtIndex(kCharacterStyleKey, at, nullptr)) << at;
+    }
+}
+
 TEST_F(DocxImportTest, SectionsGiveBreaksPageSizesAndColumns)
 {
     const QByteArray first = para(run("first"), "<w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\"/></w:sectPr>");

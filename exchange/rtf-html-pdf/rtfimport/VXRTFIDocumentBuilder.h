@@ -123,10 +123,11 @@ private:
     void recomputeColumnWidth();
     void terminateSection(bool final);
     void flushPageRange(bool final);
-    // Shows the text as the range's header or footer of one page family
-    // ("odd", "even", "firstPage"), with at least the given room.
-    void setHooterText(pf::MutableAttributedString* target, uint64_t start, uint64_t end, const pf::AttributedString* text,
-                       const QString& part, bool header, double leastRoom);
+    // Puts into a page range's attributes the text as its header or footer
+    // of one page family ("odd", "even", "firstPage"), with at least the
+    // given room.
+    void setHooterText(pf::MutableDictionary* target, const pf::AttributedString* text, const QString& part, bool header,
+                       double leastRoom);
 
     // notes, fields, bookmarks, pictures, comments
     VXNoteStream* noteStream(bool endnote);

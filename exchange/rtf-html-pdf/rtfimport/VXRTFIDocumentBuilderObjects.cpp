@@ -3,6 +3,7 @@
 
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFIDocumentBuilder.h"
 
+#include "exchange/rtf-html-pdf/rtfimport/VXRTFICellOverrideSets.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFKeyword.h"
 
 #include "foundation/logging/VXLog.h"
@@ -369,9 +370,9 @@ void VXRTFIDocumentBuilder::flushTable()
             VXParagraphDirection::paragraphDirectionWithIsRTL(rtl), 0, 0, 0, 0, VXNewTableRepeatingHeaderMode::none());
     const pf::Ref<VXCellBorder> defaultBorder =
         VXCellBorder::initWithBorderTypeWidthColor(0, 1, VXColor::colorWithRedGreenBlueAlpha(0, 0, 0, 1));
-    static const std::pair<const char*, int> kBorderKeys[] = {
-        {"cell-border-leading", 3}, {"cell-border-trailing", 4}, {"cell-border-top", 1},
-        {"cell-border-bottom", 2},  {"ascending-diagonal", 5},   {"descending-diagonal", 6}};
+    // The sides of VXRTFICellOverrideSets::Borders, as the row's edges number them.
+    static const int kBorderSides[] = {3, 4, 1, 2, 5, 6};
+    VXRTFICellOverrideSets overrideSets;
     // Each row's cells as grid spans; a cell merged into the one before it
     // widens that one instead.
     struct Placed {
@@ -423,15 +424,14 @@ void VXRTFIDocumentBuilder::flushTable()
                 while (r + extent < end && continuesAt(r + extent, p.column))
                     ++extent;
                 const VXRTFICellEdge& edge = rows[r].edges[p.cell];
-                auto overrides = VXNewTableCell::defaultTableCellAttributes()->mutableCopy();
-                for (const auto& [key, side] : kBorderKeys) {
-                    const auto border = edge.borders.find(side);
-                    overrides->setObjectForKey(border == edge.borders.end() ? defaultBorder : border->second,
-                                               QString::fromLatin1(key));
+                VXRTFICellOverrideSets::Borders borders;
+                for (size_t i = 0; i < borders.size(); ++i) {
+                    const auto border = edge.borders.find(kBorderSides[i]);
+                    borders[i] = border == edge.borders.end() ? defaultBorder : border->second;
                 }
                 cells->addObject(VXNewTableCell::initWithGridRectContentsOverrides(
                     VXGridRectMake(p.column, int64_t(r - s), p.width, int64_t(extent)), rows[r].contents[p.cell].get(),
-                    overrides.get()));
+                    overrideSets.setWithBorders(borders).get()));
             }
         }
         std::vector<double> heights(end - s, 2.0);
@@ -552,14 +552,16 @@ void VXRTFIDocumentBuilder::terminateSection(bool final)
     const pf::Range range = pf::makeRange(start, text->length() - start);
     if (range.length == 0)
         return;
-    text->addAttributeValueRange(kSectionStyleKey, defaultSectionStyle_, range);
-    text->addAttributeValueRange(kColumnOrderKey, pf::Ref<pf::Object>(VXColumnOrder::columnOrderWithValue(columnOrder_)), range);
+    // The section's attributes go on in one pass over its runs: a pass a
+    // key was most of closing a section of a long table.
+    auto section = pf::MutableDictionary::create();
+    section->setObjectForKey(defaultSectionStyle_, kSectionStyleKey);
+    section->setObjectForKey(pf::Ref<pf::Object>(VXColumnOrder::columnOrderWithValue(columnOrder_)), kColumnOrderKey);
     if (numberOfColumns_ > 1) {
-        text->addAttributeValueRange(kColumnCountOverride, pf::num(numberOfColumns_), range);
-        text->addAttributeValueRange(kColumnGutterWidthOverride, VXFloat::initWithNumber(gutterWidth_ / 20.0), range);
+        section->setObjectForKey(pf::num(numberOfColumns_), kColumnCountOverride);
+        section->setObjectForKey(VXFloat::initWithNumber(gutterWidth_ / 20.0), kColumnGutterWidthOverride);
         if (gutterLineOn_)
-            text->addAttributeValueRange(kColumnGutterLineTypeOverride, pf::Ref<pf::Object>(VXStrokeType::strokeTypeWithValue(1)),
-                                         range);
+            section->setObjectForKey(pf::Ref<pf::Object>(VXStrokeType::strokeTypeWithValue(1)), kColumnGutterLineTypeOverride);
     }
     if (lineNumberingIncrement_ != 0) {
         VXLineNumberingAttributes::Values values = VXLineNumberingAttributes::defaultValues();
@@ -568,30 +570,26 @@ void VXRTFIDocumentBuilder::terminateSection(bool final)
         values.increment = pf::num(lineNumberingIncrement_);
         values.numberingDistanceFromLine = VXFloat::initWithNumber(lineNumberingDistance_);
         values.numberingAlignment = pf::Ref<VXLineNumberingAlignment>(VXLineNumberingAlignment::lineNumberingAlignmentWithValue(2));
-        text->addAttributeValueRange(
-            kLineNumbering, VXLineNumbering::initWithLineNumberingAttributes(VXLineNumberingAttributes::initWithValues(values)), range);
+        section->setObjectForKey(
+            VXLineNumbering::initWithLineNumberingAttributes(VXLineNumberingAttributes::initWithValues(values)), kLineNumbering);
         if (lineNumberingStart_ != 1)
-            text->addAttributeValueRange(kLineNumberingStartAt, pf::num(lineNumberingStart_), range);
+            section->setObjectForKey(pf::num(lineNumberingStart_), kLineNumberingStartAt);
     }
+    text->addAttributesRange(section.get(), range);
     lastSectionStart_ = text->length();
 }
 
-void VXRTFIDocumentBuilder::setHooterText(pf::MutableAttributedString* target, uint64_t start, uint64_t end,
-                                          const pf::AttributedString* hooter, const QString& part, bool header,
-                                          double leastRoom)
+void VXRTFIDocumentBuilder::setHooterText(pf::MutableDictionary* target, const pf::AttributedString* hooter, const QString& part,
+                                          bool header, double leastRoom)
 {
-    const pf::Range range = pf::makeRange(start, end - start);
     const QString which = header ? QStringLiteral("Header") : QStringLiteral("Footer");
     // The header stands in the page's margin from its distance to the edge
     // on; the body starts at the margin, or below the header where that is
     // taller. The pages lay the text out and take the larger of the two.
-    target->addAttributeValueRange(part + which + QStringLiteral("VisibleOverride"), pf::Ref<pf::Object>(VXBool::yes()), range);
-    target->addAttributeValueRange(part + which + QStringLiteral("HeightOverride"), VXFloat::initWithNumber(std::max(0.0, leastRoom)),
-                                   range);
-    target->addAttributeValueRange(part + QStringLiteral("Auto") + which + QStringLiteral("HeightOverride"),
-                                   pf::Ref<pf::Object>(VXBool::no()), range);
-    target->addAttributeValueRange(part + which + QStringLiteral("TextOverride"),
-                                   pf::Ref<pf::Object>(const_cast<pf::AttributedString*>(hooter)), range);
+    target->setObjectForKey(pf::Ref<pf::Object>(VXBool::yes()), part + which + QStringLiteral("VisibleOverride"));
+    target->setObjectForKey(VXFloat::initWithNumber(std::max(0.0, leastRoom)), part + which + QStringLiteral("HeightOverride"));
+    target->setObjectForKey(pf::Ref<pf::Object>(VXBool::no()), part + QStringLiteral("Auto") + which + QStringLiteral("HeightOverride"));
+    target->setObjectForKey(pf::Ref<pf::Object>(const_cast<pf::AttributedString*>(hooter)), part + which + QStringLiteral("TextOverride"));
 }
 
 void VXRTFIDocumentBuilder::flushPageRange(bool final)
@@ -605,7 +603,9 @@ void VXRTFIDocumentBuilder::flushPageRange(bool final)
         text->replaceCharactersInRangeWithString(pf::makeRange(lastSectionStart_ - 1, 1), QString(QChar(0xF501)));
     const uint64_t start = lastPageRangeStart_, end = lastSectionStart_;
     const pf::Range range = pf::makeRange(start, end - start);
-    text->addAttributeValueRange(kPageStyleKey, defaultPageStyle_, range);
+    // Gathered and put on in one pass over the range's runs, as a section's.
+    auto page = pf::MutableDictionary::create();
+    page->setObjectForKey(defaultPageStyle_, kPageStyleKey);
     // A section's margins are the document's where the section gives none.
     Margins m = pageRangeMargins_;
     if (!pageRangeMarginsGiven_[0])
@@ -624,35 +624,34 @@ void VXRTFIDocumentBuilder::flushPageRange(bool final)
     // A page with a header has its top margin where the header starts.
     const double top = header ? std::min(m.top, headerDistance_ / 20.0) : m.top;
     const double bottom = footer ? std::min(m.bottom, footerDistance_ / 20.0) : m.bottom;
-    text->addAttributeValueRange(
-        kMarginsAndOrientationOverride,
-        VXPageMarginsAndOrientation::initWithFacingPagesLandscapeOrientationTopMarginBottomMarginOuterMarginInnerMargin(
-            m.facingPages, pageRangeIsLandscape_, top, bottom, m.outerOrRight, m.innerOrLeft),
-        range);
+    page->setObjectForKey(VXPageMarginsAndOrientation::initWithFacingPagesLandscapeOrientationTopMarginBottomMarginOuterMarginInnerMargin(
+                              m.facingPages, pageRangeIsLandscape_, top, bottom, m.outerOrRight, m.innerOrLeft),
+                          kMarginsAndOrientationOverride);
     auto set = [&](int index, const char* family, bool isHeader) {
         if (shown(index))
-            setHooterText(text, start, end, hooters_[index].get(), QString::fromLatin1(family), isHeader,
+            setHooterText(page.get(), hooters_[index].get(), QString::fromLatin1(family), isHeader,
                           isHeader ? m.top - top : m.bottom - bottom);
     };
     if (differentFirstPage_) {
-        text->addAttributeValueRange(kDifferentFirstPageOverride, pf::Ref<pf::Object>(VXBool::yes()), range);
+        page->setObjectForKey(pf::Ref<pf::Object>(VXBool::yes()), kDifferentFirstPageOverride);
         set(2, "firstPage", true);
         set(3, "firstPage", false);
     }
     if (documentHasFacingPages_) {
-        text->addAttributeValueRange(kDifferentOddAndEvenPagesOverride, pf::Ref<pf::Object>(VXBool::yes()), range);
+        page->setObjectForKey(pf::Ref<pf::Object>(VXBool::yes()), kDifferentOddAndEvenPagesOverride);
         set(4, "even", true);
         set(5, "even", false);
         set(6, "odd", true);
         set(7, "odd", false);
     } else {
-        text->addAttributeValueRange(kDifferentOddAndEvenPagesOverride, pf::Ref<pf::Object>(VXBool::no()), range);
+        page->setObjectForKey(pf::Ref<pf::Object>(VXBool::no()), kDifferentOddAndEvenPagesOverride);
         set(oddHeader, "odd", true);
         set(oddFooter, "odd", false);
     }
     if (pageRangeStartOn_ != 0)
-        text->addAttributeValueRange(kPageSectionStartOn,
-                                     pf::Ref<pf::Object>(VXPageRangeStartOn::pageRangeStartOnWidthValue(pageRangeStartOn_)), range);
+        page->setObjectForKey(pf::Ref<pf::Object>(VXPageRangeStartOn::pageRangeStartOnWidthValue(pageRangeStartOn_)),
+                              kPageSectionStartOn);
+    text->addAttributesRange(page.get(), range);
     lastPageRangeStart_ = lastSectionStart_;
 }
 

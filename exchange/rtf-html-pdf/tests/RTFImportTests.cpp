@@ -739,6 +739,47 @@ TEST(RTFImportTables, CellsOfEqualFormattingShareOneCharacterStyle)
     EXPECT_FALSE(styles.contains(nullptr));
 }
 
+// Cells with equal borders share one override set, which holds the cell
+// defaults and their borders; a long table holds a few sets, not one a cell.
+TEST(RTFImportTables, CellsWithEqualBordersShareOneOverrideSet)
+{
+    QByteArray rows;
+    for (int row = 0; row < 3; ++row)
+        rows += "\\trowd\\clbrdrt\\brdrs\\brdrw10\\cellx2000\\cellx4000\\intbl a\\cell b\\cell\\row";
+    rows += "\\trowd\\clbrdrt\\brdrs\\brdrw40\\cellx2000\\cellx4000\\intbl c\\cell d\\cell\\row";
+    auto builder = builtRTF(rtfDocument(rows + "\\pard after"));
+    ASSERT_TRUE(builder);
+    pf::MutableAttributedString* text = builder->text();
+    const QString plain = text->string();
+    std::vector<VXNewTableRowGroup*> groups;
+    for (qsizetype at = plain.indexOf(QChar(0xF401)); at >= 0; at = plain.indexOf(QChar(0xF401), at + 1))
+        groups.push_back(dynamic_cast<VXNewTableRowGroup*>(text->attributeAtIndex(kInlineTableRowGroupKey, uint64_t(at), nullptr)));
+    ASSERT_EQ(groups.size(), 4u);
+    auto setOf = [&](size_t row, uint64_t cell) { return groups[row] ? groups[row]->cellAtIndex(cell)->overrides() : nullptr; };
+    auto topWidth = [&](size_t row, uint64_t cell) {
+        auto* top = setOf(row, cell) ? dynamic_cast<VXCellBorder*>(setOf(row, cell)->objectForKey(QStringLiteral("cell-border-top")))
+                                     : nullptr;
+        return top ? top->width() : -1.0;
+    };
+    ASSERT_TRUE(setOf(0, 0) && setOf(0, 1));
+    for (size_t row = 1; row < 3; ++row) {
+        EXPECT_EQ(setOf(row, 0), setOf(0, 0)) << row;
+        EXPECT_EQ(setOf(row, 1), setOf(0, 1)) << row;
+    }
+    EXPECT_NE(setOf(0, 0), setOf(0, 1));
+    EXPECT_NE(setOf(3, 0), setOf(0, 0));
+    EXPECT_EQ(setOf(3, 1), setOf(0, 1));
+    // Each set is whole: the defaults and the cell's own borders.
+    const uint64_t defaults = VXNewTableCell::defaultTableCellAttributes()->count();
+    for (size_t row : {size_t(0), size_t(3)})
+        for (uint64_t cell : {0u, 1u})
+            EXPECT_EQ(setOf(row, cell)->count(), defaults) << row << "," << cell;
+    EXPECT_EQ(topWidth(0, 0), 0.5);
+    EXPECT_EQ(topWidth(3, 0), 2.0);
+    EXPECT_EQ(topWidth(3, 1), topWidth(0, 1));
+    EXPECT_EQ(topWidth(0, 1), 1.0);   // the default line
+}
+
 TEST(RTFImportSections, SectionsAndPageRangesEndWithTheirBreaks)
 {
     auto builder = builtRTF(rtfDocument("{\\header head\\par}one\\sect two\\sect\\sbknone three"));

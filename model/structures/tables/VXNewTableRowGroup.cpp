@@ -97,14 +97,23 @@ pf::Ref<VXNewTableCell> VXNewTableRowGroup::renderedCellCopyAtIndex(uint64_t ind
         throw pf::Exception(VXInternalInconsistencyExceptionName,
                             pf::stringWithFormat("%s index out of bounds", "-[VXNewTableRowGroup renderedCellAtIndex:]"));
     pf::Ref<VXNewTableCell> rendered = cell->copyCell();
-    if (cache && cache->definition() == definition_.get() && !cell->overrides()) {
-        const VXTableCellResolutionCache::Entry& entry =
-            cache->styleOnlyResolution(cellTypeRecordForCellGridRect(cell->gridRect()), cell->inverseOuterPadding());
-        rendered->renderWithResolvedAttributesSharedOverrides(entry.resolved.get(), entry.renderedOverrides);
+    if (const VXTableCellResolutionCache::Entry* entry = cachedResolution(cell, cache)) {
+        rendered->renderWithResolvedAttributesSharedOverrides(entry->resolved.get(), entry->renderedOverrides);
         return rendered;
     }
     rendered->renderWithResolvedAttributes(resolvedAttributesForCellAtIndex(index).get());
     return rendered;
+}
+
+const VXTableCellResolutionCache::Entry* VXNewTableRowGroup::cachedResolution(const VXNewTableCell* cell,
+                                                                             VXTableCellResolutionCache* cache) const
+{
+    if (!cache || cache->definition() != definition_.get())
+        return nullptr;   // another table's answers
+    const VXTableCellTypeRecord record = cellTypeRecordForCellGridRect(cell->gridRect());
+    if (!cell->overrides())
+        return &cache->styleOnlyResolution(record, cell->inverseOuterPadding());
+    return cache->resolutionWithOverrides(record, cell->overrides(), cell->inverseOuterPadding());
 }
 
 VXNewTableCell* VXNewTableRowGroup::renderedCellAtIndex(uint64_t index) const
@@ -126,14 +135,10 @@ void VXNewTableRowGroup::encodeRenderedCellsWithTag(VXXMLEncoder* encoder, const
 {
     for (uint64_t i = 0; i < cells_->count(); ++i) {
         VXNewTableCell* cell = cellAt(i);
-        // As renderedCellCopyAtIndex decides which cells the cache resolves.
-        const bool resolvedByCache = cell && cache && cache->definition() == definition_.get() && !cell->overrides();
         encoder->startChildWithTag(tag);
-        if (resolvedByCache) {
-            const VXTableCellResolutionCache::Entry& entry =
-                cache->styleOnlyResolution(cellTypeRecordForCellGridRect(cell->gridRect()), cell->inverseOuterPadding());
-            cell->encodeRenderedWithVXXMLCoderSetPool(encoder, pool, entry.resolved.get(), entry.renderedOverrides,
-                                                      entry.rendering.get());
+        if (const VXTableCellResolutionCache::Entry* entry = cell ? cachedResolution(cell, cache) : nullptr) {
+            cell->encodeRenderedWithVXXMLCoderSetPool(encoder, pool, entry->resolved.get(), entry->renderedOverrides,
+                                                      entry->rendering.get());
         } else {
             renderedCellCopyAtIndex(i, cache)->encodeWithVXXMLCoderSetPool(encoder, pool);
         }
@@ -330,10 +335,18 @@ void VXNewTableRowGroup::fixupGrid()
 pf::Ref<pf::Object> VXNewTableRowGroup::tableRowGroupByModifyingCellContentsInRangeWithBlock(
     pf::Range range, const std::function<bool(uint64_t, pf::MutableAttributedString*)>& block) const
 {
+    return tableRowGroupByModifyingCellContentsInRangeWithBlockCache(range, block, nullptr);
+}
+
+pf::Ref<VXNewTableRowGroup> VXNewTableRowGroup::tableRowGroupByModifyingCellContentsInRangeWithBlockCache(
+    pf::Range range, const std::function<bool(uint64_t, pf::MutableAttributedString*)>& block,
+    VXTableCellResolutionCache* cache) const
+{
     pf::Ref<VXNewTableRowGroup> copy;
     const uint64_t end = std::min<uint64_t>(pf::maxRange(range), cells_->count());
     for (uint64_t i = range.location; i < end; ++i) {
-        pf::Ref<VXResolvedTableCellAttributes> resolved = resolvedAttributesForCellAtIndex(i);
+        const VXTableCellResolutionCache::Entry* entry = cachedResolution(cellAt(i), cache);
+        pf::Ref<VXResolvedTableCellAttributes> resolved = entry ? entry->resolved : resolvedAttributesForCellAtIndex(i);
         pf::Ref<pf::MutableAttributedString> shown = resolved->renderCellContents(cellAt(i)->contents());
         if (!block(i, shown.get()))
             continue;

@@ -69,10 +69,10 @@ public:
     // A rendered copy of the cell: its text with what the style gives and
     // the full resolved attribute set as overrides. Past the cells raises
     // the internal-inconsistency exception.
-    // With a cache of the table's definition, a cell without overrides
-    // takes the style's resolution of its place from it and shares its
-    // override set with the cells that stand alike: such copies are for
-    // writing and must not be changed.
+    // With a cache of the table's definition, a cell without overrides (or
+    // with an immutable set the cache keeps) takes the resolution of its
+    // place from it and shares its override set with the cells that stand
+    // alike: such copies are for writing and must not be changed.
     pf::Ref<VXNewTableCell> renderedCellCopyAtIndex(uint64_t index, VXTableCellResolutionCache* cache = nullptr) const;
     // The rendered copies of every cell: what files hold.
     pf::Ref<pf::Array> renderedCells(VXTableCellResolutionCache* cache = nullptr) const;
@@ -104,6 +104,12 @@ public:
     pf::Ref<pf::Object> rowArrayOfStrings() const override;
     pf::Ref<pf::Object> tableRowGroupByModifyingCellContentsInRangeWithBlock(
         pf::Range cells, const std::function<bool(uint64_t, pf::MutableAttributedString*)>& block) const override;
+    // The same, the cells' resolutions taken from a cache of the table's
+    // definition where it has them (the answers are the same): a pass over
+    // every row group of a long table resolves each kind of cell once.
+    pf::Ref<VXNewTableRowGroup> tableRowGroupByModifyingCellContentsInRangeWithBlockCache(
+        pf::Range cells, const std::function<bool(uint64_t, pf::MutableAttributedString*)>& block,
+        VXTableCellResolutionCache* cache) const;
 
     void addRelatedStylesToStyleSet(VXStyleSet* styleSet) const override;
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const override;
@@ -154,6 +160,10 @@ private:
     bool cellsTileGridInOrder() const;
     void unrenderCellAtIndexWithCachePaddings(uint64_t index, VXTableCellResolutionCache* cache,
                                               OuterPaddingsOfOverrides& paddings) const;
+    // The cache's resolution of the cell where it stands; none without a
+    // cache of this table's definition or for a set the cache does not keep.
+    const VXTableCellResolutionCache::Entry* cachedResolution(const VXNewTableCell* cell,
+                                                              VXTableCellResolutionCache* cache) const;
 
     pf::Ref<VXNewTableDefinition> definition_;
     pf::Ref<VXNewTableHorizontalMetrics> metrics_;

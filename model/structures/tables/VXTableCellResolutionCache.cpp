@@ -4,6 +4,8 @@
 #include "model/structures/tables/VXTableStyleResolutions.h"
 #include "model/structures/tables/VXTableValues.h"
 
+#include <typeinfo>
+
 VXTableCellResolutionCache::VXTableCellResolutionCache(const VXNewTableDefinition* definition,
                                                        VXTableStyleResolutions* shared)
     : definition_(definition), resolutions_(shared ? shared->resolutionsFor(definition) : nullptr)
@@ -26,11 +28,7 @@ bool VXTableCellResolutionCache::takesAlternateRowColor(const VXTableCellTypeRec
 const VXTableCellResolutionCache::Entry& VXTableCellResolutionCache::styleOnlyResolution(const VXTableCellTypeRecord& record,
                                                                                         uint8_t inverseOuterPadding)
 {
-    // The row counts only through the alternate colour, so that all rows of
-    // one kind share an entry.
-    const bool alternate = takesAlternateRowColor(record);
-    const Resolutions::Key key{record.type,    record.leadingType, record.trailingType, record.topType,
-                  record.bottomType, inverseOuterPadding, alternate};
+    const Resolutions::Key key = keyOf(record, inverseOuterPadding);
     // Cells side by side mostly stand alike: the last entry answers them.
     if (last_ && lastKey_ == key)
         return *last_;
@@ -44,14 +42,56 @@ const VXTableCellResolutionCache::Entry& VXTableCellResolutionCache::styleOnlyRe
     auto found = entries.find(key);
     if (found != entries.end())
         return answered(key, found->second);
+    return answered(key, entries.emplace(key, resolve(record, nullptr, inverseOuterPadding)).first->second);
+}
+
+VXTableCellResolutionCache::Resolutions::Key VXTableCellResolutionCache::keyOf(const VXTableCellTypeRecord& record,
+                                                                              uint8_t inverseOuterPadding)
+{
+    // The row counts only through the alternate colour, so that all rows of
+    // one kind share an entry.
+    const bool alternate = takesAlternateRowColor(record);
+    return {record.type,       record.leadingType,  record.trailingType, record.topType,
+            record.bottomType, inverseOuterPadding, alternate};
+}
+
+VXTableCellResolutionCache::Entry VXTableCellResolutionCache::resolve(const VXTableCellTypeRecord& record,
+                                                                      const pf::Dictionary* overrides,
+                                                                      uint8_t inverseOuterPadding)
+{
     Entry entry;
     entry.resolved = VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
-        record, nullptr, inverseOuterPadding, definition_);
+        record, overrides, inverseOuterPadding, definition_);
     entry.attributes = entry.resolved->attributes();
     entry.renderedOverrides = pf::dynamicCast<pf::Dictionary>(entry.attributes->copy());
     entry.unrendering = std::make_shared<VXUnrenderingMemo>(entry.attributes, &resolutions_->runAttributes);
     entry.rendering = std::make_shared<VXCellRenderingMemo>(entry.resolved.get());
-    return answered(key, entries.emplace(key, std::move(entry)).first->second);
+    return entry;
+}
+
+const VXTableCellResolutionCache::Entry* VXTableCellResolutionCache::resolutionWithOverrides(
+    const VXTableCellTypeRecord& record, const pf::Dictionary* overrides, uint8_t inverseOuterPadding)
+{
+    // A mutable set could change behind its entry.
+    if (!overrides || typeid(*overrides) != typeid(pf::Dictionary))
+        return nullptr;
+    WithOverrides* of = lastWithOverrides_ && lastWithOverrides_->overrides.get() == overrides ? lastWithOverrides_ : nullptr;
+    for (size_t i = 0; !of && i < withOverrides_.size(); ++i)
+        if (withOverrides_[i].overrides.get() == overrides)
+            of = &withOverrides_[i];
+    if (!of) {
+        if (withOverrides_.size() >= kOverrideSets)
+            return nullptr;
+        withOverrides_.reserve(kOverrideSets);   // the entries answered stay where they are
+        withOverrides_.push_back({pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(overrides)), {}});
+        of = &withOverrides_.back();
+    }
+    lastWithOverrides_ = of;
+    const Resolutions::Key key = keyOf(record, inverseOuterPadding);
+    auto found = of->entries.find(key);
+    if (found == of->entries.end())
+        found = of->entries.emplace(key, resolve(record, overrides, inverseOuterPadding)).first;
+    return &found->second;
 }
 
 const VXTableCellResolutionCache::Entry& VXTableCellResolutionCache::answered(const Resolutions::Key& key, const Entry& entry)

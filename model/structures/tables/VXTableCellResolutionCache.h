@@ -51,6 +51,12 @@ public:
     // The style-only resolution of a cell of that record with those hints,
     // made on first request.
     const Entry& styleOnlyResolution(const VXTableCellTypeRecord& record, uint8_t inverseOuterPadding);
+    // The resolution of a cell of that record with that override set, for
+    // an immutable set that cells share (an import gives a table's cells a
+    // few); none for a mutable set or past kOverrideSets sets, whose cells
+    // are resolved each on its own.
+    const Entry* resolutionWithOverrides(const VXTableCellTypeRecord& record, const pf::Dictionary* overrides,
+                                         uint8_t inverseOuterPadding);
 
     // Makes each run of a cell's text take the attribute set equal to its
     // own that an earlier cell of the table used, so that cells standing
@@ -103,5 +109,17 @@ private:
     std::pair<Resolutions::Key, const Entry*> recent_[kRecent]{};
     size_t nextRecent_ = 0;
     const Entry& answered(const Resolutions::Key& key, const Entry& entry);
+    Resolutions::Key keyOf(const VXTableCellTypeRecord& record, uint8_t inverseOuterPadding);
+    Entry resolve(const VXTableCellTypeRecord& record, const pf::Dictionary* overrides, uint8_t inverseOuterPadding);
+
+    // The resolutions with shared override sets, each set held so that its
+    // address names no other while the cache lives.
+    struct WithOverrides {
+        pf::Ref<pf::Dictionary> overrides;
+        std::map<Resolutions::Key, Entry> entries;
+    };
+    static constexpr size_t kOverrideSets = 64;
+    std::vector<WithOverrides> withOverrides_;
+    WithOverrides* lastWithOverrides_ = nullptr;
     std::vector<OuterPaddingsOfSet> outerPaddingsOfSets_;
 };

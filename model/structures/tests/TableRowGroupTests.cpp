@@ -287,6 +287,55 @@ TEST_F(TableStyleTest, CellsUnrenderedTogetherAsOneByOne)
     }
 }
 
+// Cells that share an override set (as an import gives them) render from
+// the cache's resolution of the set as each does alone, and alike cells
+// share their rendered override set; a cell given a changed set is
+// resolved with what it holds now.
+TEST_F(TableStyleTest, CellsOfASharedSetRenderFromTheCacheAsEachAlone)
+{
+    auto definition = makeDefinition(VXTableStyle::defaultTableStyle(), 1);
+    auto shared = paddingOverride("inner_padding", 7);
+    auto changing = pf::MutableDictionary::create();
+    changing->setObjectForKey(pf::numDouble(5), QStringLiteral("inner_padding"));
+    // A header row and four body rows of one column, a row group each:
+    // the middle two body rows stand alike.
+    std::vector<GroupSpecification> groups = {{{20}, {{rect(0, 0, 1, 1), "head", nullptr, shared}}}};
+    for (const char* text : {"a", "b", "c"})
+        groups.push_back({{20}, {{rect(0, 0, 1, 1), text, nullptr, shared}}});
+    groups.push_back({{20}, {{rect(0, 0, 1, 1), "own", nullptr, changing}}});
+    auto table = makeTable(definition, {50}, groups);
+    VXTableCellResolutionCache cache(definition.get());
+    std::vector<pf::Ref<VXNewTableCell>> cached;
+    for (const auto& group : table) {
+        pf::Ref<VXNewTableCell> fromCache = group->renderedCellCopyAtIndex(0, &cache);
+        pf::Ref<VXNewTableCell> alone = group->renderedCellCopyAtIndex(0);
+        EXPECT_TRUE(fromCache->isDeeplyEqualIgnoreStyleIDs(alone.get(), false)) << fromCache->description().toStdString();
+        cached.push_back(fromCache);
+        // A pass over the cells shows each the text it shows alone.
+        pf::Ref<pf::AttributedString> shownAlone, shownFromCache;
+        group->tableRowGroupByModifyingCellContentsInRangeWithBlock(
+            pf::makeRange(0, 1), [&](uint64_t, pf::MutableAttributedString* shown) {
+                shownAlone = pf::dynamicCast<pf::AttributedString>(shown->copy());
+                return false;
+            });
+        group->tableRowGroupByModifyingCellContentsInRangeWithBlockCache(
+            pf::makeRange(0, 1),
+            [&](uint64_t, pf::MutableAttributedString* shown) {
+                shownFromCache = pf::dynamicCast<pf::AttributedString>(shown->copy());
+                return false;
+            },
+            &cache);
+        ASSERT_TRUE(shownAlone && shownFromCache);
+        EXPECT_TRUE(shownFromCache->isEqual(shownAlone.get())) << fromCache->description().toStdString();
+    }
+    EXPECT_EQ(cached[2]->overrides(), cached[3]->overrides());
+    EXPECT_NE(cached[1]->overrides(), cached[2]->overrides());   // below the header
+    changing->setObjectForKey(pf::numDouble(9), QStringLiteral("inner_padding"));
+    table.back()->cellAtIndex(0)->setOverrides(changing.get());
+    pf::Ref<VXNewTableCell> again = table.back()->renderedCellCopyAtIndex(0, &cache);
+    EXPECT_EQ(pf::integerValue(again->overrides()->objectForKey(QStringLiteral("inner_padding"))), 9);
+}
+
 TEST_F(TableStyleTest, RowsOfRenderedTextsGroupCellsByTheRowTheyStartIn)
 {
     auto definition = makeDefinition(VXTableStyle::defaultTableStyle());

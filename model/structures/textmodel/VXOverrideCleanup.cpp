@@ -12,12 +12,16 @@
 #include "model/attributes/styles/VXStyleContext.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/text/vocabulary/VXTextView.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/structures/tables/VXTableCellResolutionCache.h"
 
 #include "pf/Array.h"
 #include "pf/Number.h"
 #include "pf/String.h"
 
 #include <QHash>
+
+#include <memory>
 
 #include "model/attributes/interface/VXLocalization.h"
 
@@ -48,25 +52,53 @@ void removeRedundantKeysOfStyle(pf::MutableAttributedString* text, const QString
         text->removeAttributesRange(names, range);
 }
 
+// The resolutions of the cells of one table, kept while a pass meets its
+// row groups one after another: a table of 20,000 rows is 20,000 row
+// groups whose cells stand in a few kinds of place. A row group of another
+// definition starts a new cache; the pass changes only the cells' texts,
+// never what their resolutions read.
+class TableResolutions {
+public:
+    VXTableCellResolutionCache* cacheFor(const VXNewTableRowGroup* group)
+    {
+        if (!cache_ || definition_.get() != group->tableDefinition()) {
+            definition_ = pf::Ref<VXNewTableDefinition>(group->tableDefinition());
+            cache_ = std::make_unique<VXTableCellResolutionCache>(definition_.get());
+        }
+        return cache_.get();
+    }
+
+private:
+    pf::Ref<VXNewTableDefinition> definition_;   // held, so that its address names it
+    std::unique_ptr<VXTableCellResolutionCache> cache_;
+};
+
 // Runs the block over a copy of every cell of the row group at the offset
 // and puts the changed row group in place.
 void changeEveryCell(pf::MutableAttributedString* text, uint64_t offset,
-                     const std::function<void(pf::MutableAttributedString*)>& change)
+                     const std::function<void(pf::MutableAttributedString*)>& change, TableResolutions& resolutions)
 {
     auto* rowGroup = pf::as<VXTableRowGroupInterface>(text->attributeAtIndex(kInlineTableRowGroupKey, offset, nullptr));
     if (!rowGroup)
         return;
-    pf::Ref<pf::Object> changed = rowGroup->tableRowGroupByModifyingCellContentsInRangeWithBlock(
-        pf::makeRange(0, rowGroup->cellCount()), [&](uint64_t, pf::MutableAttributedString* cell) {
-            change(cell);
-            return true;
-        });
+    const auto changeCell = [&](uint64_t, pf::MutableAttributedString* cell) {
+        change(cell);
+        return true;
+    };
+    const pf::Range cells = pf::makeRange(0, rowGroup->cellCount());
+    pf::Ref<pf::Object> changed;
+    if (auto* group = dynamic_cast<VXNewTableRowGroup*>(rowGroup))
+        changed = group->tableRowGroupByModifyingCellContentsInRangeWithBlockCache(cells, changeCell,
+                                                                                   resolutions.cacheFor(group));
+    else
+        changed = rowGroup->tableRowGroupByModifyingCellContentsInRangeWithBlock(cells, changeCell);
     if (changed)
         text->addAttributeValueRange(kInlineTableRowGroupKey, changed, pf::makeRange(offset, 1));
 }
 
 void cleanupRunsOfParagraph(pf::MutableAttributedString* text, pf::Range paragraph, bool removeRedundantOverrides,
-                            bool clearRenderingCaches, VXOperationProgressNotifier* notifier, double* lastReported)
+                            bool clearRenderingCaches, VXOperationProgressNotifier* notifier, double* lastReported,
+                            TableResolutions& resolutions)
 {
     const uint64_t end = paragraph.location + paragraph.length;
     for (uint64_t position = paragraph.location; position < end;) {
@@ -84,7 +116,7 @@ void cleanupRunsOfParagraph(pf::MutableAttributedString* text, pf::Range paragra
                 nested, removeRedundantOverrides, clearRenderingCaches, false, nullptr);
         };
         if (attributes->objectForKey(kInlineTableRowGroupKey))
-            changeEveryCell(text, run.location, cleanNested);
+            changeEveryCell(text, run.location, cleanNested, resolutions);
         if (auto* note = pf::as<VXNote>(attributes->objectForKey(kInlineNoteKey))) {
             if (note->text())
                 cleanNested(note->text());
@@ -133,6 +165,7 @@ void cleanupStringByRemovingRedundantOverridesClearRenderingCachesDigIntoHooters
         }
     }
     double lastReported = 0;
+    TableResolutions resolutions;
     for (uint64_t start = 0; start < length;) {
         uint64_t end = std::max(findParagraphEnd(view, start), start + 1);
         // Paragraphs that lie in one run of attributes (a million empty
@@ -149,7 +182,8 @@ void cleanupStringByRemovingRedundantOverridesClearRenderingCachesDigIntoHooters
         const pf::Range paragraph = pf::makeRange(start, end - start);
         removeRedundantKeysOfStyle(text, xml_paragraph_style, paragraph);
         removeRedundantKeysOfStyle(text, kListStyleKey, paragraph);
-        cleanupRunsOfParagraph(text, paragraph, removeRedundantOverrides, clearRenderingCaches, notifier, &lastReported);
+        cleanupRunsOfParagraph(text, paragraph, removeRedundantOverrides, clearRenderingCaches, notifier, &lastReported,
+                               resolutions);
         start = end;
     }
     if (notifier)
@@ -172,6 +206,7 @@ void consolidateToStyles(pf::MutableAttributedString* text, VXStyleContext* cont
         notifier->phaseDidStart(VXLocalizedString("Consolidating styles..."));
     const uint64_t length = text->length();
     int runsSinceReport = 0;
+    TableResolutions resolutions;
     for (uint64_t position = 0; position < length;) {
         pf::Range run{};
         pf::Dictionary* attributes = text->attributesAtIndex(position, &run);
@@ -186,7 +221,7 @@ void consolidateToStyles(pf::MutableAttributedString* text, VXStyleContext* cont
             consolidateToStyles(nested, context, nullptr, madeStyles);
         };
         if (attributes->objectForKey(kInlineTableRowGroupKey))
-            changeEveryCell(text, run.location, consolidateNested);
+            changeEveryCell(text, run.location, consolidateNested, resolutions);
         else if (auto* note = pf::as<VXNote>(attributes->objectForKey(kInlineNoteKey)); note && note->text())
             consolidateNested(note->text());
 

@@ -146,8 +146,16 @@ uint64_t VXParagraphStretchEnd(const pf::AttributedString* text, uint64_t stretc
 void GG_AppendStretchGlyphs(VXGlyphGenerator* to, const VXGlyphGenerator* stretch, bool afterSeam)
 {
     const uint64_t firstRun = to->runs->items.size();
-    for (const VXGlyphRunAttributes& run : stretch->runs->items)
-        GRA_Append(to->runs, run);
+    if (firstRun == 0 && to->runs->retainedDicts.empty()) {
+        // The first stretch takes the runs whole: a paragraph without seams
+        // is one stretch, whose runs (one a note reference) were held twice.
+        to->runs->items.swap(stretch->runs->items);
+        to->runs->retainedDicts.swap(stretch->runs->retainedDicts);
+    } else {
+        to->runs->items.reserve(firstRun + stretch->runs->items.size());
+        for (const VXGlyphRunAttributes& run : stretch->runs->items)
+            GRA_Append(to->runs, run);
+    }
     if (stretch->glyphers)
         for (const pf::Ref<VXGlypher>& glypher : stretch->glyphers->glyphers)
             GG_RetainGlypher(to, glypher.get());
