@@ -1,0 +1,345 @@
+#include "exchange/docx/export/VXDXETextContentGenerator.h"
+
+#include "exchange/docx/export/VXDXETextContext.h"
+#include "exchange/docx/export/VXDXETableWriter.h"
+
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/VXTextModelStyleAdditions.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/structures/changes/VXHiddenChangePacking.h"
+#include "model/structures/shared/VXOperationProgressNotifier.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/text/ranges/VXParagraphRanges.h"
+#include "model/text/ranges/VXQuantizing.h"
+#include "typesetting/paragraph/attributes/VXAttributeValues.h"
+
+#include "pf/Number.h"
+#include "pf/String.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace {
+
+constexpr char16_t kEndOfText = 0x0003;
+constexpr char16_t kParagraphBreak = 0x000D;
+constexpr char16_t kPageStyleBreak = 0xF501;
+constexpr char16_t kTableRowGroup = 0xF401;
+
+pf::Range clampedRange(pf::Range range, uint64_t start, uint64_t end)
+{
+    if (range.location == pf::NotFound || range.length == 0)
+        return pf::makeRange(start, std::min<uint64_t>(start + 1, end) - start);
+    const uint64_t from = std::max(range.location, start);
+    const uint64_t to = std::min(maxRange(range), end);
+    return to > from ? pf::makeRange(from, to - from) : pf::makeRange(start, std::min<uint64_t>(start + 1, end) - start);
+}
+
+// The numbers consecutive list paragraphs show, counted as layout counts
+// them: each level from 0 over the list paragraphs since the last plain
+// one, a paragraph showing that count plus its own start (1 unless set).
+// A DOCX numbering counts on from its start by one, so a paragraph whose
+// number is not the next one of its numbering starts a new numbering.
+struct ListNumbering {
+    QString identifier;
+    pf::Object* listStyle = nullptr;
+    std::array<int64_t, 10> counters{};
+    std::array<std::optional<int64_t>, 10> shown{};   // last number of each level in this numbering
+
+    void reset()
+    {
+        identifier.clear();
+        listStyle = nullptr;
+        counters.fill(0);
+        shown.fill(std::nullopt);
+    }
+
+    // The numbering of the paragraph at the level with these attributes.
+    QString identifierFor(const pf::Dictionary* attributes, int64_t level, VXDXETextContext& context)
+    {
+        const int64_t number = counters[size_t(level)]
+            + VXAttributeIntegerValue(attributes->objectForKey(allListStartAtKeys()[size_t(level - 1)]), 1);
+        counters[size_t(level)] += 1;
+        pf::Object* style = attributes->objectForKey(kListStyleKey);
+        const int64_t expected = shown[size_t(level)] ? *shown[size_t(level)] + 1 : 1;
+        if (identifier.isEmpty() || style != listStyle || number != expected) {
+            auto list = pf::MutableDictionary::create();
+            for (const QString& key : allListAttributeKeys(false))
+                if (pf::Object* value = attributes->objectForKey(key))
+                    list->setObjectForKey(pf::Ref<pf::Object>(value), key);
+            for (const QString& key : allListStartAtKeys())
+                list->removeObjectForKey(key);
+            list->setObjectForKey(pf::numLongLong(number), allListStartAtKeys()[size_t(level - 1)]);
+            identifier = context.numberingIDForListAttributes(list.get());
+            listStyle = style;
+            shown.fill(std::nullopt);
+        }
+        shown[size_t(level)] = number;
+        for (size_t deeper = size_t(level) + 1; deeper < counters.size(); ++deeper) {
+            counters[deeper] = 0;
+            shown[deeper] = std::nullopt;
+        }
+        return identifier;
+    }
+};
+
+pf::Ref<VXXMLWriterElement> listPropertiesElement(int64_t level, const QString& identifier)
+{
+    return VXDXEElements::element(QStringLiteral("w:numPr"), {},
+                                  {VXDXEElements::value(QStringLiteral("w:ilvl"), QString::number(level - 1)),
+                                   VXDXEElements::value(QStringLiteral("w:numId"), identifier)});
+}
+
+// Run-level elements and one paragraph.
+pf::Ref<VXXMLWriterElement> paragraphElement(const VXDXETextContentGenerator::Input& input, pf::Range range,
+                                             VXXMLWriterElement* listProperties, VXXMLWriterElement* sectionProperties,
+                                             bool trimEnd, VXDXEElementList prefix, VXDXEElementList suffix,
+                                             const VXDXETextState& state, VXDXETextContext& context)
+{
+    const pf::AttributedString* text = input.text;
+    pf::Dictionary* first = text->attributesAtIndex(range.location, nullptr);
+    pf::Ref<pf::Dictionary> paragraphAttributes = dictionaryByExtractingParagraphAttributes(first);
+    pf::Ref<VXXMLWriterElement> breakProperties =
+        context.paragraphBreakProperties(text->attributesAtIndex(maxRange(range) - 1, nullptr));
+    VXDXEElementList children;
+    if (auto pPr = context.paragraphProperties(paragraphAttributes.get(), listProperties, sectionProperties, breakProperties.get()))
+        children.push_back(pPr);
+    children.insert(children.end(), prefix.begin(), prefix.end());
+    const VXDXETextState inner = state.withParagraph(VXAttributeEnumValue(first->objectForKey(xml_direction)),
+                                                     pf::as<VXParagraphStyle>(first->objectForKey(xml_paragraph_style)));
+    VXDXEElementList runs = VXDXETextContentGenerator::elementsForCharacterRange(input, range, trimEnd, inner, context);
+    children.insert(children.end(), runs.begin(), runs.end());
+    children.insert(children.end(), suffix.begin(), suffix.end());
+    return VXDXEElements::element(QStringLiteral("w:p"), {}, std::move(children));
+}
+
+} // namespace
+
+VXDXEElementList VXDXETextContentGenerator::elementsForDocument(const pf::AttributedString* original,
+                                                                VXDXETextContext& context,
+                                                                VXOperationProgressNotifier* progress)
+{
+    VXDXEElementList elements;
+    if (!original || original->length() == 0)
+        return elements;
+    pf::Ref<pf::AttributedString> text = stringByCrudlyExpandingAllInsertionsDeletion(original);
+    const Input input{text.get(), text->string()};
+    const uint64_t length = text->length();
+    uint64_t offset = 0, sinceRangeStart = 0;
+    pf::Ref<VXXMLWriterElement> lastProperties;
+    VXDXETextState state;
+    state.inMainDocumentFlow = true;
+    while (offset < length) {
+        const pf::Range section = clampedRange(rangeOfSectionAtOffset(text.get(), offset), offset, length);
+        if (progress)
+            progress->startSubphaseAtLength(double(section.location) / double(length) * 100,
+                                            double(section.length) / double(length) * 100);
+        const bool last = maxRange(section) == length;
+        pf::Ref<VXXMLWriterElement> properties = context.sectionProperties(
+            text->attributesAtIndex(section.location, nullptr), sinceRangeStart == 0, offset == 0, last);
+        VXDXEElementList some =
+            elementsForSectionRange(input, section, last ? nullptr : properties.get(), state, context, progress);
+        elements.insert(elements.end(), some.begin(), some.end());
+        const char16_t end = input.characters[qsizetype(maxRange(section) - 1)].unicode();
+        sinceRangeStart = end == kPageStyleBreak || end == kEndOfText ? 0 : sinceRangeStart + 1;
+        offset = maxRange(section);
+        lastProperties = properties;
+    }
+    if (lastProperties)
+        elements.push_back(lastProperties);
+    return elements;
+}
+
+VXDXEElementList VXDXETextContentGenerator::elementsForNestedText(const pf::AttributedString* original,
+                                                                  VXDXETextContext& context)
+{
+    if (!original || original->length() == 0)
+        return {};
+    pf::Ref<pf::AttributedString> text = stringByCrudlyExpandingAllInsertionsDeletion(original);
+    const Input input{text.get(), text->string()};
+    return elementsForSectionRange(input, pf::makeRange(0, text->length()), nullptr, VXDXETextState{}, context, nullptr);
+}
+
+VXDXEElementList VXDXETextContentGenerator::elementsForSectionRange(const Input& input, pf::Range range,
+                                                                    VXXMLWriterElement* sectionProperties,
+                                                                    const VXDXETextState& state,
+                                                                    VXDXETextContext& context,
+                                                                    VXOperationProgressNotifier* progress)
+{
+    VXDXEElementList elements;
+    const pf::AttributedString* text = input.text;
+    const uint64_t start = range.location, end = maxRange(range);
+    ListNumbering numbering;
+    uint64_t offset = start;
+    while (offset < end) {
+        if (progress)
+            progress->updatePhaseProgress(double(offset - start) / double(end - start) * 100);
+        const pf::Range paragraph = clampedRange(rangeOfParagraphAtOffset(text, offset), offset, end);
+        const qsizetype found = QStringView(input.characters)
+                                    .mid(qsizetype(offset), qsizetype(maxRange(paragraph) - offset))
+                                    .indexOf(QChar(kTableRowGroup));
+        const bool tableInParagraph = found >= 0;
+        const qsizetype tableAt = qsizetype(offset) + found;
+        VXDXEElementList prefix, suffix;
+
+        if (tableInParagraph && uint64_t(tableAt) == offset) {
+            const pf::Range table = clampedRange(getTableRangeAtOffset(text, offset), offset, end);
+            uint64_t chunkEnd = maxRange(table);
+            if (chunkEnd < end && (input.characters[qsizetype(chunkEnd)] == QChar(kParagraphBreak)
+                                   || input.characters[qsizetype(chunkEnd)] == QChar(kEndOfText)))
+                ++chunkEnd;
+            VXDXEElementList tables = VXDXETableWriter::elementsForTables(input, table, context);
+            elements.insert(elements.end(), tables.begin(), tables.end());
+            // A table that ends the section still needs a paragraph to
+            // carry the section's properties.
+            if (chunkEnd == end && sectionProperties)
+                elements.push_back(VXDXEElements::element(
+                    QStringLiteral("w:p"), {},
+                    {VXDXEElements::element(QStringLiteral("w:pPr"), {}, {pf::Ref<pf::Object>(sectionProperties)})}));
+            offset = chunkEnd;
+            continue;
+        }
+
+        const bool trimmed = !tableInParagraph;
+        const uint64_t chunkEnd = tableInParagraph ? uint64_t(tableAt) : maxRange(paragraph);
+        const pf::Range chunk = pf::makeRange(offset, chunkEnd - offset);
+        // A page or column break ends its paragraph as the paragraph's last
+        // run: readers then start the next paragraph after it, where a
+        // break opening that paragraph would leave an empty one before it.
+        const char16_t lastCharacter = trimmed ? input.characters[qsizetype(chunkEnd - 1)].unicode() : 0;
+        if (lastCharacter == VXDXEElements::kColumnBreak || lastCharacter == VXDXEElements::kPageBreak)
+            suffix.push_back(VXDXEElements::element(QStringLiteral("w:r"), {}, {VXDXEElements::breakElement(lastCharacter)}));
+        pf::Dictionary* first = text->attributesAtIndex(offset, nullptr);
+        const int64_t level = std::clamp<int64_t>(VXAttributeEnumValue(first->objectForKey(kListLevel)), 0, 9);
+        pf::Ref<VXXMLWriterElement> listProperties;
+        if (level > 0)
+            listProperties = listPropertiesElement(level, numbering.identifierFor(first, level, context));
+        else
+            numbering.reset();
+        elements.push_back(paragraphElement(input, chunk, listProperties.get(), chunkEnd == end ? sectionProperties : nullptr,
+                                            trimmed, std::move(prefix), std::move(suffix), state, context));
+        offset = chunkEnd;
+    }
+    return elements;
+}
+
+VXDXEElementList VXDXETextContentGenerator::elementsForCharacterRange(const Input& input, pf::Range range, bool trimEnd,
+                                                                      const VXDXETextState& state,
+                                                                      VXDXETextContext& context)
+{
+    VXDXEElementList elements;
+    const pf::AttributedString* text = input.text;
+    const uint64_t end = maxRange(range);
+    const uint64_t textEnd = trimEnd && end > range.location ? end - 1 : end;
+    uint64_t offset = range.location;
+    while (offset < textEnd) {
+        pf::Range run;
+        pf::Dictionary* attributes =
+            text->attributesAtIndexLongestEffectiveRangeInRange(offset, &run, pf::makeRange(offset, end - offset));
+        run = clampedRange(run, offset, end);
+        auto* insertion = pf::as<VXCharacterInsertionDeletion>(attributes->objectForKey(kCharacterInsertionKey));
+        auto* deletion = pf::as<VXCharacterInsertionDeletion>(attributes->objectForKey(kCharacterDeletionKey));
+        if ((state.trackChangesNesting == 0 && insertion) || (state.trackChangesNesting <= 1 && deletion)) {
+            const bool inserted = state.trackChangesNesting == 0 && insertion;
+            const pf::Range change = clampedRange(
+                inserted ? rangeOfInsertionAtOffset(text, offset) : rangeOfDeletionAtOffset(text, offset), offset, end);
+            VXDXEElementList inner = elementsForCharacterRange(input, change, trimEnd && maxRange(change) == end,
+                                                               state.withTrackChangesNesting(inserted ? 1 : 2), context);
+            if (!inner.empty())
+                elements.push_back(context.revisionElement(inserted ? insertion : deletion, std::move(inner)));
+            offset = maxRange(change);
+            continue;
+        }
+        const uint64_t runEnd = std::min(maxRange(run), textEnd);
+        if (runEnd > offset) {
+            const QString characters = input.characters.mid(qsizetype(offset), qsizetype(runEnd - offset));
+            elements.push_back(runElement(characters, dictionaryByExtractingCharacterAttributes(attributes).get(), state, context));
+        }
+        offset = maxRange(run);
+    }
+    return elements;
+}
+
+pf::Ref<VXXMLWriterElement> VXDXETextContentGenerator::runElement(const QString& characters,
+                                                                  const pf::Dictionary* attributes,
+                                                                  const VXDXETextState& state, VXDXETextContext& context)
+{
+    return runElementForSubrunElements(elementsForPlainString(characters, state, context), attributes, state, context);
+}
+
+pf::Ref<VXXMLWriterElement> VXDXETextContentGenerator::runElementForSubrunElements(VXDXEElementList elements,
+                                                                                   const pf::Dictionary* attributes,
+                                                                                   const VXDXETextState& state,
+                                                                                   VXDXETextContext& context)
+{
+    if (pf::Ref<VXXMLWriterElement> properties = context.runProperties(attributes, state))
+        elements.insert(elements.begin(), properties);
+    return VXDXEElements::element(QStringLiteral("w:r"), {}, std::move(elements));
+}
+
+VXDXEElementList VXDXETextContentGenerator::elementsForPlainString(const QString& characters,
+                                                                   const VXDXETextState& state,
+                                                                   VXDXETextContext& context)
+{
+    VXDXEElementList elements;
+    QString pending;
+    const auto flush = [&] {
+        if (!pending.isEmpty())
+            elements.push_back(VXDXEElements::text(pending, state));
+        pending.clear();
+    };
+    const auto field = [&](const char* instruction) {
+        flush();
+        elements.push_back(VXDXEElements::fieldChar(VXDXEElements::kFieldBegin));
+        elements.push_back(VXDXEElements::instruction(QString::fromLatin1(instruction)));
+        elements.push_back(VXDXEElements::fieldChar(VXDXEElements::kFieldEnd));
+    };
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const char16_t c = characters[i].unicode();
+        switch (c) {
+        case 0x0009:
+            flush();
+            elements.push_back(VXDXEElements::element(QStringLiteral("w:tab")));
+            continue;
+        case 0x2028:
+            flush();
+            elements.push_back(VXDXEElements::breakElement(VXDXEElements::kLineBreak));
+            continue;
+        case 0xE001:
+            flush();
+            elements.push_back(VXDXEElements::element(QStringLiteral("w:footnoteRef")));
+            continue;
+        case 0xE002:
+            flush();
+            elements.push_back(VXDXEElements::element(QStringLiteral("w:endnoteRef")));
+            continue;
+        case 0xF500:
+            pending.append(QChar(state.paragraphDirection == 1 ? 0x200F : 0x200E));
+            pending.append(u' ');
+            continue;
+        case 0xF504:
+            pending.append(QChar(0x00A0));
+            continue;
+        case 0xF6FF:
+            field(" NUMPAGES ");
+            continue;
+        case 0xF800:
+            field(" PAGE ");
+            continue;
+        default:
+            break;
+        }
+        if (c >= 0xF7EC && c <= 0xF7FF) {
+            pending.append(context.stringForDocumentVariable(0xF7FF - c));
+            continue;
+        }
+        // Controls, and the model's placeholders of objects written
+        // otherwise (or not at all), are no text.
+        if (c < 0x20 || c == 0x7F || c == 0xFFFC || (c >= 0xF300 && c <= 0xF8FF))
+            continue;
+        pending.append(QChar(c));
+    }
+    flush();
+    return elements;
+}

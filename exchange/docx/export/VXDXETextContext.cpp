@@ -1,0 +1,238 @@
+#include "exchange/docx/export/VXDXETextContext.h"
+
+#include "exchange/docx/export/VXDXEAttributesGenerator.h"
+#include "exchange/docx/export/VXDXESchemaOrder.h"
+
+#include "document/flow/VXTextVariableProvider.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/structures/textmodel/VXTextModel.h"
+#include "typesetting/paragraph/attributes/VXAttributeValues.h"
+
+#include "foundation/records/VXGeometryFunctions.h"
+
+#include "pf/String.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <cmath>
+
+namespace {
+
+const QString kDocumentPart = QStringLiteral("document.xml");
+const QString kPartTypePrefix = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.");
+
+// Seconds from the model's reference date (2001-01-01, UTC) as a W3C
+// date-time.
+QString dateTimeOfTimeStamp(double seconds)
+{
+    static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 1e11)
+        seconds = 0;
+    return reference.addMSecs(qint64(seconds * 1000)).toString(Qt::ISODate);
+}
+
+// Keys whose value equals the base's go; so do colours whose kind says
+// there is none.
+void removeRedundantAttributes(pf::MutableDictionary* attributes, const pf::Dictionary* base)
+{
+    if (!base)
+        return;
+    std::vector<QString> redundant;
+    for (const auto& entry : *attributes) {
+        const QString key = pf::stringValue(entry.key);
+        if (VXObjectsOrNilsEqual(entry.value.get(), base->objectForKey(key))) {
+            redundant.push_back(key);
+            continue;
+        }
+        const QString typeKey = key == kCharacterBackgroundColorKey ? kCharacterBackgroundTypeKey
+            : key == kCharacterLineStrokeColorKey                   ? kCharacterLineStrokeTypeKey
+                                                                    : QString();
+        if (typeKey.isEmpty())
+            continue;
+        pf::Object* type = attributes->objectForKey(typeKey);
+        if (!type)
+            type = base->objectForKey(typeKey);
+        if (VXAttributeEnumValue(type) == 0)
+            redundant.push_back(key);
+    }
+    for (const QString& key : redundant)
+        attributes->removeObjectForKey(key);
+}
+
+} // namespace
+
+VXDXETextContext::VXDXETextContext(VXTextModel* textModel, VXTarsinDocumentSetup* documentSetup,
+                                   VXTextVariableProvider* variableProvider, const VXDXEOptions& options,
+                                   FileOutput fileOutput)
+    : textModel_(textModel), documentSetup_(documentSetup), variableProvider_(variableProvider), options_(options),
+      fileOutput_(std::move(fileOutput))
+{
+}
+
+VXDXETextContext::~VXDXETextContext() = default;
+
+VXDXEStyleGenerator& VXDXETextContext::styleGenerator()
+{
+    if (!styleGenerator_)
+        styleGenerator_ = std::make_unique<VXDXEStyleGenerator>(textModel_ ? textModel_->styleSet() : nullptr, options_);
+    return *styleGenerator_;
+}
+
+VXDXERelsGenerator& VXDXETextContext::relationshipGenerator()
+{
+    const QString part = overridePartName_.isEmpty() ? kDocumentPart : overridePartName_;
+    for (auto& [name, generator] : relationshipGenerators_)
+        if (name == part)
+            return *generator;
+    relationshipGenerators_.emplace_back(part, std::make_unique<VXDXERelsGenerator>());
+    return *relationshipGenerators_.back().second;
+}
+
+pf::Ref<VXXMLWriterElement> VXDXETextContext::runProperties(const pf::Dictionary* characterAttributes,
+                                                            const VXDXETextState& state)
+{
+    pf::Ref<pf::Dictionary> resolved(const_cast<pf::Dictionary*>(characterAttributes));
+    if (auto* style = pf::as<VXCharacterStyle>(characterAttributes ? characterAttributes->objectForKey(kCharacterStyleKey) : nullptr)) {
+        int variation = VXAttributeEnumValue(characterAttributes->objectForKey(kCharacterStyleVariationKey));
+        if (variation < 0 || variation > 3)
+            variation = 0;
+        auto* named = state.paragraphStyle ? pf::as<VXCharacterStyle>(state.paragraphStyle->associatedCharacterStyle()) : nullptr;
+        VXCharacterStyle* associated = named ? named : VXDXEStyleGenerator::defaultCharacterStyle();
+        auto attributes = pf::MutableDictionary::create();
+        if (!(variation == 0 && named && style->isEqual(named))) {
+            pf::Ref<pf::Dictionary> ofStyle = style->allAttributesForVariaion(variation);
+            for (const auto& entry : *ofStyle)
+                attributes->setObjectForKey(entry.value, entry.key);
+        }
+        for (const auto& entry : *characterAttributes)
+            attributes->setObjectForKey(entry.value, entry.key);
+        attributes->removeObjectForKey(kCharacterStyleVariationKey);
+        attributes->removeObjectForKey(kCharacterStyleKey);
+        if (!attributes->isEmpty())
+            removeRedundantAttributes(attributes.get(), associated->attributesForVariation(0));
+        styleGenerator().registerCharacterStyle(style);
+        resolved = attributes;
+    }
+    VXDXEElementList elements = VXDXEAttributesGenerator::elementsForCharacterAttributes(resolved.get(), options_);
+    if (state.paragraphDirection == 1)
+        elements.push_back(VXDXEElements::element(QStringLiteral("w:rtl")));
+    return VXDXESchemaOrder::sortedElementIfAny(QStringLiteral("w:rPr"), std::move(elements));
+}
+
+pf::Ref<VXXMLWriterElement> VXDXETextContext::paragraphProperties(const pf::Dictionary* paragraphAttributes,
+                                                                  VXXMLWriterElement* listProperties,
+                                                                  VXXMLWriterElement* sectionProperties,
+                                                                  VXXMLWriterElement* breakProperties)
+{
+    VXDXEElementList elements;
+    if (paragraphAttributes)
+        for (const auto& entry : *paragraphAttributes) {
+            const QString key = pf::stringValue(entry.key);
+            if (key == xml_paragraph_style) {
+                const QString identifier = styleGenerator().registerParagraphStyle(pf::as<VXParagraphStyle>(entry.value.get()));
+                if (!identifier.isEmpty())
+                    elements.push_back(VXDXEElements::value(QStringLiteral("w:pStyle"), identifier));
+                continue;
+            }
+            VXDXEElementList some = VXDXEAttributesGenerator::elementsForParagraphAttribute(entry.value.get(), key, paragraphAttributes);
+            elements.insert(elements.end(), some.begin(), some.end());
+        }
+    for (VXXMLWriterElement* given : {breakProperties, listProperties, sectionProperties})
+        if (given)
+            elements.emplace_back(given);
+    return VXDXESchemaOrder::sortedElementIfAny(QStringLiteral("w:pPr"), std::move(elements));
+}
+
+pf::Ref<VXXMLWriterElement> VXDXETextContext::paragraphBreakProperties(const pf::Dictionary* attributes)
+{
+    VXDXEElementList elements;
+    if (attributes)
+        for (const QString& key : {kCharacterInsertionKey, kCharacterDeletionKey})
+            if (auto* change = pf::as<VXCharacterInsertionDeletion>(attributes->objectForKey(key)))
+                elements.push_back(revisionElement(change, {}));
+    return VXDXEElements::elementIfAny(QStringLiteral("w:rPr"), std::move(elements));
+}
+
+QString VXDXETextContext::numberingIDForListAttributes(const pf::Dictionary* attributes)
+{
+    listAttributes_.emplace_back(const_cast<pf::Dictionary*>(attributes));
+    return QString::number(listAttributes_.size());
+}
+
+pf::Ref<VXXMLWriterElement> VXDXETextContext::revisionElement(const VXCharacterInsertionDeletion* change,
+                                                              VXDXEElementList contents)
+{
+    const QString name = change->type() == VXCharacterInsertionDeletionTypeInsertion ? QStringLiteral("w:ins") : QStringLiteral("w:del");
+    const QString author = change->author() ? change->author()->name() : QString();
+    return VXDXEElements::element(name, {{QStringLiteral("w:id"), QString::number(changeID_++)},
+                                         {QStringLiteral("w:author"), author.isEmpty() ? QStringLiteral("Unknown") : author},
+                                         {QStringLiteral("w:date"), dateTimeOfTimeStamp(change->timeStamp())}},
+                                  std::move(contents));
+}
+
+QString VXDXETextContext::stringForDocumentVariable(uint64_t index) const
+{
+    return variableProvider_ ? variableProvider_->getVariableStringWithIndex(index) : QString();
+}
+
+pf::Ref<VXXMLWriterElement> VXDXETextContext::numberingElement() const
+{
+    if (listAttributes_.empty())
+        return nullptr;
+    VXDXEElementList children;
+    for (size_t i = 0; i < listAttributes_.size(); ++i)
+        children.push_back(VXDXEElements::element(
+            QStringLiteral("w:abstractNum"), {{QStringLiteral("w:abstractNumId"), QString::number(i)}},
+            VXDXEAttributesGenerator::elementsForListAttributes(listAttributes_[i].get(), options_)));
+    for (size_t i = 0; i < listAttributes_.size(); ++i)
+        children.push_back(VXDXEElements::element(QStringLiteral("w:num"), {{QStringLiteral("w:numId"), QString::number(i + 1)}},
+                                                  {VXDXEElements::value(QStringLiteral("w:abstractNumId"), QString::number(i))}));
+    return VXDXEElements::root(QStringLiteral("w:numbering"), {}, std::move(children));
+}
+
+void VXDXETextContext::writePart(const QString& fileName, const VXXMLWriterElement* root, const QString& contentType)
+{
+    fileOutput_(VXDXEElements::partData(root), fileName, QString(), contentType, true);
+}
+
+pf::Ref<VXXMLWriterElement> VXDXETextContext::settingsElement() const
+{
+    VXDXEElementList children = {VXDXEElements::element(QStringLiteral("w:autoHyphenation"))};
+    if (hasOddEvenSections_)
+        children.push_back(VXDXEElements::value(QStringLiteral("w:evenAndOddHeaders"), QStringLiteral("true")));
+    if (hasFacingPages_)
+        children.push_back(VXDXEElements::element(QStringLiteral("w:mirrorMargins")));
+    if (options_.trackChangesOn)
+        children.push_back(VXDXEElements::element(QStringLiteral("w:trackRevisions")));
+    const auto compat = [](const char* name, const char* value) {
+        return VXDXEElements::element(QStringLiteral("w:compatSetting"),
+                                      {{QStringLiteral("w:name"), QString::fromLatin1(name)},
+                                       {QStringLiteral("w:uri"), QStringLiteral("http://schemas.microsoft.com/office/word")},
+                                       {QStringLiteral("w:val"), QString::fromLatin1(value)}});
+    };
+    children.push_back(VXDXEElements::element(QStringLiteral("w:compat"), {},
+                                              {compat("enableOpenTypeFeatures", "1"), compat("compatibilityMode", "15")}));
+    return VXDXEElements::root(QStringLiteral("w:settings"), {},
+                               VXDXESchemaOrder::sorted(QStringLiteral("w:settings"), std::move(children)));
+}
+
+void VXDXETextContext::finalizeExport()
+{
+    overridePartName_.clear();
+    if (pf::Ref<VXXMLWriterElement> numbering = numberingElement()) {
+        relationshipGenerator().addRelationship(QStringLiteral("numbering"), QStringLiteral("numbering.xml"));
+        writePart(QStringLiteral("numbering.xml"), numbering.get(), kPartTypePrefix + QStringLiteral("numbering+xml"));
+    }
+    relationshipGenerator().addRelationship(QStringLiteral("styles"), QStringLiteral("styles.xml"));
+    writePart(QStringLiteral("styles.xml"), styleGenerator().element().get(), kPartTypePrefix + QStringLiteral("styles+xml"));
+    relationshipGenerator().addRelationship(QStringLiteral("settings"), QStringLiteral("settings.xml"));
+    writePart(QStringLiteral("settings.xml"), settingsElement().get(), kPartTypePrefix + QStringLiteral("settings+xml"));
+    for (const auto& [part, generator] : relationshipGenerators_)
+        fileOutput_(VXDXEElements::partData(generator->element().get()), part + QStringLiteral(".rels"),
+                    QStringLiteral("_rels"), QString(), true);
+}

@@ -1,0 +1,221 @@
+// Documents written as DOCX and read again: by our import, which must give
+// back the text, styles, lists and tables, and by the form checker, which
+// holds every part to the schema's element order and the package's rules.
+// Bad documents and bad targets give a valid file without the bad piece or
+// a clear error that leaves the target as it was.
+
+#include "exchange/docx/tests/DocxExportSupport.h"
+
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/structures/tables/VXNewTableCell.h"
+#include "model/structures/tables/VXNewTableHorizontalMetrics.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/text/ranges/VXParagraphRanges.h"
+#include "model/text/ranges/VXQuantizing.h"
+#include "typesetting/paragraph/attributes/VXAttributeValues.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+using namespace docxtest;
+
+namespace {
+
+// What our reading must give back of a document, paragraph by paragraph.
+struct Shape {
+    std::vector<QString> styles;                  // paragraph style names
+    std::vector<bool> tableMarks;                 // a table's paragraph mark
+    std::vector<int64_t> listLevels;
+    std::vector<std::vector<VXGridRect>> tables;  // each table's cells
+    std::vector<size_t> tableColumns;
+};
+
+Shape shapeOf(const pf::AttributedString* text)
+{
+    Shape shape;
+    const QString characters = text->string();
+    for (uint64_t offset = 0; offset < text->length();) {
+        if (characters[qsizetype(offset)] == QChar(0xF401)) {
+            const pf::Range table = getTableRangeAtOffset(text, offset);
+            std::vector<VXGridRect> cells;
+            size_t columns = 0;
+            for (const pf::Ref<pf::Object>& object : tableRowsAtOffset(text, offset))
+                if (auto* group = pf::as<VXNewTableRowGroup>(object.get())) {
+                    columns = group->horizontalMetrics() ? group->horizontalMetrics()->columnWidths()->count() : 0;
+                    for (const pf::Ref<pf::Object>& cell : *group->cells())
+                        if (auto* c = pf::as<VXNewTableCell>(cell.get())) {
+                            VXGridRect rect = c->gridRect();
+                            rect.origin.y += int64_t(group->rowRange().location);
+                            cells.push_back(rect);
+                        }
+                }
+            shape.tables.push_back(cells);
+            shape.tableColumns.push_back(columns);
+            offset = std::max(maxRange(table), offset + 1);
+            continue;
+        }
+        const pf::Range paragraph = rangeOfParagraphAtOffset(text, offset);
+        pf::Dictionary* attributes = text->attributesAtIndex(offset, nullptr);
+        auto* style = pf::as<VXParagraphStyle>(attributes->objectForKey(xml_paragraph_style));
+        shape.styles.push_back(style ? style->styleName() : QString());
+        shape.tableMarks.push_back(offset > 0 && characters[qsizetype(offset - 1)] == QChar(0xF401) && characters[qsizetype(offset)] == QChar(0x000D));
+        shape.listLevels.push_back(VXAttributeEnumValue(attributes->objectForKey(kListLevel)));
+        offset = std::max(maxRange(paragraph), offset + 1);
+    }
+    return shape;
+}
+
+// What DOCX cannot hold, each difference allowed where its case is and
+// nowhere else; each must be met by the documents of the round trip.
+enum Explained { TableMarkStyle, ExplainedCount };
+const char* const kExplained[ExplainedCount] = {
+    // The paragraph mark after a table is no paragraph in DOCX: a reader
+    // gives the table its own mark, in the file's default paragraph style.
+    "a table's paragraph mark takes the reader's default paragraph style",
+};
+
+void expectSameShape(const Shape& ours, const Shape& original, const char* name, bool used[ExplainedCount])
+{
+    ASSERT_EQ(ours.styles.size(), original.styles.size()) << name;
+    for (size_t i = 0; i < ours.styles.size(); ++i) {
+        EXPECT_EQ(ours.tableMarks[i], original.tableMarks[i]) << name << " paragraph " << i;
+        if (original.tableMarks[i] && ours.tableMarks[i]) {
+            used[TableMarkStyle] = used[TableMarkStyle] || ours.styles[i] != original.styles[i];
+            continue;
+        }
+        EXPECT_EQ(ours.styles[i].toStdString(), original.styles[i].toStdString()) << name << " paragraph " << i;
+    }
+    EXPECT_EQ(ours.listLevels, original.listLevels) << name;
+    ASSERT_EQ(ours.tables.size(), original.tables.size()) << name;
+    for (size_t t = 0; t < ours.tables.size(); ++t) {
+        EXPECT_EQ(ours.tableColumns[t], original.tableColumns[t]) << name << " table " << t;
+        ASSERT_EQ(ours.tables[t].size(), original.tables[t].size()) << name << " table " << t;
+        for (size_t c = 0; c < ours.tables[t].size(); ++c)
+            EXPECT_TRUE(VXGridRectsEqual(ours.tables[t][c], original.tables[t][c])) << name << " table " << t << " cell " << c;
+    }
+}
+
+// Files of other programs, read, written by us and read again, are the
+// same documents: their paragraphs as the office suite reads them, with
+// their styles and list levels, and their tables cell by cell.
+TEST(DocxExportRoundTrip, OurReadingOfOurFileIsTheDocumentWeWrote)
+{
+    QTemporaryDir folder;
+    bool used[ExplainedCount] = {};
+    for (const char* name : {"python-docx-default", "python-docx-features", "office-template-modern-business-letter-serif",
+                             "office-template-cv", "office-template-resume1page", "office-template-businesscard-with-logo"}) {
+        const QString package = folder.filePath(QString::fromUtf8(name) + QStringLiteral(".tarsin"));
+        const QString docx = folder.filePath(QString::fromUtf8(name) + QStringLiteral(".docx"));
+        pf::Ref<pf::Error> error;
+        ASSERT_TRUE(VXDXIWriteDocumentPackageFromDOCX(fixturePath(QString::fromUtf8(name) + QStringLiteral(".docx")), package, &error));
+        QString failure;
+        ASSERT_TRUE(exportPackage(package, docx, &failure)) << qPrintable(failure);
+        EXPECT_EQ(formFaults({docx}).toStdString(), "") << name;
+
+        Imported original = importDocx(fixturePath(QString::fromUtf8(name) + QStringLiteral(".docx")));
+        Imported ours = importDocx(docx);
+        ASSERT_TRUE(original.ok && ours.ok) << name;
+        const Lines theirs = readingOf(original.text()), back = readingOf(ours.text());
+        for (size_t i = 0; i < std::max(back.size(), theirs.size()); ++i) {
+            ASSERT_LT(i, back.size()) << name << ": missing from ours: " << theirs[i];
+            ASSERT_LT(i, theirs.size()) << name << ": only in ours: " << back[i];
+            EXPECT_EQ(back[i], theirs[i]) << name << ": paragraph " << i;
+        }
+        expectSameShape(shapeOf(ours.text()), shapeOf(original.text()), name, used);
+    }
+    for (int i = 0; i < ExplainedCount; ++i)
+        EXPECT_TRUE(used[i]) << "no document needs: " << kExplained[i];
+}
+
+// Names and texts no XML may hold, and a paragraph of a million characters:
+// the file is valid and holds everything but the characters XML refuses.
+TEST(DocxExportBadInput, HostileNamesAndTextsGiveAValidFileWithoutTheBadCharacters)
+{
+    QTemporaryDir folder;
+    pf::Ref<VXStyleSet> styleSet = VXDXIImportStyleSet();
+    const QString controls = QString(QChar(0x0001)) + QChar(0x001B) + QChar(0xFFFF) + QChar(0xDC00);
+    const QString hostile = QStringLiteral("<w:p>&amp;\"'") + controls + QStringLiteral("]]>");
+    const QString huge(1000000, QChar(u'x'));
+    pf::Ref<pf::MutableAttributedString> text =
+        plainText(hostile + QChar(0x000D) + huge + QChar(0x000D) + QStringLiteral("tail"), styleSet.get());
+    pf::Ref<VXParagraphStyle> style = VXParagraphStyle::initWithParagraphStyleName(QStringLiteral("Evil ") + hostile);
+    text->addAttributeValueRange(xml_paragraph_style, style, pf::makeRange(0, uint64_t(hostile.size()) + 1));
+    pf::Ref<VXTextModel> model = textModelOf(text.get(), styleSet.get());
+
+    const QString docx = folder.filePath(QStringLiteral("hostile.docx"));
+    VXDXEExporter exporter(model.get(), nullptr, nullptr, VXDXEOptions{});
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(exporter.writeToPath(docx, nullptr, &error)) << qPrintable(error->localizedDescription());
+    EXPECT_EQ(formFaults({docx}).toStdString(), "");
+
+    Imported back = importDocx(docx);
+    ASSERT_TRUE(back.ok);
+    const QString clean = QStringLiteral("<w:p>&amp;\"']]>");
+    const Lines lines = readingOf(back.text());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text.toStdString(), clean.toStdString());
+    EXPECT_EQ(lines[1].text.size(), huge.size());
+    EXPECT_EQ(lines[2].text.toStdString(), "tail");
+    auto* read = pf::as<VXParagraphStyle>(back.text()->attributeAtIndex(xml_paragraph_style, 0, nullptr));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->styleName().toStdString(), (QStringLiteral("Evil ") + clean).toStdString());
+}
+
+// A target that cannot be written is an error naming it; a file standing
+// there stays as it was, and nothing is left beside it.
+TEST(DocxExportBadInput, ATargetThatCannotBeWrittenIsAnErrorAndLeavesWhatStoodThere)
+{
+    QTemporaryDir folder;
+    pf::Ref<VXStyleSet> styleSet = VXDXIImportStyleSet();
+    pf::Ref<VXTextModel> model = textModelOf(plainText(QStringLiteral("text"), styleSet.get()).get(), styleSet.get());
+    QFile blocker(folder.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("stays");
+    blocker.close();
+    for (const QString& target : {folder.filePath(QStringLiteral("file/inside.docx")), folder.path()}) {
+        VXDXEExporter exporter(model.get(), nullptr, nullptr, VXDXEOptions{});
+        pf::Ref<pf::Error> error;
+        EXPECT_FALSE(exporter.writeToPath(target, nullptr, &error)) << qPrintable(target);
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->localizedDescription().startsWith(target)) << qPrintable(error->localizedDescription());
+    }
+
+    // A disk that fills up: writes past a few kilobytes fail (EFBIG).
+    QString noise;
+    uint32_t seed = 1;
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        noise.append(QChar(u'a' + (seed >> 16) % 26));
+    }
+    pf::Ref<VXTextModel> large = textModelOf(plainText(noise, styleSet.get()).get(), styleSet.get());
+    const QString target = folder.filePath(QStringLiteral("file"));
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    VXDXEExporter exporter(large.get(), nullptr, nullptr, VXDXEOptions{});
+    pf::Ref<pf::Error> error;
+    const bool written = exporter.writeToPath(target, nullptr, &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->localizedDescription().startsWith(target)) << qPrintable(error->localizedDescription());
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("stays"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("file")});
+}
+
+} // namespace
