@@ -7,13 +7,25 @@
 #include "model/attributes/styles/VXTextModelStyleAdditions.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
 #include "model/structures/changes/VXHiddenChangePacking.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/objects/VXBookmark.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXInlineDate.h"
+#include "model/structures/tables/VXTableFormula.h"
+#include "document/maps/VXAutotitleMap.h"
+#include "model/structures/objects/VXAnnotation.h"
 #include "model/structures/shared/VXOperationProgressNotifier.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/text/ranges/VXParagraphRanges.h"
 #include "model/text/ranges/VXQuantizing.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
 
+#include "foundation/records/VXGeometryFunctions.h"
+
 #include "pf/Number.h"
+#include "pf/Set.h"
 #include "pf/String.h"
 
 #include <algorithm>
@@ -112,6 +124,107 @@ pf::Ref<VXXMLWriterElement> paragraphElement(const VXDXETextContentGenerator::In
     children.insert(children.end(), runs.begin(), runs.end());
     children.insert(children.end(), suffix.begin(), suffix.end());
     return VXDXEElements::element(QStringLiteral("w:p"), {}, std::move(children));
+}
+
+// The comment ranges that end and start between two sets of annotations:
+// an ending one closes its range and places its reference.
+void appendAnnotationTransition(VXDXEElementList& elements, const pf::Set* from, const pf::Set* to, VXDXETextContext& context)
+{
+    if (from)
+        for (const pf::Ref<pf::Object>& object : *from)
+            if (auto* annotation = pf::as<VXAnnotation>(object.get()); annotation && !(to && to->containsObject(annotation))) {
+                const QString identifier = context.commentIDForAnnotation(annotation);
+                elements.push_back(VXDXEElements::element(QStringLiteral("w:commentRangeEnd"), {{QStringLiteral("w:id"), identifier}}));
+                elements.push_back(VXDXEElements::element(
+                    QStringLiteral("w:r"), {},
+                    {VXDXEElements::element(QStringLiteral("w:commentReference"), {{QStringLiteral("w:id"), identifier}})}));
+            }
+    if (to)
+        for (const pf::Ref<pf::Object>& object : *to)
+            if (auto* annotation = pf::as<VXAnnotation>(object.get()); annotation && !(from && from->containsObject(annotation)))
+                elements.push_back(VXDXEElements::element(QStringLiteral("w:commentRangeStart"),
+                                                          {{QStringLiteral("w:id"), context.commentIDForAnnotation(annotation)}}));
+}
+
+pf::Set* annotationsOf(const pf::Dictionary* attributes)
+{
+    return attributes ? pf::as<pf::Set>(attributes->objectForKey(kAnnotationsKey)) : nullptr;
+}
+
+// The runs of a text of its own (a link's, an autotitle's shown text),
+// its closing end-of-text character left out.
+VXDXEElementList runsOfShownText(const pf::AttributedString* shown, const VXDXETextState& state, VXDXETextContext& context)
+{
+    if (!shown || shown->length() == 0)
+        return {};
+    const VXDXETextContentGenerator::Input input{shown, shown->string()};
+    const bool trim = input.characters.back() == QChar(kEndOfText);
+    return VXDXETextContentGenerator::elementsForCharacterRange(input, pf::makeRange(0, shown->length()), trim, state, context);
+}
+
+// The inline object at the offset, when one starts there: its elements and
+// the offset after it.
+bool inlineObjectElements(const VXDXETextContentGenerator::Input& input, uint64_t offset, const pf::Dictionary* attributes,
+                          const VXDXETextState& state, VXDXETextContext& context, VXDXEElementList& elements, uint64_t* next)
+{
+    const pf::AttributedString* text = input.text;
+    const auto after = [&](pf::Range range) {
+        return range.location != pf::NotFound && offset >= range.location && offset < maxRange(range) ? maxRange(range) : offset + 1;
+    };
+    const auto plain = [&](const QString& shown) {
+        if (!shown.isEmpty())
+            elements.push_back(VXDXETextContentGenerator::runElement(shown, dictionaryByExtractingCharacterAttributes(attributes).get(),
+                                                                     state, context));
+    };
+    if (auto* link = pf::as<VXHyperlink>(attributes->objectForKey(kHyperlinkKey))) {
+        pf::Ref<pf::MutableAttributedString> shown = link->displayText() ? link->displayText()->mutableCopy() : nullptr;
+        if (shown && link->displayAsLink() && shown->length() > 0) {
+            const pf::Range all = pf::makeRange(0, shown->length());
+            shown->addAttributeValueRange(kCharacterLineTypeKey, pf::Ref<pf::Object>(VXLineType::lineTypeWithValue(1)), all);
+            if (context.options().hyperlinkColor)
+                shown->addAttributeValueRange(kCharacterColorKey, context.options().hyperlinkColor, all);
+        }
+        VXDXEElementList runs = runsOfShownText(shown.get(), state, context);
+        if (!link->urlString().isEmpty() && !runs.empty())
+            elements.push_back(VXDXEElements::element(QStringLiteral("w:hyperlink"),
+                                                      {{QStringLiteral("r:id"), context.hyperlinkRelationship(link->urlString())}},
+                                                      std::move(runs)));
+        else
+            elements.insert(elements.end(), runs.begin(), runs.end());
+        *next = after(getHyperlinkRangeAtOffset(text, offset));
+        return true;
+    }
+    if (auto* autotitle = pf::as<VXAutotitle>(attributes->objectForKey(kInlineAutotitleKey))) {
+        pf::Ref<pf::AttributedString> shown =
+            context.autotitleMap()->stringForAutotitleSurroundingAttributesTextOffsetVariableProviderTitleRangeRenderingInfoTerminateWith(
+                autotitle, attributes, offset, context.variableProvider(), nullptr, nullptr, kEndOfText);
+        VXDXEElementList runs = runsOfShownText(shown.get(), state, context);
+        elements.insert(elements.end(), runs.begin(), runs.end());
+        *next = after(getAutotitleRangeAtOffset(text, offset));
+        return true;
+    }
+    if (auto* bookmark = pf::as<VXBookmark>(attributes->objectForKey(kInlineBookmarkKey))) {
+        VXDXEElementList marks = context.bookmarkElements(bookmark->xRefTargetID());
+        elements.insert(elements.end(), marks.begin(), marks.end());
+        *next = offset + 1;
+        return true;
+    }
+    if (auto* locator = pf::as<VXLiveLocator>(attributes->objectForKey(xml_live_locator))) {
+        plain(locator->displayText());
+        *next = after(getLiveLocatorRangeAtOffset(text, offset));
+        return true;
+    }
+    if (auto* formula = pf::as<VXTableFormula>(attributes->objectForKey(xml_table_formula))) {
+        plain(formula->renderedValue());
+        *next = after(rangeOfTableFormulaAtOffset(text, offset));
+        return true;
+    }
+    if (auto* glyph = pf::as<pf::String>(attributes->objectForKey(kInlineStringGlyphKey))) {
+        plain(glyph->value());
+        *next = offset + 1;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -233,11 +346,18 @@ VXDXEElementList VXDXETextContentGenerator::elementsForCharacterRange(const Inpu
     const uint64_t end = maxRange(range);
     const uint64_t textEnd = trimEnd && end > range.location ? end - 1 : end;
     uint64_t offset = range.location;
+    // Comments only in the text whose ranges they mark, never inside a
+    // revision's nested range: it hands them back through its own walk.
+    pf::Ref<pf::Set> annotations(offset > 0 ? annotationsOf(text->attributesAtIndex(offset - 1, nullptr)) : nullptr);
     while (offset < textEnd) {
         pf::Range run;
         pf::Dictionary* attributes =
             text->attributesAtIndexLongestEffectiveRangeInRange(offset, &run, pf::makeRange(offset, end - offset));
         run = clampedRange(run, offset, end);
+        if (pf::Set* now = annotationsOf(attributes); !VXObjectsOrNilsEqual(now, annotations.get())) {
+            appendAnnotationTransition(elements, annotations.get(), now, context);
+            annotations = pf::Ref<pf::Set>(now);
+        }
         auto* insertion = pf::as<VXCharacterInsertionDeletion>(attributes->objectForKey(kCharacterInsertionKey));
         auto* deletion = pf::as<VXCharacterInsertionDeletion>(attributes->objectForKey(kCharacterDeletionKey));
         if ((state.trackChangesNesting == 0 && insertion) || (state.trackChangesNesting <= 1 && deletion)) {
@@ -251,12 +371,29 @@ VXDXEElementList VXDXETextContentGenerator::elementsForCharacterRange(const Inpu
             offset = maxRange(change);
             continue;
         }
+        if (uint64_t next = 0; inlineObjectElements(input, offset, attributes, state, context, elements, &next)) {
+            offset = std::max(next, offset + 1);
+            continue;
+        }
+        if (auto* note = pf::as<VXNote>(attributes->objectForKey(kInlineNoteKey))) {
+            VXDXEElementList reference = context.elementsForNoteReference(
+                note, dictionaryByExtractingCharacterAttributes(attributes).get(), state);
+            elements.insert(elements.end(), reference.begin(), reference.end());
+            offset += 1;
+            continue;
+        }
         const uint64_t runEnd = std::min(maxRange(run), textEnd);
         if (runEnd > offset) {
             const QString characters = input.characters.mid(qsizetype(offset), qsizetype(runEnd - offset));
             elements.push_back(runElement(characters, dictionaryByExtractingCharacterAttributes(attributes).get(), state, context));
         }
         offset = maxRange(run);
+    }
+    // A comment ends with the text before a paragraph mark it does not cover.
+    if (trimEnd && end > range.location) {
+        pf::Set* mark = annotationsOf(text->attributesAtIndex(end - 1, nullptr));
+        if (!VXObjectsOrNilsEqual(mark, annotations.get()))
+            appendAnnotationTransition(elements, annotations.get(), mark, context);
     }
     return elements;
 }

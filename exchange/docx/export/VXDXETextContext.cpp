@@ -4,6 +4,10 @@
 #include "exchange/docx/export/VXDXESchemaOrder.h"
 
 #include "document/flow/VXTextVariableProvider.h"
+#include "document/maps/VXAutotitleMap.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/navigation/VXCrossReferenceItems.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
@@ -25,16 +29,6 @@ namespace {
 
 const QString kDocumentPart = QStringLiteral("document.xml");
 const QString kPartTypePrefix = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.");
-
-// Seconds from the model's reference date (2001-01-01, UTC) as a W3C
-// date-time.
-QString dateTimeOfTimeStamp(double seconds)
-{
-    static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
-    if (!std::isfinite(seconds) || std::fabs(seconds) > 1e11)
-        seconds = 0;
-    return reference.addMSecs(qint64(seconds * 1000)).toString(Qt::ISODate);
-}
 
 // Keys whose value equals the base's go; so do colours whose kind says
 // there is none.
@@ -75,6 +69,77 @@ VXDXETextContext::VXDXETextContext(VXTextModel* textModel, VXTarsinDocumentSetup
 }
 
 VXDXETextContext::~VXDXETextContext() = default;
+
+QString VXDXETextContext::dateTimeOfTimeStamp(double seconds)
+{
+    // The model counts from 2001-01-01, UTC.
+    static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 1e11)
+        seconds = 0;
+    return reference.addMSecs(qint64(seconds * 1000)).toString(Qt::ISODate);
+}
+
+VXDXEElementList VXDXETextContext::elementsForNoteReference(VXNote* note, const pf::Dictionary* surroundingAttributes,
+                                                            const VXDXETextState& state)
+{
+    pf::Ref<VXNoteStream> stream = note ? note->stream() : nullptr;
+    const bool endnote = stream && VXDXENoteGenerator::isEndnotePosition(stream->notePosition());
+    std::unique_ptr<VXDXENoteGenerator>& generator = endnote ? endnoteGenerator_ : footnoteGenerator_;
+    if (!generator)
+        generator = std::make_unique<VXDXENoteGenerator>(stream.get());
+    return generator->elementsForNoteReference(note, surroundingAttributes, state, *this);
+}
+
+QString VXDXETextContext::hyperlinkRelationship(const QString& address)
+{
+    return relationshipGenerator().addRelationship(QStringLiteral("hyperlink"), address, true);
+}
+
+VXDXEElementList VXDXETextContext::bookmarkElements(const QString& targetID)
+{
+    QString name = bookmarkNames_.value(targetID);
+    if (name.isEmpty()) {
+        const QString legal = stringByConveringToLegalWordBookmarkName(targetID);
+        name = legal.isEmpty() ? QStringLiteral("_bookmark") : legal;
+        for (uint64_t n = 1; usedBookmarkNames_.contains(name); ++n) {
+            const QString suffix = QStringLiteral("_%1").arg(n);
+            name = legal.left(40 - suffix.size()) + suffix;
+        }
+        usedBookmarkNames_.insert(name);
+        bookmarkNames_.insert(targetID, name);
+    }
+    const QString identifier = QString::number(bookmarkID_++);
+    return {VXDXEElements::element(QStringLiteral("w:bookmarkStart"), {{QStringLiteral("w:id"), identifier}, {QStringLiteral("w:name"), name}}),
+            VXDXEElements::element(QStringLiteral("w:bookmarkEnd"), {{QStringLiteral("w:id"), identifier}})};
+}
+
+VXAutotitleMap* VXDXETextContext::autotitleMap()
+{
+    if (!autotitleMap_) {
+        autotitleMap_ = VXAutotitleMap::create();
+        autotitleMap_->setAutotitleConfiguration(textModel_ ? textModel_->autotitleConfiguration() : nullptr);
+        autotitleMap_->setTrackChangesDisplayMode(VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(1));
+        autotitleMap_->resetPointers();
+    }
+    return autotitleMap_.get();
+}
+
+QString VXDXETextContext::commentIDForAnnotation(VXAnnotation* annotation)
+{
+    return commentGenerator_.registerAnnotation(annotation);
+}
+
+void VXDXETextContext::writeNotesPart(VXDXENoteGenerator* notes, const QString& fileName, VXDXEElementList& settings)
+{
+    if (!notes || notes->noteCount() == 0)
+        return;
+    relationshipGenerator().addRelationship(notes->isFootnote() ? QStringLiteral("footnotes") : QStringLiteral("endnotes"), fileName);
+    overridePartName_ = fileName;
+    pf::Ref<VXXMLWriterElement> root = notes->element(*this);
+    overridePartName_.clear();
+    writePart(fileName, root.get(), kPartTypePrefix + (notes->isFootnote() ? QStringLiteral("footnotes+xml") : QStringLiteral("endnotes+xml")));
+    settings.push_back(notes->propertiesElement());
+}
 
 VXDXEStyleGenerator& VXDXETextContext::styleGenerator()
 {
@@ -200,9 +265,10 @@ void VXDXETextContext::writePart(const QString& fileName, const VXXMLWriterEleme
     fileOutput_(VXDXEElements::partData(root), fileName, QString(), contentType, true);
 }
 
-pf::Ref<VXXMLWriterElement> VXDXETextContext::settingsElement() const
+pf::Ref<VXXMLWriterElement> VXDXETextContext::settingsElement(VXDXEElementList noteProperties) const
 {
-    VXDXEElementList children = {VXDXEElements::element(QStringLiteral("w:autoHyphenation"))};
+    VXDXEElementList children = std::move(noteProperties);
+    children.push_back(VXDXEElements::element(QStringLiteral("w:autoHyphenation")));
     if (hasOddEvenSections_)
         children.push_back(VXDXEElements::value(QStringLiteral("w:evenAndOddHeaders"), QStringLiteral("true")));
     if (hasFacingPages_)
@@ -224,6 +290,16 @@ pf::Ref<VXXMLWriterElement> VXDXETextContext::settingsElement() const
 void VXDXETextContext::finalizeExport()
 {
     overridePartName_.clear();
+    VXDXEElementList noteProperties;
+    writeNotesPart(footnoteGenerator_.get(), QStringLiteral("footnotes.xml"), noteProperties);
+    writeNotesPart(endnoteGenerator_.get(), QStringLiteral("endnotes.xml"), noteProperties);
+    if (commentGenerator_.commentCount() > 0) {
+        relationshipGenerator().addRelationship(QStringLiteral("comments"), QStringLiteral("comments.xml"));
+        overridePartName_ = QStringLiteral("comments.xml");
+        pf::Ref<VXXMLWriterElement> comments = commentGenerator_.element(*this);
+        overridePartName_.clear();
+        writePart(QStringLiteral("comments.xml"), comments.get(), kPartTypePrefix + QStringLiteral("comments+xml"));
+    }
     if (pf::Ref<VXXMLWriterElement> numbering = numberingElement()) {
         relationshipGenerator().addRelationship(QStringLiteral("numbering"), QStringLiteral("numbering.xml"));
         writePart(QStringLiteral("numbering.xml"), numbering.get(), kPartTypePrefix + QStringLiteral("numbering+xml"));
@@ -231,7 +307,7 @@ void VXDXETextContext::finalizeExport()
     relationshipGenerator().addRelationship(QStringLiteral("styles"), QStringLiteral("styles.xml"));
     writePart(QStringLiteral("styles.xml"), styleGenerator().element().get(), kPartTypePrefix + QStringLiteral("styles+xml"));
     relationshipGenerator().addRelationship(QStringLiteral("settings"), QStringLiteral("settings.xml"));
-    writePart(QStringLiteral("settings.xml"), settingsElement().get(), kPartTypePrefix + QStringLiteral("settings+xml"));
+    writePart(QStringLiteral("settings.xml"), settingsElement(std::move(noteProperties)).get(), kPartTypePrefix + QStringLiteral("settings+xml"));
     for (const auto& [part, generator] : relationshipGenerators_)
         fileOutput_(VXDXEElements::partData(generator->element().get()), part + QStringLiteral(".rels"),
                     QStringLiteral("_rels"), QString(), true);

@@ -6,7 +6,9 @@
 // the end it writes the parts only the whole document completes: numbering,
 // styles, settings and every relationships part.
 
+#include "exchange/docx/export/VXDXECommentGenerator.h"
 #include "exchange/docx/export/VXDXEElements.h"
+#include "exchange/docx/export/VXDXENoteGenerator.h"
 #include "exchange/docx/export/VXDXEOptions.h"
 #include "exchange/docx/export/VXDXERelsGenerator.h"
 #include "exchange/docx/export/VXDXEStyleGenerator.h"
@@ -16,6 +18,8 @@
 #include "pf/Dictionary.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -23,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+class VXAutotitleMap;
 class VXCharacterInsertionDeletion;
 class VXTarsinDocumentSetup;
 class VXTextModel;
@@ -57,6 +62,22 @@ public:
     pf::Ref<VXXMLWriterElement> revisionElement(const VXCharacterInsertionDeletion* change, VXDXEElementList contents);
     QString stringForDocumentVariable(uint64_t index) const;
 
+    // The reference of a note: notes of every stream of one kind go to the
+    // generator of the first stream of that kind.
+    VXDXEElementList elementsForNoteReference(VXNote* note, const pf::Dictionary* surroundingAttributes,
+                                              const VXDXETextState& state);
+    QString commentIDForAnnotation(VXAnnotation* annotation);
+    // The external relationship of a link's address in the current part.
+    QString hyperlinkRelationship(const QString& address);
+    // w:bookmarkStart and w:bookmarkEnd of a target: its name legal for
+    // readers (at most 40 characters) and unique in the package.
+    VXDXEElementList bookmarkElements(const QString& targetID);
+    // Autotitles numbered afresh along the text.
+    VXAutotitleMap* autotitleMap();
+    VXTextVariableProvider* variableProvider() const { return variableProvider_; }
+    // Seconds from the model's reference date as a W3C date-time.
+    static QString dateTimeOfTimeStamp(double seconds);
+
     // One section's w:sectPr, from the attributes of its first character.
     pf::Ref<VXXMLWriterElement> sectionProperties(const pf::Dictionary* attributes, bool firstOfPageRange,
                                                   bool firstSection, bool lastSection);
@@ -74,10 +95,11 @@ private:
         QString identifier;
         pf::Ref<pf::AttributedString> text;
     };
+    void writeNotesPart(VXDXENoteGenerator* notes, const QString& fileName, VXDXEElementList& settings);
     QString registerHooterText(const pf::AttributedString* text, const QString& rootName, std::vector<Hooter>& existing,
                                const QString& baseName, const QString& relationshipType, const QString& contentType);
     void writePart(const QString& fileName, const VXXMLWriterElement* root, const QString& contentType);
-    pf::Ref<VXXMLWriterElement> settingsElement() const;
+    pf::Ref<VXXMLWriterElement> settingsElement(VXDXEElementList noteProperties) const;
 
     pf::Ref<VXTextModel> textModel_;
     pf::Ref<VXTarsinDocumentSetup> documentSetup_;
@@ -85,12 +107,19 @@ private:
     VXDXEOptions options_;
     FileOutput fileOutput_;
     std::unique_ptr<VXDXEStyleGenerator> styleGenerator_;
+    std::unique_ptr<VXDXENoteGenerator> footnoteGenerator_;
+    std::unique_ptr<VXDXENoteGenerator> endnoteGenerator_;
+    VXDXECommentGenerator commentGenerator_;
     // By part file name, in order of first use.
     std::vector<std::pair<QString, std::unique_ptr<VXDXERelsGenerator>>> relationshipGenerators_;
     std::vector<Hooter> headers_;
     std::vector<Hooter> footers_;
     std::vector<pf::Ref<pf::Dictionary>> listAttributes_;
     uint64_t changeID_ = 0;
+    pf::Ref<VXAutotitleMap> autotitleMap_;
+    QHash<QString, QString> bookmarkNames_;      // target identifier to name
+    QSet<QString> usedBookmarkNames_;
+    uint64_t bookmarkID_ = 0;
     bool hasOddEvenSections_ = false;
     bool hasFacingPages_ = false;
     QString overridePartName_;   // empty: "document.xml"

@@ -27,8 +27,9 @@ using namespace docxtest;
 
 namespace {
 
-const char* const kFixtures[] = {"python-docx-default", "python-docx-features", "office-template-modern-business-letter-serif",
-                                 "office-template-cv", "office-template-resume1page", "office-template-businesscard-with-logo"};
+const char* const kFixtures[] = {"python-docx-default", "pandoc-reference", "python-docx-features", "pandoc-multilingual",
+                                 "office-template-modern-business-letter-serif", "office-template-cv", "office-template-resume1page",
+                                 "office-template-businesscard-with-logo", "office-endnotes"};
 
 QString runProgram(const QString& program, const QStringList& arguments, const QString& home)
 {
@@ -214,8 +215,9 @@ TEST_F(DocxExportOutsideReaders, PandocReadsTheSameTextAsFromTheOriginal)
 {
     for (const char* name : kFixtures) {
         // The card's logo is a picture, which pandoc shows and this export
-        // does not write yet.
-        if (QByteArray(name) == "office-template-businesscard-with-logo")
+        // does not write yet; pandoc's own reference file it reads by its
+        // own styles (captions, code), which only it writes.
+        if (QByteArray(name) == "office-template-businesscard-with-logo" || QByteArray(name) == "pandoc-reference")
             continue;
         EXPECT_EQ(pandocLines(ours(name), home()).join(u'\n').toStdString(),
                   pandocLines(fixturePath(QString::fromUtf8(name) + QStringLiteral(".docx")), home()).join(u'\n').toStdString())

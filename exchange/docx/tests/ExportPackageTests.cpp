@@ -111,8 +111,9 @@ TEST(DocxExportRoundTrip, OurReadingOfOurFileIsTheDocumentWeWrote)
 {
     QTemporaryDir folder;
     bool used[ExplainedCount] = {};
-    for (const char* name : {"python-docx-default", "python-docx-features", "office-template-modern-business-letter-serif",
-                             "office-template-cv", "office-template-resume1page", "office-template-businesscard-with-logo"}) {
+    for (const char* name : {"python-docx-default", "pandoc-reference", "python-docx-features", "pandoc-multilingual",
+                             "office-template-modern-business-letter-serif", "office-template-cv", "office-template-resume1page",
+                             "office-template-businesscard-with-logo", "office-endnotes"}) {
         const QString package = folder.filePath(QString::fromUtf8(name) + QStringLiteral(".tarsin"));
         const QString docx = folder.filePath(QString::fromUtf8(name) + QStringLiteral(".docx"));
         pf::Ref<pf::Error> error;
