@@ -6,6 +6,8 @@
 
 #include "exchange/docx/tests/DocxExportSupport.h"
 
+#include "exchange/rtf-html-pdf/plaintext/VXPlainTextExporter.h"
+
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/text/ranges/VXParagraphRanges.h"
 #include "model/text/ranges/VXQuantizing.h"
@@ -80,6 +82,8 @@ protected:
             QString failure;
             ASSERT_TRUE(exportPackage(base + QStringLiteral(".tarsin"), base + QStringLiteral(".docx"), &failure)) << qPrintable(failure);
         }
+        QString failure;
+        ASSERT_TRUE(exportPackage(samplePath(), folder_->filePath(QStringLiteral("Sample.docx")), &failure)) << qPrintable(failure);
     }
     static void TearDownTestSuite()
     {
@@ -88,6 +92,10 @@ protected:
     }
     static QString ours(const char* name) { return folder_->filePath(QString::fromUtf8(name) + QStringLiteral(".docx")); }
     static QString home() { return folder_->filePath(QStringLiteral("home")); }
+    static QString samplePath()
+    {
+        return qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/Sample.tarsin");
+    }
     static QTemporaryDir* folder_;
 };
 
@@ -96,7 +104,7 @@ QTemporaryDir* DocxExportOutsideReaders::folder_ = nullptr;
 TEST_F(DocxExportOutsideReaders, TheOfficeSuiteReadsOurTextParagraphByParagraphWithListLabels)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) << "the test setup installs it";
-    QStringList files;
+    QStringList files{folder_->filePath(QStringLiteral("Sample.docx"))};
     for (const char* name : kFixtures)
         files << ours(name);
     const QString textFolder = folder_->filePath(QStringLiteral("text"));
@@ -105,6 +113,40 @@ TEST_F(DocxExportOutsideReaders, TheOfficeSuiteReadsOurTextParagraphByParagraphW
                            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
                            QStringLiteral("--outdir"), textFolder} + files,
                home());
+    // The sample, against our plain-text export of it: cells there are
+    // a row's line, split by tabs, and here a line each, so both are taken
+    // apart at tabs.
+    {
+        auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(samplePath(), VXDocumentTypeIdentifierForPath(samplePath()));
+        const QByteArray plain = VXPlainTextExporter::initWithDocumentString(loader->documentAttributedString(),
+                                                                             loader->autotitleConfiguration(), nullptr,
+                                                                             loader->noteStreamContainer(),
+                                                                             true, false, false)
+                                     ->producePlainText(loader.get(), nullptr, 20, 0, true);
+        QFile office(textFolder + QStringLiteral("/Sample.txt"));
+        ASSERT_TRUE(office.open(QIODevice::ReadOnly));
+        QString theirs = QString::fromUtf8(office.readAll());
+        theirs.remove(QChar(0xFEFF));
+        const auto lines = [](const QString& text) {
+            QStringList kept;
+            for (const QString& line : text.split(u'\n'))
+                for (const QString& piece : line.split(u'\t'))
+                    if (!piece.trimmed().isEmpty())
+                        kept << piece.trimmed();
+            return kept.join(u'\n').toStdString();
+        };
+        // Our plain text marks a note "*1*" and lists the notes after the
+        // text, and keeps a picture's place (U+FFFC): the office suite's
+        // text shows the number alone, no notes, and no picture.
+        QString ours = QString::fromUtf8(plain);
+        const qsizetype notes = ours.indexOf(QRegularExpression(QStringLiteral("\n\\*1\\*")));
+        ASSERT_GT(notes, 0);
+        ours.truncate(notes);
+        EXPECT_GT(ours.count(QChar(0xFFFC)), 0);
+        ours.remove(QChar(0xFFFC));
+        ours.replace(QRegularExpression(QStringLiteral("\\*(\\d+)\\*")), QStringLiteral("\\1"));
+        EXPECT_EQ(lines(theirs), lines(ours));
+    }
     for (const char* name : kFixtures) {
         const Lines theirs = officeReading(textFolder + u'/' + QString::fromUtf8(name) + QStringLiteral(".txt"));
         Imported original = importDocx(fixturePath(QString::fromUtf8(name) + QStringLiteral(".docx")));

@@ -7,6 +7,12 @@
 #include "exchange/docx/tests/DocxExportSupport.h"
 
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/notes/VXNoteStream.h"
+#include "model/structures/objects/VXAnnotation.h"
+
+#include "pf/Set.h"
 #include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXNewTableHorizontalMetrics.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
@@ -16,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -37,11 +44,41 @@ struct Shape {
     std::vector<int64_t> listLevels;
     std::vector<std::vector<VXGridRect>> tables;  // each table's cells
     std::vector<size_t> tableColumns;
+    QStringList notes;      // kind and text, in text order
+    QStringList comments;   // author and text, in order of their start
 };
+
+QString plainOf(const pf::AttributedString* text)
+{
+    QString plain = text ? text->string() : QString();
+    plain.remove(QChar(0x0003));
+    return plain;
+}
+
+void collectNotesAndComments(const pf::AttributedString* text, Shape& shape)
+{
+    QSet<const void*> seen;
+    for (uint64_t offset = 0; offset < text->length(); ++offset) {
+        pf::Dictionary* attributes = text->attributesAtIndex(offset, nullptr);
+        if (auto* note = pf::as<VXNote>(attributes->objectForKey(kInlineNoteKey))) {
+            pf::Ref<VXNoteStream> stream = note->stream();
+            const bool endnote = stream && stream->notePosition() >= 2 && stream->notePosition() <= 4;
+            shape.notes << (endnote ? QStringLiteral("endnote: ") : QStringLiteral("footnote: ")) + plainOf(note->text());
+        }
+        if (auto* annotations = pf::as<pf::Set>(attributes->objectForKey(kAnnotationsKey)))
+            for (const pf::Ref<pf::Object>& object : *annotations)
+                if (auto* annotation = pf::as<VXAnnotation>(object.get()); annotation && !seen.contains(annotation)) {
+                    seen.insert(annotation);
+                    shape.comments << (annotation->author() ? annotation->author()->name() : QString()) + QStringLiteral(": ")
+                            + plainOf(annotation->content());
+                }
+    }
+}
 
 Shape shapeOf(const pf::AttributedString* text)
 {
     Shape shape;
+    collectNotesAndComments(text, shape);
     const QString characters = text->string();
     for (uint64_t offset = 0; offset < text->length();) {
         if (characters[qsizetype(offset)] == QChar(0xF401)) {
@@ -95,6 +132,8 @@ void expectSameShape(const Shape& ours, const Shape& original, const char* name,
         EXPECT_EQ(ours.styles[i].toStdString(), original.styles[i].toStdString()) << name << " paragraph " << i;
     }
     EXPECT_EQ(ours.listLevels, original.listLevels) << name;
+    EXPECT_EQ(ours.notes.join(u'\n').toStdString(), original.notes.join(u'\n').toStdString()) << name;
+    EXPECT_EQ(ours.comments.join(u'\n').toStdString(), original.comments.join(u'\n').toStdString()) << name;
     ASSERT_EQ(ours.tables.size(), original.tables.size()) << name;
     for (size_t t = 0; t < ours.tables.size(); ++t) {
         EXPECT_EQ(ours.tableColumns[t], original.tableColumns[t]) << name << " table " << t;
@@ -111,6 +150,7 @@ TEST(DocxExportRoundTrip, OurReadingOfOurFileIsTheDocumentWeWrote)
 {
     QTemporaryDir folder;
     bool used[ExplainedCount] = {};
+    qsizetype footnotes = 0, endnotes = 0, comments = 0;
     for (const char* name : {"python-docx-default", "pandoc-reference", "python-docx-features", "pandoc-multilingual",
                              "office-template-modern-business-letter-serif", "office-template-cv", "office-template-resume1page",
                              "office-template-businesscard-with-logo", "office-endnotes"}) {
@@ -131,8 +171,16 @@ TEST(DocxExportRoundTrip, OurReadingOfOurFileIsTheDocumentWeWrote)
             ASSERT_LT(i, theirs.size()) << name << ": only in ours: " << back[i];
             EXPECT_EQ(back[i], theirs[i]) << name << ": paragraph " << i;
         }
-        expectSameShape(shapeOf(ours.text()), shapeOf(original.text()), name, used);
+        const Shape theirShape = shapeOf(original.text());
+        expectSameShape(shapeOf(ours.text()), theirShape, name, used);
+        comments += theirShape.comments.size();
+        for (const QString& note : theirShape.notes)
+            ++(note.startsWith(QStringLiteral("endnote")) ? endnotes : footnotes);
     }
+    // The fixtures hold each kind of note and comments.
+    EXPECT_GT(footnotes, 0);
+    EXPECT_GT(endnotes, 0);
+    EXPECT_GT(comments, 0);
     for (int i = 0; i < ExplainedCount; ++i)
         EXPECT_TRUE(used[i]) << "no document needs: " << kExplained[i];
 }
@@ -217,6 +265,48 @@ TEST(DocxExportBadInput, ATargetThatCannotBeWrittenIsAnErrorAndLeavesWhatStoodTh
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("stays"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("file")});
+}
+
+// A table of 2,000 rows and a paragraph with 10,000 comments leave whole
+// and come back whole.
+TEST(DocxExportBadInput, ATwoThousandRowTableAndTenThousandCommentsComeBackWhole)
+{
+    QTemporaryDir folder;
+    QByteArray rows, commented, comments;
+    for (int i = 0; i < 2000; ++i)
+        rows += "<w:tr><w:tc><w:p><w:r><w:t>r" + QByteArray::number(i) + "</w:t></w:r></w:p></w:tc></w:tr>";
+    for (int i = 0; i < 10000; ++i) {
+        const QByteArray id = QByteArray::number(i);
+        commented += "<w:commentRangeStart w:id=\"" + id + "\"/><w:r><w:t>w" + id + " </w:t></w:r><w:commentRangeEnd w:id=\"" + id
+            + "\"/><w:r><w:commentReference w:id=\"" + id + "\"/></w:r>";
+        comments += "<w:comment w:id=\"" + id + "\" w:author=\"A" + id + "\"><w:p><w:r><w:t>c" + id + "</w:t></w:r></w:p></w:comment>";
+    }
+    const QByteArray body = "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid>" + rows + "</w:tbl><w:p>" + commented + "</w:p>";
+    const QString source = folder.filePath(QStringLiteral("large.docx"));
+    writePackage(source, minimalPackage(body, relationship("rId9", "comments", "comments.xml"),
+                                        {{QStringLiteral("word/comments.xml"),
+                                          "<w:comments xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" + comments
+                                              + "</w:comments>"}}));
+    pf::Ref<VXStyleSet> styleSet = VXDXIImportStyleSet();
+    Imported original = importDocx(source);
+    ASSERT_TRUE(original.ok);
+    const Shape theirs = shapeOf(original.text());
+    ASSERT_EQ(theirs.comments.size(), 10000);
+    ASSERT_EQ(theirs.tables.size(), 1u);
+    ASSERT_EQ(theirs.tables[0].size(), 2000u);
+
+    const QString docx = folder.filePath(QStringLiteral("ours.docx"));
+    pf::Ref<VXTextModel> model = textModelOf(original.text(), styleSet.get());
+    VXDXEExporter exporter(model.get(), nullptr, nullptr, VXDXEOptions{});
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(exporter.writeToPath(docx, nullptr, &error));
+    EXPECT_EQ(formFaults({docx}).toStdString(), "");
+    Imported back = importDocx(docx);
+    ASSERT_TRUE(back.ok);
+    const Shape ours = shapeOf(back.text());
+    EXPECT_EQ(ours.comments, theirs.comments);
+    ASSERT_EQ(ours.tables.size(), 1u);
+    EXPECT_EQ(ours.tables[0].size(), 2000u);
 }
 
 } // namespace
