@@ -1,6 +1,7 @@
 #include "exchange/docx/export/VXDXETextContentGenerator.h"
 
 #include "exchange/docx/export/VXDXETextContext.h"
+#include "exchange/docx/export/VXDXEDrawingWriter.h"
 #include "exchange/docx/export/VXDXETableWriter.h"
 
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -12,6 +13,7 @@
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/objects/VXBookmark.h"
 #include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/objects/VXInlineDate.h"
 #include "model/structures/tables/VXTableFormula.h"
 #include "document/maps/VXAutotitleMap.h"
@@ -217,6 +219,13 @@ bool inlineObjectElements(const VXDXETextContentGenerator::Input& input, uint64_
     if (auto* formula = pf::as<VXTableFormula>(attributes->objectForKey(xml_table_formula))) {
         plain(formula->renderedValue());
         *next = after(rangeOfTableFormulaAtOffset(text, offset));
+        return true;
+    }
+    if (auto* image = pf::as<VXInlineImage>(attributes->objectForKey(kInlineElementObjectKey))) {
+        VXDXEElementList drawing = VXDXEDrawingWriter::elementsForInlineImage(
+            image, dictionaryByExtractingCharacterAttributes(attributes).get(), state, context);
+        elements.insert(elements.end(), drawing.begin(), drawing.end());
+        *next = offset + 1;
         return true;
     }
     if (auto* glyph = pf::as<pf::String>(attributes->objectForKey(kInlineStringGlyphKey))) {

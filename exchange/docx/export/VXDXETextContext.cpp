@@ -6,6 +6,7 @@
 #include "document/flow/VXTextVariableProvider.h"
 #include "document/maps/VXAutotitleMap.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/values/VXImageData.h"
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
 #include "model/structures/navigation/VXCrossReferenceItems.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
@@ -111,6 +112,34 @@ VXDXEElementList VXDXETextContext::bookmarkElements(const QString& targetID)
     const QString identifier = QString::number(bookmarkID_++);
     return {VXDXEElements::element(QStringLiteral("w:bookmarkStart"), {{QStringLiteral("w:id"), identifier}, {QStringLiteral("w:name"), name}}),
             VXDXEElements::element(QStringLiteral("w:bookmarkEnd"), {{QStringLiteral("w:id"), identifier}})};
+}
+
+QString VXDXETextContext::registerImageData(VXImageData* data)
+{
+    const QString part = overridePartName_.isEmpty() ? kDocumentPart : overridePartName_;
+    QHash<const VXImageData*, QString>& known = images_[part];
+    if (auto found = known.find(data); found != known.end())
+        return found.value();
+    const QString extension = data->fileExtension().toLower();
+    QByteArray bytes;
+    QString suffix = QStringLiteral("png");
+    if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg")) {
+        bytes = data->originalData();
+        suffix = QStringLiteral("jpeg");
+    } else if (extension == QLatin1String("png")) {
+        bytes = data->originalData();
+    } else {
+        bytes = data->convertToBitmapWithResolution(options_.defaultRasterResolution ? double(options_.defaultRasterResolution) : 300.0);
+    }
+    if (bytes.isEmpty())
+        return {};
+    const QString fileName = QStringLiteral("image_%1.%2").arg(++mediaCount_).arg(suffix);
+    fileOutput_(bytes, fileName, QStringLiteral("media"), suffix == QLatin1String("png") ? QStringLiteral("image/png") : QStringLiteral("image/jpeg"),
+                false);
+    const QString identifier = relationshipGenerator().addRelationship(QStringLiteral("image"), QStringLiteral("media/") + fileName);
+    known.insert(data, identifier);
+    keptImages_.emplace_back(data);
+    return identifier;
 }
 
 VXAutotitleMap* VXDXETextContext::autotitleMap()

@@ -28,6 +28,7 @@
 #include <vector>
 
 class VXAutotitleMap;
+class VXImageData;
 class VXCharacterInsertionDeletion;
 class VXTarsinDocumentSetup;
 class VXTextModel;
@@ -72,6 +73,12 @@ public:
     // w:bookmarkStart and w:bookmarkEnd of a target: its name legal for
     // readers (at most 40 characters) and unique in the package.
     VXDXEElementList bookmarkElements(const QString& targetID);
+    // The relationship of the image's media part from the current part;
+    // the part is written when the image is first met. Empty when the
+    // image has no bytes to write.
+    QString registerImageData(VXImageData* data);
+    // Drawing identifiers, unique in the package.
+    QString nextDrawingID() { return QString::number(++drawingID_); }
     // Autotitles numbered afresh along the text.
     VXAutotitleMap* autotitleMap();
     VXTextVariableProvider* variableProvider() const { return variableProvider_; }
@@ -120,6 +127,11 @@ private:
     QHash<QString, QString> bookmarkNames_;      // target identifier to name
     QSet<QString> usedBookmarkNames_;
     uint64_t bookmarkID_ = 0;
+    uint64_t drawingID_ = 0;
+    uint64_t mediaCount_ = 0;
+    // By part, the relationship of each image already given one there.
+    QHash<QString, QHash<const VXImageData*, QString>> images_;
+    std::vector<pf::Ref<VXImageData>> keptImages_;
     bool hasOddEvenSections_ = false;
     bool hasFacingPages_ = false;
     QString overridePartName_;   // empty: "document.xml"

@@ -11,6 +11,8 @@
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/objects/VXAnnotation.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "model/attributes/values/VXImageData.h"
 
 #include "pf/Set.h"
 #include "model/structures/tables/VXNewTableCell.h"
@@ -307,6 +309,40 @@ TEST(DocxExportBadInput, ATwoThousandRowTableAndTenThousandCommentsComeBackWhole
     EXPECT_EQ(ours.comments, theirs.comments);
     ASSERT_EQ(ours.tables.size(), 1u);
     EXPECT_EQ(ours.tables[0].size(), 2000u);
+}
+
+// A picture whose bytes do not decode is left out; the good one beside it
+// leaves as a media part the drawing refers to.
+TEST(DocxExportBadInput, APictureThatDoesNotDecodeIsLeftOutAndAGoodOneKept)
+{
+    QTemporaryDir folder;
+    pf::Ref<VXStyleSet> styleSet = VXDXIImportStyleSet();
+    pf::Ref<pf::MutableAttributedString> text =
+        plainText(QStringLiteral("a") + QChar(0xFFFC) + QStringLiteral("b") + QChar(0xFFFC) + QStringLiteral("c"), styleSet.get());
+    const QByteArray png = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+    const std::pair<QByteArray, uint64_t> pictures[] = {{png, 1}, {QByteArray("not a picture at all"), 3}};
+    for (const auto& [bytes, at] : pictures)
+        text->addAttributeValueRange(kInlineElementObjectKey,
+                                     VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(
+                                         VXImageData::initWithDataExtensionOriginalFileName(bytes, QStringLiteral("png"), QString()),
+                                         pf::Size{72, 36}, 0),
+                                     pf::makeRange(at, 1));
+    pf::Ref<VXTextModel> model = textModelOf(text.get(), styleSet.get());
+    const QString docx = folder.filePath(QStringLiteral("pictures.docx"));
+    VXDXEExporter exporter(model.get(), nullptr, nullptr, VXDXEOptions{});
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(exporter.writeToPath(docx, nullptr, &error));
+    EXPECT_EQ(formFaults({docx}).toStdString(), "");
+    QProcess list;
+    list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), docx});
+    ASSERT_TRUE(list.waitForFinished(30000));
+    const QStringList media = QString::fromUtf8(list.readAllStandardOutput()).split(u'\n').filter(QStringLiteral("word/media/"));
+    EXPECT_EQ(media, QStringList{QStringLiteral("word/media/image_1.png")});
+    Imported back = importDocx(docx);
+    ASSERT_TRUE(back.ok);
+    EXPECT_EQ(back.text()->string().count(QChar(0xFFFC)), 1);
+    EXPECT_TRUE(back.text()->string().startsWith(QStringLiteral("a") + QChar(0xFFFC) + QStringLiteral("bc")));
 }
 
 } // namespace
