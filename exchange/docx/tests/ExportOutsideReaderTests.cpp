@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace docxtest;
 
 namespace {
@@ -206,6 +208,7 @@ TEST_F(DocxExportOutsideReaders, PythonDocxReadsOurParagraphsStylesTablesAndSect
     const QStringList readings = runProgram(QStringLiteral("/usr/bin/python3"), QStringList{source} + files, home())
                                      .split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(readings.size(), files.size());
+    qsizetype comments = 0;
     for (qsizetype i = 0; i + 1 < readings.size(); i += 2) {
         const char* name = kFixtures[i / 2];
         const QJsonObject theirs = QJsonDocument::fromJson(readings[i].toUtf8()).object();
@@ -250,7 +253,10 @@ TEST_F(DocxExportOutsideReaders, PythonDocxReadsOurParagraphsStylesTablesAndSect
         EXPECT_NEAR(ourSections[0].toArray()[landscape ? 1 : 0].toDouble(), std::min(paper.width, paper.height) * 20, 1) << name;
         EXPECT_NEAR(ourSections[0].toArray()[landscape ? 0 : 1].toDouble(), std::max(paper.width, paper.height) * 20, 1) << name;
         EXPECT_EQ(read.value(QStringLiteral("tables")).toArray().size(), theirs.value(QStringLiteral("tables")).toArray().size()) << name;
+        EXPECT_EQ(read.value(QStringLiteral("comments")), theirs.value(QStringLiteral("comments"))) << name;
+        comments += theirs.value(QStringLiteral("comments")).toArray().size();
     }
+    EXPECT_GT(comments, 0) << "the fixtures hold comments";
 }
 
 TEST_F(DocxExportOutsideReaders, PandocReadsTheSameTextAsFromTheOriginal)
@@ -265,6 +271,42 @@ TEST_F(DocxExportOutsideReaders, PandocReadsTheSameTextAsFromTheOriginal)
                   pandocLines(fixturePath(QString::fromUtf8(name) + QStringLiteral(".docx")), home()).join(u'\n').toStdString())
             << name;
     }
+}
+
+// The office suite lays our files out on as many pages as we do, within
+// 15 %.
+TEST_F(DocxExportOutsideReaders, TheOfficeSuiteLaysOurFilesOutOnAsManyPages)
+{
+    QStringList packages{samplePath()}, files{folder_->filePath(QStringLiteral("Sample.docx"))};
+    for (const char* name : kFixtures) {
+        packages << folder_->filePath(QString::fromUtf8(name) + QStringLiteral(".tarsin"));
+        files << ours(name);
+    }
+    const QString pdfFolder = folder_->filePath(QStringLiteral("pdf"));
+    runProgram(QStringLiteral("soffice"),
+               QStringList{QStringLiteral("-env:UserInstallation=file://") + folder_->filePath(QStringLiteral("office")),
+                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                           QStringLiteral("--outdir"), pdfFolder} + files,
+               home());
+    int endnotePages = 0;
+    for (qsizetype i = 0; i < packages.size(); ++i) {
+        auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(packages[i], VXDocumentTypeIdentifierForPath(packages[i]));
+        const int64_t ourPages = int64_t(loader->plannedPages()->count());
+        const QString info = runProgram(QStringLiteral("pdfinfo"), {pdfFolder + u'/' + QFileInfo(files[i]).completeBaseName() + QStringLiteral(".pdf")}, home());
+        int64_t theirPages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toLongLong();
+        // The office suite starts the endnotes at the end of the document
+        // on a page of their own; ours follow the text on its last page.
+        if (runProgram(QStringLiteral("unzip"), {QStringLiteral("-Z1"), files[i]}, home()).contains(QStringLiteral("word/endnotes.xml"))
+            && runProgram(QStringLiteral("unzip"), {QStringLiteral("-p"), files[i], QStringLiteral("word/settings.xml")}, home())
+                   .contains(QStringLiteral("w:pos w:val='docEnd'"))) {
+            --theirPages;
+            ++endnotePages;
+        }
+        EXPECT_GT(theirPages, 0) << qPrintable(files[i]);
+        EXPECT_LE(std::abs(ourPages - theirPages), int64_t(std::floor(double(ourPages) * 0.15)))
+            << qPrintable(files[i]) << ": ours " << ourPages << ", theirs " << theirPages;
+    }
+    EXPECT_GT(endnotePages, 0) << "no file needs the endnotes' page";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/objects/VXAnnotation.h"
@@ -343,6 +344,44 @@ TEST(DocxExportBadInput, APictureThatDoesNotDecodeIsLeftOutAndAGoodOneKept)
     ASSERT_TRUE(back.ok);
     EXPECT_EQ(back.text()->string().count(QChar(0xFFFC)), 1);
     EXPECT_TRUE(back.text()->string().startsWith(QStringLiteral("a") + QChar(0xFFFC) + QStringLiteral("bc")));
+}
+
+// Tracked changes leave as revisions with their authors and dates: an
+// insertion, and a deletion whose text is deleted text, come back as such.
+TEST(DocxExportRevisions, InsertionsAndDeletionsComeBackWithTheirAuthors)
+{
+    QTemporaryDir folder;
+    pf::Ref<VXStyleSet> styleSet = VXDXIImportStyleSet();
+    pf::Ref<pf::MutableAttributedString> text = plainText(QStringLiteral("keep added gone"), styleSet.get());
+    pf::Ref<VXChangeAuthor> ann = VXChangeAuthor::initWithNameColorAuthorIDMarkupVisible(QStringLiteral("Ann <&>"), nullptr, 1, true);
+    text->addAttributeValueRange(kCharacterInsertionKey,
+                                 VXCharacterInsertionDeletion::initWithTypeIsReplaceAuthorTimeStamp(
+                                     VXCharacterInsertionDeletionTypeInsertion, false, ann.get(), 800000000),
+                                 pf::makeRange(5, 6));
+    text->addAttributeValueRange(kCharacterDeletionKey,
+                                 VXCharacterInsertionDeletion::initWithTypeIsReplaceAuthorTimeStamp(
+                                     VXCharacterInsertionDeletionTypeDeletion, false, ann.get(), 800000000),
+                                 pf::makeRange(11, 4));
+    pf::Ref<VXTextModel> model = textModelOf(text.get(), styleSet.get());
+    const QString docx = folder.filePath(QStringLiteral("changes.docx"));
+    VXDXEExporter exporter(model.get(), nullptr, nullptr, VXDXEOptions{});
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(exporter.writeToPath(docx, nullptr, &error));
+    EXPECT_EQ(formFaults({docx}).toStdString(), "");
+
+    Imported back = importDocx(docx);
+    ASSERT_TRUE(back.ok);
+    EXPECT_TRUE(back.text()->string().startsWith(QStringLiteral("keep added gone")));
+    const auto changeAt = [&](const QString& key, uint64_t at) {
+        return pf::as<VXCharacterInsertionDeletion>(back.text()->attributeAtIndex(key, at, nullptr));
+    };
+    ASSERT_TRUE(changeAt(kCharacterInsertionKey, 5));
+    ASSERT_TRUE(changeAt(kCharacterDeletionKey, 12));
+    EXPECT_FALSE(changeAt(kCharacterInsertionKey, 2));
+    EXPECT_FALSE(changeAt(kCharacterDeletionKey, 8));
+    EXPECT_EQ(changeAt(kCharacterInsertionKey, 5)->author()->name().toStdString(), "Ann <&>");
+    EXPECT_EQ(changeAt(kCharacterDeletionKey, 12)->author()->name().toStdString(), "Ann <&>");
+    EXPECT_NEAR(changeAt(kCharacterInsertionKey, 5)->timeStamp(), 800000000, 1);
 }
 
 } // namespace

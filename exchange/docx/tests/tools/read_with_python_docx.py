@@ -16,6 +16,24 @@ def twips(length):
     return None if length is None else round(length.twips) if hasattr(length, "twips") else round(length / 635)
 
 
+COMMENTS = "application/vnd.openxmlformats-officedocument.wordprocessingml.comments+xml"
+W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+
+
+def comments(document):
+    """The comments part through python-docx's package, which this version
+    of python-docx offers no reader for: each comment's author and text."""
+    found = []
+    for part in document.part.package.iter_parts():
+        if part.content_type != COMMENTS:
+            continue
+        root = docx.oxml.parse_xml(part.blob)
+        for comment in root.iter(W + "comment"):
+            text = "".join(t.text or "" for t in comment.iter(W + "t"))
+            found.append([comment.get(W + "author"), text])
+    return found
+
+
 def read(path):
     document = docx.Document(path)
     result = {
@@ -23,6 +41,7 @@ def read(path):
         "tables": [[[cell.text for cell in row.cells] for row in table.rows] for table in document.tables],
         "sections": [[twips(s.page_width), twips(s.page_height), twips(s.left_margin), twips(s.right_margin)]
                      for s in document.sections],
+        "comments": comments(document),
     }
     return result
 
