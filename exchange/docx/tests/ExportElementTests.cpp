@@ -9,6 +9,7 @@
 #include "exchange/docx/export/VXDXERelsGenerator.h"
 #include "exchange/docx/export/VXDXESchemaOrder.h"
 #include "exchange/docx/export/VXDXEStyleGenerator.h"
+#include "exchange/docx/export/VXDXETextContext.h"
 #include "exchange/docx/export/VXDXETextState.h"
 
 #include "model/attributes/colors/VXColor.h"
@@ -22,6 +23,8 @@
 
 #include "pf/Number.h"
 #include "pf/String.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +213,27 @@ TEST(DocxStyles, ATextWithoutStylesHasOnlyTheDocumentDefaults)
     EXPECT_TRUE(part.contains(QStringLiteral("<w:color w:val='000000'/>"))) << qPrintable(part);
     EXPECT_TRUE(part.contains(QStringLiteral("<w:sz w:val='22'/>"))) << qPrintable(part);
     EXPECT_FALSE(part.contains(QStringLiteral("<w:style ")));
+}
+
+TEST(DocxBookmarks, NamesAreLegalAtMostFortyCharactersAndUniqueIdentifiersToo)
+{
+    VXDXETextContext context(nullptr, nullptr, nullptr, {}, [](const QByteArray&, const QString&, const QString&, const QString&, bool) {});
+    const QString longID = QStringLiteral("a very long target identifier that goes on and on and on");
+    const QString first = QString::fromStdString(xmlOf(context.bookmarkElements(longID)));
+    const QString again = QString::fromStdString(xmlOf(context.bookmarkElements(longID)));
+    // A different identifier whose legal form is the same long name.
+    const QString other = QString::fromStdString(xmlOf(context.bookmarkElements(longID + QStringLiteral(" and more"))));
+    const QRegularExpression name(QStringLiteral("w:name='([^']*)'"));
+    const QString a = name.match(first).captured(1), b = name.match(again).captured(1), c = name.match(other).captured(1);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    for (const QString& n : {a, c}) {
+        EXPECT_LE(n.size(), 40) << qPrintable(n);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$")).match(n).hasMatch()) << qPrintable(n);
+    }
+    // Every start has its own identifier.
+    EXPECT_NE(QRegularExpression(QStringLiteral("w:id='(\\d+)'")).match(first).captured(1),
+              QRegularExpression(QStringLiteral("w:id='(\\d+)'")).match(again).captured(1));
 }
 
 } // namespace

@@ -23,7 +23,10 @@
 #include "model/text/ranges/VXQuantizing.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
 
+#include "exchange/rtf-html-pdf/plaintext/VXPlainTextExporter.h"
+
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QSet>
 #include <QFileInfo>
@@ -382,6 +385,45 @@ TEST(DocxExportRevisions, InsertionsAndDeletionsComeBackWithTheirAuthors)
     EXPECT_EQ(changeAt(kCharacterInsertionKey, 5)->author()->name().toStdString(), "Ann <&>");
     EXPECT_EQ(changeAt(kCharacterDeletionKey, 12)->author()->name().toStdString(), "Ann <&>");
     EXPECT_NEAR(changeAt(kCharacterInsertionKey, 5)->timeStamp(), 800000000, 1);
+}
+
+// The sample read back from our file is the text our plain-text export
+// gives of it: headings and contents as the text they show, notes as
+// their numbers, cells a line each (split at tabs on both sides), the
+// picture kept in place (U+FFFC) only in the plain text, which also lists
+// the notes after the text.
+TEST(DocxExportRoundTrip, TheSampleReadBackIsItsPlainText)
+{
+    QTemporaryDir folder;
+    const QString sample = qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/Sample.tarsin");
+    const QString docx = folder.filePath(QStringLiteral("Sample.docx"));
+    QString failure;
+    ASSERT_TRUE(exportPackage(sample, docx, &failure)) << qPrintable(failure);
+    EXPECT_EQ(formFaults({docx}).toStdString(), "");
+    auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(sample, VXDocumentTypeIdentifierForPath(sample));
+    QString plain = QString::fromUtf8(VXPlainTextExporter::initWithDocumentString(loader->documentAttributedString(),
+                                                                                  loader->autotitleConfiguration(), nullptr,
+                                                                                  loader->noteStreamContainer(), true, false, false)
+                                          ->producePlainText(loader.get(), nullptr, 20, 0, true));
+    plain.truncate(plain.indexOf(QRegularExpression(QStringLiteral("\n\\*1\\*"))));
+    plain.remove(QChar(0xFFFC));
+    plain.replace(QRegularExpression(QStringLiteral("\\*(\\d+)\\*")), QStringLiteral("\\1"));
+    QStringList expected;
+    for (const QString& line : plain.split(u'\n'))
+        for (const QString& piece : line.split(u'\t'))
+            if (!piece.trimmed().isEmpty())
+                expected << piece.trimmed();
+    Imported back = importDocx(docx);
+    ASSERT_TRUE(back.ok);
+    QStringList read;
+    for (const Line& line : readingOf(back.text()))
+        for (const QString& piece : line.text.split(u'\t'))
+            if (!piece.trimmed().isEmpty())
+                read << piece.trimmed();
+    EXPECT_EQ(read.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    const Shape shape = shapeOf(back.text());
+    EXPECT_EQ(shape.notes.size(), 3);
+    EXPECT_EQ(shape.comments.size(), 1);
 }
 
 } // namespace
