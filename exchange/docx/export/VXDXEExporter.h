@@ -11,6 +11,8 @@
 
 #include "exchange/docx/export/VXDXEOptions.h"
 
+#include "model/structures/crossrefs/VXXRefMap.h"
+
 #include "pf/Error.h"
 #include "pf/Object.h"
 
@@ -29,6 +31,10 @@ public:
     VXDXEExporter(VXTextModel* textModel, VXTarsinDocumentSetup* documentSetup, VXTextVariableProvider* variableProvider,
                   VXDXEOptions options);
 
+    // The cross-reference map of the document's last flow, which renders
+    // cross-references; none: they show what they show unresolved.
+    void setReferenceResolver(VXXRefMap* resolver) { referenceResolver_ = pf::Ref<VXXRefMap>(resolver); }
+
     // Every part into an open writer; false when the writer refused one.
     bool writeToZip(VXZipWriter* zip, VXOperationProgressNotifier* progress);
     // The package at the path, whole or not at all.
@@ -39,4 +45,5 @@ private:
     pf::Ref<VXTarsinDocumentSetup> documentSetup_;
     VXTextVariableProvider* variableProvider_ = nullptr;
     VXDXEOptions options_;
+    pf::Ref<VXXRefMap> referenceResolver_;
 };

@@ -16,7 +16,15 @@
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/objects/VXInlineDate.h"
 #include "model/structures/tables/VXTableFormula.h"
+#include "document/flow/VXTextVariableProvider.h"
 #include "document/maps/VXAutotitleMap.h"
+#include "document/maps/VXReferenceFormatRendering.h"
+#include "document/maps/VXXRefKimboaInfo.h"
+#include "typesetting/paragraph/shaping/VXInlineGlypherMaker.h"
+#include "model/structures/objects/VXReference.h"
+#include "model/structures/objects/VXReferenceFormat.h"
+
+#include <QDateTime>
 #include "model/structures/objects/VXAnnotation.h"
 #include "model/structures/shared/VXOperationProgressNotifier.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
@@ -155,13 +163,62 @@ pf::Set* annotationsOf(const pf::Dictionary* attributes)
 
 // The runs of a text of its own (a link's, an autotitle's shown text),
 // its closing end-of-text character left out.
-VXDXEElementList runsOfShownText(const pf::AttributedString* shown, const VXDXETextState& state, VXDXETextContext& context)
+VXDXEElementList runsOfShownText(const pf::AttributedString* shown, const QString& objectKey, const VXDXETextState& state,
+                                 VXDXETextContext& context)
 {
     if (!shown || shown->length() == 0)
         return {};
-    const VXDXETextContentGenerator::Input input{shown, shown->string()};
+    // A shown text takes its surroundings' attributes, the object's own
+    // key among them: without it, it is text, not the object again.
+    pf::Ref<pf::MutableAttributedString> plain = shown->mutableCopy();
+    plain->removeAttributeRange(objectKey, pf::makeRange(0, plain->length()));
+    const VXDXETextContentGenerator::Input input{plain.get(), plain->string()};
     const bool trim = input.characters.back() == QChar(kEndOfText);
-    return VXDXETextContentGenerator::elementsForCharacterRange(input, pf::makeRange(0, shown->length()), trim, state, context);
+    return VXDXETextContentGenerator::elementsForCharacterRange(input, pf::makeRange(0, plain->length()), trim, state, context);
+}
+
+// A cross-reference: each element of its format as the text it renders
+// from what the last flow learnt; its page numbers as page reference
+// fields to the target's bookmark, their result the page our layout gave.
+void appendCrossReference(const VXReference* reference, const pf::Dictionary* attributes, const VXDXETextState& state,
+                          VXDXETextContext& context, VXDXEElementList& elements)
+{
+    const VXReferenceFormat* format = reference->format();
+    if (!format)
+        return;
+    VXXRefMap* resolver = context.referenceResolver();
+    auto* targetInfo = pf::as<VXXRefKimboaInfo>(resolver ? VXKimboaInfoForTarget(resolver, reference->xRefTargetID()) : nullptr);
+    auto* referenceInfo = pf::as<VXXRefKimboaInfo>(resolver ? VXKimboaInfoForTarget(resolver, reference->uniqueID()) : nullptr);
+    const auto rendered = [&](const pf::Ref<pf::AttributedString>& shown) {
+        VXDXEElementList runs = runsOfShownText(shown.get(), kInlineReferenceKey, state, context);
+        elements.insert(elements.end(), runs.begin(), runs.end());
+    };
+    for (const pf::Ref<VXReferenceFormatElement>& element : format->elements()) {
+        if (element->type() != VXReferenceFormatElement::PageNumber) {
+            rendered(VXReferenceFormatElementRenderedString(element.get(), targetInfo, referenceInfo, context.autotitleConfiguration(),
+                                                            context.variableProvider(), attributes));
+            continue;
+        }
+        const QStringList pieces =
+            VXReferenceFormatElementPageNumberFormatString(element.get(), targetInfo, referenceInfo).split(QLatin1Char('#'));
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (!pieces[i].isEmpty()) {
+                auto piece = VXReferenceFormatElement::initWithElementTypeContentsCharacterAttributes(
+                    VXReferenceFormatElement::FreeText, pf::Dictionary::withStringKeys({{VXReferenceContentsDefault, pf::str(pieces[i])}}).get(),
+                    element->characterAttributes());
+                rendered(VXReferenceFormatElementRenderedString(piece.get(), nullptr, nullptr, nullptr, nullptr, attributes));
+            }
+            if (i + 1 == pieces.size())
+                continue;
+            const QString page = targetInfo && !targetInfo->pageNumberString().isEmpty() ? targetInfo->pageNumberString() : QStringLiteral("?");
+            pf::Ref<pf::Dictionary> characters = dictionaryByExtractingCharacterAttributes(attributes);
+            elements.push_back(VXDXEElements::runForFieldStart());
+            elements.push_back(VXDXEElements::runForFieldInstruction(QStringLiteral(" PAGEREF %1 \\h ").arg(context.bookmarkName(reference->xRefTargetID()))));
+            elements.push_back(VXDXEElements::runForFieldSeparator());
+            elements.push_back(VXDXETextContentGenerator::runElement(page, characters.get(), state, context));
+            elements.push_back(VXDXEElements::runForFieldEnd());
+        }
+    }
 }
 
 // The inline object at the offset, when one starts there: its elements and
@@ -186,7 +243,7 @@ bool inlineObjectElements(const VXDXETextContentGenerator::Input& input, uint64_
             if (context.options().hyperlinkColor)
                 shown->addAttributeValueRange(kCharacterColorKey, context.options().hyperlinkColor, all);
         }
-        VXDXEElementList runs = runsOfShownText(shown.get(), state, context);
+        VXDXEElementList runs = runsOfShownText(shown.get(), kHyperlinkKey, state, context);
         if (!link->urlString().isEmpty() && !runs.empty())
             elements.push_back(VXDXEElements::element(QStringLiteral("w:hyperlink"),
                                                       {{QStringLiteral("r:id"), context.hyperlinkRelationship(link->urlString())}},
@@ -200,9 +257,27 @@ bool inlineObjectElements(const VXDXETextContentGenerator::Input& input, uint64_
         pf::Ref<pf::AttributedString> shown =
             context.autotitleMap()->stringForAutotitleSurroundingAttributesTextOffsetVariableProviderTitleRangeRenderingInfoTerminateWith(
                 autotitle, attributes, offset, context.variableProvider(), nullptr, nullptr, kEndOfText);
-        VXDXEElementList runs = runsOfShownText(shown.get(), state, context);
+        VXDXEElementList runs = runsOfShownText(shown.get(), kInlineAutotitleKey, state, context);
         elements.insert(elements.end(), runs.begin(), runs.end());
         *next = after(getAutotitleRangeAtOffset(text, offset));
+        return true;
+    }
+    if (auto* reference = pf::as<VXReference>(attributes->objectForKey(kInlineReferenceKey))) {
+        appendCrossReference(reference, attributes, state, context, elements);
+        *next = after(getReferenceRangeAtOffset(text, offset));
+        return true;
+    }
+    if (auto* date = pf::as<VXInlineDate>(attributes->objectForKey(kInlineDateKey))) {
+        QDateTime when = QDateTime::currentDateTime();
+        if (VXTextVariableProvider* provider = context.variableProvider()) {
+            if (date->dateType() == 1)
+                when = provider->creationDate();
+            else if (date->dateType() == 2)
+                when = provider->openingDate();
+        }
+        if (date->dateType() >= 0 && date->dateType() <= 2)
+            plain(date->getStringForDate(when));
+        *next = offset + 1;
         return true;
     }
     if (auto* bookmark = pf::as<VXBookmark>(attributes->objectForKey(kInlineBookmarkKey))) {

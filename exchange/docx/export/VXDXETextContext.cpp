@@ -96,7 +96,20 @@ QString VXDXETextContext::hyperlinkRelationship(const QString& address)
     return relationshipGenerator().addRelationship(QStringLiteral("hyperlink"), address, true);
 }
 
+VXAutotitleConfiguration* VXDXETextContext::autotitleConfiguration() const
+{
+    return textModel_ ? textModel_->autotitleConfiguration() : nullptr;
+}
+
 VXDXEElementList VXDXETextContext::bookmarkElements(const QString& targetID)
+{
+    const QString name = bookmarkName(targetID);
+    const QString identifier = QString::number(bookmarkID_++);
+    return {VXDXEElements::element(QStringLiteral("w:bookmarkStart"), {{QStringLiteral("w:id"), identifier}, {QStringLiteral("w:name"), name}}),
+            VXDXEElements::element(QStringLiteral("w:bookmarkEnd"), {{QStringLiteral("w:id"), identifier}})};
+}
+
+QString VXDXETextContext::bookmarkName(const QString& targetID)
 {
     QString name = bookmarkNames_.value(targetID);
     if (name.isEmpty()) {
@@ -109,9 +122,7 @@ VXDXEElementList VXDXETextContext::bookmarkElements(const QString& targetID)
         usedBookmarkNames_.insert(name);
         bookmarkNames_.insert(targetID, name);
     }
-    const QString identifier = QString::number(bookmarkID_++);
-    return {VXDXEElements::element(QStringLiteral("w:bookmarkStart"), {{QStringLiteral("w:id"), identifier}, {QStringLiteral("w:name"), name}}),
-            VXDXEElements::element(QStringLiteral("w:bookmarkEnd"), {{QStringLiteral("w:id"), identifier}})};
+    return name;
 }
 
 QString VXDXETextContext::registerImageData(VXImageData* data)

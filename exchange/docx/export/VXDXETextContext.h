@@ -14,6 +14,8 @@
 #include "exchange/docx/export/VXDXEStyleGenerator.h"
 #include "exchange/docx/export/VXDXETextState.h"
 
+#include "model/structures/crossrefs/VXXRefMap.h"
+
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"
 
@@ -27,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+class VXAutotitleConfiguration;
 class VXAutotitleMap;
 class VXImageData;
 class VXCharacterInsertionDeletion;
@@ -82,6 +85,13 @@ public:
     // Autotitles numbered afresh along the text.
     VXAutotitleMap* autotitleMap();
     VXTextVariableProvider* variableProvider() const { return variableProvider_; }
+    // The bookmark name a target has, or will have, in this package.
+    QString bookmarkName(const QString& targetID);
+    // What the last flow learnt of targets and references; none: references
+    // show what they show when nothing is known.
+    void setReferenceResolver(VXXRefMap* resolver) { referenceResolver_ = pf::Ref<VXXRefMap>(resolver); }
+    VXXRefMap* referenceResolver() const { return referenceResolver_.get(); }
+    VXAutotitleConfiguration* autotitleConfiguration() const;
     // Seconds from the model's reference date as a W3C date-time.
     static QString dateTimeOfTimeStamp(double seconds);
 
@@ -124,6 +134,7 @@ private:
     std::vector<pf::Ref<pf::Dictionary>> listAttributes_;
     uint64_t changeID_ = 0;
     pf::Ref<VXAutotitleMap> autotitleMap_;
+    pf::Ref<VXXRefMap> referenceResolver_;
     QHash<QString, QString> bookmarkNames_;      // target identifier to name
     QSet<QString> usedBookmarkNames_;
     uint64_t bookmarkID_ = 0;

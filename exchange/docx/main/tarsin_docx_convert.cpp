@@ -45,6 +45,7 @@ int exportDocx(const QString& input, const QString& output)
         return 1;
     }
     VXDXEExporter exporter(loader->textModel(), loader->documentSetup(), loader.get(), VXDXEOptions{});
+    exporter.setReferenceResolver(loader->xrefMap());
     pf::Ref<pf::Error> error;
     if (exporter.writeToPath(output, nullptr, &error))
         return 0;

@@ -29,6 +29,7 @@ inline bool exportPackage(const QString& package, const QString& docx, QString* 
         return false;
     }
     VXDXEExporter exporter(loader->textModel(), loader->documentSetup(), loader.get(), VXDXEOptions{});
+    exporter.setReferenceResolver(loader->xrefMap());
     pf::Ref<pf::Error> error;
     if (exporter.writeToPath(docx, nullptr, &error))
         return true;

@@ -12,6 +12,9 @@
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/objects/VXAnnotation.h"
+#include "model/structures/objects/VXBookmark.h"
+#include "model/structures/objects/VXReference.h"
+#include "model/structures/objects/VXReferenceFormat.h"
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/attributes/values/VXImageData.h"
 
@@ -424,6 +427,42 @@ TEST(DocxExportRoundTrip, TheSampleReadBackIsItsPlainText)
     const Shape shape = shapeOf(back.text());
     EXPECT_EQ(shape.notes.size(), 3);
     EXPECT_EQ(shape.comments.size(), 1);
+}
+
+// A cross-reference shows its format's text (unflowed, its page is not
+// known and shows nothing), and its target leaves as a bookmark with a name
+// readers accept.
+TEST(DocxExportFields, ACrossReferenceShowsItsTextAndItsTargetIsABookmark)
+{
+    QTemporaryDir folder;
+    pf::Ref<VXStyleSet> styleSet = VXDXIImportStyleSet();
+    pf::Ref<pf::MutableAttributedString> text =
+        plainText(QStringLiteral("see ") + QChar(0xF6FA) + QStringLiteral(" here") + QChar(0xF6FB) + QStringLiteral(" end"), styleSet.get());
+    auto format = VXReferenceFormat::initWithFormatElementsFormatName(
+        {VXReferenceFormatElement::initWithElementTypeContentsCharacterAttributes(
+             VXReferenceFormatElement::FreeText, pf::Dictionary::withStringKeys({{VXReferenceContentsDefault, pf::str("page ")}}).get(), nullptr),
+         VXReferenceFormatElement::initWithElementTypeContentsCharacterAttributes(VXReferenceFormatElement::PageNumber, nullptr, nullptr)},
+        QStringLiteral("page"));
+    text->addAttributeValueRange(kInlineReferenceKey,
+                                 VXReference::initWithTargetIDFormatUniqueIDModelStringLength(QStringLiteral("target one"), format,
+                                                                                              QStringLiteral("xr-1"), 1),
+                                 pf::makeRange(4, 1));
+    text->addAttributeValueRange(kInlineBookmarkKey,
+                                 VXBookmark::initWithTargetIDCommentTagsRuntimeIdentification(QStringLiteral("target one"), nullptr, nullptr, 0),
+                                 pf::makeRange(10, 1));
+    pf::Ref<VXTextModel> model = textModelOf(text.get(), styleSet.get());
+    const QString docx = folder.filePath(QStringLiteral("reference.docx"));
+    VXDXEExporter exporter(model.get(), nullptr, nullptr, VXDXEOptions{});
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(exporter.writeToPath(docx, nullptr, &error));
+    EXPECT_EQ(formFaults({docx}).toStdString(), "");
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, QStringLiteral("word/document.xml")});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    const QString document = QString::fromUtf8(unzip.readAllStandardOutput());
+    EXPECT_TRUE(document.contains(QStringLiteral("<w:bookmarkStart w:id='0' w:name='target_one'/><w:bookmarkEnd w:id='0'/>")))
+        << qPrintable(document);
+    EXPECT_TRUE(document.contains(QStringLiteral(">page </w:t>"))) << qPrintable(document);
 }
 
 } // namespace
