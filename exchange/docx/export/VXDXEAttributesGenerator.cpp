@@ -1,0 +1,353 @@
+#include "exchange/docx/export/VXDXEAttributesGenerator.h"
+
+#include "exchange/docx/conversions/VXDXValueConversions.h"
+#include "exchange/docx/export/VXDXESchemaOrder.h"
+
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/measures/VXLineSpacing.h"
+#include "model/attributes/measures/VXParagraphMargins.h"
+#include "model/attributes/numbering/VXNumberSystems.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/list/VXListLevelAttributes.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/tabs/VXTab.h"
+#include "model/attributes/tabs/VXTabGroup.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "typesetting/paragraph/attributes/VXAttributeValues.h"
+
+#include "pf/Array.h"
+
+#include <cmath>
+
+namespace {
+
+const QStringList& backgroundGroup()
+{
+    static const QStringList group = {kCharacterBackgroundTypeKey, kCharacterBackgroundColorKey};
+    return group;
+}
+const QStringList& lineGroup()
+{
+    static const QStringList group = {kCharacterLineTypeKey, kCharacterLineStrokeTypeKey, kCharacterLineStrokeColorKey,
+                                      kCharacterLineStrokeWeightKey};
+    return group;
+}
+const QStringList& spacingGroup()
+{
+    static const QStringList group = {xml_line_spacing, xml_space_above, xml_space_below};
+    return group;
+}
+
+constexpr int kTabStopLimit = 64;
+
+QString onOff(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+VXDXEElementList fontElements(const VXCharacterFont* font)
+{
+    const QString face = font->faceName();
+    const QString name = face.isEmpty() || face == QLatin1String("Regular") ? font->familyName()
+                                                                            : font->familyName() + u' ' + face;
+    const uint32_t traits = font->fontTraits();
+    return {VXDXEElements::element(QStringLiteral("w:rFonts"), {{QStringLiteral("w:ascii"), name},
+                                                               {QStringLiteral("w:hAnsi"), name},
+                                                               {QStringLiteral("w:cs"), name},
+                                                               {QStringLiteral("w:eastAsia"), name}}),
+            VXDXEElements::value(QStringLiteral("w:i"), onOff(traits & 1)),
+            VXDXEElements::value(QStringLiteral("w:iCs"), onOff(traits & 1)),
+            VXDXEElements::value(QStringLiteral("w:b"), onOff(traits & 2)),
+            VXDXEElements::value(QStringLiteral("w:bCs"), onOff(traits & 2))};
+}
+
+VXDXEElementList lineElements(const pf::Dictionary* context)
+{
+    const int32_t type = VXAttributeEnumValue(resolveCharacterAttribute(context, kCharacterLineTypeKey));
+    if (type == 4)   // a line above the text: DOCX has none
+        return {};
+    QString underline = QStringLiteral("none");
+    if (type == 1 || type == 5)
+        underline = QStringLiteral("single");
+    else if (type == 17)
+        underline = QStringLiteral("double");
+    pf::Ref<VXXMLWriterElement> u = VXDXEElements::value(QStringLiteral("w:u"), underline);
+    auto* color = pf::as<VXColor>(resolveCharacterAttribute(context, kCharacterLineStrokeColorKey));
+    if ((type & 1) && color && VXAttributeEnumValue(resolveCharacterAttribute(context, kCharacterLineStrokeTypeKey)) != 0)
+        u = VXDXEElements::element(QStringLiteral("w:u"),
+                                   {{QStringLiteral("w:val"), underline}, {QStringLiteral("w:color"), hexColorStringWithColor(color)}});
+    return {u, VXDXEElements::value(QStringLiteral("w:strike"), onOff(type == 2)),
+            VXDXEElements::value(QStringLiteral("w:dstrike"), onOff(type == 18))};
+}
+
+VXDXEElementList backgroundElements(const pf::Dictionary* context, const VXDXEOptions& options)
+{
+    if (options.exportMarkers && VXAttributeEnumValue(context->objectForKey(kMarkerKey)) != 0)
+        return {};
+    if (VXAttributeEnumValue(resolveCharacterAttribute(context, kCharacterBackgroundTypeKey)) == 1)
+        return {VXDXEAttributesGenerator::shadingElementForColor(
+            pf::as<VXColor>(resolveCharacterAttribute(context, kCharacterBackgroundColorKey)))};
+    return {VXDXEAttributesGenerator::shadingElementForColor(nullptr)};
+}
+
+double sizeOf(const pf::Dictionary* context)
+{
+    const double size = VXAttributeFloatValue(resolveCharacterAttribute(context, kCharacterMainSizeKey), 12);
+    return std::isfinite(size) && size > 0 ? size : 12;
+}
+
+VXDXEElementList indentElements(const VXParagraphMargins* margins)
+{
+    const double start = margins->start(), indent = margins->indent();
+    const QString first = indent >= start ? QStringLiteral("w:firstLine") : QStringLiteral("w:hanging");
+    const double amount = indent >= start ? indent - start : start - indent;
+    return {VXDXEElements::element(QStringLiteral("w:ind"), {{QStringLiteral("w:left"), twipsValueWithPointValue(start)},
+                                                            {QStringLiteral("w:right"), twipsValueWithPointValue(margins->end())},
+                                                            {first, twipsValueWithPointValue(amount)}})};
+}
+
+void appendTabs(VXDXEElementList& tabs, const VXTabGroup* group, bool clearing)
+{
+    if (!group)
+        return;
+    pf::Ref<pf::Array> stops = group->array();
+    int written = 0;
+    if (!stops)
+        return;
+    for (const pf::Ref<pf::Object>& object : *stops) {
+        auto* tab = pf::as<VXTab>(object.get());
+        if (!tab || written++ == kTabStopLimit)
+            continue;
+        tabs.push_back(clearing ? docxClearElement(*tab) : docxElement(*tab));
+        if (written == kTabStopLimit)
+            break;
+    }
+}
+
+VXDXEElementList tabElements(const VXTabGroup* own, const pf::Dictionary* context)
+{
+    VXDXEElementList tabs;
+    if (auto* style = pf::as<VXParagraphStyle>(context->objectForKey(xml_paragraph_style)))
+        appendTabs(tabs, pf::as<VXTabGroup>(style->attributeForKey(xml_tab_stops)), true);
+    appendTabs(tabs, own, false);
+    if (tabs.empty())
+        return {};
+    return {VXDXEElements::element(QStringLiteral("w:tabs"), {}, std::move(tabs))};
+}
+
+VXDXEElementList spacingElements(const pf::Dictionary* context)
+{
+    QString line = QStringLiteral("240"), rule = QStringLiteral("auto");
+    if (auto* spacing = pf::as<VXLineSpacing>(resolveParagraphAttribute(context, xml_line_spacing))) {
+        if (spacing->method() == 1) {
+            line = twipsValueWithPointValue(spacing->number());
+            rule = QStringLiteral("exact");
+        } else {
+            line = QString::number(std::lround(std::max(0.0, spacing->number()) * 240));
+        }
+    }
+    const double above = VXAttributeFloatValue(resolveParagraphAttribute(context, xml_space_above));
+    const double below = VXAttributeFloatValue(resolveParagraphAttribute(context, xml_space_below));
+    return {VXDXEElements::element(QStringLiteral("w:spacing"), {{QStringLiteral("w:before"), twipsValueWithPointValue(above)},
+                                                                {QStringLiteral("w:after"), twipsValueWithPointValue(below)},
+                                                                {QStringLiteral("w:line"), line},
+                                                                {QStringLiteral("w:lineRule"), rule}})};
+}
+
+// Logical alignment as the transitional values every reader knows: in a
+// right-to-left paragraph "left" is its start.
+QString alignmentValue(int32_t alignment)
+{
+    const QString value = docxAlignmentValue(alignment);
+    if (value == QLatin1String("start"))
+        return QStringLiteral("left");
+    if (value == QLatin1String("end"))
+        return QStringLiteral("right");
+    return value;
+}
+
+// A list symbol's attributes: its character style's in its variation with
+// its own over them.
+pf::Ref<pf::Dictionary> symbolAttributes(const pf::Dictionary* own)
+{
+    auto all = pf::MutableDictionary::create();
+    if (!own)
+        return all;
+    if (auto* style = pf::as<VXCharacterStyle>(own->objectForKey(kCharacterStyleKey))) {
+        const int variation = VXAttributeEnumValue(own->objectForKey(kCharacterStyleVariationKey));
+        pf::Ref<pf::Dictionary> ofStyle = style->allAttributesForVariaion(variation >= 0 && variation < 4 ? variation : 0);
+        for (const auto& entry : *ofStyle)
+            all->setObjectForKey(entry.value, entry.key);
+    }
+    for (const auto& entry : *own)
+        if (pf::stringValue(entry.key) != kCharacterStyleKey && pf::stringValue(entry.key) != kCharacterStyleVariationKey)
+            all->setObjectForKey(entry.value, entry.key);
+    return all;
+}
+
+VXDXEElementList levelElements(const VXListLevelAttributes* level, int index, int64_t start, double cumulativeMargin,
+                               const VXDXEOptions& options)
+{
+    const int32_t notation = level->symbolType();
+    const QString symbol = VXNumericNotationType::numericNotationTypeWithValue(notation)->isStaticSymbol()
+        ? VXNumericNotationType::numericNotationTypeWithValue(notation)->stringWithInt(0)
+        : QStringLiteral("%%1").arg(index);
+    // A blank symbol shows no label: as a bullet it would show one.
+    const bool blank = notation == 19;
+    VXDXEElementList children = {
+        VXDXEElements::value(QStringLiteral("w:start"), QString::number(start)),
+        VXDXEElements::value(QStringLiteral("w:numFmt"), blank ? QStringLiteral("none") : docxNumberingFormatValueOfNumericNotation(notation)),
+        VXDXEElements::value(QStringLiteral("w:lvlText"),
+                             blank ? QString() : VXListSymbolFormatType::applyFormatOfTypeSymbol(level->symbolFormat(), symbol)),
+        VXDXEElements::element(QStringLiteral("w:pPr"), {},
+                               {VXDXEElements::element(QStringLiteral("w:ind"),
+                                                       {{QStringLiteral("w:left"), twipsValueWithPointValue(level->marginPosition() + cumulativeMargin)},
+                                                        {QStringLiteral("w:hanging"), twipsValueWithPointValue(level->indentPosition())}})}),
+    };
+    if (pf::Ref<VXXMLWriterElement> rPr = VXDXESchemaOrder::sortedElementIfAny(
+            QStringLiteral("w:rPr"), VXDXEAttributesGenerator::elementsForCharacterAttributes(
+                                         symbolAttributes(level->symbolCharacterAttributes()).get(), options)))
+        children.push_back(rPr);
+    return VXDXESchemaOrder::sorted(QStringLiteral("w:lvl"), std::move(children));
+}
+
+} // namespace
+
+pf::Ref<VXXMLWriterElement> VXDXEAttributesGenerator::shadingElementForColor(const VXColor* color)
+{
+    if (!color)
+        return VXDXEElements::value(QStringLiteral("w:shd"), QStringLiteral("clear"));
+    return VXDXEElements::element(QStringLiteral("w:shd"), {{QStringLiteral("w:val"), QStringLiteral("clear")},
+                                                           {QStringLiteral("w:color"), QStringLiteral("auto")},
+                                                           {QStringLiteral("w:fill"), hexColorStringWithColor(color)}});
+}
+
+bool VXDXEAttributesGenerator::shouldHandleAttributeWithKey(const QString& key, const pf::Dictionary* context,
+                                                            const QStringList& group)
+{
+    for (const QString& member : group) {
+        if (member == key)
+            return true;
+        if (context->objectForKey(member))
+            return false;
+    }
+    return false;
+}
+
+VXDXEElementList VXDXEAttributesGenerator::elementsForCharacterAttributes(const pf::Dictionary* attributes,
+                                                                          const VXDXEOptions& options)
+{
+    VXDXEElementList elements;
+    if (!attributes)
+        return elements;
+    for (const auto& entry : *attributes) {
+        VXDXEElementList some = elementsForCharacterAttribute(entry.value.get(), pf::stringValue(entry.key), attributes, options);
+        elements.insert(elements.end(), some.begin(), some.end());
+    }
+    return elements;
+}
+
+VXDXEElementList VXDXEAttributesGenerator::elementsForCharacterAttribute(const pf::Object* value, const QString& key,
+                                                                         const pf::Dictionary* context,
+                                                                         const VXDXEOptions& options)
+{
+    if (!value)
+        return {};
+    if (key == kCharacterMainFontKey) {
+        auto* font = pf::as<VXCharacterFont>(const_cast<pf::Object*>(value));
+        return font && !font->familyName().isEmpty() ? fontElements(font) : VXDXEElementList{};
+    }
+    if (key == kCharacterMainSizeKey) {
+        const QString halfPoints = stringWithFontSizeValue(2 * sizeOf(context));
+        return {VXDXEElements::value(QStringLiteral("w:sz"), halfPoints), VXDXEElements::value(QStringLiteral("w:szCs"), halfPoints)};
+    }
+    if (key == kCharacterColorKey) {
+        auto* color = pf::as<VXColor>(const_cast<pf::Object*>(value));
+        return color ? VXDXEElementList{VXDXEElements::value(QStringLiteral("w:color"), hexColorStringWithColor(color))}
+                     : VXDXEElementList{};
+    }
+    if (backgroundGroup().contains(key))
+        return shouldHandleAttributeWithKey(key, context, backgroundGroup()) ? backgroundElements(context, options)
+                                                                            : VXDXEElementList{};
+    if (lineGroup().contains(key))
+        return shouldHandleAttributeWithKey(key, context, lineGroup()) ? lineElements(context) : VXDXEElementList{};
+    if (key == kCharacterSupersubKey)
+        return {VXDXEElements::value(QStringLiteral("w:vertAlign"),
+                                     docxVerticalAlignValueWithSupersubTypeValue(VXAttributeEnumValue(value)))};
+    if (key == kCharacterBaselineShiftKey)
+        return {VXDXEElements::value(QStringLiteral("w:position"), halfpointValueWithPointValue(VXAttributeFloatValue(value)))};
+    if (key == kCharacterTrackingKey)
+        return {VXDXEElements::value(QStringLiteral("w:spacing"),
+                                     twipsValueWithPointValue(VXAttributeFloatValue(value) / 1000.0 * sizeOf(context)))};
+    if (key == kCharacterCaseTypeKey) {
+        const int32_t kind = VXAttributeEnumValue(value);
+        return {VXDXEElements::value(QStringLiteral("w:caps"), onOff(kind == 1)),
+                VXDXEElements::value(QStringLiteral("w:smallCaps"), onOff(kind == 2))};
+    }
+    return {};
+}
+
+VXDXEElementList VXDXEAttributesGenerator::elementsForParagraphAttributes(const pf::Dictionary* attributes)
+{
+    VXDXEElementList elements;
+    if (!attributes)
+        return elements;
+    for (const auto& entry : *attributes) {
+        VXDXEElementList some = elementsForParagraphAttribute(entry.value.get(), pf::stringValue(entry.key), attributes);
+        elements.insert(elements.end(), some.begin(), some.end());
+    }
+    return elements;
+}
+
+VXDXEElementList VXDXEAttributesGenerator::elementsForParagraphAttribute(const pf::Object* value, const QString& key,
+                                                                         const pf::Dictionary* context)
+{
+    if (!value)
+        return {};
+    if (key == xml_alignment)
+        return {VXDXEElements::value(QStringLiteral("w:jc"), alignmentValue(VXAttributeEnumValue(value)))};
+    if (key == xml_direction)
+        return VXAttributeEnumValue(value) == 1 ? VXDXEElementList{VXDXEElements::element(QStringLiteral("w:bidi"))}
+                                                : VXDXEElementList{};
+    if (key == xml_margins) {
+        auto* margins = pf::as<VXParagraphMargins>(const_cast<pf::Object*>(value));
+        return margins ? indentElements(margins) : VXDXEElementList{};
+    }
+    if (key == xml_tab_stops)
+        return tabElements(pf::as<VXTabGroup>(const_cast<pf::Object*>(value)), context);
+    if (spacingGroup().contains(key))
+        return shouldHandleAttributeWithKey(key, context, spacingGroup()) ? spacingElements(context) : VXDXEElementList{};
+    if (key == xml_keep_lines_together) {
+        if (!VXAttributeBoolValue(value))
+            return {VXDXEElements::value(QStringLiteral("w:widowControl"), QStringLiteral("0"))};
+        if (VXAttributeEnumValue(context->objectForKey(xml_keep_line_together_type)) != 0)
+            return {VXDXEElements::element(QStringLiteral("w:widowControl"))};
+        return {VXDXEElements::element(QStringLiteral("w:keepLines"))};
+    }
+    if (key == xml_keep_next_lines_count)
+        return VXAttributeIntegerValue(value) > 0 ? VXDXEElementList{VXDXEElements::element(QStringLiteral("w:keepNext"))}
+                                                  : VXDXEElementList{};
+    if (key == xml_hyphenate)
+        return VXAttributeBoolValue(value, true) ? VXDXEElementList{}
+                                                 : VXDXEElementList{VXDXEElements::element(QStringLiteral("w:suppressAutoHyphens"))};
+    return {};
+}
+
+VXDXEElementList VXDXEAttributesGenerator::elementsForListAttributes(const pf::Dictionary* listAttributes,
+                                                                     const VXDXEOptions& options)
+{
+    VXDXEElementList elements = {VXDXEElements::value(QStringLiteral("w:multiLevelType"), QStringLiteral("multilevel"))};
+    double cumulative = 0;
+    for (int level = 1; level <= 9; ++level) {
+        pf::Ref<VXListLevelAttributes> attributes = resolveListLevelAttributesForLevel(listAttributes, level);
+        const int64_t start =
+            std::max<int64_t>(0, VXAttributeIntegerValue(listAttributes->objectForKey(allListStartAtKeys()[level - 1]), 1));
+        VXDXEElementList children;
+        if (attributes)
+            children = levelElements(attributes.get(), level, start, cumulative, options);
+        elements.push_back(VXDXEElements::element(QStringLiteral("w:lvl"), {{QStringLiteral("w:ilvl"), QString::number(level - 1)}},
+                                                  std::move(children)));
+        if (attributes)
+            cumulative += attributes->marginPosition();
+    }
+    return elements;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Model attribute dictionaries as WordprocessingML properties: the children
+// of a w:rPr for character attributes, of a w:pPr for paragraph attributes,
+// and the levels of a numbering definition for list attributes. Keys that
+// DOCX cannot hold write nothing. Related keys are resolved through the
+// dictionary itself (and the style it names), and a group of keys that
+// makes one element (underline and strike, background, spacing) is written
+// once, by its first key present.
+
+#include "exchange/docx/export/VXDXEElements.h"
+#include "exchange/docx/export/VXDXEOptions.h"
+
+#include "pf/Dictionary.h"
+
+class VXColor;
+
+class VXDXEAttributesGenerator {
+public:
+    static VXDXEElementList elementsForCharacterAttributes(const pf::Dictionary* attributes, const VXDXEOptions& options);
+    static VXDXEElementList elementsForCharacterAttribute(const pf::Object* value, const QString& key,
+                                                          const pf::Dictionary* context, const VXDXEOptions& options);
+    static VXDXEElementList elementsForParagraphAttributes(const pf::Dictionary* attributes);
+    static VXDXEElementList elementsForParagraphAttribute(const pf::Object* value, const QString& key,
+                                                          const pf::Dictionary* context);
+    // w:multiLevelType and nine w:lvl.
+    static VXDXEElementList elementsForListAttributes(const pf::Dictionary* listAttributes, const VXDXEOptions& options);
+    static pf::Ref<VXXMLWriterElement> shadingElementForColor(const VXColor* color);
+    // Whether the key is the first of its group present in the dictionary.
+    static bool shouldHandleAttributeWithKey(const QString& key, const pf::Dictionary* context,
+                                             const QStringList& group);
+};

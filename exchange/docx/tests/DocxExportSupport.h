@@ -1,0 +1,72 @@
+#pragma once
+// Exports for the tests: a document package or a text written as a DOCX
+// file, and the form checker every exported package must pass.
+
+#include "exchange/docx/export/VXDXEExporter.h"
+#include "exchange/docx/tests/DocxImportSupport.h"
+
+#include "document/setup/VXTarsinDocumentSetup.h"
+#include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
+#include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/language/VXTextLanguage.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/structures/textmodel/VXEditableTextModel.h"
+#include "model/structures/textmodel/VXTextModel.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+
+#include <QProcess>
+
+namespace docxtest {
+
+inline bool exportPackage(const QString& package, const QString& docx, QString* failure)
+{
+    auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(package, VXDocumentTypeIdentifierForPath(package));
+    if (pf::Error* error = loader->loadingError()) {
+        *failure = error->localizedDescription();
+        return false;
+    }
+    VXDXEExporter exporter(loader->textModel(), loader->documentSetup(), loader.get(), VXDXEOptions{});
+    exporter.setReferenceResolver(loader->xrefMap());
+    pf::Ref<pf::Error> error;
+    if (exporter.writeToPath(docx, nullptr, &error))
+        return true;
+    *failure = error ? error->localizedDescription() : QStringLiteral("no error given");
+    return false;
+}
+
+// A text model around the text, with the import's style set.
+inline pf::Ref<VXTextModel> textModelOf(const pf::AttributedString* text, VXStyleSet* styleSet)
+{
+    return VXTextModel::
+        initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+            text, nullptr, nullptr, pf::Ref<VXStyleSet>(styleSet), nullptr, nullptr, nullptr, nullptr, 0);
+}
+
+// A fresh text of the plain characters (paragraphs split by U+000D).
+inline pf::Ref<pf::MutableAttributedString> plainText(const QString& plain, VXStyleSet* styleSet)
+{
+    pf::Ref<pf::AttributedString> text = tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
+        plain, styleSet, VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true);
+    return text->mutableCopy();
+}
+
+// The faults of the form checker over the packages; empty when all pass.
+inline QString formFaults(const QStringList& packages)
+{
+    const QString source = qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/exchange/docx/tests/");
+    QProcess checker;
+    checker.start(QStringLiteral("/usr/bin/python3"),
+                  QStringList{source + QStringLiteral("tools/check_docx_parts.py"),
+                              source + QStringLiteral("fixtures/docx-element-sequences.txt")} + packages);
+    if (!checker.waitForFinished(300000))
+        return QStringLiteral("the checker did not finish");
+    const QString faults = QString::fromUtf8(checker.readAllStandardOutput() + checker.readAllStandardError());
+    if (checker.exitCode() != 0 && faults.isEmpty())
+        return QStringLiteral("the checker failed");
+    return faults;
+}
+
+} // namespace docxtest
