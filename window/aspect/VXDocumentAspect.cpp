@@ -196,9 +196,11 @@ double VXDocumentAspect::actualZoomPercent() const
     const double nominal = configuration ? configuration->nominalZoomValue() : 100;
     if (nominal != 1 && nominal != 2)
         return nominal;
-    if (!documentView_ || documentView_->pageViews().empty())
+    // Every page is shown at one scale: any page view made answers.
+    const std::vector<VXPageView*> made = documentView_ ? documentView_->madePageViews() : std::vector<VXPageView*>{};
+    if (made.empty())
         return 100;
-    return documentView_->pageViews().front()->measurements().pageScale * 100;
+    return made.front()->measurements().pageScale * 100;
 }
 
 VXDocumentAspectViewState VXDocumentAspect::viewState() const
