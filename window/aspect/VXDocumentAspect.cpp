@@ -139,7 +139,7 @@ void VXDocumentAspect::textWasRendered()
     if (!rootView_)
         buildViews();
     documentView_->reloadPages();
-    syncDocumentViewToViewOptions();
+    syncDocumentViewToViewOptions(false);
     softTriggerCursorUpdate();
 }
 
@@ -168,7 +168,7 @@ void VXDocumentAspect::setSpreadMode(int32_t value)
         setAspectConfiguration(configuration->aspectConfigurationBySettingSpreadMode(VXSpreadMode::spreadModeWithValue(value)));
 }
 
-void VXDocumentAspect::syncDocumentViewToViewOptions()
+void VXDocumentAspect::syncDocumentViewToViewOptions(bool redraw)
 {
     if (!documentView_ || !documentModel_)
         return;
@@ -186,7 +186,7 @@ void VXDocumentAspect::syncDocumentViewToViewOptions()
                                  fitting);
     documentView_->setScreenBackgroundColor(screenBackgroundColor());
     // A typing change redraws what it changed itself.
-    if (!documentView_->inhibitPageRefresh())
+    if (redraw && !documentView_->inhibitPageRefresh())
         documentView_->setNeedsDisplay();
 }
 

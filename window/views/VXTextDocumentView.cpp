@@ -128,8 +128,11 @@ void VXTextDocumentView::reloadPages()
         const auto* plan = static_cast<const VXPlannedPage*>(planned->objectAtIndex(i));
         geometry.push_back({plan->pageBounds().size, plan->contentBounds().size, plan->isOddPage()});
     }
+    std::vector<std::pair<VXPageView*, pf::Rect>> framesInSight;
+    for (VXPageView* page : madePageViews())
+        framesInSight.emplace_back(page, page->frame());
     shownPlans_ = pf::Ref<pf::Array>(const_cast<pf::Array*>(planned));
-    takePlansOfNewFlow(planned, first, oldCount - kept, newCount - kept);
+    const std::vector<VXPageView*> changed = takePlansOfNewFlow(planned, first, oldCount - kept, newCount - kept);
     // After an edit the pages mostly keep their sizes and so their places:
     // the map and the views' frames stay. The pointer zones come from the
     // renderings, which may be new.
@@ -141,14 +144,34 @@ void VXTextDocumentView::reloadPages()
         invalidateCursorMap();
     tilePages();
     if (!inhibitPageRefresh_)
-        refreshAllPages();
+        refreshPagesAfterFlow(changed, framesInSight);
 }
 
-void VXTextDocumentView::takePlansOfNewFlow(const pf::Array* planned, uint64_t first, uint64_t oldEnd,
-                                            uint64_t newEnd)
+void VXTextDocumentView::refreshPagesAfterFlow(const std::vector<VXPageView*>& changed,
+                                               const std::vector<std::pair<VXPageView*, pf::Rect>>& framesBefore)
+{
+    const std::vector<VXPageView*> visible = visibleSubviews();
+    bool moved = map_.annotationsPaneVisible();
+    for (const auto& [page, frame] : framesBefore)
+        if (std::find(visible.begin(), visible.end(), page) != visible.end() && !(page->frame() == frame))
+            moved = true;
+    if (moved) {
+        refreshAllPages();
+        return;
+    }
+    // A view made by this reload draws when it first shows; a kept page
+    // whose rendering still shows its plan shows what it showed.
+    for (VXPageView* page : visible)
+        if (std::find(changed.begin(), changed.end(), page) != changed.end() || !page->settleKeptRendering())
+            page->setNeedsDisplay();
+}
+
+std::vector<VXPageView*> VXTextDocumentView::takePlansOfNewFlow(const pf::Array* planned, uint64_t first,
+                                                                uint64_t oldEnd, uint64_t newEnd)
 {
     std::map<uint64_t, VXPageView*> pages;
     std::vector<VXPageView*> gone;
+    std::vector<VXPageView*> changed;
     for (const auto& [index, page] : madePages_) {
         uint64_t now = index;
         if (index >= oldEnd)
@@ -161,13 +184,16 @@ void VXTextDocumentView::takePlansOfNewFlow(const pf::Array* planned, uint64_t f
         // Only the pages in sight are redrawn (by the caller): those out of
         // it are drawn when they come into it. A page the flow kept as it
         // was keeps its rendering where that is still exact.
-        page->takePagePlanOfNewFlow(pf::Ref<VXPlannedPage>(plan));
+        const bool samePlan = page->pagePlan() == plan;
+        if (!page->takePagePlanOfNewFlow(pf::Ref<VXPlannedPage>(plan)) || !samePlan)
+            changed.push_back(page);
         page->setPageIndex(now);
         pages.emplace(now, page);
     }
     madePages_ = std::move(pages);
     for (VXPageView* page : gone)
         dropPageView(page);
+    return changed;
 }
 
 VXPageView* VXTextDocumentView::pageViewIfMade(uint64_t pageIndex) const

@@ -365,7 +365,14 @@ private:
     void boundsChanged();
     // The views of the changed stretch of pages take their new plans, those
     // after it their new indexes; views of pages gone are dropped.
-    void takePlansOfNewFlow(const pf::Array* planned, uint64_t first, uint64_t oldEnd, uint64_t newEnd);
+    // Answers the views whose drawing the flow changed (a new plan, or a
+    // rendering that could not stay).
+    std::vector<VXPageView*> takePlansOfNewFlow(const pf::Array* planned, uint64_t first, uint64_t oldEnd,
+                                                uint64_t newEnd);
+    // The pages in sight the flow changed are drawn again; all of them when
+    // any moved or the annotations pane shows (its bubbles follow every edit).
+    void refreshPagesAfterFlow(const std::vector<VXPageView*>& changed,
+                               const std::vector<std::pair<VXPageView*, pf::Rect>>& framesInSight);
     VXPageView* makePageView(uint64_t pageIndex) const;
     void dropPageView(VXPageView* page);
     // Views for the pages in and near sight; the others are dropped.
