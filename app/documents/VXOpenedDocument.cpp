@@ -63,7 +63,7 @@ void VXOpenedDocument::layOutMorePages()
     // A caret taken into text not laid out yet (Control+End meanwhile)
     // is shown once its page arrives, which bigger steps bring sooner.
     const bool caretBeyond = caretBeyondThePages();
-    laidOut->setFlowStepPages(caretBeyond ? pagesWhenIdle_ * 10 : pagesWhenIdle_);
+    laidOut->setFlowStepPages(caretBeyond ? pagesWhenIdle_ * 3 : pagesWhenIdle_);
     // The document tells the panes when the flow is done.
     QElapsedTimer clock;
     clock.start();
