@@ -49,8 +49,15 @@
 
 namespace {
 
-constexpr int kBookPages = 1000;
-constexpr int kKeystrokes = 500;
+// TARSIN_BENCH_BOOK_PAGES measures another length of the book (16000 for
+// the longest the issue names).
+const int kBookPages = qEnvironmentVariableIsSet("TARSIN_BENCH_BOOK_PAGES")
+                           ? qEnvironmentVariableIntValue("TARSIN_BENCH_BOOK_PAGES")
+                           : 1000;
+// TARSIN_BENCH_KEYSTROKES times fewer (or more) keys of each kind.
+const int kKeystrokes = qEnvironmentVariableIsSet("TARSIN_BENCH_KEYSTROKES")
+                            ? qEnvironmentVariableIntValue("TARSIN_BENCH_KEYSTROKES")
+                            : 500;
 
 struct KeystrokeFigures {
     double medianMs = 0;

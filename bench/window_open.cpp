@@ -30,7 +30,11 @@
 
 namespace {
 
-constexpr int kBookPages = 1000;
+// TARSIN_BENCH_BOOK_PAGES measures another length of the book (16000 for
+// the longest the issue names).
+const int kBookPages = qEnvironmentVariableIsSet("TARSIN_BENCH_BOOK_PAGES")
+                           ? qEnvironmentVariableIntValue("TARSIN_BENCH_BOOK_PAGES")
+                           : 1000;
 
 struct WindowBook {
     std::unique_ptr<QTemporaryDir> folder;

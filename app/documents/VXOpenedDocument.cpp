@@ -2,16 +2,22 @@
 
 #include "window/document/VXTarsinDocumentTypes.h"
 
+#include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModel.h"
+#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/text/parts/VXDocumentPart.h"
 
 #include "pf/ui/Application.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <algorithm>
 
 VXOpenedDocument::~VXOpenedDocument()
 {
+    stopLayingOutTheRest();
     if (document_) {
         document_->close();
         document_->setWindowSide(nullptr);
@@ -29,8 +35,78 @@ std::unique_ptr<VXOpenedDocument> VXOpenedDocument::openAtPath(const QString& pa
         return nullptr;
     opened->openedPath_ = absolute;
     opened->document_->setWindowSide(opened.get());
-    opened->model()->flowTextAndUpdateXrefs();
+    VXTarsinDocumentModel* model = opened->model();
+    model->setFlowStepPages(kPagesBeforeTheWindow);
+    model->flowTextAndUpdateXrefs();
+    model->setFlowStepPages(kPagesWhenIdle);
+    if (model->flowStoppedBeforeTheEnd()) {
+        opened->layingOutTheRest_ = true;
+        // A timer of no interval fires when the loop has no event waiting.
+        VXOpenedDocument* self = opened.get();
+        opened->restTimer_ = pf::ui::Timer::scheduled(0, true, [self] { self->layOutMorePages(); });
+    } else {
+        model->setFlowStepPages(0);
+    }
     return opened;
+}
+
+void VXOpenedDocument::layOutMorePages()
+{
+    VXTarsinDocumentModel* laidOut = document_ ? model() : nullptr;
+    if (!laidOut || !laidOut->flowStoppedBeforeTheEnd()) {
+        stopLayingOutTheRest();
+        return;
+    }
+    // Not inside a change the model is making: its flow comes at the end.
+    if (laidOut->triggerNestingLevel() != 0)
+        return;
+    // A caret taken into text not laid out yet (Control+End meanwhile)
+    // is shown once its page arrives, which bigger steps bring sooner.
+    const bool caretBeyond = caretBeyondThePages();
+    laidOut->setFlowStepPages(caretBeyond ? pagesWhenIdle_ * 3 : pagesWhenIdle_);
+    // The document tells the panes when the flow is done.
+    QElapsedTimer clock;
+    clock.start();
+    laidOut->flowNextPages();
+    // As many pages as take about the time of a frame, so that a key
+    // pressed meanwhile waits no longer.
+    const double milliseconds = std::max<double>(1, double(clock.elapsed()));
+    if (!caretBeyond)
+        pagesWhenIdle_ = std::clamp<uint64_t>(uint64_t(double(pagesWhenIdle_) * kMillisecondsWhenIdle / milliseconds),
+                                              kPagesWhenIdle, 10 * kPagesWhenIdle);
+    if (caretBeyond && !caretBeyondThePages())
+        if (VXDocumentAspect* aspect = window_ ? window_->currentAspect() : nullptr)
+            if (VXMultipartEditor* editor = aspect->multipartEditor())
+                editor->scrollToShowSelection(1);
+    if (!laidOut->flowStoppedBeforeTheEnd())
+        stopLayingOutTheRest();
+}
+
+bool VXOpenedDocument::caretBeyondThePages() const
+{
+    VXDocumentAspect* aspect = window_ ? window_->currentAspect() : nullptr;
+    VXMultipartEditor* editor = aspect ? aspect->multipartEditor() : nullptr;
+    pf::Ref<VXDocumentTextRange> caret = editor ? editor->currentDocumentTextRange() : nullptr;
+    const pf::Array* pages = model()->plannedPages();
+    if (!caret || !caret->documentPart() || !caret->documentPart()->isMainColumn() || !pages || pages->count() == 0)
+        return false;
+    const auto* last = static_cast<const VXPlannedPage*>(pages->objectAtIndex(pages->count() - 1));
+    const uint64_t end = last->logicalOffset() + last->logicalLength();
+    const uint64_t at = pf::maxRange(caret->fineRange());
+    return at > end || (at == end && model()->flowStoppedBeforeTheEnd());
+}
+
+void VXOpenedDocument::stopLayingOutTheRest()
+{
+    if (!layingOutTheRest_)
+        return;
+    layingOutTheRest_ = false;
+    // Not destroyed here: this may run inside the timer's own work.
+    if (restTimer_)
+        restTimer_->invalidate();
+    // Edits from now on flow the whole text, as they did before.
+    if (document_ && model())
+        model()->setFlowStepPages(0);
 }
 
 void VXOpenedDocument::makeWindowAndShow()

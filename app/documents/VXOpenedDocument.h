@@ -6,6 +6,8 @@
 #include "window/container/VXTarsinDocumentWindow.h"
 #include "window/document/VXTarsinDocument.h"
 
+#include "pf/ui/Timer.h"
+
 #include "pf/Error.h"
 
 #include <QString>
@@ -17,8 +19,19 @@ class VXTarsinDocumentModel;
 
 class VXOpenedDocument : public VXTarsinDocumentWindowOwner, public VXTarsinDocumentWindowSide {
 public:
-    // Reads and lays out the document; none with the reason in the error,
-    // after one alert that names the file and the reason.
+    // The pages laid out before the window shows, and each time the main
+    // loop has nothing else to do after it, until the text is laid out to
+    // its end.
+    static constexpr uint64_t kPagesBeforeTheWindow = 4;
+    static constexpr uint64_t kPagesWhenIdle = 6;
+    static constexpr double kMillisecondsWhenIdle = 30;
+
+    // Reads the document and lays out its first pages; none with the
+    // reason in the error, after one alert that names the file and the
+    // reason. The rest of a long text is laid out a few pages at a time
+    // whenever the main loop is idle (keys and clicks go first), while the
+    // person reads and types: the pages, their count and the scroller
+    // follow as they arrive.
     static std::unique_ptr<VXOpenedDocument> openAtPath(const QString& path, pf::Ref<pf::Error>* outError);
     ~VXOpenedDocument() override;
 
@@ -34,6 +47,10 @@ public:
     void makeWindowAndShow();
     // Lays the text out again and shows the new pages.
     void reflow();
+    // Whether pages of the text are still to come.
+    bool layingOutTheRest() const { return layingOutTheRest_; }
+    // The next few pages of the rest.
+    void layOutMorePages();
     bool revert(pf::Ref<pf::Error>* outError);
 
     // Sent when the person closed the window.
@@ -92,8 +109,14 @@ public:
 
 private:
     VXOpenedDocument() = default;
+    void stopLayingOutTheRest();
+    // Whether the current pane's caret lies after the pages laid out so far.
+    bool caretBeyondThePages() const;
 
     pf::Ref<VXTarsinDocument> document_;
     std::unique_ptr<VXTarsinDocumentWindow> window_;
     QString openedPath_;
+    bool layingOutTheRest_ = false;
+    uint64_t pagesWhenIdle_ = kPagesWhenIdle;
+    std::unique_ptr<pf::ui::Timer> restTimer_;
 };

@@ -148,6 +148,20 @@ public:
     // One flow; the refresh ranges (none in an ordinary flow) name the text
     // to set again although it did not change.
     void flowText(VXRefreshRangeArray* refreshRanges);
+    // A long text laid out in steps: while a step is set, every flow ends
+    // once that many pages past the last flow's have begun, and the pages
+    // after them wait for the next step (flowNextPages). Each step lays the
+    // text out as an edit at the end of the pages before would, so the
+    // pages come out as one flow of the whole text gives them; an edit
+    // between steps is laid out with the step. The cross-references settle
+    // once the last step reached the end of the text. 0 (the default)
+    // flows the whole text every time.
+    void setFlowStepPages(uint64_t pages) { flowStepPages_ = pages; }
+    uint64_t flowStepPages() const { return flowStepPages_; }
+    // Whether the last flow ended before the end of the text.
+    bool flowStoppedBeforeTheEnd() const { return flowStoppedBeforeTheEnd_; }
+    // The next step; the owner hears that the text flowed.
+    void flowNextPages();
     using LengthChangeBlock = std::function<void(VXElementLengthChangeNotificationClient* client)>;
     using AtomicLengthChangeBlock = std::function<void(VXAtomicElementLengthChangeNotificationClient* client)>;
     // Runs the changes with triggers disabled (one flow at the end), handing
@@ -482,6 +496,11 @@ private:
     void prepareAutotitleMapForFlow(VXTextModelDemage demage);
     pf::Ref<pf::Array> runLayoutEngine(VXTextModelDemage demage, VXRefreshRangeArray* refreshRanges,
                                        VXTextFlowProgressNotifier* progress);
+    // The damage of a flow after one that stopped before the end of the
+    // text: from the end of its pages on, or from an edit before that.
+    VXTextModelDemage damageReachingTheEndOfThePages(VXTextModelDemage demage) const;
+    bool endOfPagesIsBeforeTheEndOfText(const pf::Array* pages) const;
+    static pf::Ref<pf::Array> withoutPagesBegunEmpty(pf::Array* pages);
     // Answers whether the story points differ from the last flow's.
     bool performPostRenderingPass(const pf::Array* pages);
     // Whether the header or footer edited in place changed since the last
@@ -527,6 +546,8 @@ private:
     pf::Ref<pf::MutableArray> plannedPages_;
     pf::Ref<VXPageMap> pageMap_;
     uint64_t lastFlowPageCount_ = 0;
+    uint64_t flowStepPages_ = 0;
+    bool flowStoppedBeforeTheEnd_ = false;
     pf::Ref<VXAutotitleMap> autotitleMap_;
     pf::Ref<VXXRefMap> xrefMap_;
     pf::Ref<VXCitationMap> citationMap_;

@@ -43,7 +43,9 @@ void VXTarsinDocumentModel::flowTextAndUpdateXrefs()
     pf::Ref<VXRefreshRangeArray> refreshRanges;
     for (int pass = 0;;) {
         flowText(refreshRanges.get());
-        if (!xrefMap_ || !xrefMap_->hasChangedItems())
+        // Targets beyond the pages laid out so far are not found yet: the
+        // references settle after the last step.
+        if (flowStoppedBeforeTheEnd_ || !xrefMap_ || !xrefMap_->hasChangedItems())
             break;
         refreshRanges = xrefMap_->processChangedItemsWithString(documentAttributedString());
         if (++pass == kMaximumXRefSettlingFlows) {
@@ -67,6 +69,8 @@ void VXTarsinDocumentModel::flowText(VXRefreshRangeArray* refreshRanges)
     const bool remeasureHooter = takeHooterChangeForFlow();
 
     VXTextModelDemage demage = textModel_ ? textModel_->getDemageAndClear() : VXTextModelDemage{};
+    if (flowStoppedBeforeTheEnd_)
+        demage = damageReachingTheEndOfThePages(demage);
     if (pageMap_)
         pageMap_->applyDemage(demage);
     prepareAutotitleMapForFlow(demage);
@@ -86,6 +90,29 @@ void VXTarsinDocumentModel::flowText(VXRefreshRangeArray* refreshRanges)
     if (remeasureHooter)
         remeasureHooterAfterFlow();
     hasOutOfRangeFloaters_ = pageMap_ && pageMap_->hasOutOfRangeFloaters();
+}
+
+void VXTarsinDocumentModel::flowNextPages()
+{
+    flowTextAndUpdateXrefs();
+}
+
+VXTextModelDemage VXTarsinDocumentModel::damageReachingTheEndOfThePages(VXTextModelDemage demage) const
+{
+    // The text after the last flow's pages is not laid out: it counts as
+    // changed, from the end of those pages on. The lines and pages before
+    // it (and before an edit since) are kept.
+    const pf::Array* pages = plannedPages_.get();
+    if (!pages || pages->count() == 0 || demage.isCosmetic)
+        return demage;
+    const auto* last = static_cast<const VXPlannedPage*>(pages->objectAtIndex(pages->count() - 1));
+    const uint64_t end = last->logicalOffset() + last->logicalLength();
+    const bool edited = demage.start != 0 || demage.end != 0 || demage.delta != 0;
+    if (!edited)
+        return VXTextModelDemageMake(end, end, 0, false);
+    if (end < demage.start)
+        demage.start = end;
+    return demage;
 }
 
 void VXTarsinDocumentModel::prepareAutotitleMapForFlow(VXTextModelDemage demage)
@@ -132,12 +159,47 @@ pf::Ref<pf::Array> VXTarsinDocumentModel::runLayoutEngine(VXTextModelDemage dema
     flow.editableHooterString = getOverridingHooterIsHeaderHooterHeight(
         &flow.editableHooterPageIndex, &flow.editableHooterIsHeader, &flow.editableHooterHeight);
     flow.floatingElementOverride = floatingElementOverride_.get();
+    // A page is settled once two pages after it have begun (lines kept
+    // together or with the next move back at most a page); the next step
+    // lays out the last pages again.
+    bool stopped = false;
+    if (flowStepPages_ > 0) {
+        const uint64_t limit = lastFlowPageCount_ + flowStepPages_ + 2;
+        flow.stopWhen = [&stopped, limit](uint64_t pagesBegun) { return pagesBegun > limit && (stopped = true); };
+    }
     // An owner whose notifier also shows phases sees the engine's.
     VXFlowRunResult run = VXRunFlow(flow, dynamic_cast<VXOperationProgressNotifier*>(progress));
     hasNotes_ = run.didProcessNotes;
-    pf::Ref<pf::Array> pages = run.pages;
+    pf::Ref<pf::Array> pages = stopped ? withoutPagesBegunEmpty(run.pages.get()) : run.pages;
     lastFlowPageCount_ = pages->count();
+    // A flow after a stopped one may also end early on pages it kept from
+    // that one, which end where it stopped.
+    flowStoppedBeforeTheEnd_ = (stopped || flowStoppedBeforeTheEnd_) && endOfPagesIsBeforeTheEndOfText(pages.get());
     return pages;
+}
+
+pf::Ref<pf::Array> VXTarsinDocumentModel::withoutPagesBegunEmpty(pf::Array* pages)
+{
+    // Where the flow stopped, the page begun for the next line holds none:
+    // it is no page of the text (its offset is not the text's there).
+    uint64_t count = pages ? pages->count() : 0;
+    while (count > 1 && static_cast<const VXPlannedPage*>(pages->objectAtIndex(count - 1))->logicalLength() == 0)
+        --count;
+    if (!pages || count == pages->count())
+        return pf::Ref<pf::Array>(pages);
+    pf::Ref<pf::MutableArray> kept = pf::MutableArray::create();
+    for (uint64_t i = 0; i < count; ++i)
+        kept->addObject(pf::Ref<pf::Object>(pages->objectAtIndex(i)));
+    return kept;
+}
+
+bool VXTarsinDocumentModel::endOfPagesIsBeforeTheEndOfText(const pf::Array* pages) const
+{
+    const pf::AttributedString* text = documentAttributedString();
+    if (!pages || pages->count() == 0 || !text)
+        return false;
+    const auto* last = static_cast<const VXPlannedPage*>(pages->objectAtIndex(pages->count() - 1));
+    return last->logicalOffset() + last->logicalLength() < text->length();
 }
 
 bool VXTarsinDocumentModel::performPostRenderingPass(const pf::Array* pages)

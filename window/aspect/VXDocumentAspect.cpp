@@ -139,7 +139,7 @@ void VXDocumentAspect::textWasRendered()
     if (!rootView_)
         buildViews();
     documentView_->reloadPages();
-    syncDocumentViewToViewOptions();
+    syncDocumentViewToViewOptions(false);
     softTriggerCursorUpdate();
 }
 
@@ -168,7 +168,7 @@ void VXDocumentAspect::setSpreadMode(int32_t value)
         setAspectConfiguration(configuration->aspectConfigurationBySettingSpreadMode(VXSpreadMode::spreadModeWithValue(value)));
 }
 
-void VXDocumentAspect::syncDocumentViewToViewOptions()
+void VXDocumentAspect::syncDocumentViewToViewOptions(bool redraw)
 {
     if (!documentView_ || !documentModel_)
         return;
@@ -186,7 +186,7 @@ void VXDocumentAspect::syncDocumentViewToViewOptions()
                                  fitting);
     documentView_->setScreenBackgroundColor(screenBackgroundColor());
     // A typing change redraws what it changed itself.
-    if (!documentView_->inhibitPageRefresh())
+    if (redraw && !documentView_->inhibitPageRefresh())
         documentView_->setNeedsDisplay();
 }
 
@@ -196,9 +196,11 @@ double VXDocumentAspect::actualZoomPercent() const
     const double nominal = configuration ? configuration->nominalZoomValue() : 100;
     if (nominal != 1 && nominal != 2)
         return nominal;
-    if (!documentView_ || documentView_->pageViews().empty())
+    // Every page is shown at one scale: any page view made answers.
+    const std::vector<VXPageView*> made = documentView_ ? documentView_->madePageViews() : std::vector<VXPageView*>{};
+    if (made.empty())
         return 100;
-    return documentView_->pageViews().front()->measurements().pageScale * 100;
+    return made.front()->measurements().pageScale * 100;
 }
 
 VXDocumentAspectViewState VXDocumentAspect::viewState() const

@@ -110,7 +110,9 @@ public:
     void loadUIAndViewSettings();
     // After every flow.
     void textWasRendered();
-    void syncDocumentViewToViewOptions();
+    // Without `redraw` the view draws again only what the options changed
+    // (after a flow, whose pages the view redraws itself).
+    void syncDocumentViewToViewOptions(bool redraw = true);
     VXAspectConfiguration* aspectConfiguration() const;
     void setAspectConfiguration(pf::Ref<VXAspectConfiguration> configuration);
     // The zoom shown: the nominal one, or for the fitting zooms the scale

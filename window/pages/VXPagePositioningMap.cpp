@@ -177,19 +177,24 @@ void VXPagePositioningMap::addPlannedPage(const VXPlannedPage& page)
 void VXPagePositioningMap::addPageWithPageSize(pf::Size pageSize, pf::Size contentBoundsSize, bool odd)
 {
     pages_.push_back({pageSize, contentBoundsSize, odd});
-    const bool parityGoesOn = odd == ((current_.pageCount % 2 == 1) != current_.firstPageIsOdd);
-    if (current_.pageCount > 0 && sameSize(pageSize, current_.pageSize)
-        && sameSize(contentBoundsSize, current_.contentSize) && parityGoesOn) {
+    gatherPage(pages_.back());
+}
+
+void VXPagePositioningMap::gatherPage(const VXPagePositioningMapPage& page)
+{
+    const bool parityGoesOn = page.odd == ((current_.pageCount % 2 == 1) != current_.firstPageIsOdd);
+    if (current_.pageCount > 0 && sameSize(page.pageSize, current_.pageSize)
+        && sameSize(page.contentSize, current_.contentSize) && parityGoesOn) {
         ++current_.pageCount;
         return;
     }
     flushCurrentAttributeRange();
-    current_.pageSize = pageSize;
-    current_.contentSize = contentBoundsSize;
-    current_.firstPageIsOdd = odd;
+    current_.pageSize = page.pageSize;
+    current_.contentSize = page.contentSize;
+    current_.firstPageIsOdd = page.odd;
     current_.pageCount = 1;
-    maxPageSize_ = maxSize(maxPageSize_, pageSize);
-    maxContentSize_ = maxSize(maxContentSize_, contentBoundsSize);
+    maxPageSize_ = maxSize(maxPageSize_, page.pageSize);
+    maxContentSize_ = maxSize(maxContentSize_, page.contentSize);
 }
 
 void VXPagePositioningMap::flushCurrentAttributeRange()
@@ -211,16 +216,36 @@ void VXPagePositioningMap::didEndAddingPages()
 
 bool VXPagePositioningMap::setPagesOfNewFlow(std::vector<VXPagePositioningMapPage> pages)
 {
+    return replacePages(0, pages_.size(), std::move(pages));
+}
+
+bool VXPagePositioningMap::replacePages(uint64_t first, uint64_t removed, std::vector<VXPagePositioningMapPage> added)
+{
     const auto samePage = [](const VXPagePositioningMapPage& a, const VXPagePositioningMapPage& b) {
         return sameSize(a.pageSize, b.pageSize) && sameSize(a.contentSize, b.contentSize) && a.odd == b.odd;
     };
-    if (std::equal(pages.begin(), pages.end(), pages_.begin(), pages_.end(), samePage))
+    first = std::min<uint64_t>(first, pages_.size());
+    removed = std::min<uint64_t>(removed, pages_.size() - first);
+    const auto from = pages_.begin() + ptrdiff_t(first);
+    const auto to = from + ptrdiff_t(removed);
+    if (std::equal(added.begin(), added.end(), from, to, samePage))
         return false;
-    willStartAddingPages();
-    for (const VXPagePositioningMapPage& page : pages)
-        addPageWithPageSize(page.pageSize, page.contentSize, page.odd);
-    didEndAddingPages();
+    const auto at = pages_.erase(from, to);
+    pages_.insert(at, added.begin(), added.end());
+    gatherRunsOfPages();
     return true;
+}
+
+void VXPagePositioningMap::gatherRunsOfPages()
+{
+    attributeRanges_.clear();
+    current_ = {};
+    finishedRunPageCount_ = 0;
+    maxPageSize_ = maxContentSize_ = {0, 0};
+    for (const VXPagePositioningMapPage& page : pages_)
+        gatherPage(page);
+    flushCurrentAttributeRange();
+    calculateLayout();
 }
 
 bool VXPagePositioningMap::setSpreadMode(int32_t spreadMode, double nominalZoomPercent, bool compactViewMode,

@@ -83,6 +83,11 @@ public:
     // parity. The layout is made again only when their count or some page's
     // geometry changed; answers whether it was.
     bool setPagesOfNewFlow(std::vector<VXPagePositioningMapPage> pages);
+    // The same for a flow that changed only a stretch of pages: the
+    // `removed` pages from `first` give way to `added`. The runs and blocks
+    // are made again from the pages kept, without asking the others.
+    bool replacePages(uint64_t first, uint64_t removed, std::vector<VXPagePositioningMapPage> added);
+    uint64_t pageCount() const { return pages_.size(); }
 
     // Answers whether anything changed (and the layout was made again).
     bool setSpreadMode(int32_t spreadMode, double nominalZoomPercent, bool compactViewMode,
@@ -111,6 +116,8 @@ public:
     const std::vector<VXPagePositioningMapLayoutBlock>& layoutBlocks() const { return layoutBlocks_; }
 
 private:
+    void gatherPage(const VXPagePositioningMapPage& page);
+    void gatherRunsOfPages();
     pf::Size elementSizeAt(pf::Size pageSize, pf::Size contentSize, double scale) const;
     void calculateLayout();
     void addAttributeRangeToLayout(const VXPagePositioningMapAttributeRange& range);

@@ -133,6 +133,13 @@ bool VXPageView::takePagePlanOfNewFlow(pf::Ref<VXPlannedPage> pagePlan)
     return false;
 }
 
+bool VXPageView::settleKeptRendering()
+{
+    if (pageRendering_ && renderingMayHaveMoved_ && !renderingFollowsItsPlan())
+        pageRendering_ = nullptr;
+    return pageRendering_ != nullptr;
+}
+
 bool VXPageView::renderingFollowsItsPlan()
 {
     renderingMayHaveMoved_ = false;

@@ -82,6 +82,10 @@ public:
     // setPagePlanWithoutRedraw. Answers whether the rendering may stay:
     // that is settled when it is next asked for.
     bool takePagePlanOfNewFlow(pf::Ref<VXPlannedPage> pagePlan);
+    // Settles now whether a rendering the new flow let stay still shows
+    // the plan, its offsets moved; answers whether the view keeps one (a
+    // view without one draws its page afresh).
+    bool settleKeptRendering();
     VXPageViewOwner* owner() const { return owner_; }
     void setOwner(VXPageViewOwner* owner) { owner_ = owner; }
 

@@ -162,3 +162,52 @@ TEST(PagePositioningMap, TheSameOptionsChangeNothing)
     EXPECT_TRUE(map.setSpreadMode(1, 100, false, false, false, false, {1000, 800}));
     EXPECT_EQ(map.slotCount(), 1u);   // the blocks made again over the runs already gathered
 }
+
+TEST(PagePositioningMap, ReplacingAStretchOfPagesPlacesThemAsAMapMadeFromScratch)
+{
+    constexpr pf::Size Landscape{842, 595};
+    constexpr pf::Size LandscapeContent{698, 451};
+    const auto page = [](bool landscape, bool odd) {
+        return landscape ? VXPagePositioningMapPage{Landscape, LandscapeContent, odd}
+                         : VXPagePositioningMapPage{A4, A4Content, odd};
+    };
+    // Nine pages, parity alternating, a landscape page at 4.
+    std::vector<VXPagePositioningMapPage> before;
+    for (int i = 0; i < 9; ++i)
+        before.push_back(page(i == 4, i % 2 == 0));
+    const struct {
+        const char* what;
+        uint64_t first;
+        uint64_t removed;
+        std::vector<VXPagePositioningMapPage> added;
+    } cases[] = {
+        {"a page the same as before", 2, 1, {page(false, true)}},
+        {"the landscape page made portrait", 4, 1, {page(false, true)}},
+        {"a page inserted, the parity after it broken", 3, 0, {page(false, true)}},
+        {"two pages removed, one of them landscape", 4, 2, {}},
+        {"the last pages replaced by more landscape ones", 7, 2, {page(true, true), page(true, false), page(true, true)}},
+        {"every page gone", 0, 9, {}},
+    };
+    for (const int32_t spread : {0, 3}) {
+        for (const auto& c : cases) {
+            VXPagePositioningMap map;
+            map.setSpreadMode(spread, 50, false, false, false, false, {1000, 800});
+            map.setPagesOfNewFlow(before);
+            std::vector<VXPagePositioningMapPage> after = before;
+            after.erase(after.begin() + ptrdiff_t(c.first), after.begin() + ptrdiff_t(c.first + c.removed));
+            after.insert(after.begin() + ptrdiff_t(c.first), c.added.begin(), c.added.end());
+            const bool same = after.size() == before.size() && c.what == std::string("a page the same as before");
+            EXPECT_EQ(map.replacePages(c.first, c.removed, c.added), !same) << c.what;
+            VXPagePositioningMap scratch;
+            scratch.setSpreadMode(spread, 50, false, false, false, false, {1000, 800});
+            scratch.setPagesOfNewFlow(after);
+            ASSERT_EQ(map.pageCount(), after.size()) << c.what;
+            EXPECT_EQ(map.slotCount(), scratch.slotCount()) << c.what;
+            EXPECT_EQ(map.totalSize().height, scratch.totalSize().height) << c.what;
+            EXPECT_EQ(map.layoutBlocks().size(), scratch.layoutBlocks().size()) << c.what;
+            for (uint64_t i = 0; i < after.size(); ++i)
+                EXPECT_EQ(rect(map.frameForPageWithIndex(i, false)), rect(scratch.frameForPageWithIndex(i, false)))
+                    << c.what << ", page " << i << ", spread " << spread;
+        }
+    }
+}

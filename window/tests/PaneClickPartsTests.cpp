@@ -108,9 +108,9 @@ TEST_F(PaneClickParts, AClickOnACommentsBubbleTypesIntoTheCommentAndTheSaveKeeps
     pf::Ref<VXDocumentTextRange> at = VXDocumentTextRange::plainRange(pf::makeRange(english, 0));
     VXTextShowingPage* shown = fixture->pane(0).renderedPageAtDocumentLocation(at.get());
     ASSERT_TRUE(shown);
-    ASSERT_LT(shown->textPageIndex(), view().pageViews().size());
-    VXPageView* page = view().pageViews()[shown->textPageIndex()];
+    ASSERT_LT(shown->textPageIndex(), view().pageCount());
     view().scrollToPage(shown->textPageIndex());
+    VXPageView* page = view().getPageViewWithIndex(shown->textPageIndex());
     uitest::settle(0.05);
     VXAnnotationsPane* pane = page->documentPageAnnotationsPane();
     ASSERT_TRUE(pane);
@@ -156,9 +156,9 @@ TEST_F(PaneClickParts, AClickOnACommentsBubbleTypesIntoTheCommentAndTheSaveKeeps
 TEST_F(PaneClickParts, AClickInAPagesHeaderTypesIntoTheHeaderAndTheSaveKeepsIt)
 {
     openInWindow(doctest::sourcePath(QStringLiteral("exchange/rtf-html-pdf/tests/fixtures/structures.rtf")), false);
-    ASSERT_FALSE(view().pageViews().empty());
-    VXPageView* first = view().pageViews().front();
+    ASSERT_GT(view().pageCount(), 0u);
     view().scrollToPage(0);
+    VXPageView* first = view().getPageViewWithIndex(0);
     uitest::settle(0.05);
     // Down the first page's top margin until the header's text is under
     // the point, a fifth of the way into the page.

@@ -39,7 +39,7 @@ void expectPaneShowsTheLastFlow(VXDocumentAspect& pane, VXTarsinDocumentModel* m
     ASSERT_TRUE(planned);
     ASSERT_EQ(pane.documentView()->pageCount(), planned->count());
     for (size_t i = 0; i < planned->count(); ++i)
-        EXPECT_EQ(pane.documentView()->documentPageForIndex(i), pane.documentView()->pageViews()[i]) << i;
+        EXPECT_EQ(pane.documentView()->documentPageForIndex(i), pane.documentView()->getPageViewWithIndex(i)) << i;
 }
 
 uint64_t offsetOf(VXTarsinDocumentModel* model, const QString& words)
@@ -210,7 +210,7 @@ TEST_F(PaneEditing, AFocusedPaneDrawsItsCaretAndNothingElseOnThePage)
     std::unique_ptr<PaneWindowFixture> fixture = openSample();
     ASSERT_TRUE(fixture);
     VXDocumentAspect& pane = fixture->pane(0);
-    VXPageView* page = pane.documentView()->pageViews().front();
+    VXPageView* page = pane.documentView()->getPageViewWithIndex(0);
     pane.setIsFocused(false);
     std::unique_ptr<pf::GraphicsContext> unfocused = page->drawIntoImage();
     pane.setIsFocused(true);
@@ -263,7 +263,7 @@ TEST_F(PaneEditing, PagesDrawWithThePanesOneRenderingDelegate)
     std::unique_ptr<PaneWindowFixture> fixture = openSample();
     ASSERT_TRUE(fixture);
     VXDocumentAspect& pane = fixture->pane(0);
-    VXPageView* page = pane.documentView()->pageViews().front();
+    VXPageView* page = pane.documentView()->getPageViewWithIndex(0);
     VXRenderingDelegate* delegate = page->owner()->renderingDelegate();
     ASSERT_TRUE(delegate);
     EXPECT_EQ(page->owner()->renderingDelegate(), delegate);

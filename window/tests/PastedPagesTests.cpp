@@ -32,7 +32,7 @@ QImage firstPage(VXDocumentAspect& pane)
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
-    QWidget* page = pane.documentView()->pageViews().at(0)->nativeWidget();
+    QWidget* page = pane.documentView()->getPageViewWithIndex(0)->nativeWidget();
     return page->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

@@ -44,16 +44,11 @@ class PaintRecorder : public QObject {
 public:
     explicit PaintRecorder(VXTextDocumentView& view) : view_(view)
     {
-        view.nativeWidget()->installEventFilter(this);
-        for (VXPageView* page : view.pageViews())
-            page->nativeWidget()->installEventFilter(this);
+        // The page views come and go as the view scrolls: every paint is
+        // heard, and those of the page views made now are kept.
+        qApp->installEventFilter(this);
     }
-    ~PaintRecorder() override
-    {
-        view_.nativeWidget()->removeEventFilter(this);
-        for (VXPageView* page : view_.pageViews())
-            page->nativeWidget()->removeEventFilter(this);
-    }
+    ~PaintRecorder() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::Paint)
@@ -64,10 +59,10 @@ public:
                 documentView.push_back(pf::makeRect(r.x(), r.y(), r.width(), r.height()));
             return false;
         }
-        for (size_t i = 0; i < view_.pageViews().size(); ++i) {
-            VXPageView* page = view_.pageViews()[i];
+        for (VXPageView* page : view_.madePageViews()) {
             if (page->nativeWidget() != watched)
                 continue;
+            const size_t i = page->pageIndex();
             for (const QRect& r : region)
                 pages.push_back({i, pf::offsetRect(pf::makeRect(r.x(), r.y(), r.width(), r.height()),
                                                    page->frame().origin.x, page->frame().origin.y)});
@@ -276,15 +271,15 @@ TEST_F(TypingRedraw, EveryPageDrawnInBandsIsPixelForPixelThePageDrawnWhole)
     ASSERT_LT(from, to);
     pane().currentTextEditor()->setSelectedRange(pf::makeRange(from, to - from));
     paintEverythingAsked();
-    ASSERT_FALSE(view().pageViews().empty());
+    ASSERT_GT(view().pageCount(), 0u);
     // Bands narrower than a line and shorter than one, and whole rows.
     const struct {
         int width;
         int height;
     } bands[] = {{10000, 7}, {10000, 45}, {61, 10000}, {37, 29}};
-    for (size_t i = 0; i < view().pageViews().size(); ++i) {
-        VXPageView* page = view().pageViews()[i];
+    for (size_t i = 0; i < view().pageCount(); ++i) {
         view().scrollToPage(i);
+        VXPageView* page = view().getPageViewWithIndex(i);
         paintEverythingAsked();
         QWidget* widget = page->nativeWidget();
         const QImage whole = wholeDrawing(widget);
@@ -319,7 +314,7 @@ TEST_F(TypingRedraw, AfterALetterAndAReturnTheWindowShowsThePageAsDrawnWhole)
             if (std::find(drawn.begin(), drawn.end(), paint.pageIndex) == drawn.end())
                 drawn.push_back(paint.pageIndex);
         for (const size_t pageIndex : drawn) {
-            QWidget* widget = view().pageViews()[pageIndex]->nativeWidget();
+            QWidget* widget = view().getPageViewWithIndex(pageIndex)->nativeWidget();
             const QRect shown = widget->visibleRegion().boundingRect();
             ASSERT_FALSE(shown.isEmpty());
             const QImage whole = wholeDrawing(widget);

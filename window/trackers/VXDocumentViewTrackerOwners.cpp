@@ -29,7 +29,7 @@ VXTextShowingPage* VXDocumentViewGraphicTrackerOwner::pageRenderingAtPointForGra
 pf::Ref<pf::Array> VXDocumentViewGraphicTrackerOwner::possibleTrackingGuideLocationsForPageIndexExcludingFloaterWithID(
     uint64_t pageIndex, const std::optional<QString>& excludedID)
 {
-    VXPageView* page = pageIndex < view_.pageCount() ? view_.pageViews()[pageIndex] : nullptr;
+    VXPageView* page = pageIndex < view_.pageCount() ? view_.getPageViewWithIndex(pageIndex) : nullptr;
     VXTextShowingPage* rendering = page ? static_cast<const VXPageView*>(page)->documentPageRendering() : nullptr;
     return rendering ? VXPossibleTrackingGuideLocations(rendering, excludedID ? &*excludedID : nullptr)
                      : pf::Ref<pf::Array>();

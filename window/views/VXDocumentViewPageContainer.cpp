@@ -10,9 +10,7 @@
 
 VXTextShowingPage* VXDocumentViewPageContainer::renderedPageWithIndex(uint64_t pageIndex)
 {
-    if (pageIndex >= view_.pageCount())
-        return nullptr;
-    const VXPageView* page = view_.pageViews()[pageIndex];
+    const VXPageView* page = pageIndex < view_.pageCount() ? view_.getPageViewWithIndex(pageIndex) : nullptr;
     return page ? page->documentPageRendering() : nullptr;
 }
 
@@ -47,8 +45,8 @@ VXTextShowingPage* VXDocumentViewPageContainer::renderedPageAtDocumentLocation(c
 
 VXTransformAndView VXDocumentViewPageContainer::transformAndViewForPageAtIndex(uint64_t pageIndex)
 {
-    if (pageIndex >= view_.pageCount() || !view_.pageViews()[pageIndex])
+    const VXPageView* page = pageIndex < view_.pageCount() ? view_.getPageViewWithIndex(pageIndex) : nullptr;
+    if (!page)
         return VXTransformAndView{};
-    const VXPageView* page = view_.pageViews()[pageIndex];
     return VXTransformAndView{page->documentPageRenderingTransform(), page->editorView()};
 }

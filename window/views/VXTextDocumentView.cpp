@@ -19,6 +19,9 @@
 
 namespace {
 
+// Page views kept before the first page in sight and after the last.
+constexpr uint64_t kPagesKeptBesideSight = 8;
+
 const QString kReveresePageUpAndDownMethodKey = QStringLiteral("ReveresePageUpAndDownMethod");
 
 // Behind and between the pages outside compact view in the light
@@ -52,15 +55,13 @@ VXTextDocumentView::~VXTextDocumentView()
 void VXTextDocumentView::setOwner(VXDocumentViewOwner* owner)
 {
     owner_ = owner;
-    for (VXPageView* page : pageViews_)
+    for (const auto& [index, page] : madePages_)
         page->setOwner(nullptr);
 }
 
 void VXTextDocumentView::stop()
 {
     setOwner(nullptr);
-    for (VXPageView* page : pageViews_)
-        page->setOwner(nullptr);
 }
 
 void VXTextDocumentView::setEnclosingScrollView(pf::ui::ScrollView* scrollView)
@@ -75,6 +76,7 @@ void VXTextDocumentView::setEnclosingScrollView(pf::ui::ScrollView* scrollView)
 
 void VXTextDocumentView::boundsChanged()
 {
+    tilePages();
     // The pointer zones are cut to the visible part.
     invalidateCursorMap();
     // A box waiting for a typed size would no longer stand by its line; a
@@ -95,63 +97,186 @@ const pf::Array* VXTextDocumentView::documentPlannedPages() const
 VXDocumentPage* VXTextDocumentView::documentPageForIndex(uint64_t index) const
 {
     const pf::Array* planned = documentPlannedPages();
-    if (index >= pageViews_.size() || !planned || index >= planned->count())
+    if (index >= pageCount() || !planned || index >= planned->count())
         return nullptr;
     // A page view still showing the page of an earlier flow does not show
     // the text of this one.
-    VXPageView* page = pageViews_[index];
-    return page->pagePlan() == planned->objectAtIndex(index) ? page : nullptr;
+    VXPageView* page = getPageViewWithIndex(index);
+    return page && page->pagePlan() == planned->objectAtIndex(index) ? page : nullptr;
 }
 
 void VXTextDocumentView::reloadPages()
 {
     const pf::Array* planned = documentPlannedPages();
-    const size_t count = planned ? planned->count() : 0;
-    std::vector<VXPageView*> pages;
-    pages.reserve(count);
+    const uint64_t newCount = planned ? planned->count() : 0;
+    const uint64_t oldCount = map_.pageCount();
+    // A flow keeps the page objects it did not change, before and after
+    // the stretch it laid out again: only that stretch is asked for its
+    // geometry, and only the views made follow.
+    const pf::Array* old = shownPlans_.get();
+    const uint64_t shorter = old && old->count() == oldCount ? std::min(oldCount, newCount) : 0;
+    uint64_t first = 0;
+    while (first < shorter && old->objectAtIndex(first) == planned->objectAtIndex(first))
+        ++first;
+    uint64_t kept = 0;
+    while (kept < shorter - first
+           && old->objectAtIndex(oldCount - 1 - kept) == planned->objectAtIndex(newCount - 1 - kept))
+        ++kept;
     std::vector<VXPagePositioningMapPage> geometry;
-    geometry.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        auto* plan = static_cast<VXPlannedPage*>(planned->objectAtIndex(i));
-        VXPageView* page = nullptr;
-        if (i < pageViews_.size()) {
-            page = pageViews_[i];
-            // Only the pages in sight are redrawn (below): asking every page
-            // view of a long document to redraw costs the window system time
-            // for each of them, and those out of sight are drawn when they
-            // come into it. A page the flow kept as it was keeps its
-            // rendering where that is still exact.
-            if (page->pageIndex() == i)
-                page->takePagePlanOfNewFlow(pf::Ref<VXPlannedPage>(plan));
-            else
-                page->setPagePlanWithoutRedraw(pf::Ref<VXPlannedPage>(plan));
-        } else {
-            page = static_cast<VXPageView*>(addSubview(std::make_unique<VXPageView>(pf::Ref<VXPlannedPage>(plan), owner_)));
-            // Presses on a page are this view's: it follows them across pages.
-            page->setIgnoresMouseEvents(true);
-        }
-        page->setPageIndex(i);
-        if (trackingGuidesPageIndexPlusOne_ == i + 1)
-            page->setTrackingGuides(trackingGuides_);
-        pages.push_back(page);
+    geometry.reserve(newCount - kept - first);
+    for (uint64_t i = first; i < newCount - kept; ++i) {
+        const auto* plan = static_cast<const VXPlannedPage*>(planned->objectAtIndex(i));
         geometry.push_back({plan->pageBounds().size, plan->contentBounds().size, plan->isOddPage()});
     }
-    // The surplus views from the end.
-    const bool sameViews = count == pageViews_.size();
-    for (size_t i = pageViews_.size(); i > count; --i)
-        pageViews_[i - 1]->removeFromSuperview();
-    pageViews_ = std::move(pages);
+    std::vector<std::pair<VXPageView*, pf::Rect>> framesInSight;
+    for (VXPageView* page : madePageViews())
+        framesInSight.emplace_back(page, page->frame());
+    shownPlans_ = pf::Ref<pf::Array>(const_cast<pf::Array*>(planned));
+    const std::vector<VXPageView*> changed = takePlansOfNewFlow(planned, first, oldCount - kept, newCount - kept);
     // After an edit the pages mostly keep their sizes and so their places:
     // the map and the views' frames stay. The pointer zones come from the
     // renderings, which may be new.
-    const bool mapChanged = map_.setPagesOfNewFlow(std::move(geometry));
+    const bool mapChanged = map_.replacePages(first, oldCount - kept - first, std::move(geometry));
     const bool rtl = owner_ && owner_->documentBindingRTL();
-    if (mapChanged || !sameViews || rtl != positionedRTL_)
+    if (mapChanged || oldCount != newCount || rtl != positionedRTL_)
         positionPages();
     else
         invalidateCursorMap();
+    tilePages();
     if (!inhibitPageRefresh_)
+        refreshPagesAfterFlow(changed, framesInSight);
+}
+
+void VXTextDocumentView::refreshPagesAfterFlow(const std::vector<VXPageView*>& changed,
+                                               const std::vector<std::pair<VXPageView*, pf::Rect>>& framesBefore)
+{
+    const std::vector<VXPageView*> visible = visibleSubviews();
+    bool moved = map_.annotationsPaneVisible();
+    for (const auto& [page, frame] : framesBefore)
+        if (std::find(visible.begin(), visible.end(), page) != visible.end() && !(page->frame() == frame))
+            moved = true;
+    if (moved) {
         refreshAllPages();
+        return;
+    }
+    // A view made by this reload draws when it first shows; a kept page
+    // whose rendering still shows its plan shows what it showed.
+    for (VXPageView* page : visible)
+        if (std::find(changed.begin(), changed.end(), page) != changed.end() || !page->settleKeptRendering())
+            page->setNeedsDisplay();
+}
+
+std::vector<VXPageView*> VXTextDocumentView::takePlansOfNewFlow(const pf::Array* planned, uint64_t first,
+                                                                uint64_t oldEnd, uint64_t newEnd)
+{
+    std::map<uint64_t, VXPageView*> pages;
+    std::vector<VXPageView*> gone;
+    std::vector<VXPageView*> changed;
+    for (const auto& [index, page] : madePages_) {
+        uint64_t now = index;
+        if (index >= oldEnd)
+            now = index - oldEnd + newEnd;
+        else if (index >= newEnd && index >= first) {
+            gone.push_back(page);
+            continue;
+        }
+        auto* plan = static_cast<VXPlannedPage*>(planned->objectAtIndex(now));
+        // Only the pages in sight are redrawn (by the caller): those out of
+        // it are drawn when they come into it. A page the flow kept as it
+        // was keeps its rendering where that is still exact.
+        const bool samePlan = page->pagePlan() == plan;
+        if (!page->takePagePlanOfNewFlow(pf::Ref<VXPlannedPage>(plan)) || !samePlan)
+            changed.push_back(page);
+        page->setPageIndex(now);
+        pages.emplace(now, page);
+    }
+    madePages_ = std::move(pages);
+    for (VXPageView* page : gone)
+        dropPageView(page);
+    return changed;
+}
+
+VXPageView* VXTextDocumentView::pageViewIfMade(uint64_t pageIndex) const
+{
+    const auto found = madePages_.find(pageIndex);
+    return found == madePages_.end() ? nullptr : found->second;
+}
+
+std::vector<VXPageView*> VXTextDocumentView::madePageViews() const
+{
+    std::vector<VXPageView*> pages;
+    pages.reserve(madePages_.size());
+    for (const auto& [index, page] : madePages_)
+        pages.push_back(page);
+    return pages;
+}
+
+VXPageView* VXTextDocumentView::makePageView(uint64_t pageIndex) const
+{
+    const pf::Array* plans = shownPlans_.get();
+    if (!plans || pageIndex >= plans->count())
+        return nullptr;
+    auto* plan = static_cast<VXPlannedPage*>(plans->objectAtIndex(pageIndex));
+    auto* self = const_cast<VXTextDocumentView*>(this);
+    auto* page = static_cast<VXPageView*>(
+        self->addSubview(std::make_unique<VXPageView>(pf::Ref<VXPlannedPage>(plan), owner_)));
+    // Presses on a page are this view's: it follows them across pages.
+    page->setIgnoresMouseEvents(true);
+    page->setPageIndex(pageIndex);
+    if (trackingGuidesPageIndexPlusOne_ == pageIndex + 1)
+        page->setTrackingGuides(trackingGuides_);
+    placePageView(*page, owner_ && owner_->documentBindingRTL());
+    madePages_.emplace(pageIndex, page);
+    return page;
+}
+
+void VXTextDocumentView::dropPageView(VXPageView* page)
+{
+    if (cursorMapPage_ == page)
+        invalidateCursorMap();
+    if (dropSpotView_ == page) {
+        dropSpotView_->removeExtraDrwingHandler(this);
+        dropSpotView_ = nullptr;
+    }
+    page->removeFromSuperview();
+}
+
+void VXTextDocumentView::tilePages()
+{
+    if (madePages_.empty() && pageCount() == 0)
+        return;
+    // A few pages either side of those in sight: scrolling by a line or a
+    // screen finds its pages made, a page the person just looked at keeps
+    // its rendering, and the views stay few in a long book.
+    const pf::Range visible = visiblePageIndexesRange();
+    const uint64_t start = visible.location > kPagesKeptBesideSight ? visible.location - kPagesKeptBesideSight : 0;
+    const uint64_t end = std::min<uint64_t>(pf::maxRange(visible) + kPagesKeptBesideSight, pageCount());
+    const pf::Range wanted = pf::makeRange(start, end - std::min(start, end));
+    std::vector<VXPageView*> far;
+    for (const auto& [index, page] : madePages_)
+        if (index < wanted.location || index >= end)
+            far.push_back(page);
+    for (VXPageView* page : far) {
+        madePages_.erase(page->pageIndex());
+        dropPageView(page);
+    }
+    for (uint64_t i = wanted.location; i < end; ++i)
+        if (!pageViewIfMade(i))
+            makePageView(i);
+}
+
+void VXTextDocumentView::placePageView(VXPageView& page, bool rtl) const
+{
+    page.setAnnotationsPaneVisible(map_.annotationsPaneVisible());
+    page.setRevisionMarksVisible(map_.revisionMarksVisible());
+    page.setSideMarksVisible(map_.sideMarksVisible());
+    page.setCompactViewMode(map_.compactViewMode());
+    // After an edit most pages stand where they stood: their widgets
+    // already have that geometry, and setting it anyway costs the window
+    // system a call.
+    const pf::Rect frame = map_.frameForPageWithIndex(page.pageIndex(), rtl);
+    if (!(page.frame() == frame))
+        page.setFrame(frame);
 }
 
 void VXTextDocumentView::positionPages()
@@ -161,20 +286,8 @@ void VXTextDocumentView::positionPages()
     setFrame(pf::makeRect(frame().origin.x, frame().origin.y, total.width, total.height));
     const bool rtl = owner_ && owner_->documentBindingRTL();
     positionedRTL_ = rtl;
-    for (size_t i = 0; i < pageViews_.size(); ++i) {
-        VXPageView* page = pageViews_[i];
-        page->setAnnotationsPaneVisible(map_.annotationsPaneVisible());
-        page->setRevisionMarksVisible(map_.revisionMarksVisible());
-        page->setSideMarksVisible(map_.sideMarksVisible());
-        page->setCompactViewMode(map_.compactViewMode());
-        // After an edit most pages stand where they stood: their widgets
-        // already have that geometry (a change of this view's own size
-        // places its subviews again), and setting it anyway costs the
-        // window system a call for every page of the book.
-        const pf::Rect frame = map_.frameForPageWithIndex(i, rtl);
-        if (!(page->frame() == frame))
-            page->setFrame(frame);
-    }
+    for (const auto& [index, page] : madePages_)
+        placePageView(*page, rtl);
     if (scrollView_)
         scrollView_->documentSizeDidChange();
 }
@@ -183,7 +296,7 @@ void VXTextDocumentView::setSpreadMode(int32_t spreadMode, double nominalZoomPer
                                        bool annotationsPaneVisible, bool revisionMarksVisible, bool sideMarksVisible,
                                        pf::Size fittingSize)
 {
-    const bool hadPages = !pageViews_.empty();
+    const bool hadPages = pageCount() > 0;
     const pf::Rect v = visibleRect();
     uint64_t slot = 0;
     double fraction = 0;
@@ -203,42 +316,45 @@ void VXTextDocumentView::setSpreadMode(int32_t spreadMode, double nominalZoomPer
         scrollView_->scrollRectToVisible(
             pf::makeRect(v.origin.x, fraction * r.size.height + r.origin.y, v.size.width, v.size.height));
     }
+    tilePages();
 }
 
 VXPageView* VXTextDocumentView::getPageViewWithIndex(uint64_t pageIndex) const
 {
-    if (pageIndex >= pageViews_.size()) {
-        qInfo("getPageViewWithIndex: pageIndex %lu beyond array size %lu", static_cast<unsigned long>(pageIndex),
-              static_cast<unsigned long>(pageViews_.size()));
+    if (pageIndex >= pageCount()) {
+        qInfo("getPageViewWithIndex: pageIndex %lu beyond the page count %lu", static_cast<unsigned long>(pageIndex),
+              static_cast<unsigned long>(pageCount()));
         return nullptr;
     }
-    VXPageView* page = pageViews_[pageIndex];
-    if (page->pageIndex() != pageIndex)
-        qInfo("getPageViewWithIndex: mismatch of array position and page index: %lu!=%lu",
-              static_cast<unsigned long>(pageIndex), static_cast<unsigned long>(page->pageIndex()));
-    return page;
+    if (VXPageView* page = pageViewIfMade(pageIndex))
+        return page;
+    return makePageView(pageIndex);
 }
 
 VXPageView* VXTextDocumentView::pageViewAtLocalPoint(pf::Point point, bool roundToNearest) const
 {
-    for (VXPageView* page : pageViews_)
-        if (pf::rectContainsPoint(page->frame(), point))
-            return page;
-    if (!roundToNearest || pageViews_.empty())
+    if (pageCount() == 0)
         return nullptr;
+    // The pages of the slot under the point: the only ones it can lie on.
     const uint64_t slot = map_.slotIndexAtPoint(point);
+    if (slot == pf::NotFound)
+        return nullptr;
     const uint64_t first = map_.pageIndexForSlotIndex(slot);
-    const uint64_t end = std::min<uint64_t>(map_.pageIndexForSlotIndex(slot + 1), pageViews_.size());
-    VXPageView* nearest = nullptr;
+    const uint64_t end = std::min<uint64_t>(map_.pageIndexForSlotIndex(slot + 1), pageCount());
+    const bool rtl = owner_ && owner_->documentBindingRTL();
+    uint64_t nearest = pf::NotFound;
     double best = 0;
     for (uint64_t i = first; i < end; ++i) {
-        const double distance = NSDeltaPointToRect(point, pageViews_[i]->frame());
-        if (!nearest || distance < best) {
-            nearest = pageViews_[i];
+        const pf::Rect frame = map_.frameForPageWithIndex(i, rtl);
+        if (pf::rectContainsPoint(frame, point))
+            return getPageViewWithIndex(i);
+        const double distance = NSDeltaPointToRect(point, frame);
+        if (nearest == pf::NotFound || distance < best) {
+            nearest = i;
             best = distance;
         }
     }
-    return nearest;
+    return roundToNearest && nearest != pf::NotFound ? getPageViewWithIndex(nearest) : nullptr;
 }
 
 pf::Range VXTextDocumentView::slotRangeForRect(const pf::Rect& rect) const
@@ -263,8 +379,9 @@ std::vector<VXPageView*> VXTextDocumentView::visibleSubviews() const
 {
     const pf::Range range = visiblePageIndexesRange();
     std::vector<VXPageView*> pages;
-    for (uint64_t i = range.location; i < range.location + range.length && i < pageViews_.size(); ++i)
-        pages.push_back(pageViews_[i]);
+    for (uint64_t i = range.location; i < range.location + range.length && i < pageCount(); ++i)
+        if (VXPageView* page = getPageViewWithIndex(i))
+            pages.push_back(page);
     return pages;
 }
 
@@ -335,19 +452,19 @@ void VXTextDocumentView::refreshAllPages()
 
 void VXTextDocumentView::renderPagesAgainFromPlans()
 {
-    for (VXPageView* page : pageViews_)
+    for (const auto& [index, page] : madePages_)
         page->renderAgainFromPlan();
 }
 
 void VXTextDocumentView::clearSpellingMarksRendering()
 {
-    for (VXPageView* page : pageViews_)
+    for (const auto& [index, page] : madePages_)
         page->clearSpellingMarksRendering();
 }
 
 void VXTextDocumentView::refreshAnnotationPane()
 {
-    for (VXPageView* page : pageViews_)
+    for (const auto& [index, page] : madePages_)
         page->clearAnnotationPane();
     refreshAllPages();
 }
@@ -368,19 +485,22 @@ void VXTextDocumentView::setValuePopupBox(std::unique_ptr<VXValuePopupBox> box)
 
 void VXTextDocumentView::setTrackingGuides(uint64_t pageIndex, std::vector<pf::Ref<VXTrackingGuideLocation>> guides)
 {
-    if (trackingGuidesPageIndexPlusOne_ > 0 && trackingGuidesPageIndexPlusOne_ <= pageViews_.size())
-        pageViews_[trackingGuidesPageIndexPlusOne_ - 1]->setTrackingGuides({});
+    if (trackingGuidesPageIndexPlusOne_ > 0)
+        if (VXPageView* page = pageViewIfMade(trackingGuidesPageIndexPlusOne_ - 1))
+            page->setTrackingGuides({});
     trackingGuidesPageIndexPlusOne_ = guides.empty() ? 0 : pageIndex + 1;
     trackingGuides_ = std::move(guides);
-    if (trackingGuidesPageIndexPlusOne_ > 0 && pageIndex < pageViews_.size())
-        pageViews_[pageIndex]->setTrackingGuides(trackingGuides_);
+    // A view made later takes them when it is made.
+    if (trackingGuidesPageIndexPlusOne_ > 0)
+        if (VXPageView* page = pageViewIfMade(pageIndex))
+            page->setTrackingGuides(trackingGuides_);
 }
 
 void VXTextDocumentView::drawRect(pf::GraphicsContext& context, const pf::Rect&)
 {
     VXFColorSetFillIn(&context, backgroundColor_);
     context.fillRect(bounds());
-    if (pageViews_.empty())
+    if (pageCount() == 0)
         return;
     const pf::Rect visible = visibleRect();
     if (map_.compactViewMode())
@@ -418,7 +538,7 @@ void VXTextDocumentView::drawPageShadows(pf::GraphicsContext& context, const pf:
     const pf::Range pages = pageIndexRangeInRect(visible);
     constexpr int kLayers = 5;
     constexpr double kBlur = 10;
-    for (uint64_t i = pages.location; i < pages.location + pages.length && i < pageViews_.size(); ++i) {
+    for (uint64_t i = pages.location; i < pages.location + pages.length && i < pageCount(); ++i) {
         const pf::Rect frame = map_.frameForPageWithIndex(i, rtl);
         const pf::Rect shadow = pf::offsetRect(frame, 3, 3);
         for (int layer = kLayers; layer >= 1; --layer) {
@@ -433,10 +553,10 @@ void VXTextDocumentView::drawPageShadows(pf::GraphicsContext& context, const pf:
 
 void VXTextDocumentView::scrollToPage(uint64_t pageIndex)
 {
-    if (pageViews_.empty() || !scrollView_)
+    if (pageCount() == 0 || !scrollView_)
         return;
-    pageIndex = std::min<uint64_t>(pageIndex, pageViews_.size() - 1);
-    const pf::Rect f = pageViews_[pageIndex]->frame();
+    pageIndex = std::min<uint64_t>(pageIndex, pageCount() - 1);
+    const pf::Rect f = map_.frameForPageWithIndex(pageIndex, owner_ && owner_->documentBindingRTL());
     const pf::Rect v = visibleRect();
     scrollView_->scrollRectToVisible(
         pf::makeRect(f.origin.x + f.size.width / 2 - v.size.width / 2, f.origin.y, v.size.width, v.size.height));

@@ -20,6 +20,7 @@
 #include "pf/ui/View.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -99,7 +100,10 @@ public:
     void setEnclosingScrollView(pf::ui::ScrollView* scrollView);
     pf::ui::ScrollView* enclosingScrollView() const { return scrollView_; }
 
-    // Page views follow the owner's planned pages, reused by position.
+    // Page views follow the owner's planned pages. Only the pages a flow
+    // changed are asked for their geometry; views are made only for the
+    // pages in and near the visible part (and for any page asked for), and
+    // dropped once they are far from it.
     void reloadPages();
     void positionPages();
     // New view options; the same part of the same slot stays at the top of
@@ -110,10 +114,14 @@ public:
     pf::Size nominalSlotSize() const { return map_.nominalSlotSize(); }
     const VXPagePositioningMap& pagePositioningMap() const { return map_; }
 
-    const std::vector<VXPageView*>& pageViews() const { return pageViews_; }
-    uint64_t pageCount() const { return pageViews_.size(); }
-    // None beyond the last page (logged).
+    // The pages of the flow the views were last set from.
+    uint64_t pageCount() const { return map_.pageCount(); }
+    // The page views made now, in page order.
+    std::vector<VXPageView*> madePageViews() const;
+    // The page view of an index, made when it is not; none beyond the last
+    // page (logged).
     VXPageView* getPageViewWithIndex(uint64_t pageIndex) const;
+    VXPageView* pageViewIfMade(uint64_t pageIndex) const;
     // The page view under a point of this view; with rounding, the nearest
     // page of the slot under it when the point lies beside the pages.
     VXPageView* pageViewAtLocalPoint(pf::Point point, bool roundToNearest) const;
@@ -355,6 +363,21 @@ private:
 
     pf::Rect visibleRect() const;
     void boundsChanged();
+    // The views of the changed stretch of pages take their new plans, those
+    // after it their new indexes; views of pages gone are dropped.
+    // Answers the views whose drawing the flow changed (a new plan, or a
+    // rendering that could not stay).
+    std::vector<VXPageView*> takePlansOfNewFlow(const pf::Array* planned, uint64_t first, uint64_t oldEnd,
+                                                uint64_t newEnd);
+    // The pages in sight the flow changed are drawn again; all of them when
+    // any moved or the annotations pane shows (its bubbles follow every edit).
+    void refreshPagesAfterFlow(const std::vector<VXPageView*>& changed,
+                               const std::vector<std::pair<VXPageView*, pf::Rect>>& framesInSight);
+    VXPageView* makePageView(uint64_t pageIndex) const;
+    void dropPageView(VXPageView* page);
+    // Views for the pages in and near sight; the others are dropped.
+    void tilePages();
+    void placePageView(VXPageView& page, bool rtl) const;
     void drawPageShadows(pf::GraphicsContext& context, const pf::Rect& visible) const;
     void drawCompactDividers(pf::GraphicsContext& context, const pf::Rect& visible) const;
     // Mouse handling (VXTextDocumentViewMouse.cpp).
@@ -382,7 +405,12 @@ private:
     // The binding the pages were last placed for.
     bool positionedRTL_ = false;
     VXPagePositioningMap map_;
-    std::vector<VXPageView*> pageViews_;
+    // The planned pages the map and the views were last set from; a flow's
+    // pages are compared with them to find the stretch it changed.
+    pf::Ref<pf::Array> shownPlans_;
+    // The page views made, by page index. Made on demand, also while a
+    // caller only looks (hence mutable).
+    mutable std::map<uint64_t, VXPageView*> madePages_;
     VXFColor screenBackgroundColor_;
     VXFColor backgroundColor_;
     bool cacheLastIsCompact_ = false;

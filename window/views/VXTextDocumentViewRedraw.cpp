@@ -121,8 +121,8 @@ std::vector<VXTextDocumentView::VXTypingPageState> VXTextDocumentView::typingPag
 {
     std::vector<VXTypingPageState> states;
     const pf::Range visible = visiblePageIndexesRange();
-    for (uint64_t i = visible.location; i < pf::maxRange(visible) && i < pageViews_.size(); ++i)
-        if (const VXPlannedPage* plan = pageViews_[i]->pagePlan())
+    for (uint64_t i = visible.location; i < pf::maxRange(visible) && i < pageCount(); ++i)
+        if (const VXPlannedPage* plan = getPageViewWithIndex(i)->pagePlan())
             states.push_back({i, plan->logicalOffset(), plan->logicalLength()});
     return states;
 }
@@ -153,7 +153,7 @@ void VXTextDocumentView::wrapTypingChangeWithType(int32_t kind, const std::funct
         if (!before.hasAnnotations && !before.inlinesAbort) {
             inhibitPageRefresh_ = true;
             pagesBefore = typingPageStates();
-            pageCountBefore = pageViews_.size();
+            pageCountBefore = pageCount();
             mainEndBefore = mainTextEndOfPlannedPages();
         }
     }
@@ -218,7 +218,7 @@ bool VXTextDocumentView::redrawAfterTypingChange(int32_t kind, const VXTypingPar
     // stays where it was.
     const bool plainMainText = partBefore->isMainColumn() && before.caret->isPlain() && after.caret->isPlain();
     if (!plainMainText || after.paragraph.location < before.paragraph.location || !before.inlines.empty() ||
-        !after.inlines.empty() || pageViews_.size() != pageCountBefore)
+        !after.inlines.empty() || pageCount() != pageCountBefore)
         return false;
     const uint64_t changeStart = before.paragraph.location;
     const int64_t delta = int64_t(mainTextEndOfPlannedPages()) - int64_t(mainEndBefore);
@@ -227,13 +227,13 @@ bool VXTextDocumentView::redrawAfterTypingChange(int32_t kind, const VXTypingPar
     for (const VXTypingPageState& state : pagesBefore)
         indexes.push_back(state.pageIndex);
     for (const VXPageView* page : visible)
-        indexes.push_back(uint64_t(std::find(pageViews_.begin(), pageViews_.end(), page) - pageViews_.begin()));
+        indexes.push_back(page->pageIndex());
     std::sort(indexes.begin(), indexes.end());
     indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
     for (const uint64_t index : indexes) {
-        if (index >= pageViews_.size())
+        if (index >= pageCount())
             continue;
-        VXPageView& page = *pageViews_[index];
+        VXPageView& page = *getPageViewWithIndex(index);
         const VXPlannedPage* plan = page.pagePlan();
         const auto was = std::find_if(pagesBefore.begin(), pagesBefore.end(),
                                       [index](const VXTypingPageState& state) { return state.pageIndex == index; });
@@ -264,7 +264,7 @@ bool VXTextDocumentView::typingPagesShowTheSameText(const VXTypingParagraph& bef
                                                      const std::vector<VXTypingPageState>& pagesBefore,
                                                      uint64_t pageCountBefore, uint64_t mainEndBefore) const
 {
-    if (pageViews_.size() != pageCountBefore)
+    if (pageCount() != pageCountBefore)
         return false;
     const VXDocumentPart* part = before.caret->documentPart();
     const bool mainText = part && part->isMainColumn() && before.caret->isPlain();
@@ -278,7 +278,7 @@ bool VXTextDocumentView::typingPagesShowTheSameText(const VXTypingParagraph& bef
     int64_t heldAfter = 0;
     bool first = true;
     for (const VXTypingPageState& was : pagesBefore) {
-        const VXPlannedPage* plan = was.pageIndex < pageViews_.size() ? pageViews_[was.pageIndex]->pagePlan() : nullptr;
+        const VXPlannedPage* plan = was.pageIndex < pageCount() ? getPageViewWithIndex(was.pageIndex)->pagePlan() : nullptr;
         if (!plan)
             return false;
         const uint64_t offset = plan->logicalOffset();

@@ -383,3 +383,43 @@ TEST_F(BookEditFlowTest, PageBreaksAddedOrTakenOutEarlyMoveTheLaterPagesAsTheyWe
 
 } // namespace
 
+
+// The book laid out a few pages at a time, as the window lays out a long
+// book after its first pages, with edits between the steps (before the
+// pages laid out so far, and in text not laid out yet): once the steps
+// reach the end, every page equals the saved text's flowed from scratch.
+TEST_F(BookEditFlowTest, ABookLaidOutInStepsWithEditsBetweenThemGivesThePagesOfTheTextFlowedFromScratch)
+{
+    for (const uint32_t seed : {4u, 5u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const QString path = folder_.filePath(QStringLiteral("Stepped%1.tarsin").arg(seed));
+        pf::Ref<pf::Error> error;
+        ASSERT_TRUE(bookDocumentWriteToPath(bookEditJSON(seed), path, &error))
+            << (error ? error->localizedDescription().toStdString() : "");
+        pf::Ref<VXTarsinDocumentModel> model = openBook(path);
+        ASSERT_TRUE(model);
+        model->setFlowStepPages(1);
+        model->flowTextAndUpdateXrefs();
+        ASSERT_TRUE(model->flowStoppedBeforeTheEnd());
+        EXPECT_LE(model->lastFlowPageCount(), 4u);
+        std::mt19937 random(seed);
+        int steps = 0;
+        uint64_t pagesBefore = model->lastFlowPageCount();
+        while (model->flowStoppedBeforeTheEnd()) {
+            ASSERT_LT(++steps, 100) << "the steps do not reach the end";
+            if (steps % 2 == 1) {
+                const std::string edit = applyBookEdit(model.get(), random);
+                SCOPED_TRACE("edit at step " + std::to_string(steps) + ": " + edit);
+            }
+            model->flowNextPages();
+            EXPECT_GE(model->lastFlowPageCount() + 2, pagesBefore) << "a step lost pages";
+            pagesBefore = model->lastFlowPageCount();
+        }
+        EXPECT_GE(steps, 2);
+        pf::Ref<VXTarsinDocumentModel> fresh = savedAndOpened(model.get());
+        ASSERT_TRUE(fresh);
+        EXPECT_FALSE(fresh->flowStoppedBeforeTheEnd());
+        EXPECT_EQ(fresh->mainTextString()->string(), model->mainTextString()->string());
+        EXPECT_EQ(bookEditFirstDifference(bookEditPages(model.get()), bookEditPages(fresh.get())), std::string());
+    }
+}
