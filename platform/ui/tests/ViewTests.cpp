@@ -319,7 +319,10 @@ public:
         MenuItem* copy = addItemWithTitle(QStringLiteral("&Copy"), [this](MenuItem&) { ++performed_; });
         copy->keyEquivalent = QStringLiteral("Ctrl+C");
         copy->enabled = enabled_;
+        if (withPaste)
+            addItemWithTitle(QStringLiteral("&Paste"))->keyEquivalent = QStringLiteral("Ctrl+V");
     }
+    bool withPaste = false;
 
 private:
     bool& enabled_;
@@ -332,7 +335,7 @@ struct MenuWindow {
         uitest::application();
         View* root = window.setContentView(std::make_unique<View>(makeRect(0, 0, 200, 130)));
         bar = static_cast<MenuBar*>(root->addSubview(std::make_unique<MenuBar>(makeRect(0, 100, 200, 30))));
-        bar->addMenu(std::make_unique<ValidatedMenu>(enabled, performed));
+        menu = static_cast<ValidatedMenu*>(bar->addMenu(std::make_unique<ValidatedMenu>(enabled, performed)));
         view = static_cast<RecordingView*>(root->addSubview(std::make_unique<RecordingView>(makeRect(0, 0, 200, 100))));
         window.makeKeyAndShow();
         uitest::settle();
@@ -341,6 +344,7 @@ struct MenuWindow {
     int performed = 0;
     Window window;
     MenuBar* bar = nullptr;
+    ValidatedMenu* menu = nullptr;
     RecordingView* view = nullptr;
 };
 
@@ -356,6 +360,42 @@ TEST(MenuBar, AShortcutDoesWhatItsItemWouldDoAtThatMomentWithNoMenuOpenedBefore)
     w.enabled = false;
     QTest::keyClick(widget, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(w.performed, 1) << "a disabled item's shortcut ran";
+}
+
+// The pull-down's entries: the Qt menu the bar shows for its first menu.
+QList<QAction*> shownEntries(MenuBar& bar)
+{
+    auto* native = bar.nativeWidget()->findChild<QMenuBar*>();
+    return native->actions().value(0)->menu()->actions();
+}
+
+TEST(MenuBar, KeysWithControlFollowTheItemsInPlaceAndBuildAgainOnlyWhenTheirShapeChanges)
+{
+    MenuWindow w;
+    ASSERT_TRUE(w.view->makeFirstResponder());
+    QWidget* widget = w.view->nativeWidget();
+    const QList<QAction*> before = shownEntries(*w.bar);
+    ASSERT_EQ(before.size(), 1);
+    for (int press = 0; press < 50; ++press) {
+        w.enabled = press % 2 == 0;
+        QTest::keyClick(widget, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(shownEntries(*w.bar), before) << "a key with Control built the menu again";
+        EXPECT_EQ(before[0]->isEnabled(), w.enabled);
+    }
+    EXPECT_EQ(w.performed, 25);
+    // The item now in the entry's place is the one that runs.
+    const int performed = w.performed;
+    w.enabled = true;
+    w.bar->refresh();
+    before[0]->trigger();
+    EXPECT_EQ(w.performed, performed + 1);
+    // An item more: the next key builds the pull-down again, with it.
+    w.menu->withPaste = true;
+    QTest::keyClick(widget, Qt::Key_C, Qt::ControlModifier);
+    const QList<QAction*> after = shownEntries(*w.bar);
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after[1]->text(), QStringLiteral("&Paste"));
+    EXPECT_EQ(w.performed, performed + 2);
 }
 
 TEST(MenuBar, TheKeyboardComesBackToTheViewWhenItsMenuIsDismissedWithEscape)

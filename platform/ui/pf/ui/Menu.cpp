@@ -27,6 +27,39 @@ QIcon iconOf(const GraphicsContext& image)
     return QIcon(QPixmap::fromImage(wrapped.copy()));
 }
 
+// The key equivalent an action was given, as its item wrote it: comparing
+// it is cheaper than making key sequences.
+const char* const kKeyEquivalentProperty = "pfKeyEquivalent";
+// The image its icon was drawn from.
+const char* const kImageProperty = "pfImage";
+
+template <typename T, typename Set>
+void setIfChanged(const T& shown, const T& wanted, Set set)
+{
+    // Each change of an action with a shortcut is told to the application's
+    // shortcut map: only real changes go through.
+    if (shown != wanted)
+        set();
+}
+
+// Everything of an item an action shows but its kind and key equivalent.
+void showItem(QAction& action, const MenuItem& item)
+{
+    action.setData(QVariant::fromValue(static_cast<void*>(const_cast<MenuItem*>(&item))));
+    // A mixed state shows a dash where an on state shows a check.
+    const QString text = item.state == ItemState::Mixed ? QStringLiteral("– ") + item.title : item.title;
+    setIfChanged(action.text(), text, [&] { action.setText(text); });
+    setIfChanged(action.isEnabled(), item.enabled, [&] { action.setEnabled(item.enabled); });
+    const bool on = item.state != ItemState::Off;
+    setIfChanged(action.isCheckable(), on, [&] { action.setCheckable(on); });
+    setIfChanged(action.isChecked(), on, [&] { action.setChecked(on); });
+    const auto image = quintptr(item.image.get());
+    if (action.property(kImageProperty).value<quintptr>() != image) {
+        action.setIcon(item.image ? iconOf(*item.image) : QIcon());
+        action.setProperty(kImageProperty, QVariant::fromValue(image));
+    }
+}
+
 void fill(QMenu& native, const std::vector<std::unique_ptr<MenuItem>>& items)
 {
     for (const auto& item : items) {
@@ -41,19 +74,47 @@ void fill(QMenu& native, const std::vector<std::unique_ptr<MenuItem>>& items)
             continue;
         }
         QAction* action = native.addAction(item->title);
-        action->setEnabled(item->enabled);
-        action->setData(QVariant::fromValue(static_cast<void*>(item.get())));
         if (!item->keyEquivalent.isEmpty())
             action->setShortcut(QKeySequence(item->keyEquivalent));
-        if (item->state != ItemState::Off) {
-            action->setCheckable(true);
-            action->setChecked(true);
-            // A mixed state shows a dash where an on state shows a check.
-            if (item->state == ItemState::Mixed)
-                action->setText(QStringLiteral("– ") + item->title);
+        action->setProperty(kKeyEquivalentProperty, item->keyEquivalent);
+        showItem(*action, *item);
+    }
+}
+
+// The same kinds of entries with the same key equivalents, in the same
+// order, down every submenu.
+bool hasShape(const QMenu& native, const std::vector<std::unique_ptr<MenuItem>>& items)
+{
+    const QList<QAction*> actions = native.actions();
+    if (size_t(actions.size()) != items.size())
+        return false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const MenuItem& item = *items[i];
+        const QAction& action = *actions[qsizetype(i)];
+        if (item.isSeparator != action.isSeparator() || bool(item.submenu) != bool(action.menu()))
+            return false;
+        if (item.submenu ? !hasShape(*action.menu(), item.submenu->items())
+                         : !item.isSeparator && action.property(kKeyEquivalentProperty).toString() != item.keyEquivalent)
+            return false;
+    }
+    return true;
+}
+
+void showItems(QMenu& native, const std::vector<std::unique_ptr<MenuItem>>& items)
+{
+    const QList<QAction*> actions = native.actions();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const MenuItem& item = *items[i];
+        QAction& action = *actions[qsizetype(i)];
+        if (item.isSeparator)
+            continue;
+        if (item.submenu) {
+            setIfChanged(action.menu()->title(), item.title, [&] { action.menu()->setTitle(item.title); });
+            setIfChanged(action.menu()->isEnabled(), item.enabled, [&] { action.menu()->setEnabled(item.enabled); });
+            showItems(*action.menu(), item.submenu->items());
+            continue;
         }
-        if (item->image)
-            action->setIcon(iconOf(*item->image));
+        showItem(action, item);
     }
 }
 
@@ -115,6 +176,14 @@ std::unique_ptr<QMenu> Menu::makeNativeMenu() const
     native->setTitle(title_);
     fill(*native, items_);
     return native;
+}
+
+bool Menu::updateNativeMenu(QMenu& native) const
+{
+    if (!hasShape(native, items_))
+        return false;
+    showItems(native, items_);
+    return true;
 }
 
 namespace {

@@ -72,6 +72,12 @@ public:
 
     // The Qt menu for these items, made afresh: for the interface layer.
     std::unique_ptr<QMenu> makeNativeMenu() const;
+    // Brings a Qt menu this menu made up to its items in place, when they
+    // still have its shape (the same kinds of entries with the same key
+    // equivalents, in order, down every submenu): titles, enabling, states
+    // and images follow, and each entry stands for the item now in its
+    // place. Answers false, changing nothing, when the shape differs.
+    bool updateNativeMenu(QMenu& native) const;
 
 private:
     QString title_;

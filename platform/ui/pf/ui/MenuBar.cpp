@@ -77,9 +77,16 @@ Menu* MenuBar::addMenu(std::unique_ptr<Menu> menu)
 
 void MenuBar::refresh()
 {
-    for (size_t i = 0; i < menus_.size(); ++i)
-        if (!shells_[i]->isVisible())
-            rebuild(i);
+    for (size_t i = 0; i < menus_.size(); ++i) {
+        if (shells_[i]->isVisible())
+            continue;
+        // Validated before every key with Control or Alt: the built menu
+        // follows its items in place while its shape stands, so a held key
+        // neither builds menus nor registers shortcuts again.
+        updateMenuAndSubmenus(*menus_[i]);
+        if (!built_[i] || !menus_[i]->updateNativeMenu(*shells_[i]))
+            rebuildNative(i);
+    }
 }
 
 void MenuBar::connectActions(QMenu& built)
@@ -89,13 +96,15 @@ void MenuBar::connectActions(QMenu& built)
             connectActions(*action->menu());
             continue;
         }
-        auto* item = static_cast<MenuItem*>(action->data().value<void*>());
-        if (!item)
+        if (!action->data().value<void*>())
             continue;
         // Shortcuts of the window, so that they work with the menu closed.
         action->setShortcutContext(Qt::WindowShortcut);
-        QObject::connect(action, &QAction::triggered, bar_, [this, item] {
-            if (item->enabled && item->action)
+        // The item is read when the action runs: a refresh in place points
+        // the action at the item now in its place.
+        QObject::connect(action, &QAction::triggered, bar_, [this, action] {
+            auto* item = static_cast<MenuItem*>(action->data().value<void*>());
+            if (item && item->enabled && item->action)
                 item->action(*item);
             // Later: the action that sent this is still in use.
             QTimer::singleShot(0, bar_, [this] { refresh(); });
@@ -105,8 +114,13 @@ void MenuBar::connectActions(QMenu& built)
 
 void MenuBar::rebuild(size_t index)
 {
+    updateMenuAndSubmenus(*menus_[index]);
+    rebuildNative(index);
+}
+
+void MenuBar::rebuildNative(size_t index)
+{
     Menu& menu = *menus_[index];
-    updateMenuAndSubmenus(menu);
     QMenu* shell = shells_[index];
     shell->clear();
     std::unique_ptr<QMenu> built = menu.makeNativeMenu();

@@ -1,10 +1,11 @@
 #pragma once
 // The menu bar at the top of a window: one pull-down menu for each of the
 // menus given, in order. Each menu is built again from its items (after its
-// update) when it opens, after every command and before a key with Control
-// or Alt is matched against the key equivalents, so that titles and enabling
-// follow the state and a shortcut does what its item would do at that
-// moment; key equivalents work while the window is active.
+// update) when it opens; after every command and before a key with Control
+// or Alt is matched against the key equivalents it is updated and follows
+// its items in place (built again only when their shape changed), so that
+// titles and enabling follow the state and a shortcut does what its item
+// would do at that moment; key equivalents work while the window is active.
 
 #include "pf/ui/Menu.h"
 #include "pf/ui/View.h"
@@ -25,7 +26,7 @@ public:
 
     Menu* addMenu(std::unique_ptr<Menu> menu);
     const std::vector<std::unique_ptr<Menu>>& menus() const { return menus_; }
-    // Builds every pull-down again from its menu.
+    // Updates every closed pull-down from its menu.
     void refresh();
     // The height the desktop's menu bar takes.
     double preferredHeight() const;
@@ -33,6 +34,8 @@ public:
 
 private:
     void rebuild(size_t index);
+    // Builds the pull-down again from its menu's items as they stand.
+    void rebuildNative(size_t index);
     void connectActions(QMenu& built);
 
     QMenuBar* bar_;
