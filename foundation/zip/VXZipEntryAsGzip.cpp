@@ -6,7 +6,7 @@ namespace {
 // four bytes: one subfield "Vz" of no data.
 constexpr char kHeader[] = {'\x1f', '\x8b', '\x08', '\x04', 0, 0, 0, 0, 0, '\x03', 4, 0, 'V', 'z', 0, 0};
 
-void appendLittleEndian32(QByteArray& bytes, uint32_t value)
+void appendGzipTrailerWord(QByteArray& bytes, uint32_t value)
 {
     for (int shift = 0; shift < 32; shift += 8)
         bytes.append(char((value >> shift) & 0xFF));
@@ -20,8 +20,8 @@ QByteArray VXGzipMemberOfZipEntry(const VXZipEntryLeftDeflated& entry)
     member.reserve(qsizetype(sizeof kHeader) + entry.deflated.size() + 8);
     member.append(kHeader, qsizetype(sizeof kHeader));
     member.append(entry.deflated);
-    appendLittleEndian32(member, entry.crc);
-    appendLittleEndian32(member, uint32_t(entry.size & 0xFFFFFFFFu));
+    appendGzipTrailerWord(member, entry.crc);
+    appendGzipTrailerWord(member, uint32_t(entry.size & 0xFFFFFFFFu));
     return member;
 }
 
