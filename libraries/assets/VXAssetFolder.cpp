@@ -81,7 +81,7 @@ pf::Ref<VXAssetItem> VXAssetFolder::itemNamed(const QString& name) const
 
 pf::Ref<VXAssetItem> VXAssetFolder::makeItemNamed(const QString& name) const
 {
-    if (!VXAssetNameIsSafe(name)) {
+    if (url_.isEmpty() || !VXAssetNameIsSafe(name)) {   // a library on no folder stores nothing
         VXLog_imp(1, "%s refused the item name: %s", __PRETTY_FUNCTION__, name.toUtf8().constData());
         return nullptr;
     }
