@@ -9,8 +9,9 @@
 
 VXCloudManager* VXCloudManager::sharedManager()
 {
-    static pf::Ref<VXCloudManager> shared = pf::make<VXCloudManager>();
-    return shared.get();
+    // Never destroyed: its timer belongs to a run loop that may be gone at exit.
+    static auto* shared = new pf::Ref<VXCloudManager>(pf::make<VXCloudManager>());
+    return shared->get();
 }
 
 bool VXCloudManager::cloudSyncOn() const

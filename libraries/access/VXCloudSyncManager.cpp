@@ -8,8 +8,9 @@
 
 VXCloudSyncManager* VXCloudSyncManager::sharedManager()
 {
-    static pf::Ref<VXCloudSyncManager> shared = pf::make<VXCloudSyncManager>();
-    return shared.get();
+    // Never destroyed: its timer belongs to a run loop that may be gone at exit.
+    static auto* shared = new pf::Ref<VXCloudSyncManager>(pf::make<VXCloudSyncManager>());
+    return shared->get();
 }
 
 VXCloudSyncManager::VXCloudSyncManager()

@@ -99,39 +99,42 @@ bool VXAssetItem::read(const std::function<void(const QString& path)>& block) co
     return true;
 }
 
+bool VXAssetReadBoundedFile(const QString& path, QByteArray* contents, pf::Ref<pf::Error>* outError)
+{
+    // Not blocking and only a regular file: a pipe or device named like a
+    // library file must not hang the reader.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        pf::setError(outError, pf::fileError(fd < 0 ? errno : EINVAL, QStringLiteral("Could not read “%1”").arg(path), path));
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    QFile file;
+    if (st.st_size > VXAssetItemSizeLimit || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        pf::setError(outError, assetError(VXAssetRepoItemTooLarge,
+                                          QStringLiteral("“%1” is larger than a library file may be (%2 bytes).").arg(path).arg(VXAssetItemSizeLimit), path));
+        return false;
+    }
+    // Up to one byte past the limit: a file that grew meanwhile is refused
+    // as well.
+    QByteArray read = file.read(VXAssetItemSizeLimit + 1);
+    if (read.size() > VXAssetItemSizeLimit) {
+        pf::setError(outError, assetError(VXAssetRepoItemTooLarge, QStringLiteral("“%1” is larger than a library file may be.").arg(path), path));
+        return false;
+    }
+    *contents = std::move(read);
+    return true;
+}
+
 bool VXAssetItem::readData(QByteArray* contents, pf::Ref<pf::Error>* outError) const
 {
     pf::setError(outError, nullptr);
     bool done = false;
     pf::Ref<pf::Error> error;
-    const bool ran = read([&](const QString& path) {
-        // Not blocking and only a regular file: a pipe or device named like
-        // a library file must not hang the reader.
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        struct stat st;
-        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            error = pf::fileError(fd < 0 ? errno : EINVAL, QStringLiteral("Could not read “%1”").arg(path), path);
-            if (fd >= 0)
-                ::close(fd);
-            return;
-        }
-        QFile file;
-        if (st.st_size > VXAssetItemSizeLimit || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            error = assetError(VXAssetRepoItemTooLarge,
-                               QStringLiteral("“%1” is larger than a library file may be (%2 bytes).").arg(path).arg(VXAssetItemSizeLimit), path);
-            return;
-        }
-        // Up to one byte past the limit: a file that grew meanwhile is
-        // refused as well.
-        *contents = file.read(VXAssetItemSizeLimit + 1);
-        if (contents->size() > VXAssetItemSizeLimit) {
-            contents->clear();
-            error = assetError(VXAssetRepoItemTooLarge, QStringLiteral("“%1” is larger than a library file may be.").arg(path), path);
-            return;
-        }
-        done = true;
-    });
+    const bool ran = read([&](const QString& path) { done = VXAssetReadBoundedFile(path, contents, &error); });
     if (!ran && !error)
         error = assetError(VXAssetRepoOutsideLibrary, QStringLiteral("“%1” could not be read from the library.").arg(rawURL_), rawURL_);
     if (error) {

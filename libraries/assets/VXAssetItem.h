@@ -86,3 +86,6 @@ private:
 bool VXAssetRepoCheckWritable(const QString& root, pf::Ref<pf::Error>* outError);
 // No write bit at all, or no write access for this process.
 bool VXAssetFolderIsReadOnly(const QString& folder);
+// Reads a regular file of at most VXAssetItemSizeLimit bytes (never a pipe
+// or device); for files inside a package item, within its read().
+bool VXAssetReadBoundedFile(const QString& path, QByteArray* contents, pf::Ref<pf::Error>* outError);
