@@ -118,9 +118,16 @@ bool VXAssetReadBoundedFile(const QString& path, QByteArray* contents, pf::Ref<p
                                           QStringLiteral("“%1” is larger than a library file may be (%2 bytes).").arg(path).arg(VXAssetItemSizeLimit), path));
         return false;
     }
-    // Up to one byte past the limit: a file that grew meanwhile is refused
-    // as well.
-    QByteArray read = file.read(VXAssetItemSizeLimit + 1);
+    // The size it has now and one byte more, never past one byte over the
+    // limit: a file that grew meanwhile beyond the limit is refused as well,
+    // and a small file costs no large buffer.
+    QByteArray read = file.read(qMin<qint64>(st.st_size, VXAssetItemSizeLimit) + 1);
+    while (read.size() <= VXAssetItemSizeLimit) {
+        const QByteArray more = file.read(VXAssetItemSizeLimit + 1 - read.size());
+        if (more.isEmpty())
+            break;
+        read += more;
+    }
     if (read.size() > VXAssetItemSizeLimit) {
         pf::setError(outError, assetError(VXAssetRepoItemTooLarge, QStringLiteral("“%1” is larger than a library file may be.").arg(path), path));
         return false;
