@@ -10,6 +10,7 @@
 #include "layout/frames/VXLayoutPage.h"
 #include "layout/pages/VXNewPageModel.h"
 #include "layout/pages/VXPlannedFlachta.h"
+#include "model/text/locations/VXTextLocation.h"
 
 #include <memory>
 #include <vector>
