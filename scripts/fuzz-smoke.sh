@@ -40,7 +40,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 for target in "${targets[@]}"; do
   corpus="$(mktemp -d)"   # the run adds inputs; the seeds in the tree stay as they are
-  trap 'rm -rf "$corpus"' EXIT
+  trap 'rm -rf "$corpus" "$corpus.log"' EXIT
   cp fuzz/corpus/"$target"/* "$corpus"/
   dict=()
   if [ -f fuzz/"$target".dict ]; then dict=(-dict=fuzz/"$target".dict); elif [ -f fuzz/xml.dict ] && [[ "$target" == xml_* ]]; then dict=(-dict=fuzz/xml.dict); fi
@@ -49,11 +49,18 @@ for target in "${targets[@]}"; do
     while read -r flag; do [ -n "$flag" ] && options+=("$flag"); done < <(sed 's/#.*//' fuzz/"$target".options)
   fi
   echo "== fuzz_$target for ${seconds}s"
-  # libFuzzer separates the input count from "DONE" and "cov:" with a tab.
+  # The fuzzer's own status decides: a finding (crash, leak, timeout,
+  # memory) fails the run. libFuzzer separates the input count from "DONE"
+  # and "cov:" with a tab.
+  status=0
   build/fuzz/fuzz/fuzz_"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    "${dict[@]}" "${options[@]}" -artifact_prefix=build/fuzz/findings/"$target"- -print_final_stats=1 "$corpus" 2>&1 \
-    | grep -E "^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|==|SUMMARY|ERROR|INFO: Running)" || true
-  test "${PIPESTATUS[0]}" -eq 0
-  rm -rf "$corpus"
+    "${dict[@]}" "${options[@]}" -artifact_prefix=build/fuzz/findings/"$target"- -print_final_stats=1 "$corpus" \
+    >"$corpus.log" 2>&1 || status=$?
+  grep -E "^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|==|SUMMARY|ERROR|INFO: Running)" "$corpus.log" || true
+  rm -rf "$corpus" "$corpus.log"
+  if [ "$status" -ne 0 ]; then
+    echo "fuzz_$target found a fault (status $status): see build/fuzz/findings/$target-*"
+    exit 1
+  fi
   trap - EXIT
 done

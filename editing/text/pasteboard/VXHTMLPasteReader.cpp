@@ -89,7 +89,10 @@ void keepOnlyInlineImages(QTextDocument& document, QStringList* refused)
                 document.addResource(QTextDocument::ImageResource, QUrl(name), image);
                 continue;
             }
-            noteRefused(refused, name);
+            // Inline data that does not decode was not refused: there is
+            // nothing to fetch. Either way the picture loses its name.
+            if (!VXHTMLPasteReader::mayLoadResource(QUrl(name)))
+                noteRefused(refused, name);
             unnamed.emplace_back(fragment, fragment.charFormat().toImageFormat());
         }
     for (auto& [fragment, format] : unnamed) {

@@ -313,6 +313,14 @@ TEST_F(PasteByTypeTest, PastedHTMLLoadsNoResourceButInlineImageData)
     for (const Case& c : cases)
         EXPECT_EQ(VXHTMLPasteReader::mayLoadResource(QUrl(QString::fromUtf8(c.url))), c.allowed) << c.url;
 
+    // Inline data that does not decode is no refused name, and no picture.
+    refused.clear();
+    read = VXHTMLPasteReader::attributedStringWithHTMLTypingAttributes(
+        QStringLiteral("<p>a <img src=\"data:image/png;base64,iVBORw0KGgo=\"> b</p>"), editor_->nullStyle(), &refused);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
+    EXPECT_FALSE(read->string().contains(QChar(0xFFFC)));
+
     // The pandoc file's pictures: none loaded, the text pasted.
     refused.clear();
     read = VXHTMLPasteReader::attributedStringWithHTMLTypingAttributes(
