@@ -120,9 +120,14 @@ std::optional<QByteArray> gzip_compress(const QByteArray& data)
     }
     deflateEnd(&z);
     out.resize(produced);
-    appendLittleEndian32(out, crc32(data));
-    appendLittleEndian32(out, uint32_t(data.size()));
+    gzip_append_trailer(out, crc32(data), uint32_t(data.size()));
     return out;
+}
+
+void gzip_append_trailer(QByteArray& member, uint32_t crc, uint32_t length)
+{
+    appendLittleEndian32(member, crc);
+    appendLittleEndian32(member, length);
 }
 
 std::optional<QByteArray> gzip_expand(const QByteArray& data)

@@ -20,6 +20,11 @@ uint32_t crc32(const QByteArray& data);
 // deflated; empty data comes back unchanged; none when zlib fails.
 std::optional<QByteArray> gzip_compress(const QByteArray& data);
 
+// Appends a gzip member's trailer: the CRC-32 of the contents and their
+// length modulo 2^32, each little-endian. For callers that write the header
+// and the deflate data themselves, such as a zip entry handed on as gzip.
+void gzip_append_trailer(QByteArray& member, uint32_t crc, uint32_t length);
+
 // The contents of one gzip member, as written by gzip_compress or by the
 // standard tools (optional header fields such as a stored file name are
 // skipped). None for anything that is not one complete, intact member: a bad

@@ -1,16 +1,12 @@
 #include "foundation/zip/VXZipEntryAsGzip.h"
 
+#include "foundation/codec/VXCRCAndGzip.h"
+
 namespace {
 
 // ID1 ID2, deflate, FEXTRA; no time, no extra flags, Unix; an extra field of
 // four bytes: one subfield "Vz" of no data.
 constexpr char kHeader[] = {'\x1f', '\x8b', '\x08', '\x04', 0, 0, 0, 0, 0, '\x03', 4, 0, 'V', 'z', 0, 0};
-
-void appendGzipTrailerWord(QByteArray& bytes, uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.append(char((value >> shift) & 0xFF));
-}
 
 } // namespace
 
@@ -20,8 +16,7 @@ QByteArray VXGzipMemberOfZipEntry(const VXZipEntryLeftDeflated& entry)
     member.reserve(qsizetype(sizeof kHeader) + entry.deflated.size() + 8);
     member.append(kHeader, qsizetype(sizeof kHeader));
     member.append(entry.deflated);
-    appendGzipTrailerWord(member, entry.crc);
-    appendGzipTrailerWord(member, uint32_t(entry.size & 0xFFFFFFFFu));
+    gzip_append_trailer(member, entry.crc, uint32_t(entry.size & 0xFFFFFFFFu));
     return member;
 }
 
