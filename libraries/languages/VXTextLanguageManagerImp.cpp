@@ -339,6 +339,12 @@ void VXTextLanguageManagerImp::clearCaches()
 
 void VXTextLanguageManagerImp::clearAll()
 {
+    forgetWhatWasRead();
+    clearInputLanguageState();
+}
+
+void VXTextLanguageManagerImp::forgetWhatWasRead()
+{
     clearCaches();
     synchronisationCache_.reset();
     builtInLoaded_ = false;
@@ -347,12 +353,17 @@ void VXTextLanguageManagerImp::clearAll()
     custom_.clear();
     codeToLanguage_.clear();
     languageToCode_.clear();
-    clearInputLanguageState();
 }
 
 void VXTextLanguageManagerImp::reloadLanguages()
 {
     clearAll();
+    postListChanged();
+}
+
+void VXTextLanguageManagerImp::libraryFolderChanged()
+{
+    forgetWhatWasRead();
     postListChanged();
 }
 

@@ -136,6 +136,11 @@ protected:
 
 private:
     void loadLanguageData();
+    void forgetWhatWasRead();
+    // The folder watch sees this process's own writes as well as those of
+    // other programs: the lists are read again, while typing keeps its
+    // input language and Control+L the language before.
+    void libraryFolderChanged();
     void assignBuiltInLanguagesSettings();
     void languageDidChange(const pf::Notification& notification);
     void postListChanged();

@@ -73,7 +73,7 @@ VXAssetAccessor* VXTextLanguageManagerImp::assetAccessor()
     if (!accessor_)
         accessor_ = VXAssetAccessor::initWithFolderNameAssetExtensionsAssetChangedBlock(
             languageFolderNameForVersion(2), {builtInLanguageExtension(), customLanguageExtension(), defaultsFileExtension()},
-            [this](VXAssetAccessor*) { reloadLanguages(); });
+            [this](VXAssetAccessor*) { libraryFolderChanged(); });
     return accessor_.get();
 }
 

@@ -284,6 +284,26 @@ TEST_F(TextLanguageManagerTest, AFileAnotherProgramCopiesInIsSeenWithoutARestart
     EXPECT_TRUE(runMainLoopUntil([&] { return manager_->languageWithID("VXTL-copied") != nullptr; }, 10));
 }
 
+// The folder watch sees the library's own writes too: the lists are read
+// again, but typing keeps its language and Control+L its language before.
+TEST_F(TextLanguageManagerTest, ASettingWrittenKeepsTheInputLanguageWhenTheWatchReloads)
+{
+    manager_->assetAccessor()->currentAssetRepo()->setChangeNotificationDelay(0.2);
+    int reloads = 0;
+    pf::NotificationCenter::Token token = pf::NotificationCenter::defaultCenter().addObserver(
+        VXTextLanguageManagerLanguageListChangedNotification, manager_.get(), [&](const pf::Notification&) { ++reloads; });
+    manager_->setCurrentInputLanguage(qa());
+    manager_->setCurrentInputLanguage(qb());
+    manager_->setDefaultLanguage(qc());
+    reloads = 0;
+    EXPECT_TRUE(runMainLoopUntil([&] { return reloads > 0; }, 10));
+    EXPECT_EQ(manager_->currentInputLanguage(false), qb());
+    manager_->toggleInputLanguage();
+    EXPECT_EQ(manager_->currentInputLanguage(false), qa());
+    EXPECT_EQ(manager_->defaultLanguage(), qc());
+    pf::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
 TEST_F(TextLanguageManagerTest, FirstVersionFilesAreBroughtOverOnceAndNotWithTheSharedFolderOn)
 {
     // The first version's folder: built-in settings keyed by identifier, and
