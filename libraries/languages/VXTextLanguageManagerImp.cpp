@@ -92,6 +92,14 @@ VXTextLanguageManagerImp* VXTextLanguageManagerImp::installShared()
 
 // Lists
 
+void VXTextLanguageManagerImp::hold(VXTextLanguage* language)
+{
+    for (const auto& held : held_)
+        if (held.get() == language)
+            return;
+    held_.push_back(pf::Ref<VXTextLanguage>(language));
+}
+
 void VXTextLanguageManagerImp::loadLanguageData()
 {
     if (!spellingDictionaries_)
@@ -106,7 +114,7 @@ void VXTextLanguageManagerImp::loadLanguageData()
             spelling, QString());
         VXTextLanguage* known = VXTextLanguage::matchAndRegisterInContext(made);
         VXTextLanguage* language = known ? known : made.get();
-        held_.push_back(pf::Ref<VXTextLanguage>(language));
+        hold(language);
         if (!contains(builtIn_, language))
             builtIn_.push_back(language);
         for (int32_t code : line.rtfCodes)
@@ -222,7 +230,7 @@ void VXTextLanguageManagerImp::addCustomLanguage(VXTextLanguage* language)
         return;
     pf::Ref<VXTextLanguage> kept(language);
     VXTextLanguage* known = VXTextLanguage::matchAndRegisterInContext(kept);
-    held_.push_back(pf::Ref<VXTextLanguage>(known ? known : language));
+    hold(known ? known : language);
     storeLanguageDictionaryRepresentation(language->extractDictionaryRepresentation().get(), language->identifier());
     customLoaded_ = false;
     clearCaches();
@@ -353,6 +361,8 @@ void VXTextLanguageManagerImp::forgetWhatWasRead()
     custom_.clear();
     codeToLanguage_.clear();
     languageToCode_.clear();
+    // Languages that others hold stay registered and are found again.
+    held_.clear();
 }
 
 void VXTextLanguageManagerImp::reloadLanguages()

@@ -137,6 +137,8 @@ protected:
 private:
     void loadLanguageData();
     void forgetWhatWasRead();
+    // Keeps a listed language alive (once) until the lists are read again.
+    void hold(VXTextLanguage* language);
     // The folder watch sees this process's own writes as well as those of
     // other programs: the lists are read again, while typing keeps its
     // input language and Control+L the language before.

@@ -181,7 +181,7 @@ const std::vector<VXTextLanguage*>& VXTextLanguageManagerImp::customLanguages()
         if (language->isNone() || lookupLanguageWithIDInArray(language->identifier(), builtInLanguages()))
             continue;
         language->applyDictionaryRepresentation(settings.get());
-        held_.push_back(pf::Ref<VXTextLanguage>(language));
+        hold(language);
         custom_.push_back(language);
     }
     customLoaded_ = true;
