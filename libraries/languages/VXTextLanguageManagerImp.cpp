@@ -8,6 +8,7 @@
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/language/VXFourCharCode.h"
 
+#include "pf/Array.h"
 #include "pf/Number.h"
 #include "pf/NotificationCenter.h"
 #include "pf/SpellChecker.h"
@@ -335,6 +336,37 @@ void VXTextLanguageManagerImp::refreshInputMethodList()
     clearCaches();
     assignDefaultInputSources();
     pf::NotificationCenter::defaultCenter().postNotification(VXTextLanguageManagerInputMethodListChangedNotification, this);
+}
+
+// The editor in front
+
+void VXTextLanguageManagerImp::resignFrontLanguageUIClient(VXTextLanguageUIClient* client)
+{
+    if (frontClient_ == client)
+        frontClient_ = nullptr;
+}
+
+void VXTextLanguageManagerImp::adjustForLanguageUIClient(VXTextLanguageUIClient* client)
+{
+    if (!client || client != frontClient_)
+        return;
+    pf::Ref<pf::Object> shown = client->currentTextLanguage();
+    auto* language = pf::as<VXTextLanguage>(shown.get());
+    setCurrentInputLanguage(language ? language : VXTextLanguage::noneLanguage());
+}
+
+pf::Ref<VXContextualActionItem> VXTextLanguageManagerImp::contextualActionItem()
+{
+    VXTextLanguage* current = currentInputLanguage(false);
+    auto items = pf::MutableArray::create();
+    for (VXTextLanguage* language : allLanguages()) {
+        auto item = VXContextualActionItem::contextualActionItemWithTitleImageTargetActionRepresentedObject(
+            language->name(), QString(), nullptr, QStringLiteral("tarsinSetTextLanguage:"), pf::Ref<pf::Object>(language));
+        item->setState(language == current ? 1 : 0);
+        items->addObject(item);
+    }
+    return VXContextualActionItem::contextualActionItemWithTitleSubitemsAutoenablesItems(QStringLiteral("Language"), items,
+                                                                                        true);
 }
 
 // Caches

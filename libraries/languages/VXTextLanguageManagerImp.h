@@ -16,7 +16,9 @@
 #include "libraries/access/VXAssetAccessor.h"
 #include "libraries/access/VXCloudSyncClientProtocol.h"
 
+#include "editing/text/attributes/VXEditUIProvider.h"
 #include "model/attributes/language/VXTextLanguageManager.h"
+#include "model/structures/shared/VXContextualActionItem.h"
 
 #include "pf/Dictionary.h"
 #include "pf/NotificationCenter.h"
@@ -37,7 +39,9 @@ inline const QString VXTextLanguageManagerLanguageListChangedNotification =
 inline const QString VXTextLanguageManagerInputMethodListChangedNotification =
     QStringLiteral("VXTextLanguageManagerInputMethodListChanged");
 
-class VXTextLanguageManagerImp : public VXTextLanguageManager, public VXCloudSyncClientProtocol {
+class VXTextLanguageManagerImp : public VXTextLanguageManager,
+                                 public VXCloudSyncClientProtocol,
+                                 public VXTextLanguageUI {
 public:
     // Over the program's language table and the installed spelling
     // dictionaries unless others are given (tests).
@@ -88,6 +92,15 @@ public:
     QStringList activeInputMethodIDList() const;
     static std::vector<InputSource> enabledKeyboardInputSources() { return enabledInputSources(); }
     void refreshInputMethodList();
+
+    // The editor in front: its language becomes the input language when it
+    // asks (a mixed selection counts as none).
+    void registerFrontLanguageUIClient(VXTextLanguageUIClient* client) override { frontClient_ = client; }
+    void resignFrontLanguageUIClient(VXTextLanguageUIClient* client) override;
+    void adjustForLanguageUIClient(VXTextLanguageUIClient* client) override;
+    // The context menu's "Language": one item a language, sending
+    // "tarsinSetTextLanguage:" with the language, the input language checked.
+    pf::Ref<VXContextualActionItem> contextualActionItem();
 
     void clearCaches();
     // Also forgets what was read from the table and the files, and the
@@ -152,6 +165,7 @@ private:
     pf::Ref<pf::Dictionary> readDictionaryItem(const VXAssetItem* item, bool defaultsFile) const;
     bool writeDictionaryItem(const VXAssetItem* item, const pf::Dictionary* dictionary) const;
 
+    VXTextLanguageUIClient* frontClient_ = nullptr;   // not owned
     QString languageData_;
     std::optional<QStringList> spellingDictionaries_;
     pf::Ref<VXAssetAccessor> accessor_;

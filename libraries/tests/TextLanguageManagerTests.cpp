@@ -15,6 +15,7 @@
 #include "model/attributes/xml/VXDocumentFormat.h"
 #include "platform/testing/TestSupport.h"
 #include "pf/Array.h"
+#include "pf/Null.h"
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
 
@@ -346,6 +347,48 @@ TEST_F(TextLanguageManagerTest, FirstVersionFilesAreBroughtOverOnceAndNotWithThe
     EXPECT_EQ(pf::UserDefaults::standard()->integerForKey(VXTextLanguageManagerImp::migratedVersionKey()), 2);
     EXPECT_FALSE(QFileInfo::exists(folder_ + "/qb.bild"));
     pf::UserDefaults::standard()->removeObjectForKey("VXDefaultTextLanguage.v1");
+}
+
+// The editor in front tells its language; the context menu offers every
+// language with the input language checked.
+TEST_F(TextLanguageManagerTest, TheFrontEditorsLanguageBecomesTheInputLanguageAndTheMenuChecksIt)
+{
+    struct Client : VXTextLanguageUIClient {
+        pf::Ref<pf::Object> shown;
+        bool canEditTextLanguage() override { return true; }
+        pf::Ref<pf::Object> currentTextLanguage() override { return shown; }
+        void setCurrentTextLanguage(pf::Object*) override {}
+    };
+    Client front, behind;
+    front.shown = pf::Ref<pf::Object>(qb());
+    behind.shown = pf::Ref<pf::Object>(qc());
+    manager_->adjustForLanguageUIClient(&front);
+    EXPECT_EQ(manager_->currentInputLanguage(false), nullptr);
+    manager_->registerFrontLanguageUIClient(&front);
+    manager_->adjustForLanguageUIClient(&behind);
+    manager_->adjustForLanguageUIClient(&front);
+    EXPECT_EQ(manager_->currentInputLanguage(false), qb());
+
+    auto menu = manager_->contextualActionItem();
+    EXPECT_EQ(menu->title(), "Language");
+    ASSERT_EQ(menu->subitems()->count(), 4u);
+    QStringList checked;
+    for (size_t i = 0; i < menu->subitems()->count(); ++i) {
+        auto* item = pf::as<VXContextualActionItem>(menu->subitems()->objectAtIndex(i));
+        EXPECT_EQ(item->action(), "tarsinSetTextLanguage:");
+        if (item->state() == 1)
+            checked << pf::as<VXTextLanguage>(item->representedObject())->identifier();
+    }
+    EXPECT_EQ(checked, QStringList{"qb"});
+
+    // A mixed selection shows no language: none.
+    front.shown = pf::Ref<pf::Object>(pf::Null::null());
+    manager_->adjustForLanguageUIClient(&front);
+    EXPECT_EQ(manager_->currentInputLanguage(false), VXTextLanguage::noneLanguage());
+    manager_->resignFrontLanguageUIClient(&front);
+    front.shown = pf::Ref<pf::Object>(qa());
+    manager_->adjustForLanguageUIClient(&front);
+    EXPECT_EQ(manager_->currentInputLanguage(false), VXTextLanguage::noneLanguage());
 }
 
 TEST_F(TextLanguageManagerTest, TheInputLanguageFollowsTheKeyboardAndControlLTogglesThroughTheRegistry)
