@@ -49,8 +49,10 @@ public:
                                       std::optional<QStringList> spellingDictionaries = std::nullopt);
     ~VXTextLanguageManagerImp() override;
 
-    // Makes the application's registry and installs it as the shared text
-    // language manager; later calls answer the same one.
+    // Makes the application's registry, installs it as the shared text
+    // language manager and registers it with the sync manager; later calls
+    // answer the same one. Start-up calls it once the document format is
+    // registered (the library's files are its archives).
     static VXTextLanguageManagerImp* installShared();
 
     // Lists. A null entry of fullLanguageList stands where a menu puts a
