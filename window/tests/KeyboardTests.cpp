@@ -16,6 +16,8 @@
 #include "model/attributes/fonts/VXCharacterFont.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/language/VXTextLanguageManager.h"
+#include "libraries/languages/VXTextLanguageManagerImp.h"
+#include "platform/testing/TestSupport.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/text/locations/VXDocumentTextRange.h"
@@ -639,6 +641,32 @@ TEST(KeyboardInputLanguage, TheSavedPackageHoldsTheTypedLanguage)
               (QStringList{"en", "en", "en", "he", "he", "he"}));
     VXTextLanguage* hebrew = resolveTextLanguage(reopened->mainTextString()->attributesAtIndex(7, nullptr));
     EXPECT_EQ(hebrew->openTypeLanguage(), resolveTextLanguage(pane.document.model()->mainTextString()->attributesAtIndex(7, nullptr))->openTypeLanguage());
+}
+
+// The application's registry behind the same keys: the favourites are the
+// default language, then the languages of the enabled keyboards in the
+// registry's order (Arabic before Hebrew).
+TEST(KeyboardInputLanguage, ControlLWorksThroughTheApplicationsLanguageRegistry)
+{
+    pftest::SandboxedHome home;
+    VXTextLanguageManager::setEnabledInputSourcesQuery([] {
+        return std::vector<VXTextLanguageManager::InputSource>{{QStringLiteral("il"), QStringLiteral("he")},
+                                                               {QStringLiteral("ara"), QStringLiteral("ar")}};
+    });
+    auto registry = pf::make<VXTextLanguageManagerImp>();
+    registry->setDefaultLanguage(registry->languageWithID(QStringLiteral("en")));
+    VXTextLanguageManager::setSharedManager(registry);
+    KeyboardPane pane;
+    pane.takeKeyboard();
+    pane.text()->setSelectedRange(pf::makeRange(4, 0));
+    for (Qt::KeyboardModifiers keys : {Qt::ControlModifier | Qt::ShiftModifier, Qt::ControlModifier | Qt::ShiftModifier,
+                                       Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        pane.press(Qt::Key_L, keys, QStringLiteral("\x0c"));
+        pane.type(QStringLiteral("x"));
+    }
+    EXPECT_EQ(keyboardLanguagesOf(pane.document.model()->mainTextString(), 4, 8), (QStringList{"en", "ar", "en", "ar"}));
+    VXTextLanguageManager::setSharedManager(nullptr);
+    VXTextLanguageManager::setEnabledInputSourcesQuery({});
 }
 
 } // namespace

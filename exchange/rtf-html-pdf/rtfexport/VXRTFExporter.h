@@ -97,6 +97,11 @@ public:
     // The cross-reference map of the document's last flow, which renders
     // cross-references in the body, notes and cells.
     void setReferenceResolver(VXXRefMap* resolver);
+    // Whether runs carry their language as \lang, \langfe and \langnp with
+    // the edit delegate's language code (off unless set; a language without
+    // a code writes nothing).
+    void setExportLanguages(bool exportLanguages) { exportLanguages_ = exportLanguages; }
+    bool exportLanguages() const { return exportLanguages_; }
     // Dots per inch of images that must be made bitmaps (300 unless set).
     void setRasterImageResolution(uint64_t dotsPerInch) { rasterImageResolution_ = dotsPerInch; }
     void writeTrackChangesInfo(VXRTFBuffer* buffer) const;
@@ -117,6 +122,7 @@ public:
 
 private:
     struct RunContext;
+    void writeLanguage(const RunContext& run, VXRTFBuffer* buffer, VXRTFExporterState* state) const;
     void writeParagraphGroup(const pf::Dictionary* attributes, const VXRTFBodyCall& call, VXRTFExporterState* state);
     void writeListSymbol(const pf::Dictionary* attributes, const VXRTFBodyCall& call, VXRTFExporterState* state,
                          pf::Ref<pf::Object> symbol);
@@ -179,5 +185,6 @@ private:
     bool produceCocoaRTF_ = false;
     bool doListAttributes_ = true;
     bool exportMarkers_ = false;
+    bool exportLanguages_ = false;
     bool expandStoryPointsInline_ = false;
 };

@@ -15,6 +15,7 @@
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/values/VXAbsorelativeFloat.h"
 #include "model/structures/objects/VXInlineDate.h"
+#include "model/structures/textmodel/VXEditGlobalDelegate.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "typesetting/fonts/VXFont.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
@@ -29,6 +30,9 @@
 #include <cmath>
 
 namespace {
+
+// LANG_NEUTRAL with SUBLANG_DEFAULT.
+constexpr int32_t VXRTFNeutralLanguageCode = 0x0400;
 
 bool isNeutral(char16_t c)
 {
@@ -129,9 +133,11 @@ struct VXRTFExporter::RunContext {
     int32_t supersub = 0;
     pf::Ref<VXColor> highlight;
     int64_t tracking = 0;
+    const VXTextLanguage* language = nullptr;
 
     explicit RunContext(const pf::Dictionary* d, bool exportMarkers) : attributes(d)
     {
+        language = resolveTextLanguage(d);
         mainFont = pf::as<VXCharacterFont>(resolveCharacterAttribute(d, kCharacterMainFontKey));
         mainSize = VXAttributeFloatValue(resolveCharacterAttribute(d, kCharacterMainSizeKey), 12);
         if (!(mainSize > 0) || !std::isfinite(mainSize))
@@ -229,6 +235,7 @@ uint64_t VXRTFExporter::writeCharacters(const pf::AttributedString* text, pf::Ra
 void VXRTFExporter::writeRunFormatting(const RunContext& run, const VXRTFBodyCall& call, VXRTFExporterState* state)
 {
     VXRTFBuffer* buffer = call.buffer;
+    writeLanguage(run, buffer, state);
     // Underline and strike-through.
     const bool thick = run.thickLine();
     if (run.lineType != state->lineType || run.lineStroke != state->lineStrokeType || thick != state->lineStrokeIsThick) {
@@ -262,6 +269,28 @@ void VXRTFExporter::writeRunFormatting(const RunContext& run, const VXRTFBodyCal
             buffer->writeTag("sub");
         state->supersub = run.supersub;
     }
+}
+
+void VXRTFExporter::writeLanguage(const RunContext& run, VXRTFBuffer* buffer, VXRTFExporterState* state) const
+{
+    if (state->languageSeen && run.language == state->language)
+        return;
+    if (exportLanguages_) {
+        VXEditGlobalDelegate* delegate = VXEditGlobalDelegateManager::delegateIfSet();
+        int32_t code = delegate && run.language ? delegate->rtfLanguageCodeForLanguage(run.language) & 0xFFFF : 0;
+        // Text without a code after text with one must not keep the code
+        // before: it gets the neutral identifier, the reader's default.
+        if (code == 0 && state->languageCode != 0)
+            code = VXRTFNeutralLanguageCode;
+        // Readers hold the identifier in 16 bits; the same one serves the
+        // run's text whatever its script.
+        if (code != 0 && code != state->languageCode)
+            for (const char* word : {"lang", "langfe", "langnp"})
+                buffer->writeTagParameter(word, code);
+        state->languageCode = code;
+    }
+    state->language = run.language;
+    state->languageSeen = true;
 }
 
 void VXRTFExporter::writeFontChange(const RunContext& run, char16_t c, const VXRTFBodyCall& call,

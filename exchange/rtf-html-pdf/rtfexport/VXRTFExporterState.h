@@ -28,6 +28,7 @@ public:
     // Kept for identity comparisons only (shared values); never owned.
     const pf::Object* language = nullptr;
     bool languageSeen = false;
+    int32_t languageCode = 0;   // the last \lang written, 0 before any
     pf::Ref<pf::Object> font;   // the family name (file) or the VXCharacterFont (pasteboard)
     uint32_t fontTraits = 0;
     int32_t fontIndex = -1;

@@ -21,6 +21,7 @@
 #include "model/attributes/values/VXFloat.h"
 #include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
 #include "model/structures/conversions/VXRTFTextExport.h"
+#include "model/structures/textmodel/VXEditGlobalDelegate.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/objects/VXAnnotation.h"
@@ -256,6 +257,69 @@ QByteArray exportedText(const pf::AttributedString* text)
 {
     return VXRTFExporter::initWithDocumentString(text, nullptr, nullptr, nullptr, false, true, false, false, 1)
         ->produceRTF(nullptr, nullptr);
+}
+
+// Language codes of the application's text languages both ways, over the
+// delegate the program installed, while it lives; "qx" has no code.
+class ExportLanguageCodes : public VXEditGlobalDelegate {
+public:
+    ExportLanguageCodes() : previous_(VXEditGlobalDelegateManager::delegate()) { VXEditGlobalDelegateManager::setDelegate(this); }
+    ~ExportLanguageCodes() override { VXEditGlobalDelegateManager::setDelegate(previous_); }
+    pf::Ref<VXTextLanguage> defaultLanguage() override { return previous_->defaultLanguage(); }
+    pf::Ref<VXStyleSet> getDefaultStyleSet() override { return previous_->getDefaultStyleSet(); }
+    pf::Ref<VXTextLanguage> languageForRTFLanguageCode(int32_t code) override
+    {
+        const char* identifier = code == 1037 ? "he" : code == 1025 ? "ar" : code == 2000 ? "qx" : nullptr;
+        return identifier ? pf::Ref<VXTextLanguage>(VXTextLanguage::registeredTextLanguageWithID(QString::fromLatin1(identifier)))
+                          : nullptr;
+    }
+    int32_t rtfLanguageCodeForLanguage(const VXTextLanguage* language) override
+    {
+        const QString identifier = language ? language->identifier() : QString();
+        return identifier == "he" ? 1037 : identifier == "ar" ? 0x10401 : 0;
+    }
+
+private:
+    VXEditGlobalDelegate* previous_;
+};
+
+// Languages are written only when asked for, once per change, in the three
+// words readers take them from, as 16-bit identifiers; text without a code
+// after text with one is neutral rather than left in the language before.
+TEST(RTFExportFormatting, LanguagesAreWrittenWithTheirCodesOnlyWhereTheyChange)
+{
+    ExportLanguageCodes languages;
+    auto from = imported(rtfDocument("{\\lang1037 shalom }{\\lang1037\\b still }{\\lang2000 coded-none }{\\lang1025 arab}"));
+    ASSERT_TRUE(from);
+    const QByteArray plain = exported(*from);
+    EXPECT_FALSE(hasWord(plain, "\\lang")) << plain.constData();
+
+    pf::Ref<VXRTFExporter> exporter = VXRTFExporter::initWithDocumentString(from->document.text.get(), nullptr,
+                                                                           from->container.get(), nullptr, false, true,
+                                                                           false, false, 1);
+    exporter->setExportLanguages(true);
+    const QString rtf = QString::fromLatin1(exporter->produceRTF(nullptr, nullptr));
+    const QRegularExpression words(QStringLiteral("\\\\(lang|langfe|langnp)(\\d+)|(shalom|still|coded-none|arab)"));
+    QStringList seen;
+    for (auto it = words.globalMatch(rtf); it.hasNext();) {
+        const auto match = it.next();
+        seen << (match.captured(3).isEmpty() ? match.captured(1) + match.captured(2) : match.captured(3));
+    }
+    // (The final paragraph mark the reader added has no language.)
+    EXPECT_EQ(seen.mid(0, 13), QStringList({"lang1037", "langfe1037", "langnp1037", "shalom", "still", "lang1024", "langfe1024",
+                                 "langnp1024", "coded-none", "lang1025", "langfe1025", "langnp1025", "arab"}))
+        << rtf.toStdString();
+
+    // Read back, each run has its language again.
+    auto again = imported(exporter->produceRTF(nullptr, nullptr));
+    ASSERT_TRUE(again);
+    const QString text = again->document.text->string();
+    EXPECT_EQ(resolveTextLanguage(again->document.text->attributesAtIndex(uint64_t(text.indexOf("still")), nullptr))
+                  ->identifier(),
+              "he");
+    EXPECT_EQ(resolveTextLanguage(again->document.text->attributesAtIndex(uint64_t(text.indexOf("arab")), nullptr))
+                  ->identifier(),
+              "ar");
 }
 
 TEST(RTFExportFormatting, HalfPointSizesAndTrackingKeepTheirFraction)

@@ -205,6 +205,30 @@ VXTextLanguage* VXTextLanguageManager::nextFavoriteLanguageForLanguage(VXTextLan
     return *(at + 1);
 }
 
+int32_t VXTextLanguageManager::rtfLanguageCodeForLanguage(const VXTextLanguage*) { return 0; }
+
+VXTextLanguage* VXTextLanguageManager::languageForRTFLanguageCode(int32_t) { return nullptr; }
+
+std::vector<VXTextLanguage*> VXTextLanguageManager::knownLanguages()
+{
+    std::vector<VXTextLanguage*> known;
+    for (const auto& language : languages_)
+        known.push_back(language.get());
+    return known;
+}
+
+void VXTextLanguageManager::clearInputLanguageState()
+{
+    current_ = nullptr;
+    togglePrevious_ = nullptr;
+    toggleCurrent_ = nullptr;
+    toggleStoreMade_ = false;
+    needToStoreInputSourceAssociation_ = false;
+    lastKnownInputSource_ = QString();
+    lastLanguageForInputSource_.clear();
+    assignedInputSources_.clear();
+}
+
 bool VXTextLanguageManager::languageKeyboardSynchronisationEnabled() const
 {
     return defaults()->boolForKey(kKeyboardSynchronisationKey);
@@ -227,10 +251,7 @@ QString VXTextLanguageManager::currentInputSource() const
     return query ? query() : QString();
 }
 
-// Each enabled source, in the platform's order, becomes the keyboard of its
-// first language unless that language has one; a source goes to one
-// language at most. Run again whenever the enabled sources change.
-void VXTextLanguageManager::assignDefaultInputSources()
+std::vector<VXTextLanguageManager::InputSource> VXTextLanguageManager::enabledInputSources()
 {
     EnabledInputSourcesQuery query;
     {
@@ -238,9 +259,15 @@ void VXTextLanguageManager::assignDefaultInputSources()
         std::lock_guard<std::mutex> guard(shared.lock);
         query = shared.enabled;
     }
-    if (!query)
-        return;
-    const std::vector<InputSource> enabled = query();
+    return query ? query() : std::vector<InputSource>();
+}
+
+// Each enabled source, in the platform's order, becomes the keyboard of its
+// first language unless that language has one; a source goes to one
+// language at most. Run again whenever the enabled sources change.
+void VXTextLanguageManager::assignDefaultInputSources()
+{
+    const std::vector<InputSource> enabled = enabledInputSources();
     QStringList identifiers;
     for (const InputSource& source : enabled)
         identifiers << source.identifier;
@@ -248,7 +275,7 @@ void VXTextLanguageManager::assignDefaultInputSources()
         return;
     assignedInputSources_ = identifiers;
     QStringList collected;
-    for (const auto& language : languages_)
+    for (VXTextLanguage* language : knownLanguages())
         if (!language->inputMethodID().isEmpty())
             collected << language->inputMethodID();
     for (const InputSource& source : enabled) {
@@ -266,9 +293,9 @@ std::vector<VXTextLanguage*> VXTextLanguageManager::languagesForInputSource(cons
     std::vector<VXTextLanguage*> found;
     if (identifier.isEmpty())
         return found;
-    for (const auto& language : languages_)
+    for (VXTextLanguage* language : knownLanguages())
         if (language->inputMethodID() == identifier)
-            found.push_back(language.get());
+            found.push_back(language);
     return found;
 }
 

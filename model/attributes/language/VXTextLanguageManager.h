@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -91,20 +92,37 @@ public:
     void toggleInputLanguage();
 
     // The setting "keyboard-synchronization-enabled" (off when missing).
-    bool languageKeyboardSynchronisationEnabled() const;
-    void setLanguageKeyboardSynchronisationEnabled(bool enabled);
+    virtual bool languageKeyboardSynchronisationEnabled() const;
+    virtual void setLanguageKeyboardSynchronisationEnabled(bool enabled);
+
+    // The Windows language identifier RTF writes for the language; 0 when
+    // it has none (nothing is written). The least registry knows none.
+    virtual int32_t rtfLanguageCodeForLanguage(const VXTextLanguage* language);
+    // The language of an RTF language identifier; none when unknown here.
+    virtual VXTextLanguage* languageForRTFLanguageCode(int32_t code);
 
     const char* className() const override { return "VXTextLanguageManager"; }
 
 protected:
     pf::UserDefaults* defaults() const;
+    // The languages whose keyboards synchronised reads look through: those
+    // made so far here; a fuller registry answers all of its own.
+    virtual std::vector<VXTextLanguage*> knownLanguages();
+    // Forgets the input language, the toggle store, the languages last used
+    // with each input source and the last known source, so that the next
+    // synchronised read chooses again.
+    void clearInputLanguageState();
+    // The platform's enabled keyboard input sources, in its order; none
+    // when no query is installed.
+    static std::vector<InputSource> enabledInputSources();
+    // Gives each enabled source to its first language (see the query).
+    void assignDefaultInputSources();
     // The codes of the favourites the user did not spell out.
     QStringList defaultFavoriteCodes() const;
 
 private:
     void setCurrentInputLanguageValue(VXTextLanguage* language);
     QString currentInputSource() const;
-    void assignDefaultInputSources();
 
     pf::Ref<pf::UserDefaults> ownDefaults_;
     pf::UserDefaults* defaults_ = nullptr;

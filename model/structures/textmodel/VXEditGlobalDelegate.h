@@ -4,9 +4,11 @@
 // of learned words, the default text language and style set, RTF language
 // codes and the resolution of an RTF font table. The application installs
 // its delegate at start-up; a delegate that has no answer for the RTF
-// questions keeps the neutral ones below.
+// questions keeps the ones below: the language codes of the shared text
+// language manager, and font tables left as read.
 
 #include "model/attributes/language/VXTextLanguage.h"
+#include "model/attributes/language/VXTextLanguageManager.h"
 
 #include "pf/Object.h"
 
@@ -27,14 +29,12 @@ public:
     // None for a code the application does not know.
     virtual pf::Ref<VXTextLanguage> languageForRTFLanguageCode(int32_t code)
     {
-        (void)code;
-        return nullptr;
+        return pf::Ref<VXTextLanguage>(VXTextLanguageManager::sharedManager()->languageForRTFLanguageCode(code));
     }
     // 0 (no language written) for a language without a code.
     virtual int32_t rtfLanguageCodeForLanguage(const VXTextLanguage* language)
     {
-        (void)language;
-        return 0;
+        return VXTextLanguageManager::sharedManager()->rtfLanguageCodeForLanguage(language);
     }
     // True when the table's fonts were matched to installed ones; false
     // leaves the table as read.
