@@ -25,6 +25,7 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace pf {
 
 class GlyphBatch;
+class PDFGlyphTexts;
 
 class GraphicsContext {
 public:
@@ -104,6 +105,12 @@ public:
         setTextOfNextGlyphs(utf8, clusters, backward, WordEnds());
     }
     void endTextLine();
+    // Finer clusters than the text's for the glyphs of the next showGlyphs
+    // call (the same glyphs, in the same order): the letters and marks each
+    // glyph or group of glyphs shows, where the text's clusters hold a
+    // whole word. A PDF's fonts map each glyph to its own characters from
+    // them. Used once, as the text is.
+    void setGlyphTextsOfNextGlyphs(const QByteArray& utf8, const std::vector<TextCluster>& clusters);
     // The next showGlyphs call draws that many glyphs more than the text was
     // given for, before them; they join the first cluster drawn (so that a
     // reader keeps them in its word). False when no text is waiting.
@@ -225,6 +232,9 @@ private:
                           const std::vector<TextCluster>& clusters);
     void useFill();
     void useStroke();
+    void noteGlyphTexts(const FontFace& face, const uint16_t* glyphs, size_t count, const QByteArray& text,
+                        const std::vector<TextCluster>& clusters, bool wordGoesOn);
+    void finishPDF();
 
     struct PDFOutput;
     std::unique_ptr<PDFOutput> pdfOutput_;   // a PDF's file; none for an image
@@ -250,6 +260,10 @@ private:
     std::vector<TextCluster> pendingClusters_;
     WordEnds pendingEnds_;
     bool pendingBackward_ = false;
+    QByteArray pendingGlyphText_;
+    std::vector<TextCluster> pendingGlyphClusters_;
+    // What the drawing knew of each glyph's text, for the fonts' maps (PDF).
+    std::unique_ptr<PDFGlyphTexts> glyphTexts_;
     // A PDF holds glyph runs back to draw them as one; each clip gets a
     // number of its own, so that the held glyphs are drawn before the clip
     // they were given under changes.
