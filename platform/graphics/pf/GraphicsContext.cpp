@@ -2,7 +2,7 @@
 
 #include "pf/GlyphBatch.h"
 #include "pf/PDFGlyphTexts.h"
-#include "pf/PDFUnicodeMaps.h"
+#include "pf/PDFCompletion.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -135,7 +135,8 @@ GraphicsContext::~GraphicsContext()
 }
 
 // Cairo writes the rest of the file; then the fonts' maps get the texts of
-// the glyphs it left without, in an update of the finished file.
+// the glyphs it left without, and the pages their notes, in an update of
+// the finished file.
 void GraphicsContext::finishPDF()
 {
     cairo_surface_finish(surface_);
@@ -143,9 +144,10 @@ void GraphicsContext::finishPDF()
     if (!pdfOutput_)
         return;
     pdfOutput_->close();
-    if (glyphTexts_ && !glyphTexts_->empty() && ok() && !fillPDFUnicodeMaps(pdfOutput_->path, *glyphTexts_))
+    if (ok() && !completePDFFile(pdfOutput_->path, glyphTexts_.get(), notes_))
         pdfOutput_->error = EIO;
     glyphTexts_.reset();
+    notes_.clear();
 }
 
 void GraphicsContext::saveGState()
@@ -629,6 +631,28 @@ void GraphicsContext::drawLinearGradient(Point from, Point to, const std::vector
     useFill();
 }
 
+void GraphicsContext::addPDFTextNote(const Rect& rect, const TextNote& note)
+{
+    if (!pdfOutput_)
+        return;
+    // Device space runs down from the page's top; a PDF page's own space up
+    // from its bottom.
+    double xs[4] = {rect.origin.x, rect.origin.x + rect.size.width, rect.origin.x, rect.origin.x + rect.size.width};
+    double ys[4] = {rect.origin.y, rect.origin.y, rect.origin.y + rect.size.height, rect.origin.y + rect.size.height};
+    for (int i = 0; i < 4; ++i)
+        cairo_user_to_device(cr_, &xs[i], &ys[i]);
+    PDFPageNote placed;
+    placed.page = pageIndex_;
+    placed.rect[0] = std::min({xs[0], xs[1], xs[2], xs[3]});
+    placed.rect[2] = std::max({xs[0], xs[1], xs[2], xs[3]});
+    placed.rect[1] = height_ - std::max({ys[0], ys[1], ys[2], ys[3]});
+    placed.rect[3] = height_ - std::min({ys[0], ys[1], ys[2], ys[3]});
+    placed.text = note.text;
+    placed.author = note.author;
+    placed.written = note.written;
+    notes_.push_back(std::move(placed));
+}
+
 bool GraphicsContext::isPDF() const { return cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_PDF; }
 
 void GraphicsContext::setPDFDestination(const QString& name, const Rect& rect)
@@ -789,6 +813,7 @@ void GraphicsContext::endPage()
 {
     drawHeldGlyphs();
     cairo_show_page(cr_);
+    ++pageIndex_;
     if (glyphTexts_)
         glyphTexts_->endPage();
 }

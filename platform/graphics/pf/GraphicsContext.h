@@ -12,6 +12,7 @@
 #include "pf/Geometry.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -26,6 +27,7 @@ namespace pf {
 
 class GlyphBatch;
 class PDFGlyphTexts;
+struct PDFPageNote;
 
 class GraphicsContext {
 public:
@@ -183,6 +185,16 @@ public:
     // that opens the named destination; answers the entry's id for its
     // children, or 0 when there is none (not a PDF, no title or destination).
     int addPDFOutlineEntry(int parent, const QString& title, const QString& destination, bool open);
+    // A note (a PDF text annotation, shown as an icon a reader opens) on
+    // the current page with its icon over the rectangle: its text, its
+    // author and when it was written (PDF only; images ignore it). Cairo
+    // writes no such annotation: they are added once the file is finished.
+    struct TextNote {
+        QString text;
+        QString author;
+        QDateTime written;   // none when invalid
+    };
+    void addPDFTextNote(const Rect& rect, const TextNote& note);
     bool isPDF() const;
     // How many device pixels one unit of the current space covers, along x
     // and along y (both positive; a flipped axis counts as its size).
@@ -264,6 +276,8 @@ private:
     std::vector<TextCluster> pendingGlyphClusters_;
     // What the drawing knew of each glyph's text, for the fonts' maps (PDF).
     std::unique_ptr<PDFGlyphTexts> glyphTexts_;
+    std::vector<PDFPageNote> notes_;
+    size_t pageIndex_ = 0;   // of the page being drawn
     // A PDF holds glyph runs back to draw them as one; each clip gets a
     // number of its own, so that the held glyphs are drawn before the clip
     // they were given under changes.

@@ -4,7 +4,6 @@
 #include "pf/PDFIncrementalUpdate.h"
 #include "pf/PDFReader.h"
 
-#include <QFile>
 #include <QHash>
 
 #include <map>
@@ -262,27 +261,20 @@ QByteArray utf16Of(const QByteArray& utf8)
 
 } // namespace
 
-bool fillPDFUnicodeMaps(const QString& path, const PDFGlyphTexts& texts)
+void fillPDFUnicodeMaps(const PDFReader& reader, const PDFGlyphTexts& texts, PDFIncrementalUpdate* update)
 {
     if (texts.empty())
-        return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    std::unique_ptr<PDFReader> reader = PDFReader::read(file.readAll());
-    file.close();
-    if (!reader)
-        return true;
+        return;
     std::map<int, FontMap> fonts;
-    const std::vector<int> pages = reader->pages();
+    const std::vector<int> pages = reader.pages();
     for (size_t i = 0; i < pages.size() && i < texts.pageCount(); ++i) {
         const std::vector<uint32_t>& drawn = texts.shownOnPage(i);
         if (drawn.empty())
             continue;
-        const PDFValue page = reader->object(pages[i]);
-        const std::optional<QByteArray> content = contentOf(*reader, page);
-        PageWalk walk(*reader, fonts);
-        if (!content || !walk.walk(*content, resourcesOf(*reader, page), 0) || walk.shown.size() != drawn.size())
+        const PDFValue page = reader.object(pages[i]);
+        const std::optional<QByteArray> content = contentOf(reader, page);
+        PageWalk walk(reader, fonts);
+        if (!content || !walk.walk(*content, resourcesOf(reader, page), 0) || walk.shown.size() != drawn.size())
             continue;
         for (size_t g = 0; g < drawn.size(); ++g) {
             const auto [font, code] = walk.shown[g];
@@ -297,7 +289,6 @@ bool fillPDFUnicodeMaps(const QString& path, const PDFGlyphTexts& texts)
                 map.conflicting.insert(code);
         }
     }
-    PDFIncrementalUpdate update(*reader);
     for (auto& [object, map] : fonts) {
         if (map.toUnicode == 0)
             continue;
@@ -318,10 +309,9 @@ bool fillPDFUnicodeMaps(const QString& path, const PDFGlyphTexts& texts)
         if (changed) {
             PDFValue dictionary;
             dictionary.kind = PDFValue::Kind::Dictionary;
-            update.setStream(map.toUnicode, dictionary, writeCMap(map));
+            update->setStream(map.toUnicode, dictionary, writeCMap(map));
         }
     }
-    return update.appendTo(path);
 }
 
 } // namespace pf

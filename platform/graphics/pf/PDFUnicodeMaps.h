@@ -8,14 +8,13 @@
 // different glyphs is given nothing. The maps that change are written as
 // new versions of their streams in an update appended to the file.
 
-#include <QString>
-
 namespace pf {
 
 class PDFGlyphTexts;
+class PDFIncrementalUpdate;
+class PDFReader;
 
-// True when the file is whole afterwards, with or without an update (a
-// file that is not as expected is left as it is).
-bool fillPDFUnicodeMaps(const QString& path, const PDFGlyphTexts& texts);
+// Puts the maps that change into the update.
+void fillPDFUnicodeMaps(const PDFReader& reader, const PDFGlyphTexts& texts, PDFIncrementalUpdate* update);
 
 } // namespace pf
