@@ -726,9 +726,13 @@ void VXCGStrike::passCharacters(pf::GraphicsContext* context) const
         return;
     thread_local QByteArray utf8;
     thread_local std::vector<pf::GraphicsContext::TextCluster> clusters;
+    thread_local GlyphTexts glyphTexts;
     pf::GraphicsContext::WordEnds ends;
-    if (workOutText(&utf8, &clusters, &ends) && !clusters.empty())
-        context->setTextOfNextGlyphs(utf8, clusters, false, ends);
+    if (!workOutText(&utf8, &clusters, &ends, &glyphTexts) || clusters.empty())
+        return;
+    context->setTextOfNextGlyphs(utf8, clusters, false, ends);
+    if (!glyphTexts.clusters.empty())
+        context->setGlyphTextsOfNextGlyphs(glyphTexts.utf8, glyphTexts.clusters);
 }
 
 namespace {
@@ -819,9 +823,63 @@ QString reversedByCodePoint(const QString& text)
 
 } // namespace
 
-bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::TextCluster>* clustersOut,
-                             pf::GraphicsContext::WordEnds* ends) const
+namespace {
+
+// The pieces' characters in UTF-8 with a cluster each, in drawing order:
+// right-to-left glyphs are drawn from the left, so their clusters come in
+// that order, each cluster's characters turned round. False when a piece
+// has neither characters nor glyphs.
+bool textOfPieces(const QString& characters, const std::vector<TextPiece>& pieces, bool rtl, QByteArray* utf8,
+                  std::vector<pf::GraphicsContext::TextCluster>* clustersOut)
 {
+    std::vector<pf::GraphicsContext::TextCluster>& clusters = *clustersOut;
+    clusters.clear();
+    clusters.reserve(pieces.size());
+    // Written into a scratch buffer of the thread, then copied once into
+    // the output, in the clusters' final order.
+    thread_local std::vector<char> scratch;
+    scratch.resize(size_t(characters.size()) * 3);
+    const char16_t* units = reinterpret_cast<const char16_t*>(characters.constData());
+    char* const start = scratch.data();
+    char* end = start;
+    for (const TextPiece& piece : pieces) {
+        char* const clusterStart = end;
+        if (rtl) {
+            const QString reversed = reversedByCodePoint(characters.mid(piece.from, piece.to - piece.from));
+            end = putUTF8(reinterpret_cast<const char16_t*>(reversed.constData()), 0, reversed.size(), end);
+        } else {
+            end = putUTF8(units, piece.from, piece.to, end);
+        }
+        const int bytes = int(end - clusterStart);
+        if (bytes == 0 && piece.glyphs == 0)
+            return false;
+        clusters.push_back({bytes, piece.glyphs});
+    }
+    if (!rtl) {
+        *utf8 = QByteArray(start, end - start);
+    } else {
+        // Right-to-left glyphs are drawn from the left, so their clusters
+        // are given in that order, each cluster's characters turned round.
+        *utf8 = QByteArray(end - start, Qt::Uninitialized);
+        char* out = utf8->data();
+        for (auto c = clusters.rbegin(); c != clusters.rend(); ++c) {
+            end -= c->bytes;
+            out = std::copy(end, end + c->bytes, out);
+        }
+        std::reverse(clusters.begin(), clusters.end());
+    }
+    return true;
+}
+
+} // namespace
+
+bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::TextCluster>* clustersOut,
+                             pf::GraphicsContext::WordEnds* ends, GlyphTexts* glyphTexts) const
+{
+    if (glyphTexts)
+        glyphTexts->clusters.clear();
+    thread_local std::vector<TextPiece> fine;
+    fine.clear();
     if (ends)
         *ends = {};
     std::vector<pf::GraphicsContext::TextCluster>& clusters = *clustersOut;
@@ -872,6 +930,8 @@ bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::
     if (first > 0)
         pieces.insert(pieces.begin(), TextPiece{0, leading, int(first), false});
     if (isRTL()) {
+        if (glyphTexts)
+            fine = pieces;
         pieces = rightToLeftWords(characters, pieces);
         // A word cut into runs (a letter stretched, a font's pieces) goes on
         // past the run's ends where they are no space: the run drawn before
@@ -884,40 +944,13 @@ bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::
         }
     }
 
-    clusters.reserve(pieces.size());
-    // Written into a scratch buffer of the thread, then copied once into
-    // the output, in the clusters' final order.
-    thread_local std::vector<char> scratch;
-    scratch.resize(size_t(characters.size()) * 3);
-    const char16_t* units = reinterpret_cast<const char16_t*>(characters.constData());
-    char* const start = scratch.data();
-    char* end = start;
-    for (const TextPiece& piece : pieces) {
-        char* const clusterStart = end;
-        if (isRTL()) {
-            const QString reversed = reversedByCodePoint(characters.mid(piece.from, piece.to - piece.from));
-            end = putUTF8(reinterpret_cast<const char16_t*>(reversed.constData()), 0, reversed.size(), end);
-        } else {
-            end = putUTF8(units, piece.from, piece.to, end);
-        }
-        const int bytes = int(end - clusterStart);
-        if (bytes == 0 && piece.glyphs == 0)
-            return false;
-        clusters.push_back({bytes, piece.glyphs});
-    }
-    if (!isRTL()) {
-        *utf8 = QByteArray(start, end - start);
-    } else {
-        // Right-to-left glyphs are drawn from the left, so their clusters
-        // are given in that order, each cluster's characters turned round.
-        *utf8 = QByteArray(end - start, Qt::Uninitialized);
-        char* out = utf8->data();
-        for (auto c = clusters.rbegin(); c != clusters.rend(); ++c) {
-            end -= c->bytes;
-            out = std::copy(end, end + c->bytes, out);
-        }
-        std::reverse(clusters.begin(), clusters.end());
-    }
+    if (!textOfPieces(characters, pieces, isRTL(), utf8, clustersOut))
+        return false;
+    // A right-to-left word made one piece keeps, for the fonts' Unicode
+    // maps, the text of each of its letters and marks.
+    if (glyphTexts && fine.size() != pieces.size()
+        && !textOfPieces(characters, fine, true, &glyphTexts->utf8, &glyphTexts->clusters))
+        glyphTexts->clusters.clear();
     return true;
 }
 

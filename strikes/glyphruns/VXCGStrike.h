@@ -198,9 +198,15 @@ private:
     bool drawableContext(pf::GraphicsContext* context) const;
     void passCharacters(pf::GraphicsContext* context) const;
     // The text of the glyphs in UTF-8 with its clusters, in drawing order;
-    // false when the characters do not cover the glyphs' clusters.
+    // false when the characters do not cover the glyphs' clusters. Where
+    // right-to-left words were made one cluster each, glyphTexts gets the
+    // finer clusters of their letters and marks (none otherwise).
+    struct GlyphTexts {
+        QByteArray utf8;
+        std::vector<pf::GraphicsContext::TextCluster> clusters;
+    };
     bool workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::TextCluster>* clusters,
-                     pf::GraphicsContext::WordEnds* ends = nullptr) const;
+                     pf::GraphicsContext::WordEnds* ends = nullptr, GlyphTexts* glyphTexts = nullptr) const;
     double edgeDistance(uint64_t characters) const;
 
     // A glyph as the run keeps it: what its own measuring reads. The

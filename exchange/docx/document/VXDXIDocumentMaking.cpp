@@ -40,6 +40,8 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace {
 
 pf::Ref<pf::Array> oneStyle(VXStyle* style) { return pf::Array::withObjects({pf::Ref<pf::Object>(style)}); }
@@ -105,6 +107,10 @@ bool VXDXIWriteDocumentPackageFromDOCX(const QString& docxPath, const QString& p
         pf::setError(outError, pf::Error::make(VXDXIImporterErrorDomain, 1, QStringLiteral("the imported text did not load")));
         return false;
     }
+    // The file's paper, upright: a turned page is the section's orientation.
+    const pf::Size paper = importer->pageSize();
+    if (paper.width > 0 && paper.height > 0)
+        model->setPaperSize({std::min(paper.width, paper.height), std::max(paper.width, paper.height)});
     pf::Ref<pf::MutableDictionary> saved = model->documentDictionaryClearTemplateInfo(nullptr, false);
     return VXWriteDocumentPackageToPath(saved.get(), packagePath, true, outError);
 }

@@ -251,6 +251,54 @@ TEST_F(DocxProgramTest, ATableInItsGridStyleSetsOnAsManyPagesAsTheOfficeSuites)
     EXPECT_EQ(pdfPages(folder_.filePath(QStringLiteral("grid.pdf"))), theirs);
 }
 
+// The first page's size in a PDF, rounded to points ("612 x 792").
+QString firstPageSize(const QString& path)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    info.waitForFinished(30000);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^Page size:\\s+([0-9.]+) x ([0-9.]+)"), QRegularExpression::MultilineOption)
+            .match(QString::fromLatin1(info.readAllStandardOutput()));
+    return match.hasMatch() ? QStringLiteral("%1 x %2").arg(std::lround(match.captured(1).toDouble())).arg(std::lround(match.captured(2).toDouble()))
+                            : QString();
+}
+
+// The paper of the file's section (w:pgSz) is the package's: its pages have
+// the size of the office suite's pages, turned ones included.
+TEST_F(DocxProgramTest, ThePaperOfTheFileIsTheDocumentsPaper)
+{
+    struct Paper {
+        const char* name;
+        const char* size;
+    };
+    const Paper papers[] = {
+        {"letter", "<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"},
+        {"legal", "<w:pgSz w:w=\"12240\" w:h=\"20160\"/>"},
+        {"letter-turned", "<w:pgSz w:w=\"15840\" w:h=\"12240\" w:orient=\"landscape\"/>"},
+    };
+    for (const Paper& paper : papers) {
+        SCOPED_TRACE(paper.name);
+        const QByteArray body = QByteArray("<w:p><w:r><w:t>The paper of this file.</w:t></w:r></w:p><w:sectPr>") + paper.size +
+                                "<w:pgMar w:top=\"1440\" w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\"/></w:sectPr>";
+        const QString docx = folder_.filePath(QLatin1String(paper.name) + QStringLiteral(".docx"));
+        writeListPackage(docx, body, QByteArray());
+        QProcess office;
+        office.start(QStringLiteral("soffice"),
+                     {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                      folder_.filePath(QStringLiteral("office-pdf")), docx});
+        ASSERT_TRUE(office.waitForFinished(180000));
+        const QString theirs = firstPageSize(folder_.filePath(QStringLiteral("office-pdf/%1.pdf").arg(QLatin1String(paper.name))));
+        ASSERT_FALSE(theirs.isEmpty());
+        const QString package = folder_.filePath(QLatin1String(paper.name) + QStringLiteral(".tarsin"));
+        const QString pdf = folder_.filePath(QLatin1String(paper.name) + QStringLiteral(".pdf"));
+        ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+        ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+        EXPECT_EQ(firstPageSize(pdf).toStdString(), theirs.toStdString());
+    }
+}
+
 TEST_F(DocxProgramTest, ListsShowTheLabelsTheOfficeSuiteReads)
 {
     // pandoc's lists: nested levels, lists starting at 5 and at 7 right

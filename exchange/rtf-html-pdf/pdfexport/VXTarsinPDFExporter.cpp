@@ -2,13 +2,19 @@
 
 #include "document/maps/VXOutlineMap.h"
 #include "foundation/logging/VXLog.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/revisions/VXAnnotationLocation.h"
 #include "model/structures/shared/VXOperationProgressNotifier.h"
 #include "rendering/pages/page/VXPDFOutlineWriter.h"
+#include "rendering/pages/page/VXTextShowingPage.h"
 
 #include "pf/GraphicsContext.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTimeZone>
+
+#include <cmath>
 
 #include <unistd.h>
 
@@ -35,6 +41,28 @@ void finishPhase(VXOperationProgressNotifier* notifier)
     if (notifier)
         notifier->phaseDidFinish();
 }
+
+// The model counts time in seconds from 2001-01-01, UTC; none for a time
+// that is no date.
+QDateTime dateOfTimeStamp(double seconds)
+{
+    static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 1e11)
+        return QDateTime();
+    return reference.addMSecs(qint64(seconds * 1000));
+}
+
+// A comment's words as a reader shows them: the text model's placeholders
+// of objects and breaks stand for nothing there.
+QString plainCommentText(const pf::AttributedString* text)
+{
+    QString plain = text ? text->string() : QString();
+    plain.removeIf([](QChar c) { return (c.unicode() >= 0xF400 && c.unicode() < 0xF900) || c.unicode() == 0x0003; });
+    return plain.trimmed();
+}
+
+// The size of a note's icon on the page.
+constexpr double kNoteIconSize = 16;
 
 } // namespace
 
@@ -151,6 +179,8 @@ bool VXTarsinPDFExporter::drawPages(pf::GraphicsContext* context, VXOperationPro
         context->fillRect(pageRect);
         page->renderInRectContextRenderOptionsRenderingDelegate(pageRect, context, kRenderOptions, renderingDelegate_);
         context->restoreGState();
+        if (exportAnnotations_)
+            addCommentNotes(context, page.get());
         context->endPage();
         ++drawn;
         // A write that failed (a full disk) fails every page after it.
@@ -184,4 +214,38 @@ void VXTarsinPDFExporter::addOutline(pf::GraphicsContext* context, VXOperationPr
     VXPDFOutlineWriter::writeOutlineToContext(outline.get(), autotitleMap_, variableProvider_, includeBookmarks_,
                                               context);
     finishPhase(notifier);
+}
+
+std::vector<pf::Ref<VXAnnotationLocation>> VXTarsinPDFExporter::annotationLocationsWithRenderedPage(VXRenderedPage* page) const
+{
+    auto* showing = dynamic_cast<VXTextShowingPage*>(page);
+    if (!showing || !collectAnnotations_)
+        return {};
+    auto found = pf::MutableArray::create();
+    const pf::Ref<pf::Array> ranges = showing->collectTextRanges();
+    for (uint64_t i = 0; ranges && i < ranges->count(); ++i)
+        if (auto* range = dynamic_cast<VXDocumentTextRange*>(ranges->objectAtIndex(i)))
+            for (const pf::Ref<VXAnnotationLocation>& location : collectAnnotations_(range))
+                found->addObject(pf::Ref<pf::Object>(location));
+    const pf::Ref<pf::Array> placed = showing->positionAndFilterAnnotationLocationsExtraLocation(found.get(), nullptr);
+    std::vector<pf::Ref<VXAnnotationLocation>> locations;
+    for (uint64_t i = 0; placed && i < placed->count(); ++i)
+        if (auto* location = dynamic_cast<VXAnnotationLocation*>(placed->objectAtIndex(i)))
+            locations.emplace_back(location);
+    return locations;
+}
+
+void VXTarsinPDFExporter::addCommentNotes(pf::GraphicsContext* context, VXRenderedPage* page) const
+{
+    for (const pf::Ref<VXAnnotationLocation>& location : annotationLocationsWithRenderedPage(page)) {
+        if (location->locationType() != VXAnnotationLocationTypeComment)
+            continue;
+        // The icon stands on the line where the commented text begins.
+        const pf::Point at = location->locationInPage();
+        pf::GraphicsContext::TextNote note;
+        note.text = plainCommentText(location->annotationText());
+        note.author = location->changeAuthor() ? location->changeAuthor()->name() : QString();
+        note.written = dateOfTimeStamp(location->timeStamp());
+        context->addPDFTextNote({{at.x, at.y}, {kNoteIconSize, kNoteIconSize}}, note);
+    }
 }

@@ -2,7 +2,8 @@
 // Writes a document's laid-out pages into a PDF file: one PDF page per page,
 // each of its own size, drawn by our renderer as the page view shows it,
 // with the links, cross-references and destinations the pages set, and,
-// when asked, an outline of the headings and captions (and bookmarks).
+// when asked, an outline of the headings and captions (and bookmarks) and
+// the comments as notes a reader opens, each where its text begins.
 //
 // The file is written beside the destination under no name of its own and
 // takes the destination's place only once complete, so a failure, a full
@@ -19,8 +20,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
+class VXAnnotationLocation;
 class VXAutotitleMap;
+class VXDocumentTextRange;
 class VXBookmarksMap;
 class VXOperationProgressNotifier;
 class VXRenderingDelegate;
@@ -49,6 +54,15 @@ public:
     void setRenderingDelegate(VXRenderingDelegate* delegate) { renderingDelegate_ = delegate; }
     void setExportOutline(bool on) { exportOutline_ = on; }
     void setIncludeBookmarks(bool on) { includeBookmarks_ = on; }
+    // The comments and changes of a text range a page shows (the document
+    // model answers them); with it the comments become the pages' notes.
+    using AnnotationCollector =
+        std::function<std::vector<pf::Ref<VXAnnotationLocation>>(const VXDocumentTextRange* range)>;
+    void setExportAnnotations(bool on, AnnotationCollector collector)
+    {
+        exportAnnotations_ = on;
+        collectAnnotations_ = std::move(collector);
+    }
 
     // The whole export; on false, `error` says why and the destination is
     // as it was.
@@ -65,6 +79,9 @@ private:
     void setErrorCode(ErrorCode code, const QString& details = QString());
     bool drawPages(pf::GraphicsContext* context, VXOperationProgressNotifier* notifier);
     void addOutline(pf::GraphicsContext* context, VXOperationProgressNotifier* notifier);
+    // The annotation locations of the texts the page shows, placed on it.
+    std::vector<pf::Ref<VXAnnotationLocation>> annotationLocationsWithRenderedPage(VXRenderedPage* page) const;
+    void addCommentNotes(pf::GraphicsContext* context, VXRenderedPage* page) const;
 
     VXRenderedPageArray* pages_;
     VXAutotitleMap* autotitleMap_ = nullptr;
@@ -73,6 +90,8 @@ private:
     VXRenderingDelegate* renderingDelegate_ = nullptr;
     bool exportOutline_ = true;
     bool includeBookmarks_ = false;
+    bool exportAnnotations_ = false;
+    AnnotationCollector collectAnnotations_;
     pf::Ref<pf::Error> error_;
     QString details_;   // of the error, without its message
 };

@@ -68,6 +68,8 @@ public:
     pf::MutableAttributedString* text() { return mainOutput_->text(); }
     double pageWidth() const { return pageWidth_; }
     double pageHeight() const { return pageHeight_; }
+    // Whether the file named its paper (\paperw or \paperh).
+    bool paperSizeGiven() const { return paperSizeGiven_; }
     bool trackChangesOn() const { return hasTrackChanges_; }
     const std::vector<pf::Ref<VXChangeAuthor>>& changeAuthors() const { return tableOfAuthors_; }
     // The footnote stream and, when it differs, the endnote stream.
@@ -186,6 +188,7 @@ private:
     VXRTIFFontTable tableOfFonts_;
     std::vector<pf::Ref<VXColor>> colorTable_;
     double pageWidth_ = 612, pageHeight_ = 792;
+    bool paperSizeGiven_ = false;
     Margins documentMargins_;
     double originalPageWidth_ = 432, columnWidth_ = 432;
     int32_t forcedEncoding_ = 0xFFFF;

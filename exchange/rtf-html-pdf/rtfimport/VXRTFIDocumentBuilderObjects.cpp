@@ -460,8 +460,8 @@ void VXRTFIDocumentBuilder::pageWord(int16_t value, int32_t n)
 {
     const double points = n / 20.0;
     switch (value) {
-    case 0: if (n >= 1) pageWidth_ = points; break;
-    case 1: if (n >= 1) pageHeight_ = points; break;
+    case 0: if (n >= 1) pageWidth_ = points, paperSizeGiven_ = true; break;
+    case 1: if (n >= 1) pageHeight_ = points, paperSizeGiven_ = true; break;
     case 2: if (n >= 0) documentMargins_.innerOrLeft = points; break;
     case 3: if (n >= 0) documentMargins_.outerOrRight = points; break;
     case 4: if (n >= 0) documentMargins_.top = points; break;

@@ -30,6 +30,7 @@ bool VXRTFImportDocument(const QByteArray& rtf, VXRTFImportedDocument* document,
         document->text = builder.text()->mutableCopy();
         document->pageWidth = builder.pageWidth();
         document->pageHeight = builder.pageHeight();
+        document->paperSizeGiven = builder.paperSizeGiven();
         document->trackChangesOn = builder.trackChangesOn();
         document->changeAuthors = builder.changeAuthors();
         document->noteStreams = builder.noteStreams();

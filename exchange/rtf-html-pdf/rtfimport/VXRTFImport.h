@@ -27,6 +27,9 @@ struct VXRTFImportedDocument {
     pf::Ref<pf::MutableAttributedString> text;
     double pageWidth = 612;
     double pageHeight = 792;
+    // Whether the file named its paper; one that does not keeps the new
+    // document's own (the builder's Letter default is only for its text width).
+    bool paperSizeGiven = false;
     bool trackChangesOn = false;
     std::vector<pf::Ref<VXChangeAuthor>> changeAuthors;
     std::vector<pf::Ref<VXNoteStream>> noteStreams;

@@ -15,7 +15,9 @@
 #include <QThread>
 
 #include <sys/resource.h>
+#include <array>
 #include <csignal>
+#include <optional>
 
 namespace pdfexporttest {
 
@@ -219,6 +221,114 @@ TEST(PDFExport, OnlyLinksAReaderMayFollowAreWrittenAsLinks)
     const QString text = pdfText(pdf);
     for (int i = 1; i <= n; ++i)
         EXPECT_TRUE(text.contains(QStringLiteral("link%1").arg(i))) << i;
+}
+
+// The pages' text notes (PDF text annotations) as pdfminer reads them, one
+// line each: page (from 1), text, author, date, and the icon's rectangle.
+QStringList textNotes(const QString& pdf)
+{
+    static const QString script = QStringLiteral(
+        "import sys\n"
+        "from pdfminer.pdfparser import PDFParser\n"
+        "from pdfminer.pdfdocument import PDFDocument\n"
+        "from pdfminer.pdfpage import PDFPage\n"
+        "from pdfminer.pdftypes import resolve1\n"
+        "from pdfminer.utils import decode_text\n"
+        "doc = PDFDocument(PDFParser(open(sys.argv[1], 'rb')))\n"
+        "for number, page in enumerate(PDFPage.create_pages(doc), 1):\n"
+        "    for a in resolve1(page.annots) or []:\n"
+        "        a = resolve1(a)\n"
+        "        if resolve1(a.get('Subtype')).name != 'Text':\n"
+        "            continue\n"
+        "        text = lambda key: decode_text(resolve1(a.get(key, b'')))\n"
+        "        rect = ' '.join('%.0f' % v for v in resolve1(a['Rect']))\n"
+        "        print('%d|%s|%s|%s|%s' % (number, text('Contents'), text('T'), text('M'), rect))\n");
+    const ProgramRun read = runTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, pdf});
+    EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();
+    return read.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Where pdftotext finds the words (one after the other) on the page: the
+// first one's left edge and its line's top and bottom, from the page's
+// bottom; none when they are not there.
+std::optional<std::array<double, 3>> wordsPlace(const QString& pdf, int page, const QStringList& words)
+{
+    const QString boxes = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                                                QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")})
+                              .out;
+    static const QRegularExpression pageBox(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+    static const QRegularExpression wordBox(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const double height = pageBox.match(boxes).captured(2).toDouble();
+    std::vector<QRegularExpressionMatch> found;
+    for (auto it = wordBox.globalMatch(boxes); it.hasNext();)
+        found.push_back(it.next());
+    for (size_t i = 0; i + size_t(words.size()) <= found.size(); ++i) {
+        bool all = true;
+        for (qsizetype k = 0; k < words.size() && all; ++k)
+            all = found[i + size_t(k)].captured(4) == words[k];
+        if (all)
+            return std::array<double, 3>{found[i].captured(1).toDouble(), height - found[i].captured(2).toDouble(),
+                                         height - found[i].captured(3).toDouble()};
+    }
+    return std::nullopt;
+}
+
+// With --comments, each comment is a text note of its page with its text,
+// author and date, its icon where the commented words begin; without it
+// the pages have no note. The file stays sound for qpdf.
+TEST(PDFExport, CommentsBecomeTextNotesOnTheirPagesWhenAskedFor)
+{
+    QTemporaryDir folder;
+    const QString rtf = qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/exchange/rtf-html-pdf/tests/fixtures/structures.rtf");
+    const QString structures = folder.filePath(QStringLiteral("structures.tarsin"));
+    const ProgramRun imported = runTool(builtProgram(QStringLiteral("tarsin-rtf-import")), {rtf, structures});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    struct Case {
+        const char* what;
+        QString document;
+        QStringList commentedWords;
+        QString note;   // text|author|date, as read
+    };
+    const Case cases[] = {
+        {"the sample", samplePath(), {QStringLiteral("these"), QStringLiteral("words")},
+         QStringLiteral("A comment on these words.|%1|D:20260101000000Z")},
+        {"the office suite's RTF", structures, {QStringLiteral("commented"), QStringLiteral("words")},
+         QStringLiteral("A comment on this.|Omar Reviewer|D:2026030211")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString plain = folder.filePath(QStringLiteral("plain.pdf")), noted = folder.filePath(QStringLiteral("noted.pdf"));
+        ASSERT_EQ(exportDocument(c.document, plain).exitCode, 0);
+        const ProgramRun exported =
+            runTool(builtProgram(QStringLiteral("tarsin-export")), {c.document, noted, QStringLiteral("--comments")});
+        ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+        const ProgramRun check = runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), noted});
+        EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+        EXPECT_EQ(textNotes(plain), QStringList());
+        EXPECT_EQ(pdfText(noted), pdfText(plain));
+
+        const QStringList notes = textNotes(noted);
+        ASSERT_EQ(notes.size(), 1) << notes.join(QLatin1Char('\n')).toStdString();
+        const QStringList fields = notes.front().split(QLatin1Char('|'));
+        ASSERT_EQ(fields.size(), 5);
+        const QStringList expected = c.note.split(QLatin1Char('|'));
+        EXPECT_EQ(fields[1], expected[0]);
+        if (expected[1] != QLatin1String("%1"))
+            EXPECT_EQ(fields[2], expected[1]);
+        else
+            EXPECT_FALSE(fields[2].isEmpty());
+        EXPECT_TRUE(fields[3].startsWith(expected[2])) << fields[3].toStdString();
+        const int page = fields[0].toInt();
+        const auto words = wordsPlace(noted, page, c.commentedWords);
+        ASSERT_TRUE(words) << "the commented words are on the note's page " << page;
+        const QStringList rect = fields[4].split(QLatin1Char(' '));
+        ASSERT_EQ(rect.size(), 4);
+        EXPECT_NEAR(rect[0].toDouble(), (*words)[0], 3) << fields[4].toStdString();
+        // The icon stands on the words' line.
+        EXPECT_LE(rect[1].toDouble(), (*words)[1]);
+        EXPECT_GE(rect[3].toDouble(), (*words)[2]);
+    }
 }
 
 // A target that cannot take the file: the program says which and why,

@@ -243,4 +243,59 @@ TEST(RTFImportFlow, TheDocumentsPaperAndMarginsAndAPageReferenceShowAsTheOfficeS
     EXPECT_TRUE(QString::fromUtf8(plain.readAll()).contains(QStringLiteral("\nSee page 1 for it.\n")));
 }
 
+// The first page's size in a PDF, as pdftotext gives it.
+QString firstPageSize(const QString& pdf, const QString& config)
+{
+    QString boxes;
+    runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")},
+               config, &boxes);
+    static const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+    const QRegularExpressionMatch m = page.match(boxes);
+    return m.hasMatch() ? QStringLiteral("%1 x %2").arg(std::lround(m.captured(1).toDouble())).arg(std::lround(m.captured(2).toDouble()))
+                        : QString();
+}
+
+// The paper an RTF file names (\paperw, \paperh) is the paper of the
+// imported document: its pages have the size of the office suite's pages.
+// A file that names none keeps the document's own paper (and its page
+// count, which the fixtures' test checks).
+TEST(RTFImportFlow, ThePaperTheFileNamesIsTheDocumentsPaper)
+{
+    QTemporaryDir folder;
+    const QString config = folder.path() + QStringLiteral("/config");
+    QDir().mkpath(config);
+    pinnedFontConfiguration(config);
+    struct Paper {
+        const char* name;
+        const char* words;
+    };
+    const Paper papers[] = {
+        {"letter", "\\paperw12240\\paperh15840"},
+        {"legal", "\\paperw12240\\paperh20160\\margl1440\\margr1440"},
+        {"a5", "\\paperw8391\\paperh11906"},
+    };
+    for (const Paper& paper : papers) {
+        SCOPED_TRACE(paper.name);
+        const QString stem = folder.path() + QLatin1Char('/') + QLatin1String(paper.name);
+        QFile file(stem + QStringLiteral(".rtf"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}") + paper.words +
+                   "\\pard\\fs24 The paper of this file.\\par}");
+        file.close();
+        ASSERT_TRUE(runProgram(builtProgram(QStringLiteral("tarsin-rtf-import")), {stem + QStringLiteral(".rtf"), stem + QStringLiteral(".tarsin")},
+                               config));
+        ASSERT_TRUE(runProgram(builtProgram(QStringLiteral("../../extensions/preview/tarsin-preview")),
+                               {stem + QStringLiteral(".tarsin"), stem + QStringLiteral(".pdf")}, config));
+        QProcess office;
+        office.start(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://%1/office").arg(folder.path()),
+                                                 QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                                 QStringLiteral("--outdir"), folder.path() + QStringLiteral("/office"),
+                                                 stem + QStringLiteral(".rtf")});
+        ASSERT_TRUE(office.waitForFinished(180000));
+        const QString theirs = firstPageSize(folder.path() + QStringLiteral("/office/") + QLatin1String(paper.name) + QStringLiteral(".pdf"), config);
+        ASSERT_FALSE(theirs.isEmpty());
+        EXPECT_EQ(firstPageSize(stem + QStringLiteral(".pdf"), config).toStdString(), theirs.toStdString());
+    }
+}
+
 } // namespace

@@ -42,6 +42,7 @@
 #include <QFile>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cstdio>
 
 extern "C" const char* __lsan_default_suppressions()
@@ -122,6 +123,9 @@ bool writeDocument(const VXRTFImportedDocument& imported, const QString& path, p
         pf::setError(outError, pf::Error::make(QStringLiteral("RTFImport"), 1, QStringLiteral("the text did not load")));
         return false;
     }
+    // The paper the file names, upright (a turned page range says so itself).
+    if (imported.paperSizeGiven)
+        model->setPaperSize({std::min(imported.pageWidth, imported.pageHeight), std::max(imported.pageWidth, imported.pageHeight)});
     // Not laid out here: whoever opens the package lays it out, and nothing
     // imported shows its own pages (no contents, no references made yet).
     pf::Ref<pf::MutableDictionary> saved = model->documentDictionaryClearTemplateInfo(nullptr, false);

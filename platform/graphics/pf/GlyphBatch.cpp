@@ -1,5 +1,7 @@
 #include "pf/GlyphBatch.h"
 
+#include "pf/PDFGlyphTexts.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -87,7 +89,7 @@ bool GlyphBatch::sideBySide(const cairo_glyph_t& a, const cairo_glyph_t& b) cons
     return std::fabs(a.x - b.x) <= 3 * em && std::fabs(a.y - b.y) <= 1.5 * em;
 }
 
-void GlyphBatch::drawInto(cairo_t* cr)
+void GlyphBatch::drawInto(cairo_t* cr, PDFGlyphTexts* record)
 {
     if (empty())
         return;
@@ -104,6 +106,8 @@ void GlyphBatch::drawInto(cairo_t* cr)
                                clusters_.data(), int(clusters_.size()), cairo_text_cluster_flags_t(0));
     else
         cairo_show_glyphs(cr, glyphs_.data(), int(glyphs_.size()));
+    if (record)
+        record->noteShown(style_.face, glyphs_.data(), glyphs_.size(), nullptr, 0, false);
     cairo_restore(cr);
     clear();
 }

@@ -22,6 +22,8 @@
 
 namespace pf {
 
+class PDFGlyphTexts;
+
 class GlyphBatch {
 public:
     GlyphBatch() = default;
@@ -59,8 +61,9 @@ public:
     // No word stays open for the next run (a line ends).
     void endWord() { openAt_ = -1; }
     // Draws the glyphs held into the context and empties the batch; the
-    // context's state is left as it was.
-    void drawInto(cairo_t* cr);
+    // context's state is left as it was. The record, when there is one,
+    // notes the glyphs as Cairo gets them.
+    void drawInto(cairo_t* cr, PDFGlyphTexts* record = nullptr);
 
 private:
     void clear();

@@ -1,6 +1,8 @@
 #include "pf/GraphicsContext.h"
 
 #include "pf/GlyphBatch.h"
+#include "pf/PDFGlyphTexts.h"
+#include "pf/PDFCompletion.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -23,6 +25,7 @@ namespace pf {
 // pass for a whole file; the bytes go through here and the first failure
 // is kept.
 struct GraphicsContext::PDFOutput {
+    QString path;
     FILE* file = nullptr;
     int error = 0;   // errno of the first failed write, flush or close
 
@@ -48,6 +51,7 @@ struct GraphicsContext::PDFOutput {
 std::unique_ptr<GraphicsContext> GraphicsContext::createPDF(const QString& path, double width, double height)
 {
     auto output = std::make_unique<PDFOutput>();
+    output->path = path;
     output->file = std::fopen(QFile::encodeName(path).constData(), "wb");
     if (!output->file)
         return nullptr;
@@ -59,6 +63,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::createPDF(const QString& path,
     }
     std::unique_ptr<GraphicsContext> context(new GraphicsContext(surface, height));
     context->pdfOutput_ = std::move(output);
+    context->glyphTexts_ = std::make_unique<PDFGlyphTexts>();
     return context;
 }
 
@@ -101,7 +106,7 @@ void GraphicsContext::flipForHeight()
 void GraphicsContext::drawHeldGlyphs()
 {
     if (heldGlyphs_)
-        heldGlyphs_->drawInto(cr_);
+        heldGlyphs_->drawInto(cr_, glyphTexts_.get());
 }
 
 cairo_t* GraphicsContext::cairoContext()
@@ -123,12 +128,26 @@ void GraphicsContext::setPageSize(double width, double height)
 GraphicsContext::~GraphicsContext()
 {
     drawHeldGlyphs();
-    cairo_destroy(cr_);
     if (!finished_)
-        cairo_surface_finish(surface_);
+        finishPDF();
+    cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
-    if (pdfOutput_)
-        pdfOutput_->close();
+}
+
+// Cairo writes the rest of the file; then the fonts' maps get the texts of
+// the glyphs it left without, and the pages their notes, in an update of
+// the finished file.
+void GraphicsContext::finishPDF()
+{
+    cairo_surface_finish(surface_);
+    finished_ = true;
+    if (!pdfOutput_)
+        return;
+    pdfOutput_->close();
+    if (ok() && !completePDFFile(pdfOutput_->path, glyphTexts_.get(), notes_))
+        pdfOutput_->error = EIO;
+    glyphTexts_.reset();
+    notes_.clear();
 }
 
 void GraphicsContext::saveGState()
@@ -257,6 +276,12 @@ void GraphicsContext::setTextOfNextGlyphs(const QByteArray& utf8, const std::vec
     pendingEnds_ = ends;
 }
 
+void GraphicsContext::setGlyphTextsOfNextGlyphs(const QByteArray& utf8, const std::vector<TextCluster>& clusters)
+{
+    pendingGlyphText_ = utf8;
+    pendingGlyphClusters_.assign(clusters.begin(), clusters.end());
+}
+
 void GraphicsContext::endTextLine()
 {
     if (heldGlyphs_)
@@ -345,6 +370,20 @@ bool glyphSizeCanBeScaled(cairo_t* cr, double size)
 
 } // namespace
 
+// A run that holds a piece of a longer word may join the word's cluster
+// when it is drawn (see GlyphBatch): its glyphs of a cluster of their own
+// are noted too.
+void GraphicsContext::noteGlyphTexts(const FontFace& face, const uint16_t* glyphs, size_t count, const QByteArray& text,
+                                     const std::vector<TextCluster>& clusters, bool wordGoesOn)
+{
+    if (!glyphTexts_ || textMode_ != TextMode::Fill || pendingBackward_)
+        return;
+    if (coversGlyphs(pendingGlyphClusters_, count))
+        glyphTexts_->noteClusters(face, glyphs, count, pendingGlyphText_, pendingGlyphClusters_, true);
+    else if (coversGlyphs(clusters, count))
+        glyphTexts_->noteClusters(face, glyphs, count, text, clusters, wordGoesOn);
+}
+
 void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16_t* glyphs, const Point* positions,
                                  size_t count)
 {
@@ -356,10 +395,15 @@ void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16
         std::vector<TextCluster>& clusters;
         ~Used() { clusters.clear(); }
     } used{pendingClusters_};
+    struct UsedGlyphTexts {
+        std::vector<TextCluster>& clusters;
+        ~UsedGlyphTexts() { clusters.clear(); }
+    } usedGlyphTexts{pendingGlyphClusters_};
     const std::vector<TextCluster>& clusters = pendingClusters_;
     cairo_font_face_t* cairoFace = face.cairoFontFace();
     if (!cairoFace || count == 0 || !(size > 0))
         return;
+    noteGlyphTexts(face, glyphs, count, text, clusters, ends.firstOpenAt >= 0 || ends.lastOpenAt >= 0);
     const uint32_t glyphLimit = face.glyphCount();
     size_t drawn = 0;
     for (size_t i = 0; i < count; ++i)
@@ -427,8 +471,12 @@ void GraphicsContext::showGlyphsAtOnce(cairo_font_face_t* face, double size, uin
                 cairoClusters.push_back({c.bytes, c.glyphs});
             cairo_show_text_glyphs(cr_, text.constData(), int(text.size()), placed.data(), int(placed.size()),
                                    cairoClusters.data(), int(cairoClusters.size()), CAIRO_TEXT_CLUSTER_FLAG_BACKWARD);
+            if (glyphTexts_)
+                glyphTexts_->noteShown(face, placed.data(), placed.size(), cairoClusters.data(), cairoClusters.size(), true);
         } else {
             cairo_show_glyphs(cr_, placed.data(), int(placed.size()));
+            if (glyphTexts_)
+                glyphTexts_->noteShown(face, placed.data(), placed.size(), nullptr, 0, false);
         }
     }
     cairo_restore(cr_);
@@ -581,6 +629,28 @@ void GraphicsContext::drawLinearGradient(Point from, Point to, const std::vector
     cairo_restore(cr_);
     cairo_pattern_destroy(pattern);
     useFill();
+}
+
+void GraphicsContext::addPDFTextNote(const Rect& rect, const TextNote& note)
+{
+    if (!pdfOutput_)
+        return;
+    // Device space runs down from the page's top; a PDF page's own space up
+    // from its bottom.
+    double xs[4] = {rect.origin.x, rect.origin.x + rect.size.width, rect.origin.x, rect.origin.x + rect.size.width};
+    double ys[4] = {rect.origin.y, rect.origin.y, rect.origin.y + rect.size.height, rect.origin.y + rect.size.height};
+    for (int i = 0; i < 4; ++i)
+        cairo_user_to_device(cr_, &xs[i], &ys[i]);
+    PDFPageNote placed;
+    placed.page = pageIndex_;
+    placed.rect[0] = std::min({xs[0], xs[1], xs[2], xs[3]});
+    placed.rect[2] = std::max({xs[0], xs[1], xs[2], xs[3]});
+    placed.rect[1] = height_ - std::max({ys[0], ys[1], ys[2], ys[3]});
+    placed.rect[3] = height_ - std::min({ys[0], ys[1], ys[2], ys[3]});
+    placed.text = note.text;
+    placed.author = note.author;
+    placed.written = note.written;
+    notes_.push_back(std::move(placed));
 }
 
 bool GraphicsContext::isPDF() const { return cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_PDF; }
@@ -743,6 +813,9 @@ void GraphicsContext::endPage()
 {
     drawHeldGlyphs();
     cairo_show_page(cr_);
+    ++pageIndex_;
+    if (glyphTexts_)
+        glyphTexts_->endPage();
 }
 
 bool GraphicsContext::ok() const
@@ -770,10 +843,7 @@ bool GraphicsContext::finish()
 {
     if (!finished_) {
         drawHeldGlyphs();
-        cairo_surface_finish(surface_);
-        finished_ = true;
-        if (pdfOutput_)
-            pdfOutput_->close();
+        finishPDF();
     }
     return ok();
 }

@@ -12,6 +12,7 @@
 #include "pf/Geometry.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -25,6 +26,8 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace pf {
 
 class GlyphBatch;
+class PDFGlyphTexts;
+struct PDFPageNote;
 
 class GraphicsContext {
 public:
@@ -104,6 +107,12 @@ public:
         setTextOfNextGlyphs(utf8, clusters, backward, WordEnds());
     }
     void endTextLine();
+    // Finer clusters than the text's for the glyphs of the next showGlyphs
+    // call (the same glyphs, in the same order): the letters and marks each
+    // glyph or group of glyphs shows, where the text's clusters hold a
+    // whole word. A PDF's fonts map each glyph to its own characters from
+    // them. Used once, as the text is.
+    void setGlyphTextsOfNextGlyphs(const QByteArray& utf8, const std::vector<TextCluster>& clusters);
     // The next showGlyphs call draws that many glyphs more than the text was
     // given for, before them; they join the first cluster drawn (so that a
     // reader keeps them in its word). False when no text is waiting.
@@ -176,6 +185,16 @@ public:
     // that opens the named destination; answers the entry's id for its
     // children, or 0 when there is none (not a PDF, no title or destination).
     int addPDFOutlineEntry(int parent, const QString& title, const QString& destination, bool open);
+    // A note (a PDF text annotation, shown as an icon a reader opens) on
+    // the current page with its icon over the rectangle: its text, its
+    // author and when it was written (PDF only; images ignore it). Cairo
+    // writes no such annotation: they are added once the file is finished.
+    struct TextNote {
+        QString text;
+        QString author;
+        QDateTime written;   // none when invalid
+    };
+    void addPDFTextNote(const Rect& rect, const TextNote& note);
     bool isPDF() const;
     // How many device pixels one unit of the current space covers, along x
     // and along y (both positive; a flipped axis counts as its size).
@@ -225,6 +244,9 @@ private:
                           const std::vector<TextCluster>& clusters);
     void useFill();
     void useStroke();
+    void noteGlyphTexts(const FontFace& face, const uint16_t* glyphs, size_t count, const QByteArray& text,
+                        const std::vector<TextCluster>& clusters, bool wordGoesOn);
+    void finishPDF();
 
     struct PDFOutput;
     std::unique_ptr<PDFOutput> pdfOutput_;   // a PDF's file; none for an image
@@ -250,6 +272,12 @@ private:
     std::vector<TextCluster> pendingClusters_;
     WordEnds pendingEnds_;
     bool pendingBackward_ = false;
+    QByteArray pendingGlyphText_;
+    std::vector<TextCluster> pendingGlyphClusters_;
+    // What the drawing knew of each glyph's text, for the fonts' maps (PDF).
+    std::unique_ptr<PDFGlyphTexts> glyphTexts_;
+    std::vector<PDFPageNote> notes_;
+    size_t pageIndex_ = 0;   // of the page being drawn
     // A PDF holds glyph runs back to draw them as one; each clip gets a
     // number of its own, so that the held glyphs are drawn before the clip
     // they were given under changes.

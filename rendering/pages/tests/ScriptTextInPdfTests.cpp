@@ -97,20 +97,24 @@ QStringList wordsOf(QString text)
     return text.normalized(QString::NormalizationForm_KC).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
+// Every paragraph on a page of its own.
+void drawScripts(const QString& path)
+{
+    auto pdf = pf::GraphicsContext::createPDF(path, kPageWidth, kPageHeight);
+    ASSERT_TRUE(pdf);
+    for (const ScriptParagraph& paragraph : kParagraphs) {
+        drawParagraph(pdf.get(), paragraph);
+        pdf->endPage();
+    }
+    ASSERT_TRUE(pdf->finish());
+}
+
 TEST(ScriptTextInPdf, pdftotextReadsEachScriptsWordsWithoutReplacementsOrAddedElongations)
 {
     linetest::startUp();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("scripts.pdf"));
-    {
-        auto pdf = pf::GraphicsContext::createPDF(path, kPageWidth, kPageHeight);
-        ASSERT_TRUE(pdf);
-        for (const ScriptParagraph& paragraph : kParagraphs) {
-            drawParagraph(pdf.get(), paragraph);
-            pdf->endPage();
-        }
-        ASSERT_TRUE(pdf->finish());
-    }
+    drawScripts(path);
 
     int page = 1;
     for (const ScriptParagraph& paragraph : kParagraphs) {
@@ -120,6 +124,53 @@ TEST(ScriptTextInPdf, pdftotextReadsEachScriptsWordsWithoutReplacementsOrAddedEl
         EXPECT_FALSE(text.contains(QChar(0x0003))) << "the end of the text is no character of the page";
         EXPECT_EQ(text.count(QChar(0x0640)), 0) << text.toStdString();
         EXPECT_EQ(wordsOf(text), wordsOf(QString::fromUtf8(paragraph.text))) << text.toStdString();
+    }
+}
+
+// The characters of a text without spaces, elongations and directional
+// marks, compatibility-normalized and sorted: what a reader that takes
+// each glyph's text from the fonts' maps must find, in whatever order it
+// puts the glyphs of a word with marks.
+QString sortedLetters(const QString& text)
+{
+    QList<uint> points = wordsOf(text).join(QString()).remove(QChar(0x0640)).toUcs4();
+    std::sort(points.begin(), points.end());
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size());
+}
+
+// The fonts' Unicode maps give every glyph of these words its character,
+// marks and ligatures included: pdfminer reads the maps alone (not the
+// actual text), and finds no U+FFFD and the page's characters.
+TEST(ScriptTextInPdf, theFontsUnicodeMapsGiveEveryGlyphOfWordsWithMarksAndLigaturesItsCharacters)
+{
+    linetest::startUp();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("scripts.pdf"));
+    drawScripts(path);
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    check.waitForFinished(30000);
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+
+    int page = 0;
+    for (const ScriptParagraph& paragraph : kParagraphs) {
+        SCOPED_TRACE(paragraph.what);
+        // Nastaliq draws a letter in several pieces (its dots, its joins),
+        // glyphs that stand for no character alone: they keep no text.
+        if (std::string_view(paragraph.what) == "Urdu in Nastaliq") {
+            ++page;
+            continue;
+        }
+        QProcess miner;
+        miner.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("import sys; from pdfminer.high_level import extract_text; "
+                                    "print(extract_text(sys.argv[1], page_numbers=[int(sys.argv[2])]))"),
+                     path, QString::number(page++)});
+        miner.waitForFinished(60000);
+        const QString read = QString::fromUtf8(miner.readAllStandardOutput());
+        EXPECT_FALSE(read.contains(QChar(0xFFFD))) << read.toStdString();
+        EXPECT_EQ(sortedLetters(read).toStdString(), sortedLetters(QString::fromUtf8(paragraph.text)).toStdString());
     }
 }
 

@@ -5,10 +5,30 @@
 
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
+#include "model/structures/revisions/VXAnnotationCollection.h"
+#include "model/structures/textmodel/VXEditableTextModel.h"
+#include "model/text/locations/VXDocumentTextRange.h"
 
 #include <QFileInfo>
 
 namespace {
+
+// The comments and changes in a stretch of the main text a page shows.
+// Those of headers, footers, notes, table cells and text boxes are not
+// looked for.
+VXTarsinPDFExporter::AnnotationCollector mainTextAnnotations(VXTarsinDocumentLoaderAndRenderer* loader)
+{
+    return [loader](const VXDocumentTextRange* range) -> std::vector<pf::Ref<VXAnnotationLocation>> {
+        VXEditableTextModel* model = loader->textModel();
+        VXDocumentPart* part = range ? range->documentPart() : nullptr;
+        if (!model || !part || !part->isMainColumn() || range->inlineType() != kILT_None || range->isTableLocation())
+            return {};
+        const VXTextLocationRange plain = range->range();
+        return collectAnnotationLocationsInRangeDocumentPartAutotitleConfiguration(
+            model->text(), pf::makeRange(VXTextLocationGetFineOffset(plain.location), plain.length), part,
+            model->autotitleConfiguration());
+    };
+}
 
 QString exportPDF(const VXExportRequest& request)
 {
@@ -21,6 +41,8 @@ QString exportPDF(const VXExportRequest& request)
     exporter.setOutlineSources(loader->autotitleMap(), loader->xrefMap() ? loader->xrefMap()->bookmarksMap() : nullptr,
                                loader);
     exporter.setIncludeBookmarks(request.outlineIncludesBookmarks);
+    if (request.comments)
+        exporter.setExportAnnotations(true, mainTextAnnotations(loader));
     if (!exporter.exportPDFToPath(request.output, nullptr))
         return exporter.error()->localizedDescription();
     return QString();

@@ -13,6 +13,7 @@ struct VXExportRequest {
     VXTarsinDocumentLoaderAndRenderer* loader = nullptr;   // read, not laid out yet
     QString output;
     bool outlineIncludesBookmarks = false;
+    bool comments = false;   // the comments as notes of the pages (PDF)
 };
 
 struct VXExportFormat {

@@ -1,7 +1,8 @@
-// tarsin-export DOCUMENT OUTPUT [--format NAME] [--bookmarks]: writes a
-// document in another format, without a window: the format named, or the
-// one of OUTPUT's extension (see VXExportFormats). --bookmarks puts the
-// document's bookmarks into a PDF's outline beside its headings. Answers 0
+// tarsin-export DOCUMENT OUTPUT [--format NAME] [--bookmarks] [--comments]:
+// writes a document in another format, without a window: the format named,
+// or the one of OUTPUT's extension (see VXExportFormats). --bookmarks puts
+// the document's bookmarks into a PDF's outline beside its headings;
+// --comments makes its comments notes of a PDF's pages. Answers 0
 // once OUTPUT is complete; otherwise OUTPUT is as it was, one line on
 // stderr says why, and the answer is 1 (2 for wrong arguments).
 
@@ -30,7 +31,7 @@ int usage(const char* program)
     QStringList names;
     for (const VXExportFormat& format : VXExportFormats())
         names << QString::fromLatin1(format.name);
-    std::fprintf(stderr, "usage: %s DOCUMENT OUTPUT [--format %s] [--bookmarks]\n", program,
+    std::fprintf(stderr, "usage: %s DOCUMENT OUTPUT [--format %s] [--bookmarks] [--comments]\n", program,
                  qPrintable(names.join(QLatin1Char('|'))));
     return 2;
 }
@@ -78,6 +79,8 @@ int main(int argc, char** argv)
             formatName = QString::fromLocal8Bit(argv[++i]);
         else if (option == QLatin1String("--bookmarks"))
             request.outlineIncludesBookmarks = true;
+        else if (option == QLatin1String("--comments"))
+            request.comments = true;
         else
             return usage(argv[0]);
     }
