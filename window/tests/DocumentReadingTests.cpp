@@ -196,6 +196,49 @@ TEST_F(DocumentReadingTest, FilesBeyondWhatADocumentMayShowAreRefusedWithOneMess
     EXPECT_TRUE(open(path("Bound.txt")));
 }
 
+// A file's paper is its pages' paper, a turned one turned once: the window
+// reads RTF and DOCX files onto the pages the converters and the office
+// suite give them.
+TEST_F(DocumentReadingTest, AnImportedFilesPagesHaveThePaperItNames)
+{
+    const auto docx = [this](const QString& name, const QByteArray& pageSize) {
+        auto writer = VXZipWriter::zipWriterWithDestFilePath(path(name));
+        writer->addFileDataCompress(QStringLiteral("_rels/.rels"),
+                                    "<Relationships><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+                                    "officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
+                                    "</Relationships>", true);
+        writer->addFileDataCompress(QStringLiteral("word/document.xml"),
+                                    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                                    "<w:body><w:p><w:r><w:t>The paper of this file.</w:t></w:r></w:p><w:sectPr>"
+                                        + pageSize + "</w:sectPr></w:body></w:document>", true);
+        writer->close();
+    };
+    docx(QStringLiteral("Letter.docx"), "<w:pgSz w:w=\"12240\" w:h=\"15840\"/>");
+    docx(QStringLiteral("Turned.docx"), "<w:pgSz w:w=\"15840\" w:h=\"12240\" w:orient=\"landscape\"/>");
+    ASSERT_TRUE(doctest::writeBytes(path("Letter.rtf"), "{\\rtf1\\ansi\\paperw12240\\paperh15840 On Letter.\\par}"));
+    struct Case {
+        const char* file;
+        double width, height; // points
+    };
+    const Case cases[] = {
+        {"Letter.docx", 612, 792},
+        {"Turned.docx", 792, 612},
+        {"Letter.rtf", 612, 792},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        pf::Ref<VXTarsinDocument> document = open(path(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(document);
+        std::unique_ptr<pf::GraphicsContext> page = document->previewForPageAtIndex(0);
+        ASSERT_TRUE(page && page->writePNG(path("page.png")));
+        const QImage image(path("page.png"));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_NEAR(double(image.width()) / image.height(), c.width / c.height, 0.01)
+            << image.width() << " x " << image.height();
+        document->close();
+    }
+}
+
 TEST_F(DocumentReadingTest, RTFUnderTheWordNameIsReadAsRTFOnlyWithMoreThanItsSignature)
 {
     ASSERT_TRUE(doctest::writeBytes(path("Letter.doc"), "{\\rtf1 Hidden RTF.\\par}"));
