@@ -13,6 +13,8 @@
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/objects/VXBookmark.h"
 #include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/objects/VXGraphicObject.h"
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/objects/VXInlineDate.h"
 #include "model/structures/tables/VXTableFormula.h"
@@ -32,6 +34,7 @@
 #include "model/text/ranges/VXQuantizing.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
 
+#include "foundation/containers/VXOffsetMappedArray.h"
 #include "foundation/records/VXGeometryFunctions.h"
 
 #include "pf/Number.h"
@@ -296,9 +299,9 @@ bool inlineObjectElements(const VXDXETextContentGenerator::Input& input, uint64_
         *next = after(rangeOfTableFormulaAtOffset(text, offset));
         return true;
     }
-    if (auto* image = pf::as<VXInlineImage>(attributes->objectForKey(kInlineElementObjectKey))) {
-        VXDXEElementList drawing = VXDXEDrawingWriter::elementsForInlineImage(
-            image, dictionaryByExtractingCharacterAttributes(attributes).get(), state, context);
+    if (auto* object = pf::as<VXGraphicObject>(attributes->objectForKey(kInlineElementObjectKey))) {
+        VXDXEElementList drawing = VXDXEDrawingWriter::elementsForGraphicObject(
+            object, dictionaryByExtractingCharacterAttributes(attributes).get(), state, context);
         elements.insert(elements.end(), drawing.begin(), drawing.end());
         *next = offset + 1;
         return true;
@@ -309,6 +312,28 @@ bool inlineObjectElements(const VXDXETextContentGenerator::Input& input, uint64_
         return true;
     }
     return false;
+}
+
+// The runs of the floating elements anchored in the range, which open
+// the range's paragraph.
+void appendFloatingElementRuns(VXDXEElementList& runs, pf::Range range, VXDXETextContext& context)
+{
+    const VXOffsetMappedArray* map = context.floatingElementsMap();
+    if (!map)
+        return;
+    for (const pf::Ref<pf::Object>& object : map->objectsInOffsetRange(range)) {
+        std::vector<pf::Ref<pf::Object>> elements;
+        if (auto* array = pf::as<pf::Array>(object.get()))
+            for (const pf::Ref<pf::Object>& element : *array)
+                elements.push_back(element);
+        else
+            elements.push_back(object);
+        for (const pf::Ref<pf::Object>& element : elements) {
+            VXDXEElementList some = VXDXEDrawingWriter::elementsForFloatingElement(
+                pf::as<VXFloatingElement>(element.get()), context.currentPageHeight(), context);
+            runs.insert(runs.end(), some.begin(), some.end());
+        }
+    }
 }
 
 } // namespace
@@ -386,6 +411,10 @@ VXDXEElementList VXDXETextContentGenerator::elementsForSectionRange(const Input&
             if (chunkEnd < end && (input.characters[qsizetype(chunkEnd)] == QChar(kParagraphBreak)
                                    || input.characters[qsizetype(chunkEnd)] == QChar(kEndOfText)))
                 ++chunkEnd;
+            if (state.inMainDocumentFlow)
+                appendFloatingElementRuns(prefix, pf::makeRange(offset, chunkEnd - offset), context);
+            if (!prefix.empty())
+                elements.push_back(VXDXEElements::element(QStringLiteral("w:p"), {}, std::move(prefix)));
             VXDXEElementList tables = VXDXETableWriter::elementsForTables(input, table, context);
             elements.insert(elements.end(), tables.begin(), tables.end());
             // A table that ends the section still needs a paragraph to
@@ -401,6 +430,8 @@ VXDXEElementList VXDXETextContentGenerator::elementsForSectionRange(const Input&
         const bool trimmed = !tableInParagraph;
         const uint64_t chunkEnd = tableInParagraph ? uint64_t(tableAt) : maxRange(paragraph);
         const pf::Range chunk = pf::makeRange(offset, chunkEnd - offset);
+        if (state.inMainDocumentFlow)
+            appendFloatingElementRuns(prefix, chunk, context);
         // A page or column break ends its paragraph as the paragraph's last
         // run: readers then start the next paragraph after it, where a
         // break opening that paragraph would leave an empty one before it.

@@ -81,6 +81,7 @@ pf::Ref<VXXMLWriterElement> VXDXETextContext::sectionProperties(const pf::Dictio
     const bool landscape = margins && margins->landscapeOrientation();
     if (landscape != (paper.width > paper.height))
         std::swap(paper.width, paper.height);
+    currentPageHeight_ = paper.height;
     children.push_back(VXDXEElements::element(QStringLiteral("w:pgSz"), {{QStringLiteral("w:w"), twipsValueWithPointValue(paper.width)},
                                                                         {QStringLiteral("w:h"), twipsValueWithPointValue(paper.height)},
                                                                         {QStringLiteral("w:orient"), landscape ? QStringLiteral("landscape") : QStringLiteral("portrait")}}));

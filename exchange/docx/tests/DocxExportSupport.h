@@ -3,6 +3,7 @@
 // file, and the form checker every exported package must pass.
 
 #include "exchange/docx/export/VXDXEExporter.h"
+#include "exchange/docx/export/VXDXEFloatingElementsMap.h"
 #include "exchange/docx/tests/DocxImportSupport.h"
 
 #include "document/setup/VXTarsinDocumentSetup.h"
@@ -30,6 +31,13 @@ inline bool exportPackage(const QString& package, const QString& docx, QString* 
     }
     VXDXEExporter exporter(loader->textModel(), loader->documentSetup(), loader.get(), VXDXEOptions{});
     exporter.setReferenceResolver(loader->xrefMap());
+    // Floating elements go with the paragraphs of their pages: only then
+    // is the text laid out.
+    if (VXDXEFloatingElementsMap::textHasFloatingElements(loader->documentAttributedString())) {
+        pf::Array* pages = loader->plannedPages();
+        exporter.setFloatingElementsMap(
+            VXDXEFloatingElementsMap::mapForText(loader->documentAttributedString(), loader->pageMap(), pages).get());
+    }
     pf::Ref<pf::Error> error;
     if (exporter.writeToPath(docx, nullptr, &error))
         return true;

@@ -262,10 +262,9 @@ TEST_F(DocxExportOutsideReaders, PythonDocxReadsOurParagraphsStylesTablesAndSect
 TEST_F(DocxExportOutsideReaders, PandocReadsTheSameTextAsFromTheOriginal)
 {
     for (const char* name : kFixtures) {
-        // The card's logo is a floating picture, which pandoc shows and
-        // this export does not write yet; pandoc's own reference file it reads by its
-        // own styles (captions, code), which only it writes.
-        if (QByteArray(name) == "office-template-businesscard-with-logo" || QByteArray(name) == "pandoc-reference")
+        // pandoc's own reference file it reads by its own styles
+        // (captions, code), which only it writes.
+        if (QByteArray(name) == "pandoc-reference")
             continue;
         EXPECT_EQ(pandocLines(ours(name), home()).join(u'\n').toStdString(),
                   pandocLines(fixturePath(QString::fromUtf8(name) + QStringLiteral(".docx")), home()).join(u'\n').toStdString())
