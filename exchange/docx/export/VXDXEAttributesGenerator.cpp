@@ -188,16 +188,22 @@ VXDXEElementList levelElements(const VXListLevelAttributes* level, int index, in
                                const VXDXEOptions& options)
 {
     const int32_t notation = level->symbolType();
-    const QString symbol = VXNumericNotationType::numericNotationTypeWithValue(notation)->isStaticSymbol()
-        ? VXNumericNotationType::numericNotationTypeWithValue(notation)->stringWithInt(0)
-        : QStringLiteral("%%1").arg(index);
+    const bool bullet = VXNumericNotationType::numericNotationTypeWithValue(notation)->isStaticSymbol();
+    const QString symbol = bullet ? VXNumericNotationType::numericNotationTypeWithValue(notation)->stringWithInt(0)
+                                  : QStringLiteral("%%1").arg(index);
+    // The levels above that the label shows, each followed by a dot, as
+    // layout draws them: "%1.%2." for the second level of "1.1.".
+    QString enclosing;
+    if (!bullet)
+        for (int above = std::max(1, index - level->shownEnclosingLevels()); above < index; ++above)
+            enclosing += QStringLiteral("%%1.").arg(above);
     // A blank symbol shows no label: as a bullet it would show one.
     const bool blank = notation == 19;
     VXDXEElementList children = {
         VXDXEElements::value(QStringLiteral("w:start"), QString::number(start)),
         VXDXEElements::value(QStringLiteral("w:numFmt"), blank ? QStringLiteral("none") : docxNumberingFormatValueOfNumericNotation(notation)),
         VXDXEElements::value(QStringLiteral("w:lvlText"),
-                             blank ? QString() : VXListSymbolFormatType::applyFormatOfTypeSymbol(level->symbolFormat(), symbol)),
+                             blank ? QString() : enclosing + VXListSymbolFormatType::applyFormatOfTypeSymbol(level->symbolFormat(), symbol)),
         VXDXEElements::element(QStringLiteral("w:pPr"), {},
                                {VXDXEElements::element(QStringLiteral("w:ind"),
                                                        {{QStringLiteral("w:left"), twipsValueWithPointValue(level->marginPosition() + cumulativeMargin)},

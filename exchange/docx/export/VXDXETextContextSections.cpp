@@ -70,7 +70,7 @@ QString lineNumberRestart(int32_t mode)
 } // namespace
 
 pf::Ref<VXXMLWriterElement> VXDXETextContext::sectionProperties(const pf::Dictionary* attributes, bool firstOfPageRange,
-                                                                bool firstSection, bool /*lastSection*/)
+                                                                bool firstSection, bool lastSection)
 {
     pf::Ref<VXEffectiveSectionAttributes> section = VXEffectiveSectionAttributes::effectiveSectionAttributesWithDictionary(attributes);
     pf::Ref<VXEffectivePageAttributes> page = VXEffectivePageAttributes::effectivePageAttributesWithDictionary(attributes);
@@ -133,6 +133,10 @@ pf::Ref<VXXMLWriterElement> VXDXETextContext::sectionProperties(const pf::Dictio
                                                       {{QStringLiteral("w:type"), kind}, {QStringLiteral("r:id"), registerFooterText(footers[i].get())}}));
         }
     }
+    if (footnoteGenerator_)
+        children.push_back(footnoteGenerator_->propertiesElement());
+    if (endnoteGenerator_ && lastSection)
+        children.push_back(endnoteGenerator_->propertiesElement());
     const uint64_t columns = std::max<uint64_t>(section->columnCount(), 1);
     if (columns > 1)
         children.push_back(VXDXEElements::element(QStringLiteral("w:cols"), {{QStringLiteral("w:num"), QString::number(columns)},

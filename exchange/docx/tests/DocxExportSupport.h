@@ -20,6 +20,8 @@
 
 #include <QProcess>
 
+#include <gtest/gtest.h>
+
 namespace docxtest {
 
 inline bool exportPackage(const QString& package, const QString& docx, QString* failure)
@@ -59,6 +61,31 @@ inline pf::Ref<pf::MutableAttributedString> plainText(const QString& plain, VXSt
     pf::Ref<pf::AttributedString> text = tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
         plain, styleSet, VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true);
     return text->mutableCopy();
+}
+
+// What the program writes on its standard output; a failure to finish or
+// a non-zero exit fails the test. HOME, when given, is the program's.
+inline QString programOutput(const QString& program, const QStringList& arguments, const QString& home = QString())
+{
+    QProcess process;
+    if (!home.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        process.setProcessEnvironment(environment);
+    }
+    process.start(program, arguments);
+    if (!process.waitForFinished(300000)) {
+        ADD_FAILURE() << qPrintable(program) << " did not finish";
+        return {};
+    }
+    EXPECT_EQ(process.exitCode(), 0) << qPrintable(program) << ": " << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// One part of a package, as text.
+inline QString packagePart(const QString& docx, const QString& part)
+{
+    return programOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, part});
 }
 
 // The faults of the form checker over the packages; empty when all pass.

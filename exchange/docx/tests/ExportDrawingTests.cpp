@@ -94,26 +94,6 @@ pf::Ref<VXTextBox> textBox(const QString& words, pf::Size frame, int32_t wrap, V
     return box;
 }
 
-QString run(const QString& program, const QStringList& arguments, const QString& home = QString())
-{
-    QProcess process;
-    if (!home.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home);
-        process.setProcessEnvironment(environment);
-    }
-    process.start(program, arguments);
-    if (!process.waitForFinished(300000))
-        return {};
-    EXPECT_EQ(process.exitCode(), 0) << qPrintable(program) << ": " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString partOf(const QString& docx, const QString& part)
-{
-    return run(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, part});
-}
-
 QString exportText(const QString& docx, const pf::AttributedString* text, VXStyleSet* styleSet)
 {
     pf::Ref<VXTextModel> model = textModelOf(text, styleSet);
@@ -121,7 +101,7 @@ QString exportText(const QString& docx, const pf::AttributedString* text, VXStyl
     pf::Ref<pf::Error> error;
     EXPECT_TRUE(exporter.writeToPath(docx, nullptr, &error)) << (error ? qPrintable(error->localizedDescription()) : "");
     EXPECT_EQ(formFaults({docx}).toStdString(), "");
-    return partOf(docx, QStringLiteral("word/document.xml"));
+    return packagePart(docx, QStringLiteral("word/document.xml"));
 }
 
 // The names of an element's children, in order.
@@ -223,7 +203,7 @@ TEST(DocxExportDrawings, PicturesShareMediaPerPartCropTheirWindowAndCarryTheirBo
     cropped = VXInlineImage::initWithImageValuesFrameValuesRuntimeID(values, cropped->graphicObjectValues(), 0);
     text->addAttributeValueRange(kInlineElementObjectKey, cropped, pf::makeRange(5, 1));
     const QString document = exportText(folder.filePath(QStringLiteral("pictures.docx")), text.get(), styleSet.get());
-    const QStringList media = run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), folder.filePath(QStringLiteral("pictures.docx"))})
+    const QStringList media = programOutput(QStringLiteral("unzip"), {QStringLiteral("-Z1"), folder.filePath(QStringLiteral("pictures.docx"))})
                                   .split(u'\n')
                                   .filter(QStringLiteral("word/media/"));
     EXPECT_EQ(media.size(), 2) << qPrintable(media.join(u' '));
@@ -265,7 +245,7 @@ protected:
 std::optional<pf::Rect> colourOnFirstPage(const QString& pdf, const QString& folder, const char rgb[3])
 {
     const QString base = folder + QStringLiteral("/") + QFileInfo(pdf).completeBaseName();
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"),
+    programOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"),
                                     QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, base});
     QFile file(base + QStringLiteral(".ppm"));
     if (!file.open(QIODevice::ReadOnly))
@@ -299,7 +279,7 @@ std::optional<pf::Rect> colourOnFirstPage(const QString& pdf, const QString& fol
 // The top left corner of the word's first appearance on the first page.
 std::optional<pf::Point> wordOnFirstPage(const QString& pdf, const QString& word)
 {
-    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+    const QString html = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
                                                           QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
     const QRegularExpression found(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>%1</word>").arg(word));
     const QRegularExpressionMatch m = found.match(html);
@@ -337,15 +317,15 @@ TEST_F(DocxExportFloatingDrawings, TheOfficeSuiteDrawsThemWhereWeDoAndReadersFin
     pf::Ref<pf::Error> error;
     ASSERT_TRUE(VXDXIWriteDocumentPackageFromText(text.get(), nullptr, styleSet.get(), package, &error))
         << qPrintable(error->localizedDescription());
-    ASSERT_EQ(run(program("tarsin-docx-convert"), {QStringLiteral("--export"), package, docx}), QString());
+    ASSERT_EQ(programOutput(program("tarsin-docx-convert"), {QStringLiteral("--export"), package, docx}), QString());
     EXPECT_EQ(formFaults({docx}).toStdString(), "");
-    const QString document = partOf(docx, QStringLiteral("word/document.xml"));
+    const QString document = packagePart(docx, QStringLiteral("word/document.xml"));
     EXPECT_EQ(document.count(QStringLiteral("relativeFrom='page'")), 4) << qPrintable(document);
 
     const QString ours = folder.filePath(QStringLiteral("ours.pdf"));
-    run(program("tarsin-preview"), {package, ours});
+    programOutput(program("tarsin-preview"), {package, ours});
     const QString home = folder.filePath(QStringLiteral("home"));
-    run(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + folder.filePath(QStringLiteral("office")),
+    programOutput(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + folder.filePath(QStringLiteral("office")),
                                    QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
                                    QStringLiteral("--outdir"), folder.filePath(QStringLiteral("office-pdf")), docx},
         home);
@@ -376,14 +356,14 @@ TEST_F(DocxExportFloatingDrawings, TheOfficeSuiteDrawsThemWhereWeDoAndReadersFin
 
     // The boxes' text: in the office suite's drawing and its own document
     // (shapes holding text), and in python-docx's reading of the XML.
-    const QString officeText = run(QStringLiteral("pdftotext"), {theirs, QStringLiteral("-")});
-    run(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + folder.filePath(QStringLiteral("office")),
+    const QString officeText = programOutput(QStringLiteral("pdftotext"), {theirs, QStringLiteral("-")});
+    programOutput(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + folder.filePath(QStringLiteral("office")),
                                    QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("odt"),
                                    QStringLiteral("--outdir"), folder.filePath(QStringLiteral("office-odt")), docx},
         home);
-    const QString content = partOf(folder.filePath(QStringLiteral("office-odt/floating.odt")), QStringLiteral("content.xml"));
+    const QString content = packagePart(folder.filePath(QStringLiteral("office-odt/floating.odt")), QStringLiteral("content.xml"));
     const QString source = qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/exchange/docx/tests/tools/read_with_python_docx.py");
-    const QJsonArray boxes = QJsonDocument::fromJson(run(QStringLiteral("/usr/bin/python3"), {source, docx}, home).toUtf8())
+    const QJsonArray boxes = QJsonDocument::fromJson(programOutput(QStringLiteral("/usr/bin/python3"), {source, docx}, home).toUtf8())
                                  .object()
                                  .value(QStringLiteral("textBoxes"))
                                  .toArray();
@@ -399,13 +379,13 @@ TEST_F(DocxExportFloatingDrawings, TheOfficeSuiteDrawsThemWhereWeDoAndReadersFin
     // pandoc reads the text around the boxes; the boxes' own text it reads
     // in no file, not even in the office suite's own letter, whose logo box
     // says "LOGO".
-    const QString pandocRead = run(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("docx"), QStringLiteral("-t"),
+    const QString pandocRead = programOutput(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("docx"), QStringLiteral("-t"),
                                                              QStringLiteral("plain"), QStringLiteral("--wrap=none"), docx}, home);
     EXPECT_TRUE(pandocRead.contains(QStringLiteral("Paragraph 11 of words"))) << qPrintable(pandocRead);
     EXPECT_TRUE(pandocRead.contains(QStringLiteral("picture."))) << qPrintable(pandocRead);
     const QString letter = fixturePath(QStringLiteral("office-template-modern-business-letter-serif.docx"));
-    EXPECT_TRUE(partOf(letter, QStringLiteral("word/document.xml")).contains(QStringLiteral("<w:t>LOGO</w:t>")));
-    EXPECT_FALSE(run(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("docx"), QStringLiteral("-t"), QStringLiteral("plain"), letter}, home)
+    EXPECT_TRUE(packagePart(letter, QStringLiteral("word/document.xml")).contains(QStringLiteral("<w:t>LOGO</w:t>")));
+    EXPECT_FALSE(programOutput(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("docx"), QStringLiteral("-t"), QStringLiteral("plain"), letter}, home)
                      .contains(QStringLiteral("LOGO")));
     EXPECT_FALSE(pandocRead.contains(QStringLiteral("boxed")));
 }

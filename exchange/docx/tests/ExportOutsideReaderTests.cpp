@@ -153,7 +153,9 @@ TEST_F(DocxExportOutsideReaders, TheOfficeSuiteReadsOurTextParagraphByParagraphW
         const Lines theirs = officeReading(textFolder + u'/' + QString::fromUtf8(name) + QStringLiteral(".txt"));
         Imported original = importDocx(fixturePath(QString::fromUtf8(name) + QStringLiteral(".docx")));
         ASSERT_TRUE(original.ok);
-        const Lines expected = readingOf(original.text());
+        // Our sections name the note number formats of our streams, which
+        // the office suite follows.
+        const Lines expected = readingOf(original.text(), NoteNumbers::OfTheirStreams);
         for (size_t i = 0; i < std::max(theirs.size(), expected.size()); ++i) {
             ASSERT_LT(i, theirs.size()) << name << ": the office suite misses " << expected[i];
             ASSERT_LT(i, expected.size()) << name << ": the office suite adds " << theirs[i];
