@@ -96,9 +96,11 @@ public:
     // Seconds from the model's reference date as a W3C date-time.
     static QString dateTimeOfTimeStamp(double seconds);
 
-    // One section's w:sectPr, from the attributes of its first character.
+    // One section's w:sectPr, from the attributes of its first character;
+    // the instruction of a field that must hold the whole section (the
+    // bibliography's) comes back through the last argument, else empty.
     pf::Ref<VXXMLWriterElement> sectionProperties(const pf::Dictionary* attributes, bool firstOfPageRange,
-                                                  bool firstSection, bool lastSection);
+                                                  bool firstSection, bool lastSection, QString* fieldInstruction = nullptr);
     QString registerHeaderText(const pf::AttributedString* text);
     QString registerFooterText(const pf::AttributedString* text);
 

@@ -13,6 +13,7 @@
 #include "model/attributes/styles/page/VXSpreadPartAttributes.h"
 #include "model/attributes/styles/section/VXLineNumberingAttributes.h"
 #include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/values/VXFloat.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
@@ -70,8 +71,14 @@ QString lineNumberRestart(int32_t mode)
 } // namespace
 
 pf::Ref<VXXMLWriterElement> VXDXETextContext::sectionProperties(const pf::Dictionary* attributes, bool firstOfPageRange,
-                                                                bool firstSection, bool lastSection)
+                                                                bool firstSection, bool lastSection, QString* fieldInstruction)
 {
+    // The bibliography's section stands in a field that tells the
+    // bibliography tools where it is.
+    if (fieldInstruction)
+        *fieldInstruction = attributes && pf::stringValue(attributes->objectForKey(kSectionTagKey)) == QLatin1String("bibliography")
+                                ? QStringLiteral("ADDIN BB")
+                                : QString();
     pf::Ref<VXEffectiveSectionAttributes> section = VXEffectiveSectionAttributes::effectiveSectionAttributesWithDictionary(attributes);
     pf::Ref<VXEffectivePageAttributes> page = VXEffectivePageAttributes::effectivePageAttributesWithDictionary(attributes);
     VXDXEElementList children;
