@@ -18,6 +18,7 @@
 #include "model/structures/textmodel/VXTextModel.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,31 @@ inline QString formFaults(const QStringList& packages)
     if (checker.exitCode() != 0 && faults.isEmpty())
         return QStringLiteral("the checker failed");
     return faults;
+}
+
+// The office suite's conversion of the file into the folder, in the format.
+inline QString officeConverted(const QString& docx, const QString& format, const QString& extension, const QString& folder)
+{
+    programOutput(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + folder + QStringLiteral("/office"),
+                                   QStringLiteral("--headless"), QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"),
+                                   folder + QStringLiteral("/converted"), docx},
+        folder + QStringLiteral("/home"));
+    return folder + QStringLiteral("/converted/") + QFileInfo(docx).completeBaseName() + QLatin1Char('.') + extension;
+}
+
+// Writes the text model as a DOCX at the path with the options; false
+// (with the reason in the test's output) when it cannot. Every file written
+// must pass the form checker.
+inline bool exportModel(VXTextModel* model, const QString& docx, const VXDXEOptions& options = {})
+{
+    VXDXEExporter exporter(model, nullptr, nullptr, options);
+    pf::Ref<pf::Error> error;
+    if (!exporter.writeToPath(docx, nullptr, &error)) {
+        ADD_FAILURE() << qPrintable(docx) << ": " << (error ? qPrintable(error->localizedDescription()) : "no error given");
+        return false;
+    }
+    EXPECT_EQ(formFaults({docx}).toStdString(), "") << qPrintable(docx);
+    return true;
 }
 
 } // namespace docxtest

@@ -97,10 +97,7 @@ pf::Ref<VXTextBox> textBox(const QString& words, pf::Size frame, int32_t wrap, V
 QString exportText(const QString& docx, const pf::AttributedString* text, VXStyleSet* styleSet)
 {
     pf::Ref<VXTextModel> model = textModelOf(text, styleSet);
-    VXDXEExporter exporter(model.get(), nullptr, nullptr, VXDXEOptions{});
-    pf::Ref<pf::Error> error;
-    EXPECT_TRUE(exporter.writeToPath(docx, nullptr, &error)) << (error ? qPrintable(error->localizedDescription()) : "");
-    EXPECT_EQ(formFaults({docx}).toStdString(), "");
+    exportModel(model.get(), docx);
     return packagePart(docx, QStringLiteral("word/document.xml"));
 }
 
@@ -325,11 +322,7 @@ TEST_F(DocxExportFloatingDrawings, TheOfficeSuiteDrawsThemWhereWeDoAndReadersFin
     const QString ours = folder.filePath(QStringLiteral("ours.pdf"));
     programOutput(program("tarsin-preview"), {package, ours});
     const QString home = folder.filePath(QStringLiteral("home"));
-    programOutput(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + folder.filePath(QStringLiteral("office")),
-                                   QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                                   QStringLiteral("--outdir"), folder.filePath(QStringLiteral("office-pdf")), docx},
-        home);
-    const QString theirs = folder.filePath(QStringLiteral("office-pdf/floating.pdf"));
+    const QString theirs = officeConverted(docx, QStringLiteral("pdf"), QStringLiteral("pdf"), folder.path());
 
     // The floating picture, and the inline one.
     constexpr double kTolerance = 2;
@@ -357,11 +350,8 @@ TEST_F(DocxExportFloatingDrawings, TheOfficeSuiteDrawsThemWhereWeDoAndReadersFin
     // The boxes' text: in the office suite's drawing and its own document
     // (shapes holding text), and in python-docx's reading of the XML.
     const QString officeText = programOutput(QStringLiteral("pdftotext"), {theirs, QStringLiteral("-")});
-    programOutput(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + folder.filePath(QStringLiteral("office")),
-                                   QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("odt"),
-                                   QStringLiteral("--outdir"), folder.filePath(QStringLiteral("office-odt")), docx},
-        home);
-    const QString content = packagePart(folder.filePath(QStringLiteral("office-odt/floating.odt")), QStringLiteral("content.xml"));
+    const QString content = packagePart(officeConverted(docx, QStringLiteral("odt"), QStringLiteral("odt"), folder.path()),
+                                        QStringLiteral("content.xml"));
     const QString source = qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/exchange/docx/tests/tools/read_with_python_docx.py");
     const QJsonArray boxes = QJsonDocument::fromJson(programOutput(QStringLiteral("/usr/bin/python3"), {source, docx}, home).toUtf8())
                                  .object()

@@ -81,14 +81,28 @@ TEST(DocxWriterElements, CharactersXmlCannotHoldAreDroppedFromTextAndAttributes)
 
 TEST(DocxWriterElements, BreaksAndFieldCharactersKnowTheirThreeCodesOnly)
 {
-    EXPECT_EQ(xmlOf(VXDXEElements::breakElement(0x000C).get()), utf8(QStringLiteral("<w:br w:type='page'/>")));
-    EXPECT_EQ(xmlOf(VXDXEElements::breakElement(0x2028).get()), utf8(QStringLiteral("<w:br w:type='textWrapping'/>")));
-    EXPECT_EQ(xmlOf(VXDXEElements::breakElement(0xF503).get()), utf8(QStringLiteral("<w:br w:type='column'/>")));
-    EXPECT_THROW(VXDXEElements::breakElement(0x000D), std::logic_error);
+    struct Case {
+        pf::Ref<VXXMLWriterElement> (*make)(char16_t);
+        char16_t code;
+        const char* expected;   // none: refused
+    };
+    const Case cases[] = {
+        {VXDXEElements::breakElement, 0x000C, "<w:br w:type='page'/>"},
+        {VXDXEElements::breakElement, 0x2028, "<w:br w:type='textWrapping'/>"},
+        {VXDXEElements::breakElement, 0xF503, "<w:br w:type='column'/>"},
+        {VXDXEElements::breakElement, 0x000D, nullptr},
+        {VXDXEElements::fieldChar, 0xF40D, "<w:fldChar w:fldCharType='begin'/>"},
+        {VXDXEElements::fieldChar, 0xF40C, "<w:fldChar w:fldCharType='separate'/>"},
+        {VXDXEElements::fieldChar, 0xF40B, "<w:fldChar w:fldCharType='end'/>"},
+        {VXDXEElements::fieldChar, 0xF40A, nullptr},
+    };
+    for (const Case& c : cases) {
+        if (c.expected)
+            EXPECT_EQ(xmlOf(c.make(c.code).get()), std::string(c.expected)) << std::hex << int(c.code);
+        else
+            EXPECT_THROW(c.make(c.code), std::logic_error) << std::hex << int(c.code);
+    }
     EXPECT_EQ(xmlOf(VXDXEElements::runForFieldStart().get()), utf8(QStringLiteral("<w:r><w:fldChar w:fldCharType='begin'/></w:r>")));
-    EXPECT_EQ(xmlOf(VXDXEElements::fieldChar(0xF40C).get()), utf8(QStringLiteral("<w:fldChar w:fldCharType='separate'/>")));
-    EXPECT_EQ(xmlOf(VXDXEElements::fieldChar(0xF40B).get()), utf8(QStringLiteral("<w:fldChar w:fldCharType='end'/>")));
-    EXPECT_THROW(VXDXEElements::fieldChar(0xF40A), std::logic_error);
 }
 
 TEST(DocxPackageParts, ContentTypesKeepOneEntryPerKeyAndRelationshipsCountInOrder)

@@ -214,10 +214,7 @@ TEST(DocxExportBadInput, HostileNamesAndTextsGiveAValidFileWithoutTheBadCharacte
     pf::Ref<VXTextModel> model = textModelOf(text.get(), styleSet.get());
 
     const QString docx = folder.filePath(QStringLiteral("hostile.docx"));
-    VXDXEExporter exporter(model.get(), nullptr, nullptr, VXDXEOptions{});
-    pf::Ref<pf::Error> error;
-    ASSERT_TRUE(exporter.writeToPath(docx, nullptr, &error)) << qPrintable(error->localizedDescription());
-    EXPECT_EQ(formFaults({docx}).toStdString(), "");
+    ASSERT_TRUE(exportModel(model.get(), docx));
 
     Imported back = importDocx(docx);
     ASSERT_TRUE(back.ok);
@@ -310,10 +307,7 @@ TEST(DocxExportBadInput, ATwoThousandRowTableAndTenThousandCommentsComeBackWhole
 
     const QString docx = folder.filePath(QStringLiteral("ours.docx"));
     pf::Ref<VXTextModel> model = textModelOf(original.text(), styleSet.get());
-    VXDXEExporter exporter(model.get(), nullptr, nullptr, VXDXEOptions{});
-    pf::Ref<pf::Error> error;
-    ASSERT_TRUE(exporter.writeToPath(docx, nullptr, &error));
-    EXPECT_EQ(formFaults({docx}).toStdString(), "");
+    ASSERT_TRUE(exportModel(model.get(), docx));
     Imported back = importDocx(docx);
     ASSERT_TRUE(back.ok);
     const Shape ours = shapeOf(back.text());
@@ -341,10 +335,7 @@ TEST(DocxExportBadInput, APictureThatDoesNotDecodeIsLeftOutAndAGoodOneKept)
                                      pf::makeRange(at, 1));
     pf::Ref<VXTextModel> model = textModelOf(text.get(), styleSet.get());
     const QString docx = folder.filePath(QStringLiteral("pictures.docx"));
-    VXDXEExporter exporter(model.get(), nullptr, nullptr, VXDXEOptions{});
-    pf::Ref<pf::Error> error;
-    ASSERT_TRUE(exporter.writeToPath(docx, nullptr, &error));
-    EXPECT_EQ(formFaults({docx}).toStdString(), "");
+    ASSERT_TRUE(exportModel(model.get(), docx));
     QProcess list;
     list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), docx});
     ASSERT_TRUE(list.waitForFinished(30000));
@@ -374,10 +365,7 @@ TEST(DocxExportRevisions, InsertionsAndDeletionsComeBackWithTheirAuthors)
                                  pf::makeRange(11, 4));
     pf::Ref<VXTextModel> model = textModelOf(text.get(), styleSet.get());
     const QString docx = folder.filePath(QStringLiteral("changes.docx"));
-    VXDXEExporter exporter(model.get(), nullptr, nullptr, VXDXEOptions{});
-    pf::Ref<pf::Error> error;
-    ASSERT_TRUE(exporter.writeToPath(docx, nullptr, &error));
-    EXPECT_EQ(formFaults({docx}).toStdString(), "");
+    ASSERT_TRUE(exportModel(model.get(), docx));
 
     Imported back = importDocx(docx);
     ASSERT_TRUE(back.ok);
@@ -456,10 +444,7 @@ TEST(DocxExportFields, ACrossReferenceShowsItsTextAndItsTargetIsABookmark)
                                  pf::makeRange(10, 1));
     pf::Ref<VXTextModel> model = textModelOf(text.get(), styleSet.get());
     const QString docx = folder.filePath(QStringLiteral("reference.docx"));
-    VXDXEExporter exporter(model.get(), nullptr, nullptr, VXDXEOptions{});
-    pf::Ref<pf::Error> error;
-    ASSERT_TRUE(exporter.writeToPath(docx, nullptr, &error));
-    EXPECT_EQ(formFaults({docx}).toStdString(), "");
+    ASSERT_TRUE(exportModel(model.get(), docx));
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, QStringLiteral("word/document.xml")});
     ASSERT_TRUE(unzip.waitForFinished(30000));
@@ -524,10 +509,7 @@ TEST(DocxExportFields, StoryPointsIndexMarksAndCitationsLeaveAsTheOptionsAsk)
             return record == QLatin1String("rec-1") ? QStringLiteral("Ports:\"Harbour\"") : QString();
         };
         const QString docx = folder.filePath(QStringLiteral("fields%1.docx").arg(expand));
-        VXDXEExporter exporter(model.get(), nullptr, nullptr, options);
-        pf::Ref<pf::Error> error;
-        ASSERT_TRUE(exporter.writeToPath(docx, nullptr, &error));
-        EXPECT_EQ(formFaults({docx}).toStdString(), "");
+        ASSERT_TRUE(exportModel(model.get(), docx, options));
         const QString document = packagePart(docx, QStringLiteral("word/document.xml")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
         EXPECT_EQ(document.contains(QStringLiteral("<w:t xml:space='preserve'> |Arrival| </w:t>")), expand) << qPrintable(document);
         // A quotation mark of the path is escaped within the argument.
@@ -558,10 +540,7 @@ TEST(DocxExportFields, ABibliographySectionStandsInItsField)
     pf::Ref<VXStyleSet> styleSet = VXDXIImportStyleSet();
     pf::Ref<VXTextModel> model = textModelOf(original.text(), styleSet.get());
     const QString docx = folder.filePath(QStringLiteral("ours.docx"));
-    VXDXEExporter exporter(model.get(), nullptr, nullptr, VXDXEOptions{});
-    pf::Ref<pf::Error> error;
-    ASSERT_TRUE(exporter.writeToPath(docx, nullptr, &error));
-    EXPECT_EQ(formFaults({docx}).toStdString(), "");
+    ASSERT_TRUE(exportModel(model.get(), docx));
     const QString document = packagePart(docx, QStringLiteral("word/document.xml"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("<w:instrText xml:space='preserve'>ADDIN BB</w:instrText></w:r><w:r><w:fldChar "
                                                   "w:fldCharType='separate'/></w:r><w:r>(<w:rPr>.*?</w:rPr>)?<w:t>First work"))

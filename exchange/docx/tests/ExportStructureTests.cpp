@@ -26,16 +26,6 @@ using namespace docxtest;
 
 namespace {
 
-// The office suite's conversion of the file into the folder, in the format.
-QString officeConverted(const QString& docx, const QString& format, const QString& extension, const QString& folder)
-{
-    programOutput(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + folder + QStringLiteral("/office"),
-                                   QStringLiteral("--headless"), QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"),
-                                   folder + QStringLiteral("/converted"), docx},
-        folder + QStringLiteral("/home"));
-    return folder + QStringLiteral("/converted/") + QFileInfo(docx).completeBaseName() + QLatin1Char('.') + extension;
-}
-
 const QByteArray kNamespaces = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
 
 QByteArray paragraph(const QByteArray& text, const QByteArray& properties = {})
