@@ -86,19 +86,27 @@ bool VXDXIWriteDocumentPackageFromDOCX(const QString& docxPath, const QString& p
         pf::setError(outError, pf::Ref<pf::Error>(importer->error()));
         return false;
     }
+    return VXDXIWriteDocumentPackageFromText(importer->documentString(), importer->noteStreams(), styleSet.get(), packagePath,
+                                             outError);
+}
+
+bool VXDXIWriteDocumentPackageFromText(const pf::AttributedString* text, pf::Array* noteStreams, VXStyleSet* styleSet,
+                                       const QString& packagePath, pf::Ref<pf::Error>* outError)
+{
+    pf::Ref<pf::Array> noStreams = pf::Array::create();
     auto streams = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
-        importer->noteStreams(), VXFloat::initWithNumber(200).get(), VXBool::boolWithValue(1), VXBool::boolWithValue(0),
-        nullptr, nullptr);
+        noteStreams ? noteStreams : noStreams.get(), VXFloat::initWithNumber(200).get(),
+        VXBool::boolWithValue(1), VXBool::boolWithValue(0), nullptr, nullptr);
     auto soup = VXSoup::create();
     auto headings = VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get());
     auto textModel = VXTextModel::
         initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
-            importer->documentString(), streams, headings, styleSet, VXBibliographySetup::setupWithStyleSet(styleSet.get()),
-            soup, pf::Array::create().get(), VXStory::storyWithSoup(soup.get()), 0);
+            text, streams, headings, pf::Ref<VXStyleSet>(styleSet), VXBibliographySetup::setupWithStyleSet(styleSet), soup,
+            pf::Array::create().get(), VXStory::storyWithSoup(soup.get()), 0);
     DXIDocumentOwner owner;
     auto model = VXTarsinDocumentModel::initWithText(
         tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
-            QString(), styleSet.get(), VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true)
+            QString(), styleSet, VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true)
             .get(),
         VXTarsinLayoutServices::documentServices());
     model->setOwner(&owner);

@@ -5,6 +5,8 @@
 // document saved as a zipped package, so that the preview program can
 // flow and draw it.
 
+#include "pf/Array.h"
+#include "pf/AttributedString.h"
 #include "pf/Error.h"
 
 #include <QString>
@@ -29,3 +31,8 @@ pf::Ref<VXDXIImporter> VXDXIMakeImporter(const QString& docxPath, VXStyleSet* st
 // the reason (the import's error, or the saving's). Needs the registrations
 // of VXDXIPrepareProgram.
 bool VXDXIWriteDocumentPackageFromDOCX(const QString& docxPath, const QString& packagePath, pf::Ref<pf::Error>* outError);
+
+// Writes a document of the text, its notes in those streams (none: no
+// notes), as a zipped package.
+bool VXDXIWriteDocumentPackageFromText(const pf::AttributedString* text, pf::Array* noteStreams, VXStyleSet* styleSet,
+                                       const QString& packagePath, pf::Ref<pf::Error>* outError);

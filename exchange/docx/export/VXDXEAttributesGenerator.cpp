@@ -4,7 +4,10 @@
 #include "exchange/docx/export/VXDXESchemaOrder.h"
 
 #include "model/attributes/colors/VXColor.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/features/VXOpenTypeFeatures.h"
 #include "model/attributes/fonts/VXCharacterFont.h"
+#include "model/attributes/language/VXTextLanguage.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/measures/VXLineSpacing.h"
 #include "model/attributes/measures/VXParagraphMargins.h"
@@ -37,6 +40,12 @@ const QStringList& lineGroup()
 const QStringList& spacingGroup()
 {
     static const QStringList group = {xml_line_spacing, xml_space_above, xml_space_below};
+    return group;
+}
+
+const QStringList& openTypeGroup()
+{
+    static const QStringList group = {kCharacterLigaturesKey, kCharacterOpenTypeFeatureKey};
     return group;
 }
 
@@ -87,6 +96,43 @@ VXDXEElementList backgroundElements(const pf::Dictionary* context, const VXDXEOp
         return {VXDXEAttributesGenerator::shadingElementForColor(
             pf::as<VXColor>(resolveCharacterAttribute(context, kCharacterBackgroundColorKey)))};
     return {VXDXEAttributesGenerator::shadingElementForColor(nullptr)};
+}
+
+// Ligatures from the flag (standard and contextual) and the feature bits
+// (historical 0x80000, discretionary 0x2); number forms and contextual
+// alternates from the bits, when the run names its features.
+VXDXEElementList openTypeElements(const pf::Dictionary* context)
+{
+    auto* features = pf::as<VXOpenTypeFeatures>(resolveCharacterAttribute(context, kCharacterOpenTypeFeatureKey));
+    const uint32_t bits = features ? features->value() : 0;
+    uint32_t ligatures = 0;
+    if (VXAttributeBoolValue(resolveCharacterAttribute(context, kCharacterLigaturesKey)))
+        ligatures |= 1 | 2;
+    if (bits & 0x80000)
+        ligatures |= 4;
+    if (bits & 0x2)
+        ligatures |= 8;
+    const auto w14 = [](const char* name, const QString& value) {
+        return VXDXEElements::element(QString::fromLatin1(name), {{QStringLiteral("w14:val"), value}});
+    };
+    VXDXEElementList elements{w14("w14:ligatures", VXDXEAttributesGenerator::composeValueString(
+                                                       ligatures, {QStringLiteral("standard"), QStringLiteral("contextual"),
+                                                                   QStringLiteral("historical"), QStringLiteral("discretional")},
+                                                       QStringLiteral("all"), QStringLiteral("none")))};
+    if (!context->objectForKey(kCharacterOpenTypeFeatureKey))
+        return elements;
+    QString spacing = QStringLiteral("default"), form = QStringLiteral("default");
+    switch (bits & 0xF000) {
+    case 0x1000: spacing = QStringLiteral("tabular"), form = QStringLiteral("lining"); break;
+    case 0x2000: spacing = QStringLiteral("proportional"), form = QStringLiteral("lining"); break;
+    case 0x4000: spacing = QStringLiteral("proportional"), form = QStringLiteral("oldStyle"); break;
+    case 0x8000: spacing = QStringLiteral("tabular"), form = QStringLiteral("oldStyle"); break;
+    default: break;
+    }
+    elements.push_back(w14("w14:numSpacing", spacing));
+    elements.push_back(w14("w14:numForm", form));
+    elements.push_back(w14("w14:cntxtAlts", onOff(bits & 0x40)));
+    return elements;
 }
 
 double sizeOf(const pf::Dictionary* context)
@@ -188,16 +234,22 @@ VXDXEElementList levelElements(const VXListLevelAttributes* level, int index, in
                                const VXDXEOptions& options)
 {
     const int32_t notation = level->symbolType();
-    const QString symbol = VXNumericNotationType::numericNotationTypeWithValue(notation)->isStaticSymbol()
-        ? VXNumericNotationType::numericNotationTypeWithValue(notation)->stringWithInt(0)
-        : QStringLiteral("%%1").arg(index);
+    const bool bullet = VXNumericNotationType::numericNotationTypeWithValue(notation)->isStaticSymbol();
+    const QString symbol = bullet ? VXNumericNotationType::numericNotationTypeWithValue(notation)->stringWithInt(0)
+                                  : QStringLiteral("%%1").arg(index);
+    // The levels above that the label shows, each followed by a dot, as
+    // layout draws them: "%1.%2." for the second level of "1.1.".
+    QString enclosing;
+    if (!bullet)
+        for (int above = std::max(1, index - level->shownEnclosingLevels()); above < index; ++above)
+            enclosing += QStringLiteral("%%1.").arg(above);
     // A blank symbol shows no label: as a bullet it would show one.
     const bool blank = notation == 19;
     VXDXEElementList children = {
         VXDXEElements::value(QStringLiteral("w:start"), QString::number(start)),
         VXDXEElements::value(QStringLiteral("w:numFmt"), blank ? QStringLiteral("none") : docxNumberingFormatValueOfNumericNotation(notation)),
         VXDXEElements::value(QStringLiteral("w:lvlText"),
-                             blank ? QString() : VXListSymbolFormatType::applyFormatOfTypeSymbol(level->symbolFormat(), symbol)),
+                             blank ? QString() : enclosing + VXListSymbolFormatType::applyFormatOfTypeSymbol(level->symbolFormat(), symbol)),
         VXDXEElements::element(QStringLiteral("w:pPr"), {},
                                {VXDXEElements::element(QStringLiteral("w:ind"),
                                                        {{QStringLiteral("w:left"), twipsValueWithPointValue(level->marginPosition() + cumulativeMargin)},
@@ -211,6 +263,21 @@ VXDXEElementList levelElements(const VXListLevelAttributes* level, int index, in
 }
 
 } // namespace
+
+QString VXDXEAttributesGenerator::composeValueString(uint32_t bits, const QStringList& options, const QString& all,
+                                                    const QString& none)
+{
+    const uint32_t every = options.size() >= 32 ? ~0u : (1u << options.size()) - 1;
+    if ((bits & every) == every)
+        return all;
+    if ((bits & every) == 0)
+        return none;
+    QString composed;
+    for (qsizetype i = 0; i < options.size(); ++i)
+        if (bits & (1u << i))
+            composed += composed.isEmpty() ? options[i] : options[i].left(1).toUpper() + options[i].mid(1);
+    return composed;
+}
 
 pf::Ref<VXXMLWriterElement> VXDXEAttributesGenerator::shadingElementForColor(const VXColor* color)
 {
@@ -278,6 +345,22 @@ VXDXEElementList VXDXEAttributesGenerator::elementsForCharacterAttribute(const p
     if (key == kCharacterTrackingKey)
         return {VXDXEElements::value(QStringLiteral("w:spacing"),
                                      twipsValueWithPointValue(VXAttributeFloatValue(value) / 1000.0 * sizeOf(context)))};
+    if (openTypeGroup().contains(key))
+        return shouldHandleAttributeWithKey(key, context, openTypeGroup()) ? openTypeElements(context) : VXDXEElementList{};
+    if (key == kMarkerKey) {
+        auto* marker = pf::as<VXMarkerType>(const_cast<pf::Object*>(value));
+        pf::Ref<VXColor> color = marker && marker->value() != 0 ? marker->vxColor() : nullptr;
+        return options.exportMarkers && color ? VXDXEElementList{shadingElementForColor(color.get())} : VXDXEElementList{};
+    }
+    if (key == kTextLanguageKey) {
+        auto* language = pf::as<VXTextLanguage>(const_cast<pf::Object*>(value));
+        if (!options.exportLanguages || !language || language->identifier().isEmpty())
+            return {};
+        const QString identifier = language->identifier();
+        return {VXDXEElements::element(QStringLiteral("w:lang"), {{QStringLiteral("w:val"), identifier},
+                                                                 {QStringLiteral("w:bidi"), identifier},
+                                                                 {QStringLiteral("w:eastAsia"), identifier}})};
+    }
     if (key == kCharacterCaseTypeKey) {
         const int32_t kind = VXAttributeEnumValue(value);
         return {VXDXEElements::value(QStringLiteral("w:caps"), onOff(kind == 1)),

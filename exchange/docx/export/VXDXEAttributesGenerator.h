@@ -4,8 +4,9 @@
 // and the levels of a numbering definition for list attributes. Keys that
 // DOCX cannot hold write nothing. Related keys are resolved through the
 // dictionary itself (and the style it names), and a group of keys that
-// makes one element (underline and strike, background, spacing) is written
-// once, by its first key present.
+// makes one element (underline and strike, background, spacing, ligatures
+// and number forms) is written once, by its first key present. Markers
+// become shading and languages w:lang only when the options ask.
 
 #include "exchange/docx/export/VXDXEElements.h"
 #include "exchange/docx/export/VXDXEOptions.h"
@@ -25,6 +26,10 @@ public:
     // w:multiLevelType and nine w:lvl.
     static VXDXEElementList elementsForListAttributes(const pf::Dictionary* listAttributes, const VXDXEOptions& options);
     static pf::Ref<VXXMLWriterElement> shadingElementForColor(const VXColor* color);
+    // The options whose bits are set (bit i names option i), joined with
+    // each after the first capitalised ("standardContextual"); `all` when
+    // every option's bit is set, `none` when none is.
+    static QString composeValueString(uint32_t bits, const QStringList& options, const QString& all, const QString& none);
     // Whether the key is the first of its group present in the dictionary.
     static bool shouldHandleAttributeWithKey(const QString& key, const pf::Dictionary* context,
                                              const QStringList& group);

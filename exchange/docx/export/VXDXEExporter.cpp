@@ -62,6 +62,7 @@ bool VXDXEExporter::writeToZip(VXZipWriter* zip, VXOperationProgressNotifier* pr
                                  add(path, data);
                              });
     context.setReferenceResolver(referenceResolver_.get());
+    context.setFloatingElementsMap(floatingElementsMap_.get());
     packageRelationships.addRelationship(QStringLiteral("officeDocument"), QStringLiteral("word/document.xml"));
     contentTypes.addContentTypeForPartName(kMainDocumentType, QStringLiteral("/word/document.xml"));
 

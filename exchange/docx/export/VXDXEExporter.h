@@ -11,6 +11,7 @@
 
 #include "exchange/docx/export/VXDXEOptions.h"
 
+#include "foundation/containers/VXOffsetMappedArray.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
 
 #include "pf/Error.h"
@@ -35,6 +36,10 @@ public:
     // cross-references; none: they show what they show unresolved.
     void setReferenceResolver(VXXRefMap* resolver) { referenceResolver_ = pf::Ref<VXXRefMap>(resolver); }
 
+    // The floating elements by the offset of the paragraph each goes with
+    // (VXDXEFloatingElementsMap); none: no floating elements leave.
+    void setFloatingElementsMap(VXOffsetMappedArray* map) { floatingElementsMap_ = pf::Ref<VXOffsetMappedArray>(map); }
+
     // Every part into an open writer; false when the writer refused one.
     bool writeToZip(VXZipWriter* zip, VXOperationProgressNotifier* progress);
     // The package at the path, whole or not at all.
@@ -46,4 +51,5 @@ private:
     VXTextVariableProvider* variableProvider_ = nullptr;
     VXDXEOptions options_;
     pf::Ref<VXXRefMap> referenceResolver_;
+    pf::Ref<VXOffsetMappedArray> floatingElementsMap_;
 };

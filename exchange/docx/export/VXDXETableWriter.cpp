@@ -14,6 +14,7 @@
 #include "model/structures/tables/VXNewTableHorizontalMetrics.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/structures/tables/VXResolvedTableCellAttributes.h"
+#include "model/attributes/styles/table/VXNewTableRepeatingHeaderMode.h"
 #include "model/text/ranges/VXQuantizing.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
 
@@ -110,8 +111,20 @@ VXDXEElementList cellContent(const pf::AttributedString* contents, VXDXETextCont
     return blocks;
 }
 
+// The rows of the table, counted from its first, that repeat at the top of
+// each page: DOCX repeats only rows from the first on, so a mode that
+// repeats a later header row alone repeats none there.
+uint64_t repeatingHeaderRows(const VXNewTableDefinition* definition)
+{
+    VXNewTableRepeatingHeaderMode* mode = definition ? definition->repeatingHeaderMode() : nullptr;
+    if (!mode)
+        return 0;
+    const pf::Range rows = mode->repeatingHeaderRowRangeWithHeaderRowCount(definition->headerRowCount());
+    return rows.location == 0 ? rows.length : 0;
+}
+
 VXDXEElementList rowsOfGroup(VXNewTableRowGroup* group, const std::vector<double>& columns, bool rtl,
-                             VXDXETextContext& context)
+                             uint64_t headerRows, VXDXETextContext& context)
 {
     VXDXEElementList rows;
     const std::vector<double> heights = numbersOf(group->rowHeights());
@@ -152,10 +165,12 @@ VXDXEElementList rowsOfGroup(VXNewTableRowGroup* group, const std::vector<double
             cells.push_back(VXDXEElements::element(QStringLiteral("w:tc"), {}, std::move(children)));
             column += place.rect.size.width;
         }
-        VXDXEElementList children = {VXDXEElements::element(
-            QStringLiteral("w:trPr"), {},
-            {VXDXEElements::element(QStringLiteral("w:trHeight"), {{QStringLiteral("w:val"), twipsValueWithPointValue(heights[size_t(row)])},
-                                                                  {QStringLiteral("w:hRule"), QStringLiteral("atLeast")}})})};
+        VXDXEElementList rowProperties = {
+            VXDXEElements::element(QStringLiteral("w:trHeight"), {{QStringLiteral("w:val"), twipsValueWithPointValue(heights[size_t(row)])},
+                                                                 {QStringLiteral("w:hRule"), QStringLiteral("atLeast")}})};
+        if (group->rowRange().location + uint64_t(row) < headerRows)
+            rowProperties.push_back(VXDXEElements::element(QStringLiteral("w:tblHeader")));
+        VXDXEElementList children = {VXDXEElements::element(QStringLiteral("w:trPr"), {}, std::move(rowProperties))};
         children.insert(children.end(), cells.begin(), cells.end());
         rows.push_back(VXDXEElements::element(QStringLiteral("w:tr"), {}, std::move(children)));
     }
@@ -200,7 +215,7 @@ VXDXEElementList VXDXETableWriter::elementsForTables(const VXDXETextContentGener
         VXDXEElements::element(QStringLiteral("w:tblPr"), {}, VXDXESchemaOrder::sorted(QStringLiteral("w:tblPr"), std::move(tableProperties))),
         VXDXEElements::element(QStringLiteral("w:tblGrid"), {}, std::move(grid))};
     for (VXNewTableRowGroup* group : groups) {
-        VXDXEElementList rows = rowsOfGroup(group, columns, rtl, context);
+        VXDXEElementList rows = rowsOfGroup(group, columns, rtl, repeatingHeaderRows(definition), context);
         children.insert(children.end(), rows.begin(), rows.end());
     }
     return {VXDXEElements::element(QStringLiteral("w:tbl"), {}, std::move(children))};

@@ -13,6 +13,11 @@
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/objects/VXBookmark.h"
 #include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/citations/VXExternalCitation.h"
+#include "model/structures/indexes/VXIndexMark.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/story/VXStoryPoint.h"
+#include "model/structures/objects/VXGraphicObject.h"
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/objects/VXInlineDate.h"
 #include "model/structures/tables/VXTableFormula.h"
@@ -32,6 +37,7 @@
 #include "model/text/ranges/VXQuantizing.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
 
+#include "foundation/containers/VXOffsetMappedArray.h"
 #include "foundation/records/VXGeometryFunctions.h"
 
 #include "pf/Number.h"
@@ -221,6 +227,45 @@ void appendCrossReference(const VXReference* reference, const pf::Dictionary* at
     }
 }
 
+// A citation: when it shows its formatted text, a field whose instruction
+// carries the temporary citation (so that the bibliography tools find it
+// again) around that text; else the temporary citation in braces.
+void appendCitation(const VXExternalCitation* citation, const pf::Dictionary* attributes, const VXDXETextState& state,
+                    VXDXETextContext& context, VXDXEElementList& elements)
+{
+    const pf::AttributedString* temporary = citation->tempCitation();
+    QString temporaryText = temporary ? temporary->string() : QString();
+    // Without the end marks a text part may close with.
+    while (!temporaryText.isEmpty() && (temporaryText.back() == QChar(kEndOfText) || temporaryText.back() == QChar(0xF41B)))
+        temporaryText.chop(1);
+    if (citation->renderAsFinal()) {
+        elements.push_back(VXDXEElements::runForFieldStart());
+        elements.push_back(VXDXEElements::runForFieldInstruction(QStringLiteral("ADDIN BEC{%1}").arg(temporaryText)));
+        elements.push_back(VXDXEElements::runForFieldSeparator());
+        VXDXEElementList shown = runsOfShownText(citation->renderedString().get(), kInlineExternalCitationKey, state, context);
+        elements.insert(elements.end(), shown.begin(), shown.end());
+        elements.push_back(VXDXEElements::runForFieldEnd());
+        return;
+    }
+    pf::Ref<pf::Dictionary> surrounding = dictionaryByExtractingCharacterAttributes(attributes);
+    const bool empty = !temporary || temporaryText.isEmpty();
+    pf::Ref<pf::Dictionary> first =
+        empty ? surrounding : dictionaryByExtractingCharacterAttributes(temporary->attributesAtIndex(0, nullptr));
+    pf::Ref<pf::Dictionary> last = empty ? surrounding
+                                         : dictionaryByExtractingCharacterAttributes(
+                                               temporary->attributesAtIndex(uint64_t(temporaryText.size()) - 1, nullptr));
+    auto braced = pf::MutableAttributedString::create();
+    braced->appendAttributedString(pf::AttributedString::create(QStringLiteral("{"), first).get());
+    if (!empty)
+        braced->appendAttributedString(temporary->attributedSubstringFromRange(pf::makeRange(0, uint64_t(temporaryText.size()))).get());
+    braced->appendAttributedString(pf::AttributedString::create(QStringLiteral("}"), last).get());
+    braced->appendAttributedString(pf::AttributedString::create(QString(QChar(kEndOfText)), last).get());
+    const VXDXETextContentGenerator::Input input{braced.get(), braced->string()};
+    VXDXEElementList runs = VXDXETextContentGenerator::elementsForCharacterRange(input, pf::makeRange(0, braced->length()), true,
+                                                                                 state, context);
+    elements.insert(elements.end(), runs.begin(), runs.end());
+}
+
 // The inline object at the offset, when one starts there: its elements and
 // the offset after it.
 bool inlineObjectElements(const VXDXETextContentGenerator::Input& input, uint64_t offset, const pf::Dictionary* attributes,
@@ -286,6 +331,31 @@ bool inlineObjectElements(const VXDXETextContentGenerator::Input& input, uint64_
         *next = offset + 1;
         return true;
     }
+    if (auto* citation = pf::as<VXExternalCitation>(attributes->objectForKey(kInlineExternalCitationKey))) {
+        appendCitation(citation, attributes, state, context, elements);
+        *next = after(getCitationRangeAtOffset(text, offset));
+        return true;
+    }
+    if (auto* mark = pf::as<VXIndexMark>(attributes->objectForKey(kInlineIndexMarkKey))) {
+        const auto& resolve = context.options().resolveIndexRecordPath;
+        QString path = resolve ? resolve(mark->recordID()) : QString();
+        if (path.isEmpty())
+            path = QStringLiteral("[### ERROR - NO PATH ###]");
+        // A quotation mark inside the entry would end the field's argument.
+        path.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        elements.push_back(VXDXEElements::runForFieldStart());
+        elements.push_back(VXDXEElements::runForFieldInstruction(QStringLiteral(" XE \"%1\" ").arg(path)));
+        elements.push_back(VXDXEElements::runForFieldEnd());
+        *next = offset + 1;
+        return true;
+    }
+    if (auto* point = pf::as<VXStoryPoint>(attributes->objectForKey(kInlineStoryPointKey))) {
+        if (context.options().expandStoryPointsInline)
+            elements.push_back(VXDXEElements::element(QStringLiteral("w:r"), {},
+                                                      {VXDXEElements::text(QStringLiteral(" |%1| ").arg(point->name()))}));
+        *next = after(getStoryPointRangeAtOffset(text, offset));
+        return true;
+    }
     if (auto* locator = pf::as<VXLiveLocator>(attributes->objectForKey(xml_live_locator))) {
         plain(locator->displayText());
         *next = after(getLiveLocatorRangeAtOffset(text, offset));
@@ -296,9 +366,9 @@ bool inlineObjectElements(const VXDXETextContentGenerator::Input& input, uint64_
         *next = after(rangeOfTableFormulaAtOffset(text, offset));
         return true;
     }
-    if (auto* image = pf::as<VXInlineImage>(attributes->objectForKey(kInlineElementObjectKey))) {
-        VXDXEElementList drawing = VXDXEDrawingWriter::elementsForInlineImage(
-            image, dictionaryByExtractingCharacterAttributes(attributes).get(), state, context);
+    if (auto* object = pf::as<VXGraphicObject>(attributes->objectForKey(kInlineElementObjectKey))) {
+        VXDXEElementList drawing = VXDXEDrawingWriter::elementsForGraphicObject(
+            object, dictionaryByExtractingCharacterAttributes(attributes).get(), state, context);
         elements.insert(elements.end(), drawing.begin(), drawing.end());
         *next = offset + 1;
         return true;
@@ -309,6 +379,28 @@ bool inlineObjectElements(const VXDXETextContentGenerator::Input& input, uint64_
         return true;
     }
     return false;
+}
+
+// The runs of the floating elements anchored in the range, which open
+// the range's paragraph.
+void appendFloatingElementRuns(VXDXEElementList& runs, pf::Range range, VXDXETextContext& context)
+{
+    const VXOffsetMappedArray* map = context.floatingElementsMap();
+    if (!map)
+        return;
+    for (const pf::Ref<pf::Object>& object : map->objectsInOffsetRange(range)) {
+        std::vector<pf::Ref<pf::Object>> elements;
+        if (auto* array = pf::as<pf::Array>(object.get()))
+            for (const pf::Ref<pf::Object>& element : *array)
+                elements.push_back(element);
+        else
+            elements.push_back(object);
+        for (const pf::Ref<pf::Object>& element : elements) {
+            VXDXEElementList some = VXDXEDrawingWriter::elementsForFloatingElement(
+                pf::as<VXFloatingElement>(element.get()), context.currentPageHeight(), context);
+            runs.insert(runs.end(), some.begin(), some.end());
+        }
+    }
 }
 
 } // namespace
@@ -333,10 +425,11 @@ VXDXEElementList VXDXETextContentGenerator::elementsForDocument(const pf::Attrib
             progress->startSubphaseAtLength(double(section.location) / double(length) * 100,
                                             double(section.length) / double(length) * 100);
         const bool last = maxRange(section) == length;
+        QString fieldInstruction;
         pf::Ref<VXXMLWriterElement> properties = context.sectionProperties(
-            text->attributesAtIndex(section.location, nullptr), sinceRangeStart == 0, offset == 0, last);
-        VXDXEElementList some =
-            elementsForSectionRange(input, section, last ? nullptr : properties.get(), state, context, progress);
+            text->attributesAtIndex(section.location, nullptr), sinceRangeStart == 0, offset == 0, last, &fieldInstruction);
+        VXDXEElementList some = elementsForSectionRange(input, section, last ? nullptr : properties.get(), state, context,
+                                                        progress, fieldInstruction);
         elements.insert(elements.end(), some.begin(), some.end());
         const char16_t end = input.characters[qsizetype(maxRange(section) - 1)].unicode();
         sinceRangeStart = end == kPageStyleBreak || end == kEndOfText ? 0 : sinceRangeStart + 1;
@@ -362,7 +455,8 @@ VXDXEElementList VXDXETextContentGenerator::elementsForSectionRange(const Input&
                                                                     VXXMLWriterElement* sectionProperties,
                                                                     const VXDXETextState& state,
                                                                     VXDXETextContext& context,
-                                                                    VXOperationProgressNotifier* progress)
+                                                                    VXOperationProgressNotifier* progress,
+                                                                    const QString& fieldInstruction)
 {
     VXDXEElementList elements;
     const pf::AttributedString* text = input.text;
@@ -379,6 +473,15 @@ VXDXEElementList VXDXETextContentGenerator::elementsForSectionRange(const Input&
         const bool tableInParagraph = found >= 0;
         const qsizetype tableAt = qsizetype(offset) + found;
         VXDXEElementList prefix, suffix;
+        const auto openAndCloseField = [&](uint64_t chunkEnd) {
+            if (fieldInstruction.isEmpty())
+                return;
+            if (offset == start)
+                prefix.insert(prefix.end(), {VXDXEElements::runForFieldStart(), VXDXEElements::runForFieldInstruction(fieldInstruction),
+                                             VXDXEElements::runForFieldSeparator()});
+            if (chunkEnd == end)
+                suffix.push_back(VXDXEElements::runForFieldEnd());
+        };
 
         if (tableInParagraph && uint64_t(tableAt) == offset) {
             const pf::Range table = clampedRange(getTableRangeAtOffset(text, offset), offset, end);
@@ -386,8 +489,15 @@ VXDXEElementList VXDXETextContentGenerator::elementsForSectionRange(const Input&
             if (chunkEnd < end && (input.characters[qsizetype(chunkEnd)] == QChar(kParagraphBreak)
                                    || input.characters[qsizetype(chunkEnd)] == QChar(kEndOfText)))
                 ++chunkEnd;
+            openAndCloseField(chunkEnd);
+            if (state.inMainDocumentFlow)
+                appendFloatingElementRuns(prefix, pf::makeRange(offset, chunkEnd - offset), context);
+            if (!prefix.empty())
+                elements.push_back(VXDXEElements::element(QStringLiteral("w:p"), {}, std::move(prefix)));
             VXDXEElementList tables = VXDXETableWriter::elementsForTables(input, table, context);
             elements.insert(elements.end(), tables.begin(), tables.end());
+            if (!suffix.empty())
+                elements.push_back(VXDXEElements::element(QStringLiteral("w:p"), {}, std::move(suffix)));
             // A table that ends the section still needs a paragraph to
             // carry the section's properties.
             if (chunkEnd == end && sectionProperties)
@@ -401,6 +511,9 @@ VXDXEElementList VXDXETextContentGenerator::elementsForSectionRange(const Input&
         const bool trimmed = !tableInParagraph;
         const uint64_t chunkEnd = tableInParagraph ? uint64_t(tableAt) : maxRange(paragraph);
         const pf::Range chunk = pf::makeRange(offset, chunkEnd - offset);
+        openAndCloseField(chunkEnd);
+        if (state.inMainDocumentFlow)
+            appendFloatingElementRuns(prefix, chunk, context);
         // A page or column break ends its paragraph as the paragraph's last
         // run: readers then start the next paragraph after it, where a
         // break opening that paragraph would leave an empty one before it.

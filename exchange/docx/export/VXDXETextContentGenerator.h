@@ -27,9 +27,12 @@ public:
         const pf::AttributedString* text = nullptr;
         QString characters;
     };
+    // The paragraphs and tables of the range; with a field instruction, the
+    // field holds them all.
     static VXDXEElementList elementsForSectionRange(const Input& input, pf::Range range,
                                                     VXXMLWriterElement* sectionProperties, const VXDXETextState& state,
-                                                    VXDXETextContext& context, VXOperationProgressNotifier* progress);
+                                                    VXDXETextContext& context, VXOperationProgressNotifier* progress,
+                                                    const QString& fieldInstruction = QString());
     static VXDXEElementList elementsForCharacterRange(const Input& input, pf::Range range, bool trimEnd,
                                                       const VXDXETextState& state, VXDXETextContext& context);
     // One w:r of the characters with the attributes' properties.

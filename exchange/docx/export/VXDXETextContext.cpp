@@ -14,6 +14,7 @@
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/structures/changes/VXChangeAuthor.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/structures/textmodel/VXTextModel.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
 
@@ -67,6 +68,30 @@ VXDXETextContext::VXDXETextContext(VXTextModel* textModel, VXTarsinDocumentSetup
     : textModel_(textModel), documentSetup_(documentSetup), variableProvider_(variableProvider), options_(options),
       fileOutput_(std::move(fileOutput))
 {
+    // One generator a kind, made now so that every section's properties
+    // can name the note properties before the text refers to a note. It
+    // numbers and formats the notes of its kind as the stream of the main
+    // text's first note of that kind does (a document may hold streams it
+    // uses for no note), else as the first stream of the kind.
+    const auto adopt = [this](VXNoteStream* stream) {
+        if (!stream)
+            return;
+        std::unique_ptr<VXDXENoteGenerator>& generator =
+            VXDXENoteGenerator::isEndnotePosition(stream->notePosition()) ? endnoteGenerator_ : footnoteGenerator_;
+        if (!generator)
+            generator = std::make_unique<VXDXENoteGenerator>(stream);
+    };
+    if (const pf::AttributedString* text = textModel_ ? textModel_->text() : nullptr) {
+        const QString characters = text->string();
+        for (qsizetype at = characters.indexOf(QChar(0xF600)); at >= 0 && !(footnoteGenerator_ && endnoteGenerator_);
+             at = characters.indexOf(QChar(0xF600), at + 1))
+            if (auto* note = pf::as<VXNote>(text->attributeAtIndex(kInlineNoteKey, uint64_t(at), nullptr)))
+                adopt(note->stream().get());
+    }
+    VXNoteStreamContainer* container = textModel_ ? textModel_->noteStreamContainer() : nullptr;
+    if (pf::Array* streams = container ? container->streams() : nullptr)
+        for (const pf::Ref<pf::Object>& object : *streams)
+            adopt(pf::as<VXNoteStream>(object.get()));
 }
 
 VXDXETextContext::~VXDXETextContext() = default;

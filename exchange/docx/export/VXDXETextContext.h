@@ -14,6 +14,7 @@
 #include "exchange/docx/export/VXDXEStyleGenerator.h"
 #include "exchange/docx/export/VXDXETextState.h"
 
+#include "foundation/containers/VXOffsetMappedArray.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
 
 #include "pf/AttributedString.h"
@@ -95,11 +96,22 @@ public:
     // Seconds from the model's reference date as a W3C date-time.
     static QString dateTimeOfTimeStamp(double seconds);
 
-    // One section's w:sectPr, from the attributes of its first character.
+    // One section's w:sectPr, from the attributes of its first character;
+    // the instruction of a field that must hold the whole section (the
+    // bibliography's) comes back through the last argument, else empty.
     pf::Ref<VXXMLWriterElement> sectionProperties(const pf::Dictionary* attributes, bool firstOfPageRange,
-                                                  bool firstSection, bool lastSection);
+                                                  bool firstSection, bool lastSection, QString* fieldInstruction = nullptr);
     QString registerHeaderText(const pf::AttributedString* text);
     QString registerFooterText(const pf::AttributedString* text);
+
+    // The floating elements of the main text by the offset of the
+    // paragraph they go with (arrays of elements); none: no floating
+    // elements leave.
+    void setFloatingElementsMap(VXOffsetMappedArray* map) { floatingElementsMap_ = pf::Ref<VXOffsetMappedArray>(map); }
+    const VXOffsetMappedArray* floatingElementsMap() const { return floatingElementsMap_.get(); }
+    // The height of the pages of the section whose properties were made
+    // last, turned as its page style turns them.
+    double currentPageHeight() const { return currentPageHeight_; }
 
     // Writes notes, numbering, styles, settings and relationships parts.
     void finalizeExport();
@@ -135,6 +147,8 @@ private:
     uint64_t changeID_ = 0;
     pf::Ref<VXAutotitleMap> autotitleMap_;
     pf::Ref<VXXRefMap> referenceResolver_;
+    pf::Ref<VXOffsetMappedArray> floatingElementsMap_;
+    double currentPageHeight_ = 792;
     QHash<QString, QString> bookmarkNames_;      // target identifier to name
     QSet<QString> usedBookmarkNames_;
     uint64_t bookmarkID_ = 0;

@@ -13,6 +13,7 @@
 #include "model/attributes/styles/page/VXSpreadPartAttributes.h"
 #include "model/attributes/styles/section/VXLineNumberingAttributes.h"
 #include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/values/VXFloat.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
@@ -70,8 +71,14 @@ QString lineNumberRestart(int32_t mode)
 } // namespace
 
 pf::Ref<VXXMLWriterElement> VXDXETextContext::sectionProperties(const pf::Dictionary* attributes, bool firstOfPageRange,
-                                                                bool firstSection, bool /*lastSection*/)
+                                                                bool firstSection, bool lastSection, QString* fieldInstruction)
 {
+    // The bibliography's section stands in a field that tells the
+    // bibliography tools where it is.
+    if (fieldInstruction)
+        *fieldInstruction = attributes && pf::stringValue(attributes->objectForKey(kSectionTagKey)) == QLatin1String("bibliography")
+                                ? QStringLiteral("ADDIN BB")
+                                : QString();
     pf::Ref<VXEffectiveSectionAttributes> section = VXEffectiveSectionAttributes::effectiveSectionAttributesWithDictionary(attributes);
     pf::Ref<VXEffectivePageAttributes> page = VXEffectivePageAttributes::effectivePageAttributesWithDictionary(attributes);
     VXDXEElementList children;
@@ -81,6 +88,7 @@ pf::Ref<VXXMLWriterElement> VXDXETextContext::sectionProperties(const pf::Dictio
     const bool landscape = margins && margins->landscapeOrientation();
     if (landscape != (paper.width > paper.height))
         std::swap(paper.width, paper.height);
+    currentPageHeight_ = paper.height;
     children.push_back(VXDXEElements::element(QStringLiteral("w:pgSz"), {{QStringLiteral("w:w"), twipsValueWithPointValue(paper.width)},
                                                                         {QStringLiteral("w:h"), twipsValueWithPointValue(paper.height)},
                                                                         {QStringLiteral("w:orient"), landscape ? QStringLiteral("landscape") : QStringLiteral("portrait")}}));
@@ -132,6 +140,10 @@ pf::Ref<VXXMLWriterElement> VXDXETextContext::sectionProperties(const pf::Dictio
                                                       {{QStringLiteral("w:type"), kind}, {QStringLiteral("r:id"), registerFooterText(footers[i].get())}}));
         }
     }
+    if (footnoteGenerator_)
+        children.push_back(footnoteGenerator_->propertiesElement());
+    if (endnoteGenerator_ && lastSection)
+        children.push_back(endnoteGenerator_->propertiesElement());
     const uint64_t columns = std::max<uint64_t>(section->columnCount(), 1);
     if (columns > 1)
         children.push_back(VXDXEElements::element(QStringLiteral("w:cols"), {{QStringLiteral("w:num"), QString::number(columns)},

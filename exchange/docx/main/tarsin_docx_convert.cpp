@@ -7,6 +7,7 @@
 
 #include "exchange/docx/document/VXDXIDocumentMaking.h"
 #include "exchange/docx/export/VXDXEExporter.h"
+#include "exchange/docx/export/VXDXEFloatingElementsMap.h"
 #include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 #include "extensions/preview/startup/VXPreviewStartUp.h"
@@ -46,6 +47,13 @@ int exportDocx(const QString& input, const QString& output)
     }
     VXDXEExporter exporter(loader->textModel(), loader->documentSetup(), loader.get(), VXDXEOptions{});
     exporter.setReferenceResolver(loader->xrefMap());
+    // Floating elements go with the paragraphs of their pages: only then
+    // is the text laid out.
+    if (VXDXEFloatingElementsMap::textHasFloatingElements(loader->documentAttributedString())) {
+        pf::Array* pages = loader->plannedPages();
+        exporter.setFloatingElementsMap(
+            VXDXEFloatingElementsMap::mapForText(loader->documentAttributedString(), loader->pageMap(), pages).get());
+    }
     pf::Ref<pf::Error> error;
     if (exporter.writeToPath(output, nullptr, &error))
         return 0;

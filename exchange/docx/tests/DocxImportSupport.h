@@ -17,6 +17,7 @@
 #include "model/attributes/styles/list/VXListStyle.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/structures/notes/VXNote.h"
+#include "model/attributes/styles/note/VXNoteSymbolAttributes.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/objects/VXTextBox.h"
@@ -93,7 +94,23 @@ inline QString lowerRoman(int n)
 
 using NoteCounts = std::map<const VXNoteStream*, int>;
 
-inline void appendReading(const pf::AttributedString* text, Lines& lines, QString& line, NoteCounts& notes)
+// How a reading numbers notes: as the office suite numbers them when a
+// file names no number format (endnotes in lower-case roman), or as their
+// streams do, for a file that names the streams' formats.
+enum class NoteNumbers { OfficeDefaults, OfTheirStreams };
+
+inline QString noteNumber(const VXNoteStream* stream, int number, NoteNumbers numbers)
+{
+    const bool endnote = stream && stream->notePosition() >= 2 && stream->notePosition() <= 4;
+    if (numbers == NoteNumbers::OfficeDefaults)
+        return endnote ? lowerRoman(number) : QString::number(number);
+    pf::Ref<VXNoteSymbolAttributes> symbol = stream ? stream->referenceSymbolAttributes() : nullptr;
+    const bool roman = symbol && symbol->symbolType() && symbol->symbolType()->value() == 2;
+    return roman ? lowerRoman(number) : QString::number(number);
+}
+
+inline void appendReading(const pf::AttributedString* text, Lines& lines, QString& line, NoteCounts& notes,
+                          NoteNumbers numbers = NoteNumbers::OfficeDefaults)
 {
     Line::Kind kind = Line::Plain;
     auto endLine = [&](uint64_t at) {
@@ -117,9 +134,7 @@ inline void appendReading(const pf::AttributedString* text, Lines& lines, QStrin
         case 0xF600: {
             auto* note = pf::as<VXNote>(text->attributeAtIndex(kInlineNoteKey, i, nullptr));
             pf::Ref<VXNoteStream> stream = note ? note->stream() : nullptr;
-            const int number = ++notes[stream.get()];
-            const bool endnote = stream && stream->notePosition() >= 2 && stream->notePosition() <= 4;
-            line += endnote ? lowerRoman(number) : QString::number(number);
+            line += noteNumber(stream.get(), ++notes[stream.get()], numbers);
             break;
         }
         case 0xF401: {
@@ -128,7 +143,7 @@ inline void appendReading(const pf::AttributedString* text, Lines& lines, QStrin
             auto* group = pf::as<VXNewTableRowGroup>(text->attributeAtIndex(kInlineTableRowGroupKey, i, nullptr));
             for (uint64_t k = 0; group && k < group->cells()->count(); ++k)
                 if (auto* cell = pf::as<VXNewTableCell>(group->cells()->objectAtIndex(k)))
-                    appendReading(cell->contents(), lines, line, notes);
+                    appendReading(cell->contents(), lines, line, notes, numbers);
             break;
         }
         case VXHyperlinkCharacter:
@@ -163,12 +178,12 @@ inline Lines normalised(const Lines& lines)
     return kept;
 }
 
-inline Lines readingOf(const pf::AttributedString* text)
+inline Lines readingOf(const pf::AttributedString* text, NoteNumbers numbers = NoteNumbers::OfficeDefaults)
 {
     Lines lines;
     QString line;
     NoteCounts notes;
-    appendReading(text, lines, line, notes);
+    appendReading(text, lines, line, notes, numbers);
     return normalised(lines);
 }
 

@@ -15,7 +15,9 @@
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/features/VXOpenTypeFeatures.h"
 #include "model/attributes/fonts/VXCharacterFont.h"
+#include "model/attributes/language/VXTextLanguage.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/measures/VXLineSpacing.h"
 #include "model/attributes/measures/VXParagraphMargins.h"
@@ -79,14 +81,28 @@ TEST(DocxWriterElements, CharactersXmlCannotHoldAreDroppedFromTextAndAttributes)
 
 TEST(DocxWriterElements, BreaksAndFieldCharactersKnowTheirThreeCodesOnly)
 {
-    EXPECT_EQ(xmlOf(VXDXEElements::breakElement(0x000C).get()), utf8(QStringLiteral("<w:br w:type='page'/>")));
-    EXPECT_EQ(xmlOf(VXDXEElements::breakElement(0x2028).get()), utf8(QStringLiteral("<w:br w:type='textWrapping'/>")));
-    EXPECT_EQ(xmlOf(VXDXEElements::breakElement(0xF503).get()), utf8(QStringLiteral("<w:br w:type='column'/>")));
-    EXPECT_THROW(VXDXEElements::breakElement(0x000D), std::logic_error);
+    struct Case {
+        pf::Ref<VXXMLWriterElement> (*make)(char16_t);
+        char16_t code;
+        const char* expected;   // none: refused
+    };
+    const Case cases[] = {
+        {VXDXEElements::breakElement, 0x000C, "<w:br w:type='page'/>"},
+        {VXDXEElements::breakElement, 0x2028, "<w:br w:type='textWrapping'/>"},
+        {VXDXEElements::breakElement, 0xF503, "<w:br w:type='column'/>"},
+        {VXDXEElements::breakElement, 0x000D, nullptr},
+        {VXDXEElements::fieldChar, 0xF40D, "<w:fldChar w:fldCharType='begin'/>"},
+        {VXDXEElements::fieldChar, 0xF40C, "<w:fldChar w:fldCharType='separate'/>"},
+        {VXDXEElements::fieldChar, 0xF40B, "<w:fldChar w:fldCharType='end'/>"},
+        {VXDXEElements::fieldChar, 0xF40A, nullptr},
+    };
+    for (const Case& c : cases) {
+        if (c.expected)
+            EXPECT_EQ(xmlOf(c.make(c.code).get()), std::string(c.expected)) << std::hex << int(c.code);
+        else
+            EXPECT_THROW(c.make(c.code), std::logic_error) << std::hex << int(c.code);
+    }
     EXPECT_EQ(xmlOf(VXDXEElements::runForFieldStart().get()), utf8(QStringLiteral("<w:r><w:fldChar w:fldCharType='begin'/></w:r>")));
-    EXPECT_EQ(xmlOf(VXDXEElements::fieldChar(0xF40C).get()), utf8(QStringLiteral("<w:fldChar w:fldCharType='separate'/>")));
-    EXPECT_EQ(xmlOf(VXDXEElements::fieldChar(0xF40B).get()), utf8(QStringLiteral("<w:fldChar w:fldCharType='end'/>")));
-    EXPECT_THROW(VXDXEElements::fieldChar(0xF40A), std::logic_error);
 }
 
 TEST(DocxPackageParts, ContentTypesKeepOneEntryPerKeyAndRelationshipsCountInOrder)
@@ -188,6 +204,54 @@ TEST(DocxProperties, CharacterAttributesBecomeFontsSizesAndLinesOncePerGroup)
                                                     {kCharacterBackgroundColorKey, VXColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1)}});
     EXPECT_EQ(xmlOf(VXDXEAttributesGenerator::elementsForCharacterAttributes(shaded.get(), {})),
               std::string("<w:shd w:val='clear' w:color='auto' w:fill='ff0000'/>"));
+}
+
+// Ligatures and number forms from the ligature flag and the OpenType
+// feature bits, once for the group; markers and languages only when the
+// options ask for them, a marker's shading in place of the background.
+TEST(DocxProperties, LigaturesNumberFormsMarkersAndLanguagesAsTheOptionsAsk)
+{
+    const auto features = [](uint32_t bits) { return pf::Ref<pf::Object>(VXOpenTypeFeatures::featuresWithValue(bits)); };
+    const auto flag = [](bool on) { return pf::Ref<pf::Object>(on ? VXBool::yes() : VXBool::no()); };
+    pf::Ref<VXColor> red = VXColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1);
+    VXMarkerType::setMarkerColorForMarkerType(red.get(), 2);
+    pf::Ref<VXTextLanguage> hebrew = VXTextLanguage::initWithNameIdentifierOpenTypeLanguageSpellingLanguageInputMethodID(
+        QStringLiteral("Hebrew"), QStringLiteral("he"), 0, QStringLiteral("he"), QString());
+    struct Case {
+        pf::Ref<pf::Dictionary> attributes;
+        bool markers, languages;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {paragraphWith({{kCharacterLigaturesKey, flag(true)}}), false, false, "<w14:ligatures w14:val='standardContextual'/>"},
+        {paragraphWith({{kCharacterLigaturesKey, flag(false)}}), false, false, "<w14:ligatures w14:val='none'/>"},
+        // Both keys: one group, the features' elements after the ligatures.
+        {paragraphWith({{kCharacterOpenTypeFeatureKey, features(0x2 | 0x80000 | 0x40 | 0x4000)}, {kCharacterLigaturesKey, flag(true)}}),
+         false, false,
+         "<w14:ligatures w14:val='all'/><w14:numSpacing w14:val='proportional'/><w14:numForm w14:val='oldStyle'/>"
+         "<w14:cntxtAlts w14:val='1'/>"},
+        {paragraphWith({{kCharacterOpenTypeFeatureKey, features(0x2 | 0x1000)}}), false, false,
+         "<w14:ligatures w14:val='discretional'/><w14:numSpacing w14:val='tabular'/><w14:numForm w14:val='lining'/>"
+         "<w14:cntxtAlts w14:val='0'/>"},
+        {paragraphWith({{kMarkerKey, pf::Ref<pf::Object>(VXMarkerType::markerTypeWithValue(2))},
+                        {kCharacterBackgroundTypeKey, pf::Ref<pf::Object>(VXFillType::fillTypeWithValue(1))},
+                        {kCharacterBackgroundColorKey, VXColor::colorWithRedGreenBlueAlpha(0, 0, 1, 1)}}),
+         true, false, "<w:shd w:val='clear' w:color='auto' w:fill='ff0000'/>"},
+        {paragraphWith({{kMarkerKey, pf::Ref<pf::Object>(VXMarkerType::markerTypeWithValue(2))},
+                        {kCharacterBackgroundTypeKey, pf::Ref<pf::Object>(VXFillType::fillTypeWithValue(1))},
+                        {kCharacterBackgroundColorKey, VXColor::colorWithRedGreenBlueAlpha(0, 0, 1, 1)}}),
+         false, false, "<w:shd w:val='clear' w:color='auto' w:fill='0000ff'/>"},
+        {paragraphWith({{kTextLanguageKey, hebrew}}), false, true, "<w:lang w:val='he' w:bidi='he' w:eastAsia='he'/>"},
+        {paragraphWith({{kTextLanguageKey, hebrew}}), true, false, ""},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        VXDXEOptions options;
+        options.exportMarkers = cases[i].markers;
+        options.exportLanguages = cases[i].languages;
+        EXPECT_EQ(xmlOf(VXDXEAttributesGenerator::elementsForCharacterAttributes(cases[i].attributes.get(), options)),
+                  std::string(cases[i].expected))
+            << "case " << i;
+    }
 }
 
 TEST(DocxStyles, IdentifiersComeFromNamesAndEqualStylesShareOne)

@@ -153,7 +153,9 @@ TEST_F(DocxExportOutsideReaders, TheOfficeSuiteReadsOurTextParagraphByParagraphW
         const Lines theirs = officeReading(textFolder + u'/' + QString::fromUtf8(name) + QStringLiteral(".txt"));
         Imported original = importDocx(fixturePath(QString::fromUtf8(name) + QStringLiteral(".docx")));
         ASSERT_TRUE(original.ok);
-        const Lines expected = readingOf(original.text());
+        // Our sections name the note number formats of our streams, which
+        // the office suite follows.
+        const Lines expected = readingOf(original.text(), NoteNumbers::OfTheirStreams);
         for (size_t i = 0; i < std::max(theirs.size(), expected.size()); ++i) {
             ASSERT_LT(i, theirs.size()) << name << ": the office suite misses " << expected[i];
             ASSERT_LT(i, expected.size()) << name << ": the office suite adds " << theirs[i];
@@ -262,10 +264,9 @@ TEST_F(DocxExportOutsideReaders, PythonDocxReadsOurParagraphsStylesTablesAndSect
 TEST_F(DocxExportOutsideReaders, PandocReadsTheSameTextAsFromTheOriginal)
 {
     for (const char* name : kFixtures) {
-        // The card's logo is a floating picture, which pandoc shows and
-        // this export does not write yet; pandoc's own reference file it reads by its
-        // own styles (captions, code), which only it writes.
-        if (QByteArray(name) == "office-template-businesscard-with-logo" || QByteArray(name) == "pandoc-reference")
+        // pandoc's own reference file it reads by its own styles
+        // (captions, code), which only it writes.
+        if (QByteArray(name) == "pandoc-reference")
             continue;
         EXPECT_EQ(pandocLines(ours(name), home()).join(u'\n').toStdString(),
                   pandocLines(fixturePath(QString::fromUtf8(name) + QStringLiteral(".docx")), home()).join(u'\n').toStdString())

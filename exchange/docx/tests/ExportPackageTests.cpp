@@ -16,6 +16,9 @@
 #include "model/structures/objects/VXReference.h"
 #include "model/structures/objects/VXReferenceFormat.h"
 #include "model/structures/objects/VXInlineImage.h"
+#include "model/structures/citations/VXExternalCitation.h"
+#include "model/structures/indexes/VXIndexMark.h"
+#include "model/structures/story/VXStoryPoint.h"
 #include "model/attributes/values/VXImageData.h"
 
 #include "pf/Set.h"
@@ -41,6 +44,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <functional>
 
 using namespace docxtest;
 
@@ -210,10 +214,7 @@ TEST(DocxExportBadInput, HostileNamesAndTextsGiveAValidFileWithoutTheBadCharacte
     pf::Ref<VXTextModel> model = textModelOf(text.get(), styleSet.get());
 
     const QString docx = folder.filePath(QStringLiteral("hostile.docx"));
-    VXDXEExporter exporter(model.get(), nullptr, nullptr, VXDXEOptions{});
-    pf::Ref<pf::Error> error;
-    ASSERT_TRUE(exporter.writeToPath(docx, nullptr, &error)) << qPrintable(error->localizedDescription());
-    EXPECT_EQ(formFaults({docx}).toStdString(), "");
+    ASSERT_TRUE(exportModel(model.get(), docx));
 
     Imported back = importDocx(docx);
     ASSERT_TRUE(back.ok);
@@ -306,10 +307,7 @@ TEST(DocxExportBadInput, ATwoThousandRowTableAndTenThousandCommentsComeBackWhole
 
     const QString docx = folder.filePath(QStringLiteral("ours.docx"));
     pf::Ref<VXTextModel> model = textModelOf(original.text(), styleSet.get());
-    VXDXEExporter exporter(model.get(), nullptr, nullptr, VXDXEOptions{});
-    pf::Ref<pf::Error> error;
-    ASSERT_TRUE(exporter.writeToPath(docx, nullptr, &error));
-    EXPECT_EQ(formFaults({docx}).toStdString(), "");
+    ASSERT_TRUE(exportModel(model.get(), docx));
     Imported back = importDocx(docx);
     ASSERT_TRUE(back.ok);
     const Shape ours = shapeOf(back.text());
@@ -337,10 +335,7 @@ TEST(DocxExportBadInput, APictureThatDoesNotDecodeIsLeftOutAndAGoodOneKept)
                                      pf::makeRange(at, 1));
     pf::Ref<VXTextModel> model = textModelOf(text.get(), styleSet.get());
     const QString docx = folder.filePath(QStringLiteral("pictures.docx"));
-    VXDXEExporter exporter(model.get(), nullptr, nullptr, VXDXEOptions{});
-    pf::Ref<pf::Error> error;
-    ASSERT_TRUE(exporter.writeToPath(docx, nullptr, &error));
-    EXPECT_EQ(formFaults({docx}).toStdString(), "");
+    ASSERT_TRUE(exportModel(model.get(), docx));
     QProcess list;
     list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), docx});
     ASSERT_TRUE(list.waitForFinished(30000));
@@ -370,10 +365,7 @@ TEST(DocxExportRevisions, InsertionsAndDeletionsComeBackWithTheirAuthors)
                                  pf::makeRange(11, 4));
     pf::Ref<VXTextModel> model = textModelOf(text.get(), styleSet.get());
     const QString docx = folder.filePath(QStringLiteral("changes.docx"));
-    VXDXEExporter exporter(model.get(), nullptr, nullptr, VXDXEOptions{});
-    pf::Ref<pf::Error> error;
-    ASSERT_TRUE(exporter.writeToPath(docx, nullptr, &error));
-    EXPECT_EQ(formFaults({docx}).toStdString(), "");
+    ASSERT_TRUE(exportModel(model.get(), docx));
 
     Imported back = importDocx(docx);
     ASSERT_TRUE(back.ok);
@@ -452,10 +444,7 @@ TEST(DocxExportFields, ACrossReferenceShowsItsTextAndItsTargetIsABookmark)
                                  pf::makeRange(10, 1));
     pf::Ref<VXTextModel> model = textModelOf(text.get(), styleSet.get());
     const QString docx = folder.filePath(QStringLiteral("reference.docx"));
-    VXDXEExporter exporter(model.get(), nullptr, nullptr, VXDXEOptions{});
-    pf::Ref<pf::Error> error;
-    ASSERT_TRUE(exporter.writeToPath(docx, nullptr, &error));
-    EXPECT_EQ(formFaults({docx}).toStdString(), "");
+    ASSERT_TRUE(exportModel(model.get(), docx));
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, QStringLiteral("word/document.xml")});
     ASSERT_TRUE(unzip.waitForFinished(30000));
@@ -463,6 +452,113 @@ TEST(DocxExportFields, ACrossReferenceShowsItsTextAndItsTargetIsABookmark)
     EXPECT_TRUE(document.contains(QStringLiteral("<w:bookmarkStart w:id='0' w:name='target_one'/><w:bookmarkEnd w:id='0'/>")))
         << qPrintable(document);
     EXPECT_TRUE(document.contains(QStringLiteral(">page </w:t>"))) << qPrintable(document);
+}
+
+// The text with each "|" replaced by the next object's run, in the
+// attributes that stood there.
+pf::Ref<pf::MutableAttributedString> textWithObjects(const QString& plain, VXStyleSet* styleSet,
+                                                      const std::vector<std::function<pf::Ref<pf::AttributedString>(const pf::Dictionary*)>>& objects)
+{
+    pf::Ref<pf::MutableAttributedString> text = plainText(plain, styleSet);
+    std::vector<qsizetype> places;
+    for (qsizetype at = plain.indexOf(u'|'); at >= 0; at = plain.indexOf(u'|', at + 1))
+        places.push_back(at);
+    for (size_t i = places.size(); i-- > 0;) {
+        const uint64_t at = uint64_t(places[i]);
+        text->replaceCharactersInRangeWithAttributedString(pf::makeRange(at, 1), objects[i](text->attributesAtIndex(at, nullptr)).get());
+    }
+    return text;
+}
+
+// Story points as their names when the options ask, index marks as index
+// entry fields of their records' paths, citations as their temporary form
+// in braces or, shown formatted, in a field that keeps the temporary form.
+TEST(DocxExportFields, StoryPointsIndexMarksAndCitationsLeaveAsTheOptionsAsk)
+{
+    pf::Ref<VXStyleSet> styleSet = VXDXIImportStyleSet();
+    VXStoryPoint::Values point;
+    point.name = QStringLiteral("Arrival");
+    auto storyPoint = VXStoryPoint::initWithValuesRuntimeIdentification(point, 0);
+    const auto mark = [](const char* record) {
+        return VXIndexMark::initWithRecordIDUniqueIdentificationTypeScopeScopeSizePrefixSuffix(
+            QString::fromLatin1(record), QString(), VXIndexMarkType::indexMarkTypeWithValue(1), VXIndexMarkScope::indexMarkScopeWithValue(0),
+            1, QString(), QString());
+    };
+    VXExternalCitation::Values temporary;
+    temporary.tempCitation = pf::AttributedString::create(QStringLiteral("Atlas, 2001 #12"));
+    auto shownTemporary = VXExternalCitation::initWithValues(temporary);
+    VXExternalCitation::Values formatted = temporary;
+    formatted.finalCitation = pf::AttributedString::create(QStringLiteral("(Atlas 2001)"));
+    formatted.renderAsFinal = true;
+    auto shownFormatted = VXExternalCitation::initWithValues(formatted);
+    auto empty = VXExternalCitation::initWithValues({});
+    pf::Ref<pf::MutableAttributedString> text = textWithObjects(
+        QStringLiteral("p| m| n| t| f| e|"), styleSet.get(),
+        {[&](const pf::Dictionary* around) { return storyPoint->modelString(around); },
+         [&](const pf::Dictionary* around) { return mark("rec-1")->modelString(around); },
+         [&](const pf::Dictionary* around) { return mark("rec-2")->modelString(around); },
+         [&](const pf::Dictionary* around) { return shownTemporary->modelString(around); },
+         [&](const pf::Dictionary* around) { return shownFormatted->modelString(around); },
+         [&](const pf::Dictionary* around) { return empty->modelString(around); }});
+    pf::Ref<VXTextModel> model = textModelOf(text.get(), styleSet.get());
+    QTemporaryDir folder;
+    for (bool expand : {false, true}) {
+        VXDXEOptions options;
+        options.expandStoryPointsInline = expand;
+        options.resolveIndexRecordPath = [](const QString& record) {
+            return record == QLatin1String("rec-1") ? QStringLiteral("Ports:\"Harbour\"") : QString();
+        };
+        const QString docx = folder.filePath(QStringLiteral("fields%1.docx").arg(expand));
+        ASSERT_TRUE(exportModel(model.get(), docx, options));
+        const QString document = packagePart(docx, QStringLiteral("word/document.xml")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        EXPECT_EQ(document.contains(QStringLiteral("<w:t xml:space='preserve'> |Arrival| </w:t>")), expand) << qPrintable(document);
+        // A quotation mark of the path is escaped within the argument.
+        EXPECT_TRUE(document.contains(QStringLiteral("> XE \"Ports:\\\"Harbour\\\"\" </w:instrText>"))) << qPrintable(document);
+        EXPECT_TRUE(document.contains(QStringLiteral("> XE \"[### ERROR - NO PATH ###]\" </w:instrText>"))) << qPrintable(document);
+        EXPECT_TRUE(document.contains(QStringLiteral(">ADDIN BEC{Atlas, 2001 #12}</w:instrText>"))) << qPrintable(document);
+        EXPECT_TRUE(document.contains(QStringLiteral(">(Atlas 2001)</w:t>"))) << qPrintable(document);
+        Imported back = importDocx(docx);
+        ASSERT_TRUE(back.ok);
+        const QString plain = back.text()->string();
+        EXPECT_TRUE(plain.contains(QStringLiteral("{}"))) << qPrintable(plain);
+        EXPECT_TRUE(plain.contains(QStringLiteral("{Atlas, 2001 #12}"))) << qPrintable(plain);
+    }
+}
+
+// A bibliography section leaves inside the field that marks it, and comes
+// back as a bibliography section.
+TEST(DocxExportFields, ABibliographySectionStandsInItsField)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("source.docx"));
+    writePackage(source, minimalPackage("<w:p><w:r><w:t>Text</w:t></w:r></w:p><w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+                                        "<w:r><w:instrText>ADDIN BB</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+                                        "<w:r><w:t>First work</w:t></w:r></w:p><w:p><w:r><w:t>Second work</w:t></w:r>"
+                                        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p><w:p><w:r><w:t>After</w:t></w:r></w:p>"));
+    Imported original = importDocx(source);
+    ASSERT_TRUE(original.ok);
+    pf::Ref<VXStyleSet> styleSet = VXDXIImportStyleSet();
+    pf::Ref<VXTextModel> model = textModelOf(original.text(), styleSet.get());
+    const QString docx = folder.filePath(QStringLiteral("ours.docx"));
+    ASSERT_TRUE(exportModel(model.get(), docx));
+    const QString document = packagePart(docx, QStringLiteral("word/document.xml"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("<w:instrText xml:space='preserve'>ADDIN BB</w:instrText></w:r><w:r><w:fldChar "
+                                                  "w:fldCharType='separate'/></w:r><w:r>(<w:rPr>.*?</w:rPr>)?<w:t>First work"))
+                    .match(document)
+                    .hasMatch())
+        << qPrintable(document);
+    Imported back = importDocx(docx);
+    ASSERT_TRUE(back.ok);
+    const auto tagged = [](const pf::AttributedString* text) {
+        QString words;
+        for (uint64_t i = 0; i < text->length(); ++i)
+            if (pf::stringValue(text->attributeAtIndex(kSectionTagKey, i, nullptr)) == QLatin1String("bibliography"))
+                words += text->characterAtIndex(i);
+        return words.toStdString();
+    };
+    EXPECT_NE(tagged(original.text()), "");
+    EXPECT_EQ(tagged(back.text()), tagged(original.text()));
+    EXPECT_EQ(readingOf(back.text()), readingOf(original.text()));
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 """Reads DOCX files with python-docx and prints, one JSON object a line per
 file, what it finds: body paragraphs with their style names, tables as
 their cells' texts, sections' page size and margins (twips), and comments
-with their authors where python-docx knows them.
+with their authors where python-docx knows them, and the paragraphs of
+text boxes, which python-docx reaches only through the body's XML.
 
 usage: read_with_python_docx.py DOCX...
 """
@@ -42,6 +43,8 @@ def read(path):
         "sections": [[twips(s.page_width), twips(s.page_height), twips(s.left_margin), twips(s.right_margin)]
                      for s in document.sections],
         "comments": comments(document),
+        "textBoxes": [["".join(t.text or "" for t in p.iter(W + "t")) for p in box.iter(W + "p")]
+                      for box in document.element.body.iter(W + "txbxContent")],
     }
     return result
 
