@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Sort… in tarsin's window under a real X server, as a person uses it: the
-lines of a document selected with Control+A, the Sort menu opened with its
+lines of a document selected with Control+A (or a table's first column by
+Shift and the arrow keys), the Sort menu opened with its
 key (Alt+O) and Advanced Sort… chosen by arrow keys, the dialog's options
 set with the pointer and Return pressed. The sorted text is read back from
 the clipboard after Control+A and Control+C, and compared with the order
@@ -27,7 +28,7 @@ import icu
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
-from tarsin_window_test import Tarsin, xdotool  # noqa: E402
+from tarsin_window_test import Tarsin, find_pages, screenshot, xdotool  # noqa: E402
 
 LANGUAGES = ["de", "sv", "he", "ar", "en"]
 DIALOG_SIZE = (440, 420)
@@ -155,14 +156,46 @@ class SortTest(unittest.TestCase):
         xdotool("click", "1")
         time.sleep(0.3)
 
-    def sort_with_dialog(self, run, language, clicks):
-        run.key("ctrl+a")
+    def open_table(self, name, rows):
+        """A document of a line, a table of the rows and a line."""
+        path = os.path.join(self.dir, f"{name.replace(' ', '-')}.docx")
+        document = docx.Document()
+        document.add_paragraph("Before")
+        table = document.add_table(rows=len(rows), cols=len(rows[0]))
+        for y, row in enumerate(rows):
+            for x, text in enumerate(row):
+                table.cell(y, x).text = text
+        document.add_paragraph("After")
+        document.save(path)
+        return Tarsin(path, os.path.join(self.dir, "home-" + name.replace(" ", "-")))
+
+    def click_first_line(self, run):
+        """A click into the page's first line of text (before the table)."""
+        shot = screenshot()
+        x, y, w, h = find_pages(shot, run)[0]
+        px = shot.load()
+        for row in range(y + 2, y + h):
+            dark = [c for c in range(x + 2, x + w - 2) if sum(px[c, row]) < 300]
+            if dark:
+                xdotool("mousemove", str(dark[0] + 1), str(row + 3))
+                time.sleep(0.1)
+                xdotool("click", "1")
+                time.sleep(0.5)
+                return
+        raise AssertionError("no text on the page")
+
+    def open_dialog(self, run, select="ctrl+a"):
+        if select:
+            run.key(select)
         # The Sort menu by its key; Advanced Sort… is its last item, one Up
         # from the first that can be chosen.
         xdotool("key", "--clearmodifiers", "alt+o")
         time.sleep(0.6)
         xdotool("key", "Up", "Return")
-        origin = self.dialog(run)
+        return self.dialog(run)
+
+    def sort_with_dialog(self, run, language, clicks, select="ctrl+a"):
+        origin = self.open_dialog(run, select)
         time.sleep(0.5)
         steps = LANGUAGES.index(language)
         if steps:
@@ -177,12 +210,14 @@ class SortTest(unittest.TestCase):
         time.sleep(0.8)
 
     def sorted_text(self, run):
+        """The document's text as a copy of all of it gives it to another
+        program."""
         run.key("ctrl+a")
         run.key("ctrl+c")
         deadline = time.time() + 10
         text = ""
         while time.time() < deadline:
-            text = clipboard("text/plain;charset=utf-8").decode()
+            text = clipboard("text/plain;charset=utf-8").decode(errors="replace")
             if text.strip():
                 break
             time.sleep(0.2)
@@ -199,14 +234,33 @@ class SortTest(unittest.TestCase):
                 finally:
                     run.close()
 
+    def test_table_rows_move_whole_in_the_order_of_their_first_cells(self):
+        rows = [("Zebra", "1"), ("Äpfel", "2"), ("Öl", "3"), ("Affe", "4"), ("Ufer", "5"), ("Über", "6")]
+        for name, language, clicks in [("table German", "de", []), ("table Swedish descending", "sv", ["descending"])]:
+            with self.subTest(name):
+                expected = collation_order(rows, language, key=lambda r: r[0])
+                if clicks:
+                    expected = expected[::-1]
+                run = self.open_table(name, rows)
+                try:
+                    # The first column's cells selected by keys: from the
+                    # first cell down to the last row.
+                    run.key("ctrl+Home")
+                    run.key("Down")
+                    for _ in rows:
+                        run.key("shift+Down")
+                    self.sort_with_dialog(run, language, clicks, select=None)
+                    # Back in the text, everything copied.
+                    self.click_first_line(run)
+                    self.assertEqual(self.sorted_text(run),
+                                     ["Before"] + ["\t".join(r) for r in expected] + ["After"])
+                finally:
+                    run.close()
+
     def test_cancel_leaves_the_text_as_it_was(self):
         run = self.open_lines("cancel", GERMAN)
         try:
-            run.key("ctrl+a")
-            xdotool("key", "--clearmodifiers", "alt+o")
-            time.sleep(0.6)
-            xdotool("key", "Up", "Return")
-            origin = self.dialog(run)
+            origin = self.open_dialog(run)
             self.click_control(origin, "descending")
             xdotool("key", "Escape")
             time.sleep(0.6)
