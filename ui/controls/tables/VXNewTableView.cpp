@@ -3,6 +3,7 @@
 #include "ui/controls/tables/VXNewTableViewDragIndicatorView.h"
 #include "ui/controls/tables/VXViewFrameAnimation.h"
 
+#include "pf/ui/Application.h"
 #include "pf/ui/ScrollView.h"
 
 #include <QDebug>
@@ -129,11 +130,21 @@ void VXNewTableView::retireSubview(pf::ui::View* view)
     // The row may be the one whose press is being handled now (a double
     // click that reloads): it goes away once the event is over.
     retired_.push_back(view->removeFromSuperview());
-    if (!retireTimer_)
-        retireTimer_ = pf::ui::Timer::scheduled(0, false, [this] {
-            auto done = std::move(retireTimer_);
-            retired_.clear();
-        });
+    pf::ui::Application* application = pf::ui::Application::shared();
+    if (!application) {
+        retired_.clear();  // no event loop, so no event under way
+        return;
+    }
+    if (retiring_)
+        return;
+    retiring_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    application->performLater([this, alive] {
+        if (alive.expired())
+            return;
+        retiring_ = false;
+        retired_.clear();
+    });
 }
 
 void VXNewTableView::setVisibleLayoutData(std::vector<VXNewTableViewLayoutData> layout, double newTotalHeight,

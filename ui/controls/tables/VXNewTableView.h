@@ -260,7 +260,9 @@ private:
     std::unique_ptr<VXViewFrameAnimation> animation_;
     // Rows taken out of the table, destroyed once the event under way ends.
     std::vector<std::unique_ptr<pf::ui::View>> retired_;
-    std::unique_ptr<pf::ui::Timer> retireTimer_;
+    bool retiring_ = false;
+    // Expires with the table: later work asks it whether the table is still there.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     pf::ui::ScrollView* observedScrollView_ = nullptr;
 };
 
