@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr double DialogWidth = 440;
-constexpr double DialogHeight = 420;
+constexpr double SortDialogWidth = 440;
+constexpr double SortDialogHeight = 420;
 
-VXFColor controlTextColor(bool dark) { return dark ? VXFColorMakeGray(0.9, 1) : VXFColorBlack(); }
-VXFColor disabledControlTextColor(bool dark) { return VXFColorMakeGray(dark ? 0.55 : 0.5, 1); }
+VXFColor ignoreListTextColor(bool dark) { return dark ? VXFColorMakeGray(0.9, 1) : VXFColorBlack(); }
+VXFColor ignoreListDisabledTextColor(bool dark) { return VXFColorMakeGray(dark ? 0.55 : 0.5, 1); }
 
 } // namespace
 
@@ -47,7 +47,7 @@ public:
     bool tableViewRowEnabled(VXTableView&, int64_t) override { return true; }
     std::optional<VXFColor> tableViewColorForRowDarkMode(VXTableView&, int64_t, bool dark) override
     {
-        return active() ? controlTextColor(dark) : disabledControlTextColor(dark);
+        return active() ? ignoreListTextColor(dark) : ignoreListDisabledTextColor(dark);
     }
 
 private:
@@ -77,11 +77,11 @@ void VXSortingDialog::loadPanel()
         return;
     const bool rtl = pf::ui::Appearance::interfaceIsRTL();
     auto place = [rtl](double x, double y, double w, double h) {
-        return pf::makeRect(rtl ? DialogWidth - x - w : x, y, w, h);
+        return pf::makeRect(rtl ? SortDialogWidth - x - w : x, y, w, h);
     };
-    panel_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, DialogWidth, DialogHeight), pf::ui::Window::Titled,
+    panel_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, SortDialogWidth, SortDialogHeight), pf::ui::Window::Titled,
                                               VXLocalizedString("Sort"));
-    auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, DialogWidth, DialogHeight));
+    auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, SortDialogWidth, SortDialogHeight));
     background->setBackgroundColorType(11);
     pf::ui::View* content = panel_->setContentView(std::move(background));
     auto label = [&](double x, double y, double w, const QString& text) {

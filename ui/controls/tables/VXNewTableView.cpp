@@ -557,7 +557,7 @@ namespace {
 
 // The command a key stands for, as the desktop's key bindings name them;
 // empty for keys that type text or mean nothing here.
-QString selectorForKey(const pf::ui::KeyEvent& event)
+QString tableSelectorForKey(const pf::ui::KeyEvent& event)
 {
     const bool shift = event.modifiers & pf::ui::ModifierShift;
     const bool command = event.modifiers & pf::ui::ModifierCommand;
@@ -582,7 +582,7 @@ QString selectorForKey(const pf::ui::KeyEvent& event)
 
 void VXNewTableView::keyDown(const pf::ui::KeyEvent& event)
 {
-    const QString selector = selectorForKey(event);
+    const QString selector = tableSelectorForKey(event);
     if (!selector.isEmpty()) {
         if (!doCommandBySelector(selector))
             View::keyDown(event);

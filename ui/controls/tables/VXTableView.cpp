@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr double DragThreshold = 2;
+constexpr double SimpleListDragThreshold = 2;
 
-pf::ui::ScrollView* scrollViewOf(const pf::ui::View& view)
+pf::ui::ScrollView* enclosingScrollViewOfList(const pf::ui::View& view)
 {
     for (pf::ui::View* v = view.superview(); v; v = v->superview())
         if (auto* scroll = dynamic_cast<pf::ui::ScrollView*>(v))
@@ -25,8 +25,8 @@ pf::ui::ScrollView* scrollViewOf(const pf::ui::View& view)
 
 // The desktop's colours of a list: its background, text, disabled text and
 // the selected rows' text.
-VXFColor listTextColor(bool dark) { return dark ? VXFColorMakeGray(0.9, 1) : VXFColorBlack(); }
-VXFColor listDisabledTextColor(bool dark) { return VXFColorMakeGray(dark ? 0.55 : 0.5, 1); }
+VXFColor simpleListTextColor(bool dark) { return dark ? VXFColorMakeGray(0.9, 1) : VXFColorBlack(); }
+VXFColor simpleListDisabledTextColor(bool dark) { return VXFColorMakeGray(dark ? 0.55 : 0.5, 1); }
 
 } // namespace
 
@@ -34,7 +34,7 @@ VXTableView::VXTableView(const pf::Rect& frame) : View(frame) {}
 
 void VXTableView::awakeFromNib()
 {
-    if (pf::ui::ScrollView* scroll = scrollViewOf(*this)) {
+    if (pf::ui::ScrollView* scroll = enclosingScrollViewOfList(*this)) {
         const double level = pf::ui::Appearance::isDark() ? 0.12 : 1;
         scroll->setBackgroundColor(level, level, level, 1);
     }
@@ -57,9 +57,9 @@ void VXTableView::reloadData()
 
 void VXTableView::adjustSize()
 {
-    const double width = scrollViewOf(*this) ? scrollViewOf(*this)->contentSize().width : frame().size.width;
+    const double width = enclosingScrollViewOfList(*this) ? enclosingScrollViewOfList(*this)->contentSize().width : frame().size.width;
     setFrame(pf::makeRect(frame().origin.x, frame().origin.y, width, double(rowHeight_) * double(numberOfRows_)));
-    if (pf::ui::ScrollView* scroll = scrollViewOf(*this))
+    if (pf::ui::ScrollView* scroll = enclosingScrollViewOfList(*this))
         scroll->documentSizeDidChange();
 }
 
@@ -84,7 +84,7 @@ void VXTableView::scrollToShowSelection()
 {
     if (selectedRow_ < 0)
         return;
-    if (pf::ui::ScrollView* scroll = scrollViewOf(*this))
+    if (pf::ui::ScrollView* scroll = enclosingScrollViewOfList(*this))
         scroll->scrollRectToVisible(itemRectForRowIndex(selectedRow_));
 }
 
@@ -224,9 +224,9 @@ void VXTableView::drawItemInRectIndexSelected(const pf::Rect& rect, int64_t row,
     else if (enabled_)
         color = dataSource_->tableViewColorForRowDarkMode(*this, row, dark);
     else
-        color = listDisabledTextColor(dark);
+        color = simpleListDisabledTextColor(dark);
     pf::TextLabel::Run attributes = VXInterfaceTextAttributes(FontSize);
-    VXSetTextColor(attributes, color.value_or(listTextColor(dark)));
+    VXSetTextColor(attributes, color.value_or(simpleListTextColor(dark)));
     VXDrawStringInRectTruncatingIfNeeded(context, dataSource_->stringForRowTableView(row, *this), textRect, attributes,
                                          true);
     context.restoreGState();
@@ -238,7 +238,7 @@ bool VXTableView::waitForMouseUpOrMove(pf::Point from)
     for (pf::ui::MouseEvent e = loop.nextEvent();; e = loop.nextEvent()) {
         if (e.type == pf::ui::EventType::MouseUp)
             return false;
-        if (std::hypot(e.location.x - from.x, e.location.y - from.y) > DragThreshold)
+        if (std::hypot(e.location.x - from.x, e.location.y - from.y) > SimpleListDragThreshold)
             return true;
     }
 }
