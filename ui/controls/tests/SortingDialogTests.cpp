@@ -14,7 +14,7 @@ pf::Ref<VXSortingOptions> optionsWith(std::function<void(VXSortingOptions::Value
 
 // Runs the dialog on the options; `steps` acts in it once it is up, then
 // presses Sort (or Cancel). Answers what the dialog handed back.
-pf::Ref<VXSortingOptions> run(VXSortingDialog& dialog, const VXSortingOptions* options, bool table,
+pf::Ref<VXSortingOptions> runDialog(VXSortingDialog& dialog, const VXSortingOptions* options, bool table,
                               std::function<void(VXSortingDialog&)> steps, bool sort = true)
 {
     dialog.didShow = [steps, sort](VXSortingDialog& d) {
@@ -32,7 +32,7 @@ QString selectedTitle(pf::ui::PopUpButton* popup)
     return popup->selectedItem() ? popup->selectedItem()->title : QString();
 }
 
-void choose(pf::ui::PopUpButton* popup, const QString& title, VXSortingDialog& dialog,
+void chooseItem(pf::ui::PopUpButton* popup, const QString& title, VXSortingDialog& dialog,
             void (VXSortingDialog::*action)())
 {
     for (int i = 0; i < popup->numberOfItems(); ++i)
@@ -52,7 +52,7 @@ TEST(SortingDialog, TheItemKindFitsTheSelectionAndCancelHandsBackNothing)
     VXSortingDialog dialog;
     auto paragraphs = optionsWith([](auto& v) { v.sortItemDelimterType = VXSortItemParagraph; });
     QString shown;
-    auto result = run(dialog, paragraphs.get(), true, [&](VXSortingDialog& d) {
+    auto result = runDialog(dialog, paragraphs.get(), true, [&](VXSortingDialog& d) {
         shown = selectedTitle(d.sortDelimiterPopupButton());
         EXPECT_EQ(d.sortDelimiterPopupButton()->numberOfItems(), 2);
     });
@@ -60,7 +60,7 @@ TEST(SortingDialog, TheItemKindFitsTheSelectionAndCancelHandsBackNothing)
     EXPECT_EQ(result->sortItemDelimterType(), VXSortItemTableRow);
 
     auto columns = optionsWith([](auto& v) { v.sortItemDelimterType = VXSortItemTableColumn; });
-    result = run(dialog, columns.get(), false, [&](VXSortingDialog& d) {
+    result = runDialog(dialog, columns.get(), false, [&](VXSortingDialog& d) {
         shown = selectedTitle(d.sortDelimiterPopupButton());
         d.sortOrderDescending();
         d.sortMethodRadioButton(1);
@@ -77,9 +77,9 @@ TEST(SortingDialog, CustomEntriesStartUsableAndAnEmptyOneIsRefused)
     int beeps = 0;
     dialog.beep = [&] { ++beeps; };
     auto options = optionsWith([](auto& v) { v.customSortItemDelimiter.clear(); });
-    auto result = run(dialog, options.get(), false, [&](VXSortingDialog& d) {
+    auto result = runDialog(dialog, options.get(), false, [&](VXSortingDialog& d) {
         EXPECT_TRUE(d.sortDelimiterTextField()->isHidden());
-        choose(d.sortDelimiterPopupButton(), "Custom", d, &VXSortingDialog::sortDelimiterPopup);
+        chooseItem(d.sortDelimiterPopupButton(), "Custom", d, &VXSortingDialog::sortDelimiterPopup);
         EXPECT_FALSE(d.sortDelimiterTextField()->isHidden());
         EXPECT_EQ(d.sortDelimiterTextField()->stringValue(), " ");
         d.sortDelimiterTextField()->setStringValue("");
@@ -99,7 +99,7 @@ TEST(SortingDialog, TheLanguageStaysShownWhileTheNumericMethodDisablesIt)
     const QStringList languages = VXSortingDialog::languageList();
     ASSERT_FALSE(languages.isEmpty());
     auto options = optionsWith([&](auto& v) { v.languageIdentifier = languages.first(); });
-    auto result = run(dialog, options.get(), false, [&](VXSortingDialog& d) {
+    auto result = runDialog(dialog, options.get(), false, [&](VXSortingDialog& d) {
         const int shown = d.languagePopupButton()->indexOfSelectedItem();
         EXPECT_GE(shown, 0);
         d.sortMethodRadioButton(1);
@@ -120,25 +120,25 @@ TEST(SortingDialog, SecondarySortIsForParagraphsAndAnUnlistedPrefixIsCustom)
         v.secondarySortActive = true;
         v.secondarySortPrefix = "--";
     });
-    auto result = run(dialog, options.get(), false, [&](VXSortingDialog& d) {
+    auto result = runDialog(dialog, options.get(), false, [&](VXSortingDialog& d) {
         EXPECT_EQ(selectedTitle(d.secondaryPrefixPopupButton()), "Custom");
         EXPECT_FALSE(d.secondaryPrefixTextField()->isHidden());
         EXPECT_EQ(d.secondaryPrefixTextField()->stringValue(), "--");
-        choose(d.sortDelimiterPopupButton(), "Words", d, &VXSortingDialog::sortDelimiterPopup);
+        chooseItem(d.sortDelimiterPopupButton(), "Words", d, &VXSortingDialog::sortDelimiterPopup);
         EXPECT_FALSE(d.secondarySortCheckboxButton()->isEnabled());
         EXPECT_FALSE(d.secondaryPrefixPopupButton()->isEnabled());
         EXPECT_EQ(d.secondaryPrefixPopupButton()->indexOfSelectedItem(), 0);
         EXPECT_TRUE(d.secondaryPrefixTextField()->isHidden());
         EXPECT_TRUE(d.options()->values().secondarySortActive);
         EXPECT_EQ(d.options()->values().secondarySortPrefix, "--");
-        choose(d.sortDelimiterPopupButton(), "Paragraphs", d, &VXSortingDialog::sortDelimiterPopup);
-        choose(d.secondaryPrefixPopupButton(), "#", d, &VXSortingDialog::secondaryItemPrefixPopup);
+        chooseItem(d.sortDelimiterPopupButton(), "Paragraphs", d, &VXSortingDialog::sortDelimiterPopup);
+        chooseItem(d.secondaryPrefixPopupButton(), "#", d, &VXSortingDialog::secondaryItemPrefixPopup);
         EXPECT_TRUE(d.secondaryPrefixTextField()->isHidden());
     });
     EXPECT_EQ(result->values().secondarySortPrefix, "#");
     // Choosing Custom starts from "~".
-    result = run(dialog, result.get(), false, [&](VXSortingDialog& d) {
-        choose(d.secondaryPrefixPopupButton(), "Custom", d, &VXSortingDialog::secondaryItemPrefixPopup);
+    result = runDialog(dialog, result.get(), false, [&](VXSortingDialog& d) {
+        chooseItem(d.secondaryPrefixPopupButton(), "Custom", d, &VXSortingDialog::secondaryItemPrefixPopup);
         EXPECT_EQ(d.secondaryPrefixTextField()->stringValue(), "~");
     });
     EXPECT_EQ(result->values().secondarySortPrefix, "~");
@@ -153,7 +153,7 @@ TEST(SortingDialog, TheIgnoreListAndTheBracketsFollowTheirCheckboxes)
         v.ignoreList = {"the ", "a "};
         v.ignoreEnclosure = nullptr;
     });
-    auto result = run(dialog, options.get(), false, [&](VXSortingDialog& d) {
+    auto result = runDialog(dialog, options.get(), false, [&](VXSortingDialog& d) {
         EXPECT_FALSE(d.ignoreList()->isEnabled());
         EXPECT_FALSE(d.ignoreList()->setSelectedRowNotify(0, false));
         d.sortIgnoringListAddButton();  // off: nothing
@@ -171,7 +171,7 @@ TEST(SortingDialog, TheIgnoreListAndTheBracketsFollowTheirCheckboxes)
         d.alsoIgnoreCheckboxButton()->handleClick();
         EXPECT_EQ(selectedTitle(d.alsoIgnorePopupButton()), "( )");
         EXPECT_TRUE(d.removeEnclosingCheckboxButton()->isEnabled());
-        choose(d.alsoIgnorePopupButton(), "[ ]", d, &VXSortingDialog::alsoIgnorePopup);
+        chooseItem(d.alsoIgnorePopupButton(), "[ ]", d, &VXSortingDialog::alsoIgnorePopup);
         d.removeEnclosingCheckboxButton()->handleClick();
     });
     EXPECT_TRUE(result->values().ignoreActive);
