@@ -3,10 +3,10 @@
 #include "ui/controls/tables/VXNewTableViewDragIndicatorView.h"
 #include "ui/controls/tables/VXViewFrameAnimation.h"
 
+#include "foundation/logging/VXLog.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/ScrollView.h"
 
-#include <QDebug>
 
 #include <algorithm>
 #include <unordered_set>
@@ -416,7 +416,7 @@ pf::Range VXNewTableView::visibleRowRange() const
 void VXNewTableView::scrollToShowRowAtIndex(uint64_t row)
 {
     if (inTransition_)
-        qWarning("%s in transition", "-[VXNewTableView scrollToShowRowAtIndex:]");
+        VXLog_imp(1, "%s in transition", "-[VXNewTableView scrollToShowRowAtIndex:]");
     if (pf::ui::ScrollView* scroll = enclosingScrollView())
         scroll->scrollRectToVisible(rowRectForRowIndex(row));
 }
