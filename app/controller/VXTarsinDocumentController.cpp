@@ -4,6 +4,7 @@
 
 #include "window/aspect/VXHyperlinkOpening.h"
 #include "window/document/VXTarsinDocumentErrors.h"
+#include "ui/controls/panels/VXSortingDialog.h"
 
 #include "document/settings/VXAspectConfiguration.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
@@ -248,6 +249,7 @@ void VXTarsinDocumentController::installMenus(VXOpenedDocument& document)
     bar->addMenu(makeFileMenu(document));
     bar->addMenu(makeEditMenu(document));
     bar->addMenu(makeViewMenu(document));
+    bar->addMenu(makeSortMenu(document));
     document.window()->menusDidChange();
 }
 
@@ -307,6 +309,39 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedD
                             current->performEditCommand(command);
                     },
                     aspect && aspect->validateEditCommand(command));
+        }
+    });
+}
+
+std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeSortMenu(VXOpenedDocument& document)
+{
+    VXOpenedDocument* doc = &document;
+    return std::make_unique<VXUpdatingMenu>(QStringLiteral("S&ort"), [doc](pf::ui::Menu& menu) {
+        const struct {
+            const char* title;
+            VXSortCommand command;
+        } commands[] = {{"Repeat Last Sort", VXSortCommand::RepeatLastSort},
+                        {nullptr, VXSortCommand::RepeatLastSort},
+                        {"Sort Ascending", VXSortCommand::SortAscending},
+                        {"Sort Descending", VXSortCommand::SortDescending},
+                        {nullptr, VXSortCommand::RepeatLastSort},
+                        {"Advanced Sort…", VXSortCommand::AdvancedSort}};
+        VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;
+        for (const auto& entry : commands) {
+            if (!entry.title) {
+                menu.addSeparator();
+                continue;
+            }
+            const VXSortCommand command = entry.command;
+            // The dialog runs its own loop: it starts once the menu has closed.
+            addItem(menu, QString::fromUtf8(entry.title), QString(),
+                    [doc, command] {
+                        pf::ui::Application::shared()->performLater([doc, command] {
+                            if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
+                                current->performSortCommand(command, &VXSortingDialog::sharedDialog());
+                        });
+                    },
+                    aspect && aspect->validateSortCommand(command));
         }
     });
 }

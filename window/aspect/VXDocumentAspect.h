@@ -23,6 +23,8 @@
 #include <memory>
 
 class VXAspectConfiguration;
+class VXSortingDialogRunner;
+class VXSortingEditor;
 class VXDocumentAspect;
 class VXDocumentSearch;
 class VXTarsinDocumentModel;
@@ -69,6 +71,8 @@ public:
 enum class VXEditCommand { Undo, Redo, Cut, Copy, Paste, SelectAll };
 // The action names the document forwards for them ("copy:").
 QString VXEditCommandActionName(VXEditCommand command);
+// The Sort menu's commands.
+enum class VXSortCommand { RepeatLastSort, SortAscending, SortDescending, AdvancedSort };
 
 // What a pane shows, kept while the window is split or unsplit.
 struct VXDocumentAspectViewState {
@@ -192,6 +196,13 @@ public:
     // pasteboard.
     bool validateEditCommand(VXEditCommand command);
     bool performEditCommand(VXEditCommand command);
+    // The sorting side of the editor that has the selection (text or a
+    // table's cells); none when there is none.
+    VXSortingEditor* sortingEditor() const;
+    // The advanced sort asks the dialog for its options; repeating needs
+    // options stored by an advanced sort.
+    bool validateSortCommand(VXSortCommand command) const;
+    bool performSortCommand(VXSortCommand command, VXSortingDialogRunner* dialog);
 
     // ---- the focused editor the document forwards to ----
     bool respondsToAction(const QString& action) const override;

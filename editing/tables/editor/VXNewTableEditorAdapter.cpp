@@ -115,8 +115,11 @@ bool VXNewTableEditorAdapter::flushChangesInEditableTable()
     model_->replaceTableRowsInRangeWithTableRows(
         tableRange_->documentTextRangeBySettingFineRange(pf::makeRange(start + head, known_.size() - head - tail)).get(),
         replacing);
-    model_->enableTriggers();
+    // The adapter knows its new rows before the triggers run again: the
+    // editors then find the table intact and keep this adapter, rather
+    // than take the table up again and let go of it mid-flush.
     tableRange_ = tableRange_->documentTextRangeBySettingFineRange(pf::makeRange(start, groups.size()));
     readKnownRowGroups();
+    model_->enableTriggers();
     return true;
 }

@@ -2,8 +2,9 @@
 // or dark appearance and left to right or right to left, reporting what it
 // receives. Window tests drive it through the X server.
 //
-//     tarsin-gallery [--dark] [--rtl] [--report FILE]
+//     tarsin-gallery [--dark] [--rtl] [--report FILE] [--page NAME]
 
+#include "ui/controls/tools/gallery/GalleryPages.h"
 #include "ui/controls/tools/gallery/GalleryReport.h"
 #include "ui/controls/tools/gallery/GalleryViews.h"
 
@@ -50,6 +51,7 @@ struct Options {
     bool dark = false;
     bool rtl = false;
     QString report;
+    QString page;
 };
 
 Options parse(int argc, char** argv)
@@ -63,6 +65,8 @@ Options parse(int argc, char** argv)
             options.rtl = true;
         else if (arg == "--report" && i + 1 < argc)
             options.report = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--page" && i + 1 < argc)
+            options.page = QString::fromLocal8Bit(argv[++i]);
     }
     return options;
 }
@@ -334,6 +338,12 @@ int main(int argc, char** argv)
     pf::ui::Appearance::setDarkOverride(options.dark);
     pf::ui::Appearance::setInterfaceIsRTL(options.rtl);
     GalleryReport report(options.report);
+    for (const GalleryPageEntry& page : galleryPages())
+        if (options.page == page.name) {
+            std::unique_ptr<GalleryPage> shown = page.make(report, options.rtl);
+            shown->show();
+            return app.run();
+        }
     Gallery gallery(options, report);
     gallery.show();
     return app.run();

@@ -1,0 +1,11 @@
+#include "ui/controls/tools/gallery/GalleryPages.h"
+
+#include "ui/controls/tools/gallery/GalleryTablePage.h"
+
+const std::vector<GalleryPageEntry>& galleryPages()
+{
+    static const std::vector<GalleryPageEntry> pages = {
+        {"table", makeGalleryTablePage}, {"droptarget", makeGalleryDropTargetPage},
+    };
+    return pages;
+}

@@ -1,0 +1,42 @@
+// The Sort menu's commands over the editor that has the selection.
+
+#include "window/aspect/VXDocumentAspect.h"
+
+#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/text/typing/VXTextEditor.h"
+#include "model/structures/sorting/VXSortCommands.h"
+
+VXSortingEditor* VXDocumentAspect::sortingEditor() const
+{
+    VXMultipartEditor* editor = multipartEditor();
+    if (!editor)
+        return nullptr;
+    // Cells selected as cells sort as table rows or columns.
+    if (auto* table = dynamic_cast<VXSortingEditor*>(editor->currentTableEditor()))
+        return table;
+    return editor->currentEditor();
+}
+
+bool VXDocumentAspect::validateSortCommand(VXSortCommand command) const
+{
+    VXSortingEditor* editor = sortingEditor();
+    if (!editor || !editor->canSort())
+        return false;
+    return command != VXSortCommand::RepeatLastSort || VXSortingOptions::lastSortingOptions() != nullptr;
+}
+
+bool VXDocumentAspect::performSortCommand(VXSortCommand command, VXSortingDialogRunner* dialog)
+{
+    if (!validateSortCommand(command))
+        return false;
+    if (owner_)
+        owner_->documentAspectWillPerformAction(*this);
+    VXSortingEditor* editor = sortingEditor();
+    switch (command) {
+    case VXSortCommand::RepeatLastSort: VXSortCommands::repeatLastSort(editor); break;
+    case VXSortCommand::SortAscending: VXSortCommands::sortAscending(editor); break;
+    case VXSortCommand::SortDescending: VXSortCommands::sortDescending(editor); break;
+    case VXSortCommand::AdvancedSort: VXSortCommands::advancedSort(editor, dialog); break;
+    }
+    return true;
+}
