@@ -87,11 +87,11 @@ bool VXDXIWriteDocumentPackageFromDOCX(const QString& docxPath, const QString& p
         return false;
     }
     return VXDXIWriteDocumentPackageFromText(importer->documentString(), importer->noteStreams(), styleSet.get(), packagePath,
-                                             outError);
+                                             outError, importer->pageSize());
 }
 
 bool VXDXIWriteDocumentPackageFromText(const pf::AttributedString* text, pf::Array* noteStreams, VXStyleSet* styleSet,
-                                       const QString& packagePath, pf::Ref<pf::Error>* outError)
+                                       const QString& packagePath, pf::Ref<pf::Error>* outError, pf::Size paper)
 {
     pf::Ref<pf::Array> noStreams = pf::Array::create();
     auto streams = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
@@ -115,8 +115,6 @@ bool VXDXIWriteDocumentPackageFromText(const pf::AttributedString* text, pf::Arr
         pf::setError(outError, pf::Error::make(VXDXIImporterErrorDomain, 1, QStringLiteral("the imported text did not load")));
         return false;
     }
-    // The file's paper, upright: a turned page is the section's orientation.
-    const pf::Size paper = importer->pageSize();
     if (paper.width > 0 && paper.height > 0)
         model->setPaperSize({std::min(paper.width, paper.height), std::max(paper.width, paper.height)});
     pf::Ref<pf::MutableDictionary> saved = model->documentDictionaryClearTemplateInfo(nullptr, false);

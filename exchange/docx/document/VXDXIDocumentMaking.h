@@ -8,6 +8,7 @@
 #include "pf/Array.h"
 #include "pf/AttributedString.h"
 #include "pf/Error.h"
+#include "pf/Geometry.h"
 
 #include <QString>
 
@@ -33,6 +34,8 @@ pf::Ref<VXDXIImporter> VXDXIMakeImporter(const QString& docxPath, VXStyleSet* st
 bool VXDXIWriteDocumentPackageFromDOCX(const QString& docxPath, const QString& packagePath, pf::Ref<pf::Error>* outError);
 
 // Writes a document of the text, its notes in those streams (none: no
-// notes), as a zipped package.
+// notes), as a zipped package; on the paper given, made upright (a turned
+// page is its section's orientation), or the new document's when none is.
 bool VXDXIWriteDocumentPackageFromText(const pf::AttributedString* text, pf::Array* noteStreams, VXStyleSet* styleSet,
-                                       const QString& packagePath, pf::Ref<pf::Error>* outError);
+                                       const QString& packagePath, pf::Ref<pf::Error>* outError,
+                                       pf::Size paper = pf::Size{});
