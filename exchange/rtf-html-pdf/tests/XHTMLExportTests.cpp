@@ -233,15 +233,15 @@ TEST(XHTMLExport, TablesKeepTheirSpansRowsAndDirection)
     };
     const Case cases[] = {
         {VXParagraphDirection::leftToRight(),
-         "body[] p[] table/dir=ltr/style=width:50.0%;border-collapse:collapse;margin-left:0.0%;margin-right:auto[] "
-         "tr[] td/class=ta_0/colspan=2/height=20px/width=33.3%[] p[] span[wide] "
-         "td/class=ta_0/height=40px/rowspan=2/width=16.7%[] p[] span[tall] "
-         "tr[] td/class=ta_0/height=20px/width=16.7%[] p[] span[a] td/class=ta_0/height=20px/width=16.7%[] p[] span[b]"},
+         "body[] div[] table/dir=ltr/style=width:50.0%;border-collapse:collapse;margin-left:0.0%;margin-right:auto[] "
+         "tr[] td/class=ta_0/colspan=2/style=width:33.3%;height:20px[] p[] span[wide] "
+         "td/class=ta_0/rowspan=2/style=width:16.7%;height:40px[] p[] span[tall] "
+         "tr[] td/class=ta_0/style=width:16.7%;height:20px[] p[] span[a] td/class=ta_0/style=width:16.7%;height:20px[] p[] span[b]"},
         {VXParagraphDirection::rightToLeft(),
-         "body[] p[] table/dir=rtl/style=width:50.0%;border-collapse:collapse;margin-right:0.0%;margin-left:auto[] "
-         "tr[] td/class=ta_0/colspan=2/height=20px/width=33.3%[] p[] span[wide] "
-         "td/class=ta_0/height=40px/rowspan=2/width=16.7%[] p[] span[tall] "
-         "tr[] td/class=ta_0/height=20px/width=16.7%[] p[] span[a] td/class=ta_0/height=20px/width=16.7%[] p[] span[b]"},
+         "body[] div[] table/dir=rtl/style=width:50.0%;border-collapse:collapse;margin-right:0.0%;margin-left:auto[] "
+         "tr[] td/class=ta_0/colspan=2/style=width:33.3%;height:20px[] p[] span[wide] "
+         "td/class=ta_0/rowspan=2/style=width:16.7%;height:40px[] p[] span[tall] "
+         "tr[] td/class=ta_0/style=width:16.7%;height:20px[] p[] span[a] td/class=ta_0/style=width:16.7%;height:20px[] p[] span[b]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.direction->isRTL());

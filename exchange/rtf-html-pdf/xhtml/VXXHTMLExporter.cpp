@@ -20,6 +20,8 @@
 #include "document/maps/VXAutotitleMap.h"
 #include "document/maps/VXAutotitleRenderingInfo.h"
 #include "exchange/rtf-html-pdf/xhtml/VXPXXrefResolver.h"
+#include "exchange/rtf-html-pdf/epub/VXEPUBNoteExporter.h"
+#include "model/structures/notes/VXNote.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/text/ranges/VXParagraphRanges.h"
@@ -163,10 +165,20 @@ pf::Ref<pf::Object> referenceElement(const VXReference* reference, const VXLiveL
     return VXXHTMLExporter::elementForHREF(info.href, info.displayString.get(), paragraph, context);
 }
 
-pf::Ref<pf::Object> noteReferenceElement(const pf::Dictionary* run, const pf::Dictionary* paragraph,
+// The note's reference, linked to its body; the body waits in the note
+// writer for the end of its paragraph or file.
+pf::Ref<pf::Object> noteReferenceElement(VXNote* note, const pf::Dictionary* run, const pf::Dictionary* paragraph,
                                          const VXXHTMLExportContext& context)
 {
-    return hashSpan(context.cssExporter, run, paragraph);
+    pf::Ref<pf::AttributedString> reference =
+        context.noteExporter ? context.noteExporter->noteReferenceTextForNote(note, run, context.referenceFrameWidth) : nullptr;
+    if (!reference)
+        return hashSpan(context.cssExporter, run, paragraph);
+    auto content = VXXHTMLExporter::elementsForCharacterRange(pf::makeRange(0, reference->length()), reference.get(), paragraph,
+                                                              context.plain(), false);
+    if (content->count() == 1)
+        return content->objectAtIndex(0);
+    return VXXMLWriterElement::elementWithNameContent(QStringLiteral("span"), arrayContent(content.get()).get());
 }
 
 } // namespace
@@ -239,6 +251,8 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForParagraphRange(pf::Range r
     if (range.length == 0)
         return elements;
     pf::Ref<pf::Dictionary> paragraph = dictionaryByExtractingParagraphAttributes(text->attributesAtIndex(range.location, nullptr));
+    if (context.noteExporter)
+        context.noteExporter->startStructureUnitLevel(0);
     if (context.graphicObjectExporter)
         context.graphicObjectExporter->clearPendingObjects();
     const char16_t terminator = text->characterAtIndex(pf::maxRange(range) - 1).unicode();
@@ -252,8 +266,19 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForParagraphRange(pf::Range r
                 for (const auto& element : *before)
                     elements->addObject(element);
             }
-    elements->addObject(VXXMLWriterElement::elementWithNameAttributesContent(elementName, VXCSSTagAttributesDictionary(tag).get(),
+    // A paragraph may not hold a table: one that does is a block of its own.
+    bool holdsTable = false;
+    for (const auto& element : *content)
+        if (auto* e = pf::as<VXXMLWriterElement>(element.get()))
+            holdsTable = holdsTable || e->name() == QLatin1String("table");
+    const QString name = holdsTable && elementName == QLatin1String("p") ? QStringLiteral("div") : elementName;
+    elements->addObject(VXXMLWriterElement::elementWithNameAttributesContent(name, VXCSSTagAttributesDictionary(tag).get(),
                                                                              arrayContent(content.get()).get()));
+    if (context.noteExporter) {
+        const pf::Ref<pf::MutableArray> notes = context.noteExporter->elementsForStructureUnitEnd(0, context);
+        for (const auto& element : *notes)
+            elements->addObject(element);
+    }
     return elements;
 }
 
@@ -300,7 +325,8 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForCharacterRange(pf::Range r
             add(autotitleElement(autotitle, position, attributes, paragraphAttributes, context));
             next = pf::maxRange(getAutotitleRangeAtOffset(text, position));
         } else if (attributes->objectForKey(kInlineNoteKey)) {
-            add(noteReferenceElement(attributes, paragraphAttributes, context));
+            add(noteReferenceElement(pf::as<VXNote>(attributes->objectForKey(kInlineNoteKey)), attributes, paragraphAttributes,
+                                     context));
         } else if (auto* link = pf::as<VXHyperlink>(attributes->objectForKey(kHyperlinkKey))) {
             add(hyperlinkElement(link, attributes, paragraphAttributes, context));
             next = pf::maxRange(getHyperlinkRangeAtOffset(text, position));

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::vector<double> numbersOf(const pf::Array* array)
+std::vector<double> cellNumbersOf(const pf::Array* array)
 {
     std::vector<double> numbers;
     if (array)
@@ -28,7 +28,7 @@ pf::Ref<VXTableGrid> fittedGrid(const VXNewTableRowGroup* group, bool rtl, doubl
 {
     VXNewTableHorizontalMetrics* metrics = group->horizontalMetrics();
     pf::Ref<VXTableGrid> grid = VXTableGrid::initWithColumnsRowsLeadingSpaceIsRTL(
-        numbersOf(metrics ? metrics->columnWidths() : nullptr), numbersOf(group->rowHeights()),
+        cellNumbersOf(metrics ? metrics->columnWidths() : nullptr), cellNumbersOf(group->rowHeights()),
         metrics ? metrics->leadingSpace() : 0, rtl);
     if (width > 0 && grid->gridSize().width > 0)
         grid->fitToPointWidth(width);
@@ -40,7 +40,7 @@ QString percentOf(double part, double whole)
     return QString::asprintf("%.1f%%", whole > 0 ? part / whole * 100 : 0.0);
 }
 
-pf::Ref<VXXMLWriterElement> element(const QString& name, const VXCSSTagAttributes& tag, pf::MutableArray* content)
+pf::Ref<VXXMLWriterElement> tableElement(const QString& name, const VXCSSTagAttributes& tag, pf::MutableArray* content)
 {
     return VXXMLWriterElement::elementWithNameAttributesContent(name, VXCSSTagAttributesDictionary(tag).get(),
                                                                 content && content->count() ? content : nullptr);
@@ -55,7 +55,7 @@ void addRowGroup(const VXNewTableRowGroup* group, bool rtl, double width, const 
     int64_t row = 0;
     auto collected = pf::MutableArray::create();
     const auto closeRow = [&] {
-        rows->addObject(element(QStringLiteral("tr"), {}, collected.get()));
+        rows->addObject(tableElement(QStringLiteral("tr"), {}, collected.get()));
         collected = pf::MutableArray::create();
     };
     for (const pf::Ref<pf::Object>& object : *cells) {
@@ -76,8 +76,11 @@ void addRowGroup(const VXNewTableRowGroup* group, bool rtl, double width, const 
         if (area.size.height >= 2)
             tag.emplace_back(QStringLiteral("rowspan"), QString::number(area.size.height));
         const pf::Rect rect = grid->rectFromGridRect(area);
-        tag.emplace_back(QStringLiteral("width"), percentOf(rect.size.width, width));
-        tag.emplace_back(QStringLiteral("height"), QString::asprintf("%.0fpx", rect.size.height));
+        // XHTML has no size attributes of cells: the size is their style.
+        VXCSSDeclarations size;
+        size.set(QStringLiteral("width"), percentOf(rect.size.width, width));
+        size.set(QStringLiteral("height"), QString::asprintf("%.0fpx", rect.size.height));
+        tag.emplace_back(QStringLiteral("style"), size.styleString(false));
         pf::Ref<pf::MutableArray> content;
         if (pf::AttributedString* text = cell->contents()) {
             VXXHTMLExportContext inner = context;
@@ -86,7 +89,7 @@ void addRowGroup(const VXNewTableRowGroup* group, bool rtl, double width, const 
             inner.referenceFrameWidth = rect.size.width;
             content = VXXHTMLExporter::elementsForSectionRange(pf::makeRange(0, text->length()), text, inner);
         }
-        collected->addObject(element(QStringLiteral("td"), tag, content.get()));
+        collected->addObject(tableElement(QStringLiteral("td"), tag, content.get()));
     }
     closeRow();
 }
@@ -122,5 +125,5 @@ pf::Ref<VXXMLWriterElement> VXXHTMLExporter::elementForTableRows(const std::vect
     style.set(rtl ? QStringLiteral("margin-left") : QStringLiteral("margin-right"), QStringLiteral("auto"));
     const VXCSSTagAttributes tag{{QStringLiteral("style"), style.styleString(false)},
                                  {QStringLiteral("dir"), rtl ? QStringLiteral("rtl") : QStringLiteral("ltr")}};
-    return element(QStringLiteral("table"), tag, rows.get());
+    return tableElement(QStringLiteral("table"), tag, rows.get());
 }
