@@ -1,8 +1,11 @@
 // EPUB export through the export program and in the process, read back by
-// other programs: epubcheck finds the book sound (no error, no warning);
-// the navigation document lists the headings with their levels; every
-// link inside the book lands on an anchor, each note reference on its note
-// and each note back on its reference; right-to-left text and books say so.
+// other programs: epubcheck finds the sample, every script's page and the
+// 1,000-page book sound (no error, no warning); the navigation document
+// lists the headings with their levels; every link inside the book lands on
+// an anchor, each note reference on its note and each note back on its
+// reference; pandoc reads our plain text from the book, but for a table of
+// what a book cannot say alike; css-tree finds every rule and inline style
+// valid; right-to-left text and books say so.
 
 #include "exchange/rtf-html-pdf/epub/VXEPUBExporter.h"
 
@@ -17,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace epubexporttest {
@@ -137,6 +141,162 @@ TEST_F(EPUBExportOfTheSample, TheContentsAreTheHeadingTreeAndEveryLinkLands)
     EXPECT_EQ(readBook(book_, QStringLiteral("nav")),
               QStringLiteral("1:1 English\n2:1.1 A table\n2:1.2 A picture\n1:2 עברית\n2:2.1 טבלה\n1:3 العربية"));
     EXPECT_EQ(readBook(book_, QStringLiteral("links")), QString());
+}
+
+// What an EPUB cannot say as our plain text says it, each rule turning our
+// plain text into what a reader of the book finds; anything these rules do
+// not explain must be equal. Runs of spaces and tabs count as one space (a
+// reader lays out table rows with spaces, pandoc draws rules around them).
+struct PlainTextDifference {
+    const char* what;
+    const char* ours;     // a pattern in our plain text
+    const char* becomes;  // its replacement
+};
+const PlainTextDifference kPlainTextDifferences[] = {
+    {"a book has no pages: a contents entry's page number is the placeholder", "\\t\\d+$", " [link]"},
+    {"a note's reference is a link, shown in brackets", "\\*(\\d+)\\*", "[\\1]"},
+    {"a reader numbers a pop-up note in brackets; the note's text starts with its number linked back",
+     "^\\[(\\d+)\\]", "[\\1] \\1 "},
+    {"a picture is an image whose description is empty", "^\\x{FFFC}$", "[]"},
+};
+
+QStringList paragraphsOf(const QString& text, bool ours)
+{
+    QStringList paragraphs;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        if (ours)
+            for (const PlainTextDifference& d : kPlainTextDifferences)
+                line.replace(QRegularExpression(QString::fromUtf8(d.ours)), QString::fromUtf8(d.becomes));
+        line = line.simplified();
+        // The rules pandoc draws around a table.
+        if (line.isEmpty() || (!ours && QRegularExpression(QStringLiteral("^[- ]+$")).match(line).hasMatch()))
+            continue;
+        paragraphs << line;
+    }
+    return paragraphs;
+}
+
+TEST_F(EPUBExportOfTheSample, PandocReadsOurPlainTextParagraphByParagraph)
+{
+    const QString text = folder_->filePath(QStringLiteral("Sample.txt"));
+    ASSERT_EQ(runTool(builtProgram(QStringLiteral("tarsin-rtf-export")),
+                      {samplePath(), folder_->filePath(QStringLiteral("Sample.rtf")), QStringLiteral("--text"), text})
+                  .exitCode,
+              0);
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList ours = paragraphsOf(QString::fromUtf8(file.readAll()), true);
+    const QStringList read = paragraphsOf(
+        runTool(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("epub"), QStringLiteral("-t"), QStringLiteral("plain"),
+                                          QStringLiteral("--wrap=none"), book_})
+            .out,
+        false);
+    EXPECT_GT(ours.size(), 10);
+    EXPECT_EQ(read.join(QLatin1Char('\n')).toStdString(), ours.join(QLatin1Char('\n')).toStdString());
+}
+
+// css-tree parses the style sheet and every inline style of the pages, and
+// matches each declaration against the CSS grammar.
+TEST_F(EPUBExportOfTheSample, EveryRuleAndInlineStyleIsValidCSS)
+{
+    const QString sheet = folder_->filePath(QStringLiteral("all.css"));
+    const QString extract = QStringLiteral(R"(
+import sys, zipfile, xml.etree.ElementTree as E
+book = zipfile.ZipFile(sys.argv[1])
+out = [book.read('OEBPS/main.css').decode()]
+for n in book.namelist():
+    if n.endswith('.xhtml'):
+        out += ['.inline{%s}' % e.get('style') for e in E.fromstring(book.read(n)).iter() if e.get('style')]
+open(sys.argv[2], 'w').write('\n'.join(out))
+)");
+    ASSERT_EQ(runTool(QStringLiteral("python3"), {QStringLiteral("-c"), extract, book_, sheet}).exitCode, 0);
+    const QString modules = qEnvironmentVariable("TARSIN_NPM_DIR", QDir::homePath() + QStringLiteral("/.cache/tarsin-npm")) +
+                            QStringLiteral("/node_modules");
+    const QString script = QStringLiteral(
+        "const csstree = require(process.argv[2] + '/css-tree');"
+        "const text = require('fs').readFileSync(process.argv[1], 'utf8');"
+        "const errors = []; let declarations = 0;"
+        "const ast = csstree.parse(text, {onParseError: e => errors.push(e.message)});"
+        "csstree.walk(ast, node => { if (node.type === 'Declaration') { ++declarations;"
+        "  const m = csstree.lexer.matchDeclaration(node); if (m.error) errors.push(node.property + ': ' + m.error.message); } });"
+        "console.log(declarations + ' declarations; ' + errors.join('; '));");
+    const ProgramRun run = runTool(QStringLiteral("node"), {QStringLiteral("-e"), script, sheet, modules});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.trimmed().endsWith(QLatin1String("declarations;"))) << run.out.toStdString();
+    EXPECT_FALSE(run.out.startsWith(QLatin1String("0 "))) << run.out.toStdString();
+}
+
+// Each language's page, imported from RTF and exported: epubcheck finds the
+// book sound, the text comes through as it was and right-to-left
+// paragraphs say so.
+TEST(EPUBExport, EveryScriptComesThroughInItsDirection)
+{
+    struct Case {
+        const char* language;
+        const char* text;
+        bool rightToLeft;
+    };
+    const Case cases[] = {
+        {"English", "The quick brown fox jumps over the lazy dog.", false},
+        {"pointed Hebrew", "בְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם", true},
+        {"Arabic", "مرحبا بالعالم، هذه فقرة باللغة العربية.", true},
+        {"Urdu", "یہ اردو زبان میں لکھا گیا ایک جملہ ہے۔", true},
+        {"Syriac", "ܫܠܡܐ ܥܠܡܐ ܗܢܐ ܟܬܒܐ ܗܘ", true},
+    };
+    QTemporaryDir folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        const QString text = QString::fromUtf8(c.text);
+        QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Noto Sans;}}\\pard";
+        rtf += c.rightToLeft ? "\\rtlpar\\rtlch " : "\\ltrpar ";
+        for (const QChar ch : text)
+            rtf += ch.unicode() < 0x80 ? QByteArray(1, char(ch.unicode())) : "\\u" + QByteArray::number(int16_t(ch.unicode())) + "?";
+        rtf += "\\par}";
+        const QString source = folder.filePath(QStringLiteral("page.rtf"));
+        const QString package = folder.filePath(QStringLiteral("page.tarsin"));
+        const QString book = folder.filePath(QStringLiteral("page.epub"));
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(rtf);
+        file.close();
+        QDir(package).removeRecursively();
+        QFile::remove(package);
+        ASSERT_EQ(runTool(builtProgram(QStringLiteral("tarsin-rtf-import")), {source, package}).exitCode, 0);
+        const ProgramRun exported = runTool(builtProgram(QStringLiteral("tarsin-export")), {package, book});
+        ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+        EXPECT_EQ(epubcheck(book), kSound);
+        const QString find = QStringLiteral(R"(
+import sys, zipfile, xml.etree.ElementTree as E
+page = E.fromstring(zipfile.ZipFile(sys.argv[1]).read('OEBPS/content-unit-1.xhtml'))
+for p in page.iter('{http://www.w3.org/1999/xhtml}p'):
+    if sys.argv[2] in ''.join(p.itertext()): print(p.get('dir') or 'ltr')
+)");
+        EXPECT_EQ(runTool(QStringLiteral("python3"), {QStringLiteral("-c"), find, book, text}).out.trimmed(),
+                  c.rightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr"));
+    }
+}
+
+// The shared book tool's 1,000 pages, made into a document and exported.
+TEST(EPUBExport, TheThousandPageBookIsSound)
+{
+    const QString tool = qEnvironmentVariable("TARSIN_MAKE_BOOK", QStringLiteral("/work/shared/tools/make_book.py"));
+    if (!QFileInfo::exists(tool))
+        GTEST_SKIP() << "the book tool is not there";
+    QTemporaryDir folder;
+    const QString json = folder.filePath(QStringLiteral("book.json"));
+    const ProgramRun made = runTool(QStringLiteral("python3"), {tool, QStringLiteral("1000"), QStringLiteral("--json")});
+    ASSERT_EQ(made.exitCode, 0);
+    QFile file(json);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(made.out.toUtf8());
+    file.close();
+    const QString document = folder.filePath(QStringLiteral("Book.tarsin"));
+    const QString book = folder.filePath(QStringLiteral("Book.epub"));
+    ASSERT_EQ(runTool(builtProgram(QStringLiteral("../../extensions/sample/tarsin-make-book")), {json, document}).exitCode, 0);
+    const ProgramRun exported = runTool(builtProgram(QStringLiteral("tarsin-export")), {document, book});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    EXPECT_EQ(epubcheck(book), kSound);
+    EXPECT_EQ(readBook(book, QStringLiteral("links")), QString());
 }
 
 // A book written in the process from a text of one page range.
