@@ -26,6 +26,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <map>
@@ -406,7 +407,7 @@ QByteArray VXEPUBExporter::xhtmlDataWithContentElements(const pf::Array* element
 bool VXEPUBExporter::exportedData(QByteArray* data, pf::Ref<pf::Error>* outError)
 {
     const auto fail = [&](const QString& reason) {
-        pf::setError(outError, pf::Error::make(VXExportErrorDomain, 2, QStringLiteral("The book could not be written: %1").arg(reason)));
+        pf::setError(outError, pf::Error::make(VXExportErrorDomain, 2, QStringLiteral("the book could not be made: %1").arg(reason)));
         return false;
     };
     if (!input_.setup || !input_.documentText)
@@ -442,5 +443,13 @@ bool VXEPUBExporter::exportedData(QByteArray* data, pf::Ref<pf::Error>* outError
 bool VXEPUBExporter::exportToPath(const QString& path, pf::Ref<pf::Error>* outError)
 {
     QByteArray data;
-    return exportedData(&data, outError) && VXWriteExportedData(data, path, outError);
+    pf::Ref<pf::Error> error;
+    if (!exportedData(&data, &error)) {
+        // Said of the file the user asked for, not of our temporary one.
+        pf::setError(outError, pf::Error::make(VXExportErrorDomain, 2,
+                                               QStringLiteral("The file “%1” could not be written: %2")
+                                                   .arg(QFileInfo(path).fileName(), error->localizedDescription())));
+        return false;
+    }
+    return VXWriteExportedData(data, path, outError);
 }

@@ -22,6 +22,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 namespace epubexporttest {
 
@@ -38,12 +43,21 @@ struct ProgramRun {
     QString err;
 };
 
-ProgramRun runTool(const QString& program, const QStringList& arguments, const QByteArray& input = QByteArray())
+// `limitFileSize` stands for a disk that fills up after that many bytes of
+// one file.
+ProgramRun runTool(const QString& program, const QStringList& arguments, const QByteArray& input = QByteArray(),
+                   qint64 limitFileSize = -1)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     process.setProcessEnvironment(environment);
+    if (limitFileSize >= 0)
+        process.setChildProcessModifier([limitFileSize] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(limitFileSize), rlim_t(limitFileSize)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
     process.start(program, arguments);
     process.write(input);
     process.closeWriteChannel();
@@ -195,11 +209,12 @@ TEST_F(EPUBExportOfTheSample, PandocReadsOurPlainTextParagraphByParagraph)
     EXPECT_EQ(read.join(QLatin1Char('\n')).toStdString(), ours.join(QLatin1Char('\n')).toStdString());
 }
 
-// css-tree parses the style sheet and every inline style of the pages, and
-// matches each declaration against the CSS grammar.
-TEST_F(EPUBExportOfTheSample, EveryRuleAndInlineStyleIsValidCSS)
+// css-tree parses the style sheet and every inline style of the book's
+// pages, and matches each declaration against the CSS grammar: the count of
+// declarations and the complaints.
+QString cssProblems(const QString& book, const QString& folder)
 {
-    const QString sheet = folder_->filePath(QStringLiteral("all.css"));
+    const QString sheet = folder + QStringLiteral("/all.css");
     const QString extract = QStringLiteral(R"(
 import sys, zipfile, xml.etree.ElementTree as E
 book = zipfile.ZipFile(sys.argv[1])
@@ -209,7 +224,8 @@ for n in book.namelist():
         out += ['.inline{%s}' % e.get('style') for e in E.fromstring(book.read(n)).iter() if e.get('style')]
 open(sys.argv[2], 'w').write('\n'.join(out))
 )");
-    ASSERT_EQ(runTool(QStringLiteral("python3"), {QStringLiteral("-c"), extract, book_, sheet}).exitCode, 0);
+    if (runTool(QStringLiteral("python3"), {QStringLiteral("-c"), extract, book, sheet}).exitCode != 0)
+        return QStringLiteral("unreadable book");
     const QString modules = qEnvironmentVariable("TARSIN_NPM_DIR", QDir::homePath() + QStringLiteral("/.cache/tarsin-npm")) +
                             QStringLiteral("/node_modules");
     const QString script = QStringLiteral(
@@ -221,9 +237,14 @@ open(sys.argv[2], 'w').write('\n'.join(out))
         "  const m = csstree.lexer.matchDeclaration(node); if (m.error) errors.push(node.property + ': ' + m.error.message); } });"
         "console.log(declarations + ' declarations; ' + errors.join('; '));");
     const ProgramRun run = runTool(QStringLiteral("node"), {QStringLiteral("-e"), script, sheet, modules});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.trimmed().endsWith(QLatin1String("declarations;"))) << run.out.toStdString();
-    EXPECT_FALSE(run.out.startsWith(QLatin1String("0 "))) << run.out.toStdString();
+    return run.exitCode == 0 ? run.out.trimmed() : run.err;
+}
+
+TEST_F(EPUBExportOfTheSample, EveryRuleAndInlineStyleIsValidCSS)
+{
+    const QString problems = cssProblems(book_, folder_->path());
+    EXPECT_TRUE(problems.endsWith(QLatin1String("declarations;"))) << problems.toStdString();
+    EXPECT_FALSE(problems.startsWith(QLatin1String("0 "))) << problems.toStdString();
 }
 
 // Each language's page, imported from RTF and exported: epubcheck finds the
@@ -345,6 +366,142 @@ TEST(EPUBExport, ABookReadsInItsDirectionAndAnEmptyOneIsStillWhole)
         EXPECT_TRUE(package.contains(QString::fromUtf8(c.packageHas))) << package.toStdString();
         EXPECT_EQ(package.contains(QStringLiteral("dir='rtl'")), c.rightToLeft);
     }
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// A target that cannot take the book: the program says which and why,
+// answers 1 and leaves what stood there; nothing is left beside it.
+TEST(EPUBExport, AFailureSaysWhyAndLeavesTheTargetAsItWas)
+{
+    QTemporaryDir folder;
+    const QString old = folder.filePath(QStringLiteral("old.epub"));
+    writeFile(old, "the old book\n");
+    QDir(folder.path()).mkdir(QStringLiteral("taken.epub"));
+    const QString sampleFolder = folder.filePath(QStringLiteral("Sample.tarsin"));
+    ASSERT_EQ(runTool(QStringLiteral("unzip"), {QStringLiteral("-q"), samplePath(), QStringLiteral("-d"), sampleFolder}).exitCode, 0);
+    struct Case {
+        const char* what;
+        QString target;
+        qint64 diskBytes;   // -1: no limit
+    };
+    const Case cases[] = {
+        {"a folder stands there", folder.filePath(QStringLiteral("taken.epub")), -1},
+        {"no folder of that name", folder.filePath(QStringLiteral("missing/out.epub")), -1},
+        {"a folder no file may be made in", QStringLiteral("/proc/tarsin-export-test.epub"), -1},
+        {"the disk fills up", old, 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun exported = runTool(builtProgram(QStringLiteral("tarsin-export")), {sampleFolder, c.target}, {}, c.diskBytes);
+        EXPECT_EQ(exported.exitCode, 1);
+        const QStringList ours = exported.err.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^tarsin-export: ")));
+        ASSERT_EQ(ours.size(), 1) << exported.err.toStdString();
+        EXPECT_TRUE(ours.front().contains(QFileInfo(c.target).fileName())) << exported.err.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("taken.epub"))).isDir());
+    EXPECT_EQ(contentsOf(old), "the old book\n");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.epub")});
+}
+
+// Killed at any moment of its run, the program leaves the old book or the
+// whole new one, and nothing beside it.
+TEST(EPUBExport, AKilledExportLeavesTheOldBookOrTheWholeNewOne)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("out.epub"));
+    const QByteArray old = "the old book\n";
+    int sawOld = 0, sawNew = 0;
+    for (int delay = 100; delay <= 1600; delay += 150) {
+        SCOPED_TRACE(delay);
+        writeFile(target, old);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        process.setProcessEnvironment(environment);
+        process.start(builtProgram(QStringLiteral("tarsin-export")), {samplePath(), target});
+        ASSERT_TRUE(process.waitForStarted());
+        QThread::msleep(delay);
+        ::kill(pid_t(process.processId()), SIGKILL);
+        process.waitForFinished();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.epub")});
+        if (contentsOf(target) == old) {
+            ++sawOld;
+            continue;
+        }
+        ++sawNew;
+        EXPECT_EQ(runTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), target}).exitCode, 0) << "a whole book";
+    }
+    EXPECT_GT(sawOld, 0) << "some kill came before the book was put in place";
+    EXPECT_EQ(sawOld + sawNew, 11);
+}
+
+// A document whose links, style and font names came from elsewhere with
+// hostile text, and whose pictures are cut short or claim to be huge: the
+// book is sound, only links a reader may follow (and places the book
+// holds) are links, every rule is valid CSS, and each picture is our
+// drawing of its frame.
+TEST(EPUBExport, HostileTextAndPicturesMakeASoundBook)
+{
+    QTemporaryDir folder;
+    const QString rtf = folder.filePath(QStringLiteral("hostile.rtf"));
+    const QString make = QStringLiteral(R"(
+import sys, struct, zlib
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
+png = b'\x89PNG\r\n\x1a\n'
+bomb = png + chunk(b'IHDR', struct.pack('>IIBBBBB', 60000, 60000, 8, 2, 0, 0, 0)) + chunk(b'IDAT', zlib.compress(b'\0' * 100000)) + chunk(b'IEND', b'')
+cut = png + chunk(b'IHDR', struct.pack('>IIBBBBB', 20, 20, 8, 2, 0, 0, 0))[:10]
+hostile = '"</style><script>alert(1)</script>*/{}'
+out = ['{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}{\\f1 Evil %s;}}' % hostile,
+       '{\\stylesheet{\\s0 Normal;}{\\s1 Style %s;}}' % hostile,
+       '\\pard\\s1\\f1 Styled text in a hostile font\\par\\pard\\s0\\f0']
+for n, a in enumerate(['https://example.org/a?b=1&c=2', 'mailto:someone@example.org', 'javascript:alert(1)', 'file:///etc/passwd',
+                       'data:text/html,<script>alert(1)</script>', 'x-example-app://run', '#nowhere']):
+    out.append('{\\field{\\*\\fldinst HYPERLINK "%s"}{\\fldrslt link%d}}\\par' % (a, n))
+for data in (bomb, cut):
+    out.append('{\\pict\\pngblip\\picwgoal1440\\pichgoal1440 %s}\\par' % data.hex())
+out.append('}')
+open(sys.argv[1], 'w').write('\n'.join(out))
+)");
+    ASSERT_EQ(runTool(QStringLiteral("python3"), {QStringLiteral("-c"), make, rtf}).exitCode, 0);
+    const QString package = folder.filePath(QStringLiteral("hostile.tarsin"));
+    const QString book = folder.filePath(QStringLiteral("hostile.epub"));
+    ASSERT_EQ(runTool(builtProgram(QStringLiteral("tarsin-rtf-import")), {rtf, package}).exitCode, 0);
+    const ProgramRun exported = runTool(builtProgram(QStringLiteral("tarsin-export")), {package, book});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    EXPECT_EQ(epubcheck(book), kSound);
+    const QString problems = cssProblems(book, folder.path());
+    EXPECT_TRUE(problems.endsWith(QLatin1String("declarations;"))) << problems.toStdString();
+    const QString look = QStringLiteral(R"(
+import sys, zipfile, struct, xml.etree.ElementTree as E
+book = zipfile.ZipFile(sys.argv[1])
+page = E.fromstring(book.read('OEBPS/content-unit-1.xhtml'))
+print(' '.join(a.get('href') for a in page.iter('{http://www.w3.org/1999/xhtml}a') if a.get('href')))
+for n in sorted(book.namelist()):
+    if n.startswith('OEBPS/images/'):
+        d = book.read(n)
+        w, h = struct.unpack('>II', d[16:24]) if d.startswith(b'\x89PNG') else (-1, -1)
+        print(n, w <= 4096 and h <= 4096 and w > 0)
+)");
+    const QStringList lines = runTool(QStringLiteral("python3"), {QStringLiteral("-c"), look, book}).out.trimmed().split(QLatin1Char('\n'));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.front(), QStringLiteral("https://example.org/a?b=1&c=2 mailto:someone@example.org"));
+    // Whatever pictures reach the book (the importer refuses data that does
+    // not decode) are our drawings, within the largest side.
+    for (const QString& picture : lines.mid(1))
+        EXPECT_TRUE(picture.endsWith(QLatin1String(" True"))) << picture.toStdString();
 }
 
 } // namespace epubexporttest

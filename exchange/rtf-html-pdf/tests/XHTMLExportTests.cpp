@@ -199,18 +199,20 @@ TEST(XHTMLExport, AReferenceMetBeforeItsTargetLeadsIntoTheTargetsFileOnTheSecond
         resolver.setCurrentTargetPath(QString());
         return std::make_pair(one, two);
     };
-    const auto expectedFirst = [&](const QString& path) {
-        return QStringLiteral("body[] p[] span[Go ] a/href=%1#%2[] span[see there] span[ p. ] a/href=#nowhere[] span[[link]]")
-            .arg(path, anchor);
-    };
+    // Unknown places are no links: the first pass writes the reference as its
+    // text; the second links it; the live page number of a place the book
+    // lacks stays its placeholder.
+    const QString expectedFirst = QStringLiteral("body[] p[] span[Go ] span[see there] span[[link]]");
+    const QString expectedLinked =
+        QStringLiteral("body[] p[] span[Go ] a/href=content-unit-2.xhtml#%1[] span[see there] span[ p. ] span[[link]]").arg(anchor);
     const QString expectedSecond = QStringLiteral("body[] p[] span[Here] a/id=%1[]").arg(anchor);
 
     auto [one, two] = pass();
-    EXPECT_EQ(one, expectedFirst(QString()));
+    EXPECT_EQ(one, expectedFirst);
     EXPECT_EQ(two, expectedSecond);
     EXPECT_TRUE(resolver.wantsAnotherPass());
     std::tie(one, two) = pass();
-    EXPECT_EQ(one, expectedFirst(QStringLiteral("content-unit-2.xhtml")));
+    EXPECT_EQ(one, expectedLinked);
     EXPECT_EQ(two, expectedSecond);
     EXPECT_FALSE(resolver.wantsAnotherPass());
 }

@@ -129,8 +129,15 @@ VXPXReferenceInfo VXPXXrefResolver::referenceInfoForReference(const VXReference*
     VXPXReferenceInfo info;
     info.displayString = VXReferenceFormatRenderedString(reference->format(), target.kimboaInfo.get(), here.get(),
                                                          configuration_.get(), variableProvider_, characterAttributes);
-    info.href = target.hrefWithTargetID(key);
+    info.href = target.targetPath.isEmpty() ? QString() : target.hrefWithTargetID(key);
     return info;
+}
+
+QString VXPXXrefResolver::hrefForFragment(const QString& name)
+{
+    const QString key = targetIDForXrefTargetID(anchorForName(name));
+    const VXPXTargetInfo& target = targetForKey(key, key);
+    return target.targetPath.isEmpty() ? QString() : target.hrefWithTargetID(key);
 }
 
 VXPXReferenceInfo VXPXXrefResolver::referenceInfoForLiveLocator(const VXLiveLocator* locator, const QString& placeholderText,
@@ -141,7 +148,7 @@ VXPXReferenceInfo VXPXXrefResolver::referenceInfoForLiveLocator(const VXLiveLoca
     VXPXReferenceInfo info;
     info.displayString = pf::AttributedString::create(placeholderText + eotString(),
                                                      pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(characterAttributes)));
-    info.href = target.hrefWithTargetID(key);
+    info.href = target.targetPath.isEmpty() ? QString() : target.hrefWithTargetID(key);
     return info;
 }
 

@@ -3,8 +3,10 @@
 // every place a link may lead to (bookmarks, index marks, headings,
 // pictures) is recorded with the file that holds it, and every
 // cross-reference and live page number becomes a link ("file#anchor") with
-// the text it shows. A reference met before its target links to "#anchor"
-// at first; the book is then written once more, when every target is known.
+// the text it shows. A reference met before its target is no link at first
+// (a book may not link to a place it lacks); the book is then written once
+// more, when every target is known. One whose target never turns up stays
+// its text alone.
 
 #include "document/maps/VXXRefKimboaInfo.h"
 
@@ -42,7 +44,7 @@ struct VXPXTargetInfo {
 
 struct VXPXReferenceInfo {
     pf::Ref<pf::AttributedString> displayString;
-    QString href;
+    QString href;   // empty while the target is not known: no link then
 };
 
 class VXPXXrefResolver {
@@ -61,6 +63,9 @@ public:
     VXPXReferenceInfo referenceInfoForReference(const VXReference* reference, const pf::Dictionary* characterAttributes);
     VXPXReferenceInfo referenceInfoForLiveLocator(const VXLiveLocator* locator, const QString& placeholderText,
                                                   const pf::Dictionary* characterAttributes);
+    // The address of a link to a place in the book ("#name"); empty while
+    // the place is not known, which asks for another pass when it turns up.
+    QString hrefForFragment(const QString& name);
 
     // Asked after each writing of the book: once, whether a target turned up
     // after a reference to it (or twice); never again after that.

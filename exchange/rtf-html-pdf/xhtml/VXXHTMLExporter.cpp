@@ -80,11 +80,15 @@ pf::Ref<pf::Object> hyperlinkElement(VXHyperlink* link, const pf::Dictionary* ru
     if (pf::AttributedString* display = link->displayText())
         shown = VXXHTMLExporter::elementsForCharacterRange(pf::makeRange(0, display->length()), display, paragraph, context, false);
     const VXExportedLink target = VXExportedLinkForAddress(link->urlString());
-    if (target.kind == VXExportedLink::None)
+    // A place in a book is a file and an anchor there; one the book does
+    // not hold is no link.
+    QString href = target.kind == VXExportedLink::Web ? target.address : QLatin1Char('#') + target.address;
+    if (target.kind == VXExportedLink::Fragment && context.xrefResolver)
+        href = context.xrefResolver->hrefForFragment(target.address);
+    if (target.kind == VXExportedLink::None || href.isEmpty())
         return context.cssExporter->spanElement(dictionaryByExtractingCharacterAttributes(run).get(), paragraph,
                                                 arrayContent(shown.get()).get());
-    VXCSSTagAttributes tag{{QStringLiteral("href"), target.kind == VXExportedLink::Web ? target.address
-                                                                                       : QLatin1Char('#') + target.address}};
+    VXCSSTagAttributes tag{{QStringLiteral("href"), href}};
     if (!link->displayAsLink()) {
         VXCSSDeclarations plain;
         plain.set(QStringLiteral("color"), QStringLiteral("inherit"));
@@ -162,6 +166,12 @@ pf::Ref<pf::Object> referenceElement(const VXReference* reference, const VXLiveL
         reference ? context.xrefResolver->referenceInfoForReference(reference, characters.get())
                   : context.xrefResolver->referenceInfoForLiveLocator(
                         locator, context.cssExporter->options()->placeholderTextForPageNumberReferences(), characters.get());
+    if (info.href.isEmpty()) {
+        // Its text alone, in the run's look.
+        auto shown = VXXHTMLExporter::elementsForCharacterRange(pf::makeRange(0, info.displayString->length()),
+                                                                info.displayString.get(), paragraph, context.plain(), true);
+        return context.cssExporter->spanElement(nullptr, paragraph, arrayContent(shown.get()).get());
+    }
     return VXXHTMLExporter::elementForHREF(info.href, info.displayString.get(), paragraph, context);
 }
 
