@@ -5,7 +5,8 @@
 // an anchor, each note reference on its note and each note back on its
 // reference; pandoc reads our plain text from the book, but for a table of
 // what a book cannot say alike; css-tree finds every rule and inline style
-// valid; right-to-left text and books say so.
+// valid; right-to-left text and books say so; Chromium draws the first
+// page with the words in our order and direction.
 
 #include "exchange/rtf-html-pdf/epub/VXEPUBExporter.h"
 
@@ -21,6 +22,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -502,6 +505,94 @@ for n in sorted(book.namelist()):
     // not decode) are our drawings, within the largest side.
     for (const QString& picture : lines.mid(1))
         EXPECT_TRUE(picture.endsWith(QLatin1String(" True"))) << picture.toStdString();
+}
+
+// Where landmark words stand in a PDF, from pdftotext's boxes: "in order"
+// with the page and height of the first when all stand on one line in
+// their reading direction, else what is wrong. Words compare without marks
+// and in either order of their letters (PDF text holds right-to-left words
+// in the order they are drawn).
+QString landmarks(const QString& pdf, const QString& words, bool rightToLeft)
+{
+    static const QString script = QStringLiteral(R"py(
+import sys, re, html, unicodedata
+def norm(w): return ''.join(c for c in unicodedata.normalize('NFD', w) if unicodedata.category(c)[0] in 'LN')
+marks = [norm(w) for w in sys.argv[2].split()]
+page, found = 0, {}
+for line in sys.stdin:
+    if '<page ' in line: page += 1
+    m = re.search(r'xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>(.*)</word>', line)
+    if not m: continue
+    w = norm(html.unescape(m.group(3)))
+    for k in marks:
+        if k not in found and w in (k, k[::-1]): found[k] = (page, float(m.group(2)), float(m.group(1)))
+if len(found) < len(marks): print('missing', [k for k in marks if k not in found]); sys.exit()
+pos = [found[k] for k in marks]
+line = all(p[0] == pos[0][0] and abs(p[1] - pos[0][1]) < 3 for p in pos)
+xs = [p[2] for p in pos]
+order = all((b < a) if sys.argv[1] == 'rtl' else (b > a) for a, b in zip(xs, xs[1:]))
+print('in order %d %09.2f' % (pos[0][0], pos[0][1]) if line and order else 'out of order %s' % pos)
+)py");
+    const QString boxes = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).out;
+    return runTool(QStringLiteral("python3"), {QStringLiteral("-c"), script, rightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr"), words},
+                   boxes.toUtf8())
+        .out.trimmed();
+}
+
+// Chromium draws the first page file of the book; our preview draws the
+// document. In both, landmark words of each paragraph stand on a line in
+// their paragraph's direction, and the paragraphs come in the same order.
+TEST(EPUBExport, ChromiumReadsTheFirstPageInOurWordsOrderAndDirection)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("chromium")).isEmpty())
+        GTEST_SKIP() << "chromium is not installed";
+    QTemporaryDir folder;
+    // The pointed Hebrew page, imported from RTF.
+    const QString rtf = folder.filePath(QStringLiteral("hebrew.rtf"));
+    QByteArray source = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Noto Sans;}}\\pard\\rtlpar\\rtlch ";
+    for (const QChar ch : QStringLiteral("בְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם"))
+        source += ch.unicode() < 0x80 ? QByteArray(1, char(ch.unicode())) : "\\u" + QByteArray::number(ch.unicode()) + "?";
+    writeFile(rtf, source + "\\par}");
+    const QString hebrew = folder.filePath(QStringLiteral("hebrew.tarsin"));
+    ASSERT_EQ(runTool(builtProgram(QStringLiteral("tarsin-rtf-import")), {rtf, hebrew}).exitCode, 0);
+
+    struct Paragraph {
+        const char* words;
+        bool rightToLeft;
+    };
+    struct Case {
+        QString document;
+        std::vector<Paragraph> paragraphs;   // in reading order
+    };
+    const Case cases[] = {
+        {samplePath(), {{"This page written", false}, {"עמוד זה כתוב", true}}},
+        {hebrew, {{"בְּרֵאשִׁית בָּרָא אֱלֹהִים", true}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document.toStdString());
+        const QString book = folder.filePath(QStringLiteral("book%1.epub").arg(++n));
+        const QString pages = folder.filePath(QStringLiteral("book%1").arg(n));
+        const QString ours = folder.filePath(QStringLiteral("ours%1.pdf").arg(n));
+        const QString theirs = folder.filePath(QStringLiteral("chromium%1.pdf").arg(n));
+        ASSERT_EQ(runTool(builtProgram(QStringLiteral("tarsin-export")), {c.document, book}).exitCode, 0);
+        ASSERT_EQ(runTool(QStringLiteral("unzip"), {QStringLiteral("-q"), book, QStringLiteral("-d"), pages}).exitCode, 0);
+        ASSERT_EQ(runTool(builtProgram(QStringLiteral("../../extensions/preview/tarsin-preview")), {c.document, ours}).exitCode, 0);
+        runTool(QStringLiteral("chromium"), {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+                                             QStringLiteral("--no-pdf-header-footer"), QStringLiteral("--print-to-pdf=") + theirs,
+                                             QUrl::fromLocalFile(pages + QStringLiteral("/OEBPS/content-unit-1.xhtml")).toString()});
+        ASSERT_TRUE(QFileInfo::exists(theirs)) << "chromium drew nothing";
+        for (const QString& pdf : {ours, theirs}) {
+            SCOPED_TRACE(pdf.toStdString());
+            QString previous;
+            for (const Paragraph& p : c.paragraphs) {
+                const QString found = landmarks(pdf, QString::fromUtf8(p.words), p.rightToLeft);
+                EXPECT_TRUE(found.startsWith(QLatin1String("in order"))) << p.words << ": " << found.toStdString();
+                EXPECT_LT(previous, found) << "paragraphs in the order of the text";
+                previous = found;
+            }
+        }
+    }
 }
 
 } // namespace epubexporttest
