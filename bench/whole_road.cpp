@@ -13,7 +13,9 @@
 // this process's high-water mark). The whole road is also measured as a
 // process on both sides, each started by a small launcher that reports its
 // peak: tarsin-preview writing the PDF, tarsin-export writing it with its
-// outline, and the office suite.
+// outline, and the office suite; and tarsin-export writing the book as EPUB
+// beside the office suite converting the DOCX to EPUB (counters there: the
+// file's size and the peak).
 //
 // Needs /work/shared/tools/make_book.py (TARSIN_MAKE_BOOK names another),
 // pandoc and soffice (scripts/bench-packages.txt); a missing peer skips its
@@ -271,32 +273,46 @@ void BM_PreviewProgramPDF(benchmark::State& state)
     reportProcessRoad(state, pdf, peakMiB);
 }
 
-// The PDF export as a process of its own: tarsin-export opens the package,
-// flows it and writes every page with the outline, measured as the preview.
-void BM_ExportProgramPDF(benchmark::State& state)
+// A book written by a process: its size and the process's peak memory.
+void reportProcessFile(benchmark::State& state, const QString& file, double peakMiB)
+{
+    state.counters["peak_MiB"] = peakMiB;
+    state.counters["file_MiB"] = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
+}
+
+// An export as a process of its own: tarsin-export opens the package, flows
+// it and writes the file (PDF with every page and the outline, or EPUB),
+// measured as the preview.
+void exportProgram(benchmark::State& state, const char* extension)
 {
     const RoadBook& book = roadBook();
     if (!book.error.empty())
         return state.SkipWithError(book.error.c_str());
     if (!QFile::exists(QStringLiteral("/usr/bin/time")))
         return state.SkipWithError("/usr/bin/time is missing");
-    const QString pdf = book.path("export.pdf");
+    const QString output = book.path("export.") + QLatin1String(extension);
     const std::vector<std::string> command{
         (roadProgramFolder() + QStringLiteral("/exchange/rtf-html-pdf/tarsin-export")).toStdString(),
-        book.document.toStdString(), pdf.toStdString()};
+        book.document.toStdString(), output.toStdString()};
     double peakMiB = 0;
     for (auto _ : state) {
         const ProcessPeak peak = runMeasuredProcess(command, book.path("export-peak.txt"), book.path("export-config").toStdString());
         if (!peak.ok)
-            return state.SkipWithError("tarsin-export did not write the PDF");
+            return state.SkipWithError("tarsin-export did not write the file");
         peakMiB = std::max(peakMiB, peak.peakMiB);
     }
-    reportProcessRoad(state, pdf, peakMiB);
+    if (QLatin1String(extension) == QLatin1String("pdf"))
+        reportProcessRoad(state, output, peakMiB);
+    else
+        reportProcessFile(state, output, peakMiB);
 }
 
+void BM_ExportProgramPDF(benchmark::State& state) { exportProgram(state, "pdf"); }
+void BM_ExportProgramEPUB(benchmark::State& state) { exportProgram(state, "epub"); }
+
 // The office suite's whole road: its process opens the DOCX, lays it out
-// and writes the PDF, measured the same way.
-void BM_OfficeSuitePDF(benchmark::State& state)
+// and writes the file, measured the same way.
+void officeSuite(benchmark::State& state, const char* format)
 {
     const RoadBook& book = roadBook();
     if (!book.peerError.empty())
@@ -315,12 +331,12 @@ void BM_OfficeSuitePDF(benchmark::State& state)
     }
     if (!runTool(QStringLiteral("pandoc"), {warmUp, QStringLiteral("-o"), book.path("warm-up.docx")}) ||
         !runTool(QStringLiteral("soffice"), {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                                             QStringLiteral("pdf"), QStringLiteral("--outdir"), outdir,
+                                             QLatin1String(format), QStringLiteral("--outdir"), outdir,
                                              book.path("warm-up.docx")}))
         return state.SkipWithError("the office suite did not convert a page");
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     const std::vector<std::string> command{soffice.toStdString(), profile.toStdString(), "--headless", "--convert-to",
-                                           "pdf", "--outdir", outdir.toStdString(), book.docx.toStdString()};
+                                           format, "--outdir", outdir.toStdString(), book.docx.toStdString()};
     double peakMiB = 0;
     for (auto _ : state) {
         const ProcessPeak peak = runMeasuredProcess(command, book.path("office-peak.txt"));
@@ -328,8 +344,15 @@ void BM_OfficeSuitePDF(benchmark::State& state)
             return state.SkipWithError("soffice did not convert the book");
         peakMiB = std::max(peakMiB, peak.peakMiB);
     }
-    reportProcessRoad(state, outdir + QStringLiteral("/book.pdf"), peakMiB);
+    const QString output = outdir + QStringLiteral("/book.") + QLatin1String(format);
+    if (QLatin1String(format) == QLatin1String("pdf"))
+        reportProcessRoad(state, output, peakMiB);
+    else
+        reportProcessFile(state, output, peakMiB);
 }
+
+void BM_OfficeSuitePDF(benchmark::State& state) { officeSuite(state, "pdf"); }
+void BM_OfficeSuiteEPUB(benchmark::State& state) { officeSuite(state, "epub"); }
 
 } // namespace
 
@@ -346,3 +369,5 @@ BENCHMARK_CAPTURE(BM_Road, open_flow_pdf, Stage::OpenFlowPDF)
 BENCHMARK(BM_PreviewProgramPDF)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportProgramPDF)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OfficeSuitePDF)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportProgramEPUB)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OfficeSuiteEPUB)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,17 +1,23 @@
 // Opens arbitrary bytes as a document package (a zip archive, or else the
 // package's main.xml in a folder package) with the preview's loader, as
 // tarsin-export does, and exports it: every page drawn into a PDF as the
-// PDF export draws it, and the main text written as the XHTML of a book's
-// pages with its style sheet. A document that reads must export, and the
-// XHTML must be well-formed XML whatever the document holds (links, style
-// and font names, characters XML cannot carry). Anything else (a crash, an
-// exception, a sanitizer report, unbounded time or memory) is a finding.
+// PDF export draws it, the main text written as the XHTML of a book's
+// pages with its style sheet, and the whole document as an EPUB book with
+// the setup the document keeps, completed as tarsin-export completes it.
+// A document that reads must export, and the XHTML must be well-formed XML
+// whatever the document holds (links, style and font names, characters XML
+// cannot carry). Anything else (a crash, an exception, a sanitizer report,
+// unbounded time or memory) is a finding.
 //
 // Work per input is bounded by the length of the main text: a longer
 // document is read but not laid out.
 
 #include "document/flow/VXPlannedPage.h"
+#include "document/setup/VXTarsinDocumentInfo.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
 #include "exchange/rtf-html-pdf/css/VXCSSExporter.h"
+#include "exchange/rtf-html-pdf/epub/VXEPUBExporter.h"
+#include "exchange/rtf-html-pdf/epub/VXEPUBSetupPreparation.h"
 #include "exchange/rtf-html-pdf/pdfexport/VXTarsinPDFExporter.h"
 #include "exchange/rtf-html-pdf/xhtml/VXXHTMLExporter.h"
 #include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
@@ -19,6 +25,7 @@
 #include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "foundation/xml/VXXMLSyntaxParser.h"
 #include "fuzz/OutsideLeaks.h"
+#include "model/structures/textmodel/VXEditableTextModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,5 +154,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!WellFormed::check(body->xmlBuffer(false)->detacheData()))
         std::abort();
     css.exportedData();
+
+    // The book: a document that reads and lays out makes one.
+    if (!loader->loadingError()) {
+        VXEPUBSetupSources sources;
+        sources.stored = loader->epubSetup();
+        sources.documentText = text;
+        sources.noteStreamContainer = loader->noteStreamContainer();
+        sources.styleSet = loader->textModel() ? loader->textModel()->styleSet() : nullptr;
+        sources.documentFilePath = path;
+        if (VXTarsinDocumentInfo* info = loader->documentInfo())
+            sources.author = info->variableWithIndex(2);
+        sources.bindingDirection = loader->documentSetup() ? loader->documentSetup()->bindingDirection() : nullptr;
+        pf::Ref<VXEPUBSetup> setup = VXPreparedEPUBSetup(sources);
+        VXEPUBExportInput input;
+        input.setup = setup.get();
+        input.documentText = text;
+        input.styleSet = sources.styleSet;
+        input.referencePaperSize = loader->documentSetup() ? loader->documentSetup()->paperSize() : pf::Size{612, 792};
+        input.autotitleConfiguration = loader->autotitleConfiguration();
+        input.autotitleMap = loader->autotitleMap();
+        input.variableProvider = loader.get();
+        input.noteStreamContainer = sources.noteStreamContainer;
+        QByteArray book;
+        pf::Ref<pf::Error> error;
+        if (!VXEPUBExporter(input).exportedData(&book, &error) || !book.startsWith("PK"))
+            std::abort();
+    }
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "model/attributes/values/VXEPUBSetup.h"
 #include "document/format/VXTarsinXMLUnarchiver.h"
 
 #include "document/model/VXDocumentDictionaryKeys.h"
@@ -165,6 +166,7 @@ VXXMLBuilderMap VXTarsinDocumentXMLUnarchiver::documentDictionaryBuildersDict()
         {QStringLiteral("document-setup"), VXTarsinDocumentSetup::xmlBuilder()},
         {QStringLiteral("document-info"), VXTarsinDocumentInfo::xmlBuilder()},
         {QStringLiteral("print-info"), VXPrintSettings::xmlBuilder()},
+        {QStringLiteral("epub-setup"), VXEPUBSetup::xmlBuilder()},
         {QStringLiteral("new-selection"), numbers()},
         {QStringLiteral("bibliography-format-identifier"), VXXMLStringBuilder()},
         {QStringLiteral("live-bibliography-on"), VXXMLBuilderFor<VXBool>()},

@@ -14,6 +14,11 @@
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/attributes/values/VXAbsorelativeFloat.h"
 #include "model/attributes/values/VXFloat.h"
+#include "model/attributes/colors/VXBackgroundColor.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
+#include "model/attributes/values/VXCellBorder.h"
+#include "model/structures/tables/VXResolvedTableCellAttributes.h"
 
 #include "model/text/attributes/VXAttributeDictionaries.h"
 
@@ -349,6 +354,87 @@ QString VXCSSExporter::tableCellClassName(const VXCSSDeclarations& cell)
     if (index == cellLooks_.size())
         cellLooks_.push_back(cell);
     return QStringLiteral("ta_%1").arg(index);
+}
+
+VXCSSDeclarations VXCSSExporter::declarationsForTableCell(const VXResolvedTableCellAttributes* cell, bool isRTL)
+{
+    VXCSSDeclarations css;
+    if (VXBackgroundColor* fill = cell->backgroundColor())
+        if (fill->isDrawn() && fill->color())
+            css.set(QStringLiteral("background-color"), VXCSSValues::color(fill->color()));
+    // Leading and trailing sides are left and right in the table's direction.
+    const std::pair<VXCellBorder*, const char*> borders[] = {
+        {cell->topBorder(), "border-top"},
+        {cell->bottomBorder(), "border-bottom"},
+        {isRTL ? cell->trailingBorder() : cell->leadingBorder(), "border-left"},
+        {isRTL ? cell->leadingBorder() : cell->trailingBorder(), "border-right"},
+    };
+    for (const auto& [border, property] : borders)
+        if (border)
+            css.set(QLatin1String(property), VXCSSValues::border(border->type(), border->width(),
+                                                                  border->color() ? VXCSSValues::color(border->color())
+                                                                                  : QStringLiteral("black")));
+    const int32_t vertical = cell->verticalAlignment();
+    css.set(QStringLiteral("vertical-align"), vertical == 2   ? QStringLiteral("bottom")
+                                              : vertical == 1 ? QStringLiteral("middle")
+                                                              : QStringLiteral("top"));
+    css.set(QStringLiteral("padding"), VXCSSValues::pixels(cell->innerPadding(), 0));
+    const QString top = css.value(QStringLiteral("border-top"));
+    if (!top.isEmpty() && css.contains(QStringLiteral("border-bottom")) && css.contains(QStringLiteral("border-left")) &&
+        css.contains(QStringLiteral("border-right")) && css.value(QStringLiteral("border-bottom")) == top &&
+        css.value(QStringLiteral("border-left")) == top && css.value(QStringLiteral("border-right")) == top) {
+        for (const char* side : {"border-top", "border-bottom", "border-left", "border-right"})
+            css.remove(QLatin1String(side));
+        css.set(QStringLiteral("border"), top);
+    }
+    return css;
+}
+
+VXCSSTagAttributes VXCSSExporter::tagAttributesForTableCell(const VXResolvedTableCellAttributes* cell, bool isRTL)
+{
+    return {{QStringLiteral("class"), tableCellClassName(declarationsForTableCell(cell, isRTL))}};
+}
+
+VXCSSTagAttributes VXCSSExporter::defaultParagraphTagAttributes() const
+{
+    const VXParagraphDirection* direction = options_->documentDirection();
+    if (direction && direction->isRTL())
+        return {{QStringLiteral("dir"), QStringLiteral("rtl")}};
+    return {};
+}
+
+VXCSSTagAttributes VXCSSExporter::defaultListTagAttributesForTOC() const
+{
+    VXCSSTagAttributes tag = defaultParagraphTagAttributes();
+    tag.emplace_back(QStringLiteral("class"), QStringLiteral("toc"));
+    return tag;
+}
+
+pf::Ref<pf::Dictionary> VXCSSExporter::defaultTarsinTextAttributes() const
+{
+    return tarsinTextAttributesWithParagraphStyleName(QString());
+}
+
+pf::Ref<pf::Dictionary> VXCSSExporter::tarsinTextAttributesWithParagraphStyleName(const QString& name) const
+{
+    auto attributes = pf::MutableDictionary::create();
+    VXStyleSetStyleArray* paragraphs = styleSet_ ? styleSet_->paragraphStylesArray() : nullptr;
+    VXStyle* style = paragraphs && !name.isEmpty() ? paragraphs->styleWithName(name) : nullptr;
+    if (!style && paragraphs)
+        style = paragraphs->defaultStyle();
+    if (style) {
+        attributes->setObjectForKey(pf::Ref<pf::Object>(style), xml_paragraph_style);
+        pf::Object* characterStyle = nullptr;
+        if (auto* paragraph = dynamic_cast<VXParagraphStyle*>(style))
+            characterStyle = paragraph->associatedCharacterStyle();
+        if (!characterStyle && styleSet_->characterStylesArray())
+            characterStyle = styleSet_->characterStylesArray()->defaultStyle();
+        if (characterStyle)
+            attributes->setObjectForKey(pf::Ref<pf::Object>(characterStyle), kCharacterStyleKey);
+    }
+    if (VXParagraphDirection* direction = options_->documentDirection())
+        attributes->setObjectForKey(pf::Ref<pf::Object>(direction), xml_direction);
+    return attributes;
 }
 
 QByteArray VXCSSExporter::exportedData() const

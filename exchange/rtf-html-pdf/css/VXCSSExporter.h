@@ -21,6 +21,7 @@
 #include <vector>
 
 class VXParagraphStyle;
+class VXResolvedTableCellAttributes;
 class VXStyleSet;
 
 // An element's attributes, in the order they are written.
@@ -45,6 +46,20 @@ public:
     VXCSSTagAttributes tagAttributesForListAttributes(const pf::Dictionary* list, bool isRTL);
     // The class of a table cell's look: equal looks share one, "ta_0" first.
     QString tableCellClassName(const VXCSSDeclarations& cell);
+    // A cell's "class": its fill, borders (one "border" when all four agree),
+    // vertical alignment and padding.
+    VXCSSTagAttributes tagAttributesForTableCell(const VXResolvedTableCellAttributes* cell, bool isRTL);
+    static VXCSSDeclarations declarationsForTableCell(const VXResolvedTableCellAttributes* cell, bool isRTL);
+
+    // ---- the generated headings and lists of contents and note sections ----
+    // "dir" when the book reads right to left.
+    VXCSSTagAttributes defaultParagraphTagAttributes() const;
+    // The same with the class of the contents' lists.
+    VXCSSTagAttributes defaultListTagAttributesForTOC() const;
+    // The attributes of text in the style set's first paragraph style.
+    pf::Ref<pf::Dictionary> defaultTarsinTextAttributes() const;
+    // The same in the paragraph style of that name (the first when none has it).
+    pf::Ref<pf::Dictionary> tarsinTextAttributesWithParagraphStyleName(const QString& name) const;
 
     const VXPXCSSExportOptions* options() const { return options_.get(); }
 

@@ -8,7 +8,13 @@
 
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/objects/VXBookmark.h"
 #include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXInlineDate.h"
+#include "model/structures/objects/VXReference.h"
+#include "model/structures/testing/TableTestSupport.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "exchange/rtf-html-pdf/xhtml/VXPXXrefResolver.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
@@ -28,11 +34,12 @@ pf::Ref<pf::Dictionary> paragraphAttributes(int64_t listLevel = 0, bool rtl = fa
     return attributes;
 }
 
-QString bodyXML(const pf::AttributedString* text)
+QString bodyXML(const pf::AttributedString* text, VXXHTMLExportContext context = {})
 {
-    auto options = VXPXCSSExportOptions::optionsWithValues({});
+    VXPXCSSExportOptions::Values values;
+    values.placeholderTextForPageNumberReferences = QStringLiteral("[link]");
+    auto options = VXPXCSSExportOptions::optionsWithValues(values);
     VXCSSExporter css(options.get(), nullptr);
-    VXXHTMLExportContext context;
     context.cssExporter = &css;
     auto elements = VXXHTMLExporter::elementsForSectionRange(pf::makeRange(0, text->length()), text, context);
     auto body = VXXMLWriterElement::elementWithNameContent(QStringLiteral("body"), elements.get());
@@ -146,6 +153,118 @@ TEST(XHTMLExport, RunsThatLookAlikeAreOneSpanAndAnEmptyParagraphIsEmpty)
     text->appendStringWithAttributes(QStringLiteral("runs\r"), paragraphAttributes());
     text->appendStringWithAttributes(QStringLiteral("\r"), paragraphAttributes());
     EXPECT_EQ(readBack(bodyXML(text.get())), QStringLiteral("body[] p[] span[alike runs] p[]"));
+}
+
+// A paragraph of the objects' runs, each under its key.
+pf::Ref<pf::AttributedString> paragraphOf(const std::vector<std::pair<QString, pf::Ref<pf::AttributedString>>>& pieces)
+{
+    auto text = pf::MutableAttributedString::create();
+    for (const auto& [plain, run] : pieces) {
+        if (!plain.isEmpty())
+            text->appendStringWithAttributes(plain, paragraphAttributes());
+        if (run)
+            text->appendAttributedString(run.get());
+    }
+    text->appendStringWithAttributes(QStringLiteral("\r"), paragraphAttributes());
+    return text;
+}
+
+TEST(XHTMLExport, AReferenceMetBeforeItsTargetLeadsIntoTheTargetsFileOnTheSecondPass)
+{
+    // A name no fragment may hold as it stands: the anchor and the link
+    // agree on the same rewritten name.
+    const QString name = QStringLiteral("Chapter “Ünï” שלום");
+    auto format = VXReferenceFormat::initWithFormatElementsFormatName({VXReferenceFormatElement::freeTextElementWithText(
+                                                                          QStringLiteral("see there"))},
+                                                                      QString());
+    auto reference = VXReference::initWithTargetIDFormatUniqueIDModelStringLength(name, format, QStringLiteral("r1"), 9);
+    auto locator = VXLiveLocator::initWithDisplayTextTargetIdentifier(QStringLiteral("12"), QStringLiteral("nowhere"));
+    auto first = paragraphOf({{QStringLiteral("Go "), reference->modelString(paragraphAttributes().get())},
+                              {QStringLiteral(" p. "), locator->modelString(paragraphAttributes().get())}});
+    auto second = paragraphOf({{QStringLiteral("Here"),
+                                VXBookmark::bookmarkWithTargetID(name)->modelString(paragraphAttributes().get())}});
+    const QString anchor = VXPXXrefResolver::anchorForName(name);
+    ASSERT_FALSE(anchor.isEmpty());
+    for (const QChar c : anchor)
+        EXPECT_TRUE(c.unicode() < 0x80 && c != QLatin1Char(' ') && c != QChar(0x201C)) << anchor.toStdString();
+
+    VXPXXrefResolver resolver(nullptr, nullptr, QStringLiteral("[link]"));
+    VXXHTMLExportContext context;
+    context.xrefResolver = &resolver;
+    const auto pass = [&] {
+        resolver.setCurrentTargetPath(QStringLiteral("content-unit-1.xhtml"));
+        const QString one = readBack(bodyXML(first.get(), context));
+        resolver.setCurrentTargetPath(QStringLiteral("content-unit-2.xhtml"));
+        const QString two = readBack(bodyXML(second.get(), context));
+        resolver.setCurrentTargetPath(QString());
+        return std::make_pair(one, two);
+    };
+    // Unknown places are no links: the first pass writes the reference as its
+    // text; the second links it; the live page number of a place the book
+    // lacks stays its placeholder.
+    const QString expectedFirst = QStringLiteral("body[] p[] span[Go ] span[see there] span[[link]]");
+    const QString expectedLinked =
+        QStringLiteral("body[] p[] span[Go ] a/href=content-unit-2.xhtml#%1[] span[see there] span[ p. ] span[[link]]").arg(anchor);
+    const QString expectedSecond = QStringLiteral("body[] p[] span[Here] a/id=%1[]").arg(anchor);
+
+    auto [one, two] = pass();
+    EXPECT_EQ(one, expectedFirst);
+    EXPECT_EQ(two, expectedSecond);
+    EXPECT_TRUE(resolver.wantsAnotherPass());
+    std::tie(one, two) = pass();
+    EXPECT_EQ(one, expectedLinked);
+    EXPECT_EQ(two, expectedSecond);
+    EXPECT_FALSE(resolver.wantsAnotherPass());
+}
+
+TEST(XHTMLExport, ABookmarkWrittenOutsideAnyFileIsNotALinkTarget)
+{
+    VXPXXrefResolver resolver(nullptr, nullptr, QString());
+    auto bookmark = VXBookmark::bookmarkWithTargetID(QStringLiteral("lost"));
+    EXPECT_EQ(resolver.registerBookmark(bookmark.get()), QStringLiteral("lost"));
+    EXPECT_TRUE(resolver.targets().empty());
+    EXPECT_FALSE(resolver.wantsAnotherPass());
+}
+
+TEST(XHTMLExport, TablesKeepTheirSpansRowsAndDirection)
+{
+    using namespace tabletest;
+    struct Case {
+        VXParagraphDirection* direction;
+        const char* written;
+    };
+    const Case cases[] = {
+        {VXParagraphDirection::leftToRight(),
+         "body[] div[] table/dir=ltr/style=width:50.0%;border-collapse:collapse;margin-left:0.0%;margin-right:auto[] "
+         "tr[] td/class=ta_0/colspan=2/style=width:33.3%;height:20px[] p[] span[wide] "
+         "td/class=ta_0/rowspan=2/style=width:16.7%;height:40px[] p[] span[tall] "
+         "tr[] td/class=ta_0/style=width:16.7%;height:20px[] p[] span[a] td/class=ta_0/style=width:16.7%;height:20px[] p[] span[b]"},
+        {VXParagraphDirection::rightToLeft(),
+         "body[] div[] table/dir=rtl/style=width:50.0%;border-collapse:collapse;margin-right:0.0%;margin-left:auto[] "
+         "tr[] td/class=ta_0/colspan=2/style=width:33.3%;height:20px[] p[] span[wide] "
+         "td/class=ta_0/rowspan=2/style=width:16.7%;height:40px[] p[] span[tall] "
+         "tr[] td/class=ta_0/style=width:16.7%;height:20px[] p[] span[a] td/class=ta_0/style=width:16.7%;height:20px[] p[] span[b]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direction->isRTL());
+        // Two rows of one group, and a third row in which no cell begins.
+        VXTableRowGroupArray table = makeTable(makeDefinition(nullptr, 0, 0, 0, 0, c.direction), {50, 50, 50},
+                                               {{{20, 20, 0},
+                                                 {{rect(0, 0, 2, 1), "wide"},
+                                                  {rect(2, 0, 1, 2), "tall"},
+                                                  {rect(0, 1, 1, 1), "a"},
+                                                  {rect(1, 1, 1, 1), "b"}}}});
+        auto text = pf::MutableAttributedString::create();
+        for (const auto& group : table) {
+            auto attributes = paragraphAttributes()->mutableCopy();
+            attributes->setObjectForKey(group, kInlineTableRowGroupKey);
+            text->appendStringWithAttributes(QString(QChar(VXTableRowGroupCharacter)), attributes);
+        }
+        text->appendStringWithAttributes(QStringLiteral("\r"), paragraphAttributes());
+        VXXHTMLExportContext context;
+        context.referenceFrameWidth = 300;
+        EXPECT_EQ(readBack(bodyXML(text.get(), context)), QString::fromUtf8(c.written));
+    }
 }
 
 } // namespace xhtmlexporttest

@@ -10,6 +10,18 @@
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/objects/VXInlineDate.h"
 #include "model/structures/objects/VXTextBox.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/indexes/VXIndexMark.h"
+#include "model/structures/objects/VXBookmark.h"
+#include "model/structures/objects/VXReference.h"
+#include "model/structures/tables/VXTableFormula.h"
+#include "model/text/ranges/VXQuantizing.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "document/maps/VXAutotitleMap.h"
+#include "document/maps/VXAutotitleRenderingInfo.h"
+#include "exchange/rtf-html-pdf/xhtml/VXPXXrefResolver.h"
+#include "exchange/rtf-html-pdf/epub/VXEPUBNoteExporter.h"
+#include "model/structures/notes/VXNote.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/text/ranges/VXParagraphRanges.h"
@@ -68,11 +80,15 @@ pf::Ref<pf::Object> hyperlinkElement(VXHyperlink* link, const pf::Dictionary* ru
     if (pf::AttributedString* display = link->displayText())
         shown = VXXHTMLExporter::elementsForCharacterRange(pf::makeRange(0, display->length()), display, paragraph, context, false);
     const VXExportedLink target = VXExportedLinkForAddress(link->urlString());
-    if (target.kind == VXExportedLink::None)
+    // A place in a book is a file and an anchor there; one the book does
+    // not hold is no link.
+    QString href = target.kind == VXExportedLink::Web ? target.address : QLatin1Char('#') + target.address;
+    if (target.kind == VXExportedLink::Fragment && context.xrefResolver)
+        href = context.xrefResolver->hrefForFragment(target.address);
+    if (target.kind == VXExportedLink::None || href.isEmpty())
         return context.cssExporter->spanElement(dictionaryByExtractingCharacterAttributes(run).get(), paragraph,
                                                 arrayContent(shown.get()).get());
-    VXCSSTagAttributes tag{{QStringLiteral("href"), target.kind == VXExportedLink::Web ? target.address
-                                                                                       : QLatin1Char('#') + target.address}};
+    VXCSSTagAttributes tag{{QStringLiteral("href"), href}};
     if (!link->displayAsLink()) {
         VXCSSDeclarations plain;
         plain.set(QStringLiteral("color"), QStringLiteral("inherit"));
@@ -90,6 +106,89 @@ QDateTime dateOf(const VXInlineDate* date, VXTextVariableProvider* provider)
     if (provider && date->dateType() == 2)
         return provider->openingDate();
     return QDateTime::currentDateTime();
+}
+
+
+pf::Ref<VXXMLWriterElement> anchorElement(const QString& identifier)
+{
+    if (identifier.isEmpty())
+        return nullptr;
+    VXCSSTagAttributes tag{{QStringLiteral("id"), identifier}};
+    return VXXMLWriterElement::elementWithNameAttributesContent(QStringLiteral("a"), VXCSSTagAttributesDictionary(tag).get(), nullptr);
+}
+
+// An element of that name holding the text's runs.
+pf::Ref<VXXMLWriterElement> renderedElement(const QString& name, const pf::AttributedString* shown,
+                                            const pf::Dictionary* paragraph, const VXXHTMLExportContext& context, bool trimEnd)
+{
+    pf::Ref<pf::MutableArray> content = pf::MutableArray::create();
+    if (shown)
+        content = VXXHTMLExporter::elementsForCharacterRange(pf::makeRange(0, shown->length()), shown, paragraph, context, trimEnd);
+    return VXXMLWriterElement::elementWithNameContent(name, arrayContent(content.get()).get());
+}
+
+// A numbered heading: an anchor the contents and references lead to,
+// holding the heading's text as the page shows it.
+pf::Ref<pf::Object> autotitleElement(VXAutotitle* autotitle, uint64_t offset, const pf::Dictionary* run,
+                                     const pf::Dictionary* paragraph, const VXXHTMLExportContext& context)
+{
+    if (!context.autotitleMap)
+        return hashSpan(context.cssExporter, run, paragraph);
+    pf::Ref<VXAutotitleRenderingInfo> renderingInfo;
+    pf::Ref<pf::AttributedString> title =
+        context.autotitleMap->stringForAutotitleSurroundingAttributesTextOffsetVariableProviderTitleRangeRenderingInfoTerminateWith(
+            autotitle, run, offset, context.variableProvider, nullptr, &renderingInfo, 0x0003);
+    QString anchor = VXPXXrefResolver::anchorForName(autotitle->uniqueIdentification());
+    if (context.xrefResolver)
+        anchor = context.xrefResolver->registerAutotitle(autotitle, renderingInfo.get());
+    if (context.autotitleLookupItems)
+        context.autotitleLookupItems->emplace_back(anchor, pf::Ref<VXAutotitle>(autotitle));
+    pf::Ref<pf::MutableArray> content = pf::MutableArray::create();
+    if (title)
+        content = VXXHTMLExporter::elementsForCharacterRange(pf::makeRange(0, title->length()), title.get(), paragraph,
+                                                             context.plain(), true);
+    VXCSSTagAttributes tag{{QStringLiteral("id"), anchor}, {QStringLiteral("class"), QStringLiteral("autotitle")}};
+    return VXXMLWriterElement::elementWithNameAttributesContent(QStringLiteral("a"), VXCSSTagAttributesDictionary(tag).get(),
+                                                                arrayContent(content.get()).get());
+}
+
+pf::Ref<pf::Object> referenceElement(const VXReference* reference, const VXLiveLocator* locator, const pf::Dictionary* run,
+                                     const pf::Dictionary* paragraph, const VXXHTMLExportContext& context)
+{
+    if (!context.xrefResolver)
+        return hashSpan(context.cssExporter, run, paragraph);
+    // The text shown is plain text in the run's look, not the object again.
+    pf::Ref<pf::Dictionary> extracted = dictionaryByExtractingCharacterAttributes(run);
+    pf::Ref<pf::MutableDictionary> characters = extracted ? extracted->mutableCopy() : pf::MutableDictionary::create();
+    characters->removeObjectForKey(kInlineReferenceKey);
+    characters->removeObjectForKey(xml_live_locator);
+    const VXPXReferenceInfo info =
+        reference ? context.xrefResolver->referenceInfoForReference(reference, characters.get())
+                  : context.xrefResolver->referenceInfoForLiveLocator(
+                        locator, context.cssExporter->options()->placeholderTextForPageNumberReferences(), characters.get());
+    if (info.href.isEmpty()) {
+        // Its text alone, in the run's look.
+        auto shown = VXXHTMLExporter::elementsForCharacterRange(pf::makeRange(0, info.displayString->length()),
+                                                                info.displayString.get(), paragraph, context.plain(), true);
+        return context.cssExporter->spanElement(nullptr, paragraph, arrayContent(shown.get()).get());
+    }
+    return VXXHTMLExporter::elementForHREF(info.href, info.displayString.get(), paragraph, context);
+}
+
+// The note's reference, linked to its body; the body waits in the note
+// writer for the end of its paragraph or file.
+pf::Ref<pf::Object> noteReferenceElement(VXNote* note, const pf::Dictionary* run, const pf::Dictionary* paragraph,
+                                         const VXXHTMLExportContext& context)
+{
+    pf::Ref<pf::AttributedString> reference =
+        context.noteExporter ? context.noteExporter->noteReferenceTextForNote(note, run, context.referenceFrameWidth) : nullptr;
+    if (!reference)
+        return hashSpan(context.cssExporter, run, paragraph);
+    auto content = VXXHTMLExporter::elementsForCharacterRange(pf::makeRange(0, reference->length()), reference.get(), paragraph,
+                                                              context.plain(), false);
+    if (content->count() == 1)
+        return content->objectAtIndex(0);
+    return VXXMLWriterElement::elementWithNameContent(QStringLiteral("span"), arrayContent(content.get()).get());
 }
 
 } // namespace
@@ -162,6 +261,8 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForParagraphRange(pf::Range r
     if (range.length == 0)
         return elements;
     pf::Ref<pf::Dictionary> paragraph = dictionaryByExtractingParagraphAttributes(text->attributesAtIndex(range.location, nullptr));
+    if (context.noteExporter)
+        context.noteExporter->startStructureUnitLevel(0);
     if (context.graphicObjectExporter)
         context.graphicObjectExporter->clearPendingObjects();
     const char16_t terminator = text->characterAtIndex(pf::maxRange(range) - 1).unicode();
@@ -175,8 +276,19 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForParagraphRange(pf::Range r
                 for (const auto& element : *before)
                     elements->addObject(element);
             }
-    elements->addObject(VXXMLWriterElement::elementWithNameAttributesContent(elementName, VXCSSTagAttributesDictionary(tag).get(),
+    // A paragraph may not hold a table: one that does is a block of its own.
+    bool holdsTable = false;
+    for (const auto& element : *content)
+        if (auto* e = pf::as<VXXMLWriterElement>(element.get()))
+            holdsTable = holdsTable || e->name() == QLatin1String("table");
+    const QString name = holdsTable && elementName == QLatin1String("p") ? QStringLiteral("div") : elementName;
+    elements->addObject(VXXMLWriterElement::elementWithNameAttributesContent(name, VXCSSTagAttributesDictionary(tag).get(),
                                                                              arrayContent(content.get()).get()));
+    if (context.noteExporter) {
+        const pf::Ref<pf::MutableArray> notes = context.noteExporter->elementsForStructureUnitEnd(0, context);
+        for (const auto& element : *notes)
+            elements->addObject(element);
+    }
     return elements;
 }
 
@@ -195,54 +307,73 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForCharacterRange(pf::Range r
         if (element)
             elements->addObject(element);
     };
+    const auto addAll = [&](const pf::Ref<pf::MutableArray>& more) {
+        for (const auto& element : *more)
+            add(element);
+    };
     while (position < end) {
         pf::Range run;
         pf::Dictionary* attributes =
             text->attributesAtIndexLongestEffectiveRangeInRange(position, &run, pf::makeRange(position, end - position));
         uint64_t next = position + 1;
-        if (auto* glyphs = pf::as<pf::String>(attributes->objectForKey(kInlineStringGlyphKey))) {
+        if (auto* ready = pf::as<VXXMLWriterElement>(attributes->objectForKey(VXXHTMLInlineElementKey))) {
+            add(css->spanElement(dictionaryByExtractingCharacterAttributes(attributes).get(), paragraphAttributes, ready));
+        } else if (auto* glyphs = pf::as<pf::String>(attributes->objectForKey(kInlineStringGlyphKey))) {
             const QString shown = glyphs->value();
             add(css->spanElement(dictionaryByExtractingCharacterAttributes(attributes).get(), paragraphAttributes,
                                  arrayContent(elementsForPlainString(shown, pf::makeRange(0, uint64_t(shown.size())), rtl,
                                                                      context.variableProvider)
                                                   .get())
                                      .get()));
-        } else if (auto* link = pf::as<VXHyperlink>(attributes->objectForKey(kHyperlinkKey))) {
-            add(hyperlinkElement(link, attributes, paragraphAttributes, context));
-            next = pf::maxRange(getHyperlinkRangeAtOffset(text, position));
-        } else if (attributes->objectForKey(kInlineAutotitleKey)) {
-            add(hashSpan(css, attributes, paragraphAttributes));
-            next = pf::maxRange(getAutotitleRangeAtOffset(text, position));
-        } else if (attributes->objectForKey(kInlineReferenceKey)) {
-            add(hashSpan(css, attributes, paragraphAttributes));
-            next = pf::maxRange(getReferenceRangeAtOffset(text, position));
-        } else if (attributes->objectForKey(xml_live_locator)) {
-            add(hashSpan(css, attributes, paragraphAttributes));
-            next = pf::maxRange(getLiveLocatorRangeAtOffset(text, position));
-        } else if (attributes->objectForKey(kInlineNoteKey) || attributes->objectForKey(kInlineTableRowGroupKey)) {
-            add(hashSpan(css, attributes, paragraphAttributes));
-        } else if (auto* date = pf::as<VXInlineDate>(attributes->objectForKey(kInlineDateKey))) {
-            const QString shown = date->getStringForDate(dateOf(date, context.variableProvider));
-            auto inner = pf::AttributedString::create(shown, dictionaryByExtractingCharacterAttributes(attributes).get());
-            auto content = elementsForCharacterRange(pf::makeRange(0, inner->length()), inner.get(), paragraphAttributes, context, false);
-            add(VXXMLWriterElement::elementWithNameContent(QStringLiteral("date"), arrayContent(content.get()).get()));
         } else if (auto* object = pf::as<VXGraphicObject>(attributes->objectForKey(kInlineElementObjectKey))) {
             if (context.graphicObjectExporter) {
                 VXPXGraphicObjectExporterImageInfo* info = context.graphicObjectExporter->graphicObjectInfoForGraphicObject(object);
-                if (info->emitInline()) {
-                    const pf::Ref<pf::MutableArray> shown = elementsForGraphicObjectInfo(info, context);
-                    for (const auto& element : *shown)
-                        add(element);
-                }
+                if (info->emitInline())
+                    addAll(elementsForGraphicObjectInfo(info, context));
             }
-        } else if (attributes->objectForKey(kInlineBookmarkKey) || attributes->objectForKey(kInlineIndexMarkKey) ||
-                   attributes->objectForKey(kInlineStoryPointKey) ||
-                   attributes->objectForKey(kInlineExternalCitationKey) || attributes->objectForKey(xml_table_formula)) {
-            // Written by the writers of their own, or not at all.
-            if (attributes->objectForKey(kInlineStoryPointKey))
-                next = pf::maxRange(getStoryPointRangeAtOffset(text, position));
-            else if (attributes->objectForKey(kInlineExternalCitationKey))
-                next = pf::maxRange(getCitationRangeAtOffset(text, position));
+        } else if (auto* autotitle = pf::as<VXAutotitle>(attributes->objectForKey(kInlineAutotitleKey))) {
+            add(autotitleElement(autotitle, position, attributes, paragraphAttributes, context));
+            next = pf::maxRange(getAutotitleRangeAtOffset(text, position));
+        } else if (attributes->objectForKey(kInlineNoteKey)) {
+            add(noteReferenceElement(pf::as<VXNote>(attributes->objectForKey(kInlineNoteKey)), attributes, paragraphAttributes,
+                                     context));
+        } else if (auto* link = pf::as<VXHyperlink>(attributes->objectForKey(kHyperlinkKey))) {
+            add(hyperlinkElement(link, attributes, paragraphAttributes, context));
+            next = pf::maxRange(getHyperlinkRangeAtOffset(text, position));
+        } else if (attributes->objectForKey(kInlineTableRowGroupKey)) {
+            const std::vector<pf::Ref<pf::Object>> groups = tableRowsAtOffset(text, position);
+            if (groups.empty()) {
+                add(hashSpan(css, attributes, paragraphAttributes));
+            } else {
+                add(elementForTableRows(groups, context));
+                next = position + groups.size();
+            }
+        } else if (auto* citation = dynamic_cast<VXRenderedInlineInterface*>(attributes->objectForKey(kInlineExternalCitationKey))) {
+            add(renderedElement(QStringLiteral("citation-"), citation->renderedString().get(), paragraphAttributes, context, true));
+            next = pf::maxRange(getCitationRangeAtOffset(text, position));
+        } else if (auto* bookmark = pf::as<VXBookmark>(attributes->objectForKey(kInlineBookmarkKey))) {
+            if (context.xrefResolver)
+                add(anchorElement(context.xrefResolver->registerBookmark(bookmark)));
+        } else if (auto* reference = pf::as<VXReference>(attributes->objectForKey(kInlineReferenceKey))) {
+            add(referenceElement(reference, nullptr, attributes, paragraphAttributes, context));
+            next = pf::maxRange(getReferenceRangeAtOffset(text, position));
+        } else if (auto* locator = pf::as<VXLiveLocator>(attributes->objectForKey(xml_live_locator))) {
+            add(referenceElement(nullptr, locator, attributes, paragraphAttributes, context));
+            next = pf::maxRange(getLiveLocatorRangeAtOffset(text, position));
+        } else if (auto* mark = pf::as<VXIndexMark>(attributes->objectForKey(kInlineIndexMarkKey))) {
+            if (context.xrefResolver)
+                add(anchorElement(context.xrefResolver->registerIndexMark(mark)));
+        } else if (auto* date = pf::as<VXInlineDate>(attributes->objectForKey(kInlineDateKey))) {
+            const QString shown = date->getStringForDate(dateOf(date, context.variableProvider));
+            auto inner = pf::AttributedString::create(shown, dictionaryByExtractingCharacterAttributes(attributes));
+            add(renderedElement(QStringLiteral("date"), inner.get(), paragraphAttributes, context.plain(), false));
+        } else if (attributes->objectForKey(kInlineStoryPointKey)) {
+            // Story points are not part of a book's text.
+            next = pf::maxRange(getStoryPointRangeAtOffset(text, position));
+        } else if (auto* formula = pf::as<VXTableFormula>(attributes->objectForKey(xml_table_formula))) {
+            auto inner = pf::AttributedString::create(formula->renderedValue(), dictionaryByExtractingCharacterAttributes(attributes));
+            add(renderedElement(QStringLiteral("formula"), inner.get(), paragraphAttributes, context.plain(), false));
+            next = pf::maxRange(rangeOfTableFormulaAtOffset(text, position));
         } else {
             if (position < plainEnd) {
                 const uint64_t cut = std::min(pf::maxRange(run), plainEnd);
@@ -330,4 +461,37 @@ void VXXHTMLExporter::coalesceElements(pf::MutableArray* elements)
         elements->replaceObjectAtIndexWithObject(i, merged);
         elements->removeObjectAtIndex(i + 1);
     }
+}
+
+pf::Ref<VXXMLWriterElement> VXXHTMLExporter::elementForHREF(const QString& href, const pf::AttributedString* display,
+                                                            const pf::Dictionary* paragraphAttributes,
+                                                            const VXXHTMLExportContext& context)
+{
+    VXCSSTagAttributes tag{{QStringLiteral("href"), href}};
+    if (context.cssExporter->options()->suppressLinkDecorationsForReferences()) {
+        VXCSSDeclarations plain;
+        plain.set(QStringLiteral("color"), QStringLiteral("inherit"));
+        plain.set(QStringLiteral("text-decoration"), QStringLiteral("inherit"));
+        tag.emplace_back(QStringLiteral("style"), plain.styleString(false));
+    }
+    pf::Ref<pf::MutableArray> content = pf::MutableArray::create();
+    if (display) {
+        VXXHTMLExportContext inner = context.plain();
+        inner.xrefResolver = context.xrefResolver;
+        content = elementsForCharacterRange(pf::makeRange(0, display->length()), display, paragraphAttributes, inner, true);
+    }
+    return VXXMLWriterElement::elementWithNameAttributesContent(QStringLiteral("a"), VXCSSTagAttributesDictionary(tag).get(),
+                                                                arrayContent(content.get()).get());
+}
+
+pf::Ref<VXXMLWriterElement> VXXHTMLExporter::paragraphElementForHeadingText(const QString& text, const QString& paragraphStyleName,
+                                                                            const VXXHTMLExportContext& context)
+{
+    pf::Ref<pf::Dictionary> attributes = context.cssExporter->tarsinTextAttributesWithParagraphStyleName(paragraphStyleName);
+    auto heading = pf::AttributedString::create(text, attributes);
+    const VXCSSTagAttributes tag = context.cssExporter->tagAttributesForParagraphAttributes(attributes.get(), 0x000D);
+    auto content = elementsForCharacterRange(pf::makeRange(0, heading->length()), heading.get(), attributes.get(),
+                                             context.plain(), false);
+    return VXXMLWriterElement::elementWithNameAttributesContent(QStringLiteral("p"), VXCSSTagAttributesDictionary(tag).get(),
+                                                                arrayContent(content.get()).get());
 }

@@ -7,8 +7,9 @@
 //
 // A link's address is written only when a reader may follow it (web and
 // mail addresses, places in the book); any other stays its text alone.
-// What has no writer of its own yet (autotitles, notes, tables,
-// cross-references, live page numbers) stands as "#".
+// Headings, notes, cross-references and live page numbers need their
+// companions (the heading map, the note writer, the link resolver); without
+// one they stand as "#", and bookmarks and index marks are left out.
 
 #include "exchange/rtf-html-pdf/css/VXCSSExporter.h"
 
@@ -17,15 +18,46 @@
 #include "pf/Array.h"
 #include "pf/AttributedString.h"
 
+#include <utility>
+#include <vector>
+
+class VXAutotitle;
+class VXAutotitleMap;
+class VXEPUBNoteExporter;
 class VXPXGraphicObjectExporter;
 class VXPXGraphicObjectExporterImageInfo;
+class VXPXXrefResolver;
 class VXTextVariableProvider;
+
+// A ready element that stands in place of its character (note references
+// carry theirs so).
+inline const QString VXXHTMLInlineElementKey = QStringLiteral("inline-xml-writer-element");
+
+// The headings written, in order: the anchor each got and the heading.
+using VXXHTMLAutotitleLookupItems = std::vector<std::pair<QString, pf::Ref<VXAutotitle>>>;
 
 struct VXXHTMLExportContext {
     VXCSSExporter* cssExporter = nullptr;   // required
     VXTextVariableProvider* variableProvider = nullptr;
     // Without one, pictures and text boxes are left out.
     VXPXGraphicObjectExporter* graphicObjectExporter = nullptr;
+    VXAutotitleMap* autotitleMap = nullptr;
+    VXXHTMLAutotitleLookupItems* autotitleLookupItems = nullptr;
+    VXEPUBNoteExporter* noteExporter = nullptr;
+    VXPXXrefResolver* xrefResolver = nullptr;
+    // The width of the text the content stands in, in points.
+    double referenceFrameWidth = 0;
+
+    // The same with only the style sheet, the variables and the pictures.
+    VXXHTMLExportContext plain() const
+    {
+        VXXHTMLExportContext inner;
+        inner.cssExporter = cssExporter;
+        inner.variableProvider = variableProvider;
+        inner.graphicObjectExporter = graphicObjectExporter;
+        inner.referenceFrameWidth = referenceFrameWidth;
+        return inner;
+    }
 };
 
 class VXXHTMLExporter {
@@ -52,6 +84,17 @@ public:
     // A picture, or a text box with its text.
     static pf::Ref<pf::MutableArray> elementsForGraphicObjectInfo(const VXPXGraphicObjectExporterImageInfo* info,
                                                                   const VXXHTMLExportContext& context);
+    // One "table" of the table's row groups.
+    static pf::Ref<VXXMLWriterElement> elementForTableRows(const std::vector<pf::Ref<pf::Object>>& rowGroups,
+                                                           const VXXHTMLExportContext& context);
+    // A link into the book with the text it shows.
+    static pf::Ref<VXXMLWriterElement> elementForHREF(const QString& href, const pf::AttributedString* display,
+                                                      const pf::Dictionary* paragraphAttributes,
+                                                      const VXXHTMLExportContext& context);
+    // A heading line of the contents or a note section: a "p" of the text
+    // in the named paragraph style.
+    static pf::Ref<VXXMLWriterElement> paragraphElementForHeadingText(const QString& text, const QString& paragraphStyleName,
+                                                                      const VXXHTMLExportContext& context);
     // Neighbours of the same name and attributes become one element.
     static void coalesceElements(pf::MutableArray* elements);
 };

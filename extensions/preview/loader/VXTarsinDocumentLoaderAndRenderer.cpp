@@ -1,6 +1,7 @@
 // Reading: the package or old binary document into the text model, setup
 // and info, and the maps the first flow starts from.
 
+#include "model/attributes/values/VXEPUBSetup.h"
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 
 #include "extensions/preview/loader/VXByteStringSpotter.h"
@@ -373,6 +374,7 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentDictionary(const pf::Diction
     documentInfo_ = pf::as<VXTarsinDocumentInfo>(dictionary->objectForKey(kDocumentInfoKey));
     if (!documentInfo_)
         documentInfo_ = VXTarsinDocumentInfo::create();
+    epubSetup_ = pf::Ref<VXEPUBSetup>(pf::as<VXEPUBSetup>(dictionary->objectForKey(kDocumentEPUBSetupKey)));
 }
 
 void VXTarsinDocumentLoaderAndRenderer::setupMaps()

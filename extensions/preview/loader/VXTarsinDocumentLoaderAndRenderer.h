@@ -32,6 +32,7 @@
 #include <cstdint>
 
 class VXAutotitleMap;
+class VXEPUBSetup;
 class VXDocumentStyleEnvironment;
 class VXEditableTextModel;
 class VXPageMap;
@@ -136,6 +137,8 @@ public:
     VXEditableTextModel* textModel() const { return textModel_.get(); }
     VXTarsinDocumentSetup* documentSetup() const { return documentSetup_.get(); }
     VXTarsinDocumentInfo* documentInfo() const { return documentInfo_.get(); }
+    // The EPUB setup the document keeps; none when it has none.
+    VXEPUBSetup* epubSetup() const { return epubSetup_.get(); }
     VXPageMap* pageMap() const { return pageMap_.get(); }
     VXXRefMap* xrefMap() const { return xrefMap_.get(); }
 
@@ -174,6 +177,7 @@ private:
     QDateTime openingDate_;
     pf::Ref<VXTarsinDocumentSetup> documentSetup_;
     pf::Ref<VXTarsinDocumentInfo> documentInfo_;
+    pf::Ref<VXEPUBSetup> epubSetup_;
     pf::Ref<VXAutotitleMap> autotitleMap_;
     pf::Ref<VXXRefMap> xrefMap_;
     pf::Ref<VXPageMap> pageMap_;

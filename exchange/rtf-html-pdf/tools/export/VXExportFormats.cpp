@@ -1,9 +1,13 @@
 #include "exchange/rtf-html-pdf/tools/export/VXExportFormats.h"
 
+#include "exchange/rtf-html-pdf/epub/VXEPUBExporter.h"
+#include "exchange/rtf-html-pdf/epub/VXEPUBSetupPreparation.h"
 #include "exchange/rtf-html-pdf/pdfexport/VXTarsinPDFExporter.h"
 #include "exchange/rtf-html-pdf/tools/export/VXLoaderRenderedPages.h"
 
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
+#include "document/setup/VXTarsinDocumentInfo.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "model/structures/revisions/VXAnnotationCollection.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
@@ -48,12 +52,48 @@ QString exportPDF(const VXExportRequest& request)
     return QString();
 }
 
+// The document's EPUB setup completed for this export, and the book.
+QString exportEPUB(const VXExportRequest& request)
+{
+    VXTarsinDocumentLoaderAndRenderer* loader = request.loader;
+    loader->plannedPages();
+    if (pf::Error* error = loader->loadingError())
+        return error->localizedDescription();
+    VXEPUBSetupSources sources;
+    sources.stored = loader->epubSetup();
+    sources.documentText = loader->documentAttributedString();
+    sources.noteStreamContainer = loader->noteStreamContainer();
+    sources.styleSet = loader->textModel() ? loader->textModel()->styleSet() : nullptr;
+    sources.documentFilePath = request.document;
+    if (VXTarsinDocumentInfo* info = loader->documentInfo()) {
+        sources.author = info->variableWithIndex(2);
+        sources.category = info->category();
+    }
+    sources.bindingDirection = loader->documentSetup() ? loader->documentSetup()->bindingDirection() : nullptr;
+    pf::Ref<VXEPUBSetup> setup = VXPreparedEPUBSetup(sources);
+    VXEPUBExportInput input;
+    input.setup = setup.get();
+    input.documentText = sources.documentText;
+    input.styleSet = sources.styleSet;
+    input.referencePaperSize = loader->documentSetup() ? loader->documentSetup()->paperSize() : pf::Size{612, 792};
+    input.autotitleConfiguration = loader->autotitleConfiguration();
+    input.autotitleMap = loader->autotitleMap();
+    input.variableProvider = loader;
+    input.noteStreamContainer = sources.noteStreamContainer;
+    VXEPUBExporter exporter(input);
+    pf::Ref<pf::Error> error;
+    if (!exporter.exportToPath(request.output, &error))
+        return error->localizedDescription();
+    return QString();
+}
+
 } // namespace
 
 const std::vector<VXExportFormat>& VXExportFormats()
 {
     static const std::vector<VXExportFormat> formats = {
         {"pdf", "pdf", exportPDF},
+        {"epub", "epub", exportEPUB},
     };
     return formats;
 }

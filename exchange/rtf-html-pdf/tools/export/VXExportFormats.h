@@ -11,6 +11,7 @@ class VXTarsinDocumentLoaderAndRenderer;
 
 struct VXExportRequest {
     VXTarsinDocumentLoaderAndRenderer* loader = nullptr;   // read, not laid out yet
+    QString document;   // the path read
     QString output;
     bool outlineIncludesBookmarks = false;
     bool comments = false;   // the comments as notes of the pages (PDF)

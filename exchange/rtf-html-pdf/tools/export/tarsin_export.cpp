@@ -58,6 +58,7 @@ int run(const QString& document, const VXExportFormat& format, VXExportRequest r
     if (pf::Error* error = loader->loadingError())
         return complain(error->localizedDescription());
     request.loader = loader.get();
+    request.document = document;
     const QString failure = format.run(request);
     leaveToTheProcessEnd(std::move(loader));
     return failure.isEmpty() ? 0 : complain(failure);
