@@ -183,6 +183,32 @@ VXDXEElementList runsOfShownText(const pf::AttributedString* shown, const QStrin
     return VXDXETextContentGenerator::elementsForCharacterRange(input, pf::makeRange(0, plain->length()), trim, state, context);
 }
 
+// An autotitle is numbered along the main text only: elsewhere (notes,
+// comments, headers, footers, boxes, cells) it stands as a mention. One that
+// a cross-reference targets stands inside its bookmark, which the
+// reference's page field names.
+void appendAutotitle(VXAutotitle* autotitle, const pf::Dictionary* attributes, uint64_t offset, const VXDXETextState& state,
+                     VXDXETextContext& context, VXDXEElementList& elements)
+{
+    VXDXEElementList runs;
+    if (state.inMainDocumentFlow) {
+        pf::Ref<pf::AttributedString> shown =
+            context.autotitleMap()->stringForAutotitleSurroundingAttributesTextOffsetVariableProviderTitleRangeRenderingInfoTerminateWith(
+                autotitle, attributes, offset, context.variableProvider(), nullptr, nullptr, kEndOfText);
+        runs = runsOfShownText(shown.get(), kInlineAutotitleKey, state, context);
+    } else {
+        runs.push_back(VXDXEElements::element(QStringLiteral("w:r"), {}, {VXDXEElements::text(QStringLiteral("<mention>"), state)}));
+    }
+    if (autotitle->xRefTargetID().isEmpty()) {
+        elements.insert(elements.end(), runs.begin(), runs.end());
+        return;
+    }
+    VXDXEElementList marks = context.bookmarkElements(autotitle->xRefTargetID());
+    elements.push_back(marks.front());
+    elements.insert(elements.end(), runs.begin(), runs.end());
+    elements.push_back(marks.back());
+}
+
 // A cross-reference: each element of its format as the text it renders
 // from what the last flow learnt; its page numbers as page reference
 // fields to the target's bookmark, their result the page our layout gave.
@@ -299,11 +325,7 @@ bool inlineObjectElements(const VXDXETextContentGenerator::Input& input, uint64_
         return true;
     }
     if (auto* autotitle = pf::as<VXAutotitle>(attributes->objectForKey(kInlineAutotitleKey))) {
-        pf::Ref<pf::AttributedString> shown =
-            context.autotitleMap()->stringForAutotitleSurroundingAttributesTextOffsetVariableProviderTitleRangeRenderingInfoTerminateWith(
-                autotitle, attributes, offset, context.variableProvider(), nullptr, nullptr, kEndOfText);
-        VXDXEElementList runs = runsOfShownText(shown.get(), kInlineAutotitleKey, state, context);
-        elements.insert(elements.end(), runs.begin(), runs.end());
+        appendAutotitle(autotitle, attributes, offset, state, context, elements);
         *next = after(getAutotitleRangeAtOffset(text, offset));
         return true;
     }

@@ -7,6 +7,9 @@
 #include "exchange/docx/tests/DocxExportSupport.h"
 
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "exchange/docx/export/VXDXETextContentGenerator.h"
+#include "exchange/docx/export/VXDXETextContext.h"
+#include "model/structures/autotitles/VXAutotitle.h"
 #include "model/structures/changes/VXChangeAuthor.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
 #include "model/structures/notes/VXNote.h"
@@ -468,6 +471,44 @@ pf::Ref<pf::MutableAttributedString> textWithObjects(const QString& plain, VXSty
         text->replaceCharactersInRangeWithAttributedString(pf::makeRange(at, 1), objects[i](text->attributesAtIndex(at, nullptr)).get());
     }
     return text;
+}
+
+// A heading that a cross-reference targets stands inside the bookmark the
+// reference's page field names (it had none, so the field led nowhere);
+// outside the main text, where headings are not numbered, an autotitle is
+// only mentioned.
+TEST(DocxExportFields, ATargetedHeadingStandsInItsBookmarkAndOutsideTheMainTextIsAMention)
+{
+    pf::Ref<VXStyleSet> styleSet = VXDXIImportStyleSet();
+    VXAutotitle::Values values;
+    values.attributedTitle = pf::AttributedString::create(QStringLiteral("Harbours") + QChar(0x0003));
+    values.xRefTargetID = QStringLiteral("target one");
+    pf::Ref<VXAutotitle> heading = VXAutotitle::initWithValues(std::move(values));
+    pf::Ref<pf::MutableAttributedString> text =
+        textWithObjects(QStringLiteral("| see ") + QChar(0xF6FA), styleSet.get(),
+                        {[&](const pf::Dictionary* around) { return heading->modelString(around); }});
+    auto format = VXReferenceFormat::initWithFormatElementsFormatName(
+        {VXReferenceFormatElement::initWithElementTypeContentsCharacterAttributes(VXReferenceFormatElement::PageNumber, nullptr, nullptr)},
+        QStringLiteral("page"));
+    text->addAttributeValueRange(kInlineReferenceKey,
+                                 VXReference::initWithTargetIDFormatUniqueIDModelStringLength(QStringLiteral("target one"), format,
+                                                                                              QStringLiteral("xr-1"), 1),
+                                 pf::makeRange(text->length() - 1, 1));
+    pf::Ref<VXTextModel> model = textModelOf(text.get(), styleSet.get());
+    QTemporaryDir folder;
+    const QString docx = folder.filePath(QStringLiteral("heading.docx"));
+    ASSERT_TRUE(exportModel(model.get(), docx));
+    const QString document = packagePart(docx, QStringLiteral("word/document.xml"));
+    // Where the heading stands, before the text after it (unflowed and
+    // in no heading stream, it shows no title here).
+    const QRegularExpression inBookmark(
+        QStringLiteral("<w:bookmarkStart w:id='(\\d+)' w:name='target_one'/>(?:(?!bookmark).)*<w:bookmarkEnd w:id='\\1'/>.* see "));
+    EXPECT_TRUE(inBookmark.match(document).hasMatch()) << qPrintable(document);
+
+    VXDXETextContext context(model.get(), nullptr, nullptr, {}, [](const QByteArray&, const QString&, const QString&, const QString&, bool) {});
+    const QString nested = QString::fromUtf8(VXDXEElements::partData(
+        VXDXEElements::element(QStringLiteral("w:body"), {}, VXDXETextContentGenerator::elementsForNestedText(text.get(), context)).get()));
+    EXPECT_TRUE(nested.contains(QStringLiteral("&lt;mention&gt;"))) << qPrintable(nested);
 }
 
 // Story points as their names when the options ask, index marks as index
