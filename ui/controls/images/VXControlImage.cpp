@@ -168,6 +168,44 @@ void drawToolbarSquare(pf::GraphicsContext& c, const pf::Rect& r, double level)
     c.fillRect(pf::makeRect(r.origin.x + 6, r.origin.y + 6, r.size.width - 12, r.size.height - 12));
 }
 
+// An eye (show the picture), 16 × 16; struck through (hide it), 14 × 14.
+void drawEye(pf::GraphicsContext& c, const pf::Rect& r, double level, bool struck)
+{
+    setGray(c, level);
+    c.setLineWidth(1.3);
+    const pf::Point centre{pf::midX(r), pf::midY(r)};
+    const double w = r.size.width / 2 - 1, h = r.size.height / 4;
+    c.beginPath();
+    c.moveTo({centre.x - w, centre.y});
+    c.curveTo({centre.x - w / 2, centre.y + h * 1.6}, {centre.x + w / 2, centre.y + h * 1.6}, {centre.x + w, centre.y});
+    c.curveTo({centre.x + w / 2, centre.y - h * 1.6}, {centre.x - w / 2, centre.y - h * 1.6}, {centre.x - w, centre.y});
+    c.closePath();
+    c.strokePath();
+    c.beginPath();
+    c.addArc(centre, h * 0.8, 0, 2 * M_PI, false);
+    c.closePath();
+    c.fillPath();
+    if (struck)
+        c.strokeLineSegment({r.origin.x + 2, r.origin.y + 2}, {pf::maxX(r) - 2, pf::maxY(r) - 2});
+}
+
+// A picture with a frame and a hill (an image goes here), 16 × 16.
+void drawPicturePrompt(pf::GraphicsContext& c, const pf::Rect& r, double level)
+{
+    setGray(c, level);
+    c.setLineWidth(1.2);
+    c.beginPath();
+    c.addRect(pf::makeRect(r.origin.x + 1.5, r.origin.y + 2.5, r.size.width - 3, r.size.height - 5));
+    c.strokePath();
+    c.beginPath();
+    c.moveTo({r.origin.x + 3, r.origin.y + 4});
+    c.lineTo({r.origin.x + 7, r.origin.y + 9});
+    c.lineTo({r.origin.x + 10, r.origin.y + 6});
+    c.lineTo({r.origin.x + 13, r.origin.y + 4});
+    c.closePath();
+    c.fillPath();
+}
+
 void add(Registry& registry, const QString& name, pf::Size size, VXControlImage::Drawing drawing)
 {
     registry[name] = std::make_shared<VXControlImage>(size, std::move(drawing));
@@ -195,6 +233,14 @@ const Registry& registry()
             for (int side : {24, 32})
                 add(r, QString("toolbar_square_%1").arg(side) + suffix, {double(side), double(side)},
                     [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawToolbarSquare(c, rect, level); });
+            add(r, "image_view_show" + suffix, {16, 16},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawEye(c, rect, level, false); });
+            add(r, "image_view_hide" + suffix, {14, 14},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawEye(c, rect, level, true); });
+            add(r, "image_view_delete" + suffix, {14, 14},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawDelete(c, rect, level); });
+            add(r, "image_view_prompt" + suffix, {16, 16},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawPicturePrompt(c, rect, level); });
             add(r, "icon_16_cogwheel" + suffix, {16, 16},
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawCogwheel(c, rect, level); });
             for (bool rtl : {false, true})
