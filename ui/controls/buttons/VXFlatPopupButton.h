@@ -53,7 +53,8 @@ public:
 
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
     void mouseDown(const pf::ui::MouseEvent& event) override;
-    void mouseEntered(const pf::ui::MouseEvent&) override { setMouseOver(true); }
+    // The pointer counts only while the button shows it.
+    void mouseEntered(const pf::ui::MouseEvent&) override { setMouseOver(showsMouseOver_); }
     void mouseExited(const pf::ui::MouseEvent&) override { setMouseOver(false); }
     void windowDidChangeMainStatus() override { setNeedsDisplay(); }
 

@@ -106,9 +106,15 @@ pf::Ref<VXImageData> VXImageDataFromLocalFile(const QString& path, QString* erro
     return VXImageDataFromBytes(bytes, info.completeBaseName(), error);
 }
 
-pf::Ref<VXImageData> VXImageDataFromPasteboard(const pf::ui::Pasteboard& pasteboard, QString* error)
+pf::Ref<VXImageData> VXImageDataFromPasteboard(const pf::ui::Pasteboard& pasteboard, QString* error,
+                                               const QStringList& filesAtEntry)
 {
-    const QStringList files = VXLocalFilesOfPasteboard(pasteboard);
+    QStringList files = VXLocalFilesOfPasteboard(pasteboard);
+    const bool noBytes = pasteboard.availableTypeFromArray(
+                             {pf::ui::PasteboardTypePNG, pf::ui::PasteboardTypeTIFF, pf::ui::PasteboardTypePDF})
+                             .isEmpty();
+    if (files.isEmpty() && noBytes)
+        files = filesAtEntry;
     if (!files.isEmpty())
         return VXImageDataFromLocalFile(files.first(), error);
     for (const QString& type : {pf::ui::PasteboardTypePNG, pf::ui::PasteboardTypeTIFF, pf::ui::PasteboardTypePDF}) {

@@ -31,8 +31,11 @@ bool VXPasteboardOffersLocalImageFile(const pf::ui::Pasteboard& pasteboard);
 pf::Ref<VXImageData> VXImageDataFromLocalFile(const QString& path, QString* error);
 
 // The picture of a drop: its first local file when it names one, else the
-// PNG, TIFF or PDF bytes it carries; none with the reason.
-pf::Ref<VXImageData> VXImageDataFromPasteboard(const pf::ui::Pasteboard& pasteboard, QString* error);
+// PNG, TIFF or PDF bytes it carries, else the first of the files its drag
+// named when it entered (a drop from another program can come without
+// data on X, where the entry had them); none with the reason.
+pf::Ref<VXImageData> VXImageDataFromPasteboard(const pf::ui::Pasteboard& pasteboard, QString* error,
+                                               const QStringList& filesAtEntry = {});
 
 // Image data whose bytes are of the type their signature names and decode:
 // none with the reason otherwise.

@@ -145,8 +145,17 @@ TEST(FlatPopupButton, DimsItsImageTwiceAndLightsUpOnHoverOnlyWhenActiveAndAsked)
     EXPECT_NEAR(flatAlphaAt(*hovered, 2, 12), 26, 2);
     EXPECT_EQ(flatAlphaAt(*draw(false, true, true), 2, 12), 0) << "an inactive button lit up";
 
+    // The window system tells every view of the pointer's entry.
+    VXFlatPopupButton plain(makeRect(0, 0, 24, 24));
+    plain.setImage(image);
+    plain.mouseEntered(pf::ui::MouseEvent{});
+    EXPECT_FALSE(plain.mouseOver());
+    EXPECT_EQ(flatAlphaAt(*plain.drawIntoImage(), 2, 12), 0) << "a button that shows no hover lit up";
+
     VXFlatPopupButton button(makeRect(0, 0, 24, 24));
     button.setShowsMouseOver(true);
+    button.mouseEntered(pf::ui::MouseEvent{});
+    EXPECT_TRUE(button.mouseOver());
     button.setMouseOver(true);
     button.setShowsMouseOver(false);
     EXPECT_FALSE(button.mouseOver()) << "turning hover off left the highlight on";

@@ -343,18 +343,21 @@ void VXImageView::mouseDown(const pf::ui::MouseEvent&)
 
 pf::ui::DragOperation VXImageView::draggingEntered(const pf::ui::Pasteboard& pasteboard, pf::Point)
 {
+    dragAnswer_ = pf::ui::DragOperation::None;
+    dragFiles_.clear();
     if (!enabled_)
-        return pf::ui::DragOperation::None;
+        return dragAnswer_;
     // A file is looked at by its first bytes before the drop is offered.
-    const bool files = !VXLocalFilesOfPasteboard(pasteboard).isEmpty();
+    dragFiles_ = VXLocalFilesOfPasteboard(pasteboard);
+    const bool files = !dragFiles_.isEmpty();
     const bool offered = files ? VXPasteboardOffersLocalImageFile(pasteboard)
                                : !pasteboard.availableTypeFromArray({pf::ui::PasteboardTypePNG, pf::ui::PasteboardTypeTIFF,
                                                                      pf::ui::PasteboardTypePDF})
                                       .isEmpty();
     if (!offered)
-        return pf::ui::DragOperation::None;
+        return dragAnswer_;
     setDragIndication(true);
-    return pf::ui::DragOperation::Copy;
+    return dragAnswer_ = pf::ui::DragOperation::Copy;
 }
 
 void VXImageView::draggingExited()
@@ -368,7 +371,8 @@ bool VXImageView::performDragOperation(const pf::ui::Pasteboard& pasteboard, pf:
     if (!enabled_)
         return false;
     setDragIndication(false);
-    pf::Ref<VXImageData> data = VXImageDataFromPasteboard(pasteboard, nullptr);
+    pf::Ref<VXImageData> data = VXImageDataFromPasteboard(pasteboard, nullptr, dragFiles_);
+    dragFiles_.clear();
     if (!data)
         return false;
     setImageDataNotify(data, true);

@@ -67,6 +67,9 @@ public:
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
     void mouseDown(const pf::ui::MouseEvent& event) override;
     pf::ui::DragOperation draggingEntered(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
+    // The answer of the drag's entry holds over its moves: the drag is
+    // not read again at every move.
+    pf::ui::DragOperation draggingUpdated(const pf::ui::Pasteboard&, pf::Point) override { return dragAnswer_; }
     void draggingExited() override;
     bool performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
     void windowDidChangeMainStatus() override { setNeedsDisplay(); }
@@ -83,6 +86,8 @@ private:
     Action visibilityChanged_;
     bool clickHilight_ = false;
     bool dragIndication_ = false;
+    pf::ui::DragOperation dragAnswer_ = pf::ui::DragOperation::None;
+    QStringList dragFiles_;   // the local files the drag named at its entry
     bool hideImage_ = false;
     bool enabled_ = true;
     pf::Ref<VXImageData> imageData_;

@@ -70,10 +70,12 @@ void VXSimpleImageView::mouseUp(const pf::ui::MouseEvent& event)
 
 pf::ui::DragOperation VXSimpleImageView::draggingEntered(const pf::ui::Pasteboard& pasteboard, pf::Point)
 {
+    dragAnswer_ = pf::ui::DragOperation::None;
+    dragFiles_ = VXLocalFilesOfPasteboard(pasteboard);
     if (!editable_ || !VXPasteboardOffersLocalImageFile(pasteboard))
-        return pf::ui::DragOperation::None;
+        return dragAnswer_;
     setDragIndication(true);
-    return pf::ui::DragOperation::Copy;
+    return dragAnswer_ = pf::ui::DragOperation::Copy;
 }
 
 void VXSimpleImageView::draggingExited()
@@ -87,7 +89,12 @@ bool VXSimpleImageView::performDragOperation(const pf::ui::Pasteboard& pasteboar
     if (!editable_)
         return false;
     setDragIndication(false);
-    const QStringList files = VXLocalFilesOfPasteboard(pasteboard);
+    // A drop from another program can come without its data on X; the
+    // files its drag named at the entry stand then.
+    QStringList files = VXLocalFilesOfPasteboard(pasteboard);
+    if (files.isEmpty())
+        files = dragFiles_;
+    dragFiles_.clear();
     if (files.isEmpty())
         return false;
     // A file that does not load leaves the picture as it was; the drop

@@ -7,6 +7,8 @@
 
 #include "pf/ui/View.h"
 
+#include <QStringList>
+
 #include <functional>
 
 class VXSimpleImageView : public pf::ui::View {
@@ -32,6 +34,9 @@ public:
     void mouseDown(const pf::ui::MouseEvent& event) override;
     void mouseUp(const pf::ui::MouseEvent& event) override;
     pf::ui::DragOperation draggingEntered(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
+    // The answer of the drag's entry holds over its moves: the drag is
+    // not read again at every move.
+    pf::ui::DragOperation draggingUpdated(const pf::ui::Pasteboard&, pf::Point) override { return dragAnswer_; }
     void draggingExited() override;
     bool performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
 
@@ -40,6 +45,8 @@ private:
     bool scaleToFit_ = true;
     pf::Ref<VXImage> image_;
     bool dragIndication_ = false;
+    pf::ui::DragOperation dragAnswer_ = pf::ui::DragOperation::None;
+    QStringList dragFiles_;   // the local files the drag named at its entry
     Block actionBlock_;
     Block clickBlock_;
     Block doubleClickBlock_;

@@ -2,8 +2,9 @@
 // or dark appearance and left to right or right to left, reporting what it
 // receives. Window tests drive it through the X server.
 //
-//     tarsin-gallery [--dark] [--rtl] [--report FILE]
+//     tarsin-gallery [--dark] [--rtl] [--report FILE] [--page controls | --drag-source FILE]
 
+#include "ui/controls/tools/gallery/ControlsPage.h"
 #include "ui/controls/tools/gallery/GalleryReport.h"
 #include "ui/controls/tools/gallery/GalleryViews.h"
 
@@ -39,6 +40,7 @@
 #include "unicode/database/VXUDB.h"
 
 #include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/structures/objects/VXImageCodecImp.h"
 
 #include <QStringList>
 
@@ -50,6 +52,8 @@ struct Options {
     bool dark = false;
     bool rtl = false;
     QString report;
+    QString page;
+    QString dragSource;
 };
 
 Options parse(int argc, char** argv)
@@ -63,6 +67,10 @@ Options parse(int argc, char** argv)
             options.rtl = true;
         else if (arg == "--report" && i + 1 < argc)
             options.report = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--page" && i + 1 < argc)
+            options.page = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--drag-source" && i + 1 < argc)
+            options.dragSource = QString::fromLocal8Bit(argv[++i]);
     }
     return options;
 }
@@ -334,6 +342,17 @@ int main(int argc, char** argv)
     pf::ui::Appearance::setDarkOverride(options.dark);
     pf::ui::Appearance::setInterfaceIsRTL(options.rtl);
     GalleryReport report(options.report);
+    VXImageCodecImp::registerShared();
+    // Pages of their own, shown instead of the first.
+    std::unique_ptr<ControlsPage> page;
+    if (options.page == "controls")
+        page = makeControlsPage(report, options.rtl);
+    else if (!options.dragSource.isEmpty())
+        page = makeDragSourcePage(report, options.dragSource);
+    if (page) {
+        page->show();
+        return app.run();
+    }
     Gallery gallery(options, report);
     gallery.show();
     return app.run();
