@@ -310,6 +310,17 @@ TEST(ImageView, DropsTakePicturesAndRefuseTheRest)
     ASSERT_TRUE(w.well->imageData());
     EXPECT_EQ(w.actions, 1);
 
+    // A drop that comes without its data takes the files its drag named at
+    // its entry, judged as ever.
+    w.well->setImageData(nullptr);
+    const pf::ui::MemoryPasteboard empty;
+    ASSERT_EQ(w.well->draggingEntered(text, {5, 5}), pf::ui::DragOperation::None);
+    EXPECT_FALSE(w.well->performDragOperation(empty, {5, 5}));
+    ASSERT_EQ(w.well->draggingEntered(png, {5, 5}), pf::ui::DragOperation::Copy);
+    EXPECT_TRUE(w.well->performDragOperation(empty, {5, 5}));
+    EXPECT_TRUE(w.well->imageData());
+    EXPECT_FALSE(w.well->performDragOperation(empty, {5, 5})) << "a later drop took the files of an earlier drag";
+
     w.well->setEnabled(false);
     EXPECT_EQ(w.well->draggingEntered(png, {5, 5}), pf::ui::DragOperation::None);
 }
