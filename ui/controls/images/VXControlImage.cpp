@@ -108,6 +108,104 @@ void drawMoveTabCursor(pf::GraphicsContext& c, const pf::Rect& rect)
     c.fillPath();
 }
 
+// Two chevrons, up above down (a pop-up that lists choices), 7 × 11.
+void drawDoubleArrow(pf::GraphicsContext& c, const pf::Rect& r, double level)
+{
+    setGray(c, level);
+    c.setLineWidth(1.5);
+    const double x0 = r.origin.x + 1, x1 = pf::maxX(r) - 1, mid = pf::midX(r);
+    const double top = pf::maxY(r), bottom = r.origin.y;
+    c.beginPath();
+    c.moveTo({x0, top - 4});
+    c.lineTo({mid, top - 1});
+    c.lineTo({x1, top - 4});
+    c.moveTo({x0, bottom + 4});
+    c.lineTo({mid, bottom + 1});
+    c.lineTo({x1, bottom + 4});
+    c.strokePath();
+}
+
+// A small filled triangle pointing down (a toolbar item with a menu), 7 × 5.
+void drawDownTriangle(pf::GraphicsContext& c, const pf::Rect& r, double level)
+{
+    setGray(c, level);
+    c.beginPath();
+    c.moveTo({r.origin.x, pf::maxY(r)});
+    c.lineTo({pf::maxX(r), pf::maxY(r)});
+    c.lineTo({pf::midX(r), r.origin.y});
+    c.closePath();
+    c.fillPath();
+}
+
+// A check mark, 11 × 11.
+void drawOk(pf::GraphicsContext& c, const pf::Rect& r, double level)
+{
+    setGray(c, level);
+    c.setLineWidth(1.8);
+    c.beginPath();
+    c.moveTo({r.origin.x + 1.5, r.origin.y + 5.5});
+    c.lineTo({r.origin.x + 4.5, r.origin.y + 2});
+    c.lineTo({r.origin.x + 9.5, r.origin.y + 9.5});
+    c.strokePath();
+}
+
+// A cross, 11 × 11.
+void drawDelete(pf::GraphicsContext& c, const pf::Rect& r, double level)
+{
+    setGray(c, level);
+    c.setLineWidth(1.8);
+    c.strokeLineSegment({r.origin.x + 2, r.origin.y + 2}, {pf::maxX(r) - 2, pf::maxY(r) - 2});
+    c.strokeLineSegment({r.origin.x + 2, pf::maxY(r) - 2}, {pf::maxX(r) - 2, r.origin.y + 2});
+}
+
+// A framed square with a lighter inside (a generic toolbar picture) of the
+// side; the item's images come in 24 and 32 points.
+void drawToolbarSquare(pf::GraphicsContext& c, const pf::Rect& r, double level)
+{
+    setGray(c, level);
+    c.fillRect(pf::makeRect(r.origin.x + 3, r.origin.y + 3, r.size.width - 6, r.size.height - 6));
+    c.setFillColor(1 - level, 1 - level, 1 - level, 1);
+    c.fillRect(pf::makeRect(r.origin.x + 6, r.origin.y + 6, r.size.width - 12, r.size.height - 12));
+}
+
+// An eye (show the picture), 16 × 16; struck through (hide it), 14 × 14.
+void drawEye(pf::GraphicsContext& c, const pf::Rect& r, double level, bool struck)
+{
+    setGray(c, level);
+    c.setLineWidth(1.3);
+    const pf::Point centre{pf::midX(r), pf::midY(r)};
+    const double w = r.size.width / 2 - 1, h = r.size.height / 4;
+    c.beginPath();
+    c.moveTo({centre.x - w, centre.y});
+    c.curveTo({centre.x - w / 2, centre.y + h * 1.6}, {centre.x + w / 2, centre.y + h * 1.6}, {centre.x + w, centre.y});
+    c.curveTo({centre.x + w / 2, centre.y - h * 1.6}, {centre.x - w / 2, centre.y - h * 1.6}, {centre.x - w, centre.y});
+    c.closePath();
+    c.strokePath();
+    c.beginPath();
+    c.addArc(centre, h * 0.8, 0, 2 * M_PI, false);
+    c.closePath();
+    c.fillPath();
+    if (struck)
+        c.strokeLineSegment({r.origin.x + 2, r.origin.y + 2}, {pf::maxX(r) - 2, pf::maxY(r) - 2});
+}
+
+// A picture with a frame and a hill (an image goes here), 16 × 16.
+void drawPicturePrompt(pf::GraphicsContext& c, const pf::Rect& r, double level)
+{
+    setGray(c, level);
+    c.setLineWidth(1.2);
+    c.beginPath();
+    c.addRect(pf::makeRect(r.origin.x + 1.5, r.origin.y + 2.5, r.size.width - 3, r.size.height - 5));
+    c.strokePath();
+    c.beginPath();
+    c.moveTo({r.origin.x + 3, r.origin.y + 4});
+    c.lineTo({r.origin.x + 7, r.origin.y + 9});
+    c.lineTo({r.origin.x + 10, r.origin.y + 6});
+    c.lineTo({r.origin.x + 13, r.origin.y + 4});
+    c.closePath();
+    c.fillPath();
+}
+
 void add(Registry& registry, const QString& name, pf::Size size, VXControlImage::Drawing drawing)
 {
     registry[name] = std::make_shared<VXControlImage>(size, std::move(drawing));
@@ -124,6 +222,25 @@ const Registry& registry()
             const double level = dark ? 0.85 : 0.25;
             add(r, "popup_arrow_single" + suffix, {9, 6},
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawPopupArrow(c, rect, level); });
+            add(r, "popup_arrow_double" + suffix, {7, 11},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawDoubleArrow(c, rect, level); });
+            add(r, "toolbar_popup_triangle" + suffix, {7, 5},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawDownTriangle(c, rect, level); });
+            add(r, "icon_11_ok" + suffix, {11, 11},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawOk(c, rect, level); });
+            add(r, "icon_11_delete" + suffix, {11, 11},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawDelete(c, rect, level); });
+            for (int side : {24, 32})
+                add(r, QString("toolbar_square_%1").arg(side) + suffix, {double(side), double(side)},
+                    [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawToolbarSquare(c, rect, level); });
+            add(r, "image_view_show" + suffix, {16, 16},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawEye(c, rect, level, false); });
+            add(r, "image_view_hide" + suffix, {14, 14},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawEye(c, rect, level, true); });
+            add(r, "image_view_delete" + suffix, {14, 14},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawDelete(c, rect, level); });
+            add(r, "image_view_prompt" + suffix, {16, 16},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawPicturePrompt(c, rect, level); });
             add(r, "icon_16_cogwheel" + suffix, {16, 16},
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawCogwheel(c, rect, level); });
             for (bool rtl : {false, true})

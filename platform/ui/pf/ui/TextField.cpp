@@ -17,9 +17,15 @@ TextField::TextField(const Rect& frame, const QString& text) : View(frame), edit
         if (textDidChange)
             textDidChange();
     });
+    QObject::connect(edit_, &QLineEdit::editingFinished, [this] {
+        if (didEndEditing)
+            didEndEditing();
+    });
 }
 
-TextField::~TextField() = default;
+// The line edit outlives this object (its widget goes with the view's): it
+// must not call back into it while it is taken down.
+TextField::~TextField() { QObject::disconnect(edit_, nullptr, nullptr, nullptr); }
 
 QString TextField::stringValue() const { return edit_->text(); }
 

@@ -33,6 +33,9 @@ public:
     std::function<void()> action;
     // Sent when the user changed the text (not when it was set).
     std::function<void()> textDidChange;
+    // Sent when editing ends: Return, or the focus leaving the field (Tab, a
+    // click elsewhere). It may not remove the field while it runs.
+    std::function<void()> didEndEditing;
 
 private:
     QLineEdit* edit_;

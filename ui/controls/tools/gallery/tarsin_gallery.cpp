@@ -2,8 +2,9 @@
 // or dark appearance and left to right or right to left, reporting what it
 // receives. Window tests drive it through the X server.
 //
-//     tarsin-gallery [--dark] [--rtl] [--report FILE] [--page NAME]
+//     tarsin-gallery [--dark] [--rtl] [--report FILE] [--page NAME | --drag-source FILE]
 
+#include "ui/controls/tools/gallery/ControlsPage.h"
 #include "ui/controls/tools/gallery/GalleryPages.h"
 #include "ui/controls/tools/gallery/GalleryReport.h"
 #include "ui/controls/tools/gallery/GalleryViews.h"
@@ -40,6 +41,7 @@
 #include "unicode/database/VXUDB.h"
 
 #include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/structures/objects/VXImageCodecImp.h"
 
 #include <QStringList>
 
@@ -52,6 +54,7 @@ struct Options {
     bool rtl = false;
     QString report;
     QString page;
+    QString dragSource;
 };
 
 Options parse(int argc, char** argv)
@@ -67,6 +70,8 @@ Options parse(int argc, char** argv)
             options.report = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--page" && i + 1 < argc)
             options.page = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--drag-source" && i + 1 < argc)
+            options.dragSource = QString::fromLocal8Bit(argv[++i]);
     }
     return options;
 }
@@ -338,12 +343,23 @@ int main(int argc, char** argv)
     pf::ui::Appearance::setDarkOverride(options.dark);
     pf::ui::Appearance::setInterfaceIsRTL(options.rtl);
     GalleryReport report(options.report);
+    VXImageCodecImp::registerShared();
     for (const GalleryPageEntry& page : galleryPages())
         if (options.page == page.name) {
             std::unique_ptr<GalleryPage> shown = page.make(report, options.rtl);
             shown->show();
             return app.run();
         }
+    // Pages of their own, shown instead of the first.
+    std::unique_ptr<ControlsPage> page;
+    if (options.page == "controls")
+        page = makeControlsPage(report, options.rtl);
+    else if (!options.dragSource.isEmpty())
+        page = makeDragSourcePage(report, options.dragSource);
+    if (page) {
+        page->show();
+        return app.run();
+    }
     Gallery gallery(options, report);
     gallery.show();
     return app.run();

@@ -1,0 +1,37 @@
+// What an image view takes from a drop: the bytes judged by their
+// signature and decoded within the codec's limits, and the drop's list of
+// file URLs read for local files. Nothing may crash or read a file: the
+// listed paths are only collected.
+//
+// Input: one byte choosing the form (even: picture bytes, odd: URL list),
+// then the bytes.
+
+#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "ui/controls/images/VXImageFileReading.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool registered = (VXPreviewStartUp(), true);
+    (void)registered;
+    if (size < 1)
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    if (data[0] % 2 == 0) {
+        QString error;
+        pf::Ref<VXImageData> image = VXImageDataFromBytes(bytes, QString(), &error);
+        if (!image && error.isEmpty())
+            std::abort();
+        if (image && VXImageExtensionForBytes(bytes) != image->fileExtension())
+            std::abort();
+        return 0;
+    }
+    pf::ui::MemoryPasteboard board;
+    board.setDataForType(bytes, pf::ui::PasteboardTypeURL);
+    for (const QString& path : VXLocalFilesOfPasteboard(board))
+        if (path.isEmpty())
+            std::abort();
+    return 0;
+}
