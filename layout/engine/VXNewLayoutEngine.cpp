@@ -6,6 +6,7 @@
 #include "layout/engine/VXReflowSettlePoint.h"
 #include "layout/lines/VXLineFlags.h"
 #include "layout/lines/VXListSymbol.h"
+#include "layout/pages/VXPageMapImp.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
 #include "model/attributes/interface/VXLocalization.h"
@@ -417,11 +418,24 @@ void VXNewLayoutEngine::keepSettledPages()
         lastWrappableInlineOffsetPlusOne_);
     if (point.keptPages.empty())
         return;
+    stopShiftingPagesBefore(*cache, point.firstKeptIndex);
     columnProvider_->keepSettledPages(point.keptPages, cache->textDelta(), point.rangeNumberShifts);
     cache->didReuseLines(point.keptLineCount);
     keptPagesHaveNotes_ = keptPagesHaveNotes_ || point.keptPagesHaveNotes;
     mainLogicalOffset_ = textLength_;
     settled_ = true;
+}
+
+// Pages of the last flow before the ones kept now that follow the shift of
+// kept pages (kept after an earlier edit further on) keep their offsets:
+// the shift moves by this edit for the kept ones alone.
+void VXNewLayoutEngine::stopShiftingPagesBefore(const VXLineCacheImp& cache, uint64_t firstKeptIndex)
+{
+    VXPageMapImp* map = columnProvider_->pageProvider()->pageMap();
+    const VXOffsetShift* shift = map->keptPagesShift();
+    for (uint64_t i = map->keptPagesShiftFrom(); i < firstKeptIndex && i < cache.numberOfPlannedPages(); ++i)
+        if (VXPlannedPageImp* page = cache.plannedPageAtIndex(i)->plannedPageImp(); page && page->followsOffsetShift(shift))
+            page->followOffsetShift(nullptr);
 }
 
 bool VXNewLayoutEngine::mayTryKeepFirstOrKeepWith(uint32_t flags) const

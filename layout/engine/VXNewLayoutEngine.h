@@ -91,6 +91,7 @@ private:
     // After an edit, the page just begun and all after it are kept from
     // the last flow when it begins as it did then; the run then ends.
     void keepSettledPages();
+    void stopShiftingPagesBefore(const VXLineCacheImp& cache, uint64_t firstKeptIndex);
     bool tryKeepFirstOrKeepWith(VXLineStrike* line, uint32_t flags);
     bool tryKeepLast(VXLineStrike* line, VXPlannedColumn* column);
     void takeBackNotes(const pf::Array* notes);

@@ -360,5 +360,6 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
     if (!headingsKeepTheirNumbers(autotitles, offset))
         return point;
     counted.keptPages = std::move(kept);
+    counted.firstKeptIndex = oldIndex;
     return counted;
 }

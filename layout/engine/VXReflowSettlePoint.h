@@ -38,6 +38,7 @@ class VXAutotitleMap;
 
 struct VXReflowSettlePoint {
     std::vector<VXPlannedPageImp*> keptPages;   // held by the line cache; empty: flow on
+    uint64_t firstKeptIndex = 0;                 // the first kept page's index in the last flow
     uint64_t keptLineCount = 0;
     bool keptPagesHaveNotes = false;
     // For each later page range that begins on a kept page (after the

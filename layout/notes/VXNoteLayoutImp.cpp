@@ -323,13 +323,13 @@ pf::Ref<pf::MutableAttributedString> VXNoteLayoutImp::lastFullNoteText() const
 
 VXTextLocation VXNoteLayoutImp::lastRenderedTextLocation() const
 {
-    return VXTextLocationMakeByOffsettingEnclosingOffset(int64_t(renderedGlobalLineOffset_), renderedLocalTextLocation_);
+    return VXTextLocationMakeByOffsettingEnclosingOffset(int64_t(renderedGlobalLineOffset_.value()), renderedLocalTextLocation_);
 }
 
 void VXNoteLayoutImp::setRenderedLocalTextLocation(VXTextLocation location)
 {
     renderedLocalTextLocation_ = location;
-    renderedGlobalLineOffset_ = 0;
+    renderedGlobalLineOffset_.set(0);
 }
 
 VXNotePointer VXNotePointerMakeMin(uint64_t runtimeID)

@@ -9,6 +9,7 @@
 
 #include "layout/notes/VXNoteChunkRecords.h"
 
+#include "foundation/records/VXOffsetShift.h"
 #include "foundation/records/VXTextRecords.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/text/locations/VXTextLocation.h"
@@ -130,8 +131,11 @@ public:
     // ---- where the reference was set
     VXTextLocation lastRenderedTextLocation() const;
     void setRenderedLocalTextLocation(VXTextLocation location);
-    void setRenderedGlobalLineOffset(uint64_t offset) { renderedGlobalLineOffset_ = offset; }
-    uint64_t renderedGlobalLineOffset() const { return renderedGlobalLineOffset_; }
+    void setRenderedGlobalLineOffset(uint64_t offset) { renderedGlobalLineOffset_.set(offset); }
+    // The offset its kept page holds for the reference's line, following
+    // the page's shift with it.
+    void setRenderedGlobalLineOffset(const VXShiftedOffset& offset) { renderedGlobalLineOffset_ = offset; }
+    uint64_t renderedGlobalLineOffset() const { return renderedGlobalLineOffset_.value(); }
     VXTextLocation renderedLocalTextLocation() const { return renderedLocalTextLocation_; }
     VXNotePointer notePointer() const;
 
@@ -154,5 +158,5 @@ private:
     uint64_t cache_nsnf_StreamChangeCount_ = 0;
     QString cache_nsnf_String_;
     VXTextLocation renderedLocalTextLocation_;
-    uint64_t renderedGlobalLineOffset_ = 0;
+    VXShiftedOffset renderedGlobalLineOffset_;
 };

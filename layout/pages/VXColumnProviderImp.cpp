@@ -183,7 +183,7 @@ void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXP
 {
     pageProvider_->pageProviderStart();
     for (VXPlannedPageImp* page : pages) {
-        if (page != pages.front() && page->pageModel()->isFirstPageInRange())
+        if (page != pages.front() && page->beginsPageRange())
             startRangeOfKeptPage(page, 0, 0);
         else if (pageProvider_->getNextPageModel().get() != page->pageModel())
             VXLog_imp(1, "VXColumnProviderImp: a kept page's model is not the map's");
@@ -202,23 +202,31 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
 {
     if (pages.empty() || plannedPages_->count() == 0)
         return;
-    // The kept pages move with the text and take the models the map hands
-    // out for their indices: their own, or those of the indices they moved
-    // to. One pass: each page is visited once per edit.
+    // The kept pages move with the text: their offsets follow the shift of
+    // kept pages, which moves by the edit's change of length (most followed
+    // it after the last edit already; the others follow it as moved). They
+    // take the models the map hands out for their indices: their own, or
+    // those of the indices they moved to.
+    VXOffsetShift* shift = keptPagesShift();
+    shift->add(delta);
     const VXPlannedFlachta* lastSectionStart = nullptr;
-    const auto move = [delta, &lastSectionStart](VXPlannedPageImp* page) {
-        page->moveLogicalOffsetBy(delta);   // by 0 too: the page's notes are told again where they stand
-        if (const VXPlannedFlachta* start = page->keptPageSummary().lastSectionStart)
+    const auto move = [shift, delta, &lastSectionStart](VXPlannedPageImp* page) {
+        page->followOffsetShift(shift, delta);
+        if (const VXPlannedFlachta* start = page->keptLastSectionStart())
             lastSectionStart = start;
     };
     move(pages.front());
+    // Only the line this flow began the page with may have told the notes
+    // of other places.
+    pages.front()->tellNotesWhereTheyStand();
     pages.front()->takeKeptPageModel(pf::Ref<VXNewPageModel>(currentPage_->pageModel()));
+    pageProvider_->pageMap()->setKeptPagesShiftFrom(plannedPages_->count() - 1);
     plannedPages_->removeLastObject();
     plannedPages_->addObject(pf::Ref<pf::Object>(pages.front()));
     size_t rangeStarts = 0;
     for (size_t i = 1; i < pages.size(); ++i) {
         move(pages[i]);
-        if (pages[i]->pageModel()->isFirstPageInRange()) {
+        if (pages[i]->beginsPageRange()) {
             const int64_t numberShift = rangeStarts < rangeNumberShifts.size() ? rangeNumberShifts[rangeStarts] : 0;
             ++rangeStarts;
             startRangeOfKeptPage(pages[i], delta, numberShift);
@@ -227,7 +235,13 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
         }
         plannedPages_->addObject(pf::Ref<pf::Object>(pages[i]));
     }
+    keptSettledPages_ = true;
     goOnAfterKeptPages(pages, lastSectionStart);
+}
+
+VXOffsetShift* VXColumnProviderImp::keptPagesShift() const
+{
+    return pageProvider_->pageMap()->keptPagesShift();
 }
 
 // A kept page that began a page range: the map starts the range again
@@ -269,6 +283,10 @@ void VXColumnProviderImp::goOnAfterKeptPages(const std::vector<VXPlannedPageImp*
 
 void VXColumnProviderImp::columnProviderEnd(uint64_t offset)
 {
+    // Pages before the end of this flow may still follow the shift of kept
+    // pages; no later edit may move them by it.
+    if (!keptSettledPages_)
+        pageProvider_->pageMap()->forgetKeptPagesShift();
     if (currentPage_)
         currentPage_->setNextPageLogicalOffset(offset);
     pageProvider_->pageProviderEnd();

@@ -33,11 +33,14 @@ public:
     // The page just begun is the first of these pages of the last flow,
     // begun the same way: they replace it and end the run's pages, and the
     // page map hands out their models in turn. delta: how far the edit
-    // moved the text of the pages (each is moved as it takes its model:
-    // one pass over the pages); rangeNumberShifts: for each later range
-    // beginning on one of them, how far its pages' numbers move.
+    // moved the text of the pages (their offsets follow the map's shift of
+    // kept pages, which moves by it); rangeNumberShifts: for each later
+    // range beginning on one of them, how far its pages' numbers move.
     void keepSettledPages(const std::vector<VXPlannedPageImp*>& pages, int64_t delta,
                           const std::vector<int64_t>& rangeNumberShifts);
+    // The shift the pages kept after edits follow; none without the
+    // document's page map (a map of one flow keeps no pages).
+    VXOffsetShift* keptPagesShift() const;
     // The offset where the text ends.
     void columnProviderEnd(uint64_t offset);
     VXPageProvider* pageProvider() const { return pageProvider_.get(); }
@@ -112,6 +115,7 @@ private:
     uint64_t currentColumnOffset_ = 0;
     VXPlannedColumn* previousColumn_ = nullptr;
     bool didCrossPagesForPreviousColumn_ = false;
+    bool keptSettledPages_ = false;
     pf::Ref<pf::MutableArray> plannedPages_ = pf::MutableArray::create();
     double maxNoteHeightPercent_ = 0;
     double footNoteDeviderHeight_ = 0;

@@ -96,6 +96,13 @@ VXNewPageModel* VXPageMapImp::getNextPage(VXXRefMap* xrefResolver)
     return model;
 }
 
+VXOffsetShift* VXPageMapImp::keptPagesShift()
+{
+    if (!keptPagesShift_)
+        keptPagesShift_ = VXOffsetShift::create();
+    return keptPagesShift_.get();
+}
+
 void VXPageMapImp::stopPageIteration(uint64_t endOffset)
 {
     if (currPageRange_)

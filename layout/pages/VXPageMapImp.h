@@ -12,6 +12,7 @@
 #include "layout/pages/VXPageRangeImp.h"
 
 #include "foundation/containers/VXOffsetMappedArray.h"
+#include "foundation/records/VXOffsetShift.h"
 
 #include <cstdint>
 #include <vector>
@@ -36,6 +37,19 @@ public:
     // its range asks for); the pages after it follow on.
     void skipPageNumber() { ++currPageNumber_; }
     VXPageRangeImp* currentPageRange() const { return currPageRange_; }
+    // The shift the offsets of the pages kept after edits follow (made on
+    // first use). Only pages of the last flow from keptPagesShiftFrom on
+    // may follow it: the next flow that keeps pages stops those before its
+    // kept ones following it before moving it. A flow that kept no pages
+    // after its edit forgets it, so that no later edit moves a page by it.
+    VXOffsetShift* keptPagesShift();
+    uint64_t keptPagesShiftFrom() const { return keptPagesShiftFrom_; }
+    void setKeptPagesShiftFrom(uint64_t index) { keptPagesShiftFrom_ = index; }
+    void forgetKeptPagesShift()
+    {
+        keptPagesShift_ = nullptr;
+        keptPagesShiftFrom_ = 0;
+    }
 
     // ---- questions
     uint64_t pageCount() const;
@@ -74,4 +88,6 @@ private:
     uint64_t currPageRangeStart_ = 0;
     int64_t currPageNumber_ = 1;
     uint64_t currPageIndex_ = 0;
+    pf::Ref<VXOffsetShift> keptPagesShift_;
+    uint64_t keptPagesShiftFrom_ = 0;
 };

@@ -58,12 +58,17 @@ VXLineStrike* VXPlannedColumn::lineAt(uint64_t index) const
 
 void VXPlannedColumn::moveMainFrameLogicalOffsetBy(int64_t delta)
 {
-    mainFrameLogicalOffset_ = uint64_t(int64_t(mainFrameLogicalOffset_) + delta);
+    mainFrameLogicalOffset_.moveBy(delta);
+}
+
+void VXPlannedColumn::followOffsetShift(VXOffsetShift* shift, int64_t movedAlready)
+{
+    mainFrameLogicalOffset_.follow(shift, movedAlready);
 }
 
 void VXPlannedColumn::placeLinesAtTheirTextOffsets() const
 {
-    uint64_t offset = mainFrameLogicalOffset_;
+    uint64_t offset = mainFrameLogicalOffset_.value();
     for (uint64_t i = 0; i < lineCount(); ++i)
         offset += lineAt(i)->setLogicalOffset(offset);
 }
@@ -90,7 +95,7 @@ std::vector<VXLayoutLine*> VXPlannedColumn::linesTriedBefore(const VXLayoutLine*
 void VXPlannedColumn::setNominalLogicalOffset(uint64_t offset)
 {
     if (lineCount() == 0)
-        mainFrameLogicalOffset_ = offset;
+        mainFrameLogicalOffset_.set(offset);
 }
 
 // ---- main lines
@@ -173,7 +178,7 @@ void VXPlannedColumn::addLineLogicalOffsetLineFlags(pf::Ref<VXLineStrike> line, 
     bool firstInColumn = false;
     if (!mainFrameLines_) {
         mainFrameLines_ = pf::MutableArray::withCapacity(32);
-        mainFrameLogicalOffset_ = logicalOffset;
+        mainFrameLogicalOffset_.set(logicalOffset);
         firstInColumn = true;
     }
     const double height = measureNextLine(line.get(), lineFlags, firstInColumn);
@@ -199,7 +204,7 @@ bool VXPlannedColumn::tryToPushLineLogicalOffsetMaxAdvanceAllowedLineFlags(pf::R
     }
     if (!mainFrameLines_) {
         mainFrameLines_ = pf::MutableArray::withCapacity(32);
-        mainFrameLogicalOffset_ = logicalOffset;
+        mainFrameLogicalOffset_.set(logicalOffset);
     }
     appendMeasuredLine(std::move(line), height, lineFlags);
     return true;
@@ -227,13 +232,13 @@ uint64_t VXPlannedColumn::logicalLength() const
 VXLineOffset VXPlannedColumn::startLineOffset() const
 {
     logicalLength();
-    return VXLineOffset{mainFrameLogicalOffset_, cachedStartSecondaryOffset_};
+    return VXLineOffset{mainFrameLogicalOffset_.value(), cachedStartSecondaryOffset_};
 }
 
 VXLineOffset VXPlannedColumn::endLineOffset() const
 {
     const uint64_t length = logicalLength();
-    return VXLineOffset{mainFrameLogicalOffset_ + length, cachedEndSecondaryOffset_};
+    return VXLineOffset{mainFrameLogicalOffset_.value() + length, cachedEndSecondaryOffset_};
 }
 
 VXLayoutLine* const* VXPlannedColumn::getMainFrameLinesSkankyArray(uint64_t* count) const
@@ -288,7 +293,7 @@ void VXPlannedColumn::performPostRenderingPassWithXrefMapCitationMapStoryPointMa
 {
     if (!status_.fHasXRef && !status_.fHasCitations && !status_.fHasStoryPoints)
         return;
-    uint64_t offset = mainFrameLogicalOffset_;
+    uint64_t offset = mainFrameLogicalOffset_.value();
     for (uint64_t i = 0; i < lineCount(); ++i) {
         VXLineStrike* line = lineAt(i);
         line->performPostRenderingPassWithXrefMapCitationMapStoryPointMapLogicalOffsetOffsetTranslation(

@@ -13,6 +13,7 @@
 #include "layout/wrap/VXColumnWrappingZones.h"
 #include "layout/wrap/VXWrappableInlinesContainer.h"
 
+#include "foundation/records/VXOffsetShift.h"
 #include "pf/Array.h"
 #include "pf/Geometry.h"
 #include "pf/Object.h"
@@ -99,6 +100,9 @@ public:
     // A column of a page kept from the last flow, where the text before it
     // grew or shrank by delta (its page moves the notes placed in it).
     void moveMainFrameLogicalOffsetBy(int64_t delta);
+    // The column's offset follows the shift of the pages kept after edits
+    // (none: it keeps the offset it has now).
+    void followOffsetShift(VXOffsetShift* shift, int64_t movedAlready = 0);
     // Gives the main lines the offsets they stand at in the whole text now,
     // from the column's start: a line the line cache handed back, or one of
     // a kept page, still holds the offset of the flow that set it. Carets,
@@ -115,7 +119,7 @@ public:
     void clearSpellingMarksRendering();
 
     // ---- queries
-    uint64_t logicalOffset() const { return mainFrameLogicalOffset_; }
+    uint64_t logicalOffset() const { return mainFrameLogicalOffset_.value(); }
     uint64_t logicalLength() const;
     VXLineOffset startLineOffset() const override;
     VXLineOffset endLineOffset() const override;
@@ -159,7 +163,7 @@ private:
     void invalidateLength() { cachedLogicalLengthValid_ = false; }
     void refreshHasWrappingZones();
 
-    uint64_t mainFrameLogicalOffset_ = 0;
+    VXShiftedOffset mainFrameLogicalOffset_;
     VXColumnStatus status_;
     pf::Ref<pf::MutableArray> mainFrameLines_;
     mutable std::vector<VXLayoutLine*> layoutLines_;   // the lines as VXLayoutLine, for readers of the interface

@@ -56,6 +56,8 @@ pf::Ref<VXPlannedPageImp> VXPlannedPageImp::initWithPageModel(pf::Ref<VXNewPageM
 {
     auto page = pf::make<VXPlannedPageImp>();
     page->pageModel_ = std::move(pageModel);
+    page->modelHasFloatingElements_ = page->pageModel_ && page->pageModel_->hasPlannedFloatingElements();
+    page->modelBeginsRange_ = page->pageModel_ && page->pageModel_->isFirstPageInRange();
     return page;
 }
 
@@ -114,30 +116,39 @@ VXPageWrapZones* VXPlannedPageImp::pageWrapZones()
     return cache_wrapZones_.get();
 }
 
-void VXPlannedPageImp::moveLogicalOffsetBy(int64_t delta)
+void VXPlannedPageImp::followOffsetShift(VXOffsetShift* shift, int64_t movedAlready)
 {
-    const KeptPageSummary& summary = keptPageSummary();
-    if (delta != 0)
-        for (VXPlannedColumn* column : summary.columns)
-            column->moveMainFrameLogicalOffsetBy(delta);
-    for (KeptPageSummary::NoteOnPage& kept : keptPageSummary_->firstFrameNotes) {
-        kept.referenceLineOffset = uint64_t(int64_t(kept.referenceLineOffset) + delta);
+    if (followedShift_.get() == shift || !keptPageSummary_)
+        return;
+    for (VXPlannedColumn* column : keptPageSummary_->columns)
+        column->followOffsetShift(shift, movedAlready);
+    for (KeptPageSummary::NoteOnPage& kept : keptPageSummary_->firstFrameNotes)
+        kept.referenceLineOffset.follow(shift, movedAlready);
+    for (VXWrapableInlineElement* element : keptPageSummary_->wrappedInlines)
+        element->followOffsetShift(shift, movedAlready);
+    keptPageSummary_->nextPageLogicalOffset.follow(shift, movedAlready);
+    followedShift_ = pf::Ref<VXOffsetShift>(shift);
+    if (shift)
+        tellNotesWhereTheyStand();
+}
+
+void VXPlannedPageImp::tellNotesWhereTheyStand()
+{
+    for (const KeptPageSummary::NoteOnPage& kept : keptPageSummary().firstFrameNotes) {
         kept.note->setRenderedLocalTextLocation(kept.referenceInLine);
         kept.note->setRenderedGlobalLineOffset(kept.referenceLineOffset);
     }
-    if (delta != 0)
-        for (VXWrapableInlineElement* element : summary.wrappedInlines)
-            element->setLineOffset(uint64_t(int64_t(element->lineOffset()) + delta));
-    keptPageSummary_->nextPageLogicalOffset = uint64_t(int64_t(summary.nextPageLogicalOffset) + delta);
 }
 
 void VXPlannedPageImp::takeKeptPageModel(pf::Ref<VXNewPageModel> pageModel)
 {
-    const uint64_t next = keptPageSummary().nextPageLogicalOffset;
+    const uint64_t next = keptPageSummary().nextPageLogicalOffset.value();
     const int64_t numberBefore = keptPageSummary_->pageNumber;
     bool drawsOtherwise = false;
     if (pageModel && pageModel != pageModel_) {
         pageModel_ = std::move(pageModel);
+        modelHasFloatingElements_ = pageModel_->hasPlannedFloatingElements();
+        modelBeginsRange_ = pageModel_->isFirstPageInRange();
         cache_wrapZones_ = nullptr;
         cache_wrapZonesValid_ = false;
         drawsOtherwise = true;
@@ -168,7 +179,7 @@ const VXPlannedPageImp::KeptPageSummary& VXPlannedPageImp::keptPageSummary() con
     if (keptPageSummary_)
         return *keptPageSummary_;
     auto summary = std::make_unique<KeptPageSummary>();
-    summary->nextPageLogicalOffset = pageModel_->nextPageLogicalOffset();
+    summary->nextPageLogicalOffset.set(pageModel_->nextPageLogicalOffset());
     summary->pageNumber = pageModel_->pageNumber();
     for (uint64_t f = 0; f < flachtaCount(); ++f) {
         VXPlannedFlachta* flachta = flachtaAtIndex(f);
@@ -206,11 +217,12 @@ const VXPlannedPageImp::KeptPageSummary& VXPlannedPageImp::keptPageSummary() con
                 summary->showsPageNumbers = summary->showsPageNumbers || plannedPageNoteShowsPageNumbers(frame->note());
                 if (auto* note = frame->isFirstFrameInNote() ? dynamic_cast<VXNoteLayoutImp*>(frame->note()) : nullptr)
                     summary->firstFrameNotes.push_back(
-                        {note, note->renderedLocalTextLocation(), note->renderedGlobalLineOffset()});
+                        {note, note->renderedLocalTextLocation(), VXShiftedOffset(note->renderedGlobalLineOffset())});
             }
         }
     }
     summaryFoundNoPassRecords_ = !summary->hasPassRecords;
+    summaryLastSectionStart_ = summary->lastSectionStart;
     keptPageSummary_ = std::move(summary);
     return *keptPageSummary_;
 }
@@ -290,7 +302,7 @@ void VXPlannedPageImp::clearSpellingMarksRendering()
         flachtaAtIndex(i)->clearSpellingMarksRendering();
 }
 
-bool VXPlannedPageImp::hasPlannedFloatingElements() const { return pageModel_->hasPlannedFloatingElements(); }
+bool VXPlannedPageImp::hasPlannedFloatingElements() const { return modelHasFloatingElements_; }
 
 // A floating element stands in no text: it is recorded at its index among
 // its page range's floating elements, in a part of its own.

@@ -6,6 +6,7 @@
 // range or section starts on an odd or even page) holds one empty flachta.
 
 #include "document/flow/VXPlannedPage.h"
+#include "foundation/records/VXOffsetShift.h"
 #include "layout/wrap/VXPageWrapZones.h"
 #include "layout/frames/VXLayoutPage.h"
 #include "layout/pages/VXNewPageModel.h"
@@ -30,15 +31,27 @@ public:
     void addFlachta(pf::Ref<VXPlannedFlachta> flachta);
     void removeLastFlachta();
     bool isBlank() const { return isBlank_; }
+    // Its model is the first of its page range (read without the model).
+    bool beginsPageRange() const { return modelBeginsRange_; }
     void setIsBlank(bool blank) { isBlank_ = blank; }
     void setNextPageLogicalOffset(uint64_t offset) { pageModel_->setNextPageLogicalOffset(offset); }
-    // A page kept from the last flow, where the text before it grew or
-    // shrank by delta (0 too: the notes whose first frame stands on it are
-    // told again where their references stand). Its page model is not
-    // touched: the new flow may have handed it to another page already;
+    // A page kept from the last flow moves with the text before it: every
+    // offset it holds (its columns', those of the notes whose first frame
+    // stands on it and of its pictures, where the next page starts) follows
+    // the shift of the kept pages, which each edit before them grows by its
+    // change of length (none: the offsets keep what they are now). A page
+    // that follows the shift already is not visited again. Its page model is
+    // not touched: the new flow may have handed it to another page already;
     // takeKeptPageModel gives the page its model and the moved offset of the
     // next page.
-    void moveLogicalOffsetBy(int64_t delta);
+    bool followsOffsetShift(const VXOffsetShift* shift) const { return shift && followedShift_.get() == shift; }
+    // movedAlready: what the shift grew by for the edit the page is kept
+    // after, before the page followed it.
+    void followOffsetShift(VXOffsetShift* shift, int64_t movedAlready = 0);
+    // Tells the notes whose first frame stands on the page where their
+    // references stand: lines set again in this flow, and tried without
+    // being placed, tell a note of other places meanwhile.
+    void tellNotesWhereTheyStand();
     // The model the new flow hands this kept page: the one it had, or the
     // one of the index it moves to when pages before it were added or
     // taken out (a model laid out alike).
@@ -60,7 +73,7 @@ public:
         struct NoteOnPage {
             VXNoteLayoutImp* note = nullptr;
             VXTextLocation referenceInLine;
-            uint64_t referenceLineOffset = 0;
+            VXShiftedOffset referenceLineOffset;
         };
         std::vector<NoteOnPage> firstFrameNotes;
         // Objects the text wraps around, placed in the page's columns: each
@@ -76,7 +89,7 @@ public:
         // Where the next page's text starts, as the flow that made the
         // page left it and moved with the page since: the page model holds
         // it too, but a model can pass to another page.
-        uint64_t nextPageLogicalOffset = 0;
+        VXShiftedOffset nextPageLogicalOffset;
         // The number the page carries: the one the flow that made it gave,
         // or the one it took with the model it was kept with since.
         int64_t pageNumber = 0;
@@ -87,10 +100,18 @@ public:
     };
     const KeptPageSummary& keptPageSummary() const;
     bool hasKeptPageSummary() const { return keptPageSummary_ != nullptr; }
+    // The summary's lastSectionStart, read without reaching for the summary.
+    const VXPlannedFlachta* keptLastSectionStart() const
+    {
+        keptPageSummary();
+        return summaryLastSectionStart_;
+    }
     void forgetKeptPageSummary()
     {
+        followOffsetShift(nullptr);   // what it lays out next stands at offsets of this flow
         keptPageSummary_.reset();
         summaryFoundNoPassRecords_ = false;
+        summaryLastSectionStart_ = nullptr;
         renewLayoutStamp();
     }
     // 0 for a page that shows what a later flow can change without laying
@@ -163,5 +184,13 @@ private:
     // The summary is made and has no pass records: read by the pass after
     // every flow without reaching for the summary.
     mutable bool summaryFoundNoPassRecords_ = false;
+    mutable const VXPlannedFlachta* summaryLastSectionStart_ = nullptr;
     uint64_t layoutStamp_ = 0;
+    // The shift the summary's offsets follow; none.
+    pf::Ref<VXOffsetShift> followedShift_;
+    // The model's floating elements are planned when it is made (or copied
+    // for this page), so the page tells without reaching for the model: the
+    // pass after every flow asks each page of the book.
+    bool modelHasFloatingElements_ = false;
+    bool modelBeginsRange_ = false;
 };

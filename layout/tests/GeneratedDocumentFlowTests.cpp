@@ -429,41 +429,58 @@ QString describeOffsetsReadFromPages(const pf::Array* pages)
 // is read from them at the end (their columns and lines, the notes placed
 // on them, the pictures they wrap text around, the table lines, lookups by
 // offset) equals what a flow from scratch of the last text gives.
-class EditsInARowTest : public ObjectsOnLaterPagesEditTest {};
-
-TEST_P(EditsInARowTest, offsetsReadFromTheKeptPagesAfterTheLastEditEqualAFlowFromScratch)
-{
-    uint64_t keptPagesRead = 0;
-    for (uint32_t seed : seedsToRun(GetParam(), kEditParts)) {
-        SCOPED_TRACE(traceOf(seed));
-        gendoc::Document d = gendoc::generate(seed, false, true);
-        gendoc::Generator random(seed + 9191);
-        gendoc::Text text = gendoc::makeText(d);
-        flowtest::DocumentFlow flow(pagetest::kA4);
-        flow.setText(text.text.get(), d.noteStreams);
-        flowtest::FlowResult last = flow.flow();
-        // Held, so that no new page can take an old one's address.
-        const std::vector<pf::Ref<pf::Object>> first = last.pages->objects();
-        for (int edit = 0; edit < 5; ++edit) {
-            const auto [index, after] = editParagraph(d, random, {.pageBreaks = true, .paragraphsAdded = true});
-            gendoc::Text edited = gendoc::makeText(d);
-            const int64_t delta = int64_t(edited.text->length()) - int64_t(text.text->length());
-            const VXTextModelDemage damage =
-                VXTextModelDemageMake(text.paragraphStarts[index], text.paragraphStarts[index + 1], delta, false);
-            text = std::move(edited);
+class EditsInARowTest : public ObjectsOnLaterPagesEditTest {
+protected:
+    // Five edits flowed in a row; with lastParagraphEdit, that edit types
+    // a word at the end of the document instead, so its flow runs to the
+    // end and keeps no page after it, while pages kept by the earlier
+    // edits stand before it.
+    void runEditsInARow(int lastParagraphEdit = -1)
+    {
+        uint64_t keptPagesRead = 0;
+        for (uint32_t seed : seedsToRun(GetParam(), kEditParts)) {
+            SCOPED_TRACE(traceOf(seed));
+            gendoc::Document d = gendoc::generate(seed, false, true);
+            gendoc::Generator random(seed + 9191);
+            gendoc::Text text = gendoc::makeText(d);
+            flowtest::DocumentFlow flow(pagetest::kA4);
             flow.setText(text.text.get(), d.noteStreams);
-            last = flow.flow(&damage);
+            flowtest::FlowResult last = flow.flow();
+            // Held, so that no new page can take an old one's address.
+            const std::vector<pf::Ref<pf::Object>> first = last.pages->objects();
+            for (int edit = 0; edit < 5; ++edit) {
+                ParagraphEdit changed{};
+                if (edit == lastParagraphEdit) {
+                    std::vector<gendoc::Paragraph*> paragraphs = gendoc::paragraphsOf(d);
+                    paragraphs.back()->words.push_back(QStringLiteral("ending"));
+                    changed = {paragraphs.size() - 1, paragraphs.size() - 1};
+                } else {
+                    changed = editParagraph(d, random, {.pageBreaks = true, .paragraphsAdded = true});
+                }
+                gendoc::Text edited = gendoc::makeText(d);
+                const int64_t delta = int64_t(edited.text->length()) - int64_t(text.text->length());
+                const VXTextModelDemage damage = VXTextModelDemageMake(
+                    text.paragraphStarts[changed.index], text.paragraphStarts[changed.index + 1], delta, false);
+                text = std::move(edited);
+                flow.setText(text.text.get(), d.noteStreams);
+                last = flow.flow(&damage);
+            }
+            for (const pf::Ref<pf::Object>& page : last.pages->objects())
+                keptPagesRead += std::find(first.begin(), first.end(), page) != first.end();
+            const QString edited = describeOffsetsReadFromPages(last.pages.get());
+            const flowtest::FlowResult fresh = flowFromScratch(d, text);
+            ASSERT_EQ(edited.toStdString(), describeOffsetsReadFromPages(fresh.pages.get()).toStdString());
         }
-        for (const pf::Ref<pf::Object>& page : last.pages->objects())
-            keptPagesRead += std::find(first.begin(), first.end(), page) != first.end();
-        const QString edited = describeOffsetsReadFromPages(last.pages.get());
-        const flowtest::FlowResult fresh = flowFromScratch(d, text);
-        ASSERT_EQ(edited.toStdString(), describeOffsetsReadFromPages(fresh.pages.get()).toStdString());
+        // (an edit at the end may set the last pages of every seed again)
+        if (std::getenv("TARSIN_FLOW_SEED") == nullptr && lastParagraphEdit < 0) {
+            EXPECT_GT(keptPagesRead, 0u) << "no page of the first flow was kept through the edits";
+        }
     }
-    if (std::getenv("TARSIN_FLOW_SEED") == nullptr) {
-        EXPECT_GT(keptPagesRead, 0u) << "no page of the first flow was kept through the edits";
-    }
-}
+};
+
+TEST_P(EditsInARowTest, offsetsReadFromTheKeptPagesAfterTheLastEditEqualAFlowFromScratch) { runEditsInARow(); }
+
+TEST_P(EditsInARowTest, anEditAtTheEndBetweenOthersLeavesThePagesKeptBeforeItWhereTheyStand) { runEditsInARow(2); }
 
 INSTANTIATE_TEST_SUITE_P(SeedParts, EditsInARowTest, ::testing::Range(0u, kEditParts));
 

@@ -85,5 +85,5 @@ pf::Ref<pf::Object> VXPlannedWrappableInlineGraphicObject::placedRendering(pf::O
     if (!rendering || !maker)
         return nullptr;
     return maker->newWrappableInlineElementRenderingWithGraphicObjectRenderingFrameOffset(
-        rendering, pf::Rect{origin, effectiveSize_}, lineOffset_ + offsetInLine_);
+        rendering, pf::Rect{origin, effectiveSize_}, lineOffset_.value() + offsetInLine_);
 }

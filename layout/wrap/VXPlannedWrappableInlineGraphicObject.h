@@ -6,6 +6,7 @@
 
 #include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
 
+#include "foundation/records/VXOffsetShift.h"
 #include "model/structures/objects/VXGraphicObject.h"
 
 #include "pf/Geometry.h"
@@ -20,8 +21,12 @@ public:
 
     VXGraphicObject* graphicObject() const { return graphicObject_.get(); }
 
-    uint64_t lineOffset() const override { return lineOffset_; }
-    void setLineOffset(uint64_t lineOffset) override { lineOffset_ = lineOffset; }
+    uint64_t lineOffset() const override { return lineOffset_.value(); }
+    void setLineOffset(uint64_t lineOffset) override { lineOffset_.set(lineOffset); }
+    void followOffsetShift(VXOffsetShift* shift, int64_t movedAlready) override
+    {
+        lineOffset_.follow(shift, movedAlready);
+    }
     uint64_t offsetInLine() const override { return offsetInLine_; }
     int32_t wrapAroundTypeValue() const override;
     void setFlippedOrigin(pf::Point origin) override { flippedOrigin_ = origin; }
@@ -51,7 +56,7 @@ protected:
 
 private:
     pf::Ref<VXGraphicObject> graphicObject_;
-    uint64_t lineOffset_ = 0;
+    VXShiftedOffset lineOffset_;
     uint64_t offsetInLine_;
     pf::Point flippedOrigin_;
     pf::Size effectiveSize_;

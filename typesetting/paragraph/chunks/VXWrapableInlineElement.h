@@ -40,12 +40,18 @@ public:
     virtual bool setKimboaInfo(pf::Ref<pf::Object> info) = 0;
 };
 
+class VXOffsetShift;
+
 class VXWrapableInlineElement {
 public:
     virtual ~VXWrapableInlineElement() = default;
     // The text offset of the line that carries the object.
     virtual uint64_t lineOffset() const = 0;
     virtual void setLineOffset(uint64_t lineOffset) = 0;
+    // The line offset follows the shift of the page kept after edits that
+    // holds the object (none: it keeps the offset it has now), taking what
+    // it grew by already (VXShiftedOffset::follow).
+    virtual void followOffsetShift(VXOffsetShift* shift, int64_t movedAlready) = 0;
     // Its character's offset within the line.
     virtual uint64_t offsetInLine() const = 0;
     // How text wraps around it (the wrap types of the wrap zones).

@@ -78,6 +78,7 @@ public:
     }
     uint64_t lineOffset() const override { return lineOffset_; }
     void setLineOffset(uint64_t offset) override { lineOffset_ = offset; }
+    void followOffsetShift(VXOffsetShift*, int64_t) override {}
     uint64_t offsetInLine() const override { return offsetInLine_; }
     int32_t wrapAroundTypeValue() const override { return 0; }
     void setFlippedOrigin(pf::Point origin) override { frame_.origin = origin; }
