@@ -18,16 +18,15 @@
 
 namespace {
 
-// Interface colour roles of the combo's field and rim, and the dark flag.
+// Interface colour roles of the combo's field, rim and label.
 constexpr int32_t FieldFillRole = 28;
 constexpr int32_t FieldRimRole = 27;
-constexpr int32_t ButtonLabelRole = 10;
-constexpr uint32_t DarkFlag = 2;
+constexpr int32_t ComboLabelRole = 10;
 
 constexpr double ArrowWidth = 17;
 constexpr double EditButtonsWidth = 33;
 
-VXFColor controlTextColor(bool dark) { return VXFColor_InterfaceColor(ButtonLabelRole, dark ? DarkFlag : 0); }
+VXFColor controlTextColor(bool dark) { return VXFColor_InterfaceColor(ComboLabelRole, dark ? VXInterfaceColorDark : 0); }
 
 void setColor(pf::TextLabel::Run& run, VXFColor color, double alpha)
 {
@@ -233,9 +232,9 @@ void VXStyleNameCombo::drawRect(pf::GraphicsContext& context, const pf::Rect&)
         bezierPathWithPartiallyRoundedRect(pf::makeRect(b.origin.x + 0.5, b.origin.y + 0.5, b.size.width - 1,
                                                         b.size.height - 1),
                                            rtl ? 3 : 4, 4);
-    VXFColorSetFillIn(&context, VXFColor_InterfaceColor(FieldFillRole, dark ? DarkFlag : 0));
+    VXFColorSetFillIn(&context, VXFColor_InterfaceColor(FieldFillRole, dark ? VXInterfaceColorDark : 0));
     outline.fill(context);
-    VXFColorSetStrokeIn(&context, VXFColor_InterfaceColor(FieldRimRole, dark ? DarkFlag : 0));
+    VXFColorSetStrokeIn(&context, VXFColor_InterfaceColor(FieldRimRole, dark ? VXInterfaceColorDark : 0));
     outline.stroke(context);
     context.saveGState();
     addPath(context, outline);
@@ -289,7 +288,7 @@ void VXStyleNameCombo::drawPopupArrow(pf::GraphicsContext& context, bool dark) c
 {
     const bool rtl = pf::ui::Appearance::interfaceIsRTL();
     const pf::Rect area = layoutRect(PopupArrow);
-    VXFColorSetFillIn(&context, VXFColor_InterfaceColor(FieldRimRole, dark ? DarkFlag : 0));
+    VXFColorSetFillIn(&context, VXFColor_InterfaceColor(FieldRimRole, dark ? VXInterfaceColorDark : 0));
     context.fillRect(pf::makeRect(rtl ? pf::maxX(area) - 1 : area.origin.x, area.origin.y, 1, area.size.height));
     VXDrawButtonImageNamed(&context, QStringLiteral("popup_arrow_single"), {pf::midX(area), pf::midY(area)}, 1, dark);
 }
@@ -298,7 +297,7 @@ void VXStyleNameCombo::drawEditButtons(pf::GraphicsContext& context, bool dark) 
 {
     const bool rtl = pf::ui::Appearance::interfaceIsRTL();
     const pf::Rect area = layoutRect(EditButtons);
-    VXFColorSetFillIn(&context, VXFColor_InterfaceColor(FieldRimRole, dark ? DarkFlag : 0));
+    VXFColorSetFillIn(&context, VXFColor_InterfaceColor(FieldRimRole, dark ? VXInterfaceColorDark : 0));
     context.fillRect(pf::makeRect(rtl ? pf::maxX(area) - 1 : area.origin.x, area.origin.y, 1, area.size.height));
     if (hilight_) {
         context.saveGState();

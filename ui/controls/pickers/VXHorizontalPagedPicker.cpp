@@ -14,7 +14,6 @@ namespace {
 
 // The interface colour role of the dots and arrows, and its flags.
 constexpr int32_t PagingRole = 34;
-constexpr uint32_t DarkFlag = 2;
 constexpr uint32_t HilightFlag = 8;
 
 constexpr double SlideSeconds = 0.25;
@@ -318,7 +317,7 @@ void VXHorizontalPagedPicker::drawPageDots(pf::GraphicsContext& context, bool da
     uint64_t marked = visiblePageIndex_;
     if (m.visibleDots < pageCount_)
         marked = uint64_t(std::floor(double(visiblePageIndex_) / (double(pageCount_) / double(m.visibleDots))));
-    const VXFColor color = VXFColor_InterfaceColor(PagingRole, dark ? DarkFlag : 0);
+    const VXFColor color = VXFColor_InterfaceColor(PagingRole, dark ? VXInterfaceColorDark : 0);
     VXFColorSetFillIn(&context, color);
     VXFColorSetStrokeIn(&context, color);
     context.setLineWidth(1);
@@ -345,7 +344,7 @@ void VXHorizontalPagedPicker::drawScrollButton(pf::GraphicsContext& context, boo
         return;
     if (!enabled)
         return;
-    VXFColorSetStrokeIn(&context, VXFColor_InterfaceColor(PagingRole, (dark ? DarkFlag : 0) | (hilight ? HilightFlag : 0)));
+    VXFColorSetStrokeIn(&context, VXFColor_InterfaceColor(PagingRole, (dark ? VXInterfaceColorDark : 0) | (hilight ? HilightFlag : 0)));
     context.setLineWidth(2);
     context.beginPath();
     const double tipX = left ? r.origin.x + 1 : pf::maxX(r) - 1;

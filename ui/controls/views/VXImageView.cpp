@@ -25,7 +25,6 @@ constexpr int32_t WellFillRole = 28;
 constexpr int32_t WellRimRole = 27;
 constexpr int32_t PromptTextRole = 10;
 constexpr int32_t FocusRingRole = 17;
-constexpr uint32_t DarkFlag = 2;
 
 pf::Size imageSize(const QString& name)
 {
@@ -270,7 +269,7 @@ void VXImageView::popoverWindowWillHide(VXPopoverWindow&)
 void VXImageView::drawPrompt(pf::GraphicsContext& context, bool rtl, bool drawDisabled, bool dark) const
 {
     pf::TextLabel::Run run = VXInterfaceTextAttributes(10);
-    VXSetTextColor(run, VXFColor_InterfaceColor(PromptTextRole, dark ? DarkFlag : 0));
+    VXSetTextColor(run, VXFColor_InterfaceColor(PromptTextRole, dark ? VXInterfaceColorDark : 0));
     const QString text = promptText();
     run.length = int(text.size());
     const pf::TextLabel label(text, {run}, {});
@@ -297,9 +296,9 @@ void VXImageView::drawRect(pf::GraphicsContext& context, const pf::Rect&)
     const bool dark = pf::ui::Appearance::isDark();
     const bool rtl = pf::ui::Appearance::interfaceIsRTL();
     const pf::Rect b = bounds();
-    VXFColorSetFillIn(&context, VXFColor_InterfaceColor(WellFillRole, dark ? DarkFlag : 0));
+    VXFColorSetFillIn(&context, VXFColor_InterfaceColor(WellFillRole, dark ? VXInterfaceColorDark : 0));
     context.fillRect(b);
-    VXFColorSetStrokeIn(&context, VXFColor_InterfaceColor(WellRimRole, dark ? DarkFlag : 0));
+    VXFColorSetStrokeIn(&context, VXFColor_InterfaceColor(WellRimRole, dark ? VXInterfaceColorDark : 0));
     context.setLineWidth(1);
     context.beginPath();
     context.addRect(pf::makeRect(0.5, 0.5, b.size.width - 1, b.size.height - 1));
@@ -318,7 +317,7 @@ void VXImageView::drawRect(pf::GraphicsContext& context, const pf::Rect&)
         context.restoreGState();
     }
     if (dragIndication_) {
-        VXFColorSetStrokeIn(&context, VXFColor_InterfaceColor(FocusRingRole, dark ? DarkFlag : 0));
+        VXFColorSetStrokeIn(&context, VXFColor_InterfaceColor(FocusRingRole, dark ? VXInterfaceColorDark : 0));
         context.setLineWidth(3);
         context.beginPath();
         context.addRect(pf::makeRect(2, 2, b.size.width - 4, b.size.height - 4));

@@ -41,7 +41,7 @@
 #include "unicode/database/VXUDB.h"
 
 #include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/structures/objects/VXImageCodecImp.h"
+#include "ui/controls/tools/gallery/startup/GalleryStartUp.h"
 
 #include <QStringList>
 
@@ -343,7 +343,7 @@ int main(int argc, char** argv)
     pf::ui::Appearance::setDarkOverride(options.dark);
     pf::ui::Appearance::setInterfaceIsRTL(options.rtl);
     GalleryReport report(options.report);
-    VXImageCodecImp::registerShared();
+    GalleryStartUp();
     for (const GalleryPageEntry& page : galleryPages())
         if (options.page == page.name) {
             std::unique_ptr<GalleryPage> shown = page.make(report, options.rtl);
