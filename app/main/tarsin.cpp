@@ -3,6 +3,7 @@
 // closes, or when it quits (Control+Q asks about unsaved changes first).
 
 #include "app/controller/VXTarsinDocumentController.h"
+#include "app/startup/VXTarsinLibrariesStartUp.h"
 #include "app/startup/VXTarsinStartUp.h"
 #include "window/aspect/VXDesktopEditingServices.h"
 #include "window/document/VXDocumentSafetyTimers.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     pf::ui::Application& application = pf::ui::Application::create(argc, argv);
     pf::setBundleIdentifier(VXTarsinApplicationIdentifier);
     VXTarsinStartUp();
+    VXTarsinLibrariesStartUp();
     VXInstallDesktopEditingServices();
     // Copies of files as last saved that an earlier run left when it was
     // killed between an autosave and the person's answer.
