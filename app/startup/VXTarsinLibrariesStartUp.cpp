@@ -4,6 +4,7 @@
 #include "libraries/access/VXCloudSyncManager.h"
 #include "libraries/colors/VXColorListManager.h"
 #include "libraries/equations/VXEquationTemplateLibrary.h"
+#include "libraries/hyphenation/VXHyphenationDictionaryLibrary.h"
 #include "libraries/snippets/VXExpansionSnippetLibrary.h"
 #include "libraries/snippets/VXSnippetExpanderImp.h"
 #include "libraries/templates/VXTemplateManager.h"
@@ -19,6 +20,8 @@ void VXTarsinLibrariesStartUp()
     VXExpansionSnippetLibrary::sharedLibrary();
     VXColorListManager::sharedManager();
     VXEquationTemplateLibrary::sharedLibrary();
+    // From here on paragraphs find their dictionaries in the library.
+    VXHyphenationDictionaryLibrary::sharedLibrary();
     // Each document's text editors expand the user's snippets.
     VXTarsinDocument::setSnippetExpanderMaker([]() -> VXSnippetExpander* { return new VXSnippetExpanderImp(); });
 
