@@ -5,6 +5,7 @@
 #include "libraries/colors/VXColorListManager.h"
 #include "libraries/equations/VXEquationTemplateLibrary.h"
 #include "libraries/hyphenation/VXHyphenationDictionaryLibrary.h"
+#include "libraries/markers/VXMarkersManager.h"
 #include "libraries/snippets/VXExpansionSnippetLibrary.h"
 #include "libraries/snippets/VXSnippetExpanderImp.h"
 #include "libraries/templates/VXTemplateManager.h"
@@ -16,6 +17,9 @@ void VXTarsinLibrariesStartUp()
     // which folder it uses.
     VXCloudManager::sharedManager();
     VXTemplateManager::setConcreteSubclass(VXTemplateManagerConcrete::make);
+    VXMarkersManager::setConcreteSubclass(VXMarkersManagerConcrete::make);
+    // The markers' names and colours are shown from here on.
+    VXMarkersManager::sharedManager();
     VXTemplateManager::sharedManager();
     VXExpansionSnippetLibrary::sharedLibrary();
     VXColorListManager::sharedManager();
