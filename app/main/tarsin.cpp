@@ -5,6 +5,7 @@
 #include "app/controller/VXTarsinDocumentController.h"
 #include "app/startup/VXTarsinLibrariesStartUp.h"
 #include "app/startup/VXTarsinStartUp.h"
+#include "ui/controls/colors/VXTarsinUIColorManager.h"
 #include "window/aspect/VXDesktopEditingServices.h"
 #include "window/document/VXDocumentSafetyTimers.h"
 #include "window/document/VXTarsinDocument.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
     pf::setBundleIdentifier(VXTarsinApplicationIdentifier);
     VXTarsinStartUp();
     VXTarsinLibrariesStartUp();
+    // The user's display colours reach the rendering before any page draws.
+    VXTarsinUIColorManager::sharedManager()->startup();
     VXInstallDesktopEditingServices();
     // Copies of files as last saved that an earlier run left when it was
     // killed between an autosave and the person's answer.
