@@ -1,5 +1,7 @@
 #include "libraries/markers/VXMarkerInfo.h"
 
+#include "libraries/colors/VXLibraryColorBuilder.h"
+
 #include "foundation/logging/VXLog.h"
 #include "foundation/xml/VXXMLDictionaryBuilder.h"
 #include "foundation/xml/VXXMLNSStringBuilder.h"
@@ -47,7 +49,7 @@ pf::Ref<VXMarkerInfo> VXMarkerInfo::markerInfoWithMarkerType(int32_t markerValue
 pf::Ref<VXMarkerInfo> VXMarkerInfo::markerInfoWithData(const QByteArray& contents)
 {
     auto builder = VXXMLDictionaryBuilder::builderWithElementBuilders(
-        {{kNameKey, VXXMLNSStringBuilder::builder()}, {kColorKey, VXColor::xmlBuilder()}});
+        {{kNameKey, VXXMLNSStringBuilder::builder()}, {kColorKey, VXLibraryColorBuilder::builder()}});
     int64_t delta = 0;
     pf::Ref<pf::Error> error;
     auto wrapper = pf::FileWrapper::regularFileWithContents(contents);

@@ -113,10 +113,16 @@ TEST_F(MarkerTest, OtherValuesAreRefusedAndADamagedFileShowsTheProgramsMarker)
     EXPECT_TRUE(QDir(folder_).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(log_.lines().filter("non marker type value").size(), 2);
 
-    // Cut short, of another kind of archive, or not one at all.
+    // Cut short, of another kind of archive, with a colour that is none, not
+    // an archive at all, or past the size of any library file.
     manager->setNameForMarkerType("Kept", 4);
     const QByteArray good = readFile(folder_ + "/4.marker");
-    for (const QByteArray& damaged : {good.left(good.size() / 2), QByteArray(good).replace("<name>", "<label>"), QByteArray("\0\1\2", 3)}) {
+    const qsizetype color = good.indexOf("<color");
+    ASSERT_GT(color, 0);
+    const QByteArray bareColor = good.left(color) + "<color/>" + good.mid(good.indexOf("/>", color) + 2);
+    const QByteArray oversized = good + QByteArray(VXAssetItemSizeLimit, ' ');
+    for (const QByteArray& damaged : {good.left(good.size() / 2), QByteArray(good).replace("<name>", "<label>"), bareColor,
+                                      QByteArray("\0\1\2", 3), oversized}) {
         ASSERT_TRUE(writeFile(folder_ + "/4.marker", damaged));
         LogCapture log;
         manager->loadMarkers();
