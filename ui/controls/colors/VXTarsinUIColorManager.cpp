@@ -174,7 +174,10 @@ VXTarsinUIColor VXTarsinUIColorManager::colorWithIdentifierForTypeSecondary(cons
 
 QString VXTarsinUIColorManager::defaultColorIdentifierForType(const QString& type) const
 {
-    return pf::UserDefaults::standard()->stringForKey(defaultsKeyForDefaultColorOfType(type));
+    // "default" is registered, and stands also where the registration was
+    // dropped (settings read again).
+    const QString stored = pf::UserDefaults::standard()->stringForKey(defaultsKeyForDefaultColorOfType(type));
+    return stored.isEmpty() ? kDefault : stored;
 }
 
 VXTarsinUIColor VXTarsinUIColorManager::defaultColorForType(const QString& type) const
