@@ -3,7 +3,9 @@
 // closes, or when it quits (Control+Q asks about unsaved changes first).
 
 #include "app/controller/VXTarsinDocumentController.h"
+#include "app/startup/VXTarsinLibrariesStartUp.h"
 #include "app/startup/VXTarsinStartUp.h"
+#include "ui/controls/colors/VXTarsinUIColorManager.h"
 #include "window/aspect/VXDesktopEditingServices.h"
 #include "window/document/VXDocumentSafetyTimers.h"
 #include "window/document/VXTarsinDocument.h"
@@ -23,6 +25,9 @@ int main(int argc, char** argv)
     pf::ui::Application& application = pf::ui::Application::create(argc, argv);
     pf::setBundleIdentifier(VXTarsinApplicationIdentifier);
     VXTarsinStartUp();
+    VXTarsinLibrariesStartUp();
+    // The user's display colours reach the rendering before any page draws.
+    VXTarsinUIColorManager::sharedManager()->startup();
     VXInstallDesktopEditingServices();
     // Copies of files as last saved that an earlier run left when it was
     // killed between an autosave and the person's answer.

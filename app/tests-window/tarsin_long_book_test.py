@@ -111,7 +111,7 @@ class Launched:
     program is still laying out the rest."""
 
     def __init__(self, document, home):
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=home)
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=home, XDG_DATA_HOME=window.data_home())
         self.process = subprocess.Popen([window.TARSIN, document], env=env)
         self.window = None
         deadline = time.time() + 120

@@ -7,6 +7,7 @@ drives it with xdotool (keys and clicks through the X server) and compares
 the page on the screen, pixel for pixel, with the page tarsin-preview draws
 of the same document (its PDF drawn by pdftocairo at the window's scale).
 """
+import atexit
 import os
 import shutil
 import subprocess
@@ -43,11 +44,25 @@ def preview_pages(document, folder, scale=1):
     return [Image.open(os.path.join(out, f"page-{i}.png")).convert("RGB") for i in range(1, count + 1)]
 
 
+_DATA_HOME = []
+
+
+def data_home():
+    """A data folder for every run of the test program, removed at its end."""
+    if not _DATA_HOME:
+        _DATA_HOME.append(tempfile.mkdtemp(prefix="tarsin-window-data-"))
+        atexit.register(shutil.rmtree, _DATA_HOME[0], True)
+    return _DATA_HOME[0]
+
+
 class Tarsin:
     """One run of the program on a document, with its window."""
 
     def __init__(self, document, home):
         env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=home)
+        # The user's libraries of the runs stay in a folder of the test
+        # program's, unless a test put them elsewhere.
+        env.setdefault("XDG_DATA_HOME", data_home())
         self.process = subprocess.Popen([TARSIN, document], env=env)
         self.window = None
         deadline = time.time() + 60
@@ -481,7 +496,8 @@ class WindowTest(unittest.TestCase):
         self.assertTrue(text.startswith(words_pasted + "Tarsin sample document"), text[:80])
 
     def test_the_same_document_given_twice_opens_one_window(self):
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=self.home)
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=self.home,
+                   XDG_DATA_HOME=data_home())
         process = subprocess.Popen([TARSIN, self.sample(), os.path.join(SOURCE, "extensions/../extensions/sample/Sample.tarsin")],
                                    env=env)
         try:
@@ -504,7 +520,11 @@ class WindowTest(unittest.TestCase):
         with open(bad, "wb") as f:
             f.write(b"PK\x03\x04 not a package")
         before = sorted(os.listdir(self.dir))
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=self.home)
+        # The start-up records in the settings that the libraries' factory
+        # items are installed: the settings live apart from the document.
+        settings = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, settings, True)
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=settings, XDG_DATA_HOME=data_home())
         process = subprocess.Popen([TARSIN, bad], env=env)
         try:
             found = []

@@ -13,6 +13,7 @@
 
 class VXTarsinDocumentModel;
 class VXPlatformUndoManager;
+class VXSnippetExpander;
 class VXSpellChecker;
 class VXAuthorColor;
 class VXColor;
@@ -75,6 +76,9 @@ public:
     virtual void snapshotEditingStateForDocumentModel(VXPlatformUndoManager* undoManager,
                                                       VXTarsinDocumentModel* model) = 0;
     virtual VXSpellChecker* spellCheckerForDocumentModel(VXTarsinDocumentModel* model) = 0;
+    // What the document's text editors ask after each typed character for a
+    // snippet to expand; none where nothing expands.
+    virtual VXSnippetExpander* snippetExpanderForDocumentModel(VXTarsinDocumentModel*) { return nullptr; }
     virtual QDateTime documentCreationDateForDocumentModel(VXTarsinDocumentModel* model) = 0;
     virtual QDateTime documentOpeningDateForDocumentModel(VXTarsinDocumentModel* model) = 0;
     // An undo or redo of this document starts: input methods drop what they

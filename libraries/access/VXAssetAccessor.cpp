@@ -1,6 +1,9 @@
 #include "libraries/access/VXAssetAccessor.h"
 
 #include "libraries/access/VXCloudManager.h"
+#include "libraries/assets/VXAssetNames.h"
+
+#include "foundation/logging/VXLog.h"
 
 #include "pf/Paths.h"
 
@@ -48,10 +51,29 @@ pf::Ref<VXAssetRepo> VXAssetAccessor::currentAssetRepo()
     return effective_;
 }
 
+bool VXAssetAccessor::localFolderLeadsOutOfLibrary() const
+{
+    const QString root = libraryFolder();
+    QString at = root;
+    for (const QString& part : folderName_.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        at += QLatin1Char('/') + part;
+        const QFileInfo info(at);
+        if (!info.exists() && !info.isSymLink())
+            return false;   // the rest is made inside
+        if (!VXAssetPathLiesWithin(at, root))
+            return true;
+    }
+    return false;
+}
+
 QString VXAssetAccessor::localFolderURL() const
 {
     const QString path = libraryFolder() + QLatin1Char('/') + folderName_;
-    QDir().mkpath(path);   // a read-only place still gives its path: the library is then read-only
+    QDir().mkpath(libraryFolder());
+    // A read-only place still gives its path: the library is then read-only.
+    // Nothing is made through a link that leads elsewhere.
+    if (!localFolderLeadsOutOfLibrary())
+        QDir().mkpath(path);
     return path;
 }
 
@@ -62,7 +84,15 @@ QString VXAssetAccessor::cloudFolderURL() const
 
 pf::Ref<VXAssetRepo> VXAssetAccessor::localAssetRepo() const
 {
-    return VXAssetRepo::initWithFolderURLIsCloudAssetExtensions(localFolderURL(), false, extensions_);
+    const QString folder = localFolderURL();
+    // A library's folder that is a link out of the library folder is
+    // someone else's: a library on no folder, which lists and stores nothing.
+    if (localFolderLeadsOutOfLibrary()) {
+        if (!refusedLocalFolder_.exchange(true))
+            VXLog_imp(1, "%s refused the folder %s: it leads out of the library", __PRETTY_FUNCTION__, folder.toUtf8().constData());
+        return VXAssetRepo::initWithFolderURLIsCloudAssetExtensions(QString(), false, extensions_);
+    }
+    return VXAssetRepo::initWithFolderURLIsCloudAssetExtensions(folder, false, extensions_);
 }
 
 pf::Ref<VXAssetRepo> VXAssetAccessor::cloudAssetRepo() const

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 class VXAssetAccessor : public pf::Object {
@@ -47,6 +48,9 @@ public:
     const char* className() const override { return "VXAssetAccessor"; }
 
 private:
+    // Whether the library's folder, or a folder on the way to it, is a link
+    // out of the library folder.
+    bool localFolderLeadsOutOfLibrary() const;
     void assetRepoUpdatedNotification(const pf::Notification& notification);
     void cloudAvailabilityStatusChangedNotification();
     void cloudSyncStatusChangedNotification();
@@ -56,4 +60,5 @@ private:
     ChangedBlock changed_;
     pf::Ref<VXAssetRepo> effective_;
     pf::NotificationCenter::Token tokens_[3] = {};
+    mutable std::atomic<bool> refusedLocalFolder_{false};   // said once
 };

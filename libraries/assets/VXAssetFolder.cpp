@@ -72,11 +72,23 @@ std::vector<pf::Ref<VXAssetItem>> VXAssetFolder::items() const
 
 pf::Ref<VXAssetItem> VXAssetFolder::itemNamed(const QString& name) const
 {
-    for (const auto& item : items()) {
-        if (item->name() == name)
-            return item;
+    // The one name is looked at, by the rules of the listing: a listing per
+    // lookup made storing n items take n² steps.
+    if (url_.isEmpty() || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QChar(0)) || VXAssetIsTemporarySibling(name) || !isItemURL(name))
+        return nullptr;
+    VXAssetFolderLock lock(root_, VXAssetFolderLock::Shared);
+    if (!lock.isHeld() || !VXAssetPathLiesWithin(url_, root_))
+        return nullptr;
+    const QString path = url_ + QLatin1Char('/') + name;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return nullptr;
+    if (info.isSymLink() && !VXAssetPathLiesWithin(path, root_)) {
+        VXLog_imp(1, "%s skipped a link that leads out of its library: %s", __PRETTY_FUNCTION__, path.toUtf8().constData());
+        return nullptr;
     }
-    return nullptr;
+    return VXAssetItem::assetItemWithURLIsCloud(path, isCloud_, root_);
 }
 
 pf::Ref<VXAssetItem> VXAssetFolder::makeItemNamed(const QString& name) const

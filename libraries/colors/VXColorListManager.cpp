@@ -1,5 +1,7 @@
 #include "libraries/colors/VXColorListManager.h"
 
+#include "libraries/colors/VXLibraryColorBuilder.h"
+
 #include "libraries/access/VXCloudManager.h"
 #include "libraries/access/VXCloudSyncManager.h"
 
@@ -71,7 +73,7 @@ pf::Ref<pf::Array> VXColorListManager::loadColorPaletteFromItem(const VXAssetIte
 pf::Ref<pf::Array> VXColorListManager::colorPaletteFromData(const QByteArray& contents, pf::Ref<pf::Error>* outError)
 {
     pf::setError(outError, nullptr);
-    auto builder = VXXMLNSArrayBuilder::builderWithElementBuilderElementTag(VXColor::xmlBuilder(), VXGenericArrayAlementTag);
+    auto builder = VXXMLNSArrayBuilder::builderWithElementBuilderElementTag(VXLibraryColorBuilder::builder(), VXGenericArrayAlementTag);
     int64_t delta = 0;
     auto wrapper = pf::FileWrapper::regularFileWithContents(contents);
     pf::Ref<pf::Error> error;

@@ -153,6 +153,30 @@ TEST_F(AssetRepoTest, LinksOutOfTheLibraryAreNeitherListedNorFollowed)
     EXPECT_TRUE(log.lines().filter("leads out of its library").size() >= 1);
 }
 
+// A name is looked up on its own, not by a listing, and answers as the
+// listing does.
+TEST_F(AssetRepoTest, LookingUpANameAnswersAsTheListingDoes)
+{
+    writeFile(root_ + "/Plain.colors", "p");
+    writeFile(root_ + "/Package.colors/main.xml", "<m/>");
+    writeFile(root_ + "/notes.txt", "n");
+    writeFile(root_ + "/.tarsin-half.colors", "t");
+    writeFile(root_ + "/Inner/Deep.colors", "d");
+    ASSERT_TRUE(QFile::link(outside_ + "/secret.colors", root_ + "/stolen.colors"));
+    ASSERT_TRUE(QFile::link(root_ + "/Plain.colors", root_ + "/alias.colors"));
+    ASSERT_TRUE(QFile::link(root_ + "/gone.colors", root_ + "/dangling.colors"));
+    const QStringList listed = itemNames(*repo_->rootFolder());
+    EXPECT_EQ(listed, (QStringList{"Package.colors", "Plain.colors", "alias.colors"}));
+    for (const QString& name : {"Plain.colors", "Package.colors", "alias.colors", "plain.colors", "notes.txt", ".tarsin-half.colors",
+                                "stolen.colors", "dangling.colors", "Inner/Deep.colors", "../outside/secret.colors", "Missing.colors",
+                                "", ".", ".."}) {
+        auto item = repo_->rootFolder()->itemNamed(name);
+        EXPECT_EQ(bool(item), listed.contains(name)) << name.toStdString();
+        if (item)
+            EXPECT_EQ(item->name(), name);
+    }
+}
+
 TEST_F(AssetRepoTest, ReadingIsBoundedAndNeverWaitsOnAPipe)
 {
     const QString huge = root_ + "/huge.colors";

@@ -9,6 +9,9 @@
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "foundation/testing/LogCapture.h"
 #include "platform/testing/TestSupport.h"
+#include "pf/Array.h"
+#include "pf/FileWrapper.h"
+#include "pf/String.h"
 #include "pf/UserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +94,15 @@ TEST_F(ColorListTest, DamagedPaletteFilesAreRefusedAndCanBeSavedOver)
     manager_->installFactoryColors();
     const QByteArray good = readFile(folder_ + "/Default.colors");
     ASSERT_FALSE(good.isEmpty());
-    const QByteArray damaged[] = {good.left(good.size() / 2), QByteArray("\x1f\x8b garbage", 10), QByteArray(), QByteArray(100000, '<')};
+    // An archive of strings, or of elements that carry no colour, is no palette.
+    auto strings = pf::MutableArray::create();
+    strings->addObject(pf::str("one"));
+    strings->addObject(pf::str("two"));
+    const QByteArray ofStrings = VXDocumentFormat::shared().archivedFileWrapperWithRootObject(strings.get(), true)->regularFileContents();
+    const qsizetype firstColor = good.indexOf("<element");
+    const QByteArray bareElement = good.left(firstColor) + "<element/>" + good.mid(good.indexOf("/>", firstColor) + 2);
+    const QByteArray damaged[] = {good.left(good.size() / 2), QByteArray("\x1f\x8b garbage", 10), QByteArray(), QByteArray(100000, '<'),
+                                  ofStrings, bareElement};
     for (const QByteArray& bytes : damaged) {
         SCOPED_TRACE(bytes.right(60).toStdString());
         ASSERT_TRUE(writeFile(folder_ + "/Default.colors", bytes));

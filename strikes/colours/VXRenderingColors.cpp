@@ -370,6 +370,8 @@ void VXFColor_BustSelectionColorCache()
     VXFColor_InsertionPointColorPro(kFocused, true);
 }
 
+VXSystemColors VXFColor_SystemColors() { return systemColorReader(); }
+
 void VXFColor_SetSystemColorReader(VXSystemColorReader reader)
 {
     systemColorReader = reader ? reader : builtInSystemColors;

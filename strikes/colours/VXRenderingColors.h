@@ -96,3 +96,5 @@ struct VXSystemColors {
 };
 using VXSystemColorReader = VXSystemColors (*)();
 void VXFColor_SetSystemColorReader(VXSystemColorReader reader);
+// What the installed reader answers now.
+VXSystemColors VXFColor_SystemColors();

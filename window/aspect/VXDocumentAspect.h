@@ -219,6 +219,7 @@ public:
     bool editingEnabledForEditorController(VXEditorController*) override { return editingEnabled(); }
     // The checker of the document the pane shows (its model's owner).
     VXSpellChecker* spellCheckerForEditorController(VXEditorController*) override;
+    VXSnippetExpander* snippetExpanderForEditorController(VXEditorController*) override;
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForEditorController(
         const VXDocumentTextRange* location, VXEditorController*) override;
     VXRenderedPageContainer* renderedPageContainerForEditorController(VXEditorController*) override;

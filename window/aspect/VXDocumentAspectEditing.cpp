@@ -357,6 +357,12 @@ VXSpellChecker* VXDocumentAspect::spellCheckerForEditorController(VXEditorContro
     return document ? document->spellCheckerForDocumentModel(documentModel_) : nullptr;
 }
 
+VXSnippetExpander* VXDocumentAspect::snippetExpanderForEditorController(VXEditorController*)
+{
+    VXTarsinDocumentModelOwner* document = documentModel_ ? documentModel_->owner() : nullptr;
+    return document ? document->snippetExpanderForDocumentModel(documentModel_) : nullptr;
+}
+
 pf::Ref<VXTextFrameAccessorProvider> VXDocumentAspect::textFrameAccessorProviderForLocationForEditorController(
     const VXDocumentTextRange* location, VXEditorController*)
 {

@@ -1,5 +1,7 @@
 #include "window/document/VXTarsinDocument.h"
 
+#include "foundation/services/VXProcessSlot.h"
+
 #include "pf/ui/Timer.h"
 
 #include "window/document/VXTarsinDocumentTypes.h"
@@ -299,6 +301,21 @@ void VXTarsinDocument::snapshotEditingStateForDocumentModel(VXPlatformUndoManage
     if (!loading_ && documentModel_->undoManager()->changeCount() == 0 && !platform->isUndoing() &&
         !platform->isRedoing())
         updateChangeCount(kChangeDone);
+}
+
+namespace {
+constinit VXProcessSlot<VXTarsinDocument::SnippetExpanderMaker> gSnippetExpanderMaker{"VXTarsinDocument.snippetExpander"};
+} // namespace
+
+void VXTarsinDocument::setSnippetExpanderMaker(SnippetExpanderMaker maker) { gSnippetExpanderMaker = maker; }
+
+VXSnippetExpander* VXTarsinDocument::snippetExpander()
+{
+    if (!snippetExpander_) {
+        if (SnippetExpanderMaker maker = gSnippetExpanderMaker.load())
+            snippetExpander_.reset(maker());
+    }
+    return snippetExpander_.get();
 }
 
 QDateTime VXTarsinDocument::documentCreationDateForDocumentModel(VXTarsinDocumentModel*)

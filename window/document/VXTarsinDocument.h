@@ -16,6 +16,7 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
+#include "editing/text/typing/VXTextEditorOwner.h"
 #include "foundation/undo/VXIdleBeatManager.h"
 #include "model/structures/spelling/VXSpellChecker.h"
 
@@ -287,6 +288,11 @@ public:
     static void applyAnnotationCharacterAttributes();
     static bool alwaysUseLightAppearanceForDocumentDisplay();
     static void setAlwaysUseLightAppearanceForDocumentDisplay(bool light);
+    // The one expander of the document's text editors, made on first request
+    // by the maker the program registered (none without one).
+    VXSnippetExpander* snippetExpander();
+    using SnippetExpanderMaker = VXSnippetExpander* (*)();
+    static void setSnippetExpanderMaker(SnippetExpanderMaker maker);
     // Forgets what was read once per process (tests of the migration).
     static void resetClassForTesting();
 
@@ -301,6 +307,7 @@ public:
     void documentModelDidFlowText(VXTarsinDocumentModel*) override;
     void snapshotEditingStateForDocumentModel(VXPlatformUndoManager* undoManager, VXTarsinDocumentModel* model) override;
     VXSpellChecker* spellCheckerForDocumentModel(VXTarsinDocumentModel*) override { return &spellChecker_; }
+    VXSnippetExpander* snippetExpanderForDocumentModel(VXTarsinDocumentModel*) override { return snippetExpander(); }
     QDateTime documentCreationDateForDocumentModel(VXTarsinDocumentModel*) override;
     QDateTime documentOpeningDateForDocumentModel(VXTarsinDocumentModel*) override { return openingDate_; }
     void resetMarkedTextForDocumentModel(VXTarsinDocumentModel*) override
@@ -401,6 +408,7 @@ private:
     // This document's own checker: the words ignored in it are its own, and
     // saved with it.
     VXSpellCheckerImp spellChecker_;
+    std::unique_ptr<VXSnippetExpander> snippetExpander_;
     // The spell-as-you-type mode the document last checked with.
     int32_t spellAsYouTypeState_ = 0;
     // Looks at a check running in the background until it is done.

@@ -115,6 +115,7 @@ public:
     const VXAutotitleConfiguration* autotitleConfigurationForMultipartEditor(VXMultipartEditor*) override;
     const VXTrackChangesDisplayMode* trackChangesDisplayModeForMultipartEditor(VXMultipartEditor*) override;
     VXSpellChecker* spellCheckerForMultipartEditor(VXMultipartEditor*) override;
+    VXSnippetExpander* snippetExpanderForMultipartEditor(VXMultipartEditor*) override;
     void editObjectAtLocationForMultipartEditor(const VXDocumentTextRange* location, VXMultipartEditor*) override;
     // Asked by the sub-editors' owner services.
     void lookupSelectedWordInDictionaryForMultipartEditor(VXMultipartEditor*) override;

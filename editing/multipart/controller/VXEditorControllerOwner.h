@@ -12,6 +12,7 @@
 class VXDocumentTextRange;
 class VXEditorController;
 class VXRenderedPageContainer;
+class VXSnippetExpander;
 class VXSpellChecker;
 
 // What happened, told with beNotifiedOfChangeOfTypeObjectEditorController.
@@ -43,6 +44,8 @@ public:
     virtual void editObjectAtLocationForEditorController(const VXDocumentTextRange*, VXEditorController*) {}
     // The document's spell checker; none where spelling is not checked.
     virtual VXSpellChecker* spellCheckerForEditorController(VXEditorController*) { return nullptr; }
+    // The document's snippet expander; none where snippets do not expand.
+    virtual VXSnippetExpander* snippetExpanderForEditorController(VXEditorController*) { return nullptr; }
     virtual pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForEditorController(
         const VXDocumentTextRange*, VXEditorController*)
     {

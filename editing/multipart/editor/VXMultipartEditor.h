@@ -435,6 +435,7 @@ public:
     bool editingEnabledForTextEditor(VXTextEditor*) override;
     bool markerEditingEnabledForTextEditor(VXTextEditor*) override;
     VXSpellChecker* spellCheckerForTextEditor(VXTextEditor*) override;
+    VXSnippetExpander* snippetExpanderForTextEditor(VXTextEditor*) override;
     void lookupSelectedWordInDictionaryForTextEditor(VXTextEditor*) override;
     pf::Ref<VXDocumentTextRange> documentTextRangeForTextEditor(VXTextEditor*) override;
     VXDocumentStyleEnvironment* styleEnvironmentForTextEditor(VXTextEditor*) override;

@@ -24,6 +24,7 @@ class VXEditUIProvider;
 class VXStyle;
 class VXDocumentTextRange;
 class VXMultipartEditor;
+class VXSnippetExpander;
 class VXSpellChecker;
 class VXTrackChangesDisplayMode;
 class VXUndoManager;
@@ -88,6 +89,7 @@ public:
         return nullptr;
     }
     virtual VXSpellChecker* spellCheckerForMultipartEditor(VXMultipartEditor*) { return nullptr; }
+    virtual VXSnippetExpander* snippetExpanderForMultipartEditor(VXMultipartEditor*) { return nullptr; }
     // Opens the editor of the object at the location (a hyperlink, a
     // reference, a bookmark, ...).
     virtual void editObjectAtLocationForMultipartEditor(const VXDocumentTextRange*, VXMultipartEditor*) {}

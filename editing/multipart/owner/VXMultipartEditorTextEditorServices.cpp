@@ -62,6 +62,11 @@ VXSpellChecker* VXMultipartEditor::spellCheckerForTextEditor(VXTextEditor*)
     return owner_ ? owner_->spellCheckerForMultipartEditor(this) : nullptr;
 }
 
+VXSnippetExpander* VXMultipartEditor::snippetExpanderForTextEditor(VXTextEditor*)
+{
+    return owner_ ? owner_->snippetExpanderForMultipartEditor(this) : nullptr;
+}
+
 void VXMultipartEditor::lookupSelectedWordInDictionaryForTextEditor(VXTextEditor*)
 {
     if (owner_)

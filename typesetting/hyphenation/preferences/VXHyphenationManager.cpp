@@ -50,7 +50,42 @@ VXHyphenationManager::~VXHyphenationManager() { pf::NotificationCenter::defaultC
 
 QString VXHyphenationManager::userFolder() const
 {
-    return pf::applicationSupportDirectory() + QLatin1Char('/') + hyphenationFolderName();
+    // The user's library folder (libraries/access keeps the same path).
+    return pf::userDataDirectory() + QStringLiteral("/tarsin/Library/") + hyphenationFolderName();
+}
+
+void VXHyphenationManager::setStore(VXHyphenationStore* store)
+{
+    store_ = store;
+    dictionaries_.clear();
+    dictionariesRead_ = false;
+    userDictionary_ = nullptr;
+}
+
+int VXHyphenationManager::normalizedIntegerValueForHyphenationVersion(const QString& version)
+{
+    static constexpr int kWeights[] = {100, 10, 1};
+    int value = 0;
+    int digits = 0;
+    for (QChar c : version) {
+        if (c == QLatin1Char('.'))
+            continue;
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        value += (c.unicode() - u'0') * kWeights[digits];
+        if (++digits == 3)
+            break;
+    }
+    return value;
+}
+
+int VXHyphenationManager::compareHyphenationDictionaryVersionWithVersion(const QString& version, const QString& other)
+{
+    if (version == other)
+        return 0;
+    const int a = normalizedIntegerValueForHyphenationVersion(version);
+    const int b = normalizedIntegerValueForHyphenationVersion(other);
+    return a < b ? -1 : a > b ? 1 : 0;
 }
 
 QStringList VXHyphenationManager::dictionaryFolders() const
@@ -58,21 +93,28 @@ QStringList VXHyphenationManager::dictionaryFolders() const
     return {userFolder(), pf::resourceDirectory() + QLatin1Char('/') + factoryFolderName()};
 }
 
-const std::vector<pf::Ref<VXHyphenationDictionary>>& VXHyphenationManager::hyphenatationDictionaries()
+std::vector<pf::Ref<VXHyphenationDictionary>> VXHyphenationManager::readDictionariesFromFolders() const
 {
-    if (dictionariesRead_)
-        return dictionaries_;
-    dictionariesRead_ = true;
+    std::vector<pf::Ref<VXHyphenationDictionary>> dictionaries;
     const QStringList filter{QStringLiteral("*.") + hyphenationDictionaryExtension()};
     for (const QString& folder : dictionaryFolders()) {
         const QFileInfoList items = QDir(folder).entryInfoList(filter, QDir::Files | QDir::Readable, QDir::Name);
         for (const QFileInfo& item : items) {
             if (auto dictionary = VXHyphenationDictionary::initWithPath(item.filePath()))
-                dictionaries_.push_back(dictionary);
+                dictionaries.push_back(dictionary);
             else
                 VXLog_imp(1, "%s unable to read hyphenation dictionary from item: %@", __func__, item.filePath());
         }
     }
+    return dictionaries;
+}
+
+const std::vector<pf::Ref<VXHyphenationDictionary>>& VXHyphenationManager::hyphenatationDictionaries()
+{
+    if (dictionariesRead_)
+        return dictionaries_;
+    dictionariesRead_ = true;
+    dictionaries_ = store_ ? store_->readDictionaries() : readDictionariesFromFolders();
     // Stable, so of two dictionaries with one name the user's stays first.
     static const QCollator collator;   // the user's locale, made once
     std::stable_sort(dictionaries_.begin(), dictionaries_.end(), [](const auto& a, const auto& b) {
@@ -102,11 +144,21 @@ QString VXHyphenationManager::defaultHyphenationDictionaryName()
     return dictionaries.empty() ? VXLocalizedString("default hyphenation dictionary") : dictionaries.front()->name();
 }
 
+pf::Ref<pf::Dictionary> VXHyphenationManager::readUserDictionaryFile() const
+{
+    if (store_)
+        return store_->readUserDictionaryFile();
+    return readHyphenationPropertyListDictionary(userFolder() + QLatin1Char('/') + userDictionaryFileName());
+}
+
 pf::Ref<VXUserHyphenationDictionary> VXHyphenationManager::loadUserDictionaryFromFile() const
 {
-    auto file = readHyphenationPropertyListDictionary(userFolder() + QLatin1Char('/') + userDictionaryFileName());
-    if (!file)
-        return nullptr;
+    auto file = readUserDictionaryFile();
+    return file ? userDictionaryFromFile(file.get()) : nullptr;
+}
+
+pf::Ref<VXUserHyphenationDictionary> VXHyphenationManager::userDictionaryFromFile(const pf::Dictionary* file)
+{
     // Our keyed form: a property list holding the dictionary's coded keys.
     auto archive = dynamic_cast<const pf::Data*>(file->objectForKey(userDictionaryKeyNameWithVersion(1)));
     if (!archive)
@@ -130,10 +182,8 @@ bool VXHyphenationManager::saveUserDictionary()
 {
     if (!userDictionary_)
         return true;
-    QDir().mkpath(userFolder());
-    const QString path = userFolder() + QLatin1Char('/') + userDictionaryFileName();
     pf::Ref<pf::MutableDictionary> file;
-    if (auto existing = readHyphenationPropertyListDictionary(path))
+    if (auto existing = readUserDictionaryFile())
         file = existing->mutableCopy();
     else
         file = pf::MutableDictionary::create();
@@ -141,11 +191,16 @@ bool VXHyphenationManager::saveUserDictionary()
     userDictionary_->encodeWithCoder(coder.get());
     file->setObjectForKey(pf::data(VXPropertyListData(coder.get())), userDictionaryKeyNameWithVersion(1));
     pf::Ref<pf::Error> error;
-    if (!VXWritePropertyListToFile(file.get(), path, &error)) {
-        VXLog_imp(1, "%s failed to write user dictionary resource file: %@", __func__, error.get());
-        return false;
+    bool written = false;
+    if (store_) {
+        written = store_->writeUserDictionaryFile(file.get(), &error);
+    } else {
+        QDir().mkpath(userFolder());
+        written = VXWritePropertyListToFile(file.get(), userFolder() + QLatin1Char('/') + userDictionaryFileName(), &error);
     }
-    return true;
+    if (!written)
+        VXLog_imp(1, "%s failed to write user dictionary resource file: %@", __func__, error.get());
+    return written;
 }
 
 void VXHyphenationManager::reloadHyphenationDictionaries()

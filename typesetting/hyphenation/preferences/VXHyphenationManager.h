@@ -1,17 +1,16 @@
 #pragma once
 // Keeps the hyphenation dictionaries and the user's hyphenation exceptions
-// and hands dictionaries out by name. The dictionaries are "mhyphen" files in
-// the user's folder "Hyphenation Dictionaries" and in the program's factory
-// folder "hyphenationDictionaries" among its resources (a user's file of the
-// same name comes first); the user's exceptions are the file
-// "User Dictionary.plist" in the user's folder.
-//
-// This is the part of the preferences' dictionary manager that typesetting
-// needs; installing the factory files into the user's folder, cloud folders
-// and the preferences pane come with the preferences.
+// and hands dictionaries out by name. The dictionaries are "mhyphen" files
+// and the user's exceptions the file "User Dictionary.plist", in the store
+// the application installs: the user's library "Hyphenation Dictionaries"
+// (libraries/hyphenation). Without one, the manager reads that library
+// folder directly and then the program's factory folder
+// "hyphenationDictionaries" among its resources (a user's file of the same
+// name comes first).
 
 #include "typesetting/hyphenation/VXHyphenationDictionary.h"
 #include "typesetting/hyphenation/VXUserHyphenationDictionary.h"
+#include "typesetting/hyphenation/preferences/VXHyphenationStore.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/Object.h"
@@ -40,9 +39,21 @@ public:
         return QStringLiteral("VXUserHyphenationDictionaryName:%1").arg(version);
     }
 
-    // The folders searched, in order: the user's, then the factory one.
+    // The folders searched without a store, in order: the user's library
+    // folder, then the factory one.
     QStringList dictionaryFolders() const;
     QString userFolder() const;
+    // Not owned; none goes back to the folders. Drops what was read, so the
+    // next demand reads from the new store.
+    void setStore(VXHyphenationStore* store);
+    VXHyphenationStore* store() const { return store_; }
+
+    // The first three digits of a version string weighted 100, 10 and 1
+    // ("1.2" is 120, "1.10" is 110, "10" is 100); full stops are skipped and
+    // anything else ends the reading.
+    static int normalizedIntegerValueForHyphenationVersion(const QString& version);
+    // -1, 0 or 1; 0 also for equal normalised values.
+    static int compareHyphenationDictionaryVersionWithVersion(const QString& version, const QString& other);
 
     // Read on first demand, sorted by name.
     const std::vector<pf::Ref<VXHyphenationDictionary>>& hyphenatationDictionaries();
@@ -50,6 +61,8 @@ public:
     VXHyphenationDictionary* hyphenationDictionaryWithName(const QString& name);
     QString defaultHyphenationDictionaryName();
 
+    // The user dictionary a file's property list holds, or none.
+    static pf::Ref<VXUserHyphenationDictionary> userDictionaryFromFile(const pf::Dictionary* file);
     // Read on first demand; a new empty one when no file holds one.
     VXUserHyphenationDictionary* userDictionary();
     // Writes the loaded user dictionary, keeping the file's other keys.
@@ -68,6 +81,10 @@ public:
 
 private:
     pf::Ref<VXUserHyphenationDictionary> loadUserDictionaryFromFile() const;
+    pf::Ref<pf::Dictionary> readUserDictionaryFile() const;
+    std::vector<pf::Ref<VXHyphenationDictionary>> readDictionariesFromFolders() const;
+
+    VXHyphenationStore* store_ = nullptr;
 
     pf::Ref<VXUserHyphenationDictionary> userDictionary_;
     std::vector<pf::Ref<VXHyphenationDictionary>> dictionaries_;

@@ -13,13 +13,13 @@ TextField::TextField(const Rect& frame, const QString& text) : View(frame), edit
         if (action)
             action();
     });
-    QObject::connect(edit_, &QLineEdit::textEdited, [this] {
-        if (textDidChange)
-            textDidChange();
-    });
     QObject::connect(edit_, &QLineEdit::editingFinished, [this] {
         if (didEndEditing)
             didEndEditing();
+    });
+    QObject::connect(edit_, &QLineEdit::textEdited, [this] {
+        if (textDidChange)
+            textDidChange();
     });
 }
 
@@ -53,6 +53,16 @@ void TextField::selectText()
 }
 
 void TextField::setEditable(bool editable) { edit_->setReadOnly(!editable); }
+
+void TextField::setBordered(bool bordered) { edit_->setFrame(bordered); }
+
+void TextField::setRightToLeft(bool rightToLeft)
+{
+    edit_->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    edit_->setAlignment(rightToLeft ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TextField::frameDidChange() { edit_->setGeometry(0, 0, int(frame().size.width), int(frame().size.height)); }
 
 void TextField::replaceSelection(const QString& text)
 {

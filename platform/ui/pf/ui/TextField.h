@@ -26,6 +26,10 @@ public:
     void setFloatValue(float value);
     void selectText();
     void setEditable(bool editable);
+    // No frame around the text: it stands in a row of its own.
+    void setBordered(bool bordered);
+    // The text's direction and alignment: right to left aligns it right.
+    void setRightToLeft(bool rightToLeft);
     // Puts the text in place of the selection (at the insertion point when
     // nothing is selected), as typing would.
     void replaceSelection(const QString& text);
@@ -36,6 +40,8 @@ public:
     // Sent when editing ends: Return, or the focus leaving the field (Tab, a
     // click elsewhere). It may not remove the field while it runs.
     std::function<void()> didEndEditing;
+
+    void frameDidChange() override;
 
 private:
     QLineEdit* edit_;

@@ -1,0 +1,40 @@
+#include "app/startup/VXTarsinLibrariesStartUp.h"
+
+#include "libraries/access/VXCloudManager.h"
+#include "libraries/access/VXCloudSyncManager.h"
+#include "libraries/colors/VXColorListManager.h"
+#include "libraries/equations/VXEquationTemplateLibrary.h"
+#include "libraries/hyphenation/VXHyphenationDictionaryLibrary.h"
+#include "libraries/markers/VXMarkersManager.h"
+#include "libraries/snippets/VXExpansionSnippetLibrary.h"
+#include "libraries/snippets/VXSnippetExpanderImp.h"
+#include "libraries/templates/VXTemplateManager.h"
+#include "window/document/VXTarsinDocument.h"
+
+void VXTarsinLibrariesStartUp()
+{
+    // The switch and the shared folder come first: every library asks them
+    // which folder it uses.
+    VXCloudManager::sharedManager();
+    VXTemplateManager::setConcreteSubclass(VXTemplateManagerConcrete::make);
+    VXMarkersManager::setConcreteSubclass(VXMarkersManagerConcrete::make);
+    // The markers' names and colours are shown from here on.
+    VXMarkersManager::sharedManager();
+    VXTemplateManager::sharedManager();
+    VXExpansionSnippetLibrary::sharedLibrary();
+    VXColorListManager::sharedManager();
+    VXEquationTemplateLibrary::sharedLibrary();
+    // From here on paragraphs find their dictionaries in the library.
+    VXHyphenationDictionaryLibrary::sharedLibrary();
+    // Each document's text editors expand the user's snippets.
+    VXTarsinDocument::setSnippetExpanderMaker([]() -> VXSnippetExpander* { return new VXSnippetExpanderImp(); });
+
+    VXCloudSyncManager* sync = VXCloudSyncManager::sharedManager();
+    // Every upgrade runs before any factory installation, so a library's
+    // factory step sees the folder its upgrade made.
+    for (VXCloudSyncClientProtocol* client : sync->allManagers())
+        client->upgradeAssetsIfNeeded();
+    for (VXCloudSyncClientProtocol* client : sync->allManagers())
+        client->installFactoryAssetsIfNeeded();
+    sync->reconnectToRepo();
+}

@@ -1,0 +1,106 @@
+#!/usr/bin/python3
+"""Snippets typed in tarsin's pages under a real X server, as a person
+types them.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin,
+tarsin-page-pictures and the source folder. Each test has a library folder
+of its own (XDG_DATA_HOME). The library holds the snippets as the first
+version of the program kept them, one set file; the program's start-up
+brings them into today's library. A shortcut typed with xdotool gives way
+to its snippet, Control+Z takes the whole expansion back in one step, and
+after a restart with the old set file gone the same shortcut still expands
+from the library the first run wrote. Judged by the saved package.
+"""
+import os
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+from tarsin_typing_test import paragraphs_of_package, press, type_text  # noqa: E402
+
+SHORTCUT = "qsig"
+EXPANSION = "Kind regards, Anna"
+HEAD = "<?xml version='1.0' encoding='UTF-8'?><archive writer-version='24' compatibility-version='18'>"
+
+
+def first_version_set(snippets):
+    """The set file of the first version, holding (identification,
+    shortcut, text) snippets."""
+    inner = "".join(f"<snippet><identification>{i}</identification><text>{t}</text>"
+                    f"<abbreviation>{a}</abbreviation></snippet>" for i, a, t in snippets)
+    return f"{HEAD}<pooled-objects></pooled-objects><root><name>Default</name><snippets>{inner}</snippets></root></archive>"
+
+
+class SnippetsTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.home = os.path.join(self.dir, "home")
+        self.data = os.path.join(self.dir, "data")
+        os.environ["XDG_DATA_HOME"] = self.data
+        self.library = os.path.join(self.data, "tarsin", "Library", "Auto Expansion Snippet Sets")
+        os.makedirs(self.library)
+        self.old_set = os.path.join(self.library, "Default.expansionSet")
+        with open(self.old_set, "w", encoding="utf-8") as f:
+            f.write(first_version_set([("AES-window-sig", SHORTCUT, EXPANSION)]))
+        self.document = os.path.join(self.dir, "Snippets.tarsin")
+        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), self.document)
+        self.original = paragraphs_of_package(self.document)
+        self.run_ = None
+
+    def tearDown(self):
+        if self.run_:
+            self.run_.close()
+        shutil.rmtree(self.dir)
+
+    def saved_first_paragraph(self, run):
+        before = os.path.getmtime(self.document)
+        press(run, "ctrl+s")
+        deadline = time.time() + 20
+        while time.time() < deadline and os.path.getmtime(self.document) == before:
+            time.sleep(0.2)
+        self.assertNotEqual(os.path.getmtime(self.document), before, "ctrl+s saved nothing")
+        time.sleep(0.3)
+        return paragraphs_of_package(self.document)[0]
+
+    def type_shortcut(self):
+        run = self.run_ = window.Tarsin(self.document, self.home)
+        # The caret stands at the start of the text.
+        type_text(run, SHORTCUT)
+        run.wait_until_still()
+        return run
+
+    def test_shortcut_expands_undoes_in_one_step_and_survives_a_restart(self):
+        first = self.original[0]
+        run = self.type_shortcut()
+        self.assertEqual(self.saved_first_paragraph(run), EXPANSION + first)
+        # A save clears the undo history: the second expansion, typed after
+        # it, is the one Control+Z takes back, shortcut and all.
+        type_text(run, SHORTCUT)
+        press(run, "ctrl+z")
+        run.wait_until_still()
+        self.assertEqual(self.saved_first_paragraph(run), EXPANSION + first)
+        # Typing goes on as usual: the letters stay letters until the
+        # shortcut is whole.
+        type_text(run, SHORTCUT[:-1])
+        run.wait_until_still()
+        self.assertEqual(self.saved_first_paragraph(run), EXPANSION + SHORTCUT[:-1] + first)
+        run.close()
+        self.run_ = None
+
+        # The first start brought the snippet into today's library; the old
+        # file is not needed again.
+        os.remove(self.old_set)
+        today = os.listdir(os.path.join(self.library, "version.2"))
+        self.assertEqual(today, ["AES-window-sig.snippet"])
+        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), self.document)
+        run = self.type_shortcut()
+        self.assertEqual(self.saved_first_paragraph(run), EXPANSION + first)
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1])

@@ -1,0 +1,203 @@
+#include "libraries/markers/VXMarkersManager.h"
+
+#include "libraries/access/VXCloudManager.h"
+#include "libraries/access/VXCloudSyncManager.h"
+
+#include "foundation/logging/VXLog.h"
+#include "foundation/services/VXProcessSlot.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+
+#include "pf/Error.h"
+#include "pf/NotificationCenter.h"
+
+#include <mutex>
+
+namespace {
+
+constinit VXProcessSlot<VXMarkersManager::Factory> gConcreteSubclass{"VXMarkersManager"};
+constinit VXProcessSlot<VXMarkersManager*> gSharedManager{"VXMarkersManager.sharedManager"};
+
+bool isMarkerValue(int32_t markerValue) { return markerValue >= 1 && markerValue <= 8; }
+
+void postMarkersDidChange()
+{
+    pf::NotificationCenter::defaultCenter().postNotification(VXMarkersManager::markersDidChangeNotificationName(), nullptr);
+}
+
+} // namespace
+
+VXMarkersManager* VXMarkersManager::sharedManager()
+{
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    if (VXMarkersManager* shared = gSharedManager.load())
+        return shared;
+    Factory factory = gConcreteSubclass.load();
+    if (!factory)
+        throw pf::Exception(QStringLiteral("NSInternalInconsistencyException"),
+                            QStringLiteral("VXMarkersManager: concrete subclass not set"));
+    // Never destroyed: its library watch runs on a main loop that may be gone at exit.
+    VXMarkersManager* made = factory();
+    gSharedManager = made;
+    return made;
+}
+
+void VXMarkersManager::setConcreteSubclass(Factory factory) { gConcreteSubclass = factory; }
+
+VXMarkersManager::Factory VXMarkersManager::concreteSubclass() { return gConcreteSubclass.load(); }
+
+pf::Ref<VXAssetRepo> VXMarkersManager::currentAssetRepo()
+{
+    VXLog_imp(1, "%s not implemented", __PRETTY_FUNCTION__);
+    return nullptr;
+}
+
+pf::Ref<VXAssetItem> VXMarkersManager::itemForMarkerTypeCreate(int32_t markerValue, bool create)
+{
+    auto repo = currentAssetRepo();
+    if (!repo)
+        return nullptr;
+    auto root = repo->rootFolder();
+    const QString name = QStringLiteral("%1.%2").arg(markerValue).arg(markerFileExtension());
+    auto item = root->itemNamed(name);
+    if (!item && create)
+        item = root->makeItemNamed(name);
+    return item;
+}
+
+pf::Ref<VXMarkerInfo> VXMarkersManager::loadMarkerInfoForMarkerType(int32_t markerValue)
+{
+    pf::Ref<VXMarkerInfo> info;
+    if (auto item = itemForMarkerTypeCreate(markerValue, false)) {
+        QByteArray contents;
+        if (item->readData(&contents, nullptr))
+            info = VXMarkerInfo::markerInfoWithData(contents);
+        if (!info)
+            VXLog_imp(1, "%s failed to read marker info file for marker %d", __PRETTY_FUNCTION__, markerValue);
+    }
+    return info ? info : VXMarkerInfo::markerInfoWithMarkerType(markerValue);
+}
+
+bool VXMarkersManager::saveMarkerInfoForMarkerType(const VXMarkerInfo* info, int32_t markerValue)
+{
+    const QByteArray archive = info ? info->archivedData() : QByteArray();
+    if (archive.isEmpty()) {
+        VXLog_imp(1, "%s failed to archive marker info into a file wrapper for marker type: %d", __PRETTY_FUNCTION__, markerValue);
+        return false;
+    }
+    auto item = itemForMarkerTypeCreate(markerValue, true);
+    if (!item) {
+        VXLog_imp(1, "%s failed to create item for saving marker type: %d", __PRETTY_FUNCTION__, markerValue);
+        return false;
+    }
+    return item->writeData(archive, nullptr);
+}
+
+void VXMarkersManager::loadAndApplyMarkerOfType(int32_t markerValue)
+{
+    auto info = loadMarkerInfoForMarkerType(markerValue);
+    if (!info)
+        return;
+    VXMarkerType::setMarkerNameForMarkerType(&info->name(), markerValue);
+    VXMarkerType::setMarkerColorForMarkerType(info->color(), markerValue);
+}
+
+void VXMarkersManager::loadMarkers()
+{
+    for (int32_t value = 1; value <= 8; ++value)
+        loadAndApplyMarkerOfType(value);
+    postMarkersDidChange();
+}
+
+void VXMarkersManager::changeMarkerType(int32_t markerValue, const std::function<void(VXMarkerInfo*)>& change)
+{
+    // The other half of the record stays: a marker never stored starts from
+    // the program's own.
+    auto info = loadMarkerInfoForMarkerType(markerValue);
+    change(info.get());
+    saveMarkerInfoForMarkerType(info.get(), markerValue);
+    // What is shown is what was stored.
+    loadAndApplyMarkerOfType(markerValue);
+    postMarkersDidChange();
+}
+
+void VXMarkersManager::setNameForMarkerType(const QString& name, int32_t markerValue)
+{
+    if (!isMarkerValue(markerValue)) {
+        VXLog_imp(1, "%s trying to set name for a non marker type value %d", __PRETTY_FUNCTION__, markerValue);
+        return;
+    }
+    changeMarkerType(markerValue, [&](VXMarkerInfo* info) { info->setName(name); });
+}
+
+void VXMarkersManager::setColorForMarkerType(const VXColor* color, int32_t markerValue)
+{
+    if (!isMarkerValue(markerValue)) {
+        VXLog_imp(1, "%s trying to set a color for a non marker type value %d", __PRETTY_FUNCTION__, markerValue);
+        return;
+    }
+    changeMarkerType(markerValue, [&](VXMarkerInfo* info) { info->setColor(pf::Ref<VXColor>(const_cast<VXColor*>(color))); });
+}
+
+void VXMarkersManager::resetToDefaults()
+{
+    for (int32_t value = 1; value <= 8; ++value) {
+        if (auto item = itemForMarkerTypeCreate(value, false))
+            item->removeFromStorage();
+    }
+    loadMarkers();
+}
+
+VXMarkersManager* VXMarkersManagerConcrete::make()
+{
+    auto* manager = new VXMarkersManagerConcrete();
+    manager->loadMarkers();
+    return manager;
+}
+
+VXMarkersManagerConcrete::VXMarkersManagerConcrete()
+{
+    VXCloudSyncManager::sharedManager()->registerClient(VXCloudSyncManager::Markers, this);
+}
+
+VXMarkersManagerConcrete::~VXMarkersManagerConcrete() { VXCloudSyncManager::sharedManager()->unregisterClient(this); }
+
+VXAssetAccessor* VXMarkersManagerConcrete::assetAccessor()
+{
+    if (!accessor_)
+        accessor_ = VXAssetAccessor::initWithFolderNameAssetExtensionsAssetChangedBlock(
+            markersFolderName(), {markerFileExtension()}, [this](VXAssetAccessor*) { loadMarkers(); });
+    return accessor_.get();
+}
+
+void VXMarkersManagerConcrete::reconnectToRepo() { assetAccessor()->currentAssetRepo(); }
+
+QString VXMarkersManagerConcrete::summaryForAssetRepo(const VXAssetRepo* repo) const
+{
+    const size_t count = repo->rootFolder()->items().size();
+    return count ? QStringLiteral("%1 markers").arg(count) : QStringLiteral("");
+}
+
+pf::Ref<VXAssetRepoCopyOperation> VXMarkersManagerConcrete::localToCloudCopyOperation()
+{
+    return VXAssetRepoCopyOperation::copyOperationWithSourceRepoDestinationRepo(assetAccessor()->localAssetRepo(),
+                                                                                assetAccessor()->cloudAssetRepo());
+}
+
+pf::Ref<VXAssetRepoCopyOperation> VXMarkersManagerConcrete::cloudToLocalCopyOperation()
+{
+    return VXAssetRepoCopyOperation::copyOperationWithSourceRepoDestinationRepo(assetAccessor()->cloudAssetRepo(),
+                                                                                assetAccessor()->localAssetRepo());
+}
+
+QString VXMarkersManagerConcrete::cloudSyncClientLocalSummary()
+{
+    return summaryForAssetRepo(assetAccessor()->localAssetRepo().get());
+}
+
+QString VXMarkersManagerConcrete::cloudSyncClientCloudSummary()
+{
+    if (VXCloudManager::sharedManager()->availabilityStatus() != VXCloudAvailable)
+        return QString();
+    return summaryForAssetRepo(assetAccessor()->cloudAssetRepo().get());
+}
