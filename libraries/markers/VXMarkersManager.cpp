@@ -14,8 +14,8 @@
 
 namespace {
 
-constinit VXProcessSlot<VXMarkersManager::Factory> gConcreteSubclass{"VXMarkersManager"};
-constinit VXProcessSlot<VXMarkersManager*> gSharedManager{"VXMarkersManager.sharedManager"};
+constinit VXProcessSlot<VXMarkersManager::Factory> gMarkersConcreteSubclass{"VXMarkersManager"};
+constinit VXProcessSlot<VXMarkersManager*> gSharedMarkersManager{"VXMarkersManager.sharedManager"};
 
 bool isMarkerValue(int32_t markerValue) { return markerValue >= 1 && markerValue <= 8; }
 
@@ -30,21 +30,21 @@ VXMarkersManager* VXMarkersManager::sharedManager()
 {
     static std::mutex lock;
     std::lock_guard<std::mutex> guard(lock);
-    if (VXMarkersManager* shared = gSharedManager.load())
+    if (VXMarkersManager* shared = gSharedMarkersManager.load())
         return shared;
-    Factory factory = gConcreteSubclass.load();
+    Factory factory = gMarkersConcreteSubclass.load();
     if (!factory)
         throw pf::Exception(QStringLiteral("NSInternalInconsistencyException"),
                             QStringLiteral("VXMarkersManager: concrete subclass not set"));
     // Never destroyed: its library watch runs on a main loop that may be gone at exit.
     VXMarkersManager* made = factory();
-    gSharedManager = made;
+    gSharedMarkersManager = made;
     return made;
 }
 
-void VXMarkersManager::setConcreteSubclass(Factory factory) { gConcreteSubclass = factory; }
+void VXMarkersManager::setConcreteSubclass(Factory factory) { gMarkersConcreteSubclass = factory; }
 
-VXMarkersManager::Factory VXMarkersManager::concreteSubclass() { return gConcreteSubclass.load(); }
+VXMarkersManager::Factory VXMarkersManager::concreteSubclass() { return gMarkersConcreteSubclass.load(); }
 
 pf::Ref<VXAssetRepo> VXMarkersManager::currentAssetRepo()
 {

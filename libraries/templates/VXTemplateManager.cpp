@@ -22,8 +22,8 @@
 
 namespace {
 
-constinit VXProcessSlot<VXTemplateManager::Factory> gConcreteSubclass{"VXTemplateManager"};
-constinit VXProcessSlot<VXTemplateManager*> gSharedManager{"VXTemplateManager.sharedManager"};
+constinit VXProcessSlot<VXTemplateManager::Factory> gTemplatesConcreteSubclass{"VXTemplateManager"};
+constinit VXProcessSlot<VXTemplateManager*> gSharedTemplateManager{"VXTemplateManager.sharedManager"};
 
 // Every shared manager made stays alive to the end of the process (a test
 // that puts the slots back may leave one behind), and is never destroyed at
@@ -64,21 +64,21 @@ VXTemplateManager* VXTemplateManager::sharedManager()
 {
     static std::mutex lock;
     std::lock_guard<std::mutex> guard(lock);
-    if (VXTemplateManager* shared = gSharedManager.load())
+    if (VXTemplateManager* shared = gSharedTemplateManager.load())
         return shared;
-    Factory factory = gConcreteSubclass.load();
+    Factory factory = gTemplatesConcreteSubclass.load();
     if (!factory)
         throw pf::Exception(QStringLiteral("NSInternalInconsistencyException"),
                             QStringLiteral("VXTemplateManager: concrete subclass not set"));
     VXTemplateManager* made = factory();
     madeManagers().emplace_back(made);
-    gSharedManager = made;
+    gSharedTemplateManager = made;
     return made;
 }
 
-void VXTemplateManager::setConcreteSubclass(Factory factory) { gConcreteSubclass = factory; }
+void VXTemplateManager::setConcreteSubclass(Factory factory) { gTemplatesConcreteSubclass = factory; }
 
-VXTemplateManager::Factory VXTemplateManager::concreteSubclass() { return gConcreteSubclass.load(); }
+VXTemplateManager::Factory VXTemplateManager::concreteSubclass() { return gTemplatesConcreteSubclass.load(); }
 
 pf::Ref<VXTemplateID> VXTemplateManager::blankTemplateID()
 {
