@@ -5,7 +5,6 @@
 #include "libraries/colors/VXColorListManager.h"
 #include "libraries/equations/VXEquationTemplateLibrary.h"
 #include "libraries/hyphenation/VXHyphenationDictionaryLibrary.h"
-#include "libraries/languages/VXTextLanguageManagerImp.h"
 #include "libraries/markers/VXMarkersManager.h"
 #include "libraries/snippets/VXExpansionSnippetLibrary.h"
 #include "libraries/snippets/VXSnippetExpanderImp.h"
@@ -25,9 +24,6 @@ void VXTarsinLibrariesStartUp()
     VXExpansionSnippetLibrary::sharedLibrary();
     VXColorListManager::sharedManager();
     VXEquationTemplateLibrary::sharedLibrary();
-    // Every text language with its tag, dictionary, codes and quotes, and
-    // the user's own, default and favourite languages.
-    VXTextLanguageManagerImp::installShared();
     // From here on paragraphs find their dictionaries in the library.
     VXHyphenationDictionaryLibrary::sharedLibrary();
     // Each document's text editors expand the user's snippets.
