@@ -203,6 +203,10 @@ public:
     // options stored by an advanced sort.
     bool validateSortCommand(VXSortCommand command) const;
     bool performSortCommand(VXSortCommand command, VXSortingDialogRunner* dialog);
+    // A table command (VXTableCommands.h) for the cell being edited or the
+    // cells selected; none outside a table.
+    bool validateTableCommand(int32_t command);
+    bool performTableCommand(int32_t command);
 
     // ---- the focused editor the document forwards to ----
     bool respondsToAction(const QString& action) const override;
@@ -219,6 +223,8 @@ public:
     bool editingEnabledForEditorController(VXEditorController*) override { return editingEnabled(); }
     // The checker of the document the pane shows (its model's owner).
     VXSpellChecker* spellCheckerForEditorController(VXEditorController*) override;
+    // Asks in the add rows or columns dialog.
+    VXTableRowColumnAdditionDetails promptForRowColumnAdditionDetailsForEditorController(VXEditorController*) override;
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForEditorController(
         const VXDocumentTextRange* location, VXEditorController*) override;
     VXRenderedPageContainer* renderedPageContainerForEditorController(VXEditorController*) override;

@@ -116,6 +116,7 @@ public:
     const VXTrackChangesDisplayMode* trackChangesDisplayModeForMultipartEditor(VXMultipartEditor*) override;
     VXSpellChecker* spellCheckerForMultipartEditor(VXMultipartEditor*) override;
     void editObjectAtLocationForMultipartEditor(const VXDocumentTextRange* location, VXMultipartEditor*) override;
+    VXTableRowColumnAdditionDetails promptForRowColumnAdditionDetailsForMultipartEditor(VXMultipartEditor*) override;
     // Asked by the sub-editors' owner services.
     void lookupSelectedWordInDictionaryForMultipartEditor(VXMultipartEditor*) override;
     // The largest size an inline object may take where the caret is.
