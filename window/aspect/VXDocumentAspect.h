@@ -207,6 +207,10 @@ public:
     // cells selected; none outside a table.
     bool validateTableCommand(int32_t command);
     bool performTableCommand(int32_t command);
+    // Insert Date…: asks in the insert date sheet, then inserts the inline
+    // date over the selection of the text being edited.
+    bool validateInsertDate();
+    bool performInsertDate();
 
     // ---- the focused editor the document forwards to ----
     bool respondsToAction(const QString& action) const override;
