@@ -5,6 +5,7 @@
 #include "window/aspect/VXHyperlinkOpening.h"
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "ui/controls/panels/VXSortingDialog.h"
+#include "editing/tables/editor/VXTableCommands.h"
 
 #include "document/settings/VXAspectConfiguration.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
@@ -250,6 +251,8 @@ void VXTarsinDocumentController::installMenus(VXOpenedDocument& document)
     bar->addMenu(makeEditMenu(document));
     bar->addMenu(makeViewMenu(document));
     bar->addMenu(makeSortMenu(document));
+    bar->addMenu(makeInsertMenu(document));
+    bar->addMenu(makeTableMenu(document));
     document.window()->menusDidChange();
 }
 
@@ -342,6 +345,57 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeSortMenu(VXOpenedD
                         });
                     },
                     aspect && aspect->validateSortCommand(command));
+        }
+    });
+}
+
+std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpenedDocument& document)
+{
+    VXOpenedDocument* doc = &document;
+    return std::make_unique<VXUpdatingMenu>(QStringLiteral("&Insert"), [doc](pf::ui::Menu& menu) {
+        const struct {
+            const char* title;
+            bool (VXDocumentAspect::*validate)();
+            bool (VXDocumentAspect::*perform)();
+        } commands[] = {{"Date…", &VXDocumentAspect::validateInsertDate, &VXDocumentAspect::performInsertDate}};
+        VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;
+        for (const auto& entry : commands) {
+            const auto perform = entry.perform;
+            // The command's sheet runs its own loop: it starts once the menu
+            // has closed.
+            addItem(menu, QString::fromUtf8(entry.title), QString(),
+                    [doc, perform] {
+                        pf::ui::Application::shared()->performLater([doc, perform] {
+                            if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
+                                (current->*perform)();
+                        });
+                    },
+                    aspect && (aspect->*entry.validate)());
+        }
+    });
+}
+
+std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeTableMenu(VXOpenedDocument& document)
+{
+    VXOpenedDocument* doc = &document;
+    return std::make_unique<VXUpdatingMenu>(QStringLiteral("T&able"), [doc](pf::ui::Menu& menu) {
+        const struct {
+            const char* title;
+            int32_t command;
+        } commands[] = {{"Add Rows or Columns…", VXTableCommandAddRowsOrColumns}};
+        VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;
+        for (const auto& entry : commands) {
+            const int32_t command = entry.command;
+            // A command may run a dialog of its own loop: it starts once the
+            // menu has closed.
+            addItem(menu, QString::fromUtf8(entry.title), QString(),
+                    [doc, command] {
+                        pf::ui::Application::shared()->performLater([doc, command] {
+                            if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
+                                current->performTableCommand(command);
+                        });
+                    },
+                    aspect && aspect->validateTableCommand(command));
         }
     });
 }

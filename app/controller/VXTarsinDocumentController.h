@@ -64,6 +64,8 @@ private:
     std::unique_ptr<pf::ui::Menu> makeEditMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeViewMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeSortMenu(VXOpenedDocument& document);
+    std::unique_ptr<pf::ui::Menu> makeInsertMenu(VXOpenedDocument& document);
+    std::unique_ptr<pf::ui::Menu> makeTableMenu(VXOpenedDocument& document);
     void tellError(const QString& message, const pf::Error* error);
     static QString chooseSavePath(VXTarsinDocument* document, bool forTemplate);
 

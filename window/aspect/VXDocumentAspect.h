@@ -203,6 +203,14 @@ public:
     // options stored by an advanced sort.
     bool validateSortCommand(VXSortCommand command) const;
     bool performSortCommand(VXSortCommand command, VXSortingDialogRunner* dialog);
+    // A table command (VXTableCommands.h) for the cell being edited or the
+    // cells selected; none outside a table.
+    bool validateTableCommand(int32_t command);
+    bool performTableCommand(int32_t command);
+    // Insert Date…: asks in the insert date sheet, then inserts the inline
+    // date over the selection of the text being edited.
+    bool validateInsertDate();
+    bool performInsertDate();
 
     // ---- the focused editor the document forwards to ----
     bool respondsToAction(const QString& action) const override;
@@ -220,6 +228,8 @@ public:
     // The checker of the document the pane shows (its model's owner).
     VXSpellChecker* spellCheckerForEditorController(VXEditorController*) override;
     VXSnippetExpander* snippetExpanderForEditorController(VXEditorController*) override;
+    // Asks in the add rows or columns dialog.
+    VXTableRowColumnAdditionDetails promptForRowColumnAdditionDetailsForEditorController(VXEditorController*) override;
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForEditorController(
         const VXDocumentTextRange* location, VXEditorController*) override;
     VXRenderedPageContainer* renderedPageContainerForEditorController(VXEditorController*) override;

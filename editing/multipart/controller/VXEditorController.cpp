@@ -158,6 +158,11 @@ void VXEditorController::editObjectAtLocationForMultipartEditor(const VXDocument
         owner_->editObjectAtLocationForEditorController(location, this);
 }
 
+VXTableRowColumnAdditionDetails VXEditorController::promptForRowColumnAdditionDetailsForMultipartEditor(VXMultipartEditor*)
+{
+    return owner_ ? owner_->promptForRowColumnAdditionDetailsForEditorController(this) : VXTableRowColumnAdditionDetails{};
+}
+
 void VXEditorController::willPerformEditForMultipartEditor(VXMultipartEditor*)
 {
     documentModel_->willPerformEdit();

@@ -117,6 +117,7 @@ public:
     VXSpellChecker* spellCheckerForMultipartEditor(VXMultipartEditor*) override;
     VXSnippetExpander* snippetExpanderForMultipartEditor(VXMultipartEditor*) override;
     void editObjectAtLocationForMultipartEditor(const VXDocumentTextRange* location, VXMultipartEditor*) override;
+    VXTableRowColumnAdditionDetails promptForRowColumnAdditionDetailsForMultipartEditor(VXMultipartEditor*) override;
     // Asked by the sub-editors' owner services.
     void lookupSelectedWordInDictionaryForMultipartEditor(VXMultipartEditor*) override;
     // The largest size an inline object may take where the caret is.

@@ -3,6 +3,7 @@
 // answer has a neutral default so that a pane (or a test) implements only
 // what it takes part in.
 
+#include "editing/tables/editor/VXTableEditorImpOwner.h"
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 
 #include "pf/Object.h"
@@ -42,6 +43,12 @@ public:
     virtual bool editingEnabledForEditorController(VXEditorController*) { return true; }
     // Opens the editor of the object at the location (a link, a bookmark).
     virtual void editObjectAtLocationForEditorController(const VXDocumentTextRange*, VXEditorController*) {}
+    // How many rows or columns to add to a table, and where (the pane asks
+    // the user); a count of 0 adds nothing.
+    virtual VXTableRowColumnAdditionDetails promptForRowColumnAdditionDetailsForEditorController(VXEditorController*)
+    {
+        return {};
+    }
     // The document's spell checker; none where spelling is not checked.
     virtual VXSpellChecker* spellCheckerForEditorController(VXEditorController*) { return nullptr; }
     // The document's snippet expander; none where snippets do not expand.

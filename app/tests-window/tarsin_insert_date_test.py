@@ -1,0 +1,178 @@
+#!/usr/bin/python3
+"""Insert Date… in tarsin's window under a real X server, as a person uses
+it: the caret put at the end of a line, the Insert menu opened with its key
+(Alt+I) and Date… taken with Return, the sheet's date chosen with the
+pointer, its format by the pointer and the arrow keys, Return pressed. The
+inserted date is read back from the clipboard after Control+A and
+Control+C, and compared with ICU's formatting (python3-icu) in the
+language the document is written in and the program runs in.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin,
+tarsin-page-pictures and the source folder.
+"""
+import datetime
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import docx
+import icu
+from docx.oxml import OxmlElement
+from docx.oxml.ns import qn
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+from tarsin_window_test import Tarsin, xdotool  # noqa: E402
+
+SHEET_SIZE = (420, 190)
+# The sheet's controls: rectangles of its content (x, y from its bottom
+# left, width, height), clicked near their leading end.
+ROWS = {"creation": (90, 150, 300, 22), "opening": (90, 124, 300, 22), "today": (90, 98, 300, 22)}
+FORMAT_POPUP = (90, 62, 310, 24)
+FORMATS = ["long", "short", "time"]
+LINE = "Date: "
+
+
+def icu_text(language, kind, moment):
+    """ICU's text of the moment in the language: the full date style for the
+    long date, the short style, the medium time (seconds, no zone)."""
+    locale = icu.Locale(language)
+    if kind == "time":
+        formatter = icu.DateFormat.createTimeInstance(icu.DateFormat.MEDIUM, locale)
+    else:
+        style = icu.DateFormat.FULL if kind == "long" else icu.DateFormat.SHORT
+        formatter = icu.DateFormat.createDateInstance(style, locale)
+    return formatter.format(moment.timestamp())
+
+
+def icu_texts_between(language, kind, start, end):
+    """ICU's texts of every second from start to end."""
+    texts = set()
+    moment = start.replace(microsecond=0)
+    while moment <= end:
+        texts.add(icu_text(language, kind, moment))
+        moment += datetime.timedelta(seconds=1)
+    return texts
+
+
+# Each case: the language, the date's row and the format.
+CASES = [
+    ("en_US", "today", "long"),
+    ("de_DE", "today", "long"),
+    ("de_DE", "today", "short"),
+    ("sv_SE", "today", "short"),
+    ("fr_FR", "today", "time"),
+    ("en_US", "opening", "short"),
+]
+
+
+def clipboard(target):
+    return subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target],
+                          capture_output=True, timeout=20).stdout
+
+
+class InsertDateTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.manager.kill()
+        cls.manager.wait()
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+
+    def tearDown(self):
+        shutil.rmtree(self.dir)
+
+    def open_line(self, name, language):
+        """A document of one line in the language, in a program running in
+        that language."""
+        os.environ["LANG"] = language + ".UTF-8"
+        os.environ["LANGUAGE"] = language
+        path = os.path.join(self.dir, f"{name}.docx")
+        document = docx.Document()
+        run = document.add_paragraph().add_run(LINE)
+        lang = OxmlElement("w:lang")
+        lang.set(qn("w:val"), language.replace("_", "-"))
+        run._element.get_or_add_rPr().append(lang)
+        document.save(path)
+        return Tarsin(path, os.path.join(self.dir, "home-" + name))
+
+    def sheet(self, run):
+        deadline = time.time() + 20
+        while time.time() < deadline:
+            for found in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
+                                        capture_output=True, text=True).stdout.split():
+                info = subprocess.run(["xwininfo", "-id", found], capture_output=True, text=True).stdout
+                values = dict((k.strip(), v.strip()) for k, v in
+                              (line.split(":", 1) for line in info.splitlines() if ":" in line))
+                if (int(values.get("Width", 0)), int(values.get("Height", 0))) == SHEET_SIZE:
+                    return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+            time.sleep(0.2)
+        raise AssertionError("the insert date sheet did not open")
+
+    def click(self, origin, rect):
+        x, y, w, h = rect
+        xdotool("mousemove", str(origin[0] + x + 10), str(origin[1] + SHEET_SIZE[1] - y - h // 2))
+        time.sleep(0.1)
+        xdotool("click", "1")
+        time.sleep(0.4)
+
+    def insert_date(self, run, row, kind):
+        run.key("ctrl+End")
+        xdotool("key", "--clearmodifiers", "alt+i")
+        time.sleep(0.6)
+        xdotool("key", "Return")
+        origin = self.sheet(run)
+        time.sleep(0.4)
+        if row:
+            self.click(origin, ROWS[row])
+        if kind:
+            # The pop-up opens on the long date, the offered format.
+            self.click(origin, FORMAT_POPUP)
+            time.sleep(0.2)
+            xdotool("key", *(["Down"] * FORMATS.index(kind)), "Return")
+            time.sleep(0.3)
+        xdotool("key", "Return")
+        time.sleep(0.8)
+
+    def line_text(self, run):
+        run.key("ctrl+a")
+        run.key("ctrl+c")
+        deadline = time.time() + 10
+        text = ""
+        while time.time() < deadline:
+            text = clipboard("text/plain;charset=utf-8").decode(errors="replace")
+            if text.startswith(LINE):
+                break
+            time.sleep(0.2)
+        return text.replace("\r", "").split("\n")[0]
+
+    def test_the_date_inserted_reads_as_icu_writes_it_in_the_language(self):
+        for language, row, kind in CASES:
+            name = f"{language}-{row}-{kind}"
+            with self.subTest(name):
+                start = datetime.datetime.now(datetime.timezone.utc)
+                run = self.open_line(name, language)
+                try:
+                    self.assertEqual(self.line_text(run), LINE, "the line did not open as written")
+                    self.insert_date(run, row, kind)
+                    shown = self.line_text(run)
+                    end = datetime.datetime.now(datetime.timezone.utc)
+                    self.assertTrue(shown.startswith(LINE), shown)
+                    self.assertIn(shown[len(LINE):], icu_texts_between(language, kind, start, end))
+                finally:
+                    run.close()
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)

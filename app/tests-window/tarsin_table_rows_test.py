@@ -1,0 +1,198 @@
+#!/usr/bin/python3
+"""Add Rows or Columns… in tarsin's window under a real X server, as a person
+uses it: the caret put into a table's first cell by keys, the Table menu
+opened with its key (Alt+A) and the command chosen with Return, the dialog's
+count typed over the one it offers, the pop-ups set with the pointer and the
+arrow keys, Return pressed. The table is read back from the clipboard after
+Control+A and Control+C (a row a line, its cells between tabs); Control+Z
+must bring the table back as it was in one step.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin,
+tarsin-page-pictures and the source folder.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import docx
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+from tarsin_window_test import Tarsin, find_pages, screenshot, xdotool  # noqa: E402
+
+DIALOG_SIZE = (360, 150)
+# The dialog's pop-ups: rectangles of its content (x, y from its bottom
+# left, width, height), clicked near their leading end.
+CONTROLS = {"rows or columns": (160, 110, 180, 24), "place": (80, 70, 260, 24)}
+ROWS = [("a1", "b1"), ("a2", "b2")]
+TABLE = ["a1\tb1", "a2\tb2"]
+
+# Each case: the count typed, the pop-ups moved down by one item, and the
+# table's lines expected (the caret stands in the first cell).
+CASES = [
+    ("two rows below", "2", ["place"], ["a1\tb1", "\t", "\t", "a2\tb2"]),
+    ("three rows above", "3", [], ["\t", "\t", "\t", "a1\tb1", "a2\tb2"]),
+    ("a column to the right", "1", ["rows or columns", "place"], ["a1\t\tb1", "a2\t\tb2"]),
+    ("zero typed adds one column to the left", "0", ["rows or columns"], ["\ta1\tb1", "\ta2\tb2"]),
+]
+
+
+def clipboard(target):
+    return subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target],
+                          capture_output=True, timeout=20).stdout
+
+
+class TableRowsTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.manager.kill()
+        cls.manager.wait()
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        os.environ["LANG"] = "en_US.UTF-8"
+
+    def tearDown(self):
+        shutil.rmtree(self.dir)
+
+    def open_table(self, name):
+        """A document of a line, the table and a line."""
+        path = os.path.join(self.dir, f"{name.replace(' ', '-')}.docx")
+        document = docx.Document()
+        document.add_paragraph("Before")
+        table = document.add_table(rows=len(ROWS), cols=len(ROWS[0]))
+        for y, row in enumerate(ROWS):
+            for x, text in enumerate(row):
+                table.cell(y, x).text = text
+        document.add_paragraph("After")
+        document.save(path)
+        return Tarsin(path, os.path.join(self.dir, "home-" + name.replace(" ", "-")))
+
+    def dialog(self, run, timeout=20):
+        """The dialog's window corner: the program's window of the dialog's
+        size; none when it does not come up."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            for found in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
+                                        capture_output=True, text=True).stdout.split():
+                info = subprocess.run(["xwininfo", "-id", found], capture_output=True, text=True).stdout
+                values = dict((k.strip(), v.strip()) for k, v in
+                              (line.split(":", 1) for line in info.splitlines() if ":" in line))
+                if (int(values.get("Width", 0)), int(values.get("Height", 0))) == DIALOG_SIZE:
+                    return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+            time.sleep(0.2)
+        return None
+
+    def choose_next_item(self, origin, name):
+        """The pop-up opened by the pointer, the item below the chosen one
+        taken by the arrow key and Return."""
+        x, y, w, h = CONTROLS[name]
+        xdotool("mousemove", str(origin[0] + x + 10), str(origin[1] + DIALOG_SIZE[1] - y - h // 2))
+        time.sleep(0.1)
+        xdotool("click", "1")
+        time.sleep(0.5)
+        xdotool("key", "Down", "Return")
+        time.sleep(0.4)
+
+    def open_dialog(self, run):
+        run.key("ctrl+Home")
+        run.key("Down")
+        xdotool("key", "--clearmodifiers", "alt+a")
+        time.sleep(0.6)
+        xdotool("key", "Return")
+        return self.dialog(run)
+
+    def click_first_line(self, run):
+        """A click into the page's first line of text (before the table): in
+        a cell, Control+A would take the cell's text alone."""
+        shot = screenshot()
+        x, y, w, h = find_pages(shot, run)[0]
+        px = shot.load()
+        for row in range(y + 2, y + h):
+            dark = [c for c in range(x + 2, x + w - 2) if sum(px[c, row]) < 300]
+            if dark:
+                xdotool("mousemove", str(dark[0] + 1), str(row + 3))
+                time.sleep(0.1)
+                xdotool("click", "1")
+                time.sleep(0.5)
+                return
+        raise AssertionError("no text on the page")
+
+    def table_lines(self, run):
+        """The table's rows as a copy of the whole text gives them to another
+        program, the lines around it left out."""
+        self.click_first_line(run)
+        run.key("ctrl+a")
+        run.key("ctrl+c")
+        deadline = time.time() + 10
+        text = ""
+        while time.time() < deadline:
+            text = clipboard("text/plain;charset=utf-8").decode(errors="replace")
+            if "After" in text:
+                break
+            time.sleep(0.2)
+        lines = text.replace("\r", "").split("\n")
+        self.assertEqual(lines[0], "Before", text)
+        # A paragraph break closes the table; a row, however empty, has tabs.
+        return [line for line in lines[1:lines.index("After")] if line]
+
+    def test_the_count_asked_is_added_where_asked_and_undone_in_one_step(self):
+        for name, count, moves, expected in CASES:
+            with self.subTest(name):
+                run = self.open_table(name)
+                try:
+                    self.assertEqual(self.table_lines(run), TABLE, "the table did not open as written")
+                    origin = self.open_dialog(run)
+                    self.assertIsNotNone(origin, "the dialog did not open")
+                    time.sleep(0.4)
+                    for control in moves:
+                        self.choose_next_item(origin, control)
+                    # The count typed over the offered one, which is selected.
+                    xdotool("key", "--clearmodifiers", "ctrl+a")
+                    xdotool("type", count)
+                    xdotool("key", "Return")
+                    time.sleep(0.8)
+                    self.assertIsNone(self.dialog(run, timeout=1), "the dialog stayed open")
+                    self.assertEqual(self.table_lines(run), expected)
+                    run.key("ctrl+z")
+                    time.sleep(0.5)
+                    self.assertEqual(self.table_lines(run), TABLE)
+                finally:
+                    run.close()
+
+    def test_escape_adds_nothing_and_the_next_dialog_offers_the_last_details(self):
+        run = self.open_table("escape")
+        try:
+            origin = self.open_dialog(run)
+            self.assertIsNotNone(origin, "the dialog did not open")
+            xdotool("type", "4")
+            xdotool("key", "Escape")
+            time.sleep(0.6)
+            self.assertEqual(self.table_lines(run), TABLE)
+            # Two rows below, confirmed; the next dialog offers them again,
+            # so Return alone adds two more below.
+            origin = self.open_dialog(run)
+            self.choose_next_item(origin, "place")
+            xdotool("type", "2")
+            xdotool("key", "Return")
+            time.sleep(0.8)
+            self.open_dialog(run)
+            xdotool("key", "Return")
+            time.sleep(0.8)
+            self.assertEqual(self.table_lines(run), ["a1\tb1"] + ["\t"] * 4 + ["a2\tb2"])
+        finally:
+            run.close()
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
