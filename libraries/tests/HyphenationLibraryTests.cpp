@@ -16,6 +16,7 @@
 #include "unicode/database/VXLineBreakTable.h"
 
 #include "pf/Paths.h"
+#include "pf/String.h"
 #include "pf/UserDefaults.h"
 
 #include <QDir>

@@ -17,6 +17,7 @@
 #include "model/attributes/language/VXTextLanguage.h"
 #include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
 #include "model/attributes/values/VXImageData.h"
+#include "model/structures/autotitles/VXAutotitle.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"

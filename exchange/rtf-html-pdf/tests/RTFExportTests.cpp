@@ -16,6 +16,7 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/measures/VXParagraphMargins.h"
 #include "model/attributes/styles/list/VXListStyle.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/attributes/enums/VXSectionEnums.h"
 #include "model/attributes/styles/section/VXLineNumbering.h"
 #include "model/attributes/values/VXFloat.h"

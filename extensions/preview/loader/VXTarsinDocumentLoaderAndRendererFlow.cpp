@@ -12,6 +12,7 @@
 #include "document/maps/VXAutotitleMap.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
+#include "model/attributes/values/VXEPUBSetup.h"
 #include "foundation/containers/VXRefreshRangeArray.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "model/structures/story/VXStory.h"
