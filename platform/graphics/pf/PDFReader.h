@@ -18,6 +18,8 @@
 
 namespace pf {
 
+struct PDFEntry;
+
 struct PDFValue {
     enum class Kind { Null, Bool, Number, String, Name, Array, Dictionary, Reference };
     Kind kind = Kind::Null;
@@ -25,7 +27,7 @@ struct PDFValue {
     double number = 0;
     int object = 0;      // a reference's object number
     std::vector<PDFValue> items;                            // an array
-    std::vector<std::pair<QByteArray, PDFValue>> entries;   // a dictionary, in file order
+    std::vector<PDFEntry> entries;                          // a dictionary, in file order
 
     bool isName(const char* name) const { return kind == Kind::Name && text == name; }
     // The entry of a dictionary, or none.
@@ -34,6 +36,14 @@ struct PDFValue {
     static PDFValue reference(int object);
     static PDFValue integer(int64_t value);
     static PDFValue name(const QByteArray& name);
+};
+
+// One key and value of a dictionary. A type of its own, not a pair: a pair
+// may not hold the value type while that is still incomplete.
+struct PDFEntry {
+    PDFEntry(QByteArray key, PDFValue value) : first(std::move(key)), second(std::move(value)) {}
+    QByteArray first;
+    PDFValue second;
 };
 
 // Reads values and operators of PDF syntax from bytes.
