@@ -44,8 +44,11 @@ QStringList VXLocalFilesOfPasteboard(const pf::ui::Pasteboard& pasteboard)
         if (line.startsWith(QLatin1Char('#')))
             continue;
         const QUrl url(line.trimmed());
-        if (url.isLocalFile() && (url.host().isEmpty() || url.host() == QLatin1String("localhost")))
-            files << url.toLocalFile();
+        if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == QLatin1String("localhost")))
+            continue;
+        // A file URL without a path names no file.
+        if (const QString path = url.toLocalFile(); !path.isEmpty())
+            files << path;
     }
     return files;
 }

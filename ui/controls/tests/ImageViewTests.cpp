@@ -129,7 +129,7 @@ TEST(ImageFileReading, DropsNameOnlyLocalFilesAndTheirBytesDecide)
     Files files;
     const QString png = files.write("a.png", smallPNG());
     pf::ui::MemoryPasteboard board;
-    board.setStringForType("# a comment\r\nfile://elsewhere.example/tmp/a.png\r\n" + QUrl::fromLocalFile(png).toString()
+    board.setStringForType("# a comment\r\nfile://elsewhere.example/tmp/a.png\r\nfile://\r\n" + QUrl::fromLocalFile(png).toString()
                                + "\r\nhttps://example.com/b.png\r\n",
                            pf::ui::PasteboardTypeURL);
     EXPECT_EQ(VXLocalFilesOfPasteboard(board), QStringList{png});
