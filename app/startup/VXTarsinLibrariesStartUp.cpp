@@ -5,6 +5,7 @@
 #include "libraries/colors/VXColorListManager.h"
 #include "libraries/equations/VXEquationTemplateLibrary.h"
 #include "libraries/hyphenation/VXHyphenationDictionaryLibrary.h"
+#include "libraries/languages/VXTextLanguageManagerImp.h"
 #include "libraries/markers/VXMarkersManager.h"
 #include "libraries/snippets/VXExpansionSnippetLibrary.h"
 #include "libraries/snippets/VXSnippetExpanderImp.h"
@@ -24,6 +25,8 @@ void VXTarsinLibrariesStartUp()
     VXExpansionSnippetLibrary::sharedLibrary();
     VXColorListManager::sharedManager();
     VXEquationTemplateLibrary::sharedLibrary();
+    // Text languages come from the language library from here on.
+    VXTextLanguageManagerImp::installShared();
     // From here on paragraphs find their dictionaries in the library.
     VXHyphenationDictionaryLibrary::sharedLibrary();
     // Each document's text editors expand the user's snippets.

@@ -37,13 +37,31 @@ import tarsin_window_test as window  # noqa: E402
 BUNDLE = "com.vindar.tarsin"
 # Typed literals as the program's settings store them (one value a key).
 SETTINGS = {
-    "keyboard-synchronization-enabled": "true",
-    "favorite-languages": '("en", "he")',
+    # This version's languages are in place: the library's defaults below
+    # are the user's, not to be replaced by a first launch's migration.
+    "did-migrate-languges-to-version": "2",
     "typographer quotes enabled": "true",
     "default typorgrapher quotes options":
         '{"singleOpeningQuotes" = "\u2018"; "singleClosingQuotes" = "\u2019"; '
         '"doubleOpeningQuotes" = "\u201c"; "doubleClosingQuotes" = "\u201d";}',
 }
+
+
+# The language library's defaults as the Language preferences store them:
+# English by default and the keyboard kept in step with the language. The
+# favourites are the languages of the enabled layouts.
+LANGUAGE_DEFAULTS = ("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+                     "<archive creator='com.vindar.tarsin' writer-version='24' compatibility-version='18'>"
+                     "<pooled-objects></pooled-objects><root>"
+                     "<default-language>en</default-language>"
+                     "<keyboard-synchronization-enabled value='yes'/></root></archive>")
+
+
+def write_language_defaults(data_home):
+    folder = os.path.join(data_home, "tarsin", "Library", "Languages", "version.2")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "defaults.defaults"), "w", encoding="utf-8") as f:
+        f.write(LANGUAGE_DEFAULTS)
 
 
 def write_settings(home):
@@ -123,10 +141,13 @@ def first_paragraph(path):
 
 
 class KeysTest(unittest.TestCase):
+    maxDiff = None
+
     def setUp(self):
         self.dir = window.tempfile.mkdtemp()
         self.home = os.path.join(self.dir, "home")
         write_settings(self.home)
+        write_language_defaults(window.data_home())
         self.run_ = None
         self.keyboard = None
 
