@@ -5,9 +5,7 @@
 // reads them back with QFile, in the same run and the same kind of folder.
 //
 // BM_LibraryStoresSnippets / BM_PlainLoopWritesFiles: files per second, at
-// 2,000 and 10,000 snippets (each write into a folder of n files still
-// looks through the folder for a save that was cut short, so writing
-// 50,000 takes minutes) and at 50,000 for the plain loop.
+// 2,000, 10,000 and 50,000 snippets.
 // BM_LibraryLoadsSnippets / BM_PlainLoopReadsFiles: 50,000 files per
 // second; the library also parses each file into a snippet. The library's
 // files are put in place by the plain loop, with the bytes the library
@@ -149,7 +147,7 @@ void BM_PlainLoopReadsFiles(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_LibraryStoresSnippets)->Arg(2000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryStoresSnippets)->Arg(2000)->Arg(10000)->Arg(kSnippets)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLoopWritesFiles)->Arg(2000)->Arg(10000)->Arg(kSnippets)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryLoadsSnippets)->Arg(kSnippets)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLoopReadsFiles)->Arg(kSnippets)->Iterations(2)->Unit(benchmark::kMillisecond);

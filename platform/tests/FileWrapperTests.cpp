@@ -417,7 +417,9 @@ bool fileSystemExchangesNames(const QString& dir)
 
 // The writer dies (kill -9) at each named step of a save. The next read finds
 // the old item, or the new one once it was in place, and nothing else beside
-// it; so does the next write, which then puts its own tree there.
+// it; so does the next write, of a folder or of a file, which then puts its
+// own item there. Each run has a folder of its own: a file's write lists a
+// folder for leftovers the first time this process writes there.
 TEST(FileWrapper, ASaveKilledAtAnyStepLeavesTheOldOrTheNewItem)
 {
     QTemporaryDir tmp;
@@ -435,15 +437,18 @@ TEST(FileWrapper, ASaveKilledAtAnyStepLeavesTheOldOrTheNewItem)
         {"first save", nullptr, folder({{"main.xml", file("<new/>")}}), true},
     };
     const char* steps[] = {"created", "written", "moved-aside", "replaced"};
-    const Ref<FileWrapper> third = folder({{"main.xml", file("<third/>")}});
-    const QString path = tmp.path() + "/Doc.tarsin";
+    const Ref<FileWrapper> thirdFolder = folder({{"main.xml", file("<third/>")}});
+    const Ref<FileWrapper> thirdFile = file("third");
+    int run = 0;
     for (const Case& c : cases) {
         for (const char* step : steps) {
             const std::string label = std::string(c.what) + ", killed at " + step;
             const bool replaced = std::strcmp(step, "replaced") == 0;
-            for (bool recoverByWriting : {false, true}) {
-                QDir(path).removeRecursively();
-                QFile::remove(path);
+            for (const FileWrapper* third : std::initializer_list<const FileWrapper*>{nullptr, thirdFolder.get(), thirdFile.get()}) {
+                const bool recoverByWriting = third != nullptr;
+                const QString place = tmp.path() + "/" + QString::number(run++);
+                ASSERT_TRUE(QDir().mkpath(place));
+                const QString path = place + "/Doc.tarsin";
                 if (c.old) {
                     ASSERT_TRUE(c.old->writeToPath(path, nullptr));
                 }
@@ -457,7 +462,13 @@ TEST(FileWrapper, ASaveKilledAtAnyStepLeavesTheOldOrTheNewItem)
                 Ref<Error> error;
                 if (recoverByWriting) {
                     ASSERT_TRUE(third->writeToPath(path, &error)) << label << ": " << error->localizedDescription().toStdString();
-                    EXPECT_EQ(listing(path), flattened(third.get())) << label;
+                    if (third->isDirectory()) {
+                        EXPECT_EQ(listing(path), flattened(third)) << label;
+                    } else {
+                        QFile written(path);
+                        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << label;
+                        EXPECT_EQ(written.readAll(), "third") << label;
+                    }
                 } else {
                     Ref<FileWrapper> read = FileWrapper::readFromPath(path, &error);
                     const FileWrapper* expected = replaced ? c.replacement.get() : c.old.get();
@@ -469,7 +480,7 @@ TEST(FileWrapper, ASaveKilledAtAnyStepLeavesTheOldOrTheNewItem)
                         EXPECT_EQ(read->regularFileContents(), expected->regularFileContents()) << label;
                     }
                 }
-                const QStringList left = entriesOf(tmp.path());
+                const QStringList left = entriesOf(place);
                 EXPECT_EQ(left, (recoverByWriting || replaced || c.old) ? QStringList{"Doc.tarsin"} : QStringList{})
                     << label << ": " << left.join(", ").toStdString();
             }

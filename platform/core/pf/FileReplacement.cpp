@@ -20,6 +20,9 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
 #include <vector>
 
 namespace pf {
@@ -114,6 +117,39 @@ std::vector<Leftover> abandonedSiblings(int parentfd, const QByteArray& target)
     return found;
 }
 
+// The tags of the targets that had leftovers when this process first listed a
+// folder, by the folder's identity.
+struct FolderLeftoverTags {
+    std::mutex lock;
+    std::map<std::pair<dev_t, ino_t>, std::set<QByteArray>> byFolder;
+};
+
+FolderLeftoverTags& folderLeftoverTags()
+{
+    static FolderLeftoverTags tags;
+    return tags;
+}
+
+std::set<QByteArray> leftoverTagsIn(int parentfd)
+{
+    std::set<QByteArray> tags;
+    int listing = ::openat(parentfd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0)
+            ::close(listing);
+        return tags;
+    }
+    while (dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        for (const QByteArray& start : {QByteArrayLiteral(".tarsin-save-"), QByteArrayLiteral(".tarsin-old-")})
+            if (name.startsWith(start))
+                tags.insert(name.mid(start.size(), 16));
+    }
+    ::closedir(dir);
+    return tags;
+}
+
 } // namespace
 
 namespace fileWrapperTesting {
@@ -183,6 +219,29 @@ void recoverInterruptedSaves(int parentfd, const ItemPlace& place)
             removeTree(siblingPath(place, leftover.name));
     }
     ::fsync(parentfd);
+}
+
+void recoverInterruptedSavesOfFile(int parentfd, const ItemPlace& place)
+{
+    // A folder's size grows with its entries: about a thousand come to this
+    // many bytes on the usual file systems.
+    constexpr off_t listedOnEveryWriteUpTo = 64 * 1024;
+    struct stat folder, target;
+    if (::fstat(parentfd, &folder) != 0 || folder.st_size <= listedOnEveryWriteUpTo ||
+        (::fstatat(parentfd, place.name.constData(), &target, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(target.st_mode))) {
+        recoverInterruptedSaves(parentfd, place);
+        return;
+    }
+    FolderLeftoverTags& known = folderLeftoverTags();
+    {
+        std::lock_guard<std::mutex> guard(known.lock);
+        auto [at, first] = known.byFolder.try_emplace({folder.st_dev, folder.st_ino});
+        if (first)
+            at->second = leftoverTagsIn(parentfd);
+        if (at->second.erase(targetTag(place.name)) == 0)
+            return;
+    }
+    recoverInterruptedSaves(parentfd, place);
 }
 
 bool replaceWithTemporary(int parentfd, const QByteArray& temporary, const ItemPlace& place, bool isDirectory,

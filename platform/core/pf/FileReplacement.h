@@ -44,6 +44,17 @@ bool lockItem(int fd);
 // what cannot be cleared now is cleared another time.
 void recoverInterruptedSaves(int parentfd, const ItemPlace& place);
 
+// The same before a regular file is written over a regular file or nothing.
+// A folder of more than about a thousand entries (a library of fifty
+// thousand snippets) is not listed for every file written into it, which
+// would make filling it quadratic: it is listed once a process, targets that
+// had leftovers then are cleared up as above when next written, and
+// leftovers of writers that die later wait for the next process or for a
+// read. A file is replaced by one rename, so what such a writer leaves is
+// only its unfinished temporary, never the document. Smaller folders are
+// listed every time.
+void recoverInterruptedSavesOfFile(int parentfd, const ItemPlace& place);
+
 // Replaces the target by the finished temporary sibling, as the file's
 // comment says. On success the old item is gone; on failure the target is as
 // it was and the temporary sibling still holds the new tree.

@@ -261,7 +261,10 @@ bool FileWrapper::writeToPath(const QString& path, Ref<Error>* outError) const
     FileDescriptor parentfd(::open(QFile::encodeName(place.parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parentfd.isOpen())
         return fail(outError, errno, "Could not write “%1”", target);
-    recoverInterruptedSaves(parentfd.get(), place);
+    if (directory_)
+        recoverInterruptedSaves(parentfd.get(), place);
+    else
+        recoverInterruptedSavesOfFile(parentfd.get(), place);
 
     const QByteArray temporary = temporarySiblingName(place.name);
     FileDescriptor held;   // keeps the temporary item marked as in use until it is in place
