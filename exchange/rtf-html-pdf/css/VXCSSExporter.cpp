@@ -18,9 +18,13 @@
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/attributes/styles/set/VXStyleSetStyleArray.h"
 #include "model/attributes/values/VXCellBorder.h"
+#include "model/attributes/styles/list/VXListLevelAttributesOverride.h"
+#include "model/structures/story/VXStoryPoint.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
 #include "model/structures/tables/VXResolvedTableCellAttributes.h"
 
 #include "model/text/attributes/VXAttributeDictionaries.h"
+#include "typesetting/fonts/VXSystemFontCatalog.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"
@@ -393,6 +397,25 @@ VXCSSDeclarations VXCSSExporter::declarationsForTableCell(const VXResolvedTableC
 VXCSSTagAttributes VXCSSExporter::tagAttributesForTableCell(const VXResolvedTableCellAttributes* cell, bool isRTL)
 {
     return {{QStringLiteral("class"), tableCellClassName(declarationsForTableCell(cell, isRTL))}};
+}
+
+pf::Ref<VXXMLWriterElement> VXCSSExporter::elementForStoryPoint(const VXStoryPoint* point) const
+{
+    VXCSSDeclarations frame;
+    const QString bar = VXCSSValues::border(1, 2, QStringLiteral("#4a4a4a"));
+    frame.set(QStringLiteral("display"), QStringLiteral("block"));
+    frame.set(QStringLiteral("border-left"), bar);
+    frame.set(QStringLiteral("border-right"), bar);
+    frame.set(QStringLiteral("padding"), VXCSSValues::pixels(2, 0));
+    VXCSSDeclarations label;
+    label.set(QStringLiteral("display"), QStringLiteral("block"));
+    label.set(QStringLiteral("background-color"), QStringLiteral("#6281A5"));
+    label.set(QStringLiteral("color"), QStringLiteral("white"));
+    auto inner = VXXMLWriterElement::elementWithNameAttributesContent(
+        QStringLiteral("span"), VXCSSTagAttributesDictionary({{QStringLiteral("style"), label.styleString(false)}}).get(),
+        pf::String::make(point->name()).get());
+    return VXXMLWriterElement::elementWithNameAttributesContent(
+        QStringLiteral("span"), VXCSSTagAttributesDictionary({{QStringLiteral("style"), frame.styleString(false)}}).get(), inner.get());
 }
 
 VXCSSTagAttributes VXCSSExporter::defaultParagraphTagAttributes() const

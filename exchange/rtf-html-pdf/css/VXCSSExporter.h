@@ -20,8 +20,10 @@
 #include <utility>
 #include <vector>
 
+class VXListStyle;
 class VXParagraphStyle;
 class VXResolvedTableCellAttributes;
+class VXStoryPoint;
 class VXStyleSet;
 
 // An element's attributes, in the order they are written.
@@ -50,6 +52,11 @@ public:
     // vertical alignment and padding.
     VXCSSTagAttributes tagAttributesForTableCell(const VXResolvedTableCellAttributes* cell, bool isRTL);
     static VXCSSDeclarations declarationsForTableCell(const VXResolvedTableCellAttributes* cell, bool isRTL);
+
+    // A story point as a box in the text: its name, white on blue, between
+    // grey bars. The box is made of spans shown as a block, since it stands
+    // inside a paragraph, which may hold no "div".
+    pf::Ref<VXXMLWriterElement> elementForStoryPoint(const VXStoryPoint* point) const;
 
     // ---- the generated headings and lists of contents and note sections ----
     // "dir" when the book reads right to left.

@@ -12,6 +12,9 @@
 
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/values/VXImageData.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "model/structures/shared/VXOperationProgressNotifier.h"
 
 #include "pf/MutableAttributedString.h"
 
@@ -30,6 +33,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <functional>
 
 namespace epubexporttest {
 
@@ -368,6 +372,132 @@ TEST(EPUBExport, ABookReadsInItsDirectionAndAnEmptyOneIsStillWhole)
         const QString package = runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), book, QStringLiteral("OEBPS/package.opf")}).out;
         EXPECT_TRUE(package.contains(QString::fromUtf8(c.packageHas))) << package.toStdString();
         EXPECT_EQ(package.contains(QStringLiteral("dir='rtl'")), c.rightToLeft);
+    }
+}
+
+// What a notifier heard: each phase with how far it had come at each
+// report, a slice of the phase counted as the part of the whole it is.
+struct RecordedProgress : VXOperationProgressNotifier {
+    struct Phase {
+        QString title;
+        std::vector<double> done;
+        bool finished = false;
+    };
+    std::vector<Phase> phases;
+    double sliceStart = 0, sliceLength = 100;
+    std::function<void()> onReport;
+
+    void phaseDidStart(const QString& title) override
+    {
+        phases.push_back({title, {}, false});
+        sliceStart = 0;
+        sliceLength = 100;
+    }
+    void startSubphaseAtLength(double start, double length) override
+    {
+        sliceStart = start;
+        sliceLength = length;
+    }
+    void updatePhaseProgress(double percent) override
+    {
+        phases.back().done.push_back(sliceStart + percent * sliceLength / 100);
+        if (onReport)
+            onReport();
+    }
+    void phaseDidFinish() override { phases.back().finished = true; }
+};
+
+// A book of many paragraphs and a few pictures, written in the process
+// with a notifier listening.
+bool exportWithProgress(const QString& path, RecordedProgress* progress, pf::Ref<pf::Error>* error,
+                        const std::function<void(VXEPUBExporter*)>& whileRunning = {})
+{
+    auto paragraph = pf::MutableDictionary::create();
+    paragraph->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::leftToRight()), xml_direction);
+    auto text = pf::MutableAttributedString::create();
+    for (int i = 0; i < 40; ++i) {
+        text->appendStringWithAttributes(QStringLiteral("Paragraph %1 ").arg(i), paragraph);
+        if (i % 10 == 0) {
+            auto picture = paragraph->mutableCopy();
+            picture->setObjectForKey(VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(
+                                         VXImageData::initWithDataExtensionOriginalFileName("not a picture", QStringLiteral("png"),
+                                                                                            QStringLiteral("p")),
+                                         {20, 20}, 0),
+                                     kInlineElementObjectKey);
+            text->appendStringWithAttributes(QString(QChar(0xFFFC)), picture);
+        }
+        text->appendStringWithAttributes(QStringLiteral("\r"), paragraph);
+    }
+    auto setup = pf::make<VXEPUBSetup>();
+    setup->documentTitle = QStringLiteral("Book");
+    setup->uniqueID = VXEPUBSetup::generateUniqueID();
+    setup->cssExportOptions = VXPXCSSExportOptions::optionsWithValues({});
+    setup->spine = VXPXSpine::spineWithElements({VXPXSpineElement::tocElement(),
+                                                 VXPXSpineElement::pageRangeElement(QStringLiteral("PR-0"), 0, QString())});
+    VXEPUBExportInput input;
+    input.setup = setup.get();
+    input.documentText = text.get();
+    input.referencePaperSize = pf::Size{595, 842};
+    VXEPUBExporter exporter(input);
+    exporter.setProgressNotifier(progress);
+    if (whileRunning)
+        progress->onReport = [&] { whileRunning(&exporter); };
+    return exporter.exportToPath(path, error);
+}
+
+TEST(EPUBExport, ProgressRisesThroughEachPhaseToItsEnd)
+{
+    QTemporaryDir folder;
+    RecordedProgress progress;
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(exportWithProgress(folder.filePath(QStringLiteral("book.epub")), &progress, &error));
+    ASSERT_EQ(progress.phases.size(), 2u);
+    EXPECT_EQ(progress.phases[0].title, QStringLiteral("Exporting Units"));
+    EXPECT_EQ(progress.phases[1].title, QStringLiteral("Generating Images"));
+    for (const RecordedProgress::Phase& phase : progress.phases) {
+        SCOPED_TRACE(phase.title.toStdString());
+        EXPECT_TRUE(phase.finished);
+        ASSERT_GE(phase.done.size(), 4u) << "reports along the way, not only at the end";
+        EXPECT_TRUE(std::is_sorted(phase.done.begin(), phase.done.end()));
+        EXPECT_GE(phase.done.front(), 0);
+        EXPECT_DOUBLE_EQ(phase.done.back(), 100);
+    }
+}
+
+// Cancelled in the middle of either phase, the export stops, says so, and
+// leaves the old book and nothing beside it.
+TEST(EPUBExport, ACancelledExportStopsAndKeepsTheOldBook)
+{
+    for (size_t phase : {0u, 1u}) {
+        SCOPED_TRACE(phase);
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("book.epub"));
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old book\n");
+        old.close();
+        RecordedProgress progress;
+        bool cancelled = false;
+        size_t reportsAfter = 0;
+        pf::Ref<pf::Error> error;
+        const bool written = exportWithProgress(target, &progress, &error, [&](VXEPUBExporter* exporter) {
+            if (cancelled) {
+                ++reportsAfter;
+            } else if (progress.phases.size() == phase + 1 && progress.phases.back().done.size() == 2) {
+                exporter->cancel();
+                cancelled = true;
+            }
+        });
+        EXPECT_TRUE(cancelled);
+        EXPECT_FALSE(written);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), VXEPUBExportCancelled);
+        EXPECT_TRUE(error->localizedDescription().contains(QStringLiteral("cancelled"))) << error->localizedDescription().toStdString();
+        EXPECT_EQ(reportsAfter, 0u) << "nothing goes on after the cancel";
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "the old book\n");
+        old.close();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("book.epub")});
     }
 }
 
