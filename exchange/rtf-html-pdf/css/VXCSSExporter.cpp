@@ -72,26 +72,44 @@ void mapMargins(const VXParagraphMargins* margins, bool isRTL, VXCSSDeclarations
     into->set(QStringLiteral("margin-right"), VXCSSValues::pixels(end));
 }
 
-// Our fonts say what they are by family and face; the generic family
-// follows the family's name where it says sans or mono, else serif.
+// The installed face of the font, as fontconfig lists it; none when the
+// font is not installed.
+const VXSystemFontEntry* installedFace(const VXCharacterFont* font)
+{
+    const QString face = font->faceName();
+    for (const VXSystemFontEntry* entry : VXSystemFontCatalog::shared().membersOfFamily(font->familyName()))
+        if (entry->face.compare(face, Qt::CaseInsensitive) == 0)
+            return entry;
+    return nullptr;
+}
+
+// The font's family, weight, slant and width as the installed face has
+// them; a font that is not installed says what it can by its names. The
+// generic family follows the family's name where it says sans, else serif.
 void mapFont(const VXCharacterFont* font, const VXPXCSSExportOptions* options, VXCSSDeclarations* into)
 {
     const QString family = font->familyName();
     const QString face = font->faceName().toLower();
+    const VXSystemFontEntry* installed = installedFace(font);
     QString generic = QStringLiteral("serif");
-    if (family.contains(QLatin1String("mono"), Qt::CaseInsensitive) || family.contains(QLatin1String("courier"), Qt::CaseInsensitive))
+    const bool monospace = installed ? installed->monospace
+                                     : family.contains(QLatin1String("mono"), Qt::CaseInsensitive) ||
+                                           family.contains(QLatin1String("courier"), Qt::CaseInsensitive);
+    if (monospace)
         generic = QStringLiteral("monospace");
     else if (family.contains(QLatin1String("sans"), Qt::CaseInsensitive))
         generic = QStringLiteral("sans-serif");
     const bool named = options && options->exportFontFamilyNames() && !family.isEmpty();
     into->set(QStringLiteral("font-family"), named ? VXCSSValues::quotedString(family) + QStringLiteral(", ") + generic : generic);
-    into->set(QStringLiteral("font-weight"), face.contains(QLatin1String("bold")) ? QStringLiteral("700") : QStringLiteral("400"));
-    const bool italic = face.contains(QLatin1String("italic")) || face.contains(QLatin1String("oblique"));
+    const int weight = installed ? VXCSSValues::fontWeight(VXCSSValues::platformFontWeight(installed->weight))
+                                 : (face.contains(QLatin1String("bold")) ? 700 : 400);
+    into->set(QStringLiteral("font-weight"), QString::number(weight));
+    const bool italic = installed ? installed->slant > 0 : face.contains(QLatin1String("italic")) || face.contains(QLatin1String("oblique"));
     into->set(QStringLiteral("font-style"), italic ? QStringLiteral("italic") : QStringLiteral("normal"));
     QString stretch = QStringLiteral("normal");
-    if (face.contains(QLatin1String("condensed")))
+    if (installed ? installed->width < 100 : face.contains(QLatin1String("condensed")))
         stretch = QStringLiteral("condensed");
-    else if (face.contains(QLatin1String("expanded")))
+    else if (installed ? installed->width > 100 : face.contains(QLatin1String("expanded")))
         stretch = QStringLiteral("expanded");
     into->set(QStringLiteral("font-stretch"), stretch);
 }
@@ -342,9 +360,46 @@ pf::Ref<VXXMLWriterElement> VXCSSExporter::spanElement(const pf::Dictionary* run
                                                                 inner.get());
 }
 
-VXCSSTagAttributes VXCSSExporter::tagAttributesForListAttributes(const pf::Dictionary*, bool isRTL)
+namespace {
+
+int32_t listLevelOf(const pf::Dictionary* list)
+{
+    pf::Object* value = list ? list->objectForKey(kListLevel) : nullptr;
+    if (auto* number = pf::as<pf::Number>(value))
+        return int32_t(number->longLongValue());
+    return enumValueOf(value, 0);
+}
+
+} // namespace
+
+VXCSSDeclarations VXCSSExporter::mapListAttributes(const pf::Dictionary* list)
+{
+    VXCSSDeclarations css;
+    const std::optional<QString> key = listLevelOverrideKeyForListLevel(listLevelOf(list));
+    auto* override_ = key && list ? pf::as<VXListLevelAttributesOverride>(list->objectForKey(*key)) : nullptr;
+    if (override_ && (override_->activeOverrides() & VXListOverrideSymbolType))
+        css.set(QStringLiteral("list-style-type"), VXCSSValues::listStyleType(override_->symbolType()));
+    return css;
+}
+
+VXCSSDeclarations VXCSSExporter::declarationsForListStyleLevel(const VXListStyle* style, int32_t level)
+{
+    VXCSSDeclarations css;
+    if (const VXListLevelAttributes* attributes = style->listLevelAttributesForLevel(level))
+        css.set(QStringLiteral("list-style-type"), VXCSSValues::listStyleType(attributes->symbolType()));
+    return css;
+}
+
+VXCSSTagAttributes VXCSSExporter::tagAttributesForListAttributes(const pf::Dictionary* list, bool isRTL)
 {
     VXCSSTagAttributes tag;
+    if (auto* style = list ? pf::as<VXListStyle>(list->objectForKey(kListStyleKey)) : nullptr) {
+        auto pair = pf::make<VXCSSExporterListStyleAndLevelPair>(pf::Ref<VXListStyle>(style), listLevelOf(list));
+        tag.emplace_back(QStringLiteral("class"), listStyles_.styleInfoForStyle(pair.get()).className);
+    }
+    const VXCSSDeclarations overridden = mapListAttributes(list);
+    if (!overridden.isEmpty())
+        tag.emplace_back(QStringLiteral("style"), overridden.styleString(false));
     if (isRTL)
         tag.emplace_back(QStringLiteral("dir"), QStringLiteral("rtl"));
     return tag;
@@ -476,6 +531,9 @@ QByteArray VXCSSExporter::exportedData() const
             addRule(QString(), info.className,
                     mapCharacterAttributes(pair->style()->allAttributesForVariaion(pair->variation()).get(), options_.get()),
                     &sheet);
+    for (const VXCSSExporterTarsinStyleInfo& info : listStyles_.allStyleInfos())
+        if (auto* pair = dynamic_cast<VXCSSExporterListStyleAndLevelPair*>(info.style.get()))
+            addRule(QStringLiteral("ol"), info.className, declarationsForListStyleLevel(pair->style(), pair->level()), &sheet);
     for (size_t i = 0; i < cellLooks_.size(); ++i)
         addRule(QStringLiteral("td"), QStringLiteral("ta_%1").arg(i), cellLooks_[i], &sheet);
     VXCSSDeclarations contents;

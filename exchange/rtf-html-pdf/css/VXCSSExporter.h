@@ -44,7 +44,8 @@ public:
     // A "span" of the run holding the contents; superscript and subscript
     // as an inner span.
     pf::Ref<VXXMLWriterElement> spanElement(const pf::Dictionary* run, const pf::Dictionary* paragraph, const pf::Object* contents);
-    // A list's "style" (a symbol type its level overrides) and "dir".
+    // A list's "class" (its list style and level), "style" (a symbol type
+    // its level overrides) and "dir".
     VXCSSTagAttributes tagAttributesForListAttributes(const pf::Dictionary* list, bool isRTL);
     // The class of a table cell's look: equal looks share one, "ta_0" first.
     QString tableCellClassName(const VXCSSDeclarations& cell);
@@ -79,11 +80,16 @@ public:
                                       const VXPXCSSExportOptions* options, VXCSSDeclarations* into);
     static VXCSSDeclarations mapCharacterAttributes(const pf::Dictionary* attributes, const VXPXCSSExportOptions* options);
     static VXCSSDeclarations declarationsForParagraphStyle(const VXParagraphStyle* style, const VXPXCSSExportOptions* options);
+    // The numbering a list's own override of its level sets, if any.
+    static VXCSSDeclarations mapListAttributes(const pf::Dictionary* list);
+    // The numbering of a list style's level.
+    static VXCSSDeclarations declarationsForListStyleLevel(const VXListStyle* style, int32_t level);
 
 private:
     pf::Ref<VXPXCSSExportOptions> options_;
     const VXStyleSet* styleSet_;
     VXCSSExporterTarsinStyleInfoMapper paragraphStyles_;
     VXCSSExporterTarsinStyleInfoMapper characterStyles_;
+    VXCSSExporterTarsinStyleInfoMapper listStyles_;
     std::vector<VXCSSDeclarations> cellLooks_;
 };
