@@ -218,6 +218,7 @@ bool VXEPUBExporter::Pass::writePageRange(const VXPXSpineElement* spineElement, 
     c.floatingElementsMap = input_.floatingElementsMap;
     c.referenceFrameWidth = referenceFrameWidth(range);
     pf::Ref<pf::MutableArray> elements = VXXHTMLExporter::elementsForSectionRange(range, input_.documentText, c, progress_);
+    c.floatingElementsMap = nullptr;   // for the notes' texts
     const pf::Ref<pf::MutableArray> unitNotes = notes_.elementsForStructureUnitEnd(1, c);
     for (const auto& e : *unitNotes)
         elements->addObject(e);

@@ -6,9 +6,23 @@
 // reference; pandoc reads our plain text from the book, but for a table of
 // what a book cannot say alike; css-tree finds every rule and inline style
 // valid; right-to-left text and books say so; Chromium draws the first
-// page with the words in our order and direction.
+// page with the words in our order and direction; a floating picture and
+// a text in two columns come through. In the process: progress rises
+// through each phase, and a cancelled export keeps the old book. (A target
+// that cannot take the book, and a killed export:
+// ExportProgramFailureTests.)
 
 #include "exchange/rtf-html-pdf/epub/VXEPUBExporter.h"
+
+#include "extensions/sample/SampleDocument.h"
+#include "extensions/sample/SampleMainText.h"
+#include "extensions/sample/SamplePicture.h"
+#include "foundation/testing/ScopedRegistrations.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/objects/VXFloatingElementsContainer.h"
+#include "model/text/ranges/VXParagraphRanges.h"
 
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -252,6 +266,104 @@ TEST_F(EPUBExportOfTheSample, EveryRuleAndInlineStyleIsValidCSS)
     const QString problems = cssProblems(book_, folder_->path());
     EXPECT_TRUE(problems.endsWith(QLatin1String("declarations;"))) << problems.toStdString();
     EXPECT_FALSE(problems.startsWith(QLatin1String("0 "))) << problems.toStdString();
+}
+
+// The sample's text with a picture floating on its first page and every
+// page in two columns of its width.
+pf::Ref<pf::MutableAttributedString> floatingAndColumnsText(const VXStyleSet* styleSet, VXNoteStream* footnotes,
+                                                            const VXAutotitleConfiguration* headings)
+{
+    pf::Ref<pf::MutableAttributedString> text = sampleMainText(styleSet, footnotes, headings);
+    const SamplePicture drawn = samplePicture();
+    auto image = VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(
+        VXImageData::initWithDataExtensionOriginalFileName(drawn.png, QStringLiteral("png"), QStringLiteral("floating")).get(),
+        {double(drawn.width), double(drawn.height)}, 0);
+    image->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(1));
+    auto floating = VXFloatingElementsContainer::initWithAllElements({VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+        image, VXFloatingElement::generateUniqueElementID(), 0, {330, 560})});
+    text->addAttributeValueRange(kFloatingElementsKey, floating, rangeOfParagraphAtOffset(text.get(), 0));
+    const pf::Range all = pf::makeRange(0, text->length());
+    text->addAttributeValueRange(kColumnCountOverride, pf::numLongLong(2), all);
+    text->addAttributeValueRange(kColumnGutterWidthOverride, VXFloat::floatWithNumber(18), all);
+    return text;
+}
+
+// Chromium's PDF of a page file of the book: its images ("pdfimages
+// -list" rows) and its words.
+struct ChromiumPage {
+    int images = -1;
+    QString pdf;
+};
+
+ChromiumPage chromiumPage(const QString& book, const QString& folder, const QString& page)
+{
+    ChromiumPage drawn;
+    const QString pages = folder + QStringLiteral("/pages");
+    drawn.pdf = folder + QStringLiteral("/chromium.pdf");
+    runTool(QStringLiteral("unzip"), {QStringLiteral("-qo"), book, QStringLiteral("-d"), pages});
+    runTool(QStringLiteral("chromium"), {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+                                         QStringLiteral("--no-pdf-header-footer"), QStringLiteral("--print-to-pdf=") + drawn.pdf,
+                                         QUrl::fromLocalFile(pages + QStringLiteral("/OEBPS/") + page).toString()});
+    if (QFileInfo::exists(drawn.pdf))
+        drawn.images = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), drawn.pdf}).out.trimmed().split(QLatin1Char('\n')).size() - 2;
+    return drawn;
+}
+
+QString landmarks(const QString& pdf, const QString& words, bool rightToLeft);
+
+// A document made like the sample, with a floating picture and its pages
+// in two columns: the book is sound, the picture stands before the first
+// paragraph of its page and reaches the reader, and the text of the
+// columns is whole, in its order.
+TEST(EPUBExport, AFloatingPictureAndTwoColumnsComeThrough)
+{
+    QTemporaryDir folder;
+    const QString document = folder.filePath(QStringLiteral("Columns.tarsin"));
+    {
+        testsupport::ScopedRegistrations registrations;
+        pf::Ref<pf::Error> error;
+        ASSERT_TRUE(sampleWriteDocument(floatingAndColumnsText, nullptr, document, &error))
+            << (error ? error->localizedDescription().toStdString() : "");
+    }
+    const QString book = folder.filePath(QStringLiteral("Columns.epub"));
+    const ProgramRun exported = runTool(builtProgram(QStringLiteral("tarsin-export")), {document, book});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    EXPECT_EQ(epubcheck(book), kSound);
+    const QString problems = cssProblems(book, folder.path());
+    EXPECT_TRUE(problems.endsWith(QLatin1String("declarations;"))) << problems.toStdString();
+
+    // The picture is the first thing of the page, floating; the inline
+    // one stays in its paragraph; the table stands in one column's width.
+    const QString look = QStringLiteral(R"(
+import sys, zipfile, xml.etree.ElementTree as E
+X = '{http://www.w3.org/1999/xhtml}'
+body = E.fromstring(zipfile.ZipFile(sys.argv[1]).read('OEBPS/content-unit-1.xhtml')).find(X + 'body')
+first = body[0]
+print(first.tag[len(X):], first.get('src'), 'float:right' in first.get('style', ''))
+print(len([i for p in body.iter(X + 'p') for i in p.iter(X + 'img')]), 'in paragraphs')
+print([t.get('style').split(';')[0] for t in body.iter(X + 'table')])
+)");
+    const QStringList lines = runTool(QStringLiteral("python3"), {QStringLiteral("-c"), look, book}).out.trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("img images/image_1.png True"));
+    EXPECT_EQ(lines[1], QStringLiteral("1 in paragraphs"));
+    // Its 2 × 140 points fill a column, (451 − 18) / 2 points wide; on
+    // the whole width they would take 62.1%.
+    EXPECT_EQ(lines[2], QStringLiteral("['width:100.0%']"));
+
+    // pandoc reads the two pictures and the text in its order.
+    const QString read = runTool(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("epub"), QStringLiteral("-t"),
+                                                            QStringLiteral("plain"), QStringLiteral("--wrap=none"), book})
+                             .out;
+    EXPECT_EQ(read.count(QStringLiteral("[]")), 2) << read.toStdString();
+    EXPECT_LT(read.indexOf(QStringLiteral("[]")), read.indexOf(QStringLiteral("Tarsin sample document")));
+    EXPECT_LT(read.indexOf(sample::kEnglishSentence.left(20)), read.indexOf(QStringLiteral("A picture")));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("chromium")).isEmpty())
+        GTEST_SKIP() << "chromium is not installed";
+    const ChromiumPage drawn = chromiumPage(book, folder.path(), QStringLiteral("content-unit-1.xhtml"));
+    EXPECT_EQ(drawn.images, 2) << "the floating picture and the inline one";
+    EXPECT_TRUE(landmarks(drawn.pdf, QStringLiteral("This page written"), false).startsWith(QLatin1String("in order")));
 }
 
 // Each language's page, imported from RTF and exported: epubcheck finds the

@@ -305,6 +305,9 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForParagraphRange(pf::Range r
     const pf::Dictionary* here = text->attributesAtIndex(range.location, nullptr);
     VXXHTMLExportContext inColumn = context;
     inColumn.referenceFrameWidth = columnWidth(here, context.referenceFrameWidth);
+    // The map's offsets are those of the main text: the texts of cells and
+    // notes within the paragraph have offsets of their own.
+    inColumn.floatingElementsMap = nullptr;
     pf::Ref<pf::Dictionary> paragraph = dictionaryByExtractingParagraphAttributes(here);
     if (context.noteExporter)
         context.noteExporter->startStructureUnitLevel(0);
