@@ -32,6 +32,8 @@
 
 #include "pf/MutableAttributedString.h"
 
+#include "exchange/rtf-html-pdf/tests/ExportProgramSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -42,57 +44,13 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QTemporaryDir>
-#include <QThread>
 
-#include <sys/resource.h>
 
-#include <csignal>
 #include <functional>
 
 namespace epubexporttest {
 
-QString builtProgram(const QString& relative)
-{
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QLatin1Char('/') + relative;
-}
-
-QString samplePath() { return qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/Sample.tarsin"); }
-
-struct ProgramRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// `limitFileSize` stands for a disk that fills up after that many bytes of
-// one file.
-ProgramRun runTool(const QString& program, const QStringList& arguments, const QByteArray& input = QByteArray(),
-                   qint64 limitFileSize = -1)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    process.setProcessEnvironment(environment);
-    if (limitFileSize >= 0)
-        process.setChildProcessModifier([limitFileSize] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{rlim_t(limitFileSize), rlim_t(limitFileSize)};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        });
-    process.start(program, arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    ProgramRun result;
-    if (!process.waitForFinished(600000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
+using namespace exportprogramtest;
 
 // epubcheck's verdict line, or its complaints.
 QString epubcheck(const QString& book)
@@ -611,85 +569,6 @@ TEST(EPUBExport, ACancelledExportStopsAndKeepsTheOldBook)
         old.close();
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("book.epub")});
     }
-}
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-// A target that cannot take the book: the program says which and why,
-// answers 1 and leaves what stood there; nothing is left beside it.
-TEST(EPUBExport, AFailureSaysWhyAndLeavesTheTargetAsItWas)
-{
-    QTemporaryDir folder;
-    const QString old = folder.filePath(QStringLiteral("old.epub"));
-    writeFile(old, "the old book\n");
-    QDir(folder.path()).mkdir(QStringLiteral("taken.epub"));
-    const QString sampleFolder = folder.filePath(QStringLiteral("Sample.tarsin"));
-    ASSERT_EQ(runTool(QStringLiteral("unzip"), {QStringLiteral("-q"), samplePath(), QStringLiteral("-d"), sampleFolder}).exitCode, 0);
-    struct Case {
-        const char* what;
-        QString target;
-        qint64 diskBytes;   // -1: no limit
-    };
-    const Case cases[] = {
-        {"a folder stands there", folder.filePath(QStringLiteral("taken.epub")), -1},
-        {"no folder of that name", folder.filePath(QStringLiteral("missing/out.epub")), -1},
-        {"a folder no file may be made in", QStringLiteral("/proc/tarsin-export-test.epub"), -1},
-        {"the disk fills up", old, 4096},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const ProgramRun exported = runTool(builtProgram(QStringLiteral("tarsin-export")), {sampleFolder, c.target}, {}, c.diskBytes);
-        EXPECT_EQ(exported.exitCode, 1);
-        const QStringList ours = exported.err.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^tarsin-export: ")));
-        ASSERT_EQ(ours.size(), 1) << exported.err.toStdString();
-        EXPECT_TRUE(ours.front().contains(QFileInfo(c.target).fileName())) << exported.err.toStdString();
-    }
-    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("taken.epub"))).isDir());
-    EXPECT_EQ(contentsOf(old), "the old book\n");
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.epub")});
-}
-
-// Killed at any moment of its run, the program leaves the old book or the
-// whole new one, and nothing beside it.
-TEST(EPUBExport, AKilledExportLeavesTheOldBookOrTheWholeNewOne)
-{
-    QTemporaryDir folder;
-    const QString target = folder.filePath(QStringLiteral("out.epub"));
-    const QByteArray old = "the old book\n";
-    int sawOld = 0, sawNew = 0;
-    for (int delay = 100; delay <= 1600; delay += 150) {
-        SCOPED_TRACE(delay);
-        writeFile(target, old);
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        process.setProcessEnvironment(environment);
-        process.start(builtProgram(QStringLiteral("tarsin-export")), {samplePath(), target});
-        ASSERT_TRUE(process.waitForStarted());
-        QThread::msleep(delay);
-        ::kill(pid_t(process.processId()), SIGKILL);
-        process.waitForFinished();
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.epub")});
-        if (contentsOf(target) == old) {
-            ++sawOld;
-            continue;
-        }
-        ++sawNew;
-        EXPECT_EQ(runTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), target}).exitCode, 0) << "a whole book";
-    }
-    EXPECT_GT(sawOld, 0) << "some kill came before the book was put in place";
-    EXPECT_EQ(sawOld + sawNew, 11);
 }
 
 // A document whose links, style and font names came from elsewhere with
