@@ -362,7 +362,7 @@ pf::Ref<VXXMLWriterElement> VXCSSExporter::spanElement(const pf::Dictionary* run
 
 namespace {
 
-int32_t listLevelOf(const pf::Dictionary* list)
+int32_t listLevelValue(const pf::Dictionary* list)
 {
     pf::Object* value = list ? list->objectForKey(kListLevel) : nullptr;
     if (auto* number = pf::as<pf::Number>(value))
@@ -375,7 +375,7 @@ int32_t listLevelOf(const pf::Dictionary* list)
 VXCSSDeclarations VXCSSExporter::mapListAttributes(const pf::Dictionary* list)
 {
     VXCSSDeclarations css;
-    const std::optional<QString> key = listLevelOverrideKeyForListLevel(listLevelOf(list));
+    const std::optional<QString> key = listLevelOverrideKeyForListLevel(listLevelValue(list));
     auto* override_ = key && list ? pf::as<VXListLevelAttributesOverride>(list->objectForKey(*key)) : nullptr;
     if (override_ && (override_->activeOverrides() & VXListOverrideSymbolType))
         css.set(QStringLiteral("list-style-type"), VXCSSValues::listStyleType(override_->symbolType()));
@@ -394,7 +394,7 @@ VXCSSTagAttributes VXCSSExporter::tagAttributesForListAttributes(const pf::Dicti
 {
     VXCSSTagAttributes tag;
     if (auto* style = list ? pf::as<VXListStyle>(list->objectForKey(kListStyleKey)) : nullptr) {
-        auto pair = pf::make<VXCSSExporterListStyleAndLevelPair>(pf::Ref<VXListStyle>(style), listLevelOf(list));
+        auto pair = pf::make<VXCSSExporterListStyleAndLevelPair>(pf::Ref<VXListStyle>(style), listLevelValue(list));
         tag.emplace_back(QStringLiteral("class"), listStyles_.styleInfoForStyle(pair.get()).className);
     }
     const VXCSSDeclarations overridden = mapListAttributes(list);

@@ -46,6 +46,7 @@
 #include <QTemporaryDir>
 
 
+#include <algorithm>
 #include <functional>
 
 namespace epubexporttest {
