@@ -16,6 +16,7 @@
 #include "model/structures/objects/VXTextBox.h"
 
 #include "pf/MutableAttributedString.h"
+#include "pf/Number.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +147,7 @@ TEST(GraphicObjectExport, APictureInTheLineStandsInItsParagraphAndOneBesideItBef
 
 // Objects floating on a page go before the paragraph they are anchored to,
 // in their stacking order: one the text runs over too, since a book's page
-// cannot show text over a picture.
+// cannot show text over a picture; before a list item, at its start.
 TEST(GraphicObjectExport, FloatingObjectsStandBeforeTheParagraphTheyAreAnchoredTo)
 {
     auto options = VXPXCSSExportOptions::optionsWithValues({});
@@ -156,6 +157,9 @@ TEST(GraphicObjectExport, FloatingObjectsStandBeforeTheParagraphTheyAreAnchoredT
     paragraph->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::leftToRight()), xml_direction);
     auto text = pf::MutableAttributedString::create();
     text->appendStringWithAttributes(QStringLiteral("one\rtwo\r"), paragraph);
+    auto item = paragraph->mutableCopy();
+    item->setObjectForKey(pf::Number::withLongLong(1), kListLevel);
+    text->appendStringWithAttributes(QStringLiteral("item\r"), item);
     auto box = VXTextBox::initWithTextFrameSize(pf::AttributedString::create(QStringLiteral("boxed\r"), paragraph).get(), {80, 40});
     box->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(2));
     auto anchored = pf::MutableArray::create();
@@ -165,6 +169,11 @@ TEST(GraphicObjectExport, FloatingObjectsStandBeforeTheParagraphTheyAreAnchoredT
         box, QStringLiteral("FE-2"), 0, {0, 0}));
     auto map = VXOffsetMappedArray::create();
     map->setObjectForOffset(anchored, 4);
+    // In a list it opens its item: a list holds nothing but items.
+    auto inList = pf::MutableArray::create();
+    inList->addObject(VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+        picture(redPNG(), {12, 12}, 2), QStringLiteral("FE-3"), 0, {0, 0}));
+    map->setObjectForOffset(inList, 8);
     VXXHTMLExportContext context;
     context.cssExporter = &css;
     context.graphicObjectExporter = &graphics;
@@ -177,7 +186,9 @@ TEST(GraphicObjectExport, FloatingObjectsStandBeforeTheParagraphTheyAreAnchoredT
                              "<div style='float:left;width:81px;height:41px;border:solid 1px black;background-color:#ffffff;overflow:hidden;"
                              "padding:2px'>"
                              "<p><span>boxed</span></p></div>"
-                             "<p><span>two</span></p></body>"));
+                             "<p><span>two</span></p>"
+                             "<ol><li><img src='images/image_3.png' alt='' style='float:left;width:12px;height:12px'/>"
+                             "<span>item</span></li></ol></body>"));
 }
 
 } // namespace graphicobjectexporttest

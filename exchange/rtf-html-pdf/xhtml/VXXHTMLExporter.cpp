@@ -321,14 +321,20 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForParagraphRange(pf::Range r
     pf::Ref<pf::MutableArray> content = elementsForCharacterRange(range, text, paragraph.get(), inColumn, true);
     // Objects beside the text come before their paragraph; a floating one
     // does so even when the text runs over it, which a page of a book
-    // cannot show.
+    // cannot show. A list may hold nothing but its items: there they open
+    // the item.
     if (context.graphicObjectExporter) {
+        const bool inItem = elementName == QLatin1String("li");
+        size_t opening = 0;
         const std::vector<VXPXGraphicObjectExporterImageInfo*> pending = context.graphicObjectExporter->pendingObjects();
         for (size_t i = 0; i < pending.size(); ++i)
             if (i < floating || !pending[i]->emitInline()) {
                 const pf::Ref<pf::MutableArray> before = elementsForGraphicObjectInfo(pending[i], inColumn);
                 for (const auto& element : *before)
-                    elements->addObject(element);
+                    if (inItem)
+                        content->insertObjectAtIndex(element, opening++);
+                    else
+                        elements->addObject(element);
             }
     }
     // A paragraph may not hold a table: one that does is a block of its own.
