@@ -10,6 +10,7 @@
 // Needs /work/shared/tools/make_book.py (TARSIN_MAKE_BOOK names another),
 // pandoc, soffice and pdfinfo; a missing one skips its row with an error.
 
+#include "bench/BenchBook.h"
 #include "bench/PeakMemory.h"
 
 #include "exchange/docx/document/VXDXIDocumentMaking.h"
@@ -21,17 +22,10 @@
 
 #include "pf/UserDefaults.h"
 
-#include "bench/WholeProcess.h"
-
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QString>
-#include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,27 +33,14 @@ namespace {
 
 constexpr int kDocxBookPages = 1000;
 
-struct DocxBook {
-    std::unique_ptr<QTemporaryDir> folder;
-    QString docx;
-    std::string error;
-    QString path(const char* name) const { return folder->filePath(QLatin1String(name)); }
-};
-
-const DocxBook& docxBook()
+// The preview draws every page: its preference says no limit.
+const BenchBook& docxBook()
 {
-    static const DocxBook made = [] {
-        DocxBook book;
-        book.folder = std::make_unique<QTemporaryDir>();
-        book.docx = book.path("book.docx");
-        book.error = benchMakeBookDocx(kDocxBookPages, book.path("book.md"), book.docx);
-        // The preview draws every page: its preference says no limit.
+    return benchBook(kDocxBookPages, false, [](const BenchBook& book) {
         QDir().mkpath(book.path("home/config"));
         pf::UserDefaults::withPath(book.path("home/config") + QStringLiteral("/%1/%1.ini").arg(VXTarsinApplicationIdentifier))
             ->setIntegerForKey(-1, VXQuickViewPreviewLimitKey);
-        return book;
-    }();
-    return made;
+    });
 }
 
 void reportDocxPages(benchmark::State& state, uint64_t pages, double peakMiB)
@@ -72,7 +53,7 @@ void reportDocxPages(benchmark::State& state, uint64_t pages, double peakMiB)
 // Ours: import and package, then flow and draw, two processes.
 void BM_DocxToPDF(benchmark::State& state)
 {
-    const DocxBook& book = docxBook();
+    const BenchBook& book = docxBook();
     if (!book.error.empty())
         return state.SkipWithError(book.error.c_str());
     const QString folder = benchBuildFolder();
@@ -81,22 +62,21 @@ void BM_DocxToPDF(benchmark::State& state)
     const std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + book.path("home/config").toStdString(),
                                                   "XDG_DATA_HOME=" + book.path("home/data").toStdString()};
     double peakMiB = 0;
-    for (auto _ : state) {
-        if (!benchSpawnAndWait({(folder + QStringLiteral("/exchange/docx/tarsin-docx-convert")).toStdString(),
-                           book.docx.toStdString(), package},
-                          environment, &peakMiB))
-            return state.SkipWithError("tarsin-docx-convert did not import the book");
-        if (!benchSpawnAndWait({(folder + QStringLiteral("/extensions/preview/tarsin-preview")).toStdString(), package, pdf},
-                          environment, &peakMiB))
-            return state.SkipWithError("tarsin-preview did not draw the book");
-    }
+    if (!benchTimeProcesses(state,
+                            {{{(folder + QStringLiteral("/exchange/docx/tarsin-docx-convert")).toStdString(), book.docx.toStdString(),
+                               package},
+                              "tarsin-docx-convert did not import the book"},
+                             {{(folder + QStringLiteral("/extensions/preview/tarsin-preview")).toStdString(), package, pdf},
+                              "tarsin-preview did not draw the book"}},
+                            environment, &peakMiB))
+        return;
     reportDocxPages(state, benchPdfPageCount(QString::fromStdString(pdf)), peakMiB);
 }
 
 // The import alone, in this process: the DOCX into the main text.
 void BM_DocxImportOnly(benchmark::State& state)
 {
-    const DocxBook& book = docxBook();
+    const BenchBook& book = docxBook();
     if (!book.error.empty())
         return state.SkipWithError(book.error.c_str());
     VXPreviewStartUp();
@@ -120,21 +100,14 @@ void BM_DocxImportOnly(benchmark::State& state)
 // and writes the PDF.
 void BM_OfficeSuiteDocxToPDF(benchmark::State& state)
 {
-    const DocxBook& book = docxBook();
+    const BenchBook& book = docxBook();
     if (!book.error.empty())
         return state.SkipWithError(book.error.c_str());
-    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
-        return state.SkipWithError("soffice is missing");
-    const std::string profile = "-env:UserInstallation=file://" + book.path("office-profile").toStdString();
-    const std::string outdir = book.path("office").toStdString();
-    if (!benchWarmUpOffice(book.folder->path(), profile, "pdf", outdir))
-        return state.SkipWithError("the office suite did not convert a page");
     double peakMiB = 0;
-    for (auto _ : state)
-        if (!benchSpawnAndWait({"soffice", profile, "--headless", "--convert-to", "pdf", "--outdir", outdir, book.docx.toStdString()},
-                          {}, &peakMiB))
-            return state.SkipWithError("soffice did not convert the book");
-    reportDocxPages(state, benchPdfPageCount(book.path("office/book.pdf")), peakMiB);
+    const QString pdf = benchTimeOfficeConversion(state, book, "pdf", &peakMiB);
+    if (pdf.isEmpty())
+        return;
+    reportDocxPages(state, benchPdfPageCount(pdf), peakMiB);
 }
 
 } // namespace

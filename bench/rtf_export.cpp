@@ -8,46 +8,13 @@
 // Needs /work/shared/tools/make_book.py (TARSIN_MAKE_BOOK names another),
 // pandoc and soffice; a missing one skips its row with an error.
 
-
-#include "bench/WholeProcess.h"
+#include "bench/BenchBook.h"
 
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <QString>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <string>
 
 namespace {
 
 constexpr int kRTFBookPages = 1000;
-
-struct RTFBook {
-    std::unique_ptr<QTemporaryDir> folder;
-    QString docx;
-    QString package;
-    std::string error;
-    QString path(const char* name) const { return folder->filePath(QLatin1String(name)); }
-};
-
-const RTFBook& rtfBook()
-{
-    static const RTFBook made = [] {
-        RTFBook book;
-        book.folder = std::make_unique<QTemporaryDir>();
-        book.docx = book.path("book.docx");
-        book.package = book.path("book.tarsin");
-        book.error = benchMakeBookDocx(kRTFBookPages, book.path("book.md"), book.docx);
-        if (book.error.empty()
-            && !benchRunTool(benchBuildFolder() + QStringLiteral("/exchange/docx/tarsin-docx-convert"), {book.docx, book.package}))
-            book.error = "tarsin-docx-convert did not make the package";
-        return book;
-    }();
-    return made;
-}
 
 void reportRTF(benchmark::State& state, const QString& rtf, double peakMiB)
 {
@@ -57,36 +24,28 @@ void reportRTF(benchmark::State& state, const QString& rtf, double peakMiB)
 
 void BM_PackageToRTF(benchmark::State& state)
 {
-    const RTFBook& book = rtfBook();
+    const BenchBook& book = benchBook(kRTFBookPages, true);
     if (!book.error.empty())
         return state.SkipWithError(book.error.c_str());
     const QString rtf = book.path("ours.rtf");
     double peakMiB = 0;
-    for (auto _ : state)
-        if (!benchSpawnAndWait({(benchBuildFolder() + QStringLiteral("/exchange/rtf-html-pdf/tarsin-rtf-export")).toStdString(),
-                                book.package.toStdString(), rtf.toStdString()},
-                               {}, &peakMiB))
-            return state.SkipWithError("tarsin-rtf-export did not write the book");
-    reportRTF(state, rtf, peakMiB);
+    if (benchTimeProcesses(state,
+                           {{{(benchBuildFolder() + QStringLiteral("/exchange/rtf-html-pdf/tarsin-rtf-export")).toStdString(),
+                              book.package.toStdString(), rtf.toStdString()},
+                             "tarsin-rtf-export did not write the book"}},
+                           {}, &peakMiB))
+        reportRTF(state, rtf, peakMiB);
 }
 
 void BM_OfficeSuiteDocxToRTF(benchmark::State& state)
 {
-    const RTFBook& book = rtfBook();
+    const BenchBook& book = benchBook(kRTFBookPages, true);
     if (!book.error.empty())
         return state.SkipWithError(book.error.c_str());
-    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
-        return state.SkipWithError("soffice is missing");
-    const std::string profile = "-env:UserInstallation=file://" + book.path("office-profile").toStdString();
-    const std::string outdir = book.path("office").toStdString();
-    if (!benchWarmUpOffice(book.folder->path(), profile, "rtf", outdir))
-        return state.SkipWithError("the office suite did not convert a page");
     double peakMiB = 0;
-    for (auto _ : state)
-        if (!benchSpawnAndWait({"soffice", profile, "--headless", "--convert-to", "rtf", "--outdir", outdir, book.docx.toStdString()},
-                               {}, &peakMiB))
-            return state.SkipWithError("soffice did not convert the book");
-    reportRTF(state, book.path("office/book.rtf"), peakMiB);
+    const QString rtf = benchTimeOfficeConversion(state, book, "rtf", &peakMiB);
+    if (!rtf.isEmpty())
+        reportRTF(state, rtf, peakMiB);
 }
 
 } // namespace

@@ -18,9 +18,13 @@
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/attributes/styles/set/VXStyleSetStyleArray.h"
 #include "model/attributes/values/VXCellBorder.h"
+#include "model/attributes/styles/list/VXListLevelAttributesOverride.h"
+#include "model/structures/story/VXStoryPoint.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
 #include "model/structures/tables/VXResolvedTableCellAttributes.h"
 
 #include "model/text/attributes/VXAttributeDictionaries.h"
+#include "typesetting/fonts/VXSystemFontCatalog.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"
@@ -68,26 +72,44 @@ void mapMargins(const VXParagraphMargins* margins, bool isRTL, VXCSSDeclarations
     into->set(QStringLiteral("margin-right"), VXCSSValues::pixels(end));
 }
 
-// Our fonts say what they are by family and face; the generic family
-// follows the family's name where it says sans or mono, else serif.
+// The installed face of the font, as fontconfig lists it; none when the
+// font is not installed.
+const VXSystemFontEntry* installedFace(const VXCharacterFont* font)
+{
+    const QString face = font->faceName();
+    for (const VXSystemFontEntry* entry : VXSystemFontCatalog::shared().membersOfFamily(font->familyName()))
+        if (entry->face.compare(face, Qt::CaseInsensitive) == 0)
+            return entry;
+    return nullptr;
+}
+
+// The font's family, weight, slant and width as the installed face has
+// them; a font that is not installed says what it can by its names. The
+// generic family follows the family's name where it says sans, else serif.
 void mapFont(const VXCharacterFont* font, const VXPXCSSExportOptions* options, VXCSSDeclarations* into)
 {
     const QString family = font->familyName();
     const QString face = font->faceName().toLower();
+    const VXSystemFontEntry* installed = installedFace(font);
     QString generic = QStringLiteral("serif");
-    if (family.contains(QLatin1String("mono"), Qt::CaseInsensitive) || family.contains(QLatin1String("courier"), Qt::CaseInsensitive))
+    const bool monospace = installed ? installed->monospace
+                                     : family.contains(QLatin1String("mono"), Qt::CaseInsensitive) ||
+                                           family.contains(QLatin1String("courier"), Qt::CaseInsensitive);
+    if (monospace)
         generic = QStringLiteral("monospace");
     else if (family.contains(QLatin1String("sans"), Qt::CaseInsensitive))
         generic = QStringLiteral("sans-serif");
     const bool named = options && options->exportFontFamilyNames() && !family.isEmpty();
     into->set(QStringLiteral("font-family"), named ? VXCSSValues::quotedString(family) + QStringLiteral(", ") + generic : generic);
-    into->set(QStringLiteral("font-weight"), face.contains(QLatin1String("bold")) ? QStringLiteral("700") : QStringLiteral("400"));
-    const bool italic = face.contains(QLatin1String("italic")) || face.contains(QLatin1String("oblique"));
+    const int weight = installed ? VXCSSValues::fontWeight(VXCSSValues::platformFontWeight(installed->weight))
+                                 : (face.contains(QLatin1String("bold")) ? 700 : 400);
+    into->set(QStringLiteral("font-weight"), QString::number(weight));
+    const bool italic = installed ? installed->slant > 0 : face.contains(QLatin1String("italic")) || face.contains(QLatin1String("oblique"));
     into->set(QStringLiteral("font-style"), italic ? QStringLiteral("italic") : QStringLiteral("normal"));
     QString stretch = QStringLiteral("normal");
-    if (face.contains(QLatin1String("condensed")))
+    if (installed ? installed->width < 100 : face.contains(QLatin1String("condensed")))
         stretch = QStringLiteral("condensed");
-    else if (face.contains(QLatin1String("expanded")))
+    else if (installed ? installed->width > 100 : face.contains(QLatin1String("expanded")))
         stretch = QStringLiteral("expanded");
     into->set(QStringLiteral("font-stretch"), stretch);
 }
@@ -338,9 +360,46 @@ pf::Ref<VXXMLWriterElement> VXCSSExporter::spanElement(const pf::Dictionary* run
                                                                 inner.get());
 }
 
-VXCSSTagAttributes VXCSSExporter::tagAttributesForListAttributes(const pf::Dictionary*, bool isRTL)
+namespace {
+
+int32_t listLevelValue(const pf::Dictionary* list)
+{
+    pf::Object* value = list ? list->objectForKey(kListLevel) : nullptr;
+    if (auto* number = pf::as<pf::Number>(value))
+        return int32_t(number->longLongValue());
+    return enumValueOf(value, 0);
+}
+
+} // namespace
+
+VXCSSDeclarations VXCSSExporter::mapListAttributes(const pf::Dictionary* list)
+{
+    VXCSSDeclarations css;
+    const std::optional<QString> key = listLevelOverrideKeyForListLevel(listLevelValue(list));
+    auto* override_ = key && list ? pf::as<VXListLevelAttributesOverride>(list->objectForKey(*key)) : nullptr;
+    if (override_ && (override_->activeOverrides() & VXListOverrideSymbolType))
+        css.set(QStringLiteral("list-style-type"), VXCSSValues::listStyleType(override_->symbolType()));
+    return css;
+}
+
+VXCSSDeclarations VXCSSExporter::declarationsForListStyleLevel(const VXListStyle* style, int32_t level)
+{
+    VXCSSDeclarations css;
+    if (const VXListLevelAttributes* attributes = style->listLevelAttributesForLevel(level))
+        css.set(QStringLiteral("list-style-type"), VXCSSValues::listStyleType(attributes->symbolType()));
+    return css;
+}
+
+VXCSSTagAttributes VXCSSExporter::tagAttributesForListAttributes(const pf::Dictionary* list, bool isRTL)
 {
     VXCSSTagAttributes tag;
+    if (auto* style = list ? pf::as<VXListStyle>(list->objectForKey(kListStyleKey)) : nullptr) {
+        auto pair = pf::make<VXCSSExporterListStyleAndLevelPair>(pf::Ref<VXListStyle>(style), listLevelValue(list));
+        tag.emplace_back(QStringLiteral("class"), listStyles_.styleInfoForStyle(pair.get()).className);
+    }
+    const VXCSSDeclarations overridden = mapListAttributes(list);
+    if (!overridden.isEmpty())
+        tag.emplace_back(QStringLiteral("style"), overridden.styleString(false));
     if (isRTL)
         tag.emplace_back(QStringLiteral("dir"), QStringLiteral("rtl"));
     return tag;
@@ -393,6 +452,25 @@ VXCSSDeclarations VXCSSExporter::declarationsForTableCell(const VXResolvedTableC
 VXCSSTagAttributes VXCSSExporter::tagAttributesForTableCell(const VXResolvedTableCellAttributes* cell, bool isRTL)
 {
     return {{QStringLiteral("class"), tableCellClassName(declarationsForTableCell(cell, isRTL))}};
+}
+
+pf::Ref<VXXMLWriterElement> VXCSSExporter::elementForStoryPoint(const VXStoryPoint* point) const
+{
+    VXCSSDeclarations frame;
+    const QString bar = VXCSSValues::border(1, 2, QStringLiteral("#4a4a4a"));
+    frame.set(QStringLiteral("display"), QStringLiteral("block"));
+    frame.set(QStringLiteral("border-left"), bar);
+    frame.set(QStringLiteral("border-right"), bar);
+    frame.set(QStringLiteral("padding"), VXCSSValues::pixels(2, 0));
+    VXCSSDeclarations label;
+    label.set(QStringLiteral("display"), QStringLiteral("block"));
+    label.set(QStringLiteral("background-color"), QStringLiteral("#6281A5"));
+    label.set(QStringLiteral("color"), QStringLiteral("white"));
+    auto inner = VXXMLWriterElement::elementWithNameAttributesContent(
+        QStringLiteral("span"), VXCSSTagAttributesDictionary({{QStringLiteral("style"), label.styleString(false)}}).get(),
+        pf::String::make(point->name()).get());
+    return VXXMLWriterElement::elementWithNameAttributesContent(
+        QStringLiteral("span"), VXCSSTagAttributesDictionary({{QStringLiteral("style"), frame.styleString(false)}}).get(), inner.get());
 }
 
 VXCSSTagAttributes VXCSSExporter::defaultParagraphTagAttributes() const
@@ -453,6 +531,9 @@ QByteArray VXCSSExporter::exportedData() const
             addRule(QString(), info.className,
                     mapCharacterAttributes(pair->style()->allAttributesForVariaion(pair->variation()).get(), options_.get()),
                     &sheet);
+    for (const VXCSSExporterTarsinStyleInfo& info : listStyles_.allStyleInfos())
+        if (auto* pair = dynamic_cast<VXCSSExporterListStyleAndLevelPair*>(info.style.get()))
+            addRule(QStringLiteral("ol"), info.className, declarationsForListStyleLevel(pair->style(), pair->level()), &sheet);
     for (size_t i = 0; i < cellLooks_.size(); ++i)
         addRule(QStringLiteral("td"), QStringLiteral("ta_%1").arg(i), cellLooks_[i], &sheet);
     VXCSSDeclarations contents;

@@ -20,8 +20,10 @@
 #include <utility>
 #include <vector>
 
+class VXListStyle;
 class VXParagraphStyle;
 class VXResolvedTableCellAttributes;
+class VXStoryPoint;
 class VXStyleSet;
 
 // An element's attributes, in the order they are written.
@@ -42,7 +44,8 @@ public:
     // A "span" of the run holding the contents; superscript and subscript
     // as an inner span.
     pf::Ref<VXXMLWriterElement> spanElement(const pf::Dictionary* run, const pf::Dictionary* paragraph, const pf::Object* contents);
-    // A list's "style" (a symbol type its level overrides) and "dir".
+    // A list's "class" (its list style and level), "style" (a symbol type
+    // its level overrides) and "dir".
     VXCSSTagAttributes tagAttributesForListAttributes(const pf::Dictionary* list, bool isRTL);
     // The class of a table cell's look: equal looks share one, "ta_0" first.
     QString tableCellClassName(const VXCSSDeclarations& cell);
@@ -50,6 +53,11 @@ public:
     // vertical alignment and padding.
     VXCSSTagAttributes tagAttributesForTableCell(const VXResolvedTableCellAttributes* cell, bool isRTL);
     static VXCSSDeclarations declarationsForTableCell(const VXResolvedTableCellAttributes* cell, bool isRTL);
+
+    // A story point as a box in the text: its name, white on blue, between
+    // grey bars. The box is made of spans shown as a block, since it stands
+    // inside a paragraph, which may hold no "div".
+    pf::Ref<VXXMLWriterElement> elementForStoryPoint(const VXStoryPoint* point) const;
 
     // ---- the generated headings and lists of contents and note sections ----
     // "dir" when the book reads right to left.
@@ -72,11 +80,16 @@ public:
                                       const VXPXCSSExportOptions* options, VXCSSDeclarations* into);
     static VXCSSDeclarations mapCharacterAttributes(const pf::Dictionary* attributes, const VXPXCSSExportOptions* options);
     static VXCSSDeclarations declarationsForParagraphStyle(const VXParagraphStyle* style, const VXPXCSSExportOptions* options);
+    // The numbering a list's own override of its level sets, if any.
+    static VXCSSDeclarations mapListAttributes(const pf::Dictionary* list);
+    // The numbering of a list style's level.
+    static VXCSSDeclarations declarationsForListStyleLevel(const VXListStyle* style, int32_t level);
 
 private:
     pf::Ref<VXPXCSSExportOptions> options_;
     const VXStyleSet* styleSet_;
     VXCSSExporterTarsinStyleInfoMapper paragraphStyles_;
     VXCSSExporterTarsinStyleInfoMapper characterStyles_;
+    VXCSSExporterTarsinStyleInfoMapper listStyles_;
     std::vector<VXCSSDeclarations> cellLooks_;
 };

@@ -6,6 +6,7 @@
 
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/list/VXListStyle.h"
 
 class VXCSSExporterCharacterStyleAndVariationPair : public VXCSSExporterTarsinStyle {
 public:
@@ -33,4 +34,22 @@ private:
 
     pf::Ref<VXCharacterStyle> style_;
     int32_t variation_;
+};
+
+// One level of a list style: its lists share the class, whose rule gives
+// the level's numbering.
+class VXCSSExporterListStyleAndLevelPair : public VXCSSExporterTarsinStyle {
+public:
+    VXCSSExporterListStyleAndLevelPair(pf::Ref<VXListStyle> style, int32_t level) : style_(std::move(style)), level_(level) {}
+    VXListStyle* style() const { return style_.get(); }
+    int32_t level() const { return level_; }
+
+    QString cssNamePrefix() const override { return QString(); }
+    QString styleName() const override { return QStringLiteral("%1__%2").arg(style_->styleName()).arg(level_); }
+    QString styleID() const override { return QStringLiteral("%1:%2").arg(style_->styleID()).arg(level_); }
+    const char* className() const override { return "VXCSSExporterListStyleAndLevelPair"; }
+
+private:
+    pf::Ref<VXListStyle> style_;
+    int32_t level_;
 };

@@ -61,6 +61,45 @@ QString listStyleType(int32_t notation)
     return QStringLiteral("\"\\%1\"").arg(int(symbols[notation]), 4, 16, QLatin1Char('0')).toUpper();
 }
 
+namespace {
+
+struct WeightPoint {
+    double from;
+    double to;
+};
+
+// Linear between the points around the value; the points ascend, and the
+// value lies within the first and last.
+double interpolated(const WeightPoint* points, size_t count, double value)
+{
+    for (size_t i = 1; i < count; ++i)
+        if (points[i].from > value || i + 1 == count) {
+            const WeightPoint& low = points[i - 1];
+            const WeightPoint& high = points[i];
+            return low.to + (value - low.from) / (high.from - low.from) * (high.to - low.to);
+        }
+    return points[0].to;
+}
+
+} // namespace
+
+int fontWeight(double platformWeight)
+{
+    // The named weights, ultra-light to black, with a point beyond each end
+    // so that the lightest and heaviest fonts still differ from them.
+    static const WeightPoint points[] = {{-2.0, 0},   {-0.8, 100}, {-0.6, 200}, {-0.4, 300}, {0.0, 400}, {0.23, 500},
+                                         {0.3, 600},  {0.4, 700},  {0.56, 800}, {0.62, 900}, {2.0, 1000}};
+    const double weight = std::clamp(platformWeight, -1.0, 1.0);
+    return int(std::round(interpolated(points, std::size(points), weight)));
+}
+
+double platformFontWeight(int fontconfigWeight)
+{
+    static const WeightPoint points[] = {{0, -0.8},   {40, -0.6},  {50, -0.4},  {80, 0.0},   {100, 0.23},
+                                         {180, 0.3},  {200, 0.4},  {205, 0.56}, {210, 0.62}, {215, 1.0}};
+    return interpolated(points, std::size(points), std::clamp(double(fontconfigWeight), 0.0, 215.0));
+}
+
 QString quotedString(const QString& text)
 {
     QString quoted = QStringLiteral("\"");

@@ -23,6 +23,14 @@ QString color(const VXColor* color);
 QString border(int32_t strokeType, double width, const QString& color);
 // The list-style-type of a numbering notation.
 QString listStyleType(int32_t notation);
+// The CSS weight (0 to 1000) of a font weight on the platform's scale from
+// -1 to 1 (0 regular, 0.4 bold): linear between the named weights, which
+// stand at 100 to 900; rounded half away from zero.
+int fontWeight(double platformWeight);
+// A fontconfig weight (0 thin, 80 regular, 200 bold, 215 extra black) on
+// the platform's scale: each named weight at its place there, linear
+// between them.
+double platformFontWeight(int fontconfigWeight);
 // In double quotes; quotes, backslashes, controls, "<", ">", "&" and "*"
 // as hexadecimal escapes.
 QString quotedString(const QString& text);

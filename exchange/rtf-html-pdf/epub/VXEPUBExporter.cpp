@@ -22,6 +22,7 @@
 #include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/text/ranges/VXParagraphRanges.h"
+#include "model/structures/shared/VXOperationProgressNotifier.h"
 
 #include "pf/String.h"
 
@@ -94,11 +95,55 @@ QString languageTag(const VXEPUBSetup* setup)
 
 } // namespace
 
+// The caller's notifier, if any, behind a check for cancelling: every
+// report first looks whether the export is to stop.
+class VXEPUBExporter::Progress : public VXOperationProgressNotifier {
+public:
+    struct Cancelled {};
+
+    Progress(VXOperationProgressNotifier* notifier, const std::atomic<bool>* cancelled)
+        : notifier_(notifier), cancelled_(cancelled)
+    {
+    }
+    void phaseDidStart(const QString& title) override
+    {
+        check();
+        if (notifier_)
+            notifier_->phaseDidStart(title);
+    }
+    void updatePhaseProgress(double percent) override
+    {
+        check();
+        if (notifier_)
+            notifier_->updatePhaseProgress(percent);
+    }
+    void phaseDidFinish() override
+    {
+        if (notifier_)
+            notifier_->phaseDidFinish();
+    }
+    void startSubphaseAtLength(double start, double length) override
+    {
+        check();
+        if (notifier_)
+            notifier_->startSubphaseAtLength(start, length);
+    }
+    void check() const
+    {
+        if (cancelled_->load())
+            throw Cancelled{};
+    }
+
+private:
+    VXOperationProgressNotifier* notifier_;
+    const std::atomic<bool>* cancelled_;
+};
+
 // One writing of the whole book into one zip archive.
 class VXEPUBExporter::Pass {
 public:
-    Pass(const VXEPUBExportInput& input, VXZipWriter* zip, VXPXXrefResolver* resolver)
-        : input_(input), setup_(input.setup), zip_(zip), resolver_(resolver),
+    Pass(const VXEPUBExportInput& input, VXZipWriter* zip, VXPXXrefResolver* resolver, Progress* progress)
+        : input_(input), setup_(input.setup), zip_(zip), resolver_(resolver), progress_(progress),
           css_(setup_->cssExportOptions.get(), input.styleSet),
           graphics_(setup_->cssExportOptions && setup_->cssExportOptions->exportImageFormat()
                         ? setup_->cssExportOptions->exportImageFormat()->value()
@@ -136,6 +181,7 @@ private:
     const VXEPUBSetup* setup_;
     VXZipWriter* zip_;
     VXPXXrefResolver* resolver_;
+    Progress* progress_;
     VXCSSExporter css_;
     VXPXGraphicObjectExporter graphics_;
     VXEPUBNoteExporter notes_;
@@ -169,8 +215,10 @@ bool VXEPUBExporter::Pass::writePageRange(const VXPXSpineElement* spineElement, 
     c.autotitleMap = input_.autotitleMap;
     c.autotitleLookupItems = &unit.autotitleLookupItems;
     c.noteExporter = &notes_;
+    c.floatingElementsMap = input_.floatingElementsMap;
     c.referenceFrameWidth = referenceFrameWidth(range);
-    pf::Ref<pf::MutableArray> elements = VXXHTMLExporter::elementsForSectionRange(range, input_.documentText, c);
+    pf::Ref<pf::MutableArray> elements = VXXHTMLExporter::elementsForSectionRange(range, input_.documentText, c, progress_);
+    c.floatingElementsMap = nullptr;   // for the notes' texts
     const pf::Ref<pf::MutableArray> unitNotes = notes_.elementsForStructureUnitEnd(1, c);
     for (const auto& e : *unitNotes)
         elements->addObject(e);
@@ -207,10 +255,13 @@ bool VXEPUBExporter::Pass::run()
             return false;
     }
 
+    progress_->phaseDidStart(QStringLiteral("Exporting Units"));
     const std::vector<pf::Range> ranges = pageRangesRanges(input_.documentText);
     const std::vector<pf::Ref<VXPXSpineElement>> none;
     const auto& spine = setup_->spine ? setup_->spine->elements() : none;
-    for (const auto& spineElement : spine) {
+    for (size_t i = 0; i < spine.size(); ++i) {
+        const pf::Ref<VXPXSpineElement>& spineElement = spine[i];
+        progress_->startSubphaseAtLength(double(i) * 100.0 / double(spine.size()), 100.0 / double(spine.size()));
         if (!spineElement->includeInSpine())
             continue;
         if (spineElement->type() == VXPXSpineElement::PageRange) {
@@ -225,6 +276,8 @@ bool VXEPUBExporter::Pass::run()
             units_.push_back(std::move(unit));
         }
     }
+    progress_->updatePhaseProgress(100);
+    progress_->phaseDidFinish();
 
     VXXHTMLExportContext c = context();
     for (VXEPUBEndnoteUnit& endnotes : notes_.endnoteUnits(c)) {
@@ -246,10 +299,16 @@ bool VXEPUBExporter::Pass::run()
         !add(kPackagePath, packageData(coverName), true))
         return false;
 
-    for (const auto& info : graphics_.objectInfos())
-        if (info->isExternalResource())
-            if (!add(kFolder + info->resourceURL(), info->resourceData(), false))
+    progress_->phaseDidStart(QStringLiteral("Generating Images"));
+    const auto& infos = graphics_.objectInfos();
+    for (size_t j = 0; j < infos.size(); ++j) {
+        progress_->updatePhaseProgress(double(j) * 100.0 / double(infos.size()));
+        if (infos[j]->isExternalResource())
+            if (!add(kFolder + infos[j]->resourceURL(), infos[j]->resourceData(), false))
                 return false;
+    }
+    progress_->updatePhaseProgress(100);
+    progress_->phaseDidFinish();
     return true;
 }
 
@@ -418,11 +477,12 @@ bool VXEPUBExporter::exportedData(QByteArray* data, pf::Ref<pf::Error>* outError
         VXPXXrefResolver resolver(input_.autotitleConfiguration, input_.variableProvider,
                                   input_.setup->cssExportOptions ? input_.setup->cssExportOptions->placeholderTextForPageNumberReferences()
                                                                  : QString());
+        Progress progress(notifier_, &cancelled_);
         QString last;
         for (int pass = 1;; ++pass) {
             last = folder.item(QStringLiteral("book-%1.zip").arg(pass));
             pf::Ref<VXZipWriter> zip = VXZipWriter::zipWriterWithDestFilePath(last);
-            const bool written = Pass(input_, zip.get(), &resolver).run();
+            const bool written = Pass(input_, zip.get(), &resolver, &progress).run();
             zip->close();
             if (!written || zip->status() != VXZipWriter::Closed)
                 return fail(zip->error() ? zip->error()->localizedDescription() : QStringLiteral("the archive could not be written"));
@@ -438,6 +498,9 @@ bool VXEPUBExporter::exportedData(QByteArray* data, pf::Ref<pf::Error>* outError
         return true;
     } catch (const VXZipException& exception) {
         return fail(QString::fromUtf8(exception.what()));
+    } catch (const Progress::Cancelled&) {
+        pf::setError(outError, pf::Error::make(VXExportErrorDomain, VXEPUBExportCancelled, QStringLiteral("the export was cancelled")));
+        return false;
     }
 }
 
@@ -447,7 +510,7 @@ bool VXEPUBExporter::exportToPath(const QString& path, pf::Ref<pf::Error>* outEr
     pf::Ref<pf::Error> error;
     if (!exportedData(&data, &error)) {
         // Said of the file the user asked for, not of our temporary one.
-        pf::setError(outError, pf::Error::make(VXExportErrorDomain, 2,
+        pf::setError(outError, pf::Error::make(VXExportErrorDomain, error->code(),
                                                QStringLiteral("The file “%1” could not be written: %2")
                                                    .arg(QFileInfo(path).fileName(), error->localizedDescription())));
         return false;

@@ -6,6 +6,12 @@
 // cross-reference met its target only later, the book is written a second
 // time, with every target known. Every write is checked, and the finished
 // book replaces the target only when whole.
+//
+// Progress goes to a notifier in two phases, the pages ("Exporting Units",
+// a slice of it for each part of the reading order) and the pictures
+// ("Generating Images"), each from 0 to 100; a second writing repeats them.
+// Another thread may cancel the export at any time: it then stops at the
+// next report, fails with VXEPUBExportCancelled and writes nothing.
 
 #include "model/attributes/values/VXEPUBSetup.h"
 
@@ -16,9 +22,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+
 class VXAutotitleConfiguration;
 class VXAutotitleMap;
 class VXNoteStreamContainer;
+class VXOffsetMappedArray;
+class VXOperationProgressNotifier;
 class VXStyleSet;
 class VXTextVariableProvider;
 class VXXMLWriterElement;
@@ -33,11 +43,22 @@ struct VXEPUBExportInput {
     VXAutotitleMap* autotitleMap = nullptr;
     VXTextVariableProvider* variableProvider = nullptr;
     VXNoteStreamContainer* noteStreamContainer = nullptr;
+    // The floating pictures and text boxes of the main text, by the offset
+    // of the paragraph each goes before (arrays of floating elements).
+    const VXOffsetMappedArray* floatingElementsMap = nullptr;
 };
+
+// The error code of an export the user cancelled.
+inline constexpr int VXEPUBExportCancelled = 3;
 
 class VXEPUBExporter {
 public:
     explicit VXEPUBExporter(VXEPUBExportInput input) : input_(input) {}
+
+    // Where progress goes; none by default. Set before the export.
+    void setProgressNotifier(VXOperationProgressNotifier* notifier) { notifier_ = notifier; }
+    // Asks a running export to stop; safe from any thread.
+    void cancel() { cancelled_ = true; }
 
     // Writes the book to the path; false with the error when it could not,
     // leaving what stood there.
@@ -57,6 +78,9 @@ public:
 
 private:
     class Pass;
+    class Progress;
 
     VXEPUBExportInput input_;
+    VXOperationProgressNotifier* notifier_ = nullptr;
+    std::atomic<bool> cancelled_{false};
 };

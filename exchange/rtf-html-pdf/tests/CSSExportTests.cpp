@@ -13,6 +13,8 @@
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/list/VXListLevelAttributesOverride.h"
+#include "model/attributes/styles/list/VXListStyle.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/attributes/measures/VXLineSpacing.h"
 #include "model/attributes/measures/VXParagraphMargins.h"
@@ -115,6 +117,60 @@ TEST(CSSValues, LengthsColoursBordersAndListSymbols)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.written, c.expected);
+}
+
+// Weights between the named ones are interpolated; past the lightest and
+// heaviest they still differ from them.
+TEST(CSSValues, FontWeightsFollowTheNamedWeightsAndLieBetweenThem)
+{
+    struct Case {
+        double platform;
+        int css;
+    };
+    const Case platform[] = {{0.0, 400}, {0.4, 700}, {0.23, 500}, {0.62, 900}, {-1.0, 83},
+                             {-7.0, 83}, {0.2, 487}, {1.0, 928}, {5.0, 928}};
+    for (const Case& c : platform)
+        EXPECT_EQ(VXCSSValues::fontWeight(c.platform), c.css) << c.platform;
+    // fontconfig's named weights land on theirs; book (75) lies between
+    // light and regular; extra black is as heavy as the scale's top.
+    const Case fontconfig[] = {{0, 100}, {40, 200}, {50, 300}, {75, 383}, {80, 400}, {100, 500},
+                               {180, 600}, {200, 700}, {205, 800}, {210, 900}, {215, 928}, {250, 928}};
+    for (const Case& c : fontconfig)
+        EXPECT_EQ(VXCSSValues::fontWeight(VXCSSValues::platformFontWeight(int(c.platform))), c.css) << c.platform;
+}
+
+// Each level of a list style is a class of its own, whose rule gives the
+// level's numbering; a list that overrides its level's symbol says so
+// inline.
+TEST(CSSExporter, ListLevelsAreClassesWithTheirNumbering)
+{
+    auto levels = pf::MutableArray::create();
+    for (int32_t symbol : {1, 9, 11})
+        levels->addObject(VXListLevelAttributes::
+                              initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
+                                  18, 18, 0, symbol, 0, nullptr));
+    auto style = VXListStyle::initWithNameeStyleIDLevelAttributes(QStringLiteral("Steps & Notes"), QStringLiteral("l1"), levels.get());
+    auto options = VXPXCSSExportOptions::optionsWithValues({});
+    VXCSSExporter exporter(options.get(), nullptr);
+    const auto list = [&](int32_t level, const VXListLevelAttributesOverride* override_) {
+        auto attributes = pf::MutableDictionary::create();
+        attributes->setObjectForKey(style, kListStyleKey);
+        attributes->setObjectForKey(pf::Ref<pf::Object>(VXListLevel::listLevelWithValue(level)), kListLevel);
+        if (override_)
+            attributes->setObjectForKey(pf::Ref<pf::Object>(const_cast<VXListLevelAttributesOverride*>(override_)),
+                                        QStringLiteral("ListAttributeOverride_%1").arg(level));
+        return exporter.tagAttributesForListAttributes(attributes.get(), false);
+    };
+    EXPECT_EQ(list(1, nullptr), (VXCSSTagAttributes{{"class", "_Steps___Notes__1"}}));
+    EXPECT_EQ(list(3, nullptr), (VXCSSTagAttributes{{"class", "_Steps___Notes__3"}}));
+    auto lettered = VXListLevelAttributesOverride::emptyOverride()->listLevelAttributesOverrideByAddingSymbolType(5);
+    EXPECT_EQ(list(1, lettered.get()), (VXCSSTagAttributes{{"class", "_Steps___Notes__1"}, {"style", "list-style-type:lower-latin"}}));
+    auto moved = VXListLevelAttributesOverride::emptyOverride()->listLevelAttributesOverrideByAddingMarginPosition(40);
+    EXPECT_EQ(list(1, moved.get()), (VXCSSTagAttributes{{"class", "_Steps___Notes__1"}}));
+    const QString sheet = QString::fromUtf8(exporter.exportedData());
+    EXPECT_TRUE(sheet.contains(QStringLiteral("ol._Steps___Notes__1{\nlist-style-type:upper-roman;\n}\n"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("ol._Steps___Notes__3{\nlist-style-type:\"\\25A1\";\n}\n"))) << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains(QStringLiteral("__2{"))) << "only the levels used";
 }
 
 TEST(CSSExporter, FontSizesAreRelativeToTheReferenceSizeWhenThereIsOne)

@@ -6,14 +6,33 @@
 // reference; pandoc reads our plain text from the book, but for a table of
 // what a book cannot say alike; css-tree finds every rule and inline style
 // valid; right-to-left text and books say so; Chromium draws the first
-// page with the words in our order and direction.
+// page with the words in our order and direction; a floating picture and
+// a text in two columns come through. In the process: progress rises
+// through each phase, and a cancelled export keeps the old book. (A target
+// that cannot take the book, and a killed export:
+// ExportProgramFailureTests.)
 
 #include "exchange/rtf-html-pdf/epub/VXEPUBExporter.h"
 
+#include "extensions/sample/SampleDocument.h"
+#include "extensions/sample/SampleMainText.h"
+#include "extensions/sample/SamplePicture.h"
+#include "foundation/testing/ScopedRegistrations.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/objects/VXFloatingElementsContainer.h"
+#include "model/text/ranges/VXParagraphRanges.h"
+
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/values/VXImageData.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "model/structures/shared/VXOperationProgressNotifier.h"
 
 #include "pf/MutableAttributedString.h"
+
+#include "exchange/rtf-html-pdf/tests/ExportProgramSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,56 +44,14 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QTemporaryDir>
-#include <QThread>
 
-#include <sys/resource.h>
 
-#include <csignal>
+#include <algorithm>
+#include <functional>
 
 namespace epubexporttest {
 
-QString builtProgram(const QString& relative)
-{
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QLatin1Char('/') + relative;
-}
-
-QString samplePath() { return qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/Sample.tarsin"); }
-
-struct ProgramRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// `limitFileSize` stands for a disk that fills up after that many bytes of
-// one file.
-ProgramRun runTool(const QString& program, const QStringList& arguments, const QByteArray& input = QByteArray(),
-                   qint64 limitFileSize = -1)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    process.setProcessEnvironment(environment);
-    if (limitFileSize >= 0)
-        process.setChildProcessModifier([limitFileSize] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{rlim_t(limitFileSize), rlim_t(limitFileSize)};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        });
-    process.start(program, arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    ProgramRun result;
-    if (!process.waitForFinished(600000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
+using namespace exportprogramtest;
 
 // epubcheck's verdict line, or its complaints.
 QString epubcheck(const QString& book)
@@ -250,6 +227,104 @@ TEST_F(EPUBExportOfTheSample, EveryRuleAndInlineStyleIsValidCSS)
     EXPECT_FALSE(problems.startsWith(QLatin1String("0 "))) << problems.toStdString();
 }
 
+// The sample's text with a picture floating on its first page and every
+// page in two columns of its width.
+pf::Ref<pf::MutableAttributedString> floatingAndColumnsText(const VXStyleSet* styleSet, VXNoteStream* footnotes,
+                                                            const VXAutotitleConfiguration* headings)
+{
+    pf::Ref<pf::MutableAttributedString> text = sampleMainText(styleSet, footnotes, headings);
+    const SamplePicture drawn = samplePicture();
+    auto image = VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(
+        VXImageData::initWithDataExtensionOriginalFileName(drawn.png, QStringLiteral("png"), QStringLiteral("floating")).get(),
+        {double(drawn.width), double(drawn.height)}, 0);
+    image->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(1));
+    auto floating = VXFloatingElementsContainer::initWithAllElements({VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+        image, VXFloatingElement::generateUniqueElementID(), 0, {330, 560})});
+    text->addAttributeValueRange(kFloatingElementsKey, floating, rangeOfParagraphAtOffset(text.get(), 0));
+    const pf::Range all = pf::makeRange(0, text->length());
+    text->addAttributeValueRange(kColumnCountOverride, pf::numLongLong(2), all);
+    text->addAttributeValueRange(kColumnGutterWidthOverride, VXFloat::floatWithNumber(18), all);
+    return text;
+}
+
+// Chromium's PDF of a page file of the book: its images ("pdfimages
+// -list" rows) and its words.
+struct ChromiumPage {
+    int images = -1;
+    QString pdf;
+};
+
+ChromiumPage chromiumPage(const QString& book, const QString& folder, const QString& page)
+{
+    ChromiumPage drawn;
+    const QString pages = folder + QStringLiteral("/pages");
+    drawn.pdf = folder + QStringLiteral("/chromium.pdf");
+    runTool(QStringLiteral("unzip"), {QStringLiteral("-qo"), book, QStringLiteral("-d"), pages});
+    runTool(QStringLiteral("chromium"), {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+                                         QStringLiteral("--no-pdf-header-footer"), QStringLiteral("--print-to-pdf=") + drawn.pdf,
+                                         QUrl::fromLocalFile(pages + QStringLiteral("/OEBPS/") + page).toString()});
+    if (QFileInfo::exists(drawn.pdf))
+        drawn.images = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), drawn.pdf}).out.trimmed().split(QLatin1Char('\n')).size() - 2;
+    return drawn;
+}
+
+QString landmarks(const QString& pdf, const QString& words, bool rightToLeft);
+
+// A document made like the sample, with a floating picture and its pages
+// in two columns: the book is sound, the picture stands before the first
+// paragraph of its page and reaches the reader, and the text of the
+// columns is whole, in its order.
+TEST(EPUBExport, AFloatingPictureAndTwoColumnsComeThrough)
+{
+    QTemporaryDir folder;
+    const QString document = folder.filePath(QStringLiteral("Columns.tarsin"));
+    {
+        testsupport::ScopedRegistrations registrations;
+        pf::Ref<pf::Error> error;
+        ASSERT_TRUE(sampleWriteDocument(floatingAndColumnsText, nullptr, document, &error))
+            << (error ? error->localizedDescription().toStdString() : "");
+    }
+    const QString book = folder.filePath(QStringLiteral("Columns.epub"));
+    const ProgramRun exported = runTool(builtProgram(QStringLiteral("tarsin-export")), {document, book});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    EXPECT_EQ(epubcheck(book), kSound);
+    const QString problems = cssProblems(book, folder.path());
+    EXPECT_TRUE(problems.endsWith(QLatin1String("declarations;"))) << problems.toStdString();
+
+    // The picture is the first thing of the page, floating; the inline
+    // one stays in its paragraph; the table stands in one column's width.
+    const QString look = QStringLiteral(R"(
+import sys, zipfile, xml.etree.ElementTree as E
+X = '{http://www.w3.org/1999/xhtml}'
+body = E.fromstring(zipfile.ZipFile(sys.argv[1]).read('OEBPS/content-unit-1.xhtml')).find(X + 'body')
+first = body[0]
+print(first.tag[len(X):], first.get('src'), 'float:right' in first.get('style', ''))
+print(len([i for p in body.iter(X + 'p') for i in p.iter(X + 'img')]), 'in paragraphs')
+print([t.get('style').split(';')[0] for t in body.iter(X + 'table')])
+)");
+    const QStringList lines = runTool(QStringLiteral("python3"), {QStringLiteral("-c"), look, book}).out.trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("img images/image_1.png True"));
+    EXPECT_EQ(lines[1], QStringLiteral("1 in paragraphs"));
+    // Its 2 × 140 points fill a column, (451 − 18) / 2 points wide; on
+    // the whole width they would take 62.1%.
+    EXPECT_EQ(lines[2], QStringLiteral("['width:100.0%']"));
+
+    // pandoc reads the two pictures and the text in its order.
+    const QString read = runTool(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("epub"), QStringLiteral("-t"),
+                                                            QStringLiteral("plain"), QStringLiteral("--wrap=none"), book})
+                             .out;
+    EXPECT_EQ(read.count(QStringLiteral("[]")), 2) << read.toStdString();
+    EXPECT_LT(read.indexOf(QStringLiteral("[]")), read.indexOf(QStringLiteral("Tarsin sample document")));
+    EXPECT_LT(read.indexOf(sample::kEnglishSentence.left(20)), read.indexOf(QStringLiteral("A picture")));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("chromium")).isEmpty())
+        GTEST_SKIP() << "chromium is not installed";
+    const ChromiumPage drawn = chromiumPage(book, folder.path(), QStringLiteral("content-unit-1.xhtml"));
+    EXPECT_EQ(drawn.images, 2) << "the floating picture and the inline one";
+    EXPECT_TRUE(landmarks(drawn.pdf, QStringLiteral("This page written"), false).startsWith(QLatin1String("in order")));
+}
+
 // Each language's page, imported from RTF and exported: epubcheck finds the
 // book sound, the text comes through as it was and right-to-left
 // paragraphs say so.
@@ -371,83 +446,130 @@ TEST(EPUBExport, ABookReadsInItsDirectionAndAnEmptyOneIsStillWhole)
     }
 }
 
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-// A target that cannot take the book: the program says which and why,
-// answers 1 and leaves what stood there; nothing is left beside it.
-TEST(EPUBExport, AFailureSaysWhyAndLeavesTheTargetAsItWas)
-{
-    QTemporaryDir folder;
-    const QString old = folder.filePath(QStringLiteral("old.epub"));
-    writeFile(old, "the old book\n");
-    QDir(folder.path()).mkdir(QStringLiteral("taken.epub"));
-    const QString sampleFolder = folder.filePath(QStringLiteral("Sample.tarsin"));
-    ASSERT_EQ(runTool(QStringLiteral("unzip"), {QStringLiteral("-q"), samplePath(), QStringLiteral("-d"), sampleFolder}).exitCode, 0);
-    struct Case {
-        const char* what;
-        QString target;
-        qint64 diskBytes;   // -1: no limit
+// What a notifier heard: each phase with how far it had come at each
+// report, a slice of the phase counted as the part of the whole it is.
+struct RecordedProgress : VXOperationProgressNotifier {
+    struct Phase {
+        QString title;
+        std::vector<double> done;
+        bool finished = false;
     };
-    const Case cases[] = {
-        {"a folder stands there", folder.filePath(QStringLiteral("taken.epub")), -1},
-        {"no folder of that name", folder.filePath(QStringLiteral("missing/out.epub")), -1},
-        {"a folder no file may be made in", QStringLiteral("/proc/tarsin-export-test.epub"), -1},
-        {"the disk fills up", old, 4096},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const ProgramRun exported = runTool(builtProgram(QStringLiteral("tarsin-export")), {sampleFolder, c.target}, {}, c.diskBytes);
-        EXPECT_EQ(exported.exitCode, 1);
-        const QStringList ours = exported.err.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^tarsin-export: ")));
-        ASSERT_EQ(ours.size(), 1) << exported.err.toStdString();
-        EXPECT_TRUE(ours.front().contains(QFileInfo(c.target).fileName())) << exported.err.toStdString();
+    std::vector<Phase> phases;
+    double sliceStart = 0, sliceLength = 100;
+    std::function<void()> onReport;
+
+    void phaseDidStart(const QString& title) override
+    {
+        phases.push_back({title, {}, false});
+        sliceStart = 0;
+        sliceLength = 100;
     }
-    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("taken.epub"))).isDir());
-    EXPECT_EQ(contentsOf(old), "the old book\n");
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.epub")});
-}
+    void startSubphaseAtLength(double start, double length) override
+    {
+        sliceStart = start;
+        sliceLength = length;
+    }
+    void updatePhaseProgress(double percent) override
+    {
+        phases.back().done.push_back(sliceStart + percent * sliceLength / 100);
+        if (onReport)
+            onReport();
+    }
+    void phaseDidFinish() override { phases.back().finished = true; }
+};
 
-// Killed at any moment of its run, the program leaves the old book or the
-// whole new one, and nothing beside it.
-TEST(EPUBExport, AKilledExportLeavesTheOldBookOrTheWholeNewOne)
+// A book of many paragraphs and a few pictures, written in the process
+// with a notifier listening.
+bool exportWithProgress(const QString& path, RecordedProgress* progress, pf::Ref<pf::Error>* error,
+                        const std::function<void(VXEPUBExporter*)>& whileRunning = {})
 {
-    QTemporaryDir folder;
-    const QString target = folder.filePath(QStringLiteral("out.epub"));
-    const QByteArray old = "the old book\n";
-    int sawOld = 0, sawNew = 0;
-    for (int delay = 100; delay <= 1600; delay += 150) {
-        SCOPED_TRACE(delay);
-        writeFile(target, old);
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        process.setProcessEnvironment(environment);
-        process.start(builtProgram(QStringLiteral("tarsin-export")), {samplePath(), target});
-        ASSERT_TRUE(process.waitForStarted());
-        QThread::msleep(delay);
-        ::kill(pid_t(process.processId()), SIGKILL);
-        process.waitForFinished();
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.epub")});
-        if (contentsOf(target) == old) {
-            ++sawOld;
-            continue;
+    auto paragraph = pf::MutableDictionary::create();
+    paragraph->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::leftToRight()), xml_direction);
+    auto text = pf::MutableAttributedString::create();
+    for (int i = 0; i < 40; ++i) {
+        text->appendStringWithAttributes(QStringLiteral("Paragraph %1 ").arg(i), paragraph);
+        if (i % 10 == 0) {
+            auto picture = paragraph->mutableCopy();
+            picture->setObjectForKey(VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(
+                                         VXImageData::initWithDataExtensionOriginalFileName("not a picture", QStringLiteral("png"),
+                                                                                            QStringLiteral("p")),
+                                         {20, 20}, 0),
+                                     kInlineElementObjectKey);
+            text->appendStringWithAttributes(QString(QChar(0xFFFC)), picture);
         }
-        ++sawNew;
-        EXPECT_EQ(runTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), target}).exitCode, 0) << "a whole book";
+        text->appendStringWithAttributes(QStringLiteral("\r"), paragraph);
     }
-    EXPECT_GT(sawOld, 0) << "some kill came before the book was put in place";
-    EXPECT_EQ(sawOld + sawNew, 11);
+    auto setup = pf::make<VXEPUBSetup>();
+    setup->documentTitle = QStringLiteral("Book");
+    setup->uniqueID = VXEPUBSetup::generateUniqueID();
+    setup->cssExportOptions = VXPXCSSExportOptions::optionsWithValues({});
+    setup->spine = VXPXSpine::spineWithElements({VXPXSpineElement::tocElement(),
+                                                 VXPXSpineElement::pageRangeElement(QStringLiteral("PR-0"), 0, QString())});
+    VXEPUBExportInput input;
+    input.setup = setup.get();
+    input.documentText = text.get();
+    input.referencePaperSize = pf::Size{595, 842};
+    VXEPUBExporter exporter(input);
+    exporter.setProgressNotifier(progress);
+    if (whileRunning)
+        progress->onReport = [&] { whileRunning(&exporter); };
+    return exporter.exportToPath(path, error);
+}
+
+TEST(EPUBExport, ProgressRisesThroughEachPhaseToItsEnd)
+{
+    QTemporaryDir folder;
+    RecordedProgress progress;
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(exportWithProgress(folder.filePath(QStringLiteral("book.epub")), &progress, &error));
+    ASSERT_EQ(progress.phases.size(), 2u);
+    EXPECT_EQ(progress.phases[0].title, QStringLiteral("Exporting Units"));
+    EXPECT_EQ(progress.phases[1].title, QStringLiteral("Generating Images"));
+    for (const RecordedProgress::Phase& phase : progress.phases) {
+        SCOPED_TRACE(phase.title.toStdString());
+        EXPECT_TRUE(phase.finished);
+        ASSERT_GE(phase.done.size(), 4u) << "reports along the way, not only at the end";
+        EXPECT_TRUE(std::is_sorted(phase.done.begin(), phase.done.end()));
+        EXPECT_GE(phase.done.front(), 0);
+        EXPECT_DOUBLE_EQ(phase.done.back(), 100);
+    }
+}
+
+// Cancelled in the middle of either phase, the export stops, says so, and
+// leaves the old book and nothing beside it.
+TEST(EPUBExport, ACancelledExportStopsAndKeepsTheOldBook)
+{
+    for (size_t phase : {0u, 1u}) {
+        SCOPED_TRACE(phase);
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("book.epub"));
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old book\n");
+        old.close();
+        RecordedProgress progress;
+        bool cancelled = false;
+        size_t reportsAfter = 0;
+        pf::Ref<pf::Error> error;
+        const bool written = exportWithProgress(target, &progress, &error, [&](VXEPUBExporter* exporter) {
+            if (cancelled) {
+                ++reportsAfter;
+            } else if (progress.phases.size() == phase + 1 && progress.phases.back().done.size() == 2) {
+                exporter->cancel();
+                cancelled = true;
+            }
+        });
+        EXPECT_TRUE(cancelled);
+        EXPECT_FALSE(written);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), VXEPUBExportCancelled);
+        EXPECT_TRUE(error->localizedDescription().contains(QStringLiteral("cancelled"))) << error->localizedDescription().toStdString();
+        EXPECT_EQ(reportsAfter, 0u) << "nothing goes on after the cancel";
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "the old book\n");
+        old.close();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("book.epub")});
+    }
 }
 
 // A document whose links, style and font names came from elsewhere with

@@ -10,10 +10,13 @@
 #include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/values/VXImageData.h"
+#include "foundation/containers/VXOffsetMappedArray.h"
+#include "model/structures/objects/VXFloatingElement.h"
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/objects/VXTextBox.h"
 
 #include "pf/MutableAttributedString.h"
+#include "pf/Number.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +143,52 @@ TEST(GraphicObjectExport, APictureInTheLineStandsInItsParagraphAndOneBesideItBef
               QStringLiteral("<body><p><span>a</span><img src='images/image_1.png' alt='' style='width:10px;height:10px'/></p>"
                              "<img src='images/image_2.png' alt='' style='float:right;width:10px;height:10px'/>"
                              "<p><span>a</span></p></body>"));
+}
+
+// Objects floating on a page go before the paragraph they are anchored to,
+// in their stacking order: one the text runs over too, since a book's page
+// cannot show text over a picture; before a list item, at its start.
+TEST(GraphicObjectExport, FloatingObjectsStandBeforeTheParagraphTheyAreAnchoredTo)
+{
+    auto options = VXPXCSSExportOptions::optionsWithValues({});
+    VXCSSExporter css(options.get(), nullptr);
+    VXPXGraphicObjectExporter graphics(1, 72);
+    auto paragraph = pf::MutableDictionary::create();
+    paragraph->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::leftToRight()), xml_direction);
+    auto text = pf::MutableAttributedString::create();
+    text->appendStringWithAttributes(QStringLiteral("one\rtwo\r"), paragraph);
+    auto item = paragraph->mutableCopy();
+    item->setObjectForKey(pf::Number::withLongLong(1), kListLevel);
+    text->appendStringWithAttributes(QStringLiteral("item\r"), item);
+    auto box = VXTextBox::initWithTextFrameSize(pf::AttributedString::create(QStringLiteral("boxed\r"), paragraph).get(), {80, 40});
+    box->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(2));
+    auto anchored = pf::MutableArray::create();
+    anchored->addObject(VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+        picture(redPNG(), {10, 10}, 0), QStringLiteral("FE-1"), 0, {0, 0}));
+    anchored->addObject(VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+        box, QStringLiteral("FE-2"), 0, {0, 0}));
+    auto map = VXOffsetMappedArray::create();
+    map->setObjectForOffset(anchored, 4);
+    // In a list it opens its item: a list holds nothing but items.
+    auto inList = pf::MutableArray::create();
+    inList->addObject(VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+        picture(redPNG(), {12, 12}, 2), QStringLiteral("FE-3"), 0, {0, 0}));
+    map->setObjectForOffset(inList, 8);
+    VXXHTMLExportContext context;
+    context.cssExporter = &css;
+    context.graphicObjectExporter = &graphics;
+    context.floatingElementsMap = map.get();
+    auto elements = VXXHTMLExporter::elementsForSectionRange(pf::makeRange(0, text->length()), text.get(), context);
+    auto body = VXXMLWriterElement::elementWithNameContent(QStringLiteral("body"), elements.get());
+    EXPECT_EQ(QString::fromUtf8(body->xmlBuffer(false)->detacheData()),
+              QStringLiteral("<body><p><span>one</span></p>"
+                             "<img src='images/image_1.png' alt='' style='width:10px;height:10px'/>"
+                             "<div style='float:left;width:81px;height:41px;border:solid 1px black;background-color:#ffffff;overflow:hidden;"
+                             "padding:2px'>"
+                             "<p><span>boxed</span></p></div>"
+                             "<p><span>two</span></p>"
+                             "<ol><li><img src='images/image_3.png' alt='' style='float:left;width:12px;height:12px'/>"
+                             "<span>item</span></li></ol></body>"));
 }
 
 } // namespace graphicobjectexporttest

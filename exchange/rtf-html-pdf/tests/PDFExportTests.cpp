@@ -2,7 +2,10 @@
 // text pdftotext finds is the preview's; mutool's outline is the heading
 // tree, each entry on the page pdftotext finds its heading on; qpdf finds
 // the file sound, pdffonts every font embedded; only links a reader may
-// follow are links. A failure leaves what stood at the target and says why.
+// follow are links. (A target that cannot take the file, and a killed
+// export: ExportProgramFailureTests.)
+
+#include "exchange/rtf-html-pdf/tests/ExportProgramSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,58 +15,17 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 
-#include <sys/resource.h>
 #include <array>
-#include <csignal>
 #include <optional>
 
 namespace pdfexporttest {
 
-QString builtProgram(const QString& relative)
-{
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QLatin1Char('/') + relative;
-}
-
-QString samplePath() { return qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/Sample.tarsin"); }
-
-struct ProgramRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs a program of ours or a reader; `limitFileSize` stands for a disk
-// that fills up after that many bytes of one file.
-ProgramRun runTool(const QString& program, const QStringList& arguments, qint64 limitFileSize = -1)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    process.setProcessEnvironment(environment);
-    if (limitFileSize >= 0)
-        process.setChildProcessModifier([limitFileSize] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{rlim_t(limitFileSize), rlim_t(limitFileSize)};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        });
-    process.start(program, arguments);
-    ProgramRun result;
-    if (!process.waitForFinished(300000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
+using namespace exportprogramtest;
 
 ProgramRun exportDocument(const QString& document, const QString& output, qint64 limitFileSize = -1)
 {
-    return runTool(builtProgram(QStringLiteral("tarsin-export")), {document, output}, limitFileSize);
+    return runTool(builtProgram(QStringLiteral("tarsin-export")), {document, output}, {}, limitFileSize);
 }
 
 QString pdfText(const QString& pdf, int page = 0)
@@ -72,19 +34,6 @@ QString pdfText(const QString& pdf, int page = 0)
     if (page > 0)
         arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     return runTool(QStringLiteral("pdftotext"), arguments << pdf << QStringLiteral("-")).out;
-}
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 class PDFExportOfTheSample : public ::testing::Test {
@@ -329,78 +278,6 @@ TEST(PDFExport, CommentsBecomeTextNotesOnTheirPagesWhenAskedFor)
         EXPECT_LE(rect[1].toDouble(), (*words)[1]);
         EXPECT_GE(rect[3].toDouble(), (*words)[2]);
     }
-}
-
-// A target that cannot take the file: the program says which and why,
-// answers 1 and leaves what stood there; nothing is left beside it.
-TEST(PDFExport, AFailureSaysWhyAndLeavesTheTargetAsItWas)
-{
-    QTemporaryDir folder;
-    const QString old = folder.filePath(QStringLiteral("old.pdf"));
-    writeFile(old, "%PDF-1.5 the old export\n");
-    QDir(folder.path()).mkdir(QStringLiteral("taken.pdf"));
-    // The sample as a folder package, which is read where it stands: the
-    // limit on the size of files written then falls on the PDF alone.
-    const QString sampleFolder = folder.filePath(QStringLiteral("Sample.tarsin"));
-    ASSERT_EQ(runTool(QStringLiteral("unzip"), {QStringLiteral("-q"), samplePath(), QStringLiteral("-d"), sampleFolder}).exitCode, 0);
-    struct Case {
-        const char* what;
-        QString target;
-        qint64 diskBytes;   // -1: no limit
-    };
-    const Case cases[] = {
-        {"a folder stands there", folder.filePath(QStringLiteral("taken.pdf")), -1},
-        {"no folder of that name", folder.filePath(QStringLiteral("missing/out.pdf")), -1},
-        // Nobody, root neither, may make files in /proc.
-        {"a folder no file may be made in", QStringLiteral("/proc/tarsin-export-test.pdf"), -1},
-        {"the disk fills up", old, 4096},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const ProgramRun exported = exportDocument(sampleFolder, c.target, c.diskBytes);
-        EXPECT_EQ(exported.exitCode, 1);
-        // One line of ours (the log may complain of a full disk too).
-        const QStringList ours = exported.err.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^tarsin-export: ")));
-        ASSERT_EQ(ours.size(), 1) << exported.err.toStdString();
-        EXPECT_TRUE(ours.front().contains(QFileInfo(c.target).fileName())) << exported.err.toStdString();
-    }
-    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("taken.pdf"))).isDir());
-    EXPECT_EQ(contentsOf(old), "%PDF-1.5 the old export\n");
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.pdf")});
-}
-
-// Killed at any moment of its run, the program leaves the old file or the
-// whole new one, and nothing beside it.
-TEST(PDFExport, AKilledExportLeavesTheOldFileOrTheWholeNewOne)
-{
-    QTemporaryDir folder;
-    const QString target = folder.filePath(QStringLiteral("out.pdf"));
-    const QByteArray old = "%PDF-1.5 the old export\n";
-    int sawOld = 0, sawNew = 0;
-    for (int delay = 100; delay <= 1600; delay += 150) {
-        SCOPED_TRACE(delay);
-        writeFile(target, old);
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        process.setProcessEnvironment(environment);
-        process.start(builtProgram(QStringLiteral("tarsin-export")), {samplePath(), target});
-        ASSERT_TRUE(process.waitForStarted());
-        QThread::msleep(delay);
-        ::kill(pid_t(process.processId()), SIGKILL);
-        process.waitForFinished();
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.pdf")});
-        const QByteArray now = contentsOf(target);
-        if (now == old) {
-            ++sawOld;
-            continue;
-        }
-        ++sawNew;
-        const ProgramRun check = runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), target});
-        EXPECT_EQ(check.exitCode, 0) << "a whole PDF: " << check.out.toStdString();
-    }
-    EXPECT_GT(sawOld, 0) << "some kill came before the file was put in place";
-    EXPECT_EQ(sawOld + sawNew, 11);
 }
 
 TEST(PDFExport, AnUnreadableDocumentIsRefusedAndNothingIsWritten)

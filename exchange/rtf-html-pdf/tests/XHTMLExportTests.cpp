@@ -12,6 +12,7 @@
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/objects/VXInlineDate.h"
 #include "model/structures/objects/VXReference.h"
+#include "model/structures/story/VXStoryPoint.h"
 #include "model/structures/testing/TableTestSupport.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "exchange/rtf-html-pdf/xhtml/VXPXXrefResolver.h"
@@ -34,10 +35,11 @@ pf::Ref<pf::Dictionary> paragraphAttributes(int64_t listLevel = 0, bool rtl = fa
     return attributes;
 }
 
-QString bodyXML(const pf::AttributedString* text, VXXHTMLExportContext context = {})
+QString bodyXML(const pf::AttributedString* text, VXXHTMLExportContext context = {}, bool storyPointsInline = false)
 {
     VXPXCSSExportOptions::Values values;
     values.placeholderTextForPageNumberReferences = QStringLiteral("[link]");
+    values.expandStoryPointsInline = storyPointsInline;
     auto options = VXPXCSSExportOptions::optionsWithValues(values);
     VXCSSExporter css(options.get(), nullptr);
     context.cssExporter = &css;
@@ -265,6 +267,60 @@ TEST(XHTMLExport, TablesKeepTheirSpansRowsAndDirection)
         context.referenceFrameWidth = 300;
         EXPECT_EQ(readBack(bodyXML(text.get(), context)), QString::fromUtf8(c.written));
     }
+}
+
+// A paragraph in a section of several columns stands in one column: a
+// table there is as wide against the column as it is on the page.
+TEST(XHTMLExport, AParagraphInColumnsStandsInTheWidthOfOne)
+{
+    using namespace tabletest;
+    struct Case {
+        int64_t columns;
+        double gutter;
+        const char* tableWidth;
+    };
+    const Case cases[] = {
+        {1, 30, "width:20.0%"},   // 60 of 300 points
+        {2, 20, "width:42.9%"},   // of (300 - 20) / 2
+        {3, 30, "width:75.0%"},   // of (300 - 2 × 30) / 3
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        VXTableRowGroupArray table =
+            makeTable(makeDefinition(nullptr, 0, 0, 0, 0, VXParagraphDirection::leftToRight()), {20, 20, 20},
+                      {{{20, 0, 0}, {{rect(0, 0, 3, 1), "cell"}}}});
+        auto section = paragraphAttributes()->mutableCopy();
+        section->setObjectForKey(pf::Number::withLongLong(c.columns), kColumnCountOverride);
+        section->setObjectForKey(pf::Number::withDouble(c.gutter), kColumnGutterWidthOverride);
+        auto row = section->mutableCopy();
+        row->setObjectForKey(table.front(), kInlineTableRowGroupKey);
+        auto text = pf::MutableAttributedString::create();
+        text->appendStringWithAttributes(QString(QChar(VXTableRowGroupCharacter)), row);
+        text->appendStringWithAttributes(QStringLiteral("\r"), section);
+        VXXHTMLExportContext context;
+        context.referenceFrameWidth = 300;
+        const QString written = readBack(bodyXML(text.get(), context));
+        EXPECT_TRUE(written.contains(QStringLiteral("table/dir=ltr/style=") + QString::fromUtf8(c.tableWidth) + QLatin1Char(';')))
+            << written.toStdString();
+    }
+}
+
+TEST(XHTMLExport, AStoryPointIsABoxInTheTextOnlyWhenAskedFor)
+{
+    VXStoryPoint::Values values;
+    values.name = QStringLiteral("The <chase>");
+    auto point = VXStoryPoint::initWithValuesRuntimeIdentification(values, 0);
+    auto marked = paragraphAttributes()->mutableCopy();
+    marked->setObjectForKey(point, kInlineStoryPointKey);
+    auto text = pf::MutableAttributedString::create();
+    text->appendStringWithAttributes(QStringLiteral("a"), paragraphAttributes());
+    text->appendStringWithAttributes(QString(3, QChar(0xF704)), marked);
+    text->appendStringWithAttributes(QStringLiteral("b\r"), paragraphAttributes());
+    EXPECT_EQ(readBack(bodyXML(text.get())), QStringLiteral("body[] p[] span[ab]"));
+    EXPECT_EQ(readBack(bodyXML(text.get(), {}, true)),
+              QStringLiteral("body[] p[] span[a] "
+                             "span/style=display:block;border-left:solid 2px #4a4a4a;border-right:solid 2px #4a4a4a;padding:2px[] "
+                             "span/style=display:block;background-color:#6281A5;color:white[The <chase>] span[b]"));
 }
 
 } // namespace xhtmlexporttest

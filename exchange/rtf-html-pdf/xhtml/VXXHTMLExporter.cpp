@@ -26,6 +26,12 @@
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/text/ranges/VXParagraphRanges.h"
 
+#include "foundation/containers/VXOffsetMappedArray.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/shared/VXOperationProgressNotifier.h"
+#include "model/structures/story/VXStoryPoint.h"
+
 #include "pf/Number.h"
 #include "pf/String.h"
 
@@ -108,6 +114,39 @@ QDateTime dateOf(const VXInlineDate* date, VXTextVariableProvider* provider)
     return QDateTime::currentDateTime();
 }
 
+
+// The width of one column of the section the paragraph stands in.
+double columnWidth(const pf::Dictionary* attributes, double width)
+{
+    auto* count = pf::as<pf::Number>(resolveSectionAttribute(attributes, kColumnCountOverride));
+    const int64_t columns = count ? count->longLongValue() : 1;
+    if (columns < 2)
+        return width;
+    double gutter = 0;
+    if (auto* value = pf::as<VXFloat>(resolveSectionAttribute(attributes, kColumnGutterWidthOverride)))
+        gutter = value->floatValue();
+    else if (auto* number = pf::as<pf::Number>(resolveSectionAttribute(attributes, kColumnGutterWidthOverride)))
+        gutter = number->doubleValue();
+    return std::max(0.0, (width - double(columns - 1) * gutter) / double(columns));
+}
+
+// Registers the floating objects anchored at the offset; answers how many.
+size_t registerFloatingElements(uint64_t offset, const VXXHTMLExportContext& context)
+{
+    if (!context.floatingElementsMap || !context.graphicObjectExporter)
+        return 0;
+    auto* anchored = pf::as<pf::Array>(context.floatingElementsMap->objectAtOffset(offset));
+    if (!anchored)
+        return 0;
+    size_t count = 0;
+    for (const auto& object : *anchored)
+        if (auto* element = pf::as<VXFloatingElement>(object.get()))
+            if (VXGraphicObject* graphic = element->graphicObject()) {
+                context.graphicObjectExporter->graphicObjectInfoForGraphicObject(graphic);
+                ++count;
+            }
+    return count;
+}
 
 pf::Ref<VXXMLWriterElement> anchorElement(const QString& identifier)
 {
@@ -194,12 +233,15 @@ pf::Ref<pf::Object> noteReferenceElement(VXNote* note, const pf::Dictionary* run
 } // namespace
 
 pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForSectionRange(pf::Range range, const pf::AttributedString* text,
-                                                                   const VXXHTMLExportContext& context)
+                                                                   const VXXHTMLExportContext& context,
+                                                                   VXOperationProgressNotifier* progress)
 {
     auto elements = pf::MutableArray::create();
     uint64_t position = range.location;
     const uint64_t end = std::min<uint64_t>(pf::maxRange(range), text->length());
     while (position < end) {
+        if (progress)
+            progress->updatePhaseProgress(float(position - range.location) / float(range.length) * 100.0f);
         const int64_t level = listLevelOf(text->attributesAtIndex(position, nullptr));
         uint64_t taken = 0;
         pf::Ref<pf::MutableArray> block;
@@ -260,22 +302,41 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForParagraphRange(pf::Range r
     auto elements = pf::MutableArray::create();
     if (range.length == 0)
         return elements;
-    pf::Ref<pf::Dictionary> paragraph = dictionaryByExtractingParagraphAttributes(text->attributesAtIndex(range.location, nullptr));
+    const pf::Dictionary* here = text->attributesAtIndex(range.location, nullptr);
+    VXXHTMLExportContext inColumn = context;
+    inColumn.referenceFrameWidth = columnWidth(here, context.referenceFrameWidth);
+    // The map's offsets are those of the main text: the texts of cells and
+    // notes within the paragraph have offsets of their own.
+    inColumn.floatingElementsMap = nullptr;
+    pf::Ref<pf::Dictionary> paragraph = dictionaryByExtractingParagraphAttributes(here);
     if (context.noteExporter)
         context.noteExporter->startStructureUnitLevel(0);
     if (context.graphicObjectExporter)
         context.graphicObjectExporter->clearPendingObjects();
+    // The objects anchored here are registered first, so they are the first
+    // pending ones.
+    const size_t floating = registerFloatingElements(range.location, context);
     const char16_t terminator = text->characterAtIndex(pf::maxRange(range) - 1).unicode();
     const VXCSSTagAttributes tag = context.cssExporter->tagAttributesForParagraphAttributes(paragraph.get(), terminator);
-    pf::Ref<pf::MutableArray> content = elementsForCharacterRange(range, text, paragraph.get(), context, true);
-    // Objects beside the text come before their paragraph.
-    if (context.graphicObjectExporter)
-        for (VXPXGraphicObjectExporterImageInfo* info : context.graphicObjectExporter->pendingObjects())
-            if (!info->emitInline()) {
-                const pf::Ref<pf::MutableArray> before = elementsForGraphicObjectInfo(info, context);
+    pf::Ref<pf::MutableArray> content = elementsForCharacterRange(range, text, paragraph.get(), inColumn, true);
+    // Objects beside the text come before their paragraph; a floating one
+    // does so even when the text runs over it, which a page of a book
+    // cannot show. A list may hold nothing but its items: there they open
+    // the item.
+    if (context.graphicObjectExporter) {
+        const bool inItem = elementName == QLatin1String("li");
+        size_t opening = 0;
+        const std::vector<VXPXGraphicObjectExporterImageInfo*> pending = context.graphicObjectExporter->pendingObjects();
+        for (size_t i = 0; i < pending.size(); ++i)
+            if (i < floating || !pending[i]->emitInline()) {
+                const pf::Ref<pf::MutableArray> before = elementsForGraphicObjectInfo(pending[i], inColumn);
                 for (const auto& element : *before)
-                    elements->addObject(element);
+                    if (inItem)
+                        content->insertObjectAtIndex(element, opening++);
+                    else
+                        elements->addObject(element);
             }
+    }
     // A paragraph may not hold a table: one that does is a block of its own.
     bool holdsTable = false;
     for (const auto& element : *content)
@@ -285,7 +346,7 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForParagraphRange(pf::Range r
     elements->addObject(VXXMLWriterElement::elementWithNameAttributesContent(name, VXCSSTagAttributesDictionary(tag).get(),
                                                                              arrayContent(content.get()).get()));
     if (context.noteExporter) {
-        const pf::Ref<pf::MutableArray> notes = context.noteExporter->elementsForStructureUnitEnd(0, context);
+        const pf::Ref<pf::MutableArray> notes = context.noteExporter->elementsForStructureUnitEnd(0, inColumn);
         for (const auto& element : *notes)
             elements->addObject(element);
     }
@@ -367,8 +428,10 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForCharacterRange(pf::Range r
             const QString shown = date->getStringForDate(dateOf(date, context.variableProvider));
             auto inner = pf::AttributedString::create(shown, dictionaryByExtractingCharacterAttributes(attributes));
             add(renderedElement(QStringLiteral("date"), inner.get(), paragraphAttributes, context.plain(), false));
-        } else if (attributes->objectForKey(kInlineStoryPointKey)) {
-            // Story points are not part of a book's text.
+        } else if (auto* point = pf::as<VXStoryPoint>(attributes->objectForKey(kInlineStoryPointKey))) {
+            // A story point is a box in the text only when asked for.
+            if (css->options()->expandStoryPointsInline())
+                add(css->elementForStoryPoint(point));
             next = pf::maxRange(getStoryPointRangeAtOffset(text, position));
         } else if (auto* formula = pf::as<VXTableFormula>(attributes->objectForKey(xml_table_formula))) {
             auto inner = pf::AttributedString::create(formula->renderedValue(), dictionaryByExtractingCharacterAttributes(attributes));

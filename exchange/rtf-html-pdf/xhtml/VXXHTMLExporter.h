@@ -24,6 +24,8 @@
 class VXAutotitle;
 class VXAutotitleMap;
 class VXEPUBNoteExporter;
+class VXOffsetMappedArray;
+class VXOperationProgressNotifier;
 class VXPXGraphicObjectExporter;
 class VXPXGraphicObjectExporterImageInfo;
 class VXPXXrefResolver;
@@ -45,6 +47,10 @@ struct VXXHTMLExportContext {
     VXXHTMLAutotitleLookupItems* autotitleLookupItems = nullptr;
     VXEPUBNoteExporter* noteExporter = nullptr;
     VXPXXrefResolver* xrefResolver = nullptr;
+    // The floating pictures and text boxes of the text, by the offset of the
+    // paragraph each is anchored to (an array of floating elements each);
+    // they are written before that paragraph. Only the main text has one.
+    const VXOffsetMappedArray* floatingElementsMap = nullptr;
     // The width of the text the content stands in, in points.
     double referenceFrameWidth = 0;
 
@@ -62,14 +68,18 @@ struct VXXHTMLExportContext {
 
 class VXXHTMLExporter {
 public:
-    // Every paragraph and list of the range.
+    // Every paragraph and list of the range; the notifier hears how far
+    // into the range the walk has come, before each block.
     static pf::Ref<pf::MutableArray> elementsForSectionRange(pf::Range range, const pf::AttributedString* text,
-                                                             const VXXHTMLExportContext& context);
+                                                             const VXXHTMLExportContext& context,
+                                                             VXOperationProgressNotifier* progress = nullptr);
     // One "ol" of the list at the offset at that level, with the lists of
     // deeper levels inside it; `consumed` says how much text it took.
     static pf::Ref<pf::MutableArray> elementsForListAtOffset(uint64_t offset, const pf::AttributedString* text, int64_t level,
                                                              uint64_t* consumed, const VXXHTMLExportContext& context);
-    // The paragraph (its range holds its terminator) as an element of that name.
+    // The paragraph (its range holds its terminator) as an element of that
+    // name, after the pictures and text boxes beside it. In a section of
+    // several columns its content stands in the width of one column.
     static pf::Ref<pf::MutableArray> elementsForParagraphRange(pf::Range range, const pf::AttributedString* text,
                                                                const QString& elementName, const VXXHTMLExportContext& context);
     // The inline content of a range; with trimEnd its last character (the

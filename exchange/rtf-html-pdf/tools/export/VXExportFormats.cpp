@@ -5,6 +5,8 @@
 #include "exchange/rtf-html-pdf/pdfexport/VXTarsinPDFExporter.h"
 #include "exchange/rtf-html-pdf/tools/export/VXLoaderRenderedPages.h"
 
+#include "exchange/docx/export/VXDXEFloatingElementsMap.h"
+
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
@@ -80,6 +82,13 @@ QString exportEPUB(const VXExportRequest& request)
     input.autotitleMap = loader->autotitleMap();
     input.variableProvider = loader;
     input.noteStreamContainer = sources.noteStreamContainer;
+    // A floating object goes before the first paragraph of its page, as in
+    // a DOCX file.
+    const pf::Ref<VXOffsetMappedArray> floating =
+        VXDXEFloatingElementsMap::textHasFloatingElements(input.documentText)
+            ? VXDXEFloatingElementsMap::mapForText(input.documentText, loader->pageMap(), loader->plannedPages())
+            : nullptr;
+    input.floatingElementsMap = floating.get();
     VXEPUBExporter exporter(input);
     pf::Ref<pf::Error> error;
     if (!exporter.exportToPath(request.output, &error))
