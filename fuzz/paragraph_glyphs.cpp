@@ -170,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                          .expandStoryPointsInline = expandStoryPoints,
                                          .end = stretchEnd,
                                          .keepsInlineTexts = true});
-            GG_AppendStretchGlyphs(stretched, stretch, at > offset);
+            GG_AppendStretchGlyphs(stretched, stretch, at > offset && VXParagraphSeamBreaksLine(text.get(), at));
             at = stretchEnd;
         }
         if (!sameShapedGlyphs(gg, stretched))

@@ -94,6 +94,10 @@ VXLayoutLine* VXLineCacheImp::getLineAtOldOffset(VXLineOffset offset)
         }
     }
 
+    // A flow that goes on past the pages it kept asks for every line after
+    // them: an ordinary miss, answered before any page is loaded again.
+    if (offset >= pagesEnd_)
+        return nullptr;
     if (currPage_.isEmpty() || !currPage_.contains(offset))
         loadPageForOldOffset(offset);
     if (currFlachta_.isEmpty() || !currFlachta_.contains(offset))
@@ -149,6 +153,8 @@ VXLayoutLine* VXLineCacheImp::stepForwardsTo(VXLineOffset offset)
 
 void VXLineCacheImp::start()
 {
+    if (!pages_.empty())
+        pagesEnd_ = pages_.back()->endLineOffset();
     loadFirstPage();
 }
 

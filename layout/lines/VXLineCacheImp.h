@@ -116,6 +116,8 @@ private:
     pf::Ref<VXRefreshRangeArray> refreshRanges_;
 
     uint64_t currPageIndex_ = 0;
+    // Where the last page ends: no line is found at or after it.
+    VXLineOffset pagesEnd_{};
     Range currPage_;
     std::vector<VXLayoutFlachta*> currPageFlachtas_;
 

@@ -534,7 +534,8 @@ bool VXLineProviderImp::holdNextStretch()
                                      .end = end,
                                      .keepsInlineTexts = true});
     heldStretches_.push_back({heldEnd_, currParagraphGlyphs_->count});
-    GG_AppendStretchGlyphs(currParagraphGlyphs_, stretchGlyphs_, heldEnd_ != currParagraphStart_);
+    GG_AppendStretchGlyphs(currParagraphGlyphs_, stretchGlyphs_,
+                           heldEnd_ != currParagraphStart_ && VXParagraphSeamBreaksLine(text_.get(), heldEnd_));
     GG_RemoveAllGlyphs(stretchGlyphs_);
     // A stretch far longer than asked (a paragraph without a seam to end one
     // at) lets its scratch glyphs go rather than keep them for the next.

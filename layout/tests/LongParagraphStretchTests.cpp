@@ -4,8 +4,9 @@
 // provider holds only a few stretches' glyphs at any time.
 //
 // The paragraph mixes Latin, Greek, Cyrillic, pointed Hebrew and Arabic
-// with numbers after Arabic words, a tab, soft hyphens, note references and
-// (near its end) an explicit embedding; it is hyphenated. Both paragraph
+// with numbers after Arabic words, a tab, soft hyphens, note references
+// (some between two words, with no space) and (near its end) an explicit
+// embedding; it is hyphenated. Both paragraph
 // directions are tried. Stretches are made short so that a paragraph of
 // some thousands of characters has dozens of seams.
 
@@ -95,13 +96,16 @@ pf::Ref<pf::MutableAttributedString> longParagraph(bool rtl, const pf::Ref<VXNot
     auto text = pf::MutableAttributedString::create(QStringLiteral("Tab\tstart "), plain);
     auto* stream = dynamic_cast<VXNoteStream*>(streams->streams()->objectAtIndex(0));
     for (int piece = 0; piece < 24; ++piece) {
-        text->appendAttributedString(pf::AttributedString::create(mixedWords(40) + ' ', plain).get());
+        // Every other reference stands between two words, without spaces.
+        const bool betweenWords = piece % 2 == 1;
+        text->appendAttributedString(pf::AttributedString::create(mixedWords(40) + (betweenWords ? "" : " "), plain).get());
         notes->push_back(pf::make<providertest::PlainNote>(stream));
         auto withNote = plain->mutableCopy();
         withNote->setObjectForKey(pf::Ref<pf::Object>(notes->back()), kInlineNoteKey);
         text->appendAttributedString(
             pf::AttributedString::create(QString(QChar(0xF600)), pf::dynamicCast<pf::Dictionary>(withNote->copy())).get());
-        text->appendAttributedString(pf::AttributedString::create(QStringLiteral(" "), plain).get());
+        if (!betweenWords)
+            text->appendAttributedString(pf::AttributedString::create(QStringLiteral(" "), plain).get());
     }
     text->appendAttributedString(
         pf::AttributedString::create(QStringLiteral("\u202Bembedded words\u202C ") + mixedWords(60) + '\r', plain).get());
@@ -126,7 +130,7 @@ linetest::GlyphArray shape(const pf::AttributedString* text, bool rtl, uint64_t 
     for (uint64_t at = 0; at < paragraphEnd; ++*stretches) {
         const uint64_t end = VXParagraphStretchEnd(text, at, paragraphEnd, stretchLength, rtl);
         EXPECT_EQ(shapeFrom(stretch.get(), at, end), end);
-        GG_AppendStretchGlyphs(glyphs.get(), stretch.get(), at > 0);
+        GG_AppendStretchGlyphs(glyphs.get(), stretch.get(), at > 0 && VXParagraphSeamBreaksLine(text, at));
         at = end;
     }
     return glyphs;
@@ -338,27 +342,43 @@ TEST_F(LongParagraphStretchTest, aDocumentOfOneLongParagraphFlowsToTheSamePagesI
 }
 
 // A paragraph of letters and note references with no space between them
-// has no seam: it is held as one stretch, whose runs the paragraph takes
-// over, and flows to the pages it gives whole.
-TEST_F(LongParagraphStretchTest, aParagraphWithoutSeamsFlowsAsOneStretchToTheSamePages)
+// (one unbreakable line) has seams after its references: it is held a few
+// stretches at a time, each shaped as the paragraph whole would shape it,
+// and flows to the pages it gives whole.
+TEST_F(LongParagraphStretchTest, aLineOfNoteReferencesIsHeldInStretchesAndFlowsToTheSamePages)
 {
-    linetest::ParagraphSpec spec;
-    const pf::Ref<pf::Dictionary> plain = linetest::paragraphAttributes(spec);
-    auto* stream = dynamic_cast<VXNoteStream*>(streams_->streams()->objectAtIndex(0));
-    auto text = pf::MutableAttributedString::create(QString(), plain);
-    for (int reference = 0; reference < 1500; ++reference) {
-        text->appendAttributedString(pf::AttributedString::create(QStringLiteral("x"), plain).get());
-        notes_.push_back(pf::make<providertest::PlainNote>(stream));
-        auto withNote = plain->mutableCopy();
-        withNote->setObjectForKey(pf::Ref<pf::Object>(notes_.back()), kInlineNoteKey);
-        text->appendAttributedString(
-            pf::AttributedString::create(QString(QChar(0xF600)), pf::dynamicCast<pf::Dictionary>(withNote->copy())).get());
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right-to-left paragraph" : "left-to-right paragraph");
+        linetest::ParagraphSpec spec;
+        spec.rtl = rtl;
+        const pf::Ref<pf::Dictionary> plain = linetest::paragraphAttributes(spec);
+        auto* stream = dynamic_cast<VXNoteStream*>(streams_->streams()->objectAtIndex(0));
+        auto text = pf::MutableAttributedString::create(QString(), plain);
+        for (int reference = 0; reference < 1500; ++reference) {
+            text->appendAttributedString(pf::AttributedString::create(rtl ? QStringLiteral("\u05D0") : QStringLiteral("x"), plain).get());
+            notes_.push_back(pf::make<providertest::PlainNote>(stream));
+            auto withNote = plain->mutableCopy();
+            withNote->setObjectForKey(pf::Ref<pf::Object>(notes_.back()), kInlineNoteKey);
+            text->appendAttributedString(
+                pf::AttributedString::create(QString(QChar(0xF600)), pf::dynamicCast<pf::Dictionary>(withNote->copy())).get());
+        }
+        text->appendAttributedString(pf::AttributedString::create(QStringLiteral("\r"), plain).get());
+
+        size_t stretches = 0;
+        const linetest::GlyphArray whole = shape(text.get(), rtl, 0, &stretches);
+        const linetest::GlyphArray stretched = shape(text.get(), rtl, ShortStretch, &stretches);
+        EXPECT_GE(stretches, 8u) << "a reference between letters should end a stretch";
+        expectSameGlyphs(whole.get(), stretched.get());
+
+        VXLineProviderImp::setParagraphStretching(1000, ShortStretch);
+        auto provider = stretchProvider(text.get(), streams_.get());
+        EXPECT_EQ(providertest::charactersOfLines(flowLines(provider.get())), text->length());
+        EXPECT_LT(provider->currentParagraphGlyphCount(), 4 * ShortStretch);
+
+        const QString pages = pagesOfFlow(text.get(), streams_, 0);
+        ASSERT_TRUE(pages.contains(QLatin1String("page 2"))) << "the paragraph should go on over pages";
+        expectSameDescriptions(pages, pagesOfFlow(text.get(), streams_, 1000));
     }
-    text->appendAttributedString(pf::AttributedString::create(QStringLiteral("\r"), plain).get());
-    ASSERT_EQ(VXParagraphStretchEnd(text.get(), 0, text->length(), ShortStretch, false), text->length());
-    const QString whole = pagesOfFlow(text.get(), streams_, 0);
-    ASSERT_TRUE(whole.contains(QLatin1String("page 2"))) << "the paragraph should go on over pages";
-    expectSameDescriptions(whole, pagesOfFlow(text.get(), streams_, 1000));
 }
 
 // A character typed into the middle of the long paragraph, between two

@@ -5,7 +5,13 @@
 #include "layout/lines/VXLineCacheImp.h"
 #include "layout/testing/PlannedLinesFixture.h"
 
+#include "foundation/logging/VXLog.h"
+
+#include "platform/testing/TestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
@@ -155,6 +161,24 @@ TEST(VXLineCacheImp, everyLineIsFoundInAnyOrderOfRequests)
             }
         }
     }
+}
+
+// A flow that goes on past the pages it kept asks the cache for every line
+// after them: each is an ordinary miss, and none of them writes the log.
+TEST(VXLineCacheImp, linesAskedPastTheLastPageAreMissesThatLogNothing)
+{
+    pftest::SandboxedHome home;
+    VXLogClear();
+    const OldLines lines = linesStartingAt({0, 50, 100, 150});
+    const pf::Ref<pf::Array> pages = cachetest::makePages(lines, 2, 1);
+    auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(pages.get(), {0, 0, 0, false}, nullptr);
+    EXPECT_EQ(oldStartFound(cache.get(), 100), 100u);
+    for (uint64_t offset = 250; offset < 350; offset += 5)
+        EXPECT_EQ(oldStartFound(cache.get(), offset), std::nullopt) << offset;
+    EXPECT_EQ(QFileInfo(VXLogFilePath()).size(), 0);
+    // The cache still walks back to the lines it holds.
+    EXPECT_EQ(oldStartFound(cache.get(), 50), 50u);
+    EXPECT_EQ(oldStartFound(cache.get(), 150), 150u);
 }
 
 TEST(VXLineCacheImp, noPagesGiveNoLines)

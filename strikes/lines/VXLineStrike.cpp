@@ -31,14 +31,19 @@ VXLineStrike::VXLineStrike(std::vector<pf::Ref<VXStrike>> words, const VXLineStr
     : VXContainerStrike(std::move(words), setup.logicalRange), slop_(setup.slop), startMargin_(setup.startMargin),
       endMargin_(setup.endMargin), nextStartMargin_(setup.nextStartMargin),
       lineSpacingNumber_(setup.lineSpacingNumber), nominalSpaceBefore_(setup.spaceBefore),
-      effectiveSpaceBefore_(setup.spaceBefore), spaceAfter_(setup.spaceAfter), lineNotes_(setup.lineNotes),
-      wrappableInlines_(setup.wrappableInlines), wrappingZones_(setup.wrappingZones),
-      secondaryOffset_(setup.secondaryOffset), keepOptions_(setup.keepOptions), lineFlags_(lineFlagsAtCreation(setup)),
-      hyphenationLimitIndex_(setup.hyphenationLimitIndex), alignment_(setup.alignment)
+      effectiveSpaceBefore_(setup.spaceBefore), spaceAfter_(setup.spaceAfter), keepOptions_(setup.keepOptions),
+      lineFlags_(lineFlagsAtCreation(setup)), hyphenationLimitIndex_(setup.hyphenationLimitIndex),
+      alignment_(setup.alignment)
 {
-    if (!setup.noteReferenceLocations.empty())
-        noteReferenceLocations_ =
-            std::make_unique<const std::vector<std::pair<const pf::Object*, VXTextLocation>>>(setup.noteReferenceLocations);
+    if (setup.lineNotes || setup.wrappableInlines || setup.wrappingZones || setup.secondaryOffset
+        || !setup.noteReferenceLocations.empty()) {
+        Rare& rare = rareToChange();
+        rare.lineNotes = setup.lineNotes;
+        rare.wrappableInlines = setup.wrappableInlines;
+        rare.noteReferenceLocations = setup.noteReferenceLocations;
+        rare.wrappingZones = setup.wrappingZones;
+        rare.secondaryOffset = setup.secondaryOffset;
+    }
     if (setup.spaceBeforeAtTop)
         flags_ |= FlagSpaceBeforeAtTop;
     if (setup.lineIsRTL)
@@ -78,6 +83,25 @@ pf::Ref<VXLineStrike> VXLineStrike::buildSkipLineAtOffset(VXLineOffset lineOffse
 
 // ---- accessors
 
+const VXLineStrike::Rare& VXLineStrike::noRare()
+{
+    static const Rare none;
+    return none;
+}
+
+VXLineStrike::Rare& VXLineStrike::rareToChange()
+{
+    if (!rare_)
+        rare_ = std::make_unique<Rare>();
+    return *rare_;
+}
+
+void VXLineStrike::replaceDivider(pf::Ref<VXDivider> divider)
+{
+    if (divider || rare_)
+        rareToChange().divider = std::move(divider);
+}
+
 void VXLineStrike::getNextStartMargin(double* nextStartMargin, uint8_t* hyphenationLimitIndex) const
 {
     if (nextStartMargin)
@@ -106,9 +130,9 @@ VXNote* noteOfLineNote(pf::Object* object)
 
 bool VXLineStrike::hasMayNotSeparateNotes() const
 {
-    if (!lineNotes_)
+    if (!lineNotes())
         return false;
-    for (const pf::Ref<pf::Object>& object : *lineNotes_) {
+    for (const pf::Ref<pf::Object>& object : *lineNotes()) {
         VXNote* note = noteOfLineNote(object.get());
         if (!note)
             continue;
@@ -127,20 +151,20 @@ uint64_t VXLineStrike::setLogicalOffset(uint64_t logicalOffset)
     return logicalLength();
 }
 
-VXLineOffset VXLineStrike::startLineOffset() const { return VXMakeLineOffset(logicalOffset(), secondaryOffset_); }
+VXLineOffset VXLineStrike::startLineOffset() const { return VXMakeLineOffset(logicalOffset(), secondaryOffset()); }
 
 VXLineOffset VXLineStrike::endLineOffset() const
 {
     if (logicalLength() > 0)
         return VXMakeLineOffset(logicalEnd(), 0);
-    return VXMakeLineOffset(logicalOffset(), secondaryOffset_ + 1);
+    return VXMakeLineOffset(logicalOffset(), secondaryOffset() + 1);
 }
 
 void VXLineStrike::setWrappableInlinesLineOffset(uint64_t offset)
 {
-    if (!wrappableInlines_)
+    if (!layoutLineWrappableInlines())
         return;
-    for (const pf::Ref<pf::Object>& object : *wrappableInlines_) {
+    for (const pf::Ref<pf::Object>& object : *layoutLineWrappableInlines()) {
         if (auto* element = dynamic_cast<VXWrapableInlineElement*>(object.get()))
             element->setLineOffset(offset);
     }
@@ -175,16 +199,18 @@ VXLineStrike* VXLineStrike::lineStrikeAtOffset(uint64_t) { return this; }
 
 bool VXLineStrike::setLineNumber(uint64_t number)
 {
-    if (number == lineNumber_)
+    if (number == lineNumber())
         return false;
-    lineNumber_ = number;
+    rareToChange().lineNumber = number;
     return true;
 }
 
 void VXLineStrike::setListSymbol(pf::Ref<pf::Object> symbol)
 {
-    listSymbol_ = std::move(symbol);
-    if (listSymbol_)
+    const bool has = symbol != nullptr;
+    if (has || rare_)
+        rareToChange().listSymbol = std::move(symbol);
+    if (has)
         lineFlags_ |= VXLineFlagHasListSymbol;
     else
         lineFlags_ &= ~uint32_t(VXLineFlagHasListSymbol);
@@ -192,17 +218,17 @@ void VXLineStrike::setListSymbol(pf::Ref<pf::Object> symbol)
 
 void VXLineStrike::setSpellingMarks(pf::Ref<VXLineSpellingMarks> marks)
 {
-    if (marks.get() == spellingMarks_.get())
+    if (marks.get() == spellingMarks())
         return;
-    spellingMarks_ = std::move(marks);
+    rareToChange().spellingMarks = std::move(marks);
     flags_ |= FlagSpellingMarksChanged;
 }
 
 void VXLineStrike::removeSpellingMarks()
 {
-    if (!spellingMarks_)
+    if (!spellingMarks())
         return;
-    spellingMarks_ = nullptr;
+    rare_->spellingMarks = nullptr;
     flags_ |= FlagSpellingMarksChanged;
 }
 
@@ -226,7 +252,7 @@ void VXLineStrike::calculateMeasures()
 {
     lineAscent_ = lineAscentWithoutLeading_ = lineDescent_ = 0;
     maxAboveBaseline_ = maxBelowBaseline_ = 0;
-    maxInlineImageAscent_ = maxInlineImageDescent_ = 0;
+    double imageAscent = 0, imageDescent = 0;
     flags_ &= ~uint8_t(FlagImageAdjustsHeight | FlagChildHitTestsItself);
     double contentWidth = 0;
     const VXChildrenInUse children = this->children();
@@ -245,8 +271,8 @@ void VXLineStrike::calculateMeasures()
             continue;
         if ((glypherFlags & VXGlypherFlagVerticalPosition) && run->glypher() && run->glypher()->adjustLineToFit()) {
             flags_ |= FlagImageAdjustsHeight;
-            maxInlineImageAscent_ = std::max(maxInlineImageAscent_, metrics.ascent);
-            maxInlineImageDescent_ = std::max(maxInlineImageDescent_, metrics.descent);
+            imageAscent = std::max(imageAscent, metrics.ascent);
+            imageDescent = std::max(imageDescent, metrics.descent);
         }
         lineAscentWithoutLeading_ = std::max(lineAscentWithoutLeading_, metrics.ascent);
         lineAscent_ = std::max(lineAscent_, metrics.ascent + metrics.leading);
@@ -254,6 +280,11 @@ void VXLineStrike::calculateMeasures()
         maxAboveBaseline_ = std::max(maxAboveBaseline_, metrics.ascent + metrics.leading + shift);
         maxBelowBaseline_ = std::max(maxBelowBaseline_, drawnDescent - shift);
         contentWidth += width;
+    }
+    if (imageAscent != 0 || imageDescent != 0 || rare_) {
+        Rare& rare = rareToChange();
+        rare.maxInlineImageAscent = imageAscent;
+        rare.maxInlineImageDescent = imageDescent;
     }
     mutableBounds().size = {contentWidth + slop_,
                             lineDescent_ + lineAscent_ + nominalSpaceBefore_ + spaceAfter_};
@@ -301,21 +332,21 @@ void VXLineStrike::layout()
     // A line out of use takes its placement in its frozen block: laying out
     // the lines of a page made for a caret or a hit test need not make
     // their runs again. Spelling marks are placed from the runs themselves.
-    if (!spellingMarks_ && placeFrozenChildrenFrom({x, baseline_}))
+    VXLineSpellingMarks* marks = spellingMarks();
+    if (!marks && placeFrozenChildrenFrom({x, baseline_}))
         return;
     const VXChildrenInUse words = children();
     const std::vector<pf::Point> origins = VXVisualOrderOrigins(words.all(), x, baseline_, int16_t(lineIsRTL() ? 1 : 0));
     for (size_t i = 0; i < words.size(); ++i)
         words[i]->translateTo(origins[i].x, origins[i].y);
-    if (spellingMarks_)
-        spellingMarks_->layout(this);
+    if (marks)
+        marks->layout(this);
 }
 
 const VXTextLocation* VXLineStrike::locationOfNoteReference(const pf::Object* reference) const
 {
-    if (noteReferenceLocations_)
-        for (const auto& [symbol, location] : *noteReferenceLocations_)
-            if (symbol == reference)
-                return &location;
+    for (const auto& [symbol, location] : rare().noteReferenceLocations)
+        if (symbol == reference)
+            return &location;
     return nullptr;
 }

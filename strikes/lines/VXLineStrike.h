@@ -121,9 +121,9 @@ public:
     uint8_t hyphenationLimitIndex() const { return hyphenationLimitIndex_; }
     double nextStartMargin() const { return nextStartMargin_; }
     void getNextStartMargin(double* nextStartMargin, uint8_t* hyphenationLimitIndex) const;
-    pf::Object* wrappingZones() const { return wrappingZones_.get(); }
-    pf::Array* lineNotes() const { return lineNotes_.get(); }
-    pf::Array* layoutLineWrappableInlines() const { return wrappableInlines_.get(); }
+    pf::Object* wrappingZones() const { return rare().wrappingZones.get(); }
+    pf::Array* lineNotes() const { return rare().lineNotes.get(); }
+    pf::Array* layoutLineWrappableInlines() const { return rare().wrappableInlines.get(); }
     // Where the reference (a note symbol of lineNotes) stands in this line;
     // none for a reference the line was not set with.
     const VXTextLocation* locationOfNoteReference(const pf::Object* reference) const;
@@ -138,8 +138,8 @@ public:
     double effectiveSpaceBefore() const { return effectiveSpaceBefore_; }
     int32_t lineSpacingMethod() const;
     double lineSpacingNumber() const { return lineSpacingNumber_; }
-    uint64_t secondaryOffset() const override { return secondaryOffset_; }
-    VXDivider* divider() const { return divider_.get(); }
+    uint64_t secondaryOffset() const override { return rare().secondaryOffset; }
+    VXDivider* divider() const { return rare().divider.get(); }
     bool hasMayNotSeparateNotes() const;
 
     // ---- measures
@@ -148,8 +148,8 @@ public:
     double lineDescent() const { return lineDescent_; }
     double maxAboveBaseline() const { return maxAboveBaseline_; }
     double maxBelowBaseline() const { return maxBelowBaseline_; }
-    double maxInlineImageAscent() const { return maxInlineImageAscent_; }
-    double maxInlineImageDescent() const { return maxInlineImageDescent_; }
+    double maxInlineImageAscent() const { return rare().maxInlineImageAscent; }
+    double maxInlineImageDescent() const { return rare().maxInlineImageDescent; }
     // Blank space left and right of the text, from the alignment and margins.
     virtual void getLeftSlop(double* leftSlop, double* rightSlop) const;
     void removeSlop();
@@ -192,12 +192,12 @@ public:
     double renderChunkInlinesToArrayPosition(pf::MutableArray* array, double position) override;
 
     // ---- set later by the engines and the editor
-    uint64_t lineNumber() const { return lineNumber_; }
+    uint64_t lineNumber() const { return rare().lineNumber; }
     // Answers whether the number changed.
     bool setLineNumber(uint64_t number);
-    pf::Object* listSymbol() const { return listSymbol_.get(); }
+    pf::Object* listSymbol() const { return rare().listSymbol.get(); }
     void setListSymbol(pf::Ref<pf::Object> symbol);
-    VXLineSpellingMarks* spellingMarks() const { return spellingMarks_.get(); }
+    VXLineSpellingMarks* spellingMarks() const { return rare().spellingMarks.get(); }
     void setSpellingMarks(pf::Ref<VXLineSpellingMarks> marks);
     void removeSpellingMarks();
     void clearSpellingMarksRendering() override;
@@ -239,7 +239,7 @@ protected:
     // For lines that measure themselves otherwise: stores the height and
     // the baseline, and lays the words out again at the next layout.
     void storeHeightAndBaseline(double height, double baseline);
-    void replaceDivider(pf::Ref<VXDivider> divider) { divider_ = std::move(divider); }
+    void replaceDivider(pf::Ref<VXDivider> divider);
 
 private:
     struct HeightResult {
@@ -249,7 +249,7 @@ private:
     };
     HeightResult computeHeight(bool firstInColumn, double previousSpaceAfter, bool oldStyle) const;
     HeightResult exactHeightWithImage(double countedSpaceBefore) const;
-    double dividerHeight() const { return divider_ ? divider_->height() : 0; }
+    double dividerHeight() const { return divider() ? divider()->height() : 0; }
     bool childLeftOutOfMeasures(size_t index, double width) const;
     pf::Rect boundsWithHeight(double height) const;
     void drawStoryPointFrame(pf::GraphicsContext* context, uint32_t renderOptions) const;
@@ -268,18 +268,28 @@ private:
     double nominalSpaceBefore_;
     double effectiveSpaceBefore_;
     double spaceAfter_;
-    double maxInlineImageAscent_ = 0;
-    double maxInlineImageDescent_ = 0;
-    pf::Ref<pf::Array> lineNotes_;
-    pf::Ref<pf::Array> wrappableInlines_;
-    // Only lines with note symbols have them: most lines have none.
-    std::unique_ptr<const std::vector<std::pair<const pf::Object*, VXTextLocation>>> noteReferenceLocations_;
-    pf::Ref<VXLineSpellingMarks> spellingMarks_;
-    pf::Ref<pf::Object> wrappingZones_;
-    uint64_t secondaryOffset_;
-    uint64_t lineNumber_ = VXLineStrikeNoLineNumber;
-    pf::Ref<pf::Object> listSymbol_;
-    pf::Ref<VXDivider> divider_;
+    // What few lines hold, kept beside the line and made on first need: a
+    // flowed document keeps every line of every page, and most have no note,
+    // wrapped object, spelling mark, list symbol, divider, number or image.
+    struct Rare {
+        pf::Ref<pf::Array> lineNotes;
+        pf::Ref<pf::Array> wrappableInlines;
+        std::vector<std::pair<const pf::Object*, VXTextLocation>> noteReferenceLocations;
+        pf::Ref<VXLineSpellingMarks> spellingMarks;
+        pf::Ref<pf::Object> wrappingZones;
+        pf::Ref<pf::Object> listSymbol;
+        pf::Ref<VXDivider> divider;
+        uint64_t secondaryOffset = 0;
+        uint64_t lineNumber = VXLineStrikeNoLineNumber;
+        double maxInlineImageAscent = 0;
+        double maxInlineImageDescent = 0;
+    };
+    // The line's own, or the values of a line without any.
+    const Rare& rare() const { return rare_ ? *rare_ : noRare(); }
+    static const Rare& noRare();
+    Rare& rareToChange();
+
+    std::unique_ptr<Rare> rare_;
     uint64_t indexInParagraph_ = 0;
     uint32_t keepOptions_;
     uint32_t lineFlags_;

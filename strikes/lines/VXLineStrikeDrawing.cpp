@@ -76,13 +76,13 @@ void VXLineStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect& rect
         drawStoryPointFrame(context, renderOptions);
     if (renderOptions & VXRenderOptionStrikeMarkup) {
         const double height = lineHeight();
-        if (divider_)
-            divider_->drawInContext(context, {0, height - divider_->height()}, renderOptions,
-                                    delegate ? delegate->documentViewOptions() : 0);
-        if (spellingMarks_ && (renderOptions & VXRenderOptionOnScreen))
-            spellingMarks_->drawMarksInContext(context, {0, baseline_ - lineDescent_ / 2},
-                                               2.0 / 3.0 * lineAscent_ + lineDescent_ / 2);
-        if (auto* symbol = dynamic_cast<VXLineListSymbolDrawing*>(listSymbol_.get()))
+        if (VXDivider* divider = this->divider())
+            divider->drawInContext(context, {0, height - divider->height()}, renderOptions,
+                                   delegate ? delegate->documentViewOptions() : 0);
+        if (spellingMarks() && (renderOptions & VXRenderOptionOnScreen))
+            spellingMarks()->drawMarksInContext(context, {0, baseline_ - lineDescent_ / 2},
+                                                2.0 / 3.0 * lineAscent_ + lineDescent_ / 2);
+        if (auto* symbol = dynamic_cast<VXLineListSymbolDrawing*>(listSymbol()))
             symbol->drawInContext(context, renderOptions, {{0, 0}, advance()}, baseline_);
     }
     const pf::Rect local = pf::offsetRect(rect, -origin().x, -origin().y);
@@ -120,10 +120,10 @@ void VXLineStrike::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf::Poi
 void VXLineStrike::renderLineNumbersWithAttributes(const VXLineNumberingAttributes* attributes,
                                                    pf::MutableArray* renderings, pf::Point translation)
 {
-    if (!renderings || lineNumber_ == VXLineStrikeNoLineNumber)
+    if (!renderings || lineNumber() == VXLineStrikeNoLineNumber)
         return;
     if (auto number = VXLineNumberRendering::initWithLineNumberAttributesVerticalPosition(
-            lineNumber_, attributes, translation.y + origin().y + baseline_))
+            lineNumber(), attributes, translation.y + origin().y + baseline_))
         renderings->addObject(number);
 }
 

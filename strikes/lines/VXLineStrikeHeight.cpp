@@ -24,12 +24,13 @@ VXLineStrike::HeightResult VXLineStrike::exactHeightWithImage(double countedSpac
     // Whole lines are added, rounded up as single floats, so that the image
     // sits on the grid of the exact spacing.
     auto wholeLines = [L](double missing) { return double(std::ceil(float(missing / L))) * L; };
-    if (above <= maxInlineImageAscent_)
-        above += wholeLines(maxInlineImageAscent_ - above);
-    else if (maxInlineImageDescent_ < below)
+    const double imageAscent = maxInlineImageAscent(), imageDescent = maxInlineImageDescent();
+    if (above <= imageAscent)
+        above += wholeLines(imageAscent - above);
+    else if (imageDescent < below)
         return {L + countedSpaceBefore + spaceAfter_, plainBaseline + spaceAfter_, 0};
-    if (below <= maxInlineImageDescent_)
-        below += wholeLines(maxInlineImageDescent_ - below);
+    if (below <= imageDescent)
+        below += wholeLines(imageDescent - below);
     return {above + below + countedSpaceBefore + spaceAfter_, below + spaceAfter_, 0};
 }
 
@@ -86,7 +87,7 @@ double VXLineStrike::calcAndSetLineHeight(bool firstInColumn, VXDivider* divider
     baseline_ = r.baseline;
     if (!oldStyle)
         effectiveSpaceBefore_ = r.effectiveSpaceBefore;
-    divider_ = pf::Ref<VXDivider>(divider);
+    replaceDivider(pf::Ref<VXDivider>(divider));
     flags_ &= ~uint8_t(FlagLaidOut);
     return r.height;
 }

@@ -41,35 +41,51 @@ public:
     explicit StretchRunCheck(const pf::AttributedString* text) : text_(text) {}
 
     // Whether offsets first..last lie in one plain attribute run.
-    bool plainRun(uint64_t first, uint64_t last)
-    {
-        pf::Range range{};
-        pf::Dictionary* attributes = text_->attributesAtIndex(first, &range);
-        if (!attributes || range.location + range.length <= last)
-            return false;
-        if (attributes != lastAttributes_) {
-            lastAttributes_ = attributes;
-            lastPlain_ = isPlain(attributes);
-        }
-        return lastPlain_;
-    }
+    bool plainRun(uint64_t first, uint64_t last) { return plain_.holds(text_, first, last, false); }
+
+    // Whether the offset is a run that names a note and is otherwise plain.
+    bool noteRun(uint64_t offset) { return note_.holds(text_, offset, offset, true); }
 
 private:
-    static bool isPlain(const pf::Dictionary* attributes)
+    // The answer for the last attribute set asked about, which most runs
+    // of a paragraph share.
+    struct Memo {
+        const pf::Dictionary* attributes = nullptr;
+        bool plain = false;
+
+        bool holds(const pf::AttributedString* text, uint64_t first, uint64_t last, bool note)
+        {
+            pf::Range range{};
+            pf::Dictionary* found = text->attributesAtIndex(first, &range);
+            if (!found || range.location + range.length <= last)
+                return false;
+            if (found != attributes) {
+                attributes = found;
+                plain = isPlain(found, note);
+            }
+            return plain;
+        }
+    };
+
+    // A note reference is an element of its own: its run must name the
+    // note (or it is no reference), and nothing else.
+    static bool isPlain(const pf::Dictionary* attributes, bool note)
     {
         for (const QString* key : {&kInlineExternalCitationKey, &kHyperlinkKey, &xml_live_locator, &xml_table_formula,
-                                   &kInlineStoryPointKey, &kInlineReferenceKey, &kInlineAutotitleKey, &kInlineNoteKey,
+                                   &kInlineStoryPointKey, &kInlineReferenceKey, &kInlineAutotitleKey,
                                    &kInlineTableRowGroupKey})
             if (attributes->objectForKey(*key))
                 return false;
+        if ((attributes->objectForKey(kInlineNoteKey) != nullptr) != note)
+            return false;
         VXGlyphRunAttributes run{};
         VXEffectiveCharacterAttributes::initWithTextAttributesAdditionalScale(attributes, 1.0)->fillGlyphRunAttributes(&run);
         return run.direction == 0 && run.caseType == 0;
     }
 
     const pf::AttributedString* text_;
-    const pf::Dictionary* lastAttributes_ = nullptr;
-    bool lastPlain_ = false;
+    Memo plain_;
+    Memo note_;
 };
 
 bool isSeamBreak(char16_t before, char16_t space, char16_t after)
@@ -78,6 +94,39 @@ bool isSeamBreak(char16_t before, char16_t space, char16_t after)
     int32_t state = LineBreakeStateStep(0, uint32_t(VXUDBGetCharacterLineBreakClass(before)));
     state = LineBreakeStateStep(uint32_t(state), uint32_t(VXUDBGetCharacterLineBreakClass(space)));
     return LineBreakeStateStep(uint32_t(state), uint32_t(VXUDBGetCharacterLineBreakClass(after))) == VXLineBreakState_Break;
+}
+
+uint32_t lineBreakClass(char16_t c) { return uint32_t(VXUDBGetCharacterLineBreakClass(c)); }
+
+// What the line-break walk does at `after` once it has seen `earlier`,
+// `before` and `reference`, from any state it may have been in: Breaks when
+// it marks a break before `after` from every state, Joins when it marks none
+// and is then in the state a walk starting at `after` is in (so the walk
+// after it goes on alike), Differs otherwise. The two units before the
+// reference mostly bring every state to the same one.
+enum class SeamBreak { Breaks, Joins, Differs };
+
+SeamBreak referenceSeamBreak(char16_t earlier, char16_t before, char16_t reference, char16_t after)
+{
+    InitLineBreakTable();
+    const char16_t units[] = {earlier, before, reference, after};
+    const int32_t fresh = LineBreakeStateStep(0, lineBreakClass(after));
+    int breaks = 0, joins = 0;
+    for (int32_t start = 0; start < VXLineBreakState_Break; ++start) {
+        int32_t state = start;
+        bool brokeBeforeAfter = false;
+        for (int i = 0; i < 4; ++i) {
+            state = LineBreakeStateStep(uint32_t(state), lineBreakClass(units[i]));
+            brokeBeforeAfter = state == VXLineBreakState_Break && i == 3;
+            if (state == VXLineBreakState_Break)
+                state = LineBreakeStateStep(0, lineBreakClass(units[i]));
+        }
+        breaks += brokeBeforeAfter;
+        joins += !brokeBeforeAfter && state == fresh;
+    }
+    return breaks == VXLineBreakState_Break ? SeamBreak::Breaks
+           : joins == VXLineBreakState_Break ? SeamBreak::Joins
+                                             : SeamBreak::Differs;
 }
 
 }   // namespace
@@ -118,8 +167,8 @@ uint64_t VXParagraphStretchEnd(const pf::AttributedString* text, uint64_t stretc
     paragraphEnd = std::min(paragraphEnd, text->length());
     StretchRunCheck runs(text);
     QVarLengthArray<QChar, 512> block;
-    // The two units before the one looked at.
-    char16_t twoBefore = 0, oneBefore = 0;
+    // The three units before the one looked at.
+    char16_t threeBefore = 0, twoBefore = 0, oneBefore = 0;
     for (uint64_t at = stretchStart; at < paragraphEnd;) {
         const uint64_t count = std::min(kStretchScanBlock, paragraphEnd - at);
         block.resize(qsizetype(count));
@@ -131,10 +180,17 @@ uint64_t VXParagraphStretchEnd(const pf::AttributedString* text, uint64_t stretc
             // paragraph's concern: the rest of it is one stretch.
             if (isExplicitBidiControl(c))
                 return paragraphEnd;
-            if (offset >= stretchStart + std::max<uint64_t>(minimumLength, 2) && oneBefore == u' '
-                && isSeamLetter(c, rightToLeft) && isSeamLetter(twoBefore, rightToLeft)
-                && isSeamBreak(twoBefore, oneBefore, c) && runs.plainRun(offset - 2, offset))
-                return offset;
+            if (offset >= stretchStart + std::max<uint64_t>(minimumLength, 2)
+                && (oneBefore == u' ' || oneBefore == VXGGNoteCharacter) && isSeamLetter(c, rightToLeft)
+                && isSeamLetter(twoBefore, rightToLeft)) {
+                if (oneBefore == u' ' && isSeamBreak(twoBefore, oneBefore, c) && runs.plainRun(offset - 2, offset))
+                    return offset;
+                if (oneBefore == VXGGNoteCharacter && offset >= stretchStart + 3
+                    && referenceSeamBreak(threeBefore, twoBefore, oneBefore, c) != SeamBreak::Differs
+                    && runs.plainRun(offset - 2, offset - 2) && runs.noteRun(offset - 1) && runs.plainRun(offset, offset))
+                    return offset;
+            }
+            threeBefore = twoBefore;
             twoBefore = oneBefore;
             oneBefore = c;
         }
@@ -143,7 +199,20 @@ uint64_t VXParagraphStretchEnd(const pf::AttributedString* text, uint64_t stretc
     return paragraphEnd;
 }
 
-void GG_AppendStretchGlyphs(VXGlyphGenerator* to, const VXGlyphGenerator* stretch, bool afterSeam)
+bool VXParagraphSeamBreaksLine(const pf::AttributedString* text, uint64_t seam)
+{
+    if (seam < 2 || seam >= text->length())
+        return false;
+    QChar units[4] = {};
+    const uint64_t first = seam >= 3 ? seam - 3 : 0;
+    text->getCharactersRange(units + (3 - (seam - first)), pf::Range{first, seam + 1 - first});
+    if (units[2] == u' ')
+        return isSeamBreak(units[1].unicode(), u' ', units[3].unicode());
+    return referenceSeamBreak(units[0].unicode(), units[1].unicode(), units[2].unicode(), units[3].unicode())
+           == SeamBreak::Breaks;
+}
+
+void GG_AppendStretchGlyphs(VXGlyphGenerator* to, const VXGlyphGenerator* stretch, bool breakBefore)
 {
     const uint64_t firstRun = to->runs->items.size();
     if (firstRun == 0 && to->runs->retainedDicts.empty()) {
@@ -166,7 +235,7 @@ void GG_AppendStretchGlyphs(VXGlyphGenerator* to, const VXGlyphGenerator* stretc
         glyph = stretch->glyphs[i];
         glyph.fGlyphRunIndex = uint32_t(glyph.fGlyphRunIndex + firstRun);
     }
-    if (afterSeam && stretch->count > 0)
+    if (breakBefore && stretch->count > 0)
         to->glyphs[first].fGlyphCanBreakLineBefore = 1;
     if (stretch->hasAnnotations)
         GG_SetHasAnnotations(to, true);

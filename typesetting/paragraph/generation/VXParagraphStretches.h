@@ -12,6 +12,15 @@
 // neutral types resolve as they would at the paragraph's edges, script runs
 // and the line-break state start afresh (a break falls before the letter),
 // and no shaping context reaches across but the space's.
+//
+// A seam also stands before a letter that follows a note reference, which
+// follows a letter, on the same terms for the letters and their runs (the
+// reference's run names the note and nothing else that changes glyphs): a
+// reference is a run of its own between two strong letters of the
+// paragraph's direction, so nothing resolves across it, and a paragraph of
+// words and references with no space between them (one unbreakable line)
+// need not be shaped whole. There the line may or may not break; the
+// line-break state after the letter is the one it starts afresh with.
 #pragma once
 
 #include "typesetting/glyphs/VXGlyphGenerator.h"
@@ -34,9 +43,14 @@ bool VXParagraphRangeHasAnnotations(const pf::AttributedString* text, uint64_t s
 uint64_t VXParagraphStretchEnd(const pf::AttributedString* text, uint64_t stretchStart, uint64_t paragraphEnd,
                                uint64_t minimumLength, bool rightToLeft);
 
+// Whether a line may break before the character at seam, a stretch end
+// that VXParagraphStretchEnd gave.
+bool VXParagraphSeamBreaksLine(const pf::AttributedString* text, uint64_t seam);
+
 // Appends the glyphs of a stretch shaped on its own to the glyphs of the
 // stretches before it: its runs and kept glyphers come along, its glyphs
-// get the appended runs' indices. afterSeam: the stretch starts at a seam,
-// so its first glyph is a place to break the line, as it is in the whole
-// paragraph (shaped alone, a text never breaks before its first glyph).
-void GG_AppendStretchGlyphs(VXGlyphGenerator* to, const VXGlyphGenerator* stretch, bool afterSeam);
+// get the appended runs' indices. breakBefore: the stretch starts at a seam
+// where the line may break, so its first glyph is a place to break the line,
+// as it is in the whole paragraph (shaped alone, a text never breaks before
+// its first glyph).
+void GG_AppendStretchGlyphs(VXGlyphGenerator* to, const VXGlyphGenerator* stretch, bool breakBefore);
