@@ -205,16 +205,18 @@ BENCHMARK(BM_BookOpenAndFlow)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecon
 
 enum class BookEdit { Keystroke, Deletion, Return, ParagraphFormat, PageBreak };
 
-bool isBookLetter(const QString& text, uint64_t at)
+// Read in place: the edited text's string() would copy the whole book.
+bool isBookLetter(const pf::AttributedString* text, uint64_t at)
 {
-    return at > 0 && at < uint64_t(text.size()) && text[qsizetype(at)].isLetter() && text[qsizetype(at - 1)].isLetter();
+    return at > 0 && at < text->length() && text->characterAtIndex(at).isLetter() &&
+           text->characterAtIndex(at - 1).isLetter();
 }
 
 // A place between two letters of a paragraph at or after the offset.
 uint64_t letterAtOrAfter(const VXTarsinDocumentModel* model, uint64_t offset)
 {
-    const QString& text = model->mainTextString()->string();
-    while (offset < uint64_t(text.size()) && !isBookLetter(text, offset))
+    const pf::AttributedString* text = model->mainTextString();
+    while (offset < text->length() && !isBookLetter(text, offset))
         ++offset;
     return offset;
 }

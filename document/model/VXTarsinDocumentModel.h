@@ -503,6 +503,8 @@ private:
     static pf::Ref<pf::Array> withoutPagesBegunEmpty(pf::Array* pages);
     // Answers whether the story points differ from the last flow's.
     bool performPostRenderingPass(const pf::Array* pages);
+    // The array the model keeps for a flow's pages.
+    pf::Ref<pf::MutableArray> pagesToKeep(const pf::Array* pages);
     // Whether the header or footer edited in place changed since the last
     // flow (and this is no flow run to fit it); remembers its change count.
     bool takeHooterChangeForFlow();

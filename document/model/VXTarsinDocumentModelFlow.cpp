@@ -202,6 +202,17 @@ bool VXTarsinDocumentModel::endOfPagesIsBeforeTheEndOfText(const pf::Array* page
     return last->logicalOffset() + last->logicalLength() < text->length();
 }
 
+pf::Ref<pf::MutableArray> VXTarsinDocumentModel::pagesToKeep(const pf::Array* pages)
+{
+    // The flow's own array, held by the flow alone (its one owner is the
+    // caller), is kept as it is: a copy retained every page, and releasing
+    // the flow's array after it visited every page again.
+    if (auto* mutablePages = dynamic_cast<pf::MutableArray*>(const_cast<pf::Array*>(pages));
+        mutablePages && mutablePages->retainCount() == 1 && mutablePages != plannedPages_.get())
+        return pf::Ref<pf::MutableArray>(mutablePages);
+    return pages->mutableCopy();
+}
+
 bool VXTarsinDocumentModel::performPostRenderingPass(const pf::Array* pages)
 {
     const VXFlowLayout* layout = services_.flowLayout;
@@ -211,16 +222,13 @@ bool VXTarsinDocumentModel::performPostRenderingPass(const pf::Array* pages)
     pf::Ref<VXLineNumberingState> lineNumbering = VXLineNumberingState::create();
     pf::Ref<VXCitationMap> citationMap = VXCitationMap::create();
     pf::Ref<VXStoryPointMap> storyPointMap = VXStoryPointMap::create();
-    pf::Ref<pf::MutableArray> newPages = pf::MutableArray::create();
-
     xrefMap->startKimboa();
     for (size_t i = 0; i < pages->count(); ++i) {
         auto* page = static_cast<VXPlannedPage*>(pages->objectAtIndex(i));
         page->performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(
             xrefMap.get(), lineNumbering.get(), citationMap.get(), storyPointMap.get());
-        newPages->addObject(pf::Ref<pf::Object>(page));
     }
-    plannedPages_ = newPages;
+    plannedPages_ = pagesToKeep(pages);
     xrefMap->finishKimboa();
 
     if (!citationMap->hasSameCitationsAsOtherMap(citationMap_.get()))

@@ -174,9 +174,8 @@ void countKeptLines(VXReflowResumePoint& point)
         // The pass after the flow that made the page summed it up (its
         // lines and notes stay as they were while it is kept).
         if (page->hasKeptPageSummary()) {
-            const VXPlannedPageImp::KeptPageSummary& summary = page->keptPageSummary();
-            point.keptLineCount += summary.lineCount;
-            point.keptPagesHaveNotes = point.keptPagesHaveNotes || summary.hasNotes;
+            point.keptLineCount += page->keptLineCount();
+            point.keptPagesHaveNotes = point.keptPagesHaveNotes || page->keptPageHasNotes();
             continue;
         }
         for (const VXPlannedColumn* column : columnsOfPage(page)) {

@@ -73,9 +73,8 @@ bool plainJoin(const VXPlannedPageImp* last, const VXPlannedPageImp* page, const
 // its floating elements are its model's.
 void countKeptPage(const VXPlannedPageImp* page, VXReflowSettlePoint* point)
 {
-    const VXPlannedPageImp::KeptPageSummary& summary = page->keptPageSummary();
-    point->keptLineCount += summary.lineCount;
-    point->keptPagesHaveNotes = point->keptPagesHaveNotes || summary.hasNotes;
+    point->keptLineCount += page->keptLineCount();
+    point->keptPagesHaveNotes = point->keptPagesHaveNotes || page->keptPageHasNotes();
 }
 
 // The page's first line, none when its columns hold none.

@@ -41,10 +41,13 @@ pf::Ref<VXLineCacheImp> VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(
 {
     auto cache = pf::make<VXLineCacheImp>();
     if (plannedPages) {
+        // The array holds the pages for the cache: retaining each page here
+        // and releasing it after the flow cost a cache miss a page each.
+        cache->retainedPages_ = pf::Ref<const pf::Array>(plannedPages);
+        cache->pages_.reserve(plannedPages->count());
         for (size_t i = 0; i < plannedPages->count(); ++i) {
             pf::Object* page = plannedPages->objectAtIndex(i);
             if (VXLayoutPage* laidOut = layoutPageOf(page)) {
-                cache->retainedPages_.emplace_back(page);
                 cache->pages_.push_back(laidOut);
             } else {
                 VXLog_imp(1, "VXLineCacheImp: page %lu is no laid-out page", uint64_t(i));

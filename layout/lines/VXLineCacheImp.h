@@ -27,8 +27,10 @@
 class VXLineCacheImp : public VXLineCache {
 public:
     // The pages (VXPlannedPage objects that are also VXLayoutPage; others
-    // are logged and left out) are kept; the damage is read as the text
-    // model reports it. With refresh ranges the damage is not used.
+    // are logged and left out) are kept: the array is retained and must not
+    // change while the cache lives (the pages of the flow before, replaced
+    // only after the flow). The damage is read as the text model reports
+    // it. With refresh ranges the damage is not used.
     static pf::Ref<VXLineCacheImp> initWithPlannedPagesDemageRefreshRanges(const pf::Array* plannedPages,
                                                                           VXTextModelDemage demage,
                                                                           VXRefreshRangeArray* refreshRanges);
@@ -107,7 +109,8 @@ private:
     void setFlachta(uint64_t index);
     void setColumn(uint64_t index);
 
-    std::vector<pf::Ref<pf::Object>> retainedPages_;
+    // The flow's old pages, which no one changes while the flow runs.
+    pf::Ref<const pf::Array> retainedPages_;
     std::vector<VXLayoutPage*> pages_;
 
     uint64_t demageStart_ = 0;

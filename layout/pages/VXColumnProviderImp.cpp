@@ -182,13 +182,24 @@ void VXColumnProviderImp::columnProviderStart(VXEngineStateSnapshot* snapshot)
 void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXPlannedPageImp*>& pages)
 {
     pageProvider_->pageProviderStart();
-    for (VXPlannedPageImp* page : pages) {
-        if (page != pages.front() && page->beginsPageRange())
+    // The map's models of these pages are theirs and hold this walk's
+    // numbers, indices and range starts already (nothing before the edit
+    // moved): the map steps over each range's pages rather than handing
+    // every model out again, and starts each later range at its first page.
+    size_t runStart = 1;   // the pages of the current range not handed out yet begin here
+    for (size_t i = 0; i < pages.size(); ++i) {
+        VXPlannedPageImp* page = pages[i];
+        if (i == 0) {
+            if (pageProvider_->getNextPageModel().get() != page->pageModel())
+                VXLog_imp(1, "VXColumnProviderImp: a kept page's model is not the map's");
+        } else if (page->beginsPageRange()) {
+            handOutModelsOfKeptPages(pages, runStart, i, false);
+            runStart = i + 1;
             startRangeOfKeptPage(page, 0, 0);
-        else if (pageProvider_->getNextPageModel().get() != page->pageModel())
-            VXLog_imp(1, "VXColumnProviderImp: a kept page's model is not the map's");
+        }
         plannedPages_->addObject(pf::Ref<pf::Object>(page));
     }
+    handOutModelsOfKeptPages(pages, runStart, pages.size(), false);
     // From the last page back: the section the run goes on in mostly began
     // a few pages before it.
     const VXPlannedFlachta* lastSectionStart = nullptr;
@@ -223,20 +234,48 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
     pageProvider_->pageMap()->setKeptPagesShiftFrom(plannedPages_->count() - 1);
     plannedPages_->removeLastObject();
     plannedPages_->addObject(pf::Ref<pf::Object>(pages.front()));
+    // Pages that followed the shift already took their models when they
+    // began to, and those models move with them: where the map would hand
+    // each its own model again, with the number and index it has, it steps
+    // over a run of them.
     size_t rangeStarts = 0;
+    size_t runStart = 1;   // pages that followed the shift already, their models not handed out yet
     for (size_t i = 1; i < pages.size(); ++i) {
+        const bool followedAlready = pages[i]->followsOffsetShift(shift);
         move(pages[i]);
         if (pages[i]->beginsPageRange()) {
+            handOutModelsOfKeptPages(pages, runStart, i, true);
             const int64_t numberShift = rangeStarts < rangeNumberShifts.size() ? rangeNumberShifts[rangeStarts] : 0;
             ++rangeStarts;
             startRangeOfKeptPage(pages[i], delta, numberShift);
-        } else {
+            runStart = i + 1;
+        } else if (!followedAlready) {
+            handOutModelsOfKeptPages(pages, runStart, i, true);
             pages[i]->takeKeptPageModel(pageProvider_->getNextPageModel());
+            runStart = i + 1;
         }
         plannedPages_->addObject(pf::Ref<pf::Object>(pages[i]));
     }
+    handOutModelsOfKeptPages(pages, runStart, pages.size(), true);
     keptSettledPages_ = true;
     goOnAfterKeptPages(pages, lastSectionStart);
+}
+
+void VXColumnProviderImp::handOutModelsOfKeptPages(const std::vector<VXPlannedPageImp*>& pages, size_t from, size_t to,
+                                                    bool takeModels)
+{
+    if (from >= to)
+        return;
+    if (pageProvider_->handsOutStoredPageModels() &&
+        pageProvider_->pageMap()->stepOverUnchangedPages(to - from, pages[from]->pageModel(), pages[to - 1]->pageModel()))
+        return;
+    for (size_t i = from; i < to; ++i) {
+        pf::Ref<VXNewPageModel> model = pageProvider_->getNextPageModel();
+        if (takeModels)
+            pages[i]->takeKeptPageModel(model);
+        else if (model.get() != pages[i]->pageModel())
+            VXLog_imp(1, "VXColumnProviderImp: a kept page's model is not the map's");
+    }
 }
 
 VXOffsetShift* VXColumnProviderImp::keptPagesShift() const

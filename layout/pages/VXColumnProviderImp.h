@@ -89,6 +89,11 @@ private:
     // of the kept pages that begins a section, none when none does.
     void goOnAfterKeptPages(const std::vector<VXPlannedPageImp*>& pages, const VXPlannedFlachta* lastSectionStart);
     void startRangeOfKeptPage(VXPlannedPageImp* page, int64_t delta, int64_t numberShift);
+    // The map's models for pages[from, to) of one range: stepped over
+    // where they hold what handing them out would give them already,
+    // handed out otherwise (taken by the pages with takeModels; before the
+    // edit they are the pages' own).
+    void handOutModelsOfKeptPages(const std::vector<VXPlannedPageImp*>& pages, size_t from, size_t to, bool takeModels);
     void setupDeviderHeights();
     void loadNextPage(uint64_t offset);
     void loadSectionAttributes();

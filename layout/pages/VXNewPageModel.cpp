@@ -211,7 +211,7 @@ bool VXNewPageModel::cachedHooterStillHolds(HooterCache& cache, uint64_t totalNu
         return false;
     if (!cache.autotitleStatesSnapshot)
         return true;
-    return autotitleMap && autotitleMap->validateSnapshotForOffset(*cache.autotitleStatesSnapshot, nextPageLogicalOffset_);
+    return autotitleMap && autotitleMap->validateSnapshotForOffset(*cache.autotitleStatesSnapshot, nextPageLogicalOffset());
 }
 
 pf::Ref<VXHooterColumn> VXNewPageModel::generateHooter(bool isHeader, VXTextVariableProvider* variableProvider,
@@ -231,7 +231,7 @@ pf::Ref<VXHooterColumn> VXNewPageModel::generateHooter(bool isHeader, VXTextVari
     // Running heads show the autotitles that stand before the next page; the
     // map leaves that state even when setting the text throws.
     if (autotitleMap)
-        autotitleMap->enterReferenceStateForOffsetPageModel(nextPageLogicalOffset_, this);
+        autotitleMap->enterReferenceStateForOffsetPageModel(nextPageLogicalOffset(), this);
     struct ReferenceStateGuard {
         VXAutotitleMap* map;
         ~ReferenceStateGuard()
@@ -253,7 +253,7 @@ pf::Ref<VXHooterColumn> VXNewPageModel::generateHooter(bool isHeader, VXTextVari
     engine->runLayout(nullptr);
 
     if (autotitleMap && autotitleMap->exitReferenceState())
-        cache.autotitleStatesSnapshot = autotitleMap->autotitleStatesSnapshotForOffset(nextPageLogicalOffset_);
+        cache.autotitleStatesSnapshot = autotitleMap->autotitleStatesSnapshotForOffset(nextPageLogicalOffset());
 
     pf::Rect box{{0, 0}, {contentBoundsSize_.width, engine->frameHeight()}};
     pf::Ref<pf::Array> lines = engine->detacheLines();

@@ -10,6 +10,7 @@
 
 #include "document/flow/VXPageInfoProvider.h"
 #include "document/maps/VXAutotitleMapPointer.h"
+#include "foundation/records/VXOffsetShift.h"
 #include "foundation/records/VXSmallRecords.h"
 #include "layout/pages/VXHooterColumn.h"
 #include "typesetting/paragraph/attributes/VXEffectivePageAttributes.h"
@@ -67,8 +68,15 @@ public:
     uint64_t pageRangeStart() const { return pageRangeStart_; }
     void setPageRangeStart(uint64_t offset) { pageRangeStart_ = offset; }
     // Where the next page's text starts: this page covers the text before it.
-    uint64_t nextPageLogicalOffset() const { return nextPageLogicalOffset_; }
-    void setNextPageLogicalOffset(uint64_t offset) { nextPageLogicalOffset_ = offset; }
+    uint64_t nextPageLogicalOffset() const { return nextPageLogicalOffset_.value(); }
+    void setNextPageLogicalOffset(uint64_t offset) { nextPageLogicalOffset_.set(offset); }
+    // The model of a page kept after edits holds its page's offset, moving
+    // as that one moves (the shift of kept pages it follows), so that a
+    // later edit before the page need not hand the model out again.
+    void followNextPageLogicalOffset(const VXShiftedOffset& offset) { nextPageLogicalOffset_ = offset; }
+    // Holds the offset as it stands now: its page no longer moves with
+    // the shift.
+    void holdNextPageLogicalOffset() { nextPageLogicalOffset_.set(nextPageLogicalOffset_.value()); }
     uint64_t pageTotal() const { return pageTotal_; }
     int32_t numberType() const;
 
@@ -143,7 +151,7 @@ private:
     uint64_t indexInPageRange_ = 0;
     uint64_t pageRangeStart_ = 0;
     bool isFirstPageInRange_ = false;
-    uint64_t nextPageLogicalOffset_ = 0;
+    VXShiftedOffset nextPageLogicalOffset_;
     pf::Ref<pf::AttributedString> hooterOverride_;
     bool hooterIsHeader_ = false;
     double hooterHeight_ = 0;

@@ -96,6 +96,22 @@ VXNewPageModel* VXPageMapImp::getNextPage(VXXRefMap* xrefResolver)
     return model;
 }
 
+bool VXPageMapImp::stepOverUnchangedPages(uint64_t count, const VXNewPageModel* first, const VXNewPageModel* last)
+{
+    if (!currPageRange_ || count == 0 || !first || !last)
+        return count == 0;
+    const auto holds = [this](const VXNewPageModel* model, uint64_t ahead) {
+        return model->pageNumber() == currPageNumber_ + int64_t(ahead) && model->pageIndex() == currPageIndex_ + ahead &&
+               model->pageRangeStart() == currPageRangeStart_;
+    };
+    if (!currPageRange_->nextPageModelsAre(count, first, last) || !holds(first, 0) || !holds(last, count - 1))
+        return false;
+    currPageRange_->stepOverPageModels(count);
+    currPageNumber_ += int64_t(count);
+    currPageIndex_ += count;
+    return true;
+}
+
 VXOffsetShift* VXPageMapImp::keptPagesShift()
 {
     if (!keptPagesShift_)

@@ -33,6 +33,15 @@ public:
     void startNewPageRangeAtAttributes(uint64_t offset, const pf::Dictionary* attributes);
     VXNewPageModel* getNextPage(VXXRefMap* xrefResolver);
     void stopPageIteration(uint64_t endOffset);
+    // Passes over the next `count` pages of the current range as
+    // getNextPage would hand them out, without visiting their models: for
+    // pages kept from the last flow whose models hold this walk's numbers,
+    // indices and range start already. The models of a run within a range
+    // were numbered one after another by the walk that last reached them,
+    // so the first and the last (`first`, `last`, which must be the
+    // range's next models) tell for all. Answers false, passing none, when
+    // they do not: each is then handed out again.
+    bool stepOverUnchangedPages(uint64_t count, const VXNewPageModel* first, const VXNewPageModel* last);
     // The page just handed out took the next number (to stand on the side
     // its range asks for); the pages after it follow on.
     void skipPageNumber() { ++currPageNumber_; }

@@ -11,6 +11,8 @@
 
 #include "pf/Dictionary.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 class VXFloatingElement;
@@ -35,6 +37,16 @@ public:
     // The next page model, reused or made; the resolver (or none) tells what
     // the last flow learnt of floating elements that are reference targets.
     VXNewPageModel* getNextPage(VXXRefMap* xrefResolver);
+    // Whether the next `count` models already made begin with `first` and
+    // end with `last`.
+    bool nextPageModelsAre(uint64_t count, const VXNewPageModel* first, const VXNewPageModel* last) const
+    {
+        return count > 0 && pageIterator_ + count <= pageModels_.size() && pageModels_[pageIterator_].get() == first &&
+               pageModels_[pageIterator_ + count - 1].get() == last;
+    }
+    // Passes over the next `count` models (see nextPageModelsAre), leaving
+    // them as they are.
+    void stepOverPageModels(uint64_t count) { pageIterator_ = std::min<uint64_t>(pageIterator_ + count, pageModels_.size()); }
     // Drops the models the iteration did not reach.
     void stopPageIteration();
 

@@ -127,6 +127,11 @@ void VXPlannedPageImp::followOffsetShift(VXOffsetShift* shift, int64_t movedAlre
     for (VXWrapableInlineElement* element : keptPageSummary_->wrappedInlines)
         element->followOffsetShift(shift, movedAlready);
     keptPageSummary_->nextPageLogicalOffset.follow(shift, movedAlready);
+    // The model followed the page's offset since the page took it; it
+    // holds where it stands now (the model of another page took its own
+    // offset after, and holds it so).
+    if (!shift && pageModel_)
+        pageModel_->holdNextPageLogicalOffset();
     followedShift_ = pf::Ref<VXOffsetShift>(shift);
     if (shift)
         tellNotesWhereTheyStand();
@@ -142,8 +147,7 @@ void VXPlannedPageImp::tellNotesWhereTheyStand()
 
 void VXPlannedPageImp::takeKeptPageModel(pf::Ref<VXNewPageModel> pageModel)
 {
-    const uint64_t next = keptPageSummary().nextPageLogicalOffset.value();
-    const int64_t numberBefore = keptPageSummary_->pageNumber;
+    const int64_t numberBefore = keptPageSummary().pageNumber;
     bool drawsOtherwise = false;
     if (pageModel && pageModel != pageModel_) {
         pageModel_ = std::move(pageModel);
@@ -153,7 +157,9 @@ void VXPlannedPageImp::takeKeptPageModel(pf::Ref<VXNewPageModel> pageModel)
         cache_wrapZonesValid_ = false;
         drawsOtherwise = true;
     }
-    pageModel_->setNextPageLogicalOffset(next);
+    // The model moves with the page from now on, as long as the page
+    // follows the shift of kept pages.
+    pageModel_->followNextPageLogicalOffset(keptPageSummary_->nextPageLogicalOffset);
     keptPageSummary_->pageNumber = pageModel_->pageNumber();
     // Another model may lay out a header, a footer or floating elements of
     // its own, and another number shows in them.
@@ -223,6 +229,8 @@ const VXPlannedPageImp::KeptPageSummary& VXPlannedPageImp::keptPageSummary() con
     }
     summaryFoundNoPassRecords_ = !summary->hasPassRecords;
     summaryLastSectionStart_ = summary->lastSectionStart;
+    summaryLineCount_ = summary->lineCount;
+    summaryHasNotes_ = summary->hasNotes;
     keptPageSummary_ = std::move(summary);
     return *keptPageSummary_;
 }

@@ -41,9 +41,10 @@ public:
     // the shift of the kept pages, which each edit before them grows by its
     // change of length (none: the offsets keep what they are now). A page
     // that follows the shift already is not visited again. Its page model is
-    // not touched: the new flow may have handed it to another page already;
-    // takeKeptPageModel gives the page its model and the moved offset of the
-    // next page.
+    // not touched as it begins to follow: the new flow may have handed it to
+    // another page already; takeKeptPageModel gives the page its model,
+    // whose next page's offset then moves with the page's. A page that stops
+    // following has its model hold that offset where it stands.
     bool followsOffsetShift(const VXOffsetShift* shift) const { return shift && followedShift_.get() == shift; }
     // movedAlready: what the shift grew by for the edit the page is kept
     // after, before the page followed it.
@@ -106,12 +107,27 @@ public:
         keptPageSummary();
         return summaryLastSectionStart_;
     }
+    // The summary's line count and whether it has notes, read without
+    // reaching for the summary: the settle and resume checks count every
+    // kept page.
+    uint64_t keptLineCount() const
+    {
+        keptPageSummary();
+        return summaryLineCount_;
+    }
+    bool keptPageHasNotes() const
+    {
+        keptPageSummary();
+        return summaryHasNotes_;
+    }
     void forgetKeptPageSummary()
     {
         followOffsetShift(nullptr);   // what it lays out next stands at offsets of this flow
         keptPageSummary_.reset();
         summaryFoundNoPassRecords_ = false;
         summaryLastSectionStart_ = nullptr;
+        summaryLineCount_ = 0;
+        summaryHasNotes_ = false;
         renewLayoutStamp();
     }
     // 0 for a page that shows what a later flow can change without laying
@@ -185,6 +201,8 @@ private:
     // every flow without reaching for the summary.
     mutable bool summaryFoundNoPassRecords_ = false;
     mutable const VXPlannedFlachta* summaryLastSectionStart_ = nullptr;
+    mutable uint64_t summaryLineCount_ = 0;
+    mutable bool summaryHasNotes_ = false;
     uint64_t layoutStamp_ = 0;
     // The shift the summary's offsets follow; none.
     pf::Ref<VXOffsetShift> followedShift_;

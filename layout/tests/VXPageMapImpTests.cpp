@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -171,6 +172,72 @@ TEST(VXPageMapImp, theNextFlowReusesPageModelsAndDropsThoseItNoLongerNeeds)
     EXPECT_EQ(third[2], first[2]);
     EXPECT_NE(third[3], first[3]);
     EXPECT_EQ(third[3]->indexInPageRange(), 3u);
+}
+
+// A flow that keeps pages of the last one passes over their models where
+// they already hold the numbers, indices and range start the walk would
+// give them; the walk then goes on (and ends) as if it had handed them out.
+TEST(VXPageMapImp, aWalkStepsOverModelsThatHoldItsNumbersAndKeepsThemAll)
+{
+    const std::vector<RangePlan> ranges = {{0, rangeAttributes({}), 4}, {100, rangeAttributes({}, 7), 3}};
+    auto text = textOfRanges(ranges);
+    auto map = a4Map();
+    auto provider = providerFor(text.get(), map.get());
+    const auto models = flow(provider.get(), ranges);
+
+    provider->pageProviderStart();
+    EXPECT_EQ(provider->getNextPageModel(), models[0]);
+    EXPECT_TRUE(map->stepOverUnchangedPages(3, models[1].get(), models[3].get()));
+    provider->loadPageModelForOffset(100);
+    EXPECT_EQ(provider->getNextPageModel(), models[4]);
+    EXPECT_TRUE(map->stepOverUnchangedPages(2, models[5].get(), models[6].get()));
+    provider->pageProviderEnd();
+
+    EXPECT_EQ(map->pageCount(), 7u) << "the models stepped over stay the range's";
+    for (uint64_t i = 0; i < models.size(); ++i) {
+        EXPECT_EQ(map->pageModelForPageIndex(i), models[i].get()) << i;
+        EXPECT_EQ(models[i]->pageNumber(), i < 4 ? int64_t(i + 1) : int64_t(i + 3)) << i;
+    }
+}
+
+// Models that would not come out as the walk hands them out are refused
+// whole: the walk stays where it was and hands each out again, which gives
+// it the walk's number, index and range start back.
+TEST(VXPageMapImp, aWalkRefusesToStepOverModelsThatDifferFromWhatItWouldGive)
+{
+    const std::vector<RangePlan> ranges = {{0, rangeAttributes({}), 4}};
+    auto text = textOfRanges(ranges);
+    auto map = a4Map();
+    auto provider = providerFor(text.get(), map.get());
+    const auto models = flow(provider.get(), ranges);
+
+    struct Case {
+        const char* what;
+        uint64_t count, first, last;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"another first model", 3, 2, 3, [] {}},
+        {"another last model", 3, 1, 2, [] {}},
+        {"more pages than the range has", 4, 1, 3, [] {}},
+        {"the last model numbered otherwise", 3, 1, 3, [&] { models[3]->setPageNumber(9); }},
+        {"the first model at another index", 3, 1, 3, [&] { models[1]->setPageIndex(5); }},
+        {"the last model of another range start", 3, 1, 3, [&] { models[3]->setPageRangeStart(50); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        provider->pageProviderStart();
+        provider->getNextPageModel();
+        EXPECT_FALSE(map->stepOverUnchangedPages(c.count, models[c.first].get(), models[c.last].get())) << c.what;
+        for (uint64_t i = 1; i < 4; ++i) {
+            EXPECT_EQ(provider->getNextPageModel(), models[i]) << c.what << ": the walk did not move on";
+            EXPECT_EQ(models[i]->pageNumber(), int64_t(i + 1)) << c.what;
+            EXPECT_EQ(models[i]->pageIndex(), i) << c.what;
+            EXPECT_EQ(models[i]->pageRangeStart(), 0u) << c.what;
+        }
+        provider->pageProviderEnd();
+        EXPECT_EQ(map->pageCount(), 4u) << c.what;
+    }
 }
 
 TEST(VXPageMapImp, editsDropTheRangesWhoseStartTheyReplacedAndMoveTheLaterOnes)
