@@ -292,6 +292,7 @@ void View::recursivelyInvalidateCursorMap()
 }
 
 void View::setToolTip(const QString& text) { widget_->setToolTip(text); }
+QString View::toolTip() const { return widget_->toolTip(); }
 
 void View::discardInputMethodComposition()
 {

@@ -146,6 +146,7 @@ public:
     // device pixels a point), the hot spot in points from its top left.
     void setImageCursor(const GraphicsContext& bitmap, double scale, Point hotSpot);
     void setToolTip(const QString& text);
+    QString toolTip() const;
     // Views that keep a map of their pointer zones drop it here, so that it
     // is made again from their content on next use; the recursive form
     // reaches every subview too (a window drops all its maps at once).

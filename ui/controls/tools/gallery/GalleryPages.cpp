@@ -1,11 +1,14 @@
 #include "ui/controls/tools/gallery/GalleryPages.h"
 
+#include "ui/controls/tools/gallery/GalleryPickersPage.h"
 #include "ui/controls/tools/gallery/GalleryTablePage.h"
 
 const std::vector<GalleryPageEntry>& galleryPages()
 {
     static const std::vector<GalleryPageEntry> pages = {
-        {"table", makeGalleryTablePage}, {"droptarget", makeGalleryDropTargetPage},
+        {"table", makeGalleryTablePage},
+        {"droptarget", makeGalleryDropTargetPage},
+        {"pickers", makeGalleryPickersPage},
     };
     return pages;
 }
