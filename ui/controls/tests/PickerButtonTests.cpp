@@ -121,8 +121,9 @@ TEST(StrokeAttributesPickerButton, MenuMarksSeveralTypesMixedAndAsksForAnotherWe
     int mixed = 0;
     for (const auto& item : types->submenu->items()) {
         const auto* type = dynamic_cast<const VXStrokeType*>(item->representedObject.get());
-        if (type && (type->value() == 1 || type->value() == 3))
+        if (type && (type->value() == 1 || type->value() == 3)) {
             EXPECT_EQ(item->state, pf::ui::ItemState::Mixed) << type->value();
+        }
         mixed += item->state == pf::ui::ItemState::Mixed;
     }
     EXPECT_EQ(mixed, 2);

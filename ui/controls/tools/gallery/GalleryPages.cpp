@@ -1,6 +1,7 @@
 #include "ui/controls/tools/gallery/GalleryPages.h"
 
 #include "ui/controls/tools/gallery/GalleryPickersPage.h"
+#include "ui/controls/tools/gallery/GalleryStaticTextPage.h"
 #include "ui/controls/tools/gallery/GalleryTablePage.h"
 
 const std::vector<GalleryPageEntry>& galleryPages()
@@ -9,6 +10,7 @@ const std::vector<GalleryPageEntry>& galleryPages()
         {"table", makeGalleryTablePage},
         {"droptarget", makeGalleryDropTargetPage},
         {"pickers", makeGalleryPickersPage},
+        {"statictext", makeGalleryStaticTextPage},
     };
     return pages;
 }
