@@ -1,5 +1,7 @@
 #include "ui/controls/tools/gallery/GalleryPages.h"
 
+#include "ui/controls/tools/gallery/ControlsPage.h"
+#include "ui/controls/tools/gallery/GalleryDialogsPage.h"
 #include "ui/controls/tools/gallery/GalleryPickersPage.h"
 #include "ui/controls/tools/gallery/GalleryStaticTextPage.h"
 #include "ui/controls/tools/gallery/GalleryTablePage.h"
@@ -7,6 +9,9 @@
 const std::vector<GalleryPageEntry>& galleryPages()
 {
     static const std::vector<GalleryPageEntry> pages = {
+        {"controls", makeControlsPage},
+        {"dragsource", makeDragSourcePage},
+        {"dialogs", makeGalleryDialogsPage},
         {"table", makeGalleryTablePage},
         {"droptarget", makeGalleryDropTargetPage},
         {"pickers", makeGalleryPickersPage},

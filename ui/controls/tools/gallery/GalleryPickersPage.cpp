@@ -132,7 +132,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<GalleryPage> makeGalleryPickersPage(GalleryReport& report, bool rtl)
+std::unique_ptr<GalleryPage> makeGalleryPickersPage(GalleryReport& report, const GalleryPageOptions& options)
 {
-    return std::make_unique<PickersPage>(report, rtl);
+    return std::make_unique<PickersPage>(report, options.rtl);
 }

@@ -5,4 +5,4 @@
 
 #include "ui/controls/tools/gallery/GalleryPages.h"
 
-std::unique_ptr<GalleryPage> makeGalleryPickersPage(GalleryReport& report, bool rtl);
+std::unique_ptr<GalleryPage> makeGalleryPickersPage(GalleryReport& report, const GalleryPageOptions& options);

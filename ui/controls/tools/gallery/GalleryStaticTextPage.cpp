@@ -69,7 +69,7 @@ private:
 
 class StaticTextPage : public GalleryPage {
 public:
-    StaticTextPage(GalleryReport& report, bool)
+    explicit StaticTextPage(GalleryReport& report)
         : report_(report), actions_(pf::make<CitationActions>(report)), delegate_(report, actions_.get()),
           window_(pf::makeRect(100, 100, PageWidth, PageHeight), pf::ui::Window::Titled, "Tarsin gallery: static text")
     {
@@ -111,7 +111,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<GalleryPage> makeGalleryStaticTextPage(GalleryReport& report, bool rtl)
+std::unique_ptr<GalleryPage> makeGalleryStaticTextPage(GalleryReport& report, const GalleryPageOptions&)
 {
-    return std::make_unique<StaticTextPage>(report, rtl);
+    return std::make_unique<StaticTextPage>(report);
 }

@@ -5,4 +5,4 @@
 
 #include "ui/controls/tools/gallery/GalleryPages.h"
 
-std::unique_ptr<GalleryPage> makeGalleryStaticTextPage(GalleryReport& report, bool rtl);
+std::unique_ptr<GalleryPage> makeGalleryStaticTextPage(GalleryReport& report, const GalleryPageOptions& options);

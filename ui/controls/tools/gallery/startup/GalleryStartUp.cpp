@@ -8,7 +8,7 @@
 void GalleryStartUp()
 {
     VXImageCodecImp::registerShared();
-    // The static text view lays its text out as the program does.
+    // Text is laid out and drawn as the program does it.
     VXUDB_Initialize();
     InitLineBreakTable();
     VXRegisterCharacterFontConcrete();
