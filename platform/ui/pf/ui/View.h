@@ -79,6 +79,12 @@ public:
     // A view whose drawRect paints every pixel of what it is asked to draw:
     // redrawing part of it then leaves the views behind it alone.
     void setOpaque(bool opaque);
+    // A view drawn into its superview's picture, as part of it, instead of
+    // a picture of its own: for the many small views of a list, whose rows
+    // then cost one picture for the whole list. Such a view is never
+    // opaque (what stands behind it is drawn with it).
+    void setDrawsIntoSuperview(bool draws);
+    bool drawsIntoSuperview() const { return drawsIntoSuperview_; }
     virtual void drawRect(GraphicsContext& context, const Rect& dirtyRect);
     // The context a drawRect under way draws into (none outside drawing):
     // for drawing that names no context, as interface images do.
@@ -184,6 +190,9 @@ private:
     void drawTree(GraphicsContext& context, const Rect& dirtyRect) const;
     // Calls drawRect with the context made the current one.
     void drawWithCurrentContext(GraphicsContext& context, const Rect& dirtyRect);
+    // Draws the subviews that draw into this view (and theirs) over the
+    // dirty rectangle, in this view's coordinates.
+    void drawSubviewsDrawnIntoThis(GraphicsContext& context, const Rect& dirtyRect) const;
     // Widget ↔ view coordinates (Qt's widget pixels, top left, y down).
     Point viewPointFromWidget(double x, double y) const;
     Rect widgetRectFromView(const Rect& rect) const;
@@ -195,6 +204,7 @@ private:
     std::unique_ptr<ViewWidget> widget_;
     TrackingLoop* tracking_ = nullptr;
     bool keyWasUnhandled_ = false;
+    bool drawsIntoSuperview_ = false;
 };
 
 } // namespace pf::ui
