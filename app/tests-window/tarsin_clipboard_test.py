@@ -15,7 +15,6 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 import zipfile
@@ -31,11 +30,6 @@ HTML = ("<p>Pasted <b>bold words</b> and <i>slanted ones</i>.</p>"
         "<p dir='rtl'>\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd</p>"
         "<table><tr><td>A1</td><td>B1</td></tr><tr><td>A2</td><td>B2</td></tr></table>"
         "<p>After the table.</p>")
-
-
-def clipboard(target):
-    return subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target],
-                          capture_output=True, timeout=20).stdout
 
 
 def offer_on_clipboard(data, target):
@@ -68,20 +62,9 @@ def main_text(xml):
     return plain(re.sub(r"<contents>.*?</contents>", "", body))
 
 
-class ClipboardTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        # The window manager places and focuses windows as a desktop does.
-        cls.manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.manager.kill()
-        cls.manager.wait()
-
+class ClipboardTest(window.ManagedWindowTest):
     def setUp(self):
-        self.dir = tempfile.mkdtemp()
+        super().setUp()
         self.document = os.path.join(self.dir, "Clip.tarsin")
         shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), self.document)
         self.run_ = None
@@ -100,7 +83,7 @@ class ClipboardTest(unittest.TestCase):
             self.run_.close()
         if self.holder:
             self.holder.kill()
-        shutil.rmtree(self.dir)
+        super().tearDown()
 
     def save(self):
         """Ctrl+S; the saved package's main.xml."""
@@ -172,15 +155,15 @@ class ClipboardTest(unittest.TestCase):
         self.run_.key("ctrl+a")
         self.run_.key("ctrl+c")
         deadline = time.time() + 10
-        while time.time() < deadline and b"text/rtf" not in clipboard("TARGETS"):
+        while time.time() < deadline and b"text/rtf" not in window.clipboard("TARGETS"):
             time.sleep(0.2)
-        targets = clipboard("TARGETS").decode().split()
+        targets = window.clipboard("TARGETS").decode().split()
         self.assertIn("text/rtf", targets)
         self.assertIn("text/plain;charset=utf-8", targets)
 
         # The text the pages show: numbered headings, the contents' page
         # numbers, the table's cells row by row.
-        copied = clipboard("text/plain;charset=utf-8").decode()
+        copied = window.clipboard("text/plain;charset=utf-8").decode()
         lines = copied.replace("\f", "\n").split("\n")
         for line in ["1 English\t2", "1.1 A table\t2", "2.1 \u05d8\u05d1\u05dc\u05d4\t3", "1 English",
                      "1.1 A table", "English\tHello", "\u05e2\u05d1\u05e8\u05d9\u05ea\t\u05e9\u05dc\u05d5\u05dd",
@@ -198,7 +181,7 @@ class ClipboardTest(unittest.TestCase):
         # The office suite reads the RTF: the words, bold and slanted.
         rtf = os.path.join(self.dir, "copied.rtf")
         with open(rtf, "wb") as f:
-            f.write(clipboard("text/rtf"))
+            f.write(window.clipboard("text/rtf"))
         subprocess.run(["soffice", "--headless", f"-env:UserInstallation=file://{self.dir}/office",
                         "--convert-to", "html", "--outdir", self.dir, rtf],
                        check=True, capture_output=True, timeout=180)

@@ -12,10 +12,7 @@ tarsin-page-pictures and the source folder.
 """
 import datetime
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
@@ -70,28 +67,7 @@ CASES = [
 ]
 
 
-def clipboard(target):
-    return subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target],
-                          capture_output=True, timeout=20).stdout
-
-
-class InsertDateTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.manager.kill()
-        cls.manager.wait()
-
-    def setUp(self):
-        self.dir = tempfile.mkdtemp()
-
-    def tearDown(self):
-        shutil.rmtree(self.dir)
-
+class InsertDateTest(window.ManagedWindowTest):
     def open_line(self, name, language):
         """A document of one line in the language, in a program running in
         that language."""
@@ -107,24 +83,12 @@ class InsertDateTest(unittest.TestCase):
         return Tarsin(path, os.path.join(self.dir, "home-" + name))
 
     def sheet(self, run):
-        deadline = time.time() + 20
-        while time.time() < deadline:
-            for found in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
-                                        capture_output=True, text=True).stdout.split():
-                info = subprocess.run(["xwininfo", "-id", found], capture_output=True, text=True).stdout
-                values = dict((k.strip(), v.strip()) for k, v in
-                              (line.split(":", 1) for line in info.splitlines() if ":" in line))
-                if (int(values.get("Width", 0)), int(values.get("Height", 0))) == SHEET_SIZE:
-                    return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
-            time.sleep(0.2)
-        raise AssertionError("the insert date sheet did not open")
+        origin = window.window_of_size(run, SHEET_SIZE)
+        self.assertIsNotNone(origin, "the insert date sheet did not open")
+        return origin
 
     def click(self, origin, rect):
-        x, y, w, h = rect
-        xdotool("mousemove", str(origin[0] + x + 10), str(origin[1] + SHEET_SIZE[1] - y - h // 2))
-        time.sleep(0.1)
-        xdotool("click", "1")
-        time.sleep(0.4)
+        window.click_in_window(origin, SHEET_SIZE, rect, pause=0.4)
 
     def insert_date(self, run, row, kind):
         run.key("ctrl+End")
@@ -145,16 +109,7 @@ class InsertDateTest(unittest.TestCase):
         time.sleep(0.8)
 
     def line_text(self, run):
-        run.key("ctrl+a")
-        run.key("ctrl+c")
-        deadline = time.time() + 10
-        text = ""
-        while time.time() < deadline:
-            text = clipboard("text/plain;charset=utf-8").decode(errors="replace")
-            if text.startswith(LINE):
-                break
-            time.sleep(0.2)
-        return text.replace("\r", "").split("\n")[0]
+        return window.copied_text(run, lambda text: text.startswith(LINE)).split("\n")[0]
 
     def test_the_date_inserted_reads_as_icu_writes_it_in_the_language(self):
         for language, row, kind in CASES:

@@ -16,10 +16,7 @@ so and starts on German.
 import functools
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
@@ -28,7 +25,7 @@ import icu
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
-from tarsin_window_test import Tarsin, find_pages, screenshot, xdotool  # noqa: E402
+from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 
 LANGUAGES = ["de", "sv", "he", "ar", "en"]
 DIALOG_SIZE = (440, 420)
@@ -100,29 +97,11 @@ CONTROLS = {
 }
 
 
-def clipboard(target):
-    return subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target],
-                          capture_output=True, timeout=20).stdout
-
-
-class SortTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.manager.kill()
-        cls.manager.wait()
-
+class SortTest(window.ManagedWindowTest):
     def setUp(self):
-        self.dir = tempfile.mkdtemp()
+        super().setUp()
         os.environ["LANGUAGE"] = ":".join(LANGUAGES)
         os.environ["LANG"] = "en_US.UTF-8"
-
-    def tearDown(self):
-        shutil.rmtree(self.dir)
 
     def open_lines(self, name, lines):
         path = os.path.join(self.dir, f"{name.replace(' ', '-')}.docx")
@@ -133,28 +112,12 @@ class SortTest(unittest.TestCase):
         return Tarsin(path, os.path.join(self.dir, "home-" + name.replace(" ", "-")))
 
     def dialog(self, run):
-        """The dialog's window: the program's window of the dialog's size."""
-        deadline = time.time() + 20
-        while time.time() < deadline:
-            for found in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
-                                        capture_output=True, text=True).stdout.split():
-                # xwininfo's absolute corner: xdotool's counts the window
-                # manager's frame in a second time.
-                info = subprocess.run(["xwininfo", "-id", found], capture_output=True, text=True).stdout
-                values = dict((k.strip(), v.strip()) for k, v in
-                              (line.split(":", 1) for line in info.splitlines() if ":" in line))
-                size = (int(values.get("Width", 0)), int(values.get("Height", 0)))
-                if size == DIALOG_SIZE:
-                    return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
-            time.sleep(0.2)
-        raise AssertionError("the sort dialog did not open")
+        origin = window.window_of_size(run, DIALOG_SIZE)
+        self.assertIsNotNone(origin, "the sort dialog did not open")
+        return origin
 
     def click_control(self, origin, name):
-        x, y, w, h = CONTROLS[name]
-        xdotool("mousemove", str(origin[0] + x + 10), str(origin[1] + DIALOG_SIZE[1] - y - h // 2))
-        time.sleep(0.1)
-        xdotool("click", "1")
-        time.sleep(0.3)
+        window.click_in_window(origin, DIALOG_SIZE, CONTROLS[name])
 
     def open_table(self, name, rows):
         """A document of a line, a table of the rows and a line."""
@@ -168,21 +131,6 @@ class SortTest(unittest.TestCase):
         document.add_paragraph("After")
         document.save(path)
         return Tarsin(path, os.path.join(self.dir, "home-" + name.replace(" ", "-")))
-
-    def click_first_line(self, run):
-        """A click into the page's first line of text (before the table)."""
-        shot = screenshot()
-        x, y, w, h = find_pages(shot, run)[0]
-        px = shot.load()
-        for row in range(y + 2, y + h):
-            dark = [c for c in range(x + 2, x + w - 2) if sum(px[c, row]) < 300]
-            if dark:
-                xdotool("mousemove", str(dark[0] + 1), str(row + 3))
-                time.sleep(0.1)
-                xdotool("click", "1")
-                time.sleep(0.5)
-                return
-        raise AssertionError("no text on the page")
 
     def open_dialog(self, run, select="ctrl+a"):
         if select:
@@ -212,16 +160,7 @@ class SortTest(unittest.TestCase):
     def sorted_text(self, run):
         """The document's text as a copy of all of it gives it to another
         program."""
-        run.key("ctrl+a")
-        run.key("ctrl+c")
-        deadline = time.time() + 10
-        text = ""
-        while time.time() < deadline:
-            text = clipboard("text/plain;charset=utf-8").decode(errors="replace")
-            if text.strip():
-                break
-            time.sleep(0.2)
-        return [line for line in text.replace("\r", "").split("\n") if line.strip()]
+        return [line for line in window.copied_text(run).split("\n") if line.strip()]
 
     def test_sorted_paragraphs_follow_the_collator_of_the_language_chosen(self):
         for name, lines, language, clicks, expected in CASES:
@@ -251,7 +190,7 @@ class SortTest(unittest.TestCase):
                         run.key("shift+Down")
                     self.sort_with_dialog(run, language, clicks, select=None)
                     # Back in the text, everything copied.
-                    self.click_first_line(run)
+                    window.click_first_line(run)
                     self.assertEqual(self.sorted_text(run),
                                      ["Before"] + ["\t".join(r) for r in expected] + ["After"])
                 finally:

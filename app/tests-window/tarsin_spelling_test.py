@@ -13,10 +13,8 @@ oracle of the suggestions.
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 import zipfile
@@ -105,19 +103,9 @@ def main_xml(path):
         return package.read("main.xml").decode()
 
 
-class SpellingTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.manager.kill()
-        cls.manager.wait()
-
+class SpellingTest(window.ManagedWindowTest):
     def setUp(self):
-        self.dir = tempfile.mkdtemp()
+        super().setUp()
         self.home = os.path.join(self.dir, "home")
         write_settings(self.home)
         self.document = os.path.join(self.dir, "Spelling.tarsin")
@@ -132,7 +120,7 @@ class SpellingTest(unittest.TestCase):
     def tearDown(self):
         if self.run_:
             self.run_.close()
-        shutil.rmtree(self.dir)
+        super().tearDown()
 
     def open(self):
         self.run_ = Tarsin(self.document, self.home)

@@ -11,10 +11,7 @@ Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
 """
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
@@ -22,7 +19,7 @@ import docx
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
-from tarsin_window_test import Tarsin, find_pages, screenshot, xdotool  # noqa: E402
+from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 
 DIALOG_SIZE = (360, 150)
 # The dialog's pop-ups: rectangles of its content (x, y from its bottom
@@ -41,28 +38,10 @@ CASES = [
 ]
 
 
-def clipboard(target):
-    return subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target],
-                          capture_output=True, timeout=20).stdout
-
-
-class TableRowsTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.manager.kill()
-        cls.manager.wait()
-
+class TableRowsTest(window.ManagedWindowTest):
     def setUp(self):
-        self.dir = tempfile.mkdtemp()
+        super().setUp()
         os.environ["LANG"] = "en_US.UTF-8"
-
-    def tearDown(self):
-        shutil.rmtree(self.dir)
 
     def open_table(self, name):
         """A document of a line, the table and a line."""
@@ -78,28 +57,13 @@ class TableRowsTest(unittest.TestCase):
         return Tarsin(path, os.path.join(self.dir, "home-" + name.replace(" ", "-")))
 
     def dialog(self, run, timeout=20):
-        """The dialog's window corner: the program's window of the dialog's
-        size; none when it does not come up."""
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            for found in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
-                                        capture_output=True, text=True).stdout.split():
-                info = subprocess.run(["xwininfo", "-id", found], capture_output=True, text=True).stdout
-                values = dict((k.strip(), v.strip()) for k, v in
-                              (line.split(":", 1) for line in info.splitlines() if ":" in line))
-                if (int(values.get("Width", 0)), int(values.get("Height", 0))) == DIALOG_SIZE:
-                    return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
-            time.sleep(0.2)
-        return None
+        """The dialog's window corner; none when it does not come up."""
+        return window.window_of_size(run, DIALOG_SIZE, timeout)
 
     def choose_next_item(self, origin, name):
         """The pop-up opened by the pointer, the item below the chosen one
         taken by the arrow key and Return."""
-        x, y, w, h = CONTROLS[name]
-        xdotool("mousemove", str(origin[0] + x + 10), str(origin[1] + DIALOG_SIZE[1] - y - h // 2))
-        time.sleep(0.1)
-        xdotool("click", "1")
-        time.sleep(0.5)
+        window.click_in_window(origin, DIALOG_SIZE, CONTROLS[name], pause=0.5)
         xdotool("key", "Down", "Return")
         time.sleep(0.4)
 
@@ -111,36 +75,14 @@ class TableRowsTest(unittest.TestCase):
         xdotool("key", "Return")
         return self.dialog(run)
 
-    def click_first_line(self, run):
-        """A click into the page's first line of text (before the table): in
-        a cell, Control+A would take the cell's text alone."""
-        shot = screenshot()
-        x, y, w, h = find_pages(shot, run)[0]
-        px = shot.load()
-        for row in range(y + 2, y + h):
-            dark = [c for c in range(x + 2, x + w - 2) if sum(px[c, row]) < 300]
-            if dark:
-                xdotool("mousemove", str(dark[0] + 1), str(row + 3))
-                time.sleep(0.1)
-                xdotool("click", "1")
-                time.sleep(0.5)
-                return
-        raise AssertionError("no text on the page")
-
     def table_lines(self, run):
         """The table's rows as a copy of the whole text gives them to another
-        program, the lines around it left out."""
-        self.click_first_line(run)
-        run.key("ctrl+a")
-        run.key("ctrl+c")
-        deadline = time.time() + 10
-        text = ""
-        while time.time() < deadline:
-            text = clipboard("text/plain;charset=utf-8").decode(errors="replace")
-            if "After" in text:
-                break
-            time.sleep(0.2)
-        lines = text.replace("\r", "").split("\n")
+        program, the lines around it left out. The click goes into the line
+        before the table: in a cell, Control+A would take the cell's text
+        alone."""
+        window.click_first_line(run)
+        text = window.copied_text(run, lambda text: "After" in text)
+        lines = text.split("\n")
         self.assertEqual(lines[0], "Before", text)
         # A paragraph break closes the table; a row, however empty, has tabs.
         return [line for line in lines[1:lines.index("After")] if line]

@@ -113,6 +113,91 @@ class Tarsin:
         self.process.wait()
 
 
+def clipboard(target):
+    """What the clipboard's owner gives for the target, as another program reads it."""
+    return subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target],
+                          capture_output=True, timeout=20).stdout
+
+
+def copied_text(run, done=lambda text: bool(text.strip()), timeout=10):
+    """The whole text as a copy gives it to another program (Control+A,
+    Control+C), once it is there (done), without carriage returns."""
+    run.key("ctrl+a")
+    run.key("ctrl+c")
+    deadline = time.time() + timeout
+    text = ""
+    while time.time() < deadline:
+        text = clipboard("text/plain;charset=utf-8").decode(errors="replace")
+        if done(text):
+            break
+        time.sleep(0.2)
+    return text.replace("\r", "")
+
+
+def window_of_size(run, size, timeout=20):
+    """The top left corner of the program's visible window of the size (a
+    dialog's), none when none comes up in time. The corner is xwininfo's
+    absolute one: xdotool's counts the window manager's frame a second time."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        for found in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
+                                    capture_output=True, text=True).stdout.split():
+            info = subprocess.run(["xwininfo", "-id", found], capture_output=True, text=True).stdout
+            values = dict((k.strip(), v.strip()) for k, v in
+                          (line.split(":", 1) for line in info.splitlines() if ":" in line))
+            if (int(values.get("Width", 0)), int(values.get("Height", 0))) == size:
+                return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+        time.sleep(0.2)
+    return None
+
+
+def click_in_window(origin, size, rect, pause=0.3):
+    """A click 10 pixels into a control of a window at the origin, the
+    control's rectangle given from the window's bottom left (y upwards)."""
+    x, y, w, h = rect
+    xdotool("mousemove", str(origin[0] + x + 10), str(origin[1] + size[1] - y - h // 2))
+    time.sleep(0.1)
+    xdotool("click", "1")
+    time.sleep(pause)
+
+
+def click_first_line(run):
+    """A click into the first page's first line of text."""
+    shot = screenshot()
+    x, y, w, h = find_pages(shot, run)[0]
+    px = shot.load()
+    for row in range(y + 2, y + h):
+        dark = [c for c in range(x + 2, x + w - 2) if sum(px[c, row]) < 300]
+        if dark:
+            xdotool("mousemove", str(dark[0] + 1), str(row + 3))
+            time.sleep(0.1)
+            xdotool("click", "1")
+            time.sleep(0.5)
+            return
+    raise AssertionError("no text on the page")
+
+
+class ManagedWindowTest(unittest.TestCase):
+    """Tests under a window manager (openbox places and focuses windows as
+    a desktop does), each with a folder of its own in self.dir."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.manager.kill()
+        cls.manager.wait()
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+
+    def tearDown(self):
+        shutil.rmtree(self.dir)
+
+
 # The caret: a bar up to three pixels wide (two, or three where it stands
 # between pixels) and at most as high as a title's line (the DOCX fixture
 # starts with one of 51 pixels).

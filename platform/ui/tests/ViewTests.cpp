@@ -184,6 +184,40 @@ TEST(View, SubviewsStandWhereTheirFramesSayInEitherSense)
     EXPECT_EQ(flipped->frame(), makeRect(100, 50, 60, 40));
 }
 
+// Views drawn into their superview's picture stand and redraw as views
+// with pictures of their own do, in either sense, down to a grandchild.
+TEST(View, SubviewsDrawnIntoTheirSuperviewShowWhereTheirFramesSayAndRedraw)
+{
+    uitest::application();
+    Window window(makeRect(100, 100, 200, 100), Window::Titled);
+    View* content = window.setContentView(std::make_unique<BandView>(makeRect(0, 0, 200, 100), false, 0xFFFFFF, 0xFFFFFF));
+    View* red = content->addSubview(std::make_unique<BandView>(makeRect(10, 10, 50, 30), false, 0xFF0000, 0x00FF00));
+    auto* flipped = static_cast<BandView*>(
+        content->addSubview(std::make_unique<BandView>(makeRect(100, 50, 60, 40), true, 0x0000FF, 0xFFFF00)));
+    // In the flipped view, 20 from its top: rows 30 to 39 of the window.
+    auto* inner = static_cast<BandView*>(
+        flipped->addSubview(std::make_unique<BandView>(makeRect(40, 20, 10, 10), false, 0xFF00FF, 0xFF00FF)));
+    for (View* view : {red, static_cast<View*>(flipped), static_cast<View*>(inner)})
+        view->setDrawsIntoSuperview(true);
+    window.show();
+    uitest::settle();
+
+    QImage screen = window.nativeWidget()->grab().toImage();
+    EXPECT_EQ(pixelOf(screen, 20, 85), 0xFF0000u);
+    EXPECT_EQ(pixelOf(screen, 20, 65), 0x00FF00u);
+    EXPECT_EQ(pixelOf(screen, 20, 95), 0xFFFFFFu);
+    EXPECT_EQ(pixelOf(screen, 120, 15), 0xFFFF00u);
+    EXPECT_EQ(pixelOf(screen, 120, 45), 0x0000FFu);
+    EXPECT_EQ(pixelOf(screen, 145, 35), 0xFF00FFu);
+    EXPECT_EQ(pixelOf(screen, 155, 35), 0x0000FFu) << "the grandchild spilled out of its frame";
+
+    // A redraw asked of the view reaches it through its superview.
+    const int draws = inner->draws;
+    inner->setNeedsDisplay();
+    uitest::settle();
+    EXPECT_GT(inner->draws, draws);
+}
+
 TEST(View, MouseAndKeysArriveInTheViewsCoordinates)
 {
     uitest::application();

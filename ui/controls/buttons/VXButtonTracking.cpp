@@ -17,3 +17,14 @@ bool VXTrackPress(pf::ui::View& view, const std::function<bool(pf::Point)>& hits
     showPressed(false);
     return inside;
 }
+
+bool VXWaitMouseMoved(pf::ui::View& view)
+{
+    pf::ui::TrackingLoop loop(view, false);
+    for (pf::ui::MouseEvent e = loop.nextEvent();; e = loop.nextEvent()) {
+        if (e.type == pf::ui::EventType::MouseUp)
+            return false;
+        if (e.type == pf::ui::EventType::MouseDragged)
+            return true;
+    }
+}

@@ -10,3 +10,7 @@
 
 bool VXTrackPress(pf::ui::View& view, const std::function<bool(pf::Point)>& hits,
                   const std::function<void(bool)>& showPressed);
+
+// Waits with the button down until the pointer moves (true) or the button
+// goes up first (false): a press that starts a drag only when it moves.
+bool VXWaitMouseMoved(pf::ui::View& view);

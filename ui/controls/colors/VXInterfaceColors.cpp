@@ -178,3 +178,9 @@ VXFColor VXFColor_ControlLabel(bool, bool highlighted, bool dark, bool dimmed)
 }
 
 VXFColor storyPointDetailsColor() { return VXFColorMakeSRGB(0.29804, 0.58431, 0.91373, 1.0); }
+
+VXFColor VXFColor_ButtonLabel(bool pressed, bool dark)
+{
+    // The flags of role 10: 8 pressed, 2 dark.
+    return VXFColor_InterfaceColor(10, (pressed ? 8u : 0u) | (dark ? 2u : 0u));
+}

@@ -21,6 +21,9 @@ enum VXInterfaceColorFlag : uint32_t {
 // transparent gray.
 VXFColor VXFColor_InterfaceColor(int32_t role, uint32_t flags);
 
+// The label colour of framed buttons (role 10), pressed or not.
+VXFColor VXFColor_ButtonLabel(bool pressed, bool dark);
+
 // The accent colour of the desktop (a blue when it names none); half alpha
 // when dimmed.
 VXFColor VXFColor_AccentColor(bool dimmed);

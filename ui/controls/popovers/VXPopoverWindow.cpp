@@ -2,11 +2,31 @@
 
 #include "pf/ui/Application.h"
 
+#include <set>
+
+namespace {
+
+// The windows of the popovers that exist: a control inside one behaves as
+// it does in a menu (no popover over a popover).
+std::set<const pf::ui::Window*>& popoverWindows()
+{
+    static std::set<const pf::ui::Window*> windows;
+    return windows;
+}
+
+} // namespace
+
+bool VXPopoverWindow::isPopoverWindow(const pf::ui::Window* window)
+{
+    return window && popoverWindows().count(window);
+}
+
 VXPopoverWindow::VXPopoverWindow(std::unique_ptr<pf::ui::View> view, pf::ui::Window* parentWindow)
     : window_(pf::makeRect(0, 0, view ? view->frame().size.width : 1, view ? view->frame().size.height : 1),
               pf::ui::Window::Borderless),
       parent_(parentWindow)
 {
+    popoverWindows().insert(&window_);
     window_.setTransparentBackground(true);
     if (parent_)
         window_.setParentWindow(parent_);
@@ -27,6 +47,7 @@ VXPopoverWindow::VXPopoverWindow(std::unique_ptr<pf::ui::View> view, pf::ui::Win
 
 VXPopoverWindow::~VXPopoverWindow()
 {
+    popoverWindows().erase(&window_);
     window_.didResignKey = nullptr;
     if (pf::ui::Application* app = pf::ui::Application::shared())
         app->removeMonitor(monitor_);

@@ -29,6 +29,9 @@ public:
     VXPopoverWindow(const VXPopoverWindow&) = delete;
     VXPopoverWindow& operator=(const VXPopoverWindow&) = delete;
 
+    // Whether the window is the window of a popover.
+    static bool isPopoverWindow(const pf::ui::Window* window);
+
     void setDelegate(VXPopoverWindowDelegate* delegate) { delegate_ = delegate; }
     // Shows it with its bottom left at the point of the parent window (the
     // parent's content coordinates), or hides it.

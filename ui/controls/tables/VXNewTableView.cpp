@@ -100,6 +100,8 @@ VXNewTableViewCellView* VXNewTableView::fetchRowViewForRowIndex(uint64_t row, bo
         made->setSelected(selection_.count(row) != 0);
         made->setIsRTL(rtl_);
         made->setHidden(true);
+        // Rows are part of the table's picture: one picture for all of them.
+        made->setDrawsIntoSuperview(true);
         view = static_cast<VXNewTableViewCellView*>(addSubview(std::move(made)));
     }
     if (alternateCellBackgroundColor_)

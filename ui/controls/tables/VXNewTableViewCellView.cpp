@@ -82,6 +82,8 @@ void VXNewTableViewCellView::setContentView(std::unique_ptr<pf::ui::View> conten
     if (!contentView)
         return;
     contentView->setFrame(frameForContentView());
+    // Drawn with the row; controls inside it still draw themselves.
+    contentView->setDrawsIntoSuperview(true);
     content_ = addSubview(std::move(contentView));
 }
 

@@ -1,4 +1,5 @@
 #include "ui/controls/buttons/VXFlatPopupButton.h"
+#include "ui/controls/buttons/VXToolbarItem.h"
 #include "ui/controls/buttons/VXToolbarItemContentView.h"
 #include "ui/controls/images/VXControlImage.h"
 
@@ -225,6 +226,40 @@ TEST(ToolbarItemContentView, EnablesItselfByWhoWouldTakeItsAction)
         view.validate();
         EXPECT_EQ(view.isEnabled(), c.enabled);
     }
+}
+
+TEST(ToolbarItem, LetsItsItemViewValidateAndAsksItsOwnValidationForOtherViews)
+{
+    uitest::application();
+    // The item view decides, also once the toolbar holds it; the item's own
+    // validation is not asked.
+    auto content = std::make_unique<VXToolbarItemContentView>("toolbar_square", 1, false);
+    content->setAction([](VXToolbarItemContentView&) {});
+    std::optional<bool> receiver;
+    content->setValidation([&receiver] { return receiver; });
+    VXToolbarItem item("insert-table", std::move(content));
+    int asked = 0;
+    item.setValidation([&asked] {
+        ++asked;
+        return true;
+    });
+    item.validate();
+    EXPECT_FALSE(item.isEnabled()) << "enabled with nobody to take the action";
+    std::unique_ptr<pf::ui::View> placed = item.takeView();
+    receiver = true;
+    item.validate();
+    EXPECT_TRUE(item.isEnabled());
+    EXPECT_TRUE(static_cast<VXToolbarItemContentView*>(placed.get())->isEnabled());
+    EXPECT_EQ(asked, 0);
+    item.setToolTip("Insert Table");
+    EXPECT_EQ(placed->toolTip(), "Insert Table");
+
+    VXToolbarItem plain("search", std::make_unique<pf::ui::View>(makeRect(0, 0, 120, 24)));
+    plain.validate();
+    EXPECT_TRUE(plain.isEnabled()) << "an item without a validation is disabled";
+    plain.setValidation([] { return false; });
+    plain.validate();
+    EXPECT_FALSE(plain.isEnabled());
 }
 
 TEST(ToolbarItemContentView, ClicksSendTheActionOnlyWithoutAMenuAndWhenEnabledAndReleasedInside)

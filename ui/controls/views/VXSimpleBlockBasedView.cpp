@@ -29,23 +29,12 @@ void VXSimpleBlockBasedView::drawRect(pf::GraphicsContext& context, const pf::Re
         drawBlock(*this, bounds(), context);
 }
 
-bool VXSimpleBlockBasedView::waitMouseMoved()
-{
-    pf::ui::TrackingLoop loop(*this, false);
-    for (pf::ui::MouseEvent e = loop.nextEvent();; e = loop.nextEvent()) {
-        if (e.type == pf::ui::EventType::MouseUp)
-            return false;
-        if (e.type == pf::ui::EventType::MouseDragged)
-            return true;
-    }
-}
-
 void VXSimpleBlockBasedView::mouseDown(const pf::ui::MouseEvent&)
 {
     if (!dragPasteboardBlock)
         return;
     std::unique_ptr<pf::ui::MemoryPasteboard> contents = dragPasteboardBlock(*this);
-    if (!contents || !waitMouseMoved())
+    if (!contents || !VXWaitMouseMoved(*this))
         return;
     const auto image = createDragImage();
     beginDragging(*contents, image.get(), pf::ZeroPoint);

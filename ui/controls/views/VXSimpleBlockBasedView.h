@@ -37,11 +37,6 @@ public:
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
     void mouseDown(const pf::ui::MouseEvent& event) override;
     void rightMouseDown(const pf::ui::MouseEvent& event) override;
-
-private:
-    // Waits for the pointer to move with the button down; false when the
-    // button went up first.
-    bool waitMouseMoved();
 };
 
 // A control without a look of its own that sends its action on a click

@@ -225,6 +225,12 @@ bool Menu::performKeyEquivalent(const QString& key)
     return true;
 }
 
+Size Menu::popUpSize() const
+{
+    const QSize size = makeNativeMenu()->sizeHint();
+    return {double(size.width()), double(size.height())};
+}
+
 MenuItem* Menu::popUp(const View& view, Point location, const MenuItem* positioned)
 {
     updateTree(*this);

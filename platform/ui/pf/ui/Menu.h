@@ -65,6 +65,8 @@ public:
     // positioned there) and waits for the choice; runs the chosen item's
     // action and answers it, or none when the menu was dismissed.
     MenuItem* popUp(const View& view, Point location, const MenuItem* positioned = nullptr);
+    // The size the menu takes on the screen when it pops up.
+    Size popUpSize() const;
 
     // Runs the enabled item (of the menu or its submenus) whose key
     // equivalent is the key ("Ctrl+B"); answers whether there was one.

@@ -134,7 +134,16 @@ bool View::isHidden() const { return widget_->isHidden(); }
 
 void View::setNeedsDisplay() { widget_->update(); }
 
-void View::setOpaque(bool opaque) { widget_->setAttribute(Qt::WA_OpaquePaintEvent, opaque); }
+void View::setOpaque(bool opaque) { widget_->setAttribute(Qt::WA_OpaquePaintEvent, opaque && !drawsIntoSuperview_); }
+
+void View::setDrawsIntoSuperview(bool draws)
+{
+    drawsIntoSuperview_ = draws;
+    // Qt then repaints the superview under the view whenever the view asks.
+    if (draws)
+        widget_->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    widget_->update();
+}
 
 void View::setNeedsDisplayInRect(const Rect& rect)
 {
@@ -187,6 +196,29 @@ void View::drawTree(GraphicsContext& context, const Rect& dirtyRect) const
             context.translate(f.origin.x, f.origin.y);
         }
         subview->drawTree(context, subview->bounds());
+        context.restoreGState();
+    }
+}
+
+void View::drawSubviewsDrawnIntoThis(GraphicsContext& context, const Rect& dirtyRect) const
+{
+    for (const auto& subview : subviews_) {
+        if (!subview->drawsIntoSuperview_ || subview->isHidden())
+            continue;
+        const Rect f = subview->frame_;
+        const Rect area = rectIntersection(f, dirtyRect);
+        if (rectIsNull(area) || rectIsEmpty(area))
+            continue;
+        context.saveGState();
+        context.clipToRect(area);
+        if (isFlipped() != subview->isFlipped()) {
+            context.translate(f.origin.x, f.origin.y + f.size.height);
+            context.scale(1, -1);
+        } else {
+            context.translate(f.origin.x, f.origin.y);
+        }
+        subview->drawWithCurrentContext(context, subview->bounds());
+        subview->drawSubviewsDrawnIntoThis(context, subview->bounds());
         context.restoreGState();
     }
 }
@@ -292,6 +324,7 @@ void View::recursivelyInvalidateCursorMap()
 }
 
 void View::setToolTip(const QString& text) { widget_->setToolTip(text); }
+QString View::toolTip() const { return widget_->toolTip(); }
 
 void View::discardInputMethodComposition()
 {

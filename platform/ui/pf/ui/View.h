@@ -79,6 +79,12 @@ public:
     // A view whose drawRect paints every pixel of what it is asked to draw:
     // redrawing part of it then leaves the views behind it alone.
     void setOpaque(bool opaque);
+    // A view drawn into its superview's picture, as part of it, instead of
+    // a picture of its own: for the many small views of a list, whose rows
+    // then cost one picture for the whole list. Such a view is never
+    // opaque (what stands behind it is drawn with it).
+    void setDrawsIntoSuperview(bool draws);
+    bool drawsIntoSuperview() const { return drawsIntoSuperview_; }
     virtual void drawRect(GraphicsContext& context, const Rect& dirtyRect);
     // The context a drawRect under way draws into (none outside drawing):
     // for drawing that names no context, as interface images do.
@@ -146,6 +152,7 @@ public:
     // device pixels a point), the hot spot in points from its top left.
     void setImageCursor(const GraphicsContext& bitmap, double scale, Point hotSpot);
     void setToolTip(const QString& text);
+    QString toolTip() const;
     // Views that keep a map of their pointer zones drop it here, so that it
     // is made again from their content on next use; the recursive form
     // reaches every subview too (a window drops all its maps at once).
@@ -183,6 +190,9 @@ private:
     void drawTree(GraphicsContext& context, const Rect& dirtyRect) const;
     // Calls drawRect with the context made the current one.
     void drawWithCurrentContext(GraphicsContext& context, const Rect& dirtyRect);
+    // Draws the subviews that draw into this view (and theirs) over the
+    // dirty rectangle, in this view's coordinates.
+    void drawSubviewsDrawnIntoThis(GraphicsContext& context, const Rect& dirtyRect) const;
     // Widget ↔ view coordinates (Qt's widget pixels, top left, y down).
     Point viewPointFromWidget(double x, double y) const;
     Rect widgetRectFromView(const Rect& rect) const;
@@ -194,6 +204,7 @@ private:
     std::unique_ptr<ViewWidget> widget_;
     TrackingLoop* tracking_ = nullptr;
     bool keyWasUnhandled_ = false;
+    bool drawsIntoSuperview_ = false;
 };
 
 } // namespace pf::ui

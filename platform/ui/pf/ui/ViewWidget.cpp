@@ -155,7 +155,8 @@ bool ViewWidget::event(QEvent* event)
 void ViewWidget::paintEvent(QPaintEvent* event)
 {
     const QRect area = event->rect();
-    if (area.isEmpty())
+    // Drawn by its superview, with the superview's own picture.
+    if (area.isEmpty() || (view_.drawsIntoSuperview() && view_.superview()))
         return;
     const double scale = devicePixelRatioF();
     auto context = GraphicsContext::createImage(static_cast<int>(std::ceil(area.width() * scale)),
@@ -175,6 +176,7 @@ void ViewWidget::paintEvent(QPaintEvent* event)
                                    : makeRect(area.x(), h - area.y() - area.height(), area.width(), area.height());
     context->clipToRect(dirty);
     view_.drawWithCurrentContext(*context, dirty);
+    view_.drawSubviewsDrawnIntoThis(*context, dirty);
 
     cairo_surface_t* surface = cairo_get_target(context->cairoContext());
     cairo_surface_flush(surface);

@@ -92,7 +92,7 @@ private:
     QStringList entered_;
 };
 
-class Page : public ControlsPage {
+class Page : public GalleryPage {
 public:
     Page(GalleryReport& report, bool rtl)
         : report_(report), rtl_(rtl), items_(report),
@@ -267,7 +267,7 @@ private:
     GalleryReport& report_;
 };
 
-class DragSource : public ControlsPage {
+class DragSource : public GalleryPage {
 public:
     DragSource(GalleryReport& report, const QString& path)
         : report_(report), window_(pf::makeRect(760, 120, 160, 120), pf::ui::Window::Titled, "File")
@@ -291,12 +291,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<ControlsPage> makeControlsPage(GalleryReport& report, bool rtl)
+std::unique_ptr<GalleryPage> makeControlsPage(GalleryReport& report, const GalleryPageOptions& options)
 {
-    return std::make_unique<Page>(report, rtl);
+    return std::make_unique<Page>(report, options.rtl);
 }
 
-std::unique_ptr<ControlsPage> makeDragSourcePage(GalleryReport& report, const QString& path)
+std::unique_ptr<GalleryPage> makeDragSourcePage(GalleryReport& report, const GalleryPageOptions& options)
 {
-    return std::make_unique<DragSource>(report, path);
+    return std::make_unique<DragSource>(report, options.file);
 }

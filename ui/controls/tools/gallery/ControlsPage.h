@@ -3,19 +3,8 @@
 // the image well; and the drag source that stands for another program
 // dropping a file on the well.
 
-#include "ui/controls/tools/gallery/GalleryReport.h"
+#include "ui/controls/tools/gallery/GalleryPages.h"
 
-#include <QString>
-
-#include <memory>
-
-class ControlsPage {
-public:
-    virtual ~ControlsPage() = default;
-    // Shows the page and reports where its controls stand, then "ready".
-    virtual void show() = 0;
-};
-
-std::unique_ptr<ControlsPage> makeControlsPage(GalleryReport& report, bool rtl);
+std::unique_ptr<GalleryPage> makeControlsPage(GalleryReport& report, const GalleryPageOptions& options);
 // A window whose press drags the file's URL, as a file manager does.
-std::unique_ptr<ControlsPage> makeDragSourcePage(GalleryReport& report, const QString& path);
+std::unique_ptr<GalleryPage> makeDragSourcePage(GalleryReport& report, const GalleryPageOptions& options);

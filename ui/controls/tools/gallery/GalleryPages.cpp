@@ -1,11 +1,21 @@
 #include "ui/controls/tools/gallery/GalleryPages.h"
 
+#include "ui/controls/tools/gallery/ControlsPage.h"
+#include "ui/controls/tools/gallery/GalleryDialogsPage.h"
+#include "ui/controls/tools/gallery/GalleryPickersPage.h"
+#include "ui/controls/tools/gallery/GalleryStaticTextPage.h"
 #include "ui/controls/tools/gallery/GalleryTablePage.h"
 
 const std::vector<GalleryPageEntry>& galleryPages()
 {
     static const std::vector<GalleryPageEntry> pages = {
-        {"table", makeGalleryTablePage}, {"droptarget", makeGalleryDropTargetPage},
+        {"controls", makeControlsPage},
+        {"dragsource", makeDragSourcePage},
+        {"dialogs", makeGalleryDialogsPage},
+        {"table", makeGalleryTablePage},
+        {"droptarget", makeGalleryDropTargetPage},
+        {"pickers", makeGalleryPickersPage},
+        {"statictext", makeGalleryStaticTextPage},
     };
     return pages;
 }

@@ -424,12 +424,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<GalleryPage> makeGalleryTablePage(GalleryReport& report, bool rtl)
+std::unique_ptr<GalleryPage> makeGalleryTablePage(GalleryReport& report, const GalleryPageOptions& options)
 {
-    return std::make_unique<GalleryTablePage>(report, rtl);
+    return std::make_unique<GalleryTablePage>(report, options.rtl);
 }
 
-std::unique_ptr<GalleryPage> makeGalleryDropTargetPage(GalleryReport& report, bool)
+std::unique_ptr<GalleryPage> makeGalleryDropTargetPage(GalleryReport& report, const GalleryPageOptions&)
 {
     return std::make_unique<GalleryDropTargetPage>(report);
 }

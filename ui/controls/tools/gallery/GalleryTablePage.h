@@ -7,5 +7,5 @@
 
 #include "ui/controls/tools/gallery/GalleryPages.h"
 
-std::unique_ptr<GalleryPage> makeGalleryTablePage(GalleryReport& report, bool rtl);
-std::unique_ptr<GalleryPage> makeGalleryDropTargetPage(GalleryReport& report, bool rtl);
+std::unique_ptr<GalleryPage> makeGalleryTablePage(GalleryReport& report, const GalleryPageOptions& options);
+std::unique_ptr<GalleryPage> makeGalleryDropTargetPage(GalleryReport& report, const GalleryPageOptions& options);

@@ -4,7 +4,6 @@
 //
 //     tarsin-gallery [--dark] [--rtl] [--report FILE] [--page NAME | --drag-source FILE]
 
-#include "ui/controls/tools/gallery/ControlsPage.h"
 #include "ui/controls/tools/gallery/GalleryPages.h"
 #include "ui/controls/tools/gallery/GalleryReport.h"
 #include "ui/controls/tools/gallery/GalleryViews.h"
@@ -14,7 +13,6 @@
 #include "pf/ui/Menu.h"
 #include "pf/ui/Pasteboard.h"
 #include "pf/ui/Window.h"
-#include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "ui/controls/buttons/VXCheckboxButton.h"
 #include "ui/controls/buttons/VXDirectionButton.h"
 #include "ui/controls/buttons/VXIconButton.h"
@@ -38,7 +36,6 @@
 #include "ui/controls/popups/VXAttributePopups.h"
 #include "ui/controls/views/VXSimpleColorView.h"
 #include "ui/controls/windows/VXTarsinBorderlessWindow.h"
-#include "unicode/database/VXUDB.h"
 
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "ui/controls/tools/gallery/startup/GalleryStartUp.h"
@@ -338,28 +335,18 @@ int main(int argc, char** argv)
 {
     Options options = parse(argc, argv);
     pf::ui::Application& app = pf::ui::Application::create(argc, argv);
-    VXUDB_Initialize();
-    VXRegisterCharacterFontConcrete();
     pf::ui::Appearance::setDarkOverride(options.dark);
     pf::ui::Appearance::setInterfaceIsRTL(options.rtl);
     GalleryReport report(options.report);
     GalleryStartUp();
+    // Pages of their own, shown instead of the first.
+    const QString pageName = options.dragSource.isEmpty() ? options.page : QStringLiteral("dragsource");
     for (const GalleryPageEntry& page : galleryPages())
-        if (options.page == page.name) {
-            std::unique_ptr<GalleryPage> shown = page.make(report, options.rtl);
+        if (pageName == page.name) {
+            std::unique_ptr<GalleryPage> shown = page.make(report, {options.rtl, options.dragSource});
             shown->show();
             return app.run();
         }
-    // Pages of their own, shown instead of the first.
-    std::unique_ptr<ControlsPage> page;
-    if (options.page == "controls")
-        page = makeControlsPage(report, options.rtl);
-    else if (!options.dragSource.isEmpty())
-        page = makeDragSourcePage(report, options.dragSource);
-    if (page) {
-        page->show();
-        return app.run();
-    }
     Gallery gallery(options, report);
     gallery.show();
     return app.run();

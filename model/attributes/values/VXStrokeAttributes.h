@@ -1,0 +1,38 @@
+#pragma once
+// What the stroke controls show and hand on: the stroke types, widths and
+// colours of a selection. An empty list leaves that part as it is when the
+// value is applied, so a change of one part is a value with only that part.
+// Immutable.
+
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+
+#include "pf/Object.h"
+
+#include <vector>
+
+class VXStrokeAttributes : public pf::Object {
+public:
+    VXStrokeAttributes(std::vector<pf::Ref<VXStrokeType>> types, std::vector<double> widths,
+                       std::vector<pf::Ref<VXColor>> colors);
+
+    static pf::Ref<VXStrokeAttributes> strokeAttributesWithTypesWidthsColors(std::vector<pf::Ref<VXStrokeType>> types,
+                                                                             std::vector<double> widths,
+                                                                             std::vector<pf::Ref<VXColor>> colors);
+    static pf::Ref<VXStrokeAttributes> strokeAttributesWithType(VXStrokeType* type);
+    static pf::Ref<VXStrokeAttributes> strokeAttributesWithColor(VXColor* color);
+    static pf::Ref<VXStrokeAttributes> strokeAttributesWithAbsoluteWidth(double width);
+
+    const std::vector<pf::Ref<VXStrokeType>>& types() const { return types_; }
+    const std::vector<double>& widths() const { return widths_; }
+    const std::vector<pf::Ref<VXColor>>& colors() const { return colors_; }
+    // A selection of more than one type, width or colour.
+    bool isMultiple() const;
+    bool isEqual(const VXStrokeAttributes* other) const;
+    QString description() const override;
+
+private:
+    std::vector<pf::Ref<VXStrokeType>> types_;
+    std::vector<double> widths_;
+    std::vector<pf::Ref<VXColor>> colors_;
+};

@@ -1,0 +1,129 @@
+#!/usr/bin/python3
+"""The picker buttons under a real X server, in light and dark, left to
+right and right to left: a click opens the button's popover of the colour
+table, a click on a colour there reaches the button's value (the page's
+report) and its drawing (the screen's pixels), and Escape closes it.
+
+Started by scripts/run-under-xvfb.sh with the gallery program's path.
+"""
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gallery_window_test as gwt  # noqa: E402
+from gallery_window_test import screenshot, xdotool  # noqa: E402
+
+LOOKS = [(), ("--dark",), ("--rtl",), ("--dark", "--rtl")]
+
+
+def reddish(pixel):
+    r, g, b = pixel
+    return r > 120 and r > g + 80 and r > b + 80
+
+
+class Page(gwt.Gallery):
+    def __init__(self, *flags):
+        super().__init__("--page", "pickers", *flags)
+
+    def wait_for_prefix(self, prefix, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            found = [line for line in self.lines() if line.startswith(prefix)]
+            if found:
+                return found[-1]
+            time.sleep(0.05)
+        raise AssertionError(f"nothing began with {prefix!r}; the page said {self.lines()}")
+
+    def last_frame(self, name):
+        frames = [line.split() for line in self.lines() if line.startswith(f"frame {name} ")]
+        return tuple(float(v) for v in frames[-1][2:6])
+
+    def to_screen(self, frame, dx=0.5, dy=0.5):
+        x, y, w, h = frame
+        return int(x + w * dx), int(self.screen_height - y - h * dy)
+
+    def red_columns(self, name, rtl):
+        """The columns of the button's label area (between the frame's ends
+        and the arrow) that show the picked red somewhere."""
+        x, y, w, h = self.frames[name]
+        shot = screenshot()
+        top = int(self.screen_height - y - h)
+        found = []
+        for px in range(int(x) + 2, int(x + w) - 2):
+            if any(reddish(shot.getpixel((px, py))) for py in range(top + 3, top + int(h) - 3)):
+                found.append(px - int(x))
+        return found
+
+
+class PickersWindowTest(unittest.TestCase):
+    def pick_red(self, page, name, answer):
+        """Opens the button's popover, picks the red box, closes it."""
+        popovers = sum(line.startswith("popover open") for line in page.lines())
+        xdotool("mousemove", *page.centre(name), "click", "1")
+        deadline = time.time() + 10
+        while sum(line.startswith("popover open") for line in page.lines()) <= popovers:
+            self.assertLess(time.time(), deadline, f"no popover opened; the page said {page.lines()}")
+            time.sleep(0.05)
+        time.sleep(0.3)
+        box = page.last_frame("box")
+        shown = screenshot().getpixel(page.to_screen(box))
+        self.assertTrue(reddish(shown), f"the popover's red box shows {shown}")
+        xdotool("mousemove", *page.to_screen(box), "click", "1")
+        page.wait_for(answer)
+        # The button keeps its popover open until it is closed.
+        xdotool("key", "Escape")
+        time.sleep(0.4)
+
+    def check_look(self, flags):
+        rtl = "--rtl" in flags
+        page = Page(*flags)
+        try:
+            # No stroke and no alternation: text labels, no red yet.
+            self.assertEqual(page.red_columns("stroke", rtl), [])
+            self.assertEqual(page.red_columns("alternation", rtl), [])
+
+            # A colour for no stroke gives it a solid type with the colour.
+            self.pick_red(page, "stroke", "stroke 1 cc0000")
+            columns = page.red_columns("stroke", rtl)
+            self.assertGreater(len(columns), 60, "the stroke's sample is not drawn in red")
+            # The sample stays out of the arrow's part: the right 16 points,
+            # or the left ones right to left.
+            w = page.frames["stroke"][2]
+            if rtl:
+                self.assertGreaterEqual(min(columns), 16)
+            else:
+                self.assertLessEqual(max(columns), w - 16)
+
+            # A colour for no alternation alternates every row.
+            self.pick_red(page, "alternation", "alternation 1 cc0000")
+            boxed = page.red_columns("alternation", rtl)
+            self.assertGreater(len(boxed), 30, "the alternation's colour box is not drawn")
+
+            # A second opening shows the colour chosen: the popover is new.
+            self.pick_red(page, "stroke", "stroke 1 cc0000")
+            self.assertEqual(sum(line == "popover open cc0000" for line in page.lines()), 3)
+        finally:
+            page.close()
+
+    def test_picking_a_colour_in_the_popover_reaches_value_and_drawing_in_every_look(self):
+        for flags in LOOKS:
+            with self.subTest(flags=flags):
+                self.check_look(flags)
+
+
+def main():
+    gwt.GALLERY = sys.argv.pop(1)
+    manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(0.5)
+    try:
+        unittest.main(verbosity=2)
+    finally:
+        manager.terminate()
+        manager.wait()
+
+
+if __name__ == "__main__":
+    main()

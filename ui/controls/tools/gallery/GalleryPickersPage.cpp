@@ -1,0 +1,138 @@
+#include "ui/controls/tools/gallery/GalleryPickersPage.h"
+
+#include "ui/controls/buttons/VXColorAlternationAttributesPickerButton.h"
+#include "ui/controls/buttons/VXStrokeAttributesPickerButton.h"
+
+#include "model/attributes/colors/VXFColorGraphics.h"
+#include "pf/ui/Appearance.h"
+#include "pf/ui/Application.h"
+#include "pf/ui/Timer.h"
+#include "pf/ui/Window.h"
+
+namespace {
+
+constexpr double PageWidth = 400;
+constexpr double PageHeight = 200;
+// The box of the colour table the tests pick: the first of the hues.
+constexpr size_t PickedBox = 6;
+
+class PickersBackground : public pf::ui::View {
+public:
+    using View::View;
+    void drawRect(pf::GraphicsContext& context, const pf::Rect&) override
+    {
+        const double level = pf::ui::Appearance::isDark() ? 38 / 255.0 : 1;
+        context.setFillColor(level, level, level, 1);
+        context.fillRect(bounds());
+    }
+};
+
+QString hexOf(const VXColor* color)
+{
+    double rgba[4];
+    if (!color || !VXFColorGetRGBA(color->fColor(), rgba))
+        return QStringLiteral("none");
+    QString hex;
+    for (int i = 0; i < 3; ++i)
+        hex += QStringLiteral("%1").arg(int(std::lround(rgba[i] * 255)), 2, 16, QLatin1Char('0'));
+    return hex;
+}
+
+class PickersPage : public GalleryPage {
+public:
+    PickersPage(GalleryReport& report, bool rtl)
+        : report_(report), rtl_(rtl),
+          window_(pf::makeRect(100, 100, PageWidth, PageHeight), pf::ui::Window::Titled, "Tarsin gallery: pickers")
+    {
+        background_ = window_.setContentView(
+            std::make_unique<PickersBackground>(pf::makeRect(0, 0, PageWidth, PageHeight)));
+        addStroke();
+        addAlternation();
+    }
+
+    void show() override
+    {
+        window_.makeKeyAndShow();
+        pf::ui::Application::shared()->runFor(0.3);
+        report_.frame("stroke", stroke_->convertRectToScreen(stroke_->bounds()));
+        report_.frame("alternation", alternation_->convertRectToScreen(alternation_->bounds()));
+        report_.frame("window", background_->convertRectToScreen(background_->bounds()));
+        report_.line(QString("screen %1").arg(pf::ui::Application::mainScreen().frame.size.height));
+        watch_ = pf::ui::Timer::scheduled(0.05, true, [this] { reportPopovers(); });
+        report_.line("ready");
+    }
+
+private:
+    pf::Rect placed(const pf::Rect& r) const
+    {
+        return rtl_ ? pf::makeRect(PageWidth - r.origin.x - r.size.width, r.origin.y, r.size.width, r.size.height) : r;
+    }
+
+    void addStroke()
+    {
+        stroke_ = static_cast<VXStrokeAttributesPickerButton*>(background_->addSubview(
+            std::make_unique<VXStrokeAttributesPickerButton>(placed(pf::makeRect(20, 150, 150, 22)))));
+        stroke_->setStrokeAttributes(VXStrokeAttributes::strokeAttributesWithTypesWidthsColors(
+                                         {VXStrokeType::withValue(0)}, {1}, {pf::Ref<VXColor>(VXColor::blackColor())})
+                                         .get());
+        stroke_->setAction([this](VXBlockBasedButton&) { applyStroke(); });
+    }
+
+    void addAlternation()
+    {
+        alternation_ = static_cast<VXColorAlternationAttributesPickerButton*>(background_->addSubview(
+            std::make_unique<VXColorAlternationAttributesPickerButton>(placed(pf::makeRect(200, 150, 150, 22)))));
+        alternation_->setAction([this](VXBlockBasedButton&) {
+            const VXColorAlternationAttributes* value = alternation_->colorAlternationAttributes();
+            report_.line(QString("alternation %1 %2").arg(value ? value->interval() : 0).arg(hexOf(value ? value->color() : nullptr)));
+        });
+    }
+
+    // What an inspector does: the part that changed over the rest.
+    void applyStroke()
+    {
+        const VXStrokeAttributes* shown = stroke_->strokeAttributes();
+        const VXStrokeAttributes* applied = stroke_->appliedStrokeAttributes();
+        auto types = applied->types().empty() ? shown->types() : applied->types();
+        auto widths = applied->widths().empty() ? shown->widths() : applied->widths();
+        auto colors = applied->colors().empty() ? shown->colors() : applied->colors();
+        stroke_->setStrokeAttributes(VXStrokeAttributes::strokeAttributesWithTypesWidthsColors(types, widths, colors).get());
+        report_.line(QString("stroke %1 %2").arg(types.front()->value()).arg(hexOf(colors.front().get())));
+    }
+
+    // Where the open popover's colour box stands, once per opening.
+    void reportPopovers()
+    {
+        for (VXColorPickerButtonBase* button : {static_cast<VXColorPickerButtonBase*>(stroke_),
+                                                static_cast<VXColorPickerButtonBase*>(alternation_)}) {
+            VXColorPickerControllerBase* controller = button->presentedPopoverController();
+            const bool open = controller && controller->colorTableView() && button->popover() &&
+                              button->popover()->isShown();
+            if (open && !reported_) {
+                VXColorTableView* table = controller->colorTableView();
+                report_.frame("box", table->convertRectToScreen(table->boxRectAtIndex(PickedBox)));
+                report_.line("popover open " + hexOf(VXColorTableView::tableColors()[PickedBox].get()));
+            }
+            if (open)
+                reported_ = button;
+            else if (reported_ == button)
+                reported_ = nullptr;
+        }
+    }
+
+    GalleryReport& report_;
+    bool rtl_;
+    pf::ui::Window window_;
+    pf::ui::View* background_ = nullptr;
+    VXStrokeAttributesPickerButton* stroke_ = nullptr;
+    VXColorAlternationAttributesPickerButton* alternation_ = nullptr;
+    VXColorPickerButtonBase* reported_ = nullptr;
+    std::unique_ptr<pf::ui::Timer> watch_;
+};
+
+} // namespace
+
+std::unique_ptr<GalleryPage> makeGalleryPickersPage(GalleryReport& report, const GalleryPageOptions& options)
+{
+    return std::make_unique<PickersPage>(report, options.rtl);
+}
