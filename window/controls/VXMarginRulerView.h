@@ -21,6 +21,8 @@
 #include <memory>
 
 class VXFont;
+class VXPopulateRulerDialogRunner;
+struct VXPopulateRulerAnswers;
 class VXListEditorImp;
 class VXParagraphAttributesUIClient;
 class VXTabType;
@@ -129,6 +131,18 @@ public:
     uint64_t addDefaultTabAtValue(double value);
     void removeTab(uint64_t tabID);
     void removeAllTabs();
+    // Another type for a tab: a combo pair takes ±2 points around it, a
+    // combo half retyped takes its partner with it. 0 when nothing changed.
+    uint64_t setTabType(int32_t typeValue, uint64_t tabID);
+    // Asks the populate dialog, then fills the ruler with evenly spaced tabs.
+    void populateRulerWithTabOfType(int32_t typeValue);
+    // The dialog's tabs over a paragraph of that start and indent in a frame
+    // of that width: from the first position on, every distance, while
+    // before one and a half frame widths, past the start and indent.
+    static void populateTabs(VXMutableTabGroup& tabs, const VXPopulateRulerAnswers& answers, double start,
+                             double indent, double frameWidth);
+    // The dialog the ruler asks (none: the program's own).
+    void setPopulateDialogRunner(VXPopulateRulerDialogRunner* runner) { populateRunner_ = runner; }
 
     // ---- the value box ----
     // Editable: Return writes the typed value as a drag would.
@@ -142,6 +156,8 @@ public:
     void mouseDown(const pf::ui::MouseEvent& event) override;
     void mouseDragged(const pf::ui::MouseEvent& event) override;
     void mouseUp(const pf::ui::MouseEvent& event) override;
+    // "Remove All Tab Stops" and "Add Tab Stops…".
+    void rightMouseDown(const pf::ui::MouseEvent& event) override;
     void windowDidChangeMainStatus() override { setNeedsDisplay(); }
     bool isTracking() const { return drag_.tracking; }
     bool tabIsHanging() const { return drag_.tabIsHanging; }
@@ -188,6 +204,7 @@ private:
     bool focused_ = true;
     VXFont* numberFont_ = nullptr;
     uint64_t unitsObserver_ = 0;
+    VXPopulateRulerDialogRunner* populateRunner_ = nullptr;
     std::unique_ptr<VXValuePopupBox> valuePopup_;
     VXRulerPart valuePopupPart_ = VXRulerPart::None;
     uint64_t valuePopupTabID_ = 0;

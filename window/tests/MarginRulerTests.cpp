@@ -6,6 +6,7 @@
 #include "window/tests/PaneWindowFixture.h"
 
 #include "window/controls/VXMarginRulerView.h"
+#include "window/controls/VXPopulateRulerDialog.h"
 #include "window/controls/VXRulerValuePopupView.h"
 #include "window/controls/VXValuePopupBox.h"
 
@@ -258,6 +259,48 @@ TEST_F(MarginRuler, AClickMakesATabThatADragMovesAndADragOffTheRulerRemoves)
     ruler().mouseUp(mouse(pf::ui::EventType::MouseUp, below));
     settle();
     EXPECT_TRUE(!paragraph()->tabs() || paragraph()->tabs()->tabs().empty());
+}
+
+// The dialog's answers, as a user confirmed them.
+struct AnsweringDialog : VXPopulateRulerDialogRunner {
+    VXPopulateRulerAnswers answers;
+    bool confirm = true;
+    int32_t askedType = -1;
+    bool runDialogWithTabType(int32_t type, bool, VXPopulateRulerAnswers* out) override
+    {
+        askedType = type;
+        *out = answers;
+        return confirm;
+    }
+};
+
+TEST_F(MarginRuler, AddTabStopsFillsTheParagraphUpToOneAndAHalfFrameWidths)
+{
+    putCaretIn(kEnglish);
+    setMargins(40, 0, 0);
+    AnsweringDialog dialog;
+    ruler().setPopulateDialogRunner(&dialog);
+    dialog.confirm = false;
+    ruler().populateRulerWithTabOfType(2);
+    settle();
+    EXPECT_TRUE(!paragraph()->tabs() || paragraph()->tabs()->tabs().empty()) << "a cancel added tabs";
+    dialog.confirm = true;
+    dialog.answers = {5, true, 36, 100, 0, 1};
+    ruler().populateRulerWithTabOfType(2);
+    settle();
+    EXPECT_EQ(dialog.askedType, 2);
+    const double width = frameWidthOfCaretParagraph();
+    std::vector<double> expected;
+    for (double x = 136; x < 1.5 * width; x += 100)   // 36 is before the start
+        expected.push_back(x);
+    std::vector<double> positions;
+    for (const pf::Ref<VXTab>& tab : paragraph()->tabs()->tabs()) {
+        positions.push_back(tab->position());
+        EXPECT_EQ(tab->type()->value(), 5);
+        EXPECT_EQ(tab->leaderType()->value(), 1);
+    }
+    EXPECT_EQ(positions, expected);
+    ruler().setPopulateDialogRunner(nullptr);
 }
 
 TEST_F(MarginRuler, ClicksLeftOfTheMarginsOrBetweenAComboPairMakeNoTab)
