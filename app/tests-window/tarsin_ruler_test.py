@@ -198,6 +198,26 @@ class RulerTest(unittest.TestCase):
         self.assertAlmostEqual(first - lines[0], 18, delta=0.01)
         self.assertAlmostEqual(second - lines[1], 18, delta=0.01)
 
+    def test_in_a_table_cell_the_ruler_spans_the_cells_frame(self):
+        page, this, ruler = self.put_caret_in_english_paragraph()
+        words = self.preview_words(2)
+        hello = next(w for w in words if w[0] == "Hello")
+        english = [w for w in words if w[0] == "English"][1]   # the first cell's
+        # The first click selects the table as an object, the next goes into
+        # the cell.
+        point = (int(page[0] + hello[1] + 5), int(page[1] + (hello[2] + hello[4]) / 2))
+        for _ in range(2):
+            xdotool("mousemove", str(point[0]), str(point[1]))
+            xdotool("click", "1")
+            time.sleep(0.4)
+        ruler = Ruler(self.run_.wait_until_still(), self.run_)
+        start, end = ruler.dark_runs(12)[:2]
+        # The start margin stands between the first cell's word and the
+        # second cell's, the end margin short of the page's text width.
+        self.assertGreater(start, page[0] + english[3])
+        self.assertLessEqual(start, page[0] + hello[1] + 0.5)
+        self.assertLess(end - start, 200, "the ruler still spans the page's text frame")
+
     def test_a_click_makes_a_tab_a_drag_moves_it_and_a_drag_off_the_ruler_removes_it(self):
         page, this, ruler = self.put_caret_in_english_paragraph()
         line = ruler.row(RULER_LINE + 3)
