@@ -19,7 +19,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+namespace pf::ui {
+class Timer;
+}
 class VXFont;
 class VXPopulateRulerDialogRunner;
 struct VXPopulateRulerAnswers;
@@ -134,6 +138,11 @@ public:
     // Another type for a tab: a combo pair takes ±2 points around it, a
     // combo half retyped takes its partner with it. 0 when nothing changed.
     uint64_t setTabType(int32_t typeValue, uint64_t tabID);
+    // The tab types a held press on a tab offers, in the menu's order.
+    static const std::vector<int32_t>& tabTypeMenuOrder();
+    // A press held still on a tab: the menu of types. On a tab the press
+    // made, dismissing the menu removes it and a choice becomes the default.
+    void showTabTypeMenu();
     // Asks the populate dialog, then fills the ruler with evenly spaced tabs.
     void populateRulerWithTabOfType(int32_t typeValue);
     // The dialog's tabs over a paragraph of that start and indent in a frame
@@ -215,6 +224,7 @@ private:
         uint64_t tabID = 0;
         pf::Point location{};
         pf::Point delta{};
+        bool madeTab = false;
     };
     struct Drag {
         bool tracking = false;
@@ -227,4 +237,5 @@ private:
     };
     Press press_;
     Drag drag_;
+    std::unique_ptr<pf::ui::Timer> holdTimer_;
 };

@@ -17,6 +17,7 @@
 #include "model/text/vocabulary/VXTextKeyLists.h"
 
 #include "pf/ui/Application.h"
+#include "pf/ui/Timer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -413,6 +414,7 @@ void VXMarginRulerView::mouseDown(const pf::ui::MouseEvent& event)
     pf::Point delta{};
     uint64_t tabID = 0;
     VXRulerPart part = hitTestRulerElement(event.location, &delta, &tabID);
+    bool madeTab = false;
     if (part == VXRulerPart::None) {
         if (paragraphEditor)
             paragraphEditor->setSelectedTab(0);
@@ -424,6 +426,7 @@ void VXMarginRulerView::mouseDown(const pf::ui::MouseEvent& event)
             value = roundSingle(value / snapUnit()) * snapUnit();
         value = std::min(std::max(value, minimum), maximum);
         tabID = addDefaultTabAtValue(value);
+        madeTab = true;
         part = VXRulerPart::Tab;
         delta = {roundSingle(locationForPart(part, tabID) - event.location.x), L - event.location.y};
     } else if (part == VXRulerPart::Tab) {
@@ -433,7 +436,10 @@ void VXMarginRulerView::mouseDown(const pf::ui::MouseEvent& event)
     } else if (paragraphEditor) {
         paragraphEditor->setSelectedTab(0);
     }
-    press_ = {true, part, tabID, event.location, delta};
+    press_ = {true, part, tabID, event.location, delta, madeTab};
+    // Held still for half a second on a tab: the menu of tab types.
+    if (part == VXRulerPart::Tab)
+        holdTimer_ = pf::ui::Timer::scheduled(0.5, false, [this] { showTabTypeMenu(); });
 }
 
 void VXMarginRulerView::mouseDragged(const pf::ui::MouseEvent& event)
@@ -442,6 +448,7 @@ void VXMarginRulerView::mouseDragged(const pf::ui::MouseEvent& event)
         if (event.location.x == press_.location.x && event.location.y == press_.location.y)
             return;
         press_.pending = false;
+        holdTimer_.reset();
         beginTracking(press_.part, press_.tabID, press_.delta);
     }
     if (drag_.tracking)
@@ -450,6 +457,7 @@ void VXMarginRulerView::mouseDragged(const pf::ui::MouseEvent& event)
 
 void VXMarginRulerView::mouseUp(const pf::ui::MouseEvent& event)
 {
+    holdTimer_.reset();
     if (drag_.tracking) {
         endTracking(event.modifiers);
         return;

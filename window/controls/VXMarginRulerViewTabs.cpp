@@ -4,6 +4,7 @@
 #include "window/controls/VXMarginRulerView.h"
 
 #include "window/controls/VXPopulateRulerDialog.h"
+#include "window/controls/VXPopupMenuHelper.h"
 
 #include "editing/text/accessors/VXTextFrameAccessorImp.h"
 #include "editing/text/attributes/VXEditUIProvider.h"
@@ -53,6 +54,49 @@ uint64_t VXMarginRulerView::setTabType(int32_t typeValue, uint64_t tabID)
     }
     writeTabs();
     return result;
+}
+
+const std::vector<int32_t>& VXMarginRulerView::tabTypeMenuOrder()
+{
+    static const std::vector<int32_t> order = {0, 3, 2, 5, 4, 6};
+    return order;
+}
+
+void VXMarginRulerView::showTabTypeMenu()
+{
+    holdTimer_.reset();
+    if (!press_.pending || press_.part != VXRulerPart::Tab)
+        return;
+    const Press held = press_;
+    press_.pending = false;
+    const VXTab* tab = tabs_->tabWithIdentification(held.tabID);
+    if (!tab || !tab->type())
+        return;
+    // A combo indent half is shown as its pair.
+    const int32_t current = tab->type()->value() == 1 ? 0 : tab->type()->value();
+    pf::ui::Menu menu;
+    int64_t selected = 0;
+    for (size_t i = 0; i < tabTypeMenuOrder().size(); ++i) {
+        menu.addItemWithTitle(VXTabType::tabTypeWithValue(tabTypeMenuOrder()[i])->stringDescription());
+        if (tabTypeMenuOrder()[i] == current)
+            selected = int64_t(i);
+    }
+    pf::ui::MouseEvent at;
+    at.location = held.location;
+    const int64_t chosen = VXPopupMenuHelper::popupMenuInViewWithEventSelectedItemIndex(menu, *this, at, selected);
+    if (chosen < 0) {
+        if (held.madeTab)
+            removeTab(held.tabID);
+        return;
+    }
+    const int32_t type = tabTypeMenuOrder()[size_t(chosen)];
+    if (type == current)
+        return;
+    const uint64_t retyped = setTabType(type, held.tabID);
+    if (held.madeTab && delegate_)
+        delegate_->setDefaultTabForMarginRuler(type, *this);
+    if (VXParagraphAttributesUIClient* e = editor())
+        e->setSelectedTab(retyped);
 }
 
 void VXMarginRulerView::populateTabs(VXMutableTabGroup& tabs, const VXPopulateRulerAnswers& answers, double start,

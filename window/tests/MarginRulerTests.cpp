@@ -19,8 +19,12 @@
 
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -387,6 +391,63 @@ TEST_F(MarginRuler, WithoutAnEditorTheRulerShowsABareScaleAcrossItself)
     EXPECT_EQ(pane().rootView()->subviews().size(), 2u);
     EXPECT_EQ(pane().documentViewContainer()->frame().size.height + VXDocumentAspect::kRulerHeight,
               pane().rootView()->bounds().size.height);
+}
+
+} // namespace
+
+namespace {
+
+// The keys go to the menu once it is open (it opens after the press has
+// been held half a second).
+void pressInOpenMenu(std::vector<int> keys)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(50);
+    QObject::connect(poll, &QTimer::timeout, [poll, keys] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        for (int key : keys) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(popup, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+            QApplication::sendEvent(popup, &release);
+        }
+    });
+    poll->start();
+}
+
+// A press held half a second on a tab opens the menu of tab types.
+TEST_F(MarginRuler, AHeldPressOnATabRetypesItAndOnANewTabADismissedMenuTakesItAway)
+{
+    putCaretIn(kEnglish);
+    setMargins(0, 0, 0);
+    const pf::Point spot{ruler().left() + 99, VXMarginRulerView::kRulerLine + 4};
+    // A new tab, the menu dismissed: no tab.
+    pressInOpenMenu({Qt::Key_Escape});
+    ruler().mouseDown(mouse(pf::ui::EventType::MouseDown, spot));
+    uitest::settle(1.0);
+    ruler().mouseUp(mouse(pf::ui::EventType::MouseUp, spot));
+    settle();
+    EXPECT_TRUE(!paragraph()->tabs() || paragraph()->tabs()->tabs().empty());
+
+    // A tab made by a quick click; held on, the menu opens on its type
+    // (regular, the third item): one down is the centre tab.
+    ruler().mouseDown(mouse(pf::ui::EventType::MouseDown, spot));
+    ruler().mouseUp(mouse(pf::ui::EventType::MouseUp, spot));
+    ruler().killValuePopup();
+    settle();
+    ASSERT_EQ(paragraph()->tabs()->tabs().size(), 1u);
+    pressInOpenMenu({Qt::Key_Down, Qt::Key_Return});
+    ruler().mouseDown(mouse(pf::ui::EventType::MouseDown, spot));
+    uitest::settle(1.0);
+    ruler().mouseUp(mouse(pf::ui::EventType::MouseUp, spot));
+    settle();
+    ASSERT_EQ(paragraph()->tabs()->tabs().size(), 1u);
+    EXPECT_EQ(paragraph()->tabs()->tabs()[0]->type()->value(), 5);
+    EXPECT_EQ(paragraph()->tabs()->tabs()[0]->position(), 99);
 }
 
 } // namespace
