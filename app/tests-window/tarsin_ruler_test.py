@@ -136,6 +136,18 @@ class RulerTest(unittest.TestCase):
                 tabs = [(float(t.get("pos")), t.get("type")) for t in stops.iter("tab-stop")]
         return margins, tabs
 
+    def saved_rtl_paragraph(self):
+        """The margins of the main text's first right-to-left paragraph
+        with an override of its own."""
+        self.save()
+        with zipfile.ZipFile(self.document) as package:
+            root = ElementTree.fromstring(package.read("main.xml"))
+        text = root.find(".//document-text")
+        paragraph = next(p for p in text.iter("p") if p.get("dir") == "rtl" and p.get("over"))
+        held = next(e for e in root.iter("paragraph-overrides") if e.get("ref") == paragraph.get("over"))
+        found = held.find("margins")
+        return {k: float(found.get(k)) for k in ("start", "end", "indent")}, None
+
     def first_word(self, text, page=2):
         return next(w for w in self.preview_words(page) if w[0] == text)
 
@@ -197,6 +209,49 @@ class RulerTest(unittest.TestCase):
         first, second = self.line_starts("This")
         self.assertAlmostEqual(first - lines[0], 18, delta=0.01)
         self.assertAlmostEqual(second - lines[1], 18, delta=0.01)
+
+    def test_a_value_typed_after_a_click_on_the_indent_is_the_paragraphs_and_letters_are_refused(self):
+        page, this, ruler = self.put_caret_in_english_paragraph()
+        lines = self.line_starts("This")
+        indent = ruler.dark_runs(27)[0]
+        xdotool("mousemove", str(int(indent)), str(ruler.row(27)))
+        xdotool("click", "1")
+        time.sleep(0.5)
+        # The box takes the keyboard: letters are refused (a beep), the
+        # digits replace the value shown, Return writes it.
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", "--delay", "60", "x2y4")
+        xdotool("key", "Return")
+        time.sleep(0.5)
+        margins, _ = self.saved_paragraph("This page is written")
+        self.assertEqual(margins["indent"], 24)
+        self.assertAlmostEqual(self.line_starts("This")[0] - lines[0], 24, delta=0.01)
+
+    def test_a_right_to_left_paragraph_has_the_mirrored_ruler(self):
+        shot = self.run_.key("ctrl+End")
+        pages = find_pages(shot, self.run_)
+        page = pages[-1]
+        words = self.preview_words(4)
+        arabic = [w for w in words if any("\u0600" <= c <= "\u06ff" for c in w[0])]
+        self.assertTrue(arabic)
+        # The paragraph's rightmost word ends at the frame's right edge.
+        right = max(w[3] for w in arabic)
+        first = max(arabic, key=lambda w: w[3])
+        xdotool("mousemove", str(int(page[0] + first[3] - 3)), str(int(page[1] + (first[2] + first[4]) / 2)))
+        xdotool("click", "1")
+        ruler = Ruler(self.run_.wait_until_still(), self.run_)
+        # The start margin and the first-line indent stand at the right
+        # edge of the frame, the end margin at its left.
+        indent = ruler.dark_runs(27)
+        margins = ruler.dark_runs(12)
+        self.assertEqual(len(indent), 1, indent)
+        self.assertLess(abs(indent[0] - (page[0] + right)), 1.5)
+        self.assertLess(abs(margins[-1] - (page[0] + right)), 1.5)
+        self.assertLess(margins[0], indent[0] - 300)
+        # Dragged leftwards, into the paragraph, the indent grows.
+        self.drag((int(indent[0]), ruler.row(27)), -18, modifier="shift")
+        margins, _ = self.saved_rtl_paragraph()
+        self.assertEqual(margins["indent"], 18)
 
     def test_in_a_table_cell_the_ruler_spans_the_cells_frame(self):
         page, this, ruler = self.put_caret_in_english_paragraph()
