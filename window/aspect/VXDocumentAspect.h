@@ -288,6 +288,8 @@ public:
     VXParagraphAttributesUIClient* getParagraphAttributesEditor() override;
     VXListEditorImp* getListAttributesEditor() override;
     double getViewZoomPercent() override { return actualZoomPercent(); }
+    // The guide is drawn over the scroll view, in the pane's root view.
+    pf::ui::View* getRulerOverlayTargetAndRect(pf::Rect* rect) override;
 
 private:
     void buildViews();

@@ -52,3 +52,12 @@ VXListEditorImp* VXDocumentAspect::getListAttributesEditor()
     VXTextEditor* editor = currentTextEditor();
     return editor ? dynamic_cast<VXListEditorImp*>(editor->attributesEditorForKey(VXListAttributesEditorKey)) : nullptr;
 }
+
+pf::ui::View* VXDocumentAspect::getRulerOverlayTargetAndRect(pf::Rect* rect)
+{
+    if (!scrollView_ || !rootView_)
+        return nullptr;
+    if (rect)
+        *rect = scrollView_->frame();
+    return rootView_;
+}

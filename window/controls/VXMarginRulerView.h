@@ -30,6 +30,7 @@ struct VXPopulateRulerAnswers;
 class VXListEditorImp;
 class VXParagraphAttributesUIClient;
 class VXTabType;
+class VXTrackingGuideView;
 class VXValuePopupBox;
 class VXMarginRulerView;
 
@@ -41,6 +42,9 @@ public:
     virtual VXParagraphAttributesUIClient* getParagraphAttributesEditor() = 0;
     virtual VXListEditorImp* getListAttributesEditor() = 0;
     virtual double getViewZoomPercent() = 0;
+    // The view over which the guide line of a drag is drawn, and the part of
+    // it the guide covers (in its coordinates); none for no guide.
+    virtual pf::ui::View* getRulerOverlayTargetAndRect(pf::Rect*) { return nullptr; }
 };
 
 class VXMarginRulerViewDelegate {
@@ -168,6 +172,12 @@ public:
     // "Remove All Tab Stops" and "Add Tab Stops…".
     void rightMouseDown(const pf::ui::MouseEvent& event) override;
     void windowDidChangeMainStatus() override { setNeedsDisplay(); }
+    // The line over the text that follows the dragged element.
+    void startTrackingGuide(double x);
+    void moveTrackingGuideTo(double x);
+    void hideTrackingGuide();
+    void stopTrackingGuide();
+    VXTrackingGuideView* trackingGuide() const { return guide_; }
     bool isTracking() const { return drag_.tracking; }
     bool tabIsHanging() const { return drag_.tabIsHanging; }
     VXRulerPart trackingPart() const { return drag_.part; }
@@ -238,4 +248,6 @@ private:
     Press press_;
     Drag drag_;
     std::unique_ptr<pf::ui::Timer> holdTimer_;
+    // In the owner's overlay view while a drag runs.
+    VXTrackingGuideView* guide_ = nullptr;
 };

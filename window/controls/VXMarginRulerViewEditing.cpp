@@ -4,6 +4,7 @@
 
 #include "window/controls/VXMarginRulerView.h"
 
+#include "window/controls/VXTrackingGuideView.h"
 #include "window/controls/VXValuePopupBox.h"
 
 #include "editing/text/attributes/VXEditUIProvider.h"
@@ -395,6 +396,45 @@ void VXMarginRulerView::showValuePopupForPart(VXRulerPart part, uint64_t tabID)
     valuePopup_->show();
 }
 
+// ---- the guide line ----
+
+void VXMarginRulerView::startTrackingGuide(double x)
+{
+    VXParagraphUIOwner* paragraphOwner = owner();
+    pf::Rect rect{};
+    pf::ui::View* target = paragraphOwner ? paragraphOwner->getRulerOverlayTargetAndRect(&rect) : nullptr;
+    if (guide_ || !target)
+        return;
+    auto guide = std::make_unique<VXTrackingGuideView>(rect);
+    guide->setIgnoresMouseEvents(true);
+    guide_ = static_cast<VXTrackingGuideView*>(target->addSubview(std::move(guide)));
+    moveTrackingGuideTo(x);
+}
+
+void VXMarginRulerView::moveTrackingGuideTo(double x)
+{
+    if (!guide_)
+        return;
+    const pf::Point inGuide = convertPointToView({x, 0}, guide_);
+    guide_->setGuidePosition(inGuide.x);
+    guide_->setGuideHidden(false);
+}
+
+void VXMarginRulerView::hideTrackingGuide()
+{
+    if (guide_)
+        guide_->setGuideHidden(true);
+}
+
+void VXMarginRulerView::stopTrackingGuide()
+{
+    if (!guide_)
+        return;
+    VXTrackingGuideView* guide = guide_;
+    guide_ = nullptr;
+    guide->removeFromSuperview();
+}
+
 // ---- the mouse ----
 
 void VXMarginRulerView::mouseDown(const pf::ui::MouseEvent& event)
@@ -479,6 +519,7 @@ void VXMarginRulerView::beginTracking(VXRulerPart part, uint64_t tabID, pf::Poin
     valuePopup_->setValue(valueForPart(part, tabID));
     valuePopup_->setPopupPosition(popupCenterForPart(part, tabID));
     valuePopup_->show();
+    startTrackingGuide(press_.location.x + delta.x);
     setNeedsDisplay();
 }
 
@@ -489,6 +530,7 @@ void VXMarginRulerView::trackTo(pf::Point point, uint32_t modifiers)
     if (drag_.part == VXRulerPart::Tab && !isOnRulerBand(y)) {
         drag_.tabIsHanging = true;
         drag_.position = {x, y};
+        hideTrackingGuide();
         setNeedsDisplay();
         return;
     }
@@ -506,6 +548,7 @@ void VXMarginRulerView::trackTo(pf::Point point, uint32_t modifiers)
     double minimum = 0, maximum = 0;
     getUnscaledRangeForPart(drag_.part, drag_.tabID, &minimum, &maximum);
     v = std::min(std::max(v, minimum), maximum);
+    moveTrackingGuideTo(scaleValue(v, drag_.part == VXRulerPart::EndMargin));
     setUnscaledValue(v, drag_.part, drag_.tabID);
     if (valuePopup_) {
         valuePopup_->setValue(valueForPart(drag_.part, drag_.tabID));
@@ -515,6 +558,7 @@ void VXMarginRulerView::trackTo(pf::Point point, uint32_t modifiers)
 
 void VXMarginRulerView::endTracking(uint32_t modifiers)
 {
+    stopTrackingGuide();
     killValuePopup();
     const Drag finished = drag_;
     drag_ = Drag{};

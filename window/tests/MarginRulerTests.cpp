@@ -8,6 +8,7 @@
 #include "window/controls/VXMarginRulerView.h"
 #include "window/controls/VXPopulateRulerDialog.h"
 #include "window/controls/VXRulerValuePopupView.h"
+#include "window/controls/VXTrackingGuideView.h"
 #include "window/controls/VXValuePopupBox.h"
 
 #include "editing/text/accessors/VXTextFrameAccessorImp.h"
@@ -201,6 +202,25 @@ TEST_F(MarginRuler, DraggingTheIndentAndTheStartMarginSetsThemAtEachZoom)
         EXPECT_NEAR(c.indent ? after->startMargin() : after->indent(), 18, 1e-4) << c.what;
         EXPECT_FALSE(ruler().isTracking());
     }
+}
+
+TEST_F(MarginRuler, WhileTheIndentIsDraggedAGuideLineOverThePagesFollowsIt)
+{
+    putCaretIn(kEnglish);
+    setMargins(0, 0, 18);
+    const pf::Point from = indentMarker();
+    ruler().mouseDown(mouse(pf::ui::EventType::MouseDown, from));
+    ruler().mouseDragged(mouse(pf::ui::EventType::MouseDragged, {from.x + 7, from.y}, pf::ui::ModifierShift));
+    VXTrackingGuideView* guide = ruler().trackingGuide();
+    ASSERT_TRUE(guide);
+    // Over the pages, at the indent's new place on the screen.
+    EXPECT_EQ(guide->frame(), pane().documentViewContainer()->frame());
+    const double onScreen = guide->convertPointToScreen({guide->guidePosition(), 0}).x;
+    EXPECT_NEAR(onScreen, ruler().convertPointToScreen({from.x + 7, 0}).x, 0.5);
+    EXPECT_FALSE(guide->guideHidden());
+    ruler().mouseUp(mouse(pf::ui::EventType::MouseUp, {from.x + 7, from.y}, pf::ui::ModifierShift));
+    EXPECT_FALSE(ruler().trackingGuide());
+    EXPECT_EQ(pane().rootView()->subviews().size(), 2u) << "the guide stayed";
 }
 
 TEST_F(MarginRuler, MarkersStopAtTheirNeighbours)
