@@ -29,6 +29,11 @@
 // wider than a caret (text_*): a program may hide its caret before it draws
 // the text.
 //
+// In the same run the first-line indent of that paragraph is dragged on the
+// margin ruler, 300 pointer motions with the button held, each timed from
+// the motion to the page drawn again; the keystroke in that paragraph is its
+// peer.
+//
 // Needs /work/shared/tools/make_book.py (TARSIN_MAKE_BOOK names another),
 // Xvfb, xdotool and Python with python-xlib and Pillow.
 
@@ -58,6 +63,11 @@ const int kBookPages = qEnvironmentVariableIsSet("TARSIN_BENCH_BOOK_PAGES")
 const int kKeystrokes = qEnvironmentVariableIsSet("TARSIN_BENCH_KEYSTROKES")
                             ? qEnvironmentVariableIntValue("TARSIN_BENCH_KEYSTROKES")
                             : 500;
+
+// TARSIN_BENCH_RULER_MOTIONS times more (or fewer) motions of the indent drag.
+const int kRulerMotions = qEnvironmentVariableIsSet("TARSIN_BENCH_RULER_MOTIONS")
+                              ? qEnvironmentVariableIntValue("TARSIN_BENCH_RULER_MOTIONS")
+                              : 300;
 
 struct KeystrokeFigures {
     double medianMs = 0;
@@ -146,7 +156,8 @@ const KeystrokeSession& keystrokeSession()
         QStringList arguments{QStringLiteral("/usr/bin/python3"), QStringLiteral(TARSIN_BENCH_SOURCE_DIR "/window_keystroke_screen.py"),
                               QString::number(kKeystrokes), benchBuildFolder() + QStringLiteral("/app/tarsin"), package,
                               QStringLiteral("--floor"), benchBuildFolder() + QStringLiteral("/bench/bench-keystroke-floor-x"),
-                              benchBuildFolder() + QStringLiteral("/bench/bench-keystroke-floor-qt")};
+                              benchBuildFolder() + QStringLiteral("/bench/bench-keystroke-floor-qt"),
+                              QStringLiteral("--ruler-motions"), QString::number(kRulerMotions)};
         if (s.office.error.empty())
             arguments << QStringLiteral("--office") << docx;
         process.start(QStringLiteral(TARSIN_BENCH_SOURCE_DIR "/../scripts/run-under-xvfb.sh"), arguments);
@@ -266,6 +277,20 @@ void reportFloorQtKeystrokes(benchmark::State& state, const char* kind)
     reportFloorKeystrokes(state, keystrokeSession().floorQt, kind);
 }
 
+// Dragging the first-line indent of the same paragraph on the ruler, each
+// motion timed to the page drawn again; a keystroke in that paragraph, in
+// the same run, stands beside it as its peer (its time over the keystroke's).
+void BM_TarsinRulerIndentDrag(benchmark::State& state)
+{
+    const KeystrokeProgram& tarsin = keystrokeSession().tarsin;
+    const KeystrokeFigures* figures = keystrokeFigures(state, tarsin, "ruler-indent-drag");
+    if (!figures)
+        return;
+    setKeystrokeCounters(state, tarsin, *figures);
+    state.counters["motions"] = figures->count;
+    setKeystrokeComparison(state, *figures, tarsin, "paragraph-middle", "keystroke");
+}
+
 void BM_TarsinKeystrokeMiddleOfParagraph(benchmark::State& state) { reportKeystrokes(state, "paragraph-middle"); }
 void BM_OfficeKeystrokeMiddleOfParagraph(benchmark::State& state) { reportOfficeKeystrokes(state, "paragraph-middle"); }
 void BM_FloorXKeystrokeMiddleOfParagraph(benchmark::State& state) { reportFloorXKeystrokes(state, "paragraph-middle"); }
@@ -291,5 +316,6 @@ BENCHMARK(BM_TarsinKeystrokeReturn)->UseManualTime()->Unit(benchmark::kMilliseco
 BENCHMARK(BM_OfficeKeystrokeReturn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FloorXKeystrokeReturn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FloorQtKeystrokeReturn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TarsinRulerIndentDrag)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

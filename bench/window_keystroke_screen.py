@@ -16,8 +16,14 @@ widget that draw the typed line (their lines begin "floor-x" and
 "floor-qt"; they have no paragraphs, so the two kinds of letter are the
 same letter typed on).
 
+With --ruler-motions N, our window then drags the first-line indent of
+that paragraph on the margin ruler, N pointer motions with the button held,
+each timed from the motion to the first change of the window below the
+ruler (the page drawn again); its line is kind=ruler-indent-drag.
+
 Usage (under scripts/run-under-xvfb.sh):
-  window_keystroke_screen.py COUNT PROGRAM PACKAGE [--floor X_PROGRAM QT_PROGRAM] [--office DOCX]"""
+  window_keystroke_screen.py COUNT PROGRAM PACKAGE [--floor X_PROGRAM QT_PROGRAM] [--office DOCX]
+                             [--ruler-motions N]"""
 import os
 import select
 import signal
@@ -141,6 +147,96 @@ class Watcher:
         self.d.sync()
 
 
+    def timed_motion(self, x, y, below):
+        """Milliseconds from a pointer motion (the button held) to the first
+        change of the window below the row `below` (window coordinates): the
+        page drawn again, not the ruler; None for one not seen."""
+        self.settle()
+        start = time.monotonic()
+        xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
+        self.d.flush()
+        deadline = start + 2
+        while True:
+            while self.d.pending_events():
+                event = self.d.next_event()
+                if event.__class__.__name__ == "DamageNotify" and event.area.y + event.area.height > below:
+                    return (time.monotonic() - start) * 1000
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return None
+            select.select([self.d.fileno()], [], [], left)
+
+    def button(self, press, modifiers=()):
+        codes = [self.keycode(m) for m in modifiers]
+        if press:
+            for c in codes:
+                xtest.fake_input(self.d, X.KeyPress, c)
+            xtest.fake_input(self.d, X.ButtonPress, 1)
+        else:
+            xtest.fake_input(self.d, X.ButtonRelease, 1)
+            for c in reversed(codes):
+                xtest.fake_input(self.d, X.KeyRelease, c)
+        self.d.sync()
+
+
+# The ruler above the pages: its bottom edge and its line are this gray, 15
+# rows apart; the first-line indent's marker crosses the row 27 above the
+# bottom edge.
+RULER_GRAY = (136, 136, 136)
+
+
+def ruler_indent_marker(window_id):
+    """The screen point of the first-line indent's marker, and the screen row
+    of the ruler's bottom edge; None when no ruler is shown."""
+    geometry = xdotool("getwindowgeometry", "--shell", str(window_id))
+    values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+    x0, y0, w, h = (int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+    shot = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
+    px = shot.load()
+
+    def gray_row(y):
+        samples = [px[x, y] for x in range(x0 + w // 4, x0 + 3 * w // 4, 7)]
+        return samples.count(RULER_GRAY) >= 0.8 * len(samples)
+
+    bottom = next((y for y in range(y0 + 16, y0 + h // 2) if gray_row(y) and gray_row(y - 15)), None)
+    if bottom is None:
+        return None
+    row = bottom - 27
+    dark = [x for x in range(x0, x0 + w) if sum(px[x, row]) < 3 * 125]
+    if not dark:
+        return None
+    run = [dark[0]]
+    for x in dark[1:]:
+        if x != run[-1] + 1:
+            break
+        run.append(x)
+    return ((run[0] + run[-1]) // 2, row), bottom, (x0, y0)
+
+
+def time_ruler_drag(w, window_id, count):
+    """The first-line indent dragged a pixel at a time with Shift held (no
+    snapping: every motion changes the indent), 20 pixels in and back out,
+    COUNT motions in all; each timed to the page's change on the screen."""
+    found = ruler_indent_marker(window_id)
+    if found is None:
+        return "kind=ruler-indent-drag error=no ruler with an indent marker on the screen"
+    (x, y), bottom, origin = found
+    xtest.fake_input(w.d, X.MotionNotify, x=x, y=y)
+    w.d.sync()
+    time.sleep(0.2)
+    w.button(True, ["Shift_L"])
+    times = []
+    offset = 0
+    for k in range(count):
+        offset += 1 if (k // 20) % 2 == 0 else -1
+        t = w.timed_motion(x + offset, y, bottom - origin[1])
+        if t is not None:
+            times.append(t)
+    w.button(False, ["Shift_L"])
+    w.settle()
+    return report_line("ruler-indent-drag", (times, []))
+
+
 def paragraphs_in_package(path):
     """The main text's own paragraphs (not those of notes or cells)."""
     with zipfile.ZipFile(path) as package:
@@ -173,7 +269,7 @@ def window_size(window_id):
     return int(values["WIDTH"]), int(values["HEIGHT"])
 
 
-def measure(count, command):
+def measure(count, command, motions=0):
     """Our program's lines, and its window's size."""
     paragraph = paragraphs_in_package(command[-1]) // 2
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
@@ -206,6 +302,9 @@ def measure(count, command):
         size = window_size(window_id)
         lines = [f"paragraph={paragraph} window={size[0]}x{size[1]}"]
         lines += [report_line(kind, runs) for kind, runs in results.items()]
+        # The ruler over the same paragraph, in the same window.
+        if motions:
+            lines.append(time_ruler_drag(w, window_id, motions))
         return lines, size
     finally:
         end_process_group(process)
@@ -257,7 +356,8 @@ def main():
     command = sys.argv[2:]
     office, command = take_option(command, "--office", 1)
     floors, command = take_option(command, "--floor", 2)
-    lines, size = measure(count, command)
+    motions, command = take_option(command, "--ruler-motions", 1)
+    lines, size = measure(count, command, int(motions[0]) if motions else 0)
     for line in lines:
         print(line, flush=True)
     for prefix, program in zip(("floor-x", "floor-qt"), floors or ()):

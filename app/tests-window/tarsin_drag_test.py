@@ -41,10 +41,16 @@ def saved_values(package, element):
     return [float(v) for v in re.findall(r"<%s value='([-\d.]+)'/>" % element, package["main.xml"].decode())]
 
 
-def difference_blobs(shot, other):
+def difference_blobs(shot, other, within=None):
     """The boxes (left, top, right, bottom) of the groups of touching pixels
-    where two screenshots differ."""
+    where two screenshots differ, inside the box `within` (x, y, w, h) when
+    one is given."""
     changed = ImageChops.difference(shot, other).convert("L").point(lambda v: 255 if v else 0)
+    if within is not None:
+        x, y, w, h = within
+        mask = Image.new("L", changed.size, 0)
+        mask.paste(255, (x, y, x + w, y + h))
+        changed = ImageChops.multiply(changed, mask)
     box = changed.getbbox()
     if box is None:
         return []
@@ -278,7 +284,8 @@ class DragTest(unittest.TestCase):
         before = self.run_.wait_until_still()
         # A quick click on a line of the table selects it as an object.
         selected = self.click(line)
-        blobs = difference_blobs(selected, before)
+        # On the page only: the ruler above it follows the caret.
+        blobs = difference_blobs(selected, before, self.page)
         # Besides the caret that went, three handle squares: one on the
         # table's trailing side, one under it, one at the corner where the
         # two meet.
@@ -294,7 +301,7 @@ class DragTest(unittest.TestCase):
         self.assertGreater(centre[2][0], line[0] + 100, "the corner is not at the table's trailing side")
         # The caret back in the text: the handles go.
         after = self.click(self.at_word("written"))
-        self.assertEqual([b for b in difference_blobs(after, before) if b[2] - b[0] > 4], [])
+        self.assertEqual([b for b in difference_blobs(after, before, self.page) if b[2] - b[0] > 4], [])
 
     def test_a_drag_across_two_cells_tints_them_and_a_click_in_the_text_takes_the_tint_away(self):
         before = self.click(self.at_word("written", 0.05))
@@ -306,7 +313,7 @@ class DragTest(unittest.TestCase):
         # One block over each cell of the first row (the column line
         # between them keeps its ink), besides the caret that went; the row
         # below stays as it was.
-        blocks = sorted(b for b in difference_blobs(tinted, before) if b[2] - b[0] > 4)
+        blocks = sorted(b for b in difference_blobs(tinted, before, self.page) if b[2] - b[0] > 4)
         self.assertEqual(len(blocks), 2, blocks)
         row_below = min(w[2] for w in self.words if w[2] > self.word("Hello")[4])
         for (name, nth), (left, top, right, bottom) in zip((("English", 1), ("Hello", 0)), blocks):
@@ -324,7 +331,7 @@ class DragTest(unittest.TestCase):
                         tinted.getpixel((left + 1, top + 1)))
         # The caret back in the text: the tint goes.
         after = self.click(self.at_word("written", 0.05))
-        self.assertEqual([b for b in difference_blobs(after, before) if b[2] - b[0] > 4], [])
+        self.assertEqual([b for b in difference_blobs(after, before, self.page) if b[2] - b[0] > 4], [])
 
     def open_with_floating_picture(self):
         """The sample with a floating picture on page 2, a 120 by 60 frame

@@ -23,6 +23,8 @@
 class VXDocumentAspectRootView : public pf::ui::View {
 public:
     pf::ui::ScrollView* scrollView = nullptr;
+    // Shown above the scroll view when set.
+    pf::ui::View* ruler = nullptr;
     std::function<void()> didResize;
     std::function<void()> keyStatusChanged;
 
@@ -32,10 +34,21 @@ public:
             keyStatusChanged();
     }
 
+    void layOut()
+    {
+        pf::Rect pages = bounds();
+        if (ruler) {
+            const double height = VXDocumentAspect::kRulerHeight;
+            pages.size.height = std::max(0.0, pages.size.height - height);
+            ruler->setFrame(pf::makeRect(pages.origin.x, pages.origin.y + pages.size.height, pages.size.width, height));
+        }
+        if (scrollView)
+            scrollView->setFrame(pages);
+    }
+
     void frameDidChange() override
     {
-        if (scrollView)
-            scrollView->setFrame(bounds());
+        layOut();
         if (didResize)
             didResize();
     }
@@ -67,6 +80,9 @@ VXDocumentAspect::VXDocumentAspect(uint64_t aspectIndex, VXTarsinDocumentModel* 
 VXDocumentAspect::~VXDocumentAspect()
 {
     VXIdleBeatManager::sharedManager()->unregisterForIdleBeat(this);
+    // Like the document view, a shown ruler lives on in the window's views.
+    if (marginRuler_)
+        marginRuler_->setRulerDelegate(nullptr);
     if (documentView_)
         documentView_->stop();
     if (documentEditorView_)
@@ -104,8 +120,21 @@ void VXDocumentAspect::buildViews()
         if (owner_)
             syncDocumentViewToViewOptions();
     };
+    keptMarginRuler_ = std::make_unique<VXMarginRulerView>(pf::makeRect(0, 0, 100, kRulerHeight));
+    marginRuler_ = keptMarginRuler_.get();
+    marginRuler_->setRulerAppearance(0);
+    marginRuler_->setRulerDelegate(this);
     rootView_ = root.get();
     ownedRootView_ = std::move(root);
+}
+
+void VXDocumentAspect::setRootViewRuler(pf::ui::View* ruler)
+{
+    auto* root = static_cast<VXDocumentAspectRootView*>(rootView_);
+    root->ruler = ruler;
+    root->layOut();
+    if (owner_)
+        syncDocumentViewToViewOptions();
 }
 
 std::unique_ptr<pf::ui::View> VXDocumentAspect::takeRootView()
@@ -120,6 +149,7 @@ void VXDocumentAspect::documentViewScrolled()
     softTriggerCursorUpdate();
     if (owner_)
         owner_->updatePageIndicatorForDocumentAspect(*this);
+    adjustMarginRuler();
 }
 
 void VXDocumentAspect::loadUIAndViewSettings()
@@ -188,6 +218,7 @@ void VXDocumentAspect::syncDocumentViewToViewOptions(bool redraw)
     // A typing change redraws what it changed itself.
     if (redraw && !documentView_->inhibitPageRefresh())
         documentView_->setNeedsDisplay();
+    adjustMarginRuler();
 }
 
 double VXDocumentAspect::actualZoomPercent() const

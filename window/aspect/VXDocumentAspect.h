@@ -6,6 +6,7 @@
 // one (whose document view last took the keyboard).
 
 #include "window/aspect/VXHyperlinkOpening.h"
+#include "window/controls/VXMarginRulerView.h"
 #include "window/document/VXTarsinDocumentWindowSide.h"
 #include "window/views/VXDocumentViewPageContainer.h"
 #include "window/views/VXTextDocumentView.h"
@@ -94,7 +95,9 @@ class VXDocumentAspect : public VXDocumentViewOwner,
                          public VXEditorControllerOwner,
                          public VXRenderingAccessor,
                          public VXForwardedEditor,
-                         public VXIdleBeatManagerClient {
+                         public VXIdleBeatManagerClient,
+                         public VXMarginRulerViewDelegate,
+                         public VXParagraphUIOwner {
 public:
     VXDocumentAspect(uint64_t aspectIndex, VXTarsinDocumentModel* documentModel, VXDocumentAspectOwner* owner);
     ~VXDocumentAspect() override;
@@ -273,8 +276,25 @@ public:
     double actualZoomPercentForDocumentView(VXTextDocumentView&) override { return actualZoomPercent(); }
     bool documentViewShouldDisplayEditingOverlays(VXTextDocumentView&) override;
 
+    // ---- the margin ruler above the pages ----
+    static constexpr double kRulerHeight = 32;
+    bool rulerVisible() const;
+    void setRulerVisible(bool visible);
+    VXMarginRulerView* marginRuler() const { return marginRuler_; }
+    // Re-reads the paragraph at the caret, and follows whether editing is on.
+    void adjustMarginRuler();
+    VXParagraphUIOwner* paragraphUIOwnerForMarginRuler(VXMarginRulerView&) override { return this; }
+    void marginRulerWantsFocus(VXMarginRulerView&) override { focus(); }
+    VXParagraphAttributesUIClient* getParagraphAttributesEditor() override;
+    VXListEditorImp* getListAttributesEditor() override;
+    double getViewZoomPercent() override { return actualZoomPercent(); }
+    // The guide is drawn over the scroll view, in the pane's root view.
+    pf::ui::View* getRulerOverlayTargetAndRect(pf::Rect* rect) override;
+
 private:
     void buildViews();
+    // The root view leaves the ruler's height above the pages, or none.
+    void setRootViewRuler(pf::ui::View* ruler);
     void documentViewScrolled();
     void makeEditorController();
     // The current editor copies, cuts or pastes through the pasteboard.
@@ -287,6 +307,9 @@ private:
     pf::ui::View* rootView_ = nullptr;
     pf::ui::ScrollView* scrollView_ = nullptr;
     VXTextDocumentView* documentView_ = nullptr;
+    // Made with the views; in the root view only while shown.
+    VXMarginRulerView* marginRuler_ = nullptr;
+    std::unique_ptr<VXMarginRulerView> keptMarginRuler_;
     std::unique_ptr<VXDocumentViewPageContainer> pageContainer_;
     pf::Ref<VXEditorController> editorController_;
     std::shared_ptr<VXRenderingDelegate> renderingDelegate_;

@@ -93,6 +93,7 @@ void VXDocumentAspect::adjustStatusWithOptions(uint32_t)
 {
     if (!owner_)
         return;
+    adjustMarginRuler();
     owner_->updatePageIndicatorForDocumentAspect(*this);
     owner_->adjustStatusForDocumentAspect(*this);
 }

@@ -5,6 +5,7 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
 #include "document/settings/VXAspectConfiguration.h"
+#include "document/settings/VXViewOptions.h"
 #include "document/maps/VXStoryPointMap.h"
 #include "find/document/VXDocumentSearch.h"
 #include "model/structures/indexes/VXIndex.h"
@@ -75,10 +76,18 @@ std::unique_ptr<VXDocumentAspect> VXTarsinDocumentWindow::makeAspect(uint64_t in
 {
     auto aspect = std::make_unique<VXDocumentAspect>(index, owner_ ? owner_->documentModelForWindow() : nullptr, this);
     aspectContainer_->addPane(aspect->takeRootView());
+    aspect->setRulerVisible(rulerWanted());
     aspect->loadUIAndViewSettings();
     if (rendered)
         aspect->textWasRendered();
     return aspect;
+}
+
+bool VXTarsinDocumentWindow::rulerWanted() const
+{
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    const bool fullScreen = split_ && split_->fullScreen();
+    return model && (model->windowViewOptionsWithFullScreen(fullScreen) & VXWindowViewRuler);
 }
 
 void VXTarsinDocumentWindow::configureAspects(bool rendered)
@@ -171,6 +180,9 @@ void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
             updatePageIndicatorForDocumentAspect(*currentAspect_);
             currentAspect_->adjustStatusWithOptions(0);
         }
+        break;
+    case kDMC_WindowViewOptionsChanged:
+        scanAspects([this](VXDocumentAspect& aspect) { aspect.setRulerVisible(rulerWanted()); });
         break;
     case kDMC_AspectCountChanged:
         configureAspects(true);

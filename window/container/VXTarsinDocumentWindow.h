@@ -109,6 +109,8 @@ private:
     void layOutContent();
     std::unique_ptr<VXDocumentAspect> makeAspect(uint64_t index, bool rendered);
     void placeDivider();
+    // The window's view options show the margin ruler above each pane.
+    bool rulerWanted() const;
 
     VXTarsinDocumentWindowOwner* owner_;
     std::unique_ptr<pf::ui::Window> window_;

@@ -1,0 +1,63 @@
+// The pane's margin ruler: shown above the scroll view, it edits the
+// paragraph at the caret of whichever text of the pane is being edited.
+
+#include "window/aspect/VXDocumentAspect.h"
+
+#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/text/attributes/VXListEditorImp.h"
+#include "editing/text/attributes/VXParagraphEditorImp.h"
+#include "editing/text/typing/VXTextEditor.h"
+
+#include "pf/ui/ScrollView.h"
+
+bool VXDocumentAspect::rulerVisible() const
+{
+    return marginRuler_ && !keptMarginRuler_;
+}
+
+void VXDocumentAspect::setRulerVisible(bool visible)
+{
+    if (!rootView_)
+        buildViews();
+    if (visible == rulerVisible())
+        return;
+    auto* root = rootView_;
+    if (visible) {
+        marginRuler_ = static_cast<VXMarginRulerView*>(root->addSubview(std::move(keptMarginRuler_)));
+    } else {
+        keptMarginRuler_.reset(static_cast<VXMarginRulerView*>(marginRuler_->removeFromSuperview().release()));
+        marginRuler_ = keptMarginRuler_.get();
+    }
+    setRootViewRuler(visible ? marginRuler_ : nullptr);
+    adjustMarginRuler();
+}
+
+void VXDocumentAspect::adjustMarginRuler()
+{
+    if (!rulerVisible())
+        return;
+    marginRuler_->setEnabled(editingEnabled());
+    marginRuler_->adjust();
+}
+
+VXParagraphAttributesUIClient* VXDocumentAspect::getParagraphAttributesEditor()
+{
+    VXTextEditor* editor = currentTextEditor();
+    return editor ? dynamic_cast<VXParagraphEditorImp*>(editor->attributesEditorForKey(VXParagraphAttributesEditorKey))
+                  : nullptr;
+}
+
+VXListEditorImp* VXDocumentAspect::getListAttributesEditor()
+{
+    VXTextEditor* editor = currentTextEditor();
+    return editor ? dynamic_cast<VXListEditorImp*>(editor->attributesEditorForKey(VXListAttributesEditorKey)) : nullptr;
+}
+
+pf::ui::View* VXDocumentAspect::getRulerOverlayTargetAndRect(pf::Rect* rect)
+{
+    if (!scrollView_ || !rootView_)
+        return nullptr;
+    if (rect)
+        *rect = scrollView_->frame();
+    return rootView_;
+}
