@@ -88,10 +88,33 @@ void VXTextDocumentView::mouseDown(const pf::ui::MouseEvent& event)
     qWarning("mouseDown: the selection kept changing under the click; gave up");
 }
 
+bool VXTextDocumentView::pressHooterOverlay(const pf::ui::MouseEvent& event)
+{
+    for (VXPageView* page : madePageViews()) {
+        VXHooterEditingOverlay* overlay = page->hooterOverlay();
+        if (!overlay || page->isHidden())
+            continue;
+        const pf::Point inPage = convertPointToView(event.location, page);
+        if (overlay->hitTest(inPage)) {
+            pf::ui::MouseEvent inPageEvent = event;
+            inPageEvent.location = inPage;
+            overlay->trackMouse(inPageEvent, *this);
+            return true;
+        }
+        if (overlay->pressControlAtPoint(inPage))
+            return true;
+    }
+    return false;
+}
+
 // True when the press is to be handled again from the start.
 bool VXTextDocumentView::mouseDownOnce(const pf::ui::MouseEvent& event, VXMultipartEditor& editor, bool& mouseWentUp)
 {
     VXTarsinDocumentModel& model = *owner_->documentModel();
+    // The overlay of a header or footer being edited: its grip and its
+    // controls come before the text under them.
+    if (!mouseWentUp && pressHooterOverlay(event))
+        return false;
     // The handles of the selected picture or text box come before what
     // lies under them.
     if (VXHandleGraphicObjectHandlePress(*this, event, editor, mouseWentUp))
