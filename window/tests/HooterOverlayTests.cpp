@@ -21,6 +21,7 @@
 #include "pf/ui/View.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -238,6 +239,19 @@ TEST_F(HooterOverlayInWindow, EnteringTheFirstHeaderShowsItsOverlayThereAndAccep
           0.02);
     uitest::settle(0.1);
     EXPECT_FALSE(editingHeader()) << "accept goes back to the page's text";
+    EXPECT_FALSE(firstOverlay());
+}
+
+TEST_F(HooterOverlayInWindow, EscapeLeavesTheHeaderForThePagesText)
+{
+    enterFirstHeader();
+    ASSERT_TRUE(editingHeader());
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view().nativeWidget(), &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view().nativeWidget(), &up);
+    uitest::settle(0.1);
+    EXPECT_FALSE(editingHeader());
     EXPECT_FALSE(firstOverlay());
 }
 
