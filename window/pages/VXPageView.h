@@ -156,6 +156,11 @@ public:
     void refreshViewForAnnotationPane() override { setNeedsDisplay(); }
     uint64_t pageIndexForAnnotaionsPane() override { return pageIndex(); }
 
+    // The pointer over the view (its coordinates): a bubble under it in the
+    // pane shows its buttons. Clearing takes every such highlight off.
+    void mouseOverUpdateWithPoint(pf::Point viewPoint);
+    void clearMouseOverTracking();
+
     // The guides a dragged object snaps to, drawn over the page (page
     // coordinates).
     void setTrackingGuides(std::vector<pf::Ref<VXTrackingGuideLocation>> guides);
@@ -214,4 +219,6 @@ private:
     mutable pf::Ref<VXAnnotationsPane> annotationsPane_;
     uint64_t lastAnnotationPaneBubblePageIndex_ = 0;
     std::unique_ptr<VXHooterEditingOverlay> hooterOverlay_;
+    // The pointer is over the pane, whose bubbles it may highlight.
+    bool mouseOverPane_ = false;
 };

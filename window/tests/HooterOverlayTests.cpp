@@ -265,6 +265,8 @@ TEST_F(HooterOverlayInWindow, DraggingTheGripSetsTheHeadersHeightAndADoubleClick
     ASSERT_GT(scale, 0);
     // Down the page by 40 page points: the header grows by as much.
     const pf::Point grip = gripInView();
+    view().invalidateCursorMap();
+    EXPECT_EQ(view().cursorTypeAtPoint(grip), 4) << "the vertical resize pointer over the grip";
     press(grip, 0.05, {{grip.x, grip.y + 20 * scale}, {grip.x, grip.y + 40 * scale}});
     EXPECT_NEAR(model->hooterOverrideHeight(), before + 40, 1.01);
     ASSERT_TRUE(firstOverlay()) << "the header is still edited";
