@@ -13,6 +13,7 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/text/typing/VXTextEditor.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/parts/VXDocumentPart.h"
 #include "platform/ui/testing/UiTestApplication.h"
@@ -279,6 +280,29 @@ TEST_F(HooterOverlayInWindow, DraggingTheGripSetsTheHeadersHeightAndADoubleClick
     EXPECT_NEAR(model->hooterOverrideHeight(), before + 40, 1.01);
     press(moved, 0.01);
     EXPECT_LT(model->hooterOverrideHeight(), before + 40 - 5);
+}
+
+// A header of 2,000 paragraphs, far taller than the page: the page keeps
+// its height for the header, the overlay marks the overflow, and the
+// header is still edited.
+TEST_F(HooterOverlayInWindow, AHeaderFarTallerThanThePageIsCutAndMarkedAsOverflowing)
+{
+    enterFirstHeader();
+    ASSERT_TRUE(firstOverlay());
+    VXTextEditor* header = editor()->currentEditor();
+    ASSERT_TRUE(header);
+    QString lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += QStringLiteral("Line %1\n").arg(i);
+    header->insertStringAtSelection(lines);
+    uitest::settle(0.1);
+    ASSERT_TRUE(editingHeader());
+    VXHooterEditingOverlay* overlay = firstOverlay();
+    ASSERT_TRUE(overlay);
+    VXPageView* first = view().getPageViewWithIndex(0);
+    const double scale = first->measurements().pageScale;
+    EXPECT_LE(overlay->hooterRect().size.height, first->frame().size.height);
+    EXPECT_GT(first->fittingHooterHeight(), overlay->hooterRect().size.height / scale) << "the overflow is marked";
 }
 
 TEST_F(HooterOverlayInWindow, RejectLeavesTheHeaderAndHidesItOnItsPages)
