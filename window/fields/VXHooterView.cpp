@@ -38,8 +38,11 @@ VXHooterView::VXHooterView(const pf::Rect& frame) : pf::ui::View(frame)
     text_->registerClient(this);
     editorView_ = pf::make<VXPageEditorView>(this);
     editor_ = VXTextEditor::initWithOwner(this);
-    editor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
-        this, true, false, true, false);
+    // The first flow waits for the owner's first trigger.
+    disableTriggers();
+    adjustToFlags();
+    textFlowPending_ = false;
+    enableTriggers();
 }
 
 VXHooterView::~VXHooterView()
@@ -69,9 +72,9 @@ pf::Ref<pf::Dictionary> VXHooterView::freshTextAttributes() const
 
 void VXHooterView::setSingleLine(bool singleLine)
 {
-    if (singleLine_ == singleLine)
+    if (flags_.singleLine == singleLine)
         return;
-    singleLine_ = singleLine;
+    flags_.singleLine = singleLine;
     triggerTextFlow();
 }
 
@@ -96,25 +99,6 @@ void VXHooterView::setEnclosingFormat(const pf::AttributedString* format)
 }
 
 void VXHooterView::setForcedFont(VXCharacterFont* font) { forcedFont_ = pf::Ref<VXCharacterFont>(font); }
-
-void VXHooterView::setText(const pf::AttributedString* text)
-{
-    pf::Ref<pf::MutableAttributedString> stored =
-        text ? text->mutableCopy() : pf::AttributedString::create(QString(), freshTextAttributes())->mutableCopy();
-    // The field's text always ends in the end-of-text mark.
-    if (!hasEOT(VXTextView(*stored)))
-        stored->appendAttributedString(
-            pf::AttributedString::create(QStringLiteral("\u0003"),
-                                         stored->length() ? pf::Ref<pf::Dictionary>(stored->attributesAtIndex(
-                                                                stored->length() - 1, nullptr))
-                                                          : freshTextAttributes())
-                .get());
-    disableTriggers();
-    text_->setStringWithoutUndo(stored.get());
-    editor_->adaptToNewString(true);
-    triggerTextFlow();
-    enableTriggers();
-}
 
 // ---- triggers
 

@@ -47,6 +47,24 @@ namespace pf::ui {
 class ScrollView;
 }
 
+// What a field accepts and what it imposes on its text.
+struct VXHooterViewFlags {
+    // Off: the whole text carries the field's character style and nothing else.
+    bool allowEditingCharacterAttributes = true;
+    // The field's character style lies under the user's own attributes.
+    bool partialCharacterAttributes = false;
+    // Off: the whole text carries the field's paragraph style and direction.
+    bool allowEditingParagraphAttributes = true;
+    bool allowNormalInlines = true;
+    // Only together with normal inlines.
+    bool allowAutotitles = false;
+    bool allowTables = false;
+    bool allowCustomInlines = false;
+    bool allowMultipleParagraphs = true;
+    bool tabMovesToNextField = false;
+    bool singleLine = false;
+};
+
 class VXHooterView : public pf::ui::View,
                      public VXStrikeContainerEncloser,
                      public VXTextEditorOwner,
@@ -67,7 +85,7 @@ public:
     void setUsesFixedFrame(bool fixed) { usesFixedFrame_ = fixed; }
     bool usesFixedFrame() const { return usesFixedFrame_; }
     void setSingleLine(bool singleLine);
-    bool singleLine() const { return singleLine_; }
+    bool singleLine() const { return flags_.singleLine; }
     void setClearsBackground(bool clears) { clearsBackground_ = clears; }
     bool clearsBackground() const { return clearsBackground_; }
     void setEnabled(bool enabled);
@@ -84,10 +102,31 @@ public:
     void setForcedFontSize(double size) { forcedFontSize_ = size; }
     void refreshRendering() { triggerTextFlow(); }
 
+    // ---- flags (VXHooterViewText.cpp) ----
+    // Sets every flag, applies them to the editor and the text, reflows.
+    void setFlags(VXHooterViewFlags flags);
+    const VXHooterViewFlags& flags() const { return flags_; }
+    // The editor's attribute facets and the imposed styles, by the flags.
+    void adjustToFlags();
+    void adjustTextToFlags();
+    void setCharacterStyle(VXCharacterStyle* style);
+    void setParagraphStyle(VXParagraphStyle* style);
+    void setParagraphDirection(VXParagraphDirection* direction);
+
     // ---- the text ----
     VXString* text() const { return text_.get(); }
-    // Replaces the text without undo.
+    // Replaces the text without undo: a fresh undo history starts.
     void setText(const pf::AttributedString* text);
+    // Replaces the text as one step of undo.
+    void applyText(const pf::AttributedString* text);
+    // The text without what the field imposes: only what the user could
+    // change.
+    pf::Ref<pf::MutableAttributedString> getText() const;
+    // Empties the text; a fresh undo history starts.
+    void clearText();
+    // Text about to go in (pasted, dropped) takes the imposed styles.
+    void filterMutableAttributedStringForInsertionInTextEditor(pf::MutableAttributedString* text,
+                                                               VXTextEditor*) override;
     VXTextEditor* editor() const { return editor_.get(); }
     VXUndoManager* getUndoManager() const { return undoManager_.get(); }
     VXCharacterStyle* characterStyle() const { return characterStyle_.get(); }
@@ -174,6 +213,8 @@ private:
     pf::ui::ScrollView* enclosingScrollView() const;
     uint32_t renderOptions() const;
     pf::Ref<pf::Dictionary> freshTextAttributes() const;
+    pf::Ref<pf::MutableAttributedString> storedFormOf(const pf::AttributedString* text) const;
+    void imposeStylesOn(pf::MutableAttributedString* text, pf::Range range) const;
 
     pf::Ref<VXUndoManager> undoManager_;
     pf::Ref<VXHooterViewStrikeBox> strikeBox_;
@@ -185,7 +226,7 @@ private:
     bool textFlowPending_ = false;
     std::vector<VXExtraDrawingHandler*> extraDrawingHandlers_;   // not owned
     bool usesFixedFrame_ = false;
-    bool singleLine_ = false;
+    VXHooterViewFlags flags_;
     bool clearsBackground_ = true;
     double horizontalMargin_ = 3.0;
     double verticalMargin_ = 2.0;

@@ -54,7 +54,7 @@ void VXHooterView::flowText()
     // which narrows the content: the text is laid out again at the width
     // left, so that it does not run under the bar. Twice at most, should
     // the narrower text be short enough to lose the bar again.
-    for (int again = 0; again < 2 && !usesFixedFrame_ && !singleLine_; ++again) {
+    for (int again = 0; again < 2 && !usesFixedFrame_ && !flags_.singleLine; ++again) {
         pf::ui::ScrollView* scroll = enclosingScrollView();
         if (!scroll || scroll->contentSize().width == frame().size.width)
             break;
@@ -70,7 +70,7 @@ void VXHooterView::layOutAndPlace()
     pf::Ref<pf::MutableAttributedString> layout = resolveStringForLayout();
     const uint64_t formatLength = enclosingFormat_ ? enclosingFormat_->length() : 0;
     const uint64_t prefix = enclosingFormat_ ? std::min(enclosingFormatOffset_, formatLength) : 0;
-    strikeBox_ = renderAttributedString(layout.get(), singleLine_, prefix, formatLength - prefix, availableWidth(), this,
+    strikeBox_ = renderAttributedString(layout.get(), flags_.singleLine, prefix, formatLength - prefix, availableWidth(), this,
                                         this, this);
     strikeBox_->setView(editorView_.get());
     positionStrikeBox();
@@ -146,7 +146,7 @@ void VXHooterView::insertEnclosingFormat(pf::MutableAttributedString* layout) co
 double VXHooterView::textHeightForWidth(double width)
 {
     pf::Ref<pf::MutableAttributedString> layout = resolveStringForLayout();
-    pf::Ref<VXHooterViewStrikeBox> box = renderAttributedString(layout.get(), singleLine_, 0, 0, width, this, this, this);
+    pf::Ref<VXHooterViewStrikeBox> box = renderAttributedString(layout.get(), flags_.singleLine, 0, 0, width, this, this, this);
     return box->strikes() ? box->box().size.height : 0;
 }
 
@@ -159,7 +159,7 @@ pf::Size VXHooterView::calcFrameSizeWithStrikeSize(pf::Size strikeSize) const
     pf::ui::ScrollView* scroll = enclosingScrollView();
     const pf::Size content = scroll ? scroll->contentSize() : pf::Size{0, 0};
     double width = content.width;
-    if (singleLine_)
+    if (flags_.singleLine)
         width = std::max(width, 2 * horizontalMargin_ + strikeSize.width);
     const double height = std::max(content.height, 2 * verticalMargin_ + strikeSize.height);
     return {width, height};
@@ -180,7 +180,7 @@ void VXHooterView::positionStrikeBox()
         if (scroll->documentView() == this)
             scroll->documentSizeDidChange();
     }
-    const double y = singleLine_ ? size.height / 2 - boxSize.height / 2 : size.height - (boxSize.height + verticalMargin_);
+    const double y = flags_.singleLine ? size.height / 2 - boxSize.height / 2 : size.height - (boxSize.height + verticalMargin_);
     strikeBox_->setBoxOrigin({horizontalMargin_, y});
 }
 

@@ -11,7 +11,10 @@
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 
+#include "model/attributes/colors/VXColor.h"
 #include "pf/GraphicsContext.h"
+#include "pf/Number.h"
+#include "pf/Dictionary.h"
 #include "pf/MutableAttributedString.h"
 #include "pf/ui/ScrollView.h"
 #include "platform/ui/testing/UiTestApplication.h"
@@ -245,6 +248,117 @@ TEST(HooterView, ADisabledFieldDrawsAtHalfOpacityOverItsBackground)
     field.setEnabled(false);
     const double disabled = inkOf(field);
     EXPECT_NEAR(disabled / enabled, 0.5, 0.05);
+}
+
+// ---- flags and the text
+
+// "Words" in another character style at 20 points, right to left.
+pf::Ref<pf::AttributedString> userText()
+{
+    auto attributes = pf::MutableDictionary::create();
+    attributes->setObjectForKey(VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(
+                                    QStringLiteral("Times"), QStringLiteral("Regular"), 14, VXColor::blackColor()),
+                                kCharacterStyleKey);
+    attributes->setObjectForKey(pf::Number::withDouble(20), kCharacterMainSizeKey);
+    attributes->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::rightToLeft()), xml_direction);
+    return pf::AttributedString::create(QStringLiteral("Words\u0003"), attributes);
+}
+
+struct FlagCase {
+    const char* name;
+    bool characters;
+    bool partial;
+    bool paragraphs;
+    // What the stored text and getText carry at its first character.
+    bool storedFieldStyle, storedSize, storedRTL;
+    bool gotStyle, gotSize, gotDirection;
+};
+
+class HooterViewFlags : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(HooterViewFlags, TheFieldImposesItsStylesWhereTheUserMayNotChangeThemAndGivesBackOnlyTheUsers)
+{
+    uitest::application();
+    const FlagCase c = GetParam();
+    VXHooterView field(pf::makeRect(0, 0, 300, 40));
+    VXHooterViewFlags flags;
+    flags.allowEditingCharacterAttributes = c.characters;
+    flags.partialCharacterAttributes = c.partial;
+    flags.allowEditingParagraphAttributes = c.paragraphs;
+    field.setFlags(flags);
+    field.setText(userText().get());
+    const pf::AttributedString* stored = field.text()->attributedString();
+    EXPECT_EQ(stored->attributeAtIndex(kCharacterStyleKey, 0, nullptr) == field.characterStyle(), c.storedFieldStyle);
+    EXPECT_EQ(stored->attributeAtIndex(kCharacterMainSizeKey, 0, nullptr) != nullptr, c.storedSize);
+    EXPECT_EQ(stored->attributeAtIndex(xml_direction, 0, nullptr) == VXParagraphDirection::rightToLeft(), c.storedRTL);
+    pf::Ref<pf::MutableAttributedString> got = field.getText();
+    EXPECT_EQ(got->string(), QStringLiteral("Words\u0003"));
+    EXPECT_EQ(got->attributeAtIndex(kCharacterStyleKey, 0, nullptr) != nullptr, c.gotStyle);
+    EXPECT_EQ(got->attributeAtIndex(kCharacterMainSizeKey, 0, nullptr) != nullptr, c.gotSize);
+    EXPECT_EQ(got->attributeAtIndex(xml_direction, 0, nullptr) != nullptr, c.gotDirection);
+
+    // Text about to be pasted takes the same.
+    pf::Ref<pf::MutableAttributedString> pasted = userText()->mutableCopy();
+    field.filterMutableAttributedStringForInsertionInTextEditor(pasted.get(), field.editor());
+    EXPECT_EQ(pasted->attributeAtIndex(kCharacterStyleKey, 0, nullptr) == field.characterStyle(), c.storedFieldStyle);
+    EXPECT_EQ(pasted->attributeAtIndex(kCharacterMainSizeKey, 0, nullptr) != nullptr, c.storedSize);
+    EXPECT_EQ(pasted->attributeAtIndex(xml_direction, 0, nullptr) == VXParagraphDirection::rightToLeft(), c.storedRTL);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HooterViewFlags,
+    ::testing::Values(FlagCase{"AllTheUsers", true, false, true, false, true, true, true, true, true},
+                      FlagCase{"NoCharacterAttributes", false, false, true, true, false, true, false, false, true},
+                      FlagCase{"PartialCharacterAttributes", true, true, true, true, true, true, false, true, true},
+                      FlagCase{"NoParagraphAttributes", true, false, false, false, true, false, true, true, false}),
+    [](const ::testing::TestParamInfo<FlagCase>& info) { return info.param.name; });
+
+TEST(HooterView, AutotitlesNeedNormalInlines)
+{
+    uitest::application();
+    VXHooterView field(pf::makeRect(0, 0, 300, 40));
+    VXHooterViewFlags flags;
+    flags.allowNormalInlines = false;
+    flags.allowAutotitles = true;
+    field.setFlags(flags);
+    EXPECT_FALSE(field.flags().allowAutotitles);
+    flags.allowNormalInlines = true;
+    field.setFlags(flags);
+    EXPECT_TRUE(field.flags().allowAutotitles);
+}
+
+TEST(HooterView, SetTextStartsAFreshHistoryApplyTextIsOneUndoAndClearEmpties)
+{
+    uitest::application();
+    VXHooterView field(pf::makeRect(0, 0, 300, 40));
+    field.setText(fieldText(field, QStringLiteral("First")).get());
+    EXPECT_FALSE(field.getUndoManager()->undoManager()->canUndo()) << "set without undo";
+    field.applyText(fieldText(field, QStringLiteral("Second")).get());
+    EXPECT_EQ(field.text()->attributedString()->string(), QStringLiteral("Second\u0003"));
+    ASSERT_TRUE(field.getUndoManager()->undoManager()->canUndo());
+    field.getUndoManager()->undo();
+    EXPECT_EQ(field.text()->attributedString()->string(), QStringLiteral("First\u0003"));
+    EXPECT_EQ(field.strikeBox()->logicalRange(), pf::makeRange(0, 6)) << "the undone text is laid out";
+    field.clearText();
+    EXPECT_EQ(field.text()->attributedString()->string(), QStringLiteral("\u0003"));
+    EXPECT_FALSE(field.getUndoManager()->undoManager()->canUndo());
+}
+
+TEST(HooterView, TheSameParagraphDirectionAgainDoesNotReflow)
+{
+    uitest::application();
+    VXHooterView field(pf::makeRect(0, 0, 300, 40));
+    VXHooterViewFlags flags;
+    flags.allowEditingParagraphAttributes = false;
+    field.setFlags(flags);
+    field.setText(fieldText(field, QStringLiteral("Text")).get());
+    VXHooterViewStrikeBox* box = field.strikeBox();
+    field.setParagraphDirection(VXParagraphDirection::leftToRight());
+    EXPECT_EQ(field.strikeBox(), box);
+    field.setParagraphDirection(VXParagraphDirection::rightToLeft());
+    EXPECT_NE(field.strikeBox(), box);
+    EXPECT_EQ(field.text()->attributedString()->attributeAtIndex(xml_direction, 0, nullptr),
+              VXParagraphDirection::rightToLeft());
 }
 
 } // namespace
