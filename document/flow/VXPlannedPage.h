@@ -71,6 +71,13 @@ public:
         return false;
     }
 
+    // Whether the page shows the header (or footer) being edited in place
+    // in the stead of its page style's.
+    virtual bool showsHooterOverride(bool isHeader) const
+    {
+        (void)isHeader;
+        return false;
+    }
     // Whether the page is of the page type and its page style shows a
     // header (or footer) there. A page that knows no page model keeps
     // whatever it was given.

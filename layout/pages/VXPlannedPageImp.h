@@ -24,6 +24,10 @@ public:
     static pf::Ref<VXPlannedPageImp> initWithPageModel(pf::Ref<VXNewPageModel> pageModel);
 
     VXNewPageModel* pageModel() const { return pageModel_.get(); }
+    bool showsHooterOverride(bool isHeader) const override
+    {
+        return pageModel_ && (isHeader ? pageModel_->hasHeaderOverride() : pageModel_->hasFooterOverride());
+    }
     const pf::Array* flachtas() const override { return flachtas_.get(); }
     uint64_t flachtaCount() const { return flachtas_->count(); }
     VXPlannedFlachta* flachtaAtIndex(uint64_t index) const;

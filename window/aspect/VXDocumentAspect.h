@@ -275,6 +275,13 @@ public:
     void functionKeyForDocumentView(uint32_t number, VXTextDocumentView&) override;
     double actualZoomPercentForDocumentView(VXTextDocumentView&) override { return actualZoomPercent(); }
     bool documentViewShouldDisplayEditingOverlays(VXTextDocumentView&) override;
+    // The header or footer edited in place: the overlay shows on the
+    // current pane while it may edit; its height goes to the model, accept
+    // and reject to the editor controller.
+    bool pageShouldDisplayHooterEditingUI(VXPageView&) override;
+    void setHooterOverrideHeightAutoHeight(double height, bool autoHeight) override;
+    void acceptHooter() override;
+    void rejectHooter() override;
 
     // ---- the margin ruler above the pages ----
     static constexpr double kRulerHeight = 32;

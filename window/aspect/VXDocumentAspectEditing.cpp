@@ -281,6 +281,29 @@ bool VXDocumentAspect::documentViewShouldDisplayEditingOverlays(VXTextDocumentVi
     return !owner_ || owner_->documentAspectIsCurrent(*this);
 }
 
+bool VXDocumentAspect::pageShouldDisplayHooterEditingUI(VXPageView&)
+{
+    return editingEnabled() && (!owner_ || owner_->documentAspectIsCurrent(*this));
+}
+
+void VXDocumentAspect::setHooterOverrideHeightAutoHeight(double height, bool autoHeight)
+{
+    if (documentModel_)
+        documentModel_->setHooterOverrideHeightAutoHeight(height, autoHeight);
+}
+
+void VXDocumentAspect::acceptHooter()
+{
+    if (VXEditorController* controller = editorController())
+        controller->acceptHooter();
+}
+
+void VXDocumentAspect::rejectHooter()
+{
+    if (VXEditorController* controller = editorController())
+        controller->rejectHooter();
+}
+
 // ---- the editor controller's owner ----
 
 void VXDocumentAspect::beNotifiedOfChangeOfTypeObjectEditorController(int32_t type, pf::Object*, VXEditorController*)

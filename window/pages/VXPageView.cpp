@@ -6,6 +6,8 @@
 #include "window/pages/VXPagePositioningMap.h"
 
 #include "rendering/pages/flachtas/VXSuperContainer.h"
+#include "model/attributes/styles/page/VXPageBackgroundImage.h"
+#include "rendering/pages/page/VXRenderedPageImp.h"
 #include "rendering/pages/page/VXTextShowingPage.h"
 
 #include <QDebug>
@@ -114,6 +116,7 @@ void VXPageView::setPagePlanWithoutRedraw(pf::Ref<VXPlannedPage> pagePlan)
     pagePlan_ = std::move(pagePlan);
     pageRendering_ = nullptr;
     clearAnnotationPane();
+    adjustHooterOverlay();
 }
 
 bool VXPageView::takePagePlanOfNewFlow(pf::Ref<VXPlannedPage> pagePlan)
@@ -315,6 +318,10 @@ uint32_t VXPageView::renderOptions()
         options |= RenderDark;
     if (compactViewMode_)
         options |= RenderCompact;
+    // No guide line between the header or footer being edited and the
+    // text: the overlay's line stands there.
+    if (hooterOverlay_)
+        options |= hooterOverlay_->isHeader() ? VXRenderOptionEditingHeader : VXRenderOptionEditingFooter;
     return options;
 }
 
@@ -375,6 +382,8 @@ void VXPageView::drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRec
                                            : pf::makeRect(limit.location, guide->position() - 0.5, limit.length, 1));
     }
     context.restoreGState();
+    if (hooterOverlay_)
+        hooterOverlay_->drawInContextDarkMode(&context, dark);
     if (annotationsPaneVisible_)
         drawAnnotationsPane(context, m, options);
     for (VXExtraDrawingHandler* handler : extraDrawingHandlers_)

@@ -6,6 +6,7 @@
 // marks shown change, tracking guides and extra drawers over it. The view
 // grows upwards, as pages do.
 
+#include "window/fields/VXHooterEditingOverlay.h"
 #include "window/pages/VXPageEditorView.h"
 
 #include "editing/objects/guides/VXTrackingGuideLocation.h"
@@ -20,6 +21,7 @@
 
 #include "rendering/pages/annotations/VXAnnotationsPane.h"
 
+#include <memory>
 #include <vector>
 
 class VXRenderingDelegate;
@@ -38,6 +40,16 @@ public:
     // The editor's selection, which the annotations pane marks; none
     // without an editor.
     virtual pf::Ref<VXDocumentTextRange> currentDocumentTextRangeForPageView(VXPageView&) { return nullptr; }
+    // ---- the header or footer edited in place on the page ----
+    // Whether the page shows its editing overlay.
+    virtual bool pageShouldDisplayHooterEditingUI(VXPageView&) { return false; }
+    virtual void setHooterOverrideHeightAutoHeight(double height, bool autoHeight)
+    {
+        (void)height;
+        (void)autoHeight;
+    }
+    virtual void acceptHooter() {}
+    virtual void rejectHooter() {}
 };
 
 // Where the page and the annotations pane lie in a page view.
@@ -53,7 +65,8 @@ struct VXPageViewMeasurements {
 class VXPageView : public pf::ui::View,
                    public VXDocumentPage,
                    public VXExtraDrawingView,
-                   public VXAnnotationsPaneOwner {
+                   public VXAnnotationsPaneOwner,
+                   public VXHooterEditingOverlayOwner {
 public:
     // What a page always draws: background, floating elements, content,
     // the ghost inline indicators and frame guides.
@@ -143,6 +156,11 @@ public:
     void refreshViewForAnnotationPane() override { setNeedsDisplay(); }
     uint64_t pageIndexForAnnotaionsPane() override { return pageIndex(); }
 
+    // The pointer over the view (its coordinates): a bubble under it in the
+    // pane shows its buttons. Clearing takes every such highlight off.
+    void mouseOverUpdateWithPoint(pf::Point viewPoint);
+    void clearMouseOverTracking();
+
     // The guides a dragged object snaps to, drawn over the page (page
     // coordinates).
     void setTrackingGuides(std::vector<pf::Ref<VXTrackingGuideLocation>> guides);
@@ -150,6 +168,16 @@ public:
     void setExtraDrawingHandler(VXExtraDrawingHandler* handler) override;
     void removeExtraDrwingHandler(VXExtraDrawingHandler* handler) override;
     void refreshExtraDrawingInRect(pf::Rect rect) override { setNeedsDisplayInRect(rect); }
+
+    // ---- the header or footer edited in place (VXPageViewHooterOverlay.cpp) ----
+    // The overlay over it while the page shows one and the owner wants it.
+    VXHooterEditingOverlay* hooterOverlay() const { return hooterOverlay_.get(); }
+    void adjustHooterOverlay();
+    void setHooterOverrideHeightAutoHeight(double height, bool autoHeight) override;
+    double fittingHooterHeight() override;
+    void acceptHooter() override;
+    void rejectHooter() override;
+    void frameDidChange() override { adjustHooterOverlay(); }
 
     // The options the page is rendered with now.
     uint32_t renderOptions();
@@ -190,4 +218,7 @@ private:
     bool sideMarksVisible_ = false;
     mutable pf::Ref<VXAnnotationsPane> annotationsPane_;
     uint64_t lastAnnotationPaneBubblePageIndex_ = 0;
+    std::unique_ptr<VXHooterEditingOverlay> hooterOverlay_;
+    // The pointer is over the pane, whose bubbles it may highlight.
+    bool mouseOverPane_ = false;
 };

@@ -143,3 +143,37 @@ pf::Ref<VXDocumentTextRange> VXPageView::commentLocationAtViewPoint(pf::Point vi
             annotation->annotationUniqueID());
     return inComment ? inComment->locationBySettingCharacterEdge(edge) : nullptr;
 }
+
+// ---- the pointer over the pane
+
+namespace {
+
+// Far outside any pane: every highlight goes off.
+constexpr pf::Point kPageViewNowhere{50000, 50000};
+
+} // namespace
+
+void VXPageView::mouseOverUpdateWithPoint(pf::Point viewPoint)
+{
+    const VXPageViewMeasurements m = measurements();
+    const bool overPane = annotationsPaneVisible_ && pf::rectContainsPoint(m.annotationsPaneRect, viewPoint);
+    if (!overPane) {
+        clearMouseOverTracking();
+        return;
+    }
+    VXAnnotationsPane* pane = documentPageAnnotationsPane();
+    if (!pane)
+        return;
+    mouseOverPane_ = true;
+    const VXAffineTransform paneToView = documentPageAnnotationsPaneTransform();
+    pane->updateMouseOverForPoint(VXAffineTransformApplyToPoint(VXAffineTransformInvert(paneToView), viewPoint));
+}
+
+void VXPageView::clearMouseOverTracking()
+{
+    if (!mouseOverPane_)
+        return;
+    mouseOverPane_ = false;
+    if (annotationsPane_)
+        annotationsPane_->updateMouseOverForPoint(kPageViewNowhere);
+}

@@ -153,6 +153,54 @@ TEST_F(PaneClickParts, AClickOnACommentsBubbleTypesIntoTheCommentAndTheSaveKeeps
     EXPECT_TRUE(xml.contains(QStringLiteral("This page is written in English.")));
 }
 
+// The pointer over a bubble lights it up (its accept and reject buttons
+// show); moved onto the page, or out of the view, it goes off again.
+TEST_F(PaneClickParts, ABubbleUnderThePointerShowsItsButtonsUntilThePointerLeavesIt)
+{
+    openInWindow(doctest::samplePath(), true);
+    const uint64_t english = uint64_t(fixture->model()->mainTextString()->string().indexOf(
+        QStringLiteral("This page is written in English.")));
+    pf::Ref<VXDocumentTextRange> at = VXDocumentTextRange::plainRange(pf::makeRange(english, 0));
+    VXTextShowingPage* shown = fixture->pane(0).renderedPageAtDocumentLocation(at.get());
+    ASSERT_TRUE(shown);
+    view().scrollToPage(shown->textPageIndex());
+    VXPageView* page = view().getPageViewWithIndex(shown->textPageIndex());
+    uitest::settle(0.05);
+    VXAnnotationsPane* pane = page->documentPageAnnotationsPane();
+    ASSERT_TRUE(pane);
+    VXAnnotationBubble* comment = nullptr;
+    for (const auto& bubblePage : pane->bubblePages())
+        for (const auto& bubble : bubblePage->bubbles())
+            if (bubble->isComment())
+                comment = bubble.get();
+    ASSERT_TRUE(comment);
+    pf::Ref<VXDocumentTextRange> inComment =
+        comment->location()->documentTextRange()->startLocation()->locationByMakingAnnotationWithID(
+            comment->location()->annotationUniqueID());
+    const pf::Rect onBubble = view().boundingRectForLocation(inComment.get(), nullptr, false);
+    ASSERT_GT(onBubble.size.height, 4);
+    QWidget* w = view().nativeWidget();
+    auto moveTo = [&](pf::Point p) {
+        const QPoint point(int(std::lround(p.x)), int(std::lround(p.y)));
+        QMouseEvent move(QEvent::MouseMove, QPointF(point), QPointF(w->mapToGlobal(point)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+        uitest::settle(0.02);
+    };
+    EXPECT_FALSE(comment->mouseOver());
+    moveTo({onBubble.origin.x + 2, pf::midY(onBubble)});
+    EXPECT_TRUE(comment->mouseOver()) << "the pointer over the bubble";
+    const pf::Rect frame = page->frame();
+    moveTo({pf::midX(frame) + frame.size.width / 4, pf::midY(frame)});
+    EXPECT_FALSE(comment->mouseOver()) << "the pointer on the page";
+    moveTo({onBubble.origin.x + 2, pf::midY(onBubble)});
+    ASSERT_TRUE(comment->mouseOver());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w, &leave);
+    uitest::settle(0.02);
+    EXPECT_FALSE(comment->mouseOver()) << "the pointer out of the view";
+}
+
 TEST_F(PaneClickParts, AClickInAPagesHeaderTypesIntoTheHeaderAndTheSaveKeepsIt)
 {
     openInWindow(doctest::sourcePath(QStringLiteral("exchange/rtf-html-pdf/tests/fixtures/structures.rtf")), false);

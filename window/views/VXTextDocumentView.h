@@ -386,6 +386,10 @@ private:
     pf::Ref<VXDocumentTextRange> tableObjectPressedCell_;
     VXTextEditor* enterPressedTableCell(VXMultipartEditor& editor);
     bool mouseDownOnce(const pf::ui::MouseEvent& event, VXMultipartEditor& editor, bool& mouseWentUp);
+    // A press on the overlay of a header or footer being edited; whether
+    // the overlay took it.
+    bool pressHooterOverlay(const pf::ui::MouseEvent& event);
+    void clearMouseOverPage();
     pf::Ref<pf::Array> allTextFramesAtPointLimitingLocation(pf::Point point, const VXDocumentTextRange* limit);
     bool handleTextClickAtLocation(const VXDocumentTextRange* location, bool mouseWentUp,
                                    const pf::ui::MouseEvent& event, VXMultipartEditor& editor);
@@ -419,6 +423,8 @@ private:
     std::vector<pf::Ref<VXTrackingGuideLocation>> trackingGuides_;
     // The pointer zones of the page under the mouse, made on first need.
     VXPageView* cursorMapPage_ = nullptr;
+    // The page the pointer was last over; compared, and used only while made.
+    VXPageView* mouseOverPage_ = nullptr;
     std::unique_ptr<VXCursorMap> cursorMap_;
     // Dragging (VXTextDocumentViewDragging.cpp).
     pf::Ref<VXDocumentTextRange> dropSpot_;

@@ -6,6 +6,8 @@
 #include "window/views/VXKeyBindings.h"
 #include "window/views/VXTextDocumentView.h"
 
+#include "editing/multipart/controller/VXEditorController.h"
+
 #include "editing/multipart/editor/VXMultipartEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
@@ -277,6 +279,11 @@ void VXTextDocumentView::doCommandBySelector(const QString& incoming)
     }
     // Every other command acts on the text as it stands, buffered keys in.
     flushKeyBuffer();
+    // Escape leaves a header or footer being edited for the page's text.
+    if (selector == QLatin1String("cancelOperation:") && owner_)
+        if (VXEditorController* controller = owner_->editorControllerForDocumentView(*this);
+            controller && controller->acceptHooter())
+            return;
     if (performEditorCommand(selector) || !owner_)
         return;
     if (selector == QLatin1String("undo:")) {

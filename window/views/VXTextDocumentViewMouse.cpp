@@ -88,10 +88,34 @@ void VXTextDocumentView::mouseDown(const pf::ui::MouseEvent& event)
     qWarning("mouseDown: the selection kept changing under the click; gave up");
 }
 
+bool VXTextDocumentView::pressHooterOverlay(const pf::ui::MouseEvent& event)
+{
+    for (VXPageView* page : madePageViews()) {
+        VXHooterEditingOverlay* overlay = page->hooterOverlay();
+        if (!overlay || page->isHidden())
+            continue;
+        const pf::Point inPage = convertPointToView(event.location, page);
+        if (overlay->hitTest(inPage)) {
+            pf::ui::MouseEvent inPageEvent = event;
+            inPageEvent.location = inPage;
+            overlay->trackMouse(inPageEvent, *this);
+            return true;
+        }
+        if (overlay->pressControlAtPoint(inPage))
+            return true;
+    }
+    return false;
+}
+
+
 // True when the press is to be handled again from the start.
 bool VXTextDocumentView::mouseDownOnce(const pf::ui::MouseEvent& event, VXMultipartEditor& editor, bool& mouseWentUp)
 {
     VXTarsinDocumentModel& model = *owner_->documentModel();
+    // The overlay of a header or footer being edited: its grip and its
+    // controls come before the text under them.
+    if (!mouseWentUp && pressHooterOverlay(event))
+        return false;
     // The handles of the selected picture or text box come before what
     // lies under them.
     if (VXHandleGraphicObjectHandlePress(*this, event, editor, mouseWentUp))
@@ -477,6 +501,12 @@ std::unique_ptr<pf::ui::Menu> VXTextDocumentView::menuForEvent(const pf::ui::Mou
 void VXTextDocumentView::mouseMoved(const pf::ui::MouseEvent& event)
 {
     VXPageView* page = pageViewAtLocalPoint(event.location, false);
+    if (mouseOverPage_ && mouseOverPage_ != page)
+        clearMouseOverPage();
+    if (page) {
+        mouseOverPage_ = page;
+        page->mouseOverUpdateWithPoint(convertPointToView(event.location, page));
+    }
     VXCursorMap* map = cursorMapForPageView(page);
     if (map)
         map->updateCursorForPoint(event.location);
@@ -484,8 +514,18 @@ void VXTextDocumentView::mouseMoved(const pf::ui::MouseEvent& event)
 
 void VXTextDocumentView::mouseExited(const pf::ui::MouseEvent&)
 {
+    clearMouseOverPage();
     if (cursorMap_)
         cursorMap_->resetCursor();
+}
+
+// The page the pointer was over, if it is still made.
+void VXTextDocumentView::clearMouseOverPage()
+{
+    const std::vector<VXPageView*> made = madePageViews();
+    if (mouseOverPage_ && std::find(made.begin(), made.end(), mouseOverPage_) != made.end())
+        mouseOverPage_->clearMouseOverTracking();
+    mouseOverPage_ = nullptr;
 }
 
 void VXTextDocumentView::invalidateCursorMap()
@@ -533,6 +573,21 @@ VXCursorMap* VXTextDocumentView::cursorMapForPageView(VXPageView* pageView)
         auto* zone = dynamic_cast<VXCursorRect*>(zones->objectAtIndex(i));
         if (zone && zone->rect().size.width > 0 && zone->rect().size.height > 0)
             cursorMap_->addRectCursorType(toThisView(zone->rect()), zone->cursorType());
+    }
+    // The grip of a header or footer being edited, and its strip; the
+    // overlay's zones stand in the page view's space.
+    if (VXHooterEditingOverlay* overlay = pageView->hooterOverlay()) {
+        pf::Ref<pf::MutableArray> overlayZones = pf::MutableArray::create();
+        overlay->addViewFeatureZones(overlayZones.get());
+        for (uint64_t i = 0; i < overlayZones->count(); ++i)
+            if (auto* zone = dynamic_cast<VXCursorRect*>(overlayZones->objectAtIndex(i))) {
+                const pf::Rect r = zone->rect();
+                const pf::Point a = pageView->convertPointToView(r.origin, this);
+                const pf::Point b = pageView->convertPointToView({pf::maxX(r), pf::maxY(r)}, this);
+                cursorMap_->addRectCursorType(
+                    pf::makeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)),
+                    zone->cursorType());
+            }
     }
     const pf::Rect content = pf::rectIntersection(toThisView(page->textPageContentBounds()), visible);
     if (!pf::rectIsNull(content) && !pf::rectIsEmpty(content))

@@ -1,0 +1,171 @@
+// The field's set-up, its text and what it answers its editor and the
+// layout; the flow and the placement of the box are in
+// VXHooterViewLayout.cpp, the drawing in VXHooterViewDrawing.cpp.
+
+#include "window/fields/VXHooterView.h"
+
+#include "window/pages/VXPageEditorView.h"
+
+#include "document/setup/VXTarsinDocumentInfo.h"
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/language/VXTextLanguageManager.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/text/parts/VXDocumentPart.h"
+
+#include "pf/Dictionary.h"
+
+#include <algorithm>
+
+VXHooterView::VXHooterView(const pf::Rect& frame) : pf::ui::View(frame)
+{
+    paragraphStyle_ = pf::Ref<VXParagraphStyle>(VXParagraphStyle::systemParagraphStyle());
+    paragraphDirection_ = VXParagraphDirection::leftToRight();
+    characterStyle_ = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(QStringLiteral("Helvetica Neue"),
+                                                                           QStringLiteral("Regular"), 12.0,
+                                                                           VXColor::blackColor());
+    undoManager_ = VXUndoManager::initWithUndoManagerOwnerIgnoreFirstLeaveOpen(this, true);
+    pf::Ref<pf::AttributedString> empty = pf::AttributedString::create(QStringLiteral("\u0003"), freshTextAttributes());
+    text_ = VXString::initWithTextStringUndoManagerHasPageAndSectionInsideTable(empty.get(), undoManager_.get(), false,
+                                                                               false);
+    text_->registerClient(this);
+    editorView_ = pf::make<VXPageEditorView>(this);
+    editor_ = VXTextEditor::initWithOwner(this);
+    // The first flow waits for the owner's first trigger.
+    disableTriggers();
+    adjustToFlags();
+    textFlowPending_ = false;
+    enableTriggers();
+}
+
+VXHooterView::~VXHooterView()
+{
+    if (editor_->isWorking())
+        editor_->stopWorking(true);
+    editor_->resignClients();
+    text_->unregisterClient(this);
+    editorView_->detach();
+}
+
+// A new text's attributes: the field's own styles, since a field's text
+// belongs to no document's style set, in the user's default language.
+pf::Ref<pf::Dictionary> VXHooterView::freshTextAttributes() const
+{
+    auto attributes = pf::MutableDictionary::create();
+    attributes->setObjectForKey(pf::Ref<pf::Object>(characterStyle_.get()), kCharacterStyleKey);
+    attributes->setObjectForKey(pf::Ref<pf::Object>(paragraphStyle_.get()), xml_paragraph_style);
+    attributes->setObjectForKey(pf::Ref<pf::Object>(paragraphDirection_), xml_direction);
+    if (VXTextLanguageManager* languages = VXTextLanguageManager::sharedManager())
+        if (VXTextLanguage* language = languages->defaultLanguage())
+            attributes->setObjectForKey(pf::Ref<pf::Object>(language), kTextLanguageKey);
+    return attributes;
+}
+
+// ---- configuration
+
+void VXHooterView::setSingleLine(bool singleLine)
+{
+    if (flags_.singleLine == singleLine)
+        return;
+    flags_.singleLine = singleLine;
+    triggerTextFlow();
+}
+
+void VXHooterView::setEnabled(bool enabled)
+{
+    if (enabled_ == enabled)
+        return;
+    enabled_ = enabled;
+    setNeedsDisplay();
+}
+
+void VXHooterView::setHorizontalMarginVerticalMargin(double horizontal, double vertical)
+{
+    horizontalMargin_ = horizontal;
+    verticalMargin_ = vertical;
+    triggerTextFlow();
+}
+
+void VXHooterView::setEnclosingFormat(const pf::AttributedString* format)
+{
+    enclosingFormat_ = format ? pf::Ref<pf::AttributedString>(format->mutableCopy()) : nullptr;
+}
+
+void VXHooterView::setForcedFont(VXCharacterFont* font) { forcedFont_ = pf::Ref<VXCharacterFont>(font); }
+
+// ---- triggers
+
+void VXHooterView::triggerTextFlow()
+{
+    if (triggerNestingLevel_ > 0) {
+        textFlowPending_ = true;
+        return;
+    }
+    textFlowPending_ = false;
+    flowText();
+}
+
+void VXHooterView::enableTriggers()
+{
+    if (triggerNestingLevel_ <= 0)
+        return;
+    if (--triggerNestingLevel_ == 0 && textFlowPending_)
+        triggerTextFlow();
+}
+
+void VXHooterView::vxStringClientStringChangedDemage(VXString*, VXTextModelDemage) { triggerTextFlow(); }
+
+// ---- the editor's questions
+
+VXEditorView* VXHooterView::encloserView() const { return editorView_.get(); }
+
+pf::Ref<VXDocumentTextRange> VXHooterView::documentTextRangeForTextEditor(VXTextEditor*)
+{
+    return VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
+                                                                           pf::makeRange(0, text_->length()));
+}
+
+pf::Ref<VXTextFrameAccessorProvider> VXHooterView::textFrameAccessorProviderForTextEditor(VXTextEditor* editor)
+{
+    if (!strikeBox_)
+        return nullptr;
+    pf::Ref<VXDocumentTextRange> at = documentTextRangeForTextEditor(editor);
+    return VXTextFrameAccessorProviderImp::initWithSingleViewLocation(this, at.get());
+}
+
+// ---- the layout's questions: a field stands on no page of a document
+
+QDateTime VXHooterView::creationDate() const { return QDateTime::currentDateTime(); }
+QDateTime VXHooterView::openingDate() const { return QDateTime::currentDateTime(); }
+
+QString VXHooterView::getVariableStringWithIndex(uint64_t index) const
+{
+    const QStringList values = VXTarsinDocumentInfo::defaultDocumentVariableValues();
+    return index < uint64_t(values.size()) ? values.at(qsizetype(index)) : QString();
+}
+
+QString VXHooterView::pageNumberString() const { return VXLocalizedString("#"); }
+QString VXHooterView::totalPageNumberString() const { return VXLocalizedString("#"); }
+
+// ---- extra drawing
+
+void VXHooterView::setExtraDrawingHandler(VXExtraDrawingHandler* handler)
+{
+    if (handler && std::find(extraDrawingHandlers_.begin(), extraDrawingHandlers_.end(), handler)
+                       == extraDrawingHandlers_.end())
+        extraDrawingHandlers_.push_back(handler);
+    setNeedsDisplay();
+}
+
+void VXHooterView::removeExtraDrwingHandler(VXExtraDrawingHandler* handler)
+{
+    std::erase(extraDrawingHandlers_, handler);
+    setNeedsDisplay();
+}

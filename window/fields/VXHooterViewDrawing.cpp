@@ -1,0 +1,67 @@
+// The field's drawing: its background, the text box with the editor's
+// selection and caret, then whatever draws over it.
+
+#include "window/fields/VXHooterView.h"
+
+#include "model/attributes/colors/VXFColorGraphics.h"
+#include "ui/controls/colors/VXInterfaceColors.h"
+
+#include "pf/ui/Appearance.h"
+
+namespace {
+
+// Backgrounds, the editor's drawing behind and over the text, the text's
+// own backgrounds and attachments, on screen.
+constexpr uint32_t kFieldRenderOptions = 0x47;
+// Without a background of its own the selection is painted plainly.
+constexpr uint32_t kFieldRenderPlainSelection = 0x200;
+// The interface colour of a field's background.
+constexpr int32_t kFieldBackgroundColorRole = 28;
+
+} // namespace
+
+uint32_t VXHooterView::renderOptions() const
+{
+    uint32_t options = kFieldRenderOptions;
+    if (!clearsBackground_)
+        options |= kFieldRenderPlainSelection;
+    if (pf::ui::Appearance::isDark())
+        options |= VXRenderOptionDarkAppearance;
+    if (isFirstResponder())
+        options |= VXRenderOptionFocused;
+    return options;
+}
+
+void VXHooterView::drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect)
+{
+    const bool dark = pf::ui::Appearance::isDark();
+    if (clearsBackground_) {
+        VXFColorSetFillIn(&context, VXFColor_InterfaceColor(kFieldBackgroundColorRole, dark ? VXInterfaceColorDark : 0));
+        context.fillRect(bounds());
+    }
+    context.saveGState();
+    if (!enabled_)
+        context.setAlpha(0.5);
+    if (strikeBox_)
+        strikeBox_->renderInRectContextRenderOptionsRenderingDelegate(dirtyRect, &context, renderOptions(), this);
+    context.restoreGState();
+    for (VXExtraDrawingHandler* handler : extraDrawingHandlers_)
+        handler->extraDrawingHandlerDrawInContextDarkMode(&context, dark);
+}
+
+pf::Rect VXHooterView::focusRingMaskBounds() const
+{
+    return usesFixedFrame_ ? bounds() : pf::makeRect(0, 0, 0, 0);
+}
+
+void VXHooterView::drawBackgroundForObjectContextRenderOptions(pf::Object* container, pf::GraphicsContext* context,
+                                                               uint32_t renderOptions)
+{
+    editor_->drawBackgroundForObjectContextRenderOptionsDocumentTextRange(container, context, renderOptions, nullptr);
+}
+
+void VXHooterView::drawForegroundForObjectContextRenderOptions(pf::Object* container, pf::GraphicsContext* context,
+                                                               uint32_t renderOptions)
+{
+    editor_->drawForegroundForObjectContextRenderOptionsDocumentTextRange(container, context, renderOptions, nullptr);
+}
