@@ -278,6 +278,7 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
         addItem(menu, QStringLiteral("Save"), QStringLiteral("Ctrl+S"), [this, doc] { saveDocument(*doc); });
         addItem(menu, QStringLiteral("Save As…"), QStringLiteral("Ctrl+Shift+S"), [this, doc] { runSaveAsPanel(*doc); });
         addItem(menu, QStringLiteral("Save As Template…"), QString(), [doc] { doc->document()->tarsinSaveAsTemplate(); });
+        menu.addItem(makeExportSubmenuItem(*doc));
         addItem(menu, QStringLiteral("Revert to Saved"), QString(),
                 [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { revertDocument(*doc); }); },
                 !doc->path().isEmpty() && doc->document()->hasChangesNotSavedByPerson());
@@ -285,6 +286,30 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
         addItem(menu, QStringLiteral("Quit"), QStringLiteral("Ctrl+Q"),
                 [this] { pf::ui::Application::shared()->performLater([this] { quit(); }); });
     });
+}
+
+std::unique_ptr<pf::ui::MenuItem> VXTarsinDocumentController::makeExportSubmenuItem(VXOpenedDocument& document)
+{
+    VXOpenedDocument* doc = &document;
+    const struct {
+        const char* title;
+        void (VXTarsinDocument::*perform)();
+    } commands[] = {{"&Plain Text…", &VXTarsinDocument::tarsinExportPlainText},
+                    {"&RTF…", &VXTarsinDocument::tarsinExportRTF},
+                    {"&Word Format…", &VXTarsinDocument::tarsinExportWordFormat},
+                    {"&OPML…", &VXTarsinDocument::tarsinExportOpml},
+                    {"P&DF…", &VXTarsinDocument::tarsinExportPDF},
+                    {"&EPUB…", &VXTarsinDocument::tarsinExportEPUB}};
+    auto item = std::make_unique<pf::ui::MenuItem>(QStringLiteral("E&xport"));
+    item->submenu = std::make_unique<pf::ui::Menu>(QStringLiteral("Export"));
+    for (const auto& entry : commands) {
+        const auto perform = entry.perform;
+        // The save panel runs its own loop: it starts once the menu has closed.
+        addItem(*item->submenu, QString::fromUtf8(entry.title), QString(), [doc, perform] {
+            pf::ui::Application::shared()->performLater([doc, perform] { (doc->document()->*perform)(); });
+        });
+    }
+    return item;
 }
 
 std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedDocument& document)

@@ -61,6 +61,7 @@ public:
 private:
     void installMenus(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeFileMenu(VXOpenedDocument& document);
+    std::unique_ptr<pf::ui::MenuItem> makeExportSubmenuItem(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeEditMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeViewMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeSortMenu(VXOpenedDocument& document);

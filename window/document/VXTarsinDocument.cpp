@@ -5,6 +5,7 @@
 #include "pf/ui/Timer.h"
 
 #include "window/document/VXTarsinDocumentTypes.h"
+#include "window/exports/VXDocumentExportPanels.h"
 #include "window/sheets/VXDocumentProgressSheet.h"
 
 #include "document/setup/VXTarsinDocumentSetup.h"

@@ -42,9 +42,14 @@ class VXRenderingDelegate;
 class VXChangeAuthorList;
 class VXDocumentStyleEnvironment;
 class VXSpreadMode;
+class VXEPUBSetup;
+struct VXDXEOptions;
+struct VXDocumentExportPanels;
 
 namespace pf::ui {
 class Timer;
+struct SavePanelOptions;
+class View;
 }
 
 namespace pf {
@@ -218,6 +223,40 @@ public:
     // The sheet of long operations on this document, made on first need.
     VXDocumentProgressSheet* progressSheet();
 
+    // ---- exports (VXTarsinDocumentExports.cpp) ----
+    // The File menu's exports: each asks for a place in the save panel with
+    // the export's options below it, keeps the options and the folder once
+    // the person saved, and writes the file whole or not at all; a failure
+    // is told in an alert. Cancelling changes nothing.
+    void tarsinExportPlainText();
+    void tarsinExportRTF();
+    void tarsinExportWordFormat();
+    void tarsinExportOpml();
+    void tarsinExportPDF();
+    void tarsinExportEPUB();
+    // The exports themselves, asking nothing; false with the reason.
+    bool exportPlainTextToPath(const QString& path, int32_t encoding, int32_t noMappingBehaviour, bool exportNotes,
+                               bool includeURLWithHyperlinks, pf::Ref<pf::Error>* outError);
+    bool exportRTFToPath(const QString& path, bool exportMarkings, bool exportLanguages, uint64_t rasterImageResolution,
+                         pf::Ref<pf::Error>* outError);
+    bool exportDocxToPath(const QString& path, const VXDXEOptions& options, pf::Ref<pf::Error>* outError);
+    bool exportOPMLToPath(const QString& path, bool exportContent, bool includeURLWithHyperlinks,
+                          pf::Ref<pf::Error>* outError);
+    bool exportPDFToPath(const QString& path, pf::Ref<pf::Error>* outError);
+    bool exportEPUBToPath(const QString& path, const VXEPUBSetup* setup, pf::Ref<pf::Error>* outError);
+    // The document's EPUB setup with every missing value filled in.
+    pf::Ref<VXEPUBSetup> preparedEPUBSetup() const;
+    // The file's name without its folder and extension, or "untitled".
+    QString documentNameForExport() const;
+    // Where an export asks for its place (the desktop's save panel unless
+    // set); an empty answer cancels. Tests and drivers set it.
+    using ExportPanelRunner = std::function<QString(VXTarsinDocument*, const pf::ui::SavePanelOptions&)>;
+    static void setExportPanelRunner(ExportPanelRunner runner);
+    VXDocumentExportPanels& exportPanels();
+    // The OPML export's last choice of link addresses (kept while the
+    // document is open, not in its file).
+    bool opmlIncludeURLWithHyperlinks() const { return opmlIncludeURLWithHyperlinks_; }
+
     // ---- autosave, backup, idle beat ----
     static bool autosavesInPlace();
     // How often edited documents are saved in place in the default mode.
@@ -380,6 +419,11 @@ private:
     // Spell-as-you-type turned off takes every mark away; turned on, the
     // whole text is checked.
     void textEditorSettingsChanged();
+    // Exports: the save panel of one, answering the chosen path (empty when
+    // cancelled), and the alert of a failed one.
+    QString runExportPanel(const QString& title, const QString& typeName, const QString& extension,
+                           const QString& lastFolderKey, pf::ui::View* accessory);
+    void presentExportFailure(const QString& format, const pf::Error* error);
     void checkSpellingInBackground(bool force);
     void finishSpellingCheckWhenDone();
     void stopSpellingCheck();
@@ -405,6 +449,8 @@ private:
     bool loading_ = false;
     std::vector<pf::NotificationCenter::Token> observers_;
     std::unique_ptr<VXDocumentProgressSheet> progressSheet_;
+    std::unique_ptr<VXDocumentExportPanels> exportPanels_;
+    bool opmlIncludeURLWithHyperlinks_ = false;
     // This document's own checker: the words ignored in it are its own, and
     // saved with it.
     VXSpellCheckerImp spellChecker_;

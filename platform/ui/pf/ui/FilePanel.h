@@ -10,6 +10,7 @@
 
 namespace pf::ui {
 
+class View;
 class Window;
 
 struct FileType {
@@ -30,6 +31,10 @@ struct SavePanelOptions {
     QString directory;
     QString name;             // proposed file name
     std::vector<FileType> types;
+    // Shown below the panel's own controls while it runs (the options of
+    // an export); the caller keeps it, and gets it back out of the panel
+    // whether the person saved or cancelled.
+    View* accessory = nullptr;
 };
 
 QString runOpenPanel(Window* parent, const OpenPanelOptions& options);
