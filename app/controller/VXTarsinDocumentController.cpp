@@ -242,6 +242,30 @@ pf::ui::MenuItem* addItem(pf::ui::Menu& menu, const QString& title, const QStrin
     return item;
 }
 
+pf::ui::ItemState itemStateOf(VXDocumentCommandValidation::State state)
+{
+    switch (state) {
+    case VXDocumentCommandValidation::State::On:
+        return pf::ui::ItemState::On;
+    case VXDocumentCommandValidation::State::Mixed:
+        return pf::ui::ItemState::Mixed;
+    case VXDocumentCommandValidation::State::Off:
+        break;
+    }
+    return pf::ui::ItemState::Off;
+}
+
+// A document command's item, as the document validates it.
+pf::ui::MenuItem* addDocumentItem(pf::ui::Menu& menu, VXTarsinDocument* document, const QString& action,
+                                  const QString& title, std::function<void()> perform)
+{
+    const VXDocumentCommandValidation validation = document->validateDocumentCommand(action);
+    pf::ui::MenuItem* item =
+        addItem(menu, validation.title.isEmpty() ? title : validation.title, QString(), std::move(perform), validation.enabled);
+    item->state = itemStateOf(validation.state);
+    return item;
+}
+
 } // namespace
 
 void VXTarsinDocumentController::installMenus(VXOpenedDocument& document)
@@ -292,22 +316,24 @@ std::unique_ptr<pf::ui::MenuItem> VXTarsinDocumentController::makeExportSubmenuI
 {
     VXOpenedDocument* doc = &document;
     const struct {
+        const char* action;
         const char* title;
         void (VXTarsinDocument::*perform)();
-    } commands[] = {{"&Plain Text…", &VXTarsinDocument::tarsinExportPlainText},
-                    {"&RTF…", &VXTarsinDocument::tarsinExportRTF},
-                    {"&Word Format…", &VXTarsinDocument::tarsinExportWordFormat},
-                    {"&OPML…", &VXTarsinDocument::tarsinExportOpml},
-                    {"P&DF…", &VXTarsinDocument::tarsinExportPDF},
-                    {"&EPUB…", &VXTarsinDocument::tarsinExportEPUB}};
+    } commands[] = {{"tarsinExportPlainText:", "&Plain Text…", &VXTarsinDocument::tarsinExportPlainText},
+                    {"tarsinExportRTF:", "&RTF…", &VXTarsinDocument::tarsinExportRTF},
+                    {"tarsinExportWordFormat:", "&Word Format…", &VXTarsinDocument::tarsinExportWordFormat},
+                    {"tarsinExportOpml:", "&OPML…", &VXTarsinDocument::tarsinExportOpml},
+                    {"tarsinExportPDF:", "P&DF…", &VXTarsinDocument::tarsinExportPDF},
+                    {"tarsinExportEPUB:", "&EPUB…", &VXTarsinDocument::tarsinExportEPUB}};
     auto item = std::make_unique<pf::ui::MenuItem>(QStringLiteral("E&xport"));
     item->submenu = std::make_unique<pf::ui::Menu>(QStringLiteral("Export"));
     for (const auto& entry : commands) {
         const auto perform = entry.perform;
         // The save panel runs its own loop: it starts once the menu has closed.
-        addItem(*item->submenu, QString::fromUtf8(entry.title), QString(), [doc, perform] {
-            pf::ui::Application::shared()->performLater([doc, perform] { (doc->document()->*perform)(); });
-        });
+        addDocumentItem(*item->submenu, doc->document(), QString::fromLatin1(entry.action), QString::fromUtf8(entry.title),
+                        [doc, perform] {
+                            pf::ui::Application::shared()->performLater([doc, perform] { (doc->document()->*perform)(); });
+                        });
     }
     return item;
 }
@@ -457,5 +483,34 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeViewMenu(VXOpenedD
             });
             item->state = value == spread ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
         }
+        menu.addSeparator();
+        addDocumentViewItems(menu, *doc);
+    });
+}
+
+
+void VXTarsinDocumentController::addDocumentViewItems(pf::ui::Menu& menu, VXOpenedDocument& document)
+{
+    VXTarsinDocument* shown = document.document();
+    addDocumentItem(menu, shown, QStringLiteral("tarsinSwitchToTarsinView:"), QStringLiteral("&Page View"),
+                    [shown] { shown->tarsinSwitchToTarsinView(); });
+    addDocumentItem(menu, shown, QStringLiteral("tarsinSwitchToCompactView:"), QStringLiteral("&Compact View"),
+                    [shown] { shown->tarsinSwitchToCompactView(); });
+    auto show = std::make_unique<pf::ui::MenuItem>(QStringLiteral("S&how"));
+    show->submenu = std::make_unique<pf::ui::Menu>(QStringLiteral("Show"));
+    for (const VXDocumentViewOptionCommand& command : VXTarsinDocument::documentViewOptionCommands()) {
+        const uint32_t mask = command.mask;
+        addDocumentItem(*show->submenu, shown, QString::fromLatin1(command.action), QString::fromUtf8(command.title),
+                        [shown, mask] { shown->toggleDocumentViewOption(mask); });
+        // The hidden characters apart from the frames.
+        if (mask == 0x1FF)
+            show->submenu->addSeparator();
+    }
+    menu.addItem(std::move(show));
+    menu.addSeparator();
+    // The question about the tracked changes runs its own loop: it starts
+    // once the menu has closed.
+    addDocumentItem(menu, shown, QStringLiteral("trackChangesButton:"), QStringLiteral("Activate Track Changes"), [shown] {
+        pf::ui::Application::shared()->performLater([shown] { shown->trackChangesButton(); });
     });
 }

@@ -64,6 +64,23 @@ inline const QString VXTarsinDocumentRefreshAllDocuments = QStringLiteral("VXTar
 inline const QString VXTarsinDocumentUseDarkModeSettingChangedNotification =
     QStringLiteral("VXTarsinDocumentUseDarkModeSettingChangedNotification");
 
+// One of the commands that show or hide a kind of hidden character or
+// frame in the pages: its bits of the document view options.
+struct VXDocumentViewOptionCommand {
+    const char* action;
+    const char* title;
+    uint32_t mask;
+};
+
+// What a menu item of a document command shows: whether it may be chosen,
+// its check mark and, for a command whose title follows its state, the title.
+struct VXDocumentCommandValidation {
+    enum class State { Off, On, Mixed };
+    bool enabled = true;
+    State state = State::Off;
+    QString title;
+};
+
 class VXTarsinDocument : public pf::Object, public VXTarsinDocumentModelOwner, public VXIdleBeatManagerClient {
 public:
     // How the change count moves (a completed save clears it).
@@ -222,6 +239,25 @@ public:
     std::unique_ptr<pf::GraphicsContext> previewForPageAtIndex(uint64_t index, VXRenderingDelegate* delegate = nullptr);
     // The sheet of long operations on this document, made on first need.
     VXDocumentProgressSheet* progressSheet();
+
+    // ---- document commands and their validation (VXTarsinDocumentCommands.cpp) ----
+    // The eighteen kinds of hidden characters and frames, then all nine
+    // hidden characters at once ("showAllHidden:").
+    static const std::vector<VXDocumentViewOptionCommand>& documentViewOptionCommands();
+    // Sets every bit of the mask unless all are set already, which clears them.
+    void toggleDocumentViewOption(uint32_t mask);
+    // The pages without gaps between them, or apart.
+    void tarsinSwitchToCompactView();
+    void tarsinSwitchToTarsinView();
+    // Tracking changes on, or off: with tracked changes in the document
+    // the person first accepts or rejects them all (or keeps tracking).
+    void trackChangesButton();
+    void displayTrackChangesExitSheet();
+    // While a sheet blocks the document, none of its commands may be chosen.
+    bool sheetBlocking() const { return sheetBlocking_; }
+    void setSheetBlocking(bool blocking) { sheetBlocking_ = blocking; }
+    // The menu item of a document command ("showSpaces:", "tarsinExportRTF:").
+    VXDocumentCommandValidation validateDocumentCommand(const QString& action) const;
 
     // ---- exports (VXTarsinDocumentExports.cpp) ----
     // The File menu's exports: each asks for a place in the save panel with
@@ -451,6 +487,7 @@ private:
     std::unique_ptr<VXDocumentProgressSheet> progressSheet_;
     std::unique_ptr<VXDocumentExportPanels> exportPanels_;
     bool opmlIncludeURLWithHyperlinks_ = false;
+    bool sheetBlocking_ = false;
     // This document's own checker: the words ignored in it are its own, and
     // saved with it.
     VXSpellCheckerImp spellChecker_;
