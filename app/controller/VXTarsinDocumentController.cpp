@@ -303,6 +303,10 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
         addItem(menu, QStringLiteral("Save As…"), QStringLiteral("Ctrl+Shift+S"), [this, doc] { runSaveAsPanel(*doc); });
         addItem(menu, QStringLiteral("Save As Template…"), QString(), [doc] { doc->document()->tarsinSaveAsTemplate(); });
         menu.addItem(makeExportSubmenuItem(*doc));
+        addDocumentItem(menu, doc->document(), QStringLiteral("printDocument:"), QStringLiteral("Print…"), [doc] {
+            // The print dialog runs its own loop: it starts once the menu has closed.
+            pf::ui::Application::shared()->performLater([doc] { doc->document()->printShowingPrintPanel(true); });
+        })->keyEquivalent = QStringLiteral("Ctrl+P");
         addItem(menu, QStringLiteral("Revert to Saved"), QString(),
                 [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { revertDocument(*doc); }); },
                 !doc->path().isEmpty() && doc->document()->hasChangesNotSavedByPerson());

@@ -6,6 +6,7 @@
 
 #include "window/document/VXTarsinDocumentTypes.h"
 #include "window/exports/VXDocumentExportPanels.h"
+#include "window/printing/VXDocumentPrintPanel.h"
 #include "window/sheets/VXDocumentProgressSheet.h"
 
 #include "document/setup/VXTarsinDocumentSetup.h"

@@ -43,12 +43,15 @@ class VXChangeAuthorList;
 class VXDocumentStyleEnvironment;
 class VXSpreadMode;
 class VXEPUBSetup;
+class VXDocumentPrintPanel;
 struct VXDXEOptions;
 struct VXDocumentExportPanels;
 
 namespace pf::ui {
 class Timer;
 struct SavePanelOptions;
+struct PrintPanelOptions;
+struct PrintJobSettings;
 class View;
 }
 
@@ -258,6 +261,24 @@ public:
     void setSheetBlocking(bool blocking) { sheetBlocking_ = blocking; }
     // The menu item of a document command ("showSpaces:", "tarsinExportRTF:").
     VXDocumentCommandValidation validateDocumentCommand(const QString& action) const;
+
+    // ---- printing (VXTarsinDocumentPrinting.cpp) ----
+    // The File menu's Print: the desktop's print dialog (with the markers
+    // choice, kept in the document once the person printed), then the
+    // pages asked for go to the printer as the pages show them. A failure
+    // is told in an alert.
+    void printShowingPrintPanel(bool showPanel);
+    // The pages of the settings' range (kept within the document) as one
+    // PDF, handed to the print system; false with the reason.
+    bool printPages(pf::ui::PrintJobSettings settings, pf::Ref<pf::Error>* outError);
+    // Where printing asks and where the pages go (the desktop's dialog and
+    // CUPS unless set). Tests and drivers set them.
+    using PrintPanelRunner = std::function<bool(VXTarsinDocument*, const pf::ui::PrintPanelOptions&, pf::ui::PrintJobSettings*)>;
+    using PrintJobSubmitter =
+        std::function<bool(const QString& pdfPath, const QString& title, const pf::ui::PrintJobSettings&, QString* reason)>;
+    static void setPrintPanelRunner(PrintPanelRunner runner);
+    static void setPrintJobSubmitter(PrintJobSubmitter submitter);
+    VXDocumentPrintPanel& printPanelAccessory();
 
     // ---- exports (VXTarsinDocumentExports.cpp) ----
     // The File menu's exports: each asks for a place in the save panel with
@@ -488,6 +509,7 @@ private:
     std::unique_ptr<VXDocumentExportPanels> exportPanels_;
     bool opmlIncludeURLWithHyperlinks_ = false;
     bool sheetBlocking_ = false;
+    std::unique_ptr<VXDocumentPrintPanel> printPanelAccessory_;
     // This document's own checker: the words ignored in it are its own, and
     // saved with it.
     VXSpellCheckerImp spellChecker_;

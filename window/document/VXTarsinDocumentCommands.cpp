@@ -20,10 +20,10 @@ const QString kTrackChangesAction = QStringLiteral("trackChangesButton:");
 const QString kCompactViewAction = QStringLiteral("tarsinSwitchToCompactView:");
 const QString kPageViewAction = QStringLiteral("tarsinSwitchToTarsinView:");
 
-bool isExportAction(const QString& action)
+bool isExportOrPrintAction(const QString& action)
 {
     for (const char* name : {"tarsinExportPlainText:", "tarsinExportRTF:", "tarsinExportWordFormat:", "tarsinExportOpml:",
-                             "tarsinExportPDF:", "tarsinExportEPUB:"})
+                             "tarsinExportPDF:", "tarsinExportEPUB:", "printDocument:"})
         if (action == QLatin1String(name))
             return true;
     return false;
@@ -109,7 +109,7 @@ VXDocumentCommandValidation VXTarsinDocument::validateDocumentCommand(const QStr
         validation.enabled = false;
         return validation;
     }
-    if (isExportAction(action))
+    if (isExportOrPrintAction(action))
         return validation;
     const uint32_t options = documentModel_->documentViewOptions();
     for (const VXDocumentViewOptionCommand& command : documentViewOptionCommands()) {
