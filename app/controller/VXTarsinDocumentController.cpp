@@ -3,6 +3,7 @@
 #include "app/controller/VXRecentDocuments.h"
 
 #include "window/aspect/VXHyperlinkOpening.h"
+#include "window/imports/VXImportPanels.h"
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "ui/controls/panels/VXSortingDialog.h"
 #include "editing/tables/editor/VXTableCommands.h"
@@ -112,6 +113,21 @@ void VXTarsinDocumentController::runOpenPanel()
     const QString path = pf::ui::runOpenPanel(nullptr, options);
     if (!path.isEmpty())
         openDocumentAtPath(path);
+}
+
+void VXTarsinDocumentController::runImportPanel(bool rtf)
+{
+    static VXRTFImportPanel rtfPanel;
+    static VXPlainTextImportPanel plainTextPanel;
+    VXImportPanel& panel = rtf ? static_cast<VXImportPanel&>(rtfPanel) : plainTextPanel;
+    if (!panel.run())
+        return;
+    // The encoding holds for this one file; automatic detection forces none.
+    const auto force = rtf ? &VXTarsinDocument::setTempRTFEncoding : &VXTarsinDocument::setTempPlainTextEncoding;
+    force(uint32_t(panel.encoding()) == VXTarsinDocument::kNoForcedEncoding ? VXTarsinDocument::kNoForcedEncoding
+                                                                             : uint32_t(panel.encoding()));
+    openDocumentAtPath(panel.filename());
+    force(VXTarsinDocument::kNoForcedEncoding);
 }
 
 bool VXTarsinDocumentController::saveDocument(VXOpenedDocument& document)
@@ -285,6 +301,12 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
     VXOpenedDocument* doc = &document;
     return std::make_unique<VXUpdatingMenu>(QStringLiteral("&File"), [this, doc](pf::ui::Menu& menu) {
         addItem(menu, QStringLiteral("Open…"), QStringLiteral("Ctrl+O"), [this] { runOpenPanel(); });
+        addItem(menu, QStringLiteral("Import &RTF…"), QString(), [this] {
+            pf::ui::Application::shared()->performLater([this] { runImportPanel(true); });
+        });
+        addItem(menu, QStringLiteral("Import Plain &Text…"), QString(), [this] {
+            pf::ui::Application::shared()->performLater([this] { runImportPanel(false); });
+        });
         auto recent = std::make_unique<pf::ui::MenuItem>(QStringLiteral("Open Recent"));
         recent->submenu = std::make_unique<pf::ui::Menu>(QStringLiteral("Open Recent"));
         const QStringList paths = VXRecentDocuments::paths();

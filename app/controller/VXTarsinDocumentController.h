@@ -27,6 +27,9 @@ public:
     // is open already; false after telling the person why it did not open.
     bool openDocumentAtPath(const QString& path);
     void runOpenPanel();
+    // File ▸ Import RTF or Plain Text: the open panel with the encoding (and
+    // for RTF the font matching) below it; the file opens in that encoding.
+    void runImportPanel(bool rtf);
     bool saveDocument(VXOpenedDocument& document);
     void runSaveAsPanel(VXOpenedDocument& document);
     void revertDocument(VXOpenedDocument& document);

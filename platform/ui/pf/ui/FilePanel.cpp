@@ -81,9 +81,12 @@ QString runOpenPanel(Window* parent, const OpenPanelOptions& options)
                 dialog.setFileMode(QFileDialog::ExistingFile);
         });
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    bool accepted = false;
+    {
+        AccessoryPlacement placement(dialog, options.accessory);
+        accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    }
+    return accepted ? dialog.selectedFiles().constFirst() : QString();
 }
 
 QString runSavePanel(Window* parent, const SavePanelOptions& options, size_t* chosenType)

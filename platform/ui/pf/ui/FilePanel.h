@@ -24,6 +24,8 @@ struct OpenPanelOptions {
     std::vector<FileType> types;   // none: any file
     // Folders that are documents (packages) may be chosen as well as files.
     bool canChoosePackages = false;
+    // Shown below the panel's own controls while it runs, as in a save panel.
+    View* accessory = nullptr;
 };
 
 struct SavePanelOptions {
