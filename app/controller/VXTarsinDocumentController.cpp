@@ -491,6 +491,9 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeViewMenu(VXOpenedD
         VXAspectConfiguration* configuration = aspect->aspectConfiguration();
         const double nominal = configuration ? configuration->nominalZoomValue() : 100;
         const int32_t spread = configuration && configuration->spreadMode() ? configuration->spreadMode()->value() : 0;
+        // What the pages show first: the spread modes stay the menu's last items.
+        addDocumentViewItems(menu, *doc);
+        menu.addSeparator();
         addItem(menu, QStringLiteral("Actual Size"), QStringLiteral("Ctrl+0"), [zoomTo] { zoomTo(100); });
         addItem(menu, QStringLiteral("Zoom In"), QStringLiteral("Ctrl+="),
                 [zoomTo, aspect] { zoomTo(nextZoomPreset(aspect->actualZoomPercent(), true)); });
@@ -509,8 +512,6 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeViewMenu(VXOpenedD
             });
             item->state = value == spread ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
         }
-        menu.addSeparator();
-        addDocumentViewItems(menu, *doc);
     });
 }
 
