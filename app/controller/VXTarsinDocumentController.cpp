@@ -3,6 +3,7 @@
 #include "app/controller/VXRecentDocuments.h"
 
 #include "window/aspect/VXHyperlinkOpening.h"
+#include "window/imports/VXImportPanels.h"
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "ui/controls/panels/VXSortingDialog.h"
 #include "editing/tables/editor/VXTableCommands.h"
@@ -112,6 +113,21 @@ void VXTarsinDocumentController::runOpenPanel()
     const QString path = pf::ui::runOpenPanel(nullptr, options);
     if (!path.isEmpty())
         openDocumentAtPath(path);
+}
+
+void VXTarsinDocumentController::runImportPanel(bool rtf)
+{
+    static VXRTFImportPanel rtfPanel;
+    static VXPlainTextImportPanel plainTextPanel;
+    VXImportPanel& panel = rtf ? static_cast<VXImportPanel&>(rtfPanel) : plainTextPanel;
+    if (!panel.run())
+        return;
+    // The encoding holds for this one file; automatic detection forces none.
+    const auto force = rtf ? &VXTarsinDocument::setTempRTFEncoding : &VXTarsinDocument::setTempPlainTextEncoding;
+    force(uint32_t(panel.encoding()) == VXTarsinDocument::kNoForcedEncoding ? VXTarsinDocument::kNoForcedEncoding
+                                                                             : uint32_t(panel.encoding()));
+    openDocumentAtPath(panel.filename());
+    force(VXTarsinDocument::kNoForcedEncoding);
 }
 
 bool VXTarsinDocumentController::saveDocument(VXOpenedDocument& document)
@@ -242,6 +258,30 @@ pf::ui::MenuItem* addItem(pf::ui::Menu& menu, const QString& title, const QStrin
     return item;
 }
 
+pf::ui::ItemState itemStateOf(VXDocumentCommandValidation::State state)
+{
+    switch (state) {
+    case VXDocumentCommandValidation::State::On:
+        return pf::ui::ItemState::On;
+    case VXDocumentCommandValidation::State::Mixed:
+        return pf::ui::ItemState::Mixed;
+    case VXDocumentCommandValidation::State::Off:
+        break;
+    }
+    return pf::ui::ItemState::Off;
+}
+
+// A document command's item, as the document validates it.
+pf::ui::MenuItem* addDocumentItem(pf::ui::Menu& menu, VXTarsinDocument* document, const QString& action,
+                                  const QString& title, std::function<void()> perform)
+{
+    const VXDocumentCommandValidation validation = document->validateDocumentCommand(action);
+    pf::ui::MenuItem* item =
+        addItem(menu, validation.title.isEmpty() ? title : validation.title, QString(), std::move(perform), validation.enabled);
+    item->state = itemStateOf(validation.state);
+    return item;
+}
+
 } // namespace
 
 void VXTarsinDocumentController::installMenus(VXOpenedDocument& document)
@@ -261,6 +301,12 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
     VXOpenedDocument* doc = &document;
     return std::make_unique<VXUpdatingMenu>(QStringLiteral("&File"), [this, doc](pf::ui::Menu& menu) {
         addItem(menu, QStringLiteral("Open…"), QStringLiteral("Ctrl+O"), [this] { runOpenPanel(); });
+        addItem(menu, QStringLiteral("Import &RTF…"), QString(), [this] {
+            pf::ui::Application::shared()->performLater([this] { runImportPanel(true); });
+        });
+        addItem(menu, QStringLiteral("Import Plain &Text…"), QString(), [this] {
+            pf::ui::Application::shared()->performLater([this] { runImportPanel(false); });
+        });
         auto recent = std::make_unique<pf::ui::MenuItem>(QStringLiteral("Open Recent"));
         recent->submenu = std::make_unique<pf::ui::Menu>(QStringLiteral("Open Recent"));
         const QStringList paths = VXRecentDocuments::paths();
@@ -278,6 +324,11 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
         addItem(menu, QStringLiteral("Save"), QStringLiteral("Ctrl+S"), [this, doc] { saveDocument(*doc); });
         addItem(menu, QStringLiteral("Save As…"), QStringLiteral("Ctrl+Shift+S"), [this, doc] { runSaveAsPanel(*doc); });
         addItem(menu, QStringLiteral("Save As Template…"), QString(), [doc] { doc->document()->tarsinSaveAsTemplate(); });
+        menu.addItem(makeExportSubmenuItem(*doc));
+        addDocumentItem(menu, doc->document(), QStringLiteral("printDocument:"), QStringLiteral("Print…"), [doc] {
+            // The print dialog runs its own loop: it starts once the menu has closed.
+            pf::ui::Application::shared()->performLater([doc] { doc->document()->printShowingPrintPanel(true); });
+        })->keyEquivalent = QStringLiteral("Ctrl+P");
         addItem(menu, QStringLiteral("Revert to Saved"), QString(),
                 [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { revertDocument(*doc); }); },
                 !doc->path().isEmpty() && doc->document()->hasChangesNotSavedByPerson());
@@ -285,6 +336,32 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
         addItem(menu, QStringLiteral("Quit"), QStringLiteral("Ctrl+Q"),
                 [this] { pf::ui::Application::shared()->performLater([this] { quit(); }); });
     });
+}
+
+std::unique_ptr<pf::ui::MenuItem> VXTarsinDocumentController::makeExportSubmenuItem(VXOpenedDocument& document)
+{
+    VXOpenedDocument* doc = &document;
+    const struct {
+        const char* action;
+        const char* title;
+        void (VXTarsinDocument::*perform)();
+    } commands[] = {{"tarsinExportPlainText:", "&Plain Text…", &VXTarsinDocument::tarsinExportPlainText},
+                    {"tarsinExportRTF:", "&RTF…", &VXTarsinDocument::tarsinExportRTF},
+                    {"tarsinExportWordFormat:", "&Word Format…", &VXTarsinDocument::tarsinExportWordFormat},
+                    {"tarsinExportOpml:", "&OPML…", &VXTarsinDocument::tarsinExportOpml},
+                    {"tarsinExportPDF:", "P&DF…", &VXTarsinDocument::tarsinExportPDF},
+                    {"tarsinExportEPUB:", "&EPUB…", &VXTarsinDocument::tarsinExportEPUB}};
+    auto item = std::make_unique<pf::ui::MenuItem>(QStringLiteral("E&xport"));
+    item->submenu = std::make_unique<pf::ui::Menu>(QStringLiteral("Export"));
+    for (const auto& entry : commands) {
+        const auto perform = entry.perform;
+        // The save panel runs its own loop: it starts once the menu has closed.
+        addDocumentItem(*item->submenu, doc->document(), QString::fromLatin1(entry.action), QString::fromUtf8(entry.title),
+                        [doc, perform] {
+                            pf::ui::Application::shared()->performLater([doc, perform] { (doc->document()->*perform)(); });
+                        });
+    }
+    return item;
 }
 
 std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedDocument& document)
@@ -414,6 +491,9 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeViewMenu(VXOpenedD
         VXAspectConfiguration* configuration = aspect->aspectConfiguration();
         const double nominal = configuration ? configuration->nominalZoomValue() : 100;
         const int32_t spread = configuration && configuration->spreadMode() ? configuration->spreadMode()->value() : 0;
+        // What the pages show first: the spread modes stay the menu's last items.
+        addDocumentViewItems(menu, *doc);
+        menu.addSeparator();
         addItem(menu, QStringLiteral("Actual Size"), QStringLiteral("Ctrl+0"), [zoomTo] { zoomTo(100); });
         addItem(menu, QStringLiteral("Zoom In"), QStringLiteral("Ctrl+="),
                 [zoomTo, aspect] { zoomTo(nextZoomPreset(aspect->actualZoomPercent(), true)); });
@@ -432,5 +512,32 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeViewMenu(VXOpenedD
             });
             item->state = value == spread ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
         }
+    });
+}
+
+
+void VXTarsinDocumentController::addDocumentViewItems(pf::ui::Menu& menu, VXOpenedDocument& document)
+{
+    VXTarsinDocument* shown = document.document();
+    addDocumentItem(menu, shown, QStringLiteral("tarsinSwitchToTarsinView:"), QStringLiteral("&Page View"),
+                    [shown] { shown->tarsinSwitchToTarsinView(); });
+    addDocumentItem(menu, shown, QStringLiteral("tarsinSwitchToCompactView:"), QStringLiteral("&Compact View"),
+                    [shown] { shown->tarsinSwitchToCompactView(); });
+    auto show = std::make_unique<pf::ui::MenuItem>(QStringLiteral("S&how"));
+    show->submenu = std::make_unique<pf::ui::Menu>(QStringLiteral("Show"));
+    for (const VXDocumentViewOptionCommand& command : VXTarsinDocument::documentViewOptionCommands()) {
+        const uint32_t mask = command.mask;
+        addDocumentItem(*show->submenu, shown, QString::fromLatin1(command.action), QString::fromUtf8(command.title),
+                        [shown, mask] { shown->toggleDocumentViewOption(mask); });
+        // The hidden characters apart from the frames.
+        if (mask == 0x1FF)
+            show->submenu->addSeparator();
+    }
+    menu.addItem(std::move(show));
+    menu.addSeparator();
+    // The question about the tracked changes runs its own loop: it starts
+    // once the menu has closed.
+    addDocumentItem(menu, shown, QStringLiteral("trackChangesButton:"), QStringLiteral("Activate Track Changes"), [shown] {
+        pf::ui::Application::shared()->performLater([shown] { shown->trackChangesButton(); });
     });
 }

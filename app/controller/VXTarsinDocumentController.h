@@ -27,6 +27,9 @@ public:
     // is open already; false after telling the person why it did not open.
     bool openDocumentAtPath(const QString& path);
     void runOpenPanel();
+    // File ▸ Import RTF or Plain Text: the open panel with the encoding (and
+    // for RTF the font matching) below it; the file opens in that encoding.
+    void runImportPanel(bool rtf);
     bool saveDocument(VXOpenedDocument& document);
     void runSaveAsPanel(VXOpenedDocument& document);
     void revertDocument(VXOpenedDocument& document);
@@ -61,8 +64,11 @@ public:
 private:
     void installMenus(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeFileMenu(VXOpenedDocument& document);
+    std::unique_ptr<pf::ui::MenuItem> makeExportSubmenuItem(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeEditMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeViewMenu(VXOpenedDocument& document);
+    // What the document's pages show, and tracking changes.
+    static void addDocumentViewItems(pf::ui::Menu& menu, VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeSortMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeInsertMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeTableMenu(VXOpenedDocument& document);

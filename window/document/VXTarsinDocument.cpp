@@ -5,6 +5,8 @@
 #include "pf/ui/Timer.h"
 
 #include "window/document/VXTarsinDocumentTypes.h"
+#include "window/exports/VXDocumentExportPanels.h"
+#include "window/printing/VXDocumentPrintPanel.h"
 #include "window/sheets/VXDocumentProgressSheet.h"
 
 #include "document/setup/VXTarsinDocumentSetup.h"

@@ -42,9 +42,17 @@ class VXRenderingDelegate;
 class VXChangeAuthorList;
 class VXDocumentStyleEnvironment;
 class VXSpreadMode;
+class VXEPUBSetup;
+class VXDocumentPrintPanel;
+struct VXDXEOptions;
+struct VXDocumentExportPanels;
 
 namespace pf::ui {
 class Timer;
+struct SavePanelOptions;
+struct PrintPanelOptions;
+struct PrintJobSettings;
+class View;
 }
 
 namespace pf {
@@ -58,6 +66,23 @@ inline const QString VXAutoBackupNotification = QStringLiteral("VXAutoBackupNoti
 inline const QString VXTarsinDocumentRefreshAllDocuments = QStringLiteral("VXTarsinDocumentRefreshAllDocuments");
 inline const QString VXTarsinDocumentUseDarkModeSettingChangedNotification =
     QStringLiteral("VXTarsinDocumentUseDarkModeSettingChangedNotification");
+
+// One of the commands that show or hide a kind of hidden character or
+// frame in the pages: its bits of the document view options.
+struct VXDocumentViewOptionCommand {
+    const char* action;
+    const char* title;
+    uint32_t mask;
+};
+
+// What a menu item of a document command shows: whether it may be chosen,
+// its check mark and, for a command whose title follows its state, the title.
+struct VXDocumentCommandValidation {
+    enum class State { Off, On, Mixed };
+    bool enabled = true;
+    State state = State::Off;
+    QString title;
+};
 
 class VXTarsinDocument : public pf::Object, public VXTarsinDocumentModelOwner, public VXIdleBeatManagerClient {
 public:
@@ -217,6 +242,77 @@ public:
     std::unique_ptr<pf::GraphicsContext> previewForPageAtIndex(uint64_t index, VXRenderingDelegate* delegate = nullptr);
     // The sheet of long operations on this document, made on first need.
     VXDocumentProgressSheet* progressSheet();
+
+    // ---- document commands and their validation (VXTarsinDocumentCommands.cpp) ----
+    // The eighteen kinds of hidden characters and frames, then all nine
+    // hidden characters at once ("showAllHidden:").
+    static const std::vector<VXDocumentViewOptionCommand>& documentViewOptionCommands();
+    // Sets every bit of the mask unless all are set already, which clears them.
+    void toggleDocumentViewOption(uint32_t mask);
+    // The pages without gaps between them, or apart.
+    void tarsinSwitchToCompactView();
+    void tarsinSwitchToTarsinView();
+    // Tracking changes on, or off: with tracked changes in the document
+    // the person first accepts or rejects them all (or keeps tracking).
+    void trackChangesButton();
+    void displayTrackChangesExitSheet();
+    // While a sheet blocks the document, none of its commands may be chosen.
+    bool sheetBlocking() const { return sheetBlocking_; }
+    void setSheetBlocking(bool blocking) { sheetBlocking_ = blocking; }
+    // The menu item of a document command ("showSpaces:", "tarsinExportRTF:").
+    VXDocumentCommandValidation validateDocumentCommand(const QString& action) const;
+
+    // ---- printing (VXTarsinDocumentPrinting.cpp) ----
+    // The File menu's Print: the desktop's print dialog (with the markers
+    // choice, kept in the document once the person printed), then the
+    // pages asked for go to the printer as the pages show them. A failure
+    // is told in an alert.
+    void printShowingPrintPanel(bool showPanel);
+    // The pages of the settings' range (kept within the document) as one
+    // PDF, handed to the print system; false with the reason.
+    bool printPages(pf::ui::PrintJobSettings settings, pf::Ref<pf::Error>* outError);
+    // Where printing asks and where the pages go (the desktop's dialog and
+    // CUPS unless set). Tests and drivers set them.
+    using PrintPanelRunner = std::function<bool(VXTarsinDocument*, const pf::ui::PrintPanelOptions&, pf::ui::PrintJobSettings*)>;
+    using PrintJobSubmitter =
+        std::function<bool(const QString& pdfPath, const QString& title, const pf::ui::PrintJobSettings&, QString* reason)>;
+    static void setPrintPanelRunner(PrintPanelRunner runner);
+    static void setPrintJobSubmitter(PrintJobSubmitter submitter);
+    VXDocumentPrintPanel& printPanelAccessory();
+
+    // ---- exports (VXTarsinDocumentExports.cpp) ----
+    // The File menu's exports: each asks for a place in the save panel with
+    // the export's options below it, keeps the options and the folder once
+    // the person saved, and writes the file whole or not at all; a failure
+    // is told in an alert. Cancelling changes nothing.
+    void tarsinExportPlainText();
+    void tarsinExportRTF();
+    void tarsinExportWordFormat();
+    void tarsinExportOpml();
+    void tarsinExportPDF();
+    void tarsinExportEPUB();
+    // The exports themselves, asking nothing; false with the reason.
+    bool exportPlainTextToPath(const QString& path, int32_t encoding, int32_t noMappingBehaviour, bool exportNotes,
+                               bool includeURLWithHyperlinks, pf::Ref<pf::Error>* outError);
+    bool exportRTFToPath(const QString& path, bool exportMarkings, bool exportLanguages, uint64_t rasterImageResolution,
+                         pf::Ref<pf::Error>* outError);
+    bool exportDocxToPath(const QString& path, const VXDXEOptions& options, pf::Ref<pf::Error>* outError);
+    bool exportOPMLToPath(const QString& path, bool exportContent, bool includeURLWithHyperlinks,
+                          pf::Ref<pf::Error>* outError);
+    bool exportPDFToPath(const QString& path, pf::Ref<pf::Error>* outError);
+    bool exportEPUBToPath(const QString& path, const VXEPUBSetup* setup, pf::Ref<pf::Error>* outError);
+    // The document's EPUB setup with every missing value filled in.
+    pf::Ref<VXEPUBSetup> preparedEPUBSetup() const;
+    // The file's name without its folder and extension, or "untitled".
+    QString documentNameForExport() const;
+    // Where an export asks for its place (the desktop's save panel unless
+    // set); an empty answer cancels. Tests and drivers set it.
+    using ExportPanelRunner = std::function<QString(VXTarsinDocument*, const pf::ui::SavePanelOptions&)>;
+    static void setExportPanelRunner(ExportPanelRunner runner);
+    VXDocumentExportPanels& exportPanels();
+    // The OPML export's last choice of link addresses (kept while the
+    // document is open, not in its file).
+    bool opmlIncludeURLWithHyperlinks() const { return opmlIncludeURLWithHyperlinks_; }
 
     // ---- autosave, backup, idle beat ----
     static bool autosavesInPlace();
@@ -380,6 +476,11 @@ private:
     // Spell-as-you-type turned off takes every mark away; turned on, the
     // whole text is checked.
     void textEditorSettingsChanged();
+    // Exports: the save panel of one, answering the chosen path (empty when
+    // cancelled), and the alert of a failed one.
+    QString runExportPanel(const QString& title, const QString& typeName, const QString& extension,
+                           const QString& lastFolderKey, pf::ui::View* accessory);
+    void presentExportFailure(const QString& format, const pf::Error* error);
     void checkSpellingInBackground(bool force);
     void finishSpellingCheckWhenDone();
     void stopSpellingCheck();
@@ -405,6 +506,10 @@ private:
     bool loading_ = false;
     std::vector<pf::NotificationCenter::Token> observers_;
     std::unique_ptr<VXDocumentProgressSheet> progressSheet_;
+    std::unique_ptr<VXDocumentExportPanels> exportPanels_;
+    bool opmlIncludeURLWithHyperlinks_ = false;
+    bool sheetBlocking_ = false;
+    std::unique_ptr<VXDocumentPrintPanel> printPanelAccessory_;
     // This document's own checker: the words ignored in it are its own, and
     // saved with it.
     VXSpellCheckerImp spellChecker_;

@@ -1,9 +1,11 @@
 #include "pf/ui/FilePanel.h"
 
+#include "pf/ui/View.h"
 #include "pf/ui/Window.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 
 namespace pf::ui {
 
@@ -22,6 +24,39 @@ QStringList filtersOf(const std::vector<FileType>& types)
 }
 
 QWidget* widgetOf(Window* window) { return window ? window->nativeWidget() : nullptr; }
+
+// Puts the accessory's widget into the panel's layout for one run and takes
+// it out again when the run ends, however it ends.
+class AccessoryPlacement {
+public:
+    AccessoryPlacement(QFileDialog& dialog, View* accessory)
+        : widget_(accessory ? accessory->nativeWidget() : nullptr), parent_(widget_ ? widget_->parentWidget() : nullptr)
+    {
+        auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+        if (!widget_ || !grid) {
+            widget_ = nullptr;
+            return;
+        }
+        widget_->setParent(&dialog);
+        const Size size = accessory->frame().size;
+        widget_->setFixedSize(int(size.width), int(size.height));
+        grid->addWidget(widget_, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeft);
+        widget_->show();
+    }
+    ~AccessoryPlacement()
+    {
+        if (!widget_)
+            return;
+        widget_->hide();
+        widget_->setParent(parent_);
+    }
+    AccessoryPlacement(const AccessoryPlacement&) = delete;
+    AccessoryPlacement& operator=(const AccessoryPlacement&) = delete;
+
+private:
+    QWidget* widget_;
+    QWidget* parent_;
+};
 
 } // namespace
 
@@ -46,9 +81,12 @@ QString runOpenPanel(Window* parent, const OpenPanelOptions& options)
                 dialog.setFileMode(QFileDialog::ExistingFile);
         });
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    bool accepted = false;
+    {
+        AccessoryPlacement placement(dialog, options.accessory);
+        accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    }
+    return accepted ? dialog.selectedFiles().constFirst() : QString();
 }
 
 QString runSavePanel(Window* parent, const SavePanelOptions& options, size_t* chosenType)
@@ -60,7 +98,12 @@ QString runSavePanel(Window* parent, const SavePanelOptions& options, size_t* ch
     const QStringList filters = filtersOf(options.types);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    bool accepted = false;
+    {
+        AccessoryPlacement placement(dialog, options.accessory);
+        accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    }
+    if (!accepted)
         return QString();
     QString path = dialog.selectedFiles().constFirst();
     const qsizetype typeIndex = filters.indexOf(dialog.selectedNameFilter());

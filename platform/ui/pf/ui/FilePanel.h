@@ -10,6 +10,7 @@
 
 namespace pf::ui {
 
+class View;
 class Window;
 
 struct FileType {
@@ -23,6 +24,8 @@ struct OpenPanelOptions {
     std::vector<FileType> types;   // none: any file
     // Folders that are documents (packages) may be chosen as well as files.
     bool canChoosePackages = false;
+    // Shown below the panel's own controls while it runs, as in a save panel.
+    View* accessory = nullptr;
 };
 
 struct SavePanelOptions {
@@ -30,6 +33,10 @@ struct SavePanelOptions {
     QString directory;
     QString name;             // proposed file name
     std::vector<FileType> types;
+    // Shown below the panel's own controls while it runs (the options of
+    // an export); the caller keeps it, and gets it back out of the panel
+    // whether the person saved or cancelled.
+    View* accessory = nullptr;
 };
 
 QString runOpenPanel(Window* parent, const OpenPanelOptions& options);

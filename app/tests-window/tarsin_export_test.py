@@ -1,0 +1,331 @@
+#!/usr/bin/python3
+"""The File menu's exports in tarsin's window under a real X server, as a
+person uses them: the menu opened with Alt+F, Export with its mnemonic and
+the format with its own, options ticked with the pointer below the save
+panel, the path typed and Return pressed. Each file is judged by a program
+of its own kind: iconv reads the plain text, the office suite the RTF and
+the DOCX (their words are those of our plain text), pandoc the OPML (its
+headings at their levels), pdftotext the PDF (the text of tarsin-preview's
+PDF of the same document) and epubcheck the EPUB. A folder that vanished, and
+a disk that fills, give an alert and no file; a cancelled
+panel changes nothing.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin,
+tarsin-page-pictures, the source folder and tarsin-preview.
+"""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from PIL import ImageGrab
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+from tarsin_window_test import Tarsin, xdotool  # noqa: E402
+
+PREVIEW = None
+
+# Each format: the mnemonic of its item in File ▸ Export, the panel's title
+# and the file's extension.
+FORMATS = {
+    "plain text": ("p", "Export as Plain Text", "txt"),
+    "RTF": ("r", "Export as RTF", "rtf"),
+    "DOCX": ("w", "Export in Word Format", "docx"),
+    "OPML": ("o", "Export as OPML", "opml"),
+    "PDF": ("d", "Export as PDF", "pdf"),
+    "EPUB": ("e", "Export as EPUB", "epub"),
+}
+# The check boxes of the options below the panel, by their row.
+PLAIN_TEXT_NOTES = 2
+OPML_CONTENT = 0
+PDF_OUTLINE = 0
+
+# The sample's headings: (level, title).
+HEADINGS = [(1, "English"), (2, "A table"), (2, "A picture"), (1, "עברית"), (2, "טבלה"), (1, "العربية")]
+
+
+def text_words(text):
+    """The words of a text that hold a letter, digits left out: heading
+    numbers, note marks (ours "*1*", the office suite's a number after the
+    word) and the picture's stand-in character are the explained
+    differences between our plain text and another program's reading."""
+    found = []
+    for word in text.split():
+        word = re.sub(r"[\d*\ufffc\ufeff]", "", word)
+        if any(c.isalpha() for c in word):
+            found.append(word)
+    return found
+
+
+def screenshot():
+    return ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
+
+
+class ExportTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.manager.kill()
+        cls.manager.wait()
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        os.environ["LANG"] = "en_US.UTF-8"
+        self.sample = os.path.join(self.dir, "Sample.tarsin")
+        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), self.sample)
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, True)
+
+    def start(self, name="home"):
+        return Tarsin(self.sample, os.path.join(self.dir, name))
+
+    def window_named(self, run, title, timeout=30):
+        """The program's visible window of the title: its id and client
+        rectangle; none when it does not come up."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            for found in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
+                                        capture_output=True, text=True).stdout.split():
+                name = subprocess.run(["xdotool", "getwindowname", found], capture_output=True, text=True).stdout
+                if name.strip() == title:
+                    info = subprocess.run(["xwininfo", "-id", found], capture_output=True, text=True).stdout
+                    values = dict((k.strip(), v.strip()) for k, v in
+                                  (line.split(":", 1) for line in info.splitlines() if ":" in line))
+                    return found, (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                                   int(values["Width"]), int(values["Height"]))
+            time.sleep(0.2)
+        return None
+
+    def open_panel(self, run, format_name):
+        key, title, _ = FORMATS[format_name]
+        xdotool("windowfocus", "--sync", run.window)
+        xdotool("key", "--clearmodifiers", "alt+f")
+        time.sleep(0.6)
+        xdotool("key", "x")
+        time.sleep(0.5)
+        xdotool("key", key)
+        panel = self.window_named(run, title)
+        self.assertIsNotNone(panel, f"the {format_name} panel did not open")
+        time.sleep(0.6)
+        return panel
+
+    def accessory(self, rect):
+        """The options' area below the panel's controls: the rectangle of its
+        background colour, from the panel's bottom left corner."""
+        x, y, w, h = rect
+        shot = screenshot()
+        px = shot.load()
+        probe = (x + 20, y + h - 16)
+        colour = px[probe]
+        top = probe[1]
+        while px[probe[0], top - 1] == colour:
+            top -= 1
+        left = probe[0]
+        while px[left - 1, top + 2] == colour:
+            left -= 1
+        return left, top
+
+    def tick(self, rect, row):
+        """A click on the check box of the row."""
+        left, top = self.accessory(rect)
+        xdotool("mousemove", str(left + 20), str(top + 25 + 26 * row))
+        time.sleep(0.1)
+        xdotool("click", "1")
+        time.sleep(0.3)
+
+    def save_in_panel(self, path):
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", "--delay", "15", path)
+        xdotool("key", "Return")
+
+    def export(self, run, format_name, path, ticks=()):
+        _, rect = self.open_panel(run, format_name)
+        for row in ticks:
+            self.tick(rect, row)
+        self.save_in_panel(path)
+        deadline = time.time() + 60
+        while time.time() < deadline and not os.path.exists(path):
+            time.sleep(0.2)
+        self.assertTrue(os.path.exists(path), f"the {format_name} export wrote nothing")
+        # The file is put in place whole; the panel has gone.
+        time.sleep(0.5)
+        self.assertIsNone(self.window_named(run, FORMATS[format_name][1], timeout=1))
+
+    def office_text(self, *paths):
+        out = os.path.join(self.dir, "office-text")
+        subprocess.run(["soffice", "--headless", f"-env:UserInstallation=file://{self.dir}/office",
+                        "--convert-to", "txt:Text (encoded):UTF8", "--outdir", out, *paths],
+                       check=True, capture_output=True, timeout=300)
+        texts = []
+        for path in paths:
+            name = os.path.splitext(os.path.basename(path))[0] + ".txt"
+            with open(os.path.join(out, name), encoding="utf-8-sig") as f:
+                texts.append(f.read())
+        return texts
+
+    def test_each_export_from_the_menus_is_read_by_a_program_of_its_kind(self):
+        run = self.start()
+        files = {name: os.path.join(self.dir, f"out-{name.replace(' ', '-')}.{FORMATS[name][2]}") for name in FORMATS}
+        try:
+            # Plain text in Unicode (16-bit), the notes left out by a click.
+            self.export(run, "plain text", files["plain text"], ticks=[PLAIN_TEXT_NOTES])
+            for name in ("RTF", "DOCX", "EPUB"):
+                self.export(run, name, files[name])
+            self.export(run, "OPML", files["OPML"], ticks=[OPML_CONTENT])
+            self.export(run, "PDF", files["PDF"], ticks=[PDF_OUTLINE])
+        finally:
+            run.close()
+
+        plain = subprocess.run(["iconv", "-f", "UTF-16", "-t", "UTF-8", files["plain text"]],
+                               check=True, capture_output=True).stdout.decode()
+        self.assertIn("This page is written in English.", plain)
+        self.assertNotIn("A footnote in English.", plain, "the notes were left out")
+        words = text_words(plain)
+
+        rtf_text, docx_text = self.office_text(files["RTF"], files["DOCX"])
+        self.assertEqual(text_words(rtf_text), words, "the office suite's reading of the RTF")
+        self.assertEqual(text_words(docx_text), words, "the office suite's reading of the DOCX")
+
+        outline = json.loads(subprocess.run(["pandoc", "-f", "opml", "-t", "json", files["OPML"]],
+                                            check=True, capture_output=True, timeout=60).stdout)
+        headers = [(block["c"][0], " ".join(text_words(self.pandoc_text(block["c"][2]))))
+                   for block in outline["blocks"] if block["t"] == "Header"]
+        self.assertEqual(headers, HEADINGS)
+        paragraphs = [self.pandoc_text(block["c"]) for block in outline["blocks"] if block["t"] == "Para"]
+        self.assertTrue(any("This page is written in English." in p for p in paragraphs),
+                        "the text under the headings came with them")
+
+        reference = os.path.join(self.dir, "preview.pdf")
+        subprocess.run([PREVIEW, self.sample, reference], check=True, capture_output=True, timeout=120,
+                       env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        self.assertEqual(self.pdf_text(files["PDF"]), self.pdf_text(reference))
+        qdf = subprocess.run(["qpdf", "--qdf", files["PDF"], "-"], check=True, capture_output=True).stdout
+        self.assertIn(b"/Outlines", qdf, "the outline ticked is in the file")
+
+        check = subprocess.run(["java", "-jar", "/usr/share/java/epubcheck.jar", files["EPUB"]], capture_output=True, text=True, timeout=300)
+        self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+
+    def pandoc_text(self, inlines):
+        parts = []
+        for inline in inlines:
+            if inline["t"] == "Str":
+                parts.append(inline["c"])
+            elif inline["t"] in ("Space", "SoftBreak", "LineBreak"):
+                parts.append(" ")
+            elif isinstance(inline.get("c"), list):
+                parts.append(self.pandoc_text([c for c in inline["c"] if isinstance(c, dict)]))
+        return "".join(parts)
+
+    def pdf_text(self, path):
+        return subprocess.run(["pdftotext", "-layout", path, "-"], check=True, capture_output=True).stdout.decode()
+
+    def other_windows(self, run):
+        """The program's visible windows but its document window, by name."""
+        shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
+                               capture_output=True, text=True).stdout.split()
+        return {found: subprocess.run(["xdotool", "getwindowname", found], capture_output=True, text=True).stdout.strip()
+                for found in shown if found != run.window}
+
+    def dismiss_alert(self, run, message):
+        """The alert of a failed export comes up once the panel has gone;
+        Return answers it."""
+        alert = None
+        deadline = time.time() + 60
+        while time.time() < deadline and alert is None:
+            # Our alerts carry the program's name (the save panel's own
+            # warnings carry the panel's title).
+            alert = next((found for found, name in self.other_windows(run).items() if name == "tarsin"), None)
+            time.sleep(0.2)
+        self.assertIsNotNone(alert, f"no alert for {message}")
+        time.sleep(0.5)
+        xdotool("windowfocus", "--sync", alert)
+        xdotool("key", "Return")
+        deadline = time.time() + 10
+        while time.time() < deadline and self.other_windows(run):
+            time.sleep(0.2)
+        self.assertEqual(self.other_windows(run), {}, "the alert went with Return")
+
+    def test_a_folder_that_vanished_gives_an_alert_and_no_file(self):
+        run = self.start()
+        gone = os.path.join(self.dir, "gone")
+        try:
+            for name in ("RTF", "PDF"):
+                with self.subTest(name):
+                    os.mkdir(gone)
+                    self.open_panel(run, name)
+                    xdotool("key", "--clearmodifiers", "ctrl+a")
+                    xdotool("type", "--delay", "15", os.path.join(gone, "export." + FORMATS[name][2]))
+                    # The folder goes while the panel is up.
+                    os.rmdir(gone)
+                    time.sleep(0.3)
+                    xdotool("key", "Return")
+                    self.dismiss_alert(run, name)
+                    self.assertFalse(os.path.exists(gone))
+            # The window goes on working: the next export writes its file.
+            self.export(run, "RTF", os.path.join(self.dir, "after.rtf"))
+        finally:
+            run.close()
+
+    def test_a_disk_that_fills_gives_an_alert_and_leaves_nothing_behind(self):
+        # Files may grow to 16 KiB (the settings stay far below): the PDF of
+        # the sample is larger, and its write fails as on a full disk.
+        limit = 16 * 1024
+
+        out = os.path.join(self.dir, "full")
+        os.mkdir(out)
+        # The program started with the limit and the signal of going past it
+        # ignored, so that the write fails with an error instead.
+        wrapper = os.path.join(self.dir, "tarsin-limited")
+        with open(wrapper, "w") as f:
+            f.write(f'#!/bin/bash\ntrap "" XFSZ\nulimit -f {limit // 1024}\nexec "{window.TARSIN}" "$@"\n')
+        os.chmod(wrapper, 0o755)
+        # The package as a folder: a zipped one is read through a temporary
+        # copy, which the limit would stop.
+        folder = os.path.join(self.dir, "Folder.tarsin")
+        os.mkdir(folder)
+        subprocess.run(["unzip", "-q", self.sample, "-d", folder], check=True)
+        program, window.TARSIN = window.TARSIN, wrapper
+        try:
+            run = Tarsin(folder, os.path.join(self.dir, "full-home"))
+        finally:
+            window.TARSIN = program
+        try:
+            self.open_panel(run, "PDF")
+            self.save_in_panel(os.path.join(out, "big.pdf"))
+            self.dismiss_alert(run, "the full disk")
+            self.assertEqual(os.listdir(out), [], "nothing left behind")
+        finally:
+            run.close()
+
+    def test_a_cancelled_panel_keeps_the_options_as_they_were(self):
+        run = self.start()
+        pdf = os.path.join(self.dir, "after-cancel.pdf")
+        try:
+            # The outline ticked, then Escape: the next panel starts unticked.
+            _, rect = self.open_panel(run, "PDF")
+            self.tick(rect, PDF_OUTLINE)
+            xdotool("key", "Escape")
+            time.sleep(0.6)
+            self.assertIsNone(self.window_named(run, FORMATS["PDF"][1], timeout=1))
+            self.assertEqual(sorted(os.listdir(self.dir)), ["Sample.tarsin", "home"])
+            self.export(run, "PDF", pdf)
+        finally:
+            run.close()
+        qdf = subprocess.run(["qpdf", "--qdf", pdf, "-"], check=True, capture_output=True).stdout
+        self.assertNotIn(b"/Outlines", qdf)
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE, PREVIEW = sys.argv[1:5]
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)

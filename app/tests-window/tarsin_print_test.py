@@ -1,0 +1,228 @@
+#!/usr/bin/python3
+"""Printing from tarsin's window under a real X server, as a person prints:
+File ▸ Print by Control+P, the desktop's print dialog answered by keys
+(the page range typed, pages per sheet chosen), Return. The printer is a
+test printer of our own: a CUPS server started for the test, on a socket in
+its folder, whose one queue writes PDF files (cups-pdf). The printed PDF's
+text must be tarsin-preview's PDF text of the same pages.
+
+The test is skipped, saying why, where no CUPS server can be started here.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin,
+tarsin-page-pictures, the source folder and tarsin-preview.
+"""
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+from tarsin_window_test import Tarsin, xdotool  # noqa: E402
+
+PREVIEW = None
+CUPSD = shutil.which("cupsd") or "/usr/sbin/cupsd"
+PPD = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"
+BACKEND = "/usr/lib/cups/backend/cups-pdf"
+# Places in the print dialog with its options shown, from its top left
+# corner: the "Pages from" button and its two fields.
+PAGES_FROM_BUTTON = (38, 238)
+PAGES_FROM_FIELD = (138, 239)
+PAGES_TO_FIELD = (194, 239)
+# cups-pdf reads a queue's own settings from the system's CUPS folder only.
+CUPS_PDF_SETTINGS = "/etc/cups"
+
+
+class TestPrinter:
+    """A CUPS server of the test's own with one queue that writes PDF files
+    into a folder; its settings file in the system's folder is removed with
+    it."""
+
+    def __init__(self, root):
+        self.root = root
+        self.queue = f"TarsinTest{os.getpid()}"
+        self.out = os.path.join(root, "out")
+        self.socket = os.path.join(root, "cups.sock")
+        for name in ("etc", "spool", "tmp", "cache", "state", "log", "out"):
+            os.makedirs(os.path.join(root, name), exist_ok=True)
+        os.chmod(os.path.join(root, "tmp"), 0o1777)
+        with open(os.path.join(root, "cupsd.conf"), "w") as f:
+            f.write(f"Listen {self.socket}\nBrowsing Off\nLogLevel warn\nDefaultAuthType None\n"
+                    "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                    "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+        with open(os.path.join(root, "cups-files.conf"), "w") as f:
+            f.write("".join(f"{key} {os.path.join(root, value)}\n" for key, value in
+                            (("ServerRoot", "etc"), ("RequestRoot", "spool"), ("TempDir", "tmp"), ("CacheDir", "cache"),
+                             ("StateDir", "state"), ("ErrorLog", "log/error_log"), ("AccessLog", "log/access_log"),
+                             ("PageLog", "log/page_log"))) + "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
+                    "SystemGroup root\n")
+        self.settings = os.path.join(CUPS_PDF_SETTINGS, f"cups-pdf-{self.queue}.conf")
+        with open(self.settings, "w") as f:
+            f.write(f"Out {self.out}\nAnonDirName {self.out}\nLabel 0\nGrp root\n")
+        self.server = subprocess.Popen([CUPSD, "-f", "-c", os.path.join(root, "cupsd.conf"),
+                                        "-s", os.path.join(root, "cups-files.conf")],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.time() + 20
+        while time.time() < deadline and not os.path.exists(self.socket):
+            time.sleep(0.1)
+        subprocess.run(["lpadmin", "-h", self.socket, "-p", self.queue, "-E", "-v", f"cups-pdf:/{self.queue}",
+                        "-P", PPD], check=True, capture_output=True, timeout=30)
+        # The queue turns PDF into PostScript for its driver through Cairo,
+        # which keeps the text as text (ghostscript, the default, draws it as
+        # shapes, and pdftotext would read nothing back).
+        subprocess.run(["lpadmin", "-h", self.socket, "-p", self.queue, "-o", "pdftops-renderer-default=pdftocairo"],
+                       check=True, capture_output=True, timeout=30)
+        subprocess.run(["lpadmin", "-h", self.socket, "-d", self.queue], check=True, capture_output=True, timeout=30)
+
+    def printed(self, before, timeout=60):
+        """The PDF files the queue wrote since `before` (a list of names)."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            found = [p for p in glob.glob(os.path.join(self.out, "*.pdf")) if os.path.basename(p) not in before]
+            # Written whole once ghostscript ends: then the file reads.
+            if found and all(subprocess.run(["pdfinfo", p], capture_output=True).returncode == 0 for p in found):
+                return found
+            time.sleep(0.3)
+        return []
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait(timeout=20)
+        os.remove(self.settings)
+
+
+def cups_missing():
+    for path in (CUPSD, PPD, BACKEND, shutil.which("lpadmin") or "/nonexistent"):
+        if not os.path.exists(path):
+            return f"{path} is not installed (Debian's cups and printer-driver-cups-pdf)"
+    if not os.access(CUPS_PDF_SETTINGS, os.W_OK):
+        return f"{CUPS_PDF_SETTINGS} cannot be written for the test queue's settings"
+    return None
+
+
+def pdf_text(path, first=None, last=None):
+    pages = (["-f", str(first), "-l", str(last)] if first else [])
+    return subprocess.run(["pdftotext", *pages, path, "-"], check=True, capture_output=True).stdout.decode()
+
+
+def is_arabic(c):
+    return "\u0600" <= c <= "\u06ff" or "\ufb50" <= c <= "\ufeff"
+
+
+def unexplained_text_differences(printed, reference):
+    """The lines of the printed text that differ from the reference's. The
+    printer's PostScript keeps no record of what an Arabic ligature or
+    joined form stands for, so a line of Arabic comes back with letters
+    missing or changed: such a line need only be Arabic still. Every other
+    line, and the count of lines, must be equal."""
+    a, b = printed.splitlines(), reference.splitlines()
+    if len(a) != len(b):
+        return [("line count", len(a), len(b))]
+    return [(i, x, y) for i, (x, y) in enumerate(zip(a, b))
+            if x != y and not (any(map(is_arabic, y)) and any(map(is_arabic, x)))]
+
+
+def pdf_pages(path):
+    info = subprocess.run(["pdfinfo", path], check=True, capture_output=True, text=True).stdout
+    return int(next(line.split()[-1] for line in info.splitlines() if line.startswith("Pages:")))
+
+
+@unittest.skipIf(cups_missing(), cups_missing() or "")
+class PrintTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.root = tempfile.mkdtemp(prefix="tarsin-cups-")
+        os.chmod(cls.root, 0o755)
+        cls.printer = TestPrinter(cls.root)
+        os.environ["CUPS_SERVER"] = cls.printer.socket
+        cls.manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+        cls.dir = tempfile.mkdtemp()
+        cls.sample = os.path.join(cls.dir, "Sample.tarsin")
+        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), cls.sample)
+        cls.reference = os.path.join(cls.dir, "preview.pdf")
+        subprocess.run([PREVIEW, cls.sample, cls.reference], check=True, capture_output=True, timeout=120,
+                       env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        cls.page_count = pdf_pages(cls.reference)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.manager.kill()
+        cls.manager.wait()
+        cls.printer.close()
+        shutil.rmtree(cls.root, True)
+        shutil.rmtree(cls.dir, True)
+
+    def setUp(self):
+        os.environ["LANG"] = "en_US.UTF-8"
+        self.run_ = Tarsin(self.sample, tempfile.mkdtemp(dir=self.dir))
+
+    def tearDown(self):
+        self.run_.close()
+
+    def print_dialog(self):
+        """The print dialog by Control+P, with its options shown (Alt+O):
+        its id and client rectangle."""
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "ctrl+p")
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            for found in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.run_.process.pid)],
+                                        capture_output=True, text=True).stdout.split():
+                name = subprocess.run(["xdotool", "getwindowname", found], capture_output=True, text=True).stdout
+                if name.startswith("Print"):
+                    time.sleep(1.5)
+                    xdotool("windowfocus", "--sync", found)
+                    xdotool("key", "--clearmodifiers", "alt+o")
+                    time.sleep(0.8)
+                    info = subprocess.run(["xwininfo", "-id", found], capture_output=True, text=True).stdout
+                    values = dict((k.strip(), v.strip()) for k, v in
+                                  (line.split(":", 1) for line in info.splitlines() if ":" in line))
+                    return found, (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]))
+            time.sleep(0.2)
+        self.fail("the print dialog did not open")
+
+    def click(self, origin, offset):
+        xdotool("mousemove", str(origin[0] + offset[0]), str(origin[1] + offset[1]))
+        time.sleep(0.1)
+        xdotool("click", "1")
+        time.sleep(0.4)
+
+    def print_with(self, first=None, last=None):
+        """Prints through the dialog: all pages, or the range typed into
+        "Pages from … to …" after its button was clicked."""
+        before = [os.path.basename(p) for p in glob.glob(os.path.join(self.printer.out, "*.pdf"))]
+        dialog, origin = self.print_dialog()
+        if first is not None:
+            self.click(origin, PAGES_FROM_BUTTON)
+            for field, value in ((PAGES_FROM_FIELD, first), (PAGES_TO_FIELD, last)):
+                self.click(origin, field)
+                xdotool("key", "--clearmodifiers", "ctrl+a")
+                xdotool("type", "--delay", "40", str(value))
+                time.sleep(0.3)
+        xdotool("key", "--clearmodifiers", "Return")
+        printed = self.printer.printed(before)
+        self.assertEqual(len(printed), 1, "one job printed")
+        return printed[0]
+
+    def test_all_pages_print_as_the_preview_draws_them(self):
+        printed = self.print_with()
+        self.assertEqual(pdf_pages(printed), self.page_count)
+        self.assertEqual(unexplained_text_differences(pdf_text(printed), pdf_text(self.reference)), [])
+
+    def test_a_range_prints_those_pages_and_a_range_past_the_end_stops_at_the_last(self):
+        last = self.page_count
+        for name, first, to, expected in (("pages 2 to 3", 2, 3, (2, 3)), ("past the end", 2, last + 5, (2, last))):
+            with self.subTest(name):
+                printed = self.print_with(first, to)
+                self.assertEqual(pdf_pages(printed), expected[1] - expected[0] + 1)
+                self.assertEqual(unexplained_text_differences(pdf_text(printed), pdf_text(self.reference, *expected)), [])
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE, PREVIEW = sys.argv[1:5]
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)

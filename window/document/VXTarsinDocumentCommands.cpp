@@ -1,0 +1,135 @@
+// The commands that concern a whole document and its window: what the
+// pages show (hidden characters, frames, margins), compact or normal page
+// view, tracking changes on and off; and the validation of their menu
+// items. The view options live in the model, so they are saved with the
+// document and apply to every pane.
+
+#include "window/document/VXTarsinDocument.h"
+
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/interface/VXLocalization.h"
+
+#include "pf/ui/Alert.h"
+
+namespace {
+
+// The nine kinds of hidden characters.
+constexpr uint32_t kAllHiddenCharacters = 0x1FF;
+
+const QString kTrackChangesAction = QStringLiteral("trackChangesButton:");
+const QString kCompactViewAction = QStringLiteral("tarsinSwitchToCompactView:");
+const QString kPageViewAction = QStringLiteral("tarsinSwitchToTarsinView:");
+
+bool isExportOrPrintAction(const QString& action)
+{
+    for (const char* name : {"tarsinExportPlainText:", "tarsinExportRTF:", "tarsinExportWordFormat:", "tarsinExportOpml:",
+                             "tarsinExportPDF:", "tarsinExportEPUB:", "printDocument:"})
+        if (action == QLatin1String(name))
+            return true;
+    return false;
+}
+
+VXDocumentCommandValidation::State stateOf(bool on)
+{
+    return on ? VXDocumentCommandValidation::State::On : VXDocumentCommandValidation::State::Off;
+}
+
+} // namespace
+
+const std::vector<VXDocumentViewOptionCommand>& VXTarsinDocument::documentViewOptionCommands()
+{
+    static const std::vector<VXDocumentViewOptionCommand> commands = {
+        {"showSpaces:", "&Spaces", 0x1},
+        {"showTabs:", "&Tabs", 0x2},
+        {"showParagraphBreaks:", "&Paragraph Breaks", 0x4},
+        {"showLineBreaks:", "&Line Breaks", 0x8},
+        {"showPageBreaks:", "Pa&ge Breaks", 0x10},
+        {"showSoftHyphens:", "Soft &Hyphens", 0x20},
+        {"showColumnBreaks:", "&Column Breaks", 0x40},
+        {"showSectionBreaks:", "S&ection Breaks", 0x80},
+        {"showPageStyleBreaks:", "Page St&yle Breaks", 0x100},
+        {"showAllHidden:", "&All Hidden Characters", kAllHiddenCharacters},
+        {"showFormulaFrames:", "Table &Formula Frames", 0x400000},
+        {"showHyperlinkFrames:", "Hyperlin&k Frames", 0x800000},
+        {"showReferenceFrames:", "Cross-&Reference Frames", 0x1000000},
+        {"showAutotitleFrames:", "A&utotitle Frames", 0x2000000},
+        {"showCitationFrames:", "C&itation Frames", 0x4000000},
+        {"showHooterFrames:", "Hea&der and Footer Frames", 0x10000000},
+        {"showInvisibleTableLines:", "I&nvisible Table Lines", 0x40000000},
+        {"showPageMargins:", "Page &Margins", 0x80000000},
+    };
+    return commands;
+}
+
+void VXTarsinDocument::toggleDocumentViewOption(uint32_t mask)
+{
+    const uint32_t options = documentModel_->documentViewOptions();
+    documentModel_->setDocumentViewOptions((options & mask) != mask ? options | mask : options & ~mask);
+}
+
+void VXTarsinDocument::tarsinSwitchToCompactView() { documentModel_->setCompactViewMode(true); }
+
+void VXTarsinDocument::tarsinSwitchToTarsinView() { documentModel_->setCompactViewMode(false); }
+
+void VXTarsinDocument::trackChangesButton()
+{
+    flushChanges();
+    if (documentModel_->trackChangesMode() != 0) {
+        if (documentModel_->containsTrackedChanges()) {
+            displayTrackChangesExitSheet();
+            return;
+        }
+        documentModel_->setTrackChangesDisplayMode(nullptr);
+        documentModel_->setTrackChangesMode(0);
+        return;
+    }
+    documentModel_->setTrackChangesDisplayMode(VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(1));
+    documentModel_->setTrackChangesMode(1);
+}
+
+void VXTarsinDocument::displayTrackChangesExitSheet()
+{
+    pf::ui::Alert alert;
+    alert.style = pf::ui::Alert::Style::Warning;
+    alert.messageText = VXLocalizedString("All changes must be accepted or rejected to turn off Track Changes");
+    alert.informativeText = VXLocalizedString("Click Accept All Changes to keep the current version of the document. "
+                                              "Click Reject All Changes to reject all tracked changes");
+    alert.buttons = {VXLocalizedString("Accept All Changes"), VXLocalizedString("Reject All Changes"),
+                     VXLocalizedString("Cancel")};
+    const int answer = alert.runModal(textEditorWindow());
+    // Cancel keeps tracking on, as it was.
+    if (answer == 0 || answer == 1)
+        documentModel_->exitTrackChangesByAcceptingOrRejectingAllRevisions(answer == 0);
+}
+
+VXDocumentCommandValidation VXTarsinDocument::validateDocumentCommand(const QString& action) const
+{
+    VXDocumentCommandValidation validation;
+    if (sheetBlocking_) {
+        validation.enabled = false;
+        return validation;
+    }
+    if (isExportOrPrintAction(action))
+        return validation;
+    const uint32_t options = documentModel_->documentViewOptions();
+    for (const VXDocumentViewOptionCommand& command : documentViewOptionCommands()) {
+        if (action != QLatin1String(command.action))
+            continue;
+        const uint32_t shown = options & command.mask;
+        validation.state = shown == command.mask ? VXDocumentCommandValidation::State::On
+                           : shown == 0          ? VXDocumentCommandValidation::State::Off
+                                                 : VXDocumentCommandValidation::State::Mixed;
+        return validation;
+    }
+    if (action == kCompactViewAction || action == kPageViewAction) {
+        validation.state = stateOf(documentModel_->compactViewMode() == (action == kCompactViewAction));
+        return validation;
+    }
+    if (action == kTrackChangesAction) {
+        validation.title = documentModel_->trackChangesMode() != 0 ? VXLocalizedString("Turn Off &Track Changes")
+                                                                   : VXLocalizedString("Activate &Track Changes");
+        return validation;
+    }
+    validation.enabled = respondsToAction(action);
+    return validation;
+}

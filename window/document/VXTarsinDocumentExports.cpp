@@ -1,0 +1,367 @@
+// The document's exports from the File menu: plain text, RTF, DOCX, OPML,
+// PDF and EPUB. Each runs on the main loop from start to end, so the model
+// cannot change under the exporter; every file is written whole or not at
+// all, and a failure is told to the person.
+
+#include "window/document/VXTarsinDocument.h"
+
+#include "window/document/VXTarsinDocumentErrors.h"
+#include "window/exports/VXDocumentExportPanels.h"
+
+#include "exchange/docx/export/VXDXEExporter.h"
+#include "exchange/docx/export/VXDXEFloatingElementsMap.h"
+#include "exchange/docx/export/VXDXEOptions.h"
+#include "exchange/rtf-html-pdf/epub/VXEPUBExporter.h"
+#include "exchange/rtf-html-pdf/epub/VXEPUBSetupPreparation.h"
+#include "exchange/rtf-html-pdf/opml/VXOPMLExporter.h"
+#include "exchange/rtf-html-pdf/pdfexport/VXRenderedPageArray.h"
+#include "exchange/rtf-html-pdf/pdfexport/VXTarsinPDFExporter.h"
+#include "exchange/rtf-html-pdf/plaintext/VXPlainTextExporter.h"
+#include "exchange/rtf-html-pdf/rtfexport/VXRTFExporter.h"
+#include "exchange/rtf-html-pdf/writing/VXExportFileWriting.h"
+
+#include "document/flow/VXPlannedPage.h"
+#include "document/setup/VXTarsinDocumentInfo.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "model/attributes/values/VXEPUBSetup.h"
+#include "model/structures/crossrefs/VXXRefMap.h"
+#include "model/structures/revisions/VXAnnotationLocation.h"
+#include "model/structures/textmodel/VXEditableTextModel.h"
+#include "strikes/colours/VXRenderingColors.h"
+
+#include "pf/UserDefaults.h"
+#include "pf/ui/Alert.h"
+#include "pf/ui/FilePanel.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kPlainTextLastFolderKey = QStringLiteral("VXExportPlainTextLastFolder");
+const QString kRTFLastFolderKey = QStringLiteral("VXExportRTFLastFolder");
+const QString kDocxLastFolderKey = QStringLiteral("VXExportDOCLastFolder");
+const QString kOPMLLastFolderKey = QStringLiteral("VXExportOPMLLastFolder");
+const QString kPDFLastFolderKey = QStringLiteral("VXExportPDFLastFolder");
+const QString kEPUBLastFolderKey = QStringLiteral("epub-export-last-folder");
+
+VXTarsinDocument::ExportPanelRunner& exportPanelRunner()
+{
+    static VXTarsinDocument::ExportPanelRunner runner;
+    return runner;
+}
+
+// The pages of the document's last flow, each made into its rendered page
+// when the exporter comes to it.
+class VXModelRenderedPages : public VXRenderedPageArray {
+public:
+    explicit VXModelRenderedPages(VXTarsinDocumentModel* model) : model_(model) {}
+    uint64_t pageCount() override { return model_->plannedPages() ? model_->plannedPages()->count() : 0; }
+    pf::Ref<VXRenderedPage> renderedPageWithIndex(uint64_t index) override
+    {
+        pf::Array* pages = model_->plannedPages();
+        auto* page = pages && index < pages->count() ? dynamic_cast<VXPlannedPage*>(pages->objectAtIndex(index)) : nullptr;
+        return page ? page->makeRenderedPage(model_) : nullptr;
+    }
+
+private:
+    VXTarsinDocumentModel* model_;
+};
+
+bool expandsStoryPointsInline(VXTarsinDocumentModel* model)
+{
+    VXEditableTextModel* text = model->textModel();
+    return text && text->story() && text->story()->expandStoryPointsInline();
+}
+
+bool writeExported(const QByteArray& data, const QString& path, pf::Ref<pf::Error>* outError)
+{
+    return VXWriteExportedData(data, path, outError);
+}
+
+pf::Ref<pf::Error> exportFailure(const QString& reason)
+{
+    return VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentUndefinedError, reason);
+}
+
+} // namespace
+
+void VXTarsinDocument::setExportPanelRunner(ExportPanelRunner runner) { exportPanelRunner() = std::move(runner); }
+
+VXDocumentExportPanels& VXTarsinDocument::exportPanels()
+{
+    if (!exportPanels_)
+        exportPanels_ = std::make_unique<VXDocumentExportPanels>();
+    return *exportPanels_;
+}
+
+QString VXTarsinDocument::documentNameForExport() const
+{
+    return fileURL_.isEmpty() ? VXLocalizedString("untitled") : QFileInfo(fileURL_).completeBaseName();
+}
+
+QString VXTarsinDocument::runExportPanel(const QString& title, const QString& typeName, const QString& extension,
+                                         const QString& lastFolderKey, pf::ui::View* accessory)
+{
+    pf::ui::SavePanelOptions options;
+    options.title = title;
+    options.name = documentNameForExport() + QLatin1Char('.') + extension;
+    // Plain text may be saved under any name; the others under their own.
+    if (extension != QLatin1String("txt"))
+        options.types = {pf::ui::FileType{typeName, {extension}}};
+    options.directory = pf::UserDefaults::standard()->stringForKey(lastFolderKey);
+    options.accessory = accessory;
+    const QString path =
+        exportPanelRunner() ? exportPanelRunner()(this, options) : pf::ui::runSavePanel(textEditorWindow(), options);
+    if (!path.isEmpty())
+        pf::UserDefaults::standard()->setStringForKey(QFileInfo(path).absolutePath(), lastFolderKey);
+    return path;
+}
+
+void VXTarsinDocument::presentExportFailure(const QString& format, const pf::Error* error)
+{
+    pf::ui::Alert alert;
+    alert.style = pf::ui::Alert::Style::Warning;
+    alert.messageText = VXLocalizedString("Export to %1 failed").arg(format);
+    alert.informativeText = VXLocalizedString("The document failed to export to %1 because %2")
+                                .arg(format, error ? VXErrorReason(error) : VXLocalizedString("of an unknown error"));
+    alert.buttons = {VXLocalizedString("OK")};
+    alert.runModal(textEditorWindow());
+}
+
+// ---- the menu's commands ----
+
+void VXTarsinDocument::tarsinExportPlainText()
+{
+    flushChanges();
+    VXExportOptionsPanel& panel = exportPanels().plainText();
+    panel.startSession();
+    const QString path = runExportPanel(VXLocalizedString("Export as Plain Text"), VXLocalizedString("Plain Text"), QStringLiteral("txt"),
+                                        kPlainTextLastFolderKey, panel.getView());
+    panel.stopSession(!path.isEmpty());
+    if (path.isEmpty())
+        return;
+    pf::Ref<pf::Error> error;
+    if (!exportPlainTextToPath(path, panel.getSelectedEncoding(), panel.getNoMappingBehaviour(), panel.getExportNotes(),
+                               panel.getIncludeURLWithHyperlinks(), &error))
+        presentExportFailure(VXLocalizedString("plain text"), error.get());
+}
+
+void VXTarsinDocument::tarsinExportRTF()
+{
+    flushChanges();
+    VXRTFExportOptionsPanel& panel = exportPanels().rtf();
+    panel.setExportMarkings(documentModel_->rtfExportMarkings());
+    panel.setExportLanguages(documentModel_->rtfExportLanguages());
+    panel.setImageResolution(uint64_t(defaultImageResolutionForRTFExport()));
+    const QString path =
+        runExportPanel(VXLocalizedString("Export as RTF"), VXLocalizedString("Rich Text Format"), QStringLiteral("rtf"), kRTFLastFolderKey, panel.rootView());
+    if (path.isEmpty())
+        return;
+    documentModel_->setRTFExportMarkings(panel.exportMarkings());
+    documentModel_->setRTFExportLanguages(panel.exportLanguages());
+    setDefaultImageResolutionForRTFExport(panel.imageResolution());
+    pf::Ref<pf::Error> error;
+    if (!exportRTFToPath(path, documentModel_->rtfExportMarkings(), documentModel_->rtfExportLanguages(),
+                         uint64_t(defaultImageResolutionForRTFExport()), &error))
+        presentExportFailure(QStringLiteral("RTF"), error.get());
+}
+
+void VXTarsinDocument::tarsinExportWordFormat()
+{
+    flushChanges();
+    VXDocxExportOptionsPanel& panel = exportPanels().docx();
+    panel.setExportMarkings(documentModel_->docxExportMarkings());
+    panel.setExportLanguages(documentModel_->docxExportLanguages());
+    panel.setImageResolution(uint64_t(defaultImageResolutionForRTFExport()));
+    const QString path = runExportPanel(VXLocalizedString("Export in Word Format"), VXLocalizedString("Word Document"), QStringLiteral("docx"),
+                                        kDocxLastFolderKey, panel.rootView());
+    if (path.isEmpty())
+        return;
+    documentModel_->setDocxExportMarkings(panel.exportMarkings());
+    documentModel_->setDocxExportLanguages(panel.exportLanguages());
+    setDefaultImageResolutionForRTFExport(panel.imageResolution());
+    VXDXEOptions options;
+    options.defaultRasterResolution = uint64_t(defaultImageResolutionForRTFExport());
+    options.trackChangesOn = documentModel_->trackChangesMode() == 1;
+    options.hyperlinkColor = VXColor::colorWithFColor(VXFColor_HyperlinkTextColor(0));
+    options.expandStoryPointsInline = expandsStoryPointsInline(documentModel_.get());
+    options.exportMarkers = documentModel_->docxExportMarkings();
+    options.exportLanguages = documentModel_->docxExportLanguages();
+    pf::Ref<pf::Error> error;
+    if (!exportDocxToPath(path, options, &error))
+        presentExportFailure(QStringLiteral("DOCX"), error.get());
+}
+
+void VXTarsinDocument::tarsinExportOpml()
+{
+    flushChanges();
+    VXOPMLExportOptions& panel = exportPanels().opml();
+    panel.setExportContent(documentModel_->opmlExportContent());
+    panel.setIncludeURLWithHyperlinks(opmlIncludeURLWithHyperlinks_);
+    const QString path =
+        runExportPanel(VXLocalizedString("Export as OPML"), VXLocalizedString("OPML Outline"), QStringLiteral("opml"), kOPMLLastFolderKey, panel.rootView());
+    if (path.isEmpty())
+        return;
+    documentModel_->setOPMLExportContent(panel.exportContent());
+    opmlIncludeURLWithHyperlinks_ = panel.includeURLWithHyperlinks();
+    pf::Ref<pf::Error> error;
+    if (!exportOPMLToPath(path, documentModel_->opmlExportContent(), opmlIncludeURLWithHyperlinks_, &error))
+        presentExportFailure(QStringLiteral("OPML"), error.get());
+}
+
+void VXTarsinDocument::tarsinExportPDF()
+{
+    flushChanges();
+    VXPDFExportOptionsPanel& panel = exportPanels().pdf();
+    panel.exportMarkers = documentModel_->printPrintMarkers();
+    panel.exportOutline = documentModel_->pdfExportOutline();
+    panel.includeBookmarksInOutline = documentModel_->pdfIncludeBookmakrsInOutline();
+    panel.seperateTagStreams = documentModel_->pdfSeparateTagFlows();
+    panel.exportAnnotations = documentModel_->pdfExportAnnotations();
+    panel.adjust();
+    const QString path =
+        runExportPanel(VXLocalizedString("Export as PDF"), VXLocalizedString("PDF Document"), QStringLiteral("pdf"), kPDFLastFolderKey, panel.view());
+    if (path.isEmpty())
+        return;
+    panel.pickupValuesFromUI();
+    documentModel_->setPrintPrintMarkers(panel.exportMarkers);
+    documentModel_->setPDFExportOutline(panel.exportOutline);
+    documentModel_->setPDFIncludeBookmarksInOutline(panel.includeBookmarksInOutline);
+    documentModel_->setPDFSeparateTagFlows(panel.seperateTagStreams);
+    documentModel_->setPDFfExportAnnotations(panel.exportAnnotations);
+    pf::Ref<pf::Error> error;
+    if (!exportPDFToPath(path, &error))
+        presentExportFailure(QStringLiteral("PDF"), error.get());
+}
+
+void VXTarsinDocument::tarsinExportEPUB()
+{
+    flushChanges();
+    const QString path = runExportPanel(VXLocalizedString("Export as EPUB"), VXLocalizedString("EPUB Book"), QStringLiteral("epub"), kEPUBLastFolderKey, nullptr);
+    if (path.isEmpty())
+        return;
+    pf::Ref<pf::Error> error;
+    if (!exportEPUBToPath(path, preparedEPUBSetup().get(), &error))
+        presentExportFailure(QStringLiteral("EPUB"), error.get());
+}
+
+// ---- the exports ----
+
+bool VXTarsinDocument::exportPlainTextToPath(const QString& path, int32_t encoding, int32_t noMappingBehaviour,
+                                             bool exportNotes, bool includeURLWithHyperlinks, pf::Ref<pf::Error>* outError)
+{
+    VXTarsinDocumentModel* model = documentModel_.get();
+    pf::Ref<VXPlainTextExporter> exporter = VXPlainTextExporter::initWithDocumentString(
+        model->documentAttributedString(), model->autotitleConfiguration(), model->trackChangesDisplayMode(),
+        exportNotes ? model->noteStreamContainer() : nullptr, true, includeURLWithHyperlinks,
+        expandsStoryPointsInline(model));
+    exporter->setReferenceResolver(model->xrefMap());
+    return writeExported(exporter->producePlainText(model, nullptr, encoding, noMappingBehaviour, true), path, outError);
+}
+
+bool VXTarsinDocument::exportRTFToPath(const QString& path, bool exportMarkings, bool exportLanguages,
+                                       uint64_t rasterImageResolution, pf::Ref<pf::Error>* outError)
+{
+    VXTarsinDocumentModel* model = documentModel_.get();
+    pf::Ref<VXRTFExporter> exporter = VXRTFExporter::initWithDocumentString(
+        model->documentAttributedString(), model->autotitleConfiguration(), model->noteStreamContainer(),
+        model->documentSetup(), false, true, exportMarkings, expandsStoryPointsInline(model), 1);
+    exporter->setAuthorTable(model->trackChangesAuthorTable());
+    pf::Ref<VXOffsetMappedArray> floaters = model->floatingElementsMapForExport();
+    exporter->setFloaterMap(floaters.get());
+    exporter->setExportLanguages(exportLanguages);
+    exporter->setRasterImageResolution(rasterImageResolution);
+    exporter->setReferenceResolver(model->xrefMap());
+    return writeExported(exporter->produceRTF(model, nullptr), path, outError);
+}
+
+bool VXTarsinDocument::exportDocxToPath(const QString& path, const VXDXEOptions& options, pf::Ref<pf::Error>* outError)
+{
+    VXTarsinDocumentModel* model = documentModel_.get();
+    VXDXEExporter exporter(model->textModel(), model->documentSetup(), model, options);
+    exporter.setReferenceResolver(model->xrefMap());
+    pf::Ref<VXOffsetMappedArray> floaters;
+    if (VXDXEFloatingElementsMap::textHasFloatingElements(model->documentAttributedString()) && model->plannedPages()) {
+        floaters = VXDXEFloatingElementsMap::mapForText(model->documentAttributedString(), model->pageMap(),
+                                                        model->plannedPages());
+        exporter.setFloatingElementsMap(floaters.get());
+    }
+    pf::Ref<pf::Error> error;
+    if (exporter.writeToPath(path, nullptr, &error))
+        return true;
+    if (outError)
+        *outError = error ? error : exportFailure(VXLocalizedString("the file could not be written"));
+    return false;
+}
+
+bool VXTarsinDocument::exportOPMLToPath(const QString& path, bool exportContent, bool includeURLWithHyperlinks,
+                                        pf::Ref<pf::Error>* outError)
+{
+    VXTarsinDocumentModel* model = documentModel_.get();
+    pf::Ref<VXOPMLExporter> exporter = VXOPMLExporter::initWithDocumentTitle(
+        QFileInfo(path).completeBaseName(), model->documentAttributedString(), model->autotitleConfiguration(),
+        model->trackChangesDisplayMode(), model->noteStreamContainer(), model, exportContent, includeURLWithHyperlinks,
+        expandsStoryPointsInline(model));
+    return writeExported(exporter->produceOpmlWithProgressIndicator(nullptr), path, outError);
+}
+
+bool VXTarsinDocument::exportPDFToPath(const QString& path, pf::Ref<pf::Error>* outError)
+{
+    VXTarsinDocumentModel* model = documentModel_.get();
+    if (!model->plannedPages() || model->plannedPages()->count() == 0)
+        model->flowTextAndUpdateXrefs();
+    VXModelRenderedPages pages(model);
+    VXTarsinPDFExporter exporter(&pages);
+    exporter.setOutlineSources(model->autotitleMap(), model->xrefMap() ? model->xrefMap()->bookmarksMap() : nullptr, model);
+    exporter.setExportOutline(model->pdfExportOutline());
+    exporter.setIncludeBookmarks(model->pdfIncludeBookmakrsInOutline());
+    // Comments become the pages' notes only where there are any to show.
+    if (model->pdfExportAnnotations() && (model->trackChangesMode() != 0 || model->hasAnnotations()))
+        exporter.setExportAnnotations(true, [model](const VXDocumentTextRange* range) {
+            return model->collectAnnotationLocationsForDocumentTextRange(range);
+        });
+    if (exporter.exportPDFToPath(path, nullptr))
+        return true;
+    if (outError)
+        *outError = exporter.error() ? pf::Ref<pf::Error>(exporter.error())
+                                     : exportFailure(VXLocalizedString("the file could not be written"));
+    return false;
+}
+
+pf::Ref<VXEPUBSetup> VXTarsinDocument::preparedEPUBSetup() const
+{
+    VXTarsinDocumentModel* model = documentModel_.get();
+    VXEPUBSetupSources sources;
+    sources.stored = pf::as<VXEPUBSetup>(model->epubSetup());
+    sources.documentText = model->documentAttributedString();
+    sources.noteStreamContainer = model->noteStreamContainer();
+    sources.styleSet = model->styleSet();
+    sources.documentFilePath = fileURL_;
+    if (VXTarsinDocumentInfo* info = model->documentInfo()) {
+        sources.author = info->variableWithIndex(2);
+        sources.category = info->category();
+    }
+    sources.bindingDirection = model->documentSetup() ? model->documentSetup()->bindingDirection() : nullptr;
+    sources.expandStoryPointsInline = expandsStoryPointsInline(model);
+    return VXPreparedEPUBSetup(sources);
+}
+
+bool VXTarsinDocument::exportEPUBToPath(const QString& path, const VXEPUBSetup* setup, pf::Ref<pf::Error>* outError)
+{
+    VXTarsinDocumentModel* model = documentModel_.get();
+    if (!model->plannedPages() || model->plannedPages()->count() == 0)
+        model->flowTextAndUpdateXrefs();
+    VXEPUBExportInput input;
+    input.setup = setup;
+    input.documentText = model->documentAttributedString();
+    input.styleSet = model->styleSet();
+    input.referencePaperSize = model->documentSetup() ? model->documentSetup()->paperSize() : pf::Size{612, 792};
+    input.autotitleConfiguration = model->autotitleConfiguration();
+    input.autotitleMap = model->autotitleMap();
+    input.variableProvider = model;
+    input.noteStreamContainer = model->noteStreamContainer();
+    VXEPUBExporter exporter(input);
+    return exporter.exportToPath(path, outError);
+}

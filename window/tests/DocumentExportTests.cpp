@@ -1,0 +1,365 @@
+// The File menu's exports of a document: each writes its file where the
+// save panel says with the options of the panel below it, keeps the folder
+// and the options only when the person saved, tells a failure in an alert
+// and leaves no file behind; cancelling changes nothing. The save panel is
+// answered by a stand-in that works the options' controls as a person
+// would.
+
+#include "window/tests/DocumentTestSupport.h"
+
+#include "window/exports/VXDocumentExportPanels.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "exchange/rtf-html-pdf/plaintext/VXPlainTextExporter.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/language/VXTextLanguage.h"
+#include "model/structures/textmodel/VXEditGlobalDelegate.h"
+
+#include "pf/UserDefaults.h"
+#include "pf/ui/FilePanel.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using doctest::DocumentTest;
+
+struct ExportCommand {
+    const char* name;
+    void (VXTarsinDocument::*perform)();
+    const char* extension;
+    const char* folderKey;
+    QByteArray magic;   // how the written file begins
+};
+
+const std::vector<ExportCommand>& exportCommands()
+{
+    static const std::vector<ExportCommand> commands = {
+        {"plain text", &VXTarsinDocument::tarsinExportPlainText, "txt", "VXExportPlainTextLastFolder", QByteArray()},
+        {"RTF", &VXTarsinDocument::tarsinExportRTF, "rtf", "VXExportRTFLastFolder", "{\\rtf1"},
+        {"DOCX", &VXTarsinDocument::tarsinExportWordFormat, "docx", "VXExportDOCLastFolder", "PK"},
+        {"OPML", &VXTarsinDocument::tarsinExportOpml, "opml", "VXExportOPMLLastFolder", "<?xml"},
+        {"PDF", &VXTarsinDocument::tarsinExportPDF, "pdf", "VXExportPDFLastFolder", "%PDF-"},
+        {"EPUB", &VXTarsinDocument::tarsinExportEPUB, "epub", "epub-export-last-folder", "PK"},
+    };
+    return commands;
+}
+
+// What a program reading the bytes makes of them, or of one of a zip's files.
+QByteArray run(const QString& program, const QStringList& arguments, const QByteArray& input = QByteArray())
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
+}
+
+// Hebrew has its RTF code while it lives, as the program's language
+// library gives it.
+class HebrewLanguageCode : public VXEditGlobalDelegate {
+public:
+    HebrewLanguageCode() : previous_(VXEditGlobalDelegateManager::delegate()) { VXEditGlobalDelegateManager::setDelegate(this); }
+    ~HebrewLanguageCode() override { VXEditGlobalDelegateManager::setDelegate(previous_); }
+    pf::Ref<VXTextLanguage> defaultLanguage() override { return previous_->defaultLanguage(); }
+    pf::Ref<VXStyleSet> getDefaultStyleSet() override { return previous_->getDefaultStyleSet(); }
+    int32_t rtfLanguageCodeForLanguage(const VXTextLanguage* language) override
+    {
+        return language && language->identifier() == QLatin1String("he") ? 1037 : 0;
+    }
+
+private:
+    VXEditGlobalDelegate* previous_;
+};
+
+class DocumentExportTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::copy(doctest::samplePath(), path(QStringLiteral("Sample.tarsin"))));
+        document_ = open(path(QStringLiteral("Sample.tarsin")));
+        ASSERT_TRUE(document_);
+        for (const ExportCommand& command : exportCommands())
+            pf::UserDefaults::standard()->removeObjectForKey(QString::fromLatin1(command.folderKey));
+    }
+    void TearDown() override
+    {
+        VXTarsinDocument::setExportPanelRunner(nullptr);
+        if (document_)
+            document_->close();
+    }
+    // The save panel answers the path after `work` has set the options.
+    void answerPanel(const QString& answer, std::function<void()> work = {})
+    {
+        VXTarsinDocument::setExportPanelRunner([this, answer, work](VXTarsinDocument*, const pf::ui::SavePanelOptions& options) {
+            asked_ = options;
+            if (work)
+                work();
+            return answer;
+        });
+    }
+    VXDocumentExportPanels& panels() { return document_->exportPanels(); }
+    QByteArray exportWith(void (VXTarsinDocument::*perform)(), const QString& name, std::function<void()> work = {})
+    {
+        answerPanel(path(name), std::move(work));
+        (document_.get()->*perform)();
+        return doctest::fileBytes(path(name));
+    }
+
+    pf::Ref<VXTarsinDocument> document_;
+    pf::ui::SavePanelOptions asked_;
+};
+
+TEST_F(DocumentExportTest, EachExportWritesItsFileProposesTheDocumentsNameAndKeepsTheFolder)
+{
+    for (const ExportCommand& command : exportCommands()) {
+        SCOPED_TRACE(command.name);
+        const QString name = QStringLiteral("Out.") + QLatin1String(command.extension);
+        const QByteArray bytes = exportWith(command.perform, name);
+        EXPECT_TRUE(alerts_.alerts.empty());
+        ASSERT_FALSE(bytes.isEmpty());
+        EXPECT_TRUE(bytes.startsWith(command.magic));
+        EXPECT_EQ(asked_.name, QStringLiteral("Sample.") + QLatin1String(command.extension));
+        EXPECT_EQ(pf::UserDefaults::standard()->stringForKey(QString::fromLatin1(command.folderKey)),
+                  QFileInfo(path(name)).absolutePath());
+        // The next panel opens in that folder.
+        exportWith(command.perform, name);
+        EXPECT_EQ(asked_.directory, QFileInfo(path(name)).absolutePath());
+    }
+    document_->setFileURL(QString());
+    exportWith(&VXTarsinDocument::tarsinExportRTF, QStringLiteral("Untitled.rtf"));
+    EXPECT_EQ(asked_.name, QStringLiteral("untitled.rtf"));
+}
+
+TEST_F(DocumentExportTest, AnExportThatCannotBeWrittenIsToldAndLeavesNoFile)
+{
+    // A folder that went away, and a place no file can be made in even by
+    // the superuser.
+    const QString gone = path(QStringLiteral("gone"));
+    const struct {
+        const char* name;
+        QString folder;
+    } places[] = {{"vanished folder", gone}, {"read-only place", QStringLiteral("/proc")}};
+    for (const auto& place : places)
+        for (const ExportCommand& command : exportCommands()) {
+            SCOPED_TRACE(std::string(place.name) + ", " + command.name);
+            alerts_.alerts.clear();
+            const QString target = place.folder + QStringLiteral("/tarsin-export.") + QLatin1String(command.extension);
+            answerPanel(target);
+            (document_.get()->*command.perform)();
+            ASSERT_EQ(alerts_.alerts.size(), 1u);
+            EXPECT_TRUE(alerts_.alerts[0].messageText.startsWith(QStringLiteral("Export to ")));
+            EXPECT_FALSE(alerts_.alerts[0].informativeText.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(target));
+            EXPECT_FALSE(QFileInfo::exists(gone));
+        }
+    EXPECT_EQ(doctest::folderItems(folder()), QStringList{QStringLiteral("Sample.tarsin")});
+}
+
+TEST_F(DocumentExportTest, CancellingAPanelKeepsEveryOptionAsItWas)
+{
+    VXTarsinDocumentModel* model = document_->documentModel();
+    const VXPlainTextExportOptions plainBefore = VXPlainTextExportOptions::fromUserDefaults();
+    const int64_t resolutionBefore = VXTarsinDocument::defaultImageResolutionForRTFExport();
+    // Every control the panels have turned, then Cancel.
+    auto turnEverything = [this] {
+        VXExportOptionsPanel& plain = panels().plainText();
+        plain.encodingPopup()->setEncoding(VXEncoding::encodingWithValue(5));
+        plain.exportNotesCheckbox()->handleClick();
+        for (VXRTFExportOptionsPanel* rtf : {&panels().rtf(), &panels().docx()}) {
+            rtf->exportMarkingsCheckbox()->handleClick();
+            rtf->exportLanguagesCheckbox()->handleClick();
+            rtf->imageResolutionField()->setStringValue(QStringLiteral("600"));
+        }
+        panels().opml().exportContentCheckbox()->handleClick();
+        panels().pdf().exportOutlineCheckbox()->handleClick();
+        panels().pdf().exportAnnotationsCheckbox()->handleClick();
+    };
+    const auto flags = [model] {
+        return std::vector<bool>{model->rtfExportMarkings(),  model->rtfExportLanguages(), model->docxExportMarkings(),
+                                 model->docxExportLanguages(), model->opmlExportContent(), model->pdfExportOutline(),
+                                 model->pdfExportAnnotations(), model->printPrintMarkers()};
+    };
+    const std::vector<bool> flagsBefore = flags();
+    for (const ExportCommand& command : exportCommands()) {
+        SCOPED_TRACE(command.name);
+        answerPanel(QString(), turnEverything);
+        (document_.get()->*command.perform)();
+        EXPECT_TRUE(pf::UserDefaults::standard()->stringForKey(QString::fromLatin1(command.folderKey)).isEmpty());
+    }
+    EXPECT_EQ(flags(), flagsBefore);
+    const VXPlainTextExportOptions plainAfter = VXPlainTextExportOptions::fromUserDefaults();
+    EXPECT_EQ(plainAfter.encoding, plainBefore.encoding);
+    EXPECT_EQ(plainAfter.exportNotes, plainBefore.exportNotes);
+    EXPECT_EQ(VXTarsinDocument::defaultImageResolutionForRTFExport(), resolutionBefore);
+    EXPECT_FALSE(document_->opmlIncludeURLWithHyperlinks());
+    EXPECT_TRUE(alerts_.alerts.empty());
+    EXPECT_EQ(doctest::folderItems(folder()), QStringList{QStringLiteral("Sample.tarsin")});
+}
+
+TEST_F(DocumentExportTest, TheOptionsChosenReachTheFileAndAreKeptForTheNextExport)
+{
+    VXTarsinDocumentModel* model = document_->documentModel();
+    // Languages: the RTF runs carry their language words, DOCX runs w:lang.
+    HebrewLanguageCode codes;
+    VXTextLanguage* hebrew = VXTextLanguage::registeredTextLanguageWithID(QStringLiteral("he"));
+    ASSERT_TRUE(hebrew);
+    model->documentAttributedString()->addAttributeValueRange(kTextLanguageKey, pf::Ref<pf::Object>(hebrew),
+                                                              pf::makeRange(0, 10));
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "languages on" : "languages off");
+        const QByteArray rtf = exportWith(&VXTarsinDocument::tarsinExportRTF, QStringLiteral("Languages.rtf"),
+                                          [this, on] { panels().rtf().setExportLanguages(on); });
+        EXPECT_EQ(rtf.contains("\\lang"), on);
+        EXPECT_EQ(model->rtfExportLanguages(), on);
+        exportWith(&VXTarsinDocument::tarsinExportWordFormat, QStringLiteral("Languages.docx"),
+                   [this, on] { panels().docx().setExportLanguages(on); });
+        const QByteArray xml = run(QStringLiteral("unzip"), {QStringLiteral("-p"), path(QStringLiteral("Languages.docx")),
+                                                             QStringLiteral("word/document.xml")});
+        ASSERT_FALSE(xml.isEmpty());
+        EXPECT_EQ(xml.contains("<w:lang "), on);
+        EXPECT_EQ(model->docxExportLanguages(), on);
+    }
+    // The resolution is kept within 72 to 2400 dots per inch, for both.
+    for (const auto& [typed, kept] : {std::pair{"50", 72}, {"5000", 2400}, {"150", 150}}) {
+        exportWith(&VXTarsinDocument::tarsinExportRTF, QStringLiteral("Resolution.rtf"),
+                   [this, typed = typed] { panels().rtf().imageResolutionField()->setStringValue(QString::fromLatin1(typed)); });
+        EXPECT_EQ(VXTarsinDocument::defaultImageResolutionForRTFExport(), kept) << typed;
+        answerPanel(QString());
+        document_->tarsinExportWordFormat();
+        EXPECT_EQ(panels().docx().imageResolution(), kept) << "the DOCX panel shows the same resolution";
+    }
+    // OPML: the text under the headings as their notes.
+    for (const bool on : {true, false}) {
+        const QByteArray opml = exportWith(&VXTarsinDocument::tarsinExportOpml, QStringLiteral("Outline.opml"),
+                                           [this, on] { panels().opml().setExportContent(on); });
+        EXPECT_EQ(opml.contains("_note=\""), on);
+        EXPECT_EQ(model->opmlExportContent(), on);
+    }
+    // PDF: the outline.
+    for (const bool on : {true, false}) {
+        const QByteArray pdf = exportWith(&VXTarsinDocument::tarsinExportPDF, QStringLiteral("Outline.pdf"), [this, on] {
+            VXPDFExportOptionsPanel& panel = panels().pdf();
+            if (panel.exportOutlineCheckbox()->isOn() != on)
+                panel.exportOutlineCheckbox()->handleClick();
+        });
+        const QByteArray qdf = run(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), path(QStringLiteral("Outline.pdf")),
+                                                            QStringLiteral("-")});
+        ASSERT_FALSE(qdf.isEmpty());
+        EXPECT_EQ(qdf.contains("/Outlines"), on);
+        EXPECT_EQ(model->pdfExportOutline(), on);
+    }
+    EXPECT_TRUE(alerts_.alerts.empty());
+}
+
+TEST_F(DocumentExportTest, PlainTextIsWrittenInTheChosenEncodingWithOrWithoutNotes)
+{
+    auto exportPlain = [this](int32_t encoding, bool notes) {
+        return exportWith(&VXTarsinDocument::tarsinExportPlainText, QStringLiteral("Text.txt"), [this, encoding, notes] {
+            VXExportOptionsPanel& panel = panels().plainText();
+            panel.encodingPopup()->setEncoding(VXEncoding::encodingWithValue(encoding));
+            panel.encodingPopupChanged();
+            if (panel.getExportNotes() != notes)
+                panel.exportNotesCheckbox()->handleClick();
+        });
+    };
+    const QString utf8 = QString::fromUtf8(exportPlain(20, true));
+    ASSERT_FALSE(utf8.isEmpty());
+    // Unicode is UTF-16 of the same text.
+    const QByteArray utf16 = exportPlain(0, true);
+    EXPECT_EQ(QString::fromUtf8(run(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-16"),
+                                                              QStringLiteral("-t"), QStringLiteral("UTF-8")},
+                                    utf16)),
+              utf8);
+    // Hebrew (ISO8859-8): every Hebrew word of the text reads back through iconv.
+    const QString hebrew = QString::fromUtf8(run(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("ISO-8859-8"),
+                                                                           QStringLiteral("-t"), QStringLiteral("UTF-8")},
+                                                 exportPlain(5, true)));
+    int hebrewWords = 0;
+    for (const QString& word : utf8.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (word.front().unicode() >= 0x05D0 && word.front().unicode() <= 0x05EA && word.back().unicode() >= 0x05D0 &&
+            word.back().unicode() <= 0x05EA) {
+            ++hebrewWords;
+            EXPECT_TRUE(hebrew.contains(word)) << word.toStdString();
+        }
+    EXPECT_GT(hebrewWords, 0);
+    // The choices are kept for the next export.
+    EXPECT_EQ(VXPlainTextExportOptions::fromUserDefaults().encoding, 5);
+    // Without notes the notes' text is left out, and the rest stays.
+    const QString note = QStringLiteral("A footnote in English.");
+    const QString withoutNotes = QString::fromUtf8(exportPlain(20, false));
+    EXPECT_TRUE(utf8.contains(note));
+    EXPECT_FALSE(withoutNotes.contains(note));
+    EXPECT_TRUE(withoutNotes.contains(QStringLiteral("It holds a footnote")));
+    EXPECT_FALSE(VXPlainTextExportOptions::fromUserDefaults().exportNotes);
+}
+
+// The panels' controls as a person works them.
+TEST(ExportOptionsPanels, TheEncodingPopupOffersTheNamedEncodingsAndKeepsItsChoice)
+{
+    VXEncodingPopup popup(pf::makeRect(0, 0, 200, 24));
+    // One item for each encoding but the optional ones and the three that
+    // are no text encodings (ASCII, Symbol, Dingbats).
+    std::vector<int32_t> values;
+    for (int index = 0; index < popup.numberOfItems(); ++index)
+        if (!popup.itemAtIndex(index)->isSeparator)
+            values.push_back(pf::as<VXEncoding>(popup.itemAtIndex(index)->representedObject.get())->value());
+    std::sort(values.begin(), values.end());
+    std::vector<int32_t> expected;
+    for (int32_t value = 1; value <= 46; ++value)
+        if (value != 20 && value != 21 && value != 22 && value != 32)
+            expected.push_back(value);
+    EXPECT_EQ(values, expected);
+    // An encoding without an item (ASCII; Auto detect while it is not shown)
+    // selects nothing.
+    for (int32_t value : {21, 65535}) {
+        popup.setEncoding(VXEncoding::encodingWithValue(value));
+        EXPECT_EQ(popup.indexOfSelectedItem(), pf::ui::PopUpButton::NoSelection) << value;
+    }
+    popup.setShowUnicodeShowUTF8ShowAutoDetect(true, true, false);
+    popup.setEncoding(VXEncoding::encodingWithValue(4));
+    const int selected = popup.indexOfSelectedItem();
+    popup.setShowUnicodeShowUTF8ShowAutoDetect(true, true, false);
+    EXPECT_EQ(popup.indexOfSelectedItem(), selected);
+    EXPECT_EQ(popup.encoding()->value(), 4);
+    popup.setShowUnicodeShowUTF8ShowAutoDetect(true, true, true);
+    EXPECT_EQ(popup.encoding()->value(), 4);
+    EXPECT_EQ(popup.itemAtIndex(0)->title, QStringLiteral("Auto detect"));
+}
+
+TEST(ExportOptionsPanels, TheMissingCharacterChoiceAppliesOnlyToByteEncodings)
+{
+    VXExportOptionsPanel panel;
+    panel.startSession();
+    for (const auto& [encoding, applies] : {std::pair{20, false}, {0, false}, {1, true}, {5, true}}) {
+        panel.encodingPopup()->setEncoding(VXEncoding::encodingWithValue(encoding));
+        panel.encodingPopupChanged();
+        EXPECT_EQ(panel.missingCharacterOptionPopup()->isEnabled(), applies) << encoding;
+    }
+    panel.encodingPopup()->setEncoding(nullptr);
+    EXPECT_EQ(panel.getSelectedEncoding(), 0);
+}
+
+TEST(ExportOptionsPanels, ThePDFOutlineChoicesApplyOnlyWithAnOutlineButKeepTheirStates)
+{
+    VXPDFExportOptionsPanel panel;
+    panel.exportOutline = true;
+    panel.includeBookmarksInOutline = true;
+    panel.adjust();
+    EXPECT_TRUE(panel.includeBookmarksInOutlineCheckbox()->isEnabled());
+    panel.exportOutlineCheckbox()->handleClick();
+    EXPECT_FALSE(panel.exportOutline);
+    EXPECT_FALSE(panel.includeBookmarksInOutlineCheckbox()->isEnabled());
+    EXPECT_FALSE(panel.seperateTagStreamsCheckbox()->isEnabled());
+    EXPECT_TRUE(panel.includeBookmarksInOutlineCheckbox()->isOn());
+    EXPECT_TRUE(panel.includeBookmarksInOutline);
+    panel.exportOutlineCheckbox()->handleClick();
+    EXPECT_TRUE(panel.seperateTagStreamsCheckbox()->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// Printing a document: the range asked for is kept within the document,
+// the pages go to the print system as one PDF of those pages, the markers
+// choice is kept only when the person printed, and a printer that refuses
+// the job is told in an alert.
+
+#include "window/tests/DocumentTestSupport.h"
+
+#include "window/printing/VXDocumentPrintPanel.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+
+#include "pf/ui/Printing.h"
+
+#include <QProcess>
+
+namespace {
+
+using doctest::DocumentTest;
+
+int pdfPageCount(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {path});
+    process.waitForFinished(30000);
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+class DocumentPrintingTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::copy(doctest::samplePath(), path(QStringLiteral("Sample.tarsin"))));
+        document_ = open(path(QStringLiteral("Sample.tarsin")));
+        ASSERT_TRUE(document_);
+        VXTarsinDocument::setPrintJobSubmitter([this](const QString& pdf, const QString&, const pf::ui::PrintJobSettings& settings,
+                                                      QString* reason) {
+            submitted_.push_back(pdfPageCount(pdf));
+            copies_ = settings.copies;
+            if (!refuse_.isEmpty())
+                *reason = refuse_;
+            return refuse_.isEmpty();
+        });
+    }
+    void TearDown() override
+    {
+        VXTarsinDocument::setPrintPanelRunner(nullptr);
+        VXTarsinDocument::setPrintJobSubmitter(nullptr);
+        if (document_)
+            document_->close();
+    }
+    // The dialog answers with the range (0 for all pages) after `work`.
+    void answerDialog(bool accept, int first, int last, std::function<void()> work = {})
+    {
+        VXTarsinDocument::setPrintPanelRunner([=](VXTarsinDocument*, const pf::ui::PrintPanelOptions& options,
+                                                  pf::ui::PrintJobSettings* settings) {
+            pageCount_ = options.pageCount;
+            if (work)
+                work();
+            if (first) {
+                settings->firstPage = first;
+                settings->lastPage = last;
+            }
+            settings->copies = 2;
+            return accept;
+        });
+    }
+
+    pf::Ref<VXTarsinDocument> document_;
+    std::vector<int> submitted_;
+    int copies_ = 0;
+    int pageCount_ = 0;
+    QString refuse_;
+};
+
+TEST_F(DocumentPrintingTest, TheRangeAskedForIsPrintedWithinTheDocument)
+{
+    answerDialog(true, 0, 0);
+    document_->printShowingPrintPanel(true);
+    ASSERT_EQ(submitted_.size(), 1u);
+    const int pages = pageCount_;
+    ASSERT_GT(pages, 2);
+    EXPECT_EQ(submitted_[0], pages);
+    EXPECT_EQ(copies_, 2);
+    const struct {
+        int first, last, expected;
+    } ranges[] = {{2, 3, 2}, {2, pages + 10, pages - 1}, {pages + 5, pages + 9, 1}, {1, 1, 1}};
+    for (const auto& range : ranges) {
+        submitted_.clear();
+        answerDialog(true, range.first, range.last);
+        document_->printShowingPrintPanel(true);
+        ASSERT_EQ(submitted_.size(), 1u);
+        EXPECT_EQ(submitted_[0], range.expected) << range.first << "-" << range.last;
+    }
+    EXPECT_TRUE(alerts_.alerts.empty());
+}
+
+TEST_F(DocumentPrintingTest, TheMarkersChoiceIsKeptOnlyWhenThePersonPrinted)
+{
+    VXTarsinDocumentModel* model = document_->documentModel();
+    const bool before = model->printPrintMarkers();
+    auto flip = [this] { document_->printPanelAccessory().printMarkersCheckbox()->handleClick(); };
+    answerDialog(false, 0, 0, flip);
+    document_->printShowingPrintPanel(true);
+    EXPECT_EQ(model->printPrintMarkers(), before);
+    EXPECT_TRUE(submitted_.empty());
+    answerDialog(true, 0, 0, flip);
+    document_->printShowingPrintPanel(true);
+    EXPECT_EQ(model->printPrintMarkers(), !before);
+    EXPECT_EQ(submitted_.size(), 1u);
+}
+
+TEST_F(DocumentPrintingTest, APrinterThatRefusesTheJobIsTold)
+{
+    refuse_ = QStringLiteral("The printer is not accepting jobs.");
+    answerDialog(true, 0, 0);
+    document_->printShowingPrintPanel(true);
+    ASSERT_EQ(alerts_.alerts.size(), 1u);
+    EXPECT_TRUE(alerts_.alerts[0].informativeText.contains(refuse_));
+}
+
+} // namespace
