@@ -1,6 +1,7 @@
 #include "app/controller/VXTarsinDocumentController.h"
 
 #include "app/controller/VXRecentDocuments.h"
+#include "app/support/VXAboutPanel.h"
 
 #include "window/aspect/VXHyperlinkOpening.h"
 #include "window/document/VXTarsinDocumentErrors.h"
@@ -253,6 +254,7 @@ void VXTarsinDocumentController::installMenus(VXOpenedDocument& document)
     bar->addMenu(makeSortMenu(document));
     bar->addMenu(makeInsertMenu(document));
     bar->addMenu(makeTableMenu(document));
+    bar->addMenu(makeHelpMenu());
     document.window()->menusDidChange();
 }
 
@@ -284,6 +286,13 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
         menu.addSeparator();
         addItem(menu, QStringLiteral("Quit"), QStringLiteral("Ctrl+Q"),
                 [this] { pf::ui::Application::shared()->performLater([this] { quit(); }); });
+    });
+}
+
+std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeHelpMenu()
+{
+    return std::make_unique<VXUpdatingMenu>(QStringLiteral("&Help"), [](pf::ui::Menu& menu) {
+        addItem(menu, QStringLiteral("About Tarsin"), QString(), [] { VXAboutPanel::sharedPanel().show(); });
     });
 }
 

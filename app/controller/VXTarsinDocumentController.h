@@ -66,6 +66,7 @@ private:
     std::unique_ptr<pf::ui::Menu> makeSortMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeInsertMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeTableMenu(VXOpenedDocument& document);
+    std::unique_ptr<pf::ui::Menu> makeHelpMenu();
     void tellError(const QString& message, const pf::Error* error);
     static QString chooseSavePath(VXTarsinDocument* document, bool forTemplate);
 
