@@ -1,0 +1,202 @@
+#!/usr/bin/python3
+"""The program as a whole, under a real X server: its start-up, one process
+for a person's documents, and what a crash leaves.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin and the
+source folder. Every test has settings, a data folder and a runtime folder
+of its own.
+"""
+import glob
+import os
+import shutil
+import signal
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+
+BUNDLE = "com.vindar.tarsin"
+
+# The start-up states in their order, as the log names them.
+STATES = ["kTSSS_Start", "kTSSS_BetaPrompt", "kTSSS_UpgradeAssets", "kTSSS_InstallFactoryAssets",
+          "kTSSS_ImportOldSettings", "kTSSS_ShowWelcomeWindow", "kTSSS_ShowCampaign", "kTSSS_Done"]
+MANAGERS = ["VXCloudManager", "VXMarkersManager", "VXTextLanguageManager", "VXTemplateManager",
+            "VXHyphenationManager", "VXRTFFontManager"]
+
+
+def wait_for(condition, timeout=60, what="the condition"):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.2)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def visible_windows(pid):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                          capture_output=True, text=True).stdout.split()
+
+
+def window_name(wid):
+    return subprocess.run(["xdotool", "getwindowname", wid], capture_output=True, text=True).stdout.strip()
+
+
+class ShellTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.config = os.path.join(self.dir, "config")
+        self.data = os.path.join(self.dir, "data")
+        self.runtime = os.path.join(self.dir, "runtime")
+        for folder in (self.config, self.data, self.runtime):
+            os.makedirs(folder)
+        os.chmod(self.runtime, 0o700)
+        self.processes = []
+        self.documents = []
+        for name in ("One", "Two"):
+            path = os.path.join(self.dir, f"{name}.tarsin")
+            shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), path)
+            self.documents.append(path)
+
+    def tearDown(self):
+        for process in self.processes:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        shutil.rmtree(self.dir, True)
+
+    def env(self, **extra):
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=self.config,
+                   XDG_DATA_HOME=self.data, XDG_RUNTIME_DIR=self.runtime)
+        env.update(extra)
+        return env
+
+    def start(self, *arguments, **extra):
+        process = subprocess.Popen([window.TARSIN, *arguments], env=self.env(**extra))
+        self.processes.append(process)
+        return process
+
+    def settings(self, text):
+        folder = os.path.join(self.config, BUNDLE)
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, BUNDLE + ".ini"), "w", encoding="utf-8") as f:
+            f.write("[General]\n" + text)
+
+    def logs(self):
+        return os.path.join(self.data, BUNDLE, "Logs")
+
+    def log(self):
+        with open(os.path.join(self.logs(), "Log.txt"), encoding="utf-8") as f:
+            return f.read()
+
+    def test_start_up_runs_its_states_in_order_after_the_managers(self):
+        self.settings("diagnostic-logging=true\n")
+        process = self.start(self.documents[0])
+        wait_for(lambda: visible_windows(process.pid), what="the document window")
+        wait_for(lambda: "kTSSS_Done" in self.log(), what="the end of the start-up")
+        lines = self.log().splitlines()
+
+        def index(text):
+            found = [i for i, line in enumerate(lines) if line.endswith(text)]
+            self.assertEqual(len(found), 1, f"{text!r} once in the log")
+            return found[0]
+        states = [index(f"startupSequenceStep state = {state}") for state in STATES]
+        managers = [index(f"initManagersAndWarmupCaches {manager}") for manager in MANAGERS]
+        self.assertEqual(states, sorted(states))
+        self.assertEqual(managers, sorted(managers))
+        self.assertLess(index("Error Logging On"), managers[0])
+        self.assertLess(managers[-1], states[0])
+
+    def test_settings_that_cannot_be_read_give_the_defaults_and_a_log_line(self):
+        for kind in ("missing", "a folder"):
+            with self.subTest(kind=kind):
+                ini = os.path.join(self.config, BUNDLE, BUNDLE + ".ini")
+                shutil.rmtree(os.path.join(self.config, BUNDLE), True)
+                if kind == "a folder":
+                    os.makedirs(ini)
+                process = self.start(self.documents[0])
+                wait_for(lambda: visible_windows(process.pid), what="the document window")
+                wait = "cannot be read" if kind == "a folder" else "No settings file"
+                wait_for(lambda: wait in self.log(), what=f"the log line of {kind} settings")
+                process.kill()
+                process.wait()
+
+    def test_a_second_tarsin_hands_its_document_to_the_first(self):
+        first = self.start(self.documents[0])
+        wait_for(lambda: len(visible_windows(first.pid)) == 1, what="the first window")
+        second = self.start(self.documents[1])
+        self.assertEqual(second.wait(timeout=30), 0)
+        names = wait_for(lambda: sorted(window_name(w) for w in visible_windows(first.pid))
+                         if len(visible_windows(first.pid)) == 2 else None, what="the second window")
+        self.assertTrue(any("Two" in name for name in names), names)
+        running = subprocess.run(["pgrep", "-f", "-x", f"{window.TARSIN} .*"], capture_output=True, text=True)
+        self.assertEqual(running.stdout.split(), [str(first.pid)], "one process")
+        # Given again, the open document comes forward: no new window.
+        again = self.start(self.documents[1])
+        self.assertEqual(again.wait(timeout=30), 0)
+        time.sleep(1)
+        self.assertEqual(len(visible_windows(first.pid)), 2)
+        # The socket is the owner's alone.
+        sockets = glob.glob(os.path.join(self.runtime, "tarsin-*.socket"))
+        self.assertEqual(len(sockets), 1)
+        self.assertEqual(stat.S_IMODE(os.stat(sockets[0]).st_mode) & 0o077, 0)
+
+    def test_a_socket_a_crashed_process_left_is_taken_over(self):
+        first = self.start(self.documents[0])
+        wait_for(lambda: visible_windows(first.pid), what="the first window")
+        first.kill()
+        first.wait()
+        self.assertEqual(len(glob.glob(os.path.join(self.runtime, "tarsin-*.socket"))), 1)
+        second = self.start(self.documents[1])
+        wait_for(lambda: visible_windows(second.pid), what="the window of the next process")
+        third = self.start(self.documents[0])
+        self.assertEqual(third.wait(timeout=30), 0)
+        wait_for(lambda: len(visible_windows(second.pid)) == 2, what="the document handed over")
+
+    def test_a_crash_keeps_its_log_and_the_next_start_offers_the_folder(self):
+        opened = os.path.join(self.dir, "opened")
+        tools = os.path.join(self.dir, "bin")
+        os.makedirs(tools)
+        # The desktop's opener, recording what it was given.
+        with open(os.path.join(tools, "xdg-open"), "w") as f:
+            f.write(f'#!/bin/sh\necho "$1" >> "{opened}"\n')
+        os.chmod(os.path.join(tools, "xdg-open"), 0o755)
+        first = self.start(self.documents[0])
+        wait_for(lambda: visible_windows(first.pid), what="the document window")
+        wait_for(lambda: "Error Logging On" in self.log(), what="the first log line")
+        first.send_signal(signal.SIGSEGV)
+        self.assertEqual(first.wait(timeout=30), -signal.SIGSEGV)
+        self.assertIn("The program crashed with signal 11", self.log())
+        again = self.start(self.documents[0], PATH=tools + os.pathsep + os.environ["PATH"])
+        alert = wait_for(lambda: visible_windows(again.pid), what="the offer")[-1]
+        kept = glob.glob(os.path.join(self.logs(), "Crash Log *.txt"))
+        self.assertEqual(len(kept), 1)
+        with open(kept[0], encoding="utf-8") as f:
+            self.assertIn("The program crashed with signal 11", f.read())
+        self.assertNotIn("crashed with signal", self.log())
+        window.xdotool("windowfocus", "--sync", alert)
+        window.xdotool("key", "Return")
+        wait_for(lambda: os.path.exists(opened), what="the log folder opened")
+        with open(opened) as f:
+            self.assertEqual(f.read().strip(), "file://" + self.logs())
+        # A start after a clean end (or a kill) offers nothing.
+        wait_for(lambda: len(visible_windows(again.pid)) == 1 and visible_windows(again.pid)[0] != alert,
+                 what="the document window")
+        again.kill()
+        again.wait()
+        third = self.start(self.documents[0])
+        wait_for(lambda: visible_windows(third.pid), what="the document window")
+        time.sleep(1)
+        self.assertEqual(len(visible_windows(third.pid)), 1)
+        self.assertEqual(len(glob.glob(os.path.join(self.logs(), "Crash Log *.txt"))), 1)
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.SOURCE = sys.argv[1:3]
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
