@@ -77,7 +77,7 @@ QByteArray VXSingleInstanceChannel::encode(const QStringList& paths)
 {
     QByteArray message = kHeader + QByteArray::number(paths.size()) + '\n';
     for (const QString& path : paths) {
-        const QByteArray bytes = QFile::encodeName(path);
+        const QByteArray bytes = path.toUtf8();
         message += QByteArray::number(bytes.size()) + '\n' + bytes;
     }
     return message;
@@ -106,9 +106,11 @@ std::optional<QStringList> VXSingleInstanceChannel::decode(const QByteArray& byt
             return std::nullopt;
         }
         const QByteArray path = bytes.mid(position, *length);
-        if (path.contains('\0'))
+        // A name that is not UTF-8 would come out as another file's.
+        const QString decoded = QString::fromUtf8(path);
+        if (path.contains('\0') || decoded.toUtf8() != path)
             return std::nullopt;
-        paths << QFile::decodeName(path);
+        paths << decoded;
         position += *length;
     }
     // Nothing may follow the last path.

@@ -6,7 +6,8 @@
 // only regular files and document packages named in them.
 //
 // Message: "tarsin-open 1\n", the number of paths, then each path as its
-// length in bytes and the bytes, every number ending in "\n". Answer: "ok\n".
+// length in bytes and its UTF-8 bytes, every number ending in "\n". Answer:
+// "ok\n".
 
 #include <QByteArray>
 #include <QString>

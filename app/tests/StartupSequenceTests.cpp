@@ -95,6 +95,7 @@ TEST(SingleInstanceChannel, MessagesRoundTripAndBadOnesAreRefused)
         {"a length above the limit", "tarsin-open 1\n1\n4097\n"},
         {"a sign", "tarsin-open 1\n-1\n"},
         {"a NUL in a path", QByteArray("tarsin-open 1\n1\n3\n/\0x", 21)},
+        {"a path that is not UTF-8", "tarsin-open 1\n1\n3\n/\xff\xfe"},
         {"an endless number", "tarsin-open 1\n" + QByteArray(20, '9')},
         {"too long", "tarsin-open 1\n1\n" + QByteArray(VXSingleInstanceChannel::kMaximumMessageBytes, '1')},
     };
