@@ -11,6 +11,11 @@
 #include "document/settings/VXAspectConfiguration.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
 
+#include "libraries/assets/VXAssetItem.h"
+#include "libraries/templates/VXTemplateID.h"
+#include "libraries/templates/VXTemplateManager.h"
+
+#include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/FilePanel.h"
@@ -23,6 +28,7 @@
 namespace {
 
 const QString kDocumentTypeName = QStringLiteral("Tarsin Document");
+const QString kDefaultTemplateKey = QStringLiteral("VXTarsinDocumentControllerDefaultTemplateID:51");
 const QString kDocumentExtension = QStringLiteral("tarsin");
 
 // The nominal zoom values that stand for the fitting zooms.
@@ -86,6 +92,58 @@ bool VXTarsinDocumentController::openDocumentAtPath(const QString& path)
     std::unique_ptr<VXOpenedDocument> document = VXOpenedDocument::openAtPath(path, &error);
     if (!document)
         return false;
+    const QString opened = document->openedPath();
+    addDocument(std::move(document));
+    VXRecentDocuments::noteOpened(opened);
+    return true;
+}
+
+pf::Ref<VXTemplateID> VXTarsinDocumentController::defaultTemplateID()
+{
+    const QString stored = pf::UserDefaults::standard()->stringForKey(kDefaultTemplateKey);
+    pf::Ref<VXTemplateID> templateID = stored.isEmpty() ? nullptr : VXTemplateID::templateIDWithStringRepresentation(stored);
+    return templateID ? templateID : VXTemplateManager::blankTemplateID();
+}
+
+void VXTarsinDocumentController::setDefaultTemplateID(const VXTemplateID* templateID)
+{
+    if (templateID)
+        pf::UserDefaults::standard()->setStringForKey(templateID->stringRepresentation(), kDefaultTemplateKey);
+    else
+        pf::UserDefaults::standard()->removeObjectForKey(kDefaultTemplateKey);
+}
+
+QString VXTarsinDocumentController::defaultTemplatePath()
+{
+    // A default template that is gone gives way to the blank one.
+    VXTemplateManager* templates = VXTemplateManager::sharedManager();
+    for (const pf::Ref<VXTemplateID>& templateID : {defaultTemplateID(), VXTemplateManager::blankTemplateID()})
+        if (pf::Ref<VXAssetItem> item = templates->assetItemForTemplateID(templateID.get()))
+            if (QFileInfo::exists(item->rawURL()))
+                return item->rawURL();
+    return {};
+}
+
+bool VXTarsinDocumentController::openNewDocumentFromTemplateAtPath(const QString& templatePath)
+{
+    pf::Ref<pf::Error> error;
+    // Each new document is a copy of its own, untitled: a template opened
+    // twice gives two documents.
+    std::unique_ptr<VXOpenedDocument> document =
+        templatePath.isEmpty() ? VXOpenedDocument::newUntitled() : VXOpenedDocument::openAtPath(templatePath, &error);
+    if (!document)
+        return false;
+    addDocument(std::move(document));
+    return true;
+}
+
+bool VXTarsinDocumentController::openNewDocumentFromDefaultTemplate()
+{
+    return openNewDocumentFromTemplateAtPath(defaultTemplatePath());
+}
+
+void VXTarsinDocumentController::addDocument(std::unique_ptr<VXOpenedDocument> document)
+{
     document->didClose = [this](VXOpenedDocument& closed) {
         // After the window's own close has run.
         VXOpenedDocument* gone = &closed;
@@ -100,8 +158,8 @@ bool VXTarsinDocumentController::openDocumentAtPath(const QString& path)
     documents_.push_back(std::move(document));
     shown.makeWindowAndShow();
     installMenus(shown);
-    VXRecentDocuments::noteOpened(shown.openedPath());
-    return true;
+    if (documentDidOpen)
+        documentDidOpen();
 }
 
 void VXTarsinDocumentController::runOpenPanel()
@@ -262,6 +320,8 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
 {
     VXOpenedDocument* doc = &document;
     return std::make_unique<VXUpdatingMenu>(QStringLiteral("&File"), [this, doc](pf::ui::Menu& menu) {
+        addItem(menu, QStringLiteral("New"), QStringLiteral("Ctrl+N"),
+                [this] { pf::ui::Application::shared()->performLater([this] { openNewDocumentFromDefaultTemplate(); }); });
         addItem(menu, QStringLiteral("Open…"), QStringLiteral("Ctrl+O"), [this] { runOpenPanel(); });
         auto recent = std::make_unique<pf::ui::MenuItem>(QStringLiteral("Open Recent"));
         recent->submenu = std::make_unique<pf::ui::Menu>(QStringLiteral("Open Recent"));

@@ -9,6 +9,8 @@
 
 #include "pf/Error.h"
 
+class VXTemplateID;
+
 #include <QString>
 
 #include <functional>
@@ -26,6 +28,15 @@ public:
     // Opens the document in a window, or brings its window forward when it
     // is open already; false after telling the person why it did not open.
     bool openDocumentAtPath(const QString& path);
+    // New: an untitled copy of the default template (or of the blank one
+    // when that is gone; an empty document without either).
+    bool openNewDocumentFromDefaultTemplate();
+    bool openNewDocumentFromTemplateAtPath(const QString& templatePath);
+    static pf::Ref<VXTemplateID> defaultTemplateID();
+    static void setDefaultTemplateID(const VXTemplateID* templateID);
+    // The default template's file; empty when neither it nor the blank
+    // template is in the library.
+    static QString defaultTemplatePath();
     void runOpenPanel();
     bool saveDocument(VXOpenedDocument& document);
     void runSaveAsPanel(VXOpenedDocument& document);
@@ -54,11 +65,14 @@ public:
     // Asks before an address of another kind is opened (none: the person
     // is asked over the document's window).
     std::function<bool(const QString& address, const QString& scheme)> confirmAddress;
+    // Sent after each document's window appeared.
+    std::function<void()> documentDidOpen;
     // Sent once the last window closed, and when quitting or the session
     // ends with every window closed.
     std::function<void()> lastWindowClosed;
 
 private:
+    void addDocument(std::unique_ptr<VXOpenedDocument> document);
     void installMenus(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeFileMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeEditMenu(VXOpenedDocument& document);

@@ -10,6 +10,7 @@
 #include "app/startup/VXTarsinApplicationDelegate.h"
 #include "app/startup/VXTarsinLibrariesStartUp.h"
 #include "app/startup/VXTarsinStartUp.h"
+#include "app/welcome/VXWelcomeToTarsinWindow.h"
 #include "ui/controls/colors/VXTarsinUIColorManager.h"
 #include "window/aspect/VXDesktopEditingServices.h"
 #include "window/document/VXDocumentSafetyTimers.h"
@@ -55,7 +56,13 @@ int main(int argc, char** argv)
     VXTarsinApplicationDelegate delegate(controller, [&application](std::function<void()> work) {
         application.performLater(std::move(work));
     });
-    delegate.showWelcomeWindow = [&controller] { controller.runOpenPanel(); };
+    VXWelcomeToTarsinWindow welcome(controller);
+    delegate.showWelcomeWindow = [&welcome] { welcome.show(); };
+    controller.documentDidOpen = [&welcome] { welcome.relatedWindowDidOpen(); };
+    welcome.didClose = [&controller, &application] {
+        if (controller.documents().empty())
+            application.quit(0);
+    };
     delegate.noDocumentOpened = [&application] { application.quit(1); };
     VXSingleInstanceChannel channel;
     channel.listen(socketPath);

@@ -17,6 +17,8 @@ import tempfile
 import time
 import unittest
 
+from PIL import Image, ImageChops
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
 
@@ -48,7 +50,27 @@ def window_name(wid):
     return subprocess.run(["xdotool", "getwindowname", wid], capture_output=True, text=True).stdout.strip()
 
 
-class ShellTest(unittest.TestCase):
+def geometry(wid):
+    out = window.xdotool("getwindowgeometry", "--shell", wid)
+    values = dict(line.split("=") for line in out.split())
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def find_picture(shot, picture, area):
+    """Where the picture stands pixel for pixel inside the area of the
+    screen (left, top, right, bottom), or None."""
+    left, top, right, bottom = area
+    w, h = picture.size
+    for y in range(top, bottom - h + 1):
+        for x in range(left, right - w + 1):
+            if ImageChops.difference(shot.crop((x, y, x + w, y + h)), picture).getbbox() is None:
+                return x, y
+    return None
+
+
+class Runs(unittest.TestCase):
+    """Runs of tarsin with settings, data and a runtime folder of the test's own."""
+
     def setUp(self):
         self.dir = tempfile.mkdtemp()
         self.config = os.path.join(self.dir, "config")
@@ -95,6 +117,8 @@ class ShellTest(unittest.TestCase):
         with open(os.path.join(self.logs(), "Log.txt"), encoding="utf-8") as f:
             return f.read()
 
+
+class ShellTest(Runs):
     def test_start_up_runs_its_states_in_order_after_the_managers(self):
         self.settings("diagnostic-logging=true\n")
         process = self.start(self.documents[0])
@@ -197,6 +221,79 @@ class ShellTest(unittest.TestCase):
         self.assertEqual(len(glob.glob(os.path.join(self.logs(), "Crash Log *.txt"))), 1)
 
 
+class WelcomeTest(Runs):
+    """tarsin without a document: the welcome window."""
+
+    def welcome(self, process):
+        found = wait_for(lambda: [w for w in visible_windows(process.pid) if geometry(w)[2:] == (720, 440)],
+                         what="the welcome window")
+        return found[0]
+
+    def click(self, wid, x, y, double=False):
+        left, top, _, _ = geometry(wid)
+        window.xdotool("mousemove", "--sync", str(left + x), str(top + y))
+        window.xdotool("click", *(["--repeat", "2", "--delay", "80"] if double else []), "1")
+
+    def open_and_quit(self, *documents):
+        """Runs tarsin on the documents, so that they become recent."""
+        process = self.start(*documents)
+        wait_for(lambda: len(visible_windows(process.pid)) == len(documents), what="the documents' windows")
+        process.terminate()
+        process.wait(timeout=30)
+
+    def test_without_documents_the_person_is_welcomed_and_escape_ends_the_run(self):
+        process = self.start()
+        wid = self.welcome(process)
+        self.assertEqual(len(visible_windows(process.pid)), 1)
+        window.xdotool("windowfocus", "--sync", wid)
+        window.xdotool("key", "Escape")
+        self.assertEqual(process.wait(timeout=30), 0)
+
+    def test_recent_documents_show_the_thumbnailers_pictures_and_open_by_double_click(self):
+        self.open_and_quit(self.documents[1])
+        self.open_and_quit(self.documents[0])
+        process = self.start()
+        wid = self.welcome(process)
+        pictures = []
+        for path in self.documents:
+            png = os.path.join(self.dir, os.path.basename(path) + ".png")
+            subprocess.run([THUMBNAILER, "-s", "32", path, png], check=True, env=self.env())
+            pictures.append(Image.open(png).convert("RGB"))
+        left, top, _, _ = geometry(wid)
+        # Newest first: One, then Two, each in its row of 44 points.
+        def shown():
+            shot = window.screenshot().convert("RGB")
+            return [find_picture(shot, picture, (left + 400, top + row * 44, left + 470, top + row * 44 + 46))
+                    for row, picture in enumerate(pictures)]
+        places = wait_for(lambda: (lambda found: found if all(found) else None)(shown()),
+                          what="both thumbnails in their rows")
+        self.assertLess(places[0][1], places[1][1])
+        # A double click on the second row opens Two; the welcome window goes.
+        self.click(wid, 560, 44 + 22, double=True)
+        wait_for(lambda: wid not in visible_windows(process.pid), what="the welcome window to go")
+        names = wait_for(lambda: [window_name(w) for w in visible_windows(process.pid)], what="the document")
+        self.assertEqual(len(names), 1)
+        self.assertIn("Two", names[0])
+
+    def test_new_document_opens_an_untitled_window_and_the_welcome_goes(self):
+        process = self.start()
+        wid = self.welcome(process)
+        # The New Document button: 200 × 30 at 100 points from the left,
+        # its bottom 200 points above the window's.
+        self.click(wid, 200, 440 - 215)
+        wait_for(lambda: wid not in visible_windows(process.pid), what="the welcome window to go")
+        names = wait_for(lambda: [window_name(w) for w in visible_windows(process.pid)], what="the new window")
+        self.assertEqual(len(names), 1)
+        self.assertIn("Untitled", names[0])
+
+    def test_a_second_tarsin_without_documents_welcomes_in_the_first(self):
+        first = self.start(self.documents[0])
+        wait_for(lambda: visible_windows(first.pid), what="the document window")
+        second = self.start()
+        self.assertEqual(second.wait(timeout=30), 0)
+        self.welcome(first)
+
+
 if __name__ == "__main__":
-    window.TARSIN, window.SOURCE = sys.argv[1:3]
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    window.TARSIN, window.SOURCE, THUMBNAILER = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
