@@ -2,6 +2,7 @@
 
 #include "app/controller/VXTarsinDocumentController.h"
 #include "app/startup/VXCrashLogKeeper.h"
+#include "app/startup/VXTarsinSettingsImport.h"
 #include "app/support/VXInstallationInfo.h"
 
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFFontManager.h"
@@ -100,6 +101,7 @@ void VXTarsinApplicationDelegate::initManagersAndWarmupCaches()
 
 void VXTarsinApplicationDelegate::installSteps()
 {
+    sequence_.setStep(kTSSS_Start, [] { VXImportSettingsFromOldBundleIdIfNeeded(); });
     VXCloudSyncManager* sync = VXCloudSyncManager::sharedManager();
     // Every upgrade runs before any factory installation, so a library's
     // factory step sees the folder its upgrade made.
