@@ -221,6 +221,65 @@ class ShellTest(Runs):
         self.assertEqual(len(glob.glob(os.path.join(self.logs(), "Crash Log *.txt"))), 1)
 
 
+def network_socket_inodes():
+    """The inodes of every IP socket of this network namespace."""
+    inodes = set()
+    for table in ("tcp", "tcp6", "udp", "udp6", "raw", "raw6"):
+        try:
+            with open(f"/proc/net/{table}") as f:
+                for line in f.readlines()[1:]:
+                    inodes.add(line.split()[9])
+        except OSError:
+            pass
+    return inodes
+
+
+def socket_inodes(pid):
+    inodes = set()
+    for fd in os.listdir(f"/proc/{pid}/fd"):
+        try:
+            target = os.readlink(f"/proc/{pid}/fd/{fd}")
+        except OSError:
+            continue
+        if target.startswith("socket:["):
+            inodes.add(target[8:-1])
+    return inodes
+
+
+class NetworkTest(Runs):
+    """Nothing of a run leaves the machine."""
+
+    def session(self, process):
+        """Start-up, a second document handed over, the welcome window
+        through a second tarsin without documents, then a quit."""
+        wait_for(lambda: visible_windows(process.pid), what="the document window")
+        wait_for(lambda: "kTSSS_Done" in self.log(), what="the end of the start-up")
+        self.assertEqual(subprocess.run([window.TARSIN, self.documents[1]], env=self.env(), timeout=60).returncode, 0)
+        wait_for(lambda: len(visible_windows(process.pid)) == 2, what="the second document")
+        self.assertEqual(subprocess.run([window.TARSIN], env=self.env(), timeout=60).returncode, 0)
+        wait_for(lambda: len(visible_windows(process.pid)) == 3, what="the welcome window")
+
+    def test_a_session_opens_no_network_socket(self):
+        self.settings("diagnostic-logging=true\n")
+        process = self.start(self.documents[0])
+        self.session(process)
+        opened = socket_inodes(process.pid) & network_socket_inodes()
+        self.assertEqual(opened, set(), "IP sockets of tarsin")
+        process.terminate()
+        self.assertEqual(process.wait(timeout=30), 0)
+
+    def test_a_session_without_network_behaves_alike(self):
+        if subprocess.run(["unshare", "-n", "true"]).returncode != 0:
+            self.skipTest("no network namespace may be made here")
+        self.settings("diagnostic-logging=true\n")
+        process = subprocess.Popen(["unshare", "-n", window.TARSIN, self.documents[0]], env=self.env())
+        self.processes.append(process)
+        # unshare runs the program in its own process.
+        self.session(process)
+        process.terminate()
+        self.assertEqual(process.wait(timeout=30), 0)
+
+
 class WelcomeTest(Runs):
     """tarsin without a document: the welcome window."""
 
