@@ -2,6 +2,8 @@
 
 #include "app/controller/VXRecentDocuments.h"
 #include "app/support/VXAboutPanel.h"
+#include "app/templates/VXOpenTemplateWindow.h"
+#include "app/templates/VXSaveTemplateSheet.h"
 
 #include "window/aspect/VXHyperlinkOpening.h"
 #include "window/document/VXTarsinDocumentErrors.h"
@@ -137,6 +139,13 @@ bool VXTarsinDocumentController::openNewDocumentFromTemplateAtPath(const QString
     return true;
 }
 
+void VXTarsinDocumentController::newDocument()
+{
+    if (!VXOpenTemplateWindow::skipTemplateBrowser() && showTemplateBrowser && showTemplateBrowser())
+        return;
+    openNewDocumentFromDefaultTemplate();
+}
+
 bool VXTarsinDocumentController::openNewDocumentFromDefaultTemplate()
 {
     return openNewDocumentFromTemplateAtPath(defaultTemplatePath());
@@ -184,6 +193,8 @@ void VXTarsinDocumentController::runSaveAsPanel(VXOpenedDocument& document) { do
 
 QString VXTarsinDocumentController::chooseSavePath(VXTarsinDocument* document, bool forTemplate)
 {
+    if (forTemplate)
+        return chooseTemplatePath(document);
     pf::ui::SavePanelOptions options;
     options.title = forTemplate ? QStringLiteral("Save As Template") : QStringLiteral("Save As");
     const QString current = document->fileURL();
@@ -203,6 +214,52 @@ QString VXTarsinDocumentController::chooseSavePath(VXTarsinDocument* document, b
     if (!path.isEmpty())
         VXRecentDocuments::noteOpened(path);
     return path;
+}
+
+QString VXTarsinDocumentController::chooseTemplatePath(VXTarsinDocument* document)
+{
+    pendingDefaultTemplate() = nullptr;
+    // A document made from a template proposes that template's name and
+    // folder.
+    pf::Ref<VXTemplateID> original;
+    if (document->openedFromTemplate() && !document->originalFilePath().isEmpty())
+        original = VXTemplateManager::sharedManager()->templateIDFromPath(document->originalFilePath());
+    VXSaveTemplateSheet sheet(QFileInfo(document->displayName()).completeBaseName(), original.get());
+    const VXSaveTemplateSheet::Result result = sheet.runSheetForWindow(document->textEditorWindow());
+    if (result.code == VXSaveTemplateSheet::SaveElsewhere)
+        return result.path;
+    if (result.code != VXSaveTemplateSheet::Save)
+        return {};
+    pf::Ref<VXAssetItem> item = VXTemplateManager::sharedManager()->makeAssetItemForTemplateID(result.templateID.get());
+    if (!item) {
+        pf::ui::Alert alert;
+        alert.messageText = QStringLiteral("Could not save document as template.");
+        alert.informativeText = QStringLiteral("The template library's folder could not be made.");
+        alert.runModal(document->textEditorWindow());
+        return {};
+    }
+    if (result.makeDefault)
+        pendingDefaultTemplate() = result.templateID;
+    return item->rawURL();
+}
+
+pf::Ref<VXTemplateID>& VXTarsinDocumentController::pendingDefaultTemplate()
+{
+    static pf::Ref<VXTemplateID> pending;
+    return pending;
+}
+
+void VXTarsinDocumentController::saveAsTemplate(VXOpenedDocument& document)
+{
+    const bool saved = document.document()->tarsinSaveAsTemplate();
+    if (saved) {
+        // The new template is offered by the browser, and by New when it
+        // became the default.
+        VXTemplateManager::sharedManager()->didModifyTemplates();
+        if (pendingDefaultTemplate())
+            setDefaultTemplateID(pendingDefaultTemplate().get());
+    }
+    pendingDefaultTemplate() = nullptr;
 }
 
 void VXTarsinDocumentController::revertDocument(VXOpenedDocument& document)
@@ -321,7 +378,13 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
     VXOpenedDocument* doc = &document;
     return std::make_unique<VXUpdatingMenu>(QStringLiteral("&File"), [this, doc](pf::ui::Menu& menu) {
         addItem(menu, QStringLiteral("New"), QStringLiteral("Ctrl+N"),
-                [this] { pf::ui::Application::shared()->performLater([this] { openNewDocumentFromDefaultTemplate(); }); });
+                [this] { pf::ui::Application::shared()->performLater([this] { newDocument(); }); });
+        addItem(menu, QStringLiteral("New from Template…"), QStringLiteral("Ctrl+Shift+N"), [this] {
+            pf::ui::Application::shared()->performLater([this] {
+                if (showTemplateBrowser)
+                    showTemplateBrowser();
+            });
+        });
         addItem(menu, QStringLiteral("Open…"), QStringLiteral("Ctrl+O"), [this] { runOpenPanel(); });
         auto recent = std::make_unique<pf::ui::MenuItem>(QStringLiteral("Open Recent"));
         recent->submenu = std::make_unique<pf::ui::Menu>(QStringLiteral("Open Recent"));
@@ -339,7 +402,8 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
                 [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { performClose(*doc); }); });
         addItem(menu, QStringLiteral("Save"), QStringLiteral("Ctrl+S"), [this, doc] { saveDocument(*doc); });
         addItem(menu, QStringLiteral("Save As…"), QStringLiteral("Ctrl+Shift+S"), [this, doc] { runSaveAsPanel(*doc); });
-        addItem(menu, QStringLiteral("Save As Template…"), QString(), [doc] { doc->document()->tarsinSaveAsTemplate(); });
+        addItem(menu, QStringLiteral("Save As &Template…"), QString(),
+                [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { saveAsTemplate(*doc); }); });
         addItem(menu, QStringLiteral("Revert to Saved"), QString(),
                 [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { revertDocument(*doc); }); },
                 !doc->path().isEmpty() && doc->document()->hasChangesNotSavedByPerson());

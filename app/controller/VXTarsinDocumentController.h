@@ -31,6 +31,9 @@ public:
     // New: an untitled copy of the default template (or of the blank one
     // when that is gone; an empty document without either).
     bool openNewDocumentFromDefaultTemplate();
+    // New as the person asks for it: the template browser, unless they
+    // chose to skip it or the library holds no template to choose.
+    void newDocument();
     bool openNewDocumentFromTemplateAtPath(const QString& templatePath);
     static pf::Ref<VXTemplateID> defaultTemplateID();
     static void setDefaultTemplateID(const VXTemplateID* templateID);
@@ -40,6 +43,9 @@ public:
     void runOpenPanel();
     bool saveDocument(VXOpenedDocument& document);
     void runSaveAsPanel(VXOpenedDocument& document);
+    // Save As Template: the sheet names the template and its folder of the
+    // library (or a file elsewhere), and whether it becomes the default.
+    void saveAsTemplate(VXOpenedDocument& document);
     void revertDocument(VXOpenedDocument& document);
     // Closes the document's window as the person does: unsaved changes are
     // saved or given up first, or the window stays.
@@ -65,6 +71,8 @@ public:
     // Asks before an address of another kind is opened (none: the person
     // is asked over the document's window).
     std::function<bool(const QString& address, const QString& scheme)> confirmAddress;
+    // Shows the template browser; false when it has nothing to offer.
+    std::function<bool()> showTemplateBrowser;
     // Sent after each document's window appeared.
     std::function<void()> documentDidOpen;
     // Sent once the last window closed, and when quitting or the session
@@ -83,6 +91,9 @@ private:
     std::unique_ptr<pf::ui::Menu> makeHelpMenu();
     void tellError(const QString& message, const pf::Error* error);
     static QString chooseSavePath(VXTarsinDocument* document, bool forTemplate);
+    static QString chooseTemplatePath(VXTarsinDocument* document);
+    // The template to make the default once it is written.
+    static pf::Ref<VXTemplateID>& pendingDefaultTemplate();
 
     std::vector<std::unique_ptr<VXOpenedDocument>> documents_;
 };

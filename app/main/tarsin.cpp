@@ -10,6 +10,7 @@
 #include "app/startup/VXTarsinApplicationDelegate.h"
 #include "app/startup/VXTarsinLibrariesStartUp.h"
 #include "app/startup/VXTarsinStartUp.h"
+#include "app/templates/VXOpenTemplateWindow.h"
 #include "app/welcome/VXWelcomeToTarsinWindow.h"
 #include "ui/controls/colors/VXTarsinUIColorManager.h"
 #include "window/aspect/VXDesktopEditingServices.h"
@@ -59,6 +60,14 @@ int main(int argc, char** argv)
     VXWelcomeToTarsinWindow welcome(controller);
     delegate.showWelcomeWindow = [&welcome] { welcome.show(); };
     controller.documentDidOpen = [&welcome] { welcome.relatedWindowDidOpen(); };
+    VXOpenTemplateWindow templateBrowser(controller);
+    templateBrowser.didShow = [&welcome] { welcome.relatedWindowDidOpen(); };
+    // Dismissed with no document open: the person is welcomed again.
+    templateBrowser.didCancel = [&controller, &welcome] {
+        if (controller.documents().empty())
+            welcome.show();
+    };
+    controller.showTemplateBrowser = [&templateBrowser] { return templateBrowser.showIfAnyTemplate(); };
     welcome.didClose = [&controller, &application] {
         if (controller.documents().empty())
             application.quit(0);

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr double kWidth = 360;
-constexpr double kHeight = 220;
+constexpr double kPanelWidth = 360;
+constexpr double kPanelHeight = 220;
 
 const QString kCredits = QStringLiteral(
     "A word processor for long, structured, multilingual documents, with its own typesetting of every script "
@@ -49,24 +49,24 @@ void VXAboutPanel::adjustVersionField()
     versionLabel_->setTitle(versionText());
     // Centred under the name, whatever its width.
     pf::Rect frame = versionLabel_->frame();
-    frame.origin.x = (kWidth - frame.size.width) / 2;
+    frame.origin.x = (kPanelWidth - frame.size.width) / 2;
     versionLabel_->setFrame(frame);
 }
 
 void VXAboutPanel::makePanel()
 {
-    window_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kWidth, kHeight),
+    window_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kPanelWidth, kPanelHeight),
                                                pf::ui::Window::Titled | pf::ui::Window::Closable,
                                                QStringLiteral("About Tarsin"));
-    auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, kWidth, kHeight));
+    auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, kPanelWidth, kPanelHeight));
     background->setBackgroundColorType(11);
     pf::ui::View* content = window_->setContentView(std::move(background));
-    content->addSubview(std::make_unique<VXLabelView>(pf::makeRect(20, 170, kWidth - 40, 30), QStringLiteral("Tarsin"),
+    content->addSubview(std::make_unique<VXLabelView>(pf::makeRect(20, 170, kPanelWidth - 40, 30), QStringLiteral("Tarsin"),
                                                       22, true));
     auto version = std::make_unique<VXLinkButton>(pf::makeRect(20, 146, 100, 18));
     version->setAction([this](VXBlockBasedButton&) { toggleBuildDisplay(); });
     versionLabel_ = static_cast<VXLinkButton*>(content->addSubview(std::move(version)));
-    content->addSubview(std::make_unique<VXLabelView>(pf::makeRect(20, 20, kWidth - 40, 110), kCredits, 12, false));
+    content->addSubview(std::make_unique<VXLabelView>(pf::makeRect(20, 20, kPanelWidth - 40, 110), kCredits, 12, false));
     adjustVersionField();
 }
 
@@ -75,7 +75,7 @@ void VXAboutPanel::show()
     if (!window_)
         makePanel();
     const pf::Rect screen = pf::ui::Application::mainScreen().visibleFrame;
-    window_->setContentRect(pf::makeRect(screen.origin.x + (screen.size.width - kWidth) / 2,
-                                         screen.origin.y + (screen.size.height - kHeight) / 2, kWidth, kHeight));
+    window_->setContentRect(pf::makeRect(screen.origin.x + (screen.size.width - kPanelWidth) / 2,
+                                         screen.origin.y + (screen.size.height - kPanelHeight) / 2, kPanelWidth, kPanelHeight));
     window_->makeKeyAndShow();
 }

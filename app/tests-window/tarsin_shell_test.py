@@ -280,6 +280,83 @@ class NetworkTest(Runs):
         self.assertEqual(process.wait(timeout=30), 0)
 
 
+def main_text(path):
+    """The characters of a package's main text (folder or zipped)."""
+    import zipfile
+    from xml.etree import ElementTree
+    if os.path.isdir(path):
+        with open(os.path.join(path, "main.xml"), "rb") as f:
+            data = f.read()
+    else:
+        with zipfile.ZipFile(path) as package:
+            data = package.read("main.xml")
+    return "".join(ElementTree.fromstring(data).find(".//document-text").itertext())
+
+
+class TemplateTest(Runs):
+    """Save As Template into the library, then New from Template."""
+
+    def keys(self, wid, *keys):
+        window.xdotool("windowfocus", "--sync", wid)
+        for k in keys:
+            window.xdotool("key", "--clearmodifiers", k)
+            time.sleep(0.2)
+
+    def copied_text(self, wid):
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], input="", text=True, check=True)
+        self.keys(wid, "ctrl+a", "ctrl+c")
+        return wait_for(lambda: subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                                               text=True).stdout, what="the copied text")
+
+    def test_a_document_saved_as_template_makes_new_documents_with_its_text(self):
+        process = self.start(self.documents[0])
+        document = wait_for(lambda: visible_windows(process.pid), what="the document window")[0]
+        self.keys(document, "alt+f", "t")
+        sheet = wait_for(lambda: [w for w in visible_windows(process.pid) if w != document], what="the sheet")[0]
+        self.assertEqual(window_name(sheet), "Save As Template")
+        self.keys(sheet, "ctrl+a")
+        window.xdotool("type", "--delay", "50", "Letter")
+        self.keys(sheet, "Return")
+        template = os.path.join(self.data, "tarsin", "Library", "Templates", "My Templates", "Letter.tartem")
+        wait_for(lambda: os.path.exists(template) and visible_windows(process.pid) == [document],
+                 what="the template in the library")
+        self.assertEqual(main_text(template), main_text(self.documents[0]))
+        original = self.copied_text(document)
+
+        # New (Control+N) now offers the browser, with the library's group
+        # and its template chosen; Return makes the document.
+        self.keys(document, "ctrl+n")
+        browser = wait_for(lambda: [w for w in visible_windows(process.pid) if w != document], what="the browser")[0]
+        self.assertEqual(window_name(browser), "New from Template")
+        self.keys(browser, "Return")
+        made = wait_for(lambda: [w for w in visible_windows(process.pid) if w not in (document, browser)],
+                        what="the new document")[0]
+        self.assertIn("Untitled", window_name(made))
+        self.assertEqual(self.copied_text(made), original)
+        # The template itself is untouched.
+        self.assertEqual(main_text(template), main_text(self.documents[0]))
+
+    def test_saving_over_the_default_template_is_refused_unless_it_becomes_the_default(self):
+        template_folder = os.path.join(self.data, "tarsin", "Library", "Templates", "My Templates")
+        os.makedirs(template_folder)
+        shutil.copy(self.documents[0], os.path.join(template_folder, "Letter.tartem"))
+        self.settings('VXTarsinDocumentControllerDefaultTemplateID%3A51="user:My Templates/Letter.tartem"\n')
+        process = self.start(self.documents[1])
+        document = wait_for(lambda: visible_windows(process.pid), what="the document window")[0]
+        self.keys(document, "alt+f", "t")
+        sheet = wait_for(lambda: [w for w in visible_windows(process.pid) if w != document], what="the sheet")[0]
+        self.keys(sheet, "ctrl+a")
+        window.xdotool("type", "--delay", "50", "Letter")
+        self.keys(sheet, "Return")
+        alert = wait_for(lambda: [w for w in visible_windows(process.pid) if w not in (document, sheet)],
+                         what="the refusal")[0]
+        self.keys(alert, "Return")
+        wait_for(lambda: alert not in visible_windows(process.pid), what="the refusal to go")
+        self.keys(sheet, "Escape")
+        wait_for(lambda: visible_windows(process.pid) == [document], what="the sheet to go")
+        self.assertEqual(main_text(os.path.join(template_folder, "Letter.tartem")), main_text(self.documents[0]))
+
+
 class WelcomeTest(Runs):
     """tarsin without a document: the welcome window."""
 

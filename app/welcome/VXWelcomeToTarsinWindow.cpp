@@ -179,7 +179,7 @@ void VXWelcomeToTarsinWindow::openPaths(const QStringList& paths)
         controller_.openDocumentAtPath(path);
 }
 
-void VXWelcomeToTarsinWindow::newDocument() { controller_.openNewDocumentFromDefaultTemplate(); }
+void VXWelcomeToTarsinWindow::newDocument() { controller_.newDocument(); }
 
 void VXWelcomeToTarsinWindow::closeByPerson()
 {
