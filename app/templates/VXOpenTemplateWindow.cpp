@@ -6,6 +6,7 @@
 #include "libraries/templates/VXTemplateManager.h"
 #include "ui/controls/buttons/VXCheckboxButton.h"
 #include "ui/controls/panels/VXPanelParts.h"
+#include "ui/controls/additions/VXScreenAdditions.h"
 #include "ui/controls/views/VXLabelView.h"
 #include "ui/controls/views/VXSimpleColorView.h"
 
@@ -79,7 +80,7 @@ void VXOpenTemplateWindow::show()
             break;
         }
     skipBox_->setOn(skipTemplateBrowser());
-    VXCentreWindowOnMainScreen(*window_);
+    VXCenterOnVisibleFrameMinusPalettes(*window_);
     window_->makeKeyAndShow();
     table_->makeFirstResponder();
     if (didShow)

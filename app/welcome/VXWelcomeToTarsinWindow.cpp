@@ -6,6 +6,7 @@
 #include "app/welcome/VXRecentDocumentView.h"
 
 #include "ui/controls/panels/VXPanelParts.h"
+#include "ui/controls/additions/VXScreenAdditions.h"
 #include "ui/controls/views/VXLabelView.h"
 #include "ui/controls/windows/VXTarsinBorderlessWindow.h"
 
@@ -37,7 +38,7 @@ void VXWelcomeToTarsinWindow::show()
 {
     makeWindow();
     clearRecentPaths();
-    VXCentreWindowOnMainScreen(window_->window());
+    VXCenterOnVisibleFrameMinusPalettes(window_->window());
     window_->window().makeKeyAndShow();
     if (table_)
         table_->makeFirstResponder();
