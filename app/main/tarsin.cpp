@@ -75,6 +75,12 @@ int main(int argc, char** argv)
     delegate.noDocumentOpened = [&application] { application.quit(1); };
     VXSingleInstanceChannel channel;
     channel.listen(socketPath);
+    // What cannot be opened is told of as a document that did not open.
+    channel.pathsRefused = [&controller](const QStringList& refused) {
+        for (const QString& path : refused)
+            controller.presentError(QStringLiteral("The document “%1” could not be opened.").arg(QFileInfo(path).fileName()),
+                                    QStringLiteral("It is not a file or document package."));
+    };
     channel.pathsReceived = [&delegate](const QStringList& received) {
         if (received.isEmpty())
             delegate.applicationOpenUntitledFile();

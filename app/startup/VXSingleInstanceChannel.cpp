@@ -210,7 +210,15 @@ void VXSingleInstanceChannel::acceptConnections()
             socket->flush();
             socket->disconnectFromServer();
             const QStringList openable = openablePaths(*paths);
-            if (pathsReceived)
+            QStringList refused;
+            for (const QString& path : *paths)
+                if (!openable.contains(path))
+                    refused << path;
+            for (const QString& path : refused)
+                VXLog_imp(1, "A path handed to the running program names no file it opens: %@", path);
+            if (!refused.isEmpty() && pathsRefused)
+                pathsRefused(refused);
+            if (pathsReceived && (!openable.isEmpty() || paths->isEmpty()))
                 pathsReceived(openable);
         });
     }

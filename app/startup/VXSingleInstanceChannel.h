@@ -47,8 +47,9 @@ public:
     // Listens at the socket (replacing one a crashed process left); false
     // when another process listens there or the socket cannot be made.
     bool listen(const QString& socketPath);
-    // Receives the openable paths of every message.
+    // Receives the openable paths of every message, and those refused.
     std::function<void(const QStringList& paths)> pathsReceived;
+    std::function<void(const QStringList& paths)> pathsRefused;
 
 private:
     void acceptConnections();

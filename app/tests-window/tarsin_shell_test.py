@@ -166,6 +166,14 @@ class ShellTest(Runs):
         self.assertEqual(again.wait(timeout=30), 0)
         time.sleep(1)
         self.assertEqual(len(visible_windows(first.pid)), 2)
+        # A path that names no file is told of in the first process.
+        missing = self.start(os.path.join(self.dir, "Missing.tarsin"))
+        self.assertEqual(missing.wait(timeout=30), 0)
+        alert = wait_for(lambda: [w for w in visible_windows(first.pid) if window_name(w) not in names],
+                         what="the alert of the missing document")[0]
+        window.xdotool("windowfocus", "--sync", alert)
+        window.xdotool("key", "Return")
+        wait_for(lambda: len(visible_windows(first.pid)) == 2, what="the alert to go")
         # The socket is the owner's alone.
         sockets = glob.glob(os.path.join(self.runtime, "tarsin-*.socket"))
         self.assertEqual(len(sockets), 1)
