@@ -1,12 +1,15 @@
 #include "app/controller/VXRecentDocuments.h"
 
 #include "pf/Array.h"
+#include "pf/Dictionary.h"
+#include "pf/Number.h"
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
 
 #include <QFileInfo>
 
 const QString VXRecentDocuments::kDefaultsKey = QStringLiteral("VXRecentDocuments");
+const QString VXRecentDocuments::kLastOpenedDatesKey = QStringLiteral("last-opned-date-data");
 
 namespace {
 
@@ -28,7 +31,31 @@ void storeRecentPaths(const QStringList& paths)
     pf::UserDefaults::standard()->setObjectForKey(array, VXRecentDocuments::kDefaultsKey);
 }
 
+// The moments of the documents still recent, with this one's now.
+void storeOpenedDate(const QString& path, const QStringList& recent)
+{
+    pf::UserDefaults* defaults = pf::UserDefaults::standard();
+    pf::Ref<pf::Dictionary> stored = defaults->dictionaryForKey(VXRecentDocuments::kLastOpenedDatesKey);
+    auto dates = pf::MutableDictionary::create();
+    if (stored)
+        for (const QString& other : recent)
+            if (other != path)
+                if (pf::Object* date = stored->objectForKey(other))
+                    dates->setObjectForKey(pf::Ref<pf::Object>(date), other);
+    dates->setObjectForKey(pf::Number::withDouble(double(QDateTime::currentMSecsSinceEpoch()) / 1000), path);
+    defaults->setObjectForKey(dates, VXRecentDocuments::kLastOpenedDatesKey);
+}
+
 } // namespace
+
+QDateTime VXRecentDocuments::lastOpenedDate(const QString& path)
+{
+    if (pf::Ref<pf::Dictionary> dates = pf::UserDefaults::standard()->dictionaryForKey(kLastOpenedDatesKey))
+        if (auto* seconds = dynamic_cast<pf::Number*>(dates->objectForKey(path)))
+            return QDateTime::fromMSecsSinceEpoch(qint64(seconds->doubleValue() * 1000));
+    const QFileInfo file(path);
+    return file.exists() ? file.lastModified() : QDateTime::currentDateTime();
+}
 
 QStringList VXRecentDocuments::paths()
 {
@@ -48,6 +75,7 @@ void VXRecentDocuments::noteOpened(const QString& path)
     while (paths.size() > kMaximumCount)
         paths.removeLast();
     storeRecentPaths(paths);
+    storeOpenedDate(absolute, paths);
 }
 
 void VXRecentDocuments::clear() { storeRecentPaths({}); }

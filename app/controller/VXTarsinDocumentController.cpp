@@ -1,6 +1,9 @@
 #include "app/controller/VXTarsinDocumentController.h"
 
 #include "app/controller/VXRecentDocuments.h"
+#include "app/support/VXAboutPanel.h"
+#include "app/templates/VXOpenTemplateWindow.h"
+#include "app/templates/VXSaveTemplateSheet.h"
 
 #include "window/aspect/VXHyperlinkOpening.h"
 #include "window/imports/VXImportPanels.h"
@@ -11,6 +14,11 @@
 #include "document/settings/VXAspectConfiguration.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
 
+#include "libraries/assets/VXAssetItem.h"
+#include "libraries/templates/VXTemplateID.h"
+#include "libraries/templates/VXTemplateManager.h"
+
+#include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/FilePanel.h"
@@ -23,6 +31,7 @@
 namespace {
 
 const QString kDocumentTypeName = QStringLiteral("Tarsin Document");
+const QString kDefaultTemplateKey = QStringLiteral("VXTarsinDocumentControllerDefaultTemplateID:51");
 const QString kDocumentExtension = QStringLiteral("tarsin");
 
 // The nominal zoom values that stand for the fitting zooms.
@@ -86,6 +95,65 @@ bool VXTarsinDocumentController::openDocumentAtPath(const QString& path)
     std::unique_ptr<VXOpenedDocument> document = VXOpenedDocument::openAtPath(path, &error);
     if (!document)
         return false;
+    const QString opened = document->openedPath();
+    addDocument(std::move(document));
+    VXRecentDocuments::noteOpened(opened);
+    return true;
+}
+
+pf::Ref<VXTemplateID> VXTarsinDocumentController::defaultTemplateID()
+{
+    const QString stored = pf::UserDefaults::standard()->stringForKey(kDefaultTemplateKey);
+    pf::Ref<VXTemplateID> templateID = stored.isEmpty() ? nullptr : VXTemplateID::templateIDWithStringRepresentation(stored);
+    return templateID ? templateID : VXTemplateManager::blankTemplateID();
+}
+
+void VXTarsinDocumentController::setDefaultTemplateID(const VXTemplateID* templateID)
+{
+    if (templateID)
+        pf::UserDefaults::standard()->setStringForKey(templateID->stringRepresentation(), kDefaultTemplateKey);
+    else
+        pf::UserDefaults::standard()->removeObjectForKey(kDefaultTemplateKey);
+}
+
+QString VXTarsinDocumentController::defaultTemplatePath()
+{
+    // A default template that is gone gives way to the blank one.
+    VXTemplateManager* templates = VXTemplateManager::sharedManager();
+    for (const pf::Ref<VXTemplateID>& templateID : {defaultTemplateID(), VXTemplateManager::blankTemplateID()})
+        if (pf::Ref<VXAssetItem> item = templates->assetItemForTemplateID(templateID.get()))
+            if (QFileInfo::exists(item->rawURL()))
+                return item->rawURL();
+    return {};
+}
+
+bool VXTarsinDocumentController::openNewDocumentFromTemplateAtPath(const QString& templatePath)
+{
+    pf::Ref<pf::Error> error;
+    // Each new document is a copy of its own, untitled: a template opened
+    // twice gives two documents.
+    std::unique_ptr<VXOpenedDocument> document =
+        templatePath.isEmpty() ? VXOpenedDocument::newUntitled() : VXOpenedDocument::openAtPath(templatePath, &error);
+    if (!document)
+        return false;
+    addDocument(std::move(document));
+    return true;
+}
+
+void VXTarsinDocumentController::newDocument()
+{
+    if (!VXOpenTemplateWindow::skipTemplateBrowser() && showTemplateBrowser && showTemplateBrowser())
+        return;
+    openNewDocumentFromDefaultTemplate();
+}
+
+bool VXTarsinDocumentController::openNewDocumentFromDefaultTemplate()
+{
+    return openNewDocumentFromTemplateAtPath(defaultTemplatePath());
+}
+
+void VXTarsinDocumentController::addDocument(std::unique_ptr<VXOpenedDocument> document)
+{
     document->didClose = [this](VXOpenedDocument& closed) {
         // After the window's own close has run.
         VXOpenedDocument* gone = &closed;
@@ -100,8 +168,8 @@ bool VXTarsinDocumentController::openDocumentAtPath(const QString& path)
     documents_.push_back(std::move(document));
     shown.makeWindowAndShow();
     installMenus(shown);
-    VXRecentDocuments::noteOpened(shown.openedPath());
-    return true;
+    if (documentDidOpen)
+        documentDidOpen();
 }
 
 void VXTarsinDocumentController::runOpenPanel()
@@ -141,6 +209,8 @@ void VXTarsinDocumentController::runSaveAsPanel(VXOpenedDocument& document) { do
 
 QString VXTarsinDocumentController::chooseSavePath(VXTarsinDocument* document, bool forTemplate)
 {
+    if (forTemplate)
+        return chooseTemplatePath(document);
     pf::ui::SavePanelOptions options;
     options.title = forTemplate ? QStringLiteral("Save As Template") : QStringLiteral("Save As");
     const QString current = document->fileURL();
@@ -160,6 +230,52 @@ QString VXTarsinDocumentController::chooseSavePath(VXTarsinDocument* document, b
     if (!path.isEmpty())
         VXRecentDocuments::noteOpened(path);
     return path;
+}
+
+QString VXTarsinDocumentController::chooseTemplatePath(VXTarsinDocument* document)
+{
+    pendingDefaultTemplate() = nullptr;
+    // A document made from a template proposes that template's name and
+    // folder.
+    pf::Ref<VXTemplateID> original;
+    if (document->openedFromTemplate() && !document->originalFilePath().isEmpty())
+        original = VXTemplateManager::sharedManager()->templateIDFromPath(document->originalFilePath());
+    VXSaveTemplateSheet sheet(QFileInfo(document->displayName()).completeBaseName(), original.get());
+    const VXSaveTemplateSheet::Result result = sheet.runSheetForWindow(document->textEditorWindow());
+    if (result.code == VXSaveTemplateSheet::SaveElsewhere)
+        return result.path;
+    if (result.code != VXSaveTemplateSheet::Save)
+        return {};
+    pf::Ref<VXAssetItem> item = VXTemplateManager::sharedManager()->makeAssetItemForTemplateID(result.templateID.get());
+    if (!item) {
+        pf::ui::Alert alert;
+        alert.messageText = QStringLiteral("Could not save document as template.");
+        alert.informativeText = QStringLiteral("The template library's folder could not be made.");
+        alert.runModal(document->textEditorWindow());
+        return {};
+    }
+    if (result.makeDefault)
+        pendingDefaultTemplate() = result.templateID;
+    return item->rawURL();
+}
+
+pf::Ref<VXTemplateID>& VXTarsinDocumentController::pendingDefaultTemplate()
+{
+    static pf::Ref<VXTemplateID> pending;
+    return pending;
+}
+
+void VXTarsinDocumentController::saveAsTemplate(VXOpenedDocument& document)
+{
+    const bool saved = document.document()->tarsinSaveAsTemplate();
+    if (saved) {
+        // The new template is offered by the browser, and by New when it
+        // became the default.
+        VXTemplateManager::sharedManager()->didModifyTemplates();
+        if (pendingDefaultTemplate())
+            setDefaultTemplateID(pendingDefaultTemplate().get());
+    }
+    pendingDefaultTemplate() = nullptr;
 }
 
 void VXTarsinDocumentController::revertDocument(VXOpenedDocument& document)
@@ -293,6 +409,7 @@ void VXTarsinDocumentController::installMenus(VXOpenedDocument& document)
     bar->addMenu(makeSortMenu(document));
     bar->addMenu(makeInsertMenu(document));
     bar->addMenu(makeTableMenu(document));
+    bar->addMenu(makeHelpMenu());
     document.window()->menusDidChange();
 }
 
@@ -300,6 +417,14 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
 {
     VXOpenedDocument* doc = &document;
     return std::make_unique<VXUpdatingMenu>(QStringLiteral("&File"), [this, doc](pf::ui::Menu& menu) {
+        addItem(menu, QStringLiteral("New"), QStringLiteral("Ctrl+N"),
+                [this] { pf::ui::Application::shared()->performLater([this] { newDocument(); }); });
+        addItem(menu, QStringLiteral("New from Template…"), QStringLiteral("Ctrl+Shift+N"), [this] {
+            pf::ui::Application::shared()->performLater([this] {
+                if (showTemplateBrowser)
+                    showTemplateBrowser();
+            });
+        });
         addItem(menu, QStringLiteral("Open…"), QStringLiteral("Ctrl+O"), [this] { runOpenPanel(); });
         addItem(menu, QStringLiteral("Import &RTF…"), QString(), [this] {
             pf::ui::Application::shared()->performLater([this] { runImportPanel(true); });
@@ -323,7 +448,8 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
                 [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { performClose(*doc); }); });
         addItem(menu, QStringLiteral("Save"), QStringLiteral("Ctrl+S"), [this, doc] { saveDocument(*doc); });
         addItem(menu, QStringLiteral("Save As…"), QStringLiteral("Ctrl+Shift+S"), [this, doc] { runSaveAsPanel(*doc); });
-        addItem(menu, QStringLiteral("Save As Template…"), QString(), [doc] { doc->document()->tarsinSaveAsTemplate(); });
+        addItem(menu, QStringLiteral("Save As &Template…"), QString(),
+                [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { saveAsTemplate(*doc); }); });
         menu.addItem(makeExportSubmenuItem(*doc));
         addDocumentItem(menu, doc->document(), QStringLiteral("printDocument:"), QStringLiteral("Print…"), [doc] {
             // The print dialog runs its own loop: it starts once the menu has closed.
@@ -362,6 +488,13 @@ std::unique_ptr<pf::ui::MenuItem> VXTarsinDocumentController::makeExportSubmenuI
                         });
     }
     return item;
+}
+
+std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeHelpMenu()
+{
+    return std::make_unique<VXUpdatingMenu>(QStringLiteral("&Help"), [](pf::ui::Menu& menu) {
+        addItem(menu, QStringLiteral("About Tarsin"), QString(), [] { VXAboutPanel::sharedPanel().show(); });
+    });
 }
 
 std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedDocument& document)

@@ -9,6 +9,8 @@
 
 #include "pf/Error.h"
 
+class VXTemplateID;
+
 #include <QString>
 
 #include <functional>
@@ -26,12 +28,27 @@ public:
     // Opens the document in a window, or brings its window forward when it
     // is open already; false after telling the person why it did not open.
     bool openDocumentAtPath(const QString& path);
+    // New: an untitled copy of the default template (or of the blank one
+    // when that is gone; an empty document without either).
+    bool openNewDocumentFromDefaultTemplate();
+    // New as the person asks for it: the template browser, unless they
+    // chose to skip it or the library holds no template to choose.
+    void newDocument();
+    bool openNewDocumentFromTemplateAtPath(const QString& templatePath);
+    static pf::Ref<VXTemplateID> defaultTemplateID();
+    static void setDefaultTemplateID(const VXTemplateID* templateID);
+    // The default template's file; empty when neither it nor the blank
+    // template is in the library.
+    static QString defaultTemplatePath();
     void runOpenPanel();
     // File ▸ Import RTF or Plain Text: the open panel with the encoding (and
     // for RTF the font matching) below it; the file opens in that encoding.
     void runImportPanel(bool rtf);
     bool saveDocument(VXOpenedDocument& document);
     void runSaveAsPanel(VXOpenedDocument& document);
+    // Save As Template: the sheet names the template and its folder of the
+    // library (or a file elsewhere), and whether it becomes the default.
+    void saveAsTemplate(VXOpenedDocument& document);
     void revertDocument(VXOpenedDocument& document);
     // Closes the document's window as the person does: unsaved changes are
     // saved or given up first, or the window stays.
@@ -57,11 +74,16 @@ public:
     // Asks before an address of another kind is opened (none: the person
     // is asked over the document's window).
     std::function<bool(const QString& address, const QString& scheme)> confirmAddress;
+    // Shows the template browser; false when it has nothing to offer.
+    std::function<bool()> showTemplateBrowser;
+    // Sent after each document's window appeared.
+    std::function<void()> documentDidOpen;
     // Sent once the last window closed, and when quitting or the session
     // ends with every window closed.
     std::function<void()> lastWindowClosed;
 
 private:
+    void addDocument(std::unique_ptr<VXOpenedDocument> document);
     void installMenus(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeFileMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::MenuItem> makeExportSubmenuItem(VXOpenedDocument& document);
@@ -72,8 +94,12 @@ private:
     std::unique_ptr<pf::ui::Menu> makeSortMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeInsertMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeTableMenu(VXOpenedDocument& document);
+    std::unique_ptr<pf::ui::Menu> makeHelpMenu();
     void tellError(const QString& message, const pf::Error* error);
     static QString chooseSavePath(VXTarsinDocument* document, bool forTemplate);
+    static QString chooseTemplatePath(VXTarsinDocument* document);
+    // The template to make the default once it is written.
+    static pf::Ref<VXTemplateID>& pendingDefaultTemplate();
 
     std::vector<std::unique_ptr<VXOpenedDocument>> documents_;
 };

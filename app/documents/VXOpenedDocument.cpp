@@ -27,13 +27,25 @@ VXOpenedDocument::~VXOpenedDocument()
 
 std::unique_ptr<VXOpenedDocument> VXOpenedDocument::openAtPath(const QString& path, pf::Ref<pf::Error>* outError)
 {
-    std::unique_ptr<VXOpenedDocument> opened(new VXOpenedDocument());
     const QString absolute = QFileInfo(path).absoluteFilePath();
     // A file that does not open is told of, by name and reason, there.
-    opened->document_ = VXTarsinDocument::openDocumentWithContentsOfFile(absolute, outError);
-    if (!opened->document_)
+    pf::Ref<VXTarsinDocument> document = VXTarsinDocument::openDocumentWithContentsOfFile(absolute, outError);
+    if (!document)
         return nullptr;
-    opened->openedPath_ = absolute;
+    return withDocument(std::move(document), absolute);
+}
+
+std::unique_ptr<VXOpenedDocument> VXOpenedDocument::newUntitled()
+{
+    return withDocument(VXTarsinDocument::create(), QString());
+}
+
+std::unique_ptr<VXOpenedDocument> VXOpenedDocument::withDocument(pf::Ref<VXTarsinDocument> document,
+                                                                 const QString& openedPath)
+{
+    std::unique_ptr<VXOpenedDocument> opened(new VXOpenedDocument());
+    opened->document_ = std::move(document);
+    opened->openedPath_ = openedPath;
     opened->document_->setWindowSide(opened.get());
     VXTarsinDocumentModel* model = opened->model();
     model->setFlowStepPages(kPagesBeforeTheWindow);

@@ -33,6 +33,8 @@ public:
     // person reads and types: the pages, their count and the scroller
     // follow as they arrive.
     static std::unique_ptr<VXOpenedDocument> openAtPath(const QString& path, pf::Ref<pf::Error>* outError);
+    // An empty untitled document in the default styles and page setup.
+    static std::unique_ptr<VXOpenedDocument> newUntitled();
     ~VXOpenedDocument() override;
 
     VXTarsinDocument* document() const { return document_.get(); }
@@ -109,6 +111,7 @@ public:
 
 private:
     VXOpenedDocument() = default;
+    static std::unique_ptr<VXOpenedDocument> withDocument(pf::Ref<VXTarsinDocument> document, const QString& openedPath);
     void stopLayingOutTheRest();
     // Whether the current pane's caret lies after the pages laid out so far.
     bool caretBeyondThePages() const;

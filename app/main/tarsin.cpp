@@ -1,29 +1,48 @@
 // tarsin [DOCUMENT...]: opens each document in a window of its own; without
-// one, asks for a document with the open panel. Ends when the last window
-// closes, or when it quits (Control+Q asks about unsaved changes first).
+// one, welcomes the person with the recent documents. One process serves a
+// person's display: a later `tarsin DOCUMENT...` hands its documents to the
+// running one and ends. Ends when the last window closes, or when it quits
+// (Control+Q asks about unsaved changes first).
 
 #include "app/controller/VXTarsinDocumentController.h"
+#include "app/startup/VXCrashLogKeeper.h"
+#include "app/startup/VXSingleInstanceChannel.h"
+#include "app/startup/VXTarsinApplicationDelegate.h"
 #include "app/startup/VXTarsinLibrariesStartUp.h"
 #include "app/startup/VXTarsinStartUp.h"
+#include "app/templates/VXOpenTemplateWindow.h"
+#include "app/welcome/VXWelcomeToTarsinWindow.h"
 #include "ui/controls/colors/VXTarsinUIColorManager.h"
 #include "window/aspect/VXDesktopEditingServices.h"
 #include "window/document/VXDocumentSafetyTimers.h"
 #include "window/document/VXTarsinDocument.h"
 
 #include "extensions/preview/programs/VXPreviewPrograms.h"
+#include "foundation/logging/VXLog.h"
 #include "foundation/undo/VXIdleBeatManager.h"
 
 #include "pf/Paths.h"
 #include "pf/ui/Application.h"
 
+#include <QFileInfo>
 #include <QStringList>
-
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
     pf::ui::Application& application = pf::ui::Application::create(argc, argv);
     pf::setBundleIdentifier(VXTarsinApplicationIdentifier);
+    QStringList paths;
+    for (int i = 1; i < argc; ++i)
+        paths << QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath();
+    // Another process serves this display: it takes the documents (or,
+    // with none, welcomes the person), and this one leaves its log alone.
+    const QString socketPath = VXSingleInstanceChannel::socketPath();
+    if (VXSingleInstanceChannel::handOver(socketPath, paths))
+        return 0;
+
+    const QString crashedRunLog = VXCrashLogKeeper::keepLogOfCrashedRun();
+    VXLogInit();
+    VXCrashLogKeeper::installCrashHandlers();
     VXTarsinStartUp();
     VXTarsinLibrariesStartUp();
     // The user's display colours reach the rendering before any page draws.
@@ -32,17 +51,42 @@ int main(int argc, char** argv)
     // Copies of files as last saved that an earlier run left when it was
     // killed between an autosave and the person's answer.
     VXTarsinDocument::removeSavedVersionsLeftBehind();
+
     VXTarsinDocumentController controller;
     controller.lastWindowClosed = [&application] { application.quit(0); };
-    QStringList paths;
-    for (int i = 1; i < argc; ++i)
-        paths << QString::fromLocal8Bit(argv[i]);
-    if (paths.isEmpty())
-        controller.runOpenPanel();
-    for (const QString& path : paths)
-        controller.openDocumentAtPath(path);
-    if (controller.documents().empty())
-        return 1;
+    VXTarsinApplicationDelegate delegate(controller, [&application](std::function<void()> work) {
+        application.performLater(std::move(work));
+    });
+    VXWelcomeToTarsinWindow welcome(controller);
+    delegate.showWelcomeWindow = [&welcome] { welcome.show(); };
+    controller.documentDidOpen = [&welcome] { welcome.relatedWindowDidOpen(); };
+    VXOpenTemplateWindow templateBrowser(controller);
+    templateBrowser.didShow = [&welcome] { welcome.relatedWindowDidOpen(); };
+    // Dismissed with no document open: the person is welcomed again.
+    templateBrowser.didCancel = [&controller, &welcome] {
+        if (controller.documents().empty())
+            welcome.show();
+    };
+    controller.showTemplateBrowser = [&templateBrowser] { return templateBrowser.showIfAnyTemplate(); };
+    welcome.didClose = [&controller, &application] {
+        if (controller.documents().empty())
+            application.quit(0);
+    };
+    delegate.noDocumentOpened = [&application] { application.quit(1); };
+    VXSingleInstanceChannel channel;
+    channel.listen(socketPath);
+    // What cannot be opened is told of as a document that did not open.
+    channel.pathsRefused = [&controller](const QStringList& refused) {
+        for (const QString& path : refused)
+            controller.presentError(QStringLiteral("The document “%1” could not be opened.").arg(QFileInfo(path).fileName()),
+                                    QStringLiteral("It is not a file or document package."));
+    };
+    channel.pathsReceived = [&delegate](const QStringList& received) {
+        if (received.isEmpty())
+            delegate.applicationOpenUntitledFile();
+        else
+            delegate.openDocuments(received);
+    };
     // Told to end (a logout, a shutdown, `kill`), or to save before the
     // session ends: the edits are kept as autosave keeps them, since nobody
     // can be asked.
@@ -57,5 +101,8 @@ int main(int argc, char** argv)
     // undo groups an event left open, so each typed word or command is its
     // own step.
     VXIdleBeatManager::sharedManager()->applicationDidFinishLaunching();
-    return application.run();
+    delegate.applicationDidFinishLaunching(paths, crashedRunLog);
+    const int code = application.run();
+    delegate.applicationWillTerminate();
+    return code;
 }

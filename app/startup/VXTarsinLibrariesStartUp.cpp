@@ -1,7 +1,6 @@
 #include "app/startup/VXTarsinLibrariesStartUp.h"
 
 #include "libraries/access/VXCloudManager.h"
-#include "libraries/access/VXCloudSyncManager.h"
 #include "libraries/colors/VXColorListManager.h"
 #include "libraries/equations/VXEquationTemplateLibrary.h"
 #include "libraries/hyphenation/VXHyphenationDictionaryLibrary.h"
@@ -31,13 +30,4 @@ void VXTarsinLibrariesStartUp()
     VXHyphenationDictionaryLibrary::sharedLibrary();
     // Each document's text editors expand the user's snippets.
     VXTarsinDocument::setSnippetExpanderMaker([]() -> VXSnippetExpander* { return new VXSnippetExpanderImp(); });
-
-    VXCloudSyncManager* sync = VXCloudSyncManager::sharedManager();
-    // Every upgrade runs before any factory installation, so a library's
-    // factory step sees the folder its upgrade made.
-    for (VXCloudSyncClientProtocol* client : sync->allManagers())
-        client->upgradeAssetsIfNeeded();
-    for (VXCloudSyncClientProtocol* client : sync->allManagers())
-        client->installFactoryAssetsIfNeeded();
-    sync->reconnectToRepo();
 }

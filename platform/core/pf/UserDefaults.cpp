@@ -59,6 +59,14 @@ Object* UserDefaults::storedObjectLocked(const QString& key) const
     return (decoded_[key] = value).get();
 }
 
+QStringList UserDefaults::storedKeys() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    QStringList keys = settings_->allKeys();
+    keys.sort();
+    return keys;
+}
+
 Ref<Object> UserDefaults::objectForKey(const QString& key) const
 {
     std::lock_guard<std::mutex> guard(lock_);

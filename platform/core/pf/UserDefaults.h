@@ -14,6 +14,7 @@
 #include "pf/Object.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <map>
@@ -60,6 +61,8 @@ public:
     void setDoubleForKey(double value, const QString& key);
     void setStringForKey(const QString& value, const QString& key);
     void removeObjectForKey(const QString& key);
+    // The keys stored in the file (not the registered defaults), sorted.
+    QStringList storedKeys() const;
     // Writes pending changes; false when the file could not be written.
     bool synchronize();
 

@@ -1,5 +1,13 @@
 #include "ui/controls/additions/VXScreenAdditions.h"
 
+#include "foundation/records/VXGeometryFunctions.h"
+
+#include "pf/ui/Window.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
 const pf::ui::Screen* VXFindMouseScreen(const std::vector<pf::ui::Screen>& screens, pf::Point point)
 {
     for (const pf::ui::Screen& screen : screens) {
@@ -41,4 +49,52 @@ pf::Rect VXLimitWindowFrameToScreenAtPoint(const pf::Rect& frame, pf::Point poin
     const pf::ui::Screen* screen = VXFindMouseScreen(screens, point);
     const pf::Rect visible = screen ? VXFudgedVisibleFrame(*screen, screen == &screens.front()) : pf::ZeroRect;
     return VXLimitWindowFrame(frame, visible, titleBarHeight);
+}
+
+QString VXScreenConfigurationKey(const std::vector<pf::ui::Screen>& screens)
+{
+    QStringList frames;
+    for (const pf::ui::Screen& screen : screens)
+        frames << pf::stringFromRect(screen.frame);
+    return frames.join(QLatin1Char(';'));
+}
+
+QString VXCurrentScreenConfigurationKey() { return VXScreenConfigurationKey(pf::ui::Application::screens()); }
+
+pf::Rect VXVisibleFrameMinusPaletteFrames(const pf::Rect& v, const std::vector<pf::Rect>& paletteFrames,
+                                          const pf::Rect& rect)
+{
+    double left = v.origin.x;
+    double right = pf::maxX(v);
+    for (const pf::Rect& p : paletteFrames) {
+        // Nearer the left edge than the right one: a palette on the left.
+        if (pf::maxX(v) - pf::maxX(p) > p.origin.x)
+            left = std::max(left, pf::maxX(p));
+        else
+            right = std::min(right, p.origin.x);
+    }
+    const pf::Rect free = pf::makeRect(left, v.origin.y, right - left, v.size.height);
+    if (free.size.width <= 0.4 * v.size.width || pf::rectIsEmpty(rect))
+        return v;
+    const pf::Rect meeting = pf::rectIntersection(free, rect);
+    return !pf::rectIsNull(meeting) && meeting.size.width > 0 ? free : v;
+}
+
+pf::Rect VXCenteredFrameOnVisibleFrame(pf::Size size, const pf::Rect& visibleFrame,
+                                       const std::vector<pf::Rect>& paletteFrames)
+{
+    // An empty rectangle asks for the whole visible frame.
+    const pf::Rect a = VXVisibleFrameMinusPaletteFrames(visibleFrame, paletteFrames, pf::makeRect(0, 0, 0, 0));
+    const pf::Rect proposed = pf::makeRect(a.origin.x + a.size.width / 2 - size.width / 2,
+                                           a.origin.y + 2 * a.size.height / 3 - size.height / 2, size.width, size.height);
+    return VXRectConstrainedToTouchRect(proposed, visibleFrame, 0);
+}
+
+void VXCenterOnVisibleFrameMinusPalettes(pf::ui::Window& window, const std::vector<pf::Rect>& paletteFrames)
+{
+    const pf::Rect visible =
+        pf::ui::Application::screens().empty() ? pf::makeRect(0, 0, 0, 0) : pf::ui::Application::mainScreen().visibleFrame;
+    const pf::Rect current = window.contentRect();
+    const pf::Rect placed = VXCenteredFrameOnVisibleFrame(current.size, visible, paletteFrames);
+    window.setContentRect(pf::makeRect(placed.origin.x, placed.origin.y, current.size.width, current.size.height));
 }

@@ -1,0 +1,225 @@
+#include "app/startup/VXSingleInstanceChannel.h"
+
+#include "foundation/logging/VXLog.h"
+
+#include "pf/Paths.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kHeader = QByteArrayLiteral("tarsin-open 1\n");
+// How long a peer may take to send its message, or to answer one.
+constexpr int kTimeoutMilliseconds = 5000;
+const QStringList kPackageExtensions = {QStringLiteral("tarsin"), QStringLiteral("tartem")};
+
+// The runtime folder when it is absolute, ours and closed to others.
+QString privateRuntimeDirectory()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.startsWith('/'))
+        return {};
+    struct stat status {};
+    if (::stat(runtime.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid()
+        || (status.st_mode & 077) != 0)
+        return {};
+    return QString::fromLocal8Bit(runtime);
+}
+
+// A decimal number ending in "\n" at the position, at most the limit.
+std::optional<qsizetype> readNumber(const QByteArray& bytes, qsizetype* position, qsizetype limit, bool* needsMore)
+{
+    const qsizetype end = bytes.indexOf('\n', *position);
+    if (end < 0) {
+        *needsMore = bytes.size() - *position <= 12;
+        return std::nullopt;
+    }
+    const QByteArray digits = bytes.mid(*position, end - *position);
+    if (digits.isEmpty() || digits.size() > 12)
+        return std::nullopt;
+    for (char c : digits)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    const qsizetype value = digits.toLongLong();
+    if (value > limit)
+        return std::nullopt;
+    *position = end + 1;
+    return value;
+}
+
+} // namespace
+
+QString VXSingleInstanceChannel::socketPath()
+{
+    const QString runtime = privateRuntimeDirectory();
+    if (runtime.isEmpty())
+        return {};
+    // One process per display and settings: runs with other settings (or on
+    // another display) are people of their own.
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString& part : {pf::bundleIdentifier(), QString::fromLocal8Bit(qgetenv("DISPLAY")),
+                                QString::fromLocal8Bit(qgetenv("WAYLAND_DISPLAY")), pf::userConfigurationDirectory(),
+                                pf::userDataDirectory()})
+        hash.addData((part + QLatin1Char('\n')).toUtf8());
+    return runtime + QStringLiteral("/tarsin-") + QString::fromLatin1(hash.result().toHex().left(16))
+        + QStringLiteral(".socket");
+}
+
+QByteArray VXSingleInstanceChannel::encode(const QStringList& paths)
+{
+    QByteArray message = kHeader + QByteArray::number(paths.size()) + '\n';
+    for (const QString& path : paths) {
+        const QByteArray bytes = path.toUtf8();
+        message += QByteArray::number(bytes.size()) + '\n' + bytes;
+    }
+    return message;
+}
+
+std::optional<QStringList> VXSingleInstanceChannel::decode(const QByteArray& bytes, bool* needsMore)
+{
+    *needsMore = false;
+    if (bytes.size() > kMaximumMessageBytes)
+        return std::nullopt;
+    if (!bytes.startsWith(kHeader)) {
+        *needsMore = kHeader.startsWith(bytes);
+        return std::nullopt;
+    }
+    qsizetype position = kHeader.size();
+    const std::optional<qsizetype> count = readNumber(bytes, &position, kMaximumPaths, needsMore);
+    if (!count)
+        return std::nullopt;
+    QStringList paths;
+    for (qsizetype i = 0; i < *count; ++i) {
+        const std::optional<qsizetype> length = readNumber(bytes, &position, kMaximumPathBytes, needsMore);
+        if (!length)
+            return std::nullopt;
+        if (bytes.size() - position < *length) {
+            *needsMore = true;
+            return std::nullopt;
+        }
+        const QByteArray path = bytes.mid(position, *length);
+        // A name that is not UTF-8 would come out as another file's.
+        const QString decoded = QString::fromUtf8(path);
+        if (path.contains('\0') || decoded.toUtf8() != path)
+            return std::nullopt;
+        paths << decoded;
+        position += *length;
+    }
+    // Nothing may follow the last path.
+    if (position != bytes.size())
+        return std::nullopt;
+    return paths;
+}
+
+QStringList VXSingleInstanceChannel::openablePaths(const QStringList& paths)
+{
+    QStringList openable;
+    for (const QString& path : paths) {
+        if (!path.startsWith(QLatin1Char('/')))
+            continue;
+        // What the path leads to, not the link: a FIFO or a device behind a
+        // link would hold the reader for ever.
+        const QFileInfo target(QFileInfo(path).canonicalFilePath());
+        if (target.filePath().isEmpty())
+            continue;
+        if (target.isFile() || (target.isDir() && kPackageExtensions.contains(target.suffix())))
+            openable << path;
+    }
+    return openable;
+}
+
+bool VXSingleInstanceChannel::handOver(const QString& socketPath, const QStringList& absolutePaths)
+{
+    if (socketPath.isEmpty() || absolutePaths.size() > kMaximumPaths)
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(kTimeoutMilliseconds))
+        return false;
+    socket.write(encode(absolutePaths));
+    if (!socket.waitForBytesWritten(kTimeoutMilliseconds))
+        return false;
+    QByteArray answer;
+    while (answer.size() < 3 && socket.waitForReadyRead(kTimeoutMilliseconds))
+        answer += socket.read(3 - answer.size());
+    return answer == "ok\n";
+}
+
+VXSingleInstanceChannel::VXSingleInstanceChannel() = default;
+
+VXSingleInstanceChannel::~VXSingleInstanceChannel()
+{
+    if (server_)
+        server_->close();
+}
+
+bool VXSingleInstanceChannel::listen(const QString& socketPath)
+{
+    if (socketPath.isEmpty())
+        return false;
+    server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    server_->setMaxPendingConnections(8);
+    if (!server_->listen(socketPath)) {
+        // A socket nobody answers at is what a crashed process left.
+        QLocalSocket probe;
+        probe.connectToServer(socketPath);
+        if (probe.waitForConnected(1000)) {
+            server_.reset();
+            return false;
+        }
+        QLocalServer::removeServer(socketPath);
+        if (!server_->listen(socketPath)) {
+            VXLog_imp(1, "Can't listen for documents at %@: %@", socketPath, server_->errorString());
+            server_.reset();
+            return false;
+        }
+    }
+    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] { acceptConnections(); });
+    return true;
+}
+
+void VXSingleInstanceChannel::acceptConnections()
+{
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        auto* received = new QByteArray;
+        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QObject::destroyed, [received] { delete received; });
+        // A peer that stops sending is let go.
+        QTimer::singleShot(kTimeoutMilliseconds, socket, [socket] { socket->abort(); });
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, received] {
+            *received += socket->read(kMaximumMessageBytes + 1 - received->size());
+            bool needsMore = false;
+            const std::optional<QStringList> paths = decode(*received, &needsMore);
+            if (!paths) {
+                if (!needsMore || received->size() > kMaximumMessageBytes) {
+                    VXLog_imp(1, "A message handed to the running program was refused");
+                    socket->abort();
+                }
+                return;
+            }
+            socket->write("ok\n");
+            socket->flush();
+            socket->disconnectFromServer();
+            const QStringList openable = openablePaths(*paths);
+            QStringList refused;
+            for (const QString& path : *paths)
+                if (!openable.contains(path))
+                    refused << path;
+            for (const QString& path : refused)
+                VXLog_imp(1, "A path handed to the running program names no file it opens: %@", path);
+            if (!refused.isEmpty() && pathsRefused)
+                pathsRefused(refused);
+            if (pathsReceived && (!openable.isEmpty() || paths->isEmpty()))
+                pathsReceived(openable);
+        });
+    }
+}

@@ -1,0 +1,158 @@
+#include "app/startup/VXTarsinApplicationDelegate.h"
+
+#include "app/controller/VXTarsinDocumentController.h"
+#include "app/startup/VXCrashLogKeeper.h"
+#include "app/startup/VXTarsinSettingsImport.h"
+#include "app/support/VXInstallationInfo.h"
+
+#include "exchange/rtf-html-pdf/rtfimport/VXRTFFontManager.h"
+#include "foundation/logging/VXLog.h"
+#include "libraries/access/VXCloudManager.h"
+#include "libraries/access/VXCloudSyncManager.h"
+#include "libraries/markers/VXMarkersManager.h"
+#include "libraries/templates/VXTemplateManager.h"
+#include "model/attributes/language/VXTextLanguageManager.h"
+#include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
+
+#include "pf/UserDefaults.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <utility>
+
+namespace {
+
+VXTarsinApplicationDelegate* sharedInstance_ = nullptr;
+
+// Each manager's start is logged in diagnostic runs, so that the order can
+// be read back.
+void started(const char* manager)
+{
+    if (VXDiagnosticLoggingOn)
+        VXLog_imp(3, "%s %s", "initManagersAndWarmupCaches", manager);
+}
+
+// The settings are read lazily and a missing or unreadable file reads as
+// the defaults; the log says which it was.
+void logSettingsFileState()
+{
+    const QFileInfo settings(pf::UserDefaults::standard()->path());
+    if (!settings.exists())
+        VXLog_imp(1, "No settings file at %@ yet: the defaults are used", settings.filePath());
+    else if (!settings.isFile() || !QFile(settings.filePath()).open(QIODevice::ReadOnly))
+        VXLog_imp(1, "The settings file %@ cannot be read: the defaults are used", settings.filePath());
+}
+
+} // namespace
+
+VXTarsinApplicationDelegate::VXTarsinApplicationDelegate(VXTarsinDocumentController& controller,
+                                                         VXTarsinStartupSequence::Scheduler scheduler)
+    : controller_(controller), sequence_(std::move(scheduler))
+{
+    sharedInstance_ = this;
+    installSteps();
+}
+
+VXTarsinApplicationDelegate::~VXTarsinApplicationDelegate()
+{
+    if (sharedInstance_ == this)
+        sharedInstance_ = nullptr;
+}
+
+VXTarsinApplicationDelegate* VXTarsinApplicationDelegate::sharedInstance() { return sharedInstance_; }
+
+void VXTarsinApplicationDelegate::applicationDidFinishLaunching(const QStringList& documentPaths,
+                                                                const QString& crashedRunLog)
+{
+    if (VXDiagnosticLoggingOn)
+        VXLog_imp(3, "Diagnostic Logging On");
+    VXLog_imp(1, "Error Logging On");
+    logSettingsFileState();
+    if (!crashedRunLog.isEmpty()) {
+        VXLog_imp(1, "The last run crashed; its log was kept as %@", crashedRunLog);
+        VXCrashLogKeeper::offerLogFolder(crashedRunLog);
+    }
+    initManagersAndWarmupCaches();
+    VXInstallationInfo::logApplicationLaunch();
+    launchedWithDocuments_ = !documentPaths.isEmpty();
+    if (launchedWithDocuments_)
+        pendingDocuments_ = documentPaths;
+    else
+        triggerWelcomeWindow_ = true;
+    sequence_.step();
+}
+
+void VXTarsinApplicationDelegate::initManagersAndWarmupCaches()
+{
+    VXCloudManager::sharedManager();
+    started("VXCloudManager");
+    VXMarkersManager::sharedManager();
+    started("VXMarkersManager");
+    VXTextLanguageManager::sharedManager();
+    started("VXTextLanguageManager");
+    VXTemplateManager::sharedManager();
+    started("VXTemplateManager");
+    VXHyphenationManager::sharedManager();
+    started("VXHyphenationManager");
+    VXRTFFontManager::sharedManager();
+    started("VXRTFFontManager");
+}
+
+void VXTarsinApplicationDelegate::installSteps()
+{
+    sequence_.setStep(kTSSS_Start, [] { VXImportSettingsFromOldBundleIdIfNeeded(); });
+    VXCloudSyncManager* sync = VXCloudSyncManager::sharedManager();
+    // Every upgrade runs before any factory installation, so a library's
+    // factory step sees the folder its upgrade made.
+    sequence_.setStep(kTSSS_UpgradeAssets, [sync] {
+        for (VXCloudSyncClientProtocol* client : sync->allManagers())
+            client->upgradeAssetsIfNeeded();
+    });
+    sequence_.setStep(kTSSS_InstallFactoryAssets, [sync] {
+        for (VXCloudSyncClientProtocol* client : sync->allManagers())
+            client->installFactoryAssetsIfNeeded();
+        sync->reconnectToRepo();
+    });
+    // The documents named at launch open here, once the libraries they
+    // draw on are in place; without any, the person is welcomed.
+    sequence_.setStep(kTSSS_ShowWelcomeWindow, [this] {
+        if (triggerWelcomeWindow_ && showWelcomeWindow) {
+            triggerWelcomeWindow_ = false;
+            showWelcomeWindow();
+        }
+        openPendingDocuments();
+    });
+}
+
+void VXTarsinApplicationDelegate::openDocuments(const QStringList& paths)
+{
+    pendingDocuments_ << paths;
+    if (sequence_.state() > kTSSS_ShowWelcomeWindow)
+        openPendingDocuments();
+}
+
+void VXTarsinApplicationDelegate::openPendingDocuments()
+{
+    const QStringList paths = std::exchange(pendingDocuments_, {});
+    bool opened = false;
+    for (const QString& path : paths)
+        opened = controller_.openDocumentAtPath(path) || opened;
+    if (launchedWithDocuments_ && !opened && controller_.documents().empty() && noDocumentOpened) {
+        launchedWithDocuments_ = false;
+        noDocumentOpened();
+    }
+    launchedWithDocuments_ = false;
+}
+
+void VXTarsinApplicationDelegate::applicationOpenUntitledFile()
+{
+    if (sequence_.isDone()) {
+        if (showWelcomeWindow)
+            showWelcomeWindow();
+        return;
+    }
+    triggerWelcomeWindow_ = true;
+}
+
+void VXTarsinApplicationDelegate::applicationWillTerminate() {}

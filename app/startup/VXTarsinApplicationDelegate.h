@@ -1,0 +1,54 @@
+#pragma once
+// The program's work once the window system is up: the log's first lines,
+// the offer of a crashed run's log, the shared managers in their fixed
+// order, the launch count, then the start-up sequence (settings of an earlier
+// edition, the libraries' upgrades and factory items, the welcome window or
+// the documents given). Files handed over later by another `tarsin` and a
+// request for an untitled document arrive here too; what arrives before the
+// sequence is through waits for its state.
+
+#include "app/startup/VXTarsinStartupSequence.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class VXTarsinDocumentController;
+
+class VXTarsinApplicationDelegate {
+public:
+    VXTarsinApplicationDelegate(VXTarsinDocumentController& controller, VXTarsinStartupSequence::Scheduler scheduler);
+    static VXTarsinApplicationDelegate* sharedInstance();
+    ~VXTarsinApplicationDelegate();
+
+    // The documents named at launch (none: the person is welcomed), and the
+    // log a crashed run left (none when it ended well).
+    void applicationDidFinishLaunching(const QStringList& documentPaths, const QString& crashedRunLog);
+    // The desktop or another `tarsin` asks for documents: they open once the
+    // sequence reached its welcome state.
+    void openDocuments(const QStringList& paths);
+    // Asked for an untitled document: the welcome window (at once when the
+    // sequence is done, else at its welcome state).
+    void applicationOpenUntitledFile();
+    // On the way out: the configurations of the panels are kept.
+    void applicationWillTerminate();
+
+    const VXTarsinStartupSequence& sequence() const { return sequence_; }
+
+    // Shows the welcome window.
+    std::function<void()> showWelcomeWindow;
+    // Sent when no document of those named at launch opened.
+    std::function<void()> noDocumentOpened;
+
+private:
+    void initManagersAndWarmupCaches();
+    void installSteps();
+    void openPendingDocuments();
+
+    VXTarsinDocumentController& controller_;
+    VXTarsinStartupSequence sequence_;
+    bool triggerWelcomeWindow_ = false;
+    bool launchedWithDocuments_ = false;
+    QStringList pendingDocuments_;
+};

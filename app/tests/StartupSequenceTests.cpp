@@ -1,0 +1,144 @@
+// The start-up sequence: one state a turn, in order; states outside the
+// sequence; and the channel that hands documents to the running process.
+
+#include "app/startup/VXSingleInstanceChannel.h"
+#include "app/startup/VXTarsinStartupSequence.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <deque>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A main loop of its own: what is scheduled runs on a later turn.
+struct Turns {
+    std::deque<std::function<void()>> queue;
+    VXTarsinStartupSequence::Scheduler scheduler()
+    {
+        return [this](std::function<void()> work) { queue.push_back(std::move(work)); };
+    }
+    bool turn()
+    {
+        if (queue.empty())
+            return false;
+        auto work = std::move(queue.front());
+        queue.pop_front();
+        work();
+        return true;
+    }
+};
+
+TEST(StartupSequence, EachStateRunsOnATurnOfItsOwnInOrder)
+{
+    Turns turns;
+    VXTarsinStartupSequence sequence(turns.scheduler());
+    std::vector<std::pair<int, int>> ran; // state, turn
+    int turn = 0;
+    for (int state = kTSSS_Start; state <= kTSSS_Done; ++state)
+        sequence.setStep(state, [&ran, &turn, state] { ran.emplace_back(state, turn); });
+    sequence.step();
+    while (!turns.queue.empty()) {
+        ++turn;
+        turns.turn();
+    }
+    ASSERT_EQ(ran.size(), size_t(VXTarsinStartupSequence::kStateCount));
+    for (int state = kTSSS_Start; state <= kTSSS_Done; ++state)
+        EXPECT_EQ(ran[size_t(state)], std::make_pair(state, state));
+    EXPECT_TRUE(sequence.isDone());
+    // The last state moves on no further.
+    sequence.switchToNextState();
+    EXPECT_TRUE(sequence.isDone());
+}
+
+TEST(StartupSequence, AStateOutsideTheSequenceRunsNothing)
+{
+    Turns turns;
+    VXTarsinStartupSequence sequence(turns.scheduler());
+    int ran = 0;
+    sequence.setStep(kTSSS_Start, [&ran] { ++ran; });
+    for (int state : {-1, int(kTSSS_Done) + 1, 1000}) {
+        EXPECT_EQ(VXTarsinStartupSequence::stringFromState(state), "kTSSS_Start");
+        sequence.switchToState(state);
+        EXPECT_TRUE(turns.queue.empty());
+        sequence.step();
+        EXPECT_TRUE(turns.queue.empty());
+    }
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(VXTarsinStartupSequence::stringFromState(kTSSS_ShowWelcomeWindow), "kTSSS_ShowWelcomeWindow");
+}
+
+TEST(SingleInstanceChannel, MessagesRoundTripAndBadOnesAreRefused)
+{
+    const QStringList paths = {"/a/b.tarsin", "/with\nnewline", QString::fromUtf8("/שלום/مرحبا.rtf"), ""};
+    bool needsMore = true;
+    EXPECT_EQ(VXSingleInstanceChannel::decode(VXSingleInstanceChannel::encode(paths), &needsMore), paths);
+    EXPECT_FALSE(needsMore);
+    const QByteArray whole = VXSingleInstanceChannel::encode({"/x"});
+    // Every prefix of a message asks for more; nothing more is refused.
+    for (qsizetype size = 0; size < whole.size(); ++size) {
+        EXPECT_FALSE(VXSingleInstanceChannel::decode(whole.left(size), &needsMore));
+        EXPECT_TRUE(needsMore) << size;
+    }
+    const struct {
+        const char* why;
+        QByteArray bytes;
+    } refused[] = {
+        {"another header", "tarsin-open 2\n1\n2\n/x"},
+        {"trailing bytes", whole + "x"},
+        {"a count above the limit", "tarsin-open 1\n257\n"},
+        {"a length above the limit", "tarsin-open 1\n1\n4097\n"},
+        {"a sign", "tarsin-open 1\n-1\n"},
+        {"a NUL in a path", QByteArray("tarsin-open 1\n1\n3\n/\0x", 21)},
+        {"a path that is not UTF-8", "tarsin-open 1\n1\n3\n/\xff\xfe"},
+        {"an endless number", "tarsin-open 1\n" + QByteArray(20, '9')},
+        {"too long", "tarsin-open 1\n1\n" + QByteArray(VXSingleInstanceChannel::kMaximumMessageBytes, '1')},
+    };
+    for (const auto& bad : refused) {
+        EXPECT_FALSE(VXSingleInstanceChannel::decode(bad.bytes, &needsMore)) << bad.why;
+        EXPECT_FALSE(needsMore) << bad.why;
+    }
+}
+
+TEST(SingleInstanceChannel, OnlyRegularFilesAndPackagesAreOpened)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    QFile(root + "/plain.rtf").open(QIODevice::WriteOnly);
+    QDir().mkdir(root + "/Book.tarsin");
+    QDir().mkdir(root + "/folder");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/fifo.tarsin").constData(), 0600), 0);
+    QFile::link(root + "/fifo.tarsin", root + "/link.rtf");
+    QFile::link(root + "/plain.rtf", root + "/good-link.rtf");
+    const QStringList openable = VXSingleInstanceChannel::openablePaths(
+        {root + "/plain.rtf", root + "/Book.tarsin", root + "/folder", root + "/fifo.tarsin", root + "/link.rtf",
+         root + "/good-link.rtf", root + "/missing.rtf", "relative.rtf", "/dev/zero"});
+    EXPECT_EQ(openable, QStringList({root + "/plain.rtf", root + "/Book.tarsin", root + "/good-link.rtf"}));
+}
+
+TEST(SingleInstanceChannel, NoSocketUnlessTheRuntimeFolderIsPrivate)
+{
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir dir;
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+    qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8());
+    const QString path = VXSingleInstanceChannel::socketPath();
+    EXPECT_TRUE(path.startsWith(dir.path() + "/tarsin-")) << path.toStdString();
+    // The same for every process of this user, display and settings.
+    EXPECT_EQ(VXSingleInstanceChannel::socketPath(), path);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    EXPECT_TRUE(VXSingleInstanceChannel::socketPath().isEmpty());
+    qputenv("XDG_RUNTIME_DIR", "relative");
+    EXPECT_TRUE(VXSingleInstanceChannel::socketPath().isEmpty());
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_TRUE(VXSingleInstanceChannel::socketPath().isEmpty());
+    if (!saved.isNull())
+        qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+} // namespace
