@@ -111,8 +111,6 @@ std::vector<double> runScript(const std::vector<double>& script, QWidget* window
     for (double y : script) {
         clock.start();
         scrollTo(y);
-        static double layoutTotal = 0; static int n = 0;
-        layoutTotal += double(clock.nsecsElapsed()) / 1e6; if (++n % 600 == 0) std::printf("layout total %.1f\n", layoutTotal);
         window->repaint();
         QApplication::processEvents();
         frames.push_back(double(clock.nsecsElapsed()) / 1e6);
