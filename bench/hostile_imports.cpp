@@ -3,7 +3,9 @@
 // office suite's conversion of the same file into its own format, in the
 // same run: a DOCX of 10,000 small pictures, an RTF table of 20,000
 // two-cell rows (about a megabyte), an RTF of a million empty paragraphs
-// and a DOCX of a million empty paragraphs (about 100 KB). Counters: the
+// a DOCX of a million empty paragraphs (about 100 KB) and one of a million
+// one-line paragraphs (about 110 KB; bench_window_open opens the same file
+// in the window). Counters: the
 // input's size in KiB and the peak resident memory of the process in MiB.
 //
 // BM_OursPreview: the preview (its first ten pages as a PDF) and the
@@ -14,8 +16,7 @@
 //
 // Needs soffice for the peers; a missing one skips its row with an error.
 
-#include "foundation/zip/VXZipWriter.h"
-
+#include "bench/DocxInput.h"
 #include "bench/WholeProcess.h"
 #include "extensions/preview/testing/HostileDocuments.h"
 
@@ -35,56 +36,12 @@
 
 namespace {
 
-enum Input { Pictures, RTFTable, RTFEmptyParagraphs, DocxEmptyParagraphs, RTFFootnotes };
+enum Input { Pictures, RTFTable, RTFEmptyParagraphs, DocxEmptyParagraphs, RTFFootnotes, DocxLines };
 
-const char* const kNames[] = {"pictures.docx", "table.rtf", "empty-paragraphs.rtf", "empty-paragraphs.docx", "footnotes.rtf"};
+const char* const kNames[] = {"pictures.docx",   "table.rtf",     "empty-paragraphs.rtf",
+                              "empty-paragraphs.docx", "footnotes.rtf", "lines.docx"};
 
 constexpr int kFootnotes = 100000;
-
-QByteArray docxDocument(const QByteArray& body)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-           "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-           "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
-           "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-           "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><w:body>"
-        + body + "</w:body></w:document>";
-}
-
-QByteArray relationships(const QByteArray& entries)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        + entries + "</Relationships>";
-}
-
-QByteArray relationship(const QByteArray& id, const char* type, const QByteArray& target)
-{
-    return "<Relationship Id=\"" + id + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-        + type + "\" Target=\"" + target + "\"/>";
-}
-
-bool writeDocx(const QString& path, const QByteArray& body, const QByteArray& documentRelationships, const QByteArray& png)
-{
-    const QByteArray types =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-        "<Default Extension=\"xml\" ContentType=\"application/xml\"/><Default Extension=\"png\" ContentType=\"image/png\"/>"
-        "<Override PartName=\"/word/document.xml\" "
-        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
-    auto writer = VXZipWriter::zipWriterWithDestFilePath(path);
-    bool ok = writer->addFileDataCompress(QStringLiteral("[Content_Types].xml"), types, true)
-              && writer->addFileDataCompress(QStringLiteral("_rels/.rels"),
-                                             relationships(relationship("rId1", "officeDocument", "word/document.xml")), true)
-              && writer->addFileDataCompress(QStringLiteral("word/document.xml"), docxDocument(body), true)
-              && writer->addFileDataCompress(QStringLiteral("word/_rels/document.xml.rels"),
-                                             relationships(documentRelationships), true);
-    if (!png.isEmpty())
-        ok = ok && writer->addFileDataCompress(QStringLiteral("word/media/a.png"), png, true);
-    writer->close();
-    return ok;
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -109,9 +66,9 @@ bool makeInput(Input input, const QString& path)
                     + "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
                     "<a:ext cx=\"127000\" cy=\"127000\"/></a:xfrm><a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic>"
                     "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
-            rels += relationship(id, "image", "media/a.png");
+            rels += benchdocx::relationship(id, "image", "media/a.png");
         }
-        return writeDocx(path, body, rels, png);
+        return benchdocx::writeDocx(path, body, rels, png);
     }
     case RTFTable: {
         QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}\n";
@@ -133,12 +90,14 @@ bool makeInput(Input input, const QString& path)
             rtf += i % 16 == 15 ? reference + "\n" : reference;
         return writeFile(path, rtf + "\\par}");
     }
+    case DocxLines:
+        return benchdocx::writeMillionLinesDocx(path);
     case DocxEmptyParagraphs: {
         QByteArray body;
         body.reserve(6 * 1000000);
         for (int i = 0; i < 1000000; ++i)
             body += "<w:p/>";
-        return writeDocx(path, body, {}, {});
+        return benchdocx::writeDocx(path, body, {}, {});
     }
     }
     return false;
@@ -251,7 +210,7 @@ void BM_OfficeSuite(benchmark::State& state)
 void inputsArguments(benchmark::internal::Benchmark* bench)
 {
     bench->ArgName("input");
-    for (int input : {Pictures, RTFTable, RTFEmptyParagraphs, DocxEmptyParagraphs})
+    for (int input : {Pictures, RTFTable, RTFEmptyParagraphs, DocxEmptyParagraphs, DocxLines})
         bench->Arg(input);
 }
 

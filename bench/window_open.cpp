@@ -7,11 +7,19 @@
 // text shows and reads the resident size of the process and its children.
 // Counters: seconds to the first page and peak memory in MiB.
 //
+// BM_TarsinMillionLinesToFirstPage opens a DOCX of a million one-line
+// paragraphs (the file bench_hostile_imports converts, beside the office
+// suite's conversion of it): to its first page on the screen, and on until
+// the window's flow of the whole document is done (settled_s, and
+// settled_peak_MiB, the peak up to then).
+//
 // Needs /work/shared/tools/make_book.py (TARSIN_MAKE_BOOK names another),
 // pandoc, Xvfb, Python with Pillow and NumPy, and an office suite that can
 // show windows (libreoffice-writer with its X11 or GTK plug-in, not the
 // -nogui build the conversion tests use; the two cannot be installed
 // together, so the peer's row says when it cannot run).
+
+#include "bench/DocxInput.h"
 
 #include <QDir>
 #include <QProcess>
@@ -79,8 +87,16 @@ const WindowBook& windowBook()
     return made;
 }
 
-// One whole process to its first page on the screen.
-bool openToFirstPage(const QStringList& command, double* seconds, double* peakMiB, std::string* error)
+struct OpenedWindow {
+    double seconds = 0;
+    double settledSeconds = 0;
+    double settledPeakMiB = 0;
+};
+
+// One whole process to its first page on the screen (and, when asked, on
+// until it has settled).
+bool openToFirstPage(const QStringList& command, OpenedWindow* opened, double* peakMiB, std::string* error,
+                     bool untilSettled = false)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -89,6 +105,8 @@ bool openToFirstPage(const QStringList& command, double* seconds, double* peakMi
     arguments += command;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TARSIN_XVFB_SCREEN"), QStringLiteral("1280x1024x24"));
+    if (untilSettled)
+        environment.insert(QStringLiteral("TARSIN_WATCH_SETTLED"), QStringLiteral("1"));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(TARSIN_BENCH_SOURCE_DIR "/../scripts/run-under-xvfb.sh"), arguments);
     process.waitForFinished(1200000);
@@ -99,9 +117,13 @@ bool openToFirstPage(const QStringList& command, double* seconds, double* peakMi
         for (const QString& pair : line.split(QLatin1Char(' '))) {
             const QString value = pair.section(QLatin1Char('='), 1);
             if (pair.startsWith(QLatin1String("seconds=")))
-                *seconds = value.toDouble();
+                opened->seconds = value.toDouble();
             else if (pair.startsWith(QLatin1String("peak_mib=")))
                 *peakMiB = std::max(*peakMiB, value.toDouble());
+            else if (pair.startsWith(QLatin1String("settled_seconds=")))
+                opened->settledSeconds = value.toDouble();
+            else if (pair.startsWith(QLatin1String("settled_peak_mib=")))
+                opened->settledPeakMiB = std::max(opened->settledPeakMiB, value.toDouble());
         }
         return true;
     }
@@ -117,15 +139,37 @@ void measure(benchmark::State& state, const QStringList& command)
     }
     double peak = 0;
     for (auto _ : state) {
-        double seconds = 0;
+        OpenedWindow opened;
         std::string error;
-        if (!openToFirstPage(command, &seconds, &peak, &error)) {
+        if (!openToFirstPage(command, &opened, &peak, &error)) {
             state.SkipWithError(error.c_str());
             return;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(opened.seconds);
     }
     state.counters["peak_MiB"] = peak;
+}
+
+void BM_TarsinMillionLinesToFirstPage(benchmark::State& state)
+{
+    static const std::unique_ptr<QTemporaryDir> folder = std::make_unique<QTemporaryDir>();
+    static const QString docx = folder->filePath(QStringLiteral("lines.docx"));
+    static const bool written = benchdocx::writeMillionLinesDocx(docx);
+    if (!written)
+        return state.SkipWithError("the DOCX was not written");
+    double peak = 0;
+    OpenedWindow opened;
+    for (auto _ : state) {
+        std::string error;
+        if (!openToFirstPage({programFolder() + QStringLiteral("/app/tarsin"), docx}, &opened, &peak, &error, true)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetIterationTime(opened.seconds);
+    }
+    state.counters["peak_MiB"] = peak;
+    state.counters["settled_s"] = opened.settledSeconds;
+    state.counters["settled_peak_MiB"] = opened.settledPeakMiB;
 }
 
 void BM_TarsinPackageToFirstPage(benchmark::State& state)
@@ -161,5 +205,6 @@ void BM_OfficeDocxToFirstPage(benchmark::State& state)
 BENCHMARK(BM_TarsinPackageToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_TarsinDocxToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OfficeDocxToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TarsinMillionLinesToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -5,6 +5,10 @@ mostly white) with the text's ink in it. Prints seconds from the start of the
 process to that frame, and the largest resident size of the process and all
 its descendants meanwhile, then ends them.
 
+With TARSIN_WATCH_SETTLED=1 it then goes on watching until the program has
+been idle for two seconds (its flow of the whole document done) and prints
+that moment and the peak up to it as well.
+
 Usage (under scripts/run-under-xvfb.sh): window_open_screen.py PROGRAM ARGS..."""
 import os, signal, subprocess, sys, time
 
@@ -43,6 +47,33 @@ def resident_kib(pids):
     return total
 
 
+def cpu_seconds(pids):
+    total = 0
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])
+        except (OSError, IndexError, ValueError):
+            pass
+    return total / os.sysconf("SC_CLK_TCK")
+
+
+def watch_until_idle(process, start, peak):
+    """Seconds from the start to the first two idle seconds, and the peak."""
+    last_cpu, last_busy = cpu_seconds(descendants(process.pid)), time.monotonic()
+    while time.monotonic() - start < 600 and process.poll() is None:
+        time.sleep(0.25)
+        pids = descendants(process.pid)
+        peak = max(peak, resident_kib(pids))
+        cpu = cpu_seconds(pids)
+        if cpu - last_cpu > 0.05:
+            last_cpu, last_busy = cpu, time.monotonic()
+        elif time.monotonic() - last_busy > 2:
+            return last_busy - start, peak
+    return None, peak
+
+
 def page_shown(shot):
     grey = numpy.asarray(shot.convert("L"))
     white = grey == 255
@@ -67,6 +98,13 @@ def main():
             break
         time.sleep(0.02)
     peak = max(peak, resident_kib(descendants(process.pid)))
+    settled, error = "", "no page on the screen"
+    if seconds is not None and os.environ.get("TARSIN_WATCH_SETTLED") == "1":
+        idle_at, settled_peak = watch_until_idle(process, start, peak)
+        if idle_at is None:
+            seconds, error = None, "the program did not settle"
+        else:
+            settled = f" settled_seconds={idle_at:.3f} settled_peak_mib={settled_peak / 1024:.1f}"
     for pid in descendants(process.pid):
         try:
             os.kill(pid, signal.SIGKILL)
@@ -74,9 +112,9 @@ def main():
             pass
     process.wait()
     if seconds is None:
-        print("error=no page on the screen")
+        print(f"error={error}")
         return 1
-    print(f"seconds={seconds:.3f} peak_mib={peak / 1024:.1f}")
+    print(f"seconds={seconds:.3f} peak_mib={peak / 1024:.1f}{settled}")
     return 0
 
 

@@ -7,6 +7,7 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/model/VXHeadlessDocumentModelOwner.h"
 #include "document/package/VXDocumentPackage.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
 #include "layout/engine/VXTarsinLayoutServices.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
@@ -115,8 +116,10 @@ bool VXDXIWriteDocumentPackageFromText(const pf::AttributedString* text, pf::Arr
         pf::setError(outError, pf::Error::make(VXDXIImporterErrorDomain, 1, QStringLiteral("the imported text did not load")));
         return false;
     }
+    // The setup alone takes the paper: the model's own setter flows the whole
+    // text again for it, and whoever opens the package lays it out.
     if (paper.width > 0 && paper.height > 0)
-        model->setPaperSize({std::min(paper.width, paper.height), std::max(paper.width, paper.height)});
+        model->documentSetup()->setPaperSize({std::min(paper.width, paper.height), std::max(paper.width, paper.height)});
     pf::Ref<pf::MutableDictionary> saved = model->documentDictionaryClearTemplateInfo(nullptr, false);
     return VXWriteDocumentPackageToPath(saved.get(), packagePath, true, outError);
 }

@@ -5,6 +5,8 @@
 #include "exchange/docx/tests/DocxImportSupport.h"
 
 #include "document/package/VXShowingBounds.h"
+#include "exchange/docx/document/VXDXIDocumentMaking.h"
+#include "layout/lines/VXLineProviderImp.h"
 #include "exchange/docx/import/VXDXIStylesReader.h"
 #include "exchange/docx/import/VXDXITableReader.h"
 
@@ -866,6 +868,20 @@ TEST_F(DocxImportTest, ADocumentTypeDeclarationIsPassedOverAndDeclaresNothing)
     Imported expanded = importParts(parts);
     EXPECT_FALSE(expanded.ok);
     EXPECT_FALSE(expanded.plain().contains(QStringLiteral("a > b")));
+}
+
+// The converter writes the package and leaves laying it out to whoever opens
+// it: with the file's paper too, no paragraph is set into lines (a million
+// paragraphs were flowed, pages and all, only to be thrown away).
+TEST_F(DocxImportTest, WritingThePackageLaysNothingOut)
+{
+    const QString docx = folder_.filePath(QStringLiteral("paper.docx"));
+    writePackage(docx, minimalPackage(para(run("One")).repeated(50) +
+                                          "<w:sectPr><w:pgSz w:w=\"12240\" w:h=\"15840\"/></w:sectPr>"));
+    const uint64_t shapedBefore = VXLineProviderImp::paragraphsShapedCount();
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(VXDXIWriteDocumentPackageFromDOCX(docx, folder_.filePath(QStringLiteral("paper.tarsin")), &error));
+    EXPECT_EQ(VXLineProviderImp::paragraphsShapedCount(), shapedBefore);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "pf/Number.h"
 #include "pf/Null.h"
 #include "pf/String.h"
+#include "pf/ui/ColorPanel.h"
 #include "pf/ui/Window.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
@@ -306,6 +307,54 @@ TEST(ColorPickerButtonBase, ClickOpensOnePopoverWhoseColourReachesTheValueAndAMe
     inner->handleClick();
     EXPECT_TRUE(menuShown);
     EXPECT_FALSE(inner->popover());
+}
+
+TEST(ColorPickerButtonBase, ThePopoversPanelButtonConnectsTheColourPanelWhosePicksReachTheValue)
+{
+    uitest::application();
+    pf::ui::Window window(makeRect(100, 100, 300, 200), pf::ui::Window::Titled);
+    auto* button = static_cast<VXColorAlternationAttributesPickerButton*>(window.contentView()->addSubview(
+        std::make_unique<VXColorAlternationAttributesPickerButton>(makeRect(20, 20, 120, 22))));
+    auto* other = static_cast<VXColorAlternationAttributesPickerButton*>(window.contentView()->addSubview(
+        std::make_unique<VXColorAlternationAttributesPickerButton>(makeRect(20, 60, 120, 22))));
+    window.show();
+    uitest::settle();
+    int actions = 0;
+    button->setAction([&actions](VXBlockBasedButton&) { ++actions; });
+
+    // Only the button whose popover posted it takes the notification.
+    button->handleClick();
+    ASSERT_TRUE(button->presentedPopoverController());
+    button->presentedPopoverController()->showColorPanel();
+    EXPECT_TRUE(button->didConnectWithColorPanel());
+    EXPECT_FALSE(other->didConnectWithColorPanel());
+    pf::ui::ColorPanel& panel = pf::ui::ColorPanel::shared();
+    EXPECT_TRUE(panel.isVisible());
+
+    // A pick in the panel is the user's choice; the button's own change of
+    // the panel's colour is no pick.
+    panel.pickColor(0, 0.5, 0, 1);
+    ASSERT_TRUE(button->colorAlternationAttributes());
+    EXPECT_EQ(button->colorAlternationAttributes()->interval(), 1u);
+    EXPECT_EQ(actions, 1);
+    button->setColorAlternationAttributes(
+        VXColorAlternationAttributes::colorAlternationAttributesWithIntervalColor(3, VXColor::blueColor()).get());
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(button->colorAlternationAttributes()->interval(), 3u);
+    EXPECT_TRUE(other->colorAlternationAttributes() == nullptr) << "the other button took the pick";
+
+    // The panel sends to the last button that brought it up, and to none
+    // once that one has gone.
+    {
+        VXColorAlternationAttributesPickerButton gone(makeRect(0, 0, 120, 22));
+        gone.showColorPanelAction();
+    }
+    panel.pickColor(1, 0, 0, 1);
+    EXPECT_EQ(button->colorAlternationAttributes()->interval(), 3u);
+    EXPECT_TRUE(button->colorAlternationAttributes()->color()->isEqualToColor(VXColor::blueColor()));
+    panel.close();
+    button->popover()->dismiss();
+    uitest::settle(0.3);
 }
 
 namespace {

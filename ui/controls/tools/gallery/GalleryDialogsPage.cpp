@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr double PageWidth = 420;
-constexpr double PageHeight = 120;
+constexpr double DialogsPageWidth = 420;
+constexpr double DialogsPageHeight = 120;
 
 class DialogsBackground : public pf::ui::View {
 public:
@@ -31,10 +31,10 @@ class DialogsPage : public GalleryPage {
 public:
     DialogsPage(GalleryReport& report, bool rtl)
         : report_(report), rtl_(rtl),
-          window_(pf::makeRect(100, 100, PageWidth, PageHeight), pf::ui::Window::Titled, "Tarsin gallery: dialogs")
+          window_(pf::makeRect(100, 100, DialogsPageWidth, DialogsPageHeight), pf::ui::Window::Titled, "Tarsin gallery: dialogs")
     {
         background_ = window_.setContentView(
-            std::make_unique<DialogsBackground>(pf::makeRect(0, 0, PageWidth, PageHeight)));
+            std::make_unique<DialogsBackground>(pf::makeRect(0, 0, DialogsPageWidth, DialogsPageHeight)));
         add("sort", pf::makeRect(20, 50, 110, 24), "Sort…", [this] { runSort(); });
         add("date", pf::makeRect(150, 50, 110, 24), "Insert Date…", [this] { runInsertDate(); });
         add("rows", pf::makeRect(280, 50, 120, 24), "Add Rows…", [this] { runAddRows(); });
@@ -54,7 +54,7 @@ private:
     void add(const QString& name, const pf::Rect& ltr, const QString& title, std::function<void()> run)
     {
         const pf::Rect frame =
-            rtl_ ? pf::makeRect(PageWidth - ltr.origin.x - ltr.size.width, ltr.origin.y, ltr.size.width, ltr.size.height)
+            rtl_ ? pf::makeRect(DialogsPageWidth - ltr.origin.x - ltr.size.width, ltr.origin.y, ltr.size.width, ltr.size.height)
                  : ltr;
         auto button = makeTitledButton(frame, title, false);
         // The dialog runs once the press that opened it has ended.

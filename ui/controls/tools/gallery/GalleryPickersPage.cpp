@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr double PageWidth = 400;
-constexpr double PageHeight = 200;
+constexpr double PickersPageWidth = 400;
+constexpr double PickersPageHeight = 200;
 // The box of the colour table the tests pick: the first of the hues.
 constexpr size_t PickedBox = 6;
 
@@ -42,10 +42,10 @@ class PickersPage : public GalleryPage {
 public:
     PickersPage(GalleryReport& report, bool rtl)
         : report_(report), rtl_(rtl),
-          window_(pf::makeRect(100, 100, PageWidth, PageHeight), pf::ui::Window::Titled, "Tarsin gallery: pickers")
+          window_(pf::makeRect(100, 100, PickersPageWidth, PickersPageHeight), pf::ui::Window::Titled, "Tarsin gallery: pickers")
     {
         background_ = window_.setContentView(
-            std::make_unique<PickersBackground>(pf::makeRect(0, 0, PageWidth, PageHeight)));
+            std::make_unique<PickersBackground>(pf::makeRect(0, 0, PickersPageWidth, PickersPageHeight)));
         addStroke();
         addAlternation();
     }
@@ -65,7 +65,7 @@ public:
 private:
     pf::Rect placed(const pf::Rect& r) const
     {
-        return rtl_ ? pf::makeRect(PageWidth - r.origin.x - r.size.width, r.origin.y, r.size.width, r.size.height) : r;
+        return rtl_ ? pf::makeRect(PickersPageWidth - r.origin.x - r.size.width, r.origin.y, r.size.width, r.size.height) : r;
     }
 
     void addStroke()

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr double PageWidth = 360;
-constexpr double PageHeight = 240;
+constexpr double StaticTextPageWidth = 360;
+constexpr double StaticTextPageHeight = 240;
 
 const char* const kCitation =
     "Smith, J. (1998). The typesetting of long documents: lines, pages and the notes between them. "
@@ -71,15 +71,15 @@ class StaticTextPage : public GalleryPage {
 public:
     explicit StaticTextPage(GalleryReport& report)
         : report_(report), actions_(pf::make<CitationActions>(report)), delegate_(report, actions_.get()),
-          window_(pf::makeRect(100, 100, PageWidth, PageHeight), pf::ui::Window::Titled, "Tarsin gallery: static text")
+          window_(pf::makeRect(100, 100, StaticTextPageWidth, StaticTextPageHeight), pf::ui::Window::Titled, "Tarsin gallery: static text")
     {
         auto* scroll = static_cast<pf::ui::ScrollView*>(window_.setContentView(
-            std::make_unique<pf::ui::ScrollView>(pf::makeRect(0, 0, PageWidth, PageHeight))));
+            std::make_unique<pf::ui::ScrollView>(pf::makeRect(0, 0, StaticTextPageWidth, StaticTextPageHeight))));
         const bool dark = pf::ui::Appearance::isDark();
         const double ground = dark ? 38 / 255.0 : 1;
         scroll->setBackgroundColor(ground, ground, ground, 1);
         view_ = static_cast<VXStaticTextView*>(
-            scroll->setDocumentView(std::make_unique<VXStaticTextView>(pf::makeRect(0, 0, PageWidth, PageHeight))));
+            scroll->setDocumentView(std::make_unique<VXStaticTextView>(pf::makeRect(0, 0, StaticTextPageWidth, StaticTextPageHeight))));
         view_->observeEnclosingScrollView();
         view_->setDelegate(&delegate_);
         // A citation in the system character style, as its formatter gives
