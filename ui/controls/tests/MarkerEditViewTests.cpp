@@ -132,6 +132,18 @@ TEST(MarkerEditView, APressOnTheSquareOpensThePickerOnlyWhenReleasedInside)
     pf::ui::ColorPanel::shared().pickColor(0, 0, 1, 1);
 }
 
+TEST(MarkerEditView, ARowThatGoesLeavesThePanelToARowThatTookItLater)
+{
+    RowWindow second;
+    {
+        RowWindow first;
+        first.pressMoveRelease({QPoint(22, 12), QPoint(22, 12)});
+        second.pressMoveRelease({QPoint(22, 12), QPoint(22, 12)});
+    }
+    pf::ui::ColorPanel::shared().pickColor(0, 1, 0, 1);
+    EXPECT_EQ(second.applied, 1);
+}
+
 TEST(MarkerEditView, OnlyAChangedNameIsApplied)
 {
     RowWindow w;

@@ -38,7 +38,7 @@ VXMarkerEditView::VXMarkerEditView() : View(pf::makeRect(0, 0, 100, rowHeight())
 VXMarkerEditView::~VXMarkerEditView()
 {
     // Later picks in the panel must reach no row that is gone.
-    pf::ui::ColorPanel::shared().setAction(nullptr);
+    pf::ui::ColorPanel::shared().releaseAction(this);
 }
 
 void VXMarkerEditView::setMarkerColor(pf::Ref<VXColor> color) { markerColor_ = std::move(color); }
@@ -79,7 +79,7 @@ void VXMarkerEditView::apply()
 void VXMarkerEditView::showColorPanel()
 {
     auto& panel = pf::ui::ColorPanel::shared();
-    panel.setAction([this](double r, double g, double b, double a) { setMarkerColorAction(r, g, b, a); });
+    panel.setAction([this](double r, double g, double b, double a) { setMarkerColorAction(r, g, b, a); }, this);
     double rgba[4];
     if (markerColor_ && VXFColorGetRGBA(markerColor_->fColor(), rgba))
         panel.setColor(rgba[0], rgba[1], rgba[2], rgba[3]);

@@ -18,7 +18,19 @@ public:
 
     // Setting the colour sends nothing to the action.
     void setColor(double red, double green, double blue, double alpha);
-    void setAction(Action action) { action_ = std::move(action); }
+    // The owner, when given, is what the action reaches; releaseAction
+    // clears the action only while it is still that owner's, so a control
+    // that goes away cannot cut off one that took the panel after it.
+    void setAction(Action action, const void* owner = nullptr)
+    {
+        action_ = std::move(action);
+        owner_ = owner;
+    }
+    void releaseAction(const void* owner)
+    {
+        if (owner_ == owner)
+            setAction(nullptr);
+    }
     bool hasAction() const { return static_cast<bool>(action_); }
     void orderFront();
     bool isVisible() const;
@@ -32,6 +44,7 @@ private:
 
     std::unique_ptr<QColorDialog> dialog_;
     Action action_;
+    const void* owner_ = nullptr;
     bool settingColor_ = false;
 };
 
