@@ -23,6 +23,7 @@ VXMarginRulerView::VXMarginRulerView(const pf::Rect& frame)
     : View(frame), tabs_(VXMutableTabGroup::initWithTabGroup(*VXTabGroup::emptyGroup()))
 {
     setOpaque(false);
+    setTracksMouseMoves(true);
     numberFont_ = VXFontManager::fontManager()->getFontWithPostscriptName(QStringLiteral("DejaVuSansMono"));
     unitsObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
         VXMeasureUnitsChangedNotification, nullptr, [this](const pf::Notification&) { setNeedsDisplay(); });

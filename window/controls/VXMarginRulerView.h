@@ -172,6 +172,11 @@ public:
     // "Remove All Tab Stops" and "Add Tab Stops…".
     void rightMouseDown(const pf::ui::MouseEvent& event) override;
     void windowDidChangeMainStatus() override { setNeedsDisplay(); }
+    // The pointer: the move pointer over what can be dragged, the default
+    // tab type's picture where a click makes a tab, else the arrow.
+    void mouseMoved(const pf::ui::MouseEvent& event) override { updateMouseForLocation(event.location); }
+    void mouseExited(const pf::ui::MouseEvent&) override { setCursor(pf::ui::Cursor::Arrow); }
+    void updateMouseForLocation(pf::Point point);
     // The line over the text that follows the dragged element.
     void startTrackingGuide(double x);
     void moveTrackingGuideTo(double x);

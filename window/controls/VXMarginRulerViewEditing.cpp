@@ -4,6 +4,8 @@
 
 #include "window/controls/VXMarginRulerView.h"
 
+#include "window/controls/VXMoveTabCursor.h"
+#include "window/controls/VXTabDrawer.h"
 #include "window/controls/VXTrackingGuideView.h"
 #include "window/controls/VXValuePopupBox.h"
 
@@ -394,6 +396,57 @@ void VXMarginRulerView::showValuePopupForPart(VXRulerPart part, uint64_t tabID)
         pf::ui::Application::shared()->performLater([this] { killValuePopup(); });
     });
     valuePopup_->show();
+}
+
+// ---- the pointer ----
+
+namespace {
+
+// The picture of a tab type as a pointer, its stem's foot the hot spot.
+struct TabTypePointer {
+    static constexpr double kScale = 2;
+    std::unique_ptr<pf::GraphicsContext> bitmap;
+    pf::Point hotSpot{8, 13};
+};
+
+const TabTypePointer& tabTypePointer(int32_t typeValue)
+{
+    static TabTypePointer pointers[7];
+    TabTypePointer& pointer = pointers[std::clamp(typeValue, 0, 6)];
+    if (!pointer.bitmap) {
+        pointer.bitmap = pf::GraphicsContext::createImage(int(16 * TabTypePointer::kScale), int(16 * TabTypePointer::kScale));
+        pointer.bitmap->scale(TabTypePointer::kScale, TabTypePointer::kScale);
+        // The drawer's y grows upwards, the image's downwards.
+        pointer.bitmap->translate(0, 16);
+        pointer.bitmap->scale(1, -1);
+        VXTabDrawer::drawTab(*pointer.bitmap, std::clamp(typeValue, 0, 6), 8, 2, true, false, 1, false);
+    }
+    return pointer;
+}
+
+} // namespace
+
+void VXMarginRulerView::updateMouseForLocation(pf::Point point)
+{
+    if (!isOnMainWindow())
+        return;
+    double start = 0, end = 0, indent = 0;
+    getLocationOfStartMarginEndIndentSymbolPosition(&start, &end, &indent, nullptr);
+    // The band where tabs go: between the paragraph's start (the further in
+    // of start margin and indent) and its end margin.
+    const double from = isRTL_ ? end : std::max(start, indent);
+    const double to = isRTL_ ? std::min(start, indent) : end;
+    const bool inZone = isActive_ && point.y >= L - 17 && point.y <= L + 10 && point.x >= from && point.x <= to;
+    if (inZone && hitTestRulerElement(point, nullptr, nullptr) != VXRulerPart::None) {
+        VXMoveTabCursor::moveTabCursor().setOnView(*this);
+        return;
+    }
+    if (inZone && isGoodValueForNewTab(unscaleLocation(point.x, false), nullptr, nullptr)) {
+        const TabTypePointer& pointer = tabTypePointer(delegate_ ? delegate_->defaultTabTypeForMarginRuler(*this) : 2);
+        setImageCursor(*pointer.bitmap, TabTypePointer::kScale, pointer.hotSpot);
+        return;
+    }
+    setCursor(pf::ui::Cursor::Arrow);
 }
 
 // ---- the guide line ----

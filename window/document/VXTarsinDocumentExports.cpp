@@ -24,6 +24,7 @@
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 #include "model/attributes/colors/VXColor.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/attributes/values/VXEPUBSetup.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
@@ -280,6 +281,28 @@ bool VXTarsinDocument::exportRTFToPath(const QString& path, bool exportMarkings,
 bool VXTarsinDocument::exportDocxToPath(const QString& path, const VXDXEOptions& options, pf::Ref<pf::Error>* outError)
 {
     VXTarsinDocumentModel* model = documentModel_.get();
+    // While changes are tracked the file carries them as revisions, which
+    // the text holds only while it shows the changes: it shows them for the
+    // export and goes back after, with no step to undo.
+    struct ShowChangesWhileExporting {
+        VXTarsinDocumentModel* model;
+        pf::Ref<VXTrackChangesDisplayMode> kept;
+        bool switched = false;
+        explicit ShowChangesWhileExporting(VXTarsinDocumentModel* m) : model(m)
+        {
+            VXTrackChangesDisplayMode* shown = model->trackChangesDisplayMode();
+            if (model->trackChangesMode() == 0 || (shown && shown->value() == 1))
+                return;
+            kept = pf::Ref<VXTrackChangesDisplayMode>(shown);
+            model->setTrackChangesDisplayModeMakeUndoable(VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(1), false);
+            switched = true;
+        }
+        ~ShowChangesWhileExporting()
+        {
+            if (switched)
+                model->setTrackChangesDisplayModeMakeUndoable(kept.get(), false);
+        }
+    } showChanges(model);
     VXDXEExporter exporter(model->textModel(), model->documentSetup(), model, options);
     exporter.setReferenceResolver(model->xrefMap());
     pf::Ref<VXOffsetMappedArray> floaters;

@@ -11,6 +11,7 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "exchange/rtf-html-pdf/plaintext/VXPlainTextExporter.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/language/VXTextLanguage.h"
 #include "model/structures/textmodel/VXEditGlobalDelegate.h"
@@ -255,6 +256,21 @@ TEST_F(DocumentExportTest, TheOptionsChosenReachTheFileAndAreKeptForTheNextExpor
         EXPECT_EQ(model->pdfExportOutline(), on);
     }
     EXPECT_TRUE(alerts_.alerts.empty());
+}
+
+TEST_F(DocumentExportTest, ADocxOfTrackedChangesShownFinalCarriesTheRevisionsAndTheDisplayComesBack)
+{
+    VXTarsinDocumentModel* model = document_->documentModel();
+    model->setTrackChangesMode(1);
+    model->setTrackChangesDisplayMode(VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(2));   // final
+    const QString before = model->documentAttributedString()->string();
+    exportWith(&VXTarsinDocument::tarsinExportWordFormat, QStringLiteral("Tracked.docx"));
+    const QByteArray xml = run(QStringLiteral("unzip"), {QStringLiteral("-p"), path(QStringLiteral("Tracked.docx")),
+                                                         QStringLiteral("word/document.xml")});
+    EXPECT_TRUE(xml.contains("<w:ins ")) << "the sample's tracked insertion is a revision";
+    ASSERT_TRUE(model->trackChangesDisplayMode());
+    EXPECT_EQ(model->trackChangesDisplayMode()->value(), 2);
+    EXPECT_EQ(model->documentAttributedString()->string(), before);
 }
 
 TEST_F(DocumentExportTest, PlainTextIsWrittenInTheChosenEncodingWithOrWithoutNotes)

@@ -54,7 +54,7 @@ protected:
     // The dialog answers with the range (0 for all pages) after `work`.
     void answerDialog(bool accept, int first, int last, std::function<void()> work = {})
     {
-        VXTarsinDocument::setPrintPanelRunner([=](VXTarsinDocument*, const pf::ui::PrintPanelOptions& options,
+        VXTarsinDocument::setPrintPanelRunner([=, this](VXTarsinDocument*, const pf::ui::PrintPanelOptions& options,
                                                   pf::ui::PrintJobSettings* settings) {
             pageCount_ = options.pageCount;
             if (work)

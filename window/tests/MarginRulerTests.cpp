@@ -21,6 +21,9 @@
 #include "platform/ui/testing/UiTestApplication.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QImage>
+#include <QPixmap>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLocale>
@@ -221,6 +224,29 @@ TEST_F(MarginRuler, WhileTheIndentIsDraggedAGuideLineOverThePagesFollowsIt)
     ruler().mouseUp(mouse(pf::ui::EventType::MouseUp, {from.x + 7, from.y}, pf::ui::ModifierShift));
     EXPECT_FALSE(ruler().trackingGuide());
     EXPECT_EQ(pane().rootView()->subviews().size(), 2u) << "the guide stayed";
+}
+
+TEST_F(MarginRuler, ThePointerShowsWhatAPressThereWouldDo)
+{
+    putCaretIn(kEnglish);
+    setMargins(0, 36, 18);
+    QWidget* widget = ruler().nativeWidget();
+    auto shapeAt = [&](pf::Point at) {
+        ruler().updateMouseForLocation(at);
+        return widget->cursor().shape();
+    };
+    double end = 0;
+    ruler().getLocationOfStartMarginEndIndentSymbolPosition(nullptr, &end, nullptr, nullptr);
+    const double line = VXMarginRulerView::kRulerLine;
+    // Over the indent and over a spot that takes a tab: pictures; before
+    // the indent, past the end margin and below the band: the arrow.
+    EXPECT_EQ(shapeAt(indentMarker()), Qt::BitmapCursor);
+    const QImage moving = widget->cursor().pixmap().toImage();
+    EXPECT_EQ(shapeAt({ruler().left() + 100, line + 3}), Qt::BitmapCursor);
+    EXPECT_NE(widget->cursor().pixmap().toImage(), moving) << "a new tab's spot shows the move pointer";
+    EXPECT_EQ(shapeAt({ruler().left() + 10, line + 3}), Qt::ArrowCursor);
+    EXPECT_EQ(shapeAt({end + 10, line + 3}), Qt::ArrowCursor);
+    EXPECT_EQ(shapeAt({ruler().left() + 100, line - 19}), Qt::ArrowCursor);
 }
 
 TEST_F(MarginRuler, MarkersStopAtTheirNeighbours)
