@@ -31,6 +31,7 @@
 #include "model/structures/shared/VXOperationProgressNotifier.h"
 
 #include "pf/MutableAttributedString.h"
+#include "pf/Number.h"
 
 #include "exchange/rtf-html-pdf/tests/ExportProgramSupport.h"
 
