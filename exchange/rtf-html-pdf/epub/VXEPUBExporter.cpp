@@ -255,7 +255,7 @@ bool VXEPUBExporter::Pass::run()
             return false;
     }
 
-    progress_->phaseDidStart(QStringLiteral("Exporting Units"));
+    progress_->phaseDidStart(QStringLiteral("Exporting Unites"));
     const std::vector<pf::Range> ranges = pageRangesRanges(input_.documentText);
     const std::vector<pf::Ref<VXPXSpineElement>> none;
     const auto& spine = setup_->spine ? setup_->spine->elements() : none;

@@ -7,7 +7,7 @@
 // time, with every target known. Every write is checked, and the finished
 // book replaces the target only when whole.
 //
-// Progress goes to a notifier in two phases, the pages ("Exporting Units",
+// Progress goes to a notifier in two phases, the pages ("Exporting Unites",
 // a slice of it for each part of the reading order) and the pictures
 // ("Generating Images"), each from 0 to 100; a second writing repeats them.
 // Another thread may cancel the export at any time: it then stops at the

@@ -524,7 +524,7 @@ TEST(EPUBExport, ProgressRisesThroughEachPhaseToItsEnd)
     pf::Ref<pf::Error> error;
     ASSERT_TRUE(exportWithProgress(folder.filePath(QStringLiteral("book.epub")), &progress, &error));
     ASSERT_EQ(progress.phases.size(), 2u);
-    EXPECT_EQ(progress.phases[0].title, QStringLiteral("Exporting Units"));
+    EXPECT_EQ(progress.phases[0].title, QStringLiteral("Exporting Unites"));
     EXPECT_EQ(progress.phases[1].title, QStringLiteral("Generating Images"));
     for (const RecordedProgress::Phase& phase : progress.phases) {
         SCOPED_TRACE(phase.title.toStdString());
