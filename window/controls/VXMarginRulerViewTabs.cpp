@@ -14,6 +14,7 @@
 #include "typesetting/paragraph/attributes/VXEffectiveParagraphAttributes.h"
 
 #include "pf/ui/Menu.h"
+#include "pf/ui/Timer.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "typesetting/paragraph/attributes/VXEffectiveParagraphAttributes.h"
 
 #include "platform/ui/testing/UiTestApplication.h"
+#include "pf/ui/ScrollView.h"
 
 #include <QApplication>
 #include <QCursor>
