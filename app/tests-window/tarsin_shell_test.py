@@ -104,6 +104,24 @@ class Runs(unittest.TestCase):
         self.processes.append(process)
         return process
 
+    def running(self):
+        """The tarsin processes of this test's runtime folder (other tests
+        may run the program meanwhile)."""
+        found = []
+        mine = f"XDG_RUNTIME_DIR={self.runtime}".encode()
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                if os.path.realpath(f"/proc/{entry}/exe") != os.path.realpath(window.TARSIN):
+                    continue
+                with open(f"/proc/{entry}/environ", "rb") as f:
+                    if mine in f.read().split(b"\0"):
+                        found.append(int(entry))
+            except OSError:
+                pass
+        return sorted(found)
+
     def settings(self, text):
         folder = os.path.join(self.config, BUNDLE)
         os.makedirs(folder, exist_ok=True)
@@ -159,8 +177,7 @@ class ShellTest(Runs):
         names = wait_for(lambda: sorted(window_name(w) for w in visible_windows(first.pid))
                          if len(visible_windows(first.pid)) == 2 else None, what="the second window")
         self.assertTrue(any("Two" in name for name in names), names)
-        running = subprocess.run(["pgrep", "-f", "-x", f"{window.TARSIN} .*"], capture_output=True, text=True)
-        self.assertEqual(running.stdout.split(), [str(first.pid)], "one process")
+        self.assertEqual(self.running(), [first.pid], "one process")
         # Given again, the open document comes forward: no new window.
         again = self.start(self.documents[1])
         self.assertEqual(again.wait(timeout=30), 0)
