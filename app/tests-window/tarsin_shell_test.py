@@ -382,6 +382,49 @@ class TemplateTest(Runs):
         self.assertEqual(main_text(os.path.join(template_folder, "Letter.tartem")), main_text(self.documents[0]))
 
 
+class NewFromTextTest(Runs):
+    """`tarsin --new-from-text` makes a new document of what it reads."""
+
+    keys = TemplateTest.keys
+    copied_text = TemplateTest.copied_text
+
+    def new_from_text(self, data):
+        process = subprocess.Popen([window.TARSIN, "--new-from-text"], env=self.env(), stdin=subprocess.PIPE)
+        self.processes.append(process)
+        process.stdin.write(data)
+        process.stdin.close()
+        return process
+
+    def test_text_read_opens_a_new_document_in_the_running_process(self):
+        text = "Hello \u05e9\u05dc\u05d5\u05dd"
+        first = self.new_from_text(text.encode())
+        made = wait_for(lambda: visible_windows(first.pid), what="the new document")[0]
+        self.assertIn("Untitled", window_name(made))
+        self.assertEqual(self.copied_text(made), text)
+        # A second lands in the first process, in a window of its own.
+        second = self.new_from_text("Second\n".encode())
+        self.assertEqual(second.wait(timeout=30), 0)
+        other = wait_for(lambda: [w for w in visible_windows(first.pid) if w != made], what="the second document")[0]
+        self.assertIn("Untitled", window_name(other))
+        self.assertEqual(self.copied_text(other).rstrip("\n"), "Second")
+        self.assertEqual(self.running(), [first.pid], "one process")
+
+    def test_input_that_is_not_text_is_refused_with_a_message(self):
+        first = self.new_from_text(b"Kept")
+        made = wait_for(lambda: visible_windows(first.pid), what="the new document")[0]
+        for data, said in ((b"bad \xff\xfe bytes", "not UTF-8"), (b"nul\0inside", "not UTF-8"),
+                           (b"x" * 2_000_001, "too long")):
+            with self.subTest(said=said):
+                refused = subprocess.run([window.TARSIN, "--new-from-text"], env=self.env(), input=data,
+                                         capture_output=True, timeout=60)
+                self.assertEqual(refused.returncode, 1)
+                self.assertIn(said, refused.stderr.decode())
+        # Nothing reached the running process.
+        time.sleep(1)
+        self.assertEqual(visible_windows(first.pid), [made])
+        self.assertEqual(self.running(), [first.pid])
+
+
 class WelcomeTest(Runs):
     """tarsin without a document: the welcome window."""
 
