@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a message another `tarsin` hands to the running
-// one. Input must either be refused or read as paths that write back to the
-// very same bytes, within the message's bounds. Anything else (a crash, a
+// one. Input must either be refused or read as paths, or as a text, that
+// write back to the very same bytes, within the message's bounds. Anything else (a crash, a
 // sanitizer report, unbounded time or memory) is a finding.
 
 #include "app/startup/VXSingleInstanceChannel.h"
@@ -17,6 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     bool needsMore = false;
+    if (const std::optional<QString> text = VXSingleInstanceChannel::decodeText(bytes, &needsMore)) {
+        if (needsMore || VXSingleInstanceChannel::encodeText(*text) != bytes)
+            std::abort();
+        return 0;
+    }
     const std::optional<QStringList> paths = VXSingleInstanceChannel::decode(bytes, &needsMore);
     if (!paths)
         return 0;

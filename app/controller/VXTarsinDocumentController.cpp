@@ -152,6 +152,14 @@ bool VXTarsinDocumentController::openNewDocumentFromDefaultTemplate()
     return openNewDocumentFromTemplateAtPath(defaultTemplatePath());
 }
 
+bool VXTarsinDocumentController::openNewDocumentWithText(const QString& text)
+{
+    if (!openNewDocumentFromDefaultTemplate())
+        return false;
+    documents_.back()->pasteText(text);
+    return true;
+}
+
 void VXTarsinDocumentController::addDocument(std::unique_ptr<VXOpenedDocument> document)
 {
     document->didClose = [this](VXOpenedDocument& closed) {

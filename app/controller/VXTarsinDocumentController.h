@@ -31,6 +31,9 @@ public:
     // New: an untitled copy of the default template (or of the blank one
     // when that is gone; an empty document without either).
     bool openNewDocumentFromDefaultTemplate();
+    // A new document of the default template with the text pasted into it
+    // (another program's text, `tarsin --new-from-text`).
+    bool openNewDocumentWithText(const QString& text);
     // New as the person asks for it: the template browser, unless they
     // chose to skip it or the library holds no template to choose.
     void newDocument();

@@ -5,6 +5,8 @@
 #include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/text/pasteboard/VXPasteboard.h"
+#include "editing/text/typing/VXTextEditor.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/parts/VXDocumentPart.h"
 
@@ -142,6 +144,18 @@ void VXOpenedDocument::reflow()
 {
     // The document tells the panes when the flow is done.
     model()->flowTextAndUpdateXrefs();
+}
+
+bool VXOpenedDocument::pasteText(const QString& text)
+{
+    VXDocumentAspect* aspect = window_ ? window_->currentAspect() : nullptr;
+    VXTextEditor* editor = aspect ? aspect->currentTextEditor() : nullptr;
+    if (!editor)
+        return false;
+    // A pasteboard of its own: the person's clipboard stays as it was.
+    pf::Ref<VXPasteboard> pasteboard = VXPasteboard::pasteboardWithPlatformPasteboard(pf::make<VXMemoryPasteboard>());
+    pasteboard->setStringForType(text, VXPasteboardTypeString);
+    return editor->pasteFromPasteboardSelect(pasteboard.get(), false);
 }
 
 VXForwardedEditor* VXOpenedDocument::currentEditor() { return window_ ? window_->currentAspect() : nullptr; }

@@ -54,6 +54,9 @@ public:
     // The next few pages of the rest.
     void layOutMorePages();
     bool revert(pf::Ref<pf::Error>* outError);
+    // Pastes the text where the current pane's caret is, as Paste does
+    // with plain text (an undoable step); false without a text editor.
+    bool pasteText(const QString& text);
 
     // Sent when the person closed the window.
     std::function<void(VXOpenedDocument&)> didClose;

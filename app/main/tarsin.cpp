@@ -1,5 +1,6 @@
 // tarsin [DOCUMENT...]: opens each document in a window of its own; without
-// one, welcomes the person with the recent documents. One process serves a
+// one, welcomes the person with the recent documents. tarsin --new-from-text:
+// a new document holding the UTF-8 text read from standard input. One process serves a
 // person's display: a later `tarsin DOCUMENT...` hands its documents to the
 // running one and ends. Ends when the last window closes, or when it quits
 // (Control+Q asks about unsaved changes first).
@@ -7,6 +8,7 @@
 #include "app/controller/VXTarsinDocumentController.h"
 #include "app/startup/VXCrashLogKeeper.h"
 #include "app/startup/VXSingleInstanceChannel.h"
+#include "app/startup/VXStandardInputText.h"
 #include "app/startup/VXTarsinApplicationDelegate.h"
 #include "app/startup/VXTarsinLibrariesStartUp.h"
 #include "app/startup/VXTarsinStartUp.h"
@@ -27,17 +29,33 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cstdio>
+#include <optional>
+
 int main(int argc, char** argv)
 {
+    // The text is read whole before anything starts: text that cannot open
+    // is refused here, with nothing shown.
+    std::optional<QString> newText;
+    if (argc == 2 && qstrcmp(argv[1], "--new-from-text") == 0) {
+        QString reason;
+        newText = VXStandardInputText::read(stdin, &reason);
+        if (!newText) {
+            std::fprintf(stderr, "tarsin: %s\n", qPrintable(reason));
+            return 1;
+        }
+    }
     pf::ui::Application& application = pf::ui::Application::create(argc, argv);
     pf::setBundleIdentifier(VXTarsinApplicationIdentifier);
     QStringList paths;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc && !newText; ++i)
         paths << QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath();
-    // Another process serves this display: it takes the documents (or,
-    // with none, welcomes the person), and this one leaves its log alone.
+    // Another process serves this display: it takes the documents or the
+    // text (or, with none, welcomes the person), and this one leaves its log
+    // alone.
     const QString socketPath = VXSingleInstanceChannel::socketPath();
-    if (VXSingleInstanceChannel::handOver(socketPath, paths))
+    if (newText ? VXSingleInstanceChannel::handOverText(socketPath, *newText)
+                : VXSingleInstanceChannel::handOver(socketPath, paths))
         return 0;
 
     const QString crashedRunLog = VXCrashLogKeeper::keepLogOfCrashedRun();
@@ -81,6 +99,7 @@ int main(int argc, char** argv)
             controller.presentError(QStringLiteral("The document “%1” could not be opened.").arg(QFileInfo(path).fileName()),
                                     QStringLiteral("It is not a file or document package."));
     };
+    channel.textReceived = [&delegate](const QString& text) { delegate.openNewDocumentWithText(text); };
     channel.pathsReceived = [&delegate](const QStringList& received) {
         if (received.isEmpty())
             delegate.applicationOpenUntitledFile();
@@ -101,6 +120,8 @@ int main(int argc, char** argv)
     // undo groups an event left open, so each typed word or command is its
     // own step.
     VXIdleBeatManager::sharedManager()->applicationDidFinishLaunching();
+    if (newText)
+        delegate.openNewDocumentWithText(*newText);
     delegate.applicationDidFinishLaunching(paths, crashedRunLog);
     const int code = application.run();
     delegate.applicationWillTerminate();

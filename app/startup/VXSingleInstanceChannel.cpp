@@ -1,5 +1,7 @@
 #include "app/startup/VXSingleInstanceChannel.h"
 
+#include "app/startup/VXStandardInputText.h"
+
 #include "foundation/logging/VXLog.h"
 
 #include "pf/Paths.h"
@@ -17,6 +19,7 @@
 namespace {
 
 const QByteArray kHeader = QByteArrayLiteral("tarsin-open 1\n");
+const QByteArray kTextHeader = QByteArrayLiteral("tarsin-text 1\n");
 // How long a peer may take to send its message, or to answer one.
 constexpr int kTimeoutMilliseconds = 5000;
 const QStringList kPackageExtensions = {QStringLiteral("tarsin"), QStringLiteral("tartem")};
@@ -119,6 +122,46 @@ std::optional<QStringList> VXSingleInstanceChannel::decode(const QByteArray& byt
     return paths;
 }
 
+QByteArray VXSingleInstanceChannel::encodeText(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return kTextHeader + QByteArray::number(bytes.size()) + '\n' + bytes;
+}
+
+qsizetype VXSingleInstanceChannel::maximumTextMessageBytes()
+{
+    return kTextHeader.size() + 13 + VXStandardInputText::maximumBytes();
+}
+
+std::optional<QString> VXSingleInstanceChannel::decodeText(const QByteArray& bytes, bool* needsMore)
+{
+    *needsMore = false;
+    if (bytes.size() > maximumTextMessageBytes())
+        return std::nullopt;
+    if (!bytes.startsWith(kTextHeader)) {
+        *needsMore = kTextHeader.startsWith(bytes);
+        return std::nullopt;
+    }
+    qsizetype position = kTextHeader.size();
+    const std::optional<qsizetype> length =
+        readNumber(bytes, &position, VXStandardInputText::maximumBytes(), needsMore);
+    if (!length)
+        return std::nullopt;
+    if (bytes.size() - position < *length) {
+        *needsMore = true;
+        return std::nullopt;
+    }
+    if (bytes.size() - position > *length)
+        return std::nullopt;
+    const QByteArray body = bytes.mid(position);
+    QString reason;
+    std::optional<QString> text = VXStandardInputText::textFromBytes(body, &reason);
+    // A byte-order mark would not come back as sent.
+    if (!text || body.startsWith("\xEF\xBB\xBF"))
+        return std::nullopt;
+    return text;
+}
+
 QStringList VXSingleInstanceChannel::openablePaths(const QStringList& paths)
 {
     QStringList openable;
@@ -138,15 +181,26 @@ QStringList VXSingleInstanceChannel::openablePaths(const QStringList& paths)
 
 bool VXSingleInstanceChannel::handOver(const QString& socketPath, const QStringList& absolutePaths)
 {
-    if (socketPath.isEmpty() || absolutePaths.size() > kMaximumPaths)
+    return absolutePaths.size() <= kMaximumPaths && sendMessage(socketPath, encode(absolutePaths));
+}
+
+bool VXSingleInstanceChannel::handOverText(const QString& socketPath, const QString& text)
+{
+    return sendMessage(socketPath, encodeText(text));
+}
+
+bool VXSingleInstanceChannel::sendMessage(const QString& socketPath, const QByteArray& message)
+{
+    if (socketPath.isEmpty())
         return false;
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(kTimeoutMilliseconds))
         return false;
-    socket.write(encode(absolutePaths));
-    if (!socket.waitForBytesWritten(kTimeoutMilliseconds))
-        return false;
+    socket.write(message);
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(kTimeoutMilliseconds))
+            return false;
     QByteArray answer;
     while (answer.size() < 3 && socket.waitForReadyRead(kTimeoutMilliseconds))
         answer += socket.read(3 - answer.size());
@@ -196,11 +250,15 @@ void VXSingleInstanceChannel::acceptConnections()
         // A peer that stops sending is let go.
         QTimer::singleShot(kTimeoutMilliseconds, socket, [socket] { socket->abort(); });
         QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, received] {
-            *received += socket->read(kMaximumMessageBytes + 1 - received->size());
+            *received += socket->read(maximumTextMessageBytes() + 1 - received->size());
             bool needsMore = false;
-            const std::optional<QStringList> paths = decode(*received, &needsMore);
-            if (!paths) {
-                if (!needsMore || received->size() > kMaximumMessageBytes) {
+            const bool isText = received->startsWith(kTextHeader);
+            const std::optional<QString> text = isText ? decodeText(*received, &needsMore) : std::nullopt;
+            const std::optional<QStringList> paths = isText ? std::nullopt : decode(*received, &needsMore);
+            if (!text && !paths) {
+                // The start of either header may still become a message.
+                needsMore = needsMore || kTextHeader.startsWith(*received);
+                if (!needsMore || received->size() > maximumTextMessageBytes()) {
                     VXLog_imp(1, "A message handed to the running program was refused");
                     socket->abort();
                 }
@@ -209,17 +267,27 @@ void VXSingleInstanceChannel::acceptConnections()
             socket->write("ok\n");
             socket->flush();
             socket->disconnectFromServer();
-            const QStringList openable = openablePaths(*paths);
-            QStringList refused;
-            for (const QString& path : *paths)
-                if (!openable.contains(path))
-                    refused << path;
-            for (const QString& path : refused)
-                VXLog_imp(1, "A path handed to the running program names no file it opens: %@", path);
-            if (!refused.isEmpty() && pathsRefused)
-                pathsRefused(refused);
-            if (pathsReceived && (!openable.isEmpty() || paths->isEmpty()))
-                pathsReceived(openable);
+            if (text) {
+                if (textReceived)
+                    textReceived(*text);
+                return;
+            }
+            receivePaths(*paths);
         });
     }
+}
+
+void VXSingleInstanceChannel::receivePaths(const QStringList& paths)
+{
+    const QStringList openable = openablePaths(paths);
+    QStringList refused;
+    for (const QString& path : paths)
+        if (!openable.contains(path))
+            refused << path;
+    for (const QString& path : refused)
+        VXLog_imp(1, "A path handed to the running program names no file it opens: %@", path);
+    if (!refused.isEmpty() && pathsRefused)
+        pathsRefused(refused);
+    if (pathsReceived && (!openable.isEmpty() || paths.isEmpty()))
+        pathsReceived(openable);
 }

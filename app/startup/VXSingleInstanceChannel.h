@@ -6,8 +6,9 @@
 // only regular files and document packages named in them.
 //
 // Message: "tarsin-open 1\n", the number of paths, then each path as its
-// length in bytes and its UTF-8 bytes, every number ending in "\n". Answer:
-// "ok\n".
+// length in bytes and its UTF-8 bytes, every number ending in "\n". A text
+// for a new document (`tarsin --new-from-text`): "tarsin-text 1\n", its
+// length in bytes ending in "\n", and its UTF-8 bytes. Answer: "ok\n".
 
 #include <QByteArray>
 #include <QString>
@@ -33,11 +34,18 @@ public:
     // Hands the paths to the process listening at the socket; true once it
     // took them.
     static bool handOver(const QString& socketPath, const QStringList& absolutePaths);
+    // Hands the text for a new document over; true once it was taken.
+    static bool handOverText(const QString& socketPath, const QString& text);
 
     static QByteArray encode(const QStringList& paths);
     // The paths of a whole message; none for a malformed or oversized one, or
     // while more bytes are needed (needsMore is then set).
     static std::optional<QStringList> decode(const QByteArray& bytes, bool* needsMore);
+    static QByteArray encodeText(const QString& text);
+    // The text of a whole text message; none for a malformed one, one
+    // beyond a document's bounds, or while more bytes are needed.
+    static std::optional<QString> decodeText(const QByteArray& bytes, bool* needsMore);
+    static qsizetype maximumTextMessageBytes();
     // Of the paths handed over, those that may be opened: absolute, and a
     // regular file or a document package's folder.
     static QStringList openablePaths(const QStringList& paths);
@@ -50,8 +58,12 @@ public:
     // Receives the openable paths of every message, and those refused.
     std::function<void(const QStringList& paths)> pathsReceived;
     std::function<void(const QStringList& paths)> pathsRefused;
+    // Receives the text of every text message.
+    std::function<void(const QString& text)> textReceived;
 
 private:
     void acceptConnections();
+    void receivePaths(const QStringList& paths);
+    static bool sendMessage(const QString& socketPath, const QByteArray& message);
     std::unique_ptr<QLocalServer> server_;
 };

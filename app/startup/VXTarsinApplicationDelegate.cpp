@@ -75,9 +75,9 @@ void VXTarsinApplicationDelegate::applicationDidFinishLaunching(const QStringLis
     }
     initManagersAndWarmupCaches();
     VXInstallationInfo::logApplicationLaunch();
-    launchedWithDocuments_ = !documentPaths.isEmpty();
+    launchedWithDocuments_ = !documentPaths.isEmpty() || !pendingTexts_.isEmpty();
     if (launchedWithDocuments_)
-        pendingDocuments_ = documentPaths;
+        pendingDocuments_ << documentPaths;
     else
         triggerWelcomeWindow_ = true;
     sequence_.step();
@@ -132,12 +132,22 @@ void VXTarsinApplicationDelegate::openDocuments(const QStringList& paths)
         openPendingDocuments();
 }
 
+void VXTarsinApplicationDelegate::openNewDocumentWithText(const QString& text)
+{
+    pendingTexts_ << text;
+    if (sequence_.state() > kTSSS_ShowWelcomeWindow)
+        openPendingDocuments();
+}
+
 void VXTarsinApplicationDelegate::openPendingDocuments()
 {
     const QStringList paths = std::exchange(pendingDocuments_, {});
+    const QStringList texts = std::exchange(pendingTexts_, {});
     bool opened = false;
     for (const QString& path : paths)
         opened = controller_.openDocumentAtPath(path) || opened;
+    for (const QString& text : texts)
+        opened = controller_.openNewDocumentWithText(text) || opened;
     if (launchedWithDocuments_ && !opened && controller_.documents().empty() && noDocumentOpened) {
         launchedWithDocuments_ = false;
         noDocumentOpened();

@@ -28,6 +28,10 @@ public:
     // The desktop or another `tarsin` asks for documents: they open once the
     // sequence reached its welcome state.
     void openDocuments(const QStringList& paths);
+    // Another program's text for a new document: it opens at the same time
+    // as the documents. Given before launching finished, it stands for a
+    // document named at launch.
+    void openNewDocumentWithText(const QString& text);
     // Asked for an untitled document: the welcome window (at once when the
     // sequence is done, else at its welcome state).
     void applicationOpenUntitledFile();
@@ -51,4 +55,5 @@ private:
     bool triggerWelcomeWindow_ = false;
     bool launchedWithDocuments_ = false;
     QStringList pendingDocuments_;
+    QStringList pendingTexts_;
 };

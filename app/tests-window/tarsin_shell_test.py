@@ -104,6 +104,24 @@ class Runs(unittest.TestCase):
         self.processes.append(process)
         return process
 
+    def running(self):
+        """The tarsin processes of this test's runtime folder (other tests
+        may run the program meanwhile)."""
+        found = []
+        mine = f"XDG_RUNTIME_DIR={self.runtime}".encode()
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                if os.path.realpath(f"/proc/{entry}/exe") != os.path.realpath(window.TARSIN):
+                    continue
+                with open(f"/proc/{entry}/environ", "rb") as f:
+                    if mine in f.read().split(b"\0"):
+                        found.append(int(entry))
+            except OSError:
+                pass
+        return sorted(found)
+
     def settings(self, text):
         folder = os.path.join(self.config, BUNDLE)
         os.makedirs(folder, exist_ok=True)
@@ -159,8 +177,7 @@ class ShellTest(Runs):
         names = wait_for(lambda: sorted(window_name(w) for w in visible_windows(first.pid))
                          if len(visible_windows(first.pid)) == 2 else None, what="the second window")
         self.assertTrue(any("Two" in name for name in names), names)
-        running = subprocess.run(["pgrep", "-f", "-x", f"{window.TARSIN} .*"], capture_output=True, text=True)
-        self.assertEqual(running.stdout.split(), [str(first.pid)], "one process")
+        self.assertEqual(self.running(), [first.pid], "one process")
         # Given again, the open document comes forward: no new window.
         again = self.start(self.documents[1])
         self.assertEqual(again.wait(timeout=30), 0)
@@ -363,6 +380,49 @@ class TemplateTest(Runs):
         self.keys(sheet, "Escape")
         wait_for(lambda: visible_windows(process.pid) == [document], what="the sheet to go")
         self.assertEqual(main_text(os.path.join(template_folder, "Letter.tartem")), main_text(self.documents[0]))
+
+
+class NewFromTextTest(Runs):
+    """`tarsin --new-from-text` makes a new document of what it reads."""
+
+    keys = TemplateTest.keys
+    copied_text = TemplateTest.copied_text
+
+    def new_from_text(self, data):
+        process = subprocess.Popen([window.TARSIN, "--new-from-text"], env=self.env(), stdin=subprocess.PIPE)
+        self.processes.append(process)
+        process.stdin.write(data)
+        process.stdin.close()
+        return process
+
+    def test_text_read_opens_a_new_document_in_the_running_process(self):
+        text = "Hello \u05e9\u05dc\u05d5\u05dd"
+        first = self.new_from_text(text.encode())
+        made = wait_for(lambda: visible_windows(first.pid), what="the new document")[0]
+        self.assertIn("Untitled", window_name(made))
+        self.assertEqual(self.copied_text(made), text)
+        # A second lands in the first process, in a window of its own.
+        second = self.new_from_text("Second\n".encode())
+        self.assertEqual(second.wait(timeout=30), 0)
+        other = wait_for(lambda: [w for w in visible_windows(first.pid) if w != made], what="the second document")[0]
+        self.assertIn("Untitled", window_name(other))
+        self.assertEqual(self.copied_text(other).rstrip("\n"), "Second")
+        self.assertEqual(self.running(), [first.pid], "one process")
+
+    def test_input_that_is_not_text_is_refused_with_a_message(self):
+        first = self.new_from_text(b"Kept")
+        made = wait_for(lambda: visible_windows(first.pid), what="the new document")[0]
+        for data, said in ((b"bad \xff\xfe bytes", "not UTF-8"), (b"nul\0inside", "not UTF-8"),
+                           (b"x" * 2_000_001, "too long")):
+            with self.subTest(said=said):
+                refused = subprocess.run([window.TARSIN, "--new-from-text"], env=self.env(), input=data,
+                                         capture_output=True, timeout=60)
+                self.assertEqual(refused.returncode, 1)
+                self.assertIn(said, refused.stderr.decode())
+        # Nothing reached the running process.
+        time.sleep(1)
+        self.assertEqual(visible_windows(first.pid), [made])
+        self.assertEqual(self.running(), [first.pid])
 
 
 class WelcomeTest(Runs):

@@ -2,6 +2,7 @@
 // sequence; and the channel that hands documents to the running process.
 
 #include "app/startup/VXSingleInstanceChannel.h"
+#include "app/startup/VXStandardInputText.h"
 #include "app/startup/VXTarsinStartupSequence.h"
 
 #include <QDir>
@@ -103,6 +104,70 @@ TEST(SingleInstanceChannel, MessagesRoundTripAndBadOnesAreRefused)
         EXPECT_FALSE(VXSingleInstanceChannel::decode(bad.bytes, &needsMore)) << bad.why;
         EXPECT_FALSE(needsMore) << bad.why;
     }
+}
+
+TEST(SingleInstanceChannel, TextMessagesRoundTripAndBadOnesAreRefused)
+{
+    const QString text = QString::fromUtf8("Hello שלום\nسطر\r\n");
+    bool needsMore = true;
+    const QByteArray whole = VXSingleInstanceChannel::encodeText(text);
+    EXPECT_EQ(VXSingleInstanceChannel::decodeText(whole, &needsMore), text);
+    EXPECT_FALSE(needsMore);
+    for (qsizetype size = 0; size < whole.size(); ++size) {
+        EXPECT_FALSE(VXSingleInstanceChannel::decodeText(whole.left(size), &needsMore));
+        EXPECT_TRUE(needsMore) << size;
+    }
+    // A paths message is not a text one, nor the other way round.
+    EXPECT_FALSE(VXSingleInstanceChannel::decode(whole, &needsMore));
+    EXPECT_FALSE(VXSingleInstanceChannel::decodeText(VXSingleInstanceChannel::encode({"/x"}), &needsMore));
+    const struct {
+        const char* why;
+        QByteArray bytes;
+    } refused[] = {
+        {"trailing bytes", whole + "x"},
+        {"not UTF-8", "tarsin-text 1\n2\n\xff\xfe"},
+        {"a NUL", QByteArray("tarsin-text 1\n1\n\0", 17)},
+        {"a byte-order mark", "tarsin-text 1\n4\n\xEF\xBB\xBFx"},
+        {"a length above the bound", "tarsin-text 1\n" + QByteArray::number(VXStandardInputText::maximumBytes() + 1) + "\n"},
+        {"a paragraph beyond the bound", "tarsin-text 1\n2000001\n" + QByteArray(2'000'001, 'x')},
+    };
+    for (const auto& bad : refused) {
+        EXPECT_FALSE(VXSingleInstanceChannel::decodeText(bad.bytes, &needsMore)) << bad.why;
+        EXPECT_FALSE(needsMore) << bad.why;
+    }
+}
+
+TEST(StandardInputText, OnlyUtf8TextWithinADocumentsBoundsIsRead)
+{
+    QString reason;
+    EXPECT_EQ(VXStandardInputText::textFromBytes("\xEF\xBB\xBFHello", &reason), QString("Hello"));
+    EXPECT_EQ(VXStandardInputText::textFromBytes("", &reason), QString(""));
+    // Many short lines are many paragraphs, within the bounds.
+    QByteArray lines;
+    for (int i = 0; i < 3000; ++i)
+        lines += QByteArray(1000, 'x') + '\n';
+    EXPECT_TRUE(VXStandardInputText::textFromBytes(lines, &reason));
+    const struct {
+        const char* why;
+        QByteArray bytes;
+        const char* reason;
+    } refused[] = {
+        {"a lone continuation byte", "a\x80z", "not UTF-8"},
+        {"an overlong form", "\xC0\xAF", "not UTF-8"},
+        {"a surrogate", "\xED\xA0\x80", "not UTF-8"},
+        {"a NUL", QByteArray("a\0b", 3), "not UTF-8"},
+        {"one paragraph too long", QByteArray(2'000'001, 'x'), "paragraph"},
+    };
+    for (const auto& bad : refused) {
+        EXPECT_FALSE(VXStandardInputText::textFromBytes(bad.bytes, &reason)) << bad.why;
+        EXPECT_TRUE(reason.contains(bad.reason)) << bad.why << ": " << reason.toStdString();
+    }
+    // A stream is read to its end.
+    std::FILE* stream = std::tmpfile();
+    std::fputs("Hello \xd7\xa9", stream);
+    std::rewind(stream);
+    EXPECT_EQ(VXStandardInputText::read(stream, &reason), QString::fromUtf8("Hello ש"));
+    std::fclose(stream);
 }
 
 TEST(SingleInstanceChannel, OnlyRegularFilesAndPackagesAreOpened)
