@@ -22,8 +22,10 @@ const QString kCredits = QStringLiteral(
 
 VXAboutPanel& VXAboutPanel::sharedPanel()
 {
-    static VXAboutPanel panel;
-    return panel;
+    // Never destroyed: its window must not outlive the application, which is
+    // gone before the program's statics are.
+    static VXAboutPanel* panel = new VXAboutPanel();
+    return *panel;
 }
 
 VXAboutPanel::~VXAboutPanel() = default;

@@ -208,6 +208,26 @@ class ShellTest(Runs):
         self.assertEqual(third.wait(timeout=30), 0)
         wait_for(lambda: len(visible_windows(second.pid)) == 2, what="the document handed over")
 
+    def test_a_run_ended_after_its_lasting_panels_were_shown_ends_cleanly(self):
+        # The About panel and the import panel last the whole run; a run that
+        # ends after showing them must not crash on its way out.
+        for way in ("import", "about"):
+            with self.subTest(way):
+                run = self.start(self.documents[0])
+                shown = wait_for(lambda: visible_windows(run.pid), what="the document window")
+                window.xdotool("windowfocus", "--sync", shown[0])
+                window.xdotool("key", "--clearmodifiers", "alt+h" if way == "about" else "alt+f")
+                time.sleep(0.6)
+                window.xdotool("key", "Return" if way == "about" else "r")
+                wait_for(lambda: len(visible_windows(run.pid)) > 1, what="the panel")
+                if way == "import":
+                    time.sleep(0.6)
+                    window.xdotool("key", "Escape")
+                    wait_for(lambda: len(visible_windows(run.pid)) == 1, what="the panel gone")
+                run.send_signal(signal.SIGTERM)
+                self.assertEqual(run.wait(timeout=30), 0)
+                self.assertNotIn("crashed with signal", self.log())
+
     def test_a_crash_keeps_its_log_and_the_next_start_offers_the_folder(self):
         opened = os.path.join(self.dir, "opened")
         tools = os.path.join(self.dir, "bin")
