@@ -6,8 +6,6 @@
 #include "window/pages/VXPagePositioningMap.h"
 
 #include "rendering/pages/flachtas/VXSuperContainer.h"
-#include "model/attributes/styles/page/VXPageBackgroundImage.h"
-#include "rendering/pages/page/VXRenderedPageImp.h"
 #include "rendering/pages/page/VXTextShowingPage.h"
 
 #include <QDebug>
@@ -22,6 +20,9 @@ constexpr uint32_t RenderFocused = 0x800;
 constexpr uint32_t RenderWithoutAnnotationsPane = 0x100;
 constexpr uint32_t RenderDark = 0x400;
 constexpr uint32_t RenderCompact = 0x20;
+// No guide line between the header (footer) being edited and the text.
+constexpr uint32_t RenderEditingHeader = 0x8;
+constexpr uint32_t RenderEditingFooter = 0x10;
 
 constexpr double AnnotationsPaneWidth = 168;
 
@@ -321,7 +322,7 @@ uint32_t VXPageView::renderOptions()
     // No guide line between the header or footer being edited and the
     // text: the overlay's line stands there.
     if (hooterOverlay_)
-        options |= hooterOverlay_->isHeader() ? VXRenderOptionEditingHeader : VXRenderOptionEditingFooter;
+        options |= hooterOverlay_->isHeader() ? RenderEditingHeader : RenderEditingFooter;
     return options;
 }
 

@@ -5,9 +5,7 @@
 
 #include "window/pages/VXPageView.h"
 
-#include "rendering/pages/page/VXRenderedHooterColumn.h"
-#include "model/attributes/styles/page/VXPageBackgroundImage.h"
-#include "rendering/pages/page/VXRenderedPageImp.h"
+#include "rendering/pages/page/VXTextShowingPage.h"
 
 #include <cmath>
 
@@ -16,19 +14,14 @@ void VXPageView::adjustHooterOverlay()
     VXPlannedPage* plan = pagePlan_.get();
     const bool header = plan && plan->showsHooterOverride(true);
     const bool footer = plan && !header && plan->showsHooterOverride(false);
-    VXRenderedHooterColumn* box = nullptr;
-    VXRenderedPageImp* rendered = nullptr;
-    if ((header || footer) && owner_ && owner_->pageShouldDisplayHooterEditingUI(*this)) {
-        rendered = dynamic_cast<VXRenderedPageImp*>(documentPageRendering());
-        box = rendered ? (header ? rendered->headerFrame() : rendered->footerFrame()) : nullptr;
-    }
-    if (!box) {
+    pf::Rect inPage{};
+    VXTextShowingPage* rendered = nullptr;
+    if ((header || footer) && owner_ && owner_->pageShouldDisplayHooterEditingUI(*this))
+        rendered = static_cast<const VXPageView*>(this)->documentPageRendering();
+    if (!rendered || !rendered->textPageHooterBoxUnadjustedHeight(header, &inPage, nullptr)) {
         hooterOverlay_.reset();
         return;
     }
-    // The header's and footer's boxes stand in the content area's space.
-    const pf::Point content = rendered->contentBounds().origin;
-    const pf::Rect inPage = pf::offsetRect(box->box(), content.x, content.y);
     if (!hooterOverlay_)
         hooterOverlay_ = std::make_unique<VXHooterEditingOverlay>(this, this);
     hooterOverlay_->setIsHeaderHooterRectScale(header, pageRectToView(inPage), measurements().pageScale);
@@ -44,10 +37,12 @@ void VXPageView::setHooterOverrideHeightAutoHeight(double height, bool autoHeigh
 // What the text needs, in whole points upwards.
 double VXPageView::fittingHooterHeight()
 {
-    auto* rendered = dynamic_cast<VXRenderedPageImp*>(documentPageRendering());
+    VXTextShowingPage* rendered = static_cast<const VXPageView*>(this)->documentPageRendering();
     const bool header = pagePlan_ && pagePlan_->showsHooterOverride(true);
-    VXRenderedHooterColumn* box = rendered ? (header ? rendered->headerFrame() : rendered->footerFrame()) : nullptr;
-    return box ? std::ceil(float(box->unadjustedHeight())) : 0;
+    double height = 0;
+    if (!rendered || !rendered->textPageHooterBoxUnadjustedHeight(header, nullptr, &height))
+        return 0;
+    return std::ceil(float(height));
 }
 
 void VXPageView::acceptHooter()

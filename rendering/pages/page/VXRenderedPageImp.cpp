@@ -608,3 +608,16 @@ bool VXRenderedPageImp::moveTextOffsetsBy(int64_t delta)
     eachColumn([delta](VXRenderedColumn& column) { column.moveTextOffsetsBy(delta); });
     return true;
 }
+
+bool VXRenderedPageImp::textPageHooterBoxUnadjustedHeight(bool isHeader, pf::Rect* box, double* unadjustedHeight) const
+{
+    VXRenderedHooterColumn* hooter = isHeader ? header_.get() : footer_.get();
+    if (!hooter)
+        return false;
+    // The boxes stand in the content area's space.
+    if (box)
+        *box = pf::offsetRect(hooter->box(), contentBounds_.origin.x, contentBounds_.origin.y);
+    if (unadjustedHeight)
+        *unadjustedHeight = hooter->unadjustedHeight();
+    return true;
+}

@@ -139,6 +139,7 @@ public:
     uint64_t textPageIndexInPageRange() const override { return place_.indexInPageRange; }
     const pf::Array* textPageFloatingElements() const override { return floatingElements_.get(); }
     std::vector<pf::Rect> textPageColumnRects() const override;
+    bool textPageHooterBoxUnadjustedHeight(bool isHeader, pf::Rect* box, double* unadjustedHeight) const override;
 
     // The image behind the page; none, or the shared null image, draws none.
     VXPageBackgroundImage* backgroundImage() const { return backgroundImage_.get(); }

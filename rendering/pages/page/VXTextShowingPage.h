@@ -48,4 +48,13 @@ public:
     virtual const pf::Array* textPageFloatingElements() const = 0;
     // The rectangles of the page's text columns, band by band.
     virtual std::vector<pf::Rect> textPageColumnRects() const = 0;
+    // The header's (or footer's) box in the page's space and the height its
+    // text needs, which may be more than the box gives; false without one.
+    virtual bool textPageHooterBoxUnadjustedHeight(bool isHeader, pf::Rect* box, double* unadjustedHeight) const
+    {
+        (void)isHeader;
+        (void)box;
+        (void)unadjustedHeight;
+        return false;
+    }
 };
