@@ -37,7 +37,8 @@ QString privateRuntimeDirectory()
     return QString::fromLocal8Bit(runtime);
 }
 
-// A decimal number ending in "\n" at the position, at most the limit.
+// A decimal number ending in "\n" at the position, at most the limit,
+// written as the sender writes it: no sign, no leading zeros.
 std::optional<qsizetype> readNumber(const QByteArray& bytes, qsizetype* position, qsizetype limit, bool* needsMore)
 {
     const qsizetype end = bytes.indexOf('\n', *position);
@@ -46,7 +47,7 @@ std::optional<qsizetype> readNumber(const QByteArray& bytes, qsizetype* position
         return std::nullopt;
     }
     const QByteArray digits = bytes.mid(*position, end - *position);
-    if (digits.isEmpty() || digits.size() > 12)
+    if (digits.isEmpty() || digits.size() > 12 || (digits.size() > 1 && digits.front() == '0'))
         return std::nullopt;
     for (char c : digits)
         if (c < '0' || c > '9')
