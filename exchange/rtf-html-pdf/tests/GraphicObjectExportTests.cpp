@@ -4,6 +4,7 @@
 // not decode rendered as its frame, never copied through as its bytes.
 
 #include "exchange/rtf-html-pdf/xhtml/VXPXGraphicObjectExporter.h"
+#include "exchange/rtf-html-pdf/xhtml/VXPXXrefResolver.h"
 #include "exchange/rtf-html-pdf/xhtml/VXXHTMLExporter.h"
 
 #include "model/attributes/enums/VXParagraphEnums.h"
@@ -143,6 +144,39 @@ TEST(GraphicObjectExport, APictureInTheLineStandsInItsParagraphAndOneBesideItBef
               QStringLiteral("<body><p><span>a</span><img src='images/image_1.png' alt='' style='width:10px;height:10px'/></p>"
                              "<img src='images/image_2.png' alt='' style='float:right;width:10px;height:10px'/>"
                              "<p><span>a</span></p></body>"));
+}
+
+// A picture with a cross-reference name is a target: an anchor of that name
+// stands just before it, in the file being written; one without a name gets
+// none.
+TEST(GraphicObjectExport, APictureWithACrossReferenceNameIsATargetWithAnAnchor)
+{
+    auto options = VXPXCSSExportOptions::optionsWithValues({});
+    VXCSSExporter css(options.get(), nullptr);
+    VXPXGraphicObjectExporter graphics(1, 72);
+    VXPXXrefResolver resolver(nullptr, nullptr, QString());
+    resolver.setCurrentTargetPath(QStringLiteral("content-unit-1.xhtml"));
+    VXXHTMLExportContext context;
+    context.cssExporter = &css;
+    context.graphicObjectExporter = &graphics;
+    context.xrefResolver = &resolver;
+    auto paragraph = pf::MutableDictionary::create();
+    paragraph->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::leftToRight()), xml_direction);
+    auto text = pf::MutableAttributedString::create();
+    for (const QString& name : {QStringLiteral("figure-one"), QString()}) {
+        auto image = picture(redPNG(), {10, 10});
+        image->setXRefTargetID(name);
+        auto attributes = paragraph->mutableCopy();
+        attributes->setObjectForKey(image, kInlineElementObjectKey);
+        text->appendStringWithAttributes(QString(QChar(0xFFFC)), attributes);
+    }
+    text->appendStringWithAttributes(QStringLiteral("\r"), paragraph);
+    auto elements = VXXHTMLExporter::elementsForSectionRange(pf::makeRange(0, text->length()), text.get(), context);
+    auto body = VXXMLWriterElement::elementWithNameContent(QStringLiteral("body"), elements.get());
+    EXPECT_EQ(QString::fromUtf8(body->xmlBuffer(false)->detacheData()),
+              QStringLiteral("<body><p><a id='figure-one'/><img src='images/image_1.png' alt='' style='width:10px;height:10px'/>"
+                             "<img src='images/image_2.png' alt='' style='width:10px;height:10px'/></p></body>"));
+    ASSERT_EQ(resolver.targets().size(), 1u);
 }
 
 // Objects floating on a page go before the paragraph they are anchored to,

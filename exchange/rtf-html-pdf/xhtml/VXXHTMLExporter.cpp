@@ -494,6 +494,11 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForGraphicObjectInfo(const VX
 {
     auto elements = pf::MutableArray::create();
     if (info->isImage()) {
+        // A picture with a cross-reference name is a target: its anchor
+        // stands just before it.
+        if (VXInlineImage* image = context.xrefResolver ? info->inlineImage() : nullptr)
+            if (auto anchor = anchorElement(context.xrefResolver->registerImage(image)))
+                elements->addObject(anchor);
         elements->addObject(info->elementWithContents(nullptr));
         return elements;
     }
