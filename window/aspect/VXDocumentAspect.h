@@ -293,7 +293,7 @@ public:
     VXParagraphUIOwner* paragraphUIOwnerForMarginRuler(VXMarginRulerView&) override { return this; }
     void marginRulerWantsFocus(VXMarginRulerView&) override { focus(); }
     VXParagraphAttributesUIClient* getParagraphAttributesEditor() override;
-    VXListEditorImp* getListAttributesEditor() override;
+    VXListAttributesUIClient* getListAttributesEditor() override;
     double getViewZoomPercent() override { return actualZoomPercent(); }
     // The guide is drawn over the scroll view, in the pane's root view.
     pf::ui::View* getRulerOverlayTargetAndRect(pf::Rect* rect) override;

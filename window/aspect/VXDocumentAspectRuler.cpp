@@ -4,8 +4,7 @@
 #include "window/aspect/VXDocumentAspect.h"
 
 #include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/text/attributes/VXListEditorImp.h"
-#include "editing/text/attributes/VXParagraphEditorImp.h"
+#include "editing/text/attributes/VXEditUIProvider.h"
 #include "editing/text/typing/VXTextEditor.h"
 
 #include "pf/ui/ScrollView.h"
@@ -43,14 +42,14 @@ void VXDocumentAspect::adjustMarginRuler()
 VXParagraphAttributesUIClient* VXDocumentAspect::getParagraphAttributesEditor()
 {
     VXTextEditor* editor = currentTextEditor();
-    return editor ? dynamic_cast<VXParagraphEditorImp*>(editor->attributesEditorForKey(VXParagraphAttributesEditorKey))
+    return editor ? dynamic_cast<VXParagraphAttributesUIClient*>(editor->attributesEditorForKey(VXParagraphAttributesEditorKey))
                   : nullptr;
 }
 
-VXListEditorImp* VXDocumentAspect::getListAttributesEditor()
+VXListAttributesUIClient* VXDocumentAspect::getListAttributesEditor()
 {
     VXTextEditor* editor = currentTextEditor();
-    return editor ? dynamic_cast<VXListEditorImp*>(editor->attributesEditorForKey(VXListAttributesEditorKey)) : nullptr;
+    return editor ? dynamic_cast<VXListAttributesUIClient*>(editor->attributesEditorForKey(VXListAttributesEditorKey)) : nullptr;
 }
 
 pf::ui::View* VXDocumentAspect::getRulerOverlayTargetAndRect(pf::Rect* rect)

@@ -3,7 +3,7 @@
 #include "window/controls/VXTabDrawer.h"
 #include "window/controls/VXValuePopupBox.h"
 
-#include "editing/text/accessors/VXTextFrameAccessorImp.h"
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 #include "editing/text/attributes/VXEditUIProvider.h"
 #include "typesetting/fonts/VXFontManager.h"
 #include "typesetting/paragraph/attributes/VXEffectiveParagraphAttributes.h"

@@ -27,7 +27,7 @@ class Timer;
 class VXFont;
 class VXPopulateRulerDialogRunner;
 struct VXPopulateRulerAnswers;
-class VXListEditorImp;
+class VXListAttributesUIClient;
 class VXParagraphAttributesUIClient;
 class VXTabType;
 class VXTrackingGuideView;
@@ -40,7 +40,7 @@ class VXParagraphUIOwner {
 public:
     virtual ~VXParagraphUIOwner() = default;
     virtual VXParagraphAttributesUIClient* getParagraphAttributesEditor() = 0;
-    virtual VXListEditorImp* getListAttributesEditor() = 0;
+    virtual VXListAttributesUIClient* getListAttributesEditor() = 0;
     virtual double getViewZoomPercent() = 0;
     // The view over which the guide line of a drag is drawn, and the part of
     // it the guide covers (in its coordinates); none for no guide.

@@ -10,7 +10,7 @@
 #include "window/controls/VXValuePopupBox.h"
 
 #include "editing/text/attributes/VXEditUIProvider.h"
-#include "editing/text/attributes/VXListEditorImp.h"
+#include "editing/text/attributes/VXEditUIProvider.h"
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/measures/VXMeasureUnit.h"
 #include "model/attributes/measures/VXParagraphMargins.h"
@@ -230,7 +230,7 @@ void VXMarginRulerView::setUnscaledValue(double value, VXRulerPart part, uint64_
     getUnscaledRangeForPart(part, tabID, &minimum, &maximum);
     double v = std::min(std::max(value, minimum), maximum);
     VXParagraphUIOwner* paragraphOwner = owner();
-    VXListEditorImp* listEditor = paragraphOwner ? paragraphOwner->getListAttributesEditor() : nullptr;
+    VXListAttributesUIClient* listEditor = paragraphOwner ? paragraphOwner->getListAttributesEditor() : nullptr;
     auto setListOverride = [&](pf::Ref<VXListLevelAttributesOverride> levelOverride) {
         if (listEditor)
             listEditor->setCurrentListLevelOverride(levelOverride.get());

@@ -6,7 +6,7 @@
 #include "window/controls/VXPopulateRulerDialog.h"
 #include "window/controls/VXPopupMenuHelper.h"
 
-#include "editing/text/accessors/VXTextFrameAccessorImp.h"
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 #include "editing/text/attributes/VXEditUIProvider.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/interface/VXLocalization.h"

@@ -120,9 +120,12 @@ public:
 
 class VXListStyle;
 
+class VXListLevelAttributesOverride;
+
 class VXListAttributesUIClient {
 public:
     virtual ~VXListAttributesUIClient() = default;
+    virtual void setCurrentListLevelOverride(VXListLevelAttributesOverride* levelOverride) = 0;
     virtual void incrementListLevel() = 0;
     virtual void decrementListLevel() = 0;
     virtual void resetListLevelToLevelZero() = 0;

@@ -50,7 +50,7 @@ public:
     bool getIsRTL() const override;
     // -1 outside a list.
     int64_t getStartAtIndex() const override;
-    void setCurrentListLevelOverride(VXListLevelAttributesOverride* levelOverride);
+    void setCurrentListLevelOverride(VXListLevelAttributesOverride* levelOverride) override;
     void setCurrentListStartAtIndex(int64_t startAt) override;
     bool isStyleEditorWindow() const { return false; }
 
