@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr double kWidth = 400;
-constexpr double kHeight = 290;
+constexpr double kPopulateDialogWidth = 400;
+constexpr double kPopulateDialogHeight = 290;
 // The type pop-up's order.
 constexpr int32_t kTypeOrder[] = {0, 2, 3, 4, 5, 6};
 
@@ -80,11 +80,11 @@ void VXPopulateRulerDialog::loadPanel()
         return;
     const bool rtl = pf::ui::Appearance::interfaceIsRTL();
     auto place = [rtl](double x, double y, double w, double h) {
-        return pf::makeRect(rtl ? kWidth - x - w : x, y, w, h);
+        return pf::makeRect(rtl ? kPopulateDialogWidth - x - w : x, y, w, h);
     };
-    panel_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kWidth, kHeight), pf::ui::Window::Titled,
+    panel_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kPopulateDialogWidth, kPopulateDialogHeight), pf::ui::Window::Titled,
                                               VXLocalizedString("Add Tab Stops"));
-    auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, kWidth, kHeight));
+    auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, kPopulateDialogWidth, kPopulateDialogHeight));
     background->setBackgroundColorType(11);
     pf::ui::View* content = panel_->setContentView(std::move(background));
     auto label = [&](double y, const char* text) {

@@ -9,14 +9,14 @@ namespace {
 
 using pf::makeRect;
 
-pf::ui::Screen screen(pf::Rect frame, pf::Rect visible) { return {frame, visible, 1}; }
+pf::ui::Screen screenOf(pf::Rect frame, pf::Rect visible) { return {frame, visible, 1}; }
 
 const std::vector<pf::ui::Screen> kTwoScreens = {
-    screen(makeRect(0, 0, 1440, 900), makeRect(0, 0, 1440, 877)),
-    screen(makeRect(1440, 0, 1920, 1080), makeRect(1440, 0, 1920, 1080)),
+    screenOf(makeRect(0, 0, 1440, 900), makeRect(0, 0, 1440, 877)),
+    screenOf(makeRect(1440, 0, 1920, 1080), makeRect(1440, 0, 1920, 1080)),
 };
 
-void expectRect(const pf::Rect& actual, const pf::Rect& expected, const char* what)
+void expectScreenRect(const pf::Rect& actual, const pf::Rect& expected, const char* what)
 {
     EXPECT_EQ(pf::stringFromRect(actual), pf::stringFromRect(expected)) << what;
 }
@@ -47,13 +47,13 @@ TEST(ScreenGeometry, PalettesNarrowTheVisibleFrameWhenEnoughIsLeft)
         {"no palettes", {}, makeRect(100, 100, 50, 50), v},
     };
     for (const auto& c : cases)
-        expectRect(VXVisibleFrameMinusPaletteFrames(v, c.palettes, c.rect), c.free, c.what);
+        expectScreenRect(VXVisibleFrameMinusPaletteFrames(v, c.palettes, c.rect), c.free, c.what);
 }
 
 TEST(ScreenGeometry, AWindowIsCentredTwoThirdsUpTheVisibleFrame)
 {
     const pf::Rect v = makeRect(0, 0, 1440, 877);
-    expectRect(VXCenteredFrameOnVisibleFrame({720, 440}, v, {}), makeRect(360, 877 * 2.0 / 3 - 220, 720, 440), "fits");
+    expectScreenRect(VXCenteredFrameOnVisibleFrame({720, 440}, v, {}), makeRect(360, 877 * 2.0 / 3 - 220, 720, 440), "fits");
     // Taller than two thirds allow: kept touching the visible frame.
     const pf::Rect tall = VXCenteredFrameOnVisibleFrame({400, 1200}, v, {});
     EXPECT_TRUE(pf::rectIntersectsRect(tall, v));
