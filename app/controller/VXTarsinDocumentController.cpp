@@ -456,7 +456,7 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
                 [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { performClose(*doc); }); });
         addItem(menu, QStringLiteral("Save"), QStringLiteral("Ctrl+S"), [this, doc] { saveDocument(*doc); });
         addItem(menu, QStringLiteral("Save As…"), QStringLiteral("Ctrl+Shift+S"), [this, doc] { runSaveAsPanel(*doc); });
-        addItem(menu, QStringLiteral("Save As &Template…"), QString(),
+        addItem(menu, QStringLiteral("Save As Te&mplate…"), QString(),
                 [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { saveAsTemplate(*doc); }); });
         menu.addItem(makeExportSubmenuItem(*doc));
         addDocumentItem(menu, doc->document(), QStringLiteral("printDocument:"), QStringLiteral("Print…"), [doc] {

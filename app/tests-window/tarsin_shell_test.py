@@ -356,7 +356,7 @@ class TemplateTest(Runs):
     def test_a_document_saved_as_template_makes_new_documents_with_its_text(self):
         process = self.start(self.documents[0])
         document = wait_for(lambda: visible_windows(process.pid), what="the document window")[0]
-        self.keys(document, "alt+f", "t")
+        self.keys(document, "alt+f", "m")
         sheet = wait_for(lambda: [w for w in visible_windows(process.pid) if w != document], what="the sheet")[0]
         self.assertEqual(window_name(sheet), "Save As Template")
         self.keys(sheet, "ctrl+a")
@@ -388,7 +388,7 @@ class TemplateTest(Runs):
         self.settings('VXTarsinDocumentControllerDefaultTemplateID%3A51="user:My Templates/Letter.tartem"\n')
         process = self.start(self.documents[1])
         document = wait_for(lambda: visible_windows(process.pid), what="the document window")[0]
-        self.keys(document, "alt+f", "t")
+        self.keys(document, "alt+f", "m")
         sheet = wait_for(lambda: [w for w in visible_windows(process.pid) if w != document], what="the sheet")[0]
         self.keys(sheet, "ctrl+a")
         window.xdotool("type", "--delay", "50", "Letter")
