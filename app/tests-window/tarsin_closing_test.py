@@ -32,21 +32,10 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
+from tarsin_window_test import main_text  # noqa: E402
 
 BUNDLE = "com.vindar.tarsin"
 TYPED = "Closing"
-
-
-def main_text(path):
-    """The characters of a package's main text (folder or zipped)."""
-    if os.path.isdir(path):
-        with open(os.path.join(path, "main.xml"), "rb") as f:
-            data = f.read()
-    else:
-        with zipfile.ZipFile(path) as package:
-            data = package.read("main.xml")
-    root = ElementTree.fromstring(data)
-    return "".join(root.find(".//document-text").itertext())
 
 
 def paragraphs(path):

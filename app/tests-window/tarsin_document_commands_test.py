@@ -10,9 +10,7 @@ tarsin-page-pictures and the source folder.
 """
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
@@ -29,19 +27,9 @@ COMMANDS = {
 }
 
 
-class DocumentCommandsTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.manager.kill()
-        cls.manager.wait()
-
+class DocumentCommandsTest(window.ManagedWindowTest):
     def setUp(self):
-        self.dir = tempfile.mkdtemp()
+        super().setUp()
         os.environ["LANG"] = "en_US.UTF-8"
         sample = os.path.join(self.dir, "Sample.tarsin")
         shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), sample)
@@ -49,7 +37,7 @@ class DocumentCommandsTest(unittest.TestCase):
 
     def tearDown(self):
         self.run_.close()
-        shutil.rmtree(self.dir, True)
+        super().tearDown()
 
     def choose(self, keys):
         xdotool("windowfocus", "--sync", self.run_.window)

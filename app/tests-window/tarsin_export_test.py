@@ -19,7 +19,6 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
@@ -67,25 +66,12 @@ def screenshot():
     return ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
 
 
-class ExportTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.manager.kill()
-        cls.manager.wait()
-
+class ExportTest(window.ManagedWindowTest):
     def setUp(self):
-        self.dir = tempfile.mkdtemp()
+        super().setUp()
         os.environ["LANG"] = "en_US.UTF-8"
         self.sample = os.path.join(self.dir, "Sample.tarsin")
         shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), self.sample)
-
-    def tearDown(self):
-        shutil.rmtree(self.dir, True)
 
     def start(self, name="home"):
         return Tarsin(self.sample, os.path.join(self.dir, name))

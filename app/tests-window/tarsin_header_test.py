@@ -25,8 +25,6 @@ import unittest
 import zipfile
 from xml.etree import ElementTree
 
-from Xlib import X, XK, display
-from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
@@ -105,28 +103,6 @@ def set_layout(name):
     time.sleep(0.5)
 
 
-def press_keycodes(run, letters):
-    """The keys that carry these letters on the US layout, by their key
-    codes: what they type is the active layout's."""
-    window.xdotool("windowfocus", "--sync", run.window)
-    d = display.Display()
-    for letter in letters:
-        code = US_KEYCODES[letter]
-        xtest.fake_input(d, X.KeyPress, code)
-        xtest.fake_input(d, X.KeyRelease, code)
-        d.sync()
-        time.sleep(0.08)
-    d.close()
-
-
-US_KEYCODES = {}
-
-
-def remember_us_keycodes():
-    d = display.Display()
-    for letter in "abcdefghijklmnopqrstuvwxyz":
-        US_KEYCODES[letter] = d.keysym_to_keycode(XK.string_to_keysym(letter))
-    d.close()
 
 
 def blue_buttons(shot, left, top, width, height):
@@ -161,7 +137,7 @@ class HeaderTest(unittest.TestCase):
 
     def test_text_typed_in_the_first_pages_header_is_that_headers_in_the_package_and_the_pdf(self):
         set_layout("us")
-        remember_us_keycodes()
+        window.remember_us_keycodes()
         run = self.run_ = window.Tarsin(self.document, os.path.join(self.dir, "home"))
         shot = window.screenshot()
         pages = window.find_pages(shot, run)
@@ -188,11 +164,11 @@ class HeaderTest(unittest.TestCase):
         time.sleep(0.3)
         self.key("space")
         set_layout("il")
-        press_keycodes(run, HEBREW_KEYS)
+        window.press_keycodes(run, HEBREW_KEYS, pause=0.08)
         set_layout("us")
         self.key("space")
         set_layout("ara")
-        press_keycodes(run, ARABIC_KEYS)
+        window.press_keycodes(run, ARABIC_KEYS, pause=0.08)
         set_layout("us")
         time.sleep(0.3)
 

@@ -21,6 +21,7 @@ from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
+from tarsin_window_test import main_text  # noqa: E402
 
 BUNDLE = "com.vindar.tarsin"
 
@@ -323,19 +324,6 @@ class NetworkTest(Runs):
         self.session(process)
         process.terminate()
         self.assertEqual(process.wait(timeout=30), 0)
-
-
-def main_text(path):
-    """The characters of a package's main text (folder or zipped)."""
-    import zipfile
-    from xml.etree import ElementTree
-    if os.path.isdir(path):
-        with open(os.path.join(path, "main.xml"), "rb") as f:
-            data = f.read()
-    else:
-        with zipfile.ZipFile(path) as package:
-            data = package.read("main.xml")
-    return "".join(ElementTree.fromstring(data).find(".//document-text").itertext())
 
 
 class TemplateTest(Runs):

@@ -20,8 +20,6 @@ import xml.etree.ElementTree as ElementTree
 import zipfile
 
 from PIL import ImageChops
-from Xlib import X, XK, display
-from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
@@ -64,28 +62,6 @@ def type_text(run, text):
     window.xdotool("type", "--window", run.window, "--delay", "60", text)
 
 
-def press_keycodes(run, letters):
-    """Presses the keys that carry these letters on the US layout, by their
-    key codes: what they type is the active layout's."""
-    window.xdotool("windowfocus", "--sync", run.window)
-    d = display.Display()
-    codes = [US_KEYCODES[letter] for letter in letters]
-    for code in codes:
-        xtest.fake_input(d, X.KeyPress, code)
-        xtest.fake_input(d, X.KeyRelease, code)
-        d.sync()
-        time.sleep(0.05)
-    d.close()
-
-
-US_KEYCODES = {}
-
-
-def remember_us_keycodes():
-    d = display.Display()
-    for letter in "abcdefghijklmnopqrstuvwxyz":
-        US_KEYCODES[letter] = d.keysym_to_keycode(XK.string_to_keysym(letter))
-    d.close()
 
 
 def set_layout(name):
@@ -130,18 +106,18 @@ class TypingTest(unittest.TestCase):
         run = self.run_ = window.Tarsin(document, self.home)
 
         set_layout("us")
-        remember_us_keycodes()
+        window.remember_us_keycodes()
         for step in ENGLISH_SESSION:
             if step[0] == "type":
                 type_text(run, step[1])
             else:
                 press(run, *step[1:])
         set_layout("il")
-        press_keycodes(run, HEBREW_KEYS)
+        window.press_keycodes(run, HEBREW_KEYS)
         set_layout("us")
         press(run, "Return")
         set_layout("ara")
-        press_keycodes(run, ARABIC_KEYS)
+        window.press_keycodes(run, ARABIC_KEYS)
         set_layout("us")
 
         # The screens of the typing itself, before the save redraws anything:

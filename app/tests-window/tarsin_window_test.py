@@ -16,8 +16,11 @@ import tempfile
 import time
 import unittest
 import zipfile
+from xml.etree import ElementTree
 
 from PIL import Image, ImageChops, ImageGrab, ImageStat
+from Xlib import X, XK, display
+from Xlib.ext import xtest
 
 TARSIN = PICTURES = SOURCE = PREVIEW = None
 WHITE = (255, 255, 255)
@@ -175,6 +178,43 @@ def click_first_line(run):
             time.sleep(0.5)
             return
     raise AssertionError("no text on the page")
+
+
+def main_text(path):
+    """The characters of a package's main text (folder or zipped)."""
+    if os.path.isdir(path):
+        with open(os.path.join(path, "main.xml"), "rb") as f:
+            data = f.read()
+    else:
+        with zipfile.ZipFile(path) as package:
+            data = package.read("main.xml")
+    return "".join(ElementTree.fromstring(data).find(".//document-text").itertext())
+
+
+# The key codes of the letters on the US layout, read once the X server
+# runs: pressed by code, a key types what the active layout puts there.
+US_KEYCODES = {}
+
+
+def remember_us_keycodes():
+    d = display.Display()
+    for letter in "abcdefghijklmnopqrstuvwxyz":
+        US_KEYCODES[letter] = d.keysym_to_keycode(XK.string_to_keysym(letter))
+    d.close()
+
+
+def press_keycodes(run, letters, pause=0.05):
+    """Presses the keys that carry these letters on the US layout, by their
+    key codes: what they type is the active layout's."""
+    xdotool("windowfocus", "--sync", run.window)
+    d = display.Display()
+    for letter in letters:
+        code = US_KEYCODES[letter]
+        xtest.fake_input(d, X.KeyPress, code)
+        xtest.fake_input(d, X.KeyRelease, code)
+        d.sync()
+        time.sleep(pause)
+    d.close()
 
 
 class ManagedWindowTest(unittest.TestCase):
