@@ -221,13 +221,7 @@ class DragTest(unittest.TestCase):
 
     def save(self):
         """File > Save (its key), then the package's entries once written."""
-        before = os.stat(self.document).st_mtime_ns
-        xdotool("windowfocus", "--sync", self.run_.window)
-        xdotool("key", "--clearmodifiers", "ctrl+s")
-        deadline = time.time() + 20
-        while time.time() < deadline and os.stat(self.document).st_mtime_ns == before:
-            time.sleep(0.2)
-        self.assertNotEqual(os.stat(self.document).st_mtime_ns, before, "Save wrote nothing")
+        window.save_by_key(self.run_, self.document)
         deadline = time.time() + 10
         while True:
             try:

@@ -85,13 +85,7 @@ class RulerTest(unittest.TestCase):
         shutil.rmtree(self.dir)
 
     def save(self):
-        before = os.stat(self.document).st_mtime_ns
-        xdotool("windowfocus", "--sync", self.run_.window)
-        xdotool("key", "--clearmodifiers", "ctrl+s")
-        deadline = time.time() + 20
-        while time.time() < deadline and os.stat(self.document).st_mtime_ns == before:
-            time.sleep(0.2)
-        self.assertNotEqual(os.stat(self.document).st_mtime_ns, before, "Save wrote nothing")
+        window.save_by_key(self.run_, self.document)
         time.sleep(0.5)
 
     def preview_words(self, page):

@@ -191,6 +191,18 @@ def main_text(path):
     return "".join(ElementTree.fromstring(data).find(".//document-text").itertext())
 
 
+def save_by_key(run, path):
+    """File > Save by its key, back once the document's file has changed."""
+    before = os.stat(path).st_mtime_ns
+    xdotool("windowfocus", "--sync", run.window)
+    xdotool("key", "--clearmodifiers", "ctrl+s")
+    deadline = time.time() + 20
+    while time.time() < deadline and os.stat(path).st_mtime_ns == before:
+        time.sleep(0.2)
+    if os.stat(path).st_mtime_ns == before:
+        raise AssertionError("Save wrote nothing")
+
+
 # The key codes of the letters on the US layout, read once the X server
 # runs: pressed by code, a key types what the active layout puts there.
 US_KEYCODES = {}
