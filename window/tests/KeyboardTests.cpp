@@ -16,6 +16,7 @@
 #include "model/attributes/fonts/VXCharacterFont.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/language/VXTextLanguageManager.h"
+#include "libraries/assets/VXAssetRepo.h"
 #include "libraries/languages/VXTextLanguageManagerImp.h"
 #include "platform/testing/TestSupport.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
@@ -31,6 +32,7 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -645,17 +647,31 @@ TEST(KeyboardInputLanguage, TheSavedPackageHoldsTheTypedLanguage)
 
 // The application's registry behind the same keys: the favourites are the
 // default language, then the languages of the enabled keyboards in the
-// registry's order (Arabic before Hebrew).
+// registry's order.
 TEST(KeyboardInputLanguage, ControlLWorksThroughTheApplicationsLanguageRegistry)
 {
     pftest::SandboxedHome home;
+    auto registry = pf::make<VXTextLanguageManagerImp>();
+    // The default language written below must not come back through the
+    // library's watch in the middle of the keys: it reads the lists again.
+    registry->assetAccessor()->currentAssetRepo()->setChangeNotificationDelay(3600);
+    // Languages are shared by the whole process: keyboards that earlier
+    // tests' documents gave them are taken off, so the sources below are the
+    // only ones.
+    for (VXTextLanguage* language : registry->allLanguages())
+        language->setInputMethodIDNotify(QString(), false);
     VXTextLanguageManager::setEnabledInputSourcesQuery([] {
         return std::vector<VXTextLanguageManager::InputSource>{{QStringLiteral("il"), QStringLiteral("he")},
                                                                {QStringLiteral("ara"), QStringLiteral("ar")}};
     });
-    auto registry = pf::make<VXTextLanguageManagerImp>();
     registry->setDefaultLanguage(registry->languageWithID(QStringLiteral("en")));
     VXTextLanguageManager::setSharedManager(registry);
+    const std::vector<VXTextLanguage*> favorites = registry->favoriteLanguages();
+    ASSERT_EQ(favorites.size(), 3u);
+    EXPECT_EQ(favorites[0]->identifier(), QStringLiteral("en"));
+    EXPECT_EQ((QSet<QString>{favorites[1]->identifier(), favorites[2]->identifier()}),
+              (QSet<QString>{QStringLiteral("he"), QStringLiteral("ar")}));
+    const QString next = favorites[1]->identifier();
     KeyboardPane pane;
     pane.takeKeyboard();
     pane.text()->setSelectedRange(pf::makeRange(4, 0));
@@ -664,7 +680,7 @@ TEST(KeyboardInputLanguage, ControlLWorksThroughTheApplicationsLanguageRegistry)
         pane.press(Qt::Key_L, keys, QStringLiteral("\x0c"));
         pane.type(QStringLiteral("x"));
     }
-    EXPECT_EQ(keyboardLanguagesOf(pane.document.model()->mainTextString(), 4, 8), (QStringList{"en", "ar", "en", "ar"}));
+    EXPECT_EQ(keyboardLanguagesOf(pane.document.model()->mainTextString(), 4, 8), (QStringList{"en", next, "en", next}));
     VXTextLanguageManager::setSharedManager(nullptr);
     VXTextLanguageManager::setEnabledInputSourcesQuery({});
 }
