@@ -37,7 +37,7 @@ VXDocumentSafetyTimers::VXDocumentSafetyTimers(RepeatingTimer timer)
     VXTarsinDocument::initializeClass();
     if (VXTarsinDocument::actualAutosaveMode() == VXTarsinDocument::kAutosaveInPlace) {
         autosaveInterval_ = VXTarsinDocument::kAutosaveInPlaceInterval;
-        timers_.push_back(timer(autosaveInterval_, [] { VXTarsinDocument::autosaveDocumentsInPlace(); }));
+        timers_.push_back(timer(autosaveInterval_, [] { VXTarsinDocument::autosaveDocumentsInPlaceAtAPause(); }));
     } else if (VXTarsinDocument::actualAutosaveMode() == VXTarsinDocument::kAutosaveTimed) {
         autosaveInterval_ = double(VXTarsinDocument::actualAutosaveInterval()) * 60;
         timers_.push_back(timer(autosaveInterval_, [] { post(VXAutosaveNotification); }));

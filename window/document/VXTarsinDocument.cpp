@@ -21,6 +21,7 @@
 
 #include "pf/Dispatch.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -90,6 +91,7 @@ void VXTarsinDocument::close()
         return;
     closed_ = true;
     stopSpellingCheck();
+    autosaveRetry_.reset();
     if (triggerManager_)
         triggerManager_->purge();
     if (windowSide_)
@@ -155,16 +157,81 @@ void VXTarsinDocument::autosaveDocumentsInPlace()
         return;
     // A copy: saving may close nothing, but the list is not ours to hold.
     const std::vector<VXTarsinDocument*> documents = openDocuments();
+    for (VXTarsinDocument* document : documents)
+        if (document->dueForAutosaveInPlace())
+            document->autosaveInPlaceNow();
+}
+
+namespace {
+
+VXTarsinDocument::AutosaveClock& autosaveClock()
+{
+    static VXTarsinDocument::AutosaveClock clock;
+    return clock;
+}
+
+double autosaveNow()
+{
+    if (autosaveClock())
+        return autosaveClock()();
+    static QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return double(started.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+void VXTarsinDocument::setAutosaveClockForTesting(AutosaveClock clock) { autosaveClock() = std::move(clock); }
+
+void VXTarsinDocument::autosaveDocumentsInPlaceAtAPause()
+{
+    if (actualAutosaveMode() != kAutosaveInPlace)
+        return;
+    const double now = autosaveNow();
+    const std::vector<VXTarsinDocument*> documents = openDocuments();
     for (VXTarsinDocument* document : documents) {
-        if (document->closed_ || document->fileURL_.isEmpty() || !document->isDocumentEdited() ||
-            document->fileChangedOnDiskSinceReadOrSave())
+        if (!document->dueForAutosaveInPlace())
             continue;
-        document->flushChanges();
-        document->documentModel_->undoManager()->closeAllOpenGroups();
-        pf::Ref<pf::Error> error;
-        if (!document->autosaveInPlace(&error))
-            VXLog_imp(1, "autosaving %@ failed: %@", document->fileURL_, error ? error->localizedDescription() : QString());
+        const double wait = document->secondsUntilAutosavePause(now);
+        if (wait <= 0) {
+            document->autosaveInPlaceNow();
+            continue;
+        }
+        // Looked at again from the main loop, not inside the timer's own
+        // signal, which the next look replaces.
+        document->autosaveRetry_ = pf::ui::Timer::scheduled(
+            wait, false, [] { pf::dispatchAsyncMain([] { autosaveDocumentsInPlaceAtAPause(); }); });
     }
+}
+
+bool VXTarsinDocument::dueForAutosaveInPlace() const
+{
+    return !closed_ && !fileURL_.isEmpty() && isDocumentEdited() && !fileChangedOnDiskSinceReadOrSave();
+}
+
+double VXTarsinDocument::secondsUntilAutosavePause(double now)
+{
+    const double paused = lastEditTime_ < 0 ? kAutosavePause : now - lastEditTime_;
+    if (paused >= kAutosavePause)
+        return 0;
+    if (autosaveWaitingSince_ < 0)
+        autosaveWaitingSince_ = now;
+    if (now - autosaveWaitingSince_ >= kAutosaveLongestWait)
+        return 0;
+    return kAutosavePause - paused;
+}
+
+void VXTarsinDocument::autosaveInPlaceNow()
+{
+    autosaveWaitingSince_ = -1;
+    flushChanges();
+    documentModel_->undoManager()->closeAllOpenGroups();
+    pf::Ref<pf::Error> error;
+    if (!autosaveInPlace(&error))
+        VXLog_imp(1, "autosaving %@ failed: %@", fileURL_, error ? error->localizedDescription() : QString());
 }
 
 // ---- the window and the focused editor ----
@@ -299,6 +366,8 @@ void VXTarsinDocument::snapshotEditingStateForDocumentModel(VXPlatformUndoManage
     // to save, which undoing the step takes back. (Loading opens a step of
     // its own, which the load clears again.) The changes an undo or a redo
     // makes are counted by its own notice, not again here.
+    if (!loading_)
+        lastEditTime_ = autosaveNow();
     VXPlatformUndoManager* platform = documentModel_->undoManager()->undoManager();
     if (!loading_ && documentModel_->undoManager()->changeCount() == 0 && !platform->isUndoing() &&
         !platform->isRedoing())

@@ -323,6 +323,18 @@ public:
     // for the person's own save, which asks). The file as the person last
     // saved it is kept first (savedVersionPath).
     static void autosaveDocumentsInPlace();
+    // The default mode's timer calls this one: a document edited less than
+    // kAutosavePause ago waits for the person's pause (writing a long book
+    // holds the main thread a tenth of a second or more, and a key pressed
+    // meanwhile waits for it), but never more than kAutosaveLongestWait
+    // after its beat, so work typed without a pause still reaches the file.
+    // A document left waiting is looked at again when its pause would end.
+    static void autosaveDocumentsInPlaceAtAPause();
+    static constexpr double kAutosavePause = 1.5;
+    static constexpr double kAutosaveLongestWait = 120;
+    // Seconds on a steady clock; tests give their own (nullptr: the real one).
+    using AutosaveClock = std::function<double()>;
+    static void setAutosaveClockForTesting(AutosaveClock clock);
     // At the start: removes the kept copies that a program which ended
     // without a word (killed, or at the session's end) left behind, once
     // autosave wrote their document after them; a copy whose program still
@@ -432,6 +444,11 @@ public:
     VXTarsinDocument();   // use create()
 
 private:
+    // Whether the in-place beat would write this document, and writes it.
+    bool dueForAutosaveInPlace() const;
+    void autosaveInPlaceNow();
+    // Seconds until the document's pause lets the beat write it (0: now).
+    double secondsUntilAutosavePause(double now);
     // Reading.
     bool readPackageDocumentAtPath(const QString& path, const QString& type, pf::Ref<pf::Error>* outError);
     bool replaceOldFileWithPackage(const QString& path, pf::Ref<pf::Error>* outError);
@@ -504,6 +521,11 @@ private:
     uint64_t citationChangeCount_ = 0;
     bool closed_ = false;
     bool loading_ = false;
+    // The autosave clock's time of the last edit, and of the beat the
+    // document has waited since for a pause (negative: none).
+    double lastEditTime_ = -1;
+    double autosaveWaitingSince_ = -1;
+    std::unique_ptr<pf::ui::Timer> autosaveRetry_;
     std::vector<pf::NotificationCenter::Token> observers_;
     std::unique_ptr<VXDocumentProgressSheet> progressSheet_;
     std::unique_ptr<VXDocumentExportPanels> exportPanels_;

@@ -319,6 +319,60 @@ TEST_F(DocumentClosingTest, AnAutosaveInPlaceLeavesWhatCanBeUndone)
     document->close();
 }
 
+// The in-place beat waits while the person types (a long document's write
+// holds the main thread, and the key pressed meanwhile waits for it), writes
+// at the first pause, and writes anyway once it has waited long enough.
+TEST_F(DocumentClosingTest, TheAutosaveBeatWaitsForAPauseInTheTypingButNotForever)
+{
+    ASSERT_TRUE(QFile::copy(doctest::samplePath(), path(QStringLiteral("Paused.tarsin"))));
+    pf::Ref<VXTarsinDocument> document = open(path(QStringLiteral("Paused.tarsin")));
+    ASSERT_TRUE(document);
+    VXTarsinDocumentModel* model = document->documentModel();
+    double now = 1000;
+    VXTarsinDocument::setAutosaveClockForTesting([&now] { return now; });
+    const auto type = [model] {
+        model->willPerformEdit();
+        model->replaceTextInRangeWithAttributedString(
+            VXDocumentTextRange::documentTextRangeWithDocumentPartRange(VXDocumentPart::mainColumnPart(),
+                                                                        VXTextLocationRangeMake(VXTextLocationMakePlain(0), 0))
+                .get(),
+            pf::AttributedString::create(QStringLiteral("x"), model->mainTextString()->attributesAtIndex(0, nullptr)).get());
+    };
+    const QByteArray saved = doctest::fileBytes(document->fileURL());
+
+    type();
+    now += VXTarsinDocument::kAutosavePause / 2;
+    VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+    EXPECT_TRUE(document->isDocumentEdited()) << "written in the middle of the typing";
+    EXPECT_EQ(doctest::fileBytes(document->fileURL()), saved);
+    now += VXTarsinDocument::kAutosavePause;
+    VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+    EXPECT_FALSE(document->isDocumentEdited()) << "not written at the pause";
+    EXPECT_NE(doctest::fileBytes(document->fileURL()), saved);
+
+    // Typing on without a pause: the beat waits, then writes all the same.
+    const double firstBeat = now;
+    bool written = false;
+    while (!written && now - firstBeat <= VXTarsinDocument::kAutosaveLongestWait + 1) {
+        type();
+        now += VXTarsinDocument::kAutosavePause / 3;
+        VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+        written = !document->isDocumentEdited();
+    }
+    EXPECT_TRUE(written);
+    EXPECT_GE(now - firstBeat, VXTarsinDocument::kAutosaveLongestWait);
+    // The person's save, Don't Save and the session's end never wait.
+    type();
+    EXPECT_TRUE(document->isDocumentEdited());
+    VXTarsinDocument::autosaveDocumentsInPlace();
+    EXPECT_FALSE(document->isDocumentEdited());
+
+    VXTarsinDocument::setAutosaveClockForTesting(nullptr);
+    alerts_.answer = 1;   // Don't Save
+    EXPECT_TRUE(document->canCloseDocument());
+    document->close();
+}
+
 // Save As after an autosave in place: the new file takes the edits, the old
 // one goes back to what the person last saved in it.
 TEST_F(DocumentClosingTest, SaveAsAfterAnAutosavePutsTheOldFileBackAsLastSaved)
