@@ -44,6 +44,8 @@ from PIL import ImageGrab  # noqa: E402
 QUIET = 0.06
 # A rectangle this narrow or narrower is a caret drawn or hidden.
 CARET_WIDTH = 6
+# A program that draws a key's change within this has no presses waiting.
+PROMPT = 0.25
 
 
 def xdotool(*args):
@@ -126,6 +128,20 @@ class Watcher:
         self.release(code)
         self.settle()
         return tuple(None if t is None else (t - start) * 1000 for t in (first, text))
+
+    def catch_up(self, limit=900):
+        """Waits until the program has worked through the presses sent
+        before: a quiet window does not tell, since a program may take
+        queued keys one after another without drawing. A step back and
+        forth, each waited for, until both are drawn within PROMPT (the
+        steps cancel out, whenever the program takes them)."""
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            back = self.timed(self.keycode("Left"))[0]
+            ahead = self.timed(self.keycode("Right"))[0]
+            if back is not None and ahead is not None and max(back, ahead) < PROMPT * 1000:
+                return
+        raise SystemExit("error=the program did not catch up with the presses sent before the timed keys")
 
     def timed_run(self, code, count):
         """COUNT presses timed: the first changes, and the text's."""
@@ -282,11 +298,7 @@ def measure(count, command, motions=0):
         for _ in range(paragraph):
             w.press("Down", ["Control_L"])
         w.settle()
-        # A busy program may still be working through the presses when the
-        # window has been quiet for a while: a step back and forth, each
-        # waited for, lets the first timed key start after all of them.
-        w.timed(w.keycode("Left"))
-        w.timed(w.keycode("Right"))
+        w.catch_up()
         letter = w.keycode("x")
         results = {}
         # A paragraph's end: Control+Down stops there.

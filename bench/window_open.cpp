@@ -11,7 +11,11 @@
 // paragraphs (the file bench_hostile_imports converts, beside the office
 // suite's conversion of it): to its first page on the screen, and on until
 // the window's flow of the whole document is done (settled_s, and
-// settled_peak_MiB, the peak up to then).
+// settled_peak_MiB, the peak up to then); BM_TarsinMillionOutlinesToFirstPage
+// and BM_TarsinTenMillionTextLinesToFirstPage do the same with an OPML file
+// of a million outlines and a plain text of ten million lines, written by
+// the benchmark. The same run's rows of the book stand beside them; the
+// office suite's window is measured on the book only.
 //
 // Needs /work/shared/tools/make_book.py (TARSIN_MAKE_BOOK names another),
 // pandoc, Xvfb, Python with Pillow and NumPy, and an office suite that can
@@ -22,6 +26,7 @@
 #include "bench/DocxInput.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -29,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -172,6 +178,67 @@ void BM_TarsinMillionLinesToFirstPage(benchmark::State& state)
     state.counters["settled_peak_MiB"] = opened.settledPeakMiB;
 }
 
+// Writes a file of generated lines, a million at a time; false when the
+// whole was not written.
+bool writeGeneratedFile(const QString& path, const QByteArray& head, const std::function<QByteArray(int)>& line,
+                        int count, const QByteArray& tail)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    bool written = file.write(head) == head.size();
+    QByteArray chunk;
+    for (int i = 0; i < count && written; ++i) {
+        chunk += line(i);
+        if (chunk.size() >= (1 << 20) || i + 1 == count) {
+            written = file.write(chunk) == chunk.size();
+            chunk.clear();
+        }
+    }
+    return written && file.write(tail) == tail.size() && file.flush();
+}
+
+// A generated input opened to its first page and on until the window's flow
+// of the whole document is done, as the million-line DOCX is.
+void measureUntilSettled(benchmark::State& state, const QString& path, bool written)
+{
+    if (!written)
+        return state.SkipWithError("the input was not written");
+    double peak = 0;
+    OpenedWindow opened;
+    for (auto _ : state) {
+        std::string error;
+        if (!openToFirstPage({programFolder() + QStringLiteral("/app/tarsin"), path}, &opened, &peak, &error, true)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetIterationTime(opened.seconds);
+    }
+    state.counters["peak_MiB"] = peak;
+    state.counters["settled_s"] = opened.settledSeconds;
+    state.counters["settled_peak_MiB"] = opened.settledPeakMiB;
+}
+
+// An OPML file of a million outlines, one short title each (about 40 MB).
+void BM_TarsinMillionOutlinesToFirstPage(benchmark::State& state)
+{
+    static const std::unique_ptr<QTemporaryDir> folder = std::make_unique<QTemporaryDir>();
+    static const QString path = folder->filePath(QStringLiteral("outlines.opml"));
+    static const bool written = writeGeneratedFile(
+        path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<opml version=\"2.0\"><head><title>Outlines</title></head><body>\n",
+        [](int i) { return "<outline text=\"Outline " + QByteArray::number(i) + "\"/>\n"; }, 1000000, "</body></opml>\n");
+    measureUntilSettled(state, path, written);
+}
+
+// A plain text of ten million one-letter lines (20 MB).
+void BM_TarsinTenMillionTextLinesToFirstPage(benchmark::State& state)
+{
+    static const std::unique_ptr<QTemporaryDir> folder = std::make_unique<QTemporaryDir>();
+    static const QString path = folder->filePath(QStringLiteral("lines.txt"));
+    static const bool written = writeGeneratedFile(path, QByteArray(), [](int) { return QByteArray("a\n"); }, 10000000, QByteArray());
+    measureUntilSettled(state, path, written);
+}
+
 void BM_TarsinPackageToFirstPage(benchmark::State& state)
 {
     measure(state, {programFolder() + QStringLiteral("/app/tarsin"), windowBook().package});
@@ -206,5 +273,7 @@ BENCHMARK(BM_TarsinPackageToFirstPage)->UseManualTime()->Unit(benchmark::kMillis
 BENCHMARK(BM_TarsinDocxToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OfficeDocxToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_TarsinMillionLinesToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TarsinMillionOutlinesToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TarsinTenMillionTextLinesToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
