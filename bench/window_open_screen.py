@@ -81,7 +81,11 @@ def page_shown(shot):
     cols = white.mean(axis=0) > 0.4
     if rows.sum() < 300 or cols.sum() < 300:
         return False
-    ink = grey[numpy.ix_(rows, cols)] < 100
+    # Ink anywhere on the page: text on a shaded background (outline
+    # headings) leaves its own columns less than white.
+    top, bottom = numpy.flatnonzero(rows)[[0, -1]]
+    left, right = numpy.flatnonzero(cols)[[0, -1]]
+    ink = grey[top:bottom + 1, left:right + 1] < 100
     return ink.sum() > 300
 
 
