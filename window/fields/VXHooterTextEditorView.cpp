@@ -72,12 +72,13 @@ void VXHooterTextEditorView::setIsHeaderPageSizeMarginsInnerSideOnLeft(bool isHe
 void VXHooterTextEditorView::setHooterTextHooterHeightAutoHeight(const pf::AttributedString* text, double height,
                                                                  bool autoHeight)
 {
-    settingText_ = true;
-    hooterView_->setText(text);
-    settingText_ = false;
+    // The box takes its place first: the text is then laid out once, in it.
     hooterHeight_ = roundedToPoint(height);
     autoHeight_ = autoHeight;
     resizeToFitPage();
+    settingText_ = true;
+    hooterView_->setText(text);
+    settingText_ = false;
     ruler_->adjust();
 }
 
