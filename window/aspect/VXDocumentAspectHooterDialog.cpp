@@ -32,7 +32,11 @@ class HooterDialogOwner : public VXHooterTextEditorDialogOwner {
 public:
     HooterDialogOwner(VXTarsinDocumentModel* model, const VXDocumentPart* part) : model_(model), part_(part) {}
 
-    VXStyleEnvironment* styleEnvironment() override { return model_->styleEnvironment(); }
+    VXDocumentStyleEnvironment* styleEnvironment() override { return model_->styleEnvironment(); }
+    const VXAutotitleConfiguration* autotitleConfigurationForHooterTextEditorDialog(VXHooterTextEditorDialog&) override
+    {
+        return model_->autotitleConfiguration();
+    }
     QString styleName() override
     {
         const pf::AttributedString* main = model_->mainTextString();

@@ -21,10 +21,16 @@
 #include <functional>
 #include <memory>
 
+class VXHooterTextEditorDialog;
+
 class VXHooterTextEditorDialogOwner {
 public:
     virtual ~VXHooterTextEditorDialogOwner() = default;
-    virtual VXStyleEnvironment* styleEnvironment() = 0;
+    virtual VXDocumentStyleEnvironment* styleEnvironment() = 0;
+    virtual const VXAutotitleConfiguration* autotitleConfigurationForHooterTextEditorDialog(VXHooterTextEditorDialog&)
+    {
+        return nullptr;
+    }
     // The page style's name and the kind of page, as the user reads them.
     virtual QString styleName() = 0;
     virtual QString pageTypeString() = 0;
@@ -77,7 +83,11 @@ public:
     std::function<void(VXHooterTextEditorDialog&)> didShow;
 
     // ---- VXHooterTextEditorViewOwner ----
-    VXStyleEnvironment* styleEnvironment() override { return owner_ ? owner_->styleEnvironment() : nullptr; }
+    VXDocumentStyleEnvironment* styleEnvironment() override { return owner_ ? owner_->styleEnvironment() : nullptr; }
+    const VXAutotitleConfiguration* autotitleConfigurationForHooterTextEditorView(VXHooterTextEditorView&) override
+    {
+        return owner_ ? owner_->autotitleConfigurationForHooterTextEditorDialog(*this) : nullptr;
+    }
 
 private:
     void loadPanel();

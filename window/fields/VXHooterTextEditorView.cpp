@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -46,14 +45,13 @@ VXHooterTextEditorView::VXHooterTextEditorView(const pf::Rect& frame) : pf::ui::
     hooterView_->setUsesFixedFrame(true);
     hooterView_->setClearsBackground(false);
     hooterView_->setEnabled(true);
-    // Told after the field, which has flowed the change by then.
-    hooterView_->text()->registerClient(this);
+    hooterView_->setOwner(this);
     resizeToFitPage();
 }
 
 VXHooterTextEditorView::~VXHooterTextEditorView()
 {
-    hooterView_->text()->unregisterClient(this);
+    hooterView_->setOwner(nullptr);
     hooterView_->setEnabled(false);
 }
 
@@ -76,9 +74,7 @@ void VXHooterTextEditorView::setHooterTextHooterHeightAutoHeight(const pf::Attri
     hooterHeight_ = roundedToPoint(height);
     autoHeight_ = autoHeight;
     resizeToFitPage();
-    settingText_ = true;
     hooterView_->setText(text);
-    settingText_ = false;
     ruler_->adjust();
 }
 
@@ -178,32 +174,29 @@ void VXHooterTextEditorView::setHeightAutoHeight(double height, bool autoHeight)
     positionElements();
 }
 
+// ---- the field's owner
+
 // The box grows with its text, and shrinks with it only while the height
 // is automatic.
-void VXHooterTextEditorView::hooterTextDidChange()
+void VXHooterTextEditorView::hooterViewTextDidChange(VXHooterView&)
 {
     const double height = fittingHeight();
     if (height == hooterHeight_)
         return;
     if (height > hooterHeight_ || autoHeight_)
         setHeightAutoHeight(height, true);
-    ruler_->adjust();
 }
 
-// The field flows the change only once the edit is over: the new height is
-// read after it. Text given whole is measured by its giver.
-void VXHooterTextEditorView::vxStringClientStringChangedDemage(VXString*, VXTextModelDemage)
+void VXHooterTextEditorView::hooterViewAdjustUI(VXHooterView&) { ruler_->adjust(); }
+
+VXDocumentStyleEnvironment* VXHooterTextEditorView::hooterViewStyleEnvironment(VXHooterView&)
 {
-    if (settingText_ || textChangePending_)
-        return;
-    textChangePending_ = true;
-    std::weak_ptr<int> alive = alive_;
-    pf::ui::Application::shared()->performLater([this, alive] {
-        if (alive.expired())
-            return;
-        textChangePending_ = false;
-        hooterTextDidChange();
-    });
+    return owner_ ? owner_->styleEnvironment() : nullptr;
+}
+
+const VXAutotitleConfiguration* VXHooterTextEditorView::autotitleConfigurationForHooterView(VXHooterView&)
+{
+    return owner_ ? owner_->autotitleConfigurationForHooterTextEditorView(*this) : nullptr;
 }
 
 // ---- the ruler's questions

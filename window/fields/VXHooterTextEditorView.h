@@ -13,29 +13,35 @@
 
 #include "window/controls/VXMarginRulerView.h"
 #include "window/fields/VXHooterView.h"
+#include "window/fields/VXHooterViewOwner.h"
 #include "window/fields/VXPageWidgetBorder.h"
 
 #include "foundation/records/VXSmallRecords.h"
-#include "model/text/editing/VXString.h"
 
 #include "pf/AttributedString.h"
 #include "pf/ui/View.h"
 
-#include <memory>
+class VXAutotitleConfiguration;
+class VXDocumentStyleEnvironment;
 
-class VXStyleEnvironment;
+class VXHooterTextEditorView;
 
 class VXHooterTextEditorViewOwner {
 public:
     virtual ~VXHooterTextEditorViewOwner() = default;
     // Where the text's styles resolve; none keeps the text's own.
-    virtual VXStyleEnvironment* styleEnvironment() = 0;
+    virtual VXDocumentStyleEnvironment* styleEnvironment() = 0;
+    // What resolves the text's autotitles; none resolves none.
+    virtual const VXAutotitleConfiguration* autotitleConfigurationForHooterTextEditorView(VXHooterTextEditorView&)
+    {
+        return nullptr;
+    }
 };
 
 class VXHooterTextEditorView : public pf::ui::View,
                                public VXParagraphUIOwner,
                                public VXMarginRulerViewDelegate,
-                               public VXStringClient {
+                               public VXHooterViewOwner {
 public:
     // A drag within this many points of the text's height takes it.
     static constexpr double SnapDistance = 3;
@@ -103,11 +109,13 @@ public:
     VXParagraphUIOwner* paragraphUIOwnerForMarginRuler(VXMarginRulerView&) override { return this; }
     int32_t defaultTabTypeForMarginRuler(VXMarginRulerView&) override { return defaultTabType_; }
     void setDefaultTabForMarginRuler(int32_t type, VXMarginRulerView&) override { defaultTabType_ = type; }
-    // ---- VXStringClient: the field's text changed ----
-    void vxStringClientStringChangedDemage(VXString* string, VXTextModelDemage demage) override;
+    // ---- VXHooterViewOwner ----
+    void hooterViewAdjustUI(VXHooterView&) override;
+    void hooterViewTextDidChange(VXHooterView&) override;
+    VXDocumentStyleEnvironment* hooterViewStyleEnvironment(VXHooterView&) override;
+    const VXAutotitleConfiguration* autotitleConfigurationForHooterView(VXHooterView&) override;
 
 private:
-    void hooterTextDidChange();
     void setHeightAutoHeight(double height, bool autoHeight);
     void trackBorder(const pf::ui::MouseEvent& event);
     void clipToTornStrip(pf::GraphicsContext& context, const pf::Rect& strip) const;
@@ -125,8 +133,4 @@ private:
     double hooterHeight_ = 0;
     bool autoHeight_ = false;
     int32_t defaultTabType_ = 2;
-    bool settingText_ = false;
-    bool textChangePending_ = false;
-    // Gone with the view: a measurement posted before finds it gone.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -188,23 +188,24 @@ TEST(HooterTextEditorView, TheBoxGrowsWithItsTextAndShrinksOnlyWhenAutomatic)
     view.setIsHeaderPageSizeMarginsInnerSideOnLeft(true, kA4, kMargins, true);
     view.setHooterTextHooterHeightAutoHeight(textLike(*view.hooterView(), QStringLiteral("One")).get(), 18, false);
     VXHooterView* field = view.hooterView();
-    field->applyText(textLike(*field, QStringLiteral("One\rTwo\rThree")).get());
-    uitest::settle(0.02);
+    VXTextEditor* editor = field->editor();
+    editor->setSelectedRange(pf::makeRange(3, 0));
+    editor->insertStringAtSelection(QStringLiteral("\rTwo\rThree"));
     const double tall = field->textHeight();
     ASSERT_GT(tall, 30);
     EXPECT_EQ(view.hooterHeight(), tall);
     EXPECT_TRUE(view.autoHeight());
 
-    field->applyText(textLike(*field, QStringLiteral("One")).get());
-    uitest::settle(0.02);
+    editor->setSelectedRange(pf::makeRange(3, 10));
+    editor->replaceSelectionWithString(QString());
     EXPECT_EQ(view.hooterHeight(), field->textHeight()) << "automatic: shrinks with the text";
     EXPECT_LT(view.hooterHeight(), tall);
 
     view.sendBorderChangeWithReferencePointMaySnap({100, view.hooterRect().origin.y - 60}, false);
     const double fixed = view.hooterHeight();
     ASSERT_FALSE(view.autoHeight());
-    field->applyText(textLike(*field, QStringLiteral("On")).get());
-    uitest::settle(0.02);
+    editor->setSelectedRange(pf::makeRange(2, 1));
+    editor->replaceSelectionWithString(QString());
     EXPECT_EQ(view.hooterHeight(), fixed) << "a fixed height does not shrink";
 }
 
@@ -212,7 +213,7 @@ TEST(HooterTextEditorView, TheBoxGrowsWithItsTextAndShrinksOnlyWhenAutomatic)
 
 class Owner : public VXHooterTextEditorDialogOwner {
 public:
-    VXStyleEnvironment* styleEnvironment() override { return nullptr; }
+    VXDocumentStyleEnvironment* styleEnvironment() override { return nullptr; }
     QString styleName() override { return QStringLiteral("Default"); }
     QString pageTypeString() override { return QStringLiteral("First Page"); }
 };
