@@ -13,7 +13,11 @@
 #include "pf/Dictionary.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
 
 namespace {
 
@@ -315,6 +319,52 @@ TEST(HooterTextEditorDialog, AHeaderOfTenThousandParagraphsKeepsThePanelBounded)
     EXPECT_EQ(dialog.panel()->contentView()->frame().size, ordinary);
     EXPECT_EQ(dialog.editorView()->effectiveHooterHeight(), 230);
     EXPECT_EQ(plainOf(dialog.hooterText().get()), plain);
+}
+
+} // namespace
+
+namespace {
+
+// Red, green, blue and alpha of the drawn view's pixel (y from the bottom).
+std::array<int, 4> pixelOf(pf::GraphicsContext& image, double x, double yUp)
+{
+    cairo_surface_t* surface = cairo_get_target(image.cairoContext());
+    cairo_surface_flush(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    const uint8_t* p = cairo_image_surface_get_data(surface) + (h - 1 - int(yUp)) * cairo_image_surface_get_stride(surface)
+                       + int(x) * 4;
+    return {p[2], p[1], p[0], p[3]};
+}
+
+// The strip is the page's white inside its edge; a header's lower edge is
+// torn, so below the wave's crests lies no page, and the solid guide lines
+// stand on the box's sides.
+TEST(HooterTextEditorView, TheStripIsDrawnWhiteWithATornBodySideEdgeAndTheBoxsGuides)
+{
+    uitest::application();
+    VXHooterTextEditorView view(pf::makeRect(0, 0, 10, 10));
+    view.setIsHeaderPageSizeMarginsInnerSideOnLeft(true, kA4, kMargins, true);
+    view.setHooterTextHooterHeightAutoHeight(textLike(*view.hooterView(), QString()).get(), 30, false);
+    std::unique_ptr<pf::GraphicsContext> image = view.drawIntoImage(1);
+    const pf::Rect strip = view.pageRect();
+    const pf::Rect box = view.hooterRect();
+    EXPECT_EQ(pixelOf(*image, strip.origin.x + 20, pf::maxY(strip) - 10), (std::array<int, 4>{255, 255, 255, 255}));
+    // Just above the strip's bottom the wave leaves page and no page in
+    // turn; higher up than its crests the page is whole (left of the box's
+    // guide lines).
+    const std::array<int, 4> white{255, 255, 255, 255};
+    int torn = 0, whole = 0;
+    for (double x = strip.origin.x + 1; x < box.origin.x - 2; ++x) {
+        torn += pixelOf(*image, x, strip.origin.y + 1) != white;
+        whole += pixelOf(*image, x, strip.origin.y + 10) == white;
+    }
+    const int row = int(box.origin.x - 2 - (strip.origin.x + 1));
+    EXPECT_GT(torn, row / 5);
+    EXPECT_LT(torn, row * 4 / 5);
+    EXPECT_EQ(whole, row);
+    // The box's left side: a solid guide line from the strip's bottom up.
+    const auto side = pixelOf(*image, box.origin.x - 1, box.origin.y + box.size.height / 2);
+    EXPECT_LT(side[0] + side[1] + side[2], 3 * 250) << "a guide line on the box's side";
 }
 
 } // namespace
