@@ -91,6 +91,8 @@ TEST_F(HooterDialogPane, SavedTextBecomesThePagesHeaderAndCancelLeavesTheDocumen
     EXPECT_TRUE(pane.performEditHooter(true, typeAndEnd(true)));
     EXPECT_EQ(oddHeader(model), kOddHeader + QStringLiteral(" \u05E2\u05D1\u05E8\u05D9\u05EA and more"));
     EXPECT_FALSE(model->hooterOverride());
+    fixture->document()->undo();
+    EXPECT_EQ(oddHeader(model), kOddHeader) << "one undo takes the saved header back";
 }
 
 } // namespace
