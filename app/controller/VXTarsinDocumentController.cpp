@@ -590,6 +590,16 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
                     },
                     aspect && (aspect->*entry.validate)());
         }
+        // The header and footer of the page at the caret, in their dialog.
+        for (const bool header : {true, false})
+            addItem(menu, header ? QStringLiteral("&Header…") : QStringLiteral("&Footer…"), QString(),
+                    [doc, header] {
+                        pf::ui::Application::shared()->performLater([doc, header] {
+                            if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
+                                current->performEditHooter(header);
+                        });
+                    },
+                    aspect && aspect->validateEditHooter(header));
     });
 }
 

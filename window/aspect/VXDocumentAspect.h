@@ -21,8 +21,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+class VXHooterTextEditorDialog;
 class VXAspectConfiguration;
 class VXSortingDialogRunner;
 class VXSortingEditor;
@@ -214,6 +216,12 @@ public:
     // date over the selection of the text being edited.
     bool validateInsertDate();
     bool performInsertDate();
+    // Header… and Footer…: the header (footer) of the page at the caret in
+    // the header and footer dialog; saved, it is written back as the page
+    // range's own for that kind of page, as an edit on the page would be.
+    // `didShow` runs once the dialog is up (tests).
+    bool validateEditHooter(bool isHeader);
+    bool performEditHooter(bool isHeader, std::function<void(VXHooterTextEditorDialog&)> didShow = {});
 
     // ---- the focused editor the document forwards to ----
     bool respondsToAction(const QString& action) const override;

@@ -21,6 +21,7 @@
 #include "model/text/parts/VXDocumentPart.h"
 
 #include "pf/Dictionary.h"
+#include "pf/ui/Timer.h"
 
 #include <algorithm>
 
@@ -43,10 +44,16 @@ VXHooterView::VXHooterView(const pf::Rect& frame) : pf::ui::View(frame)
     adjustToFlags();
     textFlowPending_ = false;
     enableTriggers();
+    observeNotifications();
+    registerForDraggedTypes(draggedTypes());
+    setTracksMouseMoves(true);
 }
 
 VXHooterView::~VXHooterView()
 {
+    cancelFollowingHyperlink();
+    for (pf::NotificationCenter::Token token : observers_)
+        pf::NotificationCenter::defaultCenter().removeObserver(token);
     if (editor_->isWorking())
         editor_->stopWorking(true);
     editor_->resignClients();
@@ -78,14 +85,6 @@ void VXHooterView::setSingleLine(bool singleLine)
     triggerTextFlow();
 }
 
-void VXHooterView::setEnabled(bool enabled)
-{
-    if (enabled_ == enabled)
-        return;
-    enabled_ = enabled;
-    setNeedsDisplay();
-}
-
 void VXHooterView::setHorizontalMarginVerticalMargin(double horizontal, double vertical)
 {
     horizontalMargin_ = horizontal;
@@ -99,28 +98,6 @@ void VXHooterView::setEnclosingFormat(const pf::AttributedString* format)
 }
 
 void VXHooterView::setForcedFont(VXCharacterFont* font) { forcedFont_ = pf::Ref<VXCharacterFont>(font); }
-
-// ---- triggers
-
-void VXHooterView::triggerTextFlow()
-{
-    if (triggerNestingLevel_ > 0) {
-        textFlowPending_ = true;
-        return;
-    }
-    textFlowPending_ = false;
-    flowText();
-}
-
-void VXHooterView::enableTriggers()
-{
-    if (triggerNestingLevel_ <= 0)
-        return;
-    if (--triggerNestingLevel_ == 0 && textFlowPending_)
-        triggerTextFlow();
-}
-
-void VXHooterView::vxStringClientStringChangedDemage(VXString*, VXTextModelDemage) { triggerTextFlow(); }
 
 // ---- the editor's questions
 

@@ -17,6 +17,8 @@
 // the text; to the layout it is the layout owner, the variable provider and
 // the page information (page numbers show as "#").
 
+#include "window/aspect/VXHyperlinkOpening.h"
+#include "window/fields/VXHooterViewOwner.h"
 #include "window/fields/VXHooterViewStrikeBox.h"
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
@@ -32,19 +34,25 @@
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include "pf/AttributedString.h"
+#include "pf/NotificationCenter.h"
 #include "pf/ui/View.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class VXCharacterFont;
+class VXHyperlink;
+class VXPasteboard;
 class VXCharacterStyle;
 class VXPageEditorView;
 class VXParagraphDirection;
 class VXParagraphStyle;
 
 namespace pf::ui {
+class Pasteboard;
 class ScrollView;
+class Timer;
 }
 
 // What a field accepts and what it imposes on its text.
@@ -82,12 +90,17 @@ public:
     ~VXHooterView() override;
 
     // ---- configuration ----
+    // Not owned; none: a plain editable field.
+    void setOwner(VXHooterViewOwner* owner) { owner_ = owner; }
+    VXHooterViewOwner* owner() const { return owner_; }
     void setUsesFixedFrame(bool fixed) { usesFixedFrame_ = fixed; }
     bool usesFixedFrame() const { return usesFixedFrame_; }
     void setSingleLine(bool singleLine);
     bool singleLine() const { return flags_.singleLine; }
     void setClearsBackground(bool clears) { clearsBackground_ = clears; }
     bool clearsBackground() const { return clearsBackground_; }
+    // Disabling ends the focus first; a disabled field is dimmed, ignores
+    // clicks and refuses editing.
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     // Reflows.
@@ -133,11 +146,110 @@ public:
     VXParagraphStyle* paragraphStyle() const { return paragraphStyle_.get(); }
     VXParagraphDirection* paragraphDirection() const { return paragraphDirection_; }
 
-    // ---- flowing ----
-    // Flows now, or at the outermost enable while triggers are disabled.
-    void triggerTextFlow();
-    void disableTriggers() { ++triggerNestingLevel_; }
+    // ---- change triggers (VXHooterViewTriggers.cpp) ----
+    // A bracket of changes: each reaction asked for inside it (flow, status
+    // adjustment, the owner's change notice) runs once when the outermost
+    // bracket closes, in that order. Undo and redo, and a change of styles
+    // anywhere, are brackets of their own.
+    void disableTriggers();
     void enableTriggers();
+    void wrapChangesBlock(const std::function<void(VXTextEditor*)>& block);
+    void triggerTextFlow();
+    void triggerStatusAdjust();
+    void triggerChangeNotification();
+    int64_t triggerNestingLevel() const { return triggerNestingLevel_; }
+
+    // ---- what the field asks its owner, sent to itself first so that a
+    // subclass may answer instead (VXHooterViewTriggers.cpp) ----
+    virtual VXDocumentStyleEnvironment* hooterViewStyleEnvironment();
+    virtual VXDocumentStyleEnvironment* hooterViewUnarchiverEnvironment();
+    virtual bool hooterViewDoCommandBySelector(const QString& selector);
+    virtual bool hooterViewPerformKeyEquivalent(const pf::ui::KeyEvent& event);
+    virtual void hooterViewTextDidChange();
+    virtual void hooterViewDidGetFocus();
+    virtual void hooterViewDidLoseFocus();
+    virtual void hooterViewAdjustUI();
+    virtual VXTrackChangesInfoProvider* hooterViewTrackChangesInfoProvider();
+    virtual const VXAutotitleConfiguration* autotitleConfiguration();
+    virtual VXSnippetExpander* snippetExpander();
+
+    // ---- focus ----
+    // A disabled field takes no focus.
+    bool acceptsFirstResponder() const override { return enabled_; }
+    void didBecomeFirstResponder() override;
+    void didResignFirstResponder() override;
+    // The editor draws its selection as focused only while the window is.
+    void windowDidChangeMainStatus() override;
+
+    // ---- keyboard and text input (VXHooterViewKeyboard.cpp) ----
+    void keyDown(const pf::ui::KeyEvent& event) override;
+    bool performKeyEquivalent(const pf::ui::KeyEvent& event) override;
+    void insertText(const QString& text) override;
+    // A replacement range of pf::NotFound types at the selection.
+    void insertTextReplacementRange(const QString& text, pf::Range replacement);
+    void setMarkedText(const QString& text, pf::Range selected) override;
+    void setMarkedTextSelectedRangeReplacementRange(const QString& text, pf::Range selected, pf::Range replacement);
+    void unmarkText() override;
+    pf::Rect firstRectForMarkedText() const override;
+    bool hasMarkedText() const;
+    pf::Range markedRange() const;
+    pf::Range selectedRange() const;
+    // The text of the range clipped to the field's text; empty when nothing
+    // of it is left.
+    QString substringForProposedRange(pf::Range range, pf::Range* actualRange) const;
+    // Drops an input method's composition that the selection left.
+    void validateMarkedText();
+    void resetMarkedText();
+    // The commands of the key bindings and the Edit menu ("moveLeft:",
+    // "insertNewline:", "copy:", "undo:" ...); false when the field knows
+    // none such.
+    bool doCommandBySelector(const QString& selector);
+    // Whether a menu item of that command may be chosen now.
+    bool validateAction(const QString& action) const;
+    // Direction 1 right, 2 left, 3 up, 4 down; granularity 0 character,
+    // 1 word, 2 line, 3 paragraph, 4 the whole text. Beeps where there is
+    // nowhere to go.
+    void moveSelectionEndInDirectionGranularityExtend(int32_t direction, int32_t granularity, bool extend);
+    void selectAll();
+    // Takes the focus, then selects all.
+    void selectText();
+    void undo();
+    void redo();
+    // The desktop's clipboard (the general pasteboard).
+    void copy();
+    void cut();
+    void paste();
+    // A paste larger than this is refused: a field holds short texts, and a
+    // pasted book would freeze the window laying it out at every key.
+    static constexpr uint64_t MaximumPasteLength = 1u << 20;
+
+    // ---- mouse, links and cursor (VXHooterViewMouse.cpp) ----
+    void mouseDown(const pf::ui::MouseEvent& event) override;
+    void mouseMoved(const pf::ui::MouseEvent& event) override;
+    void mouseEntered(const pf::ui::MouseEvent& event) override { mouseMoved(event); }
+    void mouseExited(const pf::ui::MouseEvent& event) override;
+    // The edge of the field's text under a point of the view.
+    VXCharacterEdge characterEdgeAtPoint(pf::Point point) const;
+    // A single click on a link follows it after this long, unless a second
+    // click makes it a double click.
+    static constexpr int FollowHyperlinkDelayMilliseconds = 250;
+    // How a followed link is opened: the window's one link policy (web and
+    // mail addresses go to the desktop, any other kind asks first).
+    VXHyperlinkOpener& hyperlinkOpener() { return hyperlinkOpener_; }
+    void cancelFollowingHyperlink();
+    bool isFollowingHyperlink() const;
+    // Starts a drag of the selected text (a press inside it that moved or
+    // held); the drag's own loop runs through beginDragging.
+    std::function<void(const pf::ui::Pasteboard& contents)> startDrag;
+
+    // ---- drag and drop (VXHooterViewMouse.cpp) ----
+    static QStringList draggedTypes();
+    pf::ui::DragOperation draggingEntered(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
+    pf::ui::DragOperation draggingUpdated(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
+    void draggingExited() override;
+    bool performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
+    // Where a drop would land; none outside a drag.
+    std::optional<VXCharacterEdge> dropSpot() const { return dropSpot_; }
 
     // ---- measurement ----
     // The height of the text laid out at exactly that width (margins not
@@ -172,15 +284,28 @@ public:
     VXTrackChangesInfoProvider* trackChangesInfoProviderForTextEditor(VXTextEditor*) override { return this; }
     pf::Ref<VXDocumentTextRange> documentTextRangeForTextEditor(VXTextEditor* editor) override;
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForTextEditor(VXTextEditor* editor) override;
-    // ---- VXTrackChangesInfoProvider: a field's edits are never tracked ----
-    VXChangeAuthor* changeAuthor() override { return nullptr; }
+    VXDocumentStyleEnvironment* styleEnvironmentForTextEditor(VXTextEditor*) override { return hooterViewStyleEnvironment(); }
+    VXSnippetExpander* snippetExpanderForTextEditor(VXTextEditor*) override { return snippetExpander(); }
+    const VXAutotitleConfiguration* autotitleConfigurationForTextEditor(VXTextEditor*) override
+    {
+        return autotitleConfiguration();
+    }
+    void adjustStatusForTextEditor(VXTextEditor*) override { triggerStatusAdjust(); }
+    void selectionChangedForTextEditor(VXTextEditor*) override;
+    bool editingEnabledForTextEditor(VXTextEditor*) override { return enabled_; }
+    bool textEditorDoCommandBySelector(VXTextEditor*, const QString& selector) override;
+    pf::Size limitingSizeForInlineObjectForTextEditor(VXTextEditor*) override;
+    void beepForTextEditor(VXTextEditor*) override;
+    // ---- VXTrackChangesInfoProvider: the owner's, else never tracked ----
+    VXChangeAuthor* changeAuthor() override;
     // ---- VXStringModelProvider ----
     VXString* provideStringModelForObject(pf::Object*) override { return text_.get(); }
     uint64_t stringModelGeneration() const override { return 0; }
     // ---- VXStringClient ----
     void vxStringClientStringChangedDemage(VXString* string, VXTextModelDemage demage) override;
     // ---- VXUndoManagerOwner ----
-    void snapshotEditingState(VXPlatformUndoManager*) override {}
+    // Undo gives the selection back with the text.
+    void snapshotEditingState(VXPlatformUndoManager* undoManager) override;
     // ---- VXLayoutProcessOwner ----
     uint64_t lastFlowPageCount() const override { return 1; }
     VXAutotitleMap* autotitleMap() const override { return nullptr; }
@@ -193,6 +318,7 @@ public:
     QString pageNumberString() const override;
     QString totalPageNumberString() const override;
     // ---- VXRenderingDelegate: the editor draws the selection and caret ----
+    std::optional<int> authorColorForChangeAuthorID(uint64_t authorID) override;
     void drawBackgroundForObjectContextRenderOptions(pf::Object* container, pf::GraphicsContext* context,
                                                      uint32_t renderOptions) override;
     void drawForegroundForObjectContextRenderOptions(pf::Object* container, pf::GraphicsContext* context,
@@ -202,7 +328,31 @@ public:
     void removeExtraDrwingHandler(VXExtraDrawingHandler* handler) override;
     void refreshExtraDrawingInRect(pf::Rect rect) override { setNeedsDisplayInRect(rect); }
 
+protected:
+    // Edits the owner makes (setText, applyText, clearText, the flags'
+    // styles) are no change of the user's: the owner hears nothing of them.
+    struct SilentChanges {
+        explicit SilentChanges(VXHooterView& field) : field_(field) { ++field_.silentChangeLevel_; }
+        ~SilentChanges() { --field_.silentChangeLevel_; }
+        VXHooterView& field_;
+    };
+
 private:
+    void runPendingReactions();
+    void ensureEditorWorks();
+    void observeNotifications();
+    void stylesChanged();
+    bool performFieldCommand(const QString& selector);
+    void insertNewlineCommand();
+    bool tabToNextField();
+    bool pasteboardTextFits(VXPasteboard* pasteboard) const;
+    void handleTextClick(const pf::ui::MouseEvent& event, VXCharacterEdge edge);
+    bool handleHyperlinkClick(const pf::ui::MouseEvent& event, VXCharacterEdge edge);
+    bool dragSelectedText(const pf::ui::MouseEvent& press);
+    void followTextDrag(const pf::ui::MouseEvent& press);
+    void followHyperlink(const QString& address);
+    void setDropSpot(std::optional<VXCharacterEdge> spot);
+    std::optional<pf::Rect> dropSpotRect() const;
     void flowText();
     void layOutAndPlace();
     pf::Ref<pf::MutableAttributedString> resolveStringForLayout() const;
@@ -216,6 +366,18 @@ private:
     pf::Ref<pf::MutableAttributedString> storedFormOf(const pf::AttributedString* text) const;
     void imposeStylesOn(pf::MutableAttributedString* text, pf::Range range) const;
 
+    VXHooterViewOwner* owner_ = nullptr;   // not owned
+    int64_t silentChangeLevel_ = 0;
+    bool statusAdjustPending_ = false;
+    bool changeNotificationPending_ = false;
+    std::vector<pf::NotificationCenter::Token> observers_;
+    QString overridingSelector_;
+    int64_t inhibitMarkedTextValidation_ = 0;
+    VXHyperlinkOpener hyperlinkOpener_;
+    // The link waiting to be followed, none when none waits.
+    std::unique_ptr<pf::ui::Timer> hyperlinkTimer_;
+    bool draggingSelection_ = false;
+    std::optional<VXCharacterEdge> dropSpot_;
     pf::Ref<VXUndoManager> undoManager_;
     pf::Ref<VXHooterViewStrikeBox> strikeBox_;
     pf::Ref<VXString> text_;

@@ -1,9 +1,11 @@
 // The field's drawing: its background, the text box with the editor's
-// selection and caret, then whatever draws over it.
+// selection and caret, the place a drop would land, then whatever draws
+// over it.
 
 #include "window/fields/VXHooterView.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
+#include "strikes/colours/VXRenderingColors.h"
 #include "ui/controls/colors/VXInterfaceColors.h"
 
 #include "pf/ui/Appearance.h"
@@ -45,6 +47,12 @@ void VXHooterView::drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyR
     if (strikeBox_)
         strikeBox_->renderInRectContextRenderOptionsRenderingDelegate(dirtyRect, &context, renderOptions(), this);
     context.restoreGState();
+    if (std::optional<pf::Rect> spot = dropSpotRect()) {
+        context.saveGState();
+        VXFColorSetFillIn(&context, VXFColor_DropIndicatorColor(dark ? uint32_t(VXRenderOptionDarkAppearance) : 0u));
+        context.fillRect(*spot);
+        context.restoreGState();
+    }
     for (VXExtraDrawingHandler* handler : extraDrawingHandlers_)
         handler->extraDrawingHandlerDrawInContextDarkMode(&context, dark);
 }

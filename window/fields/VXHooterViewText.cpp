@@ -59,6 +59,7 @@ void VXHooterView::adjustToFlags()
 // field takes the imposed styles as well.
 void VXHooterView::adjustTextToFlags()
 {
+    SilentChanges silent(*this);
     pf::MutableAttributedString* stored = text_->attributedString();
     disableTriggers();
     imposeStylesOn(stored, {0, stored->length()});
@@ -123,6 +124,7 @@ pf::Ref<pf::MutableAttributedString> VXHooterView::storedFormOf(const pf::Attrib
 
 void VXHooterView::setText(const pf::AttributedString* text)
 {
+    SilentChanges silent(*this);
     pf::Ref<pf::MutableAttributedString> stored = storedFormOf(text);
     disableTriggers();
     text_->setString(stored.get());
@@ -136,6 +138,7 @@ void VXHooterView::setText(const pf::AttributedString* text)
 
 void VXHooterView::applyText(const pf::AttributedString* text)
 {
+    SilentChanges silent(*this);
     pf::Ref<pf::MutableAttributedString> stored = storedFormOf(text);
     imposeStylesOn(stored.get(), {0, stored->length()});
     disableTriggers();
@@ -161,6 +164,7 @@ pf::Ref<pf::MutableAttributedString> VXHooterView::getText() const
 
 void VXHooterView::clearText()
 {
+    SilentChanges silent(*this);
     disableTriggers();
     text_->clearString();
     editor_->adaptToNewString(true);
@@ -180,4 +184,6 @@ void VXHooterView::filterMutableAttributedStringForInsertionInTextEditor(pf::Mut
         text->addAttributeValueRange(kCharacterStyleKey, pf::Ref<pf::Object>(characterStyle_.get()), all);
     }
     imposeStylesOn(text, all);
+    if (owner_)
+        owner_->filterMutableAttributedStringForInsertionInHooterView(text, *this);
 }

@@ -94,8 +94,15 @@ void VXTarsinFieldFrameView::positionAuxilaryElements()
         end = W - 1 - auxiliaryButtonWidth_ - 1;
         trailingAuxWidth_ = auxiliaryButtonWidth_ + 1;
     }
-    if (scrollView_)
-        scrollView_->setFrame(leadingToActual(pf::makeRect(start, 1, std::max(0.0, end - start), inner)));
+    if (!scrollView_)
+        return;
+    const pf::Rect before = scrollView_->frame();
+    scrollView_->setFrame(leadingToActual(pf::makeRect(start, 1, std::max(0.0, end - start), inner)));
+    const pf::Rect after = scrollView_->frame();
+    const bool moved = before.origin.x != after.origin.x || before.origin.y != after.origin.y
+                       || before.size.width != after.size.width || before.size.height != after.size.height;
+    if (moved && scrollViewFrameDidChange)
+        scrollViewFrameDidChange();
 }
 
 void VXTarsinFieldFrameView::drawRect(pf::GraphicsContext& context, const pf::Rect&)

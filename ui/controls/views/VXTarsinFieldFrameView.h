@@ -11,6 +11,8 @@
 
 #include "pf/ui/ScrollView.h"
 
+#include <functional>
+
 class VXTarsinFieldFrameView : public VXSimpleColorView {
 public:
     explicit VXTarsinFieldFrameView(const pf::Rect& frame) : VXSimpleColorView(frame) {}
@@ -39,6 +41,9 @@ public:
 
     // Lays the scroll view and the buttons out in the frame.
     void positionAuxilaryElements();
+    // Called after the scroll view took another frame: the field in it lays
+    // its text out for the new width.
+    std::function<void()> scrollViewFrameDidChange;
     void frameDidChange() override { positionAuxilaryElements(); }
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
 

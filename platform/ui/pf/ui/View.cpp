@@ -307,6 +307,32 @@ bool View::makeFirstResponder()
 
 bool View::isFirstResponder() const { return widget_->hasFocus(); }
 
+void View::resignFirstResponder()
+{
+    if (widget_->hasFocus())
+        widget_->clearFocus();
+}
+
+void View::firstResponderAcceptanceChanged()
+{
+    const bool accepts = acceptsFirstResponder();
+    widget_->setFocusPolicy(accepts ? Qt::StrongFocus : Qt::NoFocus);
+    widget_->setAttribute(Qt::WA_InputMethodEnabled, accepts);
+}
+
+View* View::selectNextKeyView()
+{
+    for (QWidget* next = widget_->nextInFocusChain(); next && next != widget_.get(); next = next->nextInFocusChain()) {
+        if (next->window() != widget_->window() || !next->isVisible() || !next->isEnabled()
+            || !(next->focusPolicy() & Qt::TabFocus))
+            continue;
+        next->setFocus(Qt::TabFocusReason);
+        auto* view = dynamic_cast<ViewWidget*>(next);
+        return view ? &view->view() : nullptr;
+    }
+    return nullptr;
+}
+
 void View::setCursor(Cursor cursor) { widget_->setCursor(QCursor(shapeFor(cursor))); }
 
 void View::setImageCursor(const GraphicsContext& bitmap, double scale, Point hotSpot)

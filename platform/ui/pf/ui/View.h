@@ -125,6 +125,13 @@ public:
     virtual bool acceptsFirstResponder() const { return false; }
     bool makeFirstResponder();
     bool isFirstResponder() const;
+    // Gives the keyboard focus up: the window is left without a focus.
+    void resignFirstResponder();
+    // The answer of acceptsFirstResponder changed (a control was disabled).
+    void firstResponderAcceptanceChanged();
+    // Moves the focus to the next view of the window that takes it, as Tab
+    // does; that view, or none.
+    View* selectNextKeyView();
     // Told when the keyboard focus moves to the view or away from it (not
     // when its window goes to the background or a menu opens).
     virtual void didBecomeFirstResponder() {}

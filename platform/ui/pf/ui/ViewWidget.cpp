@@ -145,6 +145,22 @@ bool ViewWidget::event(QEvent* event)
     // would take every unsaved document with it. The failed event is
     // reported and counted as handled; the next one is handled as usual.
     try {
+        // Tab and Shift-Tab go to the view first (a text view types a tab,
+        // a field may pass on to the next one itself); only a view that
+        // leaves them unhandled has them move the focus.
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                keyPressEvent(key);
+                if (key->isAccepted())
+                    return true;
+                const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+                const bool moved = focusNextPrevChild(forward);
+                key->setAccepted(moved);
+                return moved;
+            }
+        }
         return QWidget::event(event);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "tarsin: handling an event failed: %s\n", failure.what());

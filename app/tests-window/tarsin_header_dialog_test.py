@@ -1,0 +1,147 @@
+#!/usr/bin/python3
+"""The header and footer dialog in tarsin's window under a real X server,
+as a person uses it.
+
+The sample is given different headers on its first, even and odd pages.
+With the caret on the first page, Insert ▸ Header… is opened by its keys
+(Alt+I, H): the dialog's title names the first page. English typed there
+and Escape leave the document as it was. Opened again, English typed with
+xdotool and Hebrew typed by its key codes on the "il" layout, then Save
+clicked and Control+S: the package's first-page header holds the words,
+the odd and even headers none of them, and tarsin-preview's PDF shows them
+on the first page only.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin,
+tarsin-page-pictures, the source folder and tarsin-preview.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import types
+import unittest
+
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+import tarsin_header_test as headers  # noqa: E402
+
+PREVIEW = None
+ENGLISH = "typed"
+CANCELLED = "dropped"
+# Hebrew layout: a ש, k ל, u ו, o ם.
+HEBREW_KEYS, HEBREW = "akuo", "שלום"
+
+
+def dialog_of(run, timeout=20):
+    """The program's visible header dialog (its title ends in the side it
+    edits): its id, top left corner and size."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        for found in subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(run.process.pid),
+                                     "--name", ": (Header|Footer)$"], capture_output=True, text=True).stdout.split():
+            info = subprocess.run(["xwininfo", "-id", found], capture_output=True, text=True).stdout
+            values = dict((k.strip(), v.strip()) for k, v in
+                          (line.split(":", 1) for line in info.splitlines() if ":" in line))
+            if int(values.get("Width", 0)) > 300:
+                return (found, (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])),
+                        (int(values["Width"]), int(values["Height"])))
+        time.sleep(0.2)
+    return None
+
+
+def gone(run, dialog, timeout=10):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
+                               capture_output=True, text=True).stdout.split()
+        if dialog not in shown:
+            return True
+        time.sleep(0.2)
+    return False
+
+
+class HeaderDialogTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.document = os.path.join(self.dir, "Headed.tarsin")
+        headers.make_document(self.document)
+        self.run_ = None
+
+    def tearDown(self):
+        subprocess.run(["setxkbmap", "us"], check=False)
+        if self.run_:
+            self.run_.close()
+        shutil.rmtree(self.dir)
+
+    def open_dialog(self):
+        run = self.run_
+        window.xdotool("windowfocus", "--sync", run.window)
+        window.xdotool("key", "--clearmodifiers", "alt+i")
+        time.sleep(0.6)
+        window.xdotool("key", "h")
+        found = dialog_of(run)
+        self.assertIsNotNone(found, "Alt+I, H opened no dialog")
+        time.sleep(0.5)
+        return found
+
+    def type_into(self, dialog, text):
+        window.xdotool("windowfocus", "--sync", dialog)
+        window.xdotool("key", "--window", dialog, "--clearmodifiers", "ctrl+End")
+        time.sleep(0.1)
+        window.xdotool("type", "--window", dialog, "--delay", "80", text)
+        time.sleep(0.3)
+
+    def test_text_typed_in_the_dialog_is_the_first_pages_header_and_escape_drops_it(self):
+        headers.set_layout("us")
+        window.remember_us_keycodes()
+        run = self.run_ = window.Tarsin(self.document, os.path.join(self.dir, "home"))
+        run.key("ctrl+Home")
+
+        dialog, _, _ = self.open_dialog()
+        title = window.xdotool("getwindowname", dialog).strip()
+        self.assertTrue(title.endswith(": First Page: Header"), title)
+        self.type_into(dialog, " " + CANCELLED)
+        window.xdotool("key", "--window", dialog, "Escape")
+        self.assertTrue(gone(run, dialog), "Escape left the dialog open")
+
+        dialog, origin, size = self.open_dialog()
+        self.type_into(dialog, " " + ENGLISH + " ")
+        headers.set_layout("il")
+        # Pressed into the dialog, which has the keyboard.
+        window.press_keycodes(types.SimpleNamespace(window=dialog), HEBREW_KEYS, pause=0.08)
+        headers.set_layout("us")
+        time.sleep(0.3)
+        # Save, the dialog's default button, at its bottom right.
+        window.xdotool("mousemove", str(origin[0] + size[0] - 20 - 45), str(origin[1] + size[1] - 16 - 12))
+        time.sleep(0.2)
+        window.xdotool("click", "1")
+        self.assertTrue(gone(run, dialog), "Save left the dialog open")
+        time.sleep(0.8)
+
+        window.save_by_key(run, self.document)
+        time.sleep(0.5)
+        saved = headers.saved_headers(self.document)
+        self.assertEqual(saved["first"], f"{headers.HEADERS['first']} {ENGLISH} {HEBREW}")
+        self.assertEqual(saved["odd"], headers.HEADERS["odd"])
+        self.assertEqual(saved["even"], headers.HEADERS["even"])
+
+        pdf = os.path.join(self.dir, "Headed.pdf")
+        subprocess.run([PREVIEW, self.document, pdf], check=True, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        first = headers.pdf_header_words(pdf, 1)
+        for word in ("First", "page", "header", ENGLISH, HEBREW):
+            self.assertTrue(headers.has_word(first, word), f"{word} not on the first page: {first[:20]}")
+        self.assertFalse(headers.has_word(first, CANCELLED), "the cancelled edit was kept")
+        for page, kind in ((2, "Even"), (3, "Odd")):
+            found = headers.pdf_header_words(pdf, page)
+            self.assertIn(kind, found, f"page {page}")
+            for word in (ENGLISH, HEBREW):
+                self.assertFalse(headers.has_word(found, word), f"{word} on page {page}")
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE, PREVIEW = sys.argv[1:5]
+    headers.PREVIEW = PREVIEW
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)

@@ -1,0 +1,211 @@
+#include "window/fields/VXHooterTextEditorDialog.h"
+
+#include "ui/controls/panels/VXInsertDateSheet.h"
+#include "ui/controls/panels/VXPanelParts.h"
+#include "ui/controls/views/VXSimpleColorView.h"
+
+#include "editing/text/typing/VXTextEditor.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "model/structures/objects/VXInlineDate.h"
+
+#include "pf/ui/Application.h"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr double kPopupWidth = 200;
+constexpr double kPopupHeight = 24;
+constexpr double kButtonHeight = 24;
+
+// Each "%@" of the format in turn takes the next value.
+QString filledFormat(QString format, std::initializer_list<QString> values)
+{
+    qsizetype at = 0;
+    for (const QString& value : values) {
+        at = format.indexOf(QLatin1String("%@"), at);
+        if (at < 0)
+            break;
+        format.replace(at, 2, value);
+        at += value.size();
+    }
+    return format;
+}
+
+enum ElementItem { TitleItem = 0, PageNumberItem, TotalPagesItem, TableItem, DateItem };
+
+} // namespace
+
+VXHooterTextEditorDialog::VXHooterTextEditorDialog(VXHooterTextEditorDialogOwner* owner) : owner_(owner)
+{
+    loadPanel();
+}
+
+VXHooterTextEditorDialog::~VXHooterTextEditorDialog()
+{
+    if (editorView_)
+        editorView_->setOwner(nullptr);
+}
+
+void VXHooterTextEditorDialog::loadPanel()
+{
+    panel_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, LaidOutWidth, LaidOutHeight), pf::ui::Window::Titled);
+    auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, LaidOutWidth, LaidOutHeight));
+    background->setBackgroundColorType(11);
+    pf::ui::View* content = panel_->setContentView(std::move(background));
+    auto editor = std::make_unique<VXHooterTextEditorView>(
+        pf::makeRect(EditorX, EditorY, LaidOutEditorWidth, LaidOutEditorHeight));
+    editorView_ = static_cast<VXHooterTextEditorView*>(content->addSubview(std::move(editor)));
+    editorView_->setOwner(this);
+    const pf::Rect popupFrame = pf::makeRect(0, 0, kPopupWidth, kPopupHeight);
+    insertElementPopup_ = static_cast<pf::ui::PopUpButton*>(content->addSubview(std::make_unique<pf::ui::PopUpButton>(popupFrame)));
+    insertMentionPopup_ = static_cast<pf::ui::PopUpButton*>(content->addSubview(std::make_unique<pf::ui::PopUpButton>(popupFrame)));
+    const pf::Rect buttonFrame = pf::makeRect(0, 0, 90, kButtonHeight);
+    cancelButton_ = content->addSubview(VXMakePanelButton(buttonFrame, VXLocalizedString("Cancel"), false, [this] { cancel(); }));
+    saveButton_ = content->addSubview(VXMakePanelButton(buttonFrame, VXLocalizedString("Save"), true, [this] { save(); }));
+    fillMenus();
+    // Return belongs to the text (a new paragraph); only Escape is the panel's.
+    panel_->keyEquivalent = [this](const pf::ui::KeyEvent& key) {
+        if (key.key != pf::ui::Key::Escape)
+            return false;
+        cancel();
+        return true;
+    };
+    panel_->shouldClose = [this] {
+        cancel();
+        return false;
+    };
+    sizePanelToEditor();
+}
+
+void VXHooterTextEditorDialog::fillMenus()
+{
+    insertElementPopup_->removeAllItems();
+    pf::ui::Menu& elements = insertElementPopup_->menu();
+    for (const char* title : {"Insert element", "Page Number", "Total Number of Pages", "Table...", "Date..."})
+        elements.addItemWithTitle(VXLocalizedString(title));
+    // A table needs the insert-table sheet, which fields do not offer yet.
+    elements.items()[TableItem]->enabled = false;
+    insertElementPopup_->selectItemAtIndex(TitleItem);
+    insertElementPopup_->action = [this](pf::ui::PopUpButton& popup) {
+        const int chosen = popup.indexOfSelectedItem();
+        popup.selectItemAtIndex(TitleItem);
+        chooseInsertElementAtIndex(chosen);
+    };
+    insertMentionPopup_->removeAllItems();
+    insertMentionPopup_->menu().addItemWithTitle(VXLocalizedString("Insert Mention"));
+    insertMentionPopup_->selectItemAtIndex(0);
+    insertMentionPopup_->setEnabled(false);
+}
+
+void VXHooterTextEditorDialog::chooseInsertElementAtIndex(int index)
+{
+    switch (index) {
+    case PageNumberItem:
+        insertCharacter(PageNumberCharacter);
+        break;
+    case TotalPagesItem:
+        insertCharacter(TotalPagesCharacter);
+        break;
+    case DateItem:
+        // The sheet runs its own loop: it starts once the pop-up has closed.
+        pf::ui::Application::shared()->performLater([this] { insertDate(); });
+        break;
+    default:
+        break;
+    }
+}
+
+void VXHooterTextEditorDialog::insertCharacter(char16_t character)
+{
+    VXHooterView* field = editorView_->hooterView();
+    if (!field->isEnabled() || !field->editor())
+        return;
+    field->editor()->insertStringAtSelection(QString(QChar(character)));
+    editorView_->activate();
+}
+
+void VXHooterTextEditorDialog::insertDate()
+{
+    VXInsertDateSheet sheet;
+    if (!sheet.run() || sheet.getDateType() < 0)
+        return;
+    VXHooterView* field = editorView_->hooterView();
+    if (field->editor())
+        field->editor()->inserDateAtSelection(
+            VXInlineDate::initWithDateTypeFormatString(sheet.getDateType(), sheet.getDateFormat()).get());
+    editorView_->activate();
+}
+
+void VXHooterTextEditorDialog::setIsHeaderPageSizeMarginsInnerSideOnLeft(bool isHeader, pf::Size pageSize,
+                                                                         VXPageMargins margins, bool innerSideOnLeft)
+{
+    editorView_->setIsHeaderPageSizeMarginsInnerSideOnLeft(isHeader, pageSize, margins, innerSideOnLeft);
+    const QString style = owner_ ? owner_->styleName() : QString();
+    const QString kind = owner_ ? owner_->pageTypeString() : QString();
+    panel_->setTitle(filledFormat(VXLocalizedString("%@: %@: %@"),
+                                  {style, kind, VXLocalizedString(isHeader ? "Header" : "Footer")}));
+    sizePanelToEditor();
+}
+
+void VXHooterTextEditorDialog::setHooterTextHooterHeightAutoHeight(const pf::AttributedString* text, double height,
+                                                                   bool autoHeight)
+{
+    editorView_->setHooterTextHooterHeightAutoHeight(text, height, autoHeight);
+    sizePanelToEditor();
+}
+
+// The space around the editor stays as laid out, whatever the page's size.
+void VXHooterTextEditorDialog::sizePanelToEditor()
+{
+    const pf::Size editor = editorView_->frame().size;
+    const double width = LaidOutWidth - LaidOutEditorWidth + editor.width;
+    const double height = LaidOutHeight - LaidOutEditorHeight + editor.height;
+    const pf::Rect content = panel_->contentRect();
+    panel_->setContentRect(pf::makeRect(content.origin.x, content.origin.y, width, height));
+    panel_->contentView()->setFrame(pf::makeRect(0, 0, width, height));
+    editorView_->setFrame(pf::makeRect(EditorX, EditorY, editor.width, editor.height));
+    placeControls();
+}
+
+// The pop-ups above the editor at its start, the buttons below it at its end.
+void VXHooterTextEditorDialog::placeControls()
+{
+    const pf::Rect bounds = panel_->contentView()->bounds();
+    const double top = pf::maxY(bounds) - 14 - kPopupHeight;
+    insertElementPopup_->setFrame(pf::makeRect(EditorX, top, kPopupWidth, kPopupHeight));
+    insertMentionPopup_->setFrame(pf::makeRect(EditorX + kPopupWidth + 12, top, kPopupWidth, kPopupHeight));
+    const double right = pf::maxX(bounds) - 20;
+    saveButton_->setFrame(pf::makeRect(right - 90, 16, 90, kButtonHeight));
+    cancelButton_->setFrame(pf::makeRect(right - 190, 16, 90, kButtonHeight));
+}
+
+bool VXHooterTextEditorDialog::run()
+{
+    saved_ = false;
+    sizePanelToEditor();
+    VXCentreWindowOnMainScreen(*panel_);
+    panel_->makeKeyAndShow();
+    editorView_->activate();
+    if (didShow)
+        pf::ui::Application::shared()->performLater([this] {
+            if (didShow)
+                didShow(*this);
+        });
+    pf::ui::Application::shared()->runModalForWindow(*panel_);
+    editorView_->deactivate();
+    panel_->orderOut();
+    return saved_;
+}
+
+void VXHooterTextEditorDialog::save()
+{
+    saved_ = true;
+    pf::ui::Application::shared()->stopModal(1);
+}
+
+void VXHooterTextEditorDialog::cancel()
+{
+    saved_ = false;
+    pf::ui::Application::shared()->stopModal(0);
+}

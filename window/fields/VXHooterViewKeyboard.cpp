@@ -1,0 +1,529 @@
+// The field's keys, its part in an input method's composition, and its
+// commands. Typing, deleting and the clipboard are the text editor's; the
+// field adds what is particular to a field: its owner sees every command
+// first, Return leaves a one-paragraph field for the window's default
+// button, Tab may go on to the next field, and a paste is bounded.
+
+#include "window/fields/VXHooterView.h"
+
+#include "window/views/VXFieldViewKeyEvents.h"
+#include "window/views/VXKeyBindings.h"
+
+#include "editing/text/arrows/VXArrowMovementsHelper.h"
+#include "editing/text/attributes/VXEditUIProvider.h"
+#include "editing/text/pasteboard/VXPasteboard.h"
+#include "editing/text/pasteboard/VXPlatformPasteboard.h"
+#include "editing/text/typing/VXAttributesEditor.h"
+#include "model/text/locations/VXTextLocation.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/language/VXTextLanguageManager.h"
+
+#include "pf/ui/Application.h"
+#include "pf/ui/Window.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+struct FieldMovement {
+    int32_t direction;
+    int32_t granularity;
+    bool extend;
+};
+
+const std::unordered_map<QString, FieldMovement>& fieldMovements()
+{
+    static const std::unordered_map<QString, FieldMovement> table = {
+        {QStringLiteral("moveRight:"), {1, 0, false}},
+        {QStringLiteral("moveLeft:"), {2, 0, false}},
+        {QStringLiteral("moveUp:"), {3, 0, false}},
+        {QStringLiteral("moveDown:"), {4, 0, false}},
+        {QStringLiteral("moveForwardAndModifySelection:"), {1, 0, true}},
+        {QStringLiteral("moveRightAndModifySelection:"), {1, 0, true}},
+        {QStringLiteral("moveBackwardAndModifySelection:"), {2, 0, true}},
+        {QStringLiteral("moveLeftAndModifySelection:"), {2, 0, true}},
+        {QStringLiteral("moveUpAndModifySelection:"), {3, 0, true}},
+        {QStringLiteral("moveDownAndModifySelection:"), {4, 0, true}},
+        {QStringLiteral("moveWordRight:"), {1, 1, false}},
+        {QStringLiteral("moveWordForward:"), {1, 1, false}},
+        {QStringLiteral("moveWordLeft:"), {2, 1, false}},
+        {QStringLiteral("moveWordBackward:"), {2, 1, false}},
+        {QStringLiteral("moveWordRightAndModifySelection:"), {1, 1, true}},
+        {QStringLiteral("moveWordForwardAndModifySelection:"), {1, 1, true}},
+        {QStringLiteral("moveWordLeftAndModifySelection:"), {2, 1, true}},
+        {QStringLiteral("moveWordBackwardAndModifySelection:"), {2, 1, true}},
+        {QStringLiteral("moveToEndOfLine:"), {1, 2, false}},
+        {QStringLiteral("moveToBeginningOfLine:"), {2, 2, false}},
+        {QStringLiteral("moveToEndOfLineAndModifySelection:"), {1, 2, true}},
+        {QStringLiteral("moveToBeginningOfLineAndModifySelection:"), {2, 2, true}},
+        {QStringLiteral("moveToBeginningOfParagraph:"), {3, 3, false}},
+        {QStringLiteral("moveToEndOfParagraph:"), {4, 3, false}},
+        {QStringLiteral("moveParagraphBackwardAndModifySelection:"), {3, 3, true}},
+        {QStringLiteral("moveParagraphForwardAndModifySelection:"), {4, 3, true}},
+        {QStringLiteral("moveToBeginningOfDocument:"), {3, 4, false}},
+        {QStringLiteral("moveToEndOfDocument:"), {4, 4, false}},
+        {QStringLiteral("moveToBeginningOfDocumentAndModifySelection:"), {3, 4, true}},
+        {QStringLiteral("moveToEndOfDocumentAndModifySelection:"), {4, 4, true}},
+    };
+    return table;
+}
+
+bool fieldKeyIsPrintable(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    return true;
+}
+
+// An input method's ranges come from outside: a replacement range that
+// does not lie in the editable text (which stops before the end mark) is
+// dropped, and the text goes to the selection.
+pf::Range fieldReplacementInText(pf::Range range, uint64_t textLength)
+{
+    const uint64_t editable = textLength > 0 ? textLength - 1 : 0;
+    if (range.location == pf::NotFound || range.location > editable || range.length > editable - range.location)
+        return pf::makeRange(pf::NotFound, 0);
+    return range;
+}
+
+pf::Range fieldClampedRange(pf::Range range, uint64_t length)
+{
+    if (range.location == pf::NotFound)
+        return range;
+    const uint64_t start = std::min(range.location, length);
+    return pf::makeRange(start, std::min(range.length, length - start));
+}
+
+VXTextLanguage* fieldInputLanguage() { return VXTextLanguageManager::sharedManager()->currentInputLanguage(true); }
+
+// The shortcut key with the key the layout labels L (Shift too or not).
+bool fieldIsInputLanguageKey(const pf::ui::KeyEvent& event)
+{
+    return (event.modifiers & pf::ui::ModifierCommand) && !(event.modifiers & pf::ui::ModifierOption)
+           && event.charactersIgnoringModifiers.size() == 1
+           && event.charactersIgnoringModifiers.at(0).toLower() == QLatin1Char('l');
+}
+
+constexpr char16_t kFieldDirectionBreakingSpace = 0xF500;
+constexpr char16_t kFieldLineBreak = 0x2028;
+constexpr char16_t kFieldSoftHyphen = 0x00AD;
+constexpr char16_t kFieldParagraphBreak = 0x000D;
+
+} // namespace
+
+// ---- keys
+
+void VXHooterView::keyDown(const pf::ui::KeyEvent& incoming)
+{
+    ensureEditorWorks();
+    overridingSelector_.clear();
+    pf::ui::KeyEvent event = incoming;
+    if (!editor_->hasMarkedText())
+        event = VXConvertKeyEventForSpecialFeatures(event, VXTextEditor::fixHebrewQuotes(),
+                                                    VXTextEditor::typographerQuotesEnabled());
+    const QString overriding = VXOverrideSelectorForKeyEvent(event, false);
+    if (!overriding.isEmpty()) {
+        doCommandBySelector(overriding);
+        return;
+    }
+    if (event.key == pf::ui::Key::Function && event.functionKey >= 1 && event.functionKey <= 8) {
+        // F1 to F8 choose the variation of the character style typed next.
+        auto* characters =
+            dynamic_cast<VXCharacterAttributesUIClient*>(editor_->attributesEditorForKey(VXCharacterAttributesEditorKey));
+        if (characters)
+            characters->setCurrentCharacterAttribute(
+                QStringLiteral("characterStyleVariation"),
+                pf::Ref<pf::Object>(VXCharacterStyleVariation::characterStyleVariationWithValue(event.functionKey - 1)));
+        return;
+    }
+    const QString selector = VXKeyBindingSelectorForKeyEvent(event);
+    if (!selector.isEmpty()) {
+        if (!doCommandBySelector(selector))
+            View::keyDown(event);
+        return;
+    }
+    if (!(event.modifiers & pf::ui::ModifierControl) && fieldKeyIsPrintable(event.characters)) {
+        insertText(event.characters);
+        return;
+    }
+    View::keyDown(event);
+}
+
+bool VXHooterView::performKeyEquivalent(const pf::ui::KeyEvent& event)
+{
+    if (!isFirstResponder())
+        return false;
+    if (hooterViewPerformKeyEquivalent(event))
+        return true;
+    if (fieldIsInputLanguageKey(event)) {
+        VXTextLanguageManager* languages = VXTextLanguageManager::sharedManager();
+        if (event.modifiers & pf::ui::ModifierShift)
+            languages->cycleInputLanguage();
+        else
+            languages->toggleInputLanguage();
+        return true;
+    }
+    VXKeyEquivalentEvent equivalent;
+    equivalent.key.characters = event.charactersIgnoringModifiers;
+    if (event.modifiers & pf::ui::ModifierShift)
+        equivalent.modifiers |= VXKeyModifierShift;
+    if (event.modifiers & pf::ui::ModifierCommand)
+        equivalent.modifiers |= VXKeyModifierCommand;
+    disableTriggers();
+    const bool handled = editor_->performKeyEquivalent(equivalent);
+    enableTriggers();
+    return handled;
+}
+
+// ---- text input
+
+void VXHooterView::insertText(const QString& text) { insertTextReplacementRange(text, pf::makeRange(pf::NotFound, 0)); }
+
+void VXHooterView::insertTextReplacementRange(const QString& text, pf::Range replacement)
+{
+    if (!enabled_)
+        return;
+    disableTriggers();
+    if (editor_->hasMarkedText()) {
+        // An input method commits: its text takes the composition's place.
+        setMarkedTextSelectedRangeReplacementRange(text, pf::makeRange(uint64_t(text.size()), 0), replacement);
+        editor_->unmarkText();
+    } else {
+        replacement = fieldReplacementInText(replacement, editor_->textLength());
+        if (replacement.location == pf::NotFound) {
+            editor_->typeStringAtSelectionTextLanguage(text, fieldInputLanguage());
+        } else {
+            editor_->unmarkText();
+            editor_->typeStringInRangeTextLanguage(text, replacement, fieldInputLanguage());
+        }
+    }
+    enableTriggers();
+}
+
+void VXHooterView::setMarkedText(const QString& text, pf::Range selected)
+{
+    setMarkedTextSelectedRangeReplacementRange(text, selected, pf::makeRange(pf::NotFound, 0));
+}
+
+void VXHooterView::setMarkedTextSelectedRangeReplacementRange(const QString& text, pf::Range selected,
+                                                              pf::Range replacement)
+{
+    if (!enabled_)
+        return;
+    ensureEditorWorks();
+    // The selection changes the composition makes must not end it.
+    ++inhibitMarkedTextValidation_;
+    disableTriggers();
+    editor_->setMarkedTextSelectedRangeReplacementRangeTextLanguage(
+        text, fieldClampedRange(selected, uint64_t(text.size())),
+        fieldReplacementInText(replacement, editor_->textLength()), fieldInputLanguage());
+    enableTriggers();
+    --inhibitMarkedTextValidation_;
+}
+
+void VXHooterView::unmarkText() { editor_->unmarkText(); }
+
+bool VXHooterView::hasMarkedText() const { return editor_->hasMarkedText(); }
+
+pf::Range VXHooterView::markedRange() const
+{
+    return editor_->hasMarkedText() ? editor_->markedRange() : pf::makeRange(pf::NotFound, 0);
+}
+
+pf::Range VXHooterView::selectedRange() const { return editor_->selectedRange(); }
+
+QString VXHooterView::substringForProposedRange(pf::Range range, pf::Range* actualRange) const
+{
+    const uint64_t length = editor_->textLength();
+    const uint64_t start = std::min(range.location, length);
+    const uint64_t end = range.location >= length ? length : std::min(range.location + std::min(range.length, length), length);
+    if (end <= start)
+        return QString();
+    if (actualRange)
+        *actualRange = pf::makeRange(start, end - start);
+    return editor_->getStringOfRange(pf::makeRange(start, end - start));
+}
+
+pf::Rect VXHooterView::firstRectForMarkedText() const
+{
+    if (!strikeBox_)
+        return pf::makeRect(0, 0, 0, 0);
+    const pf::Range range = editor_->hasMarkedText() ? editor_->markedRange() : editor_->selectedRange();
+    const std::optional<std::vector<pf::Rect>> rects =
+        strikeBox_->getSelectionRectsForRangeLeadingEdgeUnifyHeight(pf::makeRange(range.location, range.length), true, true);
+    if (!rects || rects->empty())
+        return pf::makeRect(0, 0, 0, 0);
+    const pf::Rect r = rects->front();
+    const pf::Point origin = strikeBox_->box().origin;
+    return pf::makeRect(origin.x + r.origin.x, origin.y + r.origin.y, r.size.width, r.size.height);
+}
+
+void VXHooterView::validateMarkedText()
+{
+    if (inhibitMarkedTextValidation_ > 0 || !editor_->hasMarkedText())
+        return;
+    const pf::Range marked = editor_->markedRange();
+    const pf::Range selected = editor_->selectedRange();
+    if (marked.length == 0)
+        return;
+    if (marked.location < selected.location || pf::maxRange(marked) > pf::maxRange(selected)) {
+        discardInputMethodComposition();
+        editor_->unmarkText();
+    }
+}
+
+void VXHooterView::resetMarkedText()
+{
+    if (!editor_->hasMarkedText() || editor_->markedRange().length == 0)
+        return;
+    discardInputMethodComposition();
+    editor_->unmarkText();
+}
+
+// ---- commands
+
+bool VXHooterView::doCommandBySelector(const QString& selector)
+{
+    if (hooterViewDoCommandBySelector(selector))
+        return true;
+    disableTriggers();
+    const bool handled = performFieldCommand(selector);
+    enableTriggers();
+    return handled;
+}
+
+bool VXHooterView::textEditorDoCommandBySelector(VXTextEditor*, const QString& selector)
+{
+    if (hooterViewDoCommandBySelector(selector))
+        return true;
+    return selector == QLatin1String("insertTab:") && tabToNextField();
+}
+
+bool VXHooterView::performFieldCommand(const QString& selector)
+{
+    const auto movement = fieldMovements().find(selector);
+    if (movement != fieldMovements().end()) {
+        moveSelectionEndInDirectionGranularityExtend(movement->second.direction, movement->second.granularity,
+                                                     movement->second.extend);
+        return true;
+    }
+    if (selector == QLatin1String("moveForward:") || selector == QLatin1String("moveBackward:"))
+        return true;
+    if (selector == QLatin1String("selectAll:"))
+        selectAll();
+    else if (selector == QLatin1String("undo:"))
+        undo();
+    else if (selector == QLatin1String("redo:"))
+        redo();
+    else if (selector == QLatin1String("copy:"))
+        copy();
+    else if (selector == QLatin1String("cut:"))
+        cut();
+    else if (selector == QLatin1String("paste:"))
+        paste();
+    else if (selector == QLatin1String("insertNewline:"))
+        insertNewlineCommand();
+    else if (selector == QLatin1String("insertLineBreak:"))
+        insertText(QString(QChar(kFieldLineBreak)));
+    else if (selector == QLatin1String("insertDirectionBreakingSpace:"))
+        insertText(QString(QChar(kFieldDirectionBreakingSpace)));
+    else if (selector == QLatin1String("insertSoftHyphen:"))
+        insertText(QString(QChar(kFieldSoftHyphen)));
+    else if (!enabled_ && (selector.startsWith(QLatin1String("insert")) || selector.startsWith(QLatin1String("delete"))))
+        return true;
+    else if (selector == QLatin1String("insertTab:")) {
+        if (!tabToNextField())
+            editor_->insertTab();
+    } else if (selector == QLatin1String("insertBacktab:"))
+        editor_->insertBacktab();
+    else if (selector == QLatin1String("deleteBackward:"))
+        editor_->deleteBackward();
+    else if (selector == QLatin1String("deleteForward:"))
+        editor_->deleteForward();
+    else if (selector == QLatin1String("deleteWordBackward:"))
+        editor_->deleteWordBackward();
+    else if (selector == QLatin1String("deleteWordForward:"))
+        editor_->deleteWordForward();
+    else if (selector == QLatin1String("delete:"))
+        editor_->clear();
+    else
+        return VXTextEditor::isOwnMenuAction(selector) && editor_->performOwnMenuAction(selector);
+    return true;
+}
+
+// Return types a paragraph break where the field holds paragraphs; in a
+// field of one paragraph it goes to the window (its default button).
+void VXHooterView::insertNewlineCommand()
+{
+    if (flags_.allowMultipleParagraphs) {
+        if (enabled_)
+            editor_->insertBreak(kFieldParagraphBreak);
+        return;
+    }
+    pf::ui::KeyEvent enter;
+    enter.key = pf::ui::Key::Return;
+    enter.characters = enter.charactersIgnoringModifiers = QStringLiteral("\r");
+    View::keyDown(enter);
+}
+
+// Tab goes on to the next field, all of it selected, where the field is
+// one of a row of fields.
+bool VXHooterView::tabToNextField()
+{
+    if (!flags_.tabMovesToNextField)
+        return false;
+    if (auto* next = dynamic_cast<VXHooterView*>(selectNextKeyView()))
+        next->selectAll();
+    return true;
+}
+
+bool VXHooterView::validateAction(const QString& action) const
+{
+    const VXPlatformUndoManager* undo = undoManager_->undoManager();
+    if (action == QLatin1String("undo:"))
+        return undo->canUndo();
+    if (action == QLatin1String("redo:"))
+        return undo->canRedo();
+    if (action == QLatin1String("cut:") || action == QLatin1String("delete:"))
+        return enabled_ && editor_->canCut();
+    if (action == QLatin1String("copy:"))
+        return editor_->hasSelection();
+    if (action == QLatin1String("paste:"))
+        return enabled_;
+    return true;
+}
+
+// ---- moving the selection
+
+void VXHooterView::moveSelectionEndInDirectionGranularityExtend(int32_t direction, int32_t granularity, bool extend)
+{
+    const pf::Range selected = editor_->selectedRange();
+    pf::Ref<VXArrowMovementsHelper> helper = VXArrowMovementsHelper::create();
+    helper->setString(pf::Ref<pf::AttributedString>(text_->attributedString()));
+    helper->setTextFrameAccessorProvider(textFrameAccessorProviderForTextEditor(editor_.get()));
+    const uint64_t last = text_->length() > 0 ? text_->length() - 1 : 0;
+    auto move = [&](VXCharacterEdge from, int32_t towards, int32_t by) -> std::optional<VXCharacterEdge> {
+        bool steppedOut = false;
+        const VXTextLocationEdge moved = helper->moveCharacterEdgeInDirectionGranularityDidStepOut(from, towards, by, &steppedOut);
+        // A table in the field is stepped over as one character.
+        uint64_t offset = VXTextLocationRootOffset(moved.location);
+        if (VXTextLocationInTableCell(moved.location) && offset == from.offset)
+            offset = towards == 2 || towards == 3 ? (offset > 0 ? offset - 1 : 0) : offset + 1;
+        if (offset > last)
+            offset = last;
+        VXCharacterEdge edge = VXCharacterEdgeMake(offset, moved.leadingEdge);
+        if (offset == last)
+            edge.leadingEdge = true;
+        return edge;
+    };
+    if (granularity == 2 && extend) {
+        // The whole lines the selection touches, to the line's end on the
+        // right or to its start on the left.
+        const VXCharacterEdge left = VXCharacterEdgeMake(selected.location, true);
+        const VXCharacterEdge right = VXCharacterEdgeMake(pf::maxRange(selected), true);
+        std::optional<VXCharacterEdge> moved = direction == 1 ? move(right, 1, 2) : move(left, 2, 2);
+        if (!moved) {
+            pf::ui::Application::beep();
+            return;
+        }
+        const uint64_t a = direction == 1 ? left.offset : moved->offset;
+        const uint64_t b = direction == 1 ? moved->offset : right.offset;
+        editor_->setSelectedRange(pf::makeRange(std::min(a, b), std::max(a, b) - std::min(a, b)));
+        editor_->markOffsetAsSelectionEnd(moved->offset);
+        editor_->triggerScrollToSelection(1);
+        return;
+    }
+    const VXCharacterEdge end = editor_->selectionEndEdgeForMovementInDirectionUseHint(direction, extend);
+    // Left and Right only collapse a selection to its edge on their side.
+    if (!extend && selected.length > 0 && granularity == 0 && (direction == 1 || direction == 2)) {
+        editor_->setSelectionEndEdgeExtend(end, false);
+        return;
+    }
+    std::optional<VXCharacterEdge> moved = move(end, direction, granularity);
+    if (!moved) {
+        pf::ui::Application::beep();
+        return;
+    }
+    editor_->setSelectionEndEdgeExtend(*moved, extend);
+}
+
+void VXHooterView::selectAll()
+{
+    disableTriggers();
+    editor_->selectAll();
+    enableTriggers();
+}
+
+void VXHooterView::selectText()
+{
+    makeFirstResponder();
+    selectAll();
+}
+
+void VXHooterView::undo()
+{
+    if (!undoManager_->undoManager()->canUndo()) {
+        pf::ui::Application::beep();
+        return;
+    }
+    undoManager_->undo();
+}
+
+void VXHooterView::redo()
+{
+    if (!undoManager_->undoManager()->canRedo()) {
+        pf::ui::Application::beep();
+        return;
+    }
+    undoManager_->redo();
+}
+
+// ---- the clipboard
+
+void VXHooterView::copy()
+{
+    if (editor_->hasSelection())
+        editor_->copyToPasteboard(VXPasteboard::generalPasteboard().get());
+}
+
+void VXHooterView::cut()
+{
+    if (!enabled_ || !editor_->canCut()) {
+        pf::ui::Application::beep();
+        return;
+    }
+    editor_->cutToPasteboard(VXPasteboard::generalPasteboard().get());
+}
+
+void VXHooterView::paste()
+{
+    pf::Ref<VXPasteboard> pasteboard = VXPasteboard::generalPasteboard();
+    if (!enabled_ || !pasteboardTextFits(pasteboard.get())) {
+        pf::ui::Application::beep();
+        return;
+    }
+    editor_->pasteFromPasteboardSelect(pasteboard.get(), false);
+}
+
+// Every kind of text on the pasteboard is measured: the editor takes the
+// richest, and none may be a book.
+bool VXHooterView::pasteboardTextFits(VXPasteboard* pasteboard) const
+{
+    if (!pasteboard || !pasteboard->platformPasteboard())
+        return false;
+    for (const QString& type : pasteboard->platformPasteboard()->types()) {
+        const std::optional<QByteArray> data = pasteboard->dataForType(type);
+        if (data && uint64_t(data->size()) > MaximumPasteLength * 4)
+            return false;
+        if (type == VXPasteboardTypeString || type == VXStringPboardType) {
+            const std::optional<QString> plain = pasteboard->stringForType(type);
+            if (plain && uint64_t(plain->size()) > MaximumPasteLength)
+                return false;
+        }
+    }
+    return true;
+}
