@@ -104,7 +104,10 @@ class HeaderDialogTest(unittest.TestCase):
         title = window.xdotool("getwindowname", dialog).strip()
         self.assertTrue(title.endswith(": First Page: Header"), title)
         self.type_into(dialog, " " + CANCELLED)
-        window.xdotool("key", "--window", dialog, "Escape")
+        # To the focused dialog, not by its id: Escape's press closes it, and a
+        # release sent to a window that is gone is an X error.
+        window.xdotool("windowfocus", "--sync", dialog)
+        window.xdotool("key", "Escape")
         self.assertTrue(gone(run, dialog), "Escape left the dialog open")
 
         dialog, origin, size = self.open_dialog()

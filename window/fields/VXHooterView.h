@@ -100,8 +100,9 @@ public:
     void setClearsBackground(bool clears) { clearsBackground_ = clears; }
     bool clearsBackground() const { return clearsBackground_; }
     // Disabling ends the focus first; a disabled field is dimmed, ignores
-    // clicks and refuses editing.
-    void setEnabled(bool enabled);
+    // clicks and refuses editing. Virtual: a framed field passes the state
+    // on to its buttons, whoever holds it.
+    virtual void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     // Reflows.
     void setHorizontalMarginVerticalMargin(double horizontal, double vertical);

@@ -33,7 +33,7 @@ public:
     pf::ui::Menu* insertMenu();
 
     // Also the frame and the buttons show the state.
-    void setEnabled(bool enabled);
+    void setEnabled(bool enabled) override;
 
 private:
     void passEnabledToButtons();

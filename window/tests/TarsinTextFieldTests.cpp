@@ -75,10 +75,12 @@ TEST(TarsinTextField, TheEnabledStateReachesBothButtonsIncludingOnesMadeLater)
     Placed p;
     p.field->embed();
     VXFlatPopupButton* popup = p.field->popupButton();
-    p.field->setEnabled(false);
+    // Through the field view, as an owner that holds any field calls it.
+    VXHooterView* asFieldView = p.field;
+    asFieldView->setEnabled(false);
     EXPECT_FALSE(popup->isEnabled());
     EXPECT_FALSE(p.field->auxiliaryButton()->isEnabled()) << "made while disabled";
-    p.field->setEnabled(true);
+    asFieldView->setEnabled(true);
     EXPECT_TRUE(popup->isEnabled());
     EXPECT_TRUE(p.field->auxiliaryButton()->isEnabled());
 }
