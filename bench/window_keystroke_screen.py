@@ -431,10 +431,13 @@ def measure_header(count, command):
             w.button(True)
             w.button(False)
             time.sleep(0.08)
-        time.sleep(1.0)
+        # A program still busy with the way there opens it later.
+        deadline = time.monotonic() + 60
+        while blue_buttons(box) < 20:
+            if time.monotonic() > deadline:
+                return "kind=header error=the double click opened no header overlay"
+            time.sleep(0.5)
         w.settle()
-        if blue_buttons(box) < 20:
-            return "kind=header error=the double click opened no header overlay"
         w.press("End")
         w.settle()
         letter = w.keycode("x")
