@@ -29,6 +29,13 @@
 // wider than a caret (text_*): a program may hide its caret before it draws
 // the text.
 //
+// In the same run a letter is typed into the header of a page in the middle
+// of the book (a copy of it whose pages all show a header), where it stands
+// on the page, 300 times; each is timed to the window's first change and to
+// the last before it is quiet again (every page in view that shows that
+// header drawn anew). The letter typed in the middle of the paragraph of the
+// main text stands beside it as its peer.
+//
 // In the same run the first-line indent of that paragraph is dragged on the
 // margin ruler, 300 pointer motions with the button held, each timed from
 // the motion to the page drawn again; the keystroke in that paragraph is its
@@ -69,6 +76,11 @@ const int kRulerMotions = qEnvironmentVariableIsSet("TARSIN_BENCH_RULER_MOTIONS"
                               ? qEnvironmentVariableIntValue("TARSIN_BENCH_RULER_MOTIONS")
                               : 300;
 
+// TARSIN_BENCH_HEADER_KEYS times more (or fewer) letters typed in the header.
+const int kHeaderKeys = qEnvironmentVariableIsSet("TARSIN_BENCH_HEADER_KEYS")
+                            ? qEnvironmentVariableIntValue("TARSIN_BENCH_HEADER_KEYS")
+                            : 300;
+
 struct KeystrokeFigures {
     double medianMs = 0;
     double p99Ms = 0;
@@ -76,6 +88,9 @@ struct KeystrokeFigures {
     double textMedianMs = 0;
     double textP99Ms = 0;
     double textMaxMs = 0;
+    // To the last change before the window is quiet (the header's kind).
+    double lastMedianMs = 0;
+    double lastP99Ms = 0;
     int count = 0;
 };
 
@@ -124,6 +139,8 @@ void readKeystrokeLine(const QString& line, KeystrokeProgram& program)
     figures.textMedianMs = values[QStringLiteral("text_median_ms")].toDouble();
     figures.textP99Ms = values[QStringLiteral("text_p99_ms")].toDouble();
     figures.textMaxMs = values[QStringLiteral("text_max_ms")].toDouble();
+    figures.lastMedianMs = values[QStringLiteral("last_median_ms")].toDouble();
+    figures.lastP99Ms = values[QStringLiteral("last_p99_ms")].toDouble();
     program.kinds[values[QStringLiteral("kind")].toStdString()] = figures;
 }
 
@@ -157,7 +174,8 @@ const KeystrokeSession& keystrokeSession()
                               QString::number(kKeystrokes), benchBuildFolder() + QStringLiteral("/app/tarsin"), package,
                               QStringLiteral("--floor"), benchBuildFolder() + QStringLiteral("/bench/bench-keystroke-floor-x"),
                               benchBuildFolder() + QStringLiteral("/bench/bench-keystroke-floor-qt"),
-                              QStringLiteral("--ruler-motions"), QString::number(kRulerMotions)};
+                              QStringLiteral("--ruler-motions"), QString::number(kRulerMotions),
+                              QStringLiteral("--header-keys"), QString::number(kHeaderKeys)};
         if (s.office.error.empty())
             arguments << QStringLiteral("--office") << docx;
         process.start(QStringLiteral(TARSIN_BENCH_SOURCE_DIR "/../scripts/run-under-xvfb.sh"), arguments);
@@ -291,6 +309,20 @@ void BM_TarsinRulerIndentDrag(benchmark::State& state)
     setKeystrokeComparison(state, *figures, tarsin, "paragraph-middle", "keystroke");
 }
 
+// A letter typed into the header of a page in the middle of the book, on the
+// page; the letter in the middle of the main text's paragraph beside it.
+void BM_TarsinKeystrokeHeader(benchmark::State& state)
+{
+    const KeystrokeProgram& tarsin = keystrokeSession().tarsin;
+    const KeystrokeFigures* figures = keystrokeFigures(state, tarsin, "header");
+    if (!figures)
+        return;
+    setKeystrokeCounters(state, tarsin, *figures);
+    state.counters["last_median_ms"] = figures->lastMedianMs;
+    state.counters["last_p99_ms"] = figures->lastP99Ms;
+    setKeystrokeComparison(state, *figures, tarsin, "paragraph-middle", "main_text");
+}
+
 void BM_TarsinKeystrokeMiddleOfParagraph(benchmark::State& state) { reportKeystrokes(state, "paragraph-middle"); }
 void BM_OfficeKeystrokeMiddleOfParagraph(benchmark::State& state) { reportOfficeKeystrokes(state, "paragraph-middle"); }
 void BM_FloorXKeystrokeMiddleOfParagraph(benchmark::State& state) { reportFloorXKeystrokes(state, "paragraph-middle"); }
@@ -317,5 +349,6 @@ BENCHMARK(BM_OfficeKeystrokeReturn)->UseManualTime()->Unit(benchmark::kMilliseco
 BENCHMARK(BM_FloorXKeystrokeReturn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FloorQtKeystrokeReturn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TarsinRulerIndentDrag)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TarsinKeystrokeHeader)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

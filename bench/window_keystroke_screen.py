@@ -21,10 +21,19 @@ that paragraph on the margin ruler, N pointer motions with the button held,
 each timed from the motion to the first change of the window below the
 ruler (the page drawn again); its line is kind=ruler-indent-drag.
 
+With --header-keys N, our program opens a copy of the book whose pages all
+show a header, goes to the same paragraph, opens the header of the page in
+view for editing where it stands (a double click in its region) and types
+N letters there, each timed from the key to the window's first change and
+to the last change before it is quiet again (every page shown with that
+header drawn anew); its line is kind=header, with last_median_ms=… and
+last_p99_ms=… for the last change.
+
 Usage (under scripts/run-under-xvfb.sh):
   window_keystroke_screen.py COUNT PROGRAM PACKAGE [--floor X_PROGRAM QT_PROGRAM] [--office DOCX]
-                             [--ruler-motions N]"""
+                             [--ruler-motions N] [--header-keys N]"""
 import os
+import re
 import select
 import signal
 import subprocess
@@ -142,6 +151,26 @@ class Watcher:
             if back is not None and ahead is not None and max(back, ahead) < PROMPT * 1000:
                 return
         raise SystemExit("error=the program did not catch up with the presses sent before the timed keys")
+
+    def timed_to_quiet(self, code):
+        """Milliseconds from the press to the window's first change, to its
+        first change wider than a caret, and to its last change before QUIET
+        passes with none; None for one not seen."""
+        self.settle()
+        start = time.monotonic()
+        self.key(code)
+        first = text = last = None
+        while True:
+            seen = self.next_damage(5 if last is None else QUIET)
+            if seen is None:
+                break
+            last = seen[0]
+            if first is None:
+                first = seen[0]
+            if text is None and seen[1] > CARET_WIDTH:
+                text = seen[0]
+        self.release(code)
+        return tuple(None if t is None else (t - start) * 1000 for t in (first, text, last))
 
     def timed_run(self, code, count):
         """COUNT presses timed: the first changes, and the text's."""
@@ -322,6 +351,122 @@ def measure(count, command, motions=0):
         end_process_group(process)
 
 
+HEADER_TEXT = "Running header of the book"
+BUTTON_BLUE = (72, 123, 225)
+
+
+def headed_copy(package, path):
+    """The book with a header on every page (odd, even and first): shown,
+    with a line of text."""
+    with zipfile.ZipFile(package) as source:
+        names = source.namelist()
+        parts = {name: source.read(name) for name in names}
+    xml = parts["main.xml"].decode()
+    for kind in ("odd", "even", "first"):
+        start = xml.find(f"<{kind}-attributes")
+        end = xml.find(f"</{kind}-attributes>")
+        if start < 0 or end < 0:
+            continue
+        block = xml[start:end]
+        block = block.replace("<header-visible value='no'/>", "<header-visible value='yes'/>")
+        block = re.sub(r"(<header-text><p [^>]*><c style='[^']*')/>(</p></header-text>)",
+                       lambda m: f"{m.group(1)}>{HEADER_TEXT}</c>{m.group(2)}", block)
+        xml = xml[:start] + block + xml[end:]
+    parts["main.xml"] = xml.encode()
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as target:
+        for name in names:
+            target.writestr(name, parts[name])
+
+
+def header_text_point(window_id):
+    """A screen point on the header text of a page in the window: the first
+    dark pixel below a page's top edge, within the page's top eighth."""
+    geometry = xdotool("getwindowgeometry", "--shell", str(window_id))
+    values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+    x0, y0, w, h = (int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+    shot = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
+    px = shot.load()
+    mid = x0 + w // 2
+    for y in range(y0 + 40, y0 + h - 40):
+        # A page's top edge: white below, its shadow and then the gray
+        # around the pages above, the same gray as beside the page.
+        if px[mid, y] != (255, 255, 255) or px[mid, y - 1] == (255, 255, 255):
+            continue
+        left = mid
+        while left > x0 and px[left - 1, y] == (255, 255, 255):
+            left -= 1
+        right = mid
+        while right < x0 + w - 1 and px[right + 1, y] == (255, 255, 255):
+            right += 1
+        around = px[mid, y - 4]
+        if (right - left < w // 4 or left - 4 < x0 or px[left - 4, y + 20] != around or max(around) > 200
+                or len(set(around)) != 1):
+            continue
+        for dy in range(4, (right - left) // 4):
+            for x in range(left, right):
+                if sum(px[x, y + dy]) < 300:
+                    return (x + 3, y + dy + 3), (left, y, right - left)
+    return None
+
+
+def blue_buttons(box):
+    left, top, width = box
+    shot = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
+    px = shot.load()
+    return sum(1 for y in range(top, top + width // 3) for x in range(left, left + width, 2)
+               if all(abs(a - b) <= 12 for a, b in zip(px[x, y], BUTTON_BLUE)))
+
+
+def measure_header(count, command):
+    """A letter typed into the header of a page in the middle of the book:
+    one line of kind=header."""
+    paragraph = paragraphs_in_package(command[-1]) // 2
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+    try:
+        window_id = wait_for_window(process)
+        xdotool("windowfocus", "--sync", str(window_id))
+        time.sleep(1)
+        w = Watcher(window_id)
+        for _ in range(paragraph):
+            w.press("Down", ["Control_L"])
+        w.settle()
+        w.timed(w.keycode("Left"))
+        w.timed(w.keycode("Right"))
+        found = header_text_point(window_id)
+        if found is None:
+            return "kind=header error=no header text on a page in the window"
+        (x, y), box = found
+        xtest.fake_input(w.d, X.MotionNotify, x=x, y=y)
+        w.d.sync()
+        time.sleep(0.2)
+        for _ in range(2):
+            w.button(True)
+            w.button(False)
+            time.sleep(0.08)
+        # A program still busy with the way there opens it later.
+        deadline = time.monotonic() + 60
+        while blue_buttons(box) < 20:
+            if time.monotonic() > deadline:
+                return "kind=header error=the double click opened no header overlay"
+            time.sleep(0.5)
+        w.settle()
+        w.press("End")
+        w.settle()
+        letter = w.keycode("x")
+        firsts, texts, lasts = [], [], []
+        for _ in range(count):
+            first, text, last = w.timed_to_quiet(letter)
+            for values, value in ((firsts, first), (texts, text), (lasts, last)):
+                if value is not None:
+                    values.append(value)
+        line = report_line("header", (firsts, texts))
+        if lasts:
+            line += f" last_median_ms={percentile(lasts, 50):.2f} last_p99_ms={percentile(lasts, 99):.2f}"
+        return line
+    finally:
+        end_process_group(process)
+
+
 def end_process_group(process):
     """Kills a program started in a session of its own, and its children."""
     try:
@@ -369,9 +514,14 @@ def main():
     office, command = take_option(command, "--office", 1)
     floors, command = take_option(command, "--floor", 2)
     motions, command = take_option(command, "--ruler-motions", 1)
+    header_keys, command = take_option(command, "--header-keys", 1)
     lines, size = measure(count, command, int(motions[0]) if motions else 0)
     for line in lines:
         print(line, flush=True)
+    if header_keys:
+        headed = os.path.join(os.path.dirname(os.path.abspath(command[-1])), "Headed.tarsin")
+        headed_copy(command[-1], headed)
+        print(measure_header(int(header_keys[0]), command[:-1] + [headed]), flush=True)
     for prefix, program in zip(("floor-x", "floor-qt"), floors or ()):
         for line in measure_floor(count, program, size):
             print(f"{prefix} {line}", flush=True)

@@ -279,6 +279,27 @@ TEST(HooterViewKeys, TabMovesToTheNextFieldAndSelectsAllOfItWhenTheFieldSaysSo)
     EXPECT_EQ(second->selectedRange(), pf::makeRange(0, 4));
 }
 
+TEST(HooterViewKeys, UndoAndRedoGiveBackTheTextWithItsSelectionAndTheMenuKnowsWhenTheyCan)
+{
+    EditedFieldWindow w(QStringLiteral("keep"));
+    VXHooterView& field = *w.field;
+    EXPECT_FALSE(field.validateAction(QStringLiteral("undo:"))) << "a fresh history";
+    EXPECT_FALSE(field.validateAction(QStringLiteral("copy:"))) << "nothing selected";
+    field.editor()->setSelectedRange(pf::makeRange(1, 2));
+    EXPECT_TRUE(field.validateAction(QStringLiteral("copy:")));
+    field.insertText(QStringLiteral("X"));
+    EXPECT_EQ(editedPlainOf(field), QStringLiteral("kXp"));
+    field.getUndoManager()->closeAllOpenGroups();
+    ASSERT_TRUE(field.validateAction(QStringLiteral("undo:")));
+    EXPECT_TRUE(field.doCommandBySelector(QStringLiteral("undo:")));
+    EXPECT_EQ(editedPlainOf(field), QStringLiteral("keep"));
+    EXPECT_EQ(field.selectedRange(), pf::makeRange(1, 2)) << "the selection the edit replaced";
+    EXPECT_TRUE(field.validateAction(QStringLiteral("redo:")));
+    field.doCommandBySelector(QStringLiteral("redo:"));
+    EXPECT_EQ(editedPlainOf(field), QStringLiteral("kXp"));
+    EXPECT_EQ(w.owner.changes, 3) << "the typing, the undo and the redo";
+}
+
 // ---- an input method
 
 TEST(HooterViewInput, ACompositionSurvivesItsOwnSelectionChangesCommitsAndIsDroppedByAClickElsewhere)

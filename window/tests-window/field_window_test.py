@@ -1,0 +1,213 @@
+#!/usr/bin/python3
+"""The rich-text field alone in a window, under a real X server with a
+window manager, used as a person uses it: typed keys (by key code), Return
+in a field of paragraphs and in a field of one line, a selection made with
+the mouse and copied to another program, text pasted from another program
+and a paste of five megabytes refused, the selection dragged to another
+place, a table drawn in the field, and links clicked through the window's
+link policy.
+
+Started by scripts/run-under-xvfb.sh with the path of tarsin-field-gallery.
+The program reports what its fields tell their owner (their text after each
+change, links opened or asked about) into a file that each step waits on.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "app", "tests-window"))
+import tarsin_window_test as window  # noqa: E402
+from tarsin_window_test import clipboard, press_keycodes, screenshot, xdotool  # noqa: E402
+
+PROGRAM = None
+START = "Visit our site or the file.|[table][table]End"
+
+
+class FieldGallery:
+    def __init__(self, folder):
+        self.report = os.path.join(folder, "report.txt")
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+        self.process = subprocess.Popen([PROGRAM, "--report", self.report], env=env)
+        self.wait_for("ready")
+        self.frames = {}
+        for line in self.lines():
+            parts = line.split()
+            if parts[0] == "frame":
+                self.frames[parts[1]] = tuple(float(v) for v in parts[2:6])
+            elif parts[0] == "screen":
+                self.screen_height = float(parts[1])
+        self.window = xdotool("search", "--sync", "--pid", str(self.process.pid), "--name", "Tarsin field gallery").split()[0]
+
+    def close(self):
+        self.process.kill()
+        self.process.wait()
+
+    def lines(self):
+        if not os.path.exists(self.report):
+            return []
+        with open(self.report, encoding="utf-8") as f:
+            return [line.rstrip("\n") for line in f if line.strip()]
+
+    def wait_for(self, text, timeout=15):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if text in self.lines():
+                return
+            if self.process.poll() is not None:
+                raise AssertionError(f"the program ended before saying {text!r}")
+            time.sleep(0.05)
+        raise AssertionError(f"the program never said {text!r}; its last lines: {self.lines()[-6:]}")
+
+    def text(self, field="rich"):
+        """The field's text as it last reported it."""
+        texts = [line[len(f"text {field} "):] for line in self.lines() if line.startswith(f"text {field} ")]
+        return texts[-1] if texts else None
+
+    def point(self, name, fx=0.5, fy=0.5):
+        """A point of a reported frame, in X's pixels (origin top left)."""
+        x, y, w, h = self.frames[name]
+        return int(x + w * fx), int(self.screen_height - (y + h * fy))
+
+    def key(self, *keys):
+        xdotool("windowfocus", "--sync", self.window)
+        for k in keys:
+            xdotool("key", "--clearmodifiers", k)
+            time.sleep(0.05)
+
+    def click(self, point, repeat=1):
+        xdotool("mousemove", *map(str, point))
+        time.sleep(0.1)
+        xdotool("click", "--repeat", str(repeat), "--delay", "80", "1")
+        time.sleep(0.3)
+
+
+def offer_on_clipboard(data):
+    """Another program owning the clipboard with the text."""
+    holder = subprocess.Popen(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-loops", "20"],
+                              stdin=subprocess.PIPE)
+    holder.stdin.write(data.encode())
+    holder.stdin.close()
+    time.sleep(0.5)
+    return holder
+
+
+class FieldWindowTest(window.ManagedWindowTest):
+    def setUp(self):
+        super().setUp()
+        window.remember_us_keycodes()
+        self.gallery = FieldGallery(self.dir)
+        self.holders = []
+
+    def tearDown(self):
+        for holder in self.holders:
+            holder.kill()
+        self.gallery.close()
+        super().tearDown()
+
+    def type_letters(self, letters):
+        press_keycodes(self.gallery, letters)
+
+    def test_a_session_of_keys_mouse_clipboard_drags_tables_and_links(self):
+        g = self.gallery
+        # Typing after the last word, then a Backspace.
+        end_x, end_y = g.point("end", 1.0, 0.5)
+        g.click((end_x + 5, end_y))
+        self.type_letters("ing")
+        g.wait_for(f"text rich {START}ing")
+        g.key("BackSpace")
+        g.wait_for(f"text rich {START}in")
+
+        # The table stands drawn in the field: its cells' text is ink.
+        shot = screenshot().convert("L")
+        x, y, w, h = g.frames["table"]
+        top = int(g.screen_height - y - h)
+        inked = sum(1 for px in range(int(x), int(x + 180)) for py in range(top, top + 40)
+                    if shot.getpixel((px, py)) < 128)
+        self.assertGreater(inked, 20, "the table's cells show no text")
+
+        # Return in a field of paragraphs breaks the paragraph.
+        g.key("Return")
+        g.wait_for(f"text rich {START}in|")
+        g.key("BackSpace")
+        g.wait_for(f"text rich {START}in")
+
+        # A selection made by dragging over "Visit", copied to another program.
+        visit_start = g.point("visit", 0.0, 0.5)
+        visit_start = (visit_start[0] - 2, visit_start[1])
+        visit_end = g.point("visit", 1.0, 0.5)
+        visit_end = (visit_end[0] + 1, visit_end[1])
+        start = visit_start
+        xdotool("mousemove", *map(str, visit_start))
+        xdotool("mousedown", "1")
+        for step in range(1, 6):
+            xdotool("mousemove", str(visit_start[0] + (visit_end[0] - visit_start[0]) * step // 5), str(start[1]))
+            time.sleep(0.05)
+        xdotool("mouseup", "1")
+        time.sleep(0.3)
+        g.key("ctrl+c")
+        deadline = time.time() + 10
+        copied = b""
+        while time.time() < deadline and not copied:
+            copied = clipboard("UTF8_STRING")
+            time.sleep(0.1)
+        self.assertEqual(copied.decode(), "Visit", "the dragged selection reached another program")
+
+        # Text from another program goes in at the caret, before "Visit".
+        self.holders.append(offer_on_clipboard("Hello "))
+        g.click((visit_start[0] - 1, start[1]))
+        g.key("ctrl+Home", "ctrl+v")
+        g.wait_for(f"text rich Hello {START}in")
+
+        # Five megabytes on the clipboard: refused, nothing lost, and the
+        # field still answers.
+        self.holders.append(offer_on_clipboard("x" * (5 * 1024 * 1024)))
+        g.key("ctrl+v")
+        time.sleep(1.0)
+        self.assertEqual(g.text(), f"Hello {START}in")
+        g.key("ctrl+End")
+        self.type_letters("z")
+        g.wait_for(f"text rich Hello {START}inz")
+        self.assertIsNone(g.process.poll())
+
+        # The selected word dragged to the end of the last paragraph moves there.
+        g.key("ctrl+Home", "shift+ctrl+Right")
+        time.sleep(0.3)
+        press = (visit_start[0] + 8, start[1])
+        drop = (end_x + 60, end_y)
+        xdotool("mousemove", *map(str, press))
+        xdotool("mousedown", "1")
+        for step in range(1, 16):
+            xdotool("mousemove", str(press[0] + (drop[0] - press[0]) * step // 15),
+                    str(press[1] + (drop[1] - press[1]) * step // 15))
+            time.sleep(0.08)
+        time.sleep(0.3)
+        xdotool("mouseup", "1")
+        # (Control+Shift+Right takes the word without the space after it.)
+        g.wait_for(f"text rich  {START}inzHello")
+
+        # The web link opens; the file link asks first and, refused, opens nothing.
+        g.click(g.point("link"))
+        g.wait_for("opened https://example.org/")
+        time.sleep(0.6)
+        g.click(g.point("filelink"))
+        g.wait_for("asked file:///etc/hostname")
+        time.sleep(0.6)
+        self.assertNotIn("opened file:///etc/hostname", g.lines())
+
+        # Return in the field of one line is the window's default button.
+        g.click(g.point("line", 0.5, 0.5))
+        g.wait_for("focus line")
+        self.type_letters("ok")
+        g.wait_for("text line ok")
+        g.key("Return")
+        g.wait_for("default button")
+        self.assertEqual(g.text("line"), "ok")
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main()
