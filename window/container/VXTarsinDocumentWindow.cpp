@@ -41,9 +41,13 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
     aspectContainer_ = container.get();
     aspectContainer_->limitPair = [](double total, double& a, double& b) { limitSplitWithTotal(total, a, b); };
     parts.aspectContainerView = std::move(container);
+    auto bar = std::make_unique<VXDocumentBottomBar>(pf::makeRect(0, 0, 10, VXDocumentBottomBar::kHeight), this);
+    bottomBar_ = bar.get();
+    parts.documentBottomBar = std::move(bar);
     split_ = static_cast<VXTarsinDocumentSplit*>(
         root->addSubview(std::make_unique<VXTarsinDocumentSplit>(pf::makeRect(0, 0, 10, 10), std::move(parts), false)));
     split_->setDelegate(this);
+    split_->setBottomBarVisible(true);
     window_->shouldClose = [this] { return !owner_ || owner_->windowShouldClose(); };
     window_->didClose = [this] {
         if (owner_)
@@ -106,6 +110,7 @@ void VXTarsinDocumentWindow::configureAspects(bool rendered)
             secondaryAspect_.reset();
         }
         currentAspect_ = primaryAspect_.get();
+        adjustBottomBar();
         return;
     }
     if (!secondaryAspect_) {
@@ -113,6 +118,14 @@ void VXTarsinDocumentWindow::configureAspects(bool rendered)
         aspectContainer_->adjustSubviews();
     }
     placeDivider();
+    adjustBottomBar();
+}
+
+void VXTarsinDocumentWindow::adjustBottomBar()
+{
+    adjustZoomButton();
+    adjustToggleSplitButton();
+    updatePageIndicator();
 }
 
 void VXTarsinDocumentWindow::placeDivider()
@@ -149,6 +162,7 @@ void VXTarsinDocumentWindow::scanAspects(const std::function<void(VXDocumentAspe
 void VXTarsinDocumentWindow::textWasRendered()
 {
     scanAspects([](VXDocumentAspect& aspect) { aspect.textWasRendered(); });
+    updatePageIndicator();
 }
 
 void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
@@ -177,6 +191,7 @@ void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
             sideMarksVisibleValid_ = false;
         syncViewOptions();
         if (kind == kDMC_AspectConfigurationChanged && currentAspect_) {
+            adjustZoomButton();
             updatePageIndicatorForDocumentAspect(*currentAspect_);
             currentAspect_->adjustStatusWithOptions(0);
         }
@@ -352,6 +367,8 @@ void VXTarsinDocumentWindow::aspectDidBecameCurrent(VXDocumentAspect& aspect)
             other.resignCurrentAspect();
     });
     aspect.becomeCurrentAspect();
+    adjustZoomButton();
+    updatePageIndicator();
 }
 
 bool VXTarsinDocumentWindow::sideMarksVisibleForDocumentAspect(VXDocumentAspect&)
