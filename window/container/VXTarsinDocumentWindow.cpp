@@ -106,7 +106,8 @@ void VXTarsinDocumentWindow::configureAspects(bool rendered)
     if (!model || model->aspectCount() < 2) {
         if (secondaryAspect_) {
             secondaryAspect_->close();
-            aspectContainer_->removePane(secondaryAspect_->rootView());
+            // The pane lets go of its views before they are freed.
+            std::unique_ptr<pf::ui::View> removed = aspectContainer_->removePane(secondaryAspect_->rootView());
             secondaryAspect_.reset();
         }
         currentAspect_ = primaryAspect_.get();
