@@ -48,6 +48,11 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
         root->addSubview(std::make_unique<VXTarsinDocumentSplit>(pf::makeRect(0, 0, 10, 10), std::move(parts), false)));
     split_->setDelegate(this);
     split_->setBottomBarVisible(true);
+    toolbar_ = std::make_unique<VXNormalToolbar>(pf::makeRect(0, 0, 10, kToolbarHeight),
+                                                 QStringLiteral("tarsin_document_toolbar"));
+    toolbar_->setAllowsUserCustomization(true);
+    toolbar_->setAutosavesConfiguration(true);
+    toolbar_->setShowsBaselineSeparator(false);
     window_->shouldClose = [this] { return !owner_ || owner_->windowShouldClose(); };
     window_->didClose = [this] {
         if (owner_)
@@ -69,7 +74,23 @@ void VXTarsinDocumentWindow::layOutContent()
     const pf::Rect bounds = window_->contentView()->bounds();
     const double bar = std::ceil(menuBar_->preferredHeight());
     menuBar_->setFrame(pf::makeRect(0, bounds.size.height - bar, bounds.size.width, bar));
-    split_->setFrame(pf::makeRect(0, 0, bounds.size.width, std::max(0.0, bounds.size.height - bar)));
+    const double toolbar = shownToolbar_ ? kToolbarHeight : 0;
+    if (shownToolbar_)
+        shownToolbar_->setFrame(pf::makeRect(0, bounds.size.height - bar - toolbar, bounds.size.width, toolbar));
+    split_->setFrame(pf::makeRect(0, 0, bounds.size.width, std::max(0.0, bounds.size.height - bar - toolbar)));
+}
+
+void VXTarsinDocumentWindow::setToolbarShown(bool shown)
+{
+    if (shown == toolbarShown())
+        return;
+    if (shown) {
+        shownToolbar_ = static_cast<VXNormalToolbar*>(window_->contentView()->addSubview(std::move(toolbar_)));
+    } else {
+        toolbar_.reset(static_cast<VXNormalToolbar*>(shownToolbar_->removeFromSuperview().release()));
+        shownToolbar_ = nullptr;
+    }
+    layOutContent();
 }
 
 void VXTarsinDocumentWindow::show() { window_->makeKeyAndShow(); }

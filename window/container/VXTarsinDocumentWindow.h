@@ -7,6 +7,7 @@
 
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/container/VXDocumentBottomBar.h"
+#include "ui/controls/buttons/VXNormalToolbar.h"
 #include "window/container/VXSplitView.h"
 #include "window/container/VXTarsinDocumentSplit.h"
 
@@ -54,6 +55,12 @@ public:
     VXTarsinDocumentSplit* documentSplit() const { return split_; }
     VXSplitView* aspectContainer() const { return aspectContainer_; }
     VXDocumentBottomBar* bottomBar() const { return bottomBar_; }
+    // The document's toolbar, made with the window. It stands under the menu
+    // bar while shown; the window's view options decide that.
+    VXNormalToolbar* documentToolbar() const { return toolbar_.get() ? toolbar_.get() : shownToolbar_; }
+    bool toolbarShown() const { return shownToolbar_ != nullptr; }
+    void setToolbarShown(bool shown);
+    static constexpr double kToolbarHeight = 38;
 
     // Panes to match the model's aspect count; rendered says whether the
     // text is laid out already.
@@ -138,6 +145,9 @@ private:
     VXTarsinDocumentSplit* split_ = nullptr;
     VXSplitView* aspectContainer_ = nullptr;
     VXDocumentBottomBar* bottomBar_ = nullptr;
+    // Kept here while hidden, in the content view while shown.
+    std::unique_ptr<VXNormalToolbar> toolbar_;
+    VXNormalToolbar* shownToolbar_ = nullptr;
     std::unique_ptr<VXDocumentAspect> primaryAspect_;
     std::unique_ptr<VXDocumentAspect> secondaryAspect_;
     VXDocumentAspect* currentAspect_ = nullptr;

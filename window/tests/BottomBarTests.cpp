@@ -156,3 +156,21 @@ TEST_F(BottomBar, TheSplitToggleShowsTheSplitsDirectionAndState)
     fixture->model()->setAspectCount(1);
     EXPECT_EQ(toggle.imageName(), "doc_bottom_split_toggle_vertical_off");
 }
+
+TEST_F(BottomBar, TheToolbarTakesItsRoomUnderTheMenuBarOnlyWhileShown)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXTarsinDocumentWindow& window = fixture->window();
+    ASSERT_TRUE(window.documentToolbar());
+    EXPECT_EQ(window.documentToolbar()->identifier(), "tarsin_document_toolbar");
+    EXPECT_TRUE(window.documentToolbar()->allowsUserCustomization());
+    EXPECT_FALSE(window.documentToolbar()->showsBaselineSeparator());
+    const double hidden = window.documentSplit()->frame().size.height;
+    window.setToolbarShown(true);
+    EXPECT_EQ(window.documentSplit()->frame().size.height, hidden - VXTarsinDocumentWindow::kToolbarHeight);
+    EXPECT_EQ(pf::maxY(window.documentToolbar()->frame()), window.menuBar()->frame().origin.y);
+    window.setToolbarShown(false);
+    EXPECT_EQ(window.documentSplit()->frame().size.height, hidden);
+    ASSERT_TRUE(window.documentToolbar());
+}
