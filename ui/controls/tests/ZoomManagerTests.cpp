@@ -1,5 +1,6 @@
 #include "ui/controls/zoom/VXDocumentZoomButton.h"
 #include "ui/controls/zoom/VXZoomManager.h"
+#include "ui/controls/zoom/VXZoomPopup.h"
 
 #include "platform/ui/testing/UiTestApplication.h"
 
@@ -210,4 +211,31 @@ TEST(DocumentZoomButton, ShowsItsConfigurationAndReportsChoices)
     button.setAspectConfiguration(button.aspectConfiguration()->aspectConfigurationBySettingNominalZoomValue(137));
     EXPECT_EQ(button.selectedItem(), button.zoomManager().otherItem());
     EXPECT_EQ(button.selectedItem()->title, "137%");
+}
+
+TEST(ZoomPopup, ADefaultZoomOrSpreadIsStoredAndToldApart)
+{
+    uitest::application();
+    VXZoomPopup popup(pf::makeRect(0, 0, 120, 24));
+    EXPECT_EQ(popup.getZoomPercent(), 100);
+    EXPECT_EQ(popup.selectedItem()->title, "100%");
+    EXPECT_EQ(popup.menu().items()[0]->title, "Fit Width");
+    std::vector<std::pair<bool, double>> sent;
+    popup.zoomAction = [&](VXZoomPopup& p) { sent.push_back({p.isZoomAction(), p.getZoomPercent()}); };
+    auto choose = [&](const QString& title) { itemTitled(popup.menu(), title)->action(*itemTitled(popup.menu(), title)); };
+    choose("Fit Page");
+    EXPECT_EQ(popup.getActualZoomValueForZoomManager(popup.zoomManager()), 100);
+    choose("Four Up");
+    choose("175%");
+    EXPECT_EQ(sent, (std::vector<std::pair<bool, double>>{{true, 2}, {false, 2}, {true, 175}}));
+    EXPECT_EQ(popup.getSpreadMode()->value(), 2);
+    EXPECT_EQ(markedTitles(popup.menu()), QStringList({"175%", "Four Up"}));
+    popup.setZoomPercent(90);
+    EXPECT_EQ(popup.selectedItem()->title, "90%");
+    // Stored without reselecting: the marks stay until the next adjustment.
+    popup.justSetSpreadMode(VXSpreadMode::spreadModeWithValue(3));
+    EXPECT_EQ(markedTitles(popup.menu()), QStringList({"90%", "Four Up"}));
+    popup.setSpreadMode(VXSpreadMode::spreadModeWithValue(1));
+    EXPECT_EQ(markedTitles(popup.menu()), QStringList({"90%", "Two Up"}));
+    EXPECT_EQ(sent.size(), 3u);   // setters called by the owner send nothing
 }
