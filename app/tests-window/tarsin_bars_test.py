@@ -16,9 +16,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
-from tarsin_window_test import Tarsin, find_pages, screenshot, xdotool  # noqa: E402
+from tarsin_window_test import BOTTOM_BAR_HEIGHT as BAR_HEIGHT, Tarsin, find_pages, screenshot, xdotool  # noqa: E402
 
-BAR_HEIGHT = 23
 # The bar's separators: the controls' secondary gray of the light look.
 SEPARATOR = (136, 136, 136)
 ICON_BUTTON = 30
@@ -98,18 +97,27 @@ class BarsTest(unittest.TestCase):
         second = next((p for p in pages if y0 + h // 4 < p[1] < y0 + 3 * h // 4), None)
         self.assertIsNotNone(second, f"no page top in sight: {pages}")
         corner = (second[0], second[1])
-        # The wheel towards the person zooms out (175 %), away zooms in
-        # (back to 200 %); the corner stays under the pointer each time.
+        # The wheel towards the person zooms out (175 %, 150 %), away zooms
+        # in (175 %); the corner stays under the pointer each time, and the
+        # text's left edge stands off it by the page margin at that zoom.
+        margin = self.text_offset(shot, corner) / 2.0
         for button, scale in ((5, 1.75), (5, 1.5), (4, 1.75)):
             shot = self.wheel(corner, button)
             now = self.page_corner_near(shot, corner)
             self.assertLessEqual(abs(now[0] - corner[0]), 1, f"{scale}: corner {now}, pointer {corner}")
             self.assertLessEqual(abs(now[1] - corner[1]), 1, f"{scale}: corner {now}, pointer {corner}")
-            # The page's height follows the zoom (its bottom may be out of sight).
-            page = next(p for p in find_pages(shot, self.run_) if (p[0], p[1]) == now)
-            if page[1] + page[3] < y0 + h - BAR_HEIGHT - 2:
-                self.assertAlmostEqual(page[3], full[3] * scale, delta=2)
+            self.assertAlmostEqual(self.text_offset(shot, now), margin * scale, delta=2)
 
+    def text_offset(self, shot, corner):
+        """How far right of the page's corner its text begins: the first
+        dark pixel of the rows below the corner."""
+        px = shot.load()
+        x0, y0, w, h = self.run_.geometry()
+        right = min(corner[0] + 600, x0 + w - 20)
+        found = [x for y in range(corner[1] + 2, min(corner[1] + 500, y0 + h - BAR_HEIGHT))
+                 for x in range(corner[0] + 2, right) if sum(px[x, y]) < 300]
+        self.assertTrue(found, "no text below the corner")
+        return min(found) - corner[0]
 
 if __name__ == "__main__":
     window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]

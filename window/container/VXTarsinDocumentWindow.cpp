@@ -47,7 +47,6 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
     split_ = static_cast<VXTarsinDocumentSplit*>(
         root->addSubview(std::make_unique<VXTarsinDocumentSplit>(pf::makeRect(0, 0, 10, 10), std::move(parts), false)));
     split_->setDelegate(this);
-    split_->setBottomBarVisible(true);
     toolbar_ = std::make_unique<VXNormalToolbar>(pf::makeRect(0, 0, 10, kToolbarHeight),
                                                  QStringLiteral("tarsin_document_toolbar"));
     toolbar_->setAllowsUserCustomization(true);
@@ -59,6 +58,9 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
             owner_->windowDidClose();
     };
     layOutContent();
+    // Once the split has its size: it makes the bar's room out of the
+    // panes' container, which must not be smaller than the bar.
+    split_->setBottomBarVisible(true);
     updateTitle();
 }
 

@@ -24,7 +24,7 @@ protected:
     }
 };
 
-pf::ui::MenuItem* zoomItem(VXDocumentBottomBar& bar, const QString& title)
+pf::ui::MenuItem* barZoomItem(VXDocumentBottomBar& bar, const QString& title)
 {
     for (const auto& item : bar.zoomButton()->menu()->items())
         if (item->title == title)
@@ -33,12 +33,12 @@ pf::ui::MenuItem* zoomItem(VXDocumentBottomBar& bar, const QString& title)
 }
 
 // Where a point of the document view lies on its page, in page points.
-struct PagePlace {
+struct BarPagePlace {
     uint64_t page;
     pf::Point inPage;
 };
 
-PagePlace placeOf(VXTextDocumentView& view, pf::Point point)
+BarPagePlace pagePlaceOf(VXTextDocumentView& view, pf::Point point)
 {
     const VXDocumentViewZoomAnchor anchor = view.zoomAnchorAtPoint(point);
     return {anchor.pageIndex, {anchor.inPage.x / anchor.scale, anchor.inPage.y / anchor.scale}};
@@ -79,7 +79,7 @@ TEST_F(BottomBar, TheZoomButtonAndTheCurrentPaneShowOneConfiguration)
     // Picked in the button's menu: the pane takes zoom and spread, keeping
     // its share of the split.
     for (const char* title : {"150%", "Two Up"})
-        zoomItem(bar, title)->action(*zoomItem(bar, title));
+        barZoomItem(bar, title)->action(*barZoomItem(bar, title));
     EXPECT_EQ(pane.aspectConfiguration()->nominalZoomValue(), 150);
     EXPECT_EQ(pane.aspectConfiguration()->spreadMode()->value(), 1);
     EXPECT_EQ(pane.aspectConfiguration()->viewSize(), 0.3);
@@ -124,7 +124,7 @@ TEST_F(BottomBar, ControlAndTheWheelZoomByAPresetKeepingThePlaceUnderThePointer)
         // A third across and two fifths down the visible part.
         const pf::Point offset{visible.size.width / 3, visible.size.height * 0.4};
         const pf::Point point{visible.origin.x + offset.x, visible.origin.y + offset.y};
-        const PagePlace before = placeOf(view, point);
+        const BarPagePlace before = pagePlaceOf(view, point);
         pf::ui::WheelEvent wheel;
         wheel.location = point;
         wheel.deltaY = step.deltaY;
@@ -135,7 +135,7 @@ TEST_F(BottomBar, ControlAndTheWheelZoomByAPresetKeepingThePlaceUnderThePointer)
         if (!step.modifiers)
             continue;
         const pf::Rect now = pane.documentViewContainer()->documentVisibleRect();
-        const PagePlace after = placeOf(view, {now.origin.x + offset.x, now.origin.y + offset.y});
+        const BarPagePlace after = pagePlaceOf(view, {now.origin.x + offset.x, now.origin.y + offset.y});
         EXPECT_EQ(after.page, before.page);
         // Within a pixel on the screen.
         const double scale = step.zoom / 100;

@@ -23,7 +23,7 @@ int barAlphaAt(pf::GraphicsContext& image, int x, int yUp)
     return cairo_image_surface_get_data(surface)[(h - 1 - yUp) * cairo_image_surface_get_stride(surface) + x * 4 + 3];
 }
 
-struct CountingDelegate : VXDocumentBottomBarButtonDelegate {
+struct BarCountingDelegate : VXDocumentBottomBarButtonDelegate {
     int actions = 0;
     int asked = 0;
     bool override = false;
@@ -63,7 +63,7 @@ struct BarWindow {
     }
 
     pf::ui::Window window;
-    CountingDelegate delegate;
+    BarCountingDelegate delegate;
     VXDocumentBottomBarButton* button = nullptr;
 };
 

@@ -7,8 +7,8 @@
 namespace {
 
 // A view 40 × 32 in the regular mode and 28 × 24 in the small one.
-struct SizingView : pf::ui::View, VXNormalToolbarItemView {
-    SizingView() : View(pf::makeRect(0, 0, 10, 10)) {}
+struct ToolbarSizingView : pf::ui::View, VXNormalToolbarItemView {
+    ToolbarSizingView() : View(pf::makeRect(0, 0, 10, 10)) {}
     pf::Size sizeForSizeMode(VXToolbarSizeMode mode) const override
     {
         return mode == VXToolbarSizeMode::Small ? pf::Size{28, 24} : pf::Size{40, 32};
@@ -21,10 +21,10 @@ TEST(NormalToolbar, SizingViewsFollowTheSizeModeAndOthersKeepTheirs)
 {
     uitest::application();
     VXNormalToolbar toolbar(pf::makeRect(0, 0, 400, 40), "tarsin_document_toolbar");
-    VXToolbarItem* sized = toolbar.appendItem(std::make_unique<VXToolbarItem>("note", std::make_unique<SizingView>()));
+    VXToolbarItem* sized = toolbar.appendItem(std::make_unique<VXToolbarItem>("note", std::make_unique<ToolbarSizingView>()));
     VXToolbarItem* plain = toolbar.appendItem(
         std::make_unique<VXToolbarItem>("plain", std::make_unique<pf::ui::View>(pf::makeRect(0, 0, 50, 20))));
-    toolbar.appendItem(std::make_unique<VXToolbarItem>("note", std::make_unique<SizingView>()));
+    toolbar.appendItem(std::make_unique<VXToolbarItem>("note", std::make_unique<ToolbarSizingView>()));
     EXPECT_EQ(toolbar.toolbarItemWithIdentifier("note"), sized);   // the first of that identifier
     EXPECT_EQ(toolbar.toolbarItemWithIdentifier("plain"), plain);
     EXPECT_EQ(toolbar.toolbarItemWithIdentifier("missing"), nullptr);

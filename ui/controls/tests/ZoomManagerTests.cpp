@@ -21,7 +21,7 @@ struct FakeZoomClient : VXZoomManagerClient {
     void setSpreadModeForZoomManager(VXSpreadMode* mode, VXZoomManager&) override { spreadsSet.push_back(mode->value()); }
 };
 
-QStringList titles(const pf::ui::Menu& menu)
+QStringList zoomMenuTitles(const pf::ui::Menu& menu)
 {
     QStringList list;
     for (const auto& item : menu.items())
@@ -29,7 +29,7 @@ QStringList titles(const pf::ui::Menu& menu)
     return list;
 }
 
-QStringList markedTitles(const pf::ui::Menu& menu)
+QStringList zoomMarkedTitles(const pf::ui::Menu& menu)
 {
     QStringList list;
     for (const auto& item : menu.items())
@@ -38,7 +38,7 @@ QStringList markedTitles(const pf::ui::Menu& menu)
     return list;
 }
 
-pf::ui::MenuItem* itemTitled(const pf::ui::Menu& menu, const QString& title)
+pf::ui::MenuItem* zoomItemTitled(const pf::ui::Menu& menu, const QString& title)
 {
     for (const auto& item : menu.items())
         if (item->title == title)
@@ -71,11 +71,11 @@ TEST(ZoomManager, TheMenuListsFitsPresetsCustomOtherAndSpreads)
     const QStringList body{"Fit Width", "Fit Page", "-", "25%", "50%", "75%", "100%", "112%", "128%", "150%",
                            "175%", "200%", "400%", "600%", "800%", "1600%", "-", "100%", "Other...", "-",
                            "One Up", "Two Up", "Four Up", "Spread"};
-    EXPECT_EQ(titles(menu), body);
+    EXPECT_EQ(zoomMenuTitles(menu), body);
     manager.setHasZoomInAndOutItems(true);
-    EXPECT_EQ(titles(menu), QStringList({"Zoom In", "Zoom Out", "-"}) + body);
+    EXPECT_EQ(zoomMenuTitles(menu), QStringList({"Zoom In", "Zoom Out", "-"}) + body);
     EXPECT_EQ(menu.items()[0]->keyEquivalent, "Ctrl++");
-    EXPECT_EQ(itemTitled(menu, "Fit Width")->keyEquivalent, "Ctrl+Alt+W");
+    EXPECT_EQ(zoomItemTitled(menu, "Fit Width")->keyEquivalent, "Ctrl+Alt+W");
 }
 
 TEST(ZoomManager, MarksFollowTheFrontClient)
@@ -84,7 +84,7 @@ TEST(ZoomManager, MarksFollowTheFrontClient)
     VXZoomManager manager;
     manager.setMenu(&menu);
     // No client: everything disabled, 100 % and one-up marked.
-    EXPECT_EQ(markedTitles(menu), QStringList({"100%", "One Up"}));
+    EXPECT_EQ(zoomMarkedTitles(menu), QStringList({"100%", "One Up"}));
     for (const auto& item : menu.items())
         EXPECT_FALSE(item->enabled) << item->title.toStdString();
 
@@ -110,13 +110,13 @@ TEST(ZoomManager, MarksFollowTheFrontClient)
         client.nominal = c.nominal;
         client.spread = c.spread;
         manager.adjustForClient(&client);
-        EXPECT_EQ(markedTitles(menu), c.marked) << c.nominal;
+        EXPECT_EQ(zoomMarkedTitles(menu), c.marked) << c.nominal;
         EXPECT_EQ(manager.otherItem()->title, c.custom) << c.nominal;
         EXPECT_TRUE(menu.items()[0]->enabled);
     }
     FakeZoomClient other;
     manager.adjustForClient(&other);   // not the front client: no change
-    EXPECT_EQ(markedTitles(menu), QStringList({"100%", "One Up"}));
+    EXPECT_EQ(zoomMarkedTitles(menu), QStringList({"100%", "One Up"}));
     manager.resignFrontClient(&client);
     EXPECT_FALSE(menu.items()[0]->enabled);
 }
@@ -152,13 +152,13 @@ TEST(ZoomManager, ActionsGoToTheClientFromItsActualZoom)
     EXPECT_EQ(beeps, 2);
 
     client.zoomsSet.clear();
-    itemTitled(menu, "Fit Page")->action(*itemTitled(menu, "Fit Page"));
-    itemTitled(menu, "112%")->action(*itemTitled(menu, "112%"));
-    itemTitled(menu, "Spread")->action(*itemTitled(menu, "Spread"));
+    zoomItemTitled(menu, "Fit Page")->action(*zoomItemTitled(menu, "Fit Page"));
+    zoomItemTitled(menu, "112%")->action(*zoomItemTitled(menu, "112%"));
+    zoomItemTitled(menu, "Spread")->action(*zoomItemTitled(menu, "Spread"));
     client.actual = 140;
-    itemTitled(menu, "Other...")->action(*itemTitled(menu, "Other..."));   // cancelled
+    zoomItemTitled(menu, "Other...")->action(*zoomItemTitled(menu, "Other..."));   // cancelled
     answer = 333;
-    itemTitled(menu, "Other...")->action(*itemTitled(menu, "Other..."));
+    zoomItemTitled(menu, "Other...")->action(*zoomItemTitled(menu, "Other..."));
     EXPECT_EQ(askedWith, 140);
     EXPECT_EQ(client.zoomsSet, std::vector<double>({2, 112, 333}));
     EXPECT_EQ(client.spreadsSet, std::vector<int32_t>({3}));
@@ -173,7 +173,7 @@ struct ZoomButtonDelegate : VXDocumentZoomButtonDelegate {
     void bottomBarButtonAction(VXDocumentBottomBarButton&) override { ++actions; }
 };
 
-struct PlainDelegate : VXDocumentBottomBarButtonDelegate {
+struct PlainZoomDelegate : VXDocumentBottomBarButtonDelegate {
     int actions = 0;
     void bottomBarButtonAction(VXDocumentBottomBarButton&) override { ++actions; }
 };
@@ -187,10 +187,10 @@ TEST(DocumentZoomButton, ShowsItsConfigurationAndReportsChoices)
     pf::ui::Menu& menu = *button.menu();
     EXPECT_EQ(menu.items()[0]->title, "Fit Width");   // no zoom in and out
     EXPECT_EQ(button.selectedItem()->title, "100%");
-    EXPECT_EQ(markedTitles(menu), QStringList({"100%", "One Up"}));
+    EXPECT_EQ(zoomMarkedTitles(menu), QStringList({"100%", "One Up"}));
 
     // In the fitting zooms the actual zoom is 100 unless the delegate knows.
-    PlainDelegate plain;
+    PlainZoomDelegate plain;
     button.setDelegate(&plain);
     button.setAspectConfiguration(VXAspectConfiguration::aspectConfiguration()->aspectConfigurationBySettingNominalZoomValue(2));
     EXPECT_EQ(button.getActualZoomValueForZoomManager(button.zoomManager()), 100);
@@ -199,13 +199,13 @@ TEST(DocumentZoomButton, ShowsItsConfigurationAndReportsChoices)
     button.setDelegate(&knowing);
     EXPECT_EQ(button.getActualZoomValueForZoomManager(button.zoomManager()), 64);
 
-    itemTitled(menu, "200%")->action(*itemTitled(menu, "200%"));
-    itemTitled(menu, "Two Up")->action(*itemTitled(menu, "Two Up"));
+    zoomItemTitled(menu, "200%")->action(*zoomItemTitled(menu, "200%"));
+    zoomItemTitled(menu, "Two Up")->action(*zoomItemTitled(menu, "Two Up"));
     EXPECT_EQ(knowing.actions, 2);
     EXPECT_EQ(button.aspectConfiguration()->nominalZoomValue(), 200);
     EXPECT_EQ(button.aspectConfiguration()->spreadMode()->value(), 1);
     EXPECT_EQ(button.selectedItem()->title, "200%");
-    EXPECT_EQ(markedTitles(menu), QStringList({"200%", "Two Up"}));
+    EXPECT_EQ(zoomMarkedTitles(menu), QStringList({"200%", "Two Up"}));
 
     // A zoom with no preset selects the custom item that shows it.
     button.setAspectConfiguration(button.aspectConfiguration()->aspectConfigurationBySettingNominalZoomValue(137));
@@ -222,20 +222,20 @@ TEST(ZoomPopup, ADefaultZoomOrSpreadIsStoredAndToldApart)
     EXPECT_EQ(popup.menu().items()[0]->title, "Fit Width");
     std::vector<std::pair<bool, double>> sent;
     popup.zoomAction = [&](VXZoomPopup& p) { sent.push_back({p.isZoomAction(), p.getZoomPercent()}); };
-    auto choose = [&](const QString& title) { itemTitled(popup.menu(), title)->action(*itemTitled(popup.menu(), title)); };
+    auto choose = [&](const QString& title) { zoomItemTitled(popup.menu(), title)->action(*zoomItemTitled(popup.menu(), title)); };
     choose("Fit Page");
     EXPECT_EQ(popup.getActualZoomValueForZoomManager(popup.zoomManager()), 100);
     choose("Four Up");
     choose("175%");
     EXPECT_EQ(sent, (std::vector<std::pair<bool, double>>{{true, 2}, {false, 2}, {true, 175}}));
     EXPECT_EQ(popup.getSpreadMode()->value(), 2);
-    EXPECT_EQ(markedTitles(popup.menu()), QStringList({"175%", "Four Up"}));
+    EXPECT_EQ(zoomMarkedTitles(popup.menu()), QStringList({"175%", "Four Up"}));
     popup.setZoomPercent(90);
     EXPECT_EQ(popup.selectedItem()->title, "90%");
     // Stored without reselecting: the marks stay until the next adjustment.
     popup.justSetSpreadMode(VXSpreadMode::spreadModeWithValue(3));
-    EXPECT_EQ(markedTitles(popup.menu()), QStringList({"90%", "Four Up"}));
+    EXPECT_EQ(zoomMarkedTitles(popup.menu()), QStringList({"90%", "Four Up"}));
     popup.setSpreadMode(VXSpreadMode::spreadModeWithValue(1));
-    EXPECT_EQ(markedTitles(popup.menu()), QStringList({"90%", "Two Up"}));
+    EXPECT_EQ(zoomMarkedTitles(popup.menu()), QStringList({"90%", "Two Up"}));
     EXPECT_EQ(sent.size(), 3u);   // setters called by the owner send nothing
 }
