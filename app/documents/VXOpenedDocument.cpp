@@ -130,7 +130,9 @@ void VXOpenedDocument::makeWindowAndShow()
     // As tall as the screen leaves room for, at most a page and a half wide.
     const pf::Rect screen = pf::ui::Application::mainScreen().visibleFrame;
     const double width = std::min(900.0, screen.size.width - 40);
-    const double height = std::max(200.0, screen.size.height - 80);
+    // The bottom bar's row comes on top, so that the panes keep the room
+    // they had without it.
+    const double height = std::max(200.0, screen.size.height - 80 + VXDocumentBottomBar::kHeight);
     window_ = std::make_unique<VXTarsinDocumentWindow>(
         this, pf::makeRect(screen.origin.x + 20, screen.origin.y + 20, width, height));
     window_->configureAspects(false);

@@ -24,6 +24,8 @@ from Xlib.ext import xtest
 
 TARSIN = PICTURES = SOURCE = PREVIEW = None
 WHITE = (255, 255, 255)
+# The row of buttons along the window's bottom, under the panes.
+BOTTOM_BAR_HEIGHT = 23
 
 
 def xdotool(*args):
@@ -375,7 +377,7 @@ class WindowTest(unittest.TestCase):
             screen = shot.crop((left, top, left + width, top + visible))
             ref = reference.crop((0, reference.height - visible, width, reference.height))
         else:
-            visible = min(reference.height, y0 + h - top)
+            visible = min(reference.height, y0 + h - BOTTOM_BAR_HEIGHT - top)
             screen = shot.crop((left, top, left + width, top + visible))
             ref = reference.crop((0, 0, width, visible))
         self.assertGreater(visible, 200, f"{name}: too little of the page shows")
@@ -391,7 +393,7 @@ class WindowTest(unittest.TestCase):
         (mean difference per channel), and close to it."""
         x0, y0, w, h = tarsin.geometry()
         left, top, width, _ = page_rect
-        visible = min(references[index].height, y0 + h - top)
+        visible = min(references[index].height, y0 + h - BOTTOM_BAR_HEIGHT - top)
         screen = shot.crop((left, top, left + width, top + visible))
 
         def distance(reference):

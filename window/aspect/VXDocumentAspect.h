@@ -129,6 +129,10 @@ public:
     double actualZoomPercent() const;
     void setNominalZoomValue(double value);
     void setSpreadMode(int32_t value);
+    // "Page: <page style> <number> (<index> of <count>)" for the page in
+    // sight, a "+" after the style when the page overrides it; empty
+    // without pages.
+    QString pageIndicatorString() const;
 
     // What the pane shows: the selection, and the edge of the visible part
     // nearer to it when it is in sight (else the top middle).
@@ -282,6 +286,10 @@ public:
     // The function key's number chooses the character style variation.
     void functionKeyForDocumentView(uint32_t number, VXTextDocumentView&) override;
     double actualZoomPercentForDocumentView(VXTextDocumentView&) override { return actualZoomPercent(); }
+    // A notch of the wheel (30 points) steps one zoom preset, the place
+    // under the pointer kept under it.
+    static constexpr double kWheelZoomNotch = 30;
+    bool documentViewZoomByWheelAtPoint(VXTextDocumentView& view, double deltaY, pf::Point point) override;
     bool documentViewShouldDisplayEditingOverlays(VXTextDocumentView&) override;
     // The header or footer edited in place: the overlay shows on the
     // current pane while it may edit; its height goes to the model, accept
@@ -333,6 +341,8 @@ private:
     // The document view as the editing engine sees it.
     pf::Ref<VXPageEditorView> documentEditorView_;
     double lastCursorUpdateTriggerTime_ = 0;
+    // The wheel's turn with Control not yet a whole notch.
+    double wheelZoomDelta_ = 0;
     // Work put off until after the current event asks whether the pane
     // still exists.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

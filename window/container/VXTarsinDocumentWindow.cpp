@@ -41,15 +41,26 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
     aspectContainer_ = container.get();
     aspectContainer_->limitPair = [](double total, double& a, double& b) { limitSplitWithTotal(total, a, b); };
     parts.aspectContainerView = std::move(container);
+    auto bar = std::make_unique<VXDocumentBottomBar>(pf::makeRect(0, 0, 10, VXDocumentBottomBar::kHeight), this);
+    bottomBar_ = bar.get();
+    parts.documentBottomBar = std::move(bar);
     split_ = static_cast<VXTarsinDocumentSplit*>(
         root->addSubview(std::make_unique<VXTarsinDocumentSplit>(pf::makeRect(0, 0, 10, 10), std::move(parts), false)));
     split_->setDelegate(this);
+    toolbar_ = std::make_unique<VXNormalToolbar>(pf::makeRect(0, 0, 10, kToolbarHeight),
+                                                 QStringLiteral("tarsin_document_toolbar"));
+    toolbar_->setAllowsUserCustomization(true);
+    toolbar_->setAutosavesConfiguration(true);
+    toolbar_->setShowsBaselineSeparator(false);
     window_->shouldClose = [this] { return !owner_ || owner_->windowShouldClose(); };
     window_->didClose = [this] {
         if (owner_)
             owner_->windowDidClose();
     };
     layOutContent();
+    // Once the split has its size: it makes the bar's room out of the
+    // panes' container, which must not be smaller than the bar.
+    split_->setBottomBarVisible(true);
     updateTitle();
 }
 
@@ -65,7 +76,23 @@ void VXTarsinDocumentWindow::layOutContent()
     const pf::Rect bounds = window_->contentView()->bounds();
     const double bar = std::ceil(menuBar_->preferredHeight());
     menuBar_->setFrame(pf::makeRect(0, bounds.size.height - bar, bounds.size.width, bar));
-    split_->setFrame(pf::makeRect(0, 0, bounds.size.width, std::max(0.0, bounds.size.height - bar)));
+    const double toolbar = shownToolbar_ ? kToolbarHeight : 0;
+    if (shownToolbar_)
+        shownToolbar_->setFrame(pf::makeRect(0, bounds.size.height - bar - toolbar, bounds.size.width, toolbar));
+    split_->setFrame(pf::makeRect(0, 0, bounds.size.width, std::max(0.0, bounds.size.height - bar - toolbar)));
+}
+
+void VXTarsinDocumentWindow::setToolbarShown(bool shown)
+{
+    if (shown == toolbarShown())
+        return;
+    if (shown) {
+        shownToolbar_ = static_cast<VXNormalToolbar*>(window_->contentView()->addSubview(std::move(toolbar_)));
+    } else {
+        toolbar_.reset(static_cast<VXNormalToolbar*>(shownToolbar_->removeFromSuperview().release()));
+        shownToolbar_ = nullptr;
+    }
+    layOutContent();
 }
 
 void VXTarsinDocumentWindow::show() { window_->makeKeyAndShow(); }
@@ -102,10 +129,12 @@ void VXTarsinDocumentWindow::configureAspects(bool rendered)
     if (!model || model->aspectCount() < 2) {
         if (secondaryAspect_) {
             secondaryAspect_->close();
-            aspectContainer_->removePane(secondaryAspect_->rootView());
+            // The pane lets go of its views before they are freed.
+            std::unique_ptr<pf::ui::View> removed = aspectContainer_->removePane(secondaryAspect_->rootView());
             secondaryAspect_.reset();
         }
         currentAspect_ = primaryAspect_.get();
+        adjustBottomBar();
         return;
     }
     if (!secondaryAspect_) {
@@ -113,6 +142,14 @@ void VXTarsinDocumentWindow::configureAspects(bool rendered)
         aspectContainer_->adjustSubviews();
     }
     placeDivider();
+    adjustBottomBar();
+}
+
+void VXTarsinDocumentWindow::adjustBottomBar()
+{
+    adjustZoomButton();
+    adjustToggleSplitButton();
+    updatePageIndicator();
 }
 
 void VXTarsinDocumentWindow::placeDivider()
@@ -149,6 +186,7 @@ void VXTarsinDocumentWindow::scanAspects(const std::function<void(VXDocumentAspe
 void VXTarsinDocumentWindow::textWasRendered()
 {
     scanAspects([](VXDocumentAspect& aspect) { aspect.textWasRendered(); });
+    updatePageIndicator();
 }
 
 void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
@@ -177,6 +215,7 @@ void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
             sideMarksVisibleValid_ = false;
         syncViewOptions();
         if (kind == kDMC_AspectConfigurationChanged && currentAspect_) {
+            adjustZoomButton();
             updatePageIndicatorForDocumentAspect(*currentAspect_);
             currentAspect_->adjustStatusWithOptions(0);
         }
@@ -352,6 +391,8 @@ void VXTarsinDocumentWindow::aspectDidBecameCurrent(VXDocumentAspect& aspect)
             other.resignCurrentAspect();
     });
     aspect.becomeCurrentAspect();
+    adjustZoomButton();
+    updatePageIndicator();
 }
 
 bool VXTarsinDocumentWindow::sideMarksVisibleForDocumentAspect(VXDocumentAspect&)

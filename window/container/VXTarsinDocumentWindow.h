@@ -6,6 +6,8 @@
 // text was laid out again.
 
 #include "window/aspect/VXDocumentAspect.h"
+#include "window/container/VXDocumentBottomBar.h"
+#include "ui/controls/buttons/VXNormalToolbar.h"
 #include "window/container/VXSplitView.h"
 #include "window/container/VXTarsinDocumentSplit.h"
 
@@ -34,9 +36,14 @@ public:
     // The document's undo and redo commands.
     virtual void undoForWindow() {}
     virtual void redoForWindow() {}
+    // The bottom bar's split toggle and go-to-page buttons.
+    virtual void toggleSplitModeForWindow() {}
+    virtual void goToPageForWindow() {}
 };
 
-class VXTarsinDocumentWindow : public VXDocumentAspectOwner, public VXTarsinDocumentSplitDelegate {
+class VXTarsinDocumentWindow : public VXDocumentAspectOwner,
+                               public VXTarsinDocumentSplitDelegate,
+                               public VXDocumentZoomButtonDelegate {
 public:
     static constexpr double kMinimumPaneWidth = 80;
 
@@ -47,6 +54,13 @@ public:
     pf::ui::MenuBar* menuBar() const { return menuBar_; }
     VXTarsinDocumentSplit* documentSplit() const { return split_; }
     VXSplitView* aspectContainer() const { return aspectContainer_; }
+    VXDocumentBottomBar* bottomBar() const { return bottomBar_; }
+    // The document's toolbar, made with the window. It stands under the menu
+    // bar while shown; the window's view options decide that.
+    VXNormalToolbar* documentToolbar() const { return toolbar_.get() ? toolbar_.get() : shownToolbar_; }
+    bool toolbarShown() const { return shownToolbar_ != nullptr; }
+    void setToolbarShown(bool shown);
+    static constexpr double kToolbarHeight = 38;
 
     // Panes to match the model's aspect count; rendered says whether the
     // text is laid out already.
@@ -102,6 +116,18 @@ public:
     void undoForDocumentAspect(VXDocumentAspect&) override;
     void redoForDocumentAspect(VXDocumentAspect&) override;
 
+    // ---- the bottom bar ----
+    // The zoom button shows the current pane's configuration.
+    void adjustZoomButton();
+    // The page status shows the current pane's page indicator.
+    void updatePageIndicator();
+    // "doc_bottom_split_toggle_<vertical|horizontal>_<on|off>".
+    void adjustToggleSplitButton();
+    void updatePageIndicatorForDocumentAspect(VXDocumentAspect& aspect) override;
+    void bottomBarButtonAction(VXDocumentBottomBarButton& button) override;
+    // The percentage a fitting zoom of the current pane came out at.
+    double getActualZoomValueForZoomManager(VXZoomManager&) override;
+
     // ---- the window container's delegate ----
     uint64_t minDocViewWidthForDocumentSplit(VXTarsinDocumentSplit&) override;
 
@@ -109,6 +135,7 @@ private:
     void layOutContent();
     std::unique_ptr<VXDocumentAspect> makeAspect(uint64_t index, bool rendered);
     void placeDivider();
+    void adjustBottomBar();
     // The window's view options show the margin ruler above each pane.
     bool rulerWanted() const;
 
@@ -117,6 +144,10 @@ private:
     pf::ui::MenuBar* menuBar_ = nullptr;
     VXTarsinDocumentSplit* split_ = nullptr;
     VXSplitView* aspectContainer_ = nullptr;
+    VXDocumentBottomBar* bottomBar_ = nullptr;
+    // Kept here while hidden, in the content view while shown.
+    std::unique_ptr<VXNormalToolbar> toolbar_;
+    VXNormalToolbar* shownToolbar_ = nullptr;
     std::unique_ptr<VXDocumentAspect> primaryAspect_;
     std::unique_ptr<VXDocumentAspect> secondaryAspect_;
     VXDocumentAspect* currentAspect_ = nullptr;

@@ -81,8 +81,28 @@ public:
         return false;
     }
     virtual double actualZoomPercentForDocumentView(VXTextDocumentView&) { return 100; }
+    // The wheel turned with Control held at a point of the view (deltaY
+    // positive away from the person); true when the pane zoomed.
+    virtual bool documentViewZoomByWheelAtPoint(VXTextDocumentView&, double deltaY, pf::Point point)
+    {
+        (void)deltaY;
+        (void)point;
+        return false;
+    }
     // Only the current pane shows the object overlays.
     virtual bool documentViewShouldDisplayEditingOverlays(VXTextDocumentView&) { return true; }
+};
+
+// A place of the pages and where it stands in the visible part, kept across
+// a zoom so that the same place of the same page comes back under the
+// pointer.
+struct VXDocumentViewZoomAnchor {
+    uint64_t pageIndex = pf::NotFound;
+    // From the page's frame origin, at the old scale.
+    pf::Point inPage{};
+    // From the visible part's top left.
+    pf::Point inVisible{};
+    double scale = 0;
 };
 
 class VXTextDocumentView : public pf::ui::View, public VXDocumentPageContainer, public VXExtraDrawingHandler {
@@ -113,6 +133,14 @@ public:
                        pf::Size fittingSize);
     pf::Size nominalSlotSize() const { return map_.nominalSlotSize(); }
     const VXPagePositioningMap& pagePositioningMap() const { return map_; }
+
+    // The anchor of a point of this view (no page: no anchor), and the
+    // scroll that brings it back to the same place of the visible part
+    // after the scale changed (VXTextDocumentViewZoom.cpp).
+    VXDocumentViewZoomAnchor zoomAnchorAtPoint(pf::Point point) const;
+    void scrollToZoomAnchor(const VXDocumentViewZoomAnchor& anchor);
+    // With Control the wheel zooms, through the pane; otherwise it scrolls.
+    void scrollWheel(const pf::ui::WheelEvent& event) override;
 
     // The pages of the flow the views were last set from.
     uint64_t pageCount() const { return map_.pageCount(); }

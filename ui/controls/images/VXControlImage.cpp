@@ -1,4 +1,5 @@
 #include "ui/controls/images/VXControlImage.h"
+#include "ui/controls/images/VXBottomBarImages.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "ui/controls/drawing/VXControlDrawing.h"
@@ -243,6 +244,10 @@ const Registry& registry()
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawPicturePrompt(c, rect, level); });
             add(r, "icon_16_cogwheel" + suffix, {16, 16},
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawCogwheel(c, rect, level); });
+            for (const auto& [name, size] : VXBottomBarImageNames())
+                add(r, name + suffix, size, [level, name = name](pf::GraphicsContext& c, const pf::Rect& rect) {
+                    VXDrawBottomBarImage(c, name, rect, level);
+                });
             for (bool rtl : {false, true})
                 add(r, QString("table_direction_") + (rtl ? "rtl" : "ltr") + suffix, {18, 14},
                     [level, rtl](pf::GraphicsContext& c, const pf::Rect& rect) { drawDirection(c, rect, rtl, level); });

@@ -1,0 +1,124 @@
+#!/usr/bin/python3
+"""The window's bottom bar and its zoom, under a real X server, as a person uses it.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin, tarsin-page-
+pictures and the source folder. xdotool clicks the bar's zoom popup and picks
+a zoom by keys, and turns the wheel with Control held over a page's corner;
+the pages are found in the screenshots by their white, and the corner under
+the pointer must stay under it within a pixel.
+"""
+import os
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+from tarsin_window_test import BOTTOM_BAR_HEIGHT as BAR_HEIGHT, Tarsin, find_pages, screenshot, xdotool  # noqa: E402
+
+# The bar's separators: the controls' secondary gray of the light look.
+SEPARATOR = (136, 136, 136)
+ICON_BUTTON = 30
+ZOOM_BUTTON = 100
+
+
+class BarsTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.document = os.path.join(self.dir, "sample.tarsin")
+        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), self.document)
+        self.run_ = Tarsin(self.document, os.path.join(self.dir, "home"))
+
+    def tearDown(self):
+        self.run_.close()
+        shutil.rmtree(self.dir)
+
+    def bar_top(self, shot):
+        """The screen row of the bar's top line."""
+        x0, y0, w, h = self.run_.geometry()
+        px = shot.load()
+        row = y0 + h - BAR_HEIGHT
+        samples = [px[x, row] for x in range(x0 + 5, x0 + w - 5, 5)]
+        self.assertGreater(samples.count(SEPARATOR), 0.9 * len(samples), "no bottom bar along the window's bottom")
+        return row
+
+    def pick_zoom(self, keys):
+        """Clicks the bar's zoom button and presses the keys in its menu,
+        which opens on the item of the zoom shown."""
+        x0, y0, w, h = self.run_.geometry()
+        xdotool("mousemove", str(x0 + ICON_BUTTON + ZOOM_BUTTON // 2), str(y0 + h - BAR_HEIGHT // 2))
+        time.sleep(0.1)
+        xdotool("click", "1")
+        time.sleep(0.6)
+        for key in keys:
+            xdotool("key", key)
+            time.sleep(0.05)
+        return self.run_.wait_until_still()
+
+    def wheel(self, point, button):
+        xdotool("mousemove", str(point[0]), str(point[1]))
+        time.sleep(0.2)
+        xdotool("keydown", "ctrl")
+        xdotool("click", str(button))
+        xdotool("keyup", "ctrl")
+        time.sleep(0.3)
+        return self.run_.wait_until_still()
+
+    def page_corner_near(self, shot, point, reach=40):
+        """The top left corner of the page whose corner lies nearest the point."""
+        corners = [(p[0], p[1]) for p in find_pages(shot, self.run_)]
+        near = [c for c in corners if abs(c[0] - point[0]) <= reach and abs(c[1] - point[1]) <= reach]
+        self.assertTrue(near, f"no page corner near {point}: {corners}")
+        return min(near, key=lambda c: abs(c[0] - point[0]) + abs(c[1] - point[1]))
+
+    def test_the_zoom_popup_and_control_wheel_zoom_keeping_the_corner_under_the_pointer(self):
+        shot = screenshot()
+        self.bar_top(shot)
+        full = find_pages(shot, self.run_)[0]
+        # 100 % is marked: two up is 50 %, the page half as wide.
+        shot = self.pick_zoom(["Up", "Up", "Return"])
+        half = find_pages(shot, self.run_)[0]
+        self.assertAlmostEqual(half[2], full[2] / 2, delta=1.5)
+        # Seven down from 50 %: 200 %, wider than the pane.
+        shot = self.pick_zoom(["Down"] * 7 + ["Return"])
+        x0, y0, w, h = self.run_.geometry()
+        self.bar_top(shot)
+        pages = find_pages(shot, self.run_)
+        # Page Down brings the second page's top under the pane's top; eight
+        # notches of the wheel without Control scroll it down to the middle,
+        # away from the top that a zoom keeps by itself.
+        self.run_.key("Next")
+        xdotool("mousemove", str(x0 + w // 2), str(y0 + h // 2))
+        xdotool("click", "--repeat", "8", "--delay", "30", "4")
+        shot = self.run_.wait_until_still()
+        pages = find_pages(shot, self.run_)
+        second = next((p for p in pages if y0 + h // 4 < p[1] < y0 + 3 * h // 4), None)
+        self.assertIsNotNone(second, f"no page top in sight: {pages}")
+        corner = (second[0], second[1])
+        # The wheel towards the person zooms out (175 %, 150 %), away zooms
+        # in (175 %); the corner stays under the pointer each time, and the
+        # text's left edge stands off it by the page margin at that zoom.
+        margin = self.text_offset(shot, corner) / 2.0
+        for button, scale in ((5, 1.75), (5, 1.5), (4, 1.75)):
+            shot = self.wheel(corner, button)
+            now = self.page_corner_near(shot, corner)
+            self.assertLessEqual(abs(now[0] - corner[0]), 1, f"{scale}: corner {now}, pointer {corner}")
+            self.assertLessEqual(abs(now[1] - corner[1]), 1, f"{scale}: corner {now}, pointer {corner}")
+            self.assertAlmostEqual(self.text_offset(shot, now), margin * scale, delta=2)
+
+    def text_offset(self, shot, corner):
+        """How far right of the page's corner its text begins: the first
+        dark pixel of the rows below the corner."""
+        px = shot.load()
+        x0, y0, w, h = self.run_.geometry()
+        right = min(corner[0] + 600, x0 + w - 20)
+        found = [x for y in range(corner[1] + 2, min(corner[1] + 500, y0 + h - BAR_HEIGHT))
+                 for x in range(corner[0] + 2, right) if sum(px[x, y]) < 300]
+        self.assertTrue(found, "no text below the corner")
+        return min(found) - corner[0]
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)

@@ -1,0 +1,72 @@
+#include "window/container/VXDocumentBottomBar.h"
+
+#include "pf/ui/Appearance.h"
+
+#include <algorithm>
+
+VXDocumentBottomBar::VXDocumentBottomBar(const pf::Rect& frame, VXDocumentZoomButtonDelegate* delegate) : View(frame)
+{
+    const pf::Rect small = pf::makeRect(0, 0, kIconButtonWidth, kHeight);
+    outlineButton_ = addButton(std::make_unique<VXDocumentBottomBarButton>(small), VXDocumentBottomBarButton::PushButton,
+                               QStringLiteral("doc_bottom_outline"), QStringLiteral("Show/Hide Side Pane"), delegate);
+    outlineButton_->setDrawsLeftEdge(false);
+    auto zoom = std::make_unique<VXDocumentZoomButton>(pf::makeRect(0, 0, kZoomButtonWidth, kHeight));
+    zoomButton_ = zoom.get();
+    addSubview(std::move(zoom));
+    zoomButton_->setToolTip(QStringLiteral("Set Document Zoom and Spread mode"));
+    zoomButton_->setDrawsRightEdge(false);
+    zoomButton_->setDelegate(delegate);
+    toggleSplitButton_ = addButton(std::make_unique<VXDocumentBottomBarButton>(small),
+                                   VXDocumentBottomBarButton::PushButton,
+                                   QStringLiteral("doc_bottom_split_toggle_split"), QStringLiteral("Toggle Split View"),
+                                   delegate);
+    pageStatusButton_ = addButton(std::make_unique<VXDocumentBottomBarButton>(small),
+                                  VXDocumentBottomBarButton::StatusText, QString(), QString(), delegate);
+    gotoPageButton_ = addButton(std::make_unique<VXDocumentBottomBarButton>(small), VXDocumentBottomBarButton::PushButton,
+                                QStringLiteral("doc_bottom_goto_page"), QStringLiteral("Go to page"), delegate);
+    pageBackground_ = addButton(std::make_unique<VXDocumentBottomBarButton>(small), VXDocumentBottomBarButton::FrameOnly,
+                                QString(), QString(), nullptr);
+    layOutButtons();
+}
+
+VXDocumentBottomBarButton* VXDocumentBottomBar::addButton(std::unique_ptr<VXDocumentBottomBarButton> button,
+                                                          int32_t type, const QString& image, const QString& toolTip,
+                                                          VXDocumentBottomBarButtonDelegate* delegate)
+{
+    VXDocumentBottomBarButton* added = static_cast<VXDocumentBottomBarButton*>(addSubview(std::move(button)));
+    added->setType(type);
+    added->setImageName(image);
+    if (!toolTip.isEmpty())
+        added->setToolTip(toolTip);
+    added->setDrawsRightEdge(false);
+    added->setDelegate(delegate);
+    return added;
+}
+
+void VXDocumentBottomBar::layOutButtons()
+{
+    const double width = bounds().size.width;
+    const double height = bounds().size.height;
+    // The status text gives way first when the window is narrow.
+    const double fixed = 3 * kIconButtonWidth + kZoomButtonWidth;
+    const double status = std::clamp(width - fixed - kIconButtonWidth, 0.0, kPageStatusWidth);
+    const bool rtl = pf::ui::Appearance::interfaceIsRTL();
+    double x = 0;
+    auto place = [&](pf::ui::View* view, double w) {
+        view->setFrame(pf::makeRect(rtl ? width - x - w : x, 0, w, height));
+        x += w;
+    };
+    place(outlineButton_, kIconButtonWidth);
+    place(zoomButton_, kZoomButtonWidth);
+    place(toggleSplitButton_, kIconButtonWidth);
+    place(pageStatusButton_, status);
+    place(gotoPageButton_, kIconButtonWidth);
+    place(pageBackground_, std::max(0.0, width - x));
+}
+
+void VXDocumentBottomBar::drawRect(pf::GraphicsContext& context, const pf::Rect&)
+{
+    const double level = pf::ui::Appearance::isDark() ? 0.17 : 0.93;
+    context.setFillColor(level, level, level, 1);
+    context.fillRect(bounds());
+}

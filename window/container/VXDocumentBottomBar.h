@@ -1,0 +1,44 @@
+#pragma once
+// The row of flat buttons along the bottom of a document window, from the
+// leading edge: the side-pane toggle, the zoom popup, the split toggle, the
+// page status text, go to page, and a bare frame that fills the rest. The
+// window is the buttons' delegate. (The track-changes strip is not part of
+// this row: the window container puts it above the panes.)
+
+#include "ui/controls/bottombar/VXDocumentBottomBarButton.h"
+#include "ui/controls/zoom/VXDocumentZoomButton.h"
+
+class VXDocumentBottomBar : public pf::ui::View {
+public:
+    static constexpr double kHeight = 23;
+    static constexpr double kIconButtonWidth = 30;
+    static constexpr double kZoomButtonWidth = 100;
+    static constexpr double kPageStatusWidth = 280;
+
+    // Sets the buttons up with their images, tool tips, edges and delegate.
+    VXDocumentBottomBar(const pf::Rect& frame, VXDocumentZoomButtonDelegate* delegate);
+
+    VXDocumentBottomBarButton* outlineButton() const { return outlineButton_; }
+    VXDocumentZoomButton* zoomButton() const { return zoomButton_; }
+    VXDocumentBottomBarButton* toggleSplitButton() const { return toggleSplitButton_; }
+    VXDocumentBottomBarButton* pageStatusButton() const { return pageStatusButton_; }
+    VXDocumentBottomBarButton* gotoPageButton() const { return gotoPageButton_; }
+    VXDocumentBottomBarButton* pageBackground() const { return pageBackground_; }
+
+    void frameDidChange() override { layOutButtons(); }
+    // The bar's own background under the buttons.
+    void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
+
+private:
+    VXDocumentBottomBarButton* addButton(std::unique_ptr<VXDocumentBottomBarButton> button, int32_t type,
+                                         const QString& image, const QString& toolTip,
+                                         VXDocumentBottomBarButtonDelegate* delegate);
+    void layOutButtons();
+
+    VXDocumentBottomBarButton* outlineButton_ = nullptr;
+    VXDocumentZoomButton* zoomButton_ = nullptr;
+    VXDocumentBottomBarButton* toggleSplitButton_ = nullptr;
+    VXDocumentBottomBarButton* pageStatusButton_ = nullptr;
+    VXDocumentBottomBarButton* gotoPageButton_ = nullptr;
+    VXDocumentBottomBarButton* pageBackground_ = nullptr;
+};

@@ -1,0 +1,68 @@
+// The document window's bottom bar: its buttons follow the current pane, and
+// their actions go to the pane, the window container or the document.
+#include "window/container/VXTarsinDocumentWindow.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "document/settings/VXAspectConfiguration.h"
+
+void VXTarsinDocumentWindow::adjustZoomButton()
+{
+    if (!bottomBar_ || !currentAspect_)
+        return;
+    if (VXAspectConfiguration* configuration = currentAspect_->aspectConfiguration())
+        bottomBar_->zoomButton()->setAspectConfiguration(pf::Ref<VXAspectConfiguration>(configuration));
+}
+
+void VXTarsinDocumentWindow::updatePageIndicator()
+{
+    if (bottomBar_ && currentAspect_)
+        bottomBar_->pageStatusButton()->setStringValue(currentAspect_->pageIndicatorString());
+}
+
+void VXTarsinDocumentWindow::updatePageIndicatorForDocumentAspect(VXDocumentAspect& aspect)
+{
+    if (&aspect == currentAspect_)
+        updatePageIndicator();
+}
+
+void VXTarsinDocumentWindow::adjustToggleSplitButton()
+{
+    if (!bottomBar_)
+        return;
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    const bool vertical = model && model->preferVerticalSplit();
+    const bool split = model && model->aspectCount() > 1;
+    bottomBar_->toggleSplitButton()->setImageName(
+        QStringLiteral("doc_bottom_split_toggle_%1_%2")
+            .arg(vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal"),
+                 split ? QStringLiteral("on") : QStringLiteral("off")));
+}
+
+void VXTarsinDocumentWindow::bottomBarButtonAction(VXDocumentBottomBarButton& button)
+{
+    if (!bottomBar_)
+        return;
+    if (&button == bottomBar_->zoomButton()) {
+        // The pane takes the button's zoom and spread with its own share of
+        // the split.
+        VXAspectConfiguration* chosen = bottomBar_->zoomButton()->aspectConfiguration();
+        VXAspectConfiguration* current = currentAspect_ ? currentAspect_->aspectConfiguration() : nullptr;
+        if (chosen && current && !chosen->isEqual(current))
+            currentAspect_->setAspectConfiguration(
+                current->aspectConfigurationBySettingNominalZoomValue(chosen->nominalZoomValue())
+                    ->aspectConfigurationBySettingSpreadMode(chosen->spreadMode()));
+    } else if (&button == bottomBar_->outlineButton()) {
+        split_->toggleAuxDisplay();
+    } else if (&button == bottomBar_->toggleSplitButton()) {
+        if (owner_)
+            owner_->toggleSplitModeForWindow();
+    } else if (&button == bottomBar_->gotoPageButton()) {
+        if (owner_)
+            owner_->goToPageForWindow();
+    }
+}
+
+double VXTarsinDocumentWindow::getActualZoomValueForZoomManager(VXZoomManager&)
+{
+    return currentAspect_ ? currentAspect_->actualZoomPercent() : 100;
+}

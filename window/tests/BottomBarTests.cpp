@@ -1,0 +1,176 @@
+#include "window/tests/DocumentTestSupport.h"
+#include "window/tests/PaneWindowFixture.h"
+
+#include "document/flow/VXPlannedPage.h"
+#include "document/settings/VXAspectConfiguration.h"
+#include "platform/ui/testing/UiTestApplication.h"
+
+#include "pf/ui/ScrollView.h"
+
+#include <gtest/gtest.h>
+
+using doctest::DocumentTest;
+using doctest::PaneWindowFixture;
+
+namespace {
+
+class BottomBar : public DocumentTest {
+protected:
+    void SetUp() override { uitest::application(); }
+    std::unique_ptr<PaneWindowFixture> openSample()
+    {
+        pf::Ref<VXTarsinDocument> document = open(doctest::samplePath());
+        return document ? std::make_unique<PaneWindowFixture>(document) : nullptr;
+    }
+};
+
+pf::ui::MenuItem* barZoomItem(VXDocumentBottomBar& bar, const QString& title)
+{
+    for (const auto& item : bar.zoomButton()->menu()->items())
+        if (item->title == title)
+            return item.get();
+    return nullptr;
+}
+
+// Where a point of the document view lies on its page, in page points.
+struct BarPagePlace {
+    uint64_t page;
+    pf::Point inPage;
+};
+
+BarPagePlace pagePlaceOf(VXTextDocumentView& view, pf::Point point)
+{
+    const VXDocumentViewZoomAnchor anchor = view.zoomAnchorAtPoint(point);
+    return {anchor.pageIndex, {anchor.inPage.x / anchor.scale, anchor.inPage.y / anchor.scale}};
+}
+
+} // namespace
+
+TEST_F(BottomBar, ThePageStatusCountsThePagesOfTheLastFlowAndFollowsTheScroll)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentBottomBar& bar = *fixture->window().bottomBar();
+    const uint64_t count = fixture->model()->lastFlowPageCount();
+    const pf::Array* planned = fixture->model()->plannedPages();
+    ASSERT_GT(count, 2u);
+    ASSERT_EQ(planned->count(), count);
+    auto expected = [&](uint64_t index) {
+        auto* page = static_cast<VXPlannedPage*>(planned->objectAtIndex(index));
+        return QStringLiteral(" %1 (%2 of %3)").arg(page->pageNumberString()).arg(index + 1).arg(count);
+    };
+    const QString first = bar.pageStatusButton()->stringValue();
+    EXPECT_TRUE(first.startsWith("Page: ")) << first.toStdString();
+    EXPECT_TRUE(first.endsWith(expected(0))) << first.toStdString();
+    fixture->pane(0).documentView()->scrollToPage(count - 1);
+    uitest::settle();
+    const QString last = bar.pageStatusButton()->stringValue();
+    EXPECT_TRUE(last.endsWith(expected(count - 1))) << last.toStdString();
+}
+
+TEST_F(BottomBar, TheZoomButtonAndTheCurrentPaneShowOneConfiguration)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentBottomBar& bar = *fixture->window().bottomBar();
+    VXDocumentAspect& pane = fixture->pane(0);
+    pane.setAspectConfiguration(pane.aspectConfiguration()->aspectConfigurationBySettingViewSize(0.3));
+
+    // Picked in the button's menu: the pane takes zoom and spread, keeping
+    // its share of the split.
+    for (const char* title : {"150%", "Two Up"})
+        barZoomItem(bar, title)->action(*barZoomItem(bar, title));
+    EXPECT_EQ(pane.aspectConfiguration()->nominalZoomValue(), 150);
+    EXPECT_EQ(pane.aspectConfiguration()->spreadMode()->value(), 1);
+    EXPECT_EQ(pane.aspectConfiguration()->viewSize(), 0.3);
+    EXPECT_EQ(pane.actualZoomPercent(), 150);
+
+    // Changed elsewhere (the View menu): the button follows.
+    pane.setNominalZoomValue(1);
+    EXPECT_EQ(bar.zoomButton()->selectedItem()->title, "Fit Width");
+    // Fit width answers the scale the pages came out at, which zoom in
+    // steps from.
+    const double fitted = pane.actualZoomPercent();
+    EXPECT_NE(fitted, 100);
+    EXPECT_EQ(bar.zoomButton()->getActualZoomValueForZoomManager(bar.zoomButton()->zoomManager()), fitted);
+    pane.setNominalZoomValue(133);
+    EXPECT_EQ(bar.zoomButton()->selectedItem()->title, "133%");
+}
+
+TEST_F(BottomBar, ControlAndTheWheelZoomByAPresetKeepingThePlaceUnderThePointer)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXTextDocumentView& view = *pane.documentView();
+    // Wider than the pane from the start, so that the pages can scroll
+    // sideways as well.
+    pane.setNominalZoomValue(150);
+    view.scrollToPage(1);
+    uitest::settle();
+    ASSERT_GT(view.frame().size.width, pane.documentViewContainer()->documentVisibleRect().size.width);
+    struct Step {
+        double deltaY;
+        uint32_t modifiers;
+        double zoom;
+    };
+    // Touchpad steps add up to a notch; without Control the wheel scrolls.
+    const Step steps[] = {{30, pf::ui::ModifierControl, 175}, {30, pf::ui::ModifierControl, 200},
+                          {-30, pf::ui::ModifierControl, 175}, {10, pf::ui::ModifierControl, 175},
+                          {20, pf::ui::ModifierControl, 200},  {-30, 0, 200},
+                          {-30, pf::ui::ModifierControl, 175}, {-30, pf::ui::ModifierControl, 150}};
+    for (const Step& step : steps) {
+        const pf::Rect visible = pane.documentViewContainer()->documentVisibleRect();
+        // A third across and two fifths down the visible part.
+        const pf::Point offset{visible.size.width / 3, visible.size.height * 0.4};
+        const pf::Point point{visible.origin.x + offset.x, visible.origin.y + offset.y};
+        const BarPagePlace before = pagePlaceOf(view, point);
+        pf::ui::WheelEvent wheel;
+        wheel.location = point;
+        wheel.deltaY = step.deltaY;
+        wheel.modifiers = step.modifiers;
+        view.scrollWheel(wheel);
+        uitest::settle();
+        EXPECT_EQ(pane.aspectConfiguration()->nominalZoomValue(), step.zoom) << step.deltaY;
+        if (!step.modifiers)
+            continue;
+        const pf::Rect now = pane.documentViewContainer()->documentVisibleRect();
+        const BarPagePlace after = pagePlaceOf(view, {now.origin.x + offset.x, now.origin.y + offset.y});
+        EXPECT_EQ(after.page, before.page);
+        // Within a pixel on the screen.
+        const double scale = step.zoom / 100;
+        EXPECT_NEAR(after.inPage.x * scale, before.inPage.x * scale, 1) << step.zoom;
+        EXPECT_NEAR(after.inPage.y * scale, before.inPage.y * scale, 1) << step.zoom;
+    }
+}
+
+TEST_F(BottomBar, TheSplitToggleShowsTheSplitsDirectionAndState)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentBottomBarButton& toggle = *fixture->window().bottomBar()->toggleSplitButton();
+    EXPECT_EQ(toggle.imageName(), "doc_bottom_split_toggle_horizontal_off");
+    fixture->model()->setPreferVerticalSplit(true);
+    fixture->model()->setAspectCount(2);
+    EXPECT_EQ(toggle.imageName(), "doc_bottom_split_toggle_vertical_on");
+    fixture->model()->setAspectCount(1);
+    EXPECT_EQ(toggle.imageName(), "doc_bottom_split_toggle_vertical_off");
+}
+
+TEST_F(BottomBar, TheToolbarTakesItsRoomUnderTheMenuBarOnlyWhileShown)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXTarsinDocumentWindow& window = fixture->window();
+    ASSERT_TRUE(window.documentToolbar());
+    EXPECT_EQ(window.documentToolbar()->identifier(), "tarsin_document_toolbar");
+    EXPECT_TRUE(window.documentToolbar()->allowsUserCustomization());
+    EXPECT_FALSE(window.documentToolbar()->showsBaselineSeparator());
+    const double hidden = window.documentSplit()->frame().size.height;
+    window.setToolbarShown(true);
+    EXPECT_EQ(window.documentSplit()->frame().size.height, hidden - VXTarsinDocumentWindow::kToolbarHeight);
+    EXPECT_EQ(pf::maxY(window.documentToolbar()->frame()), window.menuBar()->frame().origin.y);
+    window.setToolbarShown(false);
+    EXPECT_EQ(window.documentSplit()->frame().size.height, hidden);
+    ASSERT_TRUE(window.documentToolbar());
+}
