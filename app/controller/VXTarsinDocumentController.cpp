@@ -653,7 +653,38 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeViewMenu(VXOpenedD
             });
             item->state = value == spread ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
         }
+        menu.addSeparator();
+        addWindowPaneItems(menu, *doc);
     });
+}
+
+void VXTarsinDocumentController::addWindowPaneItems(pf::ui::Menu& menu, VXOpenedDocument& document)
+{
+    VXTarsinDocumentWindow* window = document.window();
+    auto stateOf = [](bool on) { return on ? pf::ui::ItemState::On : pf::ui::ItemState::Off; };
+    const int32_t mode = window->splitViewMode();
+    // The window changes its panes once the menu has closed.
+    auto later = [window](std::function<void(VXTarsinDocumentWindow&)> work) {
+        return [window, work] { pf::ui::Application::shared()->performLater([window, work] { work(*window); }); };
+    };
+    addItem(menu, QStringLiteral("Split View"), QStringLiteral("Ctrl+Alt+S"),
+            later([](VXTarsinDocumentWindow& w) { w.toggleSplitMode(); }))
+        ->state = stateOf(mode != 0);
+    const struct {
+        const char* title;
+        int32_t mode;
+    } modes[] = {{"Single View", 0}, {"Dual View Stacked", 1}, {"Dual View Side by Side", 2}};
+    for (const auto& entry : modes) {
+        const int32_t value = entry.mode;
+        addItem(menu, QString::fromUtf8(entry.title), QString(),
+                later([value](VXTarsinDocumentWindow& w) { w.setSplitViewMode(value); }))
+            ->state = stateOf(mode == value);
+    }
+    addItem(menu, QStringLiteral("Switch to Next Pane"), QStringLiteral("F6"),
+            later([](VXTarsinDocumentWindow& w) { w.switchToNextAspect(); }), window->allAspects().size() > 1);
+    addItem(menu, QStringLiteral("Full Screen"), QStringLiteral("F11"),
+            later([](VXTarsinDocumentWindow& w) { w.switchToFullScreen(); }))
+        ->state = stateOf(window->inFullScreenMode());
 }
 
 

@@ -41,6 +41,7 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
     aspectContainer_ = container.get();
     aspectContainer_->limitPair = [](double total, double& a, double& b) { limitSplitWithTotal(total, a, b); };
     parts.aspectContainerView = std::move(container);
+    parts.auxView = makeSidePane();
     split_ = static_cast<VXTarsinDocumentSplit*>(
         root->addSubview(std::make_unique<VXTarsinDocumentSplit>(pf::makeRect(0, 0, 10, 10), std::move(parts), false)));
     split_->setDelegate(this);
@@ -49,6 +50,8 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
         if (owner_)
             owner_->windowDidClose();
     };
+    window_->willChangeFullScreen = [this](bool entering) { windowWillChangeFullScreen(entering); };
+    window_->didChangeFullScreen = [this](bool entered) { windowDidChangeFullScreen(entered); };
     layOutContent();
     updateTitle();
 }
@@ -57,6 +60,8 @@ VXTarsinDocumentWindow::~VXTarsinDocumentWindow()
 {
     window_->shouldClose = nullptr;
     window_->didClose = nullptr;
+    window_->willChangeFullScreen = nullptr;
+    window_->didChangeFullScreen = nullptr;
     scanAspects([](VXDocumentAspect& aspect) { aspect.close(); });
 }
 
