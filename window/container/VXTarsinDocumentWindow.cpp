@@ -107,8 +107,10 @@ void VXTarsinDocumentWindow::configureAspects(bool rendered)
     if (!model || model->aspectCount() < 2) {
         if (secondaryAspect_) {
             secondaryAspect_->close();
-            aspectContainer_->removePane(secondaryAspect_->rootView());
+            // The pane lets go of its views before they go.
+            std::unique_ptr<pf::ui::View> views = aspectContainer_->removePane(secondaryAspect_->rootView());
             secondaryAspect_.reset();
+            views.reset();
         }
         currentAspect_ = primaryAspect_.get();
         return;
