@@ -42,6 +42,8 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
     aspectContainer_->limitPair = [](double total, double& a, double& b) { limitSplitWithTotal(total, a, b); };
     parts.aspectContainerView = std::move(container);
     parts.auxView = makeSidePane();
+    trackChangesStrip_ = std::make_unique<VXTrackChangesStripController>(this);
+    parts.trackChangesStrip = trackChangesStrip_->takeView();
     split_ = static_cast<VXTarsinDocumentSplit*>(
         root->addSubview(std::make_unique<VXTarsinDocumentSplit>(pf::makeRect(0, 0, 10, 10), std::move(parts), false)));
     split_->setDelegate(this);
@@ -54,6 +56,7 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
     window_->didChangeFullScreen = [this](bool entered) { windowDidChangeFullScreen(entered); };
     layOutContent();
     updateTitle();
+    adjustTrackChangesStrip();
 }
 
 VXTarsinDocumentWindow::~VXTarsinDocumentWindow()
@@ -175,6 +178,8 @@ void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
         break;
     case kDMC_TrackChangesModeChanged:
     case kDMC_AnnotationPaneVisibilityChanged:
+        adjustTrackChangesStrip();
+        [[fallthrough]];
     case kDMC_AspectConfigurationChanged:
     case kDMC_DocumentSetupChanged:
     case kDMC_CompactViewModeChanged:
@@ -187,6 +192,12 @@ void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
             updatePageIndicatorForDocumentAspect(*currentAspect_);
             currentAspect_->adjustStatusWithOptions(0);
         }
+        break;
+    case kDMC_TrackChangesDisplayMode:
+        adjustTrackChangesStrip();
+        break;
+    case kDMC_AuthorListChanged:
+        trackChangesStrip_->authorListChanged();
         break;
     case kDMC_WindowViewOptionsChanged:
         scanAspects([this](VXDocumentAspect& aspect) { aspect.setRulerVisible(rulerWanted()); });

@@ -9,6 +9,7 @@
 #include "window/container/VXSplitView.h"
 #include "window/container/VXTarsinDocumentSplit.h"
 #include "window/controls/VXDocumentAuxHeader.h"
+#include "window/controls/VXTrackChangesStripController.h"
 
 #include "model/text/locations/VXDocumentTextRange.h"
 
@@ -39,7 +40,8 @@ public:
 
 class VXTarsinDocumentWindow : public VXDocumentAspectOwner,
                                public VXTarsinDocumentSplitDelegate,
-                               public VXDocumentAuxHeaderDelegate {
+                               public VXDocumentAuxHeaderDelegate,
+                               public VXTrackChangesStripOwner {
 public:
     static constexpr double kMinimumPaneWidth = 80;
 
@@ -119,6 +121,20 @@ public:
     static pf::Rect fittedWindowFrame(const pf::Rect& window, const pf::Rect& visible, const pf::Rect& standard);
     pf::Rect windowWillUseStandardFrame(const pf::Rect& defaultFrame);
 
+    // ---- the track-changes strip (VXTarsinDocumentWindowTrackChanges.cpp) ----
+    VXTrackChangesStripController* trackChangesStrip() const { return trackChangesStrip_.get(); }
+    // Shown while tracking is on or paused, its controls as the document is.
+    void adjustTrackChangesStrip();
+    int32_t trackChangesMode() override;
+    void setTrackChangesMode(int32_t mode) override;
+    void setTrackChangesDisplayMode(const VXTrackChangesDisplayMode* mode) override;
+    const VXTrackChangesDisplayMode* trackChangesDisplayMode() override;
+    pf::Array* changeAuthorsList(bool ensure) override;
+    void setMarkupVisibleForAuthor(VXChangeAuthor* author) override;
+    bool jupmToNextRevisionOfAuthor(VXChangeAuthor* author, bool forward) override;
+    void setAnnotationsPaneVisible(bool visible) override;
+    bool annotationsPaneVisible() override;
+
     // ---- full screen (VXTarsinDocumentWindowFullScreen.cpp) ----
     bool inFullScreenMode() const;
     void switchToFullScreen();
@@ -171,6 +187,7 @@ private:
     VXTarsinDocumentSplit* split_ = nullptr;
     VXSplitView* aspectContainer_ = nullptr;
     VXDocumentAuxHeader* auxHeader_ = nullptr;
+    std::unique_ptr<VXTrackChangesStripController> trackChangesStrip_;
     std::unique_ptr<VXDocumentAspect> primaryAspect_;
     std::unique_ptr<VXDocumentAspect> secondaryAspect_;
     VXDocumentAspect* currentAspect_ = nullptr;
