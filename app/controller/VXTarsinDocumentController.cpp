@@ -11,6 +11,7 @@
 #include "ui/controls/panels/VXSortingDialog.h"
 #include "editing/tables/editor/VXTableCommands.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
 #include "document/settings/VXAspectConfiguration.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
 
@@ -685,6 +686,25 @@ void VXTarsinDocumentController::addWindowPaneItems(pf::ui::Menu& menu, VXOpened
     addItem(menu, QStringLiteral("Full Screen"), QStringLiteral("F11"),
             later([](VXTarsinDocumentWindow& w) { w.switchToFullScreen(); }))
         ->state = stateOf(window->inFullScreenMode());
+    menu.addSeparator();
+    const bool sideShown = window->documentSplit()->auxVisible();
+    const QString shownTab = window->auxHeader()->selectedItemID();
+    const struct {
+        const char* title;
+        const char* tab;
+    } tabs[] = {{"Outline", "outline"}, {"Story", "story"}, {"Index", "index"}};
+    for (const auto& entry : tabs) {
+        const QString tab = QString::fromLatin1(entry.tab);
+        addItem(menu, QString::fromUtf8(entry.title), QString(),
+                later([tab](VXTarsinDocumentWindow& w) { w.toggleSidePaneItem(tab); }))
+            ->state = stateOf(sideShown && shownTab == tab);
+    }
+    addItem(menu, QStringLiteral("Side Pane"), QString(), later([](VXTarsinDocumentWindow& w) { w.toggleSidePane(); }))
+        ->state = stateOf(sideShown);
+    VXTarsinDocumentModel* model = document.model();
+    addItem(menu, QStringLiteral("Annotations Pane"), QString(),
+            later([](VXTarsinDocumentWindow& w) { w.toggleAnnotationsPane(); }))
+        ->state = stateOf(model && model->annotationsPaneVisible());
 }
 
 

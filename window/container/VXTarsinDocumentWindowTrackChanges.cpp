@@ -9,20 +9,20 @@
 
 namespace {
 
-constexpr int32_t kTrackingOff = 0;
+constexpr int32_t kWindowTrackingOff = 0;
 
 } // namespace
 
 void VXTarsinDocumentWindow::adjustTrackChangesStrip()
 {
-    split_->setTrackChangesStripVisible(trackChangesMode() != kTrackingOff);
+    split_->setTrackChangesStripVisible(trackChangesMode() != kWindowTrackingOff);
     trackChangesStrip_->adjust();
 }
 
 int32_t VXTarsinDocumentWindow::trackChangesMode()
 {
     VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
-    return model ? model->trackChangesMode() : kTrackingOff;
+    return model ? model->trackChangesMode() : kWindowTrackingOff;
 }
 
 void VXTarsinDocumentWindow::setTrackChangesMode(int32_t mode)

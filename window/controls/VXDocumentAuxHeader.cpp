@@ -32,7 +32,7 @@ constexpr double kSmallestFontSize = 10;
 
 double roundHalfAway(double value) { return std::round(value); }
 
-double slotWidth(double width, size_t count) { return std::floor(float(width / double(count))); }
+double tabSlotWidth(double width, size_t count) { return std::floor(float(width / double(count))); }
 
 } // namespace
 
@@ -72,7 +72,7 @@ pf::Rect VXDocumentAuxHeader::rectForItemIndex(uint64_t index) const
     const size_t n = items_.size();
     if (n == 0)
         return pf::ZeroRect;
-    const double slot = slotWidth(b.size.width, n);
+    const double slot = tabSlotWidth(b.size.width, n);
     const uint64_t visual = rtlInterface_ ? n - 1 - index : index;
     const double x = b.origin.x + double(visual) * slot;
     // The last tab takes what the equal shares leave over.
@@ -198,7 +198,7 @@ VXAuxHeaderItemMetrics VXDocumentAuxHeader::effectiveItemMetrics() const
     const VXDocumentAuxHeaderItem* widest = maxWidthItem();
     if (!widest)
         return metrics;
-    const double slot = slotWidth(bounds().size.width, items_.size());
+    const double slot = tabSlotWidth(bounds().size.width, items_.size());
     auto fits = [&] { return itemWidth(*widest, metrics) <= slot; };
     if (fits())
         return metrics;

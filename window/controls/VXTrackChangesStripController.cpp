@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr int32_t kTrackingOff = 0;
-constexpr int32_t kTrackingPaused = 2;
+constexpr int32_t kStripTrackingOff = 0;
+constexpr int32_t kStripTrackingPaused = 2;
 // The bottom-bar colour of the strip's background.
-constexpr int32_t kStripColorType = 4;
+constexpr int32_t kStripBackgroundColorType = 4;
 
 const QString kPauseOn = QStringLiteral("track_changes_strip_pause_on");
 const QString kPauseOff = QStringLiteral("track_changes_strip_pause_off");
@@ -93,8 +93,8 @@ void VXTrackChangesStripController::buildControls()
 {
     keptView_ = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, 640, kStripHeight));
     view_ = keptView_.get();
-    view_->setBottomBarColorType(kStripColorType);
-    view_->setBackgroundColorType(kStripColorType);
+    view_->setBottomBarColorType(kStripBackgroundColorType);
+    view_->setBackgroundColorType(kStripBackgroundColorType);
     const double y = (kStripHeight - 20) / 2;
     auto button = [this, y](double x, StripSymbol symbol, std::function<bool()> lit, std::function<void()> action) {
         auto made = std::make_unique<VXBlockBasedButton>(pf::makeRect(x, y, 24, 20));
@@ -143,7 +143,7 @@ void VXTrackChangesStripController::pauseButton()
 
 void VXTrackChangesStripController::displayModePopup()
 {
-    if (owner_->trackChangesMode() != kTrackingOff)
+    if (owner_->trackChangesMode() != kStripTrackingOff)
         owner_->setTrackChangesDisplayMode(displayMode_->trackChangesDisplayMode());
 }
 
@@ -219,7 +219,7 @@ void VXTrackChangesStripController::adjustAuthorsPopup()
 
 void VXTrackChangesStripController::adjustShowPaneButton()
 {
-    const bool tracking = owner_->trackChangesMode() != kTrackingOff;
+    const bool tracking = owner_->trackChangesMode() != kStripTrackingOff;
     showPane_->setEnabled(tracking);
     showPaneImage_ = tracking && owner_->annotationsPaneVisible() ? kPaneOn : kPaneOff;
     showPane_->setNeedsDisplay();
@@ -228,15 +228,15 @@ void VXTrackChangesStripController::adjustShowPaneButton()
 void VXTrackChangesStripController::adjustPauseButton()
 {
     const int32_t mode = owner_->trackChangesMode();
-    pause_->setEnabled(mode != kTrackingOff);
-    pauseImage_ = mode == kTrackingPaused ? kPauseOn : kPauseOff;
+    pause_->setEnabled(mode != kStripTrackingOff);
+    pauseImage_ = mode == kStripTrackingPaused ? kPauseOn : kPauseOff;
     pause_->setNeedsDisplay();
 }
 
 void VXTrackChangesStripController::adjust()
 {
     ++blockAuthorListUpdate_;
-    const bool tracking = owner_->trackChangesMode() != kTrackingOff;
+    const bool tracking = owner_->trackChangesMode() != kStripTrackingOff;
     if (tracking) {
         if (needToRebuildAuthorsPopup_)
             rebuildAuthorsPopup();
