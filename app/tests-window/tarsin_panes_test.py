@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The window's panes as a person uses them, in tarsin's window under a
 window manager: the split shortcut gives two panes, the wheel scrolls one
-of them, full screen and back give the same panes at the same places pixel
+of them, full screen (F11) and back (Escape) give the same panes at the same places pixel
 for pixel, and closing the split keeps the pane the person was in where it
 was; the track-changes strip pauses and resumes tracking, judged by the
 tracked insertions of the saved package.
@@ -135,7 +135,8 @@ class PanesTest(window.ManagedWindowTest):
         self.press("F11")
         full_w, full_h = self.wait_for_size(lambda fw, fh: fw > w and fh > h, "full screen")
         self.picture()
-        self.press("F11")
+        # Escape, which nothing in the pane takes, leaves full screen.
+        self.press("Escape")
         self.wait_for_size(lambda fw, fh: (fw, fh) == (w, h), "its size again")
         back = self.picture()
         self.assertEqual(window.unexplained_differences(back, scrolled), [],

@@ -39,7 +39,12 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
     VXTarsinDocumentSplit::Parts parts;
     auto container = std::make_unique<VXSplitView>(pf::makeRect(0, 0, 10, 10));
     aspectContainer_ = container.get();
-    aspectContainer_->limitPair = [](double total, double& a, double& b) { limitSplitWithTotal(total, a, b); };
+    // Side by side, neither pane is narrower than the minimum; stacked
+    // panes keep the split view's own rule.
+    aspectContainer_->limitPair = [this](double total, double& a, double& b) {
+        if (aspectContainer_->isVertical())
+            limitSplitWithTotal(total, a, b);
+    };
     parts.aspectContainerView = std::move(container);
     parts.auxView = makeSidePane();
     trackChangesStrip_ = std::make_unique<VXTrackChangesStripController>(this);

@@ -157,6 +157,7 @@ public:
     void documentAspectWillPerformAction(VXDocumentAspect& aspect) override;
     void undoForDocumentAspect(VXDocumentAspect&) override;
     void redoForDocumentAspect(VXDocumentAspect&) override;
+    void cancelForDocumentAspect(VXDocumentAspect&) override { cancel(); }
 
     // ---- the window container's delegate ----
     uint64_t minDocViewWidthForDocumentSplit(VXTarsinDocumentSplit&) override;

@@ -113,6 +113,25 @@ TEST_F(WindowPanes, UnsplittingFromTheSecondPaneKeepsItsZoomAndPlace)
     EXPECT_TRUE(remaining.documentIsFocused());
 }
 
+TEST_F(WindowPanes, SideBySidePanesKeepTheirSharesOnAResizeAndNeitherGoesBelowTheMinimum)
+{
+    window().setSplitViewMode(2);
+    uitest::settle();
+    VXSplitView* container = window().aspectContainer();
+    container->setPositionOfDivider(container->bounds().size.width * 0.3);
+    const double share = fixture_->pane(0).rootView()->frame().size.width / container->bounds().size.width;
+    // container width → the first pane's width
+    for (const double width : {1200.0, 600.0, 200.0}) {
+        container->setFrame(pf::makeRect(0, 0, width, 500));
+        const double first = fixture_->pane(0).rootView()->frame().size.width;
+        const double second = fixture_->pane(1).rootView()->frame().size.width;
+        EXPECT_GE(first, VXTarsinDocumentWindow::kMinimumPaneWidth) << width;
+        EXPECT_GE(second, VXTarsinDocumentWindow::kMinimumPaneWidth) << width;
+        if (width >= 600)
+            EXPECT_NEAR(first / width, share, 0.01) << width;
+    }
+}
+
 TEST_F(WindowPanes, SwitchingPanesGivesTheOtherPaneTheKeyboardAndOnePaneNothingToSwitchTo)
 {
     window().switchToNextAspect();
