@@ -6,6 +6,7 @@
 #include "window/container/VXTarsinDocumentWindow.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "document/settings/VXAspectConfiguration.h"
 
 #include "pf/ui/Application.h"
 

@@ -7,6 +7,7 @@
 #include "ui/controls/views/VXSimpleColorView.h"
 
 #include "foundation/logging/VXLog.h"
+#include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/structures/changes/VXChangeAuthor.h"
 
