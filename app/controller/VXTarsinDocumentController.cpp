@@ -636,6 +636,8 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeViewMenu(VXOpenedD
         // What the pages show first: the spread modes stay the menu's last items.
         addDocumentViewItems(menu, *doc);
         menu.addSeparator();
+        addWindowPaneItems(menu, *doc);
+        menu.addSeparator();
         addItem(menu, QStringLiteral("Actual Size"), QStringLiteral("Ctrl+0"), [zoomTo] { zoomTo(100); });
         addItem(menu, QStringLiteral("Zoom In"), QStringLiteral("Ctrl+="),
                 [zoomTo, aspect] { zoomTo(nextZoomPreset(aspect->actualZoomPercent(), true)); });
@@ -654,8 +656,6 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeViewMenu(VXOpenedD
             });
             item->state = value == spread ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
         }
-        menu.addSeparator();
-        addWindowPaneItems(menu, *doc);
     });
 }
 
