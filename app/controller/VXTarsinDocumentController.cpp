@@ -11,6 +11,7 @@
 #include "ui/controls/panels/VXSortingDialog.h"
 #include "editing/tables/editor/VXTableCommands.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
 #include "document/settings/VXAspectConfiguration.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
 
@@ -645,6 +646,8 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeViewMenu(VXOpenedD
         // What the pages show first: the spread modes stay the menu's last items.
         addDocumentViewItems(menu, *doc);
         menu.addSeparator();
+        addWindowPaneItems(menu, *doc);
+        menu.addSeparator();
         addItem(menu, QStringLiteral("Actual Size"), QStringLiteral("Ctrl+0"), [zoomTo] { zoomTo(100); });
         addItem(menu, QStringLiteral("Zoom In"), QStringLiteral("Ctrl+="),
                 [zoomTo, aspect] { zoomTo(nextZoomPreset(aspect->actualZoomPercent(), true)); });
@@ -664,6 +667,54 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeViewMenu(VXOpenedD
             item->state = value == spread ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
         }
     });
+}
+
+void VXTarsinDocumentController::addWindowPaneItems(pf::ui::Menu& menu, VXOpenedDocument& document)
+{
+    VXTarsinDocumentWindow* window = document.window();
+    auto stateOf = [](bool on) { return on ? pf::ui::ItemState::On : pf::ui::ItemState::Off; };
+    const int32_t mode = window->splitViewMode();
+    // The window changes its panes once the menu has closed.
+    auto later = [window](std::function<void(VXTarsinDocumentWindow&)> work) {
+        return [window, work] { pf::ui::Application::shared()->performLater([window, work] { work(*window); }); };
+    };
+    addItem(menu, QStringLiteral("Split View"), QStringLiteral("Ctrl+Alt+S"),
+            later([](VXTarsinDocumentWindow& w) { w.toggleSplitMode(); }))
+        ->state = stateOf(mode != 0);
+    const struct {
+        const char* title;
+        int32_t mode;
+    } modes[] = {{"Single View", 0}, {"Dual View Stacked", 1}, {"Dual View Side by Side", 2}};
+    for (const auto& entry : modes) {
+        const int32_t value = entry.mode;
+        addItem(menu, QString::fromUtf8(entry.title), QString(),
+                later([value](VXTarsinDocumentWindow& w) { w.setSplitViewMode(value); }))
+            ->state = stateOf(mode == value);
+    }
+    addItem(menu, QStringLiteral("Switch to Next Pane"), QStringLiteral("F6"),
+            later([](VXTarsinDocumentWindow& w) { w.switchToNextAspect(); }), window->allAspects().size() > 1);
+    addItem(menu, QStringLiteral("Full Screen"), QStringLiteral("F11"),
+            later([](VXTarsinDocumentWindow& w) { w.switchToFullScreen(); }))
+        ->state = stateOf(window->inFullScreenMode());
+    menu.addSeparator();
+    const bool sideShown = window->documentSplit()->auxVisible();
+    const QString shownTab = window->auxHeader()->selectedItemID();
+    const struct {
+        const char* title;
+        const char* tab;
+    } tabs[] = {{"Outline", "outline"}, {"Story", "story"}, {"Index", "index"}};
+    for (const auto& entry : tabs) {
+        const QString tab = QString::fromLatin1(entry.tab);
+        addItem(menu, QString::fromUtf8(entry.title), QString(),
+                later([tab](VXTarsinDocumentWindow& w) { w.toggleSidePaneItem(tab); }))
+            ->state = stateOf(sideShown && shownTab == tab);
+    }
+    addItem(menu, QStringLiteral("Side Pane"), QString(), later([](VXTarsinDocumentWindow& w) { w.toggleSidePane(); }))
+        ->state = stateOf(sideShown);
+    VXTarsinDocumentModel* model = document.model();
+    addItem(menu, QStringLiteral("Annotations Pane"), QString(),
+            later([](VXTarsinDocumentWindow& w) { w.toggleAnnotationsPane(); }))
+        ->state = stateOf(model && model->annotationsPaneVisible());
 }
 
 

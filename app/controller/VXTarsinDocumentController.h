@@ -94,6 +94,8 @@ private:
     std::unique_ptr<pf::ui::Menu> makeViewMenu(VXOpenedDocument& document);
     // What the document's pages show, and tracking changes.
     static void addDocumentViewItems(pf::ui::Menu& menu, VXOpenedDocument& document);
+    // Split mode, full screen and the side panes.
+    static void addWindowPaneItems(pf::ui::Menu& menu, VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeSortMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeInsertMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeTableMenu(VXOpenedDocument& document);

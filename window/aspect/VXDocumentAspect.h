@@ -61,6 +61,8 @@ public:
     virtual void documentAspectWillPerformAction(VXDocumentAspect&) {}
     virtual void undoForDocumentAspect(VXDocumentAspect&) {}
     virtual void redoForDocumentAspect(VXDocumentAspect&) {}
+    // Escape in the pane: the window's cancel.
+    virtual void cancelForDocumentAspect(VXDocumentAspect&) {}
     virtual QString documentDisplayNameForDocumentAspect(VXDocumentAspect&) { return QString(); }
     // Asks whether to open an address that is not a web or mail address.
     virtual bool confirmOpeningAddressForDocumentAspect(VXDocumentAspect&, const QString& /*address*/,
@@ -272,6 +274,7 @@ public:
     bool canRedoForDocumentView(VXTextDocumentView&) override;
     void undoForDocumentView(VXTextDocumentView&) override;
     void redoForDocumentView(VXTextDocumentView&) override;
+    void cancelOperationForDocumentView(VXTextDocumentView&) override;
     bool validateChainedActionForDocumentView(const QString& action, VXTextDocumentView&) override;
     bool performChainedActionForDocumentView(const QString& action, VXTextDocumentView&) override;
     bool editingEnabledForDocumentView(VXTextDocumentView&) override { return editingEnabled(); }

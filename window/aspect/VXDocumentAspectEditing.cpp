@@ -258,6 +258,12 @@ void VXDocumentAspect::redoForDocumentView(VXTextDocumentView&)
         owner_->redoForDocumentAspect(*this);
 }
 
+void VXDocumentAspect::cancelOperationForDocumentView(VXTextDocumentView&)
+{
+    if (owner_)
+        owner_->cancelForDocumentAspect(*this);
+}
+
 // ---- focus ----
 
 void VXDocumentAspect::textViewBecameFirstResponder(VXTextDocumentView&)

@@ -39,11 +39,19 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
     VXTarsinDocumentSplit::Parts parts;
     auto container = std::make_unique<VXSplitView>(pf::makeRect(0, 0, 10, 10));
     aspectContainer_ = container.get();
-    aspectContainer_->limitPair = [](double total, double& a, double& b) { limitSplitWithTotal(total, a, b); };
+    // Side by side, neither pane is narrower than the minimum; stacked
+    // panes keep the split view's own rule.
+    aspectContainer_->limitPair = [this](double total, double& a, double& b) {
+        if (aspectContainer_->isVertical())
+            limitSplitWithTotal(total, a, b);
+    };
     parts.aspectContainerView = std::move(container);
     auto bar = std::make_unique<VXDocumentBottomBar>(pf::makeRect(0, 0, 10, VXDocumentBottomBar::kHeight), this);
     bottomBar_ = bar.get();
     parts.documentBottomBar = std::move(bar);
+    parts.auxView = makeSidePane();
+    trackChangesStrip_ = std::make_unique<VXTrackChangesStripController>(this);
+    parts.trackChangesStrip = trackChangesStrip_->takeView();
     split_ = static_cast<VXTarsinDocumentSplit*>(
         root->addSubview(std::make_unique<VXTarsinDocumentSplit>(pf::makeRect(0, 0, 10, 10), std::move(parts), false)));
     split_->setDelegate(this);
@@ -57,17 +65,22 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
         if (owner_)
             owner_->windowDidClose();
     };
+    window_->willChangeFullScreen = [this](bool entering) { windowWillChangeFullScreen(entering); };
+    window_->didChangeFullScreen = [this](bool entered) { windowDidChangeFullScreen(entered); };
     layOutContent();
     // Once the split has its size: it makes the bar's room out of the
     // panes' container, which must not be smaller than the bar.
     split_->setBottomBarVisible(true);
     updateTitle();
+    adjustTrackChangesStrip();
 }
 
 VXTarsinDocumentWindow::~VXTarsinDocumentWindow()
 {
     window_->shouldClose = nullptr;
     window_->didClose = nullptr;
+    window_->willChangeFullScreen = nullptr;
+    window_->didChangeFullScreen = nullptr;
     scanAspects([](VXDocumentAspect& aspect) { aspect.close(); });
 }
 
@@ -129,9 +142,10 @@ void VXTarsinDocumentWindow::configureAspects(bool rendered)
     if (!model || model->aspectCount() < 2) {
         if (secondaryAspect_) {
             secondaryAspect_->close();
-            // The pane lets go of its views before they are freed.
-            std::unique_ptr<pf::ui::View> removed = aspectContainer_->removePane(secondaryAspect_->rootView());
+            // The pane lets go of its views before they go.
+            std::unique_ptr<pf::ui::View> views = aspectContainer_->removePane(secondaryAspect_->rootView());
             secondaryAspect_.reset();
+            views.reset();
         }
         currentAspect_ = primaryAspect_.get();
         adjustBottomBar();
@@ -206,6 +220,8 @@ void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
         break;
     case kDMC_TrackChangesModeChanged:
     case kDMC_AnnotationPaneVisibilityChanged:
+        adjustTrackChangesStrip();
+        [[fallthrough]];
     case kDMC_AspectConfigurationChanged:
     case kDMC_DocumentSetupChanged:
     case kDMC_CompactViewModeChanged:
@@ -219,6 +235,12 @@ void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
             updatePageIndicatorForDocumentAspect(*currentAspect_);
             currentAspect_->adjustStatusWithOptions(0);
         }
+        break;
+    case kDMC_TrackChangesDisplayMode:
+        adjustTrackChangesStrip();
+        break;
+    case kDMC_AuthorListChanged:
+        trackChangesStrip_->authorListChanged();
         break;
     case kDMC_WindowViewOptionsChanged:
         scanAspects([this](VXDocumentAspect& aspect) { aspect.setRulerVisible(rulerWanted()); });

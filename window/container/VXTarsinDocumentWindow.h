@@ -10,6 +10,8 @@
 #include "ui/controls/buttons/VXNormalToolbar.h"
 #include "window/container/VXSplitView.h"
 #include "window/container/VXTarsinDocumentSplit.h"
+#include "window/controls/VXDocumentAuxHeader.h"
+#include "window/controls/VXTrackChangesStripController.h"
 
 #include "model/text/locations/VXDocumentTextRange.h"
 
@@ -43,7 +45,9 @@ public:
 
 class VXTarsinDocumentWindow : public VXDocumentAspectOwner,
                                public VXTarsinDocumentSplitDelegate,
-                               public VXDocumentZoomButtonDelegate {
+                               public VXDocumentZoomButtonDelegate,
+                               public VXDocumentAuxHeaderDelegate,
+                               public VXTrackChangesStripOwner {
 public:
     static constexpr double kMinimumPaneWidth = 80;
 
@@ -99,6 +103,57 @@ public:
     // Two pane widths made to fit their total, neither below the minimum.
     static void limitSplitWithTotal(double total, double& widthA, double& widthB);
 
+    // ---- split mode (VXTarsinDocumentWindowSplitMode.cpp) ----
+    // One pane or two; the split view mode is 0 for one pane, 1 for two
+    // stacked, 2 for two side by side. Both are the model's, saved with it.
+    bool splitModeOn() const;
+    void setSplitModeOn(bool on);
+    int32_t splitViewMode() const;
+    void setSplitViewMode(int32_t mode);
+    void toggleSplitMode();
+    // The keyboard goes to the other pane, which shows its selection.
+    void switchToNextAspect();
+
+    // ---- side panes and window fitting (VXTarsinDocumentWindowSidePanes.cpp) ----
+    // The header's tabs: "outline", "story", "index".
+    VXDocumentAuxHeader* auxHeader() const { return auxHeader_; }
+    // Hides the side pane when it shows that tab already, else shows the
+    // side pane at that tab.
+    void toggleSidePaneItem(const QString& name);
+    void toggleSidePane();
+    void toggleAnnotationsPane();
+    // Widens the window to the pages' width at a fixed zoom; never narrower.
+    void fitWindow();
+    // The frame the window takes to show its pages whole: the content size
+    // wanted plus the window's chrome, within the minimum and the available
+    // size, centred across the available width and at its top.
+    static pf::Rect standardFrame(const pf::Rect& defaultFrame, pf::Size contentWanted, pf::Size chrome,
+                                  pf::Size minimumSize);
+    // The window widened to the standard width; moved to the standard x when
+    // it would pass the right edge of the visible frame.
+    static pf::Rect fittedWindowFrame(const pf::Rect& window, const pf::Rect& visible, const pf::Rect& standard);
+    pf::Rect windowWillUseStandardFrame(const pf::Rect& defaultFrame);
+
+    // ---- the track-changes strip (VXTarsinDocumentWindowTrackChanges.cpp) ----
+    VXTrackChangesStripController* trackChangesStrip() const { return trackChangesStrip_.get(); }
+    // Shown while tracking is on or paused, its controls as the document is.
+    void adjustTrackChangesStrip();
+    int32_t trackChangesMode() override;
+    void setTrackChangesMode(int32_t mode) override;
+    void setTrackChangesDisplayMode(const VXTrackChangesDisplayMode* mode) override;
+    const VXTrackChangesDisplayMode* trackChangesDisplayMode() override;
+    pf::Array* changeAuthorsList(bool ensure) override;
+    void setMarkupVisibleForAuthor(VXChangeAuthor* author) override;
+    bool jupmToNextRevisionOfAuthor(VXChangeAuthor* author, bool forward) override;
+    void setAnnotationsPaneVisible(bool visible) override;
+    bool annotationsPaneVisible() override;
+
+    // ---- full screen (VXTarsinDocumentWindowFullScreen.cpp) ----
+    bool inFullScreenMode() const;
+    void switchToFullScreen();
+    // Escape: the current pane's own cancel first, else out of full screen.
+    void cancel();
+
     // ---- the panes' owner ----
     void aspectDidBecameCurrent(VXDocumentAspect& aspect) override;
     bool documentAspectIsCurrent(const VXDocumentAspect& aspect) override { return &aspect == currentAspect_; }
@@ -115,6 +170,7 @@ public:
     void documentAspectWillPerformAction(VXDocumentAspect& aspect) override;
     void undoForDocumentAspect(VXDocumentAspect&) override;
     void redoForDocumentAspect(VXDocumentAspect&) override;
+    void cancelForDocumentAspect(VXDocumentAspect&) override { cancel(); }
 
     // ---- the bottom bar ----
     // The zoom button shows the current pane's configuration.
@@ -130,9 +186,22 @@ public:
 
     // ---- the window container's delegate ----
     uint64_t minDocViewWidthForDocumentSplit(VXTarsinDocumentSplit&) override;
+    uint64_t minAuxViewWidthForDocumentSplit(VXTarsinDocumentSplit&) override;
+    void splitDidChangeAuxVisibility(VXTarsinDocumentSplit&) override;
+
+    // ---- the side-pane header's delegate ----
+    void selectedItemChangedForDocumentAuxHeader(VXDocumentAuxHeader&) override;
 
 private:
     void layOutContent();
+    // The side pane: the header over the area of the selected tab's pane.
+    std::unique_ptr<pf::ui::View> makeSidePane();
+    // Work for the main loop's next turn, dropped when the window has gone.
+    void performLaterWhileOpen(std::function<void()> work);
+    void windowWillChangeFullScreen(bool entering);
+    void windowDidChangeFullScreen(bool entered);
+    // The rulers and container of the normal or the full-screen options.
+    void adjustToWindowViewOptionsForFullScreen(bool fullScreen);
     std::unique_ptr<VXDocumentAspect> makeAspect(uint64_t index, bool rendered);
     void placeDivider();
     void adjustBottomBar();
@@ -148,6 +217,8 @@ private:
     // Kept here while hidden, in the content view while shown.
     std::unique_ptr<VXNormalToolbar> toolbar_;
     VXNormalToolbar* shownToolbar_ = nullptr;
+    VXDocumentAuxHeader* auxHeader_ = nullptr;
+    std::unique_ptr<VXTrackChangesStripController> trackChangesStrip_;
     std::unique_ptr<VXDocumentAspect> primaryAspect_;
     std::unique_ptr<VXDocumentAspect> secondaryAspect_;
     VXDocumentAspect* currentAspect_ = nullptr;
@@ -157,4 +228,8 @@ private:
     pf::Ref<pf::MutableArray> paneEditors_;
     std::unique_ptr<VXLengthChangeClientArray> paneEditorsClient_;
     pf::Ref<VXAtomicElementLengthChangeNotificationClientImp> atomicClient_;
+    // What each pane showed when the window began to enter or leave full
+    // screen: shown again once the window has its new size.
+    std::vector<VXDocumentAspectViewState> viewStatesAcrossFullScreen_;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

@@ -55,6 +55,8 @@ public:
     virtual bool canRedoForDocumentView(VXTextDocumentView&) { return false; }
     virtual void undoForDocumentView(VXTextDocumentView&) {}
     virtual void redoForDocumentView(VXTextDocumentView&) {}
+    // Escape that nothing in the view took.
+    virtual void cancelOperationForDocumentView(VXTextDocumentView&) {}
     // The commands a context menu item sends up to the pane without a
     // target of its own ("copy:"): whether the pane takes one now, and
     // performing it (true when it did).

@@ -296,6 +296,8 @@ void VXTextDocumentView::doCommandBySelector(const QString& incoming)
             owner_->redoForDocumentView(*this);
         else
             pf::ui::Application::beep();
+    } else if (selector == QLatin1String("cancelOperation:")) {
+        owner_->cancelOperationForDocumentView(*this);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -24,6 +25,7 @@ protected:
         if (View* content = window_.content_.get()) {
             content->nativeWidget()->setGeometry(0, 0, event->size().width(), event->size().height());
         }
+        tellFullScreenChanged();
     }
     void closeEvent(QCloseEvent* event) override
     {
@@ -42,6 +44,8 @@ protected:
     void changeEvent(QEvent* event) override
     {
         QWidget::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange)
+            fullScreenStateChanged();
         if (event->type() != QEvent::ActivationChange)
             return;
         if (View* content = window_.content_.get())
@@ -51,7 +55,30 @@ protected:
     }
 
 private:
+    // The state changes before the window manager gives the new size: the
+    // change is told with the size that follows, or after a while when the
+    // size stays (a window already as large as its screen).
+    void fullScreenStateChanged()
+    {
+        if (isFullScreen() == toldFullScreen_)
+            return;
+        toldFullScreen_ = isFullScreen();
+        fullScreenNoticePending_ = true;
+        QTimer::singleShot(kFullScreenNoticeWait, this, [this] { tellFullScreenChanged(); });
+    }
+    void tellFullScreenChanged()
+    {
+        if (!fullScreenNoticePending_)
+            return;
+        fullScreenNoticePending_ = false;
+        if (window_.didChangeFullScreen)
+            window_.didChangeFullScreen(toldFullScreen_);
+    }
+    static constexpr int kFullScreenNoticeWait = 700;   // milliseconds
+
     Window& window_;
+    bool toldFullScreen_ = false;
+    bool fullScreenNoticePending_ = false;
 };
 
 namespace {
@@ -126,6 +153,19 @@ void Window::makeKeyAndShow()
 }
 
 void Window::orderOut() { widget_->hide(); }
+
+bool Window::isFullScreen() const { return widget_->isFullScreen(); }
+
+void Window::toggleFullScreen()
+{
+    const bool entering = !widget_->isFullScreen();
+    if (willChangeFullScreen)
+        willChangeFullScreen(entering);
+    if (entering)
+        widget_->showFullScreen();
+    else
+        widget_->showNormal();
+}
 
 void Window::close() { widget_->close(); }
 

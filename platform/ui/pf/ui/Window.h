@@ -60,6 +60,14 @@ public:
     // The window this one stays above (popovers and sheets).
     void setParentWindow(Window* parent);
 
+    // Full screen: the window covers its screen, without frame. The window
+    // manager makes the change; `didChangeFullScreen` comes once the window
+    // has its new size.
+    bool isFullScreen() const;
+    void toggleFullScreen();
+    std::function<void(bool entering)> willChangeFullScreen;
+    std::function<void(bool entered)> didChangeFullScreen;
+
     // Called when the user closes the window; answering false keeps it.
     std::function<bool()> shouldClose;
     std::function<void()> didClose;

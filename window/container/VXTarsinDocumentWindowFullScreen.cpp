@@ -1,0 +1,55 @@
+// Full screen. The window manager makes the change; around it the window
+// takes the view options kept for the state it goes into (the margin ruler
+// and the bottom bar may differ in full screen), the container its
+// full-screen look, and every pane shows again what it showed before the
+// size changed.
+
+#include "window/container/VXTarsinDocumentWindow.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "document/settings/VXViewOptions.h"
+
+bool VXTarsinDocumentWindow::inFullScreenMode() const { return window_->isFullScreen(); }
+
+void VXTarsinDocumentWindow::switchToFullScreen() { window_->toggleFullScreen(); }
+
+void VXTarsinDocumentWindow::cancel()
+{
+    if (currentAspect_ && currentAspect_->escape())
+        return;
+    if (inFullScreenMode())
+        switchToFullScreen();
+}
+
+void VXTarsinDocumentWindow::windowWillChangeFullScreen(bool entering)
+{
+    viewStatesAcrossFullScreen_.clear();
+    scanAspects([this](VXDocumentAspect& aspect) {
+        VXDocumentAspectViewState state = aspect.viewState();
+        // The selection stays as it is; only the visible part is put back.
+        state.documentTextRange = nullptr;
+        viewStatesAcrossFullScreen_.push_back(state);
+    });
+    adjustToWindowViewOptionsForFullScreen(entering);
+}
+
+void VXTarsinDocumentWindow::windowDidChangeFullScreen(bool entered)
+{
+    // A change made by the window manager alone (its own key) comes
+    // without the will-change step.
+    if (split_->fullScreen() != entered)
+        adjustToWindowViewOptionsForFullScreen(entered);
+    const std::vector<VXDocumentAspect*> aspects = allAspects();
+    for (size_t index = 0; index < aspects.size() && index < viewStatesAcrossFullScreen_.size(); ++index)
+        aspects[index]->setViewState(viewStatesAcrossFullScreen_[index]);
+    viewStatesAcrossFullScreen_.clear();
+}
+
+void VXTarsinDocumentWindow::adjustToWindowViewOptionsForFullScreen(bool fullScreen)
+{
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    const uint32_t options = model ? model->windowViewOptionsWithFullScreen(fullScreen) : 0;
+    split_->setBottomBarVisible(options & VXWindowViewBottomBar);
+    split_->setFullScreen(fullScreen);
+    scanAspects([this](VXDocumentAspect& aspect) { aspect.setRulerVisible(rulerWanted()); });
+}

@@ -1,0 +1,163 @@
+// The side pane with its header of tabs, the annotations pane beside the
+// pages, and the widening of the window to fit its pages. The side pane
+// shows the tab the person chose; choosing the tab it shows already hides it.
+
+#include "window/container/VXTarsinDocumentWindow.h"
+
+#include "window/views/VXTextDocumentView.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "document/settings/VXAspectConfiguration.h"
+#include "model/attributes/interface/VXLocalization.h"
+
+#include "pf/ui/Application.h"
+#include "pf/ui/ScrollView.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kSidePaneHeaderHeight = 25;
+constexpr double kFitWidthZoom = 1;
+constexpr double kFitPageZoom = 2;
+
+// The header along the top, the selected tab's pane below it.
+class VXSidePaneView : public pf::ui::View {
+public:
+    explicit VXSidePaneView(const pf::Rect& frame) : View(frame) {}
+    VXDocumentAuxHeader* header = nullptr;
+    pf::ui::View* contentPane = nullptr;
+    void frameDidChange() override
+    {
+        const pf::Size size = bounds().size;
+        const double h = std::min(kSidePaneHeaderHeight, size.height);
+        header->setFrame(pf::makeRect(0, size.height - h, size.width, h));
+        contentPane->setFrame(pf::makeRect(0, 0, size.width, size.height - h));
+        for (const auto& pane : contentPane->subviews())
+            pane->setFrame(contentPane->bounds());
+    }
+};
+
+} // namespace
+
+std::unique_ptr<pf::ui::View> VXTarsinDocumentWindow::makeSidePane()
+{
+    auto side = std::make_unique<VXSidePaneView>(pf::makeRect(0, 0, 200, 400));
+    side->header = static_cast<VXDocumentAuxHeader*>(
+        side->addSubview(std::make_unique<VXDocumentAuxHeader>(pf::makeRect(0, 375, 200, 25), false)));
+    side->contentPane = side->addSubview(std::make_unique<pf::ui::View>(pf::makeRect(0, 0, 200, 375)));
+    auxHeader_ = side->header;
+    auxHeader_->setContentPane(side->contentPane);
+    auxHeader_->setDelegate(this);
+    // Each tab's pane is an empty area until the outline, story and index
+    // panes are built into it.
+    std::vector<std::unique_ptr<VXDocumentAuxHeaderItem>> items;
+    for (const auto& [identification, name] : {std::pair{"outline", "Outline"}, {"story", "Story"}, {"index", "Index"}})
+        items.push_back(VXDocumentAuxHeaderItem::auxHeaderItemWithIdentificationViewLocalizedNameIcon(
+            QString::fromLatin1(identification), std::make_unique<pf::ui::View>(), VXLocalizedString(name), nullptr));
+    auxHeader_->setItems(std::move(items));
+    auxHeader_->setSelectedItemIndex(0);
+    return side;
+}
+
+void VXTarsinDocumentWindow::toggleSidePaneItem(const QString& name)
+{
+    if (split_->auxVisible() && auxHeader_->selectedItemID() == name) {
+        split_->toggleAuxDisplay();
+    } else {
+        auxHeader_->selectItemWithID(name);
+        split_->adjustForChangeInMinWidth();
+        if (!split_->auxVisible())
+            split_->toggleAuxDisplay();
+    }
+    fitWindow();
+    syncViewOptions();
+}
+
+void VXTarsinDocumentWindow::toggleSidePane() { split_->toggleAuxDisplay(); }
+
+void VXTarsinDocumentWindow::toggleAnnotationsPane()
+{
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    if (!model)
+        return;
+    // A comment being edited in the pane ends first.
+    if (model->annotationsPaneVisible())
+        scanAspects([](VXDocumentAspect& aspect) { aspect.abortEditingAnnotation(); });
+    model->setAnnotationsPaneVisible(!model->annotationsPaneVisible());
+}
+
+uint64_t VXTarsinDocumentWindow::minAuxViewWidthForDocumentSplit(VXTarsinDocumentSplit&)
+{
+    // The panes of the tabs ask for no width of their own yet.
+    return auxHeader_ ? auxHeader_->minWidthForView() : 0;
+}
+
+void VXTarsinDocumentWindow::splitDidChangeAuxVisibility(VXTarsinDocumentSplit&)
+{
+    if (!split_->auxVisible() && currentAspect_)
+        currentAspect_->focus();
+    syncViewOptions();
+    fitWindow();
+}
+
+void VXTarsinDocumentWindow::selectedItemChangedForDocumentAuxHeader(VXDocumentAuxHeader&)
+{
+    split_->adjustForChangeInMinWidth();
+}
+
+pf::Rect VXTarsinDocumentWindow::standardFrame(const pf::Rect& defaultFrame, pf::Size contentWanted, pf::Size chrome,
+                                               pf::Size minimumSize)
+{
+    const pf::Size available = defaultFrame.size;
+    const double width = std::min(std::max(contentWanted.width + chrome.width, minimumSize.width), available.width);
+    const double height =
+        std::min(std::max(contentWanted.height + chrome.height, minimumSize.height), available.height);
+    return pf::makeRect(defaultFrame.origin.x + available.width / 2 - width / 2,
+                        defaultFrame.origin.y + available.height - height, width, height);
+}
+
+pf::Rect VXTarsinDocumentWindow::fittedWindowFrame(const pf::Rect& window, const pf::Rect& visible,
+                                                   const pf::Rect& standard)
+{
+    if (standard.size.width <= window.size.width)
+        return window;
+    pf::Rect fitted = window;
+    fitted.size.width = standard.size.width;
+    if (standard.size.width + window.origin.x > visible.origin.x + visible.size.width)
+        fitted.origin.x = standard.origin.x;
+    return fitted;
+}
+
+pf::Rect VXTarsinDocumentWindow::windowWillUseStandardFrame(const pf::Rect& defaultFrame)
+{
+    const pf::Rect window = window_->contentRect();
+    pf::Size wanted = defaultFrame.size;
+    VXAspectConfiguration* configuration = currentAspect_ ? currentAspect_->aspectConfiguration() : nullptr;
+    const double zoom = configuration ? configuration->nominalZoomValue() : 100;
+    pf::ui::ScrollView* scroll = primaryAspect_ ? primaryAspect_->documentViewContainer() : nullptr;
+    if (zoom != kFitWidthZoom && zoom != kFitPageZoom && primaryAspect_ && primaryAspect_->documentView() && scroll) {
+        wanted = primaryAspect_->documentView()->nominalSlotSize();
+        // What the scroll view's bars take beside its pages.
+        const pf::Rect visible = scroll->documentVisibleRect();
+        wanted.width += scroll->frame().size.width - visible.size.width;
+        wanted.height += scroll->frame().size.height - visible.size.height;
+    }
+    const pf::Size scrollSize = scroll ? scroll->frame().size : window.size;
+    const pf::Size chrome{window.size.width - scrollSize.width, window.size.height - scrollSize.height};
+    const pf::Size minimum{split_->minWidth(), 300};
+    return standardFrame(defaultFrame, wanted, chrome, minimum);
+}
+
+void VXTarsinDocumentWindow::fitWindow()
+{
+    VXAspectConfiguration* configuration = currentAspect_ ? currentAspect_->aspectConfiguration() : nullptr;
+    const double zoom = configuration ? configuration->nominalZoomValue() : 100;
+    if (zoom == kFitWidthZoom || zoom == kFitPageZoom || window_->isFullScreen() || !pf::ui::Application::shared())
+        return;
+    const pf::Rect visible = pf::ui::Application::mainScreen().visibleFrame;
+    const pf::Rect window = window_->contentRect();
+    const pf::Rect fitted = fittedWindowFrame(window, visible, windowWillUseStandardFrame(visible));
+    if (fitted.size.width != window.size.width || fitted.origin.x != window.origin.x)
+        window_->setContentRect(fitted);
+}

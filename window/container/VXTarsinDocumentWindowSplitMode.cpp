@@ -1,0 +1,112 @@
+// One pane or two. The pane count and the orientation are the model's (it
+// saves them); its change reaction adds or closes the second pane. What the
+// person was looking at carries over: the panes take the view state of the
+// pane they came from once the change reaction has built them.
+
+#include "window/container/VXTarsinDocumentWindow.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "document/settings/VXAspectConfiguration.h"
+
+#include "pf/ui/Application.h"
+
+namespace {
+
+constexpr int32_t kOnePane = 0;
+constexpr int32_t kStacked = 1;
+constexpr int32_t kSideBySide = 2;
+
+} // namespace
+
+void VXTarsinDocumentWindow::performLaterWhileOpen(std::function<void()> work)
+{
+    pf::ui::Application* application = pf::ui::Application::shared();
+    if (!application) {
+        work();
+        return;
+    }
+    application->performLater([life = std::weak_ptr<int>(life_), work = std::move(work)] {
+        if (!life.expired())
+            work();
+    });
+}
+
+bool VXTarsinDocumentWindow::splitModeOn() const
+{
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    return model && model->aspectCount() > 1;
+}
+
+void VXTarsinDocumentWindow::setSplitModeOn(bool on)
+{
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    if (!model || on == splitModeOn() || !currentAspect_)
+        return;
+    if (on) {
+        const VXDocumentAspectViewState state = primaryAspect_->validViewStateForSplit();
+        model->setAspectCount(2);
+        // After the change reaction has made the second pane.
+        performLaterWhileOpen([this, state] {
+            scanAspects([&state](VXDocumentAspect& aspect) { aspect.setViewState(state); });
+            const std::vector<VXDocumentAspect*> aspects = allAspects();
+            if (!aspects.empty())
+                aspects.back()->focus();
+        });
+        return;
+    }
+    VXDocumentAspect* kept = currentAspect_;
+    VXDocumentAspectViewState state = kept->viewState();
+    // The remaining pane continues at the zoom and spread of the pane the
+    // person was in.
+    if (kept->aspectIndex() != 0)
+        if (VXAspectConfiguration* configuration = kept->aspectConfiguration())
+            model->setAspectConfigurationAtIndexNotify(pf::Ref<VXAspectConfiguration>(configuration), 0, false);
+    model->setAspectCount(1);
+    performLaterWhileOpen([this, state] {
+        if (!currentAspect_)
+            return;
+        currentAspect_->setViewState(state);
+        currentAspect_->focus();
+    });
+}
+
+int32_t VXTarsinDocumentWindow::splitViewMode() const
+{
+    if (!splitModeOn())
+        return kOnePane;
+    VXTarsinDocumentModel* model = owner_->documentModelForWindow();
+    return model->preferVerticalSplit() ? kSideBySide : kStacked;
+}
+
+void VXTarsinDocumentWindow::setSplitViewMode(int32_t mode)
+{
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    if (!model || mode == splitViewMode())
+        return;
+    if (mode == kOnePane) {
+        setSplitModeOn(false);
+        return;
+    }
+    if (mode != kStacked && mode != kSideBySide)
+        return;
+    if (splitModeOn()) {
+        model->setPreferVerticalSplitNotify(mode == kSideBySide, true);
+        return;
+    }
+    model->setPreferVerticalSplitNotify(mode == kSideBySide, false);
+    setSplitModeOn(true);
+}
+
+void VXTarsinDocumentWindow::toggleSplitMode() { setSplitModeOn(!splitModeOn()); }
+
+void VXTarsinDocumentWindow::switchToNextAspect()
+{
+    for (VXDocumentAspect* aspect : allAspects()) {
+        if (aspect == currentAspect_)
+            continue;
+        aspect->focus();
+        if (VXMultipartEditor* editor = aspect->multipartEditor())
+            aspect->scrollRangeToVisible(editor->currentDocumentTextRange().get());
+        return;
+    }
+}
