@@ -463,6 +463,11 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
             // The print dialog runs its own loop: it starts once the menu has closed.
             pf::ui::Application::shared()->performLater([doc] { doc->document()->printShowingPrintPanel(true); });
         })->keyEquivalent = QStringLiteral("Ctrl+P");
+        addDocumentItem(menu, doc->document(), QStringLiteral("tarsinShowDocumentSetup:"),
+                        QStringLiteral("Document Set&up…"), [doc] {
+                            // The sheet runs its own loop: it starts once the menu has closed.
+                            pf::ui::Application::shared()->performLater([doc] { doc->document()->tarsinShowDocumentSetup(); });
+                        });
         addItem(menu, QStringLiteral("Revert to Saved"), QString(),
                 [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { revertDocument(*doc); }); },
                 !doc->path().isEmpty() && doc->document()->hasChangesNotSavedByPerson());
