@@ -7,6 +7,7 @@
 
 #include "window/aspect/VXHyperlinkOpening.h"
 #include "window/imports/VXImportPanels.h"
+#include "window/views/VXTextDocumentView.h"
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "ui/controls/panels/VXSortingDialog.h"
 #include "editing/tables/editor/VXTableCommands.h"
@@ -72,9 +73,11 @@ VXTarsinDocumentController::VXTarsinDocumentController()
         alert.runModal();
     };
     VXTarsinDocument::setSavePathChooser(&VXTarsinDocumentController::chooseSavePath);
+    // Documents dropped on the pages open as if chosen in the open panel.
+    VXTextDocumentView::setDroppedDocumentOpener([this](const QString& path) { openDocumentAtPath(path); });
 }
 
-VXTarsinDocumentController::~VXTarsinDocumentController() = default;
+VXTarsinDocumentController::~VXTarsinDocumentController() { VXTextDocumentView::setDroppedDocumentOpener(nullptr); }
 
 void VXTarsinDocumentController::tellError(const QString& message, const pf::Error* error)
 {
