@@ -9,6 +9,8 @@
 #include "window/sheets/VXDocumentSetupSheet.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "document/setup/VXTarsinDocumentInfo.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
 
 #include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/interface/VXLocalization.h"

@@ -21,11 +21,11 @@
 
 namespace {
 
-constexpr double kSheetWidth = 480;
-constexpr double kSheetHeight = 560;
+constexpr double kEPUBSheetWidth = 480;
+constexpr double kEPUBSheetHeight = 560;
 constexpr double kSpineRowHeight = 20;
 
-VXEPUBSetupSheetController::Runner& sheetRunner()
+VXEPUBSetupSheetController::Runner& epubSheetRunner()
 {
     static VXEPUBSetupSheetController::Runner runner;
     return runner;
@@ -33,9 +33,9 @@ VXEPUBSetupSheetController::Runner& sheetRunner()
 
 // One row of the spine: its include box, then the part's caption; a press
 // beside the box goes to the table (to select or drag the row).
-class SpineRowContent : public pf::ui::View {
+class EPUBSpineRowContent : public pf::ui::View {
 public:
-    SpineRowContent(const QString& caption, bool included, bool editable, std::function<void(bool)> apply)
+    EPUBSpineRowContent(const QString& caption, bool included, bool editable, std::function<void(bool)> apply)
         : View(pf::makeRect(0, 0, 100, kSpineRowHeight))
     {
         box_ = static_cast<VXCheckboxButton*>(
@@ -85,7 +85,7 @@ VXEPUBSetupSheetController::~VXEPUBSetupSheetController()
         spineTable_->setDataSource(nullptr);
 }
 
-void VXEPUBSetupSheetController::setRunner(Runner runner) { sheetRunner() = std::move(runner); }
+void VXEPUBSetupSheetController::setRunner(Runner runner) { epubSheetRunner() = std::move(runner); }
 
 void VXEPUBSetupSheetController::presentSheetWithEPUBSetupOverWindow(
     const VXEPUBSetup* setup, pf::ui::Window* parent,
@@ -94,8 +94,8 @@ void VXEPUBSetupSheetController::presentSheetWithEPUBSetupOverWindow(
     VXEPUBSetupSheetController controller;
     controller.setEpubSetup(setup);
     Result result;
-    if (sheetRunner()) {
-        result = sheetRunner()(controller);
+    if (epubSheetRunner()) {
+        result = epubSheetRunner()(controller);
         controller.finish(result);
     } else {
         if (parent)
@@ -116,11 +116,11 @@ void VXEPUBSetupSheetController::loadWindow()
 {
     const bool rtl = pf::ui::Appearance::interfaceIsRTL();
     auto place = [rtl](double x, double y, double w, double h) {
-        return pf::makeRect(rtl ? kSheetWidth - x - w : x, y, w, h);
+        return pf::makeRect(rtl ? kEPUBSheetWidth - x - w : x, y, w, h);
     };
-    window_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kSheetWidth, kSheetHeight), pf::ui::Window::Titled,
+    window_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kEPUBSheetWidth, kEPUBSheetHeight), pf::ui::Window::Titled,
                                                VXLocalizedString("EPUB Setup"));
-    auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, kSheetWidth, kSheetHeight));
+    auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, kEPUBSheetWidth, kEPUBSheetHeight));
     background->setBackgroundColorType(11);
     pf::ui::View* content = window_->setContentView(std::move(background));
     auto labelled = [&](double y, const char* label, double width) {
@@ -130,23 +130,23 @@ void VXEPUBSetupSheetController::loadWindow()
         field->textDidChange = [this, field] { textFieldChanged(field); };
         return field;
     };
-    titleField_ = labelled(kSheetHeight - 40, "Title:", 205);
-    authorField_ = labelled(kSheetHeight - 70, "Author:", 205);
-    subjectField_ = labelled(kSheetHeight - 100, "Subject:", 205);
-    uniqueIDField_ = labelled(kSheetHeight - 130, "Identifier:", 260);
-    content->addSubview(VXMakePanelButton(place(390, kSheetHeight - 130, 70, 22), VXLocalizedString("New"), false,
+    titleField_ = labelled(kEPUBSheetHeight - 40, "Title:", 205);
+    authorField_ = labelled(kEPUBSheetHeight - 70, "Author:", 205);
+    subjectField_ = labelled(kEPUBSheetHeight - 100, "Subject:", 205);
+    uniqueIDField_ = labelled(kEPUBSheetHeight - 130, "Identifier:", 260);
+    content->addSubview(VXMakePanelButton(place(390, kEPUBSheetHeight - 130, 70, 22), VXLocalizedString("New"), false,
                                           [this] { regenerateUUIDButton(); }));
 
-    content->addSubview(std::make_unique<VXLabelView>(place(345, kSheetHeight - 18, 115, 16), VXLocalizedString("Cover:"), 12, false));
+    content->addSubview(std::make_unique<VXLabelView>(place(345, kEPUBSheetHeight - 18, 115, 16), VXLocalizedString("Cover:"), 12, false));
     coverImageView_ = static_cast<VXImageView*>(
-        content->addSubview(std::make_unique<VXImageView>(place(345, kSheetHeight - 100, 115, 80))));
+        content->addSubview(std::make_unique<VXImageView>(place(345, kEPUBSheetHeight - 100, 115, 80))));
     coverImageView_->setEnableHiding(false);
     coverImageView_->setAction([this](VXImageView&) { coverImageChanged(); });
 
     content->addSubview(
-        std::make_unique<VXLabelView>(place(20, kSheetHeight - 165, 300, 18), VXLocalizedString("Reading order:"), 12, true));
+        std::make_unique<VXLabelView>(place(20, kEPUBSheetHeight - 165, 300, 18), VXLocalizedString("Reading order:"), 12, true));
     auto* scroll = static_cast<pf::ui::ScrollView*>(
-        content->addSubview(std::make_unique<pf::ui::ScrollView>(place(20, 60, 440, kSheetHeight - 230))));
+        content->addSubview(std::make_unique<pf::ui::ScrollView>(place(20, 60, 440, kEPUBSheetHeight - 230))));
     spineTable_ = static_cast<VXNewTableView*>(
         scroll->setDocumentView(std::make_unique<VXNewTableView>(pf::makeRect(0, 0, 440, 10))));
     spineTable_->setDataSource(this);
@@ -202,7 +202,7 @@ void VXEPUBSetupSheetController::finish(Result result)
         textFieldChanged(field);
     result_ = result;
     window_->orderOut();
-    if (!sheetRunner() && pf::ui::Application::shared() && pf::ui::Application::shared()->isRunningModal())
+    if (!epubSheetRunner() && pf::ui::Application::shared() && pf::ui::Application::shared()->isRunningModal())
         pf::ui::Application::shared()->stopModal();
 }
 
@@ -298,7 +298,7 @@ std::unique_ptr<VXNewTableViewCellView> VXEPUBSetupSheetController::cellViewForR
                                                                                                 VXNewTableView&)
 {
     const bool included = epubSetup_->spine->elements()[row]->includeInSpine();
-    return VXNewTableViewCellView::viewWithContentView(std::make_unique<SpineRowContent>(
+    return VXNewTableViewCellView::viewWithContentView(std::make_unique<EPUBSpineRowContent>(
         captionOfSpineRow(row), included, spineRowIsEditable(row),
         [this, row](bool include) {
             // The table builds its rows again: after the click has ended.

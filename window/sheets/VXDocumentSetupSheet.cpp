@@ -23,10 +23,10 @@
 
 namespace {
 
-constexpr double kSheetWidth = 520;
-constexpr double kSheetHeight = 720;
-constexpr double kRowHeight = 22;
-constexpr double kFirstRowY = kSheetHeight - 130;
+constexpr double kSetupSheetWidth = 520;
+constexpr double kSetupSheetHeight = 720;
+constexpr double kSetupRowHeight = 22;
+constexpr double kSetupFirstRowY = kSetupSheetHeight - 130;
 
 } // namespace
 
@@ -69,11 +69,11 @@ void VXDocumentSetupSheet::loadWindow()
 {
     const bool rtl = pf::ui::Appearance::interfaceIsRTL();
     auto place = [rtl](double x, double y, double w, double h) {
-        return pf::makeRect(rtl ? kSheetWidth - x - w : x, y, w, h);
+        return pf::makeRect(rtl ? kSetupSheetWidth - x - w : x, y, w, h);
     };
-    window_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kSheetWidth, kSheetHeight), pf::ui::Window::Titled,
+    window_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kSetupSheetWidth, kSetupSheetHeight), pf::ui::Window::Titled,
                                                VXLocalizedString("Document Setup"));
-    auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, kSheetWidth, kSheetHeight));
+    auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, kSetupSheetWidth, kSetupSheetHeight));
     background->setBackgroundColorType(11);
     pf::ui::View* content = window_->setContentView(std::move(background));
     auto label = [&](double x, double y, double w, const QString& text, bool bold) {
@@ -86,29 +86,29 @@ void VXDocumentSetupSheet::loadWindow()
         return made;
     };
 
-    label(20, kSheetHeight - 40, 160, VXLocalizedString("Binding direction:"), false);
+    label(20, kSetupSheetHeight - 40, 160, VXLocalizedString("Binding direction:"), false);
     bindingDirectionPopup_ = static_cast<VXValuePopup<VXParagraphDirection>*>(content->addSubview(
-        std::make_unique<VXValuePopup<VXParagraphDirection>>(place(190, kSheetHeight - 40, 180, 24))));
+        std::make_unique<VXValuePopup<VXParagraphDirection>>(place(190, kSetupSheetHeight - 40, 180, 24))));
     for (VXParagraphDirection* direction : {VXParagraphDirection::leftToRight(), VXParagraphDirection::rightToLeft()})
         VXAddValueItem(bindingDirectionPopup_->menu(), direction->stringDescription(), pf::Ref<pf::Object>(direction));
     bindingDirectionPopup_->selectItemAtIndex(0);
 
     backgroundColorCheckbox_ = static_cast<VXCheckboxButton*>(content->addSubview(std::make_unique<VXCheckboxButton>(
-        place(20, kSheetHeight - 72, 240, 22), VXLocalizedString("Page background colour"))));
+        place(20, kSetupSheetHeight - 72, 240, 22), VXLocalizedString("Page background colour"))));
     backgroundColorCheckbox_->setAction([this](VXBlockBasedButton&) { backgroundColorCheckboxClicked(); });
     backgroundColorWell_ = static_cast<VXDocumentSetupColorWell*>(
-        content->addSubview(std::make_unique<VXDocumentSetupColorWell>(place(270, kSheetHeight - 74, 44, 24))));
+        content->addSubview(std::make_unique<VXDocumentSetupColorWell>(place(270, kSetupSheetHeight - 74, 44, 24))));
     backgroundColorWell_->action = [this](double r, double g, double b, double a) { backgroundColorWellPicked(r, g, b, a); };
 
-    label(20, kSheetHeight - 102, 300, VXLocalizedString("Document Variables"), true);
+    label(20, kSetupSheetHeight - 102, 300, VXLocalizedString("Document Variables"), true);
     const QStringList names = variableNames();
     for (int row = 0; row < kVariableRows; ++row) {
-        const double y = kFirstRowY - row * kRowHeight;
+        const double y = kSetupFirstRowY - row * kSetupRowHeight;
         label(20, y - 1, 165, names.at(row), true);
         variableFields_.push_back(field(y, [this, row] { variableValueEdited(row); }));
     }
 
-    const double infoY = kFirstRowY - kVariableRows * kRowHeight - 20;
+    const double infoY = kSetupFirstRowY - kVariableRows * kSetupRowHeight - 20;
     label(20, infoY, 165, VXLocalizedString("Keywords:"), false);
     keywords_ = field(infoY, nullptr);
     label(20, infoY - 30, 165, VXLocalizedString("Category:"), false);
