@@ -7,6 +7,7 @@
 
 #include "window/aspect/VXHyperlinkOpening.h"
 #include "window/imports/VXImportPanels.h"
+#include "window/views/VXTextDocumentView.h"
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "ui/controls/panels/VXSortingDialog.h"
 #include "editing/tables/editor/VXTableCommands.h"
@@ -73,9 +74,11 @@ VXTarsinDocumentController::VXTarsinDocumentController()
         alert.runModal();
     };
     VXTarsinDocument::setSavePathChooser(&VXTarsinDocumentController::chooseSavePath);
+    // Documents dropped on the pages open as if chosen in the open panel.
+    VXTextDocumentView::setDroppedDocumentOpener([this](const QString& path) { openDocumentAtPath(path); });
 }
 
-VXTarsinDocumentController::~VXTarsinDocumentController() = default;
+VXTarsinDocumentController::~VXTarsinDocumentController() { VXTextDocumentView::setDroppedDocumentOpener(nullptr); }
 
 void VXTarsinDocumentController::tellError(const QString& message, const pf::Error* error)
 {
@@ -464,6 +467,11 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
             // The print dialog runs its own loop: it starts once the menu has closed.
             pf::ui::Application::shared()->performLater([doc] { doc->document()->printShowingPrintPanel(true); });
         })->keyEquivalent = QStringLiteral("Ctrl+P");
+        addDocumentItem(menu, doc->document(), QStringLiteral("tarsinShowDocumentSetup:"),
+                        QStringLiteral("Document Set&up…"), [doc] {
+                            // The sheet runs its own loop: it starts once the menu has closed.
+                            pf::ui::Application::shared()->performLater([doc] { doc->document()->tarsinShowDocumentSetup(); });
+                        });
         addItem(menu, QStringLiteral("Revert to Saved"), QString(),
                 [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { revertDocument(*doc); }); },
                 !doc->path().isEmpty() && doc->document()->hasChangesNotSavedByPerson());

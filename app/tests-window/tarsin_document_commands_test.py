@@ -3,16 +3,20 @@
 under a real X server: View ▸ Show ▸ Paragraph Breaks draws the marks
 (the page changes where the paragraphs end, nowhere else), and the same
 command again gives the page back pixel for pixel; Compact View and Page
-View likewise change the pages' arrangement and give it back.
+View likewise change the pages' arrangement and give it back. File ▸
+Document Setup shows its sheet: what is typed there reaches the saved
+package after Save, and nothing of what was typed before Cancel does.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
 """
 import os
 import shutil
+import subprocess
 import sys
 import time
 import unittest
+import zipfile
 
 from PIL import ImageChops
 
@@ -95,6 +99,77 @@ class DocumentCommandsTest(window.ManagedWindowTest):
         self.assertTrue(window.unexplained_differences(compact, before), "compact view looks otherwise")
         restored = self.window_picture(["p"])
         self.assertEqual(window.unexplained_differences(restored, before), [])
+
+    # ---- the document setup sheet ----
+
+    # Points of the sheet's controls from its top left corner.
+    SETUP_FOURTH_VARIABLE = (345, 186)
+    SETUP_KEYWORDS = (345, 580)
+    SETUP_CANCEL = (345, 692)
+    SETUP_SAVE = (450, 692)
+
+    def open_setup_sheet(self):
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "alt+f")
+        time.sleep(0.5)
+        xdotool("key", "u")
+        corner = window.window_of_size(self.run_, (520, 720))
+        self.assertIsNotNone(corner, "File > Document Setup showed no sheet")
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Document Setup$"],
+                               capture_output=True, text=True).stdout.split()
+        self.assertTrue(found, "the sheet has no title of its own")
+        time.sleep(0.3)
+        return found[-1], corner[0], corner[1]
+
+    def click_in_sheet(self, sheet, point):
+        _, x, y = sheet
+        xdotool("mousemove", str(x + point[0]), str(y + point[1]))
+        time.sleep(0.2)
+        xdotool("click", "1")
+        time.sleep(0.3)
+
+    def type_in_sheet(self, sheet, point, text):
+        self.click_in_sheet(sheet, point)
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", "--delay", "40", text)
+        time.sleep(0.3)
+
+    def sheet_is_gone(self, sheet):
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Document Setup$"],
+                                   capture_output=True, text=True).stdout.split()
+            if sheet[0] not in shown:
+                return True
+            time.sleep(0.2)
+        return False
+
+    def test_document_setup_values_typed_reach_the_saved_package_and_cancel_changes_nothing(self):
+        sheet = self.open_setup_sheet()
+        self.type_in_sheet(sheet, self.SETUP_FOURTH_VARIABLE, "Cancelled Press")
+        self.type_in_sheet(sheet, self.SETUP_KEYWORDS, "cancelled words")
+        self.click_in_sheet(sheet, self.SETUP_CANCEL)
+        self.assertTrue(self.sheet_is_gone(sheet), "Cancel left the sheet up")
+        self.run_.wait_until_still()
+
+        sheet = self.open_setup_sheet()
+        self.type_in_sheet(sheet, self.SETUP_FOURTH_VARIABLE, "Wombat Press")
+        self.type_in_sheet(sheet, self.SETUP_KEYWORDS, "quokka, wombat")
+        self.click_in_sheet(sheet, self.SETUP_SAVE)
+        self.assertTrue(self.sheet_is_gone(sheet), "Save left the sheet up")
+        self.run_.wait_until_still()
+        path = os.path.join(self.dir, "Sample.tarsin")
+        window.save_by_key(self.run_, path)
+        with zipfile.ZipFile(path) as package:
+            main = package.read("main.xml").decode()
+        self.assertIn("Wombat Press", main)
+        self.assertIn("quokka, wombat", main)
+        self.assertNotIn("Cancelled", main)
+        self.assertNotIn("cancelled words", main)
+        # The other variables kept their values.
+        self.assertIn("&lt;variable#5&gt;", main)
+        self.assertNotIn("&lt;variable#4&gt;", main)
+
 
 if __name__ == "__main__":
     window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]

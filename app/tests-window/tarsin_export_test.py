@@ -21,6 +21,7 @@ import subprocess
 import sys
 import time
 import unittest
+import zipfile
 
 from PIL import ImageGrab
 
@@ -101,10 +102,42 @@ class ExportTest(window.ManagedWindowTest):
         xdotool("key", "x")
         time.sleep(0.5)
         xdotool("key", key)
+        if format_name == "EPUB":
+            self.arrange_epub_setup(run)
         panel = self.window_named(run, title)
         self.assertIsNotNone(panel, f"the {format_name} panel did not open")
         time.sleep(0.6)
         return panel
+
+    def arrange_epub_setup(self, run):
+        """The EPUB setup sheet: the text's unit (the reading order's third
+        row) dragged above the contents (the second), then Export."""
+        sheet = self.window_named(run, "EPUB Setup")
+        self.assertIsNotNone(sheet, "the EPUB setup sheet did not open")
+        _, (x, y, w, h) = sheet
+        time.sleep(0.5)
+        # The reading order's rows, 20 pixels each, from 170 below the top.
+        # The row is selected by a click first, then dragged onto the top of
+        # the row above, where a drop lands above it.
+        row = lambda i: (x + 220, y + 170 + 10 + 20 * i)
+        start, end = row(2), (row(1)[0] + 100, row(1)[1] - 7)
+        xdotool("mousemove", str(start[0]), str(start[1]))
+        time.sleep(0.2)
+        xdotool("click", "1")
+        time.sleep(0.6)
+        xdotool("mousedown", "1")
+        for k in range(1, 9):
+            xdotool("mousemove", str(start[0] + (end[0] - start[0]) * k // 8), str(start[1] + (end[1] - start[1]) * k // 8))
+            time.sleep(0.05)
+        time.sleep(0.3)
+        xdotool("mousemove_relative", "--", "1", "0")
+        time.sleep(0.3)
+        xdotool("mouseup", "1")
+        time.sleep(0.5)
+        # Export, at the sheet's bottom right.
+        xdotool("mousemove", str(x + 415), str(y + h - 28))
+        time.sleep(0.2)
+        xdotool("click", "1")
 
     def accessory(self, rect):
         """The options' area below the panel's controls: the rectangle of its
@@ -201,6 +234,13 @@ class ExportTest(window.ManagedWindowTest):
 
         check = subprocess.run(["java", "-jar", "/usr/share/java/epubcheck.jar", files["EPUB"]], capture_output=True, text=True, timeout=300)
         self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+        # The reading order arranged in the setup sheet: the text before the contents.
+        with zipfile.ZipFile(files["EPUB"]) as book:
+            opf = book.read(next(n for n in book.namelist() if n.endswith(".opf"))).decode()
+        spine = re.findall(r"<itemref\b[^>]*\bidref=['\"]([^'\"]*)", opf)
+        self.assertEqual(len(spine), 2, opf)
+        self.assertTrue(spine[0].startswith("content-unit"), spine)
+        self.assertEqual(spine[1], "toc", spine)
 
     def pandoc_text(self, inlines):
         parts = []

@@ -44,6 +44,7 @@ class VXDocumentStyleEnvironment;
 class VXSpreadMode;
 class VXEPUBSetup;
 class VXDocumentPrintPanel;
+class VXDocumentSetupSheet;
 struct VXDXEOptions;
 struct VXDocumentExportPanels;
 
@@ -261,6 +262,22 @@ public:
     void setSheetBlocking(bool blocking) { sheetBlocking_ = blocking; }
     // The menu item of a document command ("showSpaces:", "tarsinExportRTF:").
     VXDocumentCommandValidation validateDocumentCommand(const QString& action) const;
+    // Document Setup: the sheet over the window; after Save its setup and
+    // info replace the model's (one undo step each), unless editing is
+    // blocked, which beeps and keeps them. Cancel changes nothing.
+    void tarsinShowDocumentSetup();
+    // Whether the person may change the document now: no block in force.
+    bool editingEnabled() const { return editingBlockNesting_ == 0; }
+    void blockEditing() { ++editingBlockNesting_; }
+    void unblockEditing()
+    {
+        if (editingBlockNesting_ > 0)
+            --editingBlockNesting_;
+    }
+    // Where the setup sheet runs (the sheet itself unless set); tests and
+    // drivers set it to fill the sheet as a person would.
+    using DocumentSetupSheetRunner = std::function<bool(VXDocumentSetupSheet&, pf::ui::Window* parent)>;
+    static void setDocumentSetupSheetRunner(DocumentSetupSheetRunner runner);
 
     // ---- printing (VXTarsinDocumentPrinting.cpp) ----
     // The File menu's Print: the desktop's print dialog (with the markers
@@ -531,6 +548,7 @@ private:
     std::unique_ptr<VXDocumentExportPanels> exportPanels_;
     bool opmlIncludeURLWithHyperlinks_ = false;
     bool sheetBlocking_ = false;
+    int editingBlockNesting_ = 0;
     std::unique_ptr<VXDocumentPrintPanel> printPanelAccessory_;
     // This document's own checker: the words ignored in it are its own, and
     // saved with it.

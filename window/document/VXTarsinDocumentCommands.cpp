@@ -6,10 +6,17 @@
 
 #include "window/document/VXTarsinDocument.h"
 
+#include "window/sheets/VXDocumentSetupSheet.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "document/setup/VXTarsinDocumentInfo.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
+
 #include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/interface/VXLocalization.h"
 
 #include "pf/ui/Alert.h"
+#include "pf/ui/Application.h"
 
 namespace {
 
@@ -23,7 +30,7 @@ const QString kPageViewAction = QStringLiteral("tarsinSwitchToTarsinView:");
 bool isExportOrPrintAction(const QString& action)
 {
     for (const char* name : {"tarsinExportPlainText:", "tarsinExportRTF:", "tarsinExportWordFormat:", "tarsinExportOpml:",
-                             "tarsinExportPDF:", "tarsinExportEPUB:", "printDocument:"})
+                             "tarsinExportPDF:", "tarsinExportEPUB:", "printDocument:", "tarsinShowDocumentSetup:"})
         if (action == QLatin1String(name))
             return true;
     return false;
@@ -132,4 +139,38 @@ VXDocumentCommandValidation VXTarsinDocument::validateDocumentCommand(const QStr
     }
     validation.enabled = respondsToAction(action);
     return validation;
+}
+
+// ---- the document setup sheet ----
+
+namespace {
+
+VXTarsinDocument::DocumentSetupSheetRunner& documentSetupSheetRunner()
+{
+    static VXTarsinDocument::DocumentSetupSheetRunner runner;
+    return runner;
+}
+
+} // namespace
+
+void VXTarsinDocument::setDocumentSetupSheetRunner(DocumentSetupSheetRunner runner)
+{
+    documentSetupSheetRunner() = std::move(runner);
+}
+
+void VXTarsinDocument::tarsinShowDocumentSetup()
+{
+    flushChanges();
+    VXDocumentSetupSheet sheet;
+    sheet.setDocumentSetupDocumentInfo(documentModel_->documentSetup(), documentModel_->documentInfo());
+    pf::ui::Window* parent = textEditorWindow();
+    const bool saved = documentSetupSheetRunner() ? documentSetupSheetRunner()(sheet, parent) : sheet.runOverWindow(parent);
+    if (!saved)
+        return;
+    if (!editingEnabled()) {
+        pf::ui::Application::beep();
+        return;
+    }
+    documentModel_->setDocumentSetup(sheet.documentSetup());
+    documentModel_->setDocumentInfo(sheet.documentInfo());
 }

@@ -5,6 +5,8 @@
 
 #include "window/document/VXTarsinDocument.h"
 
+#include "window/exports/VXEPUBSetupSheetController.h"
+
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "window/exports/VXDocumentExportPanels.h"
 
@@ -240,6 +242,21 @@ void VXTarsinDocument::tarsinExportPDF()
 void VXTarsinDocument::tarsinExportEPUB()
 {
     flushChanges();
+    // The setup sheet first: after Save or Export the document keeps the
+    // edited setup; only Export goes on to the save panel.
+    pf::Ref<VXEPUBSetup> edited;
+    bool exportBook = false;
+    VXEPUBSetupSheetController::presentSheetWithEPUBSetupOverWindow(
+        preparedEPUBSetup().get(), textEditorWindow(), [&](pf::Ref<VXEPUBSetup> setup, bool exporting) {
+            edited = std::move(setup);
+            exportBook = exporting;
+        });
+    if (!edited)
+        return;
+    documentModel_->setEpubSetup(edited);
+    updateChangeCount(kChangeDone);
+    if (!exportBook)
+        return;
     const QString path = runExportPanel(VXLocalizedString("Export as EPUB"), VXLocalizedString("EPUB Book"), QStringLiteral("epub"), kEPUBLastFolderKey, nullptr);
     if (path.isEmpty())
         return;

@@ -7,6 +7,8 @@
 
 #include "window/tests/DocumentTestSupport.h"
 
+#include "window/exports/VXEPUBSetupSheetController.h"
+
 #include "window/exports/VXDocumentExportPanels.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
@@ -87,9 +89,12 @@ protected:
         ASSERT_TRUE(document_);
         for (const ExportCommand& command : exportCommands())
             pf::UserDefaults::standard()->removeObjectForKey(QString::fromLatin1(command.folderKey));
+        // The EPUB setup sheet goes on to the export as it was filled.
+        VXEPUBSetupSheetController::setRunner([](VXEPUBSetupSheetController&) { return VXEPUBSetupSheetController::Export; });
     }
     void TearDown() override
     {
+        VXEPUBSetupSheetController::setRunner(nullptr);
         VXTarsinDocument::setExportPanelRunner(nullptr);
         if (document_)
             document_->close();

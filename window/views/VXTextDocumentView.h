@@ -245,8 +245,19 @@ public:
     bool dragSelectedTextFromPress(const pf::ui::MouseEvent& press, const VXDocumentTextRange* at,
                                    VXMultipartEditor& editor);
     // What the pages take from a drag: rich text, RTF, HTML and plain text,
-    // text boxes and tables.
+    // text boxes and tables; pictures (their bytes, or local files that are
+    // pictures by their first bytes), which become floating pictures where
+    // they are dropped; local files that are documents by their first bytes
+    // (RTF, a zipped package or DOCX), which open in windows of their own;
+    // addresses, inserted as their text. Files of other machines are never
+    // read, nor addresses followed.
     static QStringList draggedTypes();
+    // What opens the dropped documents (the application sets it; without
+    // one they are refused).
+    static void setDroppedDocumentOpener(std::function<void(const QString& path)> opener);
+    // The kind of drag now over the view.
+    enum class DropKind { None, Text, Picture, Documents, Address };
+    DropKind dropKind() const { return dropKind_; }
     pf::ui::DragOperation draggingEntered(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
     pf::ui::DragOperation draggingUpdated(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
     void draggingExited() override;
@@ -462,5 +473,11 @@ private:
     std::unique_ptr<VXValuePopupBox> valueBox_;
     VXExtraDrawingView* dropSpotView_ = nullptr; // the page view that draws the indicator
     pf::Rect dropSpotIndicatorRect_{};
+    DropKind dropKind_ = DropKind::None;
+    QStringList dropFiles_;   // the local files the drag named at its entry
     void setDropSpotLocation(pf::Ref<VXDocumentTextRange> location, pf::Point point);
+    DropKind dropKindOfPasteboard(const pf::ui::Pasteboard& pasteboard);
+    bool dropPictureAtPoint(const pf::ui::Pasteboard& pasteboard, const QStringList& filesAtEntry, pf::Point location,
+                            VXMultipartEditor& editor);
+    bool dropAddressAtSpot(const pf::ui::Pasteboard& pasteboard, const VXDocumentTextRange* spot, VXMultipartEditor& editor);
 };

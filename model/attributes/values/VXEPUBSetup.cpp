@@ -10,6 +10,7 @@
 #include "pf/Number.h"
 #include "pf/String.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -435,4 +436,36 @@ pf::Ref<VXXMLObjectBuilding> VXEPUBSetup::xmlBuilder()
                                              VXPXNoteStreamOptionsArchivedPair::xmlBuilder(), kSetupNoteOptionsPair)},
                      {kSetupSpine, VXPXSpine::xmlBuilder()},
                      {kSetupCover, VXImageData::xmlBuilder()}});
+}
+
+pf::Ref<VXPXSpine> VXPXSpine::spineByMovingElementsAtIndexesToIndex(const std::vector<uint64_t>& indexes,
+                                                                   uint64_t target) const
+{
+    std::vector<uint64_t> sorted;
+    for (uint64_t index : indexes)
+        if (index < elements_.size() && std::find(sorted.begin(), sorted.end(), index) == sorted.end())
+            sorted.push_back(index);
+    std::sort(sorted.begin(), sorted.end());
+    target = std::min<uint64_t>(target, elements_.size());
+    std::vector<pf::Ref<VXPXSpineElement>> moved, kept;
+    uint64_t insertAt = target;
+    for (uint64_t i = 0; i < elements_.size(); ++i) {
+        if (std::binary_search(sorted.begin(), sorted.end(), i)) {
+            moved.push_back(elements_[i]);
+            if (i < target)
+                --insertAt;
+        } else {
+            kept.push_back(elements_[i]);
+        }
+    }
+    kept.insert(kept.begin() + int64_t(insertAt), moved.begin(), moved.end());
+    return spineWithElements(std::move(kept));
+}
+
+pf::Ref<VXPXSpine> VXPXSpine::spineByReplacingElementAtIndex(uint64_t index, pf::Ref<VXPXSpineElement> element) const
+{
+    std::vector<pf::Ref<VXPXSpineElement>> elements = elements_;
+    if (index < elements.size() && element)
+        elements[index] = std::move(element);
+    return spineWithElements(std::move(elements));
 }

@@ -112,6 +112,12 @@ public:
     // fresh spine. A mask (bit t for type t; 0 for all) limits the types
     // brought up to date.
     pf::Ref<VXPXSpine> spineByUpdatingWithSpine(const VXPXSpine* fresh, uint64_t limitMask = 0) const;
+    // The elements at the indexes (in their order) moved before the element
+    // that stood at the target index (the count for the end); indexes
+    // beyond the end are passed over.
+    pf::Ref<VXPXSpine> spineByMovingElementsAtIndexesToIndex(const std::vector<uint64_t>& indexes, uint64_t target) const;
+    // The element at the index replaced; the same spine for an index beyond the end.
+    pf::Ref<VXPXSpine> spineByReplacingElementAtIndex(uint64_t index, pf::Ref<VXPXSpineElement> element) const;
 
     bool isEqual(const pf::Object* other) const override;
     const char* className() const override { return "VXPXSpine"; }
