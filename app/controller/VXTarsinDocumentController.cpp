@@ -497,6 +497,7 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
         addItem(menu, QStringLiteral("Revert to Saved"), QString(),
                 [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { revertDocument(*doc); }); },
                 !doc->path().isEmpty() && doc->document()->hasChangesNotSavedByPerson());
+        VXTarsinApplicationDelegate::setupFileMenuItems(menu, *this);
         menu.addSeparator();
         addItem(menu, QStringLiteral("Quit"), QStringLiteral("Ctrl+Q"),
                 [this] { pf::ui::Application::shared()->performLater([this] { quit(); }); });
@@ -643,6 +644,7 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
                        [doc](pf::ui::Menu& variables) { VXTarsinApplicationDelegate::buildPageVariablesMenu(variables, doc); });
         addSubmenuItem(menu, QStringLiteral("Document Variable"),
                        [doc](pf::ui::Menu& variables) { VXTarsinApplicationDelegate::rebuildVariablesMenu(variables, doc); });
+        VXTarsinApplicationDelegate::setupInsertMenuItems(menu, doc);
     });
 }
 

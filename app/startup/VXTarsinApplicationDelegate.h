@@ -53,6 +53,16 @@ public:
     static void buildPageVariablesMenu(pf::ui::Menu& menu, VXOpenedDocument* front);
     // The 20 document variables, titled by the names in the settings.
     static void rebuildVariablesMenu(pf::ui::Menu& menu, VXOpenedDocument* front);
+    // The entries of the folder whose extension is one of those (a file or
+    // a package) as items that hand their path to the action; other folders
+    // as submenus of the same, when they hold any. One separator first,
+    // when asked and anything was added.
+    static void addItemsWithExtensions(const QStringList& extensions, const QString& folder, pf::ui::Menu& menu,
+                                       const std::function<void(const QString& path)>& action, bool addSeparator);
+    // The person's own documents and pictures in the menus: the folders
+    // "File Menu Items" and "Insert Menu Items" of the program's data folder.
+    static void setupFileMenuItems(pf::ui::Menu& menu, VXTarsinDocumentController& controller);
+    static void setupInsertMenuItems(pf::ui::Menu& menu, VXOpenedDocument* front);
     // Toggle and Reset, then one item per palette in its group.
     void buildPalettesMenu(pf::ui::Menu& menu);
     // The palettes menu's actions.

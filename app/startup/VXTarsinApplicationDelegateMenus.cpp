@@ -5,18 +5,26 @@
 #include "app/startup/VXTarsinApplicationDelegate.h"
 
 #include "app/controller/VXTarsinAppController.h"
+#include "app/controller/VXTarsinDocumentController.h"
 #include "app/documents/VXOpenedDocument.h"
+#include "app/support/VXApplicationSupportResourceManager.h"
 #include "ui/palettes/framework/VXTPalette.h"
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/container/VXTarsinDocumentWindow.h"
 #include "window/document/VXTarsinDocument.h"
 
+#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/text/typing/VXTextEditor.h"
 #include "model/attributes/interface/VXLocalization.h"
+#include "model/attributes/values/VXImageData.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/Array.h"
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -202,6 +210,65 @@ void VXTarsinApplicationDelegate::rebuildVariablesMenu(pf::ui::Menu& menu, VXOpe
         addCharacterItem(menu, name.isEmpty() ? VXLocalizedString("Variable #%1").arg(index + 1) : name,
                          VXCustomVariableCharacter(index + 1), VXInsertCharacterKind::Variable, front);
     }
+}
+
+void VXTarsinApplicationDelegate::addItemsWithExtensions(const QStringList& extensions, const QString& folder,
+                                                         pf::ui::Menu& menu,
+                                                         const std::function<void(const QString& path)>& action,
+                                                         bool addSeparator)
+{
+    bool separated = !addSeparator;
+    auto separate = [&] {
+        if (!separated)
+            menu.addSeparator();
+        separated = true;
+    };
+    // An entry that cannot be read is not listed.
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (extensions.contains(entry.suffix().toLower())) {
+            separate();
+            const QString path = entry.absoluteFilePath();
+            menu.addItemWithTitle(entry.fileName(), [action, path](pf::ui::MenuItem&) { action(path); })
+                ->representedObject = pf::str(path);
+        } else if (entry.isDir()) {
+            auto item = std::make_unique<pf::ui::MenuItem>(entry.fileName());
+            item->submenu = std::make_unique<pf::ui::Menu>(entry.fileName());
+            addItemsWithExtensions(extensions, entry.absoluteFilePath(), *item->submenu, action, false);
+            if (!item->submenu->items().empty()) {
+                separate();
+                menu.addItem(std::move(item));
+            }
+        }
+    }
+}
+
+void VXTarsinApplicationDelegate::setupFileMenuItems(pf::ui::Menu& menu, VXTarsinDocumentController& controller)
+{
+    const QString folder = VXApplicationSupportResourceManager::tarsinApplicationSupportPath() + QStringLiteral("/File Menu Items");
+    if (!QFileInfo(folder).isDir())
+        return;
+    // The controller tells of a document that does not open.
+    addItemsWithExtensions({QStringLiteral("tarsin"), QStringLiteral("tartem")}, folder, menu,
+                           [&controller](const QString& path) { controller.openDocumentAtPath(path); }, true);
+}
+
+void VXTarsinApplicationDelegate::setupInsertMenuItems(pf::ui::Menu& menu, VXOpenedDocument* front)
+{
+    const QString folder =
+        VXApplicationSupportResourceManager::tarsinApplicationSupportPath() + QStringLiteral("/Insert Menu Items");
+    if (!QFileInfo(folder).isDir())
+        return;
+    addItemsWithExtensions(VXImageData::tarsinSupportedImageExtensions(), folder, menu, [front](const QString& path) {
+        VXDocumentAspect* aspect = currentAspect(front);
+        VXTextEditor* editor = aspect && aspect->multipartEditor() ? aspect->multipartEditor()->currentEditor() : nullptr;
+        if (!editor || !aspect->validateInsertDate())
+            return;
+        pf::Ref<pf::Error> error;
+        if (pf::Ref<VXImageData> image = VXImageData::initWithFilePath(path, &error))
+            editor->insertInlineImageAtSelectionWithImageDataSelect(image, false);
+    }, true);
 }
 
 void VXTarsinApplicationDelegate::buildPalettesMenu(pf::ui::Menu& menu)

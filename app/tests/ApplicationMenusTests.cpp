@@ -7,6 +7,7 @@
 #include "app/controller/VXTarsinDocumentController.h"
 #include "app/startup/VXTarsinApplicationDelegate.h"
 #include "app/startup/VXTarsinStartUp.h"
+#include "app/support/VXApplicationSupportResourceManager.h"
 #include "app/templates/VXOpenTemplateWindow.h"
 #include "ui/palettes/framework/VXTPalette.h"
 #include "window/aspect/VXDocumentAspect.h"
@@ -28,6 +29,8 @@
 
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -308,6 +311,39 @@ TEST_F(ApplicationMenus, AnErrorWithOnlyAReasonIsToldAfterItsOperation)
     const pf::Ref<pf::Error> described = pf::Error::make("test", 2, "The disk is full.");
     application_.presentErrorForOperation(described.get(), "Could not import OPML file.");
     EXPECT_EQ(errors_, (QStringList{"Could not import OPML file. The file is empty.", "The disk is full."}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ApplicationMenus, FileMenuItemsListTheDocumentsOfTheirFolderAndOpenThem)
+{
+    const QString folder = VXApplicationSupportResourceManager::tarsinApplicationSupportPath() + "/File Menu Items";
+    const QString sample = qEnvironmentVariable("TARSIN_SOURCE_DIR") + "/extensions/sample/Sample.tarsin";
+    ASSERT_TRUE(QDir().mkpath(folder + "/Letters") && QDir().mkpath(folder + "/Empty"));
+    ASSERT_TRUE(QFile::copy(sample, folder + "/Letters/Formal.tarsin"));
+    ASSERT_TRUE(QFile::copy(sample, folder + "/Memo.TARSIN"));
+    QFile(folder + "/Empty/notes.txt").open(QIODevice::WriteOnly);
+    QFile(folder + "/notes.txt").open(QIODevice::WriteOnly);
+
+    pf::ui::MenuItem* quit = item({"File", "Quit"});
+    ASSERT_TRUE(quit);
+    QStringList titles;
+    for (const auto& menu : front().window()->menuBar()->menus())
+        if (plainTitle(menu->title()) == "File")
+            for (const auto& entry : menu->items())
+                titles << (entry->isSeparator ? QString("-") : entry->title);
+    // After Revert to Saved: one separator, the folder with a document, the
+    // document; neither the folder without one nor the other file.
+    const qsizetype at = titles.indexOf("Revert to Saved");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(titles.mid(at + 1), (QStringList{"-", "Letters", "Memo.TARSIN", "-", "Quit"}));
+    EXPECT_TRUE(item({"File", "Letters", "Formal.tarsin"}));
+
+    choose({"File", "Memo.TARSIN"});
+    ASSERT_EQ(controller_.documents().size(), 2u);
+    EXPECT_EQ(controller_.documents().back()->openedPath(), folder + "/Memo.TARSIN");
 }
 
 } // namespace
