@@ -7,6 +7,7 @@
 #include "editing/text/typing/VXTextEditor.h"
 #include "foundation/logging/VXLog.h"
 #include "libraries/assets/VXAssetItem.h"
+#include "libraries/languages/VXTypographerQuoteStyles.h"
 #include "libraries/templates/VXTemplateID.h"
 #include "libraries/templates/VXTemplateItem.h"
 #include "libraries/templates/VXTemplateManager.h"
@@ -26,6 +27,34 @@ VXTarsinAppController* sharedController_ = nullptr;
 const QString kFailureReasonKey = QStringLiteral("NSLocalizedFailureReason");
 // Pages drop the marks of a spelling mode that is off.
 const QString kRequestPageRefreshNotification = QStringLiteral("VXTextDocumentViewRequestPageRefreshNotification");
+
+// The quotes of an earlier edition's keys, once; without them the US
+// English style, turned off. Either way the style's identifier is written,
+// so later launches leave the person's choice alone.
+void migrateTypographerQuotes()
+{
+    pf::UserDefaults* defaults = pf::UserDefaults::standard();
+    const QString idKey = VXTypographerQuotesTypePopupModel::optionsIDDefaultsKey();
+    if (defaults->objectForKey(idKey))
+        return;
+    const QString olderID = defaults->stringForKey(QStringLiteral("TypographerQuotes_SetID"));
+    if (!olderID.isNull()) {
+        VXTextEditor::setDefaultTypographeQuotesOptions(
+            VXTypographerQuotesOptions::initWithSingleOpeningQuotesSingleClosingQuotesDoubleOpeningQuotesDoubleClosingQuotes(
+                defaults->stringForKey(QStringLiteral("TypographerQuotes_Secondary_Open")),
+                defaults->stringForKey(QStringLiteral("TypographerQuotes_Secondary_Close")),
+                defaults->stringForKey(QStringLiteral("TypographerQuotes_Primery_Open")),
+                defaults->stringForKey(QStringLiteral("TypographerQuotes_Primery_Close")))
+                .get());
+        VXTextEditor::setTypographerQuotesEnabled(defaults->boolForKey(QStringLiteral("VXTypographersQuotes_Enabled")));
+        defaults->setStringForKey(olderID, idKey);
+        return;
+    }
+    const QString identifier = VXLocalizedString("englishUS_id");
+    VXTextEditor::setDefaultTypographeQuotesOptions(VXTypographerQuotesTypePopupModel::optionsForOptionsID(identifier).get());
+    VXTextEditor::setTypographerQuotesEnabled(false);
+    defaults->setStringForKey(identifier, idKey);
+}
 
 void setSpellAsYouTypeMode(int32_t mode)
 {
@@ -84,6 +113,7 @@ void VXTarsinAppController::registerDefaults()
     for (int number = 4; number <= 20; ++number)
         names->addObject(pf::str(VXLocalizedString("Variable #%1").arg(number)));
     pf::UserDefaults::standard()->registerDefaults(pf::Dictionary::withStringKeys({{VXCustomVariableNamesKey, names}}).get());
+    migrateTypographerQuotes();
 }
 
 // ---- menus ----

@@ -26,7 +26,9 @@ public:
     ~VXTarsinAppController();
     // None before the program made it (logged).
     static VXTarsinAppController* sharedController();
-    // The document variables' names (20) as defaults.
+    // The document variables' names (20) as defaults; once, the typographer
+    // quotes of an earlier edition's keys (or, with none, the US English
+    // style, turned off) become the editor's.
     static void registerDefaults();
 
     // A right-to-left translation of the interface says so.

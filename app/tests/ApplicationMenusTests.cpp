@@ -16,6 +16,7 @@
 
 #include "editing/multipart/editor/VXMultipartEditor.h"
 #include "editing/text/typing/VXTextEditor.h"
+#include "libraries/languages/VXTypographerQuoteStyles.h"
 #include "libraries/templates/VXTemplateManager.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/text/locations/VXDocumentTextRange.h"
@@ -344,6 +345,41 @@ TEST_F(ApplicationMenus, FileMenuItemsListTheDocumentsOfTheirFolderAndOpenThem)
     choose({"File", "Memo.TARSIN"});
     ASSERT_EQ(controller_.documents().size(), 2u);
     EXPECT_EQ(controller_.documents().back()->openedPath(), folder + "/Memo.TARSIN");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ApplicationMenus, TypographerQuotesComeOnceFromAnEarlierEditionsKeysOrElseAsUSEnglishTurnedOff)
+{
+    pf::UserDefaults* defaults = pf::UserDefaults::standard();
+    const QString idKey = VXTypographerQuotesTypePopupModel::optionsIDDefaultsKey();
+    // The first launch (the fixture's controller): the US English style, off.
+    EXPECT_EQ(defaults->stringForKey(idKey), "englishUS_id");
+    EXPECT_FALSE(VXTextEditor::typographerQuotesEnabled());
+    EXPECT_TRUE(VXTextEditor::defaultTypographeQuotesOptions()->isEqual(
+        VXTypographerQuotesTypePopupModel::optionsForOptionsID("englishUS_id").get()));
+
+    // A later launch leaves the person's choice alone.
+    VXTextEditor::setTypographerQuotesEnabled(true);
+    VXTarsinAppController::registerDefaults();
+    EXPECT_TRUE(VXTextEditor::typographerQuotesEnabled());
+
+    // An earlier edition's keys, met before any identifier was written.
+    defaults->removeObjectForKey(idKey);
+    defaults->setStringForKey("german_id", "TypographerQuotes_SetID");
+    defaults->setStringForKey(QString(QChar(0x201A)), "TypographerQuotes_Secondary_Open");
+    defaults->setStringForKey(QString(QChar(0x2018)), "TypographerQuotes_Secondary_Close");
+    defaults->setStringForKey(QString(QChar(0x201E)), "TypographerQuotes_Primery_Open");
+    defaults->setStringForKey(QString(QChar(0x201C)), "TypographerQuotes_Primery_Close");
+    defaults->setBoolForKey(false, "VXTypographersQuotes_Enabled");
+    VXTarsinAppController::registerDefaults();
+    EXPECT_EQ(defaults->stringForKey(idKey), "german_id");
+    EXPECT_FALSE(VXTextEditor::typographerQuotesEnabled());
+    const pf::Ref<VXTypographerQuotesOptions> options = VXTextEditor::defaultTypographeQuotesOptions();
+    EXPECT_EQ(options->doubleOpeningQuotes(), QString(QChar(0x201E)));
+    EXPECT_EQ(options->singleClosingQuotes(), QString(QChar(0x2018)));
 }
 
 } // namespace
