@@ -31,6 +31,8 @@ const QString kHeapPalettes = QStringLiteral("VXTPalettesConfigurationHeapPalett
 // in one heap.
 constexpr double kTallScreenHeight = 800;
 constexpr double kSnapDistance = 10;
+// The full-screen window's toolbar, when it shows and no owner gives the area.
+constexpr double kFullScreenToolbarHeight = 67;
 
 // "{{x, y}, {w, h}}" back to a rectangle; what is not four numbers reads as
 // the zero rectangle, so a hand-edited layout cannot place a window at NaN.
@@ -204,7 +206,8 @@ pf::Ref<pf::Dictionary> VXTPaletteManager::loadPaletteConfigurationForKey(const 
             if (found && configurationValid(found))
                 return pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(found));
         } else if (key.startsWith(VXFullScreenKeyPrefix)) {
-            for (const auto& storedKey : *stored->allKeys()) {
+            const pf::Ref<pf::Array> keys = stored->allKeys();
+            for (const auto& storedKey : *keys) {
                 if (!pf::stringValue(storedKey.get()).startsWith(VXFullScreenKeyPrefix))
                     continue;
                 const auto* other = dynamic_cast<const pf::Dictionary*>(stored->objectForKey(storedKey));
@@ -298,13 +301,16 @@ void VXTPaletteManager::saveCurrentConfiguration()
 {
     if (heapGroups_.empty())
         return;
-    storePaletteConfiguration(paletteConfigurationDictionary().get(), currentScreenConfigurationKey());
+    storePaletteConfiguration(paletteConfigurationDictionary().get(),
+                              inFullScreenMode_ ? fullScreenConfigurationKey() : currentScreenConfigurationKey());
 }
 
 void VXTPaletteManager::resetPalettePositions()
 {
     disposeHeapGroups();
     setPaletteConfigurationDictionary(loadPaletteConfigurationForKey(QString()).get());
+    if (inFullScreenMode_)
+        positionFullScreenPalette();
 }
 
 // ---- palettes and windows ----
@@ -370,14 +376,33 @@ void VXTPaletteManager::revealPalette(VXTPalette* palette)
         VXLog_imp(1, "VXTPaletteManager:revealPalette unable to find palette");
         return;
     }
-    heap->setSelectedPalette(palette);
-    heap->group()->setVisible(true);
+    VXTPaletteHeapGroup* column = fullScreenHeapGroup();
+    if (!inFullScreenMode_ || !column || heap->group() == column) {
+        heap->setSelectedPalette(palette);
+        heap->group()->setVisible(true);
+        return;
+    }
+    // Into the column: its second heap when that holds fewer palettes.
+    heap->removePalette(palette);
+    if (heap->palettes().empty())
+        heap->group()->killHeap(heap);
+    const auto& heaps = column->heaps();
+    VXTPaletteHeap* target =
+        heaps.size() > 1 && heaps[1]->palettes().size() < heaps[0]->palettes().size() ? heaps[1].get() : heaps[0].get();
+    target->addPalette(palette);
+    target->setSelectedPalette(palette);
+    column->setVisible(true);
 }
 
 void VXTPaletteManager::togglePalettes()
 {
     if (palettesHidden_) {
         VXLog_imp(1, "togglePalettes called while palettes hidden");
+        return;
+    }
+    if (inFullScreenMode_) {
+        if (VXTPaletteHeapGroup* column = fullScreenHeapGroup())
+            column->setVisible(!column->isVisible());
         return;
     }
     const std::vector<VXTPaletteHeapGroup*> visible = visibleGroups();
@@ -465,4 +490,105 @@ VXTPaletteHeapGroup* VXTPaletteManager::paletteHeapGroupToSnapFrameTo(const pf::
         }
     }
     return nearest && nearestDistance <= kSnapDistance ? nearest : nullptr;
+}
+
+// ---- full-screen mode ----
+
+VXTPaletteHeapGroup* VXTPaletteManager::fullScreenHeapGroup() const
+{
+    if (!inFullScreenMode_ || heapGroups_.empty())
+        return nullptr;
+    for (const auto& group : heapGroups_)
+        if (group->heaps().size() == 2)
+            return group.get();
+    VXTPaletteHeapGroup* most = heapGroups_.front().get();
+    for (const auto& group : heapGroups_)
+        if (group->paletteCount() > most->paletteCount())
+            most = group.get();
+    return most;
+}
+
+void VXTPaletteManager::enterFullscreenForOwnerView(VXTPaletteFullScreenOwnerView* owner, bool toolbarVisible)
+{
+    if (!isConfigured_)
+        return;
+    if (!inFullScreenMode_) {
+        saveCurrentConfiguration();
+        inFullScreenMode_ = true;
+        setPaletteConfigurationDictionary(loadPaletteConfigurationForKey(fullScreenConfigurationKey()).get());
+    }
+    fullscreenOwner_ = owner;
+    fullScreenToolbarVisible_ = toolbarVisible;
+    positionFullScreenPalette();
+}
+
+void VXTPaletteManager::exitFullScreenMode()
+{
+    if (!isConfigured_ || !inFullScreenMode_)
+        return;
+    saveCurrentConfiguration();
+    inFullScreenMode_ = false;
+    fullScreenToolbarVisible_ = false;
+    fullscreenOwner_ = nullptr;
+    loadDefaultConfiguration();
+}
+
+void VXTPaletteManager::positionFullScreenPalette()
+{
+    if (!inFullScreenMode_)
+        return;
+    pf::Rect area = pf::ZeroRect;
+    double toolbar = 0;
+    if (fullscreenOwner_) {
+        area = fullscreenOwner_->paletteAreaOnScreen();
+    } else {
+        const std::vector<pf::ui::Screen> all = screens();
+        area = all.empty() ? pf::ZeroRect : all.front().frame;
+        toolbar = fullScreenToolbarVisible_ ? kFullScreenToolbarHeight : 0;
+    }
+    VXTPaletteHeapGroup* column = fullScreenHeapGroup();
+    if (!column)
+        return;
+    const pf::Size size = column->frame().size;
+    const pf::Size padding = delegate_ ? delegate_->topRightFullScreenPadding() : pf::Size{};
+    column->setFrameOrigin({pf::maxX(area) - (padding.width + size.width), pf::maxY(area) - (toolbar + padding.height + size.height)});
+}
+
+void VXTPaletteManager::adjustToFullScreenToolbar(bool toolbarVisible)
+{
+    if (!inFullScreenMode_ || toolbarVisible == fullScreenToolbarVisible_)
+        return;
+    fullScreenToolbarVisible_ = toolbarVisible;
+    positionFullScreenPalette();
+}
+
+void VXTPaletteManager::fullScreenOwnerWillDealloc(const VXTPaletteFullScreenOwnerView* owner)
+{
+    if (fullscreenOwner_ == owner)
+        fullscreenOwner_ = nullptr;
+}
+
+bool VXTPaletteManager::palettesVisibleInFullScreen()
+{
+    if (inFullScreenMode_) {
+        VXTPaletteHeapGroup* column = fullScreenHeapGroup();
+        return column && column->isVisible();
+    }
+    const pf::Ref<pf::Dictionary> configuration = loadPaletteConfigurationForKey(fullScreenConfigurationKey());
+    const pf::Array* groups = arrayIn(configuration.get(), kHeapGroups);
+    const auto* first = groups ? dynamic_cast<const pf::Dictionary*>(groups->firstObject()) : nullptr;
+    return first && pf::boolValue(first->objectForKey(kGroupVisible));
+}
+
+double VXTPaletteManager::fullScreenHeapGroupWidth()
+{
+    if (inFullScreenMode_) {
+        VXTPaletteHeapGroup* column = fullScreenHeapGroup();
+        return column ? column->frame().size.width : 0;
+    }
+    const pf::Ref<pf::Dictionary> configuration = loadPaletteConfigurationForKey(fullScreenConfigurationKey());
+    return VXTPaletteHeap::paletteHeapSizeForTabDisplayMode(
+               int32_t(pf::integerValue(configuration->objectForKey(kTabDisplayMode))),
+               int32_t(pf::integerValue(configuration->objectForKey(kTabDisplaySize))))
+        .width;
 }

@@ -40,6 +40,16 @@ public:
     // list of every palette.
     virtual std::vector<QStringList> defaultPaletteGroups() = 0;
     virtual VXTPalette* paletteWithID(const QString& identification) = 0;
+    // How far the full-screen column stands from the palette area's top
+    // right corner.
+    virtual pf::Size topRightFullScreenPadding() { return {4, 4}; }
+};
+
+// The view of a full-screen document window that gives the palettes room.
+class VXTPaletteFullScreenOwnerView {
+public:
+    virtual ~VXTPaletteFullScreenOwnerView() = default;
+    virtual pf::Rect paletteAreaOnScreen() const = 0;
 };
 
 class VXTPaletteManager : public pf::Object {
@@ -96,6 +106,25 @@ public:
     VXTPaletteHeapGroup* paletteHeapGroupToSnapFrameTo(const pf::Rect& proposedFrame,
                                                        const VXTPaletteHeapGroup* movingGroup) const;
 
+    // ---- a full-screen document window: one column at the top right ----
+    // The column has a layout of its own per screen configuration; entering
+    // keeps the normal layout and leaving takes it back. Nothing before the
+    // first layout was loaded.
+    void enterFullscreenForOwnerView(VXTPaletteFullScreenOwnerView* owner, bool toolbarVisible);
+    void exitFullScreenMode();
+    bool inFullScreenMode() const { return inFullScreenMode_; }
+    void positionFullScreenPalette();
+    void adjustToFullScreenToolbar(bool toolbarVisible);
+    void fullScreenOwnerWillDealloc(const VXTPaletteFullScreenOwnerView* owner);
+    // The group of exactly two heaps, else the one with most palettes; none
+    // outside full-screen mode.
+    VXTPaletteHeapGroup* fullScreenHeapGroup() const;
+    // What the document window reserves for the column, also before it
+    // enters full-screen mode: from the full-screen layout it would get.
+    bool palettesVisibleInFullScreen();
+    double fullScreenHeapGroupWidth();
+    QString fullScreenConfigurationKey() const { return VXFullScreenKeyPrefix + QLatin1Char(':') + currentScreenConfigurationKey(); }
+
     const char* className() const override { return "VXTPaletteManager"; }
 
 private:
@@ -114,4 +143,7 @@ private:
     std::vector<VXTPaletteHeapGroup*> hiddenPalettes_;
     bool palettesHidden_ = false;
     bool isConfigured_ = false;
+    bool inFullScreenMode_ = false;
+    bool fullScreenToolbarVisible_ = false;
+    VXTPaletteFullScreenOwnerView* fullscreenOwner_ = nullptr;
 };

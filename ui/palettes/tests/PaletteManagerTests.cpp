@@ -333,3 +333,68 @@ TEST_F(PaletteManagerTest, ADraggedWindowSnapsWithinTenPoints)
 }
 
 } // namespace
+
+namespace {
+
+class OwnerView : public VXTPaletteFullScreenOwnerView {
+public:
+    pf::Rect paletteAreaOnScreen() const override { return pf::makeRect(0, 0, 1500, 900); }
+};
+
+TEST_F(PaletteManagerTest, FullScreenKeepsAColumnOfItsOwnAndLeavingGivesTheNormalLayoutBack)
+{
+    auto manager = launch();
+    manager->paletteHeapGroups().front()->setFrameOrigin({100, 200});
+    EXPECT_TRUE(manager->palettesVisibleInFullScreen());
+    EXPECT_EQ(manager->fullScreenHeapGroupWidth(), 318);
+
+    // Without an owner: the main screen's frame, below the toolbar.
+    manager->enterFullscreenForOwnerView(nullptr, true);
+    VXTPaletteHeapGroup* column = manager->fullScreenHeapGroup();
+    ASSERT_TRUE(column);
+    EXPECT_EQ(column->frame().origin, (pf::Point{1920 - (4 + 318), 1080 - (67 + 4 + 752)}));
+    manager->adjustToFullScreenToolbar(false);
+    EXPECT_EQ(column->frame().origin, (pf::Point{1920 - (4 + 318), 1080 - (4 + 752)}));
+    manager->togglePalettes();   // the column alone
+    EXPECT_FALSE(column->isVisible());
+
+    // A second full-screen window: no new layout, only its area.
+    OwnerView owner;
+    manager->enterFullscreenForOwnerView(&owner, true);
+    EXPECT_EQ(manager->fullScreenHeapGroup(), column);
+    EXPECT_FALSE(column->isVisible());
+    EXPECT_EQ(column->frame().origin, (pf::Point{1500 - (4 + 318), 900 - (4 + 752)}));
+
+    manager->exitFullScreenMode();
+    EXPECT_EQ(manager->fullScreenHeapGroup(), nullptr);
+    EXPECT_EQ(manager->paletteHeapGroups().front()->frame().origin, (pf::Point{100, 200}));
+    EXPECT_TRUE(manager->paletteHeapGroups().front()->isVisible());
+    // The column's own layout was kept: hidden, as it was left.
+    EXPECT_FALSE(manager->palettesVisibleInFullScreen());
+}
+
+TEST_F(PaletteManagerTest, RevealingInFullScreenMovesThePaletteIntoTheColumnsLessFilledHeap)
+{
+    auto manager = launch();
+    manager->enterFullscreenForOwnerView(nullptr, false);
+    auto configuration = pf::MutableDictionary::create();
+    auto groups = pf::MutableArray::create();
+    for (const std::vector<QStringList>& heaps :
+         {std::vector<QStringList>{{"character", "paragraph", "list"}, {"section"}},
+          std::vector<QStringList>{{"page", "table", "autotitle", "bibliography", "reference", "marker", "statistics"}}}) {
+        const pf::Ref<pf::Dictionary> one = manager->configurationFromPaletteGroups(heaps, nullptr, 2, 1);
+        groups->addObject(dynamic_cast<const pf::Array*>(one->objectForKey("VXTPConfigurationHeapGroupsArray"))->firstObject());
+    }
+    configuration->setObjectForKey(groups, "VXTPConfigurationHeapGroupsArray");
+    manager->setPaletteConfigurationDictionary(configuration.get());
+    VXTPaletteHeapGroup* column = manager->fullScreenHeapGroup();
+    ASSERT_EQ(column, manager->paletteHeapGroups()[0].get());
+
+    manager->revealPalette(palettes_.paletteWithID("page"));
+    EXPECT_EQ(idsOf(*column->heaps()[1]), (QStringList{"section", "page"}));
+    EXPECT_EQ(column->heaps()[1]->selectedPalette()->paletteIdentification(), "page");
+    EXPECT_FALSE(manager->paletteHeapGroups()[1]->heaps()[0]->containsPalette(palettes_.paletteWithID("page")));
+    EXPECT_TRUE(column->isVisible());
+}
+
+} // namespace
