@@ -260,6 +260,7 @@ void VXTarsinApplicationDelegate::setupInsertMenuItems(pf::ui::Menu& menu, VXOpe
         VXApplicationSupportResourceManager::tarsinApplicationSupportPath() + QStringLiteral("/Insert Menu Items");
     if (!QFileInfo(folder).isDir())
         return;
+    const size_t before = menu.items().size();
     addItemsWithExtensions(VXImageData::tarsinSupportedImageExtensions(), folder, menu, [front](const QString& path) {
         VXDocumentAspect* aspect = currentAspect(front);
         VXTextEditor* editor = aspect && aspect->multipartEditor() ? aspect->multipartEditor()->currentEditor() : nullptr;
@@ -269,6 +270,19 @@ void VXTarsinApplicationDelegate::setupInsertMenuItems(pf::ui::Menu& menu, VXOpe
         if (pf::Ref<VXImageData> image = VXImageData::initWithFilePath(path, &error))
             editor->insertInlineImageAtSelectionWithImageDataSelect(image, false);
     }, true);
+    // On only where a picture can go.
+    VXDocumentAspect* aspect = currentAspect(front);
+    const bool insertable = aspect && !front->document()->sheetBlocking() && aspect->validateInsertDate();
+    const std::function<void(pf::ui::Menu&, size_t)> enable = [&](pf::ui::Menu& items, size_t first) {
+        for (size_t index = first; index < items.items().size(); ++index) {
+            pf::ui::MenuItem& entry = *items.items()[index];
+            if (entry.submenu)
+                enable(*entry.submenu, 0);
+            else if (!entry.isSeparator)
+                entry.enabled = insertable;
+        }
+    };
+    enable(menu, before);
 }
 
 void VXTarsinApplicationDelegate::buildPalettesMenu(pf::ui::Menu& menu)

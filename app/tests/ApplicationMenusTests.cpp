@@ -31,6 +31,7 @@
 #include "platform/ui/testing/UiTestApplication.h"
 
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -380,6 +381,31 @@ TEST_F(ApplicationMenus, TypographerQuotesComeOnceFromAnEarlierEditionsKeysOrEls
     const pf::Ref<VXTypographerQuotesOptions> options = VXTextEditor::defaultTypographeQuotesOptions();
     EXPECT_EQ(options->doubleOpeningQuotes(), QString(QChar(0x201E)));
     EXPECT_EQ(options->singleClosingQuotes(), QString(QChar(0x2018)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ApplicationMenus, InsertMenuItemsPutTheirPictureAtTheCaretWhereAPictureCanGo)
+{
+    const QString folder = VXApplicationSupportResourceManager::tarsinApplicationSupportPath() + "/Insert Menu Items";
+    ASSERT_TRUE(QDir().mkpath(folder + "/Logos"));
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(folder + "/Logos/Red.png"));
+    QFile(folder + "/Logos/notes.txt").open(QIODevice::WriteOnly);
+
+    front().document()->setSheetBlocking(true);
+    ASSERT_TRUE(item({"Insert", "Logos", "Red.png"}));
+    EXPECT_FALSE(item({"Insert", "Logos", "Red.png"})->enabled);
+    EXPECT_FALSE(item({"Insert", "Logos", "notes.txt"}));
+    front().document()->setSheetBlocking(false);
+
+    placeCaret(VXTextLocationMakePlain(3));
+    const QString before = mainText();
+    choose({"Insert", "Logos", "Red.png"});
+    EXPECT_EQ(mainText(), QString(before).insert(3, QChar(0xFFFC)));
 }
 
 } // namespace
