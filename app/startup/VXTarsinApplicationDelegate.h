@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class VXOpenedDocument;
 class VXTarsinDocumentController;
@@ -50,6 +51,9 @@ public:
     // Insert ▸ Special Character: one submenu per kind of character.
     static void setupSpacialCharacterMenu(pf::ui::Menu& menu, VXOpenedDocument* front);
     static void buildBreaksMenu(pf::ui::Menu& menu, VXOpenedDocument* front);
+    // The example a special character's item shows: the character in white
+    // on a blue rounded square of 20 points; one image per character.
+    static std::shared_ptr<pf::GraphicsContext> imageForCharacter(char16_t character);
     static void buildPageVariablesMenu(pf::ui::Menu& menu, VXOpenedDocument* front);
     // The 20 document variables, titled by the names in the settings.
     static void rebuildVariablesMenu(pf::ui::Menu& menu, VXOpenedDocument* front);

@@ -20,6 +20,8 @@
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/Array.h"
+#include "pf/GraphicsContext.h"
+#include "pf/TextLabel.h"
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
 
@@ -27,6 +29,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -55,14 +58,20 @@ pf::ui::MenuItem* addCharacterItem(pf::ui::Menu& menu, const QString& title, cha
     return item;
 }
 
+// Spaces and joiners have nothing to show.
+enum class Example { Shown, None };
+
 template <size_t N>
 void addSubmenu(pf::ui::Menu& menu, const char* title, const CharacterEntry (&entries)[N], VXInsertCharacterKind kind,
-                VXOpenedDocument* front)
+                VXOpenedDocument* front, Example example = Example::Shown)
 {
     auto item = std::make_unique<pf::ui::MenuItem>(VXLocalizedString(title));
     item->submenu = std::make_unique<pf::ui::Menu>(VXLocalizedString(title));
-    for (const CharacterEntry& entry : entries)
-        addCharacterItem(*item->submenu, VXLocalizedString(entry.title), entry.character, kind, front);
+    for (const CharacterEntry& entry : entries) {
+        pf::ui::MenuItem* added = addCharacterItem(*item->submenu, VXLocalizedString(entry.title), entry.character, kind, front);
+        if (example == Example::Shown)
+            added->image = VXTarsinApplicationDelegate::imageForCharacter(entry.character);
+    }
     menu.addItem(std::move(item));
 }
 
@@ -165,11 +174,54 @@ void VXTarsinApplicationDelegate::setupSpacialCharacterMenu(pf::ui::Menu& menu, 
     addSubmenu(menu, "Mathematical", kMathematical, Kind::Special, front);
     addSubmenu(menu, "Currency", kCurrency, Kind::Special, front);
     addSubmenu(menu, "Hebrew", kHebrew, Kind::Special, front);
-    addSubmenu(menu, "Spaces", kSpace, Kind::Special, front);
+    addSubmenu(menu, "Spaces", kSpace, Kind::Special, front, Example::None);
     // The space that breaks the direction of the text is typed as its key types it.
     addCharacterItem(*menu.items().back()->submenu, VXLocalizedString("Direction Breaking Space (Control+Space)"), 0xF500,
                      Kind::Custom, front);
-    addSubmenu(menu, "Joiners", kArabic, Kind::Special, front);
+    addSubmenu(menu, "Joiners", kArabic, Kind::Special, front, Example::None);
+}
+
+std::shared_ptr<pf::GraphicsContext> VXTarsinApplicationDelegate::imageForCharacter(char16_t character)
+{
+    // Menus are made again each time they open: the pictures are kept.
+    static std::map<char16_t, std::shared_ptr<pf::GraphicsContext>> made;
+    std::shared_ptr<pf::GraphicsContext>& image = made[character];
+    if (image)
+        return image;
+    constexpr double kSide = 20;
+    constexpr double kRadius = 4;
+    image = pf::GraphicsContext::createImage(int(kSide), int(kSide));
+    if (!image)
+        return image;
+    auto roundedSquare = [&image] {
+        const double low = 0.5, high = kSide - 0.5;
+        image->beginPath();
+        image->moveTo({low + kRadius, low});
+        image->addArcToPoint({high, low}, {high, high}, kRadius);
+        image->addArcToPoint({high, high}, {low, high}, kRadius);
+        image->addArcToPoint({low, high}, {low, low}, kRadius);
+        image->addArcToPoint({low, low}, {high, low}, kRadius);
+        image->closePath();
+    };
+    image->saveGState();
+    roundedSquare();
+    image->clipToPath();
+    image->drawLinearGradient({0, kSide / 2}, {kSide, kSide / 2},
+                              {{0, {64 / 255.0, 144 / 255.0, 1, 1}}, {1, {54 / 255.0, 134 / 255.0, 254 / 255.0, 254 / 255.0}}});
+    image->restoreGState();
+    roundedSquare();
+    image->setLineWidth(1);
+    image->setStrokeColor(74 / 255.0, 154 / 255.0, 254 / 255.0, 254 / 255.0);
+    image->strokePath();
+    pf::TextLabel::Run run;
+    run.length = 1;
+    run.family = QStringLiteral("sans-serif");
+    run.size = 13;
+    run.rgba[0] = run.rgba[1] = run.rgba[2] = 1;
+    const pf::TextLabel label(QString(QChar(character)), {run}, {});
+    const pf::Size size = label.size();
+    label.draw(image.get(), {(kSide - size.width) / 2, (kSide + size.height) / 2});
+    return image;
 }
 
 void VXTarsinApplicationDelegate::buildBreaksMenu(pf::ui::Menu& menu, VXOpenedDocument* front)

@@ -23,6 +23,7 @@
 #include "model/text/parts/VXDocumentPart.h"
 
 #include "pf/Array.h"
+#include "pf/GraphicsContext.h"
 #include "pf/AttributedString.h"
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
@@ -30,6 +31,7 @@
 
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QFile>
@@ -406,6 +408,30 @@ TEST_F(ApplicationMenus, InsertMenuItemsPutTheirPictureAtTheCaretWhereAPictureCa
     const QString before = mainText();
     choose({"Insert", "Logos", "Red.png"});
     EXPECT_EQ(mainText(), QString(before).insert(3, QChar(0xFFFC)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ApplicationMenus, SpecialCharactersShowTheirCharacterWhiteOnABlueRoundedSquare)
+{
+    ASSERT_TRUE(item({"Insert", "Special Character", "Currency", "Euro Sign"})->image);
+    EXPECT_FALSE(item({"Insert", "Special Character", "Spaces", "Em Space"})->image);
+    const std::shared_ptr<pf::GraphicsContext> image = VXTarsinApplicationDelegate::imageForCharacter(0x00B6);
+    EXPECT_EQ(VXTarsinApplicationDelegate::imageForCharacter(0x00B6), image);   // made once
+    const QString path = home_.filePath("pilcrow.png");
+    ASSERT_TRUE(image->writePNG(path));
+    const QImage drawn(path);
+    ASSERT_EQ(drawn.size(), QSize(20, 20));
+    EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0);   // the rounded corner
+    const QColor edge = drawn.pixelColor(3, 10);
+    EXPECT_TRUE(edge.blue() > 240 && edge.red() < 80 && edge.green() > 120 && edge.green() < 170) << edge.name().toStdString();
+    int white = 0;
+    for (int y = 4; y < 16; ++y)
+        for (int x = 4; x < 16; ++x)
+            white += drawn.pixelColor(x, y).red() > 200 ? 1 : 0;
+    EXPECT_GT(white, 4);   // the character's strokes
 }
 
 } // namespace
