@@ -1,6 +1,8 @@
 #include "app/controller/VXTarsinDocumentController.h"
 
 #include "app/controller/VXRecentDocuments.h"
+#include "app/controller/VXTarsinAppController.h"
+#include "app/startup/VXTarsinApplicationDelegate.h"
 #include "app/support/VXAboutPanel.h"
 #include "app/templates/VXOpenTemplateWindow.h"
 #include "app/templates/VXSaveTemplateSheet.h"
@@ -399,6 +401,15 @@ pf::ui::ItemState itemStateOf(VXDocumentCommandValidation::State state)
     return pf::ui::ItemState::Off;
 }
 
+// An item holding a submenu that the function fills.
+pf::ui::MenuItem* addSubmenuItem(pf::ui::Menu& menu, const QString& title, const std::function<void(pf::ui::Menu&)>& fill)
+{
+    auto item = std::make_unique<pf::ui::MenuItem>(title);
+    item->submenu = std::make_unique<pf::ui::Menu>(title);
+    fill(*item->submenu);
+    return menu.addItem(std::move(item));
+}
+
 // A document command's item, as the document validates it.
 pf::ui::MenuItem* addDocumentItem(pf::ui::Menu& menu, VXTarsinDocument* document, const QString& action,
                                   const QString& title, std::function<void()> perform)
@@ -421,6 +432,8 @@ void VXTarsinDocumentController::installMenus(VXOpenedDocument& document)
     bar->addMenu(makeSortMenu(document));
     bar->addMenu(makeInsertMenu(document));
     bar->addMenu(makeTableMenu(document));
+    if (VXTarsinApplicationDelegate::sharedInstance())
+        bar->addMenu(makePalettesMenu());
     bar->addMenu(makeHelpMenu());
     document.window()->menusDidChange();
 }
@@ -431,12 +444,22 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
     return std::make_unique<VXUpdatingMenu>(QStringLiteral("&File"), [this, doc](pf::ui::Menu& menu) {
         addItem(menu, QStringLiteral("New"), QStringLiteral("Ctrl+N"),
                 [this] { pf::ui::Application::shared()->performLater([this] { newDocument(); }); });
-        addItem(menu, QStringLiteral("New from Template…"), QStringLiteral("Ctrl+Shift+N"), [this] {
-            pf::ui::Application::shared()->performLater([this] {
-                if (showTemplateBrowser)
-                    showTemplateBrowser();
+        if (VXTarsinAppController* application = applicationController) {
+            // What New does not: the default template while New browses, the
+            // browser while New skips it.
+            addItem(menu, VXTarsinAppController::alternateNewTitle(), QStringLiteral("Ctrl+Shift+N"), [application] {
+                pf::ui::Application::shared()->performLater([application] { application->newFromDefault(); });
             });
-        });
+            addSubmenuItem(menu, QStringLiteral("New from Template"),
+                           [application](pf::ui::Menu& templates) { application->buildOpenTemplateSubmenu(templates); });
+        } else {
+            addItem(menu, QStringLiteral("New from Template…"), QStringLiteral("Ctrl+Shift+N"), [this] {
+                pf::ui::Application::shared()->performLater([this] {
+                    if (showTemplateBrowser)
+                        showTemplateBrowser();
+                });
+            });
+        }
         addItem(menu, QStringLiteral("Open…"), QStringLiteral("Ctrl+O"), [this] { runOpenPanel(); });
         addItem(menu, QStringLiteral("Import &RTF…"), QString(), [this] {
             pf::ui::Application::shared()->performLater([this] { runImportPanel(true); });
@@ -444,6 +467,14 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
         addItem(menu, QStringLiteral("Import Plain &Text…"), QString(), [this] {
             pf::ui::Application::shared()->performLater([this] { runImportPanel(false); });
         });
+        if (VXTarsinAppController* application = applicationController) {
+            addItem(menu, QStringLiteral("Import Word Document…"), QString(), [application] {
+                pf::ui::Application::shared()->performLater([application] { application->importDOC(); });
+            });
+            addItem(menu, QStringLiteral("Import OPML…"), QString(), [application] {
+                pf::ui::Application::shared()->performLater([application] { application->importOPML(); });
+            });
+        }
         auto recent = std::make_unique<pf::ui::MenuItem>(QStringLiteral("Open Recent"));
         recent->submenu = std::make_unique<pf::ui::Menu>(QStringLiteral("Open Recent"));
         const QStringList paths = VXRecentDocuments::paths();
@@ -475,6 +506,7 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
         addItem(menu, QStringLiteral("Revert to Saved"), QString(),
                 [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { revertDocument(*doc); }); },
                 !doc->path().isEmpty() && doc->document()->hasChangesNotSavedByPerson());
+        VXTarsinApplicationDelegate::setupFileMenuItems(menu, *this);
         menu.addSeparator();
         addItem(menu, QStringLiteral("Quit"), QStringLiteral("Ctrl+Q"),
                 [this] { pf::ui::Application::shared()->performLater([this] { quit(); }); });
@@ -507,10 +539,20 @@ std::unique_ptr<pf::ui::MenuItem> VXTarsinDocumentController::makeExportSubmenuI
     return item;
 }
 
+std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makePalettesMenu()
+{
+    return std::make_unique<VXUpdatingMenu>(QStringLiteral("Palettes"), [](pf::ui::Menu& menu) {
+        if (VXTarsinApplicationDelegate* delegate = VXTarsinApplicationDelegate::sharedInstance())
+            delegate->buildPalettesMenu(menu);
+    });
+}
+
 std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeHelpMenu()
 {
-    return std::make_unique<VXUpdatingMenu>(QStringLiteral("&Help"), [](pf::ui::Menu& menu) {
+    return std::make_unique<VXUpdatingMenu>(QStringLiteral("&Help"), [this](pf::ui::Menu& menu) {
         addItem(menu, QStringLiteral("About Tarsin"), QString(), [] { VXAboutPanel::sharedPanel().show(); });
+        if (showWelcomeWindow)
+            addItem(menu, QStringLiteral("Welcome to Tarsin"), QString(), [this] { showWelcomeWindow(); });
     });
 }
 
@@ -540,6 +582,8 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedD
                     },
                     aspect && aspect->validateEditCommand(command));
         }
+        menu.addSeparator();
+        addSubmenuItem(menu, QStringLiteral("Spelling While Typing"), &VXTarsinAppController::addSpellingItems);
     });
 }
 
@@ -609,6 +653,17 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
                         });
                     },
                     aspect && aspect->validateEditHooter(header));
+        menu.addSeparator();
+        addSubmenuItem(menu, QStringLiteral("Break"),
+                       [doc](pf::ui::Menu& breaks) { VXTarsinApplicationDelegate::buildBreaksMenu(breaks, doc); });
+        addSubmenuItem(menu, QStringLiteral("Special Character"), [doc](pf::ui::Menu& characters) {
+            VXTarsinApplicationDelegate::setupSpacialCharacterMenu(characters, doc);
+        });
+        addSubmenuItem(menu, QStringLiteral("Page Variable"),
+                       [doc](pf::ui::Menu& variables) { VXTarsinApplicationDelegate::buildPageVariablesMenu(variables, doc); });
+        addSubmenuItem(menu, QStringLiteral("Document Variable"),
+                       [doc](pf::ui::Menu& variables) { VXTarsinApplicationDelegate::rebuildVariablesMenu(variables, doc); });
+        VXTarsinApplicationDelegate::setupInsertMenuItems(menu, doc);
     });
 }
 
@@ -735,14 +790,7 @@ void VXTarsinDocumentController::addDocumentViewItems(pf::ui::Menu& menu, VXOpen
                     [shown] { shown->tarsinSwitchToCompactView(); });
     auto show = std::make_unique<pf::ui::MenuItem>(QStringLiteral("S&how"));
     show->submenu = std::make_unique<pf::ui::Menu>(QStringLiteral("Show"));
-    for (const VXDocumentViewOptionCommand& command : VXTarsinDocument::documentViewOptionCommands()) {
-        const uint32_t mask = command.mask;
-        addDocumentItem(*show->submenu, shown, QString::fromLatin1(command.action), QString::fromUtf8(command.title),
-                        [shown, mask] { shown->toggleDocumentViewOption(mask); });
-        // The hidden characters apart from the frames.
-        if (mask == 0x1FF)
-            show->submenu->addSeparator();
-    }
+    VXTarsinAppController::buildShowMenuInMenu(*show->submenu, shown);
     menu.addItem(std::move(show));
     menu.addSeparator();
     // The question about the tracked changes runs its own loop: it starts

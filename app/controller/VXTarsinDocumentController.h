@@ -10,6 +10,7 @@
 #include "pf/Error.h"
 
 class VXTemplateID;
+class VXTarsinAppController;
 
 #include <QString>
 
@@ -81,6 +82,11 @@ public:
     std::function<bool()> showTemplateBrowser;
     // Sent after each document's window appeared.
     std::function<void()> documentDidOpen;
+    // The application's own commands in every window's menus (none: the
+    // windows have the documents' menus only).
+    VXTarsinAppController* applicationController = nullptr;
+    // Shows the welcome window (Help ▸ Welcome to Tarsin).
+    std::function<void()> showWelcomeWindow;
     // Sent once the last window closed, and when quitting or the session
     // ends with every window closed.
     std::function<void()> lastWindowClosed;
@@ -99,6 +105,7 @@ private:
     std::unique_ptr<pf::ui::Menu> makeSortMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeInsertMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeTableMenu(VXOpenedDocument& document);
+    std::unique_ptr<pf::ui::Menu> makePalettesMenu();
     std::unique_ptr<pf::ui::Menu> makeHelpMenu();
     void tellError(const QString& message, const pf::Error* error);
     static QString chooseSavePath(VXTarsinDocument* document, bool forTemplate);

@@ -5,6 +5,7 @@
 // running one and ends. Ends when the last window closes, or when it quits
 // (Control+Q asks about unsaved changes first).
 
+#include "app/controller/VXTarsinAppController.h"
 #include "app/controller/VXTarsinDocumentController.h"
 #include "app/startup/VXCrashLogKeeper.h"
 #include "app/startup/VXSingleInstanceChannel.h"
@@ -72,11 +73,13 @@ int main(int argc, char** argv)
 
     VXTarsinDocumentController controller;
     controller.lastWindowClosed = [&application] { application.quit(0); };
+    VXTarsinAppController applicationController(controller);
     VXTarsinApplicationDelegate delegate(controller, [&application](std::function<void()> work) {
         application.performLater(std::move(work));
     });
     VXWelcomeToTarsinWindow welcome(controller);
     delegate.showWelcomeWindow = [&welcome] { welcome.show(); };
+    controller.showWelcomeWindow = [&welcome] { welcome.show(); };
     controller.documentDidOpen = [&welcome] { welcome.relatedWindowDidOpen(); };
     VXOpenTemplateWindow templateBrowser(controller);
     templateBrowser.didShow = [&welcome] { welcome.relatedWindowDidOpen(); };

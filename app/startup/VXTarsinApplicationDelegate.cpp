@@ -56,6 +56,8 @@ VXTarsinApplicationDelegate::VXTarsinApplicationDelegate(VXTarsinDocumentControl
 
 VXTarsinApplicationDelegate::~VXTarsinApplicationDelegate()
 {
+    if (VXTPaletteManager::sharedManager().delegate() == this)
+        VXTPaletteManager::sharedManager().setDelegate(nullptr);
     if (sharedInstance_ == this)
         sharedInstance_ = nullptr;
 }
@@ -95,6 +97,8 @@ void VXTarsinApplicationDelegate::initManagersAndWarmupCaches()
     started("VXTemplateManager");
     VXHyphenationManager::sharedManager();
     started("VXHyphenationManager");
+    initPalettes();
+    started("VXTPaletteManager");
     VXRTFFontManager::sharedManager();
     started("VXRTFFontManager");
 }
@@ -165,4 +169,14 @@ void VXTarsinApplicationDelegate::applicationOpenUntitledFile()
     triggerWelcomeWindow_ = true;
 }
 
-void VXTarsinApplicationDelegate::applicationWillTerminate() {}
+void VXTarsinApplicationDelegate::initPalettes()
+{
+    VXTPaletteManager& manager = VXTPaletteManager::sharedManager();
+    manager.setDelegate(this);
+    manager.loadDefaultConfiguration();
+}
+
+void VXTarsinApplicationDelegate::applicationWillTerminate()
+{
+    VXTPaletteManager::sharedManager().saveCurrentConfiguration();
+}

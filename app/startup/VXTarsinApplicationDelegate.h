@@ -8,15 +8,20 @@
 // sequence is through waits for its state.
 
 #include "app/startup/VXTarsinStartupSequence.h"
+#include "ui/palettes/framework/VXTPaletteManager.h"
+
+#include "pf/ui/Menu.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class VXOpenedDocument;
 class VXTarsinDocumentController;
 
-class VXTarsinApplicationDelegate {
+class VXTarsinApplicationDelegate : public VXTPaletteManagerDelegate {
 public:
     VXTarsinApplicationDelegate(VXTarsinDocumentController& controller, VXTarsinStartupSequence::Scheduler scheduler);
     static VXTarsinApplicationDelegate* sharedInstance();
@@ -40,6 +45,42 @@ public:
 
     const VXTarsinStartupSequence& sequence() const { return sequence_; }
 
+    // ---- the menus made at run time (VXTarsinApplicationDelegateMenus.cpp) ----
+    // Their items act on the current pane of the document whose window the
+    // menu is in; with none they are off.
+    // Insert ▸ Special Character: one submenu per kind of character.
+    static void setupSpacialCharacterMenu(pf::ui::Menu& menu, VXOpenedDocument* front);
+    static void buildBreaksMenu(pf::ui::Menu& menu, VXOpenedDocument* front);
+    // The example a special character's item shows: the character in white
+    // on a blue rounded square of 20 points; one image per character.
+    static std::shared_ptr<pf::GraphicsContext> imageForCharacter(char16_t character);
+    static void buildPageVariablesMenu(pf::ui::Menu& menu, VXOpenedDocument* front);
+    // The 20 document variables, titled by the names in the settings.
+    static void rebuildVariablesMenu(pf::ui::Menu& menu, VXOpenedDocument* front);
+    // The entries of the folder whose extension is one of those (a file or
+    // a package) as items that hand their path to the action; other folders
+    // as submenus of the same, when they hold any. One separator first,
+    // when asked and anything was added.
+    static void addItemsWithExtensions(const QStringList& extensions, const QString& folder, pf::ui::Menu& menu,
+                                       const std::function<void(const QString& path)>& action, bool addSeparator);
+    // The person's own documents and pictures in the menus: the folders
+    // "File Menu Items" and "Insert Menu Items" of the program's data folder.
+    static void setupFileMenuItems(pf::ui::Menu& menu, VXTarsinDocumentController& controller);
+    static void setupInsertMenuItems(pf::ui::Menu& menu, VXOpenedDocument* front);
+    // Toggle and Reset, then one item per palette in its group.
+    void buildPalettesMenu(pf::ui::Menu& menu);
+    // The palettes menu's actions.
+    static void togglePalettes() { VXTPaletteManager::sharedManager().togglePalettes(); }
+    static void resetPalettePositions() { VXTPaletteManager::sharedManager().resetPalettePositions(); }
+    static void showPalette(VXTPalette* palette) { VXTPaletteManager::sharedManager().revealPalette(palette); }
+
+    // ---- the palette manager's delegate ----
+    // The palettes join as they are made; the default arrangement names
+    // them all, present or not.
+    void registerSharedPalette(VXTPalette& palette) { palettes_.push_back(&palette); }
+    std::vector<QStringList> defaultPaletteGroups() override;
+    VXTPalette* paletteWithID(const QString& identification) override;
+
     // Shows the welcome window.
     std::function<void()> showWelcomeWindow;
     // Sent when no document of those named at launch opened.
@@ -47,6 +88,8 @@ public:
 
 private:
     void initManagersAndWarmupCaches();
+    // The palette windows as stored for these screens.
+    void initPalettes();
     void installSteps();
     void openPendingDocuments();
 
@@ -56,4 +99,5 @@ private:
     bool launchedWithDocuments_ = false;
     QStringList pendingDocuments_;
     QStringList pendingTexts_;
+    std::vector<VXTPalette*> palettes_;
 };

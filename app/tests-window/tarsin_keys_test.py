@@ -41,6 +41,8 @@ SETTINGS = {
     # are the user's, not to be replaced by a first launch's migration.
     "did-migrate-languges-to-version": "2",
     "typographer quotes enabled": "true",
+    # Chosen after a first launch, which wrote the style's identifier.
+    "typographer quotes options id": '"englishUS_id"',
     "default typorgrapher quotes options":
         '{"singleOpeningQuotes" = "\u2018"; "singleClosingQuotes" = "\u2019"; '
         '"doubleOpeningQuotes" = "\u201c"; "doubleClosingQuotes" = "\u201d";}',

@@ -29,7 +29,7 @@ BUNDLE = "com.vindar.tarsin"
 STATES = ["kTSSS_Start", "kTSSS_BetaPrompt", "kTSSS_UpgradeAssets", "kTSSS_InstallFactoryAssets",
           "kTSSS_ImportOldSettings", "kTSSS_ShowWelcomeWindow", "kTSSS_ShowCampaign", "kTSSS_Done"]
 MANAGERS = ["VXCloudManager", "VXMarkersManager", "VXTextLanguageManager", "VXTemplateManager",
-            "VXHyphenationManager", "VXRTFFontManager"]
+            "VXHyphenationManager", "VXTPaletteManager", "VXRTFFontManager"]
 
 
 def wait_for(condition, timeout=60, what="the condition"):

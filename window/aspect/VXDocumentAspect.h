@@ -77,6 +77,7 @@ enum class VXEditCommand { Undo, Redo, Cut, Copy, Paste, SelectAll };
 // The action names the document forwards for them ("copy:").
 QString VXEditCommandActionName(VXEditCommand command);
 // The Sort menu's commands.
+enum class VXInsertCharacterKind { Special, Custom, Break, Variable };
 enum class VXSortCommand { RepeatLastSort, SortAscending, SortDescending, AdvancedSort };
 
 // What a pane shows, kept while the window is split or unsplit.
@@ -228,6 +229,11 @@ public:
     // `didShow` runs once the dialog is up (tests).
     bool validateEditHooter(bool isHeader);
     bool performEditHooter(bool isHeader, std::function<void(VXHooterTextEditorDialog&)> didShow = {});
+    // A character of the Insert menu at the selection: a special character
+    // or space, one typed as its key would (Return, Tab), a break, or a
+    // variable's placeholder. Refused where the text cannot take it.
+    bool validateInsertCharacter(VXInsertCharacterKind kind, char16_t character);
+    bool performInsertCharacter(VXInsertCharacterKind kind, char16_t character);
 
     // ---- the focused editor the document forwards to ----
     bool respondsToAction(const QString& action) const override;

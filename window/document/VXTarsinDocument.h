@@ -74,6 +74,8 @@ struct VXDocumentViewOptionCommand {
     const char* action;
     const char* title;
     uint32_t mask;
+    // A separator follows in the menu.
+    bool endsGroup = false;
 };
 
 // What a menu item of a document command shows: whether it may be chosen,

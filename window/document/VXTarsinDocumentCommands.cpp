@@ -45,25 +45,27 @@ VXDocumentCommandValidation::State stateOf(bool on)
 
 const std::vector<VXDocumentViewOptionCommand>& VXTarsinDocument::documentViewOptionCommands()
 {
+    // In the order of the Show menu; a group ends where its last command
+    // says so.
     static const std::vector<VXDocumentViewOptionCommand> commands = {
         {"showSpaces:", "&Spaces", 0x1},
         {"showTabs:", "&Tabs", 0x2},
-        {"showParagraphBreaks:", "&Paragraph Breaks", 0x4},
+        {"showSoftHyphens:", "Soft &Hyphens", 0x20, true},
         {"showLineBreaks:", "&Line Breaks", 0x8},
-        {"showPageBreaks:", "Pa&ge Breaks", 0x10},
-        {"showSoftHyphens:", "Soft &Hyphens", 0x20},
+        {"showParagraphBreaks:", "&Paragraph Breaks", 0x4},
         {"showColumnBreaks:", "&Column Breaks", 0x40},
         {"showSectionBreaks:", "S&ection Breaks", 0x80},
-        {"showPageStyleBreaks:", "Page St&yle Breaks", 0x100},
-        {"showAllHidden:", "&All Hidden Characters", kAllHiddenCharacters},
-        {"showFormulaFrames:", "Table &Formula Frames", 0x400000},
-        {"showHyperlinkFrames:", "Hyperlin&k Frames", 0x800000},
-        {"showReferenceFrames:", "Cross-&Reference Frames", 0x1000000},
-        {"showAutotitleFrames:", "A&utotitle Frames", 0x2000000},
-        {"showCitationFrames:", "C&itation Frames", 0x4000000},
-        {"showHooterFrames:", "Hea&der and Footer Frames", 0x10000000},
-        {"showInvisibleTableLines:", "I&nvisible Table Lines", 0x40000000},
+        {"showPageBreaks:", "Pa&ge Breaks", 0x10},
+        {"showPageStyleBreaks:", "Page Section Brea&ks", 0x100, true},
+        {"showAllHidden:", "&All Invisible Characters", kAllHiddenCharacters, true},
         {"showPageMargins:", "Page &Margins", 0x80000000},
+        {"showHooterFrames:", "Hea&der/Footer Frames", 0x10000000, true},
+        {"showInvisibleTableLines:", "I&nvisible Table Lines", 0x40000000},
+        {"showCitationFrames:", "C&itations", 0x4000000},
+        {"showAutotitleFrames:", "A&uto-Titles", 0x2000000},
+        {"showReferenceFrames:", "&References", 0x1000000},
+        {"showHyperlinkFrames:", "H&yperlinks", 0x800000},
+        {"showFormulaFrames:", "&Formulas", 0x400000},
     };
     return commands;
 }

@@ -1,0 +1,437 @@
+// The application's menus in a document's window, on the offscreen
+// platform: which items are on in each state of the window (none, a caret
+// in the text, a selection, a caret in a table cell, a sheet up), and each
+// item chosen through its own activation reaching its command.
+
+#include "app/controller/VXTarsinAppController.h"
+#include "app/controller/VXTarsinDocumentController.h"
+#include "app/startup/VXTarsinApplicationDelegate.h"
+#include "app/startup/VXTarsinStartUp.h"
+#include "app/support/VXApplicationSupportResourceManager.h"
+#include "app/templates/VXOpenTemplateWindow.h"
+#include "ui/palettes/framework/VXTPalette.h"
+#include "window/aspect/VXDocumentAspect.h"
+#include "window/container/VXTarsinDocumentWindow.h"
+#include "window/document/VXTarsinDocument.h"
+
+#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/text/typing/VXTextEditor.h"
+#include "libraries/languages/VXTypographerQuoteStyles.h"
+#include "libraries/templates/VXTemplateManager.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/text/parts/VXDocumentPart.h"
+
+#include "pf/Array.h"
+#include "pf/GraphicsContext.h"
+#include "pf/AttributedString.h"
+#include "pf/String.h"
+#include "pf/UserDefaults.h"
+#include "pf/ui/MenuBar.h"
+
+#include "platform/ui/testing/UiTestApplication.h"
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TestPalette : public VXTPalette {
+public:
+    QString paletteIdentification() const override { return QStringLiteral("character"); }
+    QString paletteTitle() const override { return QStringLiteral("Character"); }
+    void setPaletteEnabled(bool) override {}
+};
+
+QString plainTitle(QString title) { return title.remove(QLatin1Char('&')); }
+
+class ApplicationMenus : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        uitest::application();
+        // What the program registers before it opens a document.
+        static const bool started = [] {
+            VXTarsinStartUp();
+            return true;
+        }();
+        (void)started;
+        saved_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home_.path().toUtf8());
+        VXTemplateManager::setConcreteSubclass(VXTemplateManagerConcrete::make);
+        VXTemplateManager::sharedManager()->didModifyTemplates();
+        controller_.presentError = [this](const QString& message, const QString&) { errors_ << message; };
+        controller_.showTemplateBrowser = [this] {
+            ++browserShown_;
+            return true;
+        };
+        controller_.showWelcomeWindow = [this] { ++welcomeShown_; };
+        delegate_.registerSharedPalette(palette_);
+        VXTPaletteManager::sharedManager().setDelegate(&delegate_);
+        VXTPaletteManager::sharedManager().loadDefaultConfiguration();
+        spellingMode_ = VXTextEditor::defaultSpellAsYouTypeMode();
+        ASSERT_TRUE(controller_.openDocumentAtPath(qEnvironmentVariable("TARSIN_SOURCE_DIR") +
+                                                   QStringLiteral("/extensions/sample/Sample.tarsin")));
+        uitest::settle();
+    }
+    void TearDown() override
+    {
+        VXTextEditor::setDefaultSpellAsYouTypeMode(spellingMode_);
+        VXOpenTemplateWindow::setSkipTemplateBrowser(false);
+        while (!controller_.documents().empty())
+            controller_.closeDocument(*controller_.documents().front());
+        VXTPaletteManager::sharedManager().disposeHeapGroups();
+        qputenv("XDG_DATA_HOME", saved_);
+    }
+
+    VXOpenedDocument& front() { return *controller_.documents().front(); }
+    VXDocumentAspect* pane() { return front().window()->currentAspect(); }
+    QString mainText() { return front().model()->mainTextString()->string(); }
+
+    // The item at the path of titles in the window's menu bar, its menus
+    // brought up to date as opening them would.
+    pf::ui::MenuItem* item(const QStringList& path)
+    {
+        for (const auto& menu : front().window()->menuBar()->menus()) {
+            if (plainTitle(menu->title()) != path.front())
+                continue;
+            menu->update();
+            pf::ui::Menu* current = menu.get();
+            for (qsizetype depth = 1; depth < path.size(); ++depth) {
+                pf::ui::MenuItem* found = nullptr;
+                for (const auto& entry : current->items())
+                    if (!entry->isSeparator && plainTitle(entry->title) == path[depth])
+                        found = entry.get();
+                if (!found)
+                    return nullptr;
+                if (depth == path.size() - 1)
+                    return found;
+                current = found->submenu.get();
+                if (!current)
+                    return nullptr;
+            }
+        }
+        return nullptr;
+    }
+    // Chosen as the menu chooses it.
+    void choose(const QStringList& path)
+    {
+        pf::ui::MenuItem* chosen = item(path);
+        ASSERT_TRUE(chosen) << path.join(" > ").toStdString();
+        ASSERT_TRUE(chosen->enabled) << path.join(" > ").toStdString();
+        chosen->action(*chosen);
+        uitest::settle();
+    }
+
+    void placeCaret(const VXTextLocation& location, uint64_t length = 0)
+    {
+        ASSERT_TRUE(pane()->multipartEditor()->selectDocumentTextRangeScroll(
+            VXDocumentTextRange::documentTextRangeWithDocumentPartRange(VXDocumentPart::mainColumnPart(),
+                                                                        VXTextLocationRangeMake(location, length))
+                .get(),
+            0));
+    }
+    // The first table of the sample.
+    uint64_t tableOffset()
+    {
+        const pf::AttributedString* text = front().model()->mainTextString();
+        for (uint64_t at = 0; at < text->length(); ++at)
+            if (text->attributeAtIndex(kInlineTableRowGroupKey, at, nullptr))
+                return at;
+        ADD_FAILURE() << "the sample has no table";
+        return 0;
+    }
+
+    QTemporaryDir home_;
+    QByteArray saved_;
+    VXTarsinDocumentController controller_;
+    VXTarsinAppController application_{controller_};
+    VXTarsinApplicationDelegate delegate_{controller_, [](std::function<void()>) {}};
+    TestPalette palette_;
+    QStringList errors_;
+    int browserShown_ = 0;
+    int welcomeShown_ = 0;
+    int32_t spellingMode_ = 0;
+};
+
+TEST_F(ApplicationMenus, EachItemIsOnExactlyInTheStatesWhereItsCommandCanRun)
+{
+    enum State { Caret, Selection, InCell, SheetUp };
+    const struct {
+        QStringList path;
+        bool on[4];   // caret, selection, in a table cell, with a sheet up
+    } cases[] = {
+        {{"File", "New"}, {true, true, true, true}},
+        {{"File", "New with Default"}, {true, true, true, true}},
+        {{"File", "New from Template", "Browse"}, {true, true, true, true}},
+        {{"File", "Import Word Document…"}, {true, true, true, true}},
+        {{"File", "Import OPML…"}, {true, true, true, true}},
+        {{"Edit", "Spelling While Typing", "Check Spelling per Word"}, {true, true, true, true}},
+        {{"View", "Show", "Paragraph Breaks"}, {true, true, true, false}},
+        {{"View", "Show", "Formulas"}, {true, true, true, false}},
+        {{"Insert", "Break", "Page Break"}, {true, true, false, false}},
+        {{"Insert", "Break", "Column Break"}, {true, true, false, false}},
+        {{"Insert", "Break", "Line Break"}, {true, true, true, false}},
+        {{"Insert", "Break", "Tab"}, {true, true, true, false}},
+        {{"Insert", "Special Character", "Currency", "Euro Sign"}, {true, true, true, false}},
+        {{"Insert", "Special Character", "Spaces", "Direction Breaking Space (Control+Space)"}, {true, true, true, false}},
+        {{"Insert", "Page Variable", "Page Number"}, {true, true, true, false}},
+        {{"Insert", "Document Variable", "Title"}, {true, true, true, false}},
+        {{"Palettes", "Toggle Palettes"}, {true, true, true, true}},
+        {{"Palettes", "Character"}, {true, true, true, true}},
+        {{"Help", "Welcome to Tarsin"}, {true, true, true, true}},
+    };
+    const uint64_t table = tableOffset();
+    for (State state : {Caret, Selection, InCell, SheetUp}) {
+        front().document()->setSheetBlocking(state == SheetUp);
+        if (state == InCell)
+            placeCaret(VXTextLocationMakeTableCell(table, 0, 0));
+        else
+            placeCaret(VXTextLocationMakePlain(0), state == Selection ? 4 : 0);
+        for (const auto& entry : cases) {
+            pf::ui::MenuItem* found = item(entry.path);
+            ASSERT_TRUE(found) << entry.path.join(" > ").toStdString();
+            EXPECT_EQ(found->enabled, entry.on[state]) << entry.path.join(" > ").toStdString() << " in state " << state;
+        }
+    }
+    front().document()->setSheetBlocking(false);
+}
+
+TEST_F(ApplicationMenus, WithNoWindowOnlyTheApplicationsOwnItemsAreOn)
+{
+    pf::ui::Menu breaks, characters, variables, show, palettes;
+    VXTarsinApplicationDelegate::buildBreaksMenu(breaks, nullptr);
+    VXTarsinApplicationDelegate::setupSpacialCharacterMenu(characters, nullptr);
+    VXTarsinApplicationDelegate::rebuildVariablesMenu(variables, nullptr);
+    VXTarsinAppController::buildShowMenuInMenu(show, nullptr);
+    delegate_.buildPalettesMenu(palettes);
+    for (pf::ui::Menu* menu : {&breaks, &variables, &show, characters.items().front()->submenu.get()})
+        for (const auto& entry : menu->items())
+            EXPECT_TRUE(entry->isSeparator || !entry->enabled) << entry->title.toStdString();
+    for (const auto& entry : palettes.items())
+        EXPECT_TRUE(entry->isSeparator || entry->enabled) << entry->title.toStdString();
+    EXPECT_EQ(show.items().size(), 18u + 4u);   // eighteen items in five groups
+    EXPECT_EQ(variables.items().size(), 20u);
+}
+
+TEST_F(ApplicationMenus, InsertItemsPutTheirCharacterAtTheCaret)
+{
+    const struct {
+        QStringList path;
+        QChar inserted;
+    } cases[] = {
+        {{"Insert", "Special Character", "Currency", "Euro Sign"}, QChar(0x20AC)},
+        {{"Insert", "Special Character", "Hyphens and Dashes", "Angled Dash"}, QChar(0x00AC)},
+        {{"Insert", "Special Character", "Joiners", "Zero Width Joiner"}, QChar(0x200D)},
+        {{"Insert", "Break", "Page Break"}, QChar(0x000C)},
+        {{"Insert", "Break", "Line Break"}, QChar(0x2028)},
+        {{"Insert", "Page Variable", "Total Number of Pages"}, QChar(0xF6FF)},
+        {{"Insert", "Document Variable", "Author"}, QChar(0xF7FD)},
+    };
+    for (const auto& entry : cases) {
+        placeCaret(VXTextLocationMakePlain(3));
+        const QString before = mainText();
+        choose(entry.path);
+        EXPECT_EQ(mainText(), QString(before).insert(3, entry.inserted)) << entry.path.join(" > ").toStdString();
+    }
+}
+
+TEST_F(ApplicationMenus, ARenamedDocumentVariableKeepsItsCharacter)
+{
+    auto names = pf::UserDefaults::standard()->arrayForKey(VXCustomVariableNamesKey)->mutableCopy();
+    names->replaceObjectAtIndexWithObject(1, pf::str("Chapter"));
+    pf::UserDefaults::standard()->setObjectForKey(names, VXCustomVariableNamesKey);
+    EXPECT_FALSE(item({"Insert", "Document Variable", "Subject"}));
+    placeCaret(VXTextLocationMakePlain(0));
+    choose({"Insert", "Document Variable", "Chapter"});
+    EXPECT_EQ(mainText().front(), QChar(0xF7FE));
+    pf::UserDefaults::standard()->removeObjectForKey(VXCustomVariableNamesKey);
+}
+
+TEST_F(ApplicationMenus, ShowItemsToggleWhatThePagesShowAndCarryItsState)
+{
+    const uint32_t before = front().model()->documentViewOptions();
+    choose({"View", "Show", "Paragraph Breaks"});
+    EXPECT_EQ(front().model()->documentViewOptions(), before ^ 0x4);
+    EXPECT_EQ(item({"View", "Show", "Paragraph Breaks"})->state,
+              (before & 0x4) ? pf::ui::ItemState::Off : pf::ui::ItemState::On);
+    choose({"View", "Show", "Paragraph Breaks"});
+    EXPECT_EQ(front().model()->documentViewOptions(), before);
+}
+
+TEST_F(ApplicationMenus, TheSpellingModeInForceIsTheOneChecked)
+{
+    const QStringList modes[] = {{"Edit", "Spelling While Typing", "Don't Check Spelling"},
+                                 {"Edit", "Spelling While Typing", "Check Spelling per Word"},
+                                 {"Edit", "Spelling While Typing", "Check Spelling per Paragraph"}};
+    for (int32_t chosen : {2, 1, 0, 0}) {
+        choose(modes[chosen]);
+        EXPECT_EQ(VXTextEditor::defaultSpellAsYouTypeMode(), chosen);
+        for (int32_t mode = 0; mode < 3; ++mode)
+            EXPECT_EQ(item(modes[mode])->state, mode == chosen ? pf::ui::ItemState::On : pf::ui::ItemState::Off);
+    }
+}
+
+TEST_F(ApplicationMenus, TheAlternateNewDoesWhatNewDoesNot)
+{
+    VXOpenTemplateWindow::setSkipTemplateBrowser(true);
+    EXPECT_FALSE(item({"File", "New with Default"}));
+    choose({"File", "Browse Templates"});
+    EXPECT_EQ(browserShown_, 1);
+    EXPECT_EQ(controller_.documents().size(), 1u);
+
+    VXOpenTemplateWindow::setSkipTemplateBrowser(false);
+    choose({"File", "New with Default"});
+    EXPECT_EQ(browserShown_, 1);
+    EXPECT_EQ(controller_.documents().size(), 2u);
+
+    choose({"File", "New from Template", "Browse"});
+    EXPECT_EQ(browserShown_, 2);
+    choose({"Help", "Welcome to Tarsin"});
+    EXPECT_EQ(welcomeShown_, 1);
+}
+
+TEST_F(ApplicationMenus, PaletteItemsReachThePaletteManager)
+{
+    VXTPaletteManager& manager = VXTPaletteManager::sharedManager();
+    ASSERT_EQ(manager.paletteHeapGroups().size(), 1u);
+    EXPECT_EQ(item({"Palettes", "Toggle Palettes"})->keyEquivalent, "Ctrl+*");
+    choose({"Palettes", "Toggle Palettes"});
+    EXPECT_TRUE(manager.visibleGroups().empty());
+    choose({"Palettes", "Character"});
+    EXPECT_EQ(manager.visibleGroups().size(), 1u);
+}
+
+TEST_F(ApplicationMenus, AnErrorWithOnlyAReasonIsToldAfterItsOperation)
+{
+    const pf::Ref<pf::Error> reasonOnly = pf::Error::make(
+        "test", 1, QString(), pf::Dictionary::withStringKeys({{"NSLocalizedFailureReason", pf::str("The file is empty.")}}));
+    application_.presentErrorForOperation(reasonOnly.get(), "Could not import OPML file.");
+    const pf::Ref<pf::Error> described = pf::Error::make("test", 2, "The disk is full.");
+    application_.presentErrorForOperation(described.get(), "Could not import OPML file.");
+    EXPECT_EQ(errors_, (QStringList{"Could not import OPML file. The file is empty.", "The disk is full."}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ApplicationMenus, FileMenuItemsListTheDocumentsOfTheirFolderAndOpenThem)
+{
+    const QString folder = VXApplicationSupportResourceManager::tarsinApplicationSupportPath() + "/File Menu Items";
+    const QString sample = qEnvironmentVariable("TARSIN_SOURCE_DIR") + "/extensions/sample/Sample.tarsin";
+    ASSERT_TRUE(QDir().mkpath(folder + "/Letters") && QDir().mkpath(folder + "/Empty"));
+    ASSERT_TRUE(QFile::copy(sample, folder + "/Letters/Formal.tarsin"));
+    ASSERT_TRUE(QFile::copy(sample, folder + "/Memo.TARSIN"));
+    QFile(folder + "/Empty/notes.txt").open(QIODevice::WriteOnly);
+    QFile(folder + "/notes.txt").open(QIODevice::WriteOnly);
+
+    pf::ui::MenuItem* quit = item({"File", "Quit"});
+    ASSERT_TRUE(quit);
+    QStringList titles;
+    for (const auto& menu : front().window()->menuBar()->menus())
+        if (plainTitle(menu->title()) == "File")
+            for (const auto& entry : menu->items())
+                titles << (entry->isSeparator ? QString("-") : entry->title);
+    // After Revert to Saved: one separator, the folder with a document, the
+    // document; neither the folder without one nor the other file.
+    const qsizetype at = titles.indexOf("Revert to Saved");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(titles.mid(at + 1), (QStringList{"-", "Letters", "Memo.TARSIN", "-", "Quit"}));
+    EXPECT_TRUE(item({"File", "Letters", "Formal.tarsin"}));
+
+    choose({"File", "Memo.TARSIN"});
+    ASSERT_EQ(controller_.documents().size(), 2u);
+    EXPECT_EQ(controller_.documents().back()->openedPath(), folder + "/Memo.TARSIN");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ApplicationMenus, TypographerQuotesComeOnceFromAnEarlierEditionsKeysOrElseAsUSEnglishTurnedOff)
+{
+    pf::UserDefaults* defaults = pf::UserDefaults::standard();
+    const QString idKey = VXTypographerQuotesTypePopupModel::optionsIDDefaultsKey();
+    // The first launch (the fixture's controller): the US English style, off.
+    EXPECT_EQ(defaults->stringForKey(idKey), "englishUS_id");
+    EXPECT_FALSE(VXTextEditor::typographerQuotesEnabled());
+    EXPECT_TRUE(VXTextEditor::defaultTypographeQuotesOptions()->isEqual(
+        VXTypographerQuotesTypePopupModel::optionsForOptionsID("englishUS_id").get()));
+
+    // A later launch leaves the person's choice alone.
+    VXTextEditor::setTypographerQuotesEnabled(true);
+    VXTarsinAppController::registerDefaults();
+    EXPECT_TRUE(VXTextEditor::typographerQuotesEnabled());
+
+    // An earlier edition's keys, met before any identifier was written.
+    defaults->removeObjectForKey(idKey);
+    defaults->setStringForKey("german_id", "TypographerQuotes_SetID");
+    defaults->setStringForKey(QString(QChar(0x201A)), "TypographerQuotes_Secondary_Open");
+    defaults->setStringForKey(QString(QChar(0x2018)), "TypographerQuotes_Secondary_Close");
+    defaults->setStringForKey(QString(QChar(0x201E)), "TypographerQuotes_Primery_Open");
+    defaults->setStringForKey(QString(QChar(0x201C)), "TypographerQuotes_Primery_Close");
+    defaults->setBoolForKey(false, "VXTypographersQuotes_Enabled");
+    VXTarsinAppController::registerDefaults();
+    EXPECT_EQ(defaults->stringForKey(idKey), "german_id");
+    EXPECT_FALSE(VXTextEditor::typographerQuotesEnabled());
+    const pf::Ref<VXTypographerQuotesOptions> options = VXTextEditor::defaultTypographeQuotesOptions();
+    EXPECT_EQ(options->doubleOpeningQuotes(), QString(QChar(0x201E)));
+    EXPECT_EQ(options->singleClosingQuotes(), QString(QChar(0x2018)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ApplicationMenus, InsertMenuItemsPutTheirPictureAtTheCaretWhereAPictureCanGo)
+{
+    const QString folder = VXApplicationSupportResourceManager::tarsinApplicationSupportPath() + "/Insert Menu Items";
+    ASSERT_TRUE(QDir().mkpath(folder + "/Logos"));
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(folder + "/Logos/Red.png"));
+    QFile(folder + "/Logos/notes.txt").open(QIODevice::WriteOnly);
+
+    front().document()->setSheetBlocking(true);
+    ASSERT_TRUE(item({"Insert", "Logos", "Red.png"}));
+    EXPECT_FALSE(item({"Insert", "Logos", "Red.png"})->enabled);
+    EXPECT_FALSE(item({"Insert", "Logos", "notes.txt"}));
+    front().document()->setSheetBlocking(false);
+
+    placeCaret(VXTextLocationMakePlain(3));
+    const QString before = mainText();
+    choose({"Insert", "Logos", "Red.png"});
+    EXPECT_EQ(mainText(), QString(before).insert(3, QChar(0xFFFC)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ApplicationMenus, SpecialCharactersShowTheirCharacterWhiteOnABlueRoundedSquare)
+{
+    ASSERT_TRUE(item({"Insert", "Special Character", "Currency", "Euro Sign"})->image);
+    EXPECT_FALSE(item({"Insert", "Special Character", "Spaces", "Em Space"})->image);
+    const std::shared_ptr<pf::GraphicsContext> image = VXTarsinApplicationDelegate::imageForCharacter(0x00B6);
+    EXPECT_EQ(VXTarsinApplicationDelegate::imageForCharacter(0x00B6), image);   // made once
+    const QString path = home_.filePath("pilcrow.png");
+    ASSERT_TRUE(image->writePNG(path));
+    const QImage drawn(path);
+    ASSERT_EQ(drawn.size(), QSize(20, 20));
+    EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0);   // the rounded corner
+    const QColor edge = drawn.pixelColor(3, 10);
+    EXPECT_TRUE(edge.blue() > 240 && edge.red() < 80 && edge.green() > 120 && edge.green() < 170) << edge.name().toStdString();
+    int white = 0;
+    for (int y = 4; y < 16; ++y)
+        for (int x = 4; x < 16; ++x)
+            white += drawn.pixelColor(x, y).red() > 200 ? 1 : 0;
+    EXPECT_GT(white, 4);   // the character's strokes
+}
+
+} // namespace

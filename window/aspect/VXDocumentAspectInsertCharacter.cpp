@@ -1,0 +1,46 @@
+// The characters the Insert menu offers, put at the selection of the text
+// editor that has it.
+
+#include "window/aspect/VXDocumentAspect.h"
+
+#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/text/typing/VXTextEditor.h"
+#include "window/views/VXTextDocumentView.h"
+
+bool VXDocumentAspect::validateInsertCharacter(VXInsertCharacterKind kind, char16_t character)
+{
+    VXMultipartEditor* editor = multipartEditor();
+    if (!editor || !editor->currentEditor() || !editingEnabled())
+        return false;
+    switch (kind) {
+    case VXInsertCharacterKind::Break:
+        return editor->canInsertBreak(QString(QChar(character)));
+    case VXInsertCharacterKind::Variable:
+        return editor->canInsertVariable();
+    case VXInsertCharacterKind::Special:
+    case VXInsertCharacterKind::Custom:
+        break;
+    }
+    return true;
+}
+
+bool VXDocumentAspect::performInsertCharacter(VXInsertCharacterKind kind, char16_t character)
+{
+    if (!validateInsertCharacter(kind, character))
+        return false;
+    // What was typed before the command goes in first.
+    if (documentView_)
+        documentView_->flushKeyBuffer();
+    VXTextEditor* editor = multipartEditor()->currentEditor();
+    if (owner_)
+        owner_->documentAspectWillPerformAction(*this);
+    if (kind == VXInsertCharacterKind::Break)
+        editor->insertBreak(character);
+    else if (kind == VXInsertCharacterKind::Custom && character == u'\r')
+        editor->insertNewline();
+    else if (kind == VXInsertCharacterKind::Custom && character == u'\t')
+        editor->insertTab();
+    else
+        editor->insertStringAtSelection(QString(QChar(character)));
+    return true;
+}
