@@ -38,6 +38,7 @@
 #include <vector>
 
 class VXCharacterFont;
+class VXHooterViewAccessibility;
 class VXCharacterStyle;
 class VXPageEditorView;
 class VXParagraphDirection;
@@ -172,6 +173,8 @@ public:
     VXTrackChangesInfoProvider* trackChangesInfoProviderForTextEditor(VXTextEditor*) override { return this; }
     pf::Ref<VXDocumentTextRange> documentTextRangeForTextEditor(VXTextEditor* editor) override;
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForTextEditor(VXTextEditor* editor) override;
+    // Assistive technologies hear of it (VXHooterViewAccessibility.cpp).
+    void selectionChangedForTextEditor(VXTextEditor* editor) override;
     // ---- VXTrackChangesInfoProvider: a field's edits are never tracked ----
     VXChangeAuthor* changeAuthor() override { return nullptr; }
     // ---- VXStringModelProvider ----
@@ -203,6 +206,8 @@ public:
     void refreshExtraDrawingInRect(pf::Rect rect) override { setNeedsDisplayInRect(rect); }
 
 private:
+    // Tells assistive technologies the text was laid out again.
+    void accessibilityTextFlowed();
     void flowText();
     void layOutAndPlace();
     pf::Ref<pf::MutableAttributedString> resolveStringForLayout() const;
@@ -237,4 +242,6 @@ private:
     uint64_t enclosingFormatOffset_ = 0;
     pf::Ref<VXCharacterFont> forcedFont_;
     double forcedFontSize_ = 0;
+    // Last: it goes first, while the editor it reads is still there.
+    std::unique_ptr<VXHooterViewAccessibility> accessibility_;
 };
