@@ -49,6 +49,7 @@ from gi.repository import GLib  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
+import tarsin_header_test as headers  # noqa: E402
 
 FIELD = None
 FIELD_TEXT = "Header of the chapter"
@@ -135,6 +136,26 @@ def selection(text):
     return text.getSelection(0) if text.getNSelections() else None
 
 
+def window_rect(window_id):
+    """The window's rectangle on the screen as xwininfo gives it (xdotool's
+    corner counts the window manager's frame a second time)."""
+    info = subprocess.run(["xwininfo", "-id", window_id], capture_output=True, text=True, check=True).stdout
+    values = dict((k.strip(), v.strip()) for k, v in (line.split(":", 1) for line in info.splitlines() if ":" in line))
+    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]), int(values["Width"]),
+            int(values["Height"]))
+
+
+def assert_character_found_where_it_stands(test, text, offset, window_id):
+    """The character's rectangle on the screen lies in the window, and the
+    offset at its middle is the character's."""
+    x, y, w, h = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+    left, top, width, height = window_rect(window_id)
+    test.assertGreater(w * h, 0, f"no rectangle for offset {offset}")
+    test.assertTrue(left <= x and x + w <= left + width and top <= y and y + h <= top + height,
+                    f"character {offset} at {(x, y, w, h)} outside the window {(left, top, width, height)}")
+    test.assertEqual(text.getOffsetAtPoint(x + w // 2, y + h // 2, pyatspi.DESKTOP_COORDS), offset)
+
+
 class AccessibilityTest(window.ManagedWindowTest):
     def tearDown(self):
         if getattr(self, "heard", None):
@@ -188,10 +209,45 @@ class AccessibilityTest(window.ManagedWindowTest):
             self.assertEqual(text.characterCount, count + 1)
             self.assertEqual(text.caretOffset, caret + 1)
 
+            assert_character_found_where_it_stands(self, text, caret, run.window)
+
             # A screen reader's own selection lands in the editor.
             self.assertTrue(text.setSelection(0, 10, 14))
             pump(0.3)
             self.assertEqual(selection(text), (10, 14))
+        finally:
+            run.close()
+
+    def test_a_header_opened_for_editing_reads_as_the_headers_text(self):
+        document = os.path.join(self.dir, "Headed.tarsin")
+        headers.make_document(document)
+        run = window.Tarsin(document, os.path.join(self.dir, "home"))
+        try:
+            text = text_area_of(run.process.pid)
+            self.assertTrue(text.getText(0, -1).startswith("Tarsin sample document"))
+            shot = window.screenshot()
+            left, top, width, _ = window.find_pages(shot, run)[0]
+            px = shot.load()
+            at = next(((x, y) for y in range(top + 5, top + 150) for x in range(left, left + width)
+                       if sum(px[x, y]) < 300), None)
+            self.assertIsNotNone(at, "no header text at the first page's top")
+            self.heard = Heard("object:text-changed:insert")
+            window.xdotool("mousemove", str(at[0] + 3), str(at[1] + 4))
+            time.sleep(0.2)
+            window.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+            deadline = time.time() + 10
+            while time.time() < deadline and not text.getText(0, -1).startswith(headers.HEADERS["first"]):
+                pump(0.2)
+            self.assertTrue(text.getText(0, -1).startswith(headers.HEADERS["first"]), text.getText(0, 40))
+            run.key("End")
+            window.xdotool("type", "--window", run.window, "Z")
+            inserted = self.heard.wait_for(lambda e: e.type.startswith("object:text-changed:insert"))
+            self.assertTrue(inserted, "the letter typed in the header was not heard")
+            self.assertEqual(inserted[0].any_data, "Z")
+            self.assertEqual(text.getText(0, -1).rstrip("\x03\n\r"), headers.HEADERS["first"] + "Z")
+            run.key("Escape")
+            pump(0.5)
+            self.assertTrue(text.getText(0, -1).startswith("Tarsin sample document"), "Escape reads the main text again")
         finally:
             run.close()
 
@@ -222,6 +278,7 @@ class AccessibilityTest(window.ManagedWindowTest):
             self.assertEqual((inserted[0].detail1, inserted[0].any_data), (6, "X"))
             self.assertEqual(text.getText(0, -1).rstrip("\x03"), FIELD_TEXT[:6] + "X" + FIELD_TEXT[6:])
             self.assertEqual(text.caretOffset, 7)
+            assert_character_found_where_it_stands(self, text, 2, field_window)
         finally:
             process.kill()
             process.wait()

@@ -22,7 +22,7 @@ QString rangeText(pf::Range range) { return pf::stringFromRange(range); }
 // How much text either side of the selection is kept between changes, and
 // the most of a selection kept: a change beyond is told by its damage.
 constexpr uint64_t RememberedMargin = 2048;
-constexpr uint64_t RememberedSelectionLimit = 1 << 20;
+constexpr uint64_t RememberedSelectionLimit = 1 << 16;
 
 } // namespace
 

@@ -132,6 +132,13 @@ TEST(EditorAccessibility, AFieldReadsAsItsEditorsTextAndSelectionBothWays)
     iface->setSelection(0, 14, 18);
     EXPECT_EQ(field.editor()->selectedRange(), pf::makeRange(14, 4));
     EXPECT_EQ(iface->cursorPosition(), 18);
+    // Where a character stands in the field, and the character found there.
+    auto* accessibility = static_cast<VXEditorAccessibility*>(field.accessibleText());
+    const pf::Rect third = accessibility->accessibilityFrameForRange(pf::makeRange(2, 1));
+    EXPECT_GT(third.size.width, 0);
+    EXPECT_TRUE(pf::rectContainsRect(field.bounds(), third)) << pf::stringFromRect(third).toStdString();
+    EXPECT_EQ(accessibility->accessibilityRangeForPosition(pf::makePoint(pf::midX(third), pf::midY(third))),
+              pf::makeRange(2, 1));
 
 }
 
