@@ -472,6 +472,8 @@ void VXTextDocumentView::refreshAnnotationPane()
     for (const auto& [index, page] : madePages_)
         page->clearAnnotationPane();
     refreshAllPages();
+    // A comment's text may be the one edited now.
+    accessibility_->accessibility().textFlowed();
 }
 
 void VXTextDocumentView::refreshAnnotationPaneSelection()
