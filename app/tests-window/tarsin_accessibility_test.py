@@ -183,6 +183,14 @@ class AccessibilityTest(window.ManagedWindowTest):
                 at = whole.index(sentence)
                 self.assertEqual(text.getText(at, at + len(sentence)), sentence, "read as a range")
             self.assertTrue(whole.startswith("Tarsin sample document"), whole[:40])
+            # The English paragraph stands on several lines of the page: its
+            # first line is read as a line, not as the paragraph.
+            at = whole.index(SENTENCES[0])
+            line, start, end = text.getTextAtOffset(at + 2, pyatspi.TEXT_BOUNDARY_LINE_START)
+            paragraph_end = whole.index("\r", at)
+            self.assertEqual(start, at, line)
+            self.assertTrue(at + 10 < end < paragraph_end, (line, start, end, paragraph_end))
+            self.assertEqual(line, whole[start:end])
             self.assertEqual(text.caretOffset, 0, "Control+Home puts the caret first")
 
             self.heard = Heard("object:text-caret-moved", "object:text-changed:insert", "object:text-selection-changed")

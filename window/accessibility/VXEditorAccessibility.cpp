@@ -1,6 +1,8 @@
 #include "window/accessibility/VXEditorAccessibility.h"
 
+#include "editing/text/arrows/VXArrowMovementsHelper.h"
 #include "editing/text/typing/VXTextEditor.h"
+#include "strikes/lines/VXLineStrike.h"
 #include "foundation/logging/VXLog.h"
 
 #include "pf/ui/View.h"
@@ -173,9 +175,26 @@ pf::Range VXEditorAccessibility::accessibilityRangeForPosition(pf::Point point)
     return result;
 }
 
+// The laid-out line that shows the index, in text offsets, as the arrow
+// keys find it.
 pf::Range VXEditorAccessibility::lineRangeForIndex(uint64_t index)
 {
-    return accessibilityRangeForLine(accessibilityLineForIndex(index));
+    VXTextEditor* e = editor();
+    pf::Ref<VXTextFrameAccessorProvider> frames = e ? host_.accessibilityFramesOfEditor(*e) : nullptr;
+    if (!frames)
+        return pf::makeRange(index, 0);
+    pf::Ref<VXArrowMovementsHelper> lines = VXArrowMovementsHelper::create();
+    lines->setTextFrameAccessorProvider(frames);
+    int64_t origin = 0, offsetCorrection = 0, lengthCorrection = 0;
+    const VXLineStrike* line =
+        lines->getLineAtOffsetContainerOffsetOffsetCorrectionLengthCorrection(index, &origin, &offsetCorrection,
+                                                                              &lengthCorrection);
+    if (!line)
+        return pf::makeRange(index, 0);
+    const int64_t first = int64_t(line->logicalOffset()) + origin;
+    const int64_t start = std::max<int64_t>(0, first == 0 ? 0 : first - offsetCorrection);
+    const int64_t end = std::max(start, start + int64_t(line->logicalLength()) + lengthCorrection);
+    return pf::makeRange(uint64_t(start), uint64_t(end - start));
 }
 
 // ---- what the host tells ----

@@ -21,6 +21,7 @@
 #include <vector>
 
 class VXTextEditor;
+class VXTextFrameAccessorProvider;
 
 namespace pf::ui {
 class View;
@@ -63,6 +64,8 @@ public:
     // The character of the editor's text at a point of the view; (0, 0)
     // where none is.
     virtual pf::Range accessibilityRangeForPointOfEditor(VXTextEditor& editor, pf::Point point) = 0;
+    // The frames the editor's text is laid out in; none before a layout.
+    virtual pf::Ref<VXTextFrameAccessorProvider> accessibilityFramesOfEditor(VXTextEditor& editor) = 0;
 };
 
 class VXEditorAccessibility final : public pf::ui::AccessibleText, public VXStringClient {

@@ -73,3 +73,8 @@ void VXHooterView::accessibilityTextFlowed()
     if (accessibility_)
         accessibility_->accessibility().textFlowed();
 }
+
+pf::Ref<VXTextFrameAccessorProvider> VXHooterViewAccessibility::accessibilityFramesOfEditor(VXTextEditor& editor)
+{
+    return field_.textFrameAccessorProviderForTextEditor(&editor);
+}

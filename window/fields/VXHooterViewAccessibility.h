@@ -16,6 +16,7 @@ public:
     VXTextEditor* accessibilityEditor() const override;
     pf::Rect accessibilityFrameForRangeOfEditor(VXTextEditor& editor, pf::Range range) override;
     pf::Range accessibilityRangeForPointOfEditor(VXTextEditor& editor, pf::Point point) override;
+    pf::Ref<VXTextFrameAccessorProvider> accessibilityFramesOfEditor(VXTextEditor& editor) override;
 
 private:
     VXHooterView& field_;

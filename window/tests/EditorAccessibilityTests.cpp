@@ -29,6 +29,7 @@ public:
     VXTextEditor* accessibilityEditor() const override { return nullptr; }
     pf::Rect accessibilityFrameForRangeOfEditor(VXTextEditor&, pf::Range) override { return pf::makeRect(1, 1, 1, 1); }
     pf::Range accessibilityRangeForPointOfEditor(VXTextEditor&, pf::Point) override { return pf::makeRange(1, 1); }
+    pf::Ref<VXTextFrameAccessorProvider> accessibilityFramesOfEditor(VXTextEditor&) override { return nullptr; }
 };
 
 QStringList logLines()
@@ -139,6 +140,20 @@ TEST(EditorAccessibility, AFieldReadsAsItsEditorsTextAndSelectionBothWays)
     EXPECT_TRUE(pf::rectContainsRect(field.bounds(), third)) << pf::stringFromRect(third).toStdString();
     EXPECT_EQ(accessibility->accessibilityRangeForPosition(pf::makePoint(pf::midX(third), pf::midY(third))),
               pf::makeRange(2, 1));
+
+    // Narrowed, the field wraps: a line is a laid-out line, not the paragraph.
+    field.setFrame(pf::makeRect(0, 0, 90, 200));
+    const int lineStarts[] = {0, 20, 40};
+    int lastEnd = 0;
+    for (int offset : lineStarts) {
+        const QString line = iface->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+        EXPECT_LE(start, offset);
+        EXPECT_GT(end, offset);
+        EXPECT_LT(end - start, 20) << "one of several lines: " << line.toStdString();
+        EXPECT_EQ(line, (words + QChar(0x0003)).mid(start, end - start)) << "the text ends in its end mark";
+        EXPECT_GE(start, lastEnd) << "lines follow each other";
+        lastEnd = end;
+    }
 
 }
 

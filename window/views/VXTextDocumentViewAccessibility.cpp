@@ -3,6 +3,7 @@
 #include "window/views/VXTextDocumentView.h"
 
 #include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "model/text/ranges/VXQuantizing.h"
 #include "model/text/locations/VXDocumentTextRange.h"
@@ -38,4 +39,10 @@ pf::Range VXTextDocumentViewAccessibility::accessibilityRangeForPointOfEditor(VX
     if (!string)
         return pf::makeRange(0, 0);
     return quantizeCharacterOffsetToRange(string.get(), location->fineOffset());
+}
+
+pf::Ref<VXTextFrameAccessorProvider> VXTextDocumentViewAccessibility::accessibilityFramesOfEditor(VXTextEditor& editor)
+{
+    VXMultipartEditor* multipart = view_.keyboardEditor();
+    return multipart ? multipart->textFrameAccessorProviderForTextEditor(&editor) : nullptr;
 }
