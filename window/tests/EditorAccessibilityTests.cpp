@@ -6,6 +6,7 @@
 #include "window/accessibility/VXEditorAccessibility.h"
 #include "window/fields/VXHooterView.h"
 
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "foundation/logging/VXLog.h"
 
