@@ -9,6 +9,7 @@
 #include "editing/text/spelling/VXSpellingMarkRenderer.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "window/views/VXTextDocumentView.h"
+#include "window/accessibility/VXEditorAccessibility.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
@@ -324,8 +325,10 @@ void VXDocumentAspect::beNotifiedOfChangeOfTypeObjectEditorController(int32_t ty
         break;
     case VXEditorControllerChangeEditor:
         adjustStatusWithOptions(1);
-        if (documentView_)
+        if (documentView_) {
             documentView_->setNeedsDisplay();
+            documentView_->accessibility().editorChanged();
+        }
         break;
     case VXEditorControllerChangeSelectionChanging:
         break;

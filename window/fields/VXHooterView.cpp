@@ -4,6 +4,7 @@
 
 #include "window/fields/VXHooterView.h"
 
+#include "window/fields/VXHooterViewAccessibility.h"
 #include "window/pages/VXPageEditorView.h"
 
 #include "document/setup/VXTarsinDocumentInfo.h"
@@ -27,6 +28,7 @@
 
 VXHooterView::VXHooterView(const pf::Rect& frame) : pf::ui::View(frame)
 {
+    accessibility_ = std::make_unique<VXHooterViewAccessibility>(*this);
     paragraphStyle_ = pf::Ref<VXParagraphStyle>(VXParagraphStyle::systemParagraphStyle());
     paragraphDirection_ = VXParagraphDirection::leftToRight();
     characterStyle_ = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(QStringLiteral("Helvetica Neue"),

@@ -44,6 +44,7 @@
 class VXCharacterFont;
 class VXHyperlink;
 class VXPasteboard;
+class VXHooterViewAccessibility;
 class VXCharacterStyle;
 class VXPageEditorView;
 class VXParagraphDirection;
@@ -354,6 +355,10 @@ private:
     void followHyperlink(const QString& address);
     void setDropSpot(std::optional<VXCharacterEdge> spot);
     std::optional<pf::Rect> dropSpotRect() const;
+    // Tell assistive technologies the text was laid out again, or the
+    // selection moved (VXHooterViewAccessibility.cpp).
+    void accessibilityTextFlowed();
+    void accessibilitySelectionChanged();
     void flowText();
     void layOutAndPlace();
     pf::Ref<pf::MutableAttributedString> resolveStringForLayout() const;
@@ -400,4 +405,6 @@ private:
     uint64_t enclosingFormatOffset_ = 0;
     pf::Ref<VXCharacterFont> forcedFont_;
     double forcedFontSize_ = 0;
+    // Last: it goes first, while the editor it reads is still there.
+    std::unique_ptr<VXHooterViewAccessibility> accessibility_;
 };

@@ -62,6 +62,7 @@ void VXHooterView::flowText()
     }
     editor_->renderingFinished();
     setNeedsDisplay();
+    accessibilityTextFlowed();
 }
 
 void VXHooterView::layOutAndPlace()

@@ -242,6 +242,7 @@ void VXHooterView::selectionChangedForTextEditor(VXTextEditor*)
 {
     validateMarkedText();
     invalidateCursorMap();
+    accessibilitySelectionChanged();
 }
 
 pf::Size VXHooterView::limitingSizeForInlineObjectForTextEditor(VXTextEditor*)

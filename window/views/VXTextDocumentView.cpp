@@ -1,6 +1,7 @@
 #include "window/views/VXTextDocumentView.h"
 
 #include "window/controls/VXValuePopupBox.h"
+#include "window/views/VXTextDocumentViewAccessibility.h"
 
 #include "document/flow/VXPlannedPage.h"
 #include "foundation/records/VXGeometryFunctions.h"
@@ -33,7 +34,8 @@ VXFColor darkTextBackgroundColor() { return VXFColorMakeGray(0.12, 1); }
 } // namespace
 
 VXTextDocumentView::VXTextDocumentView()
-    : screenBackgroundColor_(VXFColorWhite()), backgroundColor_(documentBackgroundColor())
+    : accessibility_(std::make_unique<VXTextDocumentViewAccessibility>(*this)),
+      screenBackgroundColor_(VXFColorWhite()), backgroundColor_(documentBackgroundColor())
 {
     adjustScrollBackgroundColorForIsCompact(true);
     // drawRect fills the whole view.
@@ -145,7 +147,10 @@ void VXTextDocumentView::reloadPages()
     tilePages();
     if (!inhibitPageRefresh_)
         refreshPagesAfterFlow(changed, framesInSight);
+    accessibility_->accessibility().textFlowed();
 }
+
+VXEditorAccessibility& VXTextDocumentView::accessibility() const { return accessibility_->accessibility(); }
 
 void VXTextDocumentView::refreshPagesAfterFlow(const std::vector<VXPageView*>& changed,
                                                const std::vector<std::pair<VXPageView*, pf::Rect>>& framesBefore)
@@ -467,6 +472,8 @@ void VXTextDocumentView::refreshAnnotationPane()
     for (const auto& [index, page] : madePages_)
         page->clearAnnotationPane();
     refreshAllPages();
+    // A comment's text may be the one edited now.
+    accessibility_->accessibility().textFlowed();
 }
 
 void VXTextDocumentView::refreshAnnotationPaneSelection()

@@ -28,6 +28,8 @@ class VXDocumentTextRange;
 class VXEditorController;
 class VXMultipartEditor;
 class VXTextDocumentView;
+class VXTextDocumentViewAccessibility;
+class VXEditorAccessibility;
 class VXTextEditor;
 class VXTextFrameAccessor;
 class VXValuePopupBox;
@@ -118,6 +120,9 @@ public:
     VXDocumentViewOwner* owner() const { return owner_; }
     // Forgets the owner, here and in every page view.
     void stop();
+    // What assistive technologies read of the view: the pane tells it when
+    // the current editor changes.
+    VXEditorAccessibility& accessibility() const;
     // The scroll view the pane puts this view in.
     void setEnclosingScrollView(pf::ui::ScrollView* scrollView);
     pf::ui::ScrollView* enclosingScrollView() const { return scrollView_; }
@@ -390,6 +395,9 @@ private:
     pf::Rect rectForCharacterRangeInView(pf::Range range, pf::Range* actualRange) const;
 
 private:
+    friend class VXTextDocumentViewAccessibility;
+    std::unique_ptr<VXTextDocumentViewAccessibility> accessibility_;
+
     VXMultipartEditor* keyboardEditor() const;
     void interpretKeyEvent(const pf::ui::KeyEvent& event);
     bool performEditorCommand(const QString& selector);

@@ -5,6 +5,7 @@
 #include "window/views/VXFieldViewKeyEvents.h"
 #include "window/views/VXKeyBindings.h"
 #include "window/views/VXTextDocumentView.h"
+#include "window/views/VXTextDocumentViewAccessibility.h"
 
 #include "editing/multipart/controller/VXEditorController.h"
 
@@ -537,6 +538,7 @@ QString VXTextDocumentView::substringForProposedRange(pf::Range range, pf::Range
 
 void VXTextDocumentView::validateMarkedText()
 {
+    accessibility_->accessibility().selectionChanged();
     if (inhibitMarkedTextValidation_ > 0)
         return;
     VXMultipartEditor* editor = keyboardEditor();

@@ -22,6 +22,7 @@ class QWidget;
 
 namespace pf::ui {
 
+class AccessibleText;
 class Window;
 class TrackingLoop;
 class ViewWidget;
@@ -182,6 +183,12 @@ public:
     virtual bool performDragOperation(const Pasteboard&, Point) { return false; }
     DragOperation beginDragging(const Pasteboard& contents, const GraphicsContext* image, Point imageOffset);
 
+    // Assistive technologies read a view that draws text of its own through
+    // the text it names here (not owned: the owner clears it before the text
+    // goes). Views without one show them no text.
+    void setAccessibleText(AccessibleText* text);
+    AccessibleText* accessibleText() const { return accessibleText_; }
+
     // The Qt widget behind the view: for the interface layer itself.
     QWidget* nativeWidget() const;
 
@@ -212,6 +219,7 @@ private:
     TrackingLoop* tracking_ = nullptr;
     bool keyWasUnhandled_ = false;
     bool drawsIntoSuperview_ = false;
+    AccessibleText* accessibleText_ = nullptr;
 };
 
 } // namespace pf::ui

@@ -1,0 +1,132 @@
+#pragma once
+// What a window view that shows an editor's text (the paged document view,
+// the rich-text field) tells assistive technologies: one text area whose
+// text, selection and lines are those of the editor that receives the
+// view's events now — the accessibility editor, which the view's host
+// names. Without one the text is empty and no question fails. The view's
+// host adds the geometry (where a range stands, what lies under a point).
+//
+// It follows the accessibility editor's text and tells the platform of each
+// insertion and removal; the host calls textFlowed, editorChanged and
+// selectionChanged at those moments. With diagnostic logging on, every
+// answer writes one line to the log.
+
+#include "foundation/records/VXTextRecords.h"
+#include "model/text/editing/VXString.h"
+
+#include "pf/AttributedString.h"
+#include "pf/Object.h"
+#include "pf/ui/AccessibleText.h"
+
+#include <vector>
+
+class VXTextEditor;
+class VXTextFrameAccessorProvider;
+
+namespace pf::ui {
+class View;
+}
+
+// The text kept around the selection between changes: its range, its
+// characters and the length of the whole text then.
+struct VXKeptText {
+    pf::Range range{};
+    QString text;
+    uint64_t wholeLength = 0;
+};
+
+// What a change did to a text as assistive technologies are told it: at the
+// position, `removed` went and `inserted` came.
+struct VXAccessibleTextChange {
+    uint64_t position = 0;
+    QString removed;
+    QString inserted;
+    bool operator==(const VXAccessibleTextChange&) const = default;
+};
+
+// The damage says that [start, end) of the old text became [start, end +
+// delta) of the text now. Where the old characters were kept, the ends that
+// stayed the same are cut off both, so that a letter typed in a long
+// paragraph is told as that letter; removed characters that were not kept
+// are told as spaces as many. A kept text of another length than the old
+// one (kept after the change) tells the whole damage.
+VXAccessibleTextChange VXAccessibleTextChangeFromDamage(const VXKeptText& kept, const pf::AttributedString& now,
+                                                        VXTextModelDemage demage);
+
+class VXEditorAccessibilityHost {
+public:
+    virtual ~VXEditorAccessibilityHost() = default;
+    // None while nothing is being edited.
+    virtual VXTextEditor* accessibilityEditor() const = 0;
+    // The range of the editor's text in the view's coordinates; the zero
+    // rectangle where it is not shown.
+    virtual pf::Rect accessibilityFrameForRangeOfEditor(VXTextEditor& editor, pf::Range range) = 0;
+    // The character of the editor's text at a point of the view; (0, 0)
+    // where none is.
+    virtual pf::Range accessibilityRangeForPointOfEditor(VXTextEditor& editor, pf::Point point) = 0;
+    // The frames the editor's text is laid out in; none before a layout.
+    virtual pf::Ref<VXTextFrameAccessorProvider> accessibilityFramesOfEditor(VXTextEditor& editor) = 0;
+};
+
+class VXEditorAccessibility final : public pf::ui::AccessibleText, public VXStringClient {
+public:
+    // Names itself the view's accessible text, until it goes.
+    VXEditorAccessibility(pf::ui::View& view, VXEditorAccessibilityHost& host);
+    ~VXEditorAccessibility() override;
+    VXEditorAccessibility(const VXEditorAccessibility&) = delete;
+    VXEditorAccessibility& operator=(const VXEditorAccessibility&) = delete;
+
+    // ---- the text area's queries: the editor's answers, or the default ----
+    uint64_t accessibilityNumberOfCharacters();
+    uint64_t accessibilityInsertionPointLineNumber();
+    QString accessibilitySelectedText();
+    void setAccessibilitySelectedText(const QString& text);
+    pf::Range accessibilitySelectedTextRange();
+    void setAccessibilitySelectedTextRange(pf::Range range);
+    std::vector<pf::Range> accessibilitySelectedTextRanges();
+    QString accessibilityStringForRange(pf::Range range);
+    pf::Range accessibilityRangeForLine(uint64_t line);
+    pf::Range accessibilityRangeForIndex(uint64_t index);
+    pf::Range accessibilityStyleRangeForIndex(uint64_t index);
+    uint64_t accessibilityLineForIndex(uint64_t index);
+    // The whole text counts as visible and shared.
+    pf::Range accessibilityVisibleCharacterRange();
+    pf::Range accessibilitySharedCharacterRange();
+    // In the view's coordinates (the platform turns them to the screen's).
+    pf::Rect accessibilityFrameForRange(pf::Range range);
+    pf::Range accessibilityRangeForPosition(pf::Point point);
+
+    // ---- what the host tells ----
+    // After every flow of the text, and when the editor may be another.
+    void textFlowed();
+    void editorChanged();
+    void selectionChanged();
+
+    // ---- pf::ui::AccessibleText ----
+    uint64_t characterCount() override { return accessibilityNumberOfCharacters(); }
+    QString stringForRange(pf::Range range) override { return accessibilityStringForRange(range); }
+    pf::Range selectedRange() override { return accessibilitySelectedTextRange(); }
+    void setSelectedRange(pf::Range range) override { setAccessibilitySelectedTextRange(range); }
+    pf::Range lineRangeForIndex(uint64_t index) override;
+    pf::Rect frameForRange(pf::Range range) override { return accessibilityFrameForRange(range); }
+    pf::Range rangeForPoint(pf::Point point) override { return accessibilityRangeForPosition(point); }
+
+    // ---- VXStringClient: the followed text's changes ----
+    void vxStringClientStringChangedDemage(VXString* string, VXTextModelDemage demage) override;
+    void vxStringClientDidChangeUnderlyingString(VXString* string) override;
+
+private:
+    VXTextEditor* editor() const { return host_.accessibilityEditor(); }
+    // Registers with the accessibility editor's text, leaving the one
+    // followed before; whether it is another.
+    bool followEditorText();
+    // Keeps the text around the selection as it stands between changes, so
+    // that a change's damage (often a whole paragraph) is told as just the
+    // characters that went and came.
+    void rememberTextAroundSelection();
+
+    pf::ui::View& view_;
+    VXEditorAccessibilityHost& host_;
+    pf::Ref<VXString> followed_;
+    VXKeptText kept_;
+};

@@ -1,0 +1,48 @@
+#include "window/views/VXTextDocumentViewAccessibility.h"
+
+#include "window/views/VXTextDocumentView.h"
+
+#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+#include "editing/text/typing/VXTextEditor.h"
+#include "model/text/ranges/VXQuantizing.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+
+VXTextDocumentViewAccessibility::VXTextDocumentViewAccessibility(VXTextDocumentView& view)
+    : view_(view), accessibility_(view, *this)
+{
+}
+
+VXTextEditor* VXTextDocumentViewAccessibility::accessibilityEditor() const
+{
+    VXMultipartEditor* editor = view_.keyboardEditor();
+    return editor ? editor->currentEditor() : nullptr;
+}
+
+pf::Rect VXTextDocumentViewAccessibility::accessibilityFrameForRangeOfEditor(VXTextEditor&, pf::Range range)
+{
+    return view_.rectForCharacterRangeInView(range, nullptr);
+}
+
+pf::Range VXTextDocumentViewAccessibility::accessibilityRangeForPointOfEditor(VXTextEditor&, pf::Point point)
+{
+    VXMultipartEditor* editor = view_.keyboardEditor();
+    if (!editor)
+        return pf::makeRange(0, 0);
+    // Only the current text's frames are hit: a point over another part of
+    // the page answers the nearest character of this text.
+    const pf::Ref<VXDocumentTextRange> limit = editor->currentDocumentTextRange();
+    const pf::Ref<VXDocumentTextRange> location = view_.documentLocationAtPointLimitingLocation(point, limit.get());
+    if (!location)
+        return pf::makeRange(0, 0);
+    const pf::Ref<pf::AttributedString> string = editor->currentAttributedStringAtLocation(location.get());
+    if (!string)
+        return pf::makeRange(0, 0);
+    return quantizeCharacterOffsetToRange(string.get(), location->fineOffset());
+}
+
+pf::Ref<VXTextFrameAccessorProvider> VXTextDocumentViewAccessibility::accessibilityFramesOfEditor(VXTextEditor& editor)
+{
+    VXMultipartEditor* multipart = view_.keyboardEditor();
+    return multipart ? multipart->textFrameAccessorProviderForTextEditor(&editor) : nullptr;
+}
