@@ -83,6 +83,8 @@ VXDocumentAspect::~VXDocumentAspect()
     // Like the document view, a shown ruler lives on in the window's views.
     if (marginRuler_)
         marginRuler_->setRulerDelegate(nullptr);
+    if (tabWell_)
+        tabWell_->setDelegate(nullptr);
     if (documentView_)
         documentView_->stop();
     if (documentEditorView_)
