@@ -29,6 +29,8 @@ PREVIEW = None
 RULER_GRAY = (136, 136, 136)
 RULER_HEIGHT = 32
 RULER_LINE = 15
+# The tab well covers the ruler's first 72 points.
+TAB_WELL_RIGHT = 4 + 68
 
 
 def words_on_page(pdf, page):
@@ -59,11 +61,12 @@ class Ruler:
     def row(self, height):
         return self.bottom - height
 
-    def dark_runs(self, height):
-        """The centres of the runs of dark pixels in a row: the markers."""
+    def dark_runs(self, height, with_well=False):
+        """The centres of the runs of dark pixels in a row: the markers,
+        right of the tab well at the ruler's left end unless asked for."""
         y = self.row(height)
         runs, start = [], None
-        for x in range(self.left, self.right):
+        for x in range(self.left if with_well else self.left + TAB_WELL_RIGHT, self.right):
             dark = sum(self.px[x, y][:3]) < 3 * 125
             if dark and start is None:
                 start = x
@@ -290,6 +293,35 @@ class RulerTest(unittest.TestCase):
         _, tabs = self.saved_paragraph("This page is written")
         self.assertEqual(len(tabs), count - 1)
         self.assertNotIn(126.0, [t[0] for t in tabs])
+
+    def test_a_slot_of_the_tab_well_picks_the_type_a_click_makes_and_a_slot_dragged_onto_the_ruler_makes_its_type(self):
+        page, this, ruler = self.put_caret_in_english_paragraph()
+        line = ruler.row(RULER_LINE + 3)
+        frame_left = page[0] + this[1]
+        # The well, 68 points wide, stands 4 points in from the ruler's left
+        # end and 5 up from its bottom; its six slots share the 53 points
+        # from 7 in, each marker a little right of its share's middle.
+        def slot_x(slot):
+            share = 53 / 6
+            return int(round(ruler.left + 4 + 7 + (slot - 1) * share + share / 2 + (2 if slot > 1 else 0)))
+        stems = [x for x in ruler.dark_runs(13, with_well=True) if ruler.left + 4 <= x <= ruler.left + 72]
+        self.assertGreaterEqual(len(stems), 6, "no tab well at the ruler's left end")
+        well_row = ruler.row(12)
+        # The centre slot clicked: a click on the ruler makes a centre tab.
+        xdotool("mousemove", str(slot_x(4)), str(well_row))
+        xdotool("click", "1")
+        time.sleep(0.3)
+        xdotool("mousemove", str(int(frame_left + 100)), str(line))
+        xdotool("click", "1")
+        time.sleep(0.3)
+        xdotool("key", "Escape")   # the value box the click opened
+        _, tabs = self.saved_paragraph("This page is written")
+        self.assertIn((99.0, "center"), tabs)
+        # The decimal slot dragged to 200 points: a decimal tab on the grid.
+        self.drag((slot_x(6), well_row), int(frame_left + 200) - slot_x(6), line - well_row, steps=12)
+        _, tabs = self.saved_paragraph("This page is written")
+        self.assertIn((198.0, "decimal"), tabs)
+        self.assertIn((99.0, "center"), tabs)
 
 
 if __name__ == "__main__":

@@ -83,6 +83,8 @@ VXDocumentAspect::~VXDocumentAspect()
     // Like the document view, a shown ruler lives on in the window's views.
     if (marginRuler_)
         marginRuler_->setRulerDelegate(nullptr);
+    if (tabWell_)
+        tabWell_->setDelegate(nullptr);
     if (documentView_)
         documentView_->stop();
     if (documentEditorView_)
@@ -124,6 +126,10 @@ void VXDocumentAspect::buildViews()
     marginRuler_ = keptMarginRuler_.get();
     marginRuler_->setRulerAppearance(0);
     marginRuler_->setRulerDelegate(this);
+    tabWell_ = static_cast<VXTabWell*>(marginRuler_->addSubview(std::make_unique<VXTabWell>()));
+    tabWell_->setFrame(pf::makeRect(kTabWellInset, (kRulerHeight - tabWell_->frame().size.height) / 2,
+                                    tabWell_->frame().size.width, tabWell_->frame().size.height));
+    tabWell_->setDelegate(this);
     rootView_ = root.get();
     ownedRootView_ = std::move(root);
 }

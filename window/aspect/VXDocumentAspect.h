@@ -7,6 +7,7 @@
 
 #include "window/aspect/VXHyperlinkOpening.h"
 #include "window/controls/VXMarginRulerView.h"
+#include "window/controls/VXTabWell.h"
 #include "window/document/VXTarsinDocumentWindowSide.h"
 #include "window/views/VXDocumentViewPageContainer.h"
 #include "window/views/VXTextDocumentView.h"
@@ -102,6 +103,7 @@ class VXDocumentAspect : public VXDocumentViewOwner,
                          public VXForwardedEditor,
                          public VXIdleBeatManagerClient,
                          public VXMarginRulerViewDelegate,
+                         public VXTabWellDelegate,
                          public VXParagraphUIOwner {
 public:
     VXDocumentAspect(uint64_t aspectIndex, VXTarsinDocumentModel* documentModel, VXDocumentAspectOwner* owner);
@@ -310,6 +312,7 @@ public:
 
     // ---- the margin ruler above the pages ----
     static constexpr double kRulerHeight = 32;
+    static constexpr double kTabWellInset = 4;
     bool rulerVisible() const;
     void setRulerVisible(bool visible);
     VXMarginRulerView* marginRuler() const { return marginRuler_; }
@@ -317,6 +320,11 @@ public:
     void adjustMarginRuler();
     VXParagraphUIOwner* paragraphUIOwnerForMarginRuler(VXMarginRulerView&) override { return this; }
     void marginRulerWantsFocus(VXMarginRulerView&) override { focus(); }
+    // The tab well at the ruler's left end picks the type a click makes.
+    VXTabWell* tabWell() const { return tabWell_; }
+    int32_t defaultTabTypeForMarginRuler(VXMarginRulerView&) override;
+    void setDefaultTabForMarginRuler(int32_t typeValue, VXMarginRulerView&) override;
+    void populateRulerWithTabOfType(int32_t typeValue) override;
     VXParagraphAttributesUIClient* getParagraphAttributesEditor() override;
     VXListAttributesUIClient* getListAttributesEditor() override;
     double getViewZoomPercent() override { return actualZoomPercent(); }
@@ -342,6 +350,8 @@ private:
     // Made with the views; in the root view only while shown.
     VXMarginRulerView* marginRuler_ = nullptr;
     std::unique_ptr<VXMarginRulerView> keptMarginRuler_;
+    // A subview of the ruler.
+    VXTabWell* tabWell_ = nullptr;
     std::unique_ptr<VXDocumentViewPageContainer> pageContainer_;
     pf::Ref<VXEditorController> editorController_;
     std::shared_ptr<VXRenderingDelegate> renderingDelegate_;

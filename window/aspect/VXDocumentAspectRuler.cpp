@@ -1,5 +1,6 @@
 // The pane's margin ruler: shown above the scroll view, it edits the
-// paragraph at the caret of whichever text of the pane is being edited.
+// paragraph at the caret of whichever text of the pane is being edited. Its
+// tab well stands at its left end.
 
 #include "window/aspect/VXDocumentAspect.h"
 
@@ -37,6 +38,25 @@ void VXDocumentAspect::adjustMarginRuler()
         return;
     marginRuler_->setEnabled(editingEnabled());
     marginRuler_->adjust();
+    tabWell_->setEnabled(editingEnabled());
+    tabWell_->setIsRTL(marginRuler_->isRTL());
+}
+
+int32_t VXDocumentAspect::defaultTabTypeForMarginRuler(VXMarginRulerView&)
+{
+    return tabWell_ ? tabWell_->selectedTabType() : 2;
+}
+
+void VXDocumentAspect::setDefaultTabForMarginRuler(int32_t typeValue, VXMarginRulerView&)
+{
+    if (tabWell_)
+        tabWell_->setSelectedTabType(typeValue);
+}
+
+void VXDocumentAspect::populateRulerWithTabOfType(int32_t typeValue)
+{
+    if (rulerVisible())
+        marginRuler_->populateRulerWithTabOfType(typeValue);
 }
 
 VXParagraphAttributesUIClient* VXDocumentAspect::getParagraphAttributesEditor()

@@ -1,4 +1,5 @@
 #include "window/controls/VXMarginRulerView.h"
+#include "window/controls/VXTabWell.h"
 
 #include "window/controls/VXTabDrawer.h"
 #include "window/controls/VXValuePopupBox.h"
@@ -24,6 +25,7 @@ VXMarginRulerView::VXMarginRulerView(const pf::Rect& frame)
 {
     setOpaque(false);
     setTracksMouseMoves(true);
+    registerForDraggedTypes({VXTabPasteboardType});
     numberFont_ = VXFontManager::fontManager()->getFontWithPostscriptName(QStringLiteral("DejaVuSansMono"));
     unitsObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
         VXMeasureUnitsChangedNotification, nullptr, [this](const pf::Notification&) { setNeedsDisplay(); });

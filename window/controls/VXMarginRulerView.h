@@ -137,6 +137,8 @@ public:
     uint64_t addTabAtValue(double value, int32_t typeValue);
     // A tab, or a combo pair, of the default type, selected.
     uint64_t addDefaultTabAtValue(double value);
+    // The same of the type given (0 or 1: a combo pair).
+    uint64_t addSelectedTabOfTypeAtValue(int32_t typeValue, double value);
     void removeTab(uint64_t tabID);
     void removeAllTabs();
     // Another type for a tab: a combo pair takes ±2 points around it, a
@@ -176,6 +178,10 @@ public:
     // tab type's picture where a click makes a tab, else the arrow.
     void mouseMoved(const pf::ui::MouseEvent& event) override { updateMouseForLocation(event.location); }
     void mouseExited(const pf::ui::MouseEvent&) override { setCursor(pf::ui::Cursor::Arrow); }
+    // A tab type dragged from a tab well: a tab of it where it is dropped,
+    // placed as a click there would place one.
+    pf::ui::DragOperation draggingEntered(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
+    bool performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
     void updateMouseForLocation(pf::Point point);
     // The line over the text that follows the dragged element.
     void startTrackingGuide(double x);
@@ -188,6 +194,10 @@ public:
     VXRulerPart trackingPart() const { return drag_.part; }
 
 private:
+    // The type a drop at the point makes and the value it goes to; false
+    // where nothing may be dropped.
+    bool dropTypeAndValue(const pf::ui::Pasteboard& pasteboard, pf::Point location, int32_t* typeValue,
+                          double* value) const;
     VXParagraphUIOwner* owner() const;
     VXParagraphAttributesUIClient* editor() const;
     void showNothing();

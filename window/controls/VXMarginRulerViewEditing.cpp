@@ -5,6 +5,7 @@
 #include "window/controls/VXMarginRulerView.h"
 
 #include "window/controls/VXMoveTabCursor.h"
+#include "window/controls/VXTabWell.h"
 #include "window/controls/VXTabDrawer.h"
 #include "window/controls/VXTrackingGuideView.h"
 #include "window/controls/VXValuePopupBox.h"
@@ -20,6 +21,7 @@
 #include "model/text/vocabulary/VXTextKeyLists.h"
 
 #include "pf/ui/Application.h"
+#include "pf/ui/Pasteboard.h"
 #include "pf/ui/Timer.h"
 
 #include <algorithm>
@@ -321,7 +323,11 @@ uint64_t VXMarginRulerView::addTabAtValue(double value, int32_t typeValue)
 
 uint64_t VXMarginRulerView::addDefaultTabAtValue(double value)
 {
-    const int32_t type = delegate_ ? delegate_->defaultTabTypeForMarginRuler(*this) : 2;
+    return addSelectedTabOfTypeAtValue(delegate_ ? delegate_->defaultTabTypeForMarginRuler(*this) : 2, value);
+}
+
+uint64_t VXMarginRulerView::addSelectedTabOfTypeAtValue(int32_t type, double value)
+{
     uint64_t result = 0;
     if (type > 1) {
         result = addTabAtValue(value, type);
@@ -628,4 +634,40 @@ void VXMarginRulerView::endTracking(uint32_t modifiers)
     setNeedsDisplay();
     if (finished.startedChanges && paragraphEditor)
         paragraphEditor->finishContinuesChanges();
+}
+
+// ---- tab types dropped from a tab well ----
+
+bool VXMarginRulerView::dropTypeAndValue(const pf::ui::Pasteboard& pasteboard, pf::Point location,
+                                         int32_t* typeValue, double* value) const
+{
+    if (!isActive_ || !enabled_ || !focused_ || !pasteboard.hasType(VXTabPasteboardType))
+        return false;
+    const int32_t type = VXTabWell::tabTypeForPasteboardString(pasteboard.stringForType(VXTabPasteboardType));
+    double minimum = 0, maximum = 0;
+    double at = unscaleLocation(location.x, false);
+    if (type < 0 || !isOnRulerBand(location.y) || !isGoodValueForNewTab(at, &minimum, &maximum))
+        return false;
+    at = roundSingle(at / snapUnit()) * snapUnit();
+    *typeValue = type;
+    *value = std::min(std::max(at, minimum), maximum);
+    return true;
+}
+
+pf::ui::DragOperation VXMarginRulerView::draggingEntered(const pf::ui::Pasteboard& pasteboard, pf::Point location)
+{
+    int32_t type = 0;
+    double value = 0;
+    return dropTypeAndValue(pasteboard, location, &type, &value) ? pf::ui::DragOperation::Copy
+                                                                  : pf::ui::DragOperation::None;
+}
+
+bool VXMarginRulerView::performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location)
+{
+    int32_t type = 0;
+    double value = 0;
+    if (!dropTypeAndValue(pasteboard, location, &type, &value))
+        return false;
+    addSelectedTabOfTypeAtValue(type, value);
+    return true;
 }

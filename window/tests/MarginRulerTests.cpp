@@ -8,6 +8,7 @@
 #include "window/controls/VXMarginRulerView.h"
 #include "window/controls/VXPopulateRulerDialog.h"
 #include "window/controls/VXRulerValuePopupView.h"
+#include "window/controls/VXTabWell.h"
 #include "window/controls/VXTrackingGuideView.h"
 #include "window/controls/VXValuePopupBox.h"
 
@@ -19,6 +20,7 @@
 #include "typesetting/paragraph/attributes/VXEffectiveParagraphAttributes.h"
 
 #include "platform/ui/testing/UiTestApplication.h"
+#include "pf/ui/Pasteboard.h"
 #include "pf/ui/ScrollView.h"
 
 #include <QApplication>
@@ -498,3 +500,99 @@ TEST_F(MarginRuler, AHeldPressOnATabRetypesItAndOnANewTabADismissedMenuTakesItAw
 }
 
 } // namespace
+
+namespace {
+
+struct AnsweringRunner : VXPopulateRulerDialogRunner {
+    bool runDialogWithTabType(int32_t typeValue, bool, VXPopulateRulerAnswers* answers) override
+    {
+        asked.push_back(typeValue);
+        answers->tabType = typeValue;
+        answers->firstTabPosition = 50;
+        answers->distanceBetweenTabs = 100;
+        return true;
+    }
+    std::vector<int32_t> asked;
+};
+
+std::vector<std::pair<double, int32_t>> tabsOf(const VXTabGroup* tabs)
+{
+    std::vector<std::pair<double, int32_t>> found;
+    if (tabs) {
+        for (const auto& tab : tabs->tabs())
+            found.emplace_back(tab->position(), tab->type()->value());
+    }
+    return found;
+}
+
+} // namespace
+
+TEST_F(MarginRuler, ThePanesTabWellPicksTheTypeAClickMakesAndTabsDroppedFromItAreOfTheirSlotsType)
+{
+    putCaretIn(kEnglish);
+    setMargins(0, 0, 0);
+    VXTabWell* well = pane().tabWell();
+    ASSERT_TRUE(well);
+    EXPECT_EQ(well->superview(), &ruler());
+    EXPECT_EQ(well->selectedTabType(), 2);
+
+    // The centre slot chosen, a click on the ruler makes a centre tab.
+    well->setSelectedTabType(VXTabWell::tabTypeForTabWellTabType(4));
+    const pf::Point onBand{ruler().left() + 100, VXMarginRulerView::kRulerLine + 3};
+    ruler().mouseDown(mouse(pf::ui::EventType::MouseDown, onBand));
+    ruler().mouseUp(mouse(pf::ui::EventType::MouseUp, onBand));
+    ruler().killValuePopup();
+    settle();
+    EXPECT_EQ(tabsOf(paragraph()->tabs()), (std::vector<std::pair<double, int32_t>>{{99, 5}}));
+
+    // Dropped from the well: the dragged slot's type where a click would
+    // put it, whatever the well's selection.
+    pf::ui::MemoryPasteboard decimal;
+    decimal.setStringForType(VXTabWell::pasteboardStringForSlot(6), VXTabPasteboardType);
+    const pf::Point at200{ruler().left() + 200, VXMarginRulerView::kRulerLine + 3};
+    EXPECT_EQ(ruler().draggingEntered(decimal, at200), pf::ui::DragOperation::Copy);
+    EXPECT_TRUE(ruler().performDragOperation(decimal, at200));
+    settle();
+    EXPECT_EQ(tabsOf(paragraph()->tabs()), (std::vector<std::pair<double, int32_t>>{{99, 5}, {198, 6}}));
+    // A combo slot makes the pair around the drop.
+    pf::ui::MemoryPasteboard combo;
+    combo.setStringForType(VXTabWell::pasteboardStringForSlot(1), VXTabPasteboardType);
+    EXPECT_TRUE(ruler().performDragOperation(combo, {ruler().left() + 300, VXMarginRulerView::kRulerLine + 3}));
+    settle();
+    EXPECT_EQ(tabsOf(paragraph()->tabs()),
+              (std::vector<std::pair<double, int32_t>>{{99, 5}, {198, 6}, {294, 0}, {300, 1}}));
+
+    // Refused, and nothing changed: another string, another type, a point
+    // off the ruler's band, a spot left of the start margin.
+    pf::ui::MemoryPasteboard foreign;
+    foreign.setStringForType(QStringLiteral("VXRegularTab"), VXTabPasteboardType);
+    pf::ui::MemoryPasteboard text;
+    text.setStringForType(QStringLiteral("VXRegularTabDrag"), pf::ui::PasteboardTypeString);
+    struct Refused {
+        const pf::ui::Pasteboard* pasteboard;
+        pf::Point point;
+    };
+    for (const Refused& r : {Refused{&foreign, at200}, Refused{&text, at200},
+                             Refused{&decimal, {ruler().left() + 250, VXMarginRulerView::kRulerLine + 40}},
+                             Refused{&decimal, {ruler().left() - 30, VXMarginRulerView::kRulerLine + 3}}}) {
+        EXPECT_EQ(ruler().draggingEntered(*r.pasteboard, r.point), pf::ui::DragOperation::None);
+        EXPECT_FALSE(ruler().performDragOperation(*r.pasteboard, r.point));
+    }
+    settle();
+    EXPECT_EQ(paragraph()->tabs()->tabs().size(), 4u);
+
+    // A double click on the well fills the ruler through the pane with the
+    // slot's type.
+    AnsweringRunner runner;
+    ruler().setPopulateDialogRunner(&runner);
+    pf::ui::MouseEvent twice;
+    twice.location = well->getTabPosition(2);
+    twice.clickCount = 2;
+    well->mouseDown(twice);
+    settle();
+    EXPECT_EQ(runner.asked, (std::vector<int32_t>{3}));
+    const auto filled = tabsOf(paragraph()->tabs());
+    ASSERT_FALSE(filled.empty());
+    EXPECT_EQ(filled.front(), (std::pair<double, int32_t>{50, 3}));
+    ruler().setPopulateDialogRunner(nullptr);
+}
