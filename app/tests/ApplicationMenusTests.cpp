@@ -55,12 +55,9 @@ protected:
     void SetUp() override
     {
         uitest::application();
-        // What the program registers before it opens a document.
-        static const bool started = [] {
-            VXTarsinStartUp();
-            return true;
-        }();
-        (void)started;
+        // What the program registers before it opens a document; each test
+        // gets the process's registrations back as they were before it.
+        VXTarsinStartUp();
         saved_ = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", home_.path().toUtf8());
         VXTemplateManager::setConcreteSubclass(VXTemplateManagerConcrete::make);

@@ -38,8 +38,7 @@ public:
     // The document's undo and redo commands.
     virtual void undoForWindow() {}
     virtual void redoForWindow() {}
-    // The bottom bar's split toggle and go-to-page buttons.
-    virtual void toggleSplitModeForWindow() {}
+    // The bottom bar's go-to-page button.
     virtual void goToPageForWindow() {}
 };
 

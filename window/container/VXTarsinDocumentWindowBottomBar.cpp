@@ -54,8 +54,8 @@ void VXTarsinDocumentWindow::bottomBarButtonAction(VXDocumentBottomBarButton& bu
     } else if (&button == bottomBar_->outlineButton()) {
         split_->toggleAuxDisplay();
     } else if (&button == bottomBar_->toggleSplitButton()) {
-        if (owner_)
-            owner_->toggleSplitModeForWindow();
+        // After the press: splitting rebuilds the panes the bar sits under.
+        performLaterWhileOpen([this] { toggleSplitMode(); });
     } else if (&button == bottomBar_->gotoPageButton()) {
         if (owner_)
             owner_->goToPageForWindow();

@@ -155,6 +155,15 @@ TEST_F(BottomBar, TheSplitToggleShowsTheSplitsDirectionAndState)
     EXPECT_EQ(toggle.imageName(), "doc_bottom_split_toggle_vertical_on");
     fixture->model()->setAspectCount(1);
     EXPECT_EQ(toggle.imageName(), "doc_bottom_split_toggle_vertical_off");
+
+    // Pressed, it splits the window and joins it again, after the press.
+    fixture->window().bottomBarButtonAction(toggle);
+    uitest::settle();
+    EXPECT_EQ(fixture->model()->aspectCount(), 2u);
+    EXPECT_EQ(fixture->window().bottomBar()->toggleSplitButton()->imageName(), "doc_bottom_split_toggle_vertical_on");
+    fixture->window().bottomBarButtonAction(*fixture->window().bottomBar()->toggleSplitButton());
+    uitest::settle();
+    EXPECT_EQ(fixture->model()->aspectCount(), 1u);
 }
 
 TEST_F(BottomBar, TheToolbarTakesItsRoomUnderTheMenuBarOnlyWhileShown)

@@ -233,7 +233,9 @@ void VXTextDocumentView::draggingExited()
 
 bool VXTextDocumentView::performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location)
 {
-    if (dropKind_ == DropKind::None && !draggingSelection_)
+    // A drop whose entry was not seen (or whose kind an exit forgot) is
+    // classed now; the view's own selection is text.
+    if (dropKind_ == DropKind::None)
         draggingEntered(pasteboard, location);
     const DropKind kind = dropKind_;
     const QStringList files = dropFiles_;
