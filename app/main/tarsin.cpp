@@ -61,6 +61,7 @@ int main(int argc, char** argv)
 
     const QString crashedRunLog = VXCrashLogKeeper::keepLogOfCrashedRun();
     VXLogInit();
+    VXTarsinApplicationDelegate::noteSettingsFileState();
     VXCrashLogKeeper::installCrashHandlers();
     VXTarsinStartUp();
     VXTarsinLibrariesStartUp();

@@ -34,14 +34,30 @@ void started(const char* manager)
 }
 
 // The settings are read lazily and a missing or unreadable file reads as
-// the defaults; the log says which it was.
-void logSettingsFileState()
+// the defaults; the log says which it was. The file is judged before the
+// run's first registrations write it.
+enum class SettingsFileState { Unknown, Readable, Missing, Unreadable };
+SettingsFileState settingsFileState_ = SettingsFileState::Unknown;
+
+SettingsFileState currentSettingsFileState()
 {
     const QFileInfo settings(pf::UserDefaults::standard()->path());
     if (!settings.exists())
-        VXLog_imp(1, "No settings file at %@ yet: the defaults are used", settings.filePath());
-    else if (!settings.isFile() || !QFile(settings.filePath()).open(QIODevice::ReadOnly))
-        VXLog_imp(1, "The settings file %@ cannot be read: the defaults are used", settings.filePath());
+        return SettingsFileState::Missing;
+    if (!settings.isFile() || !QFile(settings.filePath()).open(QIODevice::ReadOnly))
+        return SettingsFileState::Unreadable;
+    return SettingsFileState::Readable;
+}
+
+void logSettingsFileState()
+{
+    if (settingsFileState_ == SettingsFileState::Unknown)
+        settingsFileState_ = currentSettingsFileState();
+    const QString path = pf::UserDefaults::standard()->path();
+    if (settingsFileState_ == SettingsFileState::Missing)
+        VXLog_imp(1, "No settings file at %@ yet: the defaults are used", path);
+    else if (settingsFileState_ == SettingsFileState::Unreadable)
+        VXLog_imp(1, "The settings file %@ cannot be read: the defaults are used", path);
 }
 
 } // namespace
@@ -63,6 +79,8 @@ VXTarsinApplicationDelegate::~VXTarsinApplicationDelegate()
 }
 
 VXTarsinApplicationDelegate* VXTarsinApplicationDelegate::sharedInstance() { return sharedInstance_; }
+
+void VXTarsinApplicationDelegate::noteSettingsFileState() { settingsFileState_ = currentSettingsFileState(); }
 
 void VXTarsinApplicationDelegate::applicationDidFinishLaunching(const QStringList& documentPaths,
                                                                 const QString& crashedRunLog)

@@ -25,6 +25,9 @@ class VXTarsinApplicationDelegate : public VXTPaletteManagerDelegate {
 public:
     VXTarsinApplicationDelegate(VXTarsinDocumentController& controller, VXTarsinStartupSequence::Scheduler scheduler);
     static VXTarsinApplicationDelegate* sharedInstance();
+    // Judges the settings file before anything in the run writes it; the
+    // launch logs what was found.
+    static void noteSettingsFileState();
     ~VXTarsinApplicationDelegate();
 
     // The documents named at launch (none: the person is welcomed), and the

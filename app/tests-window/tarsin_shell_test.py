@@ -164,11 +164,14 @@ class ShellTest(Runs):
                 if kind == "a folder":
                     os.makedirs(ini)
                 process = self.start(self.documents[0])
-                wait_for(lambda: visible_windows(process.pid), what="the document window")
-                wait = "cannot be read" if kind == "a folder" else "No settings file"
-                wait_for(lambda: wait in self.log(), what=f"the log line of {kind} settings")
-                process.kill()
-                process.wait()
+                try:
+                    wait_for(lambda: visible_windows(process.pid), what="the document window")
+                    wait = "cannot be read" if kind == "a folder" else "No settings file"
+                    wait_for(lambda: wait in self.log(), what=f"the log line of {kind} settings")
+                finally:
+                    # A run left open would be handed the next case's document.
+                    process.kill()
+                    process.wait()
 
     def test_a_second_tarsin_hands_its_document_to_the_first(self):
         first = self.start(self.documents[0])
