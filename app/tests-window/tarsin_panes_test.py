@@ -144,8 +144,9 @@ class PanesTest(window.ManagedWindowTest):
 
         # The lower pane has the keyboard (the split gave it): it stays, at
         # the same place, and moves up to the window's top.
-        # A band of the lower pane that the document's top does not show.
-        row = busiest_band(scrolled, 5 * h // 8, h - 20, one)
+        # A band of the lower pane that the document's top does not show
+        # (above the bottom bar, which stays where it is).
+        row = busiest_band(scrolled, 5 * h // 8, h - window.BOTTOM_BAR_HEIGHT - 20, one)
         lower = band_rows(scrolled, row)
         self.press("ctrl+alt+s")
         single = self.picture()
