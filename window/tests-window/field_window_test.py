@@ -111,6 +111,28 @@ class FieldWindowTest(window.ManagedWindowTest):
     def type_letters(self, letters):
         press_keycodes(self.gallery, letters)
 
+    def preview_ink(self, name):
+        shot = screenshot().convert("L")
+        x, y, w, h = self.gallery.frames[name]
+        top = int(self.gallery.screen_height - y - h)
+        # Inside the frame line and the margins: the text's pixels only.
+        return sum(1 for px in range(int(x) + 10, int(x + w) - 10) for py in range(top + 4, int(top + h) - 4)
+                   if shot.getpixel((px, py)) < 128)
+
+    def test_typing_in_the_preview_shows_the_typed_text(self):
+        g = self.gallery
+        before = self.preview_ink("preview")
+        self.assertGreater(before, 30, "the sample text is not drawn")
+        x, y, w, h = g.frames["preview"]
+        g.click((x + w - 12, g.screen_height - y - h + 12))
+        self.type_letters("mmmm")
+        deadline = time.monotonic() + 10
+        after = before
+        while time.monotonic() < deadline and after <= before + 30:
+            time.sleep(0.2)
+            after = self.preview_ink("preview")
+        self.assertGreater(after, before + 30, "the typed letters show no ink")
+
     def test_a_session_of_keys_mouse_clipboard_drags_tables_and_links(self):
         g = self.gallery
         # Typing after the last word, then a Backspace.

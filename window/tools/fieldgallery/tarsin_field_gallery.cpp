@@ -1,12 +1,15 @@
 // The rich-text field alone in a window, for the window tests: a field of
 // paragraphs holding a link, a second link of another kind and a small
 // table, and a one-line field below it that Tab leaves for the next. It
-// reports what its fields tell their owner, one line per event.
+// reports what its fields tell their owner, one line per event. Two small
+// preview views stand to the right, one of them in a right-to-left
+// paragraph.
 //
 //     tarsin-field-gallery [--report FILE]
 
 #include "window/aspect/VXDesktopEditingServices.h"
 #include "window/fields/VXHooterView.h"
+#include "window/views/VXTarsinPreviewView.h"
 
 #include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -140,10 +143,19 @@ int main(int argc, char** argv)
     VXInstallDesktopEditingServices();
     FieldReport report(reportPath);
 
-    pf::ui::Window window(pf::makeRect(100, 100, 420, 240), pf::ui::Window::Titled, QStringLiteral("Tarsin field gallery"));
-    auto* content = window.setContentView(std::make_unique<pf::ui::View>(pf::makeRect(0, 0, 420, 240)));
+    pf::ui::Window window(pf::makeRect(100, 100, 640, 240), pf::ui::Window::Titled, QStringLiteral("Tarsin field gallery"));
+    auto* content = window.setContentView(std::make_unique<pf::ui::View>(pf::makeRect(0, 0, 640, 240)));
     auto* rich = static_cast<VXHooterView*>(content->addSubview(std::make_unique<VXHooterView>(pf::makeRect(10, 60, 400, 170))));
     auto* line = static_cast<VXHooterView*>(content->addSubview(std::make_unique<VXHooterView>(pf::makeRect(10, 10, 400, 30))));
+    auto* preview = static_cast<VXTarsinPreviewView*>(
+        content->addSubview(std::make_unique<VXTarsinPreviewView>(pf::makeRect(420, 180, 210, 50))));
+    auto* rtlPreview = static_cast<VXTarsinPreviewView*>(
+        content->addSubview(std::make_unique<VXTarsinPreviewView>(pf::makeRect(420, 120, 210, 50))));
+    for (VXTarsinPreviewView* view : {preview, rtlPreview})
+        view->awakeFromNib();
+    rtlPreview->setText(QStringLiteral("\u05E9\u05DC\u05D5\u05DD Duze"));
+    rtlPreview->setDirection(1);
+    rtlPreview->setShouldTabToNextField(false);
     ReportingOwner richOwner(report, QStringLiteral("rich"));
     ReportingOwner lineOwner(report, QStringLiteral("line"));
 
@@ -187,6 +199,8 @@ int main(int argc, char** argv)
     application.performLater([&] {
         report.frame(QStringLiteral("rich"), rich->convertRectToScreen(rich->bounds()));
         report.frame(QStringLiteral("line"), line->convertRectToScreen(line->bounds()));
+        report.frame(QStringLiteral("preview"), preview->convertRectToScreen(preview->bounds()));
+        report.frame(QStringLiteral("rtlpreview"), rtlPreview->convertRectToScreen(rtlPreview->bounds()));
         // Where the link and the table stand, in screen points.
         for (auto [name, range] : {std::pair{QStringLiteral("visit"), pf::makeRange(0, 5)},
                                    std::pair{QStringLiteral("link"), pf::makeRange(10, 4)},
