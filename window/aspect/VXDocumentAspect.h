@@ -272,6 +272,14 @@ public:
     VXFColor screenBackgroundColor() override;
     bool pageViewShouldDrawFocused(VXPageView&) override { return documentIsFocused(); }
     pf::Ref<VXDocumentTextRange> currentDocumentTextRangeForPageView(VXPageView&) override;
+    // The bubbles: a change's bubble selects the change (scrolled into
+    // sight) and takes the keyboard; accept and reject first write back
+    // what the editor holds.
+    void selectAnnotationLocation(const VXAnnotationLocation* location) override;
+    void acceptAnnotationLocation(const VXAnnotationLocation* location) override;
+    void rejectAnnotationLocation(const VXAnnotationLocation* location) override;
+    // The comment being edited, as it stands now.
+    pf::Ref<pf::AttributedString> getOverridingAnnotation(uint64_t* annotationID) override;
     // Made once both the editor and the model exist; none before (logged).
     VXRenderingDelegate* renderingDelegate() override;
     VXEditorController* editorControllerForDocumentView(VXTextDocumentView&) override { return editorController(); }

@@ -16,6 +16,9 @@
 #include "foundation/logging/VXLog.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "model/text/parts/VXDocumentPart.h"
+#include "model/structures/revisions/VXAnnotationLocation.h"
+#include "model/text/editing/VXString.h"
+#include "editing/multipart/editor/VXMultipartEditor.h"
 
 #include "pf/ui/Window.h"
 
@@ -281,6 +284,42 @@ pf::Ref<VXDocumentTextRange> VXDocumentAspect::currentDocumentTextRangeForPageVi
 {
     VXMultipartEditor* editor = multipartEditor();
     return editor ? editor->currentDocumentTextRange() : nullptr;
+}
+
+void VXDocumentAspect::selectAnnotationLocation(const VXAnnotationLocation* location)
+{
+    VXMultipartEditor* editor = multipartEditor();
+    if (!editor || !location || !location->documentTextRange())
+        return;
+    editor->selectDocumentTextRangeScroll(location->documentTextRange(), 1);
+    if (documentView_)
+        documentView_->makeFirstResponder();
+}
+
+void VXDocumentAspect::acceptAnnotationLocation(const VXAnnotationLocation* location)
+{
+    if (VXMultipartEditor* editor = multipartEditor())
+        editor->flushPendingChanges();
+    if (documentModel_ && location)
+        documentModel_->acceptAnnotationLocation(location);
+}
+
+void VXDocumentAspect::rejectAnnotationLocation(const VXAnnotationLocation* location)
+{
+    if (VXMultipartEditor* editor = multipartEditor())
+        editor->flushPendingChanges();
+    if (documentModel_ && location)
+        documentModel_->rejectAnnotationLocation(location);
+}
+
+pf::Ref<pf::AttributedString> VXDocumentAspect::getOverridingAnnotation(uint64_t* annotationID)
+{
+    if (!documentModel_)
+        return nullptr;
+    if (annotationID)
+        *annotationID = documentModel_->annotationOverrideID();
+    VXString* text = documentModel_->annotationOverrideTextWrapper();
+    return text ? pf::Ref<pf::AttributedString>(text->attributedString()) : nullptr;
 }
 
 bool VXDocumentAspect::documentViewShouldDisplayEditingOverlays(VXTextDocumentView&)

@@ -389,6 +389,7 @@ void VXPageView::drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRec
         drawAnnotationsPane(context, m, options);
     for (VXExtraDrawingHandler* handler : extraDrawingHandlers_)
         handler->extraDrawingHandlerDrawInContextDarkMode(&context, dark);
+    setupTooltips();
 }
 
 QString VXPageView::description() const

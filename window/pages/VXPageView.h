@@ -17,13 +17,21 @@
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "document/flow/VXRenderedPage.h"
 #include "model/attributes/colors/VXFColor.h"
+#include "pf/ui/Events.h"
+#include "pf/ui/Timer.h"
 #include "pf/ui/View.h"
 
 #include "rendering/pages/annotations/VXAnnotationsPane.h"
 
+#include "strikes/features/VXGhostInlineIndicator.h"
+#include "strikes/features/VXViewFeatureZone.h"
+
 #include <memory>
+#include <optional>
 #include <vector>
 
+class VXAnnotationLocation;
+class VXCursorMap;
 class VXRenderingDelegate;
 class VXTarsinDocumentModel;
 class VXPageView;
@@ -40,6 +48,29 @@ public:
     // The editor's selection, which the annotations pane marks; none
     // without an editor.
     virtual pf::Ref<VXDocumentTextRange> currentDocumentTextRangeForPageView(VXPageView&) { return nullptr; }
+    // ---- the bubbles of the annotations pane ----
+    // A click on a change's bubble selects the change; the buttons accept
+    // or reject it.
+    virtual void selectAnnotationLocation(const VXAnnotationLocation* location) { (void)location; }
+    virtual void acceptAnnotationLocation(const VXAnnotationLocation* location) { (void)location; }
+    virtual void rejectAnnotationLocation(const VXAnnotationLocation* location) { (void)location; }
+    // The text of the comment being edited, which its bubble shows in place
+    // of the stored one, with that comment's identifier; none when no
+    // comment is being edited.
+    virtual pf::Ref<pf::AttributedString> getOverridingAnnotation(uint64_t* annotationID)
+    {
+        (void)annotationID;
+        return nullptr;
+    }
+    // A click on a lit indicator of hidden inline objects (point in the
+    // page view): the objects there to pick from.
+    virtual void popupGhostInlineIndicatorForLocationAtPointForPageView(const VXDocumentTextRange* location,
+                                                                        pf::Point point, VXPageView& pageView)
+    {
+        (void)location;
+        (void)point;
+        (void)pageView;
+    }
     // ---- the header or footer edited in place on the page ----
     // Whether the page shows its editing overlay.
     virtual bool pageShouldDisplayHooterEditingUI(VXPageView&) { return false; }
@@ -50,6 +81,17 @@ public:
     }
     virtual void acceptHooter() {}
     virtual void rejectHooter() {}
+};
+
+// What the pointer is over in a page view: its annotations pane or an
+// indicator of hidden inline objects, with its rectangle in the view.
+struct VXPageViewMouseOverInfo {
+    pf::Ref<pf::Object> targetObject;
+    pf::Rect targetRect{};
+    bool operator==(const VXPageViewMouseOverInfo& other) const
+    {
+        return targetObject == other.targetObject && targetRect == other.targetRect;
+    }
 };
 
 // Where the page and the annotations pane lie in a page view.
@@ -156,10 +198,42 @@ public:
     void refreshViewForAnnotationPane() override { setNeedsDisplay(); }
     uint64_t pageIndexForAnnotaionsPane() override { return pageIndex(); }
 
+    // The page's comments and changes in the order of their bubbles, placed
+    // on the page; a probe location is put among them where its text
+    // starts, and always kept.
+    pf::Ref<pf::Array> annotationLocations() { return annotationLocationsWithExtraLocation(nullptr); }
+    pf::Ref<pf::Array> annotationLocationsWithExtraLocation(VXAnnotationLocation* extra);
+    // Where a text range stands among the page's bubbles; *exactMatch
+    // when the bubble there has that very range. 0 (logged) when the range
+    // is not on the page.
+    uint64_t indexOfAnnotationLocationCorrespondingToDocumentTextRangeExactMatch(VXDocumentTextRange* range,
+                                                                                 bool* exactMatch);
+    pf::Point convertPointToAnnotationPane(pf::Point viewPoint) const;
+    VXAnnotationsPaneElementSpec hitTestAnnotationsPaneWithViewPoint(pf::Point viewPoint) const;
+
+    // ---- the pointer (VXPageViewPointer.cpp) ----
+    // A press the page takes itself, before the text under it: a pending
+    // indicator popup, the header or footer overlay, the bubbles and the
+    // pane's buttons. The event stands in the coordinates of the view that
+    // receives the page's events (the document view); true when taken.
+    bool checkAndHandleDirectClickClick(const pf::ui::MouseEvent& event);
     // The pointer over the view (its coordinates): a bubble under it in the
-    // pane shows its buttons. Clearing takes every such highlight off.
+    // pane shows its buttons, an indicator under it lights up. Clearing
+    // takes every such highlight off.
     void mouseOverUpdateWithPoint(pf::Point viewPoint);
+    std::optional<VXPageViewMouseOverInfo> mouseOverInfoWithPoint(pf::Point viewPoint);
+    void updateMouseOverTargetWithPoint(pf::Point viewPoint);
     void clearMouseOverTracking();
+    const std::optional<VXPageViewMouseOverInfo>& mouseOverInfo() const { return mouseOverInfo_; }
+    // The indicator's popup half a second after it lit up.
+    static constexpr double kGhostInlinePopupDelay = 0.5;
+    void scheduleGhostInlineIndicatorPopup(VXGhostInlineIndicator* indicator);
+    void cancelScheduledGhostInlineIndicatorPopup();
+    void popupGhostInlineIndicator(VXGhostInlineIndicator* indicator);
+    VXGhostInlineIndicator* scheduledGhostInlineIndicator() const { return scheduledGhostInlineIndicator_.get(); }
+    pf::Rect convertGhostInlineIndicatorFrame(pf::Rect pageFrame) const;
+    // Whether the window is the key window: only there an indicator pops up.
+    virtual bool isInKeyWindow() const;
 
     // The guides a dragged object snaps to, drawn over the page (page
     // coordinates).
@@ -177,7 +251,17 @@ public:
     double fittingHooterHeight() override;
     void acceptHooter() override;
     void rejectHooter() override;
-    void frameDidChange() override { adjustHooterOverlay(); }
+    void frameDidChange() override
+    {
+        tooltipsValid_ = false;
+        adjustHooterOverlay();
+    }
+
+    // The tooltip zones of the page and of the pane, in the view's space,
+    // made again after drawing only once something made them invalid.
+    void setupTooltips();
+    bool tooltipsValid() const { return tooltipsValid_; }
+    const std::vector<pf::Ref<VXTooltipRect>>& tooltipRects() const { return tooltipRects_; }
 
     // The options the page is rendered with now.
     uint32_t renderOptions();
@@ -219,6 +303,12 @@ private:
     mutable pf::Ref<VXAnnotationsPane> annotationsPane_;
     uint64_t lastAnnotationPaneBubblePageIndex_ = 0;
     std::unique_ptr<VXHooterEditingOverlay> hooterOverlay_;
-    // The pointer is over the pane, whose bubbles it may highlight.
-    bool mouseOverPane_ = false;
+    std::optional<VXPageViewMouseOverInfo> mouseOverInfo_;
+    pf::Ref<VXGhostInlineIndicator> scheduledGhostInlineIndicator_;
+    std::unique_ptr<pf::ui::Timer> ghostInlinePopupTimer_;
+    bool tooltipsValid_ = false;
+    std::vector<pf::Ref<VXTooltipRect>> tooltipRects_;
+    // A button of the pane pressed: follows the press until its release.
+    bool trackAnnotationsPaneButton(VXAnnotationsPaneElementSpec element);
+    pf::Rect annotationsPaneRectToView(pf::Rect paneRect) const;
 };

@@ -8,8 +8,11 @@
 #include "editing/text/accessors/VXTransformFunctions.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/logging/VXLog.h"
 #include "foundation/records/VXGeometryFunctions.h"
 #include "model/structures/revisions/VXAnnotationLocation.h"
+#include "model/text/locations/VXTextLocation.h"
+#include "model/text/parts/VXDocumentPart.h"
 #include "rendering/pages/annotations/VXAnnotationBubble.h"
 #include "rendering/pages/page/VXTextShowingPage.h"
 
@@ -37,24 +40,124 @@ VXAnnotationsPane* VXPageView::documentPageAnnotationsPane() const
         {VXAnnotationsPane::kPaneWidth, nominalContentSize().height}, self,
         pageViewAnnotationSetting(QStringLiteral("VXShowAnnotationBubbleUserName")),
         pageViewAnnotationSetting(QStringLiteral("VXShowAnnotationBubbleDates")));
-    VXTextShowingPage* page = documentPageRendering();
-    VXTarsinDocumentModel* model = owner_ ? owner_->documentModel() : nullptr;
-    if (page && model) {
-        pf::Ref<pf::MutableArray> collected = pf::MutableArray::create();
-        pf::Ref<pf::Array> ranges = page->collectTextRanges();
-        for (uint64_t i = 0; ranges && i < ranges->count(); ++i)
-            if (auto* range = pf::as<VXDocumentTextRange>(ranges->objectAtIndex(i)))
-                for (const pf::Ref<VXAnnotationLocation>& location :
-                     model->collectAnnotationLocationsForDocumentTextRange(range))
-                    collected->addObject(location);
-        pf::Ref<pf::Array> placed = page->positionAndFilterAnnotationLocationsExtraLocation(collected.get(), nullptr);
-        if (placed && placed->count() > 0)
-            pane->setAnnotationLocationsPageOffset(placed.get(), measurements().annotationsPanePageOffset);
-    }
+    pf::Ref<pf::Array> placed = self->annotationLocations();
+    if (placed && placed->count() > 0)
+        pane->setAnnotationLocationsPageOffset(placed.get(), measurements().annotationsPanePageOffset);
     // A pane made again keeps the bubble page the reader turned to.
     pane->setCurrentBubblePageIndex(lastAnnotationPaneBubblePageIndex_);
     annotationsPane_ = pane;
     return annotationsPane_.get();
+}
+
+namespace {
+
+// Where the probe goes among the locations of its text range: before the
+// first that does not start before it, else after them all, so that its
+// index says where the selection stands among the bubbles.
+void pageViewInsertProbe(pf::MutableArray& rangeLocations, VXAnnotationLocation* probe)
+{
+    const VXTextLocation probeStart = probe->documentTextRange()->range().location;
+    uint64_t at = 0;
+    for (; at < rangeLocations.count(); ++at) {
+        auto* location = pf::as<VXAnnotationLocation>(rangeLocations.objectAtIndex(at));
+        if (location && location->documentTextRange()
+            && VXTextLocationsCompare(location->documentTextRange()->range().location, probeStart) >= 0)
+            break;
+    }
+    rangeLocations.insertObjectAtIndex(pf::Ref<pf::Object>(probe), at);
+}
+
+bool pageViewSamePart(const VXDocumentTextRange* a, const VXDocumentTextRange* b)
+{
+    if (!a->documentPart() || !b->documentPart())
+        return !a->documentPart() && !b->documentPart();
+    return a->documentPart()->isEqualToDocumentPart(b->documentPart());
+}
+
+} // namespace
+
+pf::Ref<pf::Array> VXPageView::annotationLocationsWithExtraLocation(VXAnnotationLocation* extra)
+{
+    auto* page = dynamic_cast<VXTextShowingPage*>(documentPageRendering());
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModel() : nullptr;
+    if (!page || !model)
+        return pf::Array::create();
+    // The comment being edited shows its text as it is now, in its first
+    // bubble on the page.
+    uint64_t overrideID = 0;
+    pf::Ref<pf::AttributedString> overriding = owner_->getOverridingAnnotation(&overrideID);
+    pf::Ref<pf::MutableArray> collected = pf::MutableArray::create();
+    pf::Ref<pf::Array> ranges = page->collectTextRanges();
+    for (uint64_t i = 0; ranges && i < ranges->count(); ++i) {
+        auto* range = pf::as<VXDocumentTextRange>(ranges->objectAtIndex(i));
+        if (!range)
+            continue;
+        pf::Ref<pf::MutableArray> found = pf::MutableArray::create();
+        for (const pf::Ref<VXAnnotationLocation>& location : model->collectAnnotationLocationsForDocumentTextRange(range)) {
+            // Identifiers belong to comments: a change carries none.
+            if (overriding && location->locationType() == VXAnnotationLocationTypeComment
+                && location->annotationUniqueID() == overrideID) {
+                found->addObject(location->annotationLocationWithNewContents(overriding.get()));
+                overriding = nullptr;
+            } else {
+                found->addObject(location);
+            }
+        }
+        const bool probeHere = extra && extra->documentTextRange() && pageViewSamePart(extra->documentTextRange(), range);
+        if (probeHere && found->count() > 0)
+            pageViewInsertProbe(*found, extra);
+        for (uint64_t j = 0; j < found->count(); ++j)
+            collected->addObject(found->objectAtIndex(j));
+        if (probeHere && found->count() == 0)
+            collected->addObject(pf::Ref<pf::Object>(extra));
+    }
+    pf::Ref<pf::Array> placed = page->positionAndFilterAnnotationLocationsExtraLocation(collected.get(), extra);
+    return placed ? placed : pf::Array::create();
+}
+
+uint64_t VXPageView::indexOfAnnotationLocationCorrespondingToDocumentTextRangeExactMatch(VXDocumentTextRange* range,
+                                                                                         bool* exactMatch)
+{
+    if (exactMatch)
+        *exactMatch = false;
+    pf::Ref<VXAnnotationLocation> probe =
+        VXAnnotationLocation::revisionAnnotaionLocationWithTypeDocumentTextRangeChangeAuthorTimeStampRevisionDescriptionIsHidden(
+            0, pf::Ref<VXDocumentTextRange>(range), nullptr, 0, QString(), false);
+    pf::Ref<pf::Array> locations = annotationLocationsWithExtraLocation(probe.get());
+    for (uint64_t i = 0; locations && i < locations->count(); ++i) {
+        if (locations->objectAtIndex(i) != probe.get())
+            continue;
+        if (exactMatch && i + 1 < locations->count()) {
+            auto* next = pf::as<VXAnnotationLocation>(locations->objectAtIndex(i + 1));
+            *exactMatch = next && next->documentTextRange() && range
+                          && VXTextLocationRangesEqual(next->documentTextRange()->range(), range->range());
+        }
+        return i;
+    }
+    VXLog_imp(1, "indexOfAnnotationLocationCorrespondingToDocumentTextRange: couldn't find corresponding location");
+    return 0;
+}
+
+pf::Point VXPageView::convertPointToAnnotationPane(pf::Point viewPoint) const
+{
+    const VXPageViewMeasurements m = measurements();
+    if (m.annotationsPaneScale <= 0)
+        return viewPoint;
+    return {(viewPoint.x - m.annotationsPaneRect.origin.x) / m.annotationsPaneScale,
+            (viewPoint.y - m.annotationsPaneRect.origin.y) / m.annotationsPaneScale};
+}
+
+pf::Rect VXPageView::annotationsPaneRectToView(pf::Rect paneRect) const
+{
+    return VXAffineTransformApplyToRect(documentPageAnnotationsPaneTransform(), paneRect);
+}
+
+VXAnnotationsPaneElementSpec VXPageView::hitTestAnnotationsPaneWithViewPoint(pf::Point viewPoint) const
+{
+    VXAnnotationsPane* pane = documentPageAnnotationsPane();
+    if (!pane)
+        return {};
+    return pane->hitTestPoint(convertPointToAnnotationPane(viewPoint));
 }
 
 VXAffineTransform VXPageView::documentPageAnnotationsPaneTransform() const
@@ -69,6 +172,7 @@ VXAffineTransform VXPageView::documentPageAnnotationsPaneTransform() const
 
 void VXPageView::clearAnnotationPane()
 {
+    tooltipsValid_ = false;
     if (!annotationsPane_)
         return;
     lastAnnotationPaneBubblePageIndex_ = annotationsPane_->currentBubblePageIndex();
@@ -142,38 +246,4 @@ pf::Ref<VXDocumentTextRange> VXPageView::commentLocationAtViewPoint(pf::Point vi
         annotation->documentTextRange()->startLocation()->locationByMakingAnnotationWithID(
             annotation->annotationUniqueID());
     return inComment ? inComment->locationBySettingCharacterEdge(edge) : nullptr;
-}
-
-// ---- the pointer over the pane
-
-namespace {
-
-// Far outside any pane: every highlight goes off.
-constexpr pf::Point kPageViewNowhere{50000, 50000};
-
-} // namespace
-
-void VXPageView::mouseOverUpdateWithPoint(pf::Point viewPoint)
-{
-    const VXPageViewMeasurements m = measurements();
-    const bool overPane = annotationsPaneVisible_ && pf::rectContainsPoint(m.annotationsPaneRect, viewPoint);
-    if (!overPane) {
-        clearMouseOverTracking();
-        return;
-    }
-    VXAnnotationsPane* pane = documentPageAnnotationsPane();
-    if (!pane)
-        return;
-    mouseOverPane_ = true;
-    const VXAffineTransform paneToView = documentPageAnnotationsPaneTransform();
-    pane->updateMouseOverForPoint(VXAffineTransformApplyToPoint(VXAffineTransformInvert(paneToView), viewPoint));
-}
-
-void VXPageView::clearMouseOverTracking()
-{
-    if (!mouseOverPane_)
-        return;
-    mouseOverPane_ = false;
-    if (annotationsPane_)
-        annotationsPane_->updateMouseOverForPoint(kPageViewNowhere);
 }

@@ -19,6 +19,7 @@
 #include "editing/multipart/editor/VXMultipartEditor.h"
 #include "editing/objects/editors/VXFloatingElementEditor.h"
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+#include "editing/text/accessors/VXTransformFunctions.h"
 #include "editing/text/accessors/VXTextFrameHitTesting.h"
 #include "editing/text/selection/VXSelection.h"
 
@@ -112,6 +113,12 @@ bool VXTextDocumentView::pressHooterOverlay(const pf::ui::MouseEvent& event)
 bool VXTextDocumentView::mouseDownOnce(const pf::ui::MouseEvent& event, VXMultipartEditor& editor, bool& mouseWentUp)
 {
     VXTarsinDocumentModel& model = *owner_->documentModel();
+    // The page's own controls (the bubbles and buttons of its annotations
+    // pane, a pending indicator popup) come before everything else.
+    if (!mouseWentUp)
+        if (VXPageView* page = pageViewAtLocalPoint(event.location, false))
+            if (page->checkAndHandleDirectClickClick(event))
+                return false;
     // The overlay of a header or footer being edited: its grip and its
     // controls come before the text under them.
     if (!mouseWentUp && pressHooterOverlay(event))
@@ -582,6 +589,23 @@ VXCursorMap* VXTextDocumentView::cursorMapForPageView(VXPageView* pageView)
         for (uint64_t i = 0; i < overlayZones->count(); ++i)
             if (auto* zone = dynamic_cast<VXCursorRect*>(overlayZones->objectAtIndex(i))) {
                 const pf::Rect r = zone->rect();
+                const pf::Point a = pageView->convertPointToView(r.origin, this);
+                const pf::Point b = pageView->convertPointToView({pf::maxX(r), pf::maxY(r)}, this);
+                cursorMap_->addRectCursorType(
+                    pf::makeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)),
+                    zone->cursorType());
+            }
+    }
+    // The bubbles' buttons and links of the annotations pane, in its space.
+    if (VXAnnotationsPane* pane = pageView->documentPageAnnotationsPane()) {
+        pf::Ref<pf::MutableArray> paneZones = pf::MutableArray::create();
+        pane->addViewFeatureZonesRenderingDelegate(paneZones.get(), owner_ ? owner_->renderingDelegate() : nullptr);
+        const VXAffineTransform paneToView = pageView->documentPageAnnotationsPaneTransform();
+        for (uint64_t i = 0; i < paneZones->count(); ++i)
+            if (auto* zone = dynamic_cast<VXCursorRect*>(paneZones->objectAtIndex(i))) {
+                const pf::Rect r = VXAffineTransformApplyToRect(paneToView, zone->rect());
+                if (pf::rectIsNull(r) || pf::rectIsEmpty(r))
+                    continue;
                 const pf::Point a = pageView->convertPointToView(r.origin, this);
                 const pf::Point b = pageView->convertPointToView({pf::maxX(r), pf::maxY(r)}, this);
                 cursorMap_->addRectCursorType(
