@@ -89,7 +89,8 @@ int fontWeight(double platformWeight)
     // so that the lightest and heaviest fonts still differ from them.
     static const WeightPoint points[] = {{-2.0, 0},   {-0.8, 100}, {-0.6, 200}, {-0.4, 300}, {0.0, 400}, {0.23, 500},
                                          {0.3, 600},  {0.4, 700},  {0.56, 800}, {0.62, 900}, {2.0, 1000}};
-    const double weight = std::clamp(platformWeight, -1.0, 1.0);
+    // A weight that is no number is the regular one.
+    const double weight = std::isnan(platformWeight) ? 0.0 : std::clamp(platformWeight, -1.0, 1.0);
     return int(std::round(interpolated(points, std::size(points), weight)));
 }
 
