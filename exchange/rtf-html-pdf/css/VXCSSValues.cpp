@@ -10,6 +10,9 @@ namespace VXCSSValues {
 
 QString roundedValue(double value, int precision, const QString& suffix)
 {
+    // A length that is no number is none; one past any page is cut to a
+    // billion, which whole numbers still hold.
+    value = std::isfinite(value) ? std::clamp(value, -1e9, 1e9) : 0.0;
     const double scale = std::pow(10.0, precision);
     const double rounded = std::round(value * scale) / scale;   // half away from zero
     if (rounded == std::floor(rounded))
@@ -39,7 +42,10 @@ QString border(int32_t strokeType, double width, const QString& color)
     if (strokeType == 0)
         return QStringLiteral("none");
     const QString style = strokeType == 1 ? QStringLiteral("solid") : QStringLiteral("dashed");
-    return style + QLatin1Char(' ') + pixels(width) + QLatin1Char(' ') + color;
+    // CSS has no border narrower than none.
+    const QString line = style + QLatin1Char(' ') + pixels(width > 0 ? width : 0);
+    // Without a colour the line takes the text's.
+    return color.isEmpty() ? line : line + QLatin1Char(' ') + color;
 }
 
 QString listStyleType(int32_t notation)

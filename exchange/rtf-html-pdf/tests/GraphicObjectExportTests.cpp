@@ -7,6 +7,7 @@
 #include "exchange/rtf-html-pdf/xhtml/VXPXXrefResolver.h"
 #include "exchange/rtf-html-pdf/xhtml/VXXHTMLExporter.h"
 
+#include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -25,6 +26,9 @@
 
 #include <QBuffer>
 #include <QImage>
+
+#include <cmath>
+#include <limits>
 
 namespace graphicobjectexporttest {
 
@@ -225,6 +229,27 @@ TEST(GraphicObjectExport, FloatingObjectsStandBeforeTheParagraphTheyAreAnchoredT
                              "<p><span>two</span></p>"
                              "<ol><li><img src='images/image_3.png' alt='' style='float:left;width:12px;height:12px'/>"
                              "<span>item</span></li></ol></body>"));
+}
+
+// A frame or padding that is no length, or one past any page, still gives
+// CSS that holds and a picture within the bound.
+TEST(GraphicObjectExport, SizesThatAreNoLengthsStillGiveSoundStylesAndPictures)
+{
+    VXPXGraphicObjectExporter exporter(1, 72);
+    auto image = picture(redPNG(), {std::nan(""), 1e30}, 1);
+    VXPXGraphicObjectExporterImageInfo* info = exporter.graphicObjectInfoForGraphicObject(image.get());
+    EXPECT_EQ(info->cssStyleDictionary().styleString(false), QStringLiteral("float:right;width:0px;height:1000000000px"));
+    const QImage decoded = QImage::fromData(info->resourceData(), "PNG");
+    EXPECT_EQ(decoded.size(), QSize(1, VXPXMaximumRenderedImageSide));
+
+    VXGraphicObject::Values frame;
+    frame.frameSize = {-40, std::numeric_limits<double>::infinity()};
+    frame.frameStrokeType = pf::Ref<VXStrokeType>(VXStrokeType::strokeTypeWithValue(1));
+    frame.frameLineWidth = -2;
+    auto box = VXTextBox::initWithTextPaddingFrameValuesRuntimeID(nullptr, std::nan(""), frame, 0);
+    box->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(2));
+    EXPECT_EQ(exporter.graphicObjectInfoForGraphicObject(box.get())->cssStyleDictionary().styleString(false),
+              QStringLiteral("float:left;width:0px;height:0px;border:solid 0px;overflow:hidden;padding:0px"));
 }
 
 // A floating object whose anchor is no paragraph's start goes before the
