@@ -14,6 +14,7 @@
 #include "model/attributes/values/VXImageData.h"
 #include "foundation/containers/VXOffsetMappedArray.h"
 #include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/objects/VXTextBox.h"
 #include "model/structures/testing/TableTestSupport.h"
@@ -229,6 +230,36 @@ TEST(GraphicObjectExport, FloatingObjectsStandBeforeTheParagraphTheyAreAnchoredT
                              "<p><span>two</span></p>"
                              "<ol><li><img src='images/image_3.png' alt='' style='float:left;width:12px;height:12px'/>"
                              "<span>item</span></li></ol></body>"));
+}
+
+// A text box in the text of a link makes its paragraph a block too.
+TEST(GraphicObjectExport, ATextBoxInALinkMakesItsParagraphABlock)
+{
+    auto options = VXPXCSSExportOptions::optionsWithValues({});
+    VXCSSExporter css(options.get(), nullptr);
+    VXPXGraphicObjectExporter graphics(1, 72);
+    auto paragraph = pf::MutableDictionary::create();
+    paragraph->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::leftToRight()), xml_direction);
+    auto box = VXTextBox::initWithTextFrameSize(pf::AttributedString::create(QStringLiteral("boxed\r"), paragraph).get(), {20, 10});
+    box->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(0));
+    auto holding = paragraph->mutableCopy();
+    holding->setObjectForKey(box, kInlineElementObjectKey);
+    auto shown = pf::MutableAttributedString::create();
+    shown->appendStringWithAttributes(QString(QChar(0xFFFC)), holding);
+    auto link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(shown.get(), QStringLiteral("https://example.org/"),
+                                                                                    true, 0);
+    auto linked = paragraph->mutableCopy();
+    linked->setObjectForKey(link, kHyperlinkKey);
+    auto text = pf::MutableAttributedString::create();
+    text->appendStringWithAttributes(QString(QChar(0xF702)), linked);
+    text->appendStringWithAttributes(QStringLiteral("\r"), paragraph);
+    VXXHTMLExportContext context;
+    context.cssExporter = &css;
+    context.graphicObjectExporter = &graphics;
+    auto elements = VXXHTMLExporter::elementsForSectionRange(pf::makeRange(0, text->length()), text.get(), context);
+    auto body = VXXMLWriterElement::elementWithNameContent(QStringLiteral("body"), elements.get());
+    EXPECT_TRUE(QString::fromUtf8(body->xmlBuffer(false)->detacheData())
+                    .startsWith(QStringLiteral("<body><div><a href='https://example.org/'><div style=")));
 }
 
 // A frame or padding that is no length, or one past any page, still gives

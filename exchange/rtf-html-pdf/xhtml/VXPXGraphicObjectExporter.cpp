@@ -52,7 +52,7 @@ namespace {
 
 // The object's size with bleed, a side that is no length (negative, not a
 // number, infinite) taken as 0 and one past any page cut to a billion points.
-pf::Size saneBounds(const VXGraphicObject* object)
+pf::Size graphicObjectSaneBounds(const VXGraphicObject* object)
 {
     const auto side = [](double length) { return std::isfinite(length) && length > 0 ? std::min(length, 1e9) : 0.0; };
     const pf::Size size = object->boundsWithBleed();
@@ -70,7 +70,7 @@ QString VXPXGraphicObjectExporterImageInfo::resourceURL() const
 
 void VXPXGraphicObjectExporterImageInfo::renderedPixelSize(int* width, int* height) const
 {
-    const pf::Size size = saneBounds(object_.get());
+    const pf::Size size = graphicObjectSaneBounds(object_.get());
     double scale = double(resolution_) / 72.0;
     // A frame too large for the resolution renders at a lower one.
     const double largest = std::max({size.width, size.height, 1.0});
@@ -91,7 +91,7 @@ QByteArray VXPXGraphicObjectExporterImageInfo::resourceData() const
         VXInlineImageRendering::initWithInlineImageKimboaInfoFrameSize(image, nullptr, image->frameSize());
     if (!context || !rendering)
         return QByteArray();
-    const pf::Size size = saneBounds(object_.get());
+    const pf::Size size = graphicObjectSaneBounds(object_.get());
     context->scale(width / std::max(size.width, 1e-9), height / std::max(size.height, 1e-9));
     rendering->drawInContextOriginRenderOptionsRenderingDelegate(context.get(), {0, 0}, 0, nullptr);
     cairo_surface_t* surface = cairo_get_target(context->cairoContext());
@@ -128,7 +128,7 @@ VXCSSDeclarations VXPXGraphicObjectExporterImageInfo::cssStyleDictionary() const
             css.set(QStringLiteral("float"), QStringLiteral("left"));
         }
     }
-    const pf::Size size = saneBounds(object_.get());
+    const pf::Size size = graphicObjectSaneBounds(object_.get());
     css.set(QStringLiteral("width"), QStringLiteral("%1px").arg(uint64_t(std::max(size.width, 0.0))));
     css.set(QStringLiteral("height"), QStringLiteral("%1px").arg(uint64_t(std::max(size.height, 0.0))));
     if (VXTextBox* box = textBox()) {

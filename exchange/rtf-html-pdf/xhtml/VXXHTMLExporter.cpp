@@ -162,6 +162,19 @@ size_t registerFloatingElements(pf::Range paragraph, uint64_t textLength, const 
     return count;
 }
 
+// Whether a table or a "div" stands anywhere in the content.
+bool xhtmlHoldsBlock(const pf::Object* content)
+{
+    if (auto* element = pf::as<VXXMLWriterElement>(content))
+        return element->name() == QLatin1String("table") || element->name() == QLatin1String("div") ||
+               xhtmlHoldsBlock(element->content());
+    if (auto* items = pf::as<pf::Array>(content))
+        for (const auto& item : *items)
+            if (xhtmlHoldsBlock(item.get()))
+                return true;
+    return false;
+}
+
 pf::Ref<VXXMLWriterElement> anchorElement(const QString& identifier)
 {
     if (identifier.isEmpty())
@@ -351,13 +364,9 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForParagraphRange(pf::Range r
                         elements->addObject(element);
             }
     }
-    // A paragraph may not hold a table or a text box in its line: one that
-    // does is a block of its own.
-    bool holdsBlock = false;
-    for (const auto& element : *content)
-        if (auto* e = pf::as<VXXMLWriterElement>(element.get()))
-            holdsBlock = holdsBlock || e->name() == QLatin1String("table") || e->name() == QLatin1String("div");
-    const QString name = holdsBlock && elementName == QLatin1String("p") ? QStringLiteral("div") : elementName;
+    // A paragraph may not hold a table or a text box in its line, even
+    // within a link: one that does is a block of its own.
+    const QString name = elementName == QLatin1String("p") && xhtmlHoldsBlock(content.get()) ? QStringLiteral("div") : elementName;
     elements->addObject(VXXMLWriterElement::elementWithNameAttributesContent(name, VXCSSTagAttributesDictionary(tag).get(),
                                                                              arrayContent(content.get()).get()));
     if (context.noteExporter) {
