@@ -10,6 +10,9 @@ namespace VXCSSValues {
 
 QString roundedValue(double value, int precision, const QString& suffix)
 {
+    // A length that is no number is none; one past any page is cut to a
+    // billion, which whole numbers still hold.
+    value = std::isfinite(value) ? std::clamp(value, -1e9, 1e9) : 0.0;
     const double scale = std::pow(10.0, precision);
     const double rounded = std::round(value * scale) / scale;   // half away from zero
     if (rounded == std::floor(rounded))
@@ -39,7 +42,10 @@ QString border(int32_t strokeType, double width, const QString& color)
     if (strokeType == 0)
         return QStringLiteral("none");
     const QString style = strokeType == 1 ? QStringLiteral("solid") : QStringLiteral("dashed");
-    return style + QLatin1Char(' ') + pixels(width) + QLatin1Char(' ') + color;
+    // CSS has no border narrower than none.
+    const QString line = style + QLatin1Char(' ') + pixels(width > 0 ? width : 0);
+    // Without a colour the line takes the text's.
+    return color.isEmpty() ? line : line + QLatin1Char(' ') + color;
 }
 
 QString listStyleType(int32_t notation)
@@ -89,7 +95,8 @@ int fontWeight(double platformWeight)
     // so that the lightest and heaviest fonts still differ from them.
     static const WeightPoint points[] = {{-2.0, 0},   {-0.8, 100}, {-0.6, 200}, {-0.4, 300}, {0.0, 400}, {0.23, 500},
                                          {0.3, 600},  {0.4, 700},  {0.56, 800}, {0.62, 900}, {2.0, 1000}};
-    const double weight = std::clamp(platformWeight, -1.0, 1.0);
+    // A weight that is no number is the regular one.
+    const double weight = std::isnan(platformWeight) ? 0.0 : std::clamp(platformWeight, -1.0, 1.0);
     return int(std::round(interpolated(points, std::size(points), weight)));
 }
 

@@ -19,7 +19,8 @@ inline QString ems(double value, int precision) { return roundedValue(value, pre
 
 // "black" for sRGB 0, 0, 0; otherwise "#rrggbb".
 QString color(const VXColor* color);
-// "none" for stroke type 0; otherwise solid or dashed, the width, the colour.
+// "none" for stroke type 0; otherwise solid or dashed, the width (none
+// below 0) and the colour, when there is one.
 QString border(int32_t strokeType, double width, const QString& color);
 // The list-style-type of a numbering notation.
 QString listStyleType(int32_t notation);

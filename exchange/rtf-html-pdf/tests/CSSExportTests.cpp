@@ -33,6 +33,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <limits>
+
 namespace cssexporttest {
 
 pf::Ref<VXParagraphStyle> paragraphStyle(const QString& name, const QString& id,
@@ -102,12 +105,18 @@ TEST(CSSValues, LengthsColoursBordersAndListSymbols)
         {VXCSSValues::pixels(12.26), "12.3px"},
         {VXCSSValues::pixels(12.5), "12.5px"},
         {VXCSSValues::pixels(-0.04), "0px"},
+        {VXCSSValues::pixels(std::nan("")), "0px"},
+        {VXCSSValues::pixels(-std::numeric_limits<double>::infinity()), "0px"},
+        {VXCSSValues::pixels(1e300), "1000000000px"},
+        {VXCSSValues::ems(-1e300, 2), "-1000000000em"},
         {VXCSSValues::ems(0.05, 3), "0.050em"},
         {VXCSSValues::color(VXColor::colorWithRedGreenBlueAlpha(0, 0, 0, 1).get()), "black"},
         {VXCSSValues::color(VXColor::colorWithRedGreenBlueAlpha(1, 0.5, 0, 1).get()), "#ff8000"},
         {VXCSSValues::border(1, 2, VXCSSValues::color(VXColor::colorWithRedGreenBlueAlpha(74 / 255.0, 74 / 255.0, 74 / 255.0, 1).get())),
          "solid 2px #4a4a4a"},
         {VXCSSValues::border(0, 2, "black"), "none"},
+        {VXCSSValues::border(1, -3, "black"), "solid 0px black"},
+        {VXCSSValues::border(2, std::nan(""), "black"), "dashed 0px black"},
         {VXCSSValues::listStyleType(0), "decimal"},
         {VXCSSValues::listStyleType(3), "hebrew"},
         {VXCSSValues::listStyleType(11), "\"\\25A1\""},
@@ -128,13 +137,16 @@ TEST(CSSValues, FontWeightsFollowTheNamedWeightsAndLieBetweenThem)
         int css;
     };
     const Case platform[] = {{0.0, 400}, {0.4, 700}, {0.23, 500}, {0.62, 900}, {-1.0, 83},
-                             {-7.0, 83}, {0.2, 487}, {1.0, 928}, {5.0, 928}};
+                             {-7.0, 83}, {0.2, 487}, {1.0, 928}, {5.0, 928},
+                               {1000.0, 928}, {-1e308, 83}, {std::nan(""), 400},
+                               {std::numeric_limits<double>::infinity(), 928}};
     for (const Case& c : platform)
         EXPECT_EQ(VXCSSValues::fontWeight(c.platform), c.css) << c.platform;
     // fontconfig's named weights land on theirs; book (75) lies between
     // light and regular; extra black is as heavy as the scale's top.
     const Case fontconfig[] = {{0, 100}, {40, 200}, {50, 300}, {75, 383}, {80, 400}, {100, 500},
-                               {180, 600}, {200, 700}, {205, 800}, {210, 900}, {215, 928}, {250, 928}};
+                               {180, 600}, {200, 700}, {205, 800}, {210, 900}, {215, 928}, {250, 928},
+                               {1000, 928}, {-5, 100}, {std::numeric_limits<int>::max(), 928}};
     for (const Case& c : fontconfig)
         EXPECT_EQ(VXCSSValues::fontWeight(VXCSSValues::platformFontWeight(int(c.platform))), c.css) << c.platform;
 }

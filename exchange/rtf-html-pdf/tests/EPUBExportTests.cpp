@@ -7,7 +7,9 @@
 // what a book cannot say alike; css-tree finds every rule and inline style
 // valid; right-to-left text and books say so; Chromium draws the first
 // page with the words in our order and direction; a floating picture and
-// a text in two columns come through. In the process: progress rises
+// a text in two columns come through, and floating objects anchored
+// nowhere, a text box in a line and columns no page can have still make a
+// sound book. In the process: progress rises
 // through each phase, and a cancelled export keeps the old book. (A target
 // that cannot take the book, and a killed export:
 // ExportProgramFailureTests.)
@@ -28,10 +30,13 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/values/VXImageData.h"
 #include "model/structures/objects/VXInlineImage.h"
+#include "model/structures/objects/VXTextBox.h"
+#include "foundation/containers/VXOffsetMappedArray.h"
 #include "model/structures/shared/VXOperationProgressNotifier.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
+#include "pf/String.h"
 
 #include "exchange/rtf-html-pdf/tests/ExportProgramSupport.h"
 
@@ -400,7 +405,8 @@ TEST(EPUBExport, TheThousandPageBookIsSound)
 }
 
 // A book written in the process from a text of one page range.
-QString exportedBook(const QString& folder, const pf::AttributedString* text, bool rightToLeft)
+QString exportedBook(const QString& folder, const pf::AttributedString* text, bool rightToLeft,
+                     const VXOffsetMappedArray* floating = nullptr)
 {
     VXPXCSSExportOptions::Values values;
     values.documentDirection = pf::Ref<VXParagraphDirection>(VXParagraphDirection::paragraphDirectionWithIsRTL(rightToLeft));
@@ -415,6 +421,7 @@ QString exportedBook(const QString& folder, const pf::AttributedString* text, bo
     input.setup = setup.get();
     input.documentText = text;
     input.referencePaperSize = pf::Size{595, 842};
+    input.floatingElementsMap = floating;
     const QString path = folder + (rightToLeft ? QStringLiteral("/rtl.epub") : QStringLiteral("/ltr.epub"));
     pf::Ref<pf::Error> error;
     EXPECT_TRUE(VXEPUBExporter(input).exportToPath(path, &error)) << (error ? error->localizedDescription().toStdString() : "");
@@ -628,6 +635,64 @@ for n in sorted(book.namelist()):
     // not decode) are our drawings, within the largest side.
     for (const QString& picture : lines.mid(1))
         EXPECT_TRUE(picture.endsWith(QLatin1String(" True"))) << picture.toStdString();
+}
+
+// Floating objects anchored nowhere a paragraph starts, past the text or
+// with no object, a text box in a line, and columns no page can have: the
+// book is sound, its styles are valid CSS, and every object stands where a
+// reader finds it.
+TEST(EPUBExport, HostileFloatingObjectsAndColumnsMakeASoundBook)
+{
+    auto paragraph = pf::MutableDictionary::create();
+    paragraph->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::leftToRight()), xml_direction);
+    auto columns = paragraph->mutableCopy();
+    columns->setObjectForKey(pf::Number::withLongLong(0), kColumnCountOverride);
+    auto narrow = paragraph->mutableCopy();
+    narrow->setObjectForKey(pf::Number::withLongLong(int64_t(1) << 60), kColumnCountOverride);
+    narrow->setObjectForKey(pf::Number::withDouble(-1e300), kColumnGutterWidthOverride);
+    const auto picture = [](int32_t wrap) {
+        auto image = VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(
+            VXImageData::initWithDataExtensionOriginalFileName("not a picture", QStringLiteral("png"), QStringLiteral("p")), {20, 20}, 0);
+        image->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(wrap));
+        return image;
+    };
+    const auto box = [&](int32_t wrap) {
+        auto made = VXTextBox::initWithTextFrameSize(pf::AttributedString::create(QStringLiteral("boxed\r"), paragraph).get(), {80, 40});
+        made->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(wrap));
+        return made;
+    };
+    auto inLine = paragraph->mutableCopy();
+    inLine->setObjectForKey(box(0), kInlineElementObjectKey);
+    auto text = pf::MutableAttributedString::create();
+    text->appendStringWithAttributes(QStringLiteral("No columns\r"), columns);
+    text->appendStringWithAttributes(QStringLiteral("A box in the line "), narrow);
+    text->appendStringWithAttributes(QString(QChar(0xFFFC)), inLine);
+    text->appendStringWithAttributes(QStringLiteral("\rThe end\r"), narrow);
+    const auto anchoredAt = [](VXOffsetMappedArray* map, uint64_t offset, const pf::Ref<VXGraphicObject>& object) {
+        auto elements = pf::MutableArray::create();
+        elements->addObject(VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+            object, VXFloatingElement::generateUniqueElementID(), 0, {0, 0}));
+        map->setObjectForOffset(elements, offset);
+    };
+    auto floating = VXOffsetMappedArray::create();
+    anchoredAt(floating.get(), 0, nullptr);
+    anchoredAt(floating.get(), 3, picture(1));         // inside the first paragraph
+    floating->setObjectForOffset(pf::String::make(QStringLiteral("no elements")), 5);
+    anchoredAt(floating.get(), 100000, box(5));        // past the end
+    QTemporaryDir folder;
+    const QString book = exportedBook(folder.path(), text.get(), false, floating.get());
+    EXPECT_EQ(epubcheck(book), kSound);
+    const QString problems = cssProblems(book, folder.path());
+    EXPECT_TRUE(problems.endsWith(QLatin1String("declarations;"))) << problems.toStdString();
+    const QString look = QStringLiteral(R"(
+import sys, zipfile, xml.etree.ElementTree as E
+X = '{http://www.w3.org/1999/xhtml}'
+body = E.fromstring(zipfile.ZipFile(sys.argv[1]).read('OEBPS/content-unit-1.xhtml')).find(X + 'body')
+print(' '.join(e.tag[len(X):] + ('(' + e.get('style', '').split(';')[0] + ')' if e.get('style') else '') for e in body))
+)");
+    EXPECT_EQ(runTool(QStringLiteral("python3"), {QStringLiteral("-c"), look, book}).out.trimmed(),
+              QStringLiteral("img(float:right) p div div(float:none) p"))
+        << runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), book, QStringLiteral("OEBPS/content-unit-1.xhtml")}).out.toStdString();
 }
 
 // Where landmark words stand in a PDF, from pdftotext's boxes: "in order"

@@ -7,14 +7,18 @@
 #include "exchange/rtf-html-pdf/xhtml/VXPXXrefResolver.h"
 #include "exchange/rtf-html-pdf/xhtml/VXXHTMLExporter.h"
 
+#include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/values/VXImageData.h"
 #include "foundation/containers/VXOffsetMappedArray.h"
 #include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/objects/VXTextBox.h"
+#include "model/structures/testing/TableTestSupport.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
@@ -23,6 +27,9 @@
 
 #include <QBuffer>
 #include <QImage>
+
+#include <cmath>
+#include <limits>
 
 namespace graphicobjectexporttest {
 
@@ -223,6 +230,137 @@ TEST(GraphicObjectExport, FloatingObjectsStandBeforeTheParagraphTheyAreAnchoredT
                              "<p><span>two</span></p>"
                              "<ol><li><img src='images/image_3.png' alt='' style='float:left;width:12px;height:12px'/>"
                              "<span>item</span></li></ol></body>"));
+}
+
+// A text box in the text of a link makes its paragraph a block too.
+TEST(GraphicObjectExport, ATextBoxInALinkMakesItsParagraphABlock)
+{
+    auto options = VXPXCSSExportOptions::optionsWithValues({});
+    VXCSSExporter css(options.get(), nullptr);
+    VXPXGraphicObjectExporter graphics(1, 72);
+    auto paragraph = pf::MutableDictionary::create();
+    paragraph->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::leftToRight()), xml_direction);
+    auto box = VXTextBox::initWithTextFrameSize(pf::AttributedString::create(QStringLiteral("boxed\r"), paragraph).get(), {20, 10});
+    box->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(0));
+    auto holding = paragraph->mutableCopy();
+    holding->setObjectForKey(box, kInlineElementObjectKey);
+    auto shown = pf::MutableAttributedString::create();
+    shown->appendStringWithAttributes(QString(QChar(0xFFFC)), holding);
+    auto link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(shown.get(), QStringLiteral("https://example.org/"),
+                                                                                    true, 0);
+    auto linked = paragraph->mutableCopy();
+    linked->setObjectForKey(link, kHyperlinkKey);
+    auto text = pf::MutableAttributedString::create();
+    text->appendStringWithAttributes(QString(QChar(0xF702)), linked);
+    text->appendStringWithAttributes(QStringLiteral("\r"), paragraph);
+    VXXHTMLExportContext context;
+    context.cssExporter = &css;
+    context.graphicObjectExporter = &graphics;
+    auto elements = VXXHTMLExporter::elementsForSectionRange(pf::makeRange(0, text->length()), text.get(), context);
+    auto body = VXXMLWriterElement::elementWithNameContent(QStringLiteral("body"), elements.get());
+    EXPECT_TRUE(QString::fromUtf8(body->xmlBuffer(false)->detacheData())
+                    .startsWith(QStringLiteral("<body><div><a href='https://example.org/'><div style=")));
+}
+
+// A frame or padding that is no length, or one past any page, still gives
+// CSS that holds and a picture within the bound.
+TEST(GraphicObjectExport, SizesThatAreNoLengthsStillGiveSoundStylesAndPictures)
+{
+    VXPXGraphicObjectExporter exporter(1, 72);
+    auto image = picture(redPNG(), {std::nan(""), 1e30}, 1);
+    VXPXGraphicObjectExporterImageInfo* info = exporter.graphicObjectInfoForGraphicObject(image.get());
+    EXPECT_EQ(info->cssStyleDictionary().styleString(false), QStringLiteral("float:right;width:0px;height:1000000000px"));
+    const QImage decoded = QImage::fromData(info->resourceData(), "PNG");
+    EXPECT_EQ(decoded.size(), QSize(1, VXPXMaximumRenderedImageSide));
+
+    VXGraphicObject::Values frame;
+    frame.frameSize = {-40, std::numeric_limits<double>::infinity()};
+    frame.frameStrokeType = pf::Ref<VXStrokeType>(VXStrokeType::strokeTypeWithValue(1));
+    frame.frameLineWidth = -2;
+    auto box = VXTextBox::initWithTextPaddingFrameValuesRuntimeID(nullptr, std::nan(""), frame, 0);
+    box->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(2));
+    EXPECT_EQ(exporter.graphicObjectInfoForGraphicObject(box.get())->cssStyleDictionary().styleString(false),
+              QStringLiteral("float:left;width:0px;height:0px;border:solid 0px;overflow:hidden;padding:0px"));
+}
+
+// A floating object whose anchor is no paragraph's start goes before the
+// paragraph that holds its anchor, one past the end of the text before the
+// last paragraph; an element with no object and an entry that holds no
+// elements are passed over.
+TEST(GraphicObjectExport, AFloatingObjectWithoutAnAnchorStillStandsBeforeAParagraph)
+{
+    auto options = VXPXCSSExportOptions::optionsWithValues({});
+    VXCSSExporter css(options.get(), nullptr);
+    VXPXGraphicObjectExporter graphics(1, 72);
+    auto paragraph = pf::MutableDictionary::create();
+    paragraph->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::leftToRight()), xml_direction);
+    auto text = pf::MutableAttributedString::create();
+    text->appendStringWithAttributes(QStringLiteral("one\rtwo\r"), paragraph);
+    const auto anchoredAt = [](VXOffsetMappedArray* map, uint64_t offset, const pf::Ref<VXGraphicObject>& object) {
+        auto elements = pf::MutableArray::create();
+        elements->addObject(VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+            object, QStringLiteral("FE-%1").arg(offset), 0, {0, 0}));
+        map->setObjectForOffset(elements, offset);
+    };
+    auto map = VXOffsetMappedArray::create();
+    anchoredAt(map.get(), 1, nullptr);
+    anchoredAt(map.get(), 2, picture(redPNG(), {10, 10}, 2));                // inside "one"
+    map->setObjectForOffset(pf::Number::withLongLong(7), 3);
+    anchoredAt(map.get(), 6, picture(redPNG(), {11, 11}, 2));                // inside "two"
+    anchoredAt(map.get(), 1000, picture(redPNG(), {12, 12}, 2));             // past the end
+    anchoredAt(map.get(), uint64_t(1) << 62, picture(redPNG(), {13, 13}, 2));
+    VXXHTMLExportContext context;
+    context.cssExporter = &css;
+    context.graphicObjectExporter = &graphics;
+    context.floatingElementsMap = map.get();
+    auto elements = VXXHTMLExporter::elementsForSectionRange(pf::makeRange(0, text->length()), text.get(), context);
+    auto body = VXXMLWriterElement::elementWithNameContent(QStringLiteral("body"), elements.get());
+    EXPECT_EQ(QString::fromUtf8(body->xmlBuffer(false)->detacheData()),
+              QStringLiteral("<body><img src='images/image_1.png' alt='' style='float:left;width:10px;height:10px'/>"
+                             "<p><span>one</span></p>"
+                             "<img src='images/image_2.png' alt='' style='float:left;width:11px;height:11px'/>"
+                             "<img src='images/image_3.png' alt='' style='float:left;width:12px;height:12px'/>"
+                             "<img src='images/image_4.png' alt='' style='float:left;width:13px;height:13px'/>"
+                             "<p><span>two</span></p></body>"));
+}
+
+// The text of a text box stands in the box's width, not its paragraph's:
+// a table of 60 points takes three quarters of an 80-point box. A box in
+// the line makes its paragraph a block, since a "p" may hold no "div".
+TEST(GraphicObjectExport, ATextBoxsTextStandsInTheBoxsWidth)
+{
+    using namespace tabletest;
+    auto options = VXPXCSSExportOptions::optionsWithValues({});
+    VXCSSExporter css(options.get(), nullptr);
+    VXPXGraphicObjectExporter graphics(1, 72);
+    auto paragraph = pf::MutableDictionary::create();
+    paragraph->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::leftToRight()), xml_direction);
+    VXTableRowGroupArray table = makeTable(makeDefinition(nullptr, 0, 0, 0, 0, VXParagraphDirection::leftToRight()), {20, 20, 20},
+                                           {{{20, 0, 0}, {{rect(0, 0, 3, 1), "cell"}}}});
+    auto row = paragraph->mutableCopy();
+    row->setObjectForKey(table.front(), kInlineTableRowGroupKey);
+    auto boxed = pf::MutableAttributedString::create();
+    boxed->appendStringWithAttributes(QString(QChar(VXTableRowGroupCharacter)), row);
+    boxed->appendStringWithAttributes(QStringLiteral("\r"), paragraph);
+    auto box = VXTextBox::initWithTextFrameSize(boxed.get(), {80, 40});
+    box->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(0));
+    auto holding = paragraph->mutableCopy();
+    holding->setObjectForKey(box, kInlineElementObjectKey);
+    auto text = pf::MutableAttributedString::create();
+    text->appendStringWithAttributes(QString(QChar(0xFFFC)), holding);
+    text->appendStringWithAttributes(QStringLiteral("\r"), paragraph);
+    VXXHTMLExportContext context;
+    context.cssExporter = &css;
+    context.graphicObjectExporter = &graphics;
+    context.referenceFrameWidth = 300;
+    auto elements = VXXHTMLExporter::elementsForSectionRange(pf::makeRange(0, text->length()), text.get(), context);
+    auto body = VXXMLWriterElement::elementWithNameContent(QStringLiteral("body"), elements.get());
+    EXPECT_EQ(QString::fromUtf8(body->xmlBuffer(false)->detacheData()),
+              QStringLiteral("<body><div><div style='width:81px;height:41px;border:solid 1px black;background-color:#ffffff;"
+                             "overflow:hidden;padding:2px;display:inline-block'>"
+                             "<div><table style='width:75.0%;border-collapse:collapse;margin-left:0.0%;margin-right:auto' dir='ltr'>"
+                             "<tr><td class='ta_0' colspan='3' style='width:75.0%;height:20px'><p><span>cell</span></p></td></tr>"
+                             "</table></div></div></div></body>"));
 }
 
 } // namespace graphicobjectexporttest

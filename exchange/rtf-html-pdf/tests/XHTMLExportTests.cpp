@@ -24,6 +24,9 @@
 
 #include <QProcess>
 
+#include <cmath>
+#include <limits>
+
 namespace xhtmlexporttest {
 
 pf::Ref<pf::Dictionary> paragraphAttributes(int64_t listLevel = 0, bool rtl = false)
@@ -283,6 +286,15 @@ TEST(XHTMLExport, AParagraphInColumnsStandsInTheWidthOfOne)
         {1, 30, "width:20.0%"},   // 60 of 300 points
         {2, 20, "width:42.9%"},   // of (300 - 20) / 2
         {3, 30, "width:75.0%"},   // of (300 - 2 × 30) / 3
+        // Counts and gutters no page can have get the columns the pages
+        // make of them.
+        {0, 30, "width:20.0%"},
+        {-4, 30, "width:20.0%"},
+        {2, -50, "width:40.0%"},                  // no gutter
+        {2, std::nan(""), "width:40.0%"},
+        {2, 1e9, "width:100.0%"},                 // the narrowest column
+        {int64_t(1e15), 0, "width:100.0%"},       // 60 columns of 5 points
+        {std::numeric_limits<int64_t>::max(), 1e300, "width:100.0%"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.columns);

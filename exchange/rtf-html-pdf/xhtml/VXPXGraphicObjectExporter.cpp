@@ -48,6 +48,19 @@ QString VXPXGraphicObjectExporterImageInfo::pathExtension() const
     return QString();
 }
 
+namespace {
+
+// The object's size with bleed, a side that is no length (negative, not a
+// number, infinite) taken as 0 and one past any page cut to a billion points.
+pf::Size graphicObjectSaneBounds(const VXGraphicObject* object)
+{
+    const auto side = [](double length) { return std::isfinite(length) && length > 0 ? std::min(length, 1e9) : 0.0; };
+    const pf::Size size = object->boundsWithBleed();
+    return {side(size.width), side(size.height)};
+}
+
+} // namespace
+
 QString VXPXGraphicObjectExporterImageInfo::identification() const { return QStringLiteral("i-%1").arg(imageIndex_); }
 
 QString VXPXGraphicObjectExporterImageInfo::resourceURL() const
@@ -57,7 +70,7 @@ QString VXPXGraphicObjectExporterImageInfo::resourceURL() const
 
 void VXPXGraphicObjectExporterImageInfo::renderedPixelSize(int* width, int* height) const
 {
-    const pf::Size size = object_->boundsWithBleed();
+    const pf::Size size = graphicObjectSaneBounds(object_.get());
     double scale = double(resolution_) / 72.0;
     // A frame too large for the resolution renders at a lower one.
     const double largest = std::max({size.width, size.height, 1.0});
@@ -78,7 +91,7 @@ QByteArray VXPXGraphicObjectExporterImageInfo::resourceData() const
         VXInlineImageRendering::initWithInlineImageKimboaInfoFrameSize(image, nullptr, image->frameSize());
     if (!context || !rendering)
         return QByteArray();
-    const pf::Size size = object_->boundsWithBleed();
+    const pf::Size size = graphicObjectSaneBounds(object_.get());
     context->scale(width / std::max(size.width, 1e-9), height / std::max(size.height, 1e-9));
     rendering->drawInContextOriginRenderOptionsRenderingDelegate(context.get(), {0, 0}, 0, nullptr);
     cairo_surface_t* surface = cairo_get_target(context->cairoContext());
@@ -115,18 +128,20 @@ VXCSSDeclarations VXPXGraphicObjectExporterImageInfo::cssStyleDictionary() const
             css.set(QStringLiteral("float"), QStringLiteral("left"));
         }
     }
-    const pf::Size size = object_->boundsWithBleed();
+    const pf::Size size = graphicObjectSaneBounds(object_.get());
     css.set(QStringLiteral("width"), QStringLiteral("%1px").arg(uint64_t(std::max(size.width, 0.0))));
     css.set(QStringLiteral("height"), QStringLiteral("%1px").arg(uint64_t(std::max(size.height, 0.0))));
     if (VXTextBox* box = textBox()) {
         const VXGraphicObject::Values& frame = object_->graphicObjectValues();
         css.set(QStringLiteral("border"), VXCSSValues::border(frame.frameStrokeType ? frame.frameStrokeType->value() : 0,
                                                               frame.frameLineWidth,
-                                                              VXCSSValues::color(frame.frameLineColor.get())));
+                                                              frame.frameLineColor ? VXCSSValues::color(frame.frameLineColor.get())
+                                                                                   : QString()));
         if (frame.fillType && frame.fillType->value() == 1)
             css.set(QStringLiteral("background-color"), VXCSSValues::color(frame.fillColor.get()));
         css.set(QStringLiteral("overflow"), QStringLiteral("hidden"));
-        css.set(QStringLiteral("padding"), QStringLiteral("%1px").arg(box->padding(), 0, 'f', 0));
+        // CSS has no padding below 0.
+        css.set(QStringLiteral("padding"), VXCSSValues::pixels(box->padding() > 0 ? box->padding() : 0, 0));
         if (emitInline())
             css.set(QStringLiteral("display"), QStringLiteral("inline-block"));
     }

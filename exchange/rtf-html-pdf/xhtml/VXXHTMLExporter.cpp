@@ -27,17 +27,23 @@
 #include "model/text/ranges/VXParagraphRanges.h"
 
 #include "foundation/containers/VXOffsetMappedArray.h"
-#include "model/attributes/values/VXFloat.h"
 #include "model/structures/objects/VXFloatingElement.h"
 #include "model/structures/shared/VXOperationProgressNotifier.h"
 #include "model/structures/story/VXStoryPoint.h"
+#include "typesetting/paragraph/attributes/VXAttributeValues.h"
+#include "typesetting/paragraph/attributes/VXEffectiveSectionAttributes.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"
 
 #include <QDateTime>
 
+#include <cmath>
+
 namespace {
+
+// The narrowest column the pages make.
+constexpr double kXHTMLNarrowestColumn = 5;
 
 int64_t listLevelOf(const pf::Dictionary* attributes)
 {
@@ -115,37 +121,58 @@ QDateTime dateOf(const VXInlineDate* date, VXTextVariableProvider* provider)
 }
 
 
-// The width of one column of the section the paragraph stands in.
+// The width of one column of the section the paragraph stands in. Columns
+// that leave too little room, or a gutter that is no length, get what the
+// pages give them.
 double columnWidth(const pf::Dictionary* attributes, double width)
 {
-    auto* count = pf::as<pf::Number>(resolveSectionAttribute(attributes, kColumnCountOverride));
-    const int64_t columns = count ? count->longLongValue() : 1;
-    if (columns < 2)
+    const int64_t columns = VXAttributeIntegerValue(resolveSectionAttribute(attributes, kColumnCountOverride), 1);
+    if (columns < 2 || !(width > 0))
         return width;
-    double gutter = 0;
-    if (auto* value = pf::as<VXFloat>(resolveSectionAttribute(attributes, kColumnGutterWidthOverride)))
-        gutter = value->floatValue();
-    else if (auto* number = pf::as<pf::Number>(resolveSectionAttribute(attributes, kColumnGutterWidthOverride)))
-        gutter = number->doubleValue();
-    return std::max(0.0, (width - double(columns - 1) * gutter) / double(columns));
+    const double count = double(columns);
+    const double gutter = VXAttributeFloatValue(resolveSectionAttribute(attributes, kColumnGutterWidthOverride), 0);
+    const double share = (width - (count - 1) * gutter) / count;
+    if (gutter >= 0 && std::isfinite(gutter) && share >= kXHTMLNarrowestColumn)
+        return share;
+    return double(VXEffectiveSectionAttributes::initWithTextAttributes(attributes)->adjustAndLimitForFrameWidth(width));
 }
 
-// Registers the floating objects anchored at the offset; answers how many.
-size_t registerFloatingElements(uint64_t offset, const VXXHTMLExportContext& context)
+// Registers the floating objects anchored in the paragraph; answers how
+// many. They are anchored at its start; one whose anchor is no paragraph's
+// start goes with the paragraph that holds it, and one past the end of the
+// text with the last paragraph, so that no picture is lost.
+size_t registerFloatingElements(pf::Range paragraph, uint64_t textLength, const VXXHTMLExportContext& context)
 {
     if (!context.floatingElementsMap || !context.graphicObjectExporter)
         return 0;
-    auto* anchored = pf::as<pf::Array>(context.floatingElementsMap->objectAtOffset(offset));
-    if (!anchored)
-        return 0;
+    const uint64_t end = pf::maxRange(paragraph) >= textLength ? UINT64_MAX : pf::maxRange(paragraph);
     size_t count = 0;
-    for (const auto& object : *anchored)
-        if (auto* element = pf::as<VXFloatingElement>(object.get()))
-            if (VXGraphicObject* graphic = element->graphicObject()) {
-                context.graphicObjectExporter->graphicObjectInfoForGraphicObject(graphic);
-                ++count;
-            }
+    for (const pf::Ref<pf::Object>& entry :
+         context.floatingElementsMap->objectsInOffsetRange(pf::makeRange(paragraph.location, end - paragraph.location))) {
+        auto* anchored = pf::as<pf::Array>(entry.get());
+        if (!anchored)
+            continue;
+        for (const auto& object : *anchored)
+            if (auto* element = pf::as<VXFloatingElement>(object.get()))
+                if (VXGraphicObject* graphic = element->graphicObject()) {
+                    context.graphicObjectExporter->graphicObjectInfoForGraphicObject(graphic);
+                    ++count;
+                }
+    }
     return count;
+}
+
+// Whether a table or a "div" stands anywhere in the content.
+bool xhtmlHoldsBlock(const pf::Object* content)
+{
+    if (auto* element = pf::as<VXXMLWriterElement>(content))
+        return element->name() == QLatin1String("table") || element->name() == QLatin1String("div") ||
+               xhtmlHoldsBlock(element->content());
+    if (auto* items = pf::as<pf::Array>(content))
+        for (const auto& item : *items)
+            if (xhtmlHoldsBlock(item.get()))
+                return true;
+    return false;
 }
 
 pf::Ref<VXXMLWriterElement> anchorElement(const QString& identifier)
@@ -315,7 +342,7 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForParagraphRange(pf::Range r
         context.graphicObjectExporter->clearPendingObjects();
     // The objects anchored here are registered first, so they are the first
     // pending ones.
-    const size_t floating = registerFloatingElements(range.location, context);
+    const size_t floating = registerFloatingElements(range, text->length(), context);
     const char16_t terminator = text->characterAtIndex(pf::maxRange(range) - 1).unicode();
     const VXCSSTagAttributes tag = context.cssExporter->tagAttributesForParagraphAttributes(paragraph.get(), terminator);
     pf::Ref<pf::MutableArray> content = elementsForCharacterRange(range, text, paragraph.get(), inColumn, true);
@@ -337,12 +364,9 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForParagraphRange(pf::Range r
                         elements->addObject(element);
             }
     }
-    // A paragraph may not hold a table: one that does is a block of its own.
-    bool holdsTable = false;
-    for (const auto& element : *content)
-        if (auto* e = pf::as<VXXMLWriterElement>(element.get()))
-            holdsTable = holdsTable || e->name() == QLatin1String("table");
-    const QString name = holdsTable && elementName == QLatin1String("p") ? QStringLiteral("div") : elementName;
+    // A paragraph may not hold a table or a text box in its line, even
+    // within a link: one that does is a block of its own.
+    const QString name = elementName == QLatin1String("p") && xhtmlHoldsBlock(content.get()) ? QStringLiteral("div") : elementName;
     elements->addObject(VXXMLWriterElement::elementWithNameAttributesContent(name, VXCSSTagAttributesDictionary(tag).get(),
                                                                              arrayContent(content.get()).get()));
     if (context.noteExporter) {
@@ -505,9 +529,11 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForGraphicObjectInfo(const VX
     pf::Ref<pf::MutableArray> content;
     if (VXTextBox* box = info->textBox())
         if (const pf::AttributedString* text = box->text()) {
-            // A text box's text holds no pictures of its own here.
+            // A text box's text holds no pictures of its own here, and
+            // stands in the box's width.
             VXXHTMLExportContext inner = context;
             inner.graphicObjectExporter = nullptr;
+            inner.referenceFrameWidth = box->frameSize().width;
             content = elementsForSectionRange(pf::makeRange(0, text->length()), text, inner);
         }
     elements->addObject(info->elementWithContents(content && content->count() ? content.get() : nullptr));
