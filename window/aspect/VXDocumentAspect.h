@@ -144,8 +144,8 @@ public:
     // go to page, then the one last chosen while the document still has it,
     // else the last page. The answer is kept as the one last chosen.
     uint64_t lastGotoPage();
-    // The page (limited to the last one) is kept as the one last chosen,
-    // scrolled to, and the caret put at the start of its text.
+    // The page (limited to the last one) is kept as the one last chosen and
+    // scrolled to, the caret put in its first line of main text.
     void gotoPageIndex(uint64_t pageIndex);
     static constexpr uint64_t kNoGoToPage = 0x7FFFFFFFFFFFFFFF;
 

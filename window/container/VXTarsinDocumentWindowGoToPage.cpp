@@ -1,5 +1,5 @@
 // Go to page: a page number asked for in a panel takes the current pane to
-// that page, the caret at the start of its text.
+// that page, the caret in its first line.
 #include "window/container/VXTarsinDocumentWindow.h"
 
 #include "model/attributes/interface/VXLocalization.h"
