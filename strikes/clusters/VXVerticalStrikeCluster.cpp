@@ -51,10 +51,15 @@ void VXVerticalStrikeCluster::layout()
 VXCharacterEdge VXVerticalStrikeCluster::hitTestStrike(pf::Point point, bool adjustForClick) const
 {
     const pf::Point local = pointToLocalPoint(point);
+    // Beyond the lines: the start of the first or the end of the last. A
+    // page's cluster may span from the start of the text while its lines
+    // begin further on, so its own range does not tell.
     if (local.y < 0)
-        return VXCharacterEdgeMake(logicalEnd(), false);
+        return VXCharacterEdgeMake(strikes().empty() ? logicalEnd() : logicalOffset() + strikes().back()->logicalEnd(),
+                                   false);
     if (local.y >= advance().height)
-        return VXCharacterEdgeMake(logicalOffset(), true);
+        return VXCharacterEdgeMake(
+            strikes().empty() ? logicalOffset() : logicalOffset() + strikes().front()->logicalOffset(), true);
     double bandBottom = 0;
     for (auto child = strikes().rbegin(); child != strikes().rend(); ++child) {
         const double bandTop = bandBottom + (*child)->advance().height;

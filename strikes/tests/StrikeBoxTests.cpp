@@ -161,6 +161,25 @@ TEST_F(StrikeBox, PointsOfThePageFindCharactersAndCarets)
     EXPECT_EQ(box->getGlyphOriginAtOffset(6).x, 10);
 }
 
+TEST_F(StrikeBox, PointsAboveAndBelowALaterPagesLinesFindItsFirstAndLastCharacters)
+{
+    // A later page's text: the cluster spans from the start of the text,
+    // its lines hold characters 20 to 29.
+    std::vector<Glyph> five(5, Glyph{font.get()});
+    auto cluster = VXVerticalStrikeCluster::initWithStrikesNoCopyLogicalRange({lineOf(five, 20), lineOf(five, 25)},
+                                                                              {0, 30});
+    cluster->layout();
+    auto box = VXStrikeBox::initWithBoxStrikesFlags({{100, 200}, {300, 100}}, cluster, 0);
+    const double height = cluster->advance().height;
+    // The box's points, y upwards: above the top line, then below the last.
+    const struct {
+        double y;
+        uint64_t offset;
+    } cases[] = {{100 + 5, 20}, {100 - height - 5, 30}, {100 - height / 4, 20}, {100 - height * 3 / 4, 25}};
+    for (const auto& c : cases)
+        EXPECT_EQ(box->hitTestContainerPoint({2, c.y}).offset, c.offset) << c.y;
+}
+
 TEST_F(StrikeBox, DeepHitTestLooksIntoTheInlineObjectUnderThePoint)
 {
     auto frame = VXGraphicObjectRendering::

@@ -139,6 +139,16 @@ public:
     // without pages.
     QString pageIndicatorString() const;
 
+    // ---- go to page (VXDocumentAspectGoToPage.cpp) ----
+    // The page index go to page offers: the page in sight before the first
+    // go to page, then the one last chosen while the document still has it,
+    // else the last page. The answer is kept as the one last chosen.
+    uint64_t lastGotoPage();
+    // The page (limited to the last one) is kept as the one last chosen and
+    // scrolled to, the caret put in its first line of main text.
+    void gotoPageIndex(uint64_t pageIndex);
+    static constexpr uint64_t kNoGoToPage = 0x7FFFFFFFFFFFFFFF;
+
     // What the pane shows: the selection, and the edge of the visible part
     // nearer to it when it is in sight (else the top middle).
     VXDocumentAspectViewState viewState() const;
@@ -370,6 +380,8 @@ private:
     double lastCursorUpdateTriggerTime_ = 0;
     // The wheel's turn with Control not yet a whole notch.
     double wheelZoomDelta_ = 0;
+    // The page index last chosen with go to page; kNoGoToPage before any.
+    uint64_t lastGoToPage_ = kNoGoToPage;
     // Work put off until after the current event asks whether the pane
     // still exists.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

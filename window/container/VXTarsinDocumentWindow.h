@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+class VXModalNumberGetterPanel;
 class VXPlatformUndoManager;
 class VXTarsinDocumentModel;
 
@@ -38,8 +39,6 @@ public:
     // The document's undo and redo commands.
     virtual void undoForWindow() {}
     virtual void redoForWindow() {}
-    // The bottom bar's go-to-page button.
-    virtual void goToPageForWindow() {}
 };
 
 class VXTarsinDocumentWindow : public VXDocumentAspectOwner,
@@ -170,6 +169,15 @@ public:
     void undoForDocumentAspect(VXDocumentAspect&) override;
     void redoForDocumentAspect(VXDocumentAspect&) override;
     void cancelForDocumentAspect(VXDocumentAspect&) override { cancel(); }
+
+    // ---- go to page (VXTarsinDocumentWindowGoToPage.cpp) ----
+    // Asks for a page number in a panel, the current pane's last page
+    // offered, and sends the current pane there; a cancel does nothing.
+    // `willRun` gets the panel just before it runs (tests drive it).
+    void gotoPage(const std::function<void(VXModalNumberGetterPanel&)>& willRun = {});
+    // The page index of a number entered there: the first page for anything
+    // below 2, else the number's page.
+    static uint64_t pageIndexForEnteredPageNumber(double number);
 
     // ---- the bottom bar ----
     // The zoom button shows the current pane's configuration.

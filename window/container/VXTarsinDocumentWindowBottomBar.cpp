@@ -57,8 +57,8 @@ void VXTarsinDocumentWindow::bottomBarButtonAction(VXDocumentBottomBarButton& bu
         // After the press: splitting rebuilds the panes the bar sits under.
         performLaterWhileOpen([this] { toggleSplitMode(); });
     } else if (&button == bottomBar_->gotoPageButton()) {
-        if (owner_)
-            owner_->goToPageForWindow();
+        // After the press: the panel runs its own modal loop.
+        performLaterWhileOpen([this] { gotoPage(); });
     }
 }
 

@@ -4,8 +4,10 @@
 #include "window/views/VXTextDocumentViewAccessibility.h"
 
 #include "document/flow/VXPlannedPage.h"
+#include "editing/multipart/editor/VXMultipartEditor.h"
 #include "foundation/records/VXGeometryFunctions.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
+#include "model/text/locations/VXDocumentTextRange.h"
 #include "strikes/colours/VXRenderingColors.h"
 
 #include "pf/UserDefaults.h"
@@ -567,6 +569,25 @@ void VXTextDocumentView::scrollToPage(uint64_t pageIndex)
     const pf::Rect v = visibleRect();
     scrollView_->scrollRectToVisible(
         pf::makeRect(f.origin.x + f.size.width / 2 - v.size.width / 2, f.origin.y, v.size.width, v.size.height));
+}
+
+void VXTextDocumentView::scrollToPagePutCursor(uint64_t pageIndex, bool putCursor)
+{
+    if (pageCount() == 0)
+        return;
+    pageIndex = std::min<uint64_t>(pageIndex, pageCount() - 1);
+    scrollToPage(pageIndex);
+    if (!putCursor)
+        return;
+    VXMultipartEditor* editor = keyboardEditor();
+    if (!editor)
+        return;
+    // Limited to the main text, so that a header or a text box at the
+    // corner does not take the caret.
+    const pf::Rect frame = map_.frameForPageWithIndex(pageIndex, owner_ && owner_->documentBindingRTL());
+    const pf::Ref<VXDocumentTextRange> limit = VXDocumentTextRange::plainRange(pf::makeRange(0, 0));
+    if (pf::Ref<VXDocumentTextRange> location = documentLocationAtPointLimitingLocation(frame.origin, limit.get()))
+        editor->selectDocumentTextRangeScroll(location.get(), 1);
 }
 
 void VXTextDocumentView::scrollToSlot(uint64_t slotIndex)

@@ -187,6 +187,10 @@ public:
 
     // Scrolling.
     void scrollToPage(uint64_t pageIndex);
+    // With putCursor, the caret also goes to the main text nearest the
+    // page's top left corner: the start of the page's text when its first
+    // line runs left to right.
+    void scrollToPagePutCursor(uint64_t pageIndex, bool putCursor);
     void scrollToSlot(uint64_t slotIndex);
     void actualPageUp();
     void actualPageDown();
