@@ -97,6 +97,8 @@ void VXDocumentAspect::adjustStatusWithOptions(uint32_t)
     adjustMarginRuler();
     owner_->updatePageIndicatorForDocumentAspect(*this);
     owner_->adjustStatusForDocumentAspect(*this);
+    if (documentView_)
+        documentView_->adjustObjectOverlay();
 }
 
 void VXDocumentAspect::documentTextChanged()
@@ -281,6 +283,18 @@ pf::Ref<VXDocumentTextRange> VXDocumentAspect::currentDocumentTextRangeForPageVi
 {
     VXMultipartEditor* editor = multipartEditor();
     return editor ? editor->currentDocumentTextRange() : nullptr;
+}
+
+void VXDocumentAspect::becomeCurrentAspect()
+{
+    if (documentView_)
+        documentView_->adjustObjectOverlay();
+}
+
+void VXDocumentAspect::resignCurrentAspect()
+{
+    if (documentView_)
+        documentView_->adjustObjectOverlay();
 }
 
 bool VXDocumentAspect::documentViewShouldDisplayEditingOverlays(VXTextDocumentView&)

@@ -19,6 +19,8 @@
 
 #include "foundation/undo/VXUndoManager.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -419,6 +421,33 @@ pf::Ref<pf::Array> VXInlineElementEditor::overlayContextActions()
         add(QStringLiteral("fit height"), QStringLiteral("graphic_object_overlay_fit_height"), QStringLiteral("fitHeight:"));
     }
     return items;
+}
+
+bool VXInlineElementEditor::respondsToContextualAction(const QString& action) const
+{
+    static const QStringList actions{QStringLiteral("deleteElement:"), QStringLiteral("editElement:"),
+                                     QStringLiteral("editElementEquation:"), QStringLiteral("fitWidth:"),
+                                     QStringLiteral("fitHeight:"), QStringLiteral("insertImage:")};
+    return actions.contains(action);
+}
+
+bool VXInlineElementEditor::performContextualActionWithItem(const QString& action, VXContextualActionItem*)
+{
+    if (action == QLatin1String("deleteElement:"))
+        deleteElement();
+    else if (action == QLatin1String("editElement:"))
+        editElement();
+    else if (action == QLatin1String("editElementEquation:"))
+        editElementEquation();
+    else if (action == QLatin1String("fitWidth:"))
+        fitWidth();
+    else if (action == QLatin1String("fitHeight:"))
+        fitHeight();
+    else if (action == QLatin1String("insertImage:"))
+        insertImage();
+    else
+        return false;
+    return true;
 }
 
 void VXInlineElementEditor::addItemsForContextualActions(pf::MutableArray* items)

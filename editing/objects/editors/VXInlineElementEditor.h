@@ -14,6 +14,7 @@
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 
 #include "model/structures/objects/VXGraphicObject.h"
+#include "model/structures/shared/VXContextualActionItem.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 
 #include <functional>
@@ -52,7 +53,10 @@ public:
     virtual bool inlineElementEditorDoCommandBySelector(VXInlineElementEditor*, const QString&) { return false; }
 };
 
-class VXInlineElementEditor : public pf::Object, public VXGraphicObjectEditor, public VXElementEditorFocus {
+class VXInlineElementEditor : public pf::Object,
+                              public VXGraphicObjectEditor,
+                              public VXElementEditorFocus,
+                              public VXContextualActionTarget {
 public:
     explicit VXInlineElementEditor(VXInlineElementEditorOwner* owner);
     static pf::Ref<VXInlineElementEditor> initWithOwner(VXInlineElementEditorOwner* owner)
@@ -119,6 +123,9 @@ public:
     void cutToPasteboard(VXPasteboard* pasteboard);
     pf::Ref<pf::Array> overlayContextActions() override;
     void addItemsForContextualActions(pf::MutableArray* items);
+    // The overlay's and the menu's actions on the object itself.
+    bool respondsToContextualAction(const QString& action) const override;
+    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
     pf::Range selectedRange() const { return {0, 0}; }
 
     // ---- drawing ----
