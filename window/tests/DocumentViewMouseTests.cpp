@@ -26,6 +26,8 @@
 #include "strikes/placed/VXFloatingElementRendering.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
+#include "window/controls/VXMarginRulerView.h"
+#include "window/controls/VXTrackingGuideView.h"
 #include "window/controls/VXValuePopupBox.h"
 #include "window/pages/VXPageEditorView.h"
 #include "window/trackers/VXDocumentViewTrackerOwners.h"
@@ -1480,4 +1482,32 @@ TEST_F(DocumentViewObjectOverlay, GuidesMovingFromPageTwoToPageThreeLeavePageTwo
     owner.setTrackingGuideLocationsForPageIndexPlusOne(nullptr, 0);
     EXPECT_TRUE(view->getPageViewWithIndex(2)->trackingGuides().empty());
     EXPECT_EQ(view->trackingGuidesPageIndexPlusOne(), 0u);
+}
+
+TEST_F(DocumentViewTrackerFeedback, AColumnLineDraggedWithTheRulerShownDrawsTheRulersGuideOnTheLineUntilTheRelease)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    aspect->setRulerVisible(true);
+    uitest::settle();
+    view->scrollToPage(1);
+    uitest::settle();
+    ASSERT_TRUE(view->owner()->marginRulerForDocumentView(*view)) << "no ruler shown";
+    const pf::Point hello = atWord("Hello", 0.0);
+    const pf::Point english = atWord("English", 0.0, 1);
+    const pf::Point margin = atWord("This", 0.0);
+    const std::optional<double> columnLine =
+        zoneMiddle({hello.x - (english.x - margin.x), english.y}, true, VXCursorTypeHorizontalResize);
+    ASSERT_TRUE(columnLine) << "no column line";
+    const pf::Point pressed{std::round(*columnLine - 2), std::round(english.y)};
+    VXMarginRulerView* ruler = aspect->marginRuler();
+    std::optional<double> guideX;
+    pressWatching({pressed, 1, Qt::NoModifier, {{pressed.x + 10, pressed.y}, {pressed.x + 20, pressed.y}}}, [&] {
+        if (VXTrackingGuideView* guide = ruler->trackingGuide())
+            guideX = guide->convertPointToView({guide->guidePosition(), 0}, view).x;
+    });
+    ASSERT_TRUE(guideX) << "no guide line while the column line is dragged";
+    EXPECT_NEAR(*guideX, *columnLine + 20, 1.0) << "the guide is not on the dragged line";
+    EXPECT_FALSE(ruler->trackingGuide()) << "the guide outlived the drag";
 }
