@@ -269,7 +269,9 @@ class FloatingTest(unittest.TestCase):
         # The first button deletes the picture; the rest of the text stays
         # (the saved images are numbered again without it).
         untouched = self.save()
-        self.click((int(round(bar_left + 3 + 13)), int(round(bar_top + 1 + 13))))
+        gone = self.click((int(round(bar_left + 3 + 13)), int(round(bar_top + 1 + 13))))
+        self.assertEqual(gone.getpixel((int(round(bar_left + 15)), int(round(bar_top)))), (255, 255, 255),
+                         "the bar outlived the picture")
         deleted = self.save()
         self.assertIsNone(element_xml(deleted, "dragged-picture"), "the picture is still in the package")
         self.assertIsNotNone(element_xml(deleted, "typed-box"))

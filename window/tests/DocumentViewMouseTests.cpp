@@ -1386,6 +1386,9 @@ TEST_F(DocumentViewObjectOverlay, AClickedPictureShowsItsActionsBelowItAndAButto
     mouseTestSendToWidget(button, QEvent::MouseButtonPress, QPoint(13, 13), Qt::LeftButton, Qt::NoModifier);
     uitest::settle(0.1);
     EXPECT_TRUE(mouseTestSavedValues(model(), "frame-width").empty()) << "the picture is still there";
+    // The selection left it: a caret where it stood, and no bar.
+    EXPECT_FALSE(editor()->currentInlineEditor());
+    EXPECT_FALSE(view->objectOverlayView()) << "the overlay outlived its object";
 }
 
 TEST_F(DocumentViewObjectOverlay, AtThePageEdgeTheBarTurnsToTheRoomiestSideInsideThePage)

@@ -464,6 +464,8 @@ public:
     void editInlineElementForEditor(VXInlineElementEditor*) override;
     void editInlineElementEquationForEditor(VXInlineElementEditor*) override;
     void insertImageForEditor(VXInlineElementEditor*) override;
+    void inlineElementDeletedAtLocationForEditor(const VXDocumentTextRange* location,
+                                                 VXInlineElementEditor* editor) override;
     void navigateToReferenceToTargetForInlineElementEditor(const QString& target, VXInlineElementEditor*) override;
     pf::Size limitingSizeForInlineObjectForInlineElementEditor(VXInlineElementEditor*) override;
     VXAttributesEditorOwner* attributesEditorOwnerForInlineElementEditor(VXInlineElementEditor*) override { return this; }

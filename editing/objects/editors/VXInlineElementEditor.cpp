@@ -342,6 +342,14 @@ void VXInlineElementEditor::jumpToXRefReference(const QString& targetID)
         owner_->navigateToReferenceToTargetForInlineElementEditor(targetID, this);
 }
 
+void VXInlineElementEditor::deleteElement()
+{
+    pf::Ref<VXDocumentTextRange> at = location_;
+    clear();
+    if (owner_ && at)
+        owner_->inlineElementDeletedAtLocationForEditor(at.get(), this);
+}
+
 pf::Range VXInlineElementEditor::clear()
 {
     if (model_)

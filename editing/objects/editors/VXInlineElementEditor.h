@@ -40,6 +40,12 @@ public:
     virtual void editInlineElementForEditor(VXInlineElementEditor*) {}
     virtual void editInlineElementEquationForEditor(VXInlineElementEditor*) {}
     virtual void insertImageForEditor(VXInlineElementEditor*) {}
+    // The object was deleted from the text at the location: the selection
+    // leaves it.
+    virtual void inlineElementDeletedAtLocationForEditor(const VXDocumentTextRange* location, VXInlineElementEditor*)
+    {
+        (void)location;
+    }
     virtual void navigateToReferenceToTargetForInlineElementEditor(const QString&, VXInlineElementEditor*) {}
     // The largest size an object may take in its frame; zero for no limit.
     virtual pf::Size limitingSizeForInlineObjectForInlineElementEditor(VXInlineElementEditor* editor) = 0;
@@ -107,7 +113,9 @@ public:
     void dragElementToPageIndexOrigin(uint64_t pageIndex, pf::Point origin) override;
 
     // ---- actions ----
-    void deleteElement() { clear(); }
+    // Deletes the object and tells the owner, which moves the selection off
+    // it.
+    void deleteElement();
     void editElement();
     void editElementEquation();
     void insertImage();
