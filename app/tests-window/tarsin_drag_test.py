@@ -282,18 +282,29 @@ class DragTest(unittest.TestCase):
         blobs = difference_blobs(selected, before, self.page)
         # Besides the caret that went, three handle squares: one on the
         # table's trailing side, one under it, one at the corner where the
-        # two meet.
-        handles = sorted((b for b in blobs if b[2] - b[0] > 4 and b[3] - b[1] > 4), key=lambda b: (b[1], b[0]))
-        self.assertEqual(len(handles), 3, blobs)
+        # two meet; and the table's action bar (62 wide, two buttons), 5
+        # below the table, which the handle under the table touches: that
+        # handle and the bar's hairline are one blob, the handle on its top.
+        bars = [b for b in blobs if abs(b[2] - b[0] - 62) <= 1]
+        self.assertEqual(len(bars), 1, blobs)
+        bar = bars[0]
+        inside_bar = [b for b in blobs if b != bar and b[0] >= bar[0] and b[2] <= bar[2] and b[1] >= bar[1]
+                      and b[3] <= bar[3]]
+        self.assertEqual(len(inside_bar), 2, "not the bar's two button pictures")
+        handles = sorted((b for b in blobs if b[2] - b[0] > 4 and b[3] - b[1] > 4 and b != bar and b not in inside_bar),
+                         key=lambda b: (b[1], b[0]))
+        self.assertEqual(len(handles), 2, blobs)
         for left, top, right, bottom in handles:
             self.assertLessEqual(right - left, 12, handles)
             self.assertLessEqual(bottom - top, 12, handles)
-        side, bottom, corner = handles[0], *sorted(handles[1:])
+        side, corner = handles
+        self.assertEqual(bar[1], corner[1], "the handle under the table is not on the bar's top")
+        bottom = ((bar[0] + bar[2]) // 2 - 5, corner[1], (bar[0] + bar[2]) // 2 + 5, corner[3])
         centre = [((b[0] + b[2]) / 2, (b[1] + b[3]) / 2) for b in (side, bottom, corner)]
         self.assertLessEqual(abs(centre[0][0] - centre[2][0]), 1, handles)
         self.assertLessEqual(abs(centre[1][1] - centre[2][1]), 1, handles)
         self.assertGreater(centre[2][0], line[0] + 100, "the corner is not at the table's trailing side")
-        # The caret back in the text: the handles go.
+        # The caret back in the text: the handles and the bar go.
         after = self.click(self.at_word("written"))
         self.assertEqual([b for b in difference_blobs(after, before, self.page) if b[2] - b[0] > 4], [])
 

@@ -245,6 +245,41 @@ class FloatingTest(unittest.TestCase):
         self.type("X")
         self.assertEqual(box_text(self.save()), "WBoxed wordsZq")
 
+    def test_a_clicked_picture_shows_its_action_bar_below_it_and_its_first_button_deletes_it(self):
+        shot = self.run_.wait_until_still()
+        left, top, right, bottom = self.picture_on_screen(shot)
+        centre = ((left + right) // 2, (top + bottom) // 2)
+        selected = self.click(centre)
+        # The bar of a plain picture: two buttons (delete, edit), 62 by 29,
+        # 5 below the picture and centred under it, a white rounded box with
+        # a grey hairline over the white page, each button's picture dark.
+        bar_left, bar_top = (left + right) / 2 - 31, bottom + 5
+        frame = [selected.getpixel((int(round(bar_left + 15)), int(round(bar_top)))),
+                 selected.getpixel((int(round(bar_left + 47)), int(round(bar_top + 28))))]
+        for pixel in frame:
+            self.assertTrue(150 < pixel[0] < 235 and pixel[0] == pixel[1] == pixel[2],
+                            f"no bar's edge below the picture: {pixel}")
+        for first in (bar_left + 3, bar_left + 32):
+            area = selected.crop((int(first), int(bar_top + 1), int(first) + 27, int(bar_top) + 28))
+            dark = sum(1 for p in area.getdata() if p[0] < 128 and p[1] < 128 and p[2] < 128)
+            self.assertGreater(dark, 10, "a button shows no picture")
+        # Nothing of it before the click.
+        self.assertEqual(shot.getpixel((int(round(bar_left + 15)), int(round(bar_top)))), (255, 255, 255))
+
+        # The first button deletes the picture; the rest of the text stays
+        # (the saved images are numbered again without it).
+        untouched = self.save()
+        gone = self.click((int(round(bar_left + 3 + 13)), int(round(bar_top + 1 + 13))))
+        self.assertEqual(gone.getpixel((int(round(bar_left + 15)), int(round(bar_top)))), (255, 255, 255),
+                         "the bar outlived the picture")
+        deleted = self.save()
+        self.assertIsNone(element_xml(deleted, "dragged-picture"), "the picture is still in the package")
+        self.assertIsNotNone(element_xml(deleted, "typed-box"))
+
+        def text(package):
+            return re.sub(r"<image-ref>[^<]*</image-ref>", "", main_text_outside_floaters(package))
+        self.assertEqual(text(deleted), text(untouched))
+
 if __name__ == "__main__":
     window.TARSIN, window.PICTURES, window.SOURCE, PREVIEW = sys.argv[1:5]
     unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)

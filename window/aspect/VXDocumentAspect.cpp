@@ -176,6 +176,7 @@ void VXDocumentAspect::textWasRendered()
         buildViews();
     documentView_->reloadPages();
     syncDocumentViewToViewOptions(false);
+    documentView_->adjustObjectOverlay();
     softTriggerCursorUpdate();
 }
 

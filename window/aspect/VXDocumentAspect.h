@@ -174,8 +174,9 @@ public:
     bool cursorUpdatePending() const { return lastCursorUpdateTriggerTime_ != 0; }
 
     void focus();
-    void becomeCurrentAspect() {}
-    void resignCurrentAspect() {}
+    // Only the current pane shows the object overlay.
+    void becomeCurrentAspect();
+    void resignCurrentAspect();
     bool documentIsFocused() const;
 
     // ---- editing ----
@@ -320,6 +321,7 @@ public:
     static constexpr double kWheelZoomNotch = 30;
     bool documentViewZoomByWheelAtPoint(VXTextDocumentView& view, double deltaY, pf::Point point) override;
     bool documentViewShouldDisplayEditingOverlays(VXTextDocumentView&) override;
+    VXMarginRulerView* marginRulerForDocumentView(VXTextDocumentView&) override;
     // The header or footer edited in place: the overlay shows on the
     // current pane while it may edit; its height goes to the model, accept
     // and reject to the editor controller.

@@ -100,6 +100,8 @@ void VXDocumentAspect::adjustStatusWithOptions(uint32_t)
     adjustMarginRuler();
     owner_->updatePageIndicatorForDocumentAspect(*this);
     owner_->adjustStatusForDocumentAspect(*this);
+    if (documentView_)
+        documentView_->adjustObjectOverlay();
 }
 
 void VXDocumentAspect::documentTextChanged()
@@ -320,6 +322,18 @@ pf::Ref<pf::AttributedString> VXDocumentAspect::getOverridingAnnotation(uint64_t
         *annotationID = documentModel_->annotationOverrideID();
     VXString* text = documentModel_->annotationOverrideTextWrapper();
     return text ? pf::Ref<pf::AttributedString>(text->attributedString()) : nullptr;
+}
+
+void VXDocumentAspect::becomeCurrentAspect()
+{
+    if (documentView_)
+        documentView_->adjustObjectOverlay();
+}
+
+void VXDocumentAspect::resignCurrentAspect()
+{
+    if (documentView_)
+        documentView_->adjustObjectOverlay();
 }
 
 bool VXDocumentAspect::documentViewShouldDisplayEditingOverlays(VXTextDocumentView&)

@@ -72,6 +72,11 @@ VXListAttributesUIClient* VXDocumentAspect::getListAttributesEditor()
     return editor ? dynamic_cast<VXListAttributesUIClient*>(editor->attributesEditorForKey(VXListAttributesEditorKey)) : nullptr;
 }
 
+VXMarginRulerView* VXDocumentAspect::marginRulerForDocumentView(VXTextDocumentView&)
+{
+    return marginRuler_ && marginRuler_->superview() && !marginRuler_->isHidden() ? marginRuler_ : nullptr;
+}
+
 pf::ui::View* VXDocumentAspect::getRulerOverlayTargetAndRect(pf::Rect* rect)
 {
     if (!scrollView_ || !rootView_)

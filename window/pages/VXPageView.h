@@ -238,6 +238,7 @@ public:
     // The guides a dragged object snaps to, drawn over the page (page
     // coordinates).
     void setTrackingGuides(std::vector<pf::Ref<VXTrackingGuideLocation>> guides);
+    const std::vector<pf::Ref<VXTrackingGuideLocation>>& trackingGuides() const { return trackingGuides_; }
     // Extra drawing over the page, after the page itself.
     void setExtraDrawingHandler(VXExtraDrawingHandler* handler) override;
     void removeExtraDrwingHandler(VXExtraDrawingHandler* handler) override;

@@ -26,9 +26,13 @@
 #include "strikes/placed/VXFloatingElementRendering.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
+#include "window/controls/VXMarginRulerView.h"
+#include "window/controls/VXTrackingGuideView.h"
 #include "window/controls/VXValuePopupBox.h"
 #include "window/pages/VXPageEditorView.h"
+#include "window/trackers/VXDocumentViewTrackerOwners.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
+#include "model/structures/shared/VXContextualActionItem.h"
 
 #include "editing/multipart/controller/VXEditorController.h"
 #include "editing/objects/editors/VXInlineElementEditor.h"
@@ -1308,4 +1312,205 @@ TEST_F(DocumentViewTrackerFeedback, SelectedCellsAreTintedAndTheTintFollowsTheSe
     const MouseTestPagePixels after(page);
     EXPECT_EQ(cellTintChangeBetween(plain, after, QRect()).pixels, 0);
     EXPECT_TRUE((QRegion(tintedBefore) - recorder.painted).isEmpty()) << "the untinted cells not painted";
+}
+
+// The bar of the selected object's actions beside it on the page.
+class DocumentViewObjectOverlay : public DocumentViewMouse {
+protected:
+    // The sample's picture on page 2, selected by a click on it.
+    void selectThePicture()
+    {
+        showWindow();
+        view->scrollToPage(1);
+        uitest::settle();
+        press({onPage(1, 95, 290)});
+        ASSERT_TRUE(editor()->currentInlineEditor()) << "the picture is not selected";
+    }
+    // The picture's frame in the document view.
+    pf::Rect pictureRect() const
+    {
+        pf::Rect frame{};
+        VXEditorView* shownIn = editor()->currentInlineEditor()->getObjectFrameAndView(&frame);
+        auto inView = [&](pf::Point p) {
+            return VXWindowTrackingEvents::viewPointOfWindowPoint(*view, shownIn->convertPointToView(p, nullptr));
+        };
+        const pf::Point a = inView(frame.origin), b = inView({pf::maxX(frame), pf::maxY(frame)});
+        return pf::makeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(a.x - b.x), std::abs(a.y - b.y));
+    }
+    static bool inside(const pf::Rect& inner, const pf::Rect& outer)
+    {
+        return inner.origin.x >= outer.origin.x - 1e-9 && inner.origin.y >= outer.origin.y - 1e-9
+               && pf::maxX(inner) <= pf::maxX(outer) + 1e-9 && pf::maxY(inner) <= pf::maxY(outer) + 1e-9;
+    }
+};
+
+TEST_F(DocumentViewObjectOverlay, AClickedPictureShowsItsActionsBelowItAndAButtonDeletesIt)
+{
+    selectThePicture();
+    pf::ui::View* bar = view->objectOverlayView();
+    ASSERT_TRUE(bar) << "no overlay";
+    ASSERT_TRUE(view->objectOverlayActions());
+    // A plain picture: delete and edit, in that order.
+    ASSERT_EQ(view->objectOverlayActions()->count(), 2u);
+    EXPECT_EQ(static_cast<VXContextualActionItem*>(view->objectOverlayActions()->objectAtIndex(0))->action(),
+              QStringLiteral("deleteElement:"));
+    const pf::Rect picture = pictureRect();
+    EXPECT_EQ(bar->frame().size.width, 29 * 2 + 4);
+    EXPECT_EQ(bar->frame().size.height, 29);
+    EXPECT_NEAR(bar->frame().origin.y, pf::maxY(picture) + 5, 0.01) << "not 5 points below the picture";
+    EXPECT_NEAR(pf::midX(bar->frame()), pf::midX(picture), 0.5);
+    ASSERT_EQ(bar->subviews().size(), 2u);
+    EXPECT_EQ(bar->subviews()[0]->frame(), pf::makeRect(3, 1, 27, 27));
+    EXPECT_EQ(bar->subviews()[1]->frame(), pf::makeRect(32, 1, 27, 27));
+    // The bin's strokes are on the first button.
+    auto image = bar->drawIntoImage();
+    ASSERT_TRUE(image);
+    cairo_surface_t* surface = cairo_get_target(image->cairoContext());
+    cairo_surface_flush(surface);
+    int dark = 0;
+    for (int y = 1; y < 28; ++y)
+        for (int x = 3; x < 30; ++x) {
+            const uint32_t pixel = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface)
+                                                                      + y * cairo_image_surface_get_stride(surface))[x];
+            if ((pixel & 0xFF) < 0x80 && (pixel >> 24) > 0x80)
+                ++dark;
+        }
+    EXPECT_GT(dark, 10) << "the delete button shows no picture";
+
+    ASSERT_EQ(mouseTestSavedValues(model(), "frame-width").size(), 1u);
+    QWidget* button = bar->subviews()[0]->nativeWidget();
+    // The button follows its press to the release.
+    QTimer::singleShot(20, button, [button] {
+        mouseTestSendToWidget(button, QEvent::MouseButtonRelease, QPoint(13, 13), Qt::NoButton, Qt::NoModifier);
+    });
+    mouseTestSendToWidget(button, QEvent::MouseButtonPress, QPoint(13, 13), Qt::LeftButton, Qt::NoModifier);
+    uitest::settle(0.1);
+    EXPECT_TRUE(mouseTestSavedValues(model(), "frame-width").empty()) << "the picture is still there";
+    // The selection left it: a caret where it stood, and no bar.
+    EXPECT_FALSE(editor()->currentInlineEditor());
+    EXPECT_FALSE(view->objectOverlayView()) << "the overlay outlived its object";
+}
+
+TEST_F(DocumentViewObjectOverlay, AtThePageEdgeTheBarTurnsToTheRoomiestSideInsideThePage)
+{
+    selectThePicture();
+    pf::Ref<pf::Array> actions(const_cast<pf::Array*>(view->objectOverlayActions()));
+    const pf::Rect page = view->getPageViewWithIndex(1)->frame();
+    struct Case {
+        const char* what;
+        pf::Rect object;
+        bool above, vertical;
+    };
+    const Case cases[] = {
+        {"at the page's bottom", pf::makeRect(page.origin.x + 100, pf::maxY(page) - 100, 120, 100), true, false},
+        {"as tall as the page, at its left",
+         pf::makeRect(page.origin.x + 10, page.origin.y, 120, page.size.height), false, true},
+    };
+    for (const Case& c : cases) {
+        view->setObjectOverlayActionsForRectPageIndex(actions, c.object, 1);
+        pf::ui::View* bar = view->objectOverlayView();
+        ASSERT_TRUE(bar) << c.what;
+        const pf::Rect f = bar->frame();
+        EXPECT_TRUE(inside(f, page)) << c.what;
+        if (c.above)
+            EXPECT_NEAR(pf::maxY(f), c.object.origin.y - 5, 0.01) << c.what;
+        EXPECT_EQ(f.size.width, c.vertical ? 29 : 62) << c.what;
+        EXPECT_EQ(f.size.height, c.vertical ? 62 : 29) << c.what;
+        if (c.vertical) {
+            // The first action on top: the bar's y runs upwards.
+            EXPECT_EQ(bar->subviews()[0]->frame(), pf::makeRect(1, 32, 27, 27)) << c.what;
+            EXPECT_NEAR(f.origin.x, pf::maxX(c.object) + 5, 0.01) << c.what;
+        }
+    }
+}
+
+TEST_F(DocumentViewObjectOverlay, TheSameActionsMoveTheBarOtherActionsRebuildItAndBlocksNest)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    selectThePicture();
+    pf::ui::View* bar = view->objectOverlayView();
+    ASSERT_TRUE(bar);
+    const pf::Rect before = bar->frame();
+    // Another picture with the same actions: equal items, another array.
+    pf::Ref<pf::Array> same = editor()->currentInlineEditor()->overlayContextActions();
+    const pf::Rect elsewhere = pf::makeRect(pictureRect().origin.x, pictureRect().origin.y + 40,
+                                            pictureRect().size.width, pictureRect().size.height);
+    view->setObjectOverlayActionsForRectPageIndex(same, elsewhere, 1);
+    EXPECT_EQ(view->objectOverlayView(), bar) << "rebuilt for the same actions";
+    EXPECT_NEAR(bar->frame().origin.y, before.origin.y + 40, 0.01);
+    view->adjustObjectOverlay();
+    EXPECT_EQ(view->objectOverlayView(), bar);
+    EXPECT_EQ(bar->frame(), before) << "not back under the selected picture";
+
+    // Two blocks hide it until both are undone.
+    view->blockObjectOverlay();
+    view->blockObjectOverlay();
+    EXPECT_FALSE(view->objectOverlayView());
+    view->unblockObjectOverlay();
+    EXPECT_FALSE(view->objectOverlayView()) << "shown with a block left";
+    view->unblockObjectOverlay();
+    ASSERT_TRUE(view->objectOverlayView());
+    EXPECT_EQ(view->objectOverlayView()->frame(), before);
+
+    // A table selected as an object has actions of its own editor.
+    bar = view->objectOverlayView();
+    press({atWord("written", 0.05)});
+    press({atWord("Hello", 0.5)});
+    ASSERT_EQ(editor()->currentDocumentTextRange()->inlineType(), kILT_TableObject);
+    ASSERT_TRUE(view->objectOverlayView()) << "no overlay for the table";
+    EXPECT_NE(view->objectOverlayView(), bar);
+    ASSERT_EQ(view->objectOverlayActions()->count(), 2u);
+    auto* edit = static_cast<VXContextualActionItem*>(view->objectOverlayActions()->objectAtIndex(1));
+    EXPECT_EQ(edit->action(), QStringLiteral("editElement:"));
+    EXPECT_EQ(dynamic_cast<VXTableEditor*>(edit->target()), editor()->tableObjectEditor());
+    // A click into the text takes it away.
+    press({atWord("written", 0.05)});
+    EXPECT_FALSE(view->objectOverlayView());
+}
+
+TEST_F(DocumentViewObjectOverlay, GuidesMovingFromPageTwoToPageThreeLeavePageTwoFirst)
+{
+    showWindow();
+    ASSERT_GT(view->pageCount(), 2u);
+    VXDocumentViewGraphicTrackerOwner owner(*view);
+    auto guides = pf::Array::withObjects(
+        {VXTrackingGuideLocation::trackingGuideLocationWithPositionLimitVertical(300, VXFloatRangeMake(0, 842), true)});
+    owner.setTrackingGuideLocationsForPageIndexPlusOne(guides, 2);
+    EXPECT_EQ(view->getPageViewWithIndex(1)->trackingGuides().size(), 1u);
+    owner.setTrackingGuideLocationsForPageIndexPlusOne(guides, 3);
+    EXPECT_TRUE(view->getPageViewWithIndex(1)->trackingGuides().empty()) << "page 2 kept its guides";
+    EXPECT_EQ(view->getPageViewWithIndex(2)->trackingGuides().size(), 1u);
+    EXPECT_EQ(view->trackingGuidesPageIndexPlusOne(), 3u);
+    owner.setTrackingGuideLocationsForPageIndexPlusOne(nullptr, 0);
+    EXPECT_TRUE(view->getPageViewWithIndex(2)->trackingGuides().empty());
+    EXPECT_EQ(view->trackingGuidesPageIndexPlusOne(), 0u);
+}
+
+TEST_F(DocumentViewTrackerFeedback, AColumnLineDraggedWithTheRulerShownDrawsTheRulersGuideOnTheLineUntilTheRelease)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    aspect->setRulerVisible(true);
+    uitest::settle();
+    view->scrollToPage(1);
+    uitest::settle();
+    ASSERT_TRUE(view->owner()->marginRulerForDocumentView(*view)) << "no ruler shown";
+    const pf::Point hello = atWord("Hello", 0.0);
+    const pf::Point english = atWord("English", 0.0, 1);
+    const pf::Point margin = atWord("This", 0.0);
+    const std::optional<double> columnLine =
+        zoneMiddle({hello.x - (english.x - margin.x), english.y}, true, VXCursorTypeHorizontalResize);
+    ASSERT_TRUE(columnLine) << "no column line";
+    const pf::Point pressed{std::round(*columnLine - 2), std::round(english.y)};
+    VXMarginRulerView* ruler = aspect->marginRuler();
+    std::optional<double> guideX;
+    pressWatching({pressed, 1, Qt::NoModifier, {{pressed.x + 10, pressed.y}, {pressed.x + 20, pressed.y}}}, [&] {
+        if (VXTrackingGuideView* guide = ruler->trackingGuide())
+            guideX = guide->convertPointToView({guide->guidePosition(), 0}, view).x;
+    });
+    ASSERT_TRUE(guideX) << "no guide line while the column line is dragged";
+    EXPECT_NEAR(*guideX, *columnLine + 20, 1.0) << "the guide is not on the dragged line";
+    EXPECT_FALSE(ruler->trackingGuide()) << "the guide outlived the drag";
 }

@@ -86,6 +86,7 @@ bool VXHandleFloaterDrag(VXTextDocumentView& view, const pf::ui::MouseEvent& pre
     VXDocumentViewGraphicTrackerOwner owner(view);
     auto tracker = VXGraphicObjectDragTracker::initWithOwnerEditorDelta(
         &owner, floater, pf::makePoint(frame.origin.x - pressed.x, frame.origin.y - pressed.y));
+    VXObjectOverlayBlock hidden(view);
     VXWindowTrackingEvents events(view);
     VXTrackingLoop(&events, &events)
         .runTrackerWithMouseDown(tracker.get(), VXWindowTrackingEvents::trackingEventForMouseEvent(view, press));
@@ -98,6 +99,7 @@ void VXHandleFloaterCropDrag(VXTextDocumentView& view, const pf::ui::MouseEvent&
     if (!floater)
         return;
     FloaterCropTracker tracker(floater);
+    VXObjectOverlayBlock hidden(view);
     VXWindowTrackingEvents events(view);
     // No host: the picture moves inside its frame, the view does not scroll.
     VXTrackingLoop(&events, nullptr)

@@ -75,6 +75,7 @@ bool VXHandleGraphicObjectHandlePress(VXTextDocumentView& view, const pf::ui::Mo
     VXDocumentViewGraphicTrackerOwner owner(view);
     auto tracker = pf::make<VXGraphicObjectResizeTracker>(&owner, pf::Ref<pf::Object>(editorObject), objectEditor,
                                                           part, delta, constrain, objectEditor->isFloatingImageEditor());
+    VXObjectOverlayBlock hidden(view);
     VXWindowTrackingEvents events(view);
     VXTrackingLoop(&events, &events)
         .runTrackerWithMouseDown(tracker.get(), VXWindowTrackingEvents::trackingEventForMouseEvent(view, press));
@@ -112,6 +113,7 @@ bool VXHandleTableObjectHandlePress(pf::ui::View& view, const pf::ui::MouseEvent
         if (hit.handleType == VXTableObjectHandleNone)
             continue;
         auto tracker = VXTableObjectTracker::initWithTableSectionInfoHitTestResultEditor(info, hit, presentation.get());
+        VXObjectOverlayBlock hidden(view);
         VXWindowTrackingEvents events(view);
         VXTrackingLoop(&events, &events)
             .runTrackerWithMouseDown(tracker.get(), VXWindowTrackingEvents::trackingEventForMouseEvent(view, press));

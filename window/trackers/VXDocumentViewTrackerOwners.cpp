@@ -1,5 +1,6 @@
 #include "window/trackers/VXDocumentViewTrackerOwners.h"
 
+#include "window/controls/VXMarginRulerView.h"
 #include "window/controls/VXValuePopupBox.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
 #include "window/views/VXTextDocumentView.h"
@@ -83,4 +84,25 @@ void VXDocumentViewTrackingValueBox::close()
         box->close();
     open_ = false;
     openedIn_ = nullptr;
+}
+
+void VXDocumentViewTrackingRuler::showTrackingLineAtXInView(double x, VXEditorView* view)
+{
+    VXMarginRulerView* ruler = view_.owner() ? view_.owner()->marginRulerForDocumentView(view_) : nullptr;
+    if (!ruler)
+        return;
+    // Through the window, as the box goes, into the ruler.
+    const pf::Point inWindow = view ? view->convertPointToView(pf::makePoint(x, 0), nullptr)
+                                    : VXWindowTrackingEvents::windowPointOfViewPoint(view_, pf::makePoint(x, 0));
+    const double inRuler = VXWindowTrackingEvents::viewPointOfWindowPoint(*ruler, inWindow).x;
+    if (ruler->trackingGuide())
+        ruler->moveTrackingGuideTo(inRuler);
+    else
+        ruler->startTrackingGuide(inRuler);
+}
+
+void VXDocumentViewTrackingRuler::hideTrackingLine()
+{
+    if (VXMarginRulerView* ruler = view_.owner() ? view_.owner()->marginRulerForDocumentView(view_) : nullptr)
+        ruler->stopTrackingGuide();
 }

@@ -8,7 +8,8 @@
 //
 // A tracker that talks back (a table's line) has its value shown in the
 // view's value box, 14 points below the tracking point, for as long as it
-// tracks. The window has no margin ruler, so no ruler line is shown.
+// tracks; one that moves a vertical line (a column's) also shows the line
+// over the pages from the margin ruler, while the ruler is shown.
 
 #include "editing/objects/graphics/VXGraphicObjectEditor.h"
 #include "editing/objects/trackers/VXTrackingValueFeedback.h"
@@ -51,13 +52,29 @@ private:
     bool open_ = false;
 };
 
-// The value feedback of one press, over the view's box.
+// The margin ruler's guide line as the trackers' feedback drives it.
+class VXDocumentViewTrackingRuler : public VXTrackingRuler {
+public:
+    explicit VXDocumentViewTrackingRuler(VXTextDocumentView& view) : view_(view) {}
+
+    void showTrackingLineAtXInView(double x, VXEditorView* view) override;
+    void hideTrackingLine() override;
+
+private:
+    VXTextDocumentView& view_;
+};
+
+// The value feedback of one press, over the view's box and its pane's ruler.
 class VXDocumentViewTrackerFeedback {
 public:
-    explicit VXDocumentViewTrackerFeedback(VXTextDocumentView& view) : box_(view), feedback_(&box_, nullptr) {}
+    explicit VXDocumentViewTrackerFeedback(VXTextDocumentView& view)
+        : box_(view), ruler_(view), feedback_(&box_, &ruler_)
+    {
+    }
     VXTrackerOwner* owner() { return &feedback_; }
 
 private:
     VXDocumentViewTrackingValueBox box_;
+    VXDocumentViewTrackingRuler ruler_;
     VXTrackingValueFeedback feedback_;
 };

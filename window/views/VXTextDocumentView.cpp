@@ -318,6 +318,7 @@ void VXTextDocumentView::setSpreadMode(int32_t spreadMode, double nominalZoomPer
     adjustScrollBackgroundColorForIsCompact(false);
     positionPages();
     refreshAllPages();
+    adjustObjectOverlay();
     if (hadPages && scrollView_) {
         const pf::Rect r = map_.rectForSlotAtIndex(slot);
         scrollView_->scrollRectToVisible(

@@ -32,6 +32,7 @@ class VXTextDocumentViewAccessibility;
 class VXEditorAccessibility;
 class VXTextEditor;
 class VXTextFrameAccessor;
+class VXMarginRulerView;
 class VXValuePopupBox;
 
 namespace pf::ui {
@@ -95,6 +96,9 @@ public:
     }
     // Only the current pane shows the object overlays.
     virtual bool documentViewShouldDisplayEditingOverlays(VXTextDocumentView&) { return true; }
+    // The ruler above the pages, where a tracker that moves a vertical line
+    // shows it; none while the ruler is hidden.
+    virtual VXMarginRulerView* marginRulerForDocumentView(VXTextDocumentView&) { return nullptr; }
 };
 
 // A place of the pages and where it stands in the visible part, kept across
@@ -184,6 +188,23 @@ public:
     bool inhibitPageRefresh() const { return inhibitPageRefresh_; }
     void setInhibitPageRefresh(bool flag) { inhibitPageRefresh_ = flag; }
     void setTrackingGuides(uint64_t pageIndex, std::vector<pf::Ref<VXTrackingGuideLocation>> guides);
+    uint64_t trackingGuidesPageIndexPlusOne() const { return trackingGuidesPageIndexPlusOne_; }
+
+    // ---- the object overlay (VXTextDocumentViewObjectOverlay.cpp) ----
+    // While a picture, equation, text box or table is selected as an object
+    // and this pane shows overlays, a bar of the object's actions stands
+    // below it (or on the roomiest side inside its page view). Called after
+    // every selection change, reload and option change.
+    void adjustObjectOverlay();
+    // The bar for these actions beside the rectangle (this view's
+    // coordinates) inside the page view of the index; none removes it. The
+    // same actions again only move the bar.
+    void setObjectOverlayActionsForRectPageIndex(pf::Ref<pf::Array> actions, pf::Rect rect, uint64_t pageIndex);
+    // While a drag changes the object the bar is hidden; calls nest.
+    void blockObjectOverlay();
+    void unblockObjectOverlay();
+    pf::ui::View* objectOverlayView() const { return objectOverlayView_; }
+    const pf::Array* objectOverlayActions() const { return objectOverlayActions_.get(); }
 
     // Scrolling.
     void scrollToPage(uint64_t pageIndex);
@@ -473,6 +494,17 @@ private:
     bool cacheLastIsCompact_ = false;
     bool inhibitPageRefresh_ = false;
     uint64_t trackingGuidesPageIndexPlusOne_ = 0;
+    // The object overlay: the bar (a subview), what it shows and where.
+    pf::ui::View* objectOverlayView_ = nullptr;
+    // The bar taken down last, kept until the next one goes: a press on one
+    // of its buttons may be what took it down.
+    std::unique_ptr<pf::ui::View> retiredObjectOverlay_;
+    pf::Ref<pf::Array> objectOverlayActions_;
+    pf::Rect objectOverlayFocusRect_{};
+    uint64_t objectOverlayPageIndex_ = 0;
+    int64_t objectOverlayBlockLevel_ = 0;
+    void removeObjectOverlayView();
+    void buildObjectOverlayView(const pf::Rect& frame);
     std::vector<pf::Ref<VXTrackingGuideLocation>> trackingGuides_;
     // The pointer zones of the page under the mouse, made on first need.
     VXPageView* cursorMapPage_ = nullptr;
@@ -492,4 +524,25 @@ private:
     bool dropPictureAtPoint(const pf::ui::Pasteboard& pasteboard, const QStringList& filesAtEntry, pf::Point location,
                             VXMultipartEditor& editor);
     bool dropAddressAtSpot(const pf::ui::Pasteboard& pasteboard, const VXDocumentTextRange* spot, VXMultipartEditor& editor);
+};
+
+// Hides the view's object overlay for as long as it lives: a drag that
+// resizes or moves the object. Views other than a document view are left.
+class VXObjectOverlayBlock {
+public:
+    explicit VXObjectOverlayBlock(pf::ui::View& view) : view_(dynamic_cast<VXTextDocumentView*>(&view))
+    {
+        if (view_)
+            view_->blockObjectOverlay();
+    }
+    ~VXObjectOverlayBlock()
+    {
+        if (view_)
+            view_->unblockObjectOverlay();
+    }
+    VXObjectOverlayBlock(const VXObjectOverlayBlock&) = delete;
+    VXObjectOverlayBlock& operator=(const VXObjectOverlayBlock&) = delete;
+
+private:
+    VXTextDocumentView* view_;
 };

@@ -65,6 +65,17 @@ VXTableEditorPresentation* VXMultipartEditor::currentTablePresentation() const
                                                             : tablePresentation_.get();
 }
 
+VXObjectEditor* VXMultipartEditor::currentObjectEditor() const
+{
+    if (currentInlineEditor_)
+        return currentInlineEditor_;
+    if (floatingElementCurrent_ && floatingElementEditor_)
+        return floatingElementEditor_.get();
+    if (currentTableEditor_ && currentTableEditor_ == tableObjectEditor_.editor)
+        return tableObjectPresentation_.get();
+    return nullptr;
+}
+
 VXMultipartEditor::~VXMultipartEditor()
 {
     // The editors hold this object as their owner; they must not call it

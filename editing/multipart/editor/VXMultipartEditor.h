@@ -102,6 +102,10 @@ public:
     // A floating element selected on its page.
     VXFloatingElementEditor* floatingElementEditor() const { return floatingElementEditor_.get(); }
     bool isEditingFloatingElement() const { return floatingElementCurrent_; }
+    // The editor of the object selected as a whole (a picture, equation or
+    // text box, in the text or floating, or a table selected as an object);
+    // none while text or cells are selected.
+    VXObjectEditor* currentObjectEditor() const;
     bool hasCurrentEditor() const
     {
         return currentEditor_ || currentTableEditor_ || currentInlineEditor_ || floatingElementCurrent_;
@@ -460,6 +464,8 @@ public:
     void editInlineElementForEditor(VXInlineElementEditor*) override;
     void editInlineElementEquationForEditor(VXInlineElementEditor*) override;
     void insertImageForEditor(VXInlineElementEditor*) override;
+    void inlineElementDeletedAtLocationForEditor(const VXDocumentTextRange* location,
+                                                 VXInlineElementEditor* editor) override;
     void navigateToReferenceToTargetForInlineElementEditor(const QString& target, VXInlineElementEditor*) override;
     pf::Size limitingSizeForInlineObjectForInlineElementEditor(VXInlineElementEditor*) override;
     VXAttributesEditorOwner* attributesEditorOwnerForInlineElementEditor(VXInlineElementEditor*) override { return this; }

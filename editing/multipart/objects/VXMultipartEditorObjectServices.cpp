@@ -33,6 +33,18 @@ void VXMultipartEditor::editInlineElementEquationForEditor(VXInlineElementEditor
         owner_->editEquationAtLocationForMultipartEditor(current.get(), this);
 }
 
+void VXMultipartEditor::inlineElementDeletedAtLocationForEditor(const VXDocumentTextRange* location,
+                                                               VXInlineElementEditor* editor)
+{
+    // Still on the deleted object: a caret where it stood (where the text
+    // that followed it now starts).
+    if (!location || editor != currentInlineEditor_)
+        return;
+    pf::Ref<VXDocumentTextRange> out = location->locationBySteppingOutOfInline();
+    if (out)
+        selectDocumentTextRangeScroll(out->startLocation().get(), 0);
+}
+
 void VXMultipartEditor::insertImageForEditor(VXInlineElementEditor*)
 {
     if (owner_)

@@ -19,6 +19,8 @@
 
 #include "foundation/logging/VXLog.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -356,6 +358,28 @@ pf::Ref<pf::Array> VXFloatingElementEditor::overlayContextActions()
         add(QStringLiteral("fit height"), QStringLiteral("graphic_object_overlay_fit_height"), QStringLiteral("fitHeight:"));
     }
     return items;
+}
+
+bool VXFloatingElementEditor::respondsToContextualAction(const QString& action) const
+{
+    static const QStringList actions{QStringLiteral("deleteElement:"), QStringLiteral("editElement:"),
+                                     QStringLiteral("fitWidth:"), QStringLiteral("fitHeight:")};
+    return actions.contains(action);
+}
+
+bool VXFloatingElementEditor::performContextualActionWithItem(const QString& action, VXContextualActionItem*)
+{
+    if (action == QLatin1String("deleteElement:"))
+        deleteElement();
+    else if (action == QLatin1String("editElement:"))
+        editElement();
+    else if (action == QLatin1String("fitWidth:"))
+        fitWidth();
+    else if (action == QLatin1String("fitHeight:"))
+        fitHeight();
+    else
+        return false;
+    return true;
 }
 
 // ---- drawing ----

@@ -12,6 +12,7 @@
 #include "editing/text/attributes/VXRenderedPageContainer.h"
 
 #include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/shared/VXContextualActionItem.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 
 class VXFloatingElementDocumentModel;
@@ -35,7 +36,10 @@ public:
     }
 };
 
-class VXFloatingElementEditor : public pf::Object, public VXGraphicObjectEditor, public VXElementEditorFocus {
+class VXFloatingElementEditor : public pf::Object,
+                                public VXGraphicObjectEditor,
+                                public VXElementEditorFocus,
+                                public VXContextualActionTarget {
 public:
     enum StackingOption : int32_t { BringForward = 1, BringToFront = 2, SendBackward = 3, SendToBack = 4 };
 
@@ -93,6 +97,9 @@ public:
     void copyToPasteboard(VXPasteboard* pasteboard);
     int beeps() const { return beeps_; }
     pf::Ref<pf::Array> overlayContextActions() override;
+    // The overlay's actions on the element.
+    bool respondsToContextualAction(const QString& action) const override;
+    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
 
     // ---- drawing ----
     void drawForegroundForObjectContextRenderOptionsDocumentTextRange(pf::Object* object, pf::GraphicsContext* context,

@@ -19,6 +19,8 @@
 
 #include "foundation/undo/VXUndoManager.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -340,6 +342,14 @@ void VXInlineElementEditor::jumpToXRefReference(const QString& targetID)
         owner_->navigateToReferenceToTargetForInlineElementEditor(targetID, this);
 }
 
+void VXInlineElementEditor::deleteElement()
+{
+    pf::Ref<VXDocumentTextRange> at = location_;
+    clear();
+    if (owner_ && at)
+        owner_->inlineElementDeletedAtLocationForEditor(at.get(), this);
+}
+
 pf::Range VXInlineElementEditor::clear()
 {
     if (model_)
@@ -419,6 +429,33 @@ pf::Ref<pf::Array> VXInlineElementEditor::overlayContextActions()
         add(QStringLiteral("fit height"), QStringLiteral("graphic_object_overlay_fit_height"), QStringLiteral("fitHeight:"));
     }
     return items;
+}
+
+bool VXInlineElementEditor::respondsToContextualAction(const QString& action) const
+{
+    static const QStringList actions{QStringLiteral("deleteElement:"), QStringLiteral("editElement:"),
+                                     QStringLiteral("editElementEquation:"), QStringLiteral("fitWidth:"),
+                                     QStringLiteral("fitHeight:"), QStringLiteral("insertImage:")};
+    return actions.contains(action);
+}
+
+bool VXInlineElementEditor::performContextualActionWithItem(const QString& action, VXContextualActionItem*)
+{
+    if (action == QLatin1String("deleteElement:"))
+        deleteElement();
+    else if (action == QLatin1String("editElement:"))
+        editElement();
+    else if (action == QLatin1String("editElementEquation:"))
+        editElementEquation();
+    else if (action == QLatin1String("fitWidth:"))
+        fitWidth();
+    else if (action == QLatin1String("fitHeight:"))
+        fitHeight();
+    else if (action == QLatin1String("insertImage:"))
+        insertImage();
+    else
+        return false;
+    return true;
 }
 
 void VXInlineElementEditor::addItemsForContextualActions(pf::MutableArray* items)

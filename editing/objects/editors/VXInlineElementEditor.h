@@ -14,6 +14,7 @@
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 
 #include "model/structures/objects/VXGraphicObject.h"
+#include "model/structures/shared/VXContextualActionItem.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 
 #include <functional>
@@ -39,6 +40,12 @@ public:
     virtual void editInlineElementForEditor(VXInlineElementEditor*) {}
     virtual void editInlineElementEquationForEditor(VXInlineElementEditor*) {}
     virtual void insertImageForEditor(VXInlineElementEditor*) {}
+    // The object was deleted from the text at the location: the selection
+    // leaves it.
+    virtual void inlineElementDeletedAtLocationForEditor(const VXDocumentTextRange* location, VXInlineElementEditor*)
+    {
+        (void)location;
+    }
     virtual void navigateToReferenceToTargetForInlineElementEditor(const QString&, VXInlineElementEditor*) {}
     // The largest size an object may take in its frame; zero for no limit.
     virtual pf::Size limitingSizeForInlineObjectForInlineElementEditor(VXInlineElementEditor* editor) = 0;
@@ -52,7 +59,10 @@ public:
     virtual bool inlineElementEditorDoCommandBySelector(VXInlineElementEditor*, const QString&) { return false; }
 };
 
-class VXInlineElementEditor : public pf::Object, public VXGraphicObjectEditor, public VXElementEditorFocus {
+class VXInlineElementEditor : public pf::Object,
+                              public VXGraphicObjectEditor,
+                              public VXElementEditorFocus,
+                              public VXContextualActionTarget {
 public:
     explicit VXInlineElementEditor(VXInlineElementEditorOwner* owner);
     static pf::Ref<VXInlineElementEditor> initWithOwner(VXInlineElementEditorOwner* owner)
@@ -103,7 +113,9 @@ public:
     void dragElementToPageIndexOrigin(uint64_t pageIndex, pf::Point origin) override;
 
     // ---- actions ----
-    void deleteElement() { clear(); }
+    // Deletes the object and tells the owner, which moves the selection off
+    // it.
+    void deleteElement();
     void editElement();
     void editElementEquation();
     void insertImage();
@@ -119,6 +131,9 @@ public:
     void cutToPasteboard(VXPasteboard* pasteboard);
     pf::Ref<pf::Array> overlayContextActions() override;
     void addItemsForContextualActions(pf::MutableArray* items);
+    // The overlay's and the menu's actions on the object itself.
+    bool respondsToContextualAction(const QString& action) const override;
+    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
     pf::Range selectedRange() const { return {0, 0}; }
 
     // ---- drawing ----

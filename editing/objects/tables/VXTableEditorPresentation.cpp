@@ -14,7 +14,9 @@
 #include "strikes/glyphruns/VXCGStrike.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
+#include "model/structures/shared/VXContextualActionItem.h"
 #include "model/structures/tables/VXCellSpec.h"
+#include "rendering/pages/page/VXTextShowingPage.h"
 
 #include "foundation/logging/VXLog.h"
 
@@ -324,6 +326,33 @@ VXEditorView* VXTableEditorPresentation::getObjectFrameAndView(pf::Rect* frame) 
     if (frame)
         *frame = info->rect();
     return info->view();
+}
+
+pf::Ref<pf::Array> VXTableEditorPresentation::overlayContextActions()
+{
+    // The editor behind the interface is an object that takes the actions.
+    auto* target = dynamic_cast<pf::Object*>(editor_);
+    auto items = pf::MutableArray::create();
+    items->addObject(VXContextualActionItem::contextualActionItemWithTitleImageTargetActionRepresentedObject(
+        QStringLiteral("delete"), QStringLiteral("graphic_object_overlay_delete"), target,
+        QStringLiteral("deleteElement:"), nullptr));
+    items->addObject(VXContextualActionItem::contextualActionItemWithTitleImageTargetActionRepresentedObject(
+        QStringLiteral("edit"), QStringLiteral("graphic_object_overlay_edit"), target, QStringLiteral("editElement:"),
+        nullptr));
+    return items;
+}
+
+uint64_t VXTableEditorPresentation::elementPageIndex()
+{
+    pf::Ref<VXTextFrameAccessorProvider> provider = provider_ ? provider_() : nullptr;
+    if (!provider || !editor_->tableRange())
+        return 0;
+    const pf::Range table = tableFineRange();
+    const uint64_t hint = editor_->focusedSectionHint();
+    pf::Ref<VXTextFrameAccessorImp> accessor =
+        provider->textFrameAccessorAtOffset(pf::locationInRange(hint, table) ? hint : table.location);
+    VXTextShowingPage* page = accessor ? accessor->enclosingRenderedPage() : nullptr;
+    return page ? page->textPageIndex() : 0;
 }
 
 void VXTableEditorPresentation::applyTableEdgeTracker(const VXTableEdgeTracker* tracker)

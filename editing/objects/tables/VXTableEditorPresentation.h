@@ -12,6 +12,7 @@
 // hands it the text frames of the edited part; a frame's strike container
 // is the object each drawing call is made for.
 
+#include "editing/objects/graphics/VXGraphicObjectEditor.h"
 #include "editing/objects/tables/VXTableSectionInfo.h"
 
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
@@ -27,7 +28,7 @@ class VXTableEdgeTracker;
 class VXTableEditor;
 class VXStrikeContainer;
 
-class VXTableEditorPresentation : public pf::Object, public VXTableObjectEditor {
+class VXTableEditorPresentation : public pf::Object, public VXTableObjectEditor, public VXObjectEditor {
 public:
     // The owner's text frame accessor provider for the table range; none
     // while the table is not laid out.
@@ -78,6 +79,15 @@ public:
     // The focused section's rectangle and view (the first section without a
     // focus hint inside the table).
     VXEditorView* getObjectFrameAndView(pf::Rect* frame) const;
+    VXEditorView* getObjectFrameAndView(pf::Rect* frame) override
+    {
+        return static_cast<const VXTableEditorPresentation*>(this)->getObjectFrameAndView(frame);
+    }
+    // The object overlay of the table: delete it, edit its attributes; the
+    // table editor performs them.
+    pf::Ref<pf::Array> overlayContextActions() override;
+    // The page of the focused section; 0 while the table is not shown.
+    uint64_t elementPageIndex() override;
 
     const char* className() const override { return "VXTableEditorPresentation"; }
 

@@ -381,6 +381,22 @@ void VXTableEditorImp::editElement()
         owner_->editTableObjectForEditor(this);
 }
 
+bool VXTableEditorImp::respondsToContextualAction(const QString& action) const
+{
+    return action == QLatin1String("deleteElement:") || action == QLatin1String("editElement:");
+}
+
+bool VXTableEditorImp::performContextualActionWithItem(const QString& action, VXContextualActionItem*)
+{
+    if (action == QLatin1String("deleteElement:"))
+        clear();
+    else if (action == QLatin1String("editElement:"))
+        editElement();
+    else
+        return false;
+    return true;
+}
+
 bool VXTableEditorImp::editingEnabled()
 {
     return owner_ && owner_->editingEnabledForTableEditor(this);

@@ -17,6 +17,7 @@
 #include "editing/tables/editor/VXTableCellPasteboard.h"
 #include "editing/tables/editor/VXTableCommands.h"
 #include "editing/tables/editor/VXTableEditorImpOwner.h"
+#include "model/structures/shared/VXContextualActionItem.h"
 #include "model/structures/sorting/VXSortCommands.h"
 
 #include "pf/Dictionary.h"
@@ -54,7 +55,10 @@ class VXStyleSet;
 class VXTableStyle;
 struct VXDocumentStatistics;
 
-class VXTableEditorImp : public pf::Object, public VXTableEditor, public VXSortingEditor {
+class VXTableEditorImp : public pf::Object,
+                         public VXTableEditor,
+                         public VXSortingEditor,
+                         public VXContextualActionTarget {
 public:
     VXTableEditorImp(VXTableEditorImpOwner* owner, bool objectMode);
     static pf::Ref<VXTableEditorImp> initWithOwnerObjectMode(VXTableEditorImpOwner* owner, bool objectMode)
@@ -136,6 +140,9 @@ public:
     // Return: only what the owner makes of it (true when it did something).
     bool insertNewline() override;
     void editElement();
+    // The object overlay's buttons: delete the table, edit its attributes.
+    bool respondsToContextualAction(const QString& action) const override;
+    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
     bool canCut();
     bool editingEnabled();
 

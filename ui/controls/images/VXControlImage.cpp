@@ -207,6 +207,71 @@ void drawPicturePrompt(pf::GraphicsContext& c, const pf::Rect& r, double level)
     c.fillPath();
 }
 
+// The object overlay's buttons, 16 × 16: a bin (delete), a pencil (edit),
+// a root sign (edit the equation), a double arrow between two bars (fit the
+// width, or turned, the height).
+void drawOverlayBin(pf::GraphicsContext& c, const pf::Rect& r, double level)
+{
+    setGray(c, level);
+    c.setLineWidth(1.3);
+    const double x = r.origin.x, y = r.origin.y;
+    c.strokeLineSegment({x + 2, y + 13}, {x + 14, y + 13});
+    c.strokeLineSegment({x + 6, y + 14.5}, {x + 10, y + 14.5});
+    c.beginPath();
+    c.moveTo({x + 3.5, y + 13});
+    c.lineTo({x + 4.5, y + 1.5});
+    c.lineTo({x + 11.5, y + 1.5});
+    c.lineTo({x + 12.5, y + 13});
+    c.strokePath();
+    c.strokeLineSegment({x + 6.5, y + 4}, {x + 6.5, y + 11});
+    c.strokeLineSegment({x + 9.5, y + 4}, {x + 9.5, y + 11});
+}
+
+void drawOverlayPencil(pf::GraphicsContext& c, const pf::Rect& r, double level)
+{
+    setGray(c, level);
+    const double x = r.origin.x, y = r.origin.y;
+    c.beginPath();
+    c.moveTo({x + 2, y + 2});
+    c.lineTo({x + 5.5, y + 3});
+    c.lineTo({x + 14, y + 11.5});
+    c.lineTo({x + 11.5, y + 14});
+    c.lineTo({x + 3, y + 5.5});
+    c.closePath();
+    c.fillPath();
+}
+
+void drawOverlayRoot(pf::GraphicsContext& c, const pf::Rect& r, double level)
+{
+    setGray(c, level);
+    c.setLineWidth(1.5);
+    const double x = r.origin.x, y = r.origin.y;
+    c.beginPath();
+    c.moveTo({x + 1.5, y + 7});
+    c.lineTo({x + 4, y + 8});
+    c.lineTo({x + 7, y + 2});
+    c.lineTo({x + 10, y + 14});
+    c.lineTo({x + 15, y + 14});
+    c.strokePath();
+}
+
+void drawOverlayFit(pf::GraphicsContext& c, const pf::Rect& r, double level, bool vertical)
+{
+    setGray(c, level);
+    c.setLineWidth(1.3);
+    const double x = r.origin.x, y = r.origin.y;
+    // Drawn for the width; the height's is the same turned a quarter.
+    auto at = [&](double u, double v) { return vertical ? pf::Point{x + v, y + u} : pf::Point{x + u, y + v}; };
+    c.strokeLineSegment(at(1.5, 3), at(1.5, 13));
+    c.strokeLineSegment(at(14.5, 3), at(14.5, 13));
+    c.strokeLineSegment(at(4, 8), at(12, 8));
+    for (double end : {4.0, 12.0}) {
+        const double back = end < 8 ? end + 3 : end - 3;
+        c.strokeLineSegment(at(end, 8), at(back, 5));
+        c.strokeLineSegment(at(end, 8), at(back, 11));
+    }
+}
+
 void add(Registry& registry, const QString& name, pf::Size size, VXControlImage::Drawing drawing)
 {
     registry[name] = std::make_shared<VXControlImage>(size, std::move(drawing));
@@ -240,6 +305,16 @@ const Registry& registry()
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawEye(c, rect, level, true); });
             add(r, "image_view_delete" + suffix, {14, 14},
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawDelete(c, rect, level); });
+            add(r, "graphic_object_overlay_delete" + suffix, {16, 16},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawOverlayBin(c, rect, level); });
+            add(r, "graphic_object_overlay_edit" + suffix, {16, 16},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawOverlayPencil(c, rect, level); });
+            add(r, "graphic_object_overlay_edit_equation" + suffix, {16, 16},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawOverlayRoot(c, rect, level); });
+            add(r, "graphic_object_overlay_fit_width" + suffix, {16, 16},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawOverlayFit(c, rect, level, false); });
+            add(r, "graphic_object_overlay_fit_height" + suffix, {16, 16},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawOverlayFit(c, rect, level, true); });
             add(r, "image_view_prompt" + suffix, {16, 16},
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawPicturePrompt(c, rect, level); });
             add(r, "icon_16_cogwheel" + suffix, {16, 16},
