@@ -221,10 +221,18 @@ class LongBookTest(unittest.TestCase):
         # A moment after the window shows, as a person presses it.
         time.sleep(1)
         xdotool("key", "--clearmodifiers", "ctrl+End")
-        shot = run.wait_until_still(timeout=300)
         references = window.preview_pages(document, self.dir)
-        pages = window.find_pages(shot, run)
-        self.assertTrue(pages)
+        # The screen may stand still for a moment while the flow goes on
+        # (a busy machine starves it): the last page must come by itself,
+        # with no further key, once the flow reaches it.
+        deadline = time.time() + 300
+        while True:
+            shot = run.wait_until_still(timeout=300)
+            pages = window.find_pages(shot, run)
+            self.assertTrue(pages)
+            if not page_differences(shot, pages[-1], references[-1], False) or time.time() > deadline:
+                break
+            time.sleep(1)
         self.assert_page_equals(shot, pages[-1], references[-1], "long-end-early")
 
 

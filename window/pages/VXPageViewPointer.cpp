@@ -12,9 +12,9 @@
 
 #include "model/structures/revisions/VXAnnotationLocation.h"
 #include "rendering/pages/annotations/VXAnnotationBubble.h"
+#include "rendering/pages/page/VXTextShowingPage.h"
 #include "rendering/pages/flachtas/VXSuperContainer.h"
 #include "model/attributes/styles/page/VXPageBackgroundImage.h"
-#include "rendering/pages/page/VXRenderedPageImp.h"
 #include "strikes/features/VXGhostInlineIndicator.h"
 
 #include "pf/ui/TrackingLoop.h"
@@ -138,8 +138,8 @@ std::optional<VXPageViewMouseOverInfo> VXPageView::mouseOverInfoWithPoint(pf::Po
     }
     if (!pf::rectContainsPoint(page, viewPoint))
         return std::nullopt;
-    auto* rendered = dynamic_cast<VXRenderedPageImp*>(documentPageRendering());
-    const pf::Array* indicators = rendered ? rendered->indexMarkIndicators() : nullptr;
+    const VXTextShowingPage* rendered = static_cast<const VXPageView*>(this)->documentPageRendering();
+    const pf::Array* indicators = rendered ? rendered->textPageIndexMarkIndicators() : nullptr;
     for (uint64_t i = 0; indicators && i < indicators->count(); ++i) {
         auto* indicator = dynamic_cast<VXGhostInlineIndicator*>(indicators->objectAtIndex(i));
         if (!indicator)

@@ -67,7 +67,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,36 @@ void mouseTestSendToWidget(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseBu
     QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)),
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
     QApplication::sendEvent(w, &event);
+}
+
+// The steps of a press (moves, looks, the release) one after another,
+// each 20 ms after the one before has run: on a busy machine timers that
+// fall due together would run in one pass, before the press's loop had
+// taken the moves sent by the earlier ones.
+void mouseTestRunSteps(QWidget* w, std::shared_ptr<std::vector<std::function<void()>>> steps, size_t next,
+                       std::shared_ptr<bool> done)
+{
+    if (next == steps->size()) {
+        *done = true;
+        return;
+    }
+    QTimer::singleShot(next == 0 ? 10 : 20, w, [w, steps, next, done] {
+        (*steps)[next]();
+        mouseTestRunSteps(w, steps, next + 1, done);
+    });
+}
+
+// Presses the button at `at` and runs the steps while it is down; returns
+// once every step has run.
+void mouseTestPressWithSteps(QWidget* w, QPoint at, Qt::KeyboardModifiers modifiers,
+                             std::vector<std::function<void()>> steps)
+{
+    auto done = std::make_shared<bool>(false);
+    mouseTestRunSteps(w, std::make_shared<std::vector<std::function<void()>>>(std::move(steps)), 0, done);
+    mouseTestSendToWidget(w, QEvent::MouseButtonPress, at, Qt::LeftButton, modifiers);
+    for (int wait = 0; wait < 1000 && !*done; ++wait)
+        uitest::settle(0.01);
+    uitest::settle(0.05);
 }
 
 class MouseTestWindowOwner : public VXTarsinDocumentWindowOwner {
@@ -196,17 +228,28 @@ protected:
     {
         QWidget* w = view->nativeWidget();
         for (int click = 0; click < p.clicks; ++click) {
-            int delay = 10;
-            for (pf::Point to : p.dragsTo) {
-                const QPoint at = widgetPoint(to);
-                QTimer::singleShot(delay, w, [w, at, p] { mouseTestSendToWidget(w, QEvent::MouseMove, at, Qt::LeftButton, p.modifiers); });
-                delay += 20;
-            }
-            const QPoint last = widgetPoint(p.dragsTo.empty() ? p.at : p.dragsTo.back());
-            QTimer::singleShot(delay, w, [w, last, p] { mouseTestSendToWidget(w, QEvent::MouseButtonRelease, last, Qt::NoButton, p.modifiers); });
-            mouseTestSendToWidget(w, QEvent::MouseButtonPress, widgetPoint(p.at), Qt::LeftButton, p.modifiers);
-            uitest::settle(delay / 1000.0 + 0.05);
+            std::vector<std::function<void()>> steps = dragSteps(p);
+            steps.push_back(releaseStep(p));
+            mouseTestPressWithSteps(w, widgetPoint(p.at), p.modifiers, std::move(steps));
         }
+    }
+
+    // The moves of a press's drag, and its release where the drag ends.
+    std::vector<std::function<void()>> dragSteps(const MouseTestPress& p)
+    {
+        QWidget* w = view->nativeWidget();
+        std::vector<std::function<void()>> steps;
+        for (pf::Point to : p.dragsTo) {
+            const QPoint at = widgetPoint(to);
+            steps.push_back([w, at, p] { mouseTestSendToWidget(w, QEvent::MouseMove, at, Qt::LeftButton, p.modifiers); });
+        }
+        return steps;
+    }
+    std::function<void()> releaseStep(const MouseTestPress& p)
+    {
+        QWidget* w = view->nativeWidget();
+        const QPoint last = widgetPoint(p.dragsTo.empty() ? p.at : p.dragsTo.back());
+        return [w, last, p] { mouseTestSendToWidget(w, QEvent::MouseButtonRelease, last, Qt::NoButton, p.modifiers); };
     }
 
     // A link put into the title on the sample's first page; the first
@@ -900,23 +943,13 @@ protected:
     // before the release.
     void pressWatching(const MouseTestPress& p, std::function<void()> whileDown)
     {
-        QWidget* w = view->nativeWidget();
-        int delay = 10;
-        for (pf::Point to : p.dragsTo) {
-            const QPoint at = widgetPoint(to);
-            QTimer::singleShot(delay, w, [w, at, p] { mouseTestSendToWidget(w, QEvent::MouseMove, at, Qt::LeftButton, p.modifiers); });
-            delay += 20;
-        }
-        // Looked at again and again until the release, the last look after
-        // the last move: on a busy machine the timers of the moves and of a
-        // single look may fall due together, and the look would come before
-        // the tracker took the moves.
-        for (int look = 0; look < 6; ++look, delay += 20)
-            QTimer::singleShot(delay, w, whileDown);
-        const QPoint last = widgetPoint(p.dragsTo.empty() ? p.at : p.dragsTo.back());
-        QTimer::singleShot(delay, w, [w, last, p] { mouseTestSendToWidget(w, QEvent::MouseButtonRelease, last, Qt::NoButton, p.modifiers); });
-        mouseTestSendToWidget(w, QEvent::MouseButtonPress, widgetPoint(p.at), Qt::LeftButton, p.modifiers);
-        uitest::settle(delay / 1000.0 + 0.05);
+        // Looked at after the last move has been taken, and again until the
+        // release.
+        std::vector<std::function<void()>> steps = dragSteps(p);
+        for (int look = 0; look < 3; ++look)
+            steps.push_back(whileDown);
+        steps.push_back(releaseStep(p));
+        mouseTestPressWithSteps(view->nativeWidget(), widgetPoint(p.at), p.modifiers, std::move(steps));
     }
 
     // The stretch of x (or y) around a point over which the pointer is the

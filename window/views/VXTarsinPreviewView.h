@@ -13,7 +13,7 @@
 // end-of-text character, which the caret never passes.
 
 #include "editing/objects/trackers/VXTracker.h"
-#include "editing/text/accessors/VXTextFrameAccessorImp.h"
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 #include "editing/text/attributes/VXEditUIProvider.h"
 #include "editing/text/selection/VXMarkedText.h"
 #include "editing/text/selection/VXSelection.h"

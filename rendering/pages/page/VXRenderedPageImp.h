@@ -138,6 +138,7 @@ public:
     uint64_t textPageRangeStart() const override { return place_.pageRangeStart; }
     uint64_t textPageIndexInPageRange() const override { return place_.indexInPageRange; }
     const pf::Array* textPageFloatingElements() const override { return floatingElements_.get(); }
+    const pf::Array* textPageIndexMarkIndicators() const override { return indexMarkIndicators_.get(); }
     std::vector<pf::Rect> textPageColumnRects() const override;
     bool textPageHooterBoxUnadjustedHeight(bool isHeader, pf::Rect* box, double* unadjustedHeight) const override;
 

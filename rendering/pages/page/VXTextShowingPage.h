@@ -46,6 +46,9 @@ public:
     virtual uint64_t textPageIndexInPageRange() const = 0;
     // VXFloatingElementRendering, back to front; none without any.
     virtual const pf::Array* textPageFloatingElements() const = 0;
+    // The index marks' indicators (VXGhostInlineIndicator) the page draws
+    // beside its text; none without any.
+    virtual const pf::Array* textPageIndexMarkIndicators() const { return nullptr; }
     // The rectangles of the page's text columns, band by band.
     virtual std::vector<pf::Rect> textPageColumnRects() const = 0;
     // The header's (or footer's) box in the page's space and the height its
