@@ -121,10 +121,12 @@ void VXTarsinAppController::registerDefaults()
 void VXTarsinAppController::buildShowMenuInMenu(pf::ui::Menu& menu, VXTarsinDocument* target)
 {
     for (const VXDocumentViewOptionCommand& command : VXTarsinDocument::documentViewOptionCommands()) {
-        const uint32_t mask = command.mask;
-        pf::ui::MenuItem* item = menu.addItemWithTitle(QString::fromUtf8(command.title), [target, mask](pf::ui::MenuItem&) {
+        // The window's own parts stand in the View menu itself.
+        if (command.options != VXDocumentViewOptionCommand::Options::Document)
+            continue;
+        pf::ui::MenuItem* item = menu.addItemWithTitle(QString::fromUtf8(command.title), [target, &command](pf::ui::MenuItem&) {
             if (target)
-                target->toggleDocumentViewOption(mask);
+                target->performViewOptionCommand(command);
         });
         if (!target) {
             item->enabled = false;

@@ -793,6 +793,11 @@ void VXTarsinDocumentController::addDocumentViewItems(pf::ui::Menu& menu, VXOpen
     VXTarsinAppController::buildShowMenuInMenu(*show->submenu, shown);
     menu.addItem(std::move(show));
     menu.addSeparator();
+    for (const VXDocumentViewOptionCommand& command : VXTarsinDocument::documentViewOptionCommands())
+        if (command.options == VXDocumentViewOptionCommand::Options::Window)
+            addDocumentItem(menu, shown, QString::fromLatin1(command.action), QString::fromUtf8(command.title),
+                            [shown, &command] { shown->performViewOptionCommand(command); });
+    menu.addSeparator();
     // The question about the tracked changes runs its own loop: it starts
     // once the menu has closed.
     addDocumentItem(menu, shown, QStringLiteral("trackChangesButton:"), QStringLiteral("Activate Track Changes"), [shown] {

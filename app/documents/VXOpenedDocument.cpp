@@ -9,6 +9,7 @@
 #include "editing/text/typing/VXTextEditor.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/parts/VXDocumentPart.h"
+#include "ui/palettes/framework/VXTPaletteManager.h"
 
 #include "pf/ui/Application.h"
 
@@ -121,6 +122,11 @@ void VXOpenedDocument::stopLayingOutTheRest()
     // Edits from now on flow the whole text, as they did before.
     if (document_ && model())
         model()->setFlowStepPages(0);
+}
+
+void VXOpenedDocument::adjustToFullScreenToolbar(bool toolbarVisible)
+{
+    VXTPaletteManager::sharedManager().adjustToFullScreenToolbar(toolbarVisible);
 }
 
 void VXOpenedDocument::makeWindowAndShow()

@@ -70,11 +70,14 @@ public:
     void windowDidClose() override;
     bool confirmOpeningAddress(const QString& address, const QString& scheme) override;
 
+    // The palettes' full-screen column follows the toolbar.
+    void adjustToFullScreenToolbar(bool toolbarVisible) override;
     void undoForWindow() override { document_->undo(); }
     void redoForWindow() override { document_->redo(); }
 
     // ---- what the document asks of its window ----
     pf::ui::Window* textEditorWindow() override { return window_ ? &window_->window() : nullptr; }
+    bool inFullScreenMode() override { return window_ && window_->inFullScreenMode(); }
     // The current pane.
     VXForwardedEditor* currentEditor() override;
     void flushChanges() override;

@@ -3,7 +3,8 @@
 under a real X server: View ▸ Show ▸ Paragraph Breaks draws the marks
 (the page changes where the paragraphs end, nowhere else), and the same
 command again gives the page back pixel for pixel; Compact View and Page
-View likewise change the pages' arrangement and give it back. File ▸
+View likewise change the pages' arrangement and give it back; View ▸
+Ruler takes the pane's ruler away and brings it back. File ▸
 Document Setup shows its sheet: what is typed there reaches the saved
 package after Save, and nothing of what was typed before Cancel does.
 
@@ -99,6 +100,34 @@ class DocumentCommandsTest(window.ManagedWindowTest):
         self.assertTrue(window.unexplained_differences(compact, before), "compact view looks otherwise")
         restored = self.window_picture(["p"])
         self.assertEqual(window.unexplained_differences(restored, before), [])
+
+    # The margin ruler's bottom edge and its line, 15 rows above it, are
+    # drawn in this gray.
+    RULER_GRAY = (136, 136, 136)
+    RULER_LINE = 15
+
+    def ruler_rows(self, shot):
+        """The rows of the window's picture where the ruler's bottom edge
+        could be: a gray row across most of the width (tab stops break it)
+        with another one the ruler line's height above it."""
+        w, h = shot.size
+        px = shot.convert("RGB").load()
+
+        def gray_row(y):
+            samples = [px[x, y] for x in range(w // 4, 3 * w // 4, 7)]
+            return samples.count(self.RULER_GRAY) >= 0.8 * len(samples)
+        gray = {y for y in range(h // 2) if gray_row(y)}
+        return sorted(y for y in gray if y - self.RULER_LINE in gray)
+
+    def test_the_ruler_item_hides_the_panes_ruler_and_shows_it_again(self):
+        before = self.window_picture()
+        shown_rows = self.ruler_rows(before)
+        self.assertTrue(shown_rows, "the ruler is shown at first")
+        hidden = self.window_picture(["r"])
+        self.assertEqual(self.ruler_rows(hidden), [], "View > Ruler hid the ruler")
+        again = self.window_picture(["r"])
+        self.assertEqual(self.ruler_rows(again), shown_rows)
+        self.assertEqual(window.unexplained_differences(again, before), [])
 
     # ---- the document setup sheet ----
 

@@ -68,9 +68,9 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
     window_->willChangeFullScreen = [this](bool entering) { windowWillChangeFullScreen(entering); };
     window_->didChangeFullScreen = [this](bool entered) { windowDidChangeFullScreen(entered); };
     layOutContent();
-    // Once the split has its size: it makes the bar's room out of the
-    // panes' container, which must not be smaller than the bar.
-    split_->setBottomBarVisible(true);
+    // Once the split has its size: it makes the bottom bar's room out of
+    // the panes' container, which must not be smaller than the bar.
+    adjustToWindowViewOptions();
     updateTitle();
     adjustTrackChangesStrip();
 }
@@ -123,13 +123,6 @@ std::unique_ptr<VXDocumentAspect> VXTarsinDocumentWindow::makeAspect(uint64_t in
     return aspect;
 }
 
-bool VXTarsinDocumentWindow::rulerWanted() const
-{
-    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
-    const bool fullScreen = split_ && split_->fullScreen();
-    return model && (model->windowViewOptionsWithFullScreen(fullScreen) & VXWindowViewRuler);
-}
-
 void VXTarsinDocumentWindow::configureAspects(bool rendered)
 {
     VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
@@ -148,6 +141,7 @@ void VXTarsinDocumentWindow::configureAspects(bool rendered)
             views.reset();
         }
         currentAspect_ = primaryAspect_.get();
+        adjustToRulerVisibility(rulerWanted());
         adjustBottomBar();
         return;
     }
@@ -156,6 +150,7 @@ void VXTarsinDocumentWindow::configureAspects(bool rendered)
         aspectContainer_->adjustSubviews();
     }
     placeDivider();
+    adjustToRulerVisibility(rulerWanted());
     adjustBottomBar();
 }
 
@@ -243,7 +238,7 @@ void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
         trackChangesStrip_->authorListChanged();
         break;
     case kDMC_WindowViewOptionsChanged:
-        scanAspects([this](VXDocumentAspect& aspect) { aspect.setRulerVisible(rulerWanted()); });
+        adjustToWindowViewOptions();
         break;
     case kDMC_AspectCountChanged:
         configureAspects(true);
@@ -413,6 +408,7 @@ void VXTarsinDocumentWindow::aspectDidBecameCurrent(VXDocumentAspect& aspect)
             other.resignCurrentAspect();
     });
     aspect.becomeCurrentAspect();
+    adjustRulerFocus();
     adjustZoomButton();
     updatePageIndicator();
 }

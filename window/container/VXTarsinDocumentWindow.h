@@ -39,6 +39,9 @@ public:
     // The document's undo and redo commands.
     virtual void undoForWindow() {}
     virtual void redoForWindow() {}
+    // In full screen the toolbar was shown or hidden: the palettes' column
+    // moves to match.
+    virtual void adjustToFullScreenToolbar(bool /*toolbarVisible*/) {}
 };
 
 class VXTarsinDocumentWindow : public VXDocumentAspectOwner,
@@ -152,6 +155,19 @@ public:
     // Escape: the current pane's own cancel first, else out of full screen.
     void cancel();
 
+    // ---- view options (VXTarsinDocumentWindowViewOptions.cpp) ----
+    // The model's window view options of the normal window or of full screen.
+    uint32_t windowViewOptionsForFullScreen(bool fullScreen) const;
+    // The toolbar, the bottom bar and the rulers as the options of the
+    // window's mode say; the container takes the mode's look.
+    void adjustToWindowViewOptions();
+    void adjustToWindowViewOptionsForFullScreen(bool fullScreen);
+    // Every pane's margin ruler shown or hidden; two stacked panes show
+    // only the upper pane's.
+    void adjustToRulerVisibility(bool visible);
+    // Side by side, only the current pane's ruler is focused; otherwise all.
+    void adjustRulerFocus();
+
     // ---- the panes' owner ----
     void aspectDidBecameCurrent(VXDocumentAspect& aspect) override;
     bool documentAspectIsCurrent(const VXDocumentAspect& aspect) override { return &aspect == currentAspect_; }
@@ -207,8 +223,6 @@ private:
     void performLaterWhileOpen(std::function<void()> work);
     void windowWillChangeFullScreen(bool entering);
     void windowDidChangeFullScreen(bool entered);
-    // The rulers and container of the normal or the full-screen options.
-    void adjustToWindowViewOptionsForFullScreen(bool fullScreen);
     std::unique_ptr<VXDocumentAspect> makeAspect(uint64_t index, bool rendered);
     void placeDivider();
     void adjustBottomBar();

@@ -6,9 +6,6 @@
 
 #include "window/container/VXTarsinDocumentWindow.h"
 
-#include "document/model/VXTarsinDocumentModel.h"
-#include "document/settings/VXViewOptions.h"
-
 bool VXTarsinDocumentWindow::inFullScreenMode() const { return window_->isFullScreen(); }
 
 void VXTarsinDocumentWindow::switchToFullScreen() { window_->toggleFullScreen(); }
@@ -43,13 +40,4 @@ void VXTarsinDocumentWindow::windowDidChangeFullScreen(bool entered)
     for (size_t index = 0; index < aspects.size() && index < viewStatesAcrossFullScreen_.size(); ++index)
         aspects[index]->setViewState(viewStatesAcrossFullScreen_[index]);
     viewStatesAcrossFullScreen_.clear();
-}
-
-void VXTarsinDocumentWindow::adjustToWindowViewOptionsForFullScreen(bool fullScreen)
-{
-    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
-    const uint32_t options = model ? model->windowViewOptionsWithFullScreen(fullScreen) : 0;
-    split_->setBottomBarVisible(options & VXWindowViewBottomBar);
-    split_->setFullScreen(fullScreen);
-    scanAspects([this](VXDocumentAspect& aspect) { aspect.setRulerVisible(rulerWanted()); });
 }

@@ -69,13 +69,16 @@ inline const QString VXTarsinDocumentUseDarkModeSettingChangedNotification =
     QStringLiteral("VXTarsinDocumentUseDarkModeSettingChangedNotification");
 
 // One of the commands that show or hide a kind of hidden character or
-// frame in the pages: its bits of the document view options.
+// frame in the pages (its bits of the document view options), or a part of
+// the window (its bit of the window view options of the window's mode).
 struct VXDocumentViewOptionCommand {
+    enum class Options { Document, Window };
     const char* action;
     const char* title;
     uint32_t mask;
     // A separator follows in the menu.
     bool endsGroup = false;
+    Options options = Options::Document;
 };
 
 // What a menu item of a document command shows: whether it may be chosen,
@@ -247,11 +250,18 @@ public:
     VXDocumentProgressSheet* progressSheet();
 
     // ---- document commands and their validation (VXTarsinDocumentCommands.cpp) ----
-    // The eighteen kinds of hidden characters and frames, then all nine
-    // hidden characters at once ("showAllHidden:").
+    // The eighteen kinds of hidden characters and frames, all nine hidden
+    // characters at once ("showAllHidden:"), then the toolbar, the ruler and
+    // the bottom bar of the window.
     static const std::vector<VXDocumentViewOptionCommand>& documentViewOptionCommands();
     // Sets every bit of the mask unless all are set already, which clears them.
     void toggleDocumentViewOption(uint32_t mask);
+    // The same over the window view options of the window's mode; the other
+    // mode's set stays as it is.
+    void toggleWindowViewOption(uint32_t mask);
+    // The command's toggle, of whichever options it belongs to.
+    void performViewOptionCommand(const VXDocumentViewOptionCommand& command);
+    bool inFullscreenMode() const { return windowSide_ && windowSide_->inFullScreenMode(); }
     // The pages without gaps between them, or apart.
     void tarsinSwitchToCompactView();
     void tarsinSwitchToTarsinView();

@@ -1,14 +1,16 @@
 // The commands that concern a whole document and its window: what the
-// pages show (hidden characters, frames, margins), compact or normal page
-// view, tracking changes on and off; and the validation of their menu
-// items. The view options live in the model, so they are saved with the
-// document and apply to every pane.
+// pages show (hidden characters, frames, margins), what the window shows
+// (toolbar, ruler, bottom bar), compact or normal page view, tracking
+// changes on and off; and the validation of their menu items. The view
+// options live in the model, so they are saved with the document and apply
+// to every pane.
 
 #include "window/document/VXTarsinDocument.h"
 
 #include "window/sheets/VXDocumentSetupSheet.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "document/settings/VXViewOptions.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 
@@ -66,6 +68,9 @@ const std::vector<VXDocumentViewOptionCommand>& VXTarsinDocument::documentViewOp
         {"showReferenceFrames:", "&References", 0x1000000},
         {"showHyperlinkFrames:", "H&yperlinks", 0x800000},
         {"showFormulaFrames:", "&Formulas", 0x400000},
+        {"tarsinShowToolbar:", "T&oolbar", VXWindowViewToolbar, false, VXDocumentViewOptionCommand::Options::Window},
+        {"showParagraphRuler:", "&Ruler", VXWindowViewRuler, false, VXDocumentViewOptionCommand::Options::Window},
+        {"showBottomBar:", "&Bottom Bar", VXWindowViewBottomBar, false, VXDocumentViewOptionCommand::Options::Window},
     };
     return commands;
 }
@@ -74,6 +79,22 @@ void VXTarsinDocument::toggleDocumentViewOption(uint32_t mask)
 {
     const uint32_t options = documentModel_->documentViewOptions();
     documentModel_->setDocumentViewOptions((options & mask) != mask ? options | mask : options & ~mask);
+}
+
+void VXTarsinDocument::toggleWindowViewOption(uint32_t mask)
+{
+    const bool fullScreen = inFullscreenMode();
+    const uint32_t options = documentModel_->windowViewOptionsWithFullScreen(fullScreen);
+    documentModel_->setWindowViewOptionsFullScreen((options & mask) != mask ? options | mask : options & ~mask,
+                                                   fullScreen);
+}
+
+void VXTarsinDocument::performViewOptionCommand(const VXDocumentViewOptionCommand& command)
+{
+    if (command.options == VXDocumentViewOptionCommand::Options::Window)
+        toggleWindowViewOption(command.mask);
+    else
+        toggleDocumentViewOption(command.mask);
 }
 
 void VXTarsinDocument::tarsinSwitchToCompactView() { documentModel_->setCompactViewMode(true); }
@@ -120,10 +141,12 @@ VXDocumentCommandValidation VXTarsinDocument::validateDocumentCommand(const QStr
     }
     if (isExportOrPrintAction(action))
         return validation;
-    const uint32_t options = documentModel_->documentViewOptions();
     for (const VXDocumentViewOptionCommand& command : documentViewOptionCommands()) {
         if (action != QLatin1String(command.action))
             continue;
+        const uint32_t options = command.options == VXDocumentViewOptionCommand::Options::Window
+                                     ? documentModel_->windowViewOptionsWithFullScreen(inFullscreenMode())
+                                     : documentModel_->documentViewOptions();
         const uint32_t shown = options & command.mask;
         validation.state = shown == command.mask ? VXDocumentCommandValidation::State::On
                            : shown == 0          ? VXDocumentCommandValidation::State::Off

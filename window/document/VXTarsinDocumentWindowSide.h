@@ -49,6 +49,9 @@ public:
     // The current pane joins or leaves the shared panels' front client.
     virtual void registerCurrentPaneWithManagers() {}
     virtual void resignCurrentPaneFromManagers() {}
+    // Whether the window is in full screen; the window view options of that
+    // mode are the ones in force.
+    virtual bool inFullScreenMode() { return false; }
     // The page count of the primary pane (the template sheet's preview).
     virtual uint64_t primaryPaneViewCount() = 0;
     // Closes every pane (the document closes).

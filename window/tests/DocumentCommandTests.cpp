@@ -41,13 +41,22 @@ TEST_F(DocumentCommandTest, EachViewOptionTogglesItsOwnBitsAndShowsItsState)
 {
     for (const VXDocumentViewOptionCommand& command : VXTarsinDocument::documentViewOptionCommands()) {
         SCOPED_TRACE(command.action);
-        model_->setDocumentViewOptions(0x200);   // a bit no command owns
+        const bool window = command.options == VXDocumentViewOptionCommand::Options::Window;
+        // A bit no command owns in each set; the full-screen set stays out
+        // of the normal window's commands.
+        model_->setDocumentViewOptions(0x200);
+        model_->setWindowViewOptionsFullScreen(0x8, false);
+        model_->setWindowViewOptionsFullScreen(0x7, true);
+        auto options = [&] { return window ? model_->windowViewOptionsWithFullScreen(false) : model_->documentViewOptions(); };
+        const uint32_t unowned = options();
         EXPECT_EQ(stateOf(command.action), State::Off);
-        document_->toggleDocumentViewOption(command.mask);
-        EXPECT_EQ(model_->documentViewOptions(), 0x200 | command.mask);
+        document_->performViewOptionCommand(command);
+        EXPECT_EQ(options(), unowned | command.mask);
         EXPECT_EQ(stateOf(command.action), State::On);
-        document_->toggleDocumentViewOption(command.mask);
-        EXPECT_EQ(model_->documentViewOptions(), 0x200u);
+        document_->performViewOptionCommand(command);
+        EXPECT_EQ(options(), unowned);
+        EXPECT_EQ(model_->documentViewOptions() | model_->windowViewOptionsWithFullScreen(false), 0x208u);
+        EXPECT_EQ(model_->windowViewOptionsWithFullScreen(true), 0x7u);
     }
 }
 

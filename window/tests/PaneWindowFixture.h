@@ -41,6 +41,7 @@ public:
     void redoForWindow() override { document_->redo(); }
 
     pf::ui::Window* textEditorWindow() override { return &window_->window(); }
+    bool inFullScreenMode() override { return window_ && window_->inFullScreenMode(); }
     VXForwardedEditor* currentEditor() override { return window_->currentAspect(); }
     void flushChanges() override { window_->flushChangesInEveryPane(); }
     void selectDocumentStartInEveryPane() override { window_->selectDocumentStartInEveryPane(); }

@@ -1,0 +1,180 @@
+// The window's toolbar, margin rulers and bottom bar as the person switches
+// them: each command flips its bit in the options of the window's mode and
+// the window follows; full screen keeps a set of its own; two stacked panes
+// share the upper pane's ruler; the options are saved with the document.
+
+#include "window/tests/DocumentTestSupport.h"
+#include "window/tests/PaneWindowFixture.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "document/settings/VXViewOptions.h"
+#include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
+#include "platform/ui/testing/UiTestApplication.h"
+#include "ui/controls/buttons/VXToolbarItem.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using doctest::DocumentTest;
+using doctest::PaneWindowFixture;
+using State = VXDocumentCommandValidation::State;
+
+constexpr uint32_t kAllBars = VXWindowViewToolbar | VXWindowViewRuler | VXWindowViewBottomBar;
+
+const VXDocumentViewOptionCommand& windowCommand(const char* action)
+{
+    for (const VXDocumentViewOptionCommand& command : VXTarsinDocument::documentViewOptionCommands())
+        if (QLatin1String(command.action) == QLatin1String(action))
+            return command;
+    ADD_FAILURE() << "no command " << action;
+    return VXTarsinDocument::documentViewOptionCommands().front();
+}
+
+class WindowViewOptions : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        uitest::application();
+        document_ = open(doctest::samplePath());
+        ASSERT_TRUE(document_);
+        model()->setWindowViewOptionsFullScreen(kAllBars, false);
+        fixture_ = std::make_unique<PaneWindowFixture>(document_);
+        uitest::settle();
+        // Without items the toolbar stays hidden whatever the options say.
+        EXPECT_FALSE(window().toolbarShown());
+        window().documentToolbar()->appendItem(
+            std::make_unique<VXToolbarItem>(QStringLiteral("find"), std::make_unique<pf::ui::View>()));
+        window().adjustToWindowViewOptions();
+    }
+    void TearDown() override
+    {
+        if (fixture_ && window().inFullScreenMode())
+            window().switchToFullScreen();
+        fixture_.reset();
+    }
+
+    VXTarsinDocumentWindow& window() { return fixture_->window(); }
+    VXTarsinDocumentModel* model() { return document_->documentModel(); }
+    VXDocumentAspect& pane(size_t index) { return fixture_->pane(index); }
+    void perform(const char* action)
+    {
+        document_->performViewOptionCommand(windowCommand(action));
+        uitest::settle();
+    }
+    State stateOf(const char* action) { return document_->validateDocumentCommand(QString::fromLatin1(action)).state; }
+    // What the window shows, as the three bits.
+    uint32_t shown()
+    {
+        return (window().toolbarShown() ? VXWindowViewToolbar : 0) | (pane(0).rulerVisible() ? VXWindowViewRuler : 0)
+               | (window().documentSplit()->bottomBarVisible() ? VXWindowViewBottomBar : 0);
+    }
+    void splitInto(int32_t mode)
+    {
+        window().setSplitViewMode(mode);
+        uitest::settle();
+        ASSERT_EQ(window().allAspects().size(), 2u);
+    }
+
+    pf::Ref<VXTarsinDocument> document_;
+    std::unique_ptr<PaneWindowFixture> fixture_;
+};
+
+TEST_F(WindowViewOptions, EachCommandFlipsItsBitOfTheNormalSetAndTheWindowFollows)
+{
+    model()->setWindowViewOptionsFullScreen(0, true);
+    const struct {
+        const char* action;
+        uint32_t mask;
+    } commands[] = {{"tarsinShowToolbar:", VXWindowViewToolbar},
+                    {"showParagraphRuler:", VXWindowViewRuler},
+                    {"showBottomBar:", VXWindowViewBottomBar}};
+    ASSERT_EQ(shown(), kAllBars);
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.action);
+        EXPECT_EQ(stateOf(command.action), State::On);
+        perform(command.action);
+        EXPECT_EQ(model()->windowViewOptionsWithFullScreen(false), kAllBars & ~command.mask);
+        EXPECT_EQ(shown(), kAllBars & ~command.mask);
+        EXPECT_EQ(stateOf(command.action), State::Off);
+        EXPECT_EQ(window().documentSplit()->toolbarVisible(), window().toolbarShown());
+        perform(command.action);
+        EXPECT_EQ(model()->windowViewOptionsWithFullScreen(false), kAllBars);
+        EXPECT_EQ(shown(), kAllBars);
+    }
+    EXPECT_EQ(model()->windowViewOptionsWithFullScreen(true), 0u);
+}
+
+TEST_F(WindowViewOptions, FullScreenShowsItsOwnSetAndTheCommandsChangeOnlyThatSet)
+{
+    model()->setWindowViewOptionsFullScreen(VXWindowViewRuler, true);
+    window().switchToFullScreen();
+    uitest::settle();
+    ASSERT_TRUE(window().inFullScreenMode());
+    EXPECT_TRUE(window().documentSplit()->fullScreen());
+    EXPECT_EQ(shown(), VXWindowViewRuler);
+    EXPECT_EQ(stateOf("tarsinShowToolbar:"), State::Off);
+    EXPECT_EQ(stateOf("showParagraphRuler:"), State::On);
+
+    perform("tarsinShowToolbar:");
+    perform("showParagraphRuler:");
+    EXPECT_EQ(model()->windowViewOptionsWithFullScreen(true), VXWindowViewToolbar);
+    EXPECT_EQ(model()->windowViewOptionsWithFullScreen(false), kAllBars);
+    EXPECT_EQ(shown(), VXWindowViewToolbar);
+
+    window().switchToFullScreen();
+    uitest::settle();
+    ASSERT_FALSE(window().inFullScreenMode());
+    EXPECT_FALSE(window().documentSplit()->fullScreen());
+    EXPECT_EQ(shown(), kAllBars);
+    EXPECT_EQ(stateOf("showParagraphRuler:"), State::On);
+}
+
+TEST_F(WindowViewOptions, StackedPanesShowOnlyTheUpperRulerAndSideBySideOnlyTheCurrentRulerIsFocused)
+{
+    splitInto(1);
+    EXPECT_TRUE(pane(0).rulerVisible());
+    EXPECT_FALSE(pane(1).rulerVisible());
+    // Hidden and shown again: still the upper pane's alone.
+    perform("showParagraphRuler:");
+    EXPECT_FALSE(pane(0).rulerVisible());
+    EXPECT_FALSE(pane(1).rulerVisible());
+    perform("showParagraphRuler:");
+    EXPECT_TRUE(pane(0).rulerVisible());
+    EXPECT_FALSE(pane(1).rulerVisible());
+    EXPECT_TRUE(pane(0).marginRuler()->isFocused());
+
+    splitInto(2);
+    EXPECT_TRUE(pane(0).rulerVisible());
+    EXPECT_TRUE(pane(1).rulerVisible());
+    for (size_t current : {size_t(1), size_t(0)}) {
+        pane(current).focus();
+        uitest::settle();
+        ASSERT_EQ(window().currentAspect(), &pane(current));
+        EXPECT_EQ(pane(0).marginRuler()->isFocused(), current == 0) << current;
+        EXPECT_EQ(pane(1).marginRuler()->isFocused(), current == 1) << current;
+    }
+
+    // Stacked again: one ruler, and every ruler focused.
+    splitInto(1);
+    EXPECT_TRUE(pane(0).rulerVisible());
+    EXPECT_FALSE(pane(1).rulerVisible());
+    EXPECT_TRUE(pane(0).marginRuler()->isFocused());
+    EXPECT_TRUE(pane(1).marginRuler()->isFocused());
+}
+
+TEST_F(WindowViewOptions, TheSavedPackageKeepsBothSets)
+{
+    perform("showBottomBar:");
+    model()->setWindowViewOptionsFullScreen(VXWindowViewToolbar, true);
+    const QString at = path(QStringLiteral("Bars.tarsin"));
+    ASSERT_TRUE(document_->saveToURLOfTypeForSaveOperationError(at, VXTarsinZippedDocumentDocumentType,
+                                                                VXTarsinDocument::kSaveToOperation, nullptr));
+    pf::Ref<VXTarsinDocument> again = open(at);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->documentModel()->windowViewOptionsWithFullScreen(false), VXWindowViewToolbar | VXWindowViewRuler);
+    EXPECT_EQ(again->documentModel()->windowViewOptionsWithFullScreen(true), VXWindowViewToolbar);
+    again->close();
+}
+
+} // namespace
