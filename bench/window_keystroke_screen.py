@@ -430,8 +430,9 @@ def measure_header(count, command):
         for _ in range(paragraph):
             w.press("Down", ["Control_L"])
         w.settle()
-        w.timed(w.keycode("Left"))
-        w.timed(w.keycode("Right"))
+        # Until the window has taken every press on the way: the header is
+        # looked for, and double-clicked, where the window will stay.
+        w.catch_up()
         found = header_text_point(window_id)
         if found is None:
             return "kind=header error=no header text on a page in the window"
