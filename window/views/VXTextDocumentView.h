@@ -460,9 +460,9 @@ private:
     pf::Ref<VXDocumentTextRange> tableObjectPressedCell_;
     VXTextEditor* enterPressedTableCell(VXMultipartEditor& editor);
     bool mouseDownOnce(const pf::ui::MouseEvent& event, VXMultipartEditor& editor, bool& mouseWentUp);
-    // A press on the overlay of a header or footer being edited; whether
-    // the overlay took it.
-    bool pressHooterOverlay(const pf::ui::MouseEvent& event);
+    // A press on the strip of a header or footer being edited; whether a
+    // control of the strip took it.
+    bool pressHooterOverlayControl(const pf::ui::MouseEvent& event);
     void clearMouseOverPage();
     pf::Ref<pf::Array> allTextFramesAtPointLimitingLocation(pf::Point point, const VXDocumentTextRange* limit);
     bool handleTextClickAtLocation(const VXDocumentTextRange* location, bool mouseWentUp,

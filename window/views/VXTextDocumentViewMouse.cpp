@@ -70,6 +70,29 @@ VXDocumentPartType documentViewPartType(const VXDocumentTextRange* location)
     return location && location->documentPart() ? location->documentPart()->type() : kDP_MainColumn;
 }
 
+// A rectangle of the page view's space in the document view's.
+pf::Rect documentViewRectFromPageView(VXPageView& pageView, const pf::Rect& r, pf::ui::View* documentView)
+{
+    const pf::Point a = pageView.convertPointToView(r.origin, documentView);
+    const pf::Point b = pageView.convertPointToView({pf::maxX(r), pf::maxY(r)}, documentView);
+    return pf::makeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// Adds each zone, its rectangle taken into the page view's space by
+// `toPageView`, to the map in the document view's space. Empty zones
+// cover no point and are left out.
+template <typename ToPageView>
+void documentViewAddZones(VXCursorMap& map, const pf::MutableArray& zones, VXPageView& pageView,
+                          pf::ui::View* documentView, ToPageView toPageView)
+{
+    for (uint64_t i = 0; i < zones.count(); ++i)
+        if (auto* zone = dynamic_cast<VXCursorRect*>(zones.objectAtIndex(i))) {
+            const pf::Rect r = toPageView(zone->rect());
+            if (!pf::rectIsNull(r) && !pf::rectIsEmpty(r))
+                map.addRectCursorType(documentViewRectFromPageView(pageView, r, documentView), zone->cursorType());
+        }
+}
+
 } // namespace
 
 // ---- presses ----
@@ -89,20 +112,13 @@ void VXTextDocumentView::mouseDown(const pf::ui::MouseEvent& event)
     qWarning("mouseDown: the selection kept changing under the click; gave up");
 }
 
-bool VXTextDocumentView::pressHooterOverlay(const pf::ui::MouseEvent& event)
+bool VXTextDocumentView::pressHooterOverlayControl(const pf::ui::MouseEvent& event)
 {
+    // The grip is the page view's own press; the strip's buttons sit in a
+    // view the pages let the mouse through, so the press comes here.
     for (VXPageView* page : madePageViews()) {
         VXHooterEditingOverlay* overlay = page->hooterOverlay();
-        if (!overlay || page->isHidden())
-            continue;
-        const pf::Point inPage = convertPointToView(event.location, page);
-        if (overlay->hitTest(inPage)) {
-            pf::ui::MouseEvent inPageEvent = event;
-            inPageEvent.location = inPage;
-            overlay->trackMouse(inPageEvent, *this);
-            return true;
-        }
-        if (overlay->pressControlAtPoint(inPage))
+        if (overlay && !page->isHidden() && overlay->pressControlAtPoint(convertPointToView(event.location, page)))
             return true;
     }
     return false;
@@ -119,9 +135,9 @@ bool VXTextDocumentView::mouseDownOnce(const pf::ui::MouseEvent& event, VXMultip
         if (VXPageView* page = pageViewAtLocalPoint(event.location, false))
             if (page->checkAndHandleDirectClickClick(event))
                 return false;
-    // The overlay of a header or footer being edited: its grip and its
-    // controls come before the text under them.
-    if (!mouseWentUp && pressHooterOverlay(event))
+    // The strip of a header or footer being edited: its controls come
+    // before the text under them.
+    if (!mouseWentUp && pressHooterOverlayControl(event))
         return false;
     // The handles of the selected picture or text box come before what
     // lies under them.
@@ -566,54 +582,28 @@ VXCursorMap* VXTextDocumentView::cursorMapForPageView(VXPageView* pageView)
     if (!page || !containers || visible.size.width <= 0 || visible.size.height <= 0)
         return cursorMap_.get();
     // Page space grows upwards from the page's bottom, as page views do.
-    auto toThisView = [&](const pf::Rect& pageRect) {
-        const pf::Rect inPageView = pageView->pageRectToView(pageRect);
-        const pf::Point a = pageView->convertPointToView(inPageView.origin, this);
-        const pf::Point b = pageView->convertPointToView(
-            pf::Point{inPageView.origin.x + inPageView.size.width, inPageView.origin.y + inPageView.size.height}, this);
-        return pf::makeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-    };
+    auto fromPage = [pageView](const pf::Rect& pageRect) { return pageView->pageRectToView(pageRect); };
+    auto* delegate = owner_ ? owner_->renderingDelegate() : nullptr;
     pf::Ref<pf::MutableArray> zones = pf::MutableArray::create();
-    containers->addViewFeatureZonesViewTranslationRenderingDelegate(zones.get(), pf::ZeroPoint,
-                                                              owner_ ? owner_->renderingDelegate() : nullptr);
-    for (uint64_t i = 0; i < zones->count(); ++i) {
-        auto* zone = dynamic_cast<VXCursorRect*>(zones->objectAtIndex(i));
-        if (zone && zone->rect().size.width > 0 && zone->rect().size.height > 0)
-            cursorMap_->addRectCursorType(toThisView(zone->rect()), zone->cursorType());
-    }
+    containers->addViewFeatureZonesViewTranslationRenderingDelegate(zones.get(), pf::ZeroPoint, delegate);
+    documentViewAddZones(*cursorMap_, *zones, *pageView, this, fromPage);
     // The grip of a header or footer being edited, and its strip; the
     // overlay's zones stand in the page view's space.
     if (VXHooterEditingOverlay* overlay = pageView->hooterOverlay()) {
         pf::Ref<pf::MutableArray> overlayZones = pf::MutableArray::create();
         overlay->addViewFeatureZones(overlayZones.get());
-        for (uint64_t i = 0; i < overlayZones->count(); ++i)
-            if (auto* zone = dynamic_cast<VXCursorRect*>(overlayZones->objectAtIndex(i))) {
-                const pf::Rect r = zone->rect();
-                const pf::Point a = pageView->convertPointToView(r.origin, this);
-                const pf::Point b = pageView->convertPointToView({pf::maxX(r), pf::maxY(r)}, this);
-                cursorMap_->addRectCursorType(
-                    pf::makeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)),
-                    zone->cursorType());
-            }
+        documentViewAddZones(*cursorMap_, *overlayZones, *pageView, this, [](const pf::Rect& r) { return r; });
     }
     // The bubbles' buttons and links of the annotations pane, in its space.
     if (VXAnnotationsPane* pane = pageView->documentPageAnnotationsPane()) {
         pf::Ref<pf::MutableArray> paneZones = pf::MutableArray::create();
-        pane->addViewFeatureZonesRenderingDelegate(paneZones.get(), owner_ ? owner_->renderingDelegate() : nullptr);
+        pane->addViewFeatureZonesRenderingDelegate(paneZones.get(), delegate);
         const VXAffineTransform paneToView = pageView->documentPageAnnotationsPaneTransform();
-        for (uint64_t i = 0; i < paneZones->count(); ++i)
-            if (auto* zone = dynamic_cast<VXCursorRect*>(paneZones->objectAtIndex(i))) {
-                const pf::Rect r = VXAffineTransformApplyToRect(paneToView, zone->rect());
-                if (pf::rectIsNull(r) || pf::rectIsEmpty(r))
-                    continue;
-                const pf::Point a = pageView->convertPointToView(r.origin, this);
-                const pf::Point b = pageView->convertPointToView({pf::maxX(r), pf::maxY(r)}, this);
-                cursorMap_->addRectCursorType(
-                    pf::makeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)),
-                    zone->cursorType());
-            }
+        documentViewAddZones(*cursorMap_, *paneZones, *pageView, this,
+                             [&](const pf::Rect& r) { return VXAffineTransformApplyToRect(paneToView, r); });
     }
-    const pf::Rect content = pf::rectIntersection(toThisView(page->textPageContentBounds()), visible);
+    const pf::Rect content =
+        pf::rectIntersection(documentViewRectFromPageView(*pageView, fromPage(page->textPageContentBounds()), this), visible);
     if (!pf::rectIsNull(content) && !pf::rectIsEmpty(content))
         cursorMap_->addRectCursorType(content, VXCursorTypeIBeam);
     return cursorMap_.get();
