@@ -32,6 +32,7 @@ last_p99_ms=… for the last change.
 Usage (under scripts/run-under-xvfb.sh):
   window_keystroke_screen.py COUNT PROGRAM PACKAGE [--floor X_PROGRAM QT_PROGRAM] [--office DOCX]
                              [--ruler-motions N] [--header-keys N]"""
+import contextlib
 import os
 import re
 import select
@@ -314,8 +315,11 @@ def window_size(window_id):
     return int(values["WIDTH"]), int(values["HEIGHT"])
 
 
-def measure(count, command, motions=0):
-    """Our program's lines, and its window's size."""
+@contextlib.contextmanager
+def at_book_middle(command):
+    """Our program on the book, its caret moved a paragraph at a time to the
+    middle, once the window has taken every press on the way: the watcher,
+    the window and the paragraph. The program ends with the block."""
     paragraph = paragraphs_in_package(command[-1]) // 2
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
     try:
@@ -323,11 +327,18 @@ def measure(count, command, motions=0):
         xdotool("windowfocus", "--sync", str(window_id))
         time.sleep(1)
         w = Watcher(window_id)
-        # To the middle of the book, a paragraph at a time.
         for _ in range(paragraph):
             w.press("Down", ["Control_L"])
         w.settle()
         w.catch_up()
+        yield w, window_id, paragraph
+    finally:
+        end_process_group(process)
+
+
+def measure(count, command, motions=0):
+    """Our program's lines, and its window's size."""
+    with at_book_middle(command) as (w, window_id, paragraph):
         letter = w.keycode("x")
         results = {}
         # A paragraph's end: Control+Down stops there.
@@ -347,8 +358,6 @@ def measure(count, command, motions=0):
         if motions:
             lines.append(time_ruler_drag(w, window_id, motions))
         return lines, size
-    finally:
-        end_process_group(process)
 
 
 HEADER_TEXT = "Running header of the book"
@@ -420,19 +429,9 @@ def blue_buttons(box):
 def measure_header(count, command):
     """A letter typed into the header of a page in the middle of the book:
     one line of kind=header."""
-    paragraph = paragraphs_in_package(command[-1]) // 2
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-    try:
-        window_id = wait_for_window(process)
-        xdotool("windowfocus", "--sync", str(window_id))
-        time.sleep(1)
-        w = Watcher(window_id)
-        for _ in range(paragraph):
-            w.press("Down", ["Control_L"])
-        w.settle()
-        # Until the window has taken every press on the way: the header is
-        # looked for, and double-clicked, where the window will stay.
-        w.catch_up()
+    # The header is looked for, and double-clicked, where the window will
+    # stay.
+    with at_book_middle(command) as (w, window_id, _):
         found = header_text_point(window_id)
         if found is None:
             return "kind=header error=no header text on a page in the window"
@@ -464,8 +463,6 @@ def measure_header(count, command):
         if lasts:
             line += f" last_median_ms={percentile(lasts, 50):.2f} last_p99_ms={percentile(lasts, 99):.2f}"
         return line
-    finally:
-        end_process_group(process)
 
 
 def end_process_group(process):

@@ -156,28 +156,6 @@ void measure(benchmark::State& state, const QStringList& command)
     state.counters["peak_MiB"] = peak;
 }
 
-void BM_TarsinMillionLinesToFirstPage(benchmark::State& state)
-{
-    static const std::unique_ptr<QTemporaryDir> folder = std::make_unique<QTemporaryDir>();
-    static const QString docx = folder->filePath(QStringLiteral("lines.docx"));
-    static const bool written = benchdocx::writeMillionLinesDocx(docx);
-    if (!written)
-        return state.SkipWithError("the DOCX was not written");
-    double peak = 0;
-    OpenedWindow opened;
-    for (auto _ : state) {
-        std::string error;
-        if (!openToFirstPage({programFolder() + QStringLiteral("/app/tarsin"), docx}, &opened, &peak, &error, true)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        state.SetIterationTime(opened.seconds);
-    }
-    state.counters["peak_MiB"] = peak;
-    state.counters["settled_s"] = opened.settledSeconds;
-    state.counters["settled_peak_MiB"] = opened.settledPeakMiB;
-}
-
 // Writes a file of generated lines, a million at a time; false when the
 // whole was not written.
 bool writeGeneratedFile(const QString& path, const QByteArray& head, const std::function<QByteArray(int)>& line,
@@ -217,6 +195,15 @@ void measureUntilSettled(benchmark::State& state, const QString& path, bool writ
     state.counters["peak_MiB"] = peak;
     state.counters["settled_s"] = opened.settledSeconds;
     state.counters["settled_peak_MiB"] = opened.settledPeakMiB;
+}
+
+// A DOCX of a million one-word paragraphs.
+void BM_TarsinMillionLinesToFirstPage(benchmark::State& state)
+{
+    static const std::unique_ptr<QTemporaryDir> folder = std::make_unique<QTemporaryDir>();
+    static const QString docx = folder->filePath(QStringLiteral("lines.docx"));
+    static const bool written = benchdocx::writeMillionLinesDocx(docx);
+    measureUntilSettled(state, docx, written);
 }
 
 // An OPML file of a million outlines, one short title each (about 40 MB).
