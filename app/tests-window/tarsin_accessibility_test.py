@@ -16,10 +16,8 @@ Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder and tarsin-field-window.
 """
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
@@ -163,8 +161,7 @@ class AccessibilityTest(window.ManagedWindowTest):
         super().tearDown()
 
     def test_the_pages_read_as_the_main_text_with_caret_selection_and_typing_heard(self):
-        document = os.path.join(self.dir, "Sample.tarsin")
-        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), document)
+        document = window.sample_copy(self.dir, "Sample.tarsin")
         expected = window.main_text(document)
         run = window.Tarsin(document, os.path.join(self.dir, "home"))
         try:

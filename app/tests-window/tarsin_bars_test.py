@@ -8,15 +8,13 @@ the pages are found in the screenshots by their white, and the corner under
 the pointer must stay under it within a pixel.
 """
 import os
-import shutil
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
-from tarsin_window_test import BOTTOM_BAR_HEIGHT as BAR_HEIGHT, Tarsin, find_pages, screenshot, xdotool  # noqa: E402
+from tarsin_window_test import BOTTOM_BAR_HEIGHT as BAR_HEIGHT, find_pages, screenshot, xdotool  # noqa: E402
 
 # The bar's separators: the controls' secondary gray of the light look.
 SEPARATOR = (136, 136, 136)
@@ -24,16 +22,8 @@ ICON_BUTTON = 30
 ZOOM_BUTTON = 100
 
 
-class BarsTest(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp()
-        self.document = os.path.join(self.dir, "sample.tarsin")
-        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), self.document)
-        self.run_ = Tarsin(self.document, os.path.join(self.dir, "home"))
-
-    def tearDown(self):
-        self.run_.close()
-        shutil.rmtree(self.dir)
+class BarsTest(window.SampleWindowTest):
+    sample_name = "sample.tarsin"
 
     def bar_top(self, shot):
         """The screen row of the bar's top line."""

@@ -68,7 +68,7 @@ SESSIONS = [
 
 def make_document(path):
     """The sample's package with its text replaced by the paragraphs."""
-    source = os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin")
+    source = window.sample_path()
     with zipfile.ZipFile(source) as package:
         entries = {name: package.read(name) for name in package.namelist()}
     main = entries["main.xml"].decode()

@@ -12,7 +12,6 @@ the copied RTF headless.
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
 import time
@@ -65,8 +64,7 @@ def main_text(xml):
 class ClipboardTest(window.ManagedWindowTest):
     def setUp(self):
         super().setUp()
-        self.document = os.path.join(self.dir, "Clip.tarsin")
-        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), self.document)
+        self.document = window.sample_copy(self.dir, "Clip.tarsin")
         self.run_ = None
         self.holder = None
 

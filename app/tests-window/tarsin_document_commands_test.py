@@ -12,7 +12,6 @@ Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
 """
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -23,7 +22,7 @@ from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
-from tarsin_window_test import Tarsin, find_pages, xdotool  # noqa: E402
+from tarsin_window_test import find_pages, xdotool  # noqa: E402
 
 # Each command: the keys after Alt+V that choose it.
 COMMANDS = {
@@ -32,17 +31,10 @@ COMMANDS = {
 }
 
 
-class DocumentCommandsTest(window.ManagedWindowTest):
+class DocumentCommandsTest(window.SampleWindowTest, window.ManagedWindowTest):
     def setUp(self):
-        super().setUp()
         os.environ["LANG"] = "en_US.UTF-8"
-        sample = os.path.join(self.dir, "Sample.tarsin")
-        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), sample)
-        self.run_ = Tarsin(sample, os.path.join(self.dir, "home"))
-
-    def tearDown(self):
-        self.run_.close()
-        super().tearDown()
+        super().setUp()
 
     def choose(self, keys):
         xdotool("windowfocus", "--sync", self.run_.window)

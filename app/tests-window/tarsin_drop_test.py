@@ -45,7 +45,7 @@ class DropTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.dir = tempfile.mkdtemp()
-        cls.sample = os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin")
+        cls.sample = window.sample_path()
         pdf = os.path.join(cls.dir, "sample.pdf")
         subprocess.run([PREVIEW, cls.sample, pdf], check=True, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
         cls.words = words_on_page(pdf, 2)

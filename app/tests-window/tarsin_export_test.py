@@ -16,7 +16,6 @@ tarsin-page-pictures, the source folder and tarsin-preview.
 import json
 import os
 import re
-import shutil
 import subprocess
 import sys
 import time
@@ -71,8 +70,7 @@ class ExportTest(window.ManagedWindowTest):
     def setUp(self):
         super().setUp()
         os.environ["LANG"] = "en_US.UTF-8"
-        self.sample = os.path.join(self.dir, "Sample.tarsin")
-        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), self.sample)
+        self.sample = window.sample_copy(self.dir, "Sample.tarsin")
 
     def start(self, name="home"):
         return Tarsin(self.sample, os.path.join(self.dir, name))

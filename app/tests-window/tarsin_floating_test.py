@@ -17,7 +17,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import zipfile
 
@@ -27,7 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
 import tarsin_drag_test as drags  # noqa: E402
 from tarsin_mouse_test import words_on_page  # noqa: E402
-from tarsin_window_test import screenshot, xdotool  # noqa: E402
+from tarsin_window_test import xdotool  # noqa: E402
 
 PREVIEW = None
 
@@ -114,7 +113,7 @@ class FloatingTest(unittest.TestCase):
     def setUpClass(cls):
         cls.dir = tempfile.mkdtemp()
         cls.sample = os.path.join(cls.dir, "Floating.tarsin")
-        make_fixture(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), cls.sample)
+        make_fixture(window.sample_path(), cls.sample)
         pdf = os.path.join(cls.dir, "floating.pdf")
         subprocess.run([PREVIEW, cls.sample, pdf], check=True, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
         cls.words = words_on_page(pdf, 2)

@@ -8,7 +8,6 @@ Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
 """
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -35,8 +34,7 @@ def screen_rect(window_id):
 
 class GoToPageTest(window.ManagedWindowTest):
     def test_the_bottom_bars_button_takes_the_caret_to_the_page_typed(self):
-        document = os.path.join(self.dir, "sample.tarsin")
-        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), document)
+        document = window.sample_copy(self.dir, "sample.tarsin")
         run = Tarsin(document, os.path.join(self.dir, "home"))
         try:
             x0, y0, w, h = screen_rect(run.window)

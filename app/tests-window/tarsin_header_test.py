@@ -42,7 +42,7 @@ BUTTON_BLUE = (72, 123, 225)
 def make_document(path):
     """The sample with a different first page and different odd and even
     pages, each with a header of its own."""
-    source = os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin")
+    source = window.sample_path()
     with zipfile.ZipFile(source) as package:
         names = package.namelist()
         parts = {name: package.read(name) for name in names}

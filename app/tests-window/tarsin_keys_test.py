@@ -162,8 +162,7 @@ class KeysTest(unittest.TestCase):
         shutil.rmtree(self.dir)
 
     def test_shortcuts_caps_lock_and_layouts_give_the_saved_text(self):
-        document = os.path.join(self.dir, "Keys.tarsin")
-        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), document)
+        document = window.sample_copy(self.dir, "Keys.tarsin")
         set_layouts("us,il", "grp:sclk_toggle")
         run = self.run_ = window.Tarsin(document, self.home)
         keys = self.keyboard = Keyboard()

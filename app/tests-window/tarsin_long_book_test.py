@@ -13,7 +13,6 @@ as the window manager. The book is made here, from text of the test's own.
 import json
 import os
 import random
-import shutil
 import subprocess
 import sys
 import tempfile

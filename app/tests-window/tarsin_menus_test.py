@@ -9,7 +9,6 @@ Started by scripts/run-under-xvfb.sh like tarsin_window_test.py, whose
 helpers it shares. Every key goes through the X server.
 """
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -55,8 +54,7 @@ class MenusTest(window.ManagedWindowTest):
         super().setUp()
         os.environ["LANG"] = "en_US.UTF-8"
         window.remember_us_keycodes()
-        self.sample = os.path.join(self.dir, "Sample.tarsin")
-        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), self.sample)
+        self.sample = window.sample_copy(self.dir, "Sample.tarsin")
         self.run_ = Tarsin(self.sample, os.path.join(self.dir, "home"))
         self.original = paragraphs(self.sample)
 

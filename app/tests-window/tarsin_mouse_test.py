@@ -42,7 +42,7 @@ class MouseTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.dir = tempfile.mkdtemp()
-        cls.sample = os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin")
+        cls.sample = window.sample_path()
         cls.pdf = os.path.join(cls.dir, "sample.pdf")
         subprocess.run([PREVIEW, cls.sample, cls.pdf], check=True,
                        env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))

@@ -11,7 +11,6 @@ tarsin-page-pictures and the source folder.
 """
 import hashlib
 import os
-import shutil
 import sys
 import time
 import unittest
@@ -20,7 +19,7 @@ from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
-from tarsin_window_test import Tarsin, find_pages, xdotool  # noqa: E402
+from tarsin_window_test import find_pages, xdotool  # noqa: E402
 
 BAND = 30
 
@@ -65,22 +64,15 @@ def inserted_runs(path):
     return {c.text: c.get("insertion") in insertions for c in first.iter("c") if c.text in ("paused", "tracked")}
 
 
-class PanesTest(window.ManagedWindowTest):
+class PanesTest(window.SampleWindowTest, window.ManagedWindowTest):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
         window.remember_us_keycodes()
 
     def setUp(self):
-        super().setUp()
         os.environ["LANG"] = "en_US.UTF-8"
-        sample = os.path.join(self.dir, "Sample.tarsin")
-        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), sample)
-        self.run_ = Tarsin(sample, os.path.join(self.dir, "home"))
-
-    def tearDown(self):
-        self.run_.close()
-        super().tearDown()
+        super().setUp()
 
     def picture(self):
         """The window's pixels once they stop changing."""

@@ -13,7 +13,6 @@ nowhere else.
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -33,7 +32,7 @@ PANE = (234, 234, 234)
 
 def make_document(path):
     """The sample with a running header on its pages and the pane shown."""
-    source = os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin")
+    source = window.sample_path()
     with zipfile.ZipFile(source) as package:
         names = package.namelist()
         parts = {name: package.read(name) for name in names}

@@ -142,8 +142,7 @@ class PrintTest(unittest.TestCase):
         cls.manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(0.5)
         cls.dir = tempfile.mkdtemp()
-        cls.sample = os.path.join(cls.dir, "Sample.tarsin")
-        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), cls.sample)
+        cls.sample = window.sample_copy(cls.dir, "Sample.tarsin")
         cls.reference = os.path.join(cls.dir, "preview.pdf")
         subprocess.run([PREVIEW, cls.sample, cls.reference], check=True, capture_output=True, timeout=120,
                        env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))

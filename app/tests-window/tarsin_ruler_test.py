@@ -10,10 +10,8 @@ that package.
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 import xml.etree.ElementTree as ElementTree
@@ -22,7 +20,7 @@ from html import unescape
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
-from tarsin_window_test import Tarsin, find_pages, screenshot, xdotool  # noqa: E402
+from tarsin_window_test import find_pages, xdotool  # noqa: E402
 
 PREVIEW = None
 # The ruler's bottom edge and its line are drawn in this gray.
@@ -76,16 +74,8 @@ class Ruler:
         return runs
 
 
-class RulerTest(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp()
-        self.document = os.path.join(self.dir, "sample.tarsin")
-        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), self.document)
-        self.run_ = Tarsin(self.document, os.path.join(self.dir, "home"))
-
-    def tearDown(self):
-        self.run_.close()
-        shutil.rmtree(self.dir)
+class RulerTest(window.SampleWindowTest):
+    sample_name = "sample.tarsin"
 
     def save(self):
         window.save_by_key(self.run_, self.document)

@@ -92,8 +92,7 @@ class Session:
 
     def __init__(self, test, keep_undo_across_saves=True):
         self.test = test
-        self.document = os.path.join(test.dir, "Session.tarsin")
-        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), self.document)
+        self.document = window.sample_copy(test.dir, "Session.tarsin")
         self.original = paragraphs(self.document)
         home = os.path.join(test.dir, "home")
         write_settings(home, keep_undo_across_saves)

@@ -84,7 +84,7 @@ class Runs(unittest.TestCase):
         self.documents = []
         for name in ("One", "Two"):
             path = os.path.join(self.dir, f"{name}.tarsin")
-            shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), path)
+            shutil.copy(window.sample_path(), path)
             self.documents.append(path)
 
     def tearDown(self):

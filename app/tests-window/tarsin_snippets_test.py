@@ -46,8 +46,7 @@ class SnippetsTest(unittest.TestCase):
         self.old_set = os.path.join(self.library, "Default.expansionSet")
         with open(self.old_set, "w", encoding="utf-8") as f:
             f.write(first_version_set([("AES-window-sig", SHORTCUT, EXPANSION)]))
-        self.document = os.path.join(self.dir, "Snippets.tarsin")
-        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), self.document)
+        self.document = window.sample_copy(self.dir, "Snippets.tarsin")
         self.original = paragraphs_of_package(self.document)
         self.run_ = None
 
@@ -96,7 +95,7 @@ class SnippetsTest(unittest.TestCase):
         os.remove(self.old_set)
         today = os.listdir(os.path.join(self.library, "version.2"))
         self.assertEqual(today, ["AES-window-sig.snippet"])
-        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), self.document)
+        shutil.copy(window.sample_path(), self.document)
         run = self.type_shortcut()
         self.assertEqual(self.saved_first_paragraph(run), EXPANSION + first)
 

@@ -61,7 +61,7 @@ def make_document(path, count, box=None):
     first holding it count times, and another misspelt word beside the
     second; the words in the footnote and a table cell of that page, and
     in a floating text box there when given."""
-    source = os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin")
+    source = window.sample_path()
     with zipfile.ZipFile(source) as package:
         parts = {name: package.read(name) for name in package.namelist()}
     xml = parts["main.xml"].decode()

@@ -100,8 +100,7 @@ class TypingTest(unittest.TestCase):
         return darker and box[2] - box[0] <= 3 and box[3] - box[1] <= window.CARET_MAX_HEIGHT, box
 
     def test_typing_in_three_layouts_is_saved_and_shown(self):
-        document = os.path.join(self.dir, "Typed.tarsin")
-        shutil.copy(os.path.join(window.SOURCE, "extensions/sample/Sample.tarsin"), document)
+        document = window.sample_copy(self.dir, "Typed.tarsin")
         original = paragraphs_of_package(document)
         run = self.run_ = window.Tarsin(document, self.home)
 

@@ -231,12 +231,37 @@ def press_keycodes(run, letters, pause=0.05):
     d.close()
 
 
-class ManagedWindowTest(unittest.TestCase):
+def sample_path():
+    """The bundled sample package."""
+    return os.path.join(SOURCE, "extensions/sample/Sample.tarsin")
+
+
+def sample_copy(folder, name="Sample.tarsin"):
+    """A copy of the bundled sample in the folder, under the name: its path."""
+    path = os.path.join(folder, name)
+    shutil.copy(sample_path(), path)
+    return path
+
+
+class FolderTest(unittest.TestCase):
+    """Tests each with a folder of its own in self.dir."""
+
+    def setUp(self):
+        super().setUp()
+        self.dir = tempfile.mkdtemp()
+
+    def tearDown(self):
+        shutil.rmtree(self.dir)
+        super().tearDown()
+
+
+class ManagedWindowTest(FolderTest):
     """Tests under a window manager (openbox places and focuses windows as
     a desktop does), each with a folder of its own in self.dir."""
 
     @classmethod
     def setUpClass(cls):
+        super().setUpClass()
         cls.manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(0.5)
 
@@ -244,12 +269,24 @@ class ManagedWindowTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.manager.kill()
         cls.manager.wait()
+        super().tearDownClass()
+
+
+class SampleWindowTest(FolderTest):
+    """Each test's own copy of the sample (self.document, named
+    sample_name) open in a Tarsin of its own (self.run_) whose home is in
+    the test's folder. Combined with ManagedWindowTest, under openbox."""
+
+    sample_name = "Sample.tarsin"
 
     def setUp(self):
-        self.dir = tempfile.mkdtemp()
+        super().setUp()
+        self.document = sample_copy(self.dir, self.sample_name)
+        self.run_ = Tarsin(self.document, os.path.join(self.dir, "home"))
 
     def tearDown(self):
-        shutil.rmtree(self.dir)
+        self.run_.close()
+        super().tearDown()
 
 
 # The caret: a bar up to three pixels wide (two, or three where it stands
