@@ -494,6 +494,9 @@ private:
     bool isOwnUndoManager(const pf::Object* sender) const;
     // Steps of one flow.
     void prepareAutotitleMapForFlow(VXTextModelDemage demage);
+    // The damage of a flow that follows an edit of the header or footer
+    // being edited on its page and nothing else: from that page on.
+    VXTextModelDemage damageOfTheEditedHooter(VXTextModelDemage demage) const;
     pf::Ref<pf::Array> runLayoutEngine(VXTextModelDemage demage, VXRefreshRangeArray* refreshRanges,
                                        VXTextFlowProgressNotifier* progress);
     // The damage of a flow after one that stopped before the end of the

@@ -69,6 +69,8 @@ void VXTarsinDocumentModel::flowText(VXRefreshRangeArray* refreshRanges)
     const bool remeasureHooter = takeHooterChangeForFlow();
 
     VXTextModelDemage demage = textModel_ ? textModel_->getDemageAndClear() : VXTextModelDemage{};
+    if (remeasureHooter || hooterNestingGuard_ > 0)
+        demage = damageOfTheEditedHooter(demage);
     if (flowStoppedBeforeTheEnd_)
         demage = damageReachingTheEndOfThePages(demage);
     if (pageMap_)
@@ -113,6 +115,19 @@ VXTextModelDemage VXTarsinDocumentModel::damageReachingTheEndOfThePages(VXTextMo
     if (end < demage.start)
         demage.start = end;
     return demage;
+}
+
+VXTextModelDemage VXTarsinDocumentModel::damageOfTheEditedHooter(VXTextModelDemage demage) const
+{
+    // A header or footer edited where it stands shows on its own page
+    // alone; its text and room change nothing before that page, which a
+    // flow from the document's start would walk through page by page.
+    const bool textEdited = demage.start != 0 || demage.end != 0 || demage.delta != 0;
+    VXDocumentPart* part = hooterAdaptor_ ? hooterAdaptor_->documentPart() : nullptr;
+    if (textEdited || demage.isCosmetic || !part || !plannedPages_ || part->pageIndex() >= plannedPages_->count())
+        return demage;
+    const auto* page = static_cast<const VXPlannedPage*>(plannedPages_->objectAtIndex(part->pageIndex()));
+    return VXTextModelDemageMake(page->logicalOffset(), page->logicalOffset(), 0, false);
 }
 
 void VXTarsinDocumentModel::prepareAutotitleMapForFlow(VXTextModelDemage demage)

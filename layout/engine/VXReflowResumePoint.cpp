@@ -192,7 +192,7 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
                                               const VXNoteStreamContainer* noteStreams)
 {
     const uint64_t unchangedEnd = cache.unchangedTextEnd();
-    if (unchangedEnd == 0 || !pageProvider.handsOutStoredPageModels())
+    if (unchangedEnd == 0 || !pageProvider.mayKeepFirstPages(1))
         return {};
     // The pages that end before the damage (the page where the text goes on
     // must itself be read unchanged: its first lines decided how the page
@@ -222,7 +222,7 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
         if (point.kind == Kind::none)
             continue;
         point.keptPages.assign(pages.begin(), pages.begin() + int64_t(next));
-        if (!pageMapKeepsModelsOf(pageProvider.pageMap(), point.keptPages))
+        if (!pageProvider.mayKeepFirstPages(next) || !pageMapKeepsModelsOf(pageProvider.pageMap(), point.keptPages))
             return {};
         countKeptLines(point);
         return point;

@@ -319,7 +319,7 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
     VXReflowSettlePoint point;
     const uint64_t changedEnd = cache.changedTextEnd();
     if (changedEnd == 0 || offset < changedEnd || waitingNotes || pageIndex == 0 ||
-        !pageProvider.handsOutStoredPageModels() || reflowpages::collectsEndNotes(noteStreams))
+        !pageProvider.mayKeepPagesFromIndex(pageIndex) || reflowpages::collectsEndNotes(noteStreams))
         return point;
     const int64_t oldOffset = int64_t(offset) - cache.textDelta();
     const uint64_t oldIndex = oldOffset < 0 ? pf::NotFound : oldPageStartingAt(cache, pageIndex, uint64_t(oldOffset));

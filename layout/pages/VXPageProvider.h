@@ -28,6 +28,18 @@ public:
     // Whether every page model is handed out as the map keeps it (no
     // edited header or footer, no dragged floating element).
     bool handsOutStoredPageModels() const { return !editableHooterString_ && !floatingElementOverride_; }
+    // Whether the pages from the index on (in this flow's numbering) may
+    // be kept from the last flow: those of a page whose header or footer
+    // is edited may not, nor any while a floating element is dragged.
+    bool mayKeepPagesFromIndex(uint64_t pageIndex) const
+    {
+        return !floatingElementOverride_ && (!editableHooterString_ || pageIndex > editableHooterPageIndex_);
+    }
+    // Whether the first `count` pages may be kept from the last flow.
+    bool mayKeepFirstPages(uint64_t count) const
+    {
+        return !floatingElementOverride_ && (!editableHooterString_ || count <= editableHooterPageIndex_);
+    }
     const char* className() const override { return "VXPageProvider"; }
 
     VXPageProvider() = default;

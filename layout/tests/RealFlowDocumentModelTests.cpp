@@ -4,6 +4,7 @@
 
 #include "layout/testing/ProviderTestSupport.h"
 
+#include "document/adaptors/VXHooterAdaptor.h"
 #include "document/flow/VXPlannedPage.h"
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "document/format/VXTarsinXMLArchiver.h"
@@ -401,6 +402,66 @@ TEST_F(RealFlowDocumentTest, AHeaderEditReflowsAsAFreshFlowOfTheEditedDocument)
     ASSERT_TRUE(fresh.model) << fresh.failure.toStdString();
     fresh.model->flowTextAndUpdateXrefs();
     EXPECT_EQ(realFlowDescription(model.get()), realFlowDescription(fresh.model.get()));
+}
+
+// A header edited where it stands, on a page near the end: typing into it
+// lays the pages out again from that page on, keeps the pages well before
+// it as they were, and gives what a flow of the whole text gives. With a
+// height of its own, the header and so the pages after it keep their
+// room; with a height that follows its text, the text moves on.
+TEST_F(RealFlowDocumentTest, AHeaderEditedOnItsPageKeepsThePagesBeforeItAndFlowsAsTheWholeText)
+{
+    for (const bool autoHeight : {false, true}) {
+        SCOPED_TRACE(autoHeight ? "height follows the text" : "height of its own");
+        QStringList paragraphs;
+        for (int i = 1; i <= 400; ++i)
+            paragraphs << QStringLiteral("Paragraph %1").arg(i);
+        pf::Ref<pf::MutableAttributedString> text =
+            structurestest::textModelMainText(paragraphs.join(QChar(u'\r')), delegate_.getDefaultStyleSet().get())->mutableCopy();
+        const pf::Range whole = pf::makeRange(0, text->length());
+        for (const int pageType : {1, 2}) {
+            text->addAttributeValueRange(hooterVisibilityOverrideKeyForPageTypeHeader(pageType, true),
+                                         pf::Ref<pf::Object>(VXBool::yes()), whole);
+            text->addAttributeValueRange(hooterTextOverrideKeyForPageTypeHeader(pageType, true),
+                                         structurestest::paragraphText(QStringLiteral("Head")), whole);
+            text->addAttributeValueRange(hooterHeightOverrideKeyForPageTypeHeader(pageType, true),
+                                         VXFloat::floatWithNumber(20), whole);
+        }
+        pf::Ref<VXTarsinDocumentModel> model = newModel(text.get());
+        model->flowTextAndUpdateXrefs();
+        const uint64_t pageCount = model->lastFlowPageCount();
+        ASSERT_GE(pageCount, 8u);
+        const uint64_t edited = pageCount - 2;
+        auto* editedPage = static_cast<VXPlannedPage*>(model->plannedPages()->objectAtIndex(edited));
+        pf::Ref<VXDocumentPart> header = VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(
+            edited, editedPage->pageNumberString().toInt() % 2 ? 1 : 2, 0);
+        model->setHooterOverrideCachedAdaptor(header.get(), nullptr);
+        ASSERT_TRUE(model->hooterOverride());
+        model->setHooterOverrideHeightAutoHeight(20, autoHeight);
+        model->flowTextAndUpdateXrefs();
+        const pf::Ref<pf::Array> before = pf::Array::withVector(model->plannedPages()->objects());
+
+        VXString* wrapper = model->hooterAdaptor()->textWrapper();
+        ASSERT_TRUE(wrapper);
+        wrapper->startModification();
+        wrapper->_insertAttributedCharactersInLocationDoDemageExtendOverParagraph(
+            pf::AttributedString::create(QStringLiteral("Top\u2028Middle\u2028"), wrapper->attributesAtIndex(0)).get(), 0,
+            true, false);
+        wrapper->endModification();
+
+        const pf::Array* after = model->plannedPages();
+        for (uint64_t p = 0; p < edited / 2; ++p)
+            EXPECT_EQ(after->objectAtIndex(p), before->objectAtIndex(p)) << "page " << p << " was laid out again";
+        auto* page = static_cast<VXPlannedPage*>(after->objectAtIndex(edited));
+        const double shown = realFlowHooterHeight(model.get(), page, true);
+        auto* other = static_cast<VXPlannedPage*>(after->objectAtIndex(edited - 1));
+        EXPECT_GT(shown, 2 * realFlowHooterHeight(model.get(), other, true))
+            << "the edited page shows the typed lines";
+        const QString incremental = realFlowDescription(model.get());
+        model->textModel()->flowAllText(false);
+        model->flowTextAndUpdateXrefs();
+        EXPECT_EQ(incremental, realFlowDescription(model.get()));
+    }
 }
 
 // The sample's English footnote is one short line; five lines typed into it
