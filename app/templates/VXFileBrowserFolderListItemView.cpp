@@ -55,5 +55,6 @@ void VXFileBrowserFolderListItemView::drawRect(pf::GraphicsContext& context, con
         return;
     auto label = folderListTitleLabel(title_, isSectionHeader_, drawSelected(), pf::ui::Appearance::isDark());
     const pf::Rect b = bounds();
-    label->draw(&context, {b.origin.x, b.origin.y + (b.size.height - label->size().height) / 2});
+    // Its top edge, y growing upwards.
+    label->draw(&context, {b.origin.x, b.origin.y + (b.size.height + label->size().height) / 2});
 }

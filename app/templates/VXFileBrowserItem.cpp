@@ -122,6 +122,9 @@ void VXFileBrowserItem::drawInRectSelectedDarkMode(const pf::Rect& rect, bool se
         context.fillPath();
     }
     context.clipToRect(strip);
-    label->draw(&context, {strip.origin.x + (kItemWidth - nameWidth) / 2, nameY});
+    // Labels lay out with y growing upwards; the grid's y grows downwards.
+    context.translate(strip.origin.x + (kItemWidth - nameWidth) / 2, nameY + nameSize.height);
+    context.scale(1, -1);
+    label->draw(&context, {0, nameSize.height});
     context.restoreGState();
 }
