@@ -12,6 +12,7 @@
 
 #include "libraries/templates/VXTemplateManager.h"
 #include "ui/controls/additions/VXScreenAdditions.h"
+#include "ui/controls/buttons/VXCheckboxButton.h"
 #include "window/container/VXSplitView.h"
 
 #include "platform/ui/testing/UiTestApplication.h"
@@ -299,6 +300,37 @@ TEST_F(TemplateBrowser, TheMenuMakesATemplateTheDefaultAndDeletesOnlyWhenConfirm
     EXPECT_FALSE(QFileInfo::exists(plain));
     // The grid follows the library at once.
     EXPECT_EQ(gridNames(), QStringList{"Formal"});
+}
+
+TEST_F(TemplateBrowser, TheLastChoiceIsPreselectedOnlyWhileTheDefaultStaysTheSame)
+{
+    VXTarsinDocumentController::setDefaultTemplateID(letter("Formal").get());
+    VXOpenTemplateWindow::setLastChosenTemplateIDSubfolderID(letter("Plain").get(), "all");
+    // A missing folder leaves the stored one.
+    VXOpenTemplateWindow::setLastChosenTemplateIDSubfolderID(letter("Plain").get(), QString());
+    QString folder;
+    pf::Ref<VXTemplateID> preselected = VXOpenTemplateWindow::lastChosenTemplateIDFolder(&folder);
+    EXPECT_TRUE(preselected->isEqualToTemplateID(letter("Plain").get()));
+    EXPECT_EQ(folder, "all");
+    window_.show();
+    EXPECT_EQ(window_.browserController().selectedSubfolderID(), "all");
+    EXPECT_TRUE(window_.browserController().selectedItemID()->isEqualToTemplateID(letter("Plain").get()));
+    window_.orderOut();
+
+    // The default changed since: the new default, without a folder.
+    VXTarsinDocumentController::setDefaultTemplateID(nullptr);
+    preselected = VXOpenTemplateWindow::lastChosenTemplateIDFolder(&folder);
+    EXPECT_TRUE(preselected->isEqualToTemplateID(VXTemplateManager::blankTemplateID().get()));
+    EXPECT_TRUE(folder.isEmpty());
+    window_.show();
+    EXPECT_EQ(window_.browserController().selectedSubfolderID(), "all");
+    // The blank default is not in this library: the first template.
+    EXPECT_EQ(window_.browserController().fileBrowser()->selectedItemIndex(), 0);
+    EXPECT_TRUE(window_.dontShowAgainCheckbox()->isHidden());
+    // As the answer to New it offers the box, unticked.
+    ASSERT_TRUE(window_.showIfAnyTemplate());
+    EXPECT_FALSE(window_.dontShowAgainCheckbox()->isHidden());
+    EXPECT_FALSE(window_.dontShowAgainCheckbox()->isOn());
 }
 
 TEST_F(TemplateBrowser, TheFrameAndSplitComeBackUnderTheSameScreens)
