@@ -101,6 +101,22 @@ TEST(TemplateGrid, ArrowKeysStepThroughTheItemsAndBeepOutside)
     }
     grid.setSelectedItemIndex(9); // past the items: ignored
     EXPECT_EQ(grid.selectedItemIndex(), 3);
+
+    // A click selects and tells; a second click of a double click opens.
+    pf::ui::MouseEvent click;
+    click.location = {220, 240};
+    const int changes = source.selectionChanges;
+    grid.mouseDown(click);
+    EXPECT_EQ(grid.selectedItemIndex(), 4);
+    EXPECT_EQ(source.selectionChanges, changes + 1);
+    EXPECT_EQ(source.doubleClicks, 0);
+    click.clickCount = 2;
+    grid.mouseDown(click);
+    EXPECT_EQ(source.doubleClicks, 1);
+    click.location = {5, 5}; // the margin: no item
+    grid.mouseDown(click);
+    EXPECT_EQ(grid.selectedItemIndex(), 4);
+    EXPECT_EQ(source.doubleClicks, 1);
 }
 
 TEST(TemplateGrid, LongNamesShrinkToNinePointsAndAreCutInTheMiddle)
