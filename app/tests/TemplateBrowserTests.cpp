@@ -22,6 +22,7 @@
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"
+#include "pf/ui/Appearance.h"
 #include "pf/ui/Menu.h"
 #include "pf/ui/Window.h"
 
@@ -347,6 +348,24 @@ TEST_F(TemplateBrowser, TheLastChoiceIsPreselectedOnlyWhileTheDefaultStaysTheSam
     ASSERT_TRUE(window_.showIfAnyTemplate());
     EXPECT_FALSE(window_.dontShowAgainCheckbox()->isHidden());
     EXPECT_FALSE(window_.dontShowAgainCheckbox()->isOn());
+}
+
+TEST_F(TemplateBrowser, RightToLeftPutsTheFolderListAtTheRightAndTheFirstTemplateBesideIt)
+{
+    pf::ui::Appearance::setInterfaceIsRTL(true);
+    VXOpenTemplateWindow window(controller_);
+    window.show();
+    window.browserController().selectItemWithIDInSubfolderWithID(letter("Formal").get(), "Letters");
+    uitest::settle();
+    pf::ui::Appearance::setInterfaceIsRTL(false);
+    VXSplitView* split = window.mainSplit();
+    const pf::ui::View* folders = split->panes()[1];
+    EXPECT_NEAR(window.folderListWidth(), VXOpenTemplateWindow::kDefaultSplitPosition, 1);
+    EXPECT_NEAR(folders->frame().origin.x + folders->frame().size.width, split->bounds().size.width, 0.5);
+    // The grid's first item stands at its right edge.
+    VXFileBrowser* grid = window.browserController().fileBrowser();
+    EXPECT_TRUE(grid->isRTL());
+    EXPECT_NEAR(pf::maxX(grid->itemRectForItemIndex(0)), grid->bounds().size.width - VXFileBrowser::kLeadingMargin, 0.5);
 }
 
 TEST_F(TemplateBrowser, TheFrameAndSplitComeBackUnderTheSameScreens)
