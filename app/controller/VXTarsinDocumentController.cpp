@@ -6,6 +6,7 @@
 #include "app/support/VXAboutPanel.h"
 #include "app/templates/VXOpenTemplateWindow.h"
 #include "app/templates/VXSaveTemplateSheet.h"
+#include "app/templates/VXTemplatePreviewWriter.h"
 
 #include "window/aspect/VXHyperlinkOpening.h"
 #include "window/imports/VXImportPanels.h"
@@ -256,8 +257,10 @@ QString VXTarsinDocumentController::chooseTemplatePath(VXTarsinDocument* documen
         original = VXTemplateManager::sharedManager()->templateIDFromPath(document->originalFilePath());
     VXSaveTemplateSheet sheet(QFileInfo(document->displayName()).completeBaseName(), original.get());
     const VXSaveTemplateSheet::Result result = sheet.runSheetForWindow(document->textEditorWindow());
-    if (result.code == VXSaveTemplateSheet::SaveElsewhere)
+    if (result.code == VXSaveTemplateSheet::SaveElsewhere) {
+        pendingTemplatePath() = result.path;
         return result.path;
+    }
     if (result.code != VXSaveTemplateSheet::Save)
         return {};
     pf::Ref<VXAssetItem> item = VXTemplateManager::sharedManager()->makeAssetItemForTemplateID(result.templateID.get());
@@ -270,7 +273,14 @@ QString VXTarsinDocumentController::chooseTemplatePath(VXTarsinDocument* documen
     }
     if (result.makeDefault)
         pendingDefaultTemplate() = result.templateID;
+    pendingTemplatePath() = item->rawURL();
     return item->rawURL();
+}
+
+QString& VXTarsinDocumentController::pendingTemplatePath()
+{
+    static QString pending;
+    return pending;
 }
 
 pf::Ref<VXTemplateID>& VXTarsinDocumentController::pendingDefaultTemplate()
@@ -281,8 +291,16 @@ pf::Ref<VXTemplateID>& VXTarsinDocumentController::pendingDefaultTemplate()
 
 void VXTarsinDocumentController::saveAsTemplate(VXOpenedDocument& document)
 {
+    pendingTemplatePath().clear();
     const bool saved = document.document()->tarsinSaveAsTemplate();
     if (saved) {
+        // Its first page is the picture the browser shows for it; a
+        // template without one shows the generic icon.
+        QString written = pendingTemplatePath();
+        if (!written.isEmpty() && QFileInfo(written).suffix() != VXTemplatePackageExtension)
+            written += QLatin1Char('.') + VXTemplatePackageExtension;
+        if (!written.isEmpty())
+            VXTemplatePreviewWriter::writePreviewIntoPackage(written);
         // The new template is offered by the browser, and by New when it
         // became the default.
         VXTemplateManager::sharedManager()->didModifyTemplates();
@@ -290,6 +308,7 @@ void VXTarsinDocumentController::saveAsTemplate(VXOpenedDocument& document)
             setDefaultTemplateID(pendingDefaultTemplate().get());
     }
     pendingDefaultTemplate() = nullptr;
+    pendingTemplatePath().clear();
 }
 
 void VXTarsinDocumentController::revertDocument(VXOpenedDocument& document)

@@ -112,6 +112,8 @@ private:
     static QString chooseTemplatePath(VXTarsinDocument* document);
     // The template to make the default once it is written.
     static pf::Ref<VXTemplateID>& pendingDefaultTemplate();
+    // Where the last Save As Template wrote its package.
+    static QString& pendingTemplatePath();
 
     std::vector<std::unique_ptr<VXOpenedDocument>> documents_;
 };

@@ -129,5 +129,6 @@ int main(int argc, char** argv)
     delegate.applicationDidFinishLaunching(paths, crashedRunLog);
     const int code = application.run();
     delegate.applicationWillTerminate();
+    templateBrowser.saveConfiguration();
     return code;
 }

@@ -4,24 +4,53 @@
 
 #include "libraries/assets/VXAssetItem.h"
 #include "libraries/templates/VXTemplateManager.h"
+#include "ui/controls/additions/VXScreenAdditions.h"
 #include "ui/controls/buttons/VXCheckboxButton.h"
 #include "ui/controls/panels/VXPanelParts.h"
-#include "ui/controls/additions/VXScreenAdditions.h"
-#include "ui/controls/views/VXLabelView.h"
 #include "ui/controls/views/VXSimpleColorView.h"
+#include "window/container/VXSplitView.h"
 
+#include "pf/Dictionary.h"
+#include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/UserDefaults.h"
+#include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/Appearance.h"
+#include "pf/ui/Menu.h"
 #include "pf/ui/ScrollView.h"
 #include "pf/ui/Window.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <optional>
+
 namespace {
 
-constexpr double kBrowserWidth = 460;
-constexpr double kBrowserHeight = 420;
-constexpr double kGroupRowHeight = 26;
-constexpr double kTemplateRowHeight = 30;
+constexpr double kTemplateWindowWidth = 720;
+constexpr double kTemplateWindowHeight = 540;
+constexpr double kTemplateButtonBarHeight = 56;
+
+// "{{x, y}, {w, h}}" as a rectangle; none for anything else.
+std::optional<pf::Rect> templateWindowFrameFromString(const QString& text)
+{
+    static const QRegularExpression numbers(QStringLiteral(
+        R"(^\{\{(-?[0-9.]+), (-?[0-9.]+)\}, \{([0-9.]+), ([0-9.]+)\}\}$)"));
+    const QRegularExpressionMatch match = numbers.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const pf::Rect frame = pf::makeRect(match.captured(1).toDouble(), match.captured(2).toDouble(),
+                                        match.captured(3).toDouble(), match.captured(4).toDouble());
+    if (frame.size.width < 1 || frame.size.height < 1)
+        return std::nullopt;
+    return frame;
+}
+
+pf::Ref<pf::Dictionary> storedTemplateWindowConfiguration()
+{
+    return pf::UserDefaults::standard()->dictionaryForKey(VXOpenTemplateWindow::configurationKey());
+}
 
 } // namespace
 
@@ -35,13 +64,60 @@ void VXOpenTemplateWindow::setSkipTemplateBrowser(bool skip)
     pf::UserDefaults::standard()->setBoolForKey(skip, kSkipTemplateBrowserKey);
 }
 
-VXOpenTemplateWindow::VXOpenTemplateWindow(VXTarsinDocumentController& controller) : controller_(controller) {}
+// ---- the last choice ----
 
-VXOpenTemplateWindow::~VXOpenTemplateWindow()
+pf::Ref<VXTemplateID> VXOpenTemplateWindow::lastChosenTemplateID()
 {
-    if (table_)
-        table_->setDataSource(nullptr);
+    const QString stored = pf::UserDefaults::standard()->stringForKey(lastChosenTemplateIDKey());
+    return stored.isEmpty() ? nullptr : VXTemplateID::templateIDWithStringRepresentation(stored);
 }
+
+QString VXOpenTemplateWindow::lastChosenGroup()
+{
+    return pf::UserDefaults::standard()->stringForKey(lastChosenGroupKey());
+}
+
+pf::Ref<VXTemplateID> VXOpenTemplateWindow::defaultTemplateWhenLastChosen()
+{
+    const QString stored = pf::UserDefaults::standard()->stringForKey(defaultTemplateWhenLastChosenKey());
+    return stored.isEmpty() ? nullptr : VXTemplateID::templateIDWithStringRepresentation(stored);
+}
+
+void VXOpenTemplateWindow::setLastChosenTemplateIDSubfolderID(const VXTemplateID* templateID, const QString& subfolderID)
+{
+    pf::UserDefaults* defaults = pf::UserDefaults::standard();
+    if (templateID) {
+        defaults->setStringForKey(templateID->stringRepresentation(), lastChosenTemplateIDKey());
+        defaults->setStringForKey(VXTarsinDocumentController::defaultTemplateID()->stringRepresentation(),
+                                  defaultTemplateWhenLastChosenKey());
+    }
+    if (!subfolderID.isEmpty())
+        defaults->setStringForKey(subfolderID, lastChosenGroupKey());
+}
+
+pf::Ref<VXTemplateID> VXOpenTemplateWindow::lastChosenTemplateIDFolder(QString* folderID)
+{
+    const pf::Ref<VXTemplateID> last = lastChosenTemplateID();
+    const pf::Ref<VXTemplateID> defaultNow = VXTarsinDocumentController::defaultTemplateID();
+    const pf::Ref<VXTemplateID> defaultThen = defaultTemplateWhenLastChosen();
+    if (last && defaultThen && defaultThen->isEqualToTemplateID(defaultNow.get())) {
+        if (folderID)
+            *folderID = lastChosenGroup();
+        return last;
+    }
+    if (folderID)
+        folderID->clear();
+    return defaultNow;
+}
+
+// ---- the window ----
+
+VXOpenTemplateWindow::VXOpenTemplateWindow(VXTarsinDocumentController& controller) : controller_(controller)
+{
+    browserController_.setDelegate(this);
+}
+
+VXOpenTemplateWindow::~VXOpenTemplateWindow() = default;
 
 bool VXOpenTemplateWindow::isVisible() const { return window_ && window_->isVisible(); }
 
@@ -51,161 +127,256 @@ void VXOpenTemplateWindow::orderOut()
         window_->orderOut();
 }
 
-void VXOpenTemplateWindow::reloadRows()
+double VXOpenTemplateWindow::constrainSplitPosition(double proposed, double total, double dividerThickness)
 {
-    rows_.clear();
-    VXTemplateManager* templates = VXTemplateManager::sharedManager();
-    templates->didModifyTemplates();
-    std::vector<pf::Ref<VXTemplateItemGroup>> groups = templates->factoryGroups();
-    const auto& custom = templates->customGroups();
-    groups.insert(groups.end(), custom.begin(), custom.end());
-    for (const pf::Ref<VXTemplateItemGroup>& group : groups) {
-        if (group->items().empty())
-            continue;
-        rows_.push_back({group->groupName(), nullptr});
-        for (const pf::Ref<VXTemplateItem>& item : group->items())
-            rows_.push_back({item->templateName(), item});
-    }
+    const double position = std::max(proposed, kMinimumFolderListWidth);
+    if (total - position < kMinimumGridWidth + dividerThickness)
+        return total - kMinimumGridWidth - dividerThickness;
+    return position;
 }
 
-void VXOpenTemplateWindow::show()
+pf::ui::View* VXOpenTemplateWindow::folderPane() const
 {
-    makeWindow();
-    reloadRows();
-    table_->reloadData();
-    // The first template is chosen unless the person picks another.
-    for (uint64_t row = 0; row < rows_.size(); ++row)
-        if (rows_[row].item) {
-            table_->setSelection({row});
-            break;
-        }
-    skipBox_->setOn(skipTemplateBrowser());
-    VXCenterOnVisibleFrameMinusPalettes(*window_);
-    window_->makeKeyAndShow();
-    table_->makeFirstResponder();
-    if (didShow)
-        didShow();
+    if (!mainSplit_ || mainSplit_->panes().size() < 2)
+        return nullptr;
+    // Measured from the leading side: the folder list stands at the right
+    // in a right-to-left interface.
+    return mainSplit_->panes()[rtl_ ? 1 : 0];
 }
 
-bool VXOpenTemplateWindow::showIfAnyTemplate()
+double VXOpenTemplateWindow::folderListWidth() const
 {
-    reloadRows();
-    if (rows_.empty())
-        return false;
-    show();
-    return true;
+    const pf::ui::View* pane = folderPane();
+    return pane ? pane->frame().size.width : 0;
 }
 
 void VXOpenTemplateWindow::makeWindow()
 {
     if (window_)
         return;
-    window_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kBrowserWidth, kBrowserHeight),
-                                               pf::ui::Window::Titled | pf::ui::Window::Closable,
+    rtl_ = pf::ui::Appearance::interfaceIsRTL();
+    const double w = kTemplateWindowWidth, h = kTemplateWindowHeight;
+    window_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, w, h),
+                                               pf::ui::Window::Titled | pf::ui::Window::Closable |
+                                                   pf::ui::Window::Resizable,
                                                QStringLiteral("New from Template"));
-    const bool rtl = pf::ui::Appearance::interfaceIsRTL();
-    const auto place = [rtl](double x, double y, double w, double h) {
-        return pf::makeRect(rtl ? kBrowserWidth - x - w : x, y, w, h);
-    };
-    auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, kBrowserWidth, kBrowserHeight));
+    auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, w, h));
     background->setBackgroundColorType(11);
     pf::ui::View* content = window_->setContentView(std::move(background));
-    scroll_ = static_cast<pf::ui::ScrollView*>(
-        content->addSubview(std::make_unique<pf::ui::ScrollView>(place(20, 60, kBrowserWidth - 40, kBrowserHeight - 80))));
-    table_ = static_cast<VXNewTableView*>(
-        scroll_->setDocumentView(std::make_unique<VXNewTableView>(pf::makeRect(0, 0, kBrowserWidth - 40, 10))));
-    table_->setDataSource(this);
-    table_->setIsRTL(rtl);
-    table_->viewDidMoveToSuperview();
-    auto box = std::make_unique<VXCheckboxButton>(place(20, 20, 220, 22), QStringLiteral("Skip this window for New"));
-    box->setAction([this](VXBlockBasedButton&) {
-        skipBox_->setOn(!skipBox_->isOn());
-        setSkipTemplateBrowser(skipBox_->isOn());
-    });
-    skipBox_ = static_cast<VXCheckboxButton*>(content->addSubview(std::move(box)));
-    content->addSubview(VXMakePanelButton(place(kBrowserWidth - 120, 16, 100, 26), QStringLiteral("Choose"), true, [this] {
-        pf::ui::Application::shared()->performLater([this] { chooseSelection(); });
-    }));
-    content->addSubview(VXMakePanelButton(place(kBrowserWidth - 230, 16, 100, 26), QStringLiteral("Cancel"), false,
-                                          [this] { cancel(); }));
-    window_->keyEquivalent = [this](const pf::ui::KeyEvent& event) {
-        if (event.key != pf::ui::Key::Escape)
-            return false;
-        cancel();
-        return true;
+    const auto place = [this, w](double x, double y, double width, double height) {
+        return pf::makeRect(rtl_ ? w - x - width : x, y, width, height);
     };
-    window_->shouldClose = [this] {
-        cancel();
+
+    mainSplit_ = static_cast<VXSplitView*>(content->addSubview(std::make_unique<VXSplitView>(
+        pf::makeRect(0, kTemplateButtonBarHeight, w, h - kTemplateButtonBarHeight), true)));
+    const double paneHeight = h - kTemplateButtonBarHeight;
+    auto folderScroll = std::make_unique<pf::ui::ScrollView>(pf::makeRect(0, 0, kDefaultSplitPosition, paneHeight));
+    auto* folderTable = static_cast<VXNewTableView*>(
+        folderScroll->setDocumentView(std::make_unique<VXNewTableView>(pf::makeRect(0, 0, kDefaultSplitPosition, 10))));
+    auto gridScroll = std::make_unique<pf::ui::ScrollView>(pf::makeRect(0, 0, w - kDefaultSplitPosition, paneHeight));
+    gridScroll->setBackgroundColor(1, 1, 1, 1);
+    auto* grid = static_cast<VXFileBrowser*>(
+        gridScroll->setDocumentView(std::make_unique<VXFileBrowser>(pf::makeRect(0, 0, w - kDefaultSplitPosition, 10))));
+    if (rtl_) {
+        mainSplit_->addPane(std::move(gridScroll));
+        mainSplit_->addPane(std::move(folderScroll));
+    } else {
+        mainSplit_->addPane(std::move(folderScroll));
+        mainSplit_->addPane(std::move(gridScroll));
+    }
+    mainSplit_->limitPair = [this](double total, double& first, double& second) {
+        double& folder = rtl_ ? second : first;
+        double& rest = rtl_ ? first : second;
+        folder = constrainSplitPosition(folder, total + VXSplitView::kDividerThickness, VXSplitView::kDividerThickness);
+        rest = total - folder;
+    };
+    mainSplit_->didResizeSubviews = [grid] { grid->adjustSize(); };
+    browserController_.setViews(folderTable, grid);
+    folderTable->viewDidMoveToSuperview();
+
+    auto box = std::make_unique<VXCheckboxButton>(place(20, 16, 240, 22), QStringLiteral("Skip this window for New"));
+    box->setAction([this](VXBlockBasedButton&) { dontShowAgainCheckbox_->setOn(!dontShowAgainCheckbox_->isOn()); });
+    dontShowAgainCheckbox_ = static_cast<VXCheckboxButton*>(content->addSubview(std::move(box)));
+    dontShowAgainCheckbox_->setHidden(!showDontShowAgain_);
+    openButton_ = static_cast<VXBlockBasedButton*>(content->addSubview(VXMakePanelButton(
+        place(w - 120, 14, 100, 26), QStringLiteral("Open"), true,
+        [this] { pf::ui::Application::shared()->performLater([this] { openButton(); }); })));
+    content->addSubview(VXMakePanelButton(place(w - 230, 14, 100, 26), QStringLiteral("Cancel"), false,
+                                          [this] { cancelButton(); }));
+    window_->keyEquivalent = [this](const pf::ui::KeyEvent& event) {
+        if (event.key == pf::ui::Key::Escape) {
+            cancelButton();
+            return true;
+        }
+        if (event.key == pf::ui::Key::Return || event.key == pf::ui::Key::Enter) {
+            pf::ui::Application::shared()->performLater([this] { openButton(); });
+            return true;
+        }
         return false;
     };
-}
+    window_->shouldClose = [this] {
+        cancelButton();
+        return false;
+    };
 
-double VXOpenTemplateWindow::rowHeightForRowIndexFittingWidthTableView(uint64_t row, double, VXNewTableView&)
-{
-    return rows_[row].item ? kTemplateRowHeight : kGroupRowHeight;
-}
-
-std::unique_ptr<VXNewTableViewCellView> VXOpenTemplateWindow::cellViewForRowIndexTableView(uint64_t row,
-                                                                                           VXNewTableView& table)
-{
-    const Row& shown = rows_[row];
-    const double height = shown.item ? kTemplateRowHeight : kGroupRowHeight;
-    auto label = std::make_unique<VXLabelView>(pf::makeRect(0, 0, table.frame().size.width - 30, height), shown.title,
-                                               shown.item ? 13 : 12, !shown.item);
-    // Presses belong to the row, which selects and chooses.
-    label->setIgnoresMouseEvents(true);
-    return VXNewTableViewCellView::viewWithContentView(std::move(label));
-}
-
-VXIndexSet VXOpenTemplateWindow::filterNewSelectionForTableView(const VXIndexSet& proposed, VXNewTableView&)
-{
-    // A group's row is a heading, never chosen.
-    VXIndexSet templates;
-    for (uint64_t row : proposed)
-        if (row < rows_.size() && rows_[row].item)
-            templates.insert(row);
-    return templates;
-}
-
-void VXOpenTemplateWindow::doubleClickRowEventTableView(uint64_t row, const pf::ui::MouseEvent&, VXNewTableView&)
-{
-    pf::ui::Application::shared()->performLater([this, row] { chooseRow(row); });
-}
-
-bool VXOpenTemplateWindow::doCommandBySelectorForTableView(const QString& selector, VXNewTableView&)
-{
-    if (selector == QLatin1String("insertNewline:")) {
-        pf::ui::Application::shared()->performLater([this] { chooseSelection(); });
-        return true;
+    // The frame and split of the last run under the same screens.
+    const pf::Ref<pf::Dictionary> stored = storedTemplateWindowConfiguration();
+    std::optional<pf::Rect> frame;
+    if (stored) {
+        frame = templateWindowFrameFromString(pf::stringValue(stored->objectForKey(VXCurrentScreenConfigurationKey())));
+        lastMainSplitProportion_ = pf::doubleValue(stored->objectForKey(mainSplitRatioKey()), lastMainSplitProportion_);
     }
-    if (selector == QLatin1String("cancelOperation:")) {
-        cancel();
-        return true;
-    }
-    return false;
+    if (frame)
+        window_->setContentRect(*frame);
+    else
+        VXCenterOnVisibleFrameMinusPalettes(*window_);
+    const double splitWidth = mainSplit_->bounds().size.width;
+    const double folderWidth = lastMainSplitProportion_ > 0 ? lastMainSplitProportion_ * splitWidth : kDefaultSplitPosition;
+    mainSplit_->setPositionOfDivider(rtl_ ? splitWidth - VXSplitView::kDividerThickness - folderWidth : folderWidth);
+    grid->adjustSize();
 }
 
-void VXOpenTemplateWindow::cancel()
+void VXOpenTemplateWindow::saveConfiguration()
+{
+    if (!window_)
+        return;
+    const pf::Ref<pf::Dictionary> stored = storedTemplateWindowConfiguration();
+    pf::Ref<pf::MutableDictionary> configuration = stored ? stored->mutableCopy() : pf::make<pf::MutableDictionary>();
+    configuration->setObjectForKey(pf::str(pf::stringFromRect(window_->contentRect())), VXCurrentScreenConfigurationKey());
+    const double splitWidth = mainSplit_->bounds().size.width;
+    if (splitWidth > 0)
+        lastMainSplitProportion_ = folderListWidth() / splitWidth;
+    configuration->setObjectForKey(pf::numDouble(lastMainSplitProportion_), mainSplitRatioKey());
+    pf::UserDefaults::standard()->setObjectForKey(configuration, configurationKey());
+}
+
+void VXOpenTemplateWindow::setShowDontShowAgain(bool show)
+{
+    showDontShowAgain_ = show;
+    if (dontShowAgainCheckbox_)
+        dontShowAgainCheckbox_->setHidden(!show);
+}
+
+void VXOpenTemplateWindow::show(bool showDontShowAgain)
+{
+    setShowDontShowAgain(showDontShowAgain);
+    makeWindow();
+    // Read the library again: the browser reloads on the news.
+    VXTemplateManager::sharedManager()->didModifyTemplates();
+    QString folder;
+    const pf::Ref<VXTemplateID> preselected = lastChosenTemplateIDFolder(&folder);
+    browserController_.selectItemWithIDInSubfolderWithID(preselected.get(), folder);
+    dontShowAgainCheckbox_->setOn(false);
+    window_->makeKeyAndShow();
+    browserController_.focusOnBrowser();
+    if (didShow)
+        didShow();
+}
+
+bool VXOpenTemplateWindow::showIfAnyTemplate()
+{
+    VXTemplateManager* templates = VXTemplateManager::sharedManager();
+    templates->didModifyTemplates();
+    const auto groups = templates->allGroups();
+    if (groups.empty() || groups.front()->items().empty())
+        return false;
+    show(true);
+    return true;
+}
+
+// ---- actions ----
+
+void VXOpenTemplateWindow::cancelButton()
 {
     orderOut();
     if (didCancel)
         didCancel();
 }
 
-void VXOpenTemplateWindow::chooseSelection()
+void VXOpenTemplateWindow::openButton()
 {
-    if (!table_->selection().empty())
-        chooseRow(*table_->selection().begin());
+    orderOut();
+    if (showDontShowAgain_ && dontShowAgainCheckbox_ && dontShowAgainCheckbox_->isOn())
+        setSkipTemplateBrowser(true);
+    const pf::Ref<VXTemplateID> chosen = browserController_.selectedItemID();
+    if (!chosen)
+        return;
+    setLastChosenTemplateIDSubfolderID(chosen.get(), browserController_.selectedSubfolderID());
+    pf::Ref<VXAssetItem> asset = VXTemplateManager::sharedManager()->assetItemForTemplateID(chosen.get());
+    if (asset)
+        controller_.openNewDocumentFromTemplateAtPath(asset->rawURL());
 }
 
-bool VXOpenTemplateWindow::chooseRow(uint64_t row)
+void VXOpenTemplateWindow::selectInCurrentFolder(const VXTemplateID* templateID)
 {
-    if (row >= rows_.size() || !rows_[row].item)
-        return false;
-    pf::Ref<VXAssetItem> asset =
-        VXTemplateManager::sharedManager()->assetItemForTemplateID(rows_[row].item->templateID());
-    if (!asset)
-        return false;
-    orderOut();
-    return controller_.openNewDocumentFromTemplateAtPath(asset->rawURL());
+    browserController_.selectItemWithIDInSubfolderWithID(templateID, browserController_.selectedSubfolderID());
+}
+
+void VXOpenTemplateWindow::openTemplateWithID(const VXTemplateID* templateID)
+{
+    selectInCurrentFolder(templateID);
+    openButton();
+}
+
+void VXOpenTemplateWindow::setDefaultWithID(const VXTemplateID* templateID)
+{
+    selectInCurrentFolder(templateID);
+    VXTarsinDocumentController::setDefaultTemplateID(templateID);
+}
+
+void VXOpenTemplateWindow::deleteTemplateWithID(const VXTemplateID* templateID)
+{
+    selectInCurrentFolder(templateID);
+    deleteTemplateButton();
+}
+
+void VXOpenTemplateWindow::deleteTemplateButton()
+{
+    const pf::Ref<VXTemplateID> chosen = browserController_.selectedItemID();
+    if (!chosen || !chosen->isCustomTemplate())
+        return;
+    VXTemplateManager* templates = VXTemplateManager::sharedManager();
+    pf::ui::Alert alert;
+    alert.style = pf::ui::Alert::Style::Warning;
+    alert.messageText = QStringLiteral("Are you sure you want to delete \"%1\"?")
+                            .arg(templates->localizedTemplateNameForID(chosen.get()));
+    alert.informativeText = QStringLiteral("You cannot undo this operation");
+    alert.buttons = {QStringLiteral("Delete Template"), QStringLiteral("Cancel")};
+    if (alert.runModal(window_.get()) == 0)
+        templates->deleteTemplateWithID(chosen.get());
+}
+
+// ---- the browser's delegate ----
+
+void VXOpenTemplateWindow::fileBrowserSelectionChanged(VXFileBrowserController& controller)
+{
+    if (openButton_)
+        openButton_->setEnabled(controller.selectedItem() != nullptr);
+}
+
+void VXOpenTemplateWindow::fileBrowserDidDoubleClickItem(VXFileBrowserController&)
+{
+    pf::ui::Application::shared()->performLater([this] { openButton(); });
+}
+
+std::unique_ptr<pf::ui::Menu> VXOpenTemplateWindow::menuForItemWithIDBrowserController(const VXTemplateID* templateID,
+                                                                                     VXFileBrowserController&)
+{
+    if (!templateID)
+        return nullptr;
+    auto menu = std::make_unique<pf::ui::Menu>();
+    const pf::Ref<VXTemplateID> chosen(const_cast<VXTemplateID*>(templateID));
+    const auto add = [&](const QString& title, void (VXOpenTemplateWindow::*action)(const VXTemplateID*)) {
+        pf::ui::MenuItem* item = menu->addItemWithTitle(title, [this, action](pf::ui::MenuItem& item) {
+            const pf::Ref<VXTemplateID> target(dynamic_cast<VXTemplateID*>(item.representedObject.get()));
+            // After the menu has gone: opening and the alert take the loop.
+            pf::ui::Application::shared()->performLater([this, action, target] { (this->*action)(target.get()); });
+        });
+        item->representedObject = chosen;
+    };
+    add(QStringLiteral("Open Template"), &VXOpenTemplateWindow::openTemplateWithID);
+    add(QStringLiteral("Make Default"), &VXOpenTemplateWindow::setDefaultWithID);
+    if (templateID->isCustomTemplate())
+        add(QStringLiteral("Delete Template"), &VXOpenTemplateWindow::deleteTemplateWithID);
+    return menu;
 }

@@ -1,74 +1,115 @@
 #pragma once
-// New from Template: the templates of the library by group (the factory
-// ones, then the person's own folders), one of them chosen by a double
-// click, Return or Choose, which opens an untitled copy of it. A box says
-// whether New opens the default template without asking.
+// New from Template: the template browser (the folder list beside the grid
+// of the chosen folder's templates with their pictures) in a window of its
+// own, with Open and Cancel, a menu per template (open it, make it the
+// default, delete one of the person's own) and, when it answers New, a box
+// that turns the browser off for New. Opening makes an untitled copy of the
+// template. The window keeps its frame for each arrangement of screens, the
+// folder list's share of its width, and the last template opened.
 
-#include "ui/controls/tables/VXNewTableView.h"
+#include "app/templates/VXFileBrowserController.h"
 
-#include "libraries/templates/VXTemplateItem.h"
+#include "libraries/templates/VXTemplateID.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace pf::ui {
-class ScrollView;
+class Menu;
 class Window;
 }
+class VXBlockBasedButton;
 class VXCheckboxButton;
+class VXSplitView;
 class VXTarsinDocumentController;
 
-class VXOpenTemplateWindow : public VXNewTableViewDataSource {
+class VXOpenTemplateWindow : public VXFileBrowserControllerDelegate {
 public:
     inline static const QString kSkipTemplateBrowserKey = QStringLiteral("skip-template-browser");
     static bool skipTemplateBrowser();
     static void setSkipTemplateBrowser(bool skip);
 
+    static QString configurationKey() { return QStringLiteral("open-template-window-configuration"); }
+    static QString mainSplitRatioKey() { return QStringLiteral("main-split-ratio"); }
+    static QString lastChosenTemplateIDKey() { return QStringLiteral("VXOpenTemplateWindowLastChosenTemplateID"); }
+    static QString lastChosenGroupKey() { return QStringLiteral("VXOpenTemplateWindowLastChosenFolderID"); }
+    static QString defaultTemplateWhenLastChosenKey()
+    {
+        return QStringLiteral("VXOpenTemplateWindowDefaultTemplateIDWhenLastSaved");
+    }
+    static constexpr double kDefaultSplitPosition = 250;
+    static constexpr double kMinimumFolderListWidth = 200;
+    static constexpr double kMinimumGridWidth = 250;
+
+    static pf::Ref<VXTemplateID> lastChosenTemplateID();
+    static QString lastChosenGroup();
+    static pf::Ref<VXTemplateID> defaultTemplateWhenLastChosen();
+    // A missing argument leaves its stored value; a template also stores
+    // the default template of the moment.
+    static void setLastChosenTemplateIDSubfolderID(const VXTemplateID* templateID, const QString& subfolderID);
+    // The template to preselect: the last one opened while the default is
+    // still the one of that moment (in its folder), else the default.
+    static pf::Ref<VXTemplateID> lastChosenTemplateIDFolder(QString* folderID);
+
     explicit VXOpenTemplateWindow(VXTarsinDocumentController& controller);
     ~VXOpenTemplateWindow() override;
 
-    // Reads the library again and shows the window in front.
-    void show();
-    // Shows it when the library holds a template; false otherwise.
+    // Reads the library again and shows the window in front, with the box
+    // for New when asked.
+    void show(bool showDontShowAgain = false);
+    // Shows it (with the box) when the library holds a template; false
+    // otherwise.
     bool showIfAnyTemplate();
     void orderOut();
     bool isVisible() const;
+    // Stores the frame under the current screens' key and the split's
+    // proportion; nothing when the window was never made.
+    void saveConfiguration();
     // Sent when the window appears (the welcome window goes), and when the
     // person dismissed it without choosing.
     std::function<void()> didShow;
     std::function<void()> didCancel;
 
-    // One row per group, then one per template of it.
-    struct Row {
-        QString title;
-        pf::Ref<VXTemplateItem> item; // none for a group's row
-    };
-    const std::vector<Row>& rows() const { return rows_; }
-    // Opens an untitled copy of the template of the row; false for a
-    // group's row or a template that did not open.
-    bool chooseRow(uint64_t row);
+    // ---- what the controls do (also for tests) ----
+    void openButton();
+    void cancelButton();
+    void deleteTemplateButton();
+    void openTemplateWithID(const VXTemplateID* templateID);
+    void setDefaultWithID(const VXTemplateID* templateID);
+    void deleteTemplateWithID(const VXTemplateID* templateID);
+    // The folder list's width for a proposed one: at least 200 points,
+    // leaving the grid 250 points and the divider.
+    static double constrainSplitPosition(double proposed, double total, double dividerThickness);
 
-    uint64_t rowCountInTableView(VXNewTableView&) override { return rows_.size(); }
-    double rowHeightForRowIndexFittingWidthTableView(uint64_t row, double, VXNewTableView&) override;
-    std::unique_ptr<VXNewTableViewCellView> cellViewForRowIndexTableView(uint64_t row, VXNewTableView&) override;
-    uint64_t indentLevelForRowTableView(uint64_t row, VXNewTableView&) override { return rows_[row].item ? 1 : 0; }
-    VXIndexSet filterNewSelectionForTableView(const VXIndexSet& proposed, VXNewTableView&) override;
-    void doubleClickRowEventTableView(uint64_t row, const pf::ui::MouseEvent&, VXNewTableView&) override;
-    bool doCommandBySelectorForTableView(const QString& selector, VXNewTableView&) override;
+    pf::ui::Window* window() const { return window_.get(); }
+    VXFileBrowserController& browserController() { return browserController_; }
+    VXSplitView* mainSplit() const { return mainSplit_; }
+    VXBlockBasedButton* openButtonControl() const { return openButton_; }
+    VXCheckboxButton* dontShowAgainCheckbox() const { return dontShowAgainCheckbox_; }
+    double lastMainSplitProportion() const { return lastMainSplitProportion_; }
+    double folderListWidth() const;
+
+    void fileBrowserSelectionChanged(VXFileBrowserController& controller) override;
+    void fileBrowserDidDoubleClickItem(VXFileBrowserController& controller) override;
+    std::unique_ptr<pf::ui::Menu> menuForItemWithIDBrowserController(const VXTemplateID* templateID,
+                                                                     VXFileBrowserController& controller) override;
 
 private:
     void makeWindow();
-    void reloadRows();
-    void chooseSelection();
-    void cancel();
+    void setShowDontShowAgain(bool show);
+    void selectInCurrentFolder(const VXTemplateID* templateID);
+    pf::ui::View* folderPane() const;
 
     VXTarsinDocumentController& controller_;
     std::unique_ptr<pf::ui::Window> window_;
-    pf::ui::ScrollView* scroll_ = nullptr;
-    VXNewTableView* table_ = nullptr;
-    VXCheckboxButton* skipBox_ = nullptr;
-    std::vector<Row> rows_;
+    // After the window: it lets go of the window's views first.
+    VXFileBrowserController browserController_;
+    VXSplitView* mainSplit_ = nullptr;
+    VXBlockBasedButton* openButton_ = nullptr;
+    VXCheckboxButton* dontShowAgainCheckbox_ = nullptr;
+    bool showDontShowAgain_ = false;
+    double lastMainSplitProportion_ = 0;
+    bool rtl_ = false;
 };

@@ -69,6 +69,12 @@ def find_picture(shot, picture, area):
     return None
 
 
+def mean_difference(one, other):
+    """The mean difference of two pictures of a size, from 0 to 255."""
+    pixels = list(ImageChops.difference(one, other).getdata())
+    return sum(sum(p) for p in pixels) / (3 * len(pixels))
+
+
 class Runs(unittest.TestCase):
     """Runs of tarsin with settings, data and a runtime folder of the test's own."""
 
@@ -371,6 +377,54 @@ class TemplateTest(Runs):
         self.assertEqual(self.copied_text(made), original)
         # The template itself is untouched.
         self.assertEqual(main_text(template), main_text(self.documents[0]))
+
+    def test_a_saved_template_shows_its_first_page_in_the_browser_and_opens_on_a_double_click(self):
+        # With New skipping the browser, Control+Shift+N browses.
+        self.settings("skip-template-browser=true\n")
+        process = self.start(self.documents[0])
+        document = wait_for(lambda: visible_windows(process.pid), what="the document window")[0]
+        self.keys(document, "alt+f", "m")
+        sheet = wait_for(lambda: [w for w in visible_windows(process.pid) if w != document], what="the sheet")[0]
+        self.keys(sheet, "ctrl+a")
+        window.xdotool("type", "--delay", "50", "Letter")
+        self.keys(sheet, "Return")
+        template = os.path.join(self.data, "tarsin", "Library", "Templates", "My Templates", "Letter.tartem")
+        picture = os.path.join(template, "Template info", "template-image.png")
+        wait_for(lambda: os.path.exists(picture) and visible_windows(process.pid) == [document],
+                 what="the template with its picture")
+        with Image.open(picture) as saved:
+            # The first page, taller than wide, at the size asked for.
+            self.assertEqual(saved.size[1], 320)
+            self.assertLess(saved.size[0], 320)
+
+        self.keys(document, "ctrl+shift+n")
+        browser = wait_for(lambda: [w for w in visible_windows(process.pid) if w != document], what="the browser")[0]
+        self.assertEqual(window_name(browser), "New from Template")
+        x, y, w, h = geometry(browser)
+        # The only template, first in the group of all: its picture stands
+        # in the 160-point square of the first cell, right of the folder list
+        # (250 points and the divider).
+        centre = (x + 250 + 9 + 10 + 98, y + 8 + 98)
+        time.sleep(1)
+        square = window.screenshot().crop((centre[0] - 80, centre[1] - 80, centre[0] + 80, centre[1] + 80))
+        # The square shows the package's picture (fitted to 160 points
+        # high, centred), not the generic icon, nor nothing.
+        with Image.open(picture) as saved:
+            width = saved.size[0] * 160 // saved.size[1]
+            expected = saved.convert("RGB").resize((width, 160), Image.LANCZOS)
+        left = 80 - width // 2
+        difference = min(mean_difference(square.crop((left + dx, 0, left + dx + width, 160)), expected)
+                         for dx in (-1, 0, 1))
+        self.assertLess(difference, 12)
+        self.assertGreater(len([p for p in square.getdata() if p != window.WHITE]), 800)
+
+        window.xdotool("mousemove", "--sync", str(centre[0]), str(centre[1]))
+        window.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+        made = wait_for(lambda: [w for w in visible_windows(process.pid) if w not in (document, browser)],
+                        what="the new document")[0]
+        self.assertIn("Untitled", window_name(made))
+        wait_for(lambda: browser not in visible_windows(process.pid), what="the browser to go")
+        self.assertEqual(self.copied_text(made), self.copied_text(document))
 
     def test_saving_over_the_default_template_is_refused_unless_it_becomes_the_default(self):
         template_folder = os.path.join(self.data, "tarsin", "Library", "Templates", "My Templates")

@@ -272,6 +272,37 @@ void drawOverlayFit(pf::GraphicsContext& c, const pf::Rect& r, double level, boo
     }
 }
 
+// A sheet of paper with a folded corner and lines of text: what stands for
+// a template that brings no picture of its own.
+void drawTemplateIcon(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
+    const double left = x + w * 0.16, right = x + w * 0.84, top = y + h * 0.06, bottom = y + h * 0.94;
+    const double fold = w * 0.2;
+    c.beginPath();
+    c.moveTo({left, top});
+    c.lineTo({right - fold, top});
+    c.lineTo({right, top + fold});
+    c.lineTo({right, bottom});
+    c.lineTo({left, bottom});
+    c.closePath();
+    c.setFillColor(1, 1, 1, 1);
+    c.setStrokeColor(0.55, 0.55, 0.55, 1);
+    c.setLineWidth(w / 64);
+    c.fillAndStrokePath();
+    c.beginPath();
+    c.moveTo({right - fold, top});
+    c.lineTo({right - fold, top + fold});
+    c.lineTo({right, top + fold});
+    c.strokePath();
+    c.setStrokeColor(0.75, 0.75, 0.75, 1);
+    for (int line = 0; line < 7; ++line) {
+        const double at = top + fold * 1.6 + line * h * 0.09;
+        const double end = line == 6 ? left + (right - left) * 0.5 : right - w * 0.08;
+        c.strokeLineSegment({left + w * 0.08, at}, {end, at});
+    }
+}
+
 void add(Registry& registry, const QString& name, pf::Size size, VXControlImage::Drawing drawing)
 {
     registry[name] = std::make_shared<VXControlImage>(size, std::move(drawing));
@@ -282,6 +313,7 @@ const Registry& registry()
     static const Registry images = [] {
         Registry r;
         add(r, "tab_cursor_move", {16, 16}, drawMoveTabCursor);
+        add(r, "TemplateIcon", {128, 128}, drawTemplateIcon);
         // Light symbols are dark gray, their dark variants light gray.
         for (bool dark : {false, true}) {
             const QString suffix = dark ? "~dark" : "";

@@ -1,0 +1,405 @@
+// The template browser: the grid's geometry and keys, the folders and
+// pictures it shows from a library of the test's own, the menu of a
+// template, and the window's frame and split kept per arrangement of
+// screens.
+
+#include "app/controller/VXTarsinDocumentController.h"
+#include "app/startup/VXTarsinStartUp.h"
+#include "app/templates/VXFileBrowser.h"
+#include "app/templates/VXFileBrowserController.h"
+#include "app/templates/VXFileBrowserItem.h"
+#include "app/templates/VXOpenTemplateWindow.h"
+
+#include "libraries/templates/VXTemplateManager.h"
+#include "ui/controls/additions/VXScreenAdditions.h"
+#include "ui/controls/buttons/VXCheckboxButton.h"
+#include "window/container/VXSplitView.h"
+
+#include "platform/ui/testing/UiTestApplication.h"
+
+#include "pf/Dictionary.h"
+#include "pf/GraphicsContext.h"
+#include "pf/String.h"
+#include "pf/UserDefaults.h"
+#include "pf/ui/Alert.h"
+#include "pf/ui/Appearance.h"
+#include "pf/ui/Menu.h"
+#include "pf/ui/Window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <variant>
+
+namespace {
+
+// A grid of `count` items and nothing else.
+struct CountingGridSource : VXFileBrowserDataSource {
+    uint64_t count = 0;
+    int selectionChanges = 0;
+    int doubleClicks = 0;
+    uint64_t numberOfItemsInFileBrowser(VXFileBrowser&) override { return count; }
+    std::unique_ptr<VXFileBrowserItem> fileBrowserItemAtIndex(VXFileBrowser&, uint64_t) override { return nullptr; }
+    void selectedItemChangedInFileBrowser(VXFileBrowser&) override { ++selectionChanges; }
+    void doubleClickedItem(VXFileBrowser&) override { ++doubleClicks; }
+};
+
+TEST(TemplateGrid, ItemsPerRowAndRectanglesFollowTheWidthAndDirection)
+{
+    EXPECT_EQ(VXFileBrowser::numOfItemsPerRowForWidth(150), 1u);
+    EXPECT_EQ(VXFileBrowser::numOfItemsPerRowForWidth(600 - 10), 3u);
+    EXPECT_EQ(VXFileBrowser::numOfItemsPerRowForWidth(0), 1u);
+
+    uitest::application();
+    CountingGridSource source;
+    source.count = 7;
+    VXFileBrowser grid(pf::makeRect(0, 0, 598, 232));
+    grid.setIsRTL(false);
+    grid.setDataSource(&source);
+    grid.reloadData();
+    EXPECT_EQ(grid.itemRectForItemIndex(4), pf::makeRect(206, 232, 196, 232));
+    EXPECT_EQ(grid.hitTestItemAtPoint({220, 240}), 4u);
+    EXPECT_EQ(grid.hitTestItemAtPoint({5, 10}), VXFileBrowser::kNotFound); // the leading margin
+    EXPECT_EQ(grid.hitTestItemAtPoint({300, 3 * 232 + 5}), VXFileBrowser::kNotFound);
+    // Right to left: item 0 at the right edge, and a click there finds it.
+    grid.setIsRTL(true);
+    EXPECT_EQ(grid.itemRectForItemIndex(0), pf::makeRect(598 - 10 - 196, 0, 196, 232));
+    EXPECT_EQ(grid.hitTestItemAtPoint({590 - 20, 100}), 0u);
+}
+
+TEST(TemplateGrid, ArrowKeysStepThroughTheItemsAndBeepOutside)
+{
+    uitest::application();
+    CountingGridSource source;
+    source.count = 7;
+    VXFileBrowser grid(pf::makeRect(0, 0, 598, 232));
+    grid.setDataSource(&source);
+    grid.reloadData();
+    EXPECT_EQ(grid.selectedItemIndex(), -1);
+    grid.moveRight(); // nothing selected: the first
+    EXPECT_EQ(grid.selectedItemIndex(), 0);
+    struct Step {
+        int64_t from;
+        void (VXFileBrowser::*move)();
+        int64_t to;
+    };
+    const Step steps[] = {
+        {4, &VXFileBrowser::moveDown, 6},  // into the short last row: its last item
+        {2, &VXFileBrowser::moveRight, 3}, // past the last column: the next row
+        {3, &VXFileBrowser::moveLeft, 2},  // before the first: the row above
+        {1, &VXFileBrowser::moveUp, 1},    // out at the top: stays
+        {6, &VXFileBrowser::moveRight, 6}, // past the last item: stays
+        {6, &VXFileBrowser::moveUp, 3},
+    };
+    for (const Step& step : steps) {
+        grid.setSelectedItemIndex(step.from);
+        (grid.*step.move)();
+        EXPECT_EQ(grid.selectedItemIndex(), step.to) << "from " << step.from;
+    }
+    grid.setSelectedItemIndex(9); // past the items: ignored
+    EXPECT_EQ(grid.selectedItemIndex(), 3);
+
+    // A click selects and tells; a second click of a double click opens.
+    pf::ui::MouseEvent click;
+    click.location = {220, 240};
+    const int changes = source.selectionChanges;
+    grid.mouseDown(click);
+    EXPECT_EQ(grid.selectedItemIndex(), 4);
+    EXPECT_EQ(source.selectionChanges, changes + 1);
+    EXPECT_EQ(source.doubleClicks, 0);
+    click.clickCount = 2;
+    grid.mouseDown(click);
+    EXPECT_EQ(source.doubleClicks, 1);
+    click.location = {5, 5}; // the margin: no item
+    grid.mouseDown(click);
+    EXPECT_EQ(grid.selectedItemIndex(), 4);
+    EXPECT_EQ(source.doubleClicks, 1);
+}
+
+TEST(TemplateGrid, LongNamesShrinkToNinePointsAndAreCutInTheMiddle)
+{
+    uitest::application();
+    EXPECT_EQ(VXFileBrowserItem::nameFontSizeForName("Letter"), 12);
+    EXPECT_EQ(VXFileBrowserItem::shownNameForName("Letter"), "Letter");
+    const QString longName = "Annual report of the society " + QString(40, 'x') + " final version";
+    EXPECT_EQ(VXFileBrowserItem::nameFontSizeForName(longName), 9);
+    const QString shown = VXFileBrowserItem::shownNameForName(longName);
+    ASSERT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_TRUE(shown.startsWith("Annual"));
+    EXPECT_TRUE(shown.endsWith("version"));
+    // A wide picture fills the width of the 160-point square, centred on
+    // the preview square.
+    EXPECT_EQ(VXFileBrowserItem::imageRectForImageSizeInCellWidth({400, 200}, 196), pf::makeRect(18, 66, 160, 80));
+    EXPECT_EQ(VXFileBrowserItem::imageRectForImageSizeInCellWidth({10, 20}, 196), pf::makeRect(58, 26, 80, 160));
+}
+
+TEST(TemplateGrid, SplitPositionsKeepBothPanesWideEnough)
+{
+    struct Case {
+        double proposed, total, expected;
+    };
+    for (const Case& c : {Case{100, 700, 200}, Case{300, 700, 300}, Case{650, 700, 700 - 250 - 9}})
+        EXPECT_EQ(VXOpenTemplateWindow::constrainSplitPosition(c.proposed, c.total, VXSplitView::kDividerThickness),
+                  c.expected)
+            << c.proposed;
+}
+
+class TemplateBrowser : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        uitest::application();
+        // The picture decoder, as the program registers it.
+        VXTarsinStartUp();
+        saved_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home_.path().toUtf8());
+        VXTemplateManager::setConcreteSubclass(VXTemplateManagerConcrete::make);
+        for (const QString& key : {VXOpenTemplateWindow::configurationKey(), VXOpenTemplateWindow::lastChosenTemplateIDKey(),
+                                   VXOpenTemplateWindow::lastChosenGroupKey(),
+                                   VXOpenTemplateWindow::defaultTemplateWhenLastChosenKey()})
+            pf::UserDefaults::standard()->removeObjectForKey(key);
+        // Letters: one template with a red picture of its own, one without.
+        const QString letters = libraryFolder("Letters");
+        QDir().mkpath(letters + "/Formal.tartem/Template info");
+        auto picture = pf::GraphicsContext::createImage(60, 40);
+        picture->setFillColor(1, 0, 0, 1);
+        picture->fillRect(pf::makeRect(0, 0, 60, 40));
+        ASSERT_TRUE(picture->writePNG(letters + "/Formal.tartem/Template info/template-image.png"));
+        QDir().mkpath(letters + "/Plain.tartem");
+        VXTemplateManager::sharedManager()->didModifyTemplates();
+    }
+    void TearDown() override
+    {
+        pf::ui::Alert::setResponder(nullptr);
+        VXTarsinDocumentController::setDefaultTemplateID(nullptr);
+        pf::UserDefaults::standard()->removeObjectForKey(VXOpenTemplateWindow::configurationKey());
+        qputenv("XDG_DATA_HOME", saved_);
+    }
+    QString libraryFolder(const QString& group)
+    {
+        const QString folder = home_.path() + "/tarsin/Library/Templates/" + group;
+        QDir().mkpath(folder);
+        return folder;
+    }
+    static pf::Ref<VXTemplateID> letter(const QString& name)
+    {
+        return VXTemplateID::templateIDWithCategoryGroupName(VXTemplateCategoryUser, "Letters", name + ".tartem");
+    }
+    // The browser showing the Letters folder.
+    VXOpenTemplateWindow& browser()
+    {
+        window_.show();
+        window_.browserController().selectItemWithIDInSubfolderWithID(letter("Formal").get(), "Letters");
+        uitest::settle();
+        return window_;
+    }
+    QStringList gridNames()
+    {
+        QStringList names;
+        VXFileBrowserController& controller = window_.browserController();
+        for (uint64_t i = 0; i < controller.fileBrowser()->numberOfItems(); ++i)
+            names << controller.fileBrowserItemAtIndex(*controller.fileBrowser(), i)->templateItem()->templateName();
+        return names;
+    }
+
+    QTemporaryDir home_;
+    QByteArray saved_;
+    VXTarsinDocumentController controller_;
+    VXOpenTemplateWindow window_{controller_};
+};
+
+// Counts of red and of drawn (not white, not clear) pixels in the part of
+// an image.
+struct CellPixels {
+    int red = 0;
+    int drawn = 0;
+};
+CellPixels cellPixels(const QImage& image, int left, int right)
+{
+    CellPixels counted;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = left; x < right && x < image.width(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            if (p.alpha() > 200 && p.red() > 200 && p.green() < 60 && p.blue() < 60)
+                ++counted.red;
+            if (p.alpha() > 100 && (p.red() < 200 || p.green() < 200 || p.blue() < 200))
+                ++counted.drawn;
+        }
+    return counted;
+}
+
+TEST_F(TemplateBrowser, TheFolderListHasItsHeadersAndTheGridAFoldersTemplatesWithPictures)
+{
+    VXOpenTemplateWindow& window = browser();
+    VXFileBrowserController& controller = window.browserController();
+    const auto& rows = controller.templateItemGroups();
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(std::get<QString>(rows.front()), "Default");
+    EXPECT_EQ(std::get<pf::Ref<VXTemplateItemGroup>>(rows[1])->groupID(), "all");
+    EXPECT_EQ(std::get<QString>(rows[rows.size() - 2]), "Custom Templates");
+    EXPECT_EQ(std::get<pf::Ref<VXTemplateItemGroup>>(rows.back())->groupName(), "Letters");
+    // A header is never selected: the group after it is.
+    EXPECT_EQ(controller.filterNewSelectionForTableView({rows.size() - 2}, *controller.folderTable()),
+              VXIndexSet{rows.size() - 1});
+    EXPECT_EQ(controller.filterNewSelectionForTableView({0}, *controller.folderTable()), VXIndexSet{1});
+
+    ASSERT_EQ(controller.selectedSubfolderID(), "Letters");
+    EXPECT_EQ(gridNames(), (QStringList{"Formal", "Plain"}));
+    ASSERT_TRUE(controller.selectedItemID());
+    EXPECT_TRUE(controller.selectedItemID()->isEqualToTemplateID(letter("Formal").get()));
+    EXPECT_TRUE(window.openButtonControl()->isEnabled());
+
+    // The picture of its own shows red; the one without shows the generic
+    // icon, drawn but with no red.
+    VXFileBrowser grid(pf::makeRect(0, 0, 2 * 196 + 10, 232));
+    grid.setIsRTL(false);
+    grid.setDataSource(&controller);
+    grid.reloadData();
+    auto drawn = grid.drawIntoImage();
+    ASSERT_TRUE(drawn);
+    const QString path = home_.path() + "/grid.png";
+    ASSERT_TRUE(drawn->writePNG(path));
+    const QImage image(path);
+    ASSERT_EQ(image.width(), 402);
+    const CellPixels formal = cellPixels(image, 10, 206);
+    const CellPixels plain = cellPixels(image, 206, 402);
+    EXPECT_GT(formal.red, 140 * 80);
+    EXPECT_EQ(plain.red, 0);
+    EXPECT_GT(plain.drawn, 500);
+    grid.setDataSource(nullptr);
+}
+
+TEST_F(TemplateBrowser, TheMenuMakesATemplateTheDefaultAndDeletesOnlyWhenConfirmed)
+{
+    VXOpenTemplateWindow& window = browser();
+    const auto titles = [](const pf::ui::Menu& menu) {
+        QStringList found;
+        for (const auto& item : menu.items())
+            found << item->title;
+        return found;
+    };
+    auto factory = VXTemplateID::templateIDWithCategoryGroupName(VXTemplateCategoryFactory, "Letters", "Any");
+    EXPECT_EQ(titles(*window.menuForItemWithIDBrowserController(factory.get(), window.browserController())),
+              (QStringList{"Open Template", "Make Default"}));
+    EXPECT_FALSE(window.menuForItemWithIDBrowserController(nullptr, window.browserController()));
+
+    // The grid asks for the menu of the item under the pointer.
+    pf::ui::MouseEvent click;
+    click.location = window.browserController().fileBrowser()->itemRectForItemIndex(1).origin;
+    click.location.x += 98;
+    click.location.y += 100;
+    auto menu = window.browserController().fileBrowser()->menuForEvent(click);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(titles(*menu), (QStringList{"Open Template", "Make Default", "Delete Template"}));
+    menu->items()[1]->action(*menu->items()[1]);
+    uitest::settle();
+    EXPECT_TRUE(VXTarsinDocumentController::defaultTemplateID()->isEqualToTemplateID(letter("Plain").get()));
+
+    QStringList asked;
+    int answer = 1; // Cancel
+    pf::ui::Alert::setResponder([&](const pf::ui::Alert& alert) {
+        asked << alert.messageText;
+        EXPECT_EQ(alert.informativeText, "You cannot undo this operation");
+        return answer;
+    });
+    const QString plain = libraryFolder("Letters") + "/Plain.tartem";
+    menu->items()[2]->action(*menu->items()[2]);
+    uitest::settle();
+    EXPECT_EQ(asked, QStringList{"Are you sure you want to delete \"Plain\"?"});
+    EXPECT_TRUE(QFileInfo::exists(plain));
+    answer = 0; // Delete Template
+    menu->items()[2]->action(*menu->items()[2]);
+    uitest::settle();
+    EXPECT_FALSE(QFileInfo::exists(plain));
+    // The grid follows the library at once.
+    EXPECT_EQ(gridNames(), QStringList{"Formal"});
+}
+
+TEST_F(TemplateBrowser, TheLastChoiceIsPreselectedOnlyWhileTheDefaultStaysTheSame)
+{
+    VXTarsinDocumentController::setDefaultTemplateID(letter("Formal").get());
+    VXOpenTemplateWindow::setLastChosenTemplateIDSubfolderID(letter("Plain").get(), "all");
+    // A missing folder leaves the stored one.
+    VXOpenTemplateWindow::setLastChosenTemplateIDSubfolderID(letter("Plain").get(), QString());
+    QString folder;
+    pf::Ref<VXTemplateID> preselected = VXOpenTemplateWindow::lastChosenTemplateIDFolder(&folder);
+    EXPECT_TRUE(preselected->isEqualToTemplateID(letter("Plain").get()));
+    EXPECT_EQ(folder, "all");
+    window_.show();
+    EXPECT_EQ(window_.browserController().selectedSubfolderID(), "all");
+    EXPECT_TRUE(window_.browserController().selectedItemID()->isEqualToTemplateID(letter("Plain").get()));
+    window_.orderOut();
+
+    // The default changed since: the new default, without a folder.
+    VXTarsinDocumentController::setDefaultTemplateID(nullptr);
+    preselected = VXOpenTemplateWindow::lastChosenTemplateIDFolder(&folder);
+    EXPECT_TRUE(preselected->isEqualToTemplateID(VXTemplateManager::blankTemplateID().get()));
+    EXPECT_TRUE(folder.isEmpty());
+    window_.show();
+    EXPECT_EQ(window_.browserController().selectedSubfolderID(), "all");
+    // The blank default is not in this library: the first template.
+    EXPECT_EQ(window_.browserController().fileBrowser()->selectedItemIndex(), 0);
+    EXPECT_TRUE(window_.dontShowAgainCheckbox()->isHidden());
+    // As the answer to New it offers the box, unticked.
+    ASSERT_TRUE(window_.showIfAnyTemplate());
+    EXPECT_FALSE(window_.dontShowAgainCheckbox()->isHidden());
+    EXPECT_FALSE(window_.dontShowAgainCheckbox()->isOn());
+}
+
+TEST_F(TemplateBrowser, RightToLeftPutsTheFolderListAtTheRightAndTheFirstTemplateBesideIt)
+{
+    pf::ui::Appearance::setInterfaceIsRTL(true);
+    VXOpenTemplateWindow window(controller_);
+    window.show();
+    window.browserController().selectItemWithIDInSubfolderWithID(letter("Formal").get(), "Letters");
+    uitest::settle();
+    pf::ui::Appearance::setInterfaceIsRTL(false);
+    VXSplitView* split = window.mainSplit();
+    const pf::ui::View* folders = split->panes()[1];
+    EXPECT_NEAR(window.folderListWidth(), VXOpenTemplateWindow::kDefaultSplitPosition, 1);
+    EXPECT_NEAR(folders->frame().origin.x + folders->frame().size.width, split->bounds().size.width, 0.5);
+    // The grid's first item stands at its right edge.
+    VXFileBrowser* grid = window.browserController().fileBrowser();
+    EXPECT_TRUE(grid->isRTL());
+    EXPECT_NEAR(pf::maxX(grid->itemRectForItemIndex(0)), grid->bounds().size.width - VXFileBrowser::kLeadingMargin, 0.5);
+}
+
+TEST_F(TemplateBrowser, TheFrameAndSplitComeBackUnderTheSameScreens)
+{
+    VXOpenTemplateWindow& window = browser();
+    const pf::Rect frame = pf::makeRect(40, 60, 800, 560);
+    window.window()->setContentRect(frame);
+    uitest::settle();
+    window.mainSplit()->setPositionOfDivider(320);
+    const double proportion = window.folderListWidth() / window.mainSplit()->bounds().size.width;
+    ASSERT_NEAR(window.folderListWidth(), 320, 1);
+    window.saveConfiguration();
+    window.orderOut();
+
+    pf::Ref<pf::Dictionary> stored = pf::UserDefaults::standard()->dictionaryForKey(VXOpenTemplateWindow::configurationKey());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(pf::stringValue(stored->objectForKey(VXCurrentScreenConfigurationKey())), pf::stringFromRect(frame));
+    EXPECT_NEAR(pf::doubleValue(stored->objectForKey(VXOpenTemplateWindow::mainSplitRatioKey())), proportion, 1e-9);
+    {
+        VXOpenTemplateWindow again(controller_);
+        again.show();
+        uitest::settle();
+        EXPECT_EQ(again.window()->contentRect(), frame);
+        EXPECT_NEAR(again.folderListWidth(), 320, 1);
+    }
+    // A frame kept for other screens leaves this window centred.
+    pf::Ref<pf::MutableDictionary> elsewhere = pf::make<pf::MutableDictionary>();
+    elsewhere->setObjectForKey(pf::str(pf::stringFromRect(frame)), "{{0, 0}, {1, 1}}");
+    pf::UserDefaults::standard()->setObjectForKey(elsewhere, VXOpenTemplateWindow::configurationKey());
+    VXOpenTemplateWindow other(controller_);
+    other.show();
+    uitest::settle();
+    EXPECT_NE(other.window()->contentRect(), frame);
+    EXPECT_NEAR(other.folderListWidth(), VXOpenTemplateWindow::kDefaultSplitPosition, 1);
+}
+
+} // namespace
