@@ -13,6 +13,12 @@ VXTPaletteHeap::VXTPaletteHeap(int32_t tabDisplayMode, int32_t tabDisplaySize)
 {
 }
 
+VXTPaletteHeap::~VXTPaletteHeap()
+{
+    if (destroyed)
+        destroyed();
+}
+
 pf::Size VXTPaletteHeap::paletteHeapSizeForTabDisplayMode(int32_t tabDisplayMode, int32_t tabDisplaySize)
 {
     const pf::Size tab = VXTPaletteTabMeasurements::tabSizeForTabDisplayMode(tabDisplayMode, tabDisplaySize);

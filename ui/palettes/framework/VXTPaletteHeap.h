@@ -37,6 +37,9 @@ public:
     static constexpr double TabStripHeight = SurfaceHeight + SurfaceInset - TabStripBottomOffset;
 
     VXTPaletteHeap(int32_t tabDisplayMode, int32_t tabDisplaySize);
+    ~VXTPaletteHeap();
+    VXTPaletteHeap(const VXTPaletteHeap&) = delete;
+    VXTPaletteHeap& operator=(const VXTPaletteHeap&) = delete;
 
     // Mode 0 icons only, 1 text only, 2 icon and text; size 0 small, 1 regular.
     static pf::Size paletteHeapSizeForTabDisplayMode(int32_t tabDisplayMode, int32_t tabDisplaySize);
@@ -102,8 +105,10 @@ public:
     // Heap coordinates; the dragged tab moves only up and down.
     void setDraggedTabLocation(pf::Point pointInHeap);
 
-    // The view that draws the heap: told after every change.
+    // The view that draws the heap: told after every change, and when the
+    // heap goes.
     std::function<void(bool animate)> changed;
+    std::function<void()> destroyed;
 
 private:
     void notifyChanged(bool animate);

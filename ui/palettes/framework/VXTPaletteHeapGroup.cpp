@@ -224,6 +224,15 @@ void VXTPaletteHeapGroup::setVisible(bool visible) { setShown(visible, false); }
 
 void VXTPaletteHeapGroup::fadeIn() { setShown(true, true); }
 
+void VXTPaletteHeapGroup::fadeOut()
+{
+    if (!visible_)
+        return;
+    visible_ = false;
+    if (observer_)
+        observer_->groupDidFadeOut();
+}
+
 void VXTPaletteHeapGroup::setShown(bool visible, bool fade)
 {
     if (visible_ == visible)

@@ -64,8 +64,11 @@ public:
 
     bool isVisible() const { return visible_; }
     void setVisible(bool visible);
-    // Shown with a short fade; the window does the animation.
+    // Shown with a short fade; the window does the animation. Fading out
+    // leaves the window in place, transparent, until the group goes: a
+    // window on its way out of a tab drag keeps the mouse it holds.
     void fadeIn();
+    void fadeOut();
 
     // The identification of the top heap's first palette; empty without one.
     QString firstPlatteIdentification() const;
@@ -89,6 +92,7 @@ public:
         virtual ~Observer() = default;
         virtual void groupDidShow(bool fade) = 0;
         virtual void groupDidHide() = 0;
+        virtual void groupDidFadeOut() = 0;
         virtual void groupDidChangeFrame() = 0;
         virtual void groupDidChangeHeaps() = 0;
     };

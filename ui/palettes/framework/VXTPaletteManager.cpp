@@ -406,10 +406,23 @@ void VXTPaletteManager::dropGroup(VXTPaletteHeapGroup& group)
     std::unique_ptr<VXTPaletteHeapGroup> leaving = std::move(*it);
     heapGroups_.erase(it);
     leaving->becameEmpty = nullptr;
-    if (leaving->observer())
-        leaving->observer()->groupDidHide();
-    if (pf::ui::Application* application = pf::ui::Application::shared())
-        application->performLater([held = std::shared_ptr<VXTPaletteHeapGroup>(std::move(leaving))] {});
+    leaving_.push_back(std::move(leaving));
+    if (leavingHolds_ == 0)
+        releaseLeavingGroups();
+}
+
+void VXTPaletteManager::releaseLeavingGroups()
+{
+    if (leavingHolds_ > 0)
+        --leavingHolds_;
+    if (leavingHolds_ > 0)
+        return;
+    for (auto& leaving : std::exchange(leaving_, {})) {
+        if (leaving->observer())
+            leaving->observer()->groupDidHide();
+        if (pf::ui::Application* application = pf::ui::Application::shared())
+            application->performLater([held = std::shared_ptr<VXTPaletteHeapGroup>(std::move(leaving))] {});
+    }
 }
 
 std::vector<VXTPaletteHeapGroup*> VXTPaletteManager::visibleGroups() const

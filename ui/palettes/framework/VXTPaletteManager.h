@@ -91,6 +91,10 @@ public:
     // The group's window goes now, the group itself once the call under way
     // is over.
     void unregisterHeapGroup(VXTPaletteHeapGroup* group);
+    // While held, groups that leave keep their windows (a drag's mouse may
+    // be in one); the release lets them go.
+    void holdLeavingGroups() { ++leavingHolds_; }
+    void releaseLeavingGroups();
     // A new, hidden group holding the heap, its origin at the point.
     VXTPaletteHeapGroup* packHeap(std::unique_ptr<VXTPaletteHeap> heap, pf::Point frameOrigin);
     // The tab strip slot under a screen point in the frontmost visible
@@ -160,4 +164,6 @@ private:
     bool inFullScreenMode_ = false;
     bool fullScreenToolbarVisible_ = false;
     VXTPaletteFullScreenOwnerView* fullscreenOwner_ = nullptr;
+    int leavingHolds_ = 0;
+    std::vector<std::unique_ptr<VXTPaletteHeapGroup>> leaving_;
 };

@@ -36,7 +36,11 @@ void VXTPaletteTabDragSession::startDragWithPaletteIndex(int64_t index, VXTPalet
         paletteIndex_ = paletteDropIndex_ = index;
         heap->setDraggedPaletteIndex(index, 0);
     }
+    // Windows that leave during the drag stay until it is over: the mouse
+    // may be held by one of them.
+    manager_.holdLeavingGroups();
     drag();
+    manager_.releaseLeavingGroups();
     if (isRearranging_)
         finalizeHeapRearrangment();
     else if (snappedGroup_ && containerGroup_)
@@ -85,7 +89,7 @@ void VXTPaletteTabDragSession::switchToDropSpot(const VXTPaletteDropSpot& spot)
             return;
         palette = last->palettes().back();
         VXTPaletteHeapGroup* leaving = containerGroup_;
-        leaving->setVisible(false);
+        leaving->fadeOut();
         last->removePalette(palette);
         target->insertPalette(palette, spot.index);
         manager_.unregisterHeapGroup(leaving);

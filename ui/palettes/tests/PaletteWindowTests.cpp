@@ -1,0 +1,223 @@
+// The palette windows on the screen: a window for each shown group at the
+// group's frame, its heaps' views following the heaps, a click on a tab
+// showing that palette's surface, and tabs dragged with the mouse from one
+// window's strip into another's and out into a window of their own.
+
+#include "ui/palettes/framework/VXTPalette.h"
+#include "ui/palettes/framework/VXTPaletteManager.h"
+#include "ui/palettes/windows/VXTPaletteHeapView.h"
+#include "ui/palettes/windows/VXTPaletteWindow.h"
+
+#include "pf/ui/ScreenGeometry.h"
+#include "pf/ui/Window.h"
+#include "platform/ui/testing/UiTestApplication.h"
+
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+// The application is made by the environment of PaletteManagerTests.cpp.
+
+namespace {
+
+// A palette with one plain surface of the surface's size.
+class WindowTestPalette : public VXTPalette {
+public:
+    explicit WindowTestPalette(QString identification)
+        : identification_(std::move(identification)),
+          surface_(std::make_unique<pf::ui::View>(pf::makeRect(0, 0, VXTPaletteHeap::SurfaceWidth, VXTPaletteHeap::SurfaceHeight)))
+    {
+    }
+    ~WindowTestPalette() override
+    {
+        // A surface still lent to a heap view goes back to its palette.
+        if (surface_ && surface_->superview())
+            surface_->removeFromSuperview().release();
+    }
+    QString paletteIdentification() const override { return identification_; }
+    QString paletteTitle() const override { return identification_; }
+    std::vector<pf::ui::View*> paletteSurfaces() override { return {surface_.get()}; }
+    QStringList paletteSurfacesTitles() const override { return {identification_}; }
+    void setPaletteEnabled(bool) override {}
+    pf::ui::View* surface() const { return surface_.get(); }
+
+private:
+    QString identification_;
+    std::unique_ptr<pf::ui::View> surface_;
+};
+
+class WindowTestPalettes : public VXTPaletteManagerDelegate {
+public:
+    WindowTestPalettes()
+    {
+        for (const char* id : {"p", "q", "r", "s"})
+            palettes.push_back(std::make_unique<WindowTestPalette>(id));
+    }
+    std::vector<QStringList> defaultPaletteGroups() override { return {{"p", "q", "r"}, {"s"}}; }
+    VXTPalette* paletteWithID(const QString& identification) override
+    {
+        for (const auto& palette : palettes)
+            if (palette->paletteIdentification() == identification)
+                return palette.get();
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<WindowTestPalette>> palettes;
+};
+
+void sendPaletteMouse(QWidget* w, QEvent::Type type, QPoint at)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+class PaletteWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        uitest::application();
+        ASSERT_TRUE(folder_.isValid());
+        defaults_ = pf::UserDefaults::withPath(folder_.filePath(QStringLiteral("settings.ini")));
+        VXTPaletteWindow::installAsGroupWindows();
+        manager_ = std::make_unique<VXTPaletteManager>();
+        manager_->setDelegate(&palettes_);
+        manager_->setUserDefaults(defaults_.get());
+        manager_->setTabDisplayMode(1);
+        first_ = windowOf({"p", "q", "r"}, {20, 100});
+        second_ = windowOf({"s"}, {400, 100});
+        uitest::settle();
+    }
+    void TearDown() override
+    {
+        manager_.reset();
+        VXTPaletteHeapGroup::setWindowMaker(nullptr);
+        uitest::settle();
+    }
+
+    VXTPaletteHeapGroup* windowOf(std::initializer_list<const char*> ids, pf::Point origin)
+    {
+        auto heap = std::make_unique<VXTPaletteHeap>(manager_->tabDisplayMode(), manager_->tabDisplaySize());
+        for (const char* id : ids)
+            heap->addPalette(palettes_.paletteWithID(id));
+        VXTPaletteHeapGroup* group = manager_->packHeap(std::move(heap), origin);
+        group->setVisible(true);
+        return group;
+    }
+
+    static pf::ui::Window& windowOfGroup(VXTPaletteHeapGroup* group)
+    {
+        return static_cast<VXTPaletteWindow*>(group->observer())->window();
+    }
+
+    // A tab's middle in the pixels of its strip's widget (from the top).
+    static QPoint tabPoint(VXTPaletteHeap* heap, int64_t index)
+    {
+        const pf::Rect tab = heap->tabRectForPaletteIndex(index);
+        const pf::Rect strip = heap->tabStripFrame();
+        return QPoint(int(pf::midX(tab) - strip.origin.x), int(strip.size.height - (pf::midY(tab) - strip.origin.y)));
+    }
+
+    static QWidget* stripWidget(VXTPaletteHeap* heap)
+    {
+        return VXTPaletteHeapView::viewForHeap(heap)->subviews().front()->nativeWidget();
+    }
+
+    // Presses on the tab, moves through the points (in the strip widget's
+    // pixels) and releases at the last one.
+    static void dragTabThrough(VXTPaletteHeap* heap, int64_t index, std::vector<QPoint> moves)
+    {
+        QWidget* w = stripWidget(heap);
+        const QPoint press = tabPoint(heap, index);
+        int delay = 20;
+        for (const QPoint& move : moves) {
+            QTimer::singleShot(delay, w, [w, move] { sendPaletteMouse(w, QEvent::MouseMove, move); });
+            delay += 20;
+        }
+        QTimer::singleShot(delay, w, [w, last = moves.back()] { sendPaletteMouse(w, QEvent::MouseButtonRelease, last); });
+        sendPaletteMouse(w, QEvent::MouseButtonPress, press);
+        uitest::settle(0.1);
+    }
+
+    static QStringList idsOf(const VXTPaletteHeap& heap)
+    {
+        QStringList ids;
+        for (VXTPalette* palette : heap.palettes())
+            ids << palette->paletteIdentification();
+        return ids;
+    }
+
+    QTemporaryDir folder_;
+    pf::Ref<pf::UserDefaults> defaults_;
+    WindowTestPalettes palettes_;
+    std::unique_ptr<VXTPaletteManager> manager_;
+    VXTPaletteHeapGroup* first_ = nullptr;
+    VXTPaletteHeapGroup* second_ = nullptr;
+};
+
+TEST_F(PaletteWindowTest, AShownGroupHasAFloatingWindowAtItsFrameThatHidesAndGrowsWithIt)
+{
+    pf::ui::Window& window = windowOfGroup(first_);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isFloating());
+    EXPECT_EQ(window.contentRect(), first_->frame());
+    first_->appendGroup(second_);
+    uitest::settle();
+    EXPECT_EQ(window.contentRect(), first_->frame());
+    EXPECT_EQ(first_->frame().size.height, 2 * 376);
+    first_->setVisible(false);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(PaletteWindowTest, AClickOnATabShowsThatPalettesSurface)
+{
+    VXTPaletteHeap* heap = first_->heaps()[0].get();
+    auto* q = static_cast<WindowTestPalette*>(palettes_.paletteWithID("q"));
+    auto* p = static_cast<WindowTestPalette*>(palettes_.paletteWithID("p"));
+    EXPECT_EQ(p->surface()->superview(), VXTPaletteHeapView::viewForHeap(heap));
+    QWidget* w = stripWidget(heap);
+    QTimer::singleShot(20, w, [w, at = tabPoint(heap, 1)] { sendPaletteMouse(w, QEvent::MouseButtonRelease, at); });
+    sendPaletteMouse(w, QEvent::MouseButtonPress, tabPoint(heap, 1));
+    uitest::settle(0.05);
+    EXPECT_EQ(heap->selectedPalette(), q);
+    EXPECT_EQ(q->surface()->superview(), VXTPaletteHeapView::viewForHeap(heap));
+    EXPECT_EQ(p->surface()->superview(), nullptr);
+}
+
+TEST_F(PaletteWindowTest, ATabDraggedByTheMouseIntoAnotherWindowJoinsItsHeapAtTheSlotUnderThePointer)
+{
+    VXTPaletteHeap* from = first_->heaps()[0].get();
+    VXTPaletteHeap* to = second_->heaps()[0].get();
+    QWidget* w = stripWidget(from);
+    // The other strip's first tab, in this strip's pixels.
+    const QPoint target = w->mapFromGlobal(stripWidget(to)->mapToGlobal(tabPoint(to, 0)));
+    dragTabThrough(from, 1, {tabPoint(from, 1) + QPoint(0, 8), target});
+    EXPECT_EQ(idsOf(*from), (QStringList{"p", "r"}));
+    EXPECT_EQ(idsOf(*to), (QStringList{"q", "s"}));
+    EXPECT_EQ(manager_->paletteHeapGroups().size(), 2u);
+
+    // Up by one tab's height (text tabs are 25 high) in its new strip.
+    dragTabThrough(to, 1, {tabPoint(to, 1) + QPoint(0, -25)});
+    EXPECT_EQ(idsOf(*to), (QStringList{"s", "q"}));
+}
+
+TEST_F(PaletteWindowTest, ATabDraggedOutByTheMouseGetsAWindowOfItsOwnUnderThePointer)
+{
+    VXTPaletteHeap* from = first_->heaps()[0].get();
+    QWidget* w = stripWidget(from);
+    const QPoint out = tabPoint(from, 2) + QPoint(150, 60);   // right of the window, on no strip
+    dragTabThrough(from, 2, {tabPoint(from, 2) + QPoint(10, 0), out});
+    ASSERT_EQ(manager_->paletteHeapGroups().size(), 3u);
+    VXTPaletteHeapGroup* made = manager_->paletteHeapGroups().back().get();
+    EXPECT_EQ(idsOf(*made->heaps()[0]), QStringList{"r"});
+    pf::ui::Window& window = windowOfGroup(made);
+    EXPECT_TRUE(window.isVisible());
+    const pf::Point pointer = pf::ui::screenPointFromQt(QPointF(w->mapToGlobal(out)));
+    EXPECT_TRUE(pf::rectContainsPoint(made->frame(), pointer));
+    EXPECT_EQ(window.contentRect(), made->frame());
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// The view of one heap: the selected palette's surface below a title bar
+// with the palette's title and, on the window's top heap, a close box; the
+// tab strip along the trailing edge. A press in the title bar drags the
+// window (the heaps from this one down when it is not the top one); the
+// close box hides the window.
+//
+// A heap view follows its heap from window to window: the windows find it
+// by its heap (viewForHeap) and take it over, so a press under way in it
+// survives its heap moving to another window.
+
+#include "pf/ui/View.h"
+
+#include <cstdint>
+
+class VXTPaletteHeap;
+class VXTPaletteTabStrip;
+
+namespace pf::ui {
+class TrackingLoop;
+}
+
+class VXTPaletteHeapView : public pf::ui::View {
+public:
+    explicit VXTPaletteHeapView(VXTPaletteHeap* heap);
+    ~VXTPaletteHeapView() override;
+
+    VXTPaletteHeap* heap() const { return heap_; }
+    // The view that shows the heap, wherever it is; none before it is made
+    // and after it went.
+    static VXTPaletteHeapView* viewForHeap(const VXTPaletteHeap* heap);
+
+    // Puts the strip, the surface and the frame's size after the heap.
+    void sync();
+
+    pf::Rect surfaceAndTabRect() const;
+    pf::Rect fullTitleRect() const;
+    pf::Rect closeBoxRect() const;
+
+    bool isFlipped() const override { return false; }
+    void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
+    void mouseDown(const pf::ui::MouseEvent& event) override;
+
+private:
+    bool isTopmostInGroup() const;
+    bool trackCloseBox(pf::ui::TrackingLoop& loop);
+    void dragByTitleBar(const pf::ui::MouseEvent& press, pf::ui::TrackingLoop& loop);
+    void showSurface(pf::ui::View* surface);
+
+    VXTPaletteHeap* heap_;
+    VXTPaletteTabStrip* strip_ = nullptr;
+    pf::ui::View* surface_ = nullptr;   // the palette's, lent while shown
+    bool closeBoxPressed_ = false;
+};
