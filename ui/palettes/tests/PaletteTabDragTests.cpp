@@ -309,6 +309,55 @@ TEST_F(PaletteTabDragTest, RightToLeftTheStripRunsDownTheLeftEdge)
     EXPECT_EQ(idsOf(to), (QStringList{"b", "e", "f"}));
 }
 
+TEST_F(PaletteTabDragTest, SplittingAWindowKeepsEveryHeapInPlaceAndJoiningStacksTheHeapsBelow)
+{
+    first_->appendGroup(second_);
+    first_->appendGroup(third_);
+    ASSERT_EQ(manager_->paletteHeapGroups().size(), 1u);
+    const pf::Rect whole = first_->frame();
+    EXPECT_EQ(whole.size.height, 3 * 376);
+    VXTPaletteHeap* middle = first_->heaps()[1].get();
+    const pf::Rect middleFrame = first_->frameOfHeap(middle);
+
+    VXTPaletteHeapGroup* lower = first_->splitGroupAtIndex(1);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(pf::maxY(first_->frame()), pf::maxY(whole));   // the top edge stays
+    EXPECT_EQ(first_->heaps().size(), 1u);
+    EXPECT_EQ(lower->frameOfHeap(middle), middleFrame);
+    EXPECT_TRUE(lower->isVisible());
+
+    // Detaching the lower window's first heap splits off the one below it.
+    EXPECT_EQ(lower->detachHeap(middle), lower);
+    EXPECT_EQ(lower->heaps().size(), 1u);
+    EXPECT_EQ(manager_->paletteHeapGroups().size(), 3u);
+    EXPECT_EQ(first_->detachHeap(middle), nullptr);   // not its heap: logged
+
+    // A window dragged back under the first by the top of its heap joins it.
+    const pf::Point grab{10, lower->frame().size.height - 5};
+    const pf::Point mouse{first_->frame().origin.x + 3 + grab.x, first_->frame().origin.y - 2 - lower->frame().size.height + grab.y};
+    VXTPaletteHeapGroup* snapped = lower->mouseDraggedWithDelta(mouse, grab);
+    EXPECT_EQ(snapped, first_);
+    EXPECT_EQ(lower->frame().origin, (pf::Point{first_->frame().origin.x, first_->frame().origin.y - 376}));
+    snapped->appendGroup(lower);
+    EXPECT_EQ(idsOf(*first_->heaps()[1]), (QStringList{"e", "f"}));
+    EXPECT_EQ(manager_->paletteHeapGroups().size(), 2u);
+}
+
+TEST_F(PaletteTabDragTest, ADraggedWindowStaysOnItsScreenWithItsTitleBarShowing)
+{
+    const pf::Size size = third_->frame().size;
+    struct Case {
+        pf::Point mouse;
+        pf::Point origin;
+    };
+    // Mouse at the window's origin; the visible frame is 1920 x 1056.
+    for (const Case& c : {Case{{-50, 200}, {0, 200}}, Case{{1900, 200}, {1920 - size.width, 200}},
+                          Case{{500, 1000}, {500, 1056 - size.height}}, Case{{500, -900}, {500, 16 - size.height}}}) {
+        third_->mouseDraggedWithDelta(c.mouse, {0, 0});
+        EXPECT_EQ(third_->frame().origin, c.origin) << c.mouse.x << ", " << c.mouse.y;
+    }
+}
+
 // ---- the heap and its strip ----
 
 TEST(PaletteHeapTest, MovingAndRemovingKeepTheSelectionOnTheRightPalette)

@@ -172,6 +172,24 @@ TEST_F(PaletteWindowTest, AShownGroupHasAFloatingWindowAtItsFrameThatHidesAndGro
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST_F(PaletteWindowTest, TheCloseBoxHidesTheWindowOnlyWhenReleasedOverIt)
+{
+    VXTPaletteHeap* heap = first_->heaps()[0].get();
+    VXTPaletteHeapView* view = VXTPaletteHeapView::viewForHeap(heap);
+    QWidget* w = view->nativeWidget();
+    const pf::Rect box = view->closeBoxRect();
+    const QPoint inside(int(pf::midX(box)), int(view->bounds().size.height - pf::midY(box)));
+    for (bool releasedOutside : {true, false}) {
+        const QPoint release = releasedOutside ? inside + QPoint(40, 0) : inside;
+        QTimer::singleShot(20, w, [w, release] { sendPaletteMouse(w, QEvent::MouseMove, release); });
+        QTimer::singleShot(40, w, [w, release] { sendPaletteMouse(w, QEvent::MouseButtonRelease, release); });
+        sendPaletteMouse(w, QEvent::MouseButtonPress, inside);
+        uitest::settle(0.05);
+        EXPECT_EQ(first_->isVisible(), releasedOutside);
+        EXPECT_EQ(windowOfGroup(first_).isVisible(), releasedOutside);
+    }
+}
+
 TEST_F(PaletteWindowTest, AClickOnATabShowsThatPalettesSurface)
 {
     VXTPaletteHeap* heap = first_->heaps()[0].get();
