@@ -8,6 +8,7 @@
 #include "ui/palettes/windows/VXTPaletteHeapView.h"
 #include "ui/palettes/windows/VXTPaletteWindow.h"
 
+#include "pf/ui/Menu.h"
 #include "pf/ui/ScreenGeometry.h"
 #include "pf/ui/Window.h"
 #include "platform/ui/testing/UiTestApplication.h"
@@ -23,30 +24,47 @@
 
 namespace {
 
-// A palette with one plain surface of the surface's size.
+// A palette of plain surfaces of the surface's size, one unless told.
 class WindowTestPalette : public VXTPalette {
 public:
-    explicit WindowTestPalette(QString identification)
-        : identification_(std::move(identification)),
-          surface_(std::make_unique<pf::ui::View>(pf::makeRect(0, 0, VXTPaletteHeap::SurfaceWidth, VXTPaletteHeap::SurfaceHeight)))
+    explicit WindowTestPalette(QString identification, int surfaces = 1) : identification_(std::move(identification))
     {
+        for (int i = 0; i < surfaces; ++i)
+            surfaces_.push_back(std::make_unique<pf::ui::View>(
+                pf::makeRect(0, 0, VXTPaletteHeap::SurfaceWidth, VXTPaletteHeap::SurfaceHeight)));
     }
     ~WindowTestPalette() override
     {
         // A surface still lent to a heap view goes back to its palette.
-        if (surface_ && surface_->superview())
-            surface_->removeFromSuperview().release();
+        for (auto& surface : surfaces_)
+            if (surface->superview())
+                surface->removeFromSuperview().release();
     }
     QString paletteIdentification() const override { return identification_; }
     QString paletteTitle() const override { return identification_; }
-    std::vector<pf::ui::View*> paletteSurfaces() override { return {surface_.get()}; }
-    QStringList paletteSurfacesTitles() const override { return {identification_}; }
+    std::vector<pf::ui::View*> paletteSurfaces() override
+    {
+        std::vector<pf::ui::View*> views;
+        for (auto& surface : surfaces_)
+            views.push_back(surface.get());
+        return views;
+    }
+    QStringList paletteSurfacesTitles() const override
+    {
+        QStringList titles;
+        for (size_t i = 0; i < surfaces_.size(); ++i)
+            titles << identification_ + QString::number(i);
+        return titles;
+    }
+    int64_t selectedSurfaceIndex() const override { return selectedSurface_; }
+    void setSelectedSurfaceIndex(int64_t index) override { selectedSurface_ = index; }
     void setPaletteEnabled(bool) override {}
-    pf::ui::View* surface() const { return surface_.get(); }
+    pf::ui::View* surface(size_t index = 0) const { return surfaces_[index].get(); }
 
 private:
     QString identification_;
-    std::unique_ptr<pf::ui::View> surface_;
+    std::vector<std::unique_ptr<pf::ui::View>> surfaces_;
+    int64_t selectedSurface_ = 0;
 };
 
 class WindowTestPalettes : public VXTPaletteManagerDelegate {
@@ -55,8 +73,9 @@ public:
     {
         for (const char* id : {"p", "q", "r", "s"})
             palettes.push_back(std::make_unique<WindowTestPalette>(id));
+        palettes.push_back(std::make_unique<WindowTestPalette>("t", 3));
     }
-    std::vector<QStringList> defaultPaletteGroups() override { return {{"p", "q", "r"}, {"s"}}; }
+    std::vector<QStringList> defaultPaletteGroups() override { return {{"p", "q", "r"}, {"s", "t"}}; }
     VXTPalette* paletteWithID(const QString& identification) override
     {
         for (const auto& palette : palettes)
@@ -89,6 +108,7 @@ protected:
         manager_->setTabDisplayMode(1);
         first_ = windowOf({"p", "q", "r"}, {20, 100});
         second_ = windowOf({"s"}, {400, 100});
+        third_ = windowOf({"t"}, {20, 500});
         uitest::settle();
     }
     void TearDown() override
@@ -156,6 +176,7 @@ protected:
     std::unique_ptr<VXTPaletteManager> manager_;
     VXTPaletteHeapGroup* first_ = nullptr;
     VXTPaletteHeapGroup* second_ = nullptr;
+    VXTPaletteHeapGroup* third_ = nullptr;
 };
 
 TEST_F(PaletteWindowTest, AShownGroupHasAFloatingWindowAtItsFrameThatHidesAndGrowsWithIt)
@@ -215,7 +236,7 @@ TEST_F(PaletteWindowTest, ATabDraggedByTheMouseIntoAnotherWindowJoinsItsHeapAtTh
     dragTabThrough(from, 1, {tabPoint(from, 1) + QPoint(0, 8), target});
     EXPECT_EQ(idsOf(*from), (QStringList{"p", "r"}));
     EXPECT_EQ(idsOf(*to), (QStringList{"q", "s"}));
-    EXPECT_EQ(manager_->paletteHeapGroups().size(), 2u);
+    EXPECT_EQ(manager_->paletteHeapGroups().size(), 3u);
 
     // Up by one tab's height (text tabs are 25 high) in its new strip.
     dragTabThrough(to, 1, {tabPoint(to, 1) + QPoint(0, -25)});
@@ -228,7 +249,7 @@ TEST_F(PaletteWindowTest, ATabDraggedOutByTheMouseGetsAWindowOfItsOwnUnderThePoi
     QWidget* w = stripWidget(from);
     const QPoint out = tabPoint(from, 2) + QPoint(150, 60);   // right of the window, on no strip
     dragTabThrough(from, 2, {tabPoint(from, 2) + QPoint(10, 0), out});
-    ASSERT_EQ(manager_->paletteHeapGroups().size(), 3u);
+    ASSERT_EQ(manager_->paletteHeapGroups().size(), 4u);
     VXTPaletteHeapGroup* made = manager_->paletteHeapGroups().back().get();
     EXPECT_EQ(idsOf(*made->heaps()[0]), QStringList{"r"});
     pf::ui::Window& window = windowOfGroup(made);
@@ -236,6 +257,77 @@ TEST_F(PaletteWindowTest, ATabDraggedOutByTheMouseGetsAWindowOfItsOwnUnderThePoi
     const pf::Point pointer = pf::ui::screenPointFromQt(QPointF(w->mapToGlobal(out)));
     EXPECT_TRUE(pf::rectContainsPoint(made->frame(), pointer));
     EXPECT_EQ(window.contentRect(), made->frame());
+}
+
+TEST_F(PaletteWindowTest, EachSurfaceHasATitleTabAndAClickOnOneShowsItsSurface)
+{
+    VXTPaletteHeap* heap = third_->heaps()[0].get();
+    VXTPaletteHeapView* view = VXTPaletteHeapView::viewForHeap(heap);
+    auto* t = static_cast<WindowTestPalette*>(palettes_.paletteWithID("t"));
+    const pf::Rect r = view->surfaceAndTabRect();
+    ASSERT_EQ(r.size.width, 234);
+    // floor((234 - 19) / 3) = 71 a tab, the last one taking the remainder.
+    const double xs[] = {20, 91, 162}, widths[] = {70, 70, 72};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(view->titleTabRect(i, 3).origin.x, r.origin.x + xs[i]);
+        EXPECT_EQ(view->titleTabRect(i, 3).size.width, widths[i]);
+    }
+    const pf::Rect tab = view->titleTabRect(2, 3);
+    const QPoint at(int(pf::midX(tab)), int(view->bounds().size.height - pf::midY(tab)));
+    QWidget* w = view->nativeWidget();
+    QTimer::singleShot(20, w, [w, at] { sendPaletteMouse(w, QEvent::MouseButtonRelease, at); });
+    sendPaletteMouse(w, QEvent::MouseButtonPress, at);
+    uitest::settle(0.05);
+    EXPECT_EQ(t->selectedSurfaceIndex(), 2);
+    EXPECT_EQ(t->surface(2)->superview(), view);
+    EXPECT_EQ(t->surface(0)->superview(), nullptr);
+    // One surface: the title strip is one tab.
+    VXTPaletteHeapView* single = VXTPaletteHeapView::viewForHeap(second_->heaps()[0].get());
+    EXPECT_EQ(single->titleTabRect(0, 1).size.width, single->surfaceAndTabRect().size.width);
+}
+
+TEST_F(PaletteWindowTest, TheHeapMenuOffersOtherHeapsPalettesRemovalAndTheTabModes)
+{
+    auto titles = [](const pf::ui::Menu& menu) {
+        QStringList all;
+        for (const auto& item : menu.items())
+            all << (item->isSeparator ? QStringLiteral("-") : item->title.trimmed());
+        return all;
+    };
+    VXTPaletteHeapView* lone = VXTPaletteHeapView::viewForHeap(second_->heaps()[0].get());
+    std::unique_ptr<pf::ui::Menu> menu = lone->heapMenu();
+    EXPECT_EQ(titles(*menu), (QStringList{"Add Palette", "p", "q", "r", "t", "-", "Icon and Text", "Icon Only", "Text Only",
+                                          "-", "Use Small Size"}));
+    EXPECT_EQ(menu->items()[8]->state, pf::ui::ItemState::On);   // text only, as set up
+
+    // Taking "t" over empties its window, which goes.
+    menu->items()[4]->action(*menu->items()[4]);
+    uitest::settle();
+    EXPECT_EQ(idsOf(*second_->heaps()[0]), (QStringList{"s", "t"}));
+    EXPECT_EQ(manager_->paletteHeapGroups().size(), 2u);
+
+    // Removing one of a heap's palettes puts it into a window of its own,
+    // 20 points left of and below the heap.
+    VXTPaletteHeapView* full = VXTPaletteHeapView::viewForHeap(first_->heaps()[0].get());
+    menu = full->heapMenu();
+    const QStringList all = titles(*menu);
+    const int removeAt = int(all.indexOf("Remove Palette"));
+    ASSERT_GT(removeAt, 0);
+    EXPECT_EQ(all.mid(removeAt + 1, 3), (QStringList{"p", "q", "r"}));
+    pf::ui::MenuItem& removeQ = *menu->items()[size_t(removeAt + 2)];
+    removeQ.action(removeQ);
+    EXPECT_EQ(idsOf(*first_->heaps()[0]), (QStringList{"p", "r"}));
+    VXTPaletteHeapGroup* made = manager_->paletteHeapGroups().back().get();
+    EXPECT_EQ(idsOf(*made->heaps()[0]), QStringList{"q"});
+    EXPECT_TRUE(made->isVisible());
+    EXPECT_EQ(made->frame().origin, (pf::Point{first_->frame().origin.x - 20, first_->frame().origin.y - 20}));
+
+    // The display mode reaches every heap.
+    menu = full->heapMenu();
+    const int iconOnly = int(titles(*menu).indexOf("Icon Only"));
+    menu->items()[size_t(iconOnly)]->action(*menu->items()[size_t(iconOnly)]);
+    EXPECT_EQ(manager_->tabDisplayMode(), 0);
+    EXPECT_EQ(made->heaps()[0]->tabDisplayMode(), 0);
 }
 
 } // namespace

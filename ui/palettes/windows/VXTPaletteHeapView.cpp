@@ -8,10 +8,15 @@
 #include "ui/palettes/framework/VXTPaletteManager.h"
 #include "ui/palettes/windows/VXTPaletteTabStrip.h"
 
+#include "ui/controls/additions/VXControlAdditions.h"
+
 #include "model/attributes/colors/VXFColorGraphics.h"
+#include "model/attributes/interface/VXLocalization.h"
 #include "strikes/drawing/VXDrawingHelpers.h"
 
+#include "pf/Number.h"
 #include "pf/ui/Appearance.h"
+#include "pf/ui/Menu.h"
 #include "pf/ui/TrackingLoop.h"
 
 #include <cmath>
@@ -23,7 +28,13 @@ constexpr double kTitleStripHeight = 15;
 constexpr double kCloseBoxAreaWidth = 19;
 constexpr double kCloseBoxSize = 11;
 constexpr double kTitleFontSize = 10;
+constexpr double kMenuButtonSize = 10;
+constexpr double kTitleTabDragThreshold = 2;
 constexpr int32_t kSurfaceColor = 13;
+constexpr int32_t kTitleTabColor = 14;
+// Where a palette taken out of a heap gets its window: left of and below
+// the heap's bottom left corner.
+constexpr double kRemovedPaletteOffset = 20;
 
 std::unordered_map<const VXTPaletteHeap*, VXTPaletteHeapView*>& heapViews()
 {
@@ -123,6 +134,47 @@ pf::Rect VXTPaletteHeapView::closeBoxRect() const
                         kCloseBoxSize, kCloseBoxSize);
 }
 
+pf::Rect VXTPaletteHeapView::menuButtonRect() const
+{
+    const pf::Rect title = fullTitleRect();
+    const double x = VXTPaletteHeap::interfaceIsMirrored() ? title.origin.x + 3 : pf::maxX(title) - (kMenuButtonSize + 3);
+    return pf::makeRect(x, title.origin.y + 3, kMenuButtonSize, kMenuButtonSize);
+}
+
+int64_t VXTPaletteHeapView::surfaceCount() const
+{
+    VXTPalette* selected = heap_ ? heap_->selectedPalette() : nullptr;
+    return selected ? int64_t(selected->paletteSurfacesTitles().size()) : 0;
+}
+
+pf::Rect VXTPaletteHeapView::titleTabRect(int64_t index, int64_t count) const
+{
+    const pf::Rect r = surfaceAndTabRect();
+    const pf::Rect strip = pf::makeRect(r.origin.x, pf::maxY(r) - kTitleStripHeight, r.size.width, kTitleStripHeight);
+    if (count <= 1)
+        return strip;
+    const double room = r.size.width - kCloseBoxAreaWidth;
+    const double each = std::floor(room / double(count));
+    double width = each - 1;
+    if (index == count - 1)
+        width += room - double(count) * each;
+    pf::Rect tab = pf::makeRect(r.origin.x + kCloseBoxAreaWidth + double(index) * each + 1, strip.origin.y, width,
+                                kTitleStripHeight);
+    // Mirrored, the close box's room is at the right and the tabs run leftwards.
+    if (VXTPaletteHeap::interfaceIsMirrored())
+        tab.origin.x = r.origin.x + pf::maxX(r) - pf::maxX(tab);
+    return tab;
+}
+
+int64_t VXTPaletteHeapView::hitTestTitleTab(pf::Point point) const
+{
+    const int64_t count = std::max<int64_t>(surfaceCount(), 1);
+    for (int64_t i = 0; i < count; ++i)
+        if (pf::rectContainsPoint(titleTabRect(i, count), point))
+            return i;
+    return -1;
+}
+
 bool VXTPaletteHeapView::isTopmostInGroup() const
 {
     return heap_ && heap_->group() && heap_->group()->indexOfHeap(heap_) == 0;
@@ -140,13 +192,42 @@ void VXTPaletteHeapView::drawRect(pf::GraphicsContext& context, const pf::Rect&)
     context.fillPath();
     context.restoreGState();
 
-    const pf::Rect title = pf::makeRect(r.origin.x + kCloseBoxAreaWidth, pf::maxY(r) - kTitleStripHeight,
-                                        r.size.width - 2 * kCloseBoxAreaWidth, kTitleStripHeight);
+    pf::TextLabel::Run attributes = VXInterfaceTextAttributes(kTitleFontSize);
+    VXSetTextColor(attributes, VXFColor_ControlLabel(false, false, dark, false));
     if (VXTPalette* selected = heap_->selectedPalette()) {
-        pf::TextLabel::Run attributes = VXInterfaceTextAttributes(kTitleFontSize);
-        VXSetTextColor(attributes, VXFColor_ControlLabel(false, false, dark, false));
-        VXDrawStringInRectTruncatingIfNeeded(context, selected->paletteTitle(), title, attributes);
+        const int64_t count = surfaceCount();
+        if (count >= 2) {
+            const QStringList titles = selected->paletteSurfacesTitles();
+            for (int64_t i = 0; i < count; ++i) {
+                const pf::Rect tab = titleTabRect(i, count);
+                if (i != selected->selectedSurfaceIndex()) {
+                    // The other surfaces' tabs stand back in the darker colour.
+                    context.saveGState();
+                    const uint32_t flags = (dark ? uint32_t(VXInterfaceColorDark) : 0u) |
+                                           (i == pressedTitleTab_ ? uint32_t(VXInterfaceColorHighlighted) : 0u);
+                    VXFColorSetFillIn(&context, VXFColor_InterfaceColor(kTitleTabColor, flags));
+                    VXContextSetPathToRoundRect(&context, 4, pf::insetRect(tab, 0, 1));
+                    context.fillPath();
+                    context.restoreGState();
+                }
+                VXDrawStringInRectTruncatingIfNeeded(context, titles.value(int(i)), pf::insetRect(tab, 2, 0), attributes);
+            }
+        } else {
+            const pf::Rect strip = titleTabRect(0, 1);
+            VXDrawStringInRectTruncatingIfNeeded(
+                context, selected->paletteTitle(),
+                pf::makeRect(strip.origin.x + kCloseBoxAreaWidth, strip.origin.y,
+                             strip.size.width - 2 * kCloseBoxAreaWidth, strip.size.height),
+                attributes);
+        }
     }
+    // The menu button: three short bars.
+    const pf::Rect menu = menuButtonRect();
+    context.saveGState();
+    VXFColorSetFillIn(&context, VXFColor_ControlSymbol(false, false, dark, false));
+    for (int bar = 0; bar < 3; ++bar)
+        context.fillRect(pf::makeRect(menu.origin.x + 1, menu.origin.y + 1.5 + 3 * bar, menu.size.width - 2, 1.2));
+    context.restoreGState();
     if (!isTopmostInGroup())
         return;
     // The close box: a round button with a cross, darker while pressed.
@@ -176,8 +257,119 @@ void VXTPaletteHeapView::mouseDown(const pf::ui::MouseEvent& event)
             heap_->group()->setVisible(false);
         return;
     }
-    if (pf::rectContainsPoint(fullTitleRect(), event.location))
-        dragByTitleBar(event, loop);
+    if (pf::rectContainsPoint(menuButtonRect(), event.location)) {
+        // The menu reads the release itself; the loop only held the press.
+        std::unique_ptr<pf::ui::Menu> menu = heapMenu();
+        menu->popUp(*this, {menuButtonRect().origin.x, menuButtonRect().origin.y});
+        return;
+    }
+    if (!pf::rectContainsPoint(fullTitleRect(), event.location))
+        return;
+    const int64_t tab = hitTestTitleTab(event.location);
+    VXTPalette* selected = heap_->selectedPalette();
+    if (selected && surfaceCount() > 1 && tab >= 0 && tab != selected->selectedSurfaceIndex()) {
+        pressedTitleTab_ = tab;
+        setNeedsDisplay();
+        const bool click = isClick(event, loop);
+        pressedTitleTab_ = -1;
+        setNeedsDisplay();
+        if (click && heap_ && heap_->selectedPalette() == selected) {
+            selected->setSelectedSurfaceIndex(tab);
+            sync();
+            return;
+        }
+        if (click)
+            return;
+    }
+    dragByTitleBar(event, loop);
+}
+
+bool VXTPaletteHeapView::isClick(const pf::ui::MouseEvent& press, pf::ui::TrackingLoop& loop)
+{
+    for (pf::ui::MouseEvent e = loop.nextEvent(); e.type != pf::ui::EventType::MouseUp; e = loop.nextEvent())
+        if (e.type == pf::ui::EventType::MouseDragged &&
+            std::hypot(e.location.x - press.location.x, e.location.y - press.location.y) > kTitleTabDragThreshold)
+            return false;
+    return true;
+}
+
+std::unique_ptr<pf::ui::Menu> VXTPaletteHeapView::heapMenu()
+{
+    auto menu = std::make_unique<pf::ui::Menu>();
+    VXTPaletteManager* manager = heap_ && heap_->group() ? heap_->group()->manager() : nullptr;
+    if (!manager)
+        return menu;
+    std::vector<VXTPalette*> others;
+    for (VXTPalette* palette : manager->allAvailablePalettes()) {
+        VXTPaletteHeap* home = manager->heapForPalette(palette);
+        // A heap gives up its last palette only where the window may lose it.
+        if (home && home != heap_ &&
+            (home->palettes().size() > 1 || !manager->paletteHeapGroupBelongsToFullScreen(home->group())))
+            others.push_back(palette);
+    }
+    auto addPaletteItem = [&](VXTPalette* palette, std::function<void(VXTPalette*)> act) {
+        auto item = std::make_unique<pf::ui::MenuItem>(palette->paletteTitle(),
+                                                       [act, palette](pf::ui::MenuItem&) { act(palette); });
+        item->title = QStringLiteral("    ") + palette->paletteTitle();   // indented under its label
+        menu->addItem(std::move(item));
+    };
+    if (!others.empty()) {
+        menu->addItem(labeledSeparatorItemWithTitle(VXLocalizedString("Add Palette")));
+        for (VXTPalette* palette : others)
+            addPaletteItem(palette, [this](VXTPalette* p) { addPaletteFromOtherHeap(p); });
+    }
+    if (heap_->palettes().size() >= 2) {
+        if (!menu->items().empty())
+            menu->addSeparator();
+        menu->addItem(labeledSeparatorItemWithTitle(VXLocalizedString("Remove Palette")));
+        for (VXTPalette* palette : heap_->palettes())
+            addPaletteItem(palette, [this](VXTPalette* p) { removePaletteIntoOwnWindow(p); });
+    }
+    menu->addSeparator();
+    struct ModeItem {
+        const char* title;
+        int32_t mode;
+    };
+    for (const ModeItem& m : {ModeItem{"Icon and Text", 2}, ModeItem{"Icon Only", 0}, ModeItem{"Text Only", 1}}) {
+        pf::ui::MenuItem* item = menu->addItemWithTitle(
+            VXLocalizedString(m.title), [manager, mode = m.mode](pf::ui::MenuItem&) { manager->setTabDisplayMode(mode); });
+        item->representedObject = pf::Number::withInt(m.mode);
+        item->state = heap_->tabDisplayMode() == m.mode ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
+    }
+    menu->addSeparator();
+    pf::ui::MenuItem* small = menu->addItemWithTitle(VXLocalizedString("Use Small Size"), [manager](pf::ui::MenuItem&) {
+        manager->setTabDisplaySize(manager->tabDisplaySize() == 0 ? 1 : 0);
+    });
+    small->state = heap_->tabDisplaySize() == 0 ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
+    return menu;
+}
+
+void VXTPaletteHeapView::addPaletteFromOtherHeap(VXTPalette* palette)
+{
+    VXTPaletteManager* manager = heap_ && heap_->group() ? heap_->group()->manager() : nullptr;
+    VXTPaletteHeap* home = manager ? manager->heapForPalette(palette) : nullptr;
+    if (!home || home == heap_)
+        return;
+    home->removePalette(palette);
+    heap_->addPalette(palette);
+    if (home->palettes().empty() && home->group())
+        home->group()->killHeap(home);
+}
+
+void VXTPaletteHeapView::removePaletteIntoOwnWindow(VXTPalette* palette)
+{
+    VXTPaletteHeapGroup* group = heap_ ? heap_->group() : nullptr;
+    if (!group || heap_->palettes().size() < 2)
+        return;
+    std::unique_ptr<VXTPaletteHeap> detached = heap_->newDetachPalette(palette);
+    if (!detached)
+        return;
+    const pf::Rect frame = group->frameOfHeap(heap_);
+    VXTPaletteHeapGroup* made = group->packHeap(
+        std::move(detached), {frame.origin.x - kRemovedPaletteOffset, frame.origin.y - kRemovedPaletteOffset});
+    // Shown at once: a palette taken out of its heap should not drop out of sight.
+    if (made)
+        made->setVisible(true);
 }
 
 bool VXTPaletteHeapView::trackCloseBox(pf::ui::TrackingLoop& loop)

@@ -5,6 +5,11 @@
 // window (the heaps from this one down when it is not the top one); the
 // close box hides the window.
 //
+// A palette of several surfaces shows one title tab per surface; a click
+// on another one shows that surface. The menu button opens the heap menu:
+// palettes to take over from other heaps, palettes to put into windows of
+// their own, and the tab display mode and size of all heaps.
+//
 // A heap view follows its heap from window to window: the windows find it
 // by its heap (viewForHeap) and take it over, so a press under way in it
 // survives its heap moving to another window.
@@ -12,11 +17,14 @@
 #include "pf/ui/View.h"
 
 #include <cstdint>
+#include <memory>
 
+class VXTPalette;
 class VXTPaletteHeap;
 class VXTPaletteTabStrip;
 
 namespace pf::ui {
+class Menu;
 class TrackingLoop;
 }
 
@@ -36,6 +44,13 @@ public:
     pf::Rect surfaceAndTabRect() const;
     pf::Rect fullTitleRect() const;
     pf::Rect closeBoxRect() const;
+    pf::Rect menuButtonRect() const;
+    // Title tab i of the selected palette's n surfaces (the whole title
+    // strip for one), and the one under a point (-1 for none).
+    pf::Rect titleTabRect(int64_t index, int64_t count) const;
+    int64_t hitTestTitleTab(pf::Point point) const;
+    // Made anew for every click on the menu button.
+    std::unique_ptr<pf::ui::Menu> heapMenu();
 
     bool isFlipped() const override { return false; }
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
@@ -46,9 +61,15 @@ private:
     bool trackCloseBox(pf::ui::TrackingLoop& loop);
     void dragByTitleBar(const pf::ui::MouseEvent& press, pf::ui::TrackingLoop& loop);
     void showSurface(pf::ui::View* surface);
+    int64_t surfaceCount() const;
+    // Whether the press is let go within 2 points of where it began.
+    static bool isClick(const pf::ui::MouseEvent& press, pf::ui::TrackingLoop& loop);
+    void addPaletteFromOtherHeap(VXTPalette* palette);
+    void removePaletteIntoOwnWindow(VXTPalette* palette);
 
     VXTPaletteHeap* heap_;
     VXTPaletteTabStrip* strip_ = nullptr;
     pf::ui::View* surface_ = nullptr;   // the palette's, lent while shown
     bool closeBoxPressed_ = false;
+    int64_t pressedTitleTab_ = -1;
 };

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr double kTabCornerRadius = 4;
-constexpr double kDragThreshold = 2;
+constexpr double kTabDragThreshold = 2;
 constexpr int32_t kSelectedTabColor = 15;
 constexpr int32_t kTabColor = 16;
 
@@ -103,7 +103,7 @@ void VXTPaletteTabStrip::mouseDown(const pf::ui::MouseEvent& event)
     for (pf::ui::MouseEvent e = loop.nextEvent(); e.type != pf::ui::EventType::MouseUp; e = loop.nextEvent()) {
         if (e.type != pf::ui::EventType::MouseDragged)
             continue;
-        if (std::hypot(e.location.x - event.location.x, e.location.y - event.location.y) > kDragThreshold) {
+        if (std::hypot(e.location.x - event.location.x, e.location.y - event.location.y) > kTabDragThreshold) {
             dragTab(index, event, e, loop);
             return;
         }
