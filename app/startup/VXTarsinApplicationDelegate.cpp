@@ -199,4 +199,6 @@ void VXTarsinApplicationDelegate::initPalettes()
 void VXTarsinApplicationDelegate::applicationWillTerminate()
 {
     VXTPaletteManager::sharedManager().saveCurrentConfiguration();
+    // The palette windows go while the application that made them is there.
+    VXTPaletteManager::sharedManager().disposeHeapGroups();
 }

@@ -6,6 +6,7 @@
 #include "ui/palettes/framework/VXTPalette.h"
 #include "ui/palettes/framework/VXTPaletteManager.h"
 #include "ui/palettes/windows/VXTPaletteHeapView.h"
+#include "ui/palettes/windows/VXTPaletteTabStrip.h"
 #include "ui/palettes/windows/VXTPaletteWindow.h"
 
 #include "pf/ui/Menu.h"
@@ -241,6 +242,11 @@ TEST_F(PaletteWindowTest, ATabDraggedByTheMouseIntoAnotherWindowJoinsItsHeapAtTh
     // Up by one tab's height (text tabs are 25 high) in its new strip.
     dragTabThrough(to, 1, {tabPoint(to, 1) + QPoint(0, -25)});
     EXPECT_EQ(idsOf(*to), (QStringList{"s", "q"}));
+    // The dropped tab keeps its dragged look a moment while it slides home.
+    auto* strip = static_cast<VXTPaletteTabStrip*>(VXTPaletteHeapView::viewForHeap(to)->subviews().front().get());
+    EXPECT_EQ(strip->lingeringDraggedPalette(), palettes_.paletteWithID("s"));
+    uitest::settle(0.4);
+    EXPECT_EQ(strip->lingeringDraggedPalette(), nullptr);
 }
 
 TEST_F(PaletteWindowTest, ATabDraggedOutByTheMouseGetsAWindowOfItsOwnUnderThePointer)

@@ -82,7 +82,7 @@ void VXTPaletteHeapView::sync()
     if (!(frame().size == size))
         setFrame(pf::makeRect(frame().origin.x, frame().origin.y, size.width, size.height));
     strip_->setFrame(heap_->tabStripFrame());
-    strip_->setNeedsDisplay();
+    strip_->heapDidChange();
     VXTPalette* selected = heap_->selectedPalette();
     showSurface(selected ? selected->currentSurface() : nullptr);
     setNeedsDisplay();

@@ -14,6 +14,7 @@
 
 #include "pf/ui/Appearance.h"
 #include "pf/ui/ScreenGeometry.h"
+#include "pf/ui/Timer.h"
 #include "pf/ui/TrackingLoop.h"
 
 #include <QCursor>
@@ -31,7 +32,37 @@ constexpr int32_t kTabColor = 16;
 
 } // namespace
 
-VXTPaletteTabStrip::VXTPaletteTabStrip(VXTPaletteHeap* heap) : heap_(heap) {}
+VXTPaletteTabStrip::VXTPaletteTabStrip(VXTPaletteHeap* heap) : heap_(heap) { setTracksMouseMoves(true); }
+
+VXTPaletteTabStrip::~VXTPaletteTabStrip() = default;
+
+void VXTPaletteTabStrip::heapDidChange()
+{
+    VXTPalette* now = nullptr;
+    if (heap_ && heap_->draggedPaletteIndex() >= 0 && heap_->draggedPaletteIndex() < int64_t(heap_->palettes().size()))
+        now = heap_->palettes()[size_t(heap_->draggedPaletteIndex())];
+    if (dragged_ && !now && heap_ && heap_->draggedLookDelay() > 0 && heap_->containsPalette(dragged_)) {
+        lingering_ = dragged_;
+        lingerTimer_ = pf::ui::Timer::scheduled(heap_->draggedLookDelay(), false, [this] {
+            lingering_ = nullptr;
+            setNeedsDisplay();
+        });
+    } else if (now) {
+        lingering_ = nullptr;
+        lingerTimer_.reset();
+    }
+    dragged_ = now;
+    setNeedsDisplay();
+}
+
+void VXTPaletteTabStrip::mouseMoved(const pf::ui::MouseEvent& event)
+{
+    if (!heap_ || heap_->palettes().empty())
+        return;
+    const QString title = heap_->palettes()[size_t(heap_->hitTestTabAtLocation(event.location))]->paletteTitle();
+    if (title != toolTip())
+        setToolTip(title);
+}
 
 void VXTPaletteTabStrip::drawTabBackground(pf::GraphicsContext& context, const pf::Rect& rect, bool selected,
                                            bool dragged, bool dark, bool mirrored)
@@ -72,7 +103,7 @@ void VXTPaletteTabStrip::drawRect(pf::GraphicsContext& context, const pf::Rect&)
 void VXTPaletteTabStrip::drawTab(pf::GraphicsContext& context, int64_t index, const pf::Rect& rect, bool dark) const
 {
     VXTPalette* palette = heap_->palettes()[size_t(index)];
-    const bool dragged = index == heap_->draggedPaletteIndex();
+    const bool dragged = index == heap_->draggedPaletteIndex() || (lingering_ && palette == lingering_);
     const double opacity = dragged ? 0.75 : 1;
     drawTabBackground(context, rect, palette == heap_->selectedPalette(), dragged, dark,
                       VXTPaletteHeap::interfaceIsMirrored());

@@ -8,20 +8,30 @@
 #include "pf/ui/View.h"
 
 #include <cstdint>
+#include <memory>
 
+class VXTPalette;
 class VXTPaletteHeap;
 
 namespace pf::ui {
+class Timer;
 class TrackingLoop;
 }
 
 class VXTPaletteTabStrip : public pf::ui::View {
 public:
     explicit VXTPaletteTabStrip(VXTPaletteHeap* heap);
+    ~VXTPaletteTabStrip() override;
 
     void setHeap(VXTPaletteHeap* heap) { heap_ = heap; }
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
     void mouseDown(const pf::ui::MouseEvent& event) override;
+    // The tool tip names the palette of the tab under the mouse.
+    void mouseMoved(const pf::ui::MouseEvent& event) override;
+    // After a change of the heap: a tab let go keeps its dragged look for
+    // the heap's delay while it slides into place.
+    void heapDidChange();
+    VXTPalette* lingeringDraggedPalette() const { return lingering_; }
 
     // One tab's background: joined to the surface unless dragged; filled in
     // the selected or the plain tab colour. The strip's own sense: a
@@ -35,4 +45,7 @@ private:
                  pf::ui::TrackingLoop& loop);
 
     VXTPaletteHeap* heap_;
+    VXTPalette* dragged_ = nullptr;     // as last seen
+    VXTPalette* lingering_ = nullptr;   // let go, still looking dragged
+    std::unique_ptr<pf::ui::Timer> lingerTimer_;
 };
