@@ -336,4 +336,16 @@ TEST_F(PaletteWindowTest, TheHeapMenuOffersOtherHeapsPalettesRemovalAndTheTabMod
     EXPECT_EQ(made->heaps()[0]->tabDisplayMode(), 0);
 }
 
+TEST(PaletteTabTitleTest, AWideTitleIsTightenedThenMadeSmallerDownToSevenPoints)
+{
+    uitest::application();
+    const VXTPaletteTabStrip::TitleFit fits = VXTPaletteTabStrip::fitTitle("ab", 73, 10);
+    EXPECT_EQ(fits.fontSize, 10);
+    EXPECT_EQ(fits.letterSpacing, 0);
+    const VXTPaletteTabStrip::TitleFit clipped =
+        VXTPaletteTabStrip::fitTitle("A title far too long for any palette tab at all", 73, 10);
+    EXPECT_EQ(clipped.fontSize, 7);
+    EXPECT_DOUBLE_EQ(clipped.letterSpacing, -0.08 * 7);
+}
+
 } // namespace

@@ -19,6 +19,7 @@
 #include "pf/ui/Menu.h"
 #include "pf/ui/TrackingLoop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -40,6 +41,15 @@ std::unordered_map<const VXTPaletteHeap*, VXTPaletteHeapView*>& heapViews()
 {
     static std::unordered_map<const VXTPaletteHeap*, VXTPaletteHeapView*> views;
     return views;
+}
+
+// The title centred in the rectangle, cut with an ellipsis when too wide.
+void drawCentredPaletteTitle(pf::GraphicsContext& context, const QString& title, const pf::Rect& rect,
+                             const pf::TextLabel::Run& attributes)
+{
+    const double width = std::min(VXSizeOfString(title, attributes).width + 1, rect.size.width);
+    VXDrawStringInRectTruncatingIfNeeded(
+        context, title, pf::makeRect(pf::midX(rect) - width / 2, rect.origin.y, width, rect.size.height), attributes);
 }
 
 } // namespace
@@ -210,11 +220,11 @@ void VXTPaletteHeapView::drawRect(pf::GraphicsContext& context, const pf::Rect&)
                     context.fillPath();
                     context.restoreGState();
                 }
-                VXDrawStringInRectTruncatingIfNeeded(context, titles.value(int(i)), pf::insetRect(tab, 2, 0), attributes);
+                drawCentredPaletteTitle(context, titles.value(int(i)), pf::insetRect(tab, 2, 0), attributes);
             }
         } else {
             const pf::Rect strip = titleTabRect(0, 1);
-            VXDrawStringInRectTruncatingIfNeeded(
+            drawCentredPaletteTitle(
                 context, selected->paletteTitle(),
                 pf::makeRect(strip.origin.x + kCloseBoxAreaWidth, strip.origin.y,
                              strip.size.width - 2 * kCloseBoxAreaWidth, strip.size.height),
@@ -308,10 +318,7 @@ std::unique_ptr<pf::ui::Menu> VXTPaletteHeapView::heapMenu()
             others.push_back(palette);
     }
     auto addPaletteItem = [&](VXTPalette* palette, std::function<void(VXTPalette*)> act) {
-        auto item = std::make_unique<pf::ui::MenuItem>(palette->paletteTitle(),
-                                                       [act, palette](pf::ui::MenuItem&) { act(palette); });
-        item->title = QStringLiteral("    ") + palette->paletteTitle();   // indented under its label
-        menu->addItem(std::move(item));
+        menu->addItemWithTitle(palette->paletteTitle(), [act, palette](pf::ui::MenuItem&) { act(palette); });
     };
     if (!others.empty()) {
         menu->addItem(labeledSeparatorItemWithTitle(VXLocalizedString("Add Palette")));

@@ -20,6 +20,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -113,10 +114,41 @@ void VXTPaletteTabStrip::drawTab(pf::GraphicsContext& context, int64_t index, co
         return;
     const pf::Rect textRect = pf::makeRect(rect.origin.x + double(m.leading), rect.origin.y + double(m.bottom),
                                            double(m.content), double(m.text));
-    pf::TextLabel::Run attributes = VXInterfaceTextAttributes(double(m.fontSize));
+    const QString title = palette->paletteShortTitle();
+    const TitleFit fit = fitTitle(title, double(m.content), double(m.fontSize));
+    pf::TextLabel::Run attributes = VXInterfaceTextAttributes(fit.fontSize);
+    attributes.letterSpacing = fit.letterSpacing;
     VXSetTextColor(attributes, VXFColor_ControlLabel(false, false, dark, false));
     attributes.rgba[3] *= opacity;
-    VXDrawStringInRectKerningIfNeeded(context, palette->paletteShortTitle(), textRect, attributes, false);
+    const pf::Size size = VXSizeOfString(title, attributes);
+    context.saveGState();
+    context.clipToRect(pf::insetRect(textRect, -1, -1));
+    VXDrawStringInRectTruncatingIfNeeded(
+        context, title,
+        // As wide as the title (and a point for rounding), centred: too
+        // wide a title is clipped at the tab's edges, not cut short.
+        pf::makeRect(pf::midX(textRect) - (size.width + 1) / 2, textRect.origin.y, size.width + 1,
+                     textRect.size.height),
+        attributes);
+    context.restoreGState();
+}
+
+VXTPaletteTabStrip::TitleFit VXTPaletteTabStrip::fitTitle(const QString& title, double width, double fontSize)
+{
+    constexpr int kKernStep = 4;       // thousandths of the font size
+    constexpr int kTightestKern = 80;
+    constexpr double kSmallestSize = 7;
+    pf::TextLabel::Run attributes = VXInterfaceTextAttributes(fontSize);
+    auto fits = [&] { return VXSizeOfString(title, attributes).width <= width; };
+    for (int kern = 0; !fits() && kern < kTightestKern;) {
+        kern += kKernStep;
+        attributes.letterSpacing = -double(kern) / 1000 * fontSize;
+    }
+    while (!fits() && attributes.size > kSmallestSize) {
+        attributes.size -= 1;
+        attributes.letterSpacing = -double(kTightestKern) / 1000 * attributes.size;
+    }
+    return {attributes.size, attributes.letterSpacing};
 }
 
 void VXTPaletteTabStrip::mouseDown(const pf::ui::MouseEvent& event)

@@ -7,6 +7,8 @@
 
 #include "pf/ui/View.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 
@@ -38,6 +40,15 @@ public:
     // mirrored strip joins the surface on its right.
     static void drawTabBackground(pf::GraphicsContext& context, const pf::Rect& rect, bool selected, bool dragged,
                                   bool dark, bool mirrored);
+
+    // The font size and letter spacing a tab title is drawn with: tightened
+    // in steps of 4 thousandths of the size down to 80, then a point smaller
+    // at a time down to 7; what is wider still is clipped.
+    struct TitleFit {
+        double fontSize = 0;
+        double letterSpacing = 0;
+    };
+    static TitleFit fitTitle(const QString& title, double width, double fontSize);
 
 private:
     void drawTab(pf::GraphicsContext& context, int64_t index, const pf::Rect& rect, bool dark) const;
