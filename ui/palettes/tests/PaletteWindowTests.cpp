@@ -9,6 +9,8 @@
 #include "ui/palettes/windows/VXTPaletteTabStrip.h"
 #include "ui/palettes/windows/VXTPaletteWindow.h"
 
+#include "foundation/ui/VXInterfaceServices.h"
+
 #include "pf/ui/Menu.h"
 #include "pf/ui/ScreenGeometry.h"
 #include "pf/ui/Window.h"
@@ -334,6 +336,66 @@ TEST_F(PaletteWindowTest, TheHeapMenuOffersOtherHeapsPalettesRemovalAndTheTabMod
     menu->items()[size_t(iconOnly)]->action(*menu->items()[size_t(iconOnly)]);
     EXPECT_EQ(manager_->tabDisplayMode(), 0);
     EXPECT_EQ(made->heaps()[0]->tabDisplayMode(), 0);
+}
+
+// Answers every image name with a 48 x 24 image that notes where it is drawn.
+class IconRecordingServices : public VXInterfaceServices {
+public:
+    class Image : public VXInterfaceImage {
+    public:
+        explicit Image(IconRecordingServices& owner) : owner_(owner) {}
+        pf::Size size() const override { return {48, 24}; }
+        void drawInRectFromRectAlpha(pf::Rect destination, pf::Rect, double alpha) override
+        {
+            owner_.drawnAt = destination;
+            owner_.alpha = alpha;
+        }
+
+    private:
+        IconRecordingServices& owner_;
+    };
+    void beep() override {}
+    bool applicationAppearanceIsDark() const override { return false; }
+    bool drawingAppearanceIsDark() const override { return false; }
+    pf::Ref<VXInterfaceImage> imageNamed(const QString& name) override
+    {
+        names << name;
+        return pf::make<Image>(*this);
+    }
+    void forgetImageNamed(const QString&) override {}
+    QString translateKeyWithCommand(uint16_t, bool) const override { return QString(); }
+    QStringList names;
+    pf::Rect drawnAt{};
+    double alpha = 0;
+};
+
+class IconPalette : public VXTPalette {
+public:
+    QString paletteIdentification() const override { return "iconic"; }
+    QString paletteTitle() const override { return "Iconic"; }
+    QString paletteIconBaseName() const override { return "palette_icon_iconic"; }
+    void setPaletteEnabled(bool) override {}
+};
+
+TEST(PaletteTabIconTest, TheTabDrawsItsPalettesIconOfItsSizeAboveTheTitle)
+{
+    uitest::application();
+    IconRecordingServices services;
+    VXInterfaceServices::setShared(&services);
+    IconPalette palette;
+    VXTPaletteHeap heap(2, 1);   // icon and text, regular: 83 x 58 tabs
+    heap.addPalette(&palette);
+    VXTPaletteTabStrip strip(&heap);
+    strip.setFrame(heap.tabStripFrame());
+    strip.drawIntoImage(1);
+    VXInterfaceServices::setShared(nullptr);
+    EXPECT_TRUE(services.names.contains("palette_icon_iconic_32"));
+    // 32 high keeping the 2 : 1 shape, centred on the 83-point tab (41.5 - 32
+    // rounds away from zero to 10), above the bottom pad (7), the text (13)
+    // and the gap (1).
+    const pf::Rect tab = heap.tabFramesInStrip()[0];
+    EXPECT_EQ(services.drawnAt, pf::makeRect(10, tab.origin.y + 21, 64, 32));
+    EXPECT_EQ(services.alpha, 1);
 }
 
 TEST(PaletteTabTitleTest, AWideTitleIsTightenedThenMadeSmallerDownToSevenPoints)

@@ -9,6 +9,7 @@
 #include "ui/palettes/framework/VXTPaletteTabDragSession.h"
 #include "ui/palettes/framework/VXTPaletteTabMeasurements.h"
 
+#include "foundation/ui/VXInterfaceServices.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "strikes/drawing/VXDrawingHelpers.h"
 
@@ -110,6 +111,22 @@ void VXTPaletteTabStrip::drawTab(pf::GraphicsContext& context, int64_t index, co
                       VXTPaletteHeap::interfaceIsMirrored());
     const VXTPaletteTabMeasurements m =
         VXTPaletteTabMeasurements::tabMeasurmentsWithDisplayMode(heap_->tabDisplayMode(), heap_->tabDisplaySize());
+    if (m.icon > 0 && !palette->paletteIconBaseName().isEmpty()) {
+        // "<base>_24" or "<base>_32" after the tab size, as high as the icon
+        // room, centred across the tab above the title.
+        const QString name = palette->paletteIconBaseName() + (heap_->tabDisplaySize() == 0 ? "_24" : "_32");
+        if (pf::Ref<VXInterfaceImage> icon = VXInterfaceServices::shared().imageNamed(name)) {
+            const pf::Size size = icon->size();
+            if (size.height > 0) {
+                const double height = double(m.icon);
+                const double width = size.width * height / size.height;
+                const pf::Point origin{std::round(pf::midX(rect) - width / 2),
+                                       std::round(rect.origin.y + double(m.bottom + m.text + m.gap))};
+                icon->drawInRectFromRectAlpha(pf::makeRect(origin.x, origin.y, width, height),
+                                              pf::makeRect(0, 0, size.width, size.height), opacity);
+            }
+        }
+    }
     if (m.text <= 0 || m.fontSize <= 0)
         return;
     const pf::Rect textRect = pf::makeRect(rect.origin.x + double(m.leading), rect.origin.y + double(m.bottom),
