@@ -13,6 +13,7 @@
 #include "libraries/templates/VXTemplateManager.h"
 #include "model/attributes/language/VXTextLanguageManager.h"
 #include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
+#include "ui/palettes/windows/VXTPaletteWindow.h"
 
 #include "pf/UserDefaults.h"
 
@@ -189,6 +190,7 @@ void VXTarsinApplicationDelegate::applicationOpenUntitledFile()
 
 void VXTarsinApplicationDelegate::initPalettes()
 {
+    VXTPaletteWindow::installAsGroupWindows();
     VXTPaletteManager& manager = VXTPaletteManager::sharedManager();
     manager.setDelegate(this);
     manager.loadDefaultConfiguration();
@@ -197,4 +199,6 @@ void VXTarsinApplicationDelegate::initPalettes()
 void VXTarsinApplicationDelegate::applicationWillTerminate()
 {
     VXTPaletteManager::sharedManager().saveCurrentConfiguration();
+    // The palette windows go while the application that made them is there.
+    VXTPaletteManager::sharedManager().disposeHeapGroups();
 }

@@ -339,7 +339,61 @@ VXTPaletteHeap* VXTPaletteManager::heapForPalette(const VXTPalette* palette) con
 void VXTPaletteManager::addHeapGroup(std::unique_ptr<VXTPaletteHeapGroup> group)
 {
     group->becameEmpty = [this](VXTPaletteHeapGroup& empty) { dropGroup(empty); };
+    group->setManager(this);
     heapGroups_.push_back(std::move(group));
+}
+
+void VXTPaletteManager::unregisterHeapGroup(VXTPaletteHeapGroup* group)
+{
+    if (group)
+        dropGroup(*group);
+}
+
+VXTPaletteHeapGroup* VXTPaletteManager::packHeap(std::unique_ptr<VXTPaletteHeap> heap, pf::Point frameOrigin)
+{
+    auto group = std::make_unique<VXTPaletteHeapGroup>();
+    group->addHeap(std::move(heap));
+    group->setFrameOrigin(frameOrigin);
+    VXTPaletteHeapGroup* made = group.get();
+    addHeapGroup(std::move(group));
+    return made;
+}
+
+VXTPaletteDropSpot VXTPaletteManager::heapDropSpotForMouseLocation(pf::Point screenPoint,
+                                                                   const VXTPaletteHeapGroup* ignoring) const
+{
+    // Later windows stand in front of earlier ones.
+    for (auto it = heapGroups_.rbegin(); it != heapGroups_.rend(); ++it) {
+        const VXTPaletteHeapGroup* group = it->get();
+        if (group == ignoring || !group->isVisible() || !pf::rectContainsPoint(group->frame(), screenPoint))
+            continue;
+        return group->heapDropSpotForMouseLocation(screenPoint);
+    }
+    return {};
+}
+
+pf::Rect VXTPaletteManager::visibleFrameOfScreenAt(pf::Point point) const
+{
+    const std::vector<pf::ui::Screen> all = screens();
+    if (all.empty())
+        return pf::makeRect(-1e6, -1e6, 2e6, 2e6);
+    const pf::ui::Screen* nearest = &all.front();
+    double nearestDistance = -1;
+    for (const pf::ui::Screen& screen : all) {
+        if (pf::rectContainsPoint(screen.frame, point))
+            return screen.visibleFrame;
+        const double distance = NSDeltaPoints({pf::midX(screen.frame), pf::midY(screen.frame)}, point);
+        if (nearestDistance < 0 || distance < nearestDistance) {
+            nearest = &screen;
+            nearestDistance = distance;
+        }
+    }
+    return nearest->visibleFrame;
+}
+
+bool VXTPaletteManager::paletteHeapGroupBelongsToFullScreen(const VXTPaletteHeapGroup* group) const
+{
+    return group && inFullScreenMode_ && group == fullScreenHeapGroup();
 }
 
 void VXTPaletteManager::dropGroup(VXTPaletteHeapGroup& group)
@@ -352,8 +406,23 @@ void VXTPaletteManager::dropGroup(VXTPaletteHeapGroup& group)
     std::unique_ptr<VXTPaletteHeapGroup> leaving = std::move(*it);
     heapGroups_.erase(it);
     leaving->becameEmpty = nullptr;
-    if (pf::ui::Application* application = pf::ui::Application::shared())
-        application->performLater([held = std::shared_ptr<VXTPaletteHeapGroup>(std::move(leaving))] {});
+    leaving_.push_back(std::move(leaving));
+    if (leavingHolds_ == 0)
+        releaseLeavingGroups();
+}
+
+void VXTPaletteManager::releaseLeavingGroups()
+{
+    if (leavingHolds_ > 0)
+        --leavingHolds_;
+    if (leavingHolds_ > 0)
+        return;
+    for (auto& leaving : std::exchange(leaving_, {})) {
+        if (leaving->observer())
+            leaving->observer()->groupDidHide();
+        if (pf::ui::Application* application = pf::ui::Application::shared())
+            application->performLater([held = std::shared_ptr<VXTPaletteHeapGroup>(std::move(leaving))] {});
+    }
 }
 
 std::vector<VXTPaletteHeapGroup*> VXTPaletteManager::visibleGroups() const

@@ -87,6 +87,24 @@ public:
     VXTPaletteHeap* heapForPalette(const VXTPalette* palette) const;
     const std::vector<std::unique_ptr<VXTPaletteHeapGroup>>& paletteHeapGroups() const { return heapGroups_; }
     void addHeapGroup(std::unique_ptr<VXTPaletteHeapGroup> group);
+    void registerHeapGroup(std::unique_ptr<VXTPaletteHeapGroup> group) { addHeapGroup(std::move(group)); }
+    // The group's window goes now, the group itself once the call under way
+    // is over.
+    void unregisterHeapGroup(VXTPaletteHeapGroup* group);
+    // While held, groups that leave keep their windows (a drag's mouse may
+    // be in one); the release lets them go.
+    void holdLeavingGroups() { ++leavingHolds_; }
+    void releaseLeavingGroups();
+    // A new, hidden group holding the heap, its origin at the point.
+    VXTPaletteHeapGroup* packHeap(std::unique_ptr<VXTPaletteHeap> heap, pf::Point frameOrigin);
+    // The tab strip slot under a screen point in the frontmost visible
+    // window other than `ignoring` (the window being dragged).
+    VXTPaletteDropSpot heapDropSpotForMouseLocation(pf::Point screenPoint, const VXTPaletteHeapGroup* ignoring) const;
+    // The visible frame of the screen that holds the point (the nearest
+    // screen when none does).
+    pf::Rect visibleFrameOfScreenAt(pf::Point point) const;
+    // The group of the full-screen column keeps its palettes in its heaps.
+    bool paletteHeapGroupBelongsToFullScreen(const VXTPaletteHeapGroup* group) const;
     void disposeHeapGroups() { heapGroups_.clear(); }
     std::vector<VXTPaletteHeapGroup*> visibleGroups() const;
 
@@ -146,4 +164,6 @@ private:
     bool inFullScreenMode_ = false;
     bool fullScreenToolbarVisible_ = false;
     VXTPaletteFullScreenOwnerView* fullscreenOwner_ = nullptr;
+    int leavingHolds_ = 0;
+    std::vector<std::unique_ptr<VXTPaletteHeapGroup>> leaving_;
 };

@@ -141,7 +141,8 @@ TEST_F(PaletteManagerTest, TheLayoutAtQuitIsTheLayoutOfTheNextRun)
     ASSERT_EQ(manager->paletteHeapGroups().size(), 1u);
     const VXTPaletteHeapGroup& group = *manager->paletteHeapGroups().front();
     EXPECT_FALSE(group.isVisible());
-    EXPECT_EQ(group.frame().origin, (pf::Point{100, 200}));
+    // Narrower tabs kept the window's right edge: 318 - 285 further right.
+    EXPECT_EQ(group.frame().origin, (pf::Point{133, 200}));
     EXPECT_EQ(manager->tabDisplayMode(), 0);
     EXPECT_EQ(group.frame().size.width, 285);   // icons only at regular size
     EXPECT_EQ(group.heaps()[0]->selectedPalette()->paletteIdentification(), "table");
