@@ -22,13 +22,13 @@ pf::Object* fillNone() { return VXFillType::fillTypeWithValue(0); }
 pf::Object* fillSolid() { return VXFillType::fillTypeWithValue(1); }
 pf::Object* fillAny() { return pf::Null::null(); }
 
-pf::Ref<VXFillAttributes> fill(pf::Object* type, pf::Object* color)
+pf::Ref<VXFillAttributes> fillOfTypeColor(pf::Object* type, pf::Object* color)
 {
     return VXFillAttributes::fillAttributesWithTypeColor(type, color);
 }
 
 // A fresh colour object of the same red each time.
-pf::Ref<VXColor> freshRed() { return VXColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1); }
+pf::Ref<VXColor> fillFreshRed() { return VXColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1); }
 
 QString fillText(const VXFillAttributes* value)
 {
@@ -65,29 +65,29 @@ QStringList fillMarks(const pf::ui::Menu& menu)
 
 TEST(FillAttributes, EqualityDefaultsAndBackgroundColours)
 {
-    EXPECT_TRUE(fill(fillSolid(), VXColor::redColor())->isEqual(fill(fillSolid(), VXColor::redColor()).get()));
-    EXPECT_TRUE(fill(fillSolid(), freshRed().get())->isEqual(fill(fillSolid(), freshRed().get()).get()));
-    EXPECT_EQ(fill(fillSolid(), freshRed().get())->hash(), fill(fillSolid(), freshRed().get())->hash());
-    EXPECT_TRUE(fill(fillAny(), fillAny())->isEqual(fill(fillAny(), fillAny()).get()));
-    EXPECT_TRUE(fill(fillNone(), nullptr)->isEqual(fill(fillNone(), nullptr).get()));
-    EXPECT_FALSE(fill(fillSolid(), VXColor::redColor())->isEqual(fill(fillNone(), VXColor::redColor()).get()));
-    EXPECT_FALSE(fill(fillSolid(), VXColor::redColor())->isEqual(fill(fillSolid(), VXColor::greenColor()).get()));
-    EXPECT_FALSE(fill(fillSolid(), fillAny())->isEqual(fill(fillSolid(), VXColor::redColor()).get()));
-    EXPECT_FALSE(fill(fillSolid(), nullptr)->isEqual(fill(fillSolid(), VXColor::redColor()).get()));
-    EXPECT_FALSE(fill(fillSolid(), VXColor::redColor())->isEqual(VXColor::redColor()));
-    EXPECT_TRUE(fill(fillSolid(), fillAny())->anyIsAny());
-    EXPECT_FALSE(fill(fillNone(), nullptr)->anyIsAny());
+    EXPECT_TRUE(fillOfTypeColor(fillSolid(), VXColor::redColor())->isEqual(fillOfTypeColor(fillSolid(), VXColor::redColor()).get()));
+    EXPECT_TRUE(fillOfTypeColor(fillSolid(), fillFreshRed().get())->isEqual(fillOfTypeColor(fillSolid(), fillFreshRed().get()).get()));
+    EXPECT_EQ(fillOfTypeColor(fillSolid(), fillFreshRed().get())->hash(), fillOfTypeColor(fillSolid(), fillFreshRed().get())->hash());
+    EXPECT_TRUE(fillOfTypeColor(fillAny(), fillAny())->isEqual(fillOfTypeColor(fillAny(), fillAny()).get()));
+    EXPECT_TRUE(fillOfTypeColor(fillNone(), nullptr)->isEqual(fillOfTypeColor(fillNone(), nullptr).get()));
+    EXPECT_FALSE(fillOfTypeColor(fillSolid(), VXColor::redColor())->isEqual(fillOfTypeColor(fillNone(), VXColor::redColor()).get()));
+    EXPECT_FALSE(fillOfTypeColor(fillSolid(), VXColor::redColor())->isEqual(fillOfTypeColor(fillSolid(), VXColor::greenColor()).get()));
+    EXPECT_FALSE(fillOfTypeColor(fillSolid(), fillAny())->isEqual(fillOfTypeColor(fillSolid(), VXColor::redColor()).get()));
+    EXPECT_FALSE(fillOfTypeColor(fillSolid(), nullptr)->isEqual(fillOfTypeColor(fillSolid(), VXColor::redColor()).get()));
+    EXPECT_FALSE(fillOfTypeColor(fillSolid(), VXColor::redColor())->isEqual(VXColor::redColor()));
+    EXPECT_TRUE(fillOfTypeColor(fillSolid(), fillAny())->anyIsAny());
+    EXPECT_FALSE(fillOfTypeColor(fillNone(), nullptr)->anyIsAny());
 
     const pf::Ref<VXFillAttributes> standard = VXFillAttributes::fillAttributes();
     EXPECT_EQ(standard->type(), fillSolid());
     EXPECT_TRUE(standard->fillColor()->isEqual(VXColor::blackColor()));
 
-    const pf::Ref<VXBackgroundColor> undrawnRed = VXBackgroundColor::initWithColorIsDrawn(freshRed(), false);
+    const pf::Ref<VXBackgroundColor> undrawnRed = VXBackgroundColor::initWithColorIsDrawn(fillFreshRed(), false);
     const pf::Ref<VXFillAttributes> fromUndrawn = VXFillAttributes::fillAttributesWithBackgroundColor(undrawnRed.get());
     EXPECT_EQ(fillText(fromUndrawn.get()), "none red");
     EXPECT_TRUE(fromUndrawn->asBackgroundColor()->isEqual(undrawnRed.get()));
-    EXPECT_TRUE(fill(fillSolid(), VXColor::redColor())->asBackgroundColor()->isDrawn());
-    EXPECT_FALSE(fill(fillAny(), VXColor::redColor())->asBackgroundColor()) << "an any type is no one background";
+    EXPECT_TRUE(fillOfTypeColor(fillSolid(), VXColor::redColor())->asBackgroundColor()->isDrawn());
+    EXPECT_FALSE(fillOfTypeColor(fillAny(), VXColor::redColor())->asBackgroundColor()) << "an any type is no one background";
 
     // A change makes a new value and leaves the old as it was.
     const pf::Ref<VXFillAttributes> recoloured = standard->fillAttributesBySettingColor(VXColor::redColor());
@@ -153,13 +153,13 @@ TEST(FillAttributesPickerButton, PickingAColourByTypeAndPermission)
         {true, fillSolid(), "solid red", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(fillText(fill(c.type, VXColor::greenColor()).get()).toStdString() + (c.allowsAny ? " any" : ""));
+        SCOPED_TRACE(fillText(fillOfTypeColor(c.type, VXColor::greenColor()).get()).toStdString() + (c.allowsAny ? " any" : ""));
         VXFillAttributesPickerButton button(makeRect(0, 0, 120, 22));
         button.setAllowsAnyValue(c.allowsAny);
-        button.setFillAttributes(fill(c.type, VXColor::greenColor()).get());
+        button.setFillAttributes(fillOfTypeColor(c.type, VXColor::greenColor()).get());
         int sent = 0;
         button.setAction([&sent](VXBlockBasedButton&) { ++sent; });
-        button.setEffectiveColor(freshRed().get());
+        button.setEffectiveColor(fillFreshRed().get());
         EXPECT_EQ(fillText(button.fillAttributes()), c.stored);
         EXPECT_EQ(sent, c.sent ? 1 : 0);
     }
@@ -171,13 +171,13 @@ TEST(FillAttributesPickerButton, TypesFromTheMenuAndEqualValuesChangeNothing)
     VXFillAttributesPickerButton button(makeRect(0, 0, 120, 22));
     EXPECT_EQ(button.mainTitle(), "Fill Attributes");
     EXPECT_EQ(button.noneTitle(), "No fill");
-    const pf::Ref<VXFillAttributes> shown = fill(fillSolid(), VXColor::redColor());
+    const pf::Ref<VXFillAttributes> shown = fillOfTypeColor(fillSolid(), VXColor::redColor());
     button.setFillAttributes(shown.get());
     QStringList sent;
     button.setAction([&sent](VXBlockBasedButton& b) {
         sent << fillText(static_cast<VXFillAttributesPickerButton&>(b).fillAttributes());
     });
-    button.setFillAttributes(fill(fillSolid(), freshRed().get()).get());
+    button.setFillAttributes(fillOfTypeColor(fillSolid(), fillFreshRed().get()).get());
     EXPECT_EQ(button.fillAttributes(), shown.get()) << "an equal value replaced the shown one";
     EXPECT_TRUE(sent.isEmpty());
 
@@ -204,15 +204,15 @@ TEST(FillAttributesPickerButton, LabelIsAColourBoxTheNoneTitleOrTheAnyPlaceholde
         return button.drawButtonLabelInContentRectBigStateDarkModeRtl(*image, makeRect(6, 0, 98, 22), false, 0, false,
                                                                       false);
     };
-    EXPECT_EQ(label(fill(fillNone(), VXColor::redColor()).get()), QString("No fill"));
+    EXPECT_EQ(label(fillOfTypeColor(fillNone(), VXColor::redColor()).get()), QString("No fill"));
     EXPECT_EQ(label(nullptr), QString("No fill"));
-    EXPECT_EQ(label(fill(fillAny(), VXColor::redColor()).get()), QString("<several>"));
-    EXPECT_EQ(label(fill(fillSolid(), fillAny()).get()), QString("<several>"));
-    EXPECT_EQ(label(fill(fillSolid(), VXColor::redColor()).get()), std::nullopt);
+    EXPECT_EQ(label(fillOfTypeColor(fillAny(), VXColor::redColor()).get()), QString("<several>"));
+    EXPECT_EQ(label(fillOfTypeColor(fillSolid(), fillAny()).get()), QString("<several>"));
+    EXPECT_EQ(label(fillOfTypeColor(fillSolid(), VXColor::redColor()).get()), std::nullopt);
     button.setAnyPlaceholder(QString());
-    EXPECT_EQ(label(fill(fillAny(), fillAny()).get()), std::nullopt) << "no placeholder draws nothing";
+    EXPECT_EQ(label(fillOfTypeColor(fillAny(), fillAny()).get()), std::nullopt) << "no placeholder draws nothing";
 
-    button.setFillAttributes(fill(fillSolid(), VXColor::redColor()).get());
+    button.setFillAttributes(fillOfTypeColor(fillSolid(), VXColor::redColor()).get());
     auto drawn = button.drawIntoImage();
     cairo_surface_t* surface = cairo_get_target(drawn->cairoContext());
     cairo_surface_flush(surface);
@@ -237,7 +237,7 @@ TEST(FillAttributesPopoverController, TypeAndColourPicksAreStoredAndApplied)
         const pf::Ref<VXFillAttributesPopoverController> controller =
             VXFillAttributesPopoverController::initWithTitleAllowsAnyValueApplyBlock(
                 QStringLiteral("Fill"), allowsAny, [&applied](VXFillAttributes* v) { applied << fillText(v); });
-        controller->setFillAttributesValue(fill(fillNone(), VXColor::greenColor()).get());
+        controller->setFillAttributesValue(fillOfTypeColor(fillNone(), VXColor::greenColor()).get());
         EXPECT_EQ(controller->effectiveColor() != nullptr, allowsAny);
         std::unique_ptr<pf::ui::View> root = controller->rootView();
         VXFillTypePopup* popup = controller->fillTypePopup();
@@ -245,7 +245,7 @@ TEST(FillAttributesPopoverController, TypeAndColourPicksAreStoredAndApplied)
         EXPECT_EQ(popup->allowNilValue(), allowsAny);
         EXPECT_EQ(popup->fillType(), fillNone());
 
-        controller->setEffectiveColor(freshRed().get());
+        controller->setEffectiveColor(fillFreshRed().get());
         EXPECT_EQ(applied.value(0), allowsAny ? "none red" : "solid red");
         popup->setFillType(fillNone());
         popup->action(*popup);
@@ -269,7 +269,7 @@ TEST(FillAttributesPickerButton, ThePopoverFollowsTheButtonAndItsChoicesReachThe
     pf::ui::Window window(makeRect(100, 100, 300, 200), pf::ui::Window::Titled);
     auto* button = static_cast<VXFillAttributesPickerButton*>(
         window.contentView()->addSubview(std::make_unique<VXFillAttributesPickerButton>(makeRect(20, 20, 120, 22))));
-    button->setFillAttributes(fill(fillSolid(), VXColor::redColor()).get());
+    button->setFillAttributes(fillOfTypeColor(fillSolid(), VXColor::redColor()).get());
     window.show();
     uitest::settle();
     QStringList sent;
@@ -286,7 +286,7 @@ TEST(FillAttributesPickerButton, ThePopoverFollowsTheButtonAndItsChoicesReachThe
     popup->action(*popup);
     EXPECT_EQ(sent, QStringList{"none red"});
     // A value the owner sets reaches the open popover.
-    button->setFillAttributes(fill(fillSolid(), VXColor::greenColor()).get());
+    button->setFillAttributes(fillOfTypeColor(fillSolid(), VXColor::greenColor()).get());
     EXPECT_EQ(popup->fillType(), fillSolid());
     button->popover()->dismiss();
     uitest::settle(0.3);

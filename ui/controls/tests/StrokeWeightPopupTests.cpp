@@ -17,8 +17,8 @@ using pf::makeRect;
 
 namespace {
 
-pf::Ref<VXAbsorelativeFloat> points(double value) { return VXAbsorelativeFloat::absorelativeFloatWithAbsoluteValue(value); }
-pf::Ref<VXAbsorelativeFloat> percent(double value) { return VXAbsorelativeFloat::absorelativeFloatWithRelativeValue(value); }
+pf::Ref<VXAbsorelativeFloat> strokePoints(double value) { return VXAbsorelativeFloat::absorelativeFloatWithAbsoluteValue(value); }
+pf::Ref<VXAbsorelativeFloat> strokePercent(double value) { return VXAbsorelativeFloat::absorelativeFloatWithRelativeValue(value); }
 
 QStringList strokeWeightText(const pf::ui::Menu& menu, int selected = -1)
 {
@@ -56,13 +56,13 @@ TEST(StrokeWeightAbsorelativePopup, MenusByPermissionAndTheExtraWeight)
         QString selected;
     };
     const Case cases[] = {
-        {percent(112), "112.0%"},
-        {points(0.75), "0.75 pt"},   // a weight no item carries takes the extra item
-        {percent(1), "1.0%"},
-        {points(1), "1 pt"},         // not the relative 1 just added
+        {strokePercent(112), "112.0%"},
+        {strokePoints(0.75), "0.75 pt"},   // a weight no item carries takes the extra item
+        {strokePercent(1), "1.0%"},
+        {strokePoints(1), "1 pt"},         // not the relative 1 just added
         {pf::Ref<pf::Object>(pf::Null::null()), "<any stroke weight>"},
-        {points(0), "None"},
-        {percent(100), "100%"},
+        {strokePoints(0), "None"},
+        {strokePercent(100), "100%"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.weight->description().toStdString());
@@ -81,7 +81,7 @@ TEST(StrokeWeightAbsorelativePopup, SubmenuMarksAndExtraItems)
     uitest::application();
     int sent = 0;
     const auto action = [&sent](pf::ui::MenuItem&) { ++sent; };
-    const pf::Ref<VXAbsorelativeFloat> one = points(1), eight = points(0.8), hundred = percent(100);
+    const pf::Ref<VXAbsorelativeFloat> one = strokePoints(1), eight = strokePoints(0.8), hundred = strokePercent(100);
     auto item = VXStrokeWeightAbsorelativePopup::submenuItemForSelectedStrokeWeightsAllowAnyValueAllowNoneValueAction(
         {one.get(), eight.get()}, false, false, action);
     EXPECT_EQ(item->title, "Stroke Weight");
@@ -114,20 +114,20 @@ TEST(StrokeWeightAbsorelativePopup, OtherAsksAndACancelShowsTheCurrentWeightAgai
         askedSize = size;
         return answer;
     };
-    const pf::Ref<VXAbsorelativeFloat> current = points(2);
+    const pf::Ref<VXAbsorelativeFloat> current = strokePoints(2);
     popup.setStrokeWeight(current.get());
     popup.selectItemAtIndex(popup.numberOfItems() - 1);   // "Other..."
     EXPECT_FALSE(popup.getStrokeWeightWithCurrentValueFontSizeConversionFactor(current.get(), 12, 1));
     EXPECT_EQ(askedSize, 12);
     EXPECT_EQ(popup.selectedItem()->title, "2 pt");
-    answer = percent(60);
+    answer = strokePercent(60);
     popup.selectItemAtIndex(popup.numberOfItems() - 1);
     const pf::Ref<pf::Object> chosen = popup.getStrokeWeightWithCurrentValueFontSizeConversionFactor(current.get(), 12, 1);
     EXPECT_TRUE(pf::isEqual(chosen.get(), answer.get()));
     EXPECT_EQ(popup.selectedItem()->title, "60.0%");
     popup.selectItemAtIndex(0);
     EXPECT_TRUE(pf::isEqual(popup.getStrokeWeightWithCurrentValueFontSizeConversionFactor(current.get(), 12, 1).get(),
-                            points(0.05).get()));
+                            strokePoints(0.05).get()));
 }
 
 TEST(AbsorelativeGetterPanel, ConvertsBetweenPointsAndPercentAndRefusesWhatIsNoWeight)
@@ -159,7 +159,7 @@ TEST(AbsorelativeGetterPanel, ConvertsBetweenPointsAndPercentAndRefusesWhatIsNoW
     });
     const pf::Ref<VXAbsorelativeFloat> got =
         panel.getAbsorelativeFloatWithInitialValuePanelTitleCaptionAbsoluteRelativeReferenceFontSizeConvertionFactor(
-            points(6).get(), "Other Stroke Weight", "Stroke Weight", "Points", "Percent", 12, 1);
+            strokePoints(6).get(), "Other Stroke Weight", "Stroke Weight", "Points", "Percent", 12, 1);
     EXPECT_EQ(shown, std::vector<float>({50, 50, 6}));
     EXPECT_EQ(beeps, 2);
     ASSERT_TRUE(got);
@@ -174,7 +174,7 @@ TEST(AbsorelativeGetterPanel, ConvertsBetweenPointsAndPercentAndRefusesWhatIsNoW
         panel.cancel();
     });
     EXPECT_FALSE(panel.getAbsorelativeFloatWithInitialValuePanelTitleCaptionAbsoluteRelativeReferenceFontSizeConvertionFactor(
-        percent(80).get(), "T", "C", "Points", "Percent", 0, 1));
+        strokePercent(80).get(), "T", "C", "Points", "Percent", 0, 1));
     EXPECT_EQ(shown, std::vector<float>({80}));
     EXPECT_EQ(palettes.back(), true);
     VXPalettesEnabledHandler() = nullptr;

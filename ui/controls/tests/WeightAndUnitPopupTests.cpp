@@ -34,7 +34,7 @@ QStringList weightMenuText(const pf::ui::Menu& menu, int selected = -1)
     return text;
 }
 
-const QStringList presetTitles = {"Hairline", "0.1 pt", "0.2 pt", "0.3 pt", "0.4 pt", "0.5 pt",
+const QStringList lineWeightPresetTitles = {"Hairline", "0.1 pt", "0.2 pt", "0.3 pt", "0.4 pt", "0.5 pt",
                                   "1 pt",     "2 pt",   "3 pt",   "4 pt",   "5 pt"};
 
 } // namespace
@@ -74,7 +74,7 @@ TEST(LineThicknessPopup, SelectionOfOneSeveralOrNoWeights)
 
     popup.setAllowNoneValue(false);
     popup.selectLineWeights({});
-    EXPECT_EQ(weightMenuText(popup.menu()), presetTitles + QStringList({"-", "Enter Value..."}));
+    EXPECT_EQ(weightMenuText(popup.menu()), lineWeightPresetTitles + QStringList({"-", "Enter Value..."}));
     popup.selectItemAtIndex(popup.numberOfItems() - 1);
     EXPECT_EQ(popup.lineWeight(), VXLineThicknessPopup::otherItemTag());
     EXPECT_EQ(VXLineThicknessPopup::otherItemTag()->description(), "VXLineThicknessPopup_other_item_tag");
