@@ -61,7 +61,20 @@ void VXFacePopup::configureMenu()
     selectItemAtIndex(0);
 }
 
-void VXFacePopup::setSelectedFace(const pf::Object* face) { selectItemAtIndex(VXIndexOfItemEqualTo(*this, face)); }
+void VXFacePopup::setSelectedFace(const pf::Object* face)
+{
+    int index = VXIndexOfItemEqualTo(*this, face);
+    const QString* faceName = face ? face->textIfString() : nullptr;
+    const QString* familyName = family_ ? family_->textIfString() : nullptr;
+    if (index == NoSelection && faceName && !faceName->isEmpty() && familyName && !familyName->isEmpty()) {
+        // A document's face this machine lacks: entered as a stand-in, as
+        // the family popup does for a family.
+        VXFontManager::fontManager()->makeSubstituteForFamilyFace(*familyName, *faceName);
+        configureMenu();
+        index = VXIndexOfItemEqualTo(*this, face);
+    }
+    selectItemAtIndex(index);
+}
 
 pf::Object* VXFacePopup::selectedFace() const
 {

@@ -21,6 +21,8 @@ public:
     // Rebuilds the items; nothing is selected afterwards but the first.
     void configureMenu();
 
+    // A face the family lacks is entered in the registry as a stand-in
+    // first, so that it is shown by name.
     void setSelectedFace(const pf::Object* face);
     pf::Object* selectedFace() const;
 

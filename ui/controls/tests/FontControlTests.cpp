@@ -200,10 +200,21 @@ TEST_F(FontControls, FacePopupListsAFamilysFacesOrTheGenericOnesForAMixedFamily)
 
     popup.setFamily(pf::String::make("Noto Serif"));
     EXPECT_EQ(fontControlNames(popup), VXFontManager::fontManager()->allFacesInFamily("Noto Serif"));
-    popup.setSelectedFace(pf::String::make("No Such Face").get());
-    EXPECT_EQ(popup.indexOfSelectedItem(), pf::ui::PopUpButton::NoSelection);
     popup.setSelectedFace(pf::Null::null());
     EXPECT_TRUE(pf::isNull(popup.selectedFace()));
+    // A face no generic name stands for, in a mixed family: nothing to enter.
+    popup.setFamily(pf::Ref<pf::Object>(pf::Null::null()));
+    popup.setSelectedFace(pf::String::make("Condensed").get());
+    EXPECT_EQ(popup.indexOfSelectedItem(), pf::ui::PopUpButton::NoSelection);
+
+    // A document's face the installed family lacks is shown by name.
+    VXFacePopup mono(makeRect(0, 0, 160, 22));
+    mono.setFamily(pf::String::make("DejaVu Sans Mono"));
+    const int installed = mono.numberOfItems();
+    mono.setSelectedFace(pf::String::make("Vanished Test Hairline").get());
+    ASSERT_NE(mono.indexOfSelectedItem(), pf::ui::PopUpButton::NoSelection);
+    EXPECT_EQ(mono.selectedItem()->title, "(Vanished Test Hairline)");
+    EXPECT_EQ(mono.numberOfItems(), installed + 1);
 }
 
 // The families and faces offered are fontconfig's, compared on the fonts the
