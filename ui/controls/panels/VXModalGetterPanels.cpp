@@ -72,8 +72,9 @@ void VXModalNumberGetterPanel::ok()
 {
     if (minValue_ != maxValue_) {
         const float value = field_->floatValue();
-        if (value < minValue_ || value > maxValue_) {
-            field_->setFloatValue(float(value < minValue_ ? minValue_ : maxValue_));
+        // Written this way round, "nan" is refused too (put back to the minimum).
+        if (!(value >= minValue_ && value <= maxValue_)) {
+            field_->setFloatValue(float(value > maxValue_ ? maxValue_ : minValue_));
             if (beep)
                 beep();
             return;

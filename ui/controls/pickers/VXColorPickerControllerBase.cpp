@@ -58,6 +58,7 @@ std::unique_ptr<pf::ui::View> VXColorPickerControllerBase::rootView()
                                  VXLocalizedString("Show Colour Panel"));
     button->setAction([this](VXBlockBasedButton&) { showColorPanel(); });
     root->addSubview(std::move(button));
+    addControlsToRootView(*root);
     adjustShownColor();
     return root;
 }

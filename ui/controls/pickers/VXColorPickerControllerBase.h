@@ -47,6 +47,9 @@ protected:
     virtual void applyPickedColor(VXColor* color) = 0;
     // Marks the shown colour after the value changed.
     void adjustShownColor();
+    // Controls of the value's other parts, added to a new root view (which
+    // the controller may make taller: its subviews keep their place).
+    virtual void addControlsToRootView(pf::ui::View&) {}
 
 private:
     QString title_;

@@ -42,6 +42,24 @@ void VXSupersubTypePopup::configureMenu()
     VXAddValueItem(menu(), VXLocalizedString("Subscript"), pf::Ref<pf::Object>(VXSupersubType::subscript()));
 }
 
+VXCaseTypePopup::VXCaseTypePopup(const pf::Rect& frame) : VXMixablePopup(frame) { configureMenu(); }
+
+void VXCaseTypePopup::configureMenu()
+{
+    removeAllItems();
+    if (allowNilValue())
+        VXAddAnyValueItem(menu(), VXLocalizedString("<any case>"));
+    VXAddValueItem(menu(), VXLocalizedString("None"), pf::Ref<pf::Object>(VXCaseType::caseTypeWithValue(0)));
+    VXAddValueItem(menu(), VXLocalizedString("All Caps"), pf::Ref<pf::Object>(VXCaseType::caseTypeWithValue(1)));
+    VXAddValueItem(menu(), VXLocalizedString("Small Caps"), pf::Ref<pf::Object>(VXCaseType::caseTypeWithValue(2)));
+}
+
+pf::Object* VXCaseTypePopup::caseType() const
+{
+    const pf::ui::MenuItem* item = selectedItem();
+    return item ? item->representedObject.get() : nullptr;
+}
+
 VXTabLeadertTypePopup::VXTabLeadertTypePopup(const pf::Rect& frame) : VXValuePopup(frame)
 {
     const char* titles[] = {"None", "Dot", "Dash", "Asterisk", "Bullet", "Low line", "Ellipsis"};
@@ -91,4 +109,11 @@ VXColumnOrderPopup::VXColumnOrderPopup(const pf::Rect& frame) : VXValuePopup(fra
 {
     VXAddValueItem(menu(), VXLocalizedString("Left to Right"), pf::Ref<pf::Object>(VXColumnOrder::leftToRight()));
     VXAddValueItem(menu(), VXLocalizedString("Right to Left"), pf::Ref<pf::Object>(VXColumnOrder::rightToLeft()));
+}
+
+VXMeasureUnitPopup::VXMeasureUnitPopup(const pf::Rect& frame) : VXValuePopup(frame)
+{
+    const char* titles[] = {"Points", "Centimeters", "Inches"};
+    for (int32_t value = 0; value < 3; ++value)
+        VXAddValueItem(menu(), VXLocalizedString(titles[value]), pf::Ref<pf::Object>(VXMeasureUnit::measureUnitWithValue(value)));
 }

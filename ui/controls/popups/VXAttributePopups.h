@@ -1,7 +1,7 @@
 #pragma once
 // Pop-up buttons with a fixed menu for one attribute each: script,
-// superscript/subscript position, tab leader, numeric notation, list symbol
-// format and column order. Each item stands for the value's shared instance;
+// superscript/subscript position, case type, tab leader, numeric notation,
+// list symbol format, column order and measure unit. Each item stands for the value's shared instance;
 // a value no item stands for leaves no item selected.
 
 #include "ui/controls/popups/VXEnumMenu.h"
@@ -9,6 +9,7 @@
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/enums/VXSectionEnums.h"
+#include "model/attributes/measures/VXMeasureUnit.h"
 #include "model/attributes/numbering/VXNumberSystems.h"
 #include "pf/Array.h"
 #include "pf/ui/PopUpButton.h"
@@ -62,6 +63,15 @@ public:
     void configureMenu() override;
 };
 
+class VXCaseTypePopup : public VXMixablePopup<VXCaseType> {
+public:
+    explicit VXCaseTypePopup(const pf::Rect& frame);
+    // A case type, or the null object for "<any case>".
+    pf::Object* caseType() const;
+    void setCaseType(const pf::Object* type) { selectItemAtIndex(indexOfItemWithRepresentedObject(type)); }
+    void configureMenu() override;
+};
+
 class VXTabLeadertTypePopup : public VXValuePopup<VXTabLeaderType> {
 public:
     explicit VXTabLeadertTypePopup(const pf::Rect& frame);
@@ -98,6 +108,14 @@ public:
     explicit VXColumnOrderPopup(const pf::Rect& frame);
     VXColumnOrder* columnOrder() const { return value(); }
     void setColumnOrder(const VXColumnOrder* order) { setValue(order); }
+};
+
+// "Points", "Centimeters" and "Inches".
+class VXMeasureUnitPopup : public VXValuePopup<VXMeasureUnit> {
+public:
+    explicit VXMeasureUnitPopup(const pf::Rect& frame);
+    VXMeasureUnit* measureUnit() const { return value(); }
+    void setMeasureUnit(const VXMeasureUnit* unit) { setValue(unit); }
 };
 
 // Fills the menu with the values of the list, a separator for the null object.

@@ -9,34 +9,82 @@
 
 #include <algorithm>
 
+namespace {
+
+const pf::Number* lineWeightOf(const pf::ui::MenuItem& item)
+{
+    return dynamic_cast<const pf::Number*>(item.representedObject.get());
+}
+
+} // namespace
+
+VXLineThicknessPopup::VXLineThicknessPopup(const pf::Rect& frame) : PopUpButton(frame) { buildMenu(); }
+
+const std::vector<double>& VXLineThicknessPopup::defaultValuesList() { return VXLineThicknessComboWeights(); }
+
 pf::Object* VXLineThicknessPopup::otherItemTag()
 {
-    static const pf::Ref<pf::String> tag = pf::String::make(QStringLiteral("VXLineThicknessPopup-other-item-tag"));
+    static const pf::Ref<pf::String> tag = pf::String::make(QStringLiteral("VXLineThicknessPopup_other_item_tag"));
     return tag.get();
 }
 
+std::optional<QString> VXLineThicknessPopup::menuItemTitleWithValue(const pf::Object* value)
+{
+    const auto* number = dynamic_cast<const pf::Number*>(value);
+    if (!number)
+        return std::nullopt;
+    return VXLineWeightFormatter().stringForObjectValue(number);
+}
+
+std::unique_ptr<pf::ui::MenuItem> VXLineThicknessPopup::menuItemForValueAction(double weight, const ItemAction& action)
+{
+    const pf::Ref<pf::Number> number = pf::Number::withDouble(weight);
+    auto item = std::make_unique<pf::ui::MenuItem>(menuItemTitleWithValue(number.get()).value_or(QString()), action);
+    item->representedObject = number;
+    return item;
+}
+
+void VXLineThicknessPopup::buildMenuInMenu(pf::ui::Menu& menu, bool allowMultipleItem, bool allowNoneValue,
+                                           const std::vector<double>& lineWeights, const ItemAction& action)
+{
+    if (allowMultipleItem)
+        menu.addItemWithTitle(VXLocalizedString("<multiple>"))->enabled = false;
+    if (allowNoneValue) {
+        menu.addItemWithTitle(VXLocalizedString("None"), action)->representedObject = pf::Number::withDouble(0);
+        menu.addSeparator();
+    }
+    for (double weight : defaultValuesList())
+        menu.addItem(menuItemForValueAction(weight, action));
+    menu.addSeparator();
+    if (!lineWeights.empty()) {
+        const pf::ui::ItemState mark = lineWeights.size() > 1 ? pf::ui::ItemState::Mixed : pf::ui::ItemState::On;
+        std::vector<double> unmatched = lineWeights;
+        for (const auto& item : menu.items()) {
+            if (unmatched.empty())
+                break;
+            const pf::Number* number = lineWeightOf(*item);
+            if (!number)
+                continue;
+            const auto found = std::find(unmatched.begin(), unmatched.end(), number->doubleValue());
+            if (found == unmatched.end())
+                continue;
+            item->state = mark;
+            unmatched.erase(found);
+        }
+        for (double weight : unmatched)
+            menu.addItem(menuItemForValueAction(weight, action))->state = mark;
+    } else if (allowNoneValue && !menu.items().empty()) {
+        menu.items().front()->state = pf::ui::ItemState::On;
+    }
+    menu.addItemWithTitle(VXLocalizedString("Enter Value..."), action)->representedObject = otherItemTag();
+}
+
 std::unique_ptr<pf::ui::MenuItem> VXLineThicknessPopup::submenuItemForSelectedLineWeightsAllowNoneValue(
-    const std::vector<double>& selected, bool allowNoneValue, const std::function<void(pf::ui::MenuItem&)>& action)
+    const std::vector<double>& selected, bool allowNoneValue, const ItemAction& action)
 {
     auto item = std::make_unique<pf::ui::MenuItem>(VXLocalizedString("Weight"));
     item->submenu = std::make_unique<pf::ui::Menu>();
-    pf::ui::Menu& menu = *item->submenu;
-    const pf::ui::ItemState marked = selected.size() > 1 ? pf::ui::ItemState::Mixed : pf::ui::ItemState::On;
-    const auto add = [&](const QString& title, double weight) {
-        pf::ui::MenuItem* added = menu.addItemWithTitle(title, action);
-        added->representedObject = pf::Number::withDouble(weight);
-        if (std::find(selected.begin(), selected.end(), weight) != selected.end())
-            added->state = marked;
-    };
-    if (allowNoneValue) {
-        add(VXLocalizedString("None"), 0);
-        menu.addSeparator();
-    }
-    const VXLineWeightFormatter formatter;
-    for (double weight : VXLineThicknessComboWeights())
-        add(formatter.stringForObjectValue(pf::Number::withDouble(weight).get()), weight);
-    menu.addSeparator();
-    menu.addItemWithTitle(VXLocalizedString("Other…"), action)->representedObject = otherItemTag();
+    buildMenuInMenu(*item->submenu, false, allowNoneValue, selected, action);
     return item;
 }
 
@@ -44,5 +92,38 @@ std::optional<double> VXLineThicknessPopup::promptLineWeightWithCurrentValue(dou
 {
     VXModalNumberGetterPanel panel;
     return panel.runPanelInitialNumberPanelTitleFieldCaptionMinValueMaxValue(
-        current, VXLocalizedString("Enter Line Weight"), VXLocalizedString("Line Weight"), 0, 100);
+        current, VXLocalizedString("Enter Line Weight"), VXLocalizedString("Line Weight:"), 0, 100);
+}
+
+void VXLineThicknessPopup::setAllowNoneValue(bool allow)
+{
+    if (allow == allowNoneValue_)
+        return;
+    allowNoneValue_ = allow;
+    buildMenu();
+}
+
+void VXLineThicknessPopup::buildMenu()
+{
+    removeAllItems();
+    buildMenuInMenu(menu(), selectedLineWeights_.size() > 1, allowNoneValue_, selectedLineWeights_, {});
+}
+
+void VXLineThicknessPopup::selectLineWeights(const std::vector<double>& weights)
+{
+    selectedLineWeights_ = weights;
+    buildMenu();
+    if (weights.size() == 1)
+        for (int i = 0; i < numberOfItems(); ++i)
+            if (const pf::Number* number = lineWeightOf(*itemAtIndex(i)); number && number->doubleValue() == weights[0]) {
+                selectItemAtIndex(i);
+                return;
+            }
+    selectItemAtIndex(0);
+}
+
+pf::Object* VXLineThicknessPopup::lineWeight() const
+{
+    const pf::ui::MenuItem* item = selectedItem();
+    return item ? item->representedObject.get() : nullptr;
 }

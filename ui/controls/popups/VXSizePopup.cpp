@@ -1,6 +1,6 @@
 #include "ui/controls/popups/VXSizePopup.h"
 
-#include "ui/controls/panels/VXModalGetterPanels.h"
+#include "ui/controls/panels/VXOtherFontSizePanel.h"
 #include "ui/controls/popups/VXEnumMenu.h"
 
 #include "foundation/logging/VXLog.h"
@@ -8,6 +8,8 @@
 #include "pf/Null.h"
 #include "pf/Number.h"
 #include "pf/String.h"
+
+#include <memory>
 
 namespace {
 
@@ -19,19 +21,17 @@ const pf::Number* sizeOf(const pf::ui::MenuItem* item)
 
 QString titleOf(float size) { return QString::number(double(size)); }
 
-double askWithTheSizePanel(double currentSize)
-{
-    VXModalNumberGetterPanel panel;
-    const std::optional<double> size = panel.runPanelInitialNumberPanelTitleFieldCaptionMinValueMaxValue(
-        currentSize, VXLocalizedString("Other Font Size"), VXLocalizedString("Size:"), 0, 0);
-    // A size below 0 is none, as the field takes no negative numbers.
-    return size && *size > 0 ? *size : 0;
-}
 
 } // namespace
 
-VXSizePopup::VXSizePopup(const pf::Rect& frame) : PopUpButton(frame), askOtherSize(askWithTheSizePanel)
+VXSizePopup::VXSizePopup(const pf::Rect& frame) : PopUpButton(frame)
 {
+    // One panel per popup, made when first asked.
+    askOtherSize = [panel = std::shared_ptr<VXOtherFontSizePanel>()](double currentSize) mutable {
+        if (!panel)
+            panel = std::make_shared<VXOtherFontSizePanel>();
+        return panel->getOtherSize(currentSize);
+    };
     configureMenu();
 }
 

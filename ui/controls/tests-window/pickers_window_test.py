@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The picker buttons under a real X server, in light and dark, left to
-right and right to left: a click opens the button's popover of the colour
-table, a click on a colour there reaches the button's value (the page's
-report) and its drawing (the screen's pixels), and Escape closes it.
+right and right to left: a click on a stroke, row alternation or fill
+button opens its popover of the colour table, a click on a colour there
+reaches the button's value (the page's report) and its drawing (the
+screen's pixels), and Escape closes it.
 
 Started by scripts/run-under-xvfb.sh with the gallery program's path.
 """
@@ -102,9 +103,14 @@ class PickersWindowTest(unittest.TestCase):
             boxed = page.red_columns("alternation", rtl)
             self.assertGreater(len(boxed), 30, "the alternation's colour box is not drawn")
 
+            # A colour for no fill makes the fill solid, drawn as a box.
+            self.assertEqual(page.red_columns("fill", rtl), [])
+            self.pick_red(page, "fill", "fill 1 cc0000")
+            self.assertGreater(len(page.red_columns("fill", rtl)), 60, "the fill's colour box is not drawn")
+
             # A second opening shows the colour chosen: the popover is new.
             self.pick_red(page, "stroke", "stroke 1 cc0000")
-            self.assertEqual(sum(line == "popover open cc0000" for line in page.lines()), 3)
+            self.assertEqual(sum(line == "popover open cc0000" for line in page.lines()), 4)
         finally:
             page.close()
 

@@ -2,6 +2,7 @@
 
 #include "ui/controls/tools/gallery/ControlsPage.h"
 #include "ui/controls/tools/gallery/GalleryDialogsPage.h"
+#include "ui/controls/tools/gallery/GalleryFontsPage.h"
 #include "ui/controls/tools/gallery/GalleryPickersPage.h"
 #include "ui/controls/tools/gallery/GalleryStaticTextPage.h"
 #include "ui/controls/tools/gallery/GalleryTablePage.h"
@@ -16,6 +17,7 @@ const std::vector<GalleryPageEntry>& galleryPages()
         {"droptarget", makeGalleryDropTargetPage},
         {"pickers", makeGalleryPickersPage},
         {"statictext", makeGalleryStaticTextPage},
+        {"fonts", makeGalleryFontsPage},
     };
     return pages;
 }

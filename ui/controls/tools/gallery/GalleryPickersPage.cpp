@@ -1,6 +1,7 @@
 #include "ui/controls/tools/gallery/GalleryPickersPage.h"
 
 #include "ui/controls/buttons/VXColorAlternationAttributesPickerButton.h"
+#include "ui/controls/buttons/VXFillAttributesPickerButton.h"
 #include "ui/controls/buttons/VXStrokeAttributesPickerButton.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
@@ -48,6 +49,7 @@ public:
             std::make_unique<PickersBackground>(pf::makeRect(0, 0, PickersPageWidth, PickersPageHeight)));
         addStroke();
         addAlternation();
+        addFill();
     }
 
     void show() override
@@ -56,6 +58,7 @@ public:
         pf::ui::Application::shared()->runFor(0.3);
         report_.frame("stroke", stroke_->convertRectToScreen(stroke_->bounds()));
         report_.frame("alternation", alternation_->convertRectToScreen(alternation_->bounds()));
+        report_.frame("fill", fill_->convertRectToScreen(fill_->bounds()));
         report_.frame("window", background_->convertRectToScreen(background_->bounds()));
         report_.line(QString("screen %1").arg(pf::ui::Application::mainScreen().frame.size.height));
         watch_ = pf::ui::Timer::scheduled(0.05, true, [this] { reportPopovers(); });
@@ -88,6 +91,20 @@ private:
         });
     }
 
+    void addFill()
+    {
+        fill_ = static_cast<VXFillAttributesPickerButton*>(background_->addSubview(
+            std::make_unique<VXFillAttributesPickerButton>(placed(pf::makeRect(20, 90, 150, 22)))));
+        fill_->setFillAttributes(VXFillAttributes::fillAttributesWithTypeColor(VXFillType::fillTypeWithValue(0),
+                                                                               VXColor::blackColor())
+                                     .get());
+        fill_->setAction([this](VXBlockBasedButton&) {
+            const VXFillAttributes* value = fill_->fillAttributes();
+            const VXFillType* type = value ? value->fillType() : nullptr;
+            report_.line(QString("fill %1 %2").arg(type ? type->value() : -1).arg(hexOf(value ? value->fillColor() : nullptr)));
+        });
+    }
+
     // What an inspector does: the part that changed over the rest.
     void applyStroke()
     {
@@ -104,7 +121,8 @@ private:
     void reportPopovers()
     {
         for (VXColorPickerButtonBase* button : {static_cast<VXColorPickerButtonBase*>(stroke_),
-                                                static_cast<VXColorPickerButtonBase*>(alternation_)}) {
+                                                static_cast<VXColorPickerButtonBase*>(alternation_),
+                                                static_cast<VXColorPickerButtonBase*>(fill_)}) {
             VXColorPickerControllerBase* controller = button->presentedPopoverController();
             const bool open = controller && controller->colorTableView() && button->popover() &&
                               button->popover()->isShown();
@@ -126,6 +144,7 @@ private:
     pf::ui::View* background_ = nullptr;
     VXStrokeAttributesPickerButton* stroke_ = nullptr;
     VXColorAlternationAttributesPickerButton* alternation_ = nullptr;
+    VXFillAttributesPickerButton* fill_ = nullptr;
     VXColorPickerButtonBase* reported_ = nullptr;
     std::unique_ptr<pf::ui::Timer> watch_;
 };

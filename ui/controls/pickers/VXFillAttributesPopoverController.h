@@ -1,0 +1,47 @@
+#pragma once
+// The fill picker's popover: the fill type popup above the colour table.
+// A colour picked or a type chosen is stored and handed to the apply block
+// at once. Without the any value, a colour picked while there is no fill
+// makes the fill solid.
+
+#include "ui/controls/pickers/VXColorPickerControllerBase.h"
+#include "ui/controls/popups/VXFillTypePopup.h"
+
+#include "model/attributes/values/VXFillAttributes.h"
+
+class VXFillAttributesPopoverController : public VXColorPickerControllerBase {
+public:
+    using ApplyBlock = std::function<void(VXFillAttributes*)>;
+    static pf::Ref<VXFillAttributesPopoverController> initWithTitleAllowsAnyValueApplyBlock(const QString& title,
+                                                                                           bool allowsAnyValue,
+                                                                                           ApplyBlock block);
+    VXFillAttributesPopoverController(const QString& title, bool allowsAnyValue, ApplyBlock block)
+        : VXColorPickerControllerBase(title), allowsAnyValue_(allowsAnyValue), applyBlock_(std::move(block))
+    {
+    }
+
+    bool allowsAnyValue() const { return allowsAnyValue_; }
+    VXFillAttributes* fillAttributesValue() const { return value_.get(); }
+    void setFillAttributesValue(VXFillAttributes* value);
+    void adjustToFillAttributes();
+    // The colour the table marks: none while there is no fill, unless the
+    // any value is allowed.
+    VXColor* effectiveColor() const;
+    void setEffectiveColor(VXColor* color);
+    void fillTypePopupAction();
+    // The popup of the view made last; none before.
+    VXFillTypePopup* fillTypePopup() const { return fillTypePopup_; }
+
+protected:
+    VXColor* shownColor() const override { return effectiveColor(); }
+    void applyPickedColor(VXColor* color) override { setEffectiveColor(color); }
+    void addControlsToRootView(pf::ui::View& root) override;
+
+private:
+    void store(const pf::Ref<VXFillAttributes>& value);
+
+    bool allowsAnyValue_;
+    ApplyBlock applyBlock_;
+    pf::Ref<VXFillAttributes> value_;
+    VXFillTypePopup* fillTypePopup_ = nullptr;
+};
