@@ -261,6 +261,12 @@ public:
     void tarsinListResetLevel();
     void tarsinListDecrementLevel();
     void tarsinListIncrementLevel();
+    // A style chosen in a palette or menu, over the selected paragraphs or
+    // characters: applied smartly (keeping what the user set over the old
+    // style) unless Option is held without Command in the event's
+    // modifiers. Where the field imposes its styles, only a beep.
+    void setTarsinParagraphStyle(VXParagraphStyle* style, uint32_t modifiers = 0);
+    void setTarsinCharacterStyle(VXCharacterStyle* style, uint32_t modifiers = 0);
 
     // ---- mouse, links and cursor (VXHooterViewMouse.cpp) ----
     void mouseDown(const pf::ui::MouseEvent& event) override;

@@ -1,5 +1,5 @@
 // The field's insert actions: characters and variables, dates, pictures,
-// text boxes, paragraph direction and list levels. Each goes through the
+// text boxes, paragraph direction, list levels and styles. Each goes through the
 // field's own editor inside one bracket of changes, so that it is one step
 // of undo and the owner hears of it once; one the flags forbid only beeps.
 
@@ -11,6 +11,8 @@
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/attributes/values/VXImageDecoding.h"
 #include "model/attributes/values/VXImageData.h"
 #include "model/structures/objects/VXInlineDate.h"
@@ -19,6 +21,7 @@
 
 #include "pf/Dictionary.h"
 #include "pf/MutableAttributedString.h"
+#include "pf/ui/Events.h"
 #include "pf/ui/FilePanel.h"
 
 #include <QDateTime>
@@ -166,6 +169,45 @@ void VXHooterView::changeListLevel(int32_t change)
     });
 }
 
+// ---- styles
+
+namespace {
+
+bool hooterViewAppliesSmartly(uint32_t modifiers)
+{
+    const bool option = modifiers & pf::ui::ModifierOption;
+    const bool command = modifiers & pf::ui::ModifierCommand;
+    return !(option && !command);
+}
+
+} // namespace
+
+void VXHooterView::setTarsinParagraphStyle(VXParagraphStyle* style, uint32_t modifiers)
+{
+    ensureEditorWorks();
+    auto* facet = editor_->attributesEditorForKey(VXParagraphAttributesEditorKey);
+    auto* styles = dynamic_cast<VXParagraphStyleUIClient*>(facet);
+    if (!canEditParagraphAttributes() || !styles || !style || facet->isBlocker()) {
+        hooterViewRefuseInsertion();
+        return;
+    }
+    wrapChangesBlock([&](VXTextEditor*) {
+        styles->setCurrentParagraphStyleSmartCharacterStyleApplication(style, hooterViewAppliesSmartly(modifiers));
+    });
+}
+
+void VXHooterView::setTarsinCharacterStyle(VXCharacterStyle* style, uint32_t modifiers)
+{
+    ensureEditorWorks();
+    auto* facet = editor_->attributesEditorForKey(VXCharacterAttributesEditorKey);
+    auto* styles = dynamic_cast<VXCharacterStyleUIClient*>(facet);
+    if (!enabled_ || !flags_.allowEditingCharacterAttributes || !styles || !style || facet->isBlocker()) {
+        hooterViewRefuseInsertion();
+        return;
+    }
+    wrapChangesBlock([&](VXTextEditor*) { styles->setCurrentCharacterStyleSmart(style, hooterViewAppliesSmartly(modifiers)); });
+}
+
 // ---- the commands that carry no argument
 
 bool VXHooterView::performInsertCommand(const QString& selector)
@@ -202,8 +244,10 @@ bool VXHooterView::validateInsertAction(const QString& action, bool* known) cons
         return canInsertInlineObjects();
     if (action == QLatin1String("tarsinSetDirectionLTR:") || action == QLatin1String("tarsinSetDirectionRTL:")
         || action == QLatin1String("tarsinListResetLevel:") || action == QLatin1String("tarsinListDecrementLevel:")
-        || action == QLatin1String("tarsinListIncrementLevel:"))
+        || action == QLatin1String("tarsinListIncrementLevel:") || action == QLatin1String("setTarsinParagraphStyle:"))
         return canEditParagraphAttributes();
+    if (action == QLatin1String("setTarsinCharacterStyle:"))
+        return enabled_ && flags_.allowEditingCharacterAttributes;
     *known = false;
     return false;
 }

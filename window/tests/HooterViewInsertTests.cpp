@@ -9,6 +9,8 @@
 #include "foundation/ui/VXInterfaceServices.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/structures/objects/VXInlineDate.h"
 #include "model/structures/objects/VXInlineImage.h"
@@ -18,6 +20,7 @@
 
 #include "pf/Dictionary.h"
 #include "pf/MutableAttributedString.h"
+#include "pf/ui/Events.h"
 #include "pf/ui/Window.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
@@ -207,6 +210,31 @@ TEST(HooterViewInsert, TheDirectionActionsTurnTheParagraphAndOneUndoTurnsItBack)
     EXPECT_EQ(f.services.beeps(), 0);
 }
 
+// A chosen style covers the caret's paragraph (or the selected characters)
+// as one step of undo.
+TEST(HooterViewInsert, AChosenParagraphOrCharacterStyleIsAppliedAndOneUndoTakesItBack)
+{
+    InsertingField f;
+    f.takeKeyboard();
+    pf::Ref<VXParagraphStyle> quote = VXParagraphStyle::initWithParagraphStyleName(QStringLiteral("Quote"));
+    pf::Ref<pf::Object> paragraphBefore(f.attributeAt(xml_paragraph_style, 0));
+    f.field->setTarsinParagraphStyle(quote.get());
+    EXPECT_EQ(f.attributeAt(xml_paragraph_style, 0), quote.get());
+    EXPECT_EQ(f.attributeAt(xml_paragraph_style, 2), quote.get());
+    f.field->undo();
+    EXPECT_EQ(f.attributeAt(xml_paragraph_style, 0), paragraphBefore.get());
+
+    pf::Ref<VXCharacterStyle> strong = VXCharacterStyle::initWithCharacterStyleName(QStringLiteral("Strong"));
+    pf::Ref<pf::Object> charactersBefore(f.attributeAt(kCharacterStyleKey, 1));
+    f.field->editor()->setSelectedRange(pf::makeRange(1, 1));
+    f.field->setTarsinCharacterStyle(strong.get(), pf::ui::ModifierOption);
+    EXPECT_EQ(f.attributeAt(kCharacterStyleKey, 1), strong.get());
+    EXPECT_EQ(f.attributeAt(kCharacterStyleKey, 0), charactersBefore.get()) << "only the selected character";
+    f.field->undo();
+    EXPECT_EQ(f.attributeAt(kCharacterStyleKey, 1), charactersBefore.get());
+    EXPECT_EQ(f.services.beeps(), 0);
+}
+
 // Where the flags forbid an action, the menu does not offer it and the
 // action leaves the text as it was and beeps.
 struct ForbiddenCase {
@@ -263,6 +291,20 @@ INSTANTIATE_TEST_SUITE_P(
                       [](VXHooterView& field, const QString&) { field.tarsinSetDirectionRTL(); }},
         ForbiddenCase{"ListLevelWithImposedParagraphs", "tarsinListIncrementLevel:", hooterNoParagraphs,
                       [](VXHooterView& field, const QString&) { field.tarsinListIncrementLevel(); }},
+        ForbiddenCase{"ParagraphStyleWithImposedParagraphs", "setTarsinParagraphStyle:", hooterNoParagraphs,
+                      [](VXHooterView& field, const QString&) {
+                          field.setTarsinParagraphStyle(VXParagraphStyle::initWithParagraphStyleName(QStringLiteral("Quote")).get());
+                      }},
+        ForbiddenCase{"CharacterStyleWithImposedCharacters", "setTarsinCharacterStyle:",
+                      [](VXHooterView& field) {
+                          VXHooterViewFlags flags = field.flags();
+                          flags.allowEditingCharacterAttributes = false;
+                          field.setFlags(flags);
+                      },
+                      [](VXHooterView& field, const QString&) {
+                          field.editor()->selectAll();
+                          field.setTarsinCharacterStyle(VXCharacterStyle::initWithCharacterStyleName(QStringLiteral("Strong")).get());
+                      }},
         ForbiddenCase{"CharacterInADisabledField", "tarsinInsertSpacialCharacter:",
                       [](VXHooterView& field) { field.setEnabled(false); },
                       [](VXHooterView& field, const QString&) { field.tarsinInsertSpacialCharacter(QStringLiteral("x")); }}),
