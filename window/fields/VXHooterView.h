@@ -267,6 +267,13 @@ public:
     // modifiers. Where the field imposes its styles, only a beep.
     void setTarsinParagraphStyle(VXParagraphStyle* style, uint32_t modifiers = 0);
     void setTarsinCharacterStyle(VXCharacterStyle* style, uint32_t modifiers = 0);
+    // A mention of a stream of the owner's autotitle configuration, in the
+    // stream's mention format, over the selection (a paragraph break that
+    // ends it stays), then the caret after it. Only in a field that takes
+    // autotitles (the owner's configuration reaches no other); an unknown
+    // stream beeps.
+    bool canInsertAutotitle() const { return canInsertInlineObjects() && flags_.allowAutotitles; }
+    void insertAutotitleForStreamIdentification(const QString& streamIdentification);
 
     // ---- mouse, links and cursor (VXHooterViewMouse.cpp) ----
     void mouseDown(const pf::ui::MouseEvent& event) override;

@@ -1,5 +1,5 @@
 // The field's insert actions: characters and variables, dates, pictures,
-// text boxes, paragraph direction, list levels and styles. Each goes through the
+// text boxes, paragraph direction, list levels, styles and mentions. Each goes through the
 // field's own editor inside one bracket of changes, so that it is one step
 // of undo and the owner hears of it once; one the flags forbid only beeps.
 
@@ -13,9 +13,17 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/styles/autotitle/VXAutotitleFormat.h"
 #include "model/attributes/values/VXImageDecoding.h"
 #include "model/attributes/values/VXImageData.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/autotitles/VXAutotitleStream.h"
 #include "model/structures/objects/VXInlineDate.h"
+#include "model/structures/textpart/VXStringAttributeOperations.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/editing/VXString.h"
+#include "unicode/database/VXUDB.h"
 #include "model/structures/objects/VXTextBox.h"
 #include "ui/controls/panels/VXInsertDateSheet.h"
 
@@ -208,6 +216,48 @@ void VXHooterView::setTarsinCharacterStyle(VXCharacterStyle* style, uint32_t mod
     wrapChangesBlock([&](VXTextEditor*) { styles->setCurrentCharacterStyleSmart(style, hooterViewAppliesSmartly(modifiers)); });
 }
 
+// ---- mentions
+
+void VXHooterView::insertAutotitleForStreamIdentification(const QString& streamIdentification)
+{
+    const VXAutotitleConfiguration* configuration = canInsertAutotitle() ? autotitleConfiguration() : nullptr;
+    if (!configuration || !configuration->hasStreamWithIdentification(streamIdentification)) {
+        hooterViewRefuseInsertion();
+        return;
+    }
+    VXAutotitleFormat* format = configuration->streamWithIdentification(streamIdentification)->mentionFormat();
+    const pf::AttributedString* stored = text_->attributedString();
+    pf::Range range = editor_->selectedRange();
+    if (range.length > 0 && VXUDBCharacterIsParagraphBreak(stored->characterAtIndex(pf::maxRange(range) - 1).unicode()))
+        --range.length;
+    const uint64_t after = std::min<uint64_t>(pf::maxRange(range), stored->length() - 1);
+    pf::Ref<pf::Dictionary> surrounding(stored->attributesAtIndex(after, nullptr));
+    VXAutotitle::Values values;
+    values.streamIdentification = streamIdentification;
+    values.attributedTitle =
+        VXAutotitle::compileAttributedTitleWithOptionalInitialStringFormatSurroundingAttributes(nullptr, format, surrounding.get());
+    values.modelStringLength = VXAutotitle::defaultModelStringLength();
+    pf::Ref<VXAutotitle> autotitle = VXAutotitle::initWithValues(std::move(values));
+    pf::Ref<pf::AttributedString> run = autotitle->modelString(surrounding.get());
+    wrapChangesBlock([&](VXTextEditor* editor) {
+        editor->setSelectedRange(range);
+        editor->insertAttributedCharactersAtSelectionRespectRangingAttributesSelectClearTypingSequanceBlockTrackChangesCheckSpellingIfOn(
+            run.get(), true, false, true, false, false);
+        const uint64_t end = editor->selectedRange().location;
+        // The mention format's paragraph look, in the paragraph's own direction.
+        if (format && format->paragraphAttributes()) {
+            const uint64_t inParagraph = end > 0 ? end - 1 : 0;
+            pf::Object* direction = resolveParagraphAttribute(text_->attributedString()->attributesAtIndex(inParagraph, nullptr),
+                                                              xml_direction);
+            pf::Ref<pf::Dictionary> look = format->paragraphAttributesWithDirection(direction);
+            replaceParagraphAttributesRangeAutotitleConfigurationApplyAssociatedCharacterStyleSmartCharacterStyleApplicationClearListAttributesChangeAuthor(
+                text_.get(), look.get(), text_->getParagraphRangeAtOffset(inParagraph), configuration, true, true, true,
+                nullptr);
+        }
+        editor->setSelectedRange(pf::makeRange(end, 0));
+    });
+}
+
 // ---- the commands that carry no argument
 
 bool VXHooterView::performInsertCommand(const QString& selector)
@@ -246,6 +296,8 @@ bool VXHooterView::validateInsertAction(const QString& action, bool* known) cons
         || action == QLatin1String("tarsinListResetLevel:") || action == QLatin1String("tarsinListDecrementLevel:")
         || action == QLatin1String("tarsinListIncrementLevel:") || action == QLatin1String("setTarsinParagraphStyle:"))
         return canEditParagraphAttributes();
+    if (action == QLatin1String("insertAutotitle:"))
+        return canInsertAutotitle();
     if (action == QLatin1String("setTarsinCharacterStyle:"))
         return enabled_ && flags_.allowEditingCharacterAttributes;
     *known = false;

@@ -5,6 +5,13 @@
 
 #include "window/fields/VXHooterView.h"
 
+#include "window/document/VXTarsinDocument.h"
+#include "window/tests/DocumentTestSupport.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
 #include "foundation/ui/VXInterfaceServices.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
@@ -233,6 +240,54 @@ TEST(HooterViewInsert, AChosenParagraphOrCharacterStyleIsAppliedAndOneUndoTakesI
     f.field->undo();
     EXPECT_EQ(f.attributeAt(kCharacterStyleKey, 1), charactersBefore.get());
     EXPECT_EQ(f.services.beeps(), 0);
+}
+
+// A mention of the sample's first heading stream, over a selection that
+// ends with a paragraph break: the break stays, the mention stands before
+// it with the caret after it, and one undo takes it back.
+struct MentionOwner : VXHooterViewOwner {
+    const VXAutotitleConfiguration* autotitleConfigurationForHooterView(VXHooterView&) override { return configuration; }
+    const VXAutotitleConfiguration* configuration = nullptr;
+};
+
+class HooterViewMention : public doctest::DocumentTest {};
+
+TEST_F(HooterViewMention, AMentionReplacesTheSelectionButItsParagraphBreak)
+{
+    pf::Ref<VXTarsinDocument> document = open(doctest::samplePath());
+    ASSERT_TRUE(document);
+    MentionOwner owner;
+    owner.configuration = document->documentModel()->autotitleConfiguration();
+    ASSERT_TRUE(owner.configuration);
+    const QString heading = owner.configuration->firstStructureStreamIdentification();
+    ASSERT_FALSE(heading.isEmpty());
+    InsertingField f;
+    f.field->setOwner(&owner);
+    EXPECT_FALSE(f.field->canInsertAutotitle()) << "not in a field without autotitles";
+    VXHooterViewFlags flags = f.field->flags();
+    flags.allowAutotitles = true;
+    f.field->setFlags(flags);
+    pf::Ref<pf::Dictionary> attributes(f.field->text()->attributedString()->attributesAtIndex(0, nullptr));
+    f.field->setText(pf::AttributedString::create(QStringLiteral("ab\rc\u0003"), attributes).get());
+    f.field->editor()->setSelectedRange(pf::makeRange(1, 2));
+    EXPECT_TRUE(f.field->canInsertAutotitle());
+    f.field->insertAutotitleForStreamIdentification(heading);
+    const QString plain = insertFieldPlain(*f.field);
+    ASSERT_GT(plain.size(), 4);
+    EXPECT_EQ(plain.front(), QLatin1Char('a'));
+    EXPECT_EQ(plain.right(2), QStringLiteral("\rc")) << "the paragraph break stays";
+    auto* autotitle = dynamic_cast<VXAutotitle*>(f.attributeAt(kInlineAutotitleKey, 1));
+    ASSERT_TRUE(autotitle);
+    EXPECT_EQ(autotitle->streamIdentification(), heading);
+    EXPECT_EQ(f.field->editor()->selectedRange(), pf::makeRange(uint64_t(plain.size() - 2), 0)) << "the caret after it";
+    EXPECT_EQ(f.services.beeps(), 0);
+    f.field->undo();
+    EXPECT_EQ(insertFieldPlain(*f.field), QStringLiteral("ab\rc"));
+
+    f.field->editor()->setSelectedRange(pf::makeRange(1, 0));
+    f.field->insertAutotitleForStreamIdentification(QStringLiteral("no such stream"));
+    EXPECT_EQ(f.services.beeps(), 1);
+    EXPECT_EQ(insertFieldPlain(*f.field), QStringLiteral("ab\rc"));
 }
 
 // Where the flags forbid an action, the menu does not offer it and the
