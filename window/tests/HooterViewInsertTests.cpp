@@ -99,7 +99,7 @@ QString insertPictureFile(const QTemporaryDir& folder)
     return path;
 }
 
-struct InsertActionCase {
+struct HooterInsertActionCase {
     const char* name;
     const char* action;   // its menu command
     std::function<void(VXHooterView&, const QString& pictureFile)> perform;
@@ -107,11 +107,11 @@ struct InsertActionCase {
     std::function<void(const InsertingField&)> check;
 };
 
-class HooterViewInsertAction : public ::testing::TestWithParam<InsertActionCase> {};
+class HooterViewInsertAction : public ::testing::TestWithParam<HooterInsertActionCase> {};
 
 TEST_P(HooterViewInsertAction, InsertsItsElementAtTheCaretAsOneStepOfUndo)
 {
-    const InsertActionCase& c = GetParam();
+    const HooterInsertActionCase& c = GetParam();
     InsertingField f;
     QTemporaryDir folder;
     EXPECT_TRUE(f.field->validateAction(QString::fromLatin1(c.action)));
@@ -128,17 +128,17 @@ TEST_P(HooterViewInsertAction, InsertsItsElementAtTheCaretAsOneStepOfUndo)
 INSTANTIATE_TEST_SUITE_P(
     Elements, HooterViewInsertAction,
     ::testing::Values(
-        InsertActionCase{"SpecialCharacter", "tarsinInsertSpacialCharacter:",
+        HooterInsertActionCase{"SpecialCharacter", "tarsinInsertSpacialCharacter:",
                          [](VXHooterView& field, const QString&) { field.tarsinInsertSpacialCharacter(QStringLiteral("\u00A7")); },
                          [](const InsertingField& f) { EXPECT_EQ(insertFieldPlain(*f.field), QStringLiteral("a\u00A7bc")); }},
-        InsertActionCase{"PageNumberVariable", "tarsinInsertVariable:",
+        HooterInsertActionCase{"PageNumberVariable", "tarsinInsertVariable:",
                          [](VXHooterView& field, const QString&) {
                              field.tarsinInsertVariable(QString(QChar(VXPageNumberVariableCharacter)));
                          },
                          [](const InsertingField& f) {
                              EXPECT_EQ(insertFieldPlain(*f.field), QStringLiteral("a\uF800bc"));
                          }},
-        InsertActionCase{"TodayAsPlainText", "tarsinInsertDate:",
+        HooterInsertActionCase{"TodayAsPlainText", "tarsinInsertDate:",
                          [](VXHooterView& field, const QString&) {
                              field.insertDateOfTypeWithFormat(VXInlineDate::DateTypeNone, QStringLiteral("yyyy"));
                          },
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                              EXPECT_EQ(insertFieldPlain(*f.field), QStringLiteral("a") + year + QStringLiteral("bc"));
                              EXPECT_FALSE(f.attributeAt(kInlineDateKey, 1)) << "plain text, no date object";
                          }},
-        InsertActionCase{"CreationDateAsAnObject", "tarsinInsertDate:",
+        HooterInsertActionCase{"CreationDateAsAnObject", "tarsinInsertDate:",
                          [](VXHooterView& field, const QString&) {
                              field.insertDateOfTypeWithFormat(VXInlineDate::DateTypeDocumentCreation, QStringLiteral("yyyy"));
                          },
@@ -157,13 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
                              ASSERT_TRUE(date);
                              EXPECT_EQ(date->dateType(), VXInlineDate::DateTypeDocumentCreation);
                          }},
-        InsertActionCase{"Picture", "tarsinInsertImage:",
+        HooterInsertActionCase{"Picture", "tarsinInsertImage:",
                          [](VXHooterView& field, const QString& file) { EXPECT_TRUE(field.insertImageAtURL(file)); },
                          [](const InsertingField& f) {
                              EXPECT_TRUE(dynamic_cast<VXInlineImage*>(f.attributeAt(kInlineElementObjectKey, 1)));
                              EXPECT_EQ(f.field->editor()->selectedRange(), pf::makeRange(1, 1)) << "the picture is selected";
                          }},
-        InsertActionCase{"TextBox", "tarsinInsertTextBox:",
+        HooterInsertActionCase{"TextBox", "tarsinInsertTextBox:",
                          [](VXHooterView& field, const QString&) { field.tarsinInsertTextBox(); },
                          [](const InsertingField& f) {
                              auto* box = dynamic_cast<VXTextBox*>(f.attributeAt(kInlineElementObjectKey, 1));
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                              EXPECT_EQ(box->text()->string(), QStringLiteral("Enter your text here\u0003"));
                              EXPECT_EQ(f.field->editor()->selectedRange(), pf::makeRange(1, 1)) << "the box is selected";
                          }}),
-    [](const ::testing::TestParamInfo<InsertActionCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<HooterInsertActionCase>& info) { return info.param.name; });
 
 TEST(HooterViewInsert, ThePicturePathThatIsNoPictureInsertsNothing)
 {
@@ -245,7 +245,7 @@ TEST(HooterViewInsert, AChosenParagraphOrCharacterStyleIsAppliedAndOneUndoTakesI
 // A mention of the sample's first heading stream, over a selection that
 // ends with a paragraph break: the break stays, the mention stands before
 // it with the caret after it, and one undo takes it back.
-struct MentionOwner : VXHooterViewOwner {
+struct HooterMentionOwner : VXHooterViewOwner {
     const VXAutotitleConfiguration* autotitleConfigurationForHooterView(VXHooterView&) override { return configuration; }
     const VXAutotitleConfiguration* configuration = nullptr;
 };
@@ -256,7 +256,7 @@ TEST_F(HooterViewMention, AMentionReplacesTheSelectionButItsParagraphBreak)
 {
     pf::Ref<VXTarsinDocument> document = open(doctest::samplePath());
     ASSERT_TRUE(document);
-    MentionOwner owner;
+    HooterMentionOwner owner;
     owner.configuration = document->documentModel()->autotitleConfiguration();
     ASSERT_TRUE(owner.configuration);
     const QString heading = owner.configuration->firstStructureStreamIdentification();
@@ -292,18 +292,18 @@ TEST_F(HooterViewMention, AMentionReplacesTheSelectionButItsParagraphBreak)
 
 // Where the flags forbid an action, the menu does not offer it and the
 // action leaves the text as it was and beeps.
-struct ForbiddenCase {
+struct HooterForbiddenInsertCase {
     const char* name;
     const char* action;
     std::function<void(VXHooterView&)> forbid;
     std::function<void(VXHooterView&, const QString& pictureFile)> perform;
 };
 
-class HooterViewForbiddenInsert : public ::testing::TestWithParam<ForbiddenCase> {};
+class HooterViewForbiddenInsert : public ::testing::TestWithParam<HooterForbiddenInsertCase> {};
 
 TEST_P(HooterViewForbiddenInsert, IsNotOfferedAndOnlyBeeps)
 {
-    const ForbiddenCase& c = GetParam();
+    const HooterForbiddenInsertCase& c = GetParam();
     InsertingField f;
     f.takeKeyboard();
     c.forbid(*f.field);
@@ -334,23 +334,23 @@ void hooterNoParagraphs(VXHooterView& field)
 INSTANTIATE_TEST_SUITE_P(
     Flags, HooterViewForbiddenInsert,
     ::testing::Values(
-        ForbiddenCase{"DateWithoutInlines", "tarsinInsertDate:", hooterNoInlines,
+        HooterForbiddenInsertCase{"DateWithoutInlines", "tarsinInsertDate:", hooterNoInlines,
                       [](VXHooterView& field, const QString&) {
                           field.insertDateOfTypeWithFormat(VXInlineDate::DateTypeDocumentCreation, QStringLiteral("yyyy"));
                       }},
-        ForbiddenCase{"PictureWithoutInlines", "tarsinInsertImage:", hooterNoInlines,
+        HooterForbiddenInsertCase{"PictureWithoutInlines", "tarsinInsertImage:", hooterNoInlines,
                       [](VXHooterView& field, const QString& file) { EXPECT_FALSE(field.insertImageAtURL(file)); }},
-        ForbiddenCase{"TextBoxWithoutInlines", "tarsinInsertTextBox:", hooterNoInlines,
+        HooterForbiddenInsertCase{"TextBoxWithoutInlines", "tarsinInsertTextBox:", hooterNoInlines,
                       [](VXHooterView& field, const QString&) { EXPECT_TRUE(field.doCommandBySelector(QStringLiteral("tarsinInsertTextBox:"))); }},
-        ForbiddenCase{"DirectionWithImposedParagraphs", "tarsinSetDirectionRTL:", hooterNoParagraphs,
+        HooterForbiddenInsertCase{"DirectionWithImposedParagraphs", "tarsinSetDirectionRTL:", hooterNoParagraphs,
                       [](VXHooterView& field, const QString&) { field.tarsinSetDirectionRTL(); }},
-        ForbiddenCase{"ListLevelWithImposedParagraphs", "tarsinListIncrementLevel:", hooterNoParagraphs,
+        HooterForbiddenInsertCase{"ListLevelWithImposedParagraphs", "tarsinListIncrementLevel:", hooterNoParagraphs,
                       [](VXHooterView& field, const QString&) { field.tarsinListIncrementLevel(); }},
-        ForbiddenCase{"ParagraphStyleWithImposedParagraphs", "setTarsinParagraphStyle:", hooterNoParagraphs,
+        HooterForbiddenInsertCase{"ParagraphStyleWithImposedParagraphs", "setTarsinParagraphStyle:", hooterNoParagraphs,
                       [](VXHooterView& field, const QString&) {
                           field.setTarsinParagraphStyle(VXParagraphStyle::initWithParagraphStyleName(QStringLiteral("Quote")).get());
                       }},
-        ForbiddenCase{"CharacterStyleWithImposedCharacters", "setTarsinCharacterStyle:",
+        HooterForbiddenInsertCase{"CharacterStyleWithImposedCharacters", "setTarsinCharacterStyle:",
                       [](VXHooterView& field) {
                           VXHooterViewFlags flags = field.flags();
                           flags.allowEditingCharacterAttributes = false;
@@ -360,9 +360,9 @@ INSTANTIATE_TEST_SUITE_P(
                           field.editor()->selectAll();
                           field.setTarsinCharacterStyle(VXCharacterStyle::initWithCharacterStyleName(QStringLiteral("Strong")).get());
                       }},
-        ForbiddenCase{"CharacterInADisabledField", "tarsinInsertSpacialCharacter:",
+        HooterForbiddenInsertCase{"CharacterInADisabledField", "tarsinInsertSpacialCharacter:",
                       [](VXHooterView& field) { field.setEnabled(false); },
                       [](VXHooterView& field, const QString&) { field.tarsinInsertSpacialCharacter(QStringLiteral("x")); }}),
-    [](const ::testing::TestParamInfo<ForbiddenCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<HooterForbiddenInsertCase>& info) { return info.param.name; });
 
 } // namespace
