@@ -329,6 +329,8 @@ public:
     void setHooterOverrideHeightAutoHeight(double height, bool autoHeight) override;
     void acceptHooter() override;
     void rejectHooter() override;
+    // The strip's insert commands go where the Insert menu's do.
+    void performHooterInsertAction(const QString& action, const QString& argument) override;
 
     // ---- the margin ruler above the pages ----
     static constexpr double kRulerHeight = 32;

@@ -44,3 +44,13 @@ bool VXDocumentAspect::performInsertCharacter(VXInsertCharacterKind kind, char16
         editor->insertStringAtSelection(QString(QChar(character)));
     return true;
 }
+
+// The header being edited on its page is the pane's current text, so the
+// overlay's strip inserts there as the Insert menu would.
+void VXDocumentAspect::performHooterInsertAction(const QString& action, const QString& argument)
+{
+    if (action == QLatin1String("tarsinInsertSpacialCharacter:") && argument.size() == 1)
+        performInsertCharacter(VXInsertCharacterKind::Variable, argument.at(0).unicode());
+    else if (action == QLatin1String("tarsinInsertDate:"))
+        performInsertDate();
+}

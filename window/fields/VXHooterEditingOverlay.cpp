@@ -6,8 +6,11 @@
 #include "strikes/features/VXViewFeatureZone.h"
 #include "ui/controls/buttons/VXBlockBasedButton.h"
 #include "ui/controls/colors/VXInterfaceColors.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/Dispatch.h"
+#include "pf/ui/PopUpButton.h"
 #include "pf/ui/TrackingLoop.h"
 #include "pf/ui/View.h"
 
@@ -76,7 +79,54 @@ void VXHooterEditingOverlay::setupControls()
     };
     rejectButton_ = button(kAnnotationBubbleRejectImage, &VXHooterEditingOverlayOwner::rejectHooter);
     acceptButton_ = button(kAnnotationBubbleAcceptImage, &VXHooterEditingOverlayOwner::acceptHooter);
+    setupInsertMenus(*strip);
     strip_ = view_->addSubview(std::move(strip));
+}
+
+// Each pop-up shows its title item; a chosen item falls back to it.
+void VXHooterEditingOverlay::setupInsertMenus(pf::ui::View& strip)
+{
+    auto popup = [&strip](const char* title) {
+        auto made = std::make_unique<pf::ui::PopUpButton>(pf::makeRect(0, 0, 120, 16));
+        made->menu().addItemWithTitle(VXLocalizedString(title));
+        made->selectItemAtIndex(0);
+        return static_cast<pf::ui::PopUpButton*>(strip.addSubview(std::move(made)));
+    };
+    insertElementPopup_ = popup("Insert element");
+    for (const char* title : {"Page Number", "Total Number of Pages", "Table...", "Date..."})
+        insertElementPopup_->menu().addItemWithTitle(VXLocalizedString(title));
+    // Tables need the insert-table sheet, which the document has none of yet.
+    insertElementPopup_->itemAtIndex(InsertTableItem)->enabled = false;
+    insertElementPopup_->action = [this](pf::ui::PopUpButton& chosen) {
+        const int index = chosen.indexOfSelectedItem();
+        chosen.selectItemAtIndex(InsertElementTitleItem);
+        chooseInsertElementAtIndex(index);
+    };
+    // Mentions are inserted through the autotitles, which the document's
+    // editor does not insert yet: the pop-up shows its title only.
+    insertMentionPopup_ = popup("Insert Mention");
+    insertMentionPopup_->setEnabled(false);
+}
+
+// After the pop-up has closed: the date's sheet runs a loop of its own, and
+// the edit may lay the page out again, which can drop this overlay.
+void VXHooterEditingOverlay::chooseInsertElementAtIndex(int index)
+{
+    QString action = QStringLiteral("tarsinInsertSpacialCharacter:");
+    QString argument;
+    if (index == InsertPageNumberItem)
+        argument = QString(QChar(VXPageNumberVariableCharacter));
+    else if (index == InsertPageCountItem)
+        argument = QString(QChar(VXTotalPagesVariableCharacter));
+    else if (index == InsertDateItem)
+        action = QStringLiteral("tarsinInsertDate:");
+    else
+        return;
+    std::weak_ptr<int> alive = alive_;
+    pf::dispatchAsyncMain([this, alive, action, argument] {
+        if (alive.lock())
+            owner_->performHooterInsertAction(action, argument);
+    });
 }
 
 void VXHooterEditingOverlay::setIsHeaderHooterRectScale(bool isHeader, const pf::Rect& hooterRect, double scale)
@@ -104,6 +154,8 @@ void VXHooterEditingOverlay::positionControlSurface()
     // The strip grows upwards, as the page view does.
     rejectButton_->setFrame(pf::makeRect(4 * s, 4 * s, 13 * s, 13 * s));
     acceptButton_->setFrame(pf::makeRect(21 * s, 4 * s, 13 * s, 13 * s));
+    insertElementPopup_->setFrame(pf::makeRect(39 * s, 2 * s, 120 * s, 16 * s));
+    insertMentionPopup_->setFrame(pf::makeRect(163 * s, 2 * s, 120 * s, 16 * s));
 }
 
 bool VXHooterEditingOverlay::pressControlAtPoint(pf::Point point)
@@ -112,6 +164,11 @@ bool VXHooterEditingOverlay::pressControlAtPoint(pf::Point point)
     for (VXBlockBasedButton* control : {rejectButton_, acceptButton_})
         if (pf::rectContainsPoint(control->frame(), inStrip)) {
             control->handleClick();
+            return true;
+        }
+    for (pf::ui::PopUpButton* popup : {insertElementPopup_, insertMentionPopup_})
+        if (pf::rectContainsPoint(popup->frame(), inStrip)) {
+            popup->mouseDown(pf::ui::MouseEvent{});
             return true;
         }
     return pf::rectContainsPoint(strip_->frame(), point);

@@ -3,7 +3,9 @@
 // dashed line along the edge of the box that faces the page's text, with a
 // grip in its middle that drags the height, and a small strip of controls
 // beside the line that accepts the edit (back to the page's text) or
-// rejects it (the header or footer is hidden from then on). It draws into
+// rejects it (the header or footer is hidden from then on), and a pop-up of
+// elements to insert into the header being edited (the page number, the
+// page count, a date). It draws into
 // its page view's drawing; its changes go to its owner.
 //
 // Coordinates are the page view's, which grow upwards: a header's line
@@ -17,9 +19,12 @@
 #include "pf/Geometry.h"
 #include "pf/ui/Events.h"
 
+#include <QString>
+
 #include <memory>
 
 namespace pf::ui {
+class PopUpButton;
 class View;
 }
 class VXBlockBasedButton;
@@ -33,6 +38,10 @@ public:
     virtual double fittingHooterHeight() = 0;
     virtual void acceptHooter() = 0;
     virtual void rejectHooter() = 0;
+    // An insert command of the strip's element pop-up, for the text being
+    // edited: "tarsinInsertSpacialCharacter:" with the character to insert,
+    // "tarsinInsertDate:" with none.
+    virtual void performHooterInsertAction(const QString& action, const QString& argument) = 0;
 };
 
 class VXHooterEditingOverlay {
@@ -42,6 +51,9 @@ public:
     static constexpr double ControlStripHeight = 21;
     // A drag within this many points of the fitting height takes it.
     static constexpr double SnapDistance = 3;
+    // The element pop-up's items after its title.
+    enum InsertElementItem { InsertElementTitleItem = 0, InsertPageNumberItem, InsertPageCountItem, InsertTableItem,
+                             InsertDateItem };
 
     // Both are kept, not owned; the strip is a subview of the view.
     VXHooterEditingOverlay(pf::ui::View* view, VXHooterEditingOverlayOwner* owner);
@@ -57,6 +69,11 @@ public:
     pf::ui::View* controlSurfaceView() const { return strip_; }
     VXBlockBasedButton* acceptButton() const { return acceptButton_; }
     VXBlockBasedButton* rejectButton() const { return rejectButton_; }
+    pf::ui::PopUpButton* insertElementPopup() const { return insertElementPopup_; }
+    pf::ui::PopUpButton* insertMentionPopup() const { return insertMentionPopup_; }
+    // What choosing the element pop-up's item at the index does: the
+    // command reaches the owner once the pop-up has closed.
+    void chooseInsertElementAtIndex(int index);
 
     void drawInContextDarkMode(pf::GraphicsContext* context, bool dark);
     // The point (page view's space) lies on the grip.
@@ -76,6 +93,7 @@ public:
 
 private:
     void setupControls();
+    void setupInsertMenus(pf::ui::View& strip);
     void positionControlSurface();
     void drawControlArea(pf::GraphicsContext* context, bool dark) const;
 
@@ -88,6 +106,8 @@ private:
     pf::ui::View* strip_ = nullptr;          // a subview of the view
     VXBlockBasedButton* acceptButton_ = nullptr;   // in the strip
     VXBlockBasedButton* rejectButton_ = nullptr;
+    pf::ui::PopUpButton* insertElementPopup_ = nullptr;   // in the strip
+    pf::ui::PopUpButton* insertMentionPopup_ = nullptr;
     // Gone with the overlay: a press handled later finds it gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

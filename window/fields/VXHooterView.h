@@ -43,6 +43,7 @@
 
 class VXCharacterFont;
 class VXHyperlink;
+class VXInsertDateSheet;
 class VXPasteboard;
 class VXHooterViewAccessibility;
 class VXCharacterStyle;
@@ -225,6 +226,55 @@ public:
     // pasted book would freeze the window laying it out at every key.
     static constexpr uint64_t MaximumPasteLength = 1u << 20;
 
+    // ---- insert actions (VXHooterViewInsertActions.cpp) ----
+    // What the Insert menu and the palettes offer a field, through the
+    // field's own editor, each one step of undo. An action the flags forbid
+    // (validateAction says no) changes nothing and beeps.
+    // The characters (a menu item's represented string) over the selection,
+    // as typed, with no text language.
+    void tarsinInsertSpacialCharacter(const QString& characters);
+    void tarsinInsertCustomCharacter(const QString& characters) { tarsinInsertSpacialCharacter(characters); }
+    void tarsinInsertVariable(const QString& characters) { tarsinInsertSpacialCharacter(characters); }
+    // Dates, pictures and text boxes are inline objects: only in a field
+    // that takes them.
+    bool canInsertInlineObjects() const { return enabled_ && flags_.allowNormalInlines; }
+    // Asks in the insert date sheet (`didShow` runs once it is up: tests),
+    // then inserts what it chose.
+    void tarsinInsertDate(const std::function<void(VXInsertDateSheet&)>& didShow = {});
+    // A date of type 0 goes in as plain text, today's date in the format;
+    // types 1 and 2 (the document's creation and opening dates) as an inline
+    // date; any other type inserts nothing.
+    void insertDateOfTypeWithFormat(int32_t dateType, const QString& format);
+    // Asks for one picture file, then inserts it.
+    void tarsinInsertImage();
+    // False (nothing inserted) when the file is no picture we read.
+    bool insertImageAtURL(const QString& path);
+    // A text box of 200 by 120 points holding the placeholder text, selected.
+    void tarsinInsertTextBox();
+    static constexpr double NewTextBoxWidth = 200;
+    static constexpr double NewTextBoxHeight = 120;
+    // Paragraph direction and list levels: only where the field's paragraph
+    // attributes are the user's.
+    bool canEditParagraphAttributes() const { return enabled_ && flags_.allowEditingParagraphAttributes; }
+    void tarsinSetDirectionLTR();
+    void tarsinSetDirectionRTL();
+    void tarsinListResetLevel();
+    void tarsinListDecrementLevel();
+    void tarsinListIncrementLevel();
+    // A style chosen in a palette or menu, over the selected paragraphs or
+    // characters: applied smartly (keeping what the user set over the old
+    // style) unless Option is held without Command in the event's
+    // modifiers. Where the field imposes its styles, only a beep.
+    void setTarsinParagraphStyle(VXParagraphStyle* style, uint32_t modifiers = 0);
+    void setTarsinCharacterStyle(VXCharacterStyle* style, uint32_t modifiers = 0);
+    // A mention of a stream of the owner's autotitle configuration, in the
+    // stream's mention format, over the selection (a paragraph break that
+    // ends it stays), then the caret after it. Only in a field that takes
+    // autotitles (the owner's configuration reaches no other); an unknown
+    // stream beeps.
+    bool canInsertAutotitle() const { return canInsertInlineObjects() && flags_.allowAutotitles; }
+    void insertAutotitleForStreamIdentification(const QString& streamIdentification);
+
     // ---- mouse, links and cursor (VXHooterViewMouse.cpp) ----
     void mouseDown(const pf::ui::MouseEvent& event) override;
     void mouseMoved(const pf::ui::MouseEvent& event) override;
@@ -345,6 +395,10 @@ private:
     void observeNotifications();
     void stylesChanged();
     bool performFieldCommand(const QString& selector);
+    bool performInsertCommand(const QString& selector);
+    bool validateInsertAction(const QString& action, bool* known) const;
+    void setParagraphDirectionOfSelection(bool rightToLeft);
+    void changeListLevel(int32_t change);
     void insertNewlineCommand();
     bool tabToNextField();
     bool pasteboardTextFits(VXPasteboard* pasteboard) const;

@@ -350,7 +350,7 @@ bool VXHooterView::performFieldCommand(const QString& selector)
         editor_->deleteWordForward();
     else if (selector == QLatin1String("delete:"))
         editor_->clear();
-    else
+    else if (!performInsertCommand(selector))
         return VXTextEditor::isOwnMenuAction(selector) && editor_->performOwnMenuAction(selector);
     return true;
 }
@@ -383,6 +383,10 @@ bool VXHooterView::tabToNextField()
 
 bool VXHooterView::validateAction(const QString& action) const
 {
+    bool insertAction = false;
+    const bool insertable = validateInsertAction(action, &insertAction);
+    if (insertAction)
+        return insertable;
     const VXPlatformUndoManager* undo = undoManager_->undoManager();
     if (action == QLatin1String("undo:"))
         return undo->canUndo();

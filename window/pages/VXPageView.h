@@ -81,6 +81,12 @@ public:
     }
     virtual void acceptHooter() {}
     virtual void rejectHooter() {}
+    // An insert command of the overlay's strip, for the text being edited.
+    virtual void performHooterInsertAction(const QString& action, const QString& argument)
+    {
+        (void)action;
+        (void)argument;
+    }
 };
 
 // What the pointer is over in a page view: its annotations pane or an
@@ -252,6 +258,7 @@ public:
     double fittingHooterHeight() override;
     void acceptHooter() override;
     void rejectHooter() override;
+    void performHooterInsertAction(const QString& action, const QString& argument) override;
     void frameDidChange() override
     {
         tooltipsValid_ = false;

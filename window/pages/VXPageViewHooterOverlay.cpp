@@ -56,3 +56,9 @@ void VXPageView::rejectHooter()
     if (owner_)
         owner_->rejectHooter();
 }
+
+void VXPageView::performHooterInsertAction(const QString& action, const QString& argument)
+{
+    if (owner_)
+        owner_->performHooterInsertAction(action, argument);
+}

@@ -16,9 +16,13 @@
 #include "editing/text/typing/VXTextEditor.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/parts/VXDocumentPart.h"
+#include "model/text/editing/VXString.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "window/pages/VXPageView.h"
 #include "platform/ui/testing/UiTestApplication.h"
 #include "ui/controls/buttons/VXBlockBasedButton.h"
 
+#include "pf/ui/PopUpButton.h"
 #include "pf/ui/View.h"
 
 #include <QApplication>
@@ -32,6 +36,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,6 +53,11 @@ struct RecordingOwner : VXHooterEditingOverlayOwner {
     double fittingHooterHeight() override { return fitting; }
     void acceptHooter() override { ++accepted; }
     void rejectHooter() override { ++rejected; }
+    void performHooterInsertAction(const QString& action, const QString& argument) override
+    {
+        insertions << action + argument;
+    }
+    QStringList insertions;
     double fitting = 40;
     double height = -1;
     bool autoHeight = false;
@@ -116,6 +126,37 @@ TEST(HooterOverlay, TheStripScalesWithThePageAndItsButtonsCallTheOwner)
     uitest::settle(0.05);
     EXPECT_EQ(owner.rejected, 1);
     EXPECT_EQ(owner.accepted, 0);
+}
+
+// The element pop-up's choices reach the owner after the pop-up has
+// closed, as the commands the Insert menu sends.
+TEST(HooterOverlay, TheElementPopupSitsInTheStripAndSendsItsInsertCommandsToTheOwner)
+{
+    uitest::application();
+    pf::ui::View view(pf::makeRect(0, 0, 1200, 1600));
+    RecordingOwner owner;
+    VXHooterEditingOverlay overlay(&view, &owner);
+    overlay.setIsHeaderHooterRectScale(true, pf::makeRect(50, 1400, 800, 100), 2);
+    pf::ui::PopUpButton* elements = overlay.insertElementPopup();
+    EXPECT_EQ(elements->frame(), pf::makeRect(78, 4, 240, 32)) << "scaled with the strip";
+    EXPECT_EQ(overlay.insertMentionPopup()->frame(), pf::makeRect(326, 4, 240, 32));
+    ASSERT_EQ(elements->numberOfItems(), 5);
+    const char* titles[] = {"Insert element", "Page Number", "Total Number of Pages", "Table...", "Date..."};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(elements->itemAtIndex(i)->title, QString::fromLatin1(titles[i]));
+    EXPECT_FALSE(elements->itemAtIndex(VXHooterEditingOverlay::InsertTableItem)->enabled);
+    EXPECT_EQ(overlay.insertMentionPopup()->itemAtIndex(0)->title, QStringLiteral("Insert Mention"));
+
+    for (int item : {1, 2, 4}) {
+        elements->selectItemAtIndex(item);
+        elements->action(*elements);
+        EXPECT_EQ(elements->indexOfSelectedItem(), 0) << "the pop-up shows its title again";
+    }
+    EXPECT_TRUE(owner.insertions.isEmpty()) << "nothing before the pop-up has closed";
+    uitest::settle(0.05);
+    EXPECT_EQ(owner.insertions, QStringList({QStringLiteral("tarsinInsertSpacialCharacter:\uF800"),
+                                             QStringLiteral("tarsinInsertSpacialCharacter:\uF6FF"),
+                                             QStringLiteral("tarsinInsertDate:")}));
 }
 
 // The overflow mark: a square with a plus at the line's right end.
@@ -303,6 +344,61 @@ TEST_F(HooterOverlayInWindow, AHeaderFarTallerThanThePageIsCutAndMarkedAsOverflo
     const double scale = first->measurements().pageScale;
     EXPECT_LE(overlay->hooterRect().size.height, first->frame().size.height);
     EXPECT_GT(first->fittingHooterHeight(), overlay->hooterRect().size.height / scale) << "the overflow is marked";
+}
+
+// The strip's Page Number goes into the header being edited, stays edited
+// there, is drawn as the page's number, and one undo takes it back.
+// The page view drawn, and the pixels of the rectangle (page view's space,
+// y upwards) read back.
+std::vector<uint32_t> hooterPixelsIn(VXPageView& page, const pf::Rect& rect)
+{
+    const pf::Size size = page.bounds().size;
+    std::unique_ptr<pf::GraphicsContext> image = pf::GraphicsContext::createImage(int(size.width), int(size.height));
+    page.drawRect(*image, page.bounds());
+    cairo_surface_t* surface = cairo_get_target(image->cairoContext());
+    cairo_surface_flush(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<uint32_t> pixels;
+    for (int y = int(size.height - pf::maxY(rect)); y < int(size.height - pf::minY(rect)); ++y)
+        for (int x = int(pf::minX(rect)); x < int(pf::maxX(rect)); ++x)
+            pixels.push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x]);
+    return pixels;
+}
+
+// The strip's Page Number goes into the header being edited, which stays
+// edited; the page draws it as the number "1" typed there would be, and
+// one undo takes it back.
+TEST_F(HooterOverlayInWindow, TheStripsPageNumberGoesIntoTheEditedHeaderAndThePageShowsIt)
+{
+    enterFirstHeader();
+    ASSERT_TRUE(firstOverlay());
+    VXTextEditor* header = editor()->currentEditor();
+    ASSERT_TRUE(header);
+    const QString before = header->stringModel()->attributedString()->string();
+    const uint64_t caret = header->selectedRange().location;
+    const pf::Rect box = firstOverlay()->hooterRect();
+    const std::vector<uint32_t> plain = hooterPixelsIn(*view().getPageViewWithIndex(0), box);
+
+    pf::ui::PopUpButton* elements = firstOverlay()->insertElementPopup();
+    elements->selectItemAtIndex(VXHooterEditingOverlay::InsertPageNumberItem);
+    elements->action(*elements);
+    uitest::settle(0.1);
+    ASSERT_TRUE(editingHeader()) << "the header is still being edited";
+    EXPECT_EQ(editor()->currentEditor()->stringModel()->attributedString()->string(),
+              QString(before).insert(int(caret), QChar(VXPageNumberVariableCharacter)));
+    const std::vector<uint32_t> numbered = hooterPixelsIn(*view().getPageViewWithIndex(0), box);
+    EXPECT_NE(numbered, plain) << "the number is drawn in the header";
+
+    fixture->document()->undo();
+    uitest::settle(0.05);
+    ASSERT_TRUE(editingHeader());
+    header = editor()->currentEditor();
+    EXPECT_EQ(header->stringModel()->attributedString()->string(), before) << "one undo takes it back";
+    header->setSelectedRange(pf::makeRange(caret, 0));
+    header->insertStringAtSelection(QStringLiteral("1"));
+    uitest::settle(0.1);
+    EXPECT_EQ(hooterPixelsIn(*view().getPageViewWithIndex(0), box), numbered) << "drawn as the first page's number";
 }
 
 TEST_F(HooterOverlayInWindow, RejectLeavesTheHeaderAndHidesItOnItsPages)
