@@ -67,6 +67,7 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
     };
     window_->willChangeFullScreen = [this](bool entering) { windowWillChangeFullScreen(entering); };
     window_->didChangeFullScreen = [this](bool entered) { windowDidChangeFullScreen(entered); };
+    window_->didChangeMainStatus = [this](bool main) { windowDidChangeMainStatus(main); };
     layOutContent();
     // Once the split has its size: it makes the bottom bar's room out of
     // the panes' container, which must not be smaller than the bar.
@@ -81,6 +82,7 @@ VXTarsinDocumentWindow::~VXTarsinDocumentWindow()
     window_->didClose = nullptr;
     window_->willChangeFullScreen = nullptr;
     window_->didChangeFullScreen = nullptr;
+    window_->didChangeMainStatus = nullptr;
     scanAspects([](VXDocumentAspect& aspect) { aspect.close(); });
 }
 
@@ -410,7 +412,7 @@ void VXTarsinDocumentWindow::aspectDidBecameCurrent(VXDocumentAspect& aspect)
     aspect.becomeCurrentAspect();
     adjustRulerFocus();
     adjustZoomButton();
-    updatePageIndicator();
+    adjustStatus();
 }
 
 bool VXTarsinDocumentWindow::sideMarksVisibleForDocumentAspect(VXDocumentAspect&)
