@@ -80,7 +80,11 @@ void VXTarsinDocumentWindow::setBottomBarButtonEnabled(bool enabled)
         bottomBar_->setPageButtonsEnabled(enabled);
 }
 
-void VXTarsinDocumentWindow::windowDidChangeMainStatus(bool main) { setBottomBarButtonEnabled(main); }
+void VXTarsinDocumentWindow::windowDidChangeMainStatus(bool main)
+{
+    setBottomBarButtonEnabled(main);
+    adjustStatus();
+}
 
 double VXTarsinDocumentWindow::getActualZoomValueForZoomManager(VXZoomManager&)
 {
