@@ -25,6 +25,7 @@ SEPARATOR = (136, 136, 136)
 ICON_BUTTON = 30
 ZOOM_BUTTON = 100
 PAGE_STATUS = 280
+NAVIGATION = 46
 
 
 class BarsTest(unittest.TestCase):
@@ -114,7 +115,7 @@ class BarsTest(unittest.TestCase):
     def status_width(self):
         """The page status gives way first in a narrow window."""
         w = self.run_.geometry()[2]
-        return max(0, min(PAGE_STATUS, w - 8 * ICON_BUTTON - ZOOM_BUTTON))
+        return max(0, min(PAGE_STATUS, w - 8 * ICON_BUTTON - ZOOM_BUTTON - NAVIGATION))
 
     def page_button(self, index):
         """The screen point of a page button: 0 first, 1 up, 2 down, 3 last."""

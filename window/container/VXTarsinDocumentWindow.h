@@ -230,6 +230,15 @@ public:
     bool editingEnabledForDocumentAspect(VXDocumentAspect&) override { return editingEnabled(); }
     void adjustStatusForDocumentAspect(VXDocumentAspect& aspect) override;
     void adjustStatisticsForDocumentAspect(VXDocumentAspect& aspect) override;
+    // Back and forward are offered as the current pane's navigation history
+    // allows.
+    void adjustNavigationButton();
+    // Part 1 of the button moves back, part 2 forward; others do nothing.
+    void navigationButtonAction(VXNavigationButton& button);
+    void navigateBack();
+    void navigateForward();
+    // A history changed: the button follows only the current pane's.
+    void navigationHistoryChanged(const pf::Object* history);
 
     // ---- the window container's delegate ----
     uint64_t minDocViewWidthForDocumentSplit(VXTarsinDocumentSplit&) override;
@@ -278,4 +287,5 @@ private:
     // screen: shown again once the window has its new size.
     std::vector<VXDocumentAspectViewState> viewStatesAcrossFullScreen_;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    uint64_t navigationObserver_ = 0;
 };

@@ -2,6 +2,7 @@
 #include "window/tests/PaneWindowFixture.h"
 
 #include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/text/navigation/VXNavigationHistory.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
@@ -239,4 +240,53 @@ TEST_F(WindowStatus, FullScreenWithPalettesReservesTheirColumnAndLeavingGivesItB
         ASSERT_FALSE(window.inFullScreenMode());
         EXPECT_EQ(split.spacerWidth(), 0);
     }
+}
+
+TEST_F(WindowStatus, TheNavigationButtonFollowsTheCurrentPanesHistoryAndMovesItsWay)
+{
+    StatusWindowFixture* fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXTarsinDocumentWindow& window = fixture->window();
+    VXNavigationButton& button = *window.bottomBar()->navigationButton();
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXNavigationHistory* history = pane.multipartEditor()->navigationHistory();
+    ASSERT_TRUE(history);
+    EXPECT_FALSE(button.canMoveBack());
+    EXPECT_FALSE(button.canMoveForward());
+    // A jump to another page leaves a milestone behind.
+    history->update();
+    pane.gotoPageIndex(2);
+    uitest::settle();
+    history->update();
+    ASSERT_TRUE(history->canMoveBack());
+    EXPECT_TRUE(button.canMoveBack());
+    EXPECT_FALSE(button.canMoveForward());
+    const pf::Range onPage = pane.currentTextEditor()->selectedRange();
+
+    // Parts: none does nothing, back moves back, forward forward.
+    for (int part : {int(VXNavigationPartNone), int(VXNavigationPartBack), int(VXNavigationPartForward)}) {
+        button.setLastPartHit(part);
+        window.navigationButtonAction(button);
+        uitest::settle();
+        const bool back = part == VXNavigationPartBack;
+        EXPECT_EQ(button.canMoveBack(), !back) << part;
+        EXPECT_EQ(button.canMoveForward(), back) << part;
+        EXPECT_EQ(pane.currentTextEditor()->selectedRange() == onPage, !back) << part;
+    }
+
+    // A history change in the pane that is not current leaves the button.
+    window.setSplitModeOn(true);
+    uitest::settle();
+    ASSERT_EQ(window.allAspects().size(), 2u);
+    VXDocumentAspect& other = &fixture->pane(0) == window.currentAspect() ? fixture->pane(1) : fixture->pane(0);
+    VXNavigationHistory* current = window.currentAspect()->multipartEditor()->navigationHistory();
+    VXNavigationHistory* otherHistory = other.multipartEditor()->navigationHistory();
+    ASSERT_NE(otherHistory, current);
+    // Put out of step, so that an adjustment would show.
+    const bool actual = current->canMoveBack();
+    button.setCanMoveBack(!actual);
+    window.navigationHistoryChanged(otherHistory);
+    EXPECT_EQ(button.canMoveBack(), !actual);
+    window.navigationHistoryChanged(current);
+    EXPECT_EQ(button.canMoveBack(), actual);
 }
