@@ -233,7 +233,8 @@ public:
     // Back and forward are offered as the current pane's navigation history
     // allows.
     void adjustNavigationButton();
-    // Part 1 of the button moves back, part 2 forward; others do nothing.
+    // The back part of the button moves back, the forward part forward;
+    // a press elsewhere does nothing.
     void navigationButtonAction(VXNavigationButton& button);
     void navigateBack();
     void navigateForward();
