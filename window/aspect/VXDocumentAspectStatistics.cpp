@@ -4,8 +4,8 @@
 // tells the reader to ask again once the count it served may be stale.
 #include "window/aspect/VXDocumentAspect.h"
 
+#include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModel.h"
-#include "layout/pages/VXPlannedPageImp.h"
 #include "editing/multipart/editor/VXMultipartEditor.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
 #include "model/structures/textpart/VXStringAttributeOperations.h"
@@ -55,7 +55,7 @@ uint64_t VXDocumentAspect::countLines() const
     const pf::Array* pages = documentModel_ && documentView_ ? documentModel_->plannedPages() : nullptr;
     uint64_t lines = 0;
     for (uint64_t index = 0; pages && index < pages->count(); ++index)
-        if (auto* page = dynamic_cast<VXPlannedPageImp*>(pages->objectAtIndex(index)))
+        if (auto* page = dynamic_cast<VXPlannedPage*>(pages->objectAtIndex(index)))
             lines += page->countLines();
     return lines;
 }
