@@ -129,6 +129,15 @@ void VXOpenedDocument::adjustToFullScreenToolbar(bool toolbarVisible)
     VXTPaletteManager::sharedManager().adjustToFullScreenToolbar(toolbarVisible);
 }
 
+double VXOpenedDocument::paletteSpacerWidthForFullScreen()
+{
+    VXTPaletteManager& palettes = VXTPaletteManager::sharedManager();
+    if (!palettes.palettesVisibleInFullScreen())
+        return 0;
+    const double padding = palettes.delegate() ? palettes.delegate()->topRightFullScreenPadding().width : 0;
+    return palettes.fullScreenHeapGroupWidth() + 2 * padding;
+}
+
 void VXOpenedDocument::makeWindowAndShow()
 {
     if (window_)

@@ -72,6 +72,8 @@ public:
 
     // The palettes' full-screen column follows the toolbar.
     void adjustToFullScreenToolbar(bool toolbarVisible) override;
+    // The palettes' group with the padding either side of it.
+    double paletteSpacerWidthForFullScreen() override;
     void undoForWindow() override { document_->undo(); }
     void redoForWindow() override { document_->redo(); }
 

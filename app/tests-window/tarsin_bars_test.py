@@ -5,7 +5,9 @@ Started by scripts/run-under-xvfb.sh with the paths of tarsin, tarsin-page-
 pictures and the source folder. xdotool clicks the bar's zoom popup and picks
 a zoom by keys, and turns the wheel with Control held over a page's corner;
 the pages are found in the screenshots by their white, and the corner under
-the pointer must stay under it within a pixel.
+the pointer must stay under it within a pixel. It clicks the page buttons
+and compares the page status's pixels and the page in sight with what they
+were on the first page.
 """
 import os
 import sys
@@ -20,6 +22,8 @@ from tarsin_window_test import BOTTOM_BAR_HEIGHT as BAR_HEIGHT, find_pages, scre
 SEPARATOR = (136, 136, 136)
 ICON_BUTTON = 30
 ZOOM_BUTTON = 100
+PAGE_STATUS = 280
+NAVIGATION = 46
 
 
 class BarsTest(window.SampleWindowTest):
@@ -97,6 +101,63 @@ class BarsTest(window.SampleWindowTest):
             self.assertLessEqual(abs(now[0] - corner[0]), 1, f"{scale}: corner {now}, pointer {corner}")
             self.assertLessEqual(abs(now[1] - corner[1]), 1, f"{scale}: corner {now}, pointer {corner}")
             self.assertAlmostEqual(self.text_offset(shot, now), margin * scale, delta=2)
+
+    def status_width(self):
+        """The page status gives way first in a narrow window."""
+        w = self.run_.geometry()[2]
+        return max(0, min(PAGE_STATUS, w - 8 * ICON_BUTTON - ZOOM_BUTTON - NAVIGATION))
+
+    def page_button(self, index):
+        """The screen point of a page button: 0 first, 1 up, 2 down, 3 last."""
+        x0, y0, w, h = self.run_.geometry()
+        left = 2 * ICON_BUTTON + ZOOM_BUTTON + self.status_width() + ICON_BUTTON * (1 + index)
+        return x0 + left + ICON_BUTTON // 2, y0 + h - BAR_HEIGHT // 2
+
+    def status_pixels(self, shot):
+        """The page status text's pixels, row by row."""
+        x0, y0, w, h = self.run_.geometry()
+        left = x0 + 2 * ICON_BUTTON + ZOOM_BUTTON + 2
+        px = shot.load()
+        return [tuple(px[x, y] for x in range(left, left + self.status_width() - 4))
+                for y in range(y0 + h - BAR_HEIGHT + 3, y0 + h - 3)]
+
+    def page_pixels(self, shot):
+        """What the first page in sight shows."""
+        pages = find_pages(shot, self.run_)
+        self.assertTrue(pages, "no page in sight")
+        x, y, w, h = pages[0]
+        return shot.crop((x, y, x + w, y + h)).tobytes()
+
+    def press(self, point):
+        xdotool("mousemove", str(point[0]), str(point[1]))
+        time.sleep(0.1)
+        xdotool("click", "1")
+        time.sleep(0.3)
+        return self.run_.wait_until_still()
+
+    def test_the_page_buttons_move_the_pages_and_the_page_status_follows(self):
+        shot = self.run_.wait_until_still()
+        self.bar_top(shot)
+        first_status = self.status_pixels(shot)
+        first_page = self.page_pixels(shot)
+        self.assertTrue(any(sum(p) < 300 for row in first_status for p in row), "no page status text")
+        # Page down: the next page stands where the first stood, and the
+        # status shows its number.
+        shot = self.press(self.page_button(2))
+        self.assertNotEqual(self.page_pixels(shot), first_page)
+        second_status = self.status_pixels(shot)
+        self.assertNotEqual(second_status, first_status)
+        # The last page shows yet another status; page up from the first
+        # page's neighbour and the first page button bring the first back.
+        shot = self.press(self.page_button(3))
+        self.assertNotEqual(self.status_pixels(shot), second_status)
+        shot = self.press(self.page_button(0))
+        self.assertEqual(self.status_pixels(shot), first_status)
+        shot = self.press(self.page_button(2))
+        self.assertEqual(self.status_pixels(shot), second_status)
+        shot = self.press(self.page_button(1))
+        self.assertEqual(self.status_pixels(shot), first_status)
+        self.assertEqual(self.page_pixels(shot), first_page)
 
     def text_offset(self, shot, corner):
         """How far right of the page's corner its text begins: the first

@@ -44,6 +44,8 @@ public:
     virtual pf::Rect pageBounds() const { return pf::ZeroRect; }
     virtual pf::Rect contentBounds() const { return pf::ZeroRect; }
     virtual bool isOddPage() const { return false; }
+    // The lines laid out on the page; none for a page that was not laid out.
+    virtual uint64_t countLines() const { return 0; }
     // Whether a frame of the note's text is laid out on the page.
     virtual bool hasNoteFrameOfNoteWithRuntimeID(uint64_t runtimeID) const
     {

@@ -153,7 +153,7 @@ public:
     uint64_t logicalEnd() const { return logicalOffset() + logicalLength(); }
     VXLineOffset startLineOffset() const override;
     VXLineOffset endLineOffset() const override;
-    uint64_t countLines() const;
+    uint64_t countLines() const override;
     bool hasNoteFrameOfNoteWithRuntimeID(uint64_t runtimeID) const override;
     // Columns of all flachtas, top band first; none past the end.
     uint64_t plannedColumnCount() const;

@@ -364,6 +364,7 @@ bool VXDocumentAspect::documentIsFocused() const
 void VXDocumentAspect::close()
 {
     cancelFollowingHyperlink();
+    statisticsTimer_.reset();
     owner_ = nullptr;
     if (VXMultipartEditor* editor = multipartEditor())
         editor->stopCurrentEditor(false);

@@ -16,6 +16,7 @@
 #include "editing/multipart/controller/VXRenderingAccessor.h"
 
 #include "foundation/undo/VXIdleBeatManager.h"
+#include "model/structures/statistics/VXTextStatistics.h"
 
 #include "pf/ui/Timer.h"
 
@@ -48,6 +49,9 @@ public:
     virtual bool editingEnabledForDocumentAspect(VXDocumentAspect&) { return true; }
     virtual bool sideMarksVisibleForDocumentAspect(VXDocumentAspect&) { return false; }
     virtual void updatePageIndicatorForDocumentAspect(VXDocumentAspect&) {}
+    // The pane's counts went stale while someone read them: whoever shows
+    // them asks again.
+    virtual void adjustStatisticsForDocumentAspect(VXDocumentAspect&) {}
     // The find bookkeeping every pane of the document shares; none lets the
     // pane's controller keep its own.
     virtual VXDocumentSearch* documentSearchForDocumentAspect(VXDocumentAspect&) { return nullptr; }
@@ -148,6 +152,27 @@ public:
     // scrolled to, the caret put in its first line of main text.
     void gotoPageIndex(uint64_t pageIndex);
     static constexpr uint64_t kNoGoToPage = 0x7FFFFFFFFFFFFFFF;
+    // The document view moves a page, or to the document's first or last page.
+    void scrollPageUp();
+    void scrollPageDown();
+    void scrollToBeginningOfDocument();
+    void scrollToEndOfDocument();
+
+    // ---- counts (VXDocumentAspectStatistics.cpp) ----
+    // The document's counts with the selection's and the lines of the laid
+    // out pages. A count less than a second old with the same options is
+    // answered again; the first request starts the refresh timer.
+    void collectDocumentStatistics(VXDocumentStatistics* statistics, uint32_t options);
+    // The lines of every laid-out page.
+    uint64_t countLines() const;
+    // The refresh timer's work: answers served from the last count make it
+    // stale, and the owner is told so that the reader asks again; with no
+    // reader since, nothing happens, so an idle document is not recounted.
+    void statsTimerFired();
+    static constexpr double kStatisticsLifetime = 1;
+    static constexpr double kStatisticsTimerInterval = 0.5;
+    // Seconds on a steady clock; tests put their own clock here.
+    static double (*statisticsClock)();
 
     // What the pane shows: the selection, and the edge of the visible part
     // nearer to it when it is in sight (else the top middle).
@@ -384,6 +409,12 @@ private:
     double lastCursorUpdateTriggerTime_ = 0;
     // The wheel's turn with Control not yet a whole notch.
     double wheelZoomDelta_ = 0;
+    VXDocumentStatistics statisticsCache_;
+    // When the cache was counted; 0 makes the next request count.
+    double statisticsTimestamp_ = 0;
+    uint32_t statisticsOptions_ = 0;
+    uint64_t statisticsCacheHits_ = 0;
+    std::unique_ptr<pf::ui::Timer> statisticsTimer_;
     // The page index last chosen with go to page; kNoGoToPage before any.
     uint64_t lastGoToPage_ = kNoGoToPage;
     // Work put off until after the current event asks whether the pane

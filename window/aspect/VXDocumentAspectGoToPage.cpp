@@ -1,4 +1,5 @@
-// The page the pane's go to page offers and goes to.
+// The page the pane's go to page offers and goes to, and the page steps of
+// the bottom bar.
 #include "window/aspect/VXDocumentAspect.h"
 
 #include "window/views/VXTextDocumentView.h"
@@ -22,4 +23,28 @@ void VXDocumentAspect::gotoPageIndex(uint64_t pageIndex)
         return;
     lastGoToPage_ = std::min<uint64_t>(pageIndex, documentView_->pageCount() - 1);
     documentView_->scrollToPagePutCursor(lastGoToPage_, true);
+}
+
+void VXDocumentAspect::scrollPageUp()
+{
+    if (documentView_)
+        documentView_->scrollPageUp();
+}
+
+void VXDocumentAspect::scrollPageDown()
+{
+    if (documentView_)
+        documentView_->scrollPageDown();
+}
+
+void VXDocumentAspect::scrollToBeginningOfDocument()
+{
+    if (documentView_)
+        documentView_->scrollToBeginningOfDocument();
+}
+
+void VXDocumentAspect::scrollToEndOfDocument()
+{
+    if (documentView_)
+        documentView_->scrollToEndOfDocument();
 }

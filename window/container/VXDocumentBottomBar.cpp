@@ -24,6 +24,16 @@ VXDocumentBottomBar::VXDocumentBottomBar(const pf::Rect& frame, VXDocumentZoomBu
                                   VXDocumentBottomBarButton::StatusText, QString(), QString(), delegate);
     gotoPageButton_ = addButton(std::make_unique<VXDocumentBottomBarButton>(small), VXDocumentBottomBarButton::PushButton,
                                 QStringLiteral("doc_bottom_goto_page"), QStringLiteral("Go to page"), delegate);
+    auto pageButton = [&](const char* image, const char* toolTip) {
+        return addButton(std::make_unique<VXDocumentBottomBarButton>(small), VXDocumentBottomBarButton::PushButton,
+                         QString::fromLatin1(image), QString::fromLatin1(toolTip), delegate);
+    };
+    pageHome_ = pageButton("doc_bottom_page_first", "First Page");
+    pageUp_ = pageButton("doc_bottom_page_up", "Page Up");
+    pageDown_ = pageButton("doc_bottom_page_down", "Page Down");
+    pageEnd_ = pageButton("doc_bottom_page_last", "Last Page");
+    navigationButton_ = static_cast<VXNavigationButton*>(
+        addSubview(std::make_unique<VXNavigationButton>(pf::makeRect(0, 0, kNavigationButtonWidth, kHeight))));
     pageBackground_ = addButton(std::make_unique<VXDocumentBottomBarButton>(small), VXDocumentBottomBarButton::FrameOnly,
                                 QString(), QString(), nullptr);
     layOutButtons();
@@ -48,7 +58,7 @@ void VXDocumentBottomBar::layOutButtons()
     const double width = bounds().size.width;
     const double height = bounds().size.height;
     // The status text gives way first when the window is narrow.
-    const double fixed = 3 * kIconButtonWidth + kZoomButtonWidth;
+    const double fixed = 7 * kIconButtonWidth + kZoomButtonWidth + kNavigationButtonWidth;
     const double status = std::clamp(width - fixed - kIconButtonWidth, 0.0, kPageStatusWidth);
     const bool rtl = pf::ui::Appearance::interfaceIsRTL();
     double x = 0;
@@ -61,7 +71,16 @@ void VXDocumentBottomBar::layOutButtons()
     place(toggleSplitButton_, kIconButtonWidth);
     place(pageStatusButton_, status);
     place(gotoPageButton_, kIconButtonWidth);
+    for (VXDocumentBottomBarButton* button : {pageHome_, pageUp_, pageDown_, pageEnd_})
+        place(button, kIconButtonWidth);
+    place(navigationButton_, kNavigationButtonWidth);
     place(pageBackground_, std::max(0.0, width - x));
+}
+
+void VXDocumentBottomBar::setPageButtonsEnabled(bool enabled)
+{
+    for (VXDocumentBottomBarButton* button : {pageHome_, pageUp_, pageDown_, pageEnd_})
+        button->setEnabled(enabled);
 }
 
 void VXDocumentBottomBar::drawRect(pf::GraphicsContext& context, const pf::Rect&)

@@ -1,11 +1,14 @@
 #pragma once
 // The row of flat buttons along the bottom of a document window, from the
 // leading edge: the side-pane toggle, the zoom popup, the split toggle, the
-// page status text, go to page, and a bare frame that fills the rest. The
+// page status text, go to page, the first page, page up, page down and last
+// page buttons, the navigation (back and forward) button, and a bare frame
+// that fills the rest. The
 // window is the buttons' delegate. (The track-changes strip is not part of
 // this row: the window container puts it above the panes.)
 
 #include "ui/controls/bottombar/VXDocumentBottomBarButton.h"
+#include "ui/controls/buttons/VXNavigationButton.h"
 #include "ui/controls/zoom/VXDocumentZoomButton.h"
 
 class VXDocumentBottomBar : public pf::ui::View {
@@ -14,6 +17,8 @@ public:
     static constexpr double kIconButtonWidth = 30;
     static constexpr double kZoomButtonWidth = 100;
     static constexpr double kPageStatusWidth = 280;
+    // Its back and forward squares side by side.
+    static constexpr double kNavigationButtonWidth = 2 * kHeight;
 
     // Sets the buttons up with their images, tool tips, edges and delegate.
     VXDocumentBottomBar(const pf::Rect& frame, VXDocumentZoomButtonDelegate* delegate);
@@ -23,7 +28,14 @@ public:
     VXDocumentBottomBarButton* toggleSplitButton() const { return toggleSplitButton_; }
     VXDocumentBottomBarButton* pageStatusButton() const { return pageStatusButton_; }
     VXDocumentBottomBarButton* gotoPageButton() const { return gotoPageButton_; }
+    VXDocumentBottomBarButton* pageHomeButton() const { return pageHome_; }
+    VXDocumentBottomBarButton* pageUpButton() const { return pageUp_; }
+    VXDocumentBottomBarButton* pageDownButton() const { return pageDown_; }
+    VXDocumentBottomBarButton* pageEndButton() const { return pageEnd_; }
+    VXNavigationButton* navigationButton() const { return navigationButton_; }
     VXDocumentBottomBarButton* pageBackground() const { return pageBackground_; }
+    // The four page buttons enabled or disabled together.
+    void setPageButtonsEnabled(bool enabled);
 
     void frameDidChange() override { layOutButtons(); }
     // The bar's own background under the buttons.
@@ -40,5 +52,10 @@ private:
     VXDocumentBottomBarButton* toggleSplitButton_ = nullptr;
     VXDocumentBottomBarButton* pageStatusButton_ = nullptr;
     VXDocumentBottomBarButton* gotoPageButton_ = nullptr;
+    VXDocumentBottomBarButton* pageHome_ = nullptr;
+    VXDocumentBottomBarButton* pageUp_ = nullptr;
+    VXDocumentBottomBarButton* pageDown_ = nullptr;
+    VXDocumentBottomBarButton* pageEnd_ = nullptr;
+    VXNavigationButton* navigationButton_ = nullptr;
     VXDocumentBottomBarButton* pageBackground_ = nullptr;
 };

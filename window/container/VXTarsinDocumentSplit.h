@@ -73,6 +73,7 @@ public:
     bool toolbarVisible() const { return toolbarVisible_; }
     // The palettes' column in full screen.
     void setPaletteSpacerVisible(bool visible, double paletteWidth = 0);
+    int64_t spacerWidth() const { return spacerWidth_; }
     void setFullScreen(bool fullScreen);
     bool fullScreen() const { return fullScreen_; }
 

@@ -3,6 +3,7 @@
 #include "window/views/VXTextDocumentView.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "editing/text/navigation/VXNavigationHistory.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
 #include "document/settings/VXAspectConfiguration.h"
 #include "document/settings/VXViewOptions.h"
@@ -12,6 +13,8 @@
 #include "model/structures/textmodel/VXEditableTextModel.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/parts/VXDocumentPart.h"
+
+#include "pf/NotificationCenter.h"
 
 #include <cmath>
 
@@ -67,6 +70,11 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
     };
     window_->willChangeFullScreen = [this](bool entering) { windowWillChangeFullScreen(entering); };
     window_->didChangeFullScreen = [this](bool entered) { windowDidChangeFullScreen(entered); };
+    window_->didChangeMainStatus = [this](bool main) { windowDidChangeMainStatus(main); };
+    bottomBar_->navigationButton()->setAction([this](VXNavigationButton& button) { navigationButtonAction(button); });
+    navigationObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
+        VXNavigationHistoryChangedNotification, nullptr,
+        [this](const pf::Notification& notification) { navigationHistoryChanged(notification.object); });
     layOutContent();
     // Once the split has its size: it makes the bottom bar's room out of
     // the panes' container, which must not be smaller than the bar.
@@ -81,6 +89,8 @@ VXTarsinDocumentWindow::~VXTarsinDocumentWindow()
     window_->didClose = nullptr;
     window_->willChangeFullScreen = nullptr;
     window_->didChangeFullScreen = nullptr;
+    window_->didChangeMainStatus = nullptr;
+    pf::NotificationCenter::defaultCenter().removeObserver(navigationObserver_);
     scanAspects([](VXDocumentAspect& aspect) { aspect.close(); });
 }
 
@@ -410,7 +420,7 @@ void VXTarsinDocumentWindow::aspectDidBecameCurrent(VXDocumentAspect& aspect)
     aspect.becomeCurrentAspect();
     adjustRulerFocus();
     adjustZoomButton();
-    updatePageIndicator();
+    adjustStatus();
 }
 
 bool VXTarsinDocumentWindow::sideMarksVisibleForDocumentAspect(VXDocumentAspect&)

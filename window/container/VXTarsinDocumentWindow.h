@@ -42,6 +42,11 @@ public:
     // In full screen the toolbar was shown or hidden: the palettes' column
     // moves to match.
     virtual void adjustToFullScreenToolbar(bool /*toolbarVisible*/) {}
+    // The width of the palettes' column in full screen, 0 while no palettes
+    // show there.
+    virtual double paletteSpacerWidthForFullScreen() { return 0; }
+    // The current pane's counts may be stale: whoever shows them asks again.
+    virtual void adjustStatisticsForWindow(VXDocumentAspect&) {}
 };
 
 class VXTarsinDocumentWindow : public VXDocumentAspectOwner,
@@ -154,6 +159,9 @@ public:
     void switchToFullScreen();
     // Escape: the current pane's own cancel first, else out of full screen.
     void cancel();
+    // The palettes' column at the container's edge: wanted in full screen
+    // while the palettes show there, as wide as the owner says.
+    void adjustPaletteSpacer(bool fullScreen);
 
     // ---- view options (VXTarsinDocumentWindowViewOptions.cpp) ----
     // The model's window view options of the normal window or of full screen.
@@ -204,8 +212,34 @@ public:
     void adjustToggleSplitButton();
     void updatePageIndicatorForDocumentAspect(VXDocumentAspect& aspect) override;
     void bottomBarButtonAction(VXDocumentBottomBarButton& button) override;
+    // The page up, page down, first and last page buttons: enabled while the
+    // window is the main window.
+    void setBottomBarButtonEnabled(bool enabled);
+    void windowDidChangeMainStatus(bool main);
     // The percentage a fitting zoom of the current pane came out at.
     double getActualZoomValueForZoomManager(VXZoomManager&) override;
+
+    // ---- status (VXTarsinDocumentWindowStatus.cpp) ----
+    // The controls in step with the current pane and the editing block.
+    void adjustStatus();
+    // Editing is off while blocked (a find over a set of documents runs);
+    // blocks nest.
+    void blockEditing();
+    void unblockEditing();
+    bool editingEnabled() const { return editingBlockNesting_ == 0; }
+    bool editingEnabledForDocumentAspect(VXDocumentAspect&) override { return editingEnabled(); }
+    void adjustStatusForDocumentAspect(VXDocumentAspect& aspect) override;
+    void adjustStatisticsForDocumentAspect(VXDocumentAspect& aspect) override;
+    // Back and forward are offered as the current pane's navigation history
+    // allows.
+    void adjustNavigationButton();
+    // The back part of the button moves back, the forward part forward;
+    // a press elsewhere does nothing.
+    void navigationButtonAction(VXNavigationButton& button);
+    void navigateBack();
+    void navigateForward();
+    // A history changed: the button follows only the current pane's.
+    void navigationHistoryChanged(const pf::Object* history);
 
     // ---- the window container's delegate ----
     uint64_t minDocViewWidthForDocumentSplit(VXTarsinDocumentSplit&) override;
@@ -230,6 +264,7 @@ private:
     bool rulerWanted() const;
 
     VXTarsinDocumentWindowOwner* owner_;
+    int32_t editingBlockNesting_ = 0;
     std::unique_ptr<pf::ui::Window> window_;
     pf::ui::MenuBar* menuBar_ = nullptr;
     VXTarsinDocumentSplit* split_ = nullptr;
@@ -253,4 +288,5 @@ private:
     // screen: shown again once the window has its new size.
     std::vector<VXDocumentAspectViewState> viewStatesAcrossFullScreen_;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    uint64_t navigationObserver_ = 0;
 };

@@ -56,10 +56,34 @@ void VXTarsinDocumentWindow::bottomBarButtonAction(VXDocumentBottomBarButton& bu
     } else if (&button == bottomBar_->toggleSplitButton()) {
         // After the press: splitting rebuilds the panes the bar sits under.
         performLaterWhileOpen([this] { toggleSplitMode(); });
+    } else if (&button == bottomBar_->pageUpButton()) {
+        if (currentAspect_)
+            currentAspect_->scrollPageUp();
+    } else if (&button == bottomBar_->pageDownButton()) {
+        if (currentAspect_)
+            currentAspect_->scrollPageDown();
+    } else if (&button == bottomBar_->pageHomeButton()) {
+        if (currentAspect_)
+            currentAspect_->scrollToBeginningOfDocument();
+    } else if (&button == bottomBar_->pageEndButton()) {
+        if (currentAspect_)
+            currentAspect_->scrollToEndOfDocument();
     } else if (&button == bottomBar_->gotoPageButton()) {
         // After the press: the panel runs its own modal loop.
         performLaterWhileOpen([this] { gotoPage(); });
     }
+}
+
+void VXTarsinDocumentWindow::setBottomBarButtonEnabled(bool enabled)
+{
+    if (bottomBar_)
+        bottomBar_->setPageButtonsEnabled(enabled);
+}
+
+void VXTarsinDocumentWindow::windowDidChangeMainStatus(bool main)
+{
+    setBottomBarButtonEnabled(main);
+    adjustStatus();
 }
 
 double VXTarsinDocumentWindow::getActualZoomValueForZoomManager(VXZoomManager&)

@@ -1,7 +1,7 @@
 // Full screen. The window manager makes the change; around it the window
 // takes the view options kept for the state it goes into (the margin ruler
 // and the bottom bar may differ in full screen), the container its
-// full-screen look, and every pane shows again what it showed before the
+// full-screen look and the palettes' column, and every pane shows again what it showed before the
 // size changed.
 
 #include "window/container/VXTarsinDocumentWindow.h"
@@ -18,6 +18,12 @@ void VXTarsinDocumentWindow::cancel()
         switchToFullScreen();
 }
 
+void VXTarsinDocumentWindow::adjustPaletteSpacer(bool fullScreen)
+{
+    const double width = fullScreen && owner_ ? owner_->paletteSpacerWidthForFullScreen() : 0;
+    split_->setPaletteSpacerVisible(width > 0, width);
+}
+
 void VXTarsinDocumentWindow::windowWillChangeFullScreen(bool entering)
 {
     viewStatesAcrossFullScreen_.clear();
@@ -28,14 +34,17 @@ void VXTarsinDocumentWindow::windowWillChangeFullScreen(bool entering)
         viewStatesAcrossFullScreen_.push_back(state);
     });
     adjustToWindowViewOptionsForFullScreen(entering);
+    adjustPaletteSpacer(entering);
 }
 
 void VXTarsinDocumentWindow::windowDidChangeFullScreen(bool entered)
 {
     // A change made by the window manager alone (its own key) comes
     // without the will-change step.
-    if (split_->fullScreen() != entered)
+    if (split_->fullScreen() != entered) {
         adjustToWindowViewOptionsForFullScreen(entered);
+        adjustPaletteSpacer(entered);
+    }
     const std::vector<VXDocumentAspect*> aspects = allAspects();
     for (size_t index = 0; index < aspects.size() && index < viewStatesAcrossFullScreen_.size(); ++index)
         aspects[index]->setViewState(viewStatesAcrossFullScreen_[index]);

@@ -71,6 +71,23 @@ void drawPopupArrows(pf::GraphicsContext& c, const pf::Rect& r)
     c.fillPath();
 }
 
+// A chevron pointing up or down, with a bar across its point for the
+// first and the last page.
+void drawPageStep(pf::GraphicsContext& c, const pf::Rect& r, bool up, bool toEnd)
+{
+    c.setLineWidth(1.5);
+    const double mid = pf::midX(r);
+    const double tip = up ? pf::maxY(r) - 3 : r.origin.y + 3;
+    const double base = up ? tip - 5 : tip + 5;
+    c.beginPath();
+    c.moveTo({mid - 5, base});
+    c.lineTo({mid, tip});
+    c.lineTo({mid + 5, base});
+    c.strokePath();
+    if (toEnd)
+        c.fillRect(pf::makeRect(mid - 5, up ? pf::maxY(r) - 1.5 : r.origin.y, 10, 1.5));
+}
+
 } // namespace
 
 std::vector<std::pair<QString, pf::Size>> VXBottomBarImageNames()
@@ -79,7 +96,11 @@ std::vector<std::pair<QString, pf::Size>> VXBottomBarImageNames()
                                                     {"doc_bottom_zoom", {14, 14}},
                                                     {"doc_bottom_goto_page", {16, 12}},
                                                     {"bottom_bar_popup_arrows", {7, 11}},
-                                                    {"doc_bottom_split_toggle_split", {16, 12}}};
+                                                    {"doc_bottom_split_toggle_split", {16, 12}},
+                                                    {"doc_bottom_page_up", {12, 12}},
+                                                    {"doc_bottom_page_down", {12, 12}},
+                                                    {"doc_bottom_page_first", {12, 12}},
+                                                    {"doc_bottom_page_last", {12, 12}}};
     for (const char* direction : {"vertical", "horizontal"})
         for (const char* state : {"on", "off"})
             names.push_back({QStringLiteral("doc_bottom_split_toggle_%1_%2").arg(direction, state), {16, 12}});
@@ -99,6 +120,10 @@ void VXDrawBottomBarImage(pf::GraphicsContext& c, const QString& name, const pf:
         drawGotoPage(c, r);
     else if (name == "bottom_bar_popup_arrows")
         drawPopupArrows(c, r);
+    else if (name == "doc_bottom_page_up" || name == "doc_bottom_page_first")
+        drawPageStep(c, r, true, name.endsWith("first"));
+    else if (name == "doc_bottom_page_down" || name == "doc_bottom_page_last")
+        drawPageStep(c, r, false, name.endsWith("last"));
     else if (name.startsWith("doc_bottom_split_toggle_"))
         drawSplit(c, r, !name.contains("horizontal"), !name.endsWith("_off"), level);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The pictures of a document window's bottom bar, drawn in one grey level:
 // the side-pane toggle, the zoom magnifier, the split toggles (two panes
-// side by side or stacked, their divider strong while split) and go to page.
+// side by side or stacked, their divider strong while split), go to page and
+// the page steps (up, down, first, last).
 
 #include "pf/GraphicsContext.h"
 

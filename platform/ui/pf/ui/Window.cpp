@@ -50,6 +50,8 @@ protected:
             return;
         if (View* content = window_.content_.get())
             content->tellMainStatusChanged();
+        if (window_.canBecomeMain() && window_.didChangeMainStatus)
+            window_.didChangeMainStatus(isActiveWindow());
         if (!isActiveWindow() && window_.didResignKey)
             window_.didResignKey();
     }

@@ -72,6 +72,8 @@ public:
     std::function<bool()> shouldClose;
     std::function<void()> didClose;
     std::function<void()> didResignKey;
+    // A window that can be main became it (true) or stopped being it.
+    std::function<void(bool main)> didChangeMainStatus;
     // A key that no view of the window handled; answering true consumes it.
     std::function<bool(const KeyEvent&)> keyEquivalent;
 

@@ -1,0 +1,292 @@
+#include "window/tests/DocumentTestSupport.h"
+#include "window/tests/PaneWindowFixture.h"
+
+#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/text/navigation/VXNavigationHistory.h"
+#include "editing/text/typing/VXTextEditor.h"
+#include "platform/ui/testing/UiTestApplication.h"
+
+#include <gtest/gtest.h>
+
+using doctest::DocumentTest;
+using doctest::PaneWindowFixture;
+
+namespace {
+
+// A window owner that counts what the window tells it and says how wide
+// the palettes' column in full screen is.
+class StatusWindowFixture : public PaneWindowFixture {
+public:
+    using PaneWindowFixture::PaneWindowFixture;
+    double paletteSpacerWidthForFullScreen() override { return spacerWidth; }
+    // As a reader of the counts does, it may ask again when told.
+    void adjustStatisticsForWindow(VXDocumentAspect& aspect) override
+    {
+        ++statisticsAdjusts;
+        if (asksAgain)
+            aspect.collectDocumentStatistics(&lastCounts, 0);
+    }
+    double spacerWidth = 0;
+    int statisticsAdjusts = 0;
+    bool asksAgain = false;
+    VXDocumentStatistics lastCounts;
+};
+
+double statusTestNow = 1000;
+double statusTestClock() { return statusTestNow; }
+
+class WindowStatus : public DocumentTest {
+protected:
+    void SetUp() override { uitest::application(); }
+    void TearDown() override
+    {
+        VXDocumentAspect::statisticsClock = previousClock_;
+        if (fixture_ && fixture_->window().inFullScreenMode()) {
+            fixture_->window().switchToFullScreen();
+            uitest::settle(0.3);
+        }
+        fixture_.reset();
+    }
+    StatusWindowFixture* openSample()
+    {
+        pf::Ref<VXTarsinDocument> document = open(doctest::samplePath());
+        if (document)
+            fixture_ = std::make_unique<StatusWindowFixture>(document);
+        uitest::settle();
+        return fixture_.get();
+    }
+    StatusWindowFixture* openText(const QString& text)
+    {
+        const QString at = path(QStringLiteral("Counted.txt"));
+        // Marked as little-endian UTF-16, so that the reader takes it as such.
+        QByteArray bytes("\xFF\xFE", 2);
+        for (QChar unit : text)
+            bytes.append(char(unit.unicode() & 0xFF)).append(char(unit.unicode() >> 8));
+        if (!doctest::writeBytes(at, bytes))
+            return nullptr;
+        pf::Ref<VXTarsinDocument> document = open(at);
+        if (document)
+            fixture_ = std::make_unique<StatusWindowFixture>(document);
+        uitest::settle();
+        return fixture_.get();
+    }
+    void freezeStatisticsClock() { VXDocumentAspect::statisticsClock = statusTestClock; }
+
+    std::unique_ptr<StatusWindowFixture> fixture_;
+    double (*previousClock_)() = VXDocumentAspect::statisticsClock;
+};
+
+std::vector<VXDocumentBottomBarButton*> pageButtons(VXDocumentBottomBar& bar)
+{
+    return {bar.pageHomeButton(), bar.pageUpButton(), bar.pageDownButton(), bar.pageEndButton()};
+}
+
+} // namespace
+
+TEST_F(WindowStatus, ThePageButtonsMoveThePaneAndAreEnabledWhileTheWindowIsMain)
+{
+    StatusWindowFixture* fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXTarsinDocumentWindow& window = fixture->window();
+    VXDocumentBottomBar& bar = *window.bottomBar();
+    VXTextDocumentView& view = *fixture->pane(0).documentView();
+    const uint64_t last = view.pageCount() - 1;
+    ASSERT_GE(last, 2u);
+    window.windowDidChangeMainStatus(true);
+    struct Press {
+        uint64_t from;
+        VXDocumentBottomBarButton* button;
+        uint64_t to;
+    };
+    const uint64_t middle = last / 2;
+    const Press presses[] = {
+        {0, bar.pageDownButton(), 1},        {0, bar.pageUpButton(), 0},
+        {0, bar.pageEndButton(), last},      {middle, bar.pageDownButton(), middle + 1},
+        {middle, bar.pageUpButton(), middle - 1}, {middle, bar.pageHomeButton(), 0},
+        {last, bar.pageUpButton(), last - 1}, {last, bar.pageDownButton(), last},
+        {last, bar.pageHomeButton(), 0},
+    };
+    for (const Press& press : presses) {
+        view.scrollToPage(press.from);
+        uitest::settle();
+        ASSERT_EQ(view.getVisiblePageIndex(), press.from);
+        for (VXDocumentBottomBarButton* button : pageButtons(bar))
+            EXPECT_TRUE(button->isEnabled()) << press.from;
+        window.bottomBarButtonAction(*press.button);
+        uitest::settle();
+        EXPECT_EQ(view.getVisiblePageIndex(), press.to) << press.from << " " << press.button->imageName().toStdString();
+        // The page status follows the move.
+        EXPECT_TRUE(bar.pageStatusButton()->stringValue().endsWith(
+            QStringLiteral("(%1 of %2)").arg(press.to + 1).arg(last + 1)));
+    }
+    // Another window became main: the four buttons are off until this one
+    // is main again; the rest of the bar stays as it was.
+    window.windowDidChangeMainStatus(false);
+    for (VXDocumentBottomBarButton* button : pageButtons(bar))
+        EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(bar.gotoPageButton()->isEnabled());
+    window.windowDidChangeMainStatus(true);
+    for (VXDocumentBottomBarButton* button : pageButtons(bar))
+        EXPECT_TRUE(button->isEnabled());
+}
+
+TEST_F(WindowStatus, BlockedEditingDisablesTheTabWellsAndTheEditingUntilTheLastUnblock)
+{
+    StatusWindowFixture* fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXTarsinDocumentWindow& window = fixture->window();
+    VXDocumentAspect& pane = fixture->pane(0);
+    ASSERT_TRUE(pane.tabWell());
+    EXPECT_TRUE(pane.tabWell()->isEnabled());
+    window.blockEditing();
+    window.blockEditing();
+    EXPECT_FALSE(window.editingEnabled());
+    EXPECT_FALSE(pane.editingEnabled());
+    EXPECT_FALSE(pane.tabWell()->isEnabled());
+    window.unblockEditing();
+    EXPECT_FALSE(pane.tabWell()->isEnabled());
+    EXPECT_FALSE(pane.editingEnabled());
+    window.unblockEditing();
+    EXPECT_TRUE(window.editingEnabled());
+    EXPECT_TRUE(pane.editingEnabled());
+    EXPECT_TRUE(pane.tabWell()->isEnabled());
+    // An unblock without a block does not leave editing blocked later on.
+    window.unblockEditing();
+    window.blockEditing();
+    EXPECT_FALSE(window.editingEnabled());
+    window.unblockEditing();
+    EXPECT_TRUE(pane.tabWell()->isEnabled());
+}
+
+TEST_F(WindowStatus, TheWordCountTakesHebrewArabicAndIdeographsAndFollowsAnEditOnTheTimersWord)
+{
+    // Two Latin words, two Hebrew, two Arabic; each ideograph is a word of
+    // its own, the kana run one word, the digits one.
+    StatusWindowFixture* fixture =
+        openText(QStringLiteral("Hello world\n\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD\n"
+                                "\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645\n"
+                                "\u6771\u4EAC\u30BF\u30EF\u30FC 12\n"));
+    ASSERT_TRUE(fixture);
+    freezeStatisticsClock();
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXDocumentStatistics counts;
+    pane.collectDocumentStatistics(&counts, 0);
+    EXPECT_EQ(counts.words, 10u);
+    EXPECT_EQ(counts.paragraphs, 4u);
+    EXPECT_GE(counts.lines, 4u);
+    EXPECT_EQ(counts.selectionWords, 0u);
+
+    // An edit within the second: the reader gets the last count again.
+    VXTextEditor* editor = pane.currentTextEditor();
+    ASSERT_TRUE(editor);
+    editor->insertStringAtSelection(QStringLiteral("\u65B0 word "));
+    statusTestNow += 0.3;
+    pane.collectDocumentStatistics(&counts, 0);
+    EXPECT_EQ(counts.words, 10u);
+    // Other options count at once.
+    pane.collectDocumentStatistics(&counts, 1);
+    EXPECT_EQ(counts.words, 12u);
+    pane.collectDocumentStatistics(&counts, 0);
+    EXPECT_EQ(counts.words, 12u);
+
+    // The timer's beat after a served count makes it stale and tells the
+    // window's owner; a beat with no reader since does nothing.
+    editor->insertStringAtSelection(QStringLiteral("more "));
+    pane.collectDocumentStatistics(&counts, 0);
+    EXPECT_EQ(counts.words, 12u);
+    pane.statsTimerFired();
+    EXPECT_EQ(fixture->statisticsAdjusts, 1);
+    pane.collectDocumentStatistics(&counts, 0);
+    EXPECT_EQ(counts.words, 13u);
+    pane.statsTimerFired();
+    EXPECT_EQ(fixture->statisticsAdjusts, 1);
+    // A second later the count is made again anyway.
+    editor->insertStringAtSelection(QStringLiteral("again "));
+    statusTestNow += VXDocumentAspect::kStatisticsLifetime;
+    pane.collectDocumentStatistics(&counts, 0);
+    EXPECT_EQ(counts.words, 14u);
+}
+
+TEST_F(WindowStatus, TheRefreshTimerRunsOnTheMainLoopAndLeavesAnIdleCountAlone)
+{
+    StatusWindowFixture* fixture = openText(QStringLiteral("One two\n"));
+    ASSERT_TRUE(fixture);
+    fixture->asksAgain = true;
+    freezeStatisticsClock();
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXDocumentStatistics counts;
+    pane.collectDocumentStatistics(&counts, 0);
+    pane.collectDocumentStatistics(&counts, 0);
+    uitest::settle(VXDocumentAspect::kStatisticsTimerInterval * 2.5);
+    // Told once; the count it then made was never served again.
+    EXPECT_EQ(fixture->statisticsAdjusts, 1);
+    EXPECT_EQ(fixture->lastCounts.words, 2u);
+}
+
+TEST_F(WindowStatus, FullScreenWithPalettesReservesTheirColumnAndLeavingGivesItBack)
+{
+    StatusWindowFixture* fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXTarsinDocumentWindow& window = fixture->window();
+    VXTarsinDocumentSplit& split = *window.documentSplit();
+    for (double width : {0.0, 180.0}) {
+        fixture->spacerWidth = width;
+        window.switchToFullScreen();
+        uitest::settle(0.3);
+        ASSERT_TRUE(window.inFullScreenMode());
+        EXPECT_EQ(split.spacerWidth(), int64_t(width));
+        window.switchToFullScreen();
+        uitest::settle(0.3);
+        ASSERT_FALSE(window.inFullScreenMode());
+        EXPECT_EQ(split.spacerWidth(), 0);
+    }
+}
+
+TEST_F(WindowStatus, TheNavigationButtonFollowsTheCurrentPanesHistoryAndMovesItsWay)
+{
+    StatusWindowFixture* fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXTarsinDocumentWindow& window = fixture->window();
+    VXNavigationButton& button = *window.bottomBar()->navigationButton();
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXNavigationHistory* history = pane.multipartEditor()->navigationHistory();
+    ASSERT_TRUE(history);
+    EXPECT_FALSE(button.canMoveBack());
+    EXPECT_FALSE(button.canMoveForward());
+    // A jump to another page leaves a milestone behind.
+    history->update();
+    pane.gotoPageIndex(2);
+    uitest::settle();
+    history->update();
+    ASSERT_TRUE(history->canMoveBack());
+    EXPECT_TRUE(button.canMoveBack());
+    EXPECT_FALSE(button.canMoveForward());
+    const pf::Range onPage = pane.currentTextEditor()->selectedRange();
+
+    // Parts: none does nothing, back moves back, forward forward.
+    for (int part : {int(VXNavigationPartNone), int(VXNavigationPartBack), int(VXNavigationPartForward)}) {
+        button.setLastPartHit(part);
+        window.navigationButtonAction(button);
+        uitest::settle();
+        const bool back = part == VXNavigationPartBack;
+        EXPECT_EQ(button.canMoveBack(), !back) << part;
+        EXPECT_EQ(button.canMoveForward(), back) << part;
+        EXPECT_EQ(pane.currentTextEditor()->selectedRange() == onPage, !back) << part;
+    }
+
+    // A history change in the pane that is not current leaves the button.
+    window.setSplitModeOn(true);
+    uitest::settle();
+    ASSERT_EQ(window.allAspects().size(), 2u);
+    VXDocumentAspect& other = &fixture->pane(0) == window.currentAspect() ? fixture->pane(1) : fixture->pane(0);
+    VXNavigationHistory* current = window.currentAspect()->multipartEditor()->navigationHistory();
+    VXNavigationHistory* otherHistory = other.multipartEditor()->navigationHistory();
+    ASSERT_NE(otherHistory, current);
+    // Put out of step, so that an adjustment would show.
+    const bool actual = current->canMoveBack();
+    button.setCanMoveBack(!actual);
+    window.navigationHistoryChanged(otherHistory);
+    EXPECT_EQ(button.canMoveBack(), !actual);
+    window.navigationHistoryChanged(current);
+    EXPECT_EQ(button.canMoveBack(), actual);
+}
