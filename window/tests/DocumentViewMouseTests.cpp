@@ -628,6 +628,59 @@ TEST_F(DocumentViewMouse, SelectedTextDraggedMovesTextFromOutsideIsInsertedAndNe
     EXPECT_TRUE(model()->mainTextString()->string() == original) << "not undone";
 }
 
+// A picture of another program, as its drag offers it.
+pf::ui::MemoryPasteboard mouseTestPictureDrag(int width, int height)
+{
+    QImage pixels(width, height, QImage::Format_RGB32);
+    pixels.fill(Qt::darkRed);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    pixels.save(&buffer, "PNG");
+    pf::ui::MemoryPasteboard drag;
+    drag.setDataForType(png, pf::ui::PasteboardTypePNG);
+    return drag;
+}
+
+TEST_F(DocumentViewMouse, APictureFromAnotherProgramDroppedOntoAPictureReplacesItsImageInPlace)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    const QString original = model()->mainTextString()->string();
+    const QByteArray before = documentPackageBytes(model());
+    ASSERT_EQ(mouseTestSavedValues(model(), "frame-width"), std::vector<double>{120});
+    ASSERT_EQ(mouseTestSavedValues(model(), "frame-height"), std::vector<double>{60});
+    // Three times as wide as high: the new image takes the old frame's
+    // larger side.
+    pf::ui::MemoryPasteboard picture = mouseTestPictureDrag(300, 100);
+    const pf::Point onPicture = onPage(1, 95, 290);
+    EXPECT_EQ(view->draggingEntered(picture, onPicture), pf::ui::DragOperation::Copy);
+    EXPECT_TRUE(view->dropSpotForImage());
+    ASSERT_TRUE(view->performDragOperation(picture, onPicture));
+    EXPECT_FALSE(view->dropSpotForImage());
+    EXPECT_EQ(mouseTestSavedValues(model(), "frame-width"), std::vector<double>{120});
+    EXPECT_EQ(mouseTestSavedValues(model(), "frame-height"), std::vector<double>{40});
+    EXPECT_TRUE(model()->mainTextString()->string() == original) << "the picture left its place";
+    model()->undoManager()->closeAllOpenGroups();
+    model()->undoManager()->undo();
+    EXPECT_TRUE(documentPackageBytes(model()) == before) << "not undone";
+
+    // Text over the picture is not taken there; beside it, the same
+    // picture becomes a floating one.
+    pf::ui::MemoryPasteboard text;
+    text.setStringForType(QStringLiteral("words"), pf::ui::PasteboardTypeString);
+    view->draggingEntered(text, onPicture);
+    EXPECT_FALSE(view->dropSpotForImage());
+    view->draggingExited();
+    const pf::Point beside = atWord("written", 0.5);
+    EXPECT_EQ(view->draggingEntered(picture, beside), pf::ui::DragOperation::Copy);
+    EXPECT_FALSE(view->dropSpotForImage());
+    view->draggingExited();
+}
+
 TEST_F(DocumentViewMouse, ADragHeldBelowTheViewScrollsItAndExtendsTheSelection)
 {
     words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
