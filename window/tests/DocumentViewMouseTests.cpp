@@ -16,6 +16,8 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "model/attributes/styles/VXTextModelStyleAdditions.h"
 #include "model/structures/editing/VXStringEditing.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/citations/VXExternalCitation.h"
 #include "model/structures/objects/VXFloatingElement.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/objects/VXInlineImage.h"
@@ -679,6 +681,39 @@ TEST_F(DocumentViewMouse, APictureFromAnotherProgramDroppedOntoAPictureReplacesI
     EXPECT_EQ(view->draggingEntered(picture, beside), pf::ui::DragOperation::Copy);
     EXPECT_FALSE(view->dropSpotForImage());
     view->draggingExited();
+}
+
+TEST_F(DocumentViewMouse, AReferenceManagersCitationGoesInShortlyAfterItsDragHasEnded)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    const QString original = model()->mainTextString()->string();
+    pf::ui::MemoryPasteboard citation;
+    // Decomposed as some programs send it: it goes in precomposed.
+    citation.setStringForType(QStringLiteral("{Bake\u0301r, 1999 #3}"), pf::ui::PasteboardTypeString);
+    citation.setStringForType(QStringLiteral("record 3"), QStringLiteral("CorePasteboardFlavorType 0x53524345"));
+    citation.setStringForType(QStringLiteral("x"), QStringLiteral("CorePasteboardFlavorType 0x52454658"));
+    const pf::Point written = atWord("written", 0.02);
+    ASSERT_EQ(view->draggingEntered(citation, written), pf::ui::DragOperation::Copy);
+    EXPECT_TRUE(view->dragContentFlags() & 0x02) << "not taken for a citation";
+    ASSERT_TRUE(view->performDragOperation(citation, written));
+    EXPECT_TRUE(model()->mainTextString()->string() == original) << "went in before the drag ended";
+    uitest::settle(0.4);
+    pf::Ref<VXPasteboard> privatePasteboard = VXPasteboard::pasteboardWithName(VXTarsinPrivatePasteboardName);
+    EXPECT_EQ(privatePasteboard->stringForType(QStringLiteral("CorePasteboardFlavorType 0x52454658")).value_or(QString()), QStringLiteral("hello"));
+    EXPECT_EQ(privatePasteboard->stringForType(QStringLiteral("CorePasteboardFlavorType 0x53524345")).value_or(QString()), QStringLiteral("record 3"));
+    // A citation now stands at the drop point, its member precomposed.
+    const pf::AttributedString* after = model()->mainTextString();
+    const uint64_t at = uint64_t(original.indexOf(QStringLiteral("written")));
+    QStringList members;
+    for (uint64_t offset = at > 3 ? at - 3 : 0; offset < at + 3 && offset < after->length(); ++offset)
+        if (auto* found = pf::as<VXExternalCitation>(after->attributeAtIndex(kInlineExternalCitationKey, offset, nullptr)))
+            members = found->allGroupMembers();
+    ASSERT_EQ(members.size(), 1) << after->string().left(300).toStdString();
+    EXPECT_TRUE(members[0].contains(QStringLiteral("Bak\u00E9r"))) << members[0].toStdString();
 }
 
 TEST_F(DocumentViewMouse, ADragHeldBelowTheViewScrollsItAndExtendsTheSelection)
