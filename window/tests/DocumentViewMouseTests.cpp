@@ -661,7 +661,12 @@ TEST_F(DocumentViewMouse, APictureFromAnotherProgramDroppedOntoAPictureReplacesI
     const pf::Point onPicture = onPage(1, 95, 290);
     EXPECT_EQ(view->draggingEntered(picture, onPicture), pf::ui::DragOperation::Copy);
     EXPECT_TRUE(view->dropSpotForImage());
+    // The picture is outlined where it stands, as large as it is shown.
+    ASSERT_TRUE(view->dropSpotIndicatorView());
+    EXPECT_NEAR(view->dropSpotIndicatorRect().size.width, 120, 1);
+    EXPECT_NEAR(view->dropSpotIndicatorRect().size.height, 60, 1);
     ASSERT_TRUE(view->performDragOperation(picture, onPicture));
+    EXPECT_FALSE(view->dropSpotIndicatorView());
     EXPECT_FALSE(view->dropSpotForImage());
     EXPECT_EQ(mouseTestSavedValues(model(), "frame-width"), std::vector<double>{120});
     EXPECT_EQ(mouseTestSavedValues(model(), "frame-height"), std::vector<double>{40});
@@ -932,6 +937,39 @@ std::vector<double> mouseTestSavedFloaterNumbers(VXTarsinDocumentModel* model, c
     for (auto it = number.globalMatch(xml); it.hasNext();)
         found.push_back(it.next().captured(1).toDouble());
     return found;
+}
+
+TEST_F(DocumentViewMouse, APictureDroppedOntoAFloatingPictureReplacesItsImageWhereItStands)
+{
+    mouseTestAddCroppedFloatingPicture(model());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    VXPageView* page = view->getPageViewWithIndex(1);
+    VXTextShowingPage* rendering = static_cast<const VXPageView*>(page)->documentPageRendering();
+    VXFloatingElementRendering* shown = rendering ? VXFloatingElementRenderingOnPage(rendering, QLatin1String(kMouseTestFloaterID)) : nullptr;
+    ASSERT_TRUE(shown);
+    const pf::Rect onPage = pf::offsetRect(shown->frame(), rendering->textPageBounds().origin.x, rendering->textPageBounds().origin.y);
+    const pf::Rect inPage = VXAffineTransformApplyToRect(page->documentPageRenderingTransform(), onPage);
+    const pf::Point centre = page->convertPointToView(
+        {inPage.origin.x + inPage.size.width / 2, inPage.origin.y + inPage.size.height / 2}, view);
+    const QByteArray before = documentPackageBytes(model());
+    pf::ui::MemoryPasteboard picture = mouseTestPictureDrag(300, 100);
+    ASSERT_EQ(view->draggingEntered(picture, centre), pf::ui::DragOperation::Copy);
+    EXPECT_TRUE(view->dropSpotForImage());
+    EXPECT_NEAR(view->dropSpotIndicatorRect().size.width, 120, 1);
+    ASSERT_TRUE(view->performDragOperation(picture, centre));
+    pf::Ref<VXFloatingElement> element = model()->floatingElementWithIDPageRangeStart(QLatin1String(kMouseTestFloaterID), 0);
+    ASSERT_TRUE(element);
+    auto* image = dynamic_cast<VXInlineImage*>(element->graphicObject());
+    ASSERT_TRUE(image && image->imageData() && image->imageData()->image());
+    EXPECT_EQ(image->imageData()->image()->size().width, 300) << "the image was not replaced";
+    // A cropping picture keeps its frame, so it stays where it was.
+    EXPECT_EQ(mouseTestSavedFloaterNumbers(model(), "origin-x"), std::vector<double>{200});
+    EXPECT_NEAR(element->frame().size.width, 120, 0.5);
+    model()->undoManager()->closeAllOpenGroups();
+    model()->undoManager()->undo();
+    EXPECT_TRUE(documentPackageBytes(model()) == before) << "not undone";
 }
 
 TEST_F(DocumentViewMouse, AFloatingPictureIsSelectedDraggedCroppedWithOptionAndResizedByItsHandle)

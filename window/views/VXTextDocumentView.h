@@ -531,6 +531,7 @@ private:
     QStringList dropFiles_;   // the local files the drag named at its entry
     int32_t dragContentFlags_ = 0;
     bool dropSpotForImage_ = false;
+    void showImageDropSpot();
     std::shared_ptr<pf::ui::Timer> citationDropTimer_;
     pf::Ref<VXDocumentTextRange> dropSpotAtPoint(pf::Point location, VXMultipartEditor& editor);
     bool dropPictureOntoPicture(const pf::ui::Pasteboard& pasteboard, const QStringList& filesAtEntry,

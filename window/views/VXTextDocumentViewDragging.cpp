@@ -10,6 +10,7 @@
 // and only files of this machine are read.
 
 #include "window/views/VXTextDocumentView.h"
+#include "window/views/VXDocumentViewPageContainer.h"
 #include "window/views/VXDropSpotRules.h"
 
 #include "window/aspect/VXDesktopEditingServices.h"
@@ -28,6 +29,8 @@
 #include "strikes/colours/VXRenderingColors.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
+#include "ui/controls/colors/VXInterfaceColors.h"
+#include "ui/controls/drawing/VXControlDrawing.h"
 #include "ui/controls/images/VXImageFileReading.h"
 
 #include "document/model/VXFloatingElementDocumentModel.h"
@@ -35,7 +38,9 @@
 #include "foundation/records/VXGeometryFunctions.h"
 #include "model/structures/objects/VXFloatingElement.h"
 #include "model/structures/objects/VXInlineImage.h"
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 #include "rendering/pages/page/VXTextShowingPage.h"
+#include "strikes/placed/VXFloatingElementRendering.h"
 #include "window/pages/VXPageView.h"
 
 #include "pf/ui/Application.h"
@@ -473,8 +478,12 @@ void VXTextDocumentView::setDropSpotLocation(pf::Ref<VXDocumentTextRange> locati
     dropSpotIndicatorRect_ = pf::ZeroRect;
     if (!dropSpot_)
         dropSpotForImage_ = false;
-    if (!dropSpot_ || dropSpotForImage_)
+    if (!dropSpot_)
         return;
+    if (dropSpotForImage_) {
+        showImageDropSpot();
+        return;
+    }
     // The caret's place at the spot, one point wide, in the frame that holds
     // it among those under the pointer.
     const VXCharacterEdge edge = dropSpot_->characterEdge();
@@ -503,10 +512,60 @@ void VXTextDocumentView::setDropSpotLocation(pf::Ref<VXDocumentTextRange> locati
     }
 }
 
+// The picture the drop would replace, outlined where its page shows it.
+void VXTextDocumentView::showImageDropSpot()
+{
+    VXEditorView* view = nullptr;
+    pf::Rect frame = pf::ZeroRect;
+    const VXDocumentPart* part = dropSpot_->documentPart();
+    if (part->type() == kDP_FloatingElement && dropSpot_->inlineType() == kILT_None) {
+        VXDocumentViewPageContainer pages(*this);
+        VXTextShowingPage* page = pages.renderedPageAtDocumentLocation(dropSpot_.get());
+        VXFloatingElementRendering* shown = page ? VXFloatingElementRenderingOnPage(page, part->uniqueID()) : nullptr;
+        if (shown) {
+            const VXTransformAndView tv = pages.transformAndViewForPageAtIndex(page->textPageIndex());
+            const pf::Rect onPage =
+                pf::offsetRect(shown->frame(), page->textPageBounds().origin.x, page->textPageBounds().origin.y);
+            frame = VXAffineTransformApplyToRect(tv.transform, onPage);
+            view = tv.view;
+        }
+    } else if (owner_) {
+        pf::Ref<VXDocumentTextRange> outside = dropSpot_->locationBySteppingOutOfInline();
+        pf::Ref<VXTextFrameAccessorProviderImp> provider =
+            VXTextFrameAccessorProviderImp::initWithDocumentViewDocumentModelLocation(this, owner_->documentModel(), outside.get());
+        const bool wrappable = dropSpot_->inlineType() == kILT_WrappableInline;
+        pf::Ref<VXTextFrameAccessorImp> accessor =
+            provider ? provider->textFrameAccessorForInlineAtOffsetWrappable(outside->fineOffset(), wrappable) : nullptr;
+        if (accessor && accessor->view()) {
+            frame = accessor->transRectToView(accessor->inlineFrameAtOffsetWrappable(outside->fineOffset(), wrappable), nullptr);
+            view = accessor->view();
+        }
+    }
+    VXExtraDrawingView* drawing = view ? VXExtraDrawingViewOf(view) : nullptr;
+    if (!drawing || pf::rectIsEmpty(frame))
+        return;
+    dropSpotIndicatorRect_ = frame;
+    dropSpotView_ = drawing;
+    drawing->setExtraDrawingHandler(this);
+    drawing->refreshExtraDrawingInRect(pf::insetRect(dropSpotIndicatorRect_, -5, -5));
+}
+
 void VXTextDocumentView::extraDrawingHandlerDrawInContextDarkMode(pf::GraphicsContext* context, bool darkMode)
 {
     if (!context || pf::rectIsEmpty(dropSpotIndicatorRect_))
         return;
+    if (dropSpotForImage_) {
+        // A shade over the picture inside a frame of the accent colour.
+        context->saveGState();
+        const pf::Rect frame = pf::insetRect(dropSpotIndicatorRect_, 0.5, 0.5);
+        context->setFillColor(0, 0, 0, 0.25);
+        VXFillRoundedRect(context, 4, frame);
+        VXFColorSetStrokeIn(context, VXFColor_AccentColor(false));
+        context->setLineWidth(4);
+        VXStrokeRoundedRect(context, 4, frame);
+        context->restoreGState();
+        return;
+    }
     context->saveGState();
     VXFColorSetFillIn(context, VXFColor_DropIndicatorColor(darkMode ? uint32_t(VXRenderOptionDarkAppearance) : 0u));
     context->fillRect(dropSpotIndicatorRect_);
