@@ -47,6 +47,8 @@
 #include "editing/text/typing/VXTextEditor.h"
 
 #include "document/testing/DocumentPackageBytes.h"
+#include "document/format/VXTarsinXMLAttributedStringWrapper.h"
+#include "model/structures/tables/VXTablePasteboardTypes.h"
 
 #include "pf/ui/Menu.h"
 #include "pf/ui/Pasteboard.h"
@@ -719,6 +721,50 @@ TEST_F(DocumentViewMouse, AReferenceManagersCitationGoesInShortlyAfterItsDragHas
             members = found->allGroupMembers();
     ASSERT_EQ(members.size(), 1) << after->string().left(300).toStdString();
     EXPECT_TRUE(members[0].contains(QStringLiteral("Bak\u00E9r"))) << members[0].toStdString();
+}
+
+TEST_F(DocumentViewMouse, ATableDroppedBetweenWordsLandsSelectedAsAnObjectAndNeverInsideATable)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    // The sample's table as another window's drag carries it.
+    pf::MutableAttributedString* main = model()->mainTextString();
+    uint64_t start = 0;
+    while (start < main->length() && !main->attributeAtIndex(kInlineTableRowGroupKey, start, nullptr))
+        ++start;
+    ASSERT_LT(start, main->length());
+    uint64_t end = start;
+    while (end < main->length() && main->attributeAtIndex(kInlineTableRowGroupKey, end, nullptr))
+        ++end;
+    pf::ui::MemoryPasteboard table;
+    table.setDataForType(VXTarsinXMLAttributedStringWrapper::dataWithStringDoPagesAndSectionsDoParagraphsAndLists(
+                             main->attributedSubstringFromRange(pf::makeRange(start, end - start)), false, true),
+                         VXTarsinTableObjectPasteboardType);
+    // Over a cell of the table the spot moves out of the table.
+    ASSERT_EQ(view->draggingEntered(table, atWord("Hello", 0.5)), pf::ui::DragOperation::Copy);
+    ASSERT_TRUE(view->dropSpotLocation());
+    EXPECT_FALSE(view->dropSpotLocation()->inTableCell());
+    view->draggingExited();
+
+    const QByteArray before = documentPackageBytes(model());
+    const pf::Point written = atWord("written", 0.02);
+    ASSERT_EQ(view->draggingEntered(table, written), pf::ui::DragOperation::Copy);
+    ASSERT_TRUE(view->performDragOperation(table, written));
+    pf::Ref<VXDocumentTextRange> selected = VXCurrentSelectionAsObject(*editor());
+    ASSERT_TRUE(selected) << "the dropped table is not selected as an object";
+    EXPECT_EQ(selected->inlineType(), kILT_TableObject) << qPrintable(selected->description());
+    uint64_t tables = 0;
+    for (uint64_t i = 0; i < main->length(); ++i)
+        if (main->attributeAtIndex(kInlineTableRowGroupKey, i, nullptr)
+            && (i == 0 || !main->attributeAtIndex(kInlineTableRowGroupKey, i - 1, nullptr)))
+            ++tables;
+    EXPECT_EQ(tables, 2u) << "the table did not go in";
+    model()->undoManager()->closeAllOpenGroups();
+    model()->undoManager()->undo();
+    EXPECT_TRUE(documentPackageBytes(model()) == before) << "not undone";
 }
 
 TEST_F(DocumentViewMouse, ADragHeldBelowTheViewScrollsItAndExtendsTheSelection)

@@ -445,6 +445,11 @@ TEST_F(EPUBSetupOptionsTest, TheChosenOptionsReachTheBooksPackagePagesAndStyleSh
     // Family names left out: only the generic families.
     ASSERT_TRUE(defaults->exportFontFamilyNames());
     EXPECT_FALSE(sheet.contains(QRegularExpression(QStringLiteral("font-family:\\s*\"")))) << sheet.left(2000).toStdString();
+    // And the book is still one that readers take.
+    QProcess check;
+    check.start(QStringLiteral("java"), {QStringLiteral("-jar"), QStringLiteral("/usr/share/java/epubcheck.jar"), book});
+    ASSERT_TRUE(check.waitForFinished(300000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString() << check.readAllStandardError().toStdString();
 }
 
 

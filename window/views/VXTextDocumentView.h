@@ -532,6 +532,7 @@ private:
     int32_t dragContentFlags_ = 0;
     bool dropSpotForImage_ = false;
     void showImageDropSpot();
+    void selectDroppedTableAsObject(VXMultipartEditor& editor);
     std::shared_ptr<pf::ui::Timer> citationDropTimer_;
     pf::Ref<VXDocumentTextRange> dropSpotAtPoint(pf::Point location, VXMultipartEditor& editor);
     bool dropPictureOntoPicture(const pf::ui::Pasteboard& pasteboard, const QStringList& filesAtEntry,

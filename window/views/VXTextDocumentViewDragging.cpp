@@ -48,6 +48,7 @@
 #include "pf/ui/Timer.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/citations/VXExternalCitation.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "model/text/vocabulary/VXTextKeyLists.h"
@@ -372,9 +373,30 @@ bool VXTextDocumentView::dropTextAtSpot(VXPasteboard* contents, const VXDocument
     if (!editor.userDroppedPasteboardAtDocumentTextRange(contents, q, movesSelection))
         return false;
     if (flags & kVXDragContentTableObject)
-        if (pf::Ref<VXDocumentTextRange> dropped = editor.currentDocumentTextRange())
-            editor.selectDocumentTextRangeScroll(dropped->locationByMakingInline(kILT_TableObject).get(), 1);
+        selectDroppedTableAsObject(editor);
     return true;
+}
+
+// The first table of what went in (the editor selects it) becomes the
+// selection, as an object.
+void VXTextDocumentView::selectDroppedTableAsObject(VXMultipartEditor& editor)
+{
+    pf::Ref<VXDocumentTextRange> dropped = editor.currentDocumentTextRange();
+    VXTarsinDocumentModel* model = editor.documentEditor();
+    if (!dropped || !model || dropped->isTableLocation() || dropped->inlineType() != kILT_None)
+        return;
+    const VXDocumentPart* part = dropped->documentPart();
+    if (part->type() != kDP_MainColumn && part->type() != kDP_Header && part->type() != kDP_Footer && part->type() != kDP_Note)
+        return;
+    pf::Ref<pf::AttributedString> text = model->stringForDocumentPart(part);
+    const pf::Range range = dropped->fineRange();
+    for (uint64_t i = range.location; text && i < range.location + range.length && i < text->length(); ++i)
+        if (text->attributeAtIndex(kInlineTableRowGroupKey, i, nullptr)) {
+            pf::Ref<VXDocumentTextRange> table =
+                dropped->locationBySettingRangeLength(0)->locationBySettingFineOffset(i)->locationByMakingInline(kILT_TableObject);
+            editor.selectDocumentTextRangeScroll(table.get(), 1);
+            return;
+        }
 }
 
 // A picture from another source dropped onto a picture replaces its image:
