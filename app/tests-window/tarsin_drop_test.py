@@ -7,8 +7,9 @@ tarsin-drag-source. The drag source is a window of another program that
 starts its drag from the pointer's move, as most programs do; xdotool
 presses on it, moves to the page and releases. A word of text and an
 address land at the drop point, a PNG file becomes a floating picture
-centred where it was dropped, an RTF and a DOCX file open in windows of
-their own, and a text file named like a picture is refused. What the drops
+centred where it was dropped (dropped onto a picture, that picture's new
+image), an RTF and a DOCX file open in windows of their own, and a text
+file named like a picture is refused. What the drops
 did is read from the package tarsin saves and from the windows it shows.
 """
 import os
@@ -176,6 +177,27 @@ class DropTest(unittest.TestCase):
         self.assertAlmostEqual(y, self.page_height - 400 - 20, delta=2)
         self.assertEqual(len([n for n in package if n.startswith("Images/")]),
                          len([n for n in before if n.startswith("Images/")]) + 1)
+
+    def test_a_png_file_dropped_onto_a_picture_replaces_its_image_in_place(self):
+        # The sample's picture on this page: 120 by 60 points, its top left
+        # corner near (35, 260) of the page.
+        picture = os.path.join(self.home, "onto.png")
+        Image.new("RGB", (300, 100), (30, 160, 40)).save(picture)
+        before = self.save()
+        frames = lambda package, name: re.findall(r"<%s value='([-0-9.]+)'/>" % name, package["main.xml"].decode())
+        self.assertEqual(frames(before, "frame-width"), ["120"])
+        self.assertEqual(frames(before, "frame-height"), ["60"])
+        self.assertEqual(self.drop("file", picture, self.on_page(95, 290)), "taken")
+        self.close_source()
+        shot = self.run_.wait_until_still()
+        # The new image shows where the old one stood, three times as wide
+        # as high within the old frame's larger side.
+        self.assertEqual(shot.getpixel(self.on_page(95, 290))[:3], (30, 160, 40))
+        package = self.save()
+        self.assertEqual(frames(package, "frame-width"), ["120"])
+        self.assertEqual(frames(package, "frame-height"), ["40"])
+        self.assertNotRegex(package["main.xml"].decode(), r"<element identification='FE-", "it became a floating picture")
+        self.assertEqual(plain_text(package), plain_text(before))
 
     def test_an_rtf_and_a_docx_file_open_in_windows_of_their_own_and_a_text_named_png_is_refused(self):
         fake = os.path.join(self.home, "notes.png")

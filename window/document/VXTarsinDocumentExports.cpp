@@ -247,7 +247,7 @@ void VXTarsinDocument::tarsinExportEPUB()
     pf::Ref<VXEPUBSetup> edited;
     bool exportBook = false;
     VXEPUBSetupSheetController::presentSheetWithEPUBSetupOverWindow(
-        preparedEPUBSetup().get(), textEditorWindow(), [&](pf::Ref<VXEPUBSetup> setup, bool exporting) {
+        preparedEPUBSetup().get(), documentModel_->styleSet(), textEditorWindow(), [&](pf::Ref<VXEPUBSetup> setup, bool exporting) {
             edited = std::move(setup);
             exportBook = exporting;
         });

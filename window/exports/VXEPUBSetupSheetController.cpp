@@ -8,6 +8,7 @@
 #include "ui/controls/views/VXSimpleColorView.h"
 
 #include "model/attributes/interface/VXLocalization.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/attributes/values/VXImageData.h"
 
 #include "pf/ui/Appearance.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-constexpr double kEPUBSheetWidth = 480;
-constexpr double kEPUBSheetHeight = 560;
+constexpr double kEPUBSheetWidth = 860;
+constexpr double kEPUBSheetHeight = 640;
 constexpr double kSpineRowHeight = 20;
 
 VXEPUBSetupSheetController::Runner& epubSheetRunner()
@@ -83,15 +84,18 @@ VXEPUBSetupSheetController::~VXEPUBSetupSheetController()
 {
     if (spineTable_)
         spineTable_->setDataSource(nullptr);
+    if (noteStreamsTable_)
+        noteStreamsTable_->setDataSource(nullptr);
 }
 
 void VXEPUBSetupSheetController::setRunner(Runner runner) { epubSheetRunner() = std::move(runner); }
 
 void VXEPUBSetupSheetController::presentSheetWithEPUBSetupOverWindow(
-    const VXEPUBSetup* setup, pf::ui::Window* parent,
+    const VXEPUBSetup* setup, VXStyleSet* styleSet, pf::ui::Window* parent,
     const std::function<void(pf::Ref<VXEPUBSetup> setup, bool exportBook)>& completion)
 {
     VXEPUBSetupSheetController controller;
+    controller.styleSet_ = pf::Ref<VXStyleSet>(styleSet);
     controller.setEpubSetup(setup);
     Result result;
     if (epubSheetRunner()) {
@@ -154,6 +158,7 @@ void VXEPUBSetupSheetController::loadWindow()
     spineTable_->setIsRTL(rtl);
     spineTable_->registerForDraggedTypes({VXEPUBSetupSheetSpineElementDragType});
     spineTable_->viewDidMoveToSuperview();
+    loadOptionControls(content);
 
     content->addSubview(VXMakePanelButton(place(180, 16, 90, 24), VXLocalizedString("Cancel"), false, [this] { cancelButton(); }));
     content->addSubview(VXMakePanelButton(place(280, 16, 80, 24), VXLocalizedString("Save"), false, [this] { saveButton(); }));
@@ -185,12 +190,17 @@ void VXEPUBSetupSheetController::setSpine(pf::Ref<VXPXSpine> spine)
 
 void VXEPUBSetupSheetController::readEpubSetup()
 {
+    if (!epubSetup_)
+        return;
+    reading_ = true;
     titleField_->setStringValue(epubSetup_->documentTitle);
     authorField_->setStringValue(epubSetup_->author);
     subjectField_->setStringValue(epubSetup_->category);
     uniqueIDField_->setStringValue(epubSetup_->uniqueID);
     coverImageView_->setImageData(epubSetup_->coverImage);
     spineTable_->reloadData();
+    readOptionControls();
+    reading_ = false;
 }
 
 // ---- actions ----
@@ -198,8 +208,10 @@ void VXEPUBSetupSheetController::readEpubSetup()
 void VXEPUBSetupSheetController::finish(Result result)
 {
     // A field being typed in counts.
-    for (pf::ui::TextField* field : {titleField_, authorField_, subjectField_, uniqueIDField_})
+    for (pf::ui::TextField* field :
+         {titleField_, authorField_, subjectField_, uniqueIDField_, placeholderField_, tocHeadingTextField_, relativeSizeField_})
         textFieldChanged(field);
+    noteStreamsHeadingChanged();
     result_ = result;
     window_->orderOut();
     if (!epubSheetRunner() && pf::ui::Application::shared() && pf::ui::Application::shared()->isRunningModal())
@@ -220,6 +232,8 @@ void VXEPUBSetupSheetController::coverImageChanged()
 
 void VXEPUBSetupSheetController::textFieldChanged(pf::ui::TextField* field)
 {
+    if (reading_)
+        return;
     const QString text = field->stringValue();
     if (field == titleField_)
         epubSetup_->documentTitle = text;
@@ -229,6 +243,12 @@ void VXEPUBSetupSheetController::textFieldChanged(pf::ui::TextField* field)
         epubSetup_->category = text;
     else if (field == uniqueIDField_)
         epubSetup_->uniqueID = text;
+    else if (field == placeholderField_)
+        modifyCssOptions([&text](VXPXCSSMutableExportOptions& css) { css.setPlaceholderTextForPageNumberReferences(text); });
+    else if (field == tocHeadingTextField_)
+        modifyCssOptions([&text](VXPXCSSMutableExportOptions& css) { css.setTocHeadingText(text); });
+    else if (field == relativeSizeField_)
+        relativeSizeFieldChanged();
 }
 
 void VXEPUBSetupSheetController::spineElementIncludeChanged(uint64_t row, bool include)
@@ -284,8 +304,10 @@ bool VXEPUBSetupSheetController::spineRowIsEditable(uint64_t row) const
 
 // ---- the spine table ----
 
-uint64_t VXEPUBSetupSheetController::rowCountInTableView(VXNewTableView&)
+uint64_t VXEPUBSetupSheetController::rowCountInTableView(VXNewTableView& table)
 {
+    if (&table == noteStreamsTable_)
+        return epubSetup_ ? epubSetup_->noteStreamOptionsPairs.size() : 0;
     return epubSetup_ && epubSetup_->spine ? epubSetup_->spine->elements().size() : 0;
 }
 
@@ -295,8 +317,15 @@ double VXEPUBSetupSheetController::rowHeightForRowIndexFittingWidthTableView(uin
 }
 
 std::unique_ptr<VXNewTableViewCellView> VXEPUBSetupSheetController::cellViewForRowIndexTableView(uint64_t row,
-                                                                                                VXNewTableView&)
+                                                                                                VXNewTableView& table)
 {
+    if (&table == noteStreamsTable_) {
+        const VXPXNoteStreamOptions* options = epubSetup_->noteStreamOptionsPairs[row].options.get();
+        auto caption = std::make_unique<VXLabelView>(pf::makeRect(0, 1, 100, kSpineRowHeight - 2),
+                                                     options ? options->streamName() : QString(), 12, false);
+        caption->setIgnoresMouseEvents(true);
+        return VXNewTableViewCellView::viewWithContentView(std::move(caption));
+    }
     const bool included = epubSetup_->spine->elements()[row]->includeInSpine();
     return VXNewTableViewCellView::viewWithContentView(std::make_unique<EPUBSpineRowContent>(
         captionOfSpineRow(row), included, spineRowIsEditable(row),
@@ -306,9 +335,12 @@ std::unique_ptr<VXNewTableViewCellView> VXEPUBSetupSheetController::cellViewForR
         }));
 }
 
-void VXEPUBSetupSheetController::tableViewWriteToDragPasboardForRowIndexes(VXNewTableView&, pf::ui::Pasteboard& board,
+void VXEPUBSetupSheetController::tableViewWriteToDragPasboardForRowIndexes(VXNewTableView& table, pf::ui::Pasteboard& board,
                                                                          const VXIndexSet& rows)
 {
+    // Only the reading order is reordered.
+    if (&table != spineTable_)
+        return;
     QStringList indexes;
     for (uint64_t row : rows)
         indexes << QString::number(row);
@@ -352,4 +384,21 @@ bool VXEPUBSetupSheetController::acceptDropAtPositionPasteboard(VXNewTableViewDr
     if (rows.empty() || *rows.rbegin() >= rowCountInTableView(*spineTable_))
         return false;
     return moveSpineRowsToIndex(rows, position.row + (position.relativePosition == 3 ? 1 : 0));
+}
+
+// The note-stream table keeps one row selected: the one its controls edit.
+VXIndexSet VXEPUBSetupSheetController::filterNewSelectionForTableView(const VXIndexSet& proposed, VXNewTableView& table)
+{
+    if (&table != noteStreamsTable_ || !proposed.empty() || epubSetup_->noteStreamOptionsPairs.empty())
+        return proposed;
+    return {table.selection().empty() ? 0 : *table.selection().begin()};
+}
+
+void VXEPUBSetupSheetController::tableViewSelectionChangedFromTo(VXNewTableView& table, const VXIndexSet&, const VXIndexSet&)
+{
+    if (&table != noteStreamsTable_)
+        return;
+    reading_ = true;
+    readNoteStreamControls();
+    reading_ = false;
 }

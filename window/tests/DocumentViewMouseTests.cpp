@@ -16,6 +16,8 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "model/attributes/styles/VXTextModelStyleAdditions.h"
 #include "model/structures/editing/VXStringEditing.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/citations/VXExternalCitation.h"
 #include "model/structures/objects/VXFloatingElement.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/objects/VXInlineImage.h"
@@ -45,6 +47,8 @@
 #include "editing/text/typing/VXTextEditor.h"
 
 #include "document/testing/DocumentPackageBytes.h"
+#include "document/format/VXTarsinXMLAttributedStringWrapper.h"
+#include "model/structures/tables/VXTablePasteboardTypes.h"
 
 #include "pf/ui/Menu.h"
 #include "pf/ui/Pasteboard.h"
@@ -628,6 +632,141 @@ TEST_F(DocumentViewMouse, SelectedTextDraggedMovesTextFromOutsideIsInsertedAndNe
     EXPECT_TRUE(model()->mainTextString()->string() == original) << "not undone";
 }
 
+// A picture of another program, as its drag offers it.
+pf::ui::MemoryPasteboard mouseTestPictureDrag(int width, int height)
+{
+    QImage pixels(width, height, QImage::Format_RGB32);
+    pixels.fill(Qt::darkRed);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    pixels.save(&buffer, "PNG");
+    pf::ui::MemoryPasteboard drag;
+    drag.setDataForType(png, pf::ui::PasteboardTypePNG);
+    return drag;
+}
+
+TEST_F(DocumentViewMouse, APictureFromAnotherProgramDroppedOntoAPictureReplacesItsImageInPlace)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    const QString original = model()->mainTextString()->string();
+    const QByteArray before = documentPackageBytes(model());
+    ASSERT_EQ(mouseTestSavedValues(model(), "frame-width"), std::vector<double>{120});
+    ASSERT_EQ(mouseTestSavedValues(model(), "frame-height"), std::vector<double>{60});
+    // Three times as wide as high: the new image takes the old frame's
+    // larger side.
+    pf::ui::MemoryPasteboard picture = mouseTestPictureDrag(300, 100);
+    const pf::Point onPicture = onPage(1, 95, 290);
+    EXPECT_EQ(view->draggingEntered(picture, onPicture), pf::ui::DragOperation::Copy);
+    EXPECT_TRUE(view->dropSpotForImage());
+    // The picture is outlined where it stands, as large as it is shown.
+    ASSERT_TRUE(view->dropSpotIndicatorView());
+    EXPECT_NEAR(view->dropSpotIndicatorRect().size.width, 120, 1);
+    EXPECT_NEAR(view->dropSpotIndicatorRect().size.height, 60, 1);
+    ASSERT_TRUE(view->performDragOperation(picture, onPicture));
+    EXPECT_FALSE(view->dropSpotIndicatorView());
+    EXPECT_FALSE(view->dropSpotForImage());
+    EXPECT_EQ(mouseTestSavedValues(model(), "frame-width"), std::vector<double>{120});
+    EXPECT_EQ(mouseTestSavedValues(model(), "frame-height"), std::vector<double>{40});
+    EXPECT_TRUE(model()->mainTextString()->string() == original) << "the picture left its place";
+    model()->undoManager()->closeAllOpenGroups();
+    model()->undoManager()->undo();
+    EXPECT_TRUE(documentPackageBytes(model()) == before) << "not undone";
+
+    // Text over the picture is not taken there; beside it, the same
+    // picture becomes a floating one.
+    pf::ui::MemoryPasteboard text;
+    text.setStringForType(QStringLiteral("words"), pf::ui::PasteboardTypeString);
+    view->draggingEntered(text, onPicture);
+    EXPECT_FALSE(view->dropSpotForImage());
+    view->draggingExited();
+    const pf::Point beside = atWord("written", 0.5);
+    EXPECT_EQ(view->draggingEntered(picture, beside), pf::ui::DragOperation::Copy);
+    EXPECT_FALSE(view->dropSpotForImage());
+    view->draggingExited();
+}
+
+TEST_F(DocumentViewMouse, AReferenceManagersCitationGoesInShortlyAfterItsDragHasEnded)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    const QString original = model()->mainTextString()->string();
+    pf::ui::MemoryPasteboard citation;
+    // Decomposed as some programs send it: it goes in precomposed.
+    citation.setStringForType(QStringLiteral("{Bake\u0301r, 1999 #3}"), pf::ui::PasteboardTypeString);
+    citation.setStringForType(QStringLiteral("record 3"), QStringLiteral("CorePasteboardFlavorType 0x53524345"));
+    citation.setStringForType(QStringLiteral("x"), QStringLiteral("CorePasteboardFlavorType 0x52454658"));
+    const pf::Point written = atWord("written", 0.02);
+    ASSERT_EQ(view->draggingEntered(citation, written), pf::ui::DragOperation::Copy);
+    EXPECT_TRUE(view->dragContentFlags() & 0x02) << "not taken for a citation";
+    ASSERT_TRUE(view->performDragOperation(citation, written));
+    EXPECT_TRUE(model()->mainTextString()->string() == original) << "went in before the drag ended";
+    uitest::settle(0.4);
+    pf::Ref<VXPasteboard> privatePasteboard = VXPasteboard::pasteboardWithName(VXTarsinPrivatePasteboardName);
+    EXPECT_EQ(privatePasteboard->stringForType(QStringLiteral("CorePasteboardFlavorType 0x52454658")).value_or(QString()), QStringLiteral("hello"));
+    EXPECT_EQ(privatePasteboard->stringForType(QStringLiteral("CorePasteboardFlavorType 0x53524345")).value_or(QString()), QStringLiteral("record 3"));
+    // A citation now stands at the drop point, its member precomposed.
+    const pf::AttributedString* after = model()->mainTextString();
+    const uint64_t at = uint64_t(original.indexOf(QStringLiteral("written")));
+    QStringList members;
+    for (uint64_t offset = at > 3 ? at - 3 : 0; offset < at + 3 && offset < after->length(); ++offset)
+        if (auto* found = pf::as<VXExternalCitation>(after->attributeAtIndex(kInlineExternalCitationKey, offset, nullptr)))
+            members = found->allGroupMembers();
+    ASSERT_EQ(members.size(), 1) << after->string().left(300).toStdString();
+    EXPECT_TRUE(members[0].contains(QStringLiteral("Bak\u00E9r"))) << members[0].toStdString();
+}
+
+TEST_F(DocumentViewMouse, ATableDroppedBetweenWordsLandsSelectedAsAnObjectAndNeverInsideATable)
+{
+    words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
+    ASSERT_FALSE(words.empty());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    // The sample's table as another window's drag carries it.
+    pf::MutableAttributedString* main = model()->mainTextString();
+    uint64_t start = 0;
+    while (start < main->length() && !main->attributeAtIndex(kInlineTableRowGroupKey, start, nullptr))
+        ++start;
+    ASSERT_LT(start, main->length());
+    uint64_t end = start;
+    while (end < main->length() && main->attributeAtIndex(kInlineTableRowGroupKey, end, nullptr))
+        ++end;
+    pf::ui::MemoryPasteboard table;
+    table.setDataForType(VXTarsinXMLAttributedStringWrapper::dataWithStringDoPagesAndSectionsDoParagraphsAndLists(
+                             main->attributedSubstringFromRange(pf::makeRange(start, end - start)), false, true),
+                         VXTarsinTableObjectPasteboardType);
+    // Over a cell of the table the spot moves out of the table.
+    ASSERT_EQ(view->draggingEntered(table, atWord("Hello", 0.5)), pf::ui::DragOperation::Copy);
+    ASSERT_TRUE(view->dropSpotLocation());
+    EXPECT_FALSE(view->dropSpotLocation()->inTableCell());
+    view->draggingExited();
+
+    const QByteArray before = documentPackageBytes(model());
+    const pf::Point written = atWord("written", 0.02);
+    ASSERT_EQ(view->draggingEntered(table, written), pf::ui::DragOperation::Copy);
+    ASSERT_TRUE(view->performDragOperation(table, written));
+    pf::Ref<VXDocumentTextRange> selected = VXCurrentSelectionAsObject(*editor());
+    ASSERT_TRUE(selected) << "the dropped table is not selected as an object";
+    EXPECT_EQ(selected->inlineType(), kILT_TableObject) << qPrintable(selected->description());
+    uint64_t tables = 0;
+    for (uint64_t i = 0; i < main->length(); ++i)
+        if (main->attributeAtIndex(kInlineTableRowGroupKey, i, nullptr)
+            && (i == 0 || !main->attributeAtIndex(kInlineTableRowGroupKey, i - 1, nullptr)))
+            ++tables;
+    EXPECT_EQ(tables, 2u) << "the table did not go in";
+    model()->undoManager()->closeAllOpenGroups();
+    model()->undoManager()->undo();
+    EXPECT_TRUE(documentPackageBytes(model()) == before) << "not undone";
+}
+
 TEST_F(DocumentViewMouse, ADragHeldBelowTheViewScrollsItAndExtendsTheSelection)
 {
     words = mouseTestPreviewWords(doctest::samplePath(), 2, folder());
@@ -844,6 +983,39 @@ std::vector<double> mouseTestSavedFloaterNumbers(VXTarsinDocumentModel* model, c
     for (auto it = number.globalMatch(xml); it.hasNext();)
         found.push_back(it.next().captured(1).toDouble());
     return found;
+}
+
+TEST_F(DocumentViewMouse, APictureDroppedOntoAFloatingPictureReplacesItsImageWhereItStands)
+{
+    mouseTestAddCroppedFloatingPicture(model());
+    showWindow();
+    view->scrollToPage(1);
+    uitest::settle();
+    VXPageView* page = view->getPageViewWithIndex(1);
+    VXTextShowingPage* rendering = static_cast<const VXPageView*>(page)->documentPageRendering();
+    VXFloatingElementRendering* shown = rendering ? VXFloatingElementRenderingOnPage(rendering, QLatin1String(kMouseTestFloaterID)) : nullptr;
+    ASSERT_TRUE(shown);
+    const pf::Rect onPage = pf::offsetRect(shown->frame(), rendering->textPageBounds().origin.x, rendering->textPageBounds().origin.y);
+    const pf::Rect inPage = VXAffineTransformApplyToRect(page->documentPageRenderingTransform(), onPage);
+    const pf::Point centre = page->convertPointToView(
+        {inPage.origin.x + inPage.size.width / 2, inPage.origin.y + inPage.size.height / 2}, view);
+    const QByteArray before = documentPackageBytes(model());
+    pf::ui::MemoryPasteboard picture = mouseTestPictureDrag(300, 100);
+    ASSERT_EQ(view->draggingEntered(picture, centre), pf::ui::DragOperation::Copy);
+    EXPECT_TRUE(view->dropSpotForImage());
+    EXPECT_NEAR(view->dropSpotIndicatorRect().size.width, 120, 1);
+    ASSERT_TRUE(view->performDragOperation(picture, centre));
+    pf::Ref<VXFloatingElement> element = model()->floatingElementWithIDPageRangeStart(QLatin1String(kMouseTestFloaterID), 0);
+    ASSERT_TRUE(element);
+    auto* image = dynamic_cast<VXInlineImage*>(element->graphicObject());
+    ASSERT_TRUE(image && image->imageData() && image->imageData()->image());
+    EXPECT_EQ(image->imageData()->image()->size().width, 300) << "the image was not replaced";
+    // A cropping picture keeps its frame, so it stays where it was.
+    EXPECT_EQ(mouseTestSavedFloaterNumbers(model(), "origin-x"), std::vector<double>{200});
+    EXPECT_NEAR(element->frame().size.width, 120, 0.5);
+    model()->undoManager()->closeAllOpenGroups();
+    model()->undoManager()->undo();
+    EXPECT_TRUE(documentPackageBytes(model()) == before) << "not undone";
 }
 
 TEST_F(DocumentViewMouse, AFloatingPictureIsSelectedDraggedCroppedWithOptionAndResizedByItsHandle)

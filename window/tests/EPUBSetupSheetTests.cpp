@@ -2,7 +2,8 @@
 // the reading order (and the drops that would move nothing), and the
 // document's export through it: Export writes a book in the order and with
 // the cover chosen, Save keeps the setup without a book, Cancel changes
-// nothing.
+// nothing; and every page option the sheet shows, stored by Save, left
+// alone by Cancel and read back from the book it exports.
 
 #include "window/tests/DocumentTestSupport.h"
 
@@ -15,8 +16,27 @@
 #include "model/attributes/values/VXEPUBSetup.h"
 #include "model/attributes/values/VXImageData.h"
 
+#include "window/exports/VXDPIFormatter.h"
+
+#include "ui/controls/buttons/VXCheckboxButton.h"
+#include "ui/controls/popups/VXAttributePopups.h"
+#include "ui/controls/popups/VXEnumPopup.h"
+#include "ui/controls/tables/VXNewTableView.h"
+
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/language/VXTextLanguage.h"
+#include "model/attributes/styles/VXStyle.h"
+
+#include "pf/Number.h"
+#include "pf/String.h"
+#include "pf/UserDefaults.h"
+#include "pf/ui/ComboBox.h"
 #include "pf/ui/Pasteboard.h"
+#include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"
+
+#include <optional>
 
 #include <QBuffer>
 #include <QImage>
@@ -232,6 +252,260 @@ TEST_F(EPUBSetupExportTest, SaveKeepsTheSetupWithoutABookAndCancelChangesNothing
     EXPECT_EQ(stored->author, QStringLiteral("A. Wombat"));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("Book.epub"))));
     EXPECT_TRUE(document_->isDocumentEdited());
+}
+
+
+// A popup's item chosen as a person picks it.
+void pickItem(pf::ui::PopUpButton* popup, const std::function<bool(const pf::ui::MenuItem&)>& wanted)
+{
+    for (int i = 0; i < popup->numberOfItems(); ++i)
+        if (wanted(*popup->itemAtIndex(i))) {
+            popup->selectItemAtIndex(i);
+            popup->action(*popup);
+            return;
+        }
+    ADD_FAILURE() << "no such item";
+}
+
+void pickStyleNamed(pf::ui::PopUpButton* popup, const QString& name)
+{
+    pickItem(popup, [&name](const pf::ui::MenuItem& item) {
+        auto* style = dynamic_cast<VXStyle*>(item.representedObject.get());
+        return style && style->styleName() == name;
+    });
+}
+
+// The book's file, as unzip reads it.
+QString fileOfBook(const QString& book, const QString& suffix)
+{
+    for (const QString& name : QString::fromUtf8(unzip({QStringLiteral("-Z1"), book})).split(QLatin1Char('\n')))
+        if (name.endsWith(suffix))
+            return QString::fromUtf8(unzip({QStringLiteral("-p"), book, name}));
+    return QString();
+}
+
+TEST(EPUBSetupSheet, TheResolutionReadsItsLeadingNumberWithinTheLimitsAndShowsDPI)
+{
+    VXDPIFormatter formatter;
+    EXPECT_EQ(formatter.stringForObjectValue(pf::Number::withUnsignedLongLong(300).get()).toStdString(), "300 DPI");
+    EXPECT_TRUE(formatter.stringForObjectValue(pf::String::make(QStringLiteral("300")).get()).isEmpty());
+    struct Case {
+        const char* text;
+        std::optional<uint64_t> dpi;
+    };
+    const Case cases[] = {{"150", 150},      {"150 DPI", 150}, {" 600dpi", 600}, {"72", 72},         {"71", 72},
+                          {"2400", 2400},    {"2401", 2400},   {"0", 72},        {"99999999999999999999999", 2400},
+                          {"DPI 300", std::nullopt},           {"", std::nullopt}, {"-5", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        pf::Ref<pf::Object> value;
+        ASSERT_EQ(formatter.getObjectValueForString(&value, QString::fromUtf8(c.text)), c.dpi.has_value());
+        if (c.dpi)
+            EXPECT_EQ(pf::as<pf::Number>(value.get())->unsignedLongLongValue(), *c.dpi);
+    }
+}
+
+class EPUBSetupOptionsTest : public EPUBSetupExportTest {
+protected:
+    void SetUp() override
+    {
+        EPUBSetupExportTest::SetUp();
+        // Two languages to choose from, whatever the machine's locale.
+        pf::UserDefaults::standard()->setObjectForKey(
+            pf::Array::withObjects({pf::String::make(QStringLiteral("en")), pf::String::make(QStringLiteral("he"))}),
+            QStringLiteral("favorite-languages"));
+    }
+    void TearDown() override
+    {
+        pf::UserDefaults::standard()->removeObjectForKey(QStringLiteral("favorite-languages"));
+        EPUBSetupExportTest::TearDown();
+    }
+    // Every option away from what the document's prepared setup holds.
+    void changeEveryOption(VXEPUBSetupSheetController& sheet)
+    {
+        const VXPXCSSExportOptions* css = sheet.epubSetup()->cssExportOptions.get();
+        ASSERT_TRUE(css);
+        ASSERT_FALSE(css->documentDirection() && css->documentDirection()->isRTL());
+        pickItem(sheet.bookDirectionPopup(), [](const pf::ui::MenuItem& item) {
+            auto* direction = dynamic_cast<VXParagraphDirection*>(item.representedObject.get());
+            return direction && direction->isRTL();
+        });
+        pickItem(sheet.languagePopup(), [](const pf::ui::MenuItem& item) {
+            auto* language = dynamic_cast<VXTextLanguage*>(item.representedObject.get());
+            return language && language->identifier() == QLatin1String("he");
+        });
+        for (VXCheckboxButton* box : {sheet.exportFontFamilyNamesCheckbox(), sheet.showReferencesAsLinksCheckbox(),
+                                      sheet.expandStoryPointsCheckbox(), sheet.exportMarkersCheckbox()})
+            box->handleClick();
+        // Relative sizes on: 11 points, then typed.
+        ASSERT_FALSE(sheet.relativeSizeCheckbox()->isOn());
+        sheet.relativeSizeCheckbox()->handleClick();
+        EXPECT_EQ(sheet.epubSetup()->cssExportOptions->referenceFontSize(), 11);
+        sheet.relativeSizeField()->setStringValue(QStringLiteral("16 pt"));
+        pickItem(sheet.imageFormatPopup(), [](const pf::ui::MenuItem& item) {
+            auto* format = dynamic_cast<VXPXCSSExportImageFormatType*>(item.representedObject.get());
+            return format && format->value() == 0;
+        });
+        sheet.imageResolutionCombo()->setStringValue(QStringLiteral("150"));
+        sheet.placeholderForPageReferencesField()->setStringValue(QStringLiteral("[see]"));
+        sheet.tocHeadingTextField()->setStringValue(QStringLiteral("Wombat Contents"));
+        const QString last = sheet.tocHeadingParagraphStylePopup()->itemAtIndex(
+                                       sheet.tocHeadingParagraphStylePopup()->numberOfItems() - 1)->title;
+        pickStyleNamed(sheet.tocHeadingParagraphStylePopup(), last);
+        pickStyleNamed(sheet.tagFlowHeadingParagraphStylePopup(), last);
+        pickStyleNamed(sheet.noteSectionHeadingParagraphStylePopup(), last);
+        lastStyle = last;
+    }
+    // What changeEveryOption chose, as the setup holds it.
+    void expectEveryOptionChanged(const VXEPUBSetup* setup)
+    {
+        ASSERT_TRUE(setup && setup->cssExportOptions);
+        const VXPXCSSExportOptions* css = setup->cssExportOptions.get();
+        EXPECT_TRUE(css->documentDirection() && css->documentDirection()->isRTL());
+        ASSERT_TRUE(setup->language);
+        EXPECT_EQ(setup->language->identifier(), QStringLiteral("he"));
+        EXPECT_EQ(css->exportFontFamilyNames(), !defaults->exportFontFamilyNames());
+        EXPECT_EQ(css->suppressLinkDecorationsForReferences(), !defaults->suppressLinkDecorationsForReferences());
+        EXPECT_EQ(css->expandStoryPointsInline(), !defaults->expandStoryPointsInline());
+        EXPECT_EQ(css->exportMarkers(), !defaults->exportMarkers());
+        EXPECT_EQ(css->referenceFontSize(), 16);
+        ASSERT_TRUE(css->exportImageFormat());
+        EXPECT_EQ(css->exportImageFormat()->value(), 0);
+        EXPECT_EQ(css->exportImageResolution(), 150u);
+        EXPECT_EQ(css->placeholderTextForPageNumberReferences(), QStringLiteral("[see]"));
+        EXPECT_EQ(css->tocHeadingText(), QStringLiteral("Wombat Contents"));
+        EXPECT_EQ(css->tocHeadingParagraphStyle(), lastStyle);
+        EXPECT_EQ(css->tagFlowHeadingParagraphStyle(), lastStyle);
+        EXPECT_EQ(css->noteSectionHeadingParagraphStyle(), lastStyle);
+    }
+    pf::Ref<VXPXCSSExportOptions> defaults;
+    QString lastStyle;
+};
+
+TEST_F(EPUBSetupOptionsTest, EveryPageOptionIsKeptBySaveAndNoneByCancel)
+{
+    runSheet([this](VXEPUBSetupSheetController& sheet) {
+        defaults = sheet.epubSetup()->cssExportOptions;
+        changeEveryOption(sheet);
+        // The controls show what the setup now holds.
+        sheet.setEpubSetup(sheet.epubSetup());
+        EXPECT_TRUE(sheet.relativeSizeCheckbox()->isOn());
+        EXPECT_EQ(sheet.imageResolutionCombo()->stringValue().toStdString(), "150 DPI");
+        EXPECT_EQ(sheet.tocHeadingParagraphStylePopup()->selectedItem()->title, lastStyle);
+        return VXEPUBSetupSheetController::Cancel;
+    });
+    ASSERT_TRUE(defaults);
+    EXPECT_FALSE(document_->documentModel()->epubSetup()) << "Cancel kept something";
+    EXPECT_FALSE(document_->isDocumentEdited());
+
+    runSheet([this](VXEPUBSetupSheetController& sheet) {
+        changeEveryOption(sheet);
+        return VXEPUBSetupSheetController::Save;
+    });
+    const auto* stored = pf::as<VXEPUBSetup>(document_->documentModel()->epubSetup());
+    expectEveryOptionChanged(stored);
+
+    // Shown again from the stored setup; relative sizes off again, and a
+    // resolution the field refuses keeps the one before.
+    runSheet([this](VXEPUBSetupSheetController& sheet) {
+        expectEveryOptionChanged(sheet.epubSetup());
+        EXPECT_TRUE(sheet.relativeSizeCheckbox()->isOn());
+        sheet.relativeSizeCheckbox()->handleClick();
+        EXPECT_EQ(sheet.epubSetup()->cssExportOptions->referenceFontSize(), 0);
+        sheet.imageResolutionCombo()->setStringValue(QStringLiteral("lots"));
+        EXPECT_EQ(sheet.epubSetup()->cssExportOptions->exportImageResolution(), 150u);
+        return VXEPUBSetupSheetController::Save;
+    });
+    stored = pf::as<VXEPUBSetup>(document_->documentModel()->epubSetup());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->cssExportOptions->referenceFontSize(), 0);
+}
+
+TEST_F(EPUBSetupOptionsTest, TheChosenOptionsReachTheBooksPackagePagesAndStyleSheet)
+{
+    runSheet([this](VXEPUBSetupSheetController& sheet) {
+        defaults = sheet.epubSetup()->cssExportOptions;
+        changeEveryOption(sheet);
+        return VXEPUBSetupSheetController::Export;
+    });
+    EXPECT_TRUE(alerts_.alerts.empty());
+    const QString book = path(QStringLiteral("Book.epub"));
+    const QString package = fileOfBook(book, QStringLiteral(".opf"));
+    ASSERT_FALSE(package.isEmpty());
+    EXPECT_TRUE(package.contains(QStringLiteral("<dc:language>he</dc:language>"))) << package.toStdString();
+    EXPECT_TRUE(package.contains(QRegularExpression(QStringLiteral("page-progression-direction=[\"']rtl[\"']"))))
+        << package.toStdString();
+    const QString toc = fileOfBook(book, QStringLiteral("toc.xhtml"));
+    EXPECT_TRUE(toc.contains(QStringLiteral("Wombat Contents"))) << toc.left(2000).toStdString();
+    const QString sheet = fileOfBook(book, QStringLiteral("main.css"));
+    ASSERT_FALSE(sheet.isEmpty());
+    // Sizes in em of the 16 points chosen, none in pixels.
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("font-size:\\s*[0-9.]+em"))));
+    EXPECT_FALSE(sheet.contains(QRegularExpression(QStringLiteral("font-size:\\s*[0-9.]+px"))));
+    // Family names left out: only the generic families.
+    ASSERT_TRUE(defaults->exportFontFamilyNames());
+    EXPECT_FALSE(sheet.contains(QRegularExpression(QStringLiteral("font-family:\\s*\"")))) << sheet.left(2000).toStdString();
+    // And the book is still one that readers take.
+    QProcess check;
+    check.start(QStringLiteral("java"), {QStringLiteral("-jar"), QStringLiteral("/usr/share/java/epubcheck.jar"), book});
+    ASSERT_TRUE(check.waitForFinished(300000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString() << check.readAllStandardError().toStdString();
+}
+
+
+TEST_F(EPUBSetupOptionsTest, ANoteStreamGatheredAtTheEndGetsAUnitInTheReadingOrderAndKeepsItsHeading)
+{
+    auto endnoteUnits = [](const VXEPUBSetup* setup) {
+        std::vector<QString> found;
+        for (const auto& element : setup->spine->elements())
+            if (element->type() == Element::EndnotesUnit)
+                found.push_back(element->identification() + QLatin1Char('/') + element->name());
+        return found;
+    };
+    QString stream;
+    runSheet([&](VXEPUBSetupSheetController& sheet) {
+        VXEPUBSetup* setup = sheet.epubSetup();
+        EXPECT_FALSE(setup->noteStreamOptionsPairs.empty()) << "the sample has no note stream";
+        if (setup->noteStreamOptionsPairs.empty())
+            return VXEPUBSetupSheetController::Cancel;
+        EXPECT_EQ(sheet.noteStreamsTable()->rowCount(), setup->noteStreamOptionsPairs.size());
+        EXPECT_EQ(sheet.noteStreamsTable()->selection(), (VXIndexSet{0}));
+        // A click beside the rows keeps the stream selected.
+        EXPECT_EQ(sheet.filterNewSelectionForTableView({}, *sheet.noteStreamsTable()), (VXIndexSet{0}));
+        stream = setup->noteStreamOptionsPairs[0].streamIdentification;
+        sheet.noteStreamsHeadingField()->setStringValue(QStringLiteral("Wombat Notes"));
+        sheet.noteStreamsHeadingChanged();
+        pickItem(sheet.noteStreamsPlacementPopup(), [](const pf::ui::MenuItem& item) {
+            auto* placement = dynamic_cast<VXEPUBNotePlacement*>(item.representedObject.get());
+            return placement && placement->value() == 2;
+        });
+        EXPECT_EQ(endnoteUnits(setup), (std::vector<QString>{stream + QStringLiteral("/Wombat Notes")}));
+        EXPECT_EQ(setup->spine->elements().back()->type(), Element::EndnotesUnit) << "not at the end";
+        return VXEPUBSetupSheetController::Save;
+    });
+    ASSERT_FALSE(stream.isEmpty());
+    const auto* stored = pf::as<VXEPUBSetup>(document_->documentModel()->epubSetup());
+    ASSERT_TRUE(stored);
+    const VXPXNoteStreamOptions* options = stored->optionsForStream(stream);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->noteSectionHeading(), QStringLiteral("Wombat Notes"));
+    EXPECT_EQ(options->placementValue(), 2);
+    EXPECT_EQ(endnoteUnits(stored).size(), 1u);
+
+    // Back beside their references: the unit goes, the rest stays.
+    runSheet([&](VXEPUBSetupSheetController& sheet) {
+        EXPECT_EQ(sheet.noteStreamsHeadingField()->stringValue(), QStringLiteral("Wombat Notes"));
+        const size_t before = sheet.epubSetup()->spine->elements().size();
+        pickItem(sheet.noteStreamsPlacementPopup(), [](const pf::ui::MenuItem& item) {
+            auto* placement = dynamic_cast<VXEPUBNotePlacement*>(item.representedObject.get());
+            return placement && placement->value() == 0;
+        });
+        EXPECT_TRUE(endnoteUnits(sheet.epubSetup()).empty());
+        EXPECT_EQ(sheet.epubSetup()->spine->elements().size(), before - 1);
+        return VXEPUBSetupSheetController::Export;
+    });
+    const QString book = path(QStringLiteral("Book.epub"));
+    EXPECT_FALSE(spineFilesOfBook(book).join(QLatin1Char(' ')).contains(QStringLiteral("endnote")));
 }
 
 } // namespace

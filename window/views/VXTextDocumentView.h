@@ -31,6 +31,7 @@ class VXTextDocumentView;
 class VXTextDocumentViewAccessibility;
 class VXEditorAccessibility;
 class VXTextEditor;
+class VXPasteboard;
 class VXTextFrameAccessor;
 class VXMarginRulerView;
 class VXValuePopupBox;
@@ -39,6 +40,7 @@ namespace pf::ui {
 class Menu;
 class Pasteboard;
 class ScrollView;
+class Timer;
 }
 
 class VXDocumentViewOwner : public VXPageViewOwner {
@@ -294,6 +296,14 @@ public:
     bool performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
     // Where a drop would land now; none outside a drag over the pages.
     const VXDocumentTextRange* dropSpotLocation() const { return dropSpot_.get(); }
+    // The spot is a picture the dragged picture would replace.
+    bool dropSpotForImage() const { return dropSpotForImage_; }
+    // What the drag now over the view carries (kVXDragContent flags).
+    int32_t dragContentFlags() const { return dragContentFlags_; }
+    // A citation dragged from a reference manager goes in shortly after the
+    // drop, through the private pasteboard; that drop handled now.
+    void invokeCitationDrop(const QString& string, const QString& sourceFlavour,
+                            pf::Ref<VXDocumentTextRange> dropLocation);
     // The insertion line shown there while a drag is over the pages, in the
     // coordinates of the view that draws it (a page view); zero when none.
     pf::Rect dropSpotIndicatorRect() const { return dropSpotIndicatorRect_; }
@@ -519,6 +529,16 @@ private:
     pf::Rect dropSpotIndicatorRect_{};
     DropKind dropKind_ = DropKind::None;
     QStringList dropFiles_;   // the local files the drag named at its entry
+    int32_t dragContentFlags_ = 0;
+    bool dropSpotForImage_ = false;
+    void showImageDropSpot();
+    void selectDroppedTableAsObject(VXMultipartEditor& editor);
+    std::shared_ptr<pf::ui::Timer> citationDropTimer_;
+    pf::Ref<VXDocumentTextRange> dropSpotAtPoint(pf::Point location, VXMultipartEditor& editor);
+    bool dropPictureOntoPicture(const pf::ui::Pasteboard& pasteboard, const QStringList& filesAtEntry,
+                                const VXDocumentTextRange* target, pf::Point location, VXMultipartEditor& editor);
+    bool dropTextAtSpot(VXPasteboard* contents, const VXDocumentTextRange* q, int32_t flags, bool movesSelection,
+                        VXMultipartEditor& editor);
     void setDropSpotLocation(pf::Ref<VXDocumentTextRange> location, pf::Point point);
     DropKind dropKindOfPasteboard(const pf::ui::Pasteboard& pasteboard);
     bool dropPictureAtPoint(const pf::ui::Pasteboard& pasteboard, const QStringList& filesAtEntry, pf::Point location,

@@ -3,12 +3,15 @@
 // as a destination for what is dropped on them. A drop of text inserts it
 // at the location under the pointer (the pane's editor does it); dropping
 // the view's own selection moves it, and it cannot be dropped inside
-// itself. A picture becomes a floating picture centred on the drop point;
+// itself. A picture becomes a floating picture centred on the drop point,
+// or, dropped from another source onto a picture, that picture's image;
 // document files open in windows of their own; an address is inserted as
 // its text. Files are judged by their first bytes, never by their names,
 // and only files of this machine are read.
 
 #include "window/views/VXTextDocumentView.h"
+#include "window/views/VXDocumentViewPageContainer.h"
+#include "window/views/VXDropSpotRules.h"
 
 #include "window/aspect/VXDesktopEditingServices.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
@@ -26,6 +29,8 @@
 #include "strikes/colours/VXRenderingColors.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
+#include "ui/controls/colors/VXInterfaceColors.h"
+#include "ui/controls/drawing/VXControlDrawing.h"
 #include "ui/controls/images/VXImageFileReading.h"
 
 #include "document/model/VXFloatingElementDocumentModel.h"
@@ -33,11 +38,21 @@
 #include "foundation/records/VXGeometryFunctions.h"
 #include "model/structures/objects/VXFloatingElement.h"
 #include "model/structures/objects/VXInlineImage.h"
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 #include "rendering/pages/page/VXTextShowingPage.h"
+#include "strikes/placed/VXFloatingElementRendering.h"
 #include "window/pages/VXPageView.h"
 
 #include "pf/ui/Application.h"
 #include "pf/ui/Pasteboard.h"
+#include "pf/ui/Timer.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/citations/VXExternalCitation.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
+#include "unicode/database/VXNormalizationFixup.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +96,11 @@ bool beginsAsPicture(const QString& path)
     return file.open(QIODevice::ReadOnly) && !VXImageExtensionForBytes(file.read(16)).isEmpty();
 }
 
+// A citation dragged from a reference manager, and the flavour that names
+// its source there.
+const QString kReferenceManagerCitationFlavour = QStringLiteral("CorePasteboardFlavorType 0x52454658");
+const QString kReferenceManagerSourceFlavour = QStringLiteral("CorePasteboardFlavorType 0x53524345");
+
 std::function<void(const QString&)>& droppedDocumentOpener()
 {
     static std::function<void(const QString&)> opener;
@@ -98,10 +118,11 @@ const QStringList& pictureTypes()
 
 QStringList VXTextDocumentView::draggedTypes()
 {
-    return {VXTarsinPasteboardType,       pf::ui::PasteboardTypeRTF,     pf::ui::PasteboardTypeString,
-            pf::ui::PasteboardTypeHTML,   VXTarsinTextBoxPasteboardType, VXTarsinTableObjectPasteboardType,
-            pf::ui::PasteboardTypeURL,    pf::ui::PasteboardTypePNG,     pf::ui::PasteboardTypeTIFF,
-            pf::ui::PasteboardTypePDF};
+    return QStringList{VXTarsinPasteboardType,       pf::ui::PasteboardTypeRTF,     pf::ui::PasteboardTypeString,
+                       pf::ui::PasteboardTypeHTML,   VXTarsinTextBoxPasteboardType, VXTarsinTableObjectPasteboardType,
+                       pf::ui::PasteboardTypeURL,    pf::ui::PasteboardTypePNG,     pf::ui::PasteboardTypeTIFF,
+                       pf::ui::PasteboardTypePDF}
+           + citationDraggingTypes();
 }
 
 void VXTextDocumentView::setDroppedDocumentOpener(std::function<void(const QString& path)> opener)
@@ -113,9 +134,10 @@ VXTextDocumentView::DropKind VXTextDocumentView::dropKindOfPasteboard(const pf::
 {
     // Our own rich text and the other program's text come first: a drag
     // that carries text and an address as well is text.
-    if (!pasteboard.availableTypeFromArray({VXTarsinPasteboardType, pf::ui::PasteboardTypeRTF,
-                                            pf::ui::PasteboardTypeHTML, VXTarsinTextBoxPasteboardType,
-                                            VXTarsinTableObjectPasteboardType})
+    if (!pasteboard.availableTypeFromArray(QStringList{VXTarsinPasteboardType, pf::ui::PasteboardTypeRTF,
+                                                       pf::ui::PasteboardTypeHTML, VXTarsinTextBoxPasteboardType,
+                                                       VXTarsinTableObjectPasteboardType}
+                                           + citationDraggingTypes())
              .isEmpty())
         return DropKind::Text;
     if (!pasteboard.availableTypeFromArray(pictureTypes()).isEmpty())
@@ -190,13 +212,39 @@ pf::ui::DragOperation VXTextDocumentView::draggingEntered(const pf::ui::Pasteboa
     // drag named at its entry is what the drop takes.
     dropFiles_ = VXLocalFilesOfPasteboard(pasteboard);
     dropKind_ = draggingSelection_ ? DropKind::Text : dropKindOfPasteboard(pasteboard);
+    dragContentFlags_ = dropKind_ == DropKind::None
+                            ? 0
+                            : VXDragContentFlagsOfTypes(pasteboard.types(),
+                                                        dropKind_ == DropKind::Picture && !dropFiles_.isEmpty());
     if (dropKind_ == DropKind::None)
         return pf::ui::DragOperation::None;
     return draggingUpdated(pasteboard, location);
 }
 
+// The place under the pointer that takes the drag, by what it carries.
+pf::Ref<VXDocumentTextRange> VXTextDocumentView::dropSpotAtPoint(pf::Point location, VXMultipartEditor& editor)
+{
+    pf::Ref<VXDocumentTextRange> under = documentLocationAtPointLimitingLocation(location, nullptr);
+    pf::Ref<VXDocumentTextRange> selection = editor.currentDocumentTextRange();
+    VXDropSpotModelDocument document(editor.documentEditor());
+    pf::Ref<VXDocumentTextRange> q =
+        VXDropSpotForLocation(under.get(), {dragContentFlags_, draggingSelection_, selection.get()}, document);
+    dropSpotForImage_ = q && (dragContentFlags_ & kVXDragContentImage) && document.locationIsImage(q.get());
+    if (dropSpotForImage_)
+        return q;
+    // The inline objects that hold no text of their own take the drop
+    // before them.
+    if (q && q->inlineType() != kILT_None && !q->isTextInline() && q->inlineType() != kILT_TextBox && !q->isTableLocation())
+        q = q->locationBySteppingOutOfInline();
+    // Nor onto a part that holds no text.
+    if (!q || q->isTableLocation() != q->inTableCell() || !q->isTextLocation())
+        return nullptr;
+    return q;
+}
+
 pf::ui::DragOperation VXTextDocumentView::draggingUpdated(const pf::ui::Pasteboard& pasteboard, pf::Point location)
 {
+    (void)pasteboard;
     VXMultipartEditor* editor = owner_ ? owner_->multipartEditorForDocumentView(*this) : nullptr;
     if (dropKind_ == DropKind::Documents) {
         setDropSpotLocation(nullptr, location);
@@ -206,21 +254,15 @@ pf::ui::DragOperation VXTextDocumentView::draggingUpdated(const pf::ui::Pasteboa
         setDropSpotLocation(nullptr, location);
         return pf::ui::DragOperation::None;
     }
-    if (dropKind_ == DropKind::Picture) {
+    pf::Ref<VXDocumentTextRange> q = dropSpotAtPoint(location, *editor);
+    if (dropKind_ == DropKind::Picture && !dropSpotForImage_) {
         // Anywhere on a page; the picture shows where it lands once dropped.
         setDropSpotLocation(nullptr, location);
         return pageViewAtLocalPoint(location, false) ? pf::ui::DragOperation::Copy : pf::ui::DragOperation::None;
     }
-    pf::Ref<VXDocumentTextRange> q = documentLocationAtPointLimitingLocation(location, nullptr);
-    if (q && q->inlineType() != kILT_None && q->inlineType() != kILT_TextBox && !q->isTableLocation())
-        q = q->locationBySteppingOutOfInline();
-    // Text is not dropped onto itself, nor onto a part that holds no text.
-    if (!q || q->isTableLocation() != q->inTableCell() || !q->isTextLocation()
-        || (draggingSelection_ && documentViewDropInsideSelection(editor->currentDocumentTextRange().get(), q.get()))) {
-        setDropSpotLocation(nullptr, location);
-        return pf::ui::DragOperation::None;
-    }
     setDropSpotLocation(q, location);
+    if (!q)
+        return pf::ui::DragOperation::None;
     return draggingSelection_ ? pf::ui::DragOperation::Move : pf::ui::DragOperation::Copy;
 }
 
@@ -228,6 +270,7 @@ void VXTextDocumentView::draggingExited()
 {
     setDropSpotLocation(nullptr, pf::ZeroPoint);
     dropKind_ = DropKind::None;
+    dragContentFlags_ = 0;
     dropFiles_.clear();
 }
 
@@ -239,10 +282,12 @@ bool VXTextDocumentView::performDragOperation(const pf::ui::Pasteboard& pasteboa
         draggingEntered(pasteboard, location);
     const DropKind kind = dropKind_;
     const QStringList files = dropFiles_;
+    const int32_t flags = dragContentFlags_;
     dropKind_ = DropKind::None;
     dropFiles_.clear();
     if (kind == DropKind::Documents) {
         setDropSpotLocation(nullptr, location);
+        dragContentFlags_ = 0;
         // Each opens after the drop has ended, so that the drag's source
         // hears of the drop before a window comes up.
         for (const QString& file : files)
@@ -254,32 +299,139 @@ bool VXTextDocumentView::performDragOperation(const pf::ui::Pasteboard& pasteboa
         return true;
     }
     VXMultipartEditor* editor = owner_ ? owner_->multipartEditorForDocumentView(*this) : nullptr;
-    if (kind == DropKind::Picture) {
-        setDropSpotLocation(nullptr, location);
-        if (!editor || (owner_ && !owner_->editingEnabledForDocumentView(*this)))
-            return false;
-        return dropPictureAtPoint(pasteboard, files, location, *editor);
-    }
-    dropKind_ = kind;
-    if (!dropSpot_ && draggingUpdated(pasteboard, location) == pf::ui::DragOperation::None) {
+    if (!dropSpot_ && kind != DropKind::None) {
+        dropKind_ = kind;
+        draggingUpdated(pasteboard, location);
         dropKind_ = DropKind::None;
-        return false;
     }
-    dropKind_ = DropKind::None;
     pf::Ref<VXDocumentTextRange> q = dropSpot_;
+    const bool ontoPicture = q && dropSpotForImage_;
     setDropSpotLocation(nullptr, location);
-    if (!editor || !q)
+    dragContentFlags_ = 0;
+    if (!editor || (owner_ && !owner_->editingEnabledForDocumentView(*this)))
+        return false;
+    if (ontoPicture)
+        return dropPictureOntoPicture(pasteboard, files, q.get(), location, *editor);
+    if (kind == DropKind::Picture)
+        return dropPictureAtPoint(pasteboard, files, location, *editor);
+    if (!q || kind == DropKind::None)
         return false;
     if (kind == DropKind::Address)
         return dropAddressAtSpot(pasteboard, q.get(), *editor);
+    // A reference manager's citation is resolved once its drag has ended.
+    if ((flags & kVXDragContentCitation) && !draggingSelection_ && pasteboard.hasType(kReferenceManagerCitationFlavour)
+        && pasteboard.hasType(pf::ui::PasteboardTypeString)) {
+        const QString string = precomposedStringWithCanonicalMapping_WithAdditionalFixes(
+            pasteboard.stringForType(pf::ui::PasteboardTypeString));
+        const QString source = pasteboard.hasType(kReferenceManagerSourceFlavour)
+                                   ? pasteboard.stringForType(kReferenceManagerSourceFlavour)
+                                   : QString();
+        pf::Ref<VXDocumentTextRange> at = q;
+        citationDropTimer_ = std::shared_ptr<pf::ui::Timer>(
+            pf::ui::Timer::scheduled(0.1, false, [this, string, source, at] { invokeCitationDrop(string, source, at); }));
+        return true;
+    }
     // The engine reads the drag's contents as it reads the clipboard.
     pf::ui::MemoryPasteboard dropped;
     for (const QString& type : pasteboard.types())
         dropped.setDataForType(pasteboard.dataForType(type), type);
     pf::Ref<VXPasteboard> contents = VXPasteboard::pasteboardWithPlatformPasteboard(pf::make<VXDesktopPasteboard>(&dropped));
+    return dropTextAtSpot(contents.get(), q.get(), flags, draggingSelection_, *editor);
+}
+
+void VXTextDocumentView::invokeCitationDrop(const QString& string, const QString& sourceFlavour,
+                                            pf::Ref<VXDocumentTextRange> dropLocation)
+{
+    VXMultipartEditor* editor = owner_ ? owner_->multipartEditorForDocumentView(*this) : nullptr;
+    if (!editor || !dropLocation)
+        return;
+    pf::Ref<VXPasteboard> privatePasteboard = VXPasteboard::pasteboardWithName(VXTarsinPrivatePasteboardName);
+    privatePasteboard->startAdd();
+    privatePasteboard->addStringForType(string, pf::ui::PasteboardTypeString);
+    if (!sourceFlavour.isEmpty())
+        privatePasteboard->addStringForType(sourceFlavour, kReferenceManagerSourceFlavour);
+    privatePasteboard->addStringForType(QStringLiteral("hello"), kReferenceManagerCitationFlavour);
+    privatePasteboard->endAdd();
+    dropTextAtSpot(privatePasteboard.get(), dropLocation.get(), kVXDragContentCitation, false, *editor);
+}
+
+// Dropped contents go in at the spot through the editor of its part; a
+// citation dropped on a citation joins its group at the nearest member, and
+// a dropped table stays selected as an object.
+bool VXTextDocumentView::dropTextAtSpot(VXPasteboard* contents, const VXDocumentTextRange* q, int32_t flags,
+                                        bool movesSelection, VXMultipartEditor& editor)
+{
+    if ((flags & kVXDragContentCitation) && q->inlineType() == kILT_Citation) {
+        VXDropSpotModelDocument document(editor.documentEditor());
+        pf::Ref<VXExternalCitation> citation = document.citationAtLocation(q);
+        const uint64_t member = citation ? citation->closestComponentIndexForOffset(q->characterEdge().offset) : 0;
+        return editor.userDroppedPasteboardAtDocumentTextRange(contents, q->locationBySteppingOutOfInline().get(),
+                                                               movesSelection, true, member);
+    }
     // The editor of the part under the spot takes the drop; the view's own
     // selection leaves its place first, in the same undo step.
-    return editor->userDroppedPasteboardAtDocumentTextRange(contents.get(), q.get(), draggingSelection_);
+    if (!editor.userDroppedPasteboardAtDocumentTextRange(contents, q, movesSelection))
+        return false;
+    if (flags & kVXDragContentTableObject)
+        selectDroppedTableAsObject(editor);
+    return true;
+}
+
+// The first table of what went in (the editor selects it) becomes the
+// selection, as an object.
+void VXTextDocumentView::selectDroppedTableAsObject(VXMultipartEditor& editor)
+{
+    pf::Ref<VXDocumentTextRange> dropped = editor.currentDocumentTextRange();
+    VXTarsinDocumentModel* model = editor.documentEditor();
+    if (!dropped || !model || dropped->isTableLocation() || dropped->inlineType() != kILT_None)
+        return;
+    const VXDocumentPart* part = dropped->documentPart();
+    if (part->type() != kDP_MainColumn && part->type() != kDP_Header && part->type() != kDP_Footer && part->type() != kDP_Note)
+        return;
+    pf::Ref<pf::AttributedString> text = model->stringForDocumentPart(part);
+    const pf::Range range = dropped->fineRange();
+    for (uint64_t i = range.location; text && i < range.location + range.length && i < text->length(); ++i)
+        if (text->attributeAtIndex(kInlineTableRowGroupKey, i, nullptr)) {
+            pf::Ref<VXDocumentTextRange> table =
+                dropped->locationBySettingRangeLength(0)->locationBySettingFineOffset(i)->locationByMakingInline(kILT_TableObject);
+            editor.selectDocumentTextRangeScroll(table.get(), 1);
+            return;
+        }
+}
+
+// A picture from another source dropped onto a picture replaces its image:
+// an inline picture keeps its place, a floating one stays centred where it
+// was; its size is limited to the page's content area.
+bool VXTextDocumentView::dropPictureOntoPicture(const pf::ui::Pasteboard& pasteboard, const QStringList& filesAtEntry,
+                                                const VXDocumentTextRange* target, pf::Point location,
+                                                VXMultipartEditor& editor)
+{
+    VXTarsinDocumentModel* model = editor.documentEditor();
+    VXPageView* pageView = pageViewAtLocalPoint(location, false);
+    VXTextShowingPage* page = pageView ? static_cast<const VXPageView*>(pageView)->documentPageRendering() : nullptr;
+    pf::Ref<VXImageData> data = VXImageDataFromPasteboard(pasteboard, nullptr, filesAtEntry);
+    if (!model || !page || !data)
+        return false;
+    const pf::Size limit = page->textPageContentBounds().size;
+    const VXDocumentPart* part = target->documentPart();
+    if (part->type() == kDP_FloatingElement && target->inlineType() == kILT_None) {
+        pf::Ref<VXFloatingElement> old = model->floatingElementWithIDPageRangeStart(part->uniqueID(), part->pageRangeStart());
+        auto* image = old ? dynamic_cast<VXInlineImage*>(old->graphicObject()) : nullptr;
+        if (!image)
+            return false;
+        const pf::Rect frame = old->frame();
+        const pf::Point centre = pf::makePoint(frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2);
+        pf::Ref<VXGraphicObject> replaced = image->inlineImageByReplacingImageDataAndAdjustingLimitingSize(data, limit);
+        model->replaceFloatingElementPageRangeStartWithElement(
+            old.get(), part->pageRangeStart(), old->floatingElementByReplacingGraphicObjectReferenceCenter(replaced, &centre));
+        return true;
+    }
+    auto* image = pf::as<VXInlineImage>(model->inlineAtLocation(target).get());
+    if (!image)
+        return false;
+    return model->replaceInlineGraphicObjectAtLocationWithGraphicObject(
+               target, image->inlineImageByReplacingImageDataAndAdjustingLimitingSize(data, limit))
+           != nullptr;
 }
 
 // An outside picture dropped on a page: a floating picture, wrapped
@@ -347,7 +499,13 @@ void VXTextDocumentView::setDropSpotLocation(pf::Ref<VXDocumentTextRange> locati
     dropSpot_ = std::move(location);
     dropSpotIndicatorRect_ = pf::ZeroRect;
     if (!dropSpot_)
+        dropSpotForImage_ = false;
+    if (!dropSpot_)
         return;
+    if (dropSpotForImage_) {
+        showImageDropSpot();
+        return;
+    }
     // The caret's place at the spot, one point wide, in the frame that holds
     // it among those under the pointer.
     const VXCharacterEdge edge = dropSpot_->characterEdge();
@@ -376,10 +534,60 @@ void VXTextDocumentView::setDropSpotLocation(pf::Ref<VXDocumentTextRange> locati
     }
 }
 
+// The picture the drop would replace, outlined where its page shows it.
+void VXTextDocumentView::showImageDropSpot()
+{
+    VXEditorView* view = nullptr;
+    pf::Rect frame = pf::ZeroRect;
+    const VXDocumentPart* part = dropSpot_->documentPart();
+    if (part->type() == kDP_FloatingElement && dropSpot_->inlineType() == kILT_None) {
+        VXDocumentViewPageContainer pages(*this);
+        VXTextShowingPage* page = pages.renderedPageAtDocumentLocation(dropSpot_.get());
+        VXFloatingElementRendering* shown = page ? VXFloatingElementRenderingOnPage(page, part->uniqueID()) : nullptr;
+        if (shown) {
+            const VXTransformAndView tv = pages.transformAndViewForPageAtIndex(page->textPageIndex());
+            const pf::Rect onPage =
+                pf::offsetRect(shown->frame(), page->textPageBounds().origin.x, page->textPageBounds().origin.y);
+            frame = VXAffineTransformApplyToRect(tv.transform, onPage);
+            view = tv.view;
+        }
+    } else if (owner_) {
+        pf::Ref<VXDocumentTextRange> outside = dropSpot_->locationBySteppingOutOfInline();
+        pf::Ref<VXTextFrameAccessorProviderImp> provider =
+            VXTextFrameAccessorProviderImp::initWithDocumentViewDocumentModelLocation(this, owner_->documentModel(), outside.get());
+        const bool wrappable = dropSpot_->inlineType() == kILT_WrappableInline;
+        pf::Ref<VXTextFrameAccessorImp> accessor =
+            provider ? provider->textFrameAccessorForInlineAtOffsetWrappable(outside->fineOffset(), wrappable) : nullptr;
+        if (accessor && accessor->view()) {
+            frame = accessor->transRectToView(accessor->inlineFrameAtOffsetWrappable(outside->fineOffset(), wrappable), nullptr);
+            view = accessor->view();
+        }
+    }
+    VXExtraDrawingView* drawing = view ? VXExtraDrawingViewOf(view) : nullptr;
+    if (!drawing || pf::rectIsEmpty(frame))
+        return;
+    dropSpotIndicatorRect_ = frame;
+    dropSpotView_ = drawing;
+    drawing->setExtraDrawingHandler(this);
+    drawing->refreshExtraDrawingInRect(pf::insetRect(dropSpotIndicatorRect_, -5, -5));
+}
+
 void VXTextDocumentView::extraDrawingHandlerDrawInContextDarkMode(pf::GraphicsContext* context, bool darkMode)
 {
     if (!context || pf::rectIsEmpty(dropSpotIndicatorRect_))
         return;
+    if (dropSpotForImage_) {
+        // A shade over the picture inside a frame of the accent colour.
+        context->saveGState();
+        const pf::Rect frame = pf::insetRect(dropSpotIndicatorRect_, 0.5, 0.5);
+        context->setFillColor(0, 0, 0, 0.25);
+        VXFillRoundedRect(context, 4, frame);
+        VXFColorSetStrokeIn(context, VXFColor_AccentColor(false));
+        context->setLineWidth(4);
+        VXStrokeRoundedRect(context, 4, frame);
+        context->restoreGState();
+        return;
+    }
     context->saveGState();
     VXFColorSetFillIn(context, VXFColor_DropIndicatorColor(darkMode ? uint32_t(VXRenderOptionDarkAppearance) : 0u));
     context->fillRect(dropSpotIndicatorRect_);
