@@ -708,6 +708,9 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeTableMenu(VXOpened
                     },
                     aspect && aspect->validateTableCommand(command));
         }
+        menu.addSeparator();
+        addSubmenuItem(menu, QStringLiteral("Formula"),
+                       [doc](pf::ui::Menu& formulas) { VXTarsinApplicationDelegate::buildFormulaMenu(formulas, doc); });
     });
 }
 
