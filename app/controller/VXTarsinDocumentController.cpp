@@ -23,12 +23,14 @@
 #include "libraries/templates/VXTemplateID.h"
 #include "libraries/templates/VXTemplateManager.h"
 
+#include "pf/GraphicsContext.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/FilePanel.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -255,8 +257,19 @@ QString VXTarsinDocumentController::chooseTemplatePath(VXTarsinDocument* documen
     pf::Ref<VXTemplateID> original;
     if (document->openedFromTemplate() && !document->originalFilePath().isEmpty())
         original = VXTemplateManager::sharedManager()->templateIDFromPath(document->originalFilePath());
-    VXSaveTemplateSheet sheet(QFileInfo(document->displayName()).completeBaseName(), original.get());
+    const uint64_t pages = document->documentModel() ? document->documentModel()->lastFlowPageCount() : 1;
+    // The well shows the page chosen as the pane draws it.
+    const auto pagePicture = [document](uint64_t index) -> pf::Ref<VXImageData> {
+        std::unique_ptr<pf::GraphicsContext> page = document->previewForPageAtIndex(index);
+        QTemporaryDir folder;
+        const QString png = folder.filePath(QStringLiteral("page.png"));
+        if (!page || !folder.isValid() || !page->writePNG(png))
+            return nullptr;
+        return VXImageData::initWithFilePath(png);
+    };
+    VXSaveTemplateSheet sheet(QFileInfo(document->displayName()).completeBaseName(), original.get(), pages, pagePicture);
     const VXSaveTemplateSheet::Result result = sheet.runSheetForWindow(document->textEditorWindow());
+    pendingTemplatePreview() = result.preview;
     if (result.code == VXSaveTemplateSheet::SaveElsewhere) {
         pendingTemplatePath() = result.path;
         return result.path;
@@ -283,6 +296,12 @@ QString& VXTarsinDocumentController::pendingTemplatePath()
     return pending;
 }
 
+VXTemplatePreviewChoice& VXTarsinDocumentController::pendingTemplatePreview()
+{
+    static VXTemplatePreviewChoice pending;
+    return pending;
+}
+
 pf::Ref<VXTemplateID>& VXTarsinDocumentController::pendingDefaultTemplate()
 {
     static pf::Ref<VXTemplateID> pending;
@@ -294,13 +313,13 @@ void VXTarsinDocumentController::saveAsTemplate(VXOpenedDocument& document)
     pendingTemplatePath().clear();
     const bool saved = document.document()->tarsinSaveAsTemplate();
     if (saved) {
-        // Its first page is the picture the browser shows for it; a
-        // template without one shows the generic icon.
+        // The picture the sheet asked for is what the browser shows for
+        // it; a template without one shows the generic icon.
         QString written = pendingTemplatePath();
         if (!written.isEmpty() && QFileInfo(written).suffix() != VXTemplatePackageExtension)
             written += QLatin1Char('.') + VXTemplatePackageExtension;
         if (!written.isEmpty())
-            VXTemplatePreviewWriter::writePreviewIntoPackage(written);
+            VXTemplatePreviewWriter::writePreviewIntoPackage(written, pendingTemplatePreview());
         // The new template is offered by the browser, and by New when it
         // became the default.
         VXTemplateManager::sharedManager()->didModifyTemplates();
@@ -309,6 +328,7 @@ void VXTarsinDocumentController::saveAsTemplate(VXOpenedDocument& document)
     }
     pendingDefaultTemplate() = nullptr;
     pendingTemplatePath().clear();
+    pendingTemplatePreview() = VXTemplatePreviewChoice();
 }
 
 void VXTarsinDocumentController::revertDocument(VXOpenedDocument& document)
@@ -708,6 +728,9 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeTableMenu(VXOpened
                     },
                     aspect && aspect->validateTableCommand(command));
         }
+        menu.addSeparator();
+        addSubmenuItem(menu, QStringLiteral("Formula"),
+                       [doc](pf::ui::Menu& formulas) { VXTarsinApplicationDelegate::buildFormulaMenu(formulas, doc); });
     });
 }
 

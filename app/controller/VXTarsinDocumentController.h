@@ -5,6 +5,7 @@
 // (sent to the document's current editor) and View (zoom and spread of the
 // current pane).
 
+#include "app/templates/VXTemplatePreviewWriter.h"
 #include "app/documents/VXOpenedDocument.h"
 
 #include "pf/Error.h"
@@ -114,6 +115,8 @@ private:
     static pf::Ref<VXTemplateID>& pendingDefaultTemplate();
     // Where the last Save As Template wrote its package.
     static QString& pendingTemplatePath();
+    // The picture its sheet asked for.
+    static VXTemplatePreviewChoice& pendingTemplatePreview();
 
     std::vector<std::unique_ptr<VXOpenedDocument>> documents_;
 };

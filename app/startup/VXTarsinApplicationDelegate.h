@@ -58,6 +58,9 @@ public:
     // on a blue rounded square of 20 points; one image per character.
     static std::shared_ptr<pf::GraphicsContext> imageForCharacter(char16_t character);
     static void buildPageVariablesMenu(pf::ui::Menu& menu, VXOpenedDocument* front);
+    // Table ▸ Formula: the formulas a cell can show, on where the caret is
+    // in a table's cell.
+    static void buildFormulaMenu(pf::ui::Menu& menu, VXOpenedDocument* front);
     // The 20 document variables, titled by the names in the settings.
     static void rebuildVariablesMenu(pf::ui::Menu& menu, VXOpenedDocument* front);
     // The entries of the folder whose extension is one of those (a file or

@@ -1,5 +1,6 @@
 // The menus whose items are made at run time: the special characters, the
-// breaks, the page and document variables, and the palettes. A character
+// breaks, the page and document variables, the table formulas, and the
+// palettes. A character
 // item carries its character; what the pane does with it follows the kind.
 
 #include "app/startup/VXTarsinApplicationDelegate.h"
@@ -15,6 +16,8 @@
 
 #include "editing/multipart/editor/VXMultipartEditor.h"
 #include "editing/text/typing/VXTextEditor.h"
+#include "model/structures/shared/VXContextualActionItem.h"
+#include "model/structures/tables/VXTableFormula.h"
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/attributes/values/VXImageData.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
@@ -249,6 +252,29 @@ void VXTarsinApplicationDelegate::buildPageVariablesMenu(pf::ui::Menu& menu, VXO
                      front);
     addCharacterItem(menu, VXLocalizedString("Total Number of Pages"), VXTotalPagesVariableCharacter,
                      VXInsertCharacterKind::Variable, front);
+}
+
+void VXTarsinApplicationDelegate::buildFormulaMenu(pf::ui::Menu& menu, VXOpenedDocument* front)
+{
+    pf::Ref<pf::Array> items = VXMultipartEditor::tableFormulaContextualActionItems();
+    VXDocumentAspect* aspect = currentAspect(front);
+    const bool enabled = aspect && !front->document()->sheetBlocking() && aspect->validateInsertTableFormula();
+    for (uint64_t i = 0; i < items->count(); ++i) {
+        auto* entry = dynamic_cast<VXContextualActionItem*>(items->objectAtIndex(i));
+        if (!entry)
+            continue;
+        if (entry->isSeparatorItem()) {
+            menu.addSeparator();
+            continue;
+        }
+        pf::Ref<VXTableFormula> formula(dynamic_cast<VXTableFormula*>(entry->representedObject()));
+        pf::ui::MenuItem* item = menu.addItemWithTitle(entry->title(), [front, formula](pf::ui::MenuItem&) {
+            if (VXDocumentAspect* current = currentAspect(front))
+                current->performInsertTableFormula(formula.get());
+        });
+        item->representedObject = formula;
+        item->enabled = enabled && formula;
+    }
 }
 
 void VXTarsinApplicationDelegate::rebuildVariablesMenu(pf::ui::Menu& menu, VXOpenedDocument* front)

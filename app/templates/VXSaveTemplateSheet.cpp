@@ -5,6 +5,8 @@
 #include "libraries/templates/VXTemplateManager.h"
 #include "ui/controls/buttons/VXCheckboxButton.h"
 #include "ui/controls/panels/VXPanelParts.h"
+#include "ui/controls/images/VXImageFileReading.h"
+#include "ui/controls/views/VXImageView.h"
 #include "ui/controls/views/VXLabelView.h"
 #include "ui/controls/views/VXSimpleColorView.h"
 #include "window/document/VXTarsinDocumentTypes.h"
@@ -22,7 +24,9 @@
 namespace {
 
 constexpr double kSheetWidth = 440;
-constexpr double kSheetHeight = 190;
+constexpr double kSheetHeight = 330;
+// The rise of the name and category rows over the picture's rows.
+constexpr double kPreviewRowsHeight = 140;
 
 QString withoutExtension(const QString& name)
 {
@@ -32,8 +36,11 @@ QString withoutExtension(const QString& name)
 
 } // namespace
 
-VXSaveTemplateSheet::VXSaveTemplateSheet(const QString& proposedName, const VXTemplateID* originalTemplateID)
-    : originalTemplateID_(const_cast<VXTemplateID*>(originalTemplateID))
+VXSaveTemplateSheet::VXSaveTemplateSheet(const QString& proposedName, const VXTemplateID* originalTemplateID,
+                                         uint64_t numberOfPages, PreviewGetter previewGetter)
+    : numberOfPages_(std::max<uint64_t>(numberOfPages, 1)),
+      previewGetter_(std::move(previewGetter)),
+      originalTemplateID_(const_cast<VXTemplateID*>(originalTemplateID))
 {
     confirmReplace = [](const QString& name) {
         pf::ui::Alert alert;
@@ -58,6 +65,11 @@ VXSaveTemplateSheet::VXSaveTemplateSheet(const QString& proposedName, const VXTe
         options.types = {{QStringLiteral("Tarsin Template"), {VXTarsinTemplateExtension}}};
         return pf::ui::runSavePanel(window_.get(), options);
     };
+    chooseImagePath = [this] {
+        pf::ui::OpenPanelOptions options;
+        options.types = {{QStringLiteral("Image"), VXImageData::tarsinSupportedImageExtensions()}};
+        return pf::ui::runOpenPanel(window_.get(), options);
+    };
     makeSheet();
     const bool fromTemplate = originalTemplateID_ && originalTemplateID_->isCustomTemplate();
     QString group = fromTemplate ? originalTemplateID_->group() : QString();
@@ -71,6 +83,9 @@ VXSaveTemplateSheet::VXSaveTemplateSheet(const QString& proposedName, const VXTe
     nameField_->setStringValue(fromTemplate ? withoutExtension(originalTemplateID_->name()) : proposedName);
     makeDefaultBox_->setOn(originalTemplateID_
                            && VXTarsinDocumentController::defaultTemplateID()->isEqual(originalTemplateID_.get()));
+    // A page of the document, the first, unless the person picks another.
+    setPreviewType(VXTemplatePreviewChoice::Page);
+    pageChanged(1);
     adjustSaveButton();
 }
 
@@ -87,8 +102,8 @@ void VXSaveTemplateSheet::makeSheet()
     auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, kSheetWidth, kSheetHeight));
     background->setBackgroundColorType(11);
     pf::ui::View* content = window_->setContentView(std::move(background));
-    content->addSubview(std::make_unique<VXLabelView>(place(20, 148, 90, 20), QStringLiteral("Name:"), 13, false));
-    auto name = std::make_unique<pf::ui::TextField>(place(120, 146, 300, 24));
+    content->addSubview(std::make_unique<VXLabelView>(place(20, 148 + kPreviewRowsHeight, 90, 20), QStringLiteral("Name:"), 13, false));
+    auto name = std::make_unique<pf::ui::TextField>(place(120, 146 + kPreviewRowsHeight, 300, 24));
     name->textDidChange = [this] {
         // A new name is a new template, not the default, unless the person
         // said so.
@@ -98,8 +113,8 @@ void VXSaveTemplateSheet::makeSheet()
     };
     name->action = [this] { save(); };
     nameField_ = static_cast<pf::ui::TextField*>(content->addSubview(std::move(name)));
-    content->addSubview(std::make_unique<VXLabelView>(place(20, 112, 90, 20), QStringLiteral("Category:"), 13, false));
-    auto popup = std::make_unique<pf::ui::PopUpButton>(place(120, 108, 300, 26));
+    content->addSubview(std::make_unique<VXLabelView>(place(20, 112 + kPreviewRowsHeight, 90, 20), QStringLiteral("Category:"), 13, false));
+    auto popup = std::make_unique<pf::ui::PopUpButton>(place(120, 108 + kPreviewRowsHeight, 300, 26));
     popup->action = [this](pf::ui::PopUpButton& sender) { lastFolderIndex_ = sender.indexOfSelectedItem(); };
     folderPopup_ = static_cast<pf::ui::PopUpButton*>(content->addSubview(std::move(popup)));
     auto box = std::make_unique<VXCheckboxButton>(place(120, 76, 300, 22),
@@ -109,6 +124,7 @@ void VXSaveTemplateSheet::makeSheet()
         didExplicitlyMakeDefault_ = makeDefaultBox_->isOn();
     });
     makeDefaultBox_ = static_cast<VXCheckboxButton*>(content->addSubview(std::move(box)));
+    makePreviewRows(*content, place);
     saveButton_ = static_cast<VXBlockBasedButton*>(content->addSubview(
         VXMakePanelButton(place(320, 16, 100, 26), QStringLiteral("Save"), true, [this] { save(); })));
     content->addSubview(VXMakePanelButton(place(210, 16, 100, 26), QStringLiteral("Cancel"), false, [this] { cancel(); }));
@@ -121,6 +137,97 @@ void VXSaveTemplateSheet::makeSheet()
         }
         return false;
     };
+}
+
+void VXSaveTemplateSheet::makePreviewRows(pf::ui::View& content,
+                                          const std::function<pf::Rect(double, double, double, double)>& place)
+{
+    content.addSubview(std::make_unique<VXLabelView>(place(20, 216, 90, 20), QStringLiteral("Picture:"), 13, false));
+    const char* const titles[] = {"None", "Page", "Image"};
+    for (int row = 0; row < 3; ++row) {
+        auto button = std::make_unique<VXCheckboxButton>(place(120, 214 - 30 * row, 80, 22), QString::fromLatin1(titles[row]));
+        const auto type = VXTemplatePreviewChoice::Type(row);
+        button->setAction([this, type](VXBlockBasedButton&) { setPreviewType(type); });
+        previewTypeRows_[row] = static_cast<VXCheckboxButton*>(content.addSubview(std::move(button)));
+    }
+    auto page = std::make_unique<pf::ui::TextField>(place(200, 182, 50, 24));
+    page->action = [this] { pageChanged(int64_t(pageField_->floatValue())); };
+    page->didEndEditing = page->action;
+    pageField_ = static_cast<pf::ui::TextField*>(content.addSubview(std::move(page)));
+    // The stepper: one page back or on.
+    pageStepperDown_ = static_cast<VXBlockBasedButton*>(content.addSubview(VXMakePanelButton(
+        place(254, 182, 28, 24), QStringLiteral("−"), false, [this] { pageChanged(int64_t(previewPage_) - 1); })));
+    pageStepperUp_ = static_cast<VXBlockBasedButton*>(content.addSubview(VXMakePanelButton(
+        place(284, 182, 28, 24), QStringLiteral("+"), false, [this] { pageChanged(int64_t(previewPage_) + 1); })));
+    chooseImageButton_ = static_cast<VXBlockBasedButton*>(content.addSubview(
+        VXMakePanelButton(place(200, 152, 112, 24), QStringLiteral("Choose Image…"), false, [this] { chooseImage(); })));
+    auto well = std::make_unique<VXImageView>(place(330, 112, 90, 126));
+    well->setEnableHiding(false);
+    // A click on the empty well asks as Choose Image does.
+    well->setFileChooser([this] { return chooseImagePath ? chooseImagePath() : QString(); });
+    imageWell_ = static_cast<VXImageView*>(content.addSubview(std::move(well)));
+}
+
+void VXSaveTemplateSheet::setPreviewType(VXTemplatePreviewChoice::Type type)
+{
+    previewType_ = type;
+    for (int row = 0; row < 3; ++row)
+        previewTypeRows_[row]->setOn(row == int(type));
+    adjustPreviewToType();
+}
+
+void VXSaveTemplateSheet::adjustPreviewToType()
+{
+    const bool page = previewType_ == VXTemplatePreviewChoice::Page;
+    const bool image = previewType_ == VXTemplatePreviewChoice::ChosenImage;
+    pageField_->setEditable(page);
+    pageStepperDown_->setEnabled(page);
+    pageStepperUp_->setEnabled(page);
+    chooseImageButton_->setEnabled(image);
+    imageWell_->setEnabled(image);
+    pf::Ref<VXImageData> shown;
+    if (page && previewGetter_)
+        shown = previewGetter_(previewPage_ - 1);
+    // The image row starts empty, for the person's own picture.
+    imageWell_->setImageData(shown);
+}
+
+void VXSaveTemplateSheet::pageChanged(int64_t value)
+{
+    previewPage_ = std::min<uint64_t>(uint64_t(std::max<int64_t>(value, 1)), numberOfPages_);
+    pageField_->setStringValue(QString::number(previewPage_));
+    adjustPreviewToType();
+}
+
+void VXSaveTemplateSheet::chooseImage()
+{
+    if (previewType_ != VXTemplatePreviewChoice::ChosenImage || !chooseImagePath)
+        return;
+    const QString path = chooseImagePath();
+    if (path.isEmpty())
+        return;
+    if (pf::Ref<VXImageData> data = VXImageDataFromLocalFile(path, nullptr))
+        imageWell_->setImageData(data);
+    else
+        pf::ui::Application::beep();
+}
+
+VXImageData* VXSaveTemplateSheet::previewImage() const { return imageWell_->imageData(); }
+
+bool VXSaveTemplateSheet::pageControlsEnabled() const { return previewType_ == VXTemplatePreviewChoice::Page; }
+
+bool VXSaveTemplateSheet::chooseImageEnabled() const { return chooseImageButton_->isEnabled(); }
+
+bool VXSaveTemplateSheet::imageWellEditable() const { return imageWell_->isEnabled(); }
+
+VXTemplatePreviewChoice VXSaveTemplateSheet::previewChoice() const
+{
+    VXTemplatePreviewChoice choice;
+    choice.type = previewType_;
+    choice.page = previewPage_;
+    if (previewType_ == VXTemplatePreviewChoice::ChosenImage)
+        choice.image = imageWell_->imageData();
+    return choice;
 }
 
 void VXSaveTemplateSheet::adjustFolderPopup(const QString& selected)
@@ -217,6 +324,7 @@ void VXSaveTemplateSheet::save()
         return;
     result_.templateID = composeTemplateID();
     result_.makeDefault = makeDefault();
+    result_.preview = previewChoice();
     end(Save);
 }
 
@@ -232,6 +340,7 @@ void VXSaveTemplateSheet::saveElsewhere()
     }
     result_.path = path;
     result_.makeDefault = makeDefault();
+    result_.preview = previewChoice();
     end(SaveElsewhere);
 }
 

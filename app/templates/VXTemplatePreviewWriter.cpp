@@ -3,6 +3,7 @@
 #include "app/welcome/VXThumbnailerProgram.h"
 
 #include "libraries/templates/VXTemplateManager.h"
+#include "ui/controls/images/VXImageFileReading.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,12 +11,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTemplateImageBaseName = QStringLiteral("template-image");
 
 // The picture the thumbnailer made, or empty.
-QByteArray templatePreviewFromThumbnailer(const QString& packagePath)
+QByteArray templatePreviewFromThumbnailer(const QString& packagePath, uint64_t page)
 {
     const QString program = VXThumbnailerProgram::path();
     if (program.isEmpty())
@@ -27,7 +30,8 @@ QByteArray templatePreviewFromThumbnailer(const QString& packagePath)
     QProcess thumbnailer;
     thumbnailer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     thumbnailer.start(program, {QStringLiteral("-s"), QString::number(VXTemplatePreviewWriter::kPreviewSide),
-                                packagePath, output});
+                                QStringLiteral("-p"), QString::number(std::max<uint64_t>(page, 1)), packagePath,
+                                output});
     QByteArray png;
     if (thumbnailer.waitForFinished(VXTemplatePreviewWriter::kTimeoutMilliseconds) &&
         thumbnailer.exitStatus() == QProcess::NormalExit && thumbnailer.exitCode() == 0) {
@@ -44,22 +48,44 @@ QByteArray templatePreviewFromThumbnailer(const QString& packagePath)
     return png;
 }
 
-} // namespace
-
-bool VXTemplatePreviewWriter::writePreviewIntoPackage(const QString& packagePath)
+// One picture only: the browser shows the first it finds.
+void removeTemplatePictures(const QDir& info)
 {
-    if (!QFileInfo(packagePath).isDir())
-        return false;
-    const QByteArray png = templatePreviewFromThumbnailer(packagePath);
-    if (png.isEmpty())
-        return false;
-    QDir info(packagePath + QLatin1Char('/') + VXTemplateInfoFolderName);
-    if (!info.exists() && !QDir(packagePath).mkdir(VXTemplateInfoFolderName))
-        return false;
-    // One picture only: the browser shows the first it finds.
     for (const QFileInfo& old : info.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
         if (old.completeBaseName() == kTemplateImageBaseName)
             QFile::remove(old.filePath());
-    QFile file(info.filePath(kTemplateImageBaseName + QStringLiteral(".png")));
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(png) == png.size() && file.flush();
+}
+
+} // namespace
+
+bool VXTemplatePreviewWriter::writePreviewIntoPackage(const QString& packagePath, const VXTemplatePreviewChoice& choice)
+{
+    if (!QFileInfo(packagePath).isDir())
+        return false;
+    QDir info(packagePath + QLatin1Char('/') + VXTemplateInfoFolderName);
+    if (choice.type == VXTemplatePreviewChoice::NoPicture) {
+        if (info.exists())
+            removeTemplatePictures(info);
+        return true;
+    }
+    QByteArray bytes;
+    QString extension = QStringLiteral("png");
+    if (choice.type == VXTemplatePreviewChoice::ChosenImage) {
+        if (!choice.image || choice.image->originalData().isEmpty())
+            return false;
+        // The picture as it was chosen, under its own kind.
+        bytes = choice.image->originalData();
+        extension = VXImageExtensionForBytes(bytes);
+        if (extension.isEmpty())
+            return false;
+    } else {
+        bytes = templatePreviewFromThumbnailer(packagePath, choice.page);
+    }
+    if (bytes.isEmpty())
+        return false;
+    if (!info.exists() && !QDir(packagePath).mkdir(VXTemplateInfoFolderName))
+        return false;
+    removeTemplatePictures(info);
+    QFile file(info.filePath(kTemplateImageBaseName + QLatin1Char('.') + extension));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
 }

@@ -1,10 +1,22 @@
 #pragma once
-// The picture a saved template shows in the template browser: its first
-// page as our thumbnailer draws it (the program the desktop and the welcome
-// window run), put into the package's "Template info" folder as
-// "template-image.png" in place of any picture it had.
+// The picture a saved template shows in the template browser, put into the
+// package's "Template info" folder as "template-image" in place of any
+// picture it had: a page of it as our thumbnailer draws it (the program the
+// desktop and the welcome window run), a picture the person chose, or none.
+
+#include "model/attributes/values/VXImageData.h"
 
 #include <QString>
+
+#include <cstdint>
+
+// What the save-as-template sheet asked for.
+struct VXTemplatePreviewChoice {
+    enum Type { NoPicture = 0, Page = 1, ChosenImage = 2 };
+    Type type = Page;
+    uint64_t page = 1;                 // counted from 1 (Page)
+    pf::Ref<VXImageData> image;        // ChosenImage
+};
 
 class VXTemplatePreviewWriter {
 public:
@@ -14,7 +26,9 @@ public:
     // How long the thumbnailer may take before the template goes without.
     static constexpr int kTimeoutMilliseconds = 60000;
 
-    // False, leaving the package as it was, when there is no thumbnailer
-    // or it made no picture.
-    static bool writePreviewIntoPackage(const QString& packagePath);
+    // No picture removes any the package had and answers true. A page or a
+    // chosen image answers false, leaving the package as it was, when
+    // there is no thumbnailer, it made no picture, or no image was given.
+    static bool writePreviewIntoPackage(const QString& packagePath,
+                                        const VXTemplatePreviewChoice& choice = VXTemplatePreviewChoice());
 };

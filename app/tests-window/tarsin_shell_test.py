@@ -426,6 +426,29 @@ class TemplateTest(Runs):
         wait_for(lambda: browser not in visible_windows(process.pid), what="the browser to go")
         self.assertEqual(self.copied_text(made), self.copied_text(document))
 
+    def test_a_template_saved_with_no_picture_has_none(self):
+        process = self.start(self.documents[0])
+        document = wait_for(lambda: visible_windows(process.pid), what="the document window")[0]
+        self.keys(document, "alt+f", "m")
+        sheet = wait_for(lambda: [w for w in visible_windows(process.pid) if w != document], what="the sheet")[0]
+        self.keys(sheet, "ctrl+a")
+        window.xdotool("type", "--delay", "50", "Plain")
+        # The sheet is 440 by 330 points: the row "None" of the picture
+        # stands 105 points from the top, Save at the bottom right.
+        x, y, w, h = geometry(sheet)
+        for at in ((x + 135, y + 105), (x + 370, y + 301)):
+            window.xdotool("mousemove", "--sync", str(at[0]), str(at[1]))
+            window.xdotool("click", "1")
+            time.sleep(0.3)
+        template = os.path.join(self.data, "tarsin", "Library", "Templates", "My Templates", "Plain.tartem")
+        wait_for(lambda: os.path.exists(template) and visible_windows(process.pid) == [document],
+                 what="the template in the library")
+        time.sleep(1)
+        info = os.path.join(template, "Template info")
+        pictures = [n for n in os.listdir(info) if n.startswith("template-image")] if os.path.isdir(info) else []
+        self.assertEqual(pictures, [])
+        self.assertEqual(main_text(template), main_text(self.documents[0]))
+
     def test_saving_over_the_default_template_is_refused_unless_it_becomes_the_default(self):
         template_folder = os.path.join(self.data, "tarsin", "Library", "Templates", "My Templates")
         os.makedirs(template_folder)

@@ -21,6 +21,9 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/parts/VXDocumentPart.h"
+#include "model/structures/tables/VXTableFormula.h"
+#include "model/text/editing/VXString.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/Array.h"
 #include "pf/GraphicsContext.h"
@@ -179,6 +182,8 @@ TEST_F(ApplicationMenus, EachItemIsOnExactlyInTheStatesWhereItsCommandCanRun)
         {{"Insert", "Special Character", "Spaces", "Direction Breaking Space (Control+Space)"}, {true, true, true, false}},
         {{"Insert", "Page Variable", "Page Number"}, {true, true, true, false}},
         {{"Insert", "Document Variable", "Title"}, {true, true, true, false}},
+        {{"Table", "Formula", "Sum of Column"}, {false, false, true, false}},
+        {{"Table", "Formula", "Product of Row"}, {false, false, true, false}},
         {{"Palettes", "Toggle Palettes"}, {true, true, true, true}},
         {{"Palettes", "Character"}, {true, true, true, true}},
         {{"Help", "Welcome to Tarsin"}, {true, true, true, true}},
@@ -236,6 +241,22 @@ TEST_F(ApplicationMenus, InsertItemsPutTheirCharacterAtTheCaret)
         choose(entry.path);
         EXPECT_EQ(mainText(), QString(before).insert(3, entry.inserted)) << entry.path.join(" > ").toStdString();
     }
+}
+
+TEST_F(ApplicationMenus, AFormulaItemPutsItsFormulaIntoTheCell)
+{
+    placeCaret(VXTextLocationMakeTableCell(tableOffset(), 0, 0));
+    VXTextEditor* cell = pane()->multipartEditor()->currentEditor();
+    ASSERT_TRUE(cell && cell->allowTableFormulas());
+    EXPECT_FALSE(cell->stringModel()->getString().contains(QChar(VXTableFormulaCharacter)));
+    choose({"Table", "Formula", "Average of Row"});
+    const QString text = pane()->multipartEditor()->currentEditor()->stringModel()->getString();
+    ASSERT_TRUE(text.contains(QChar(VXTableFormulaCharacter))) << text.toStdString();
+    const VXString* string = pane()->multipartEditor()->currentEditor()->stringModel();
+    auto* formula = dynamic_cast<VXTableFormula*>(string->attributedString()->attributeAtIndex(
+        xml_table_formula, uint64_t(text.indexOf(QChar(VXTableFormulaCharacter))), nullptr));
+    ASSERT_TRUE(formula);
+    EXPECT_TRUE(formula->isEqualToTableFormula(VXTableFormula::tableFormulaWithFunctionParameter("AVERAGE", "row_all").get()));
 }
 
 TEST_F(ApplicationMenus, ARenamedDocumentVariableKeepsItsCharacter)

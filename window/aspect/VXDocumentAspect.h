@@ -30,6 +30,8 @@ class VXHooterTextEditorDialog;
 class VXAspectConfiguration;
 class VXSortingDialogRunner;
 class VXSortingEditor;
+class VXTableFormula;
+
 class VXDocumentAspect;
 class VXDocumentSearch;
 class VXTarsinDocumentModel;
@@ -272,6 +274,10 @@ public:
     // variable's placeholder. Refused where the text cannot take it.
     bool validateInsertCharacter(VXInsertCharacterKind kind, char16_t character);
     bool performInsertCharacter(VXInsertCharacterKind kind, char16_t character);
+    // A formula of the Table menu at the selection: only in the text of a
+    // table's cell.
+    bool validateInsertTableFormula();
+    bool performInsertTableFormula(const VXTableFormula* formula);
 
     // ---- the focused editor the document forwards to ----
     bool respondsToAction(const QString& action) const override;

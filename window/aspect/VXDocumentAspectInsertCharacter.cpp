@@ -1,5 +1,5 @@
-// The characters the Insert menu offers, put at the selection of the text
-// editor that has it.
+// The characters the Insert menu offers, and the formulas of the Table
+// menu, put at the selection of the text editor that has it.
 
 #include "window/aspect/VXDocumentAspect.h"
 
@@ -42,6 +42,24 @@ bool VXDocumentAspect::performInsertCharacter(VXInsertCharacterKind kind, char16
         editor->insertTab();
     else
         editor->insertStringAtSelection(QString(QChar(character)));
+    return true;
+}
+
+bool VXDocumentAspect::validateInsertTableFormula()
+{
+    VXMultipartEditor* editor = multipartEditor();
+    return editor && editor->currentEditor() && editingEnabled() && editor->currentEditor()->allowTableFormulas();
+}
+
+bool VXDocumentAspect::performInsertTableFormula(const VXTableFormula* formula)
+{
+    if (!formula || !validateInsertTableFormula())
+        return false;
+    if (documentView_)
+        documentView_->flushKeyBuffer();
+    if (owner_)
+        owner_->documentAspectWillPerformAction(*this);
+    multipartEditor()->currentEditor()->insertTableFormulaAtSelection(formula);
     return true;
 }
 

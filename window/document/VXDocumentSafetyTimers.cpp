@@ -4,18 +4,26 @@
 
 #include "pf/NotificationCenter.h"
 #include "pf/UserDefaults.h"
+#include "pf/UserDefaultsNotifications.h"
+#include "pf/ui/Application.h"
 #include "pf/ui/Timer.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
 
 #include <algorithm>
 
 namespace {
+
+const QString kAutoBackupEnabledKey = QStringLiteral("vxAutoBackupEnabled");
+const QString kAutoBackupIntervalKey = QStringLiteral("vxAutoBackupInterval");
 
 std::shared_ptr<void> mainLoopTimer(double seconds, std::function<void()> tick)
 {
     return std::shared_ptr<pf::ui::Timer>(pf::ui::Timer::scheduled(seconds, true, std::move(tick)).release());
 }
 
-void post(const QString& name) { pf::NotificationCenter::defaultCenter().postNotification(name, nullptr); }
+void postToDocuments(const QString& name) { pf::NotificationCenter::defaultCenter().postNotification(name, nullptr); }
 
 // TARSIN_SAFETY_TIMER_SECONDS, when set, is the interval of every timer
 // started (window tests wait seconds, not minutes); 0 when unset.
@@ -29,26 +37,73 @@ double intervalFromEnvironment()
 } // namespace
 
 VXDocumentSafetyTimers::VXDocumentSafetyTimers(RepeatingTimer timer)
+    : timer_(timer ? std::move(timer) : RepeatingTimer(mainLoopTimer)),
+      self_(std::make_shared<VXDocumentSafetyTimers*>(this))
 {
-    if (!timer)
-        timer = mainLoopTimer;
     if (const double seconds = intervalFromEnvironment(); seconds > 0)
-        timer = [timer, seconds](double, std::function<void()> tick) { return timer(seconds, std::move(tick)); };
+        timer_ = [base = timer_, seconds](double, std::function<void()> tick) { return base(seconds, std::move(tick)); };
     VXTarsinDocument::initializeClass();
     if (VXTarsinDocument::actualAutosaveMode() == VXTarsinDocument::kAutosaveInPlace) {
         autosaveInterval_ = VXTarsinDocument::kAutosaveInPlaceInterval;
-        timers_.push_back(timer(autosaveInterval_, [] { VXTarsinDocument::autosaveDocumentsInPlaceAtAPause(); }));
+        autosaveTimer_ = timer_(autosaveInterval_, [] { VXTarsinDocument::autosaveDocumentsInPlaceAtAPause(); });
     } else if (VXTarsinDocument::actualAutosaveMode() == VXTarsinDocument::kAutosaveTimed) {
-        autosaveInterval_ = double(VXTarsinDocument::actualAutosaveInterval()) * 60;
-        timers_.push_back(timer(autosaveInterval_, [] { post(VXAutosaveNotification); }));
+        activateAutosave(VXTarsinDocument::actualAutosaveInterval());
     }
+    userDefaultsChanged();
+    // A change may come from any thread; it is handled on the main loop.
     pf::UserDefaults* defaults = pf::UserDefaults::standard();
-    if (defaults->boolForKey(QStringLiteral("vxAutoBackupEnabled"))) {
-        // Whole minutes, at least one.
-        const int64_t minutes = std::max<int64_t>(defaults->integerForKey(QStringLiteral("vxAutoBackupInterval")), 1);
-        backupInterval_ = double(minutes) * 60;
-        timers_.push_back(timer(backupInterval_, [] { post(VXAutoBackupNotification); }));
-    }
+    defaultsObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
+        pf::UserDefaultsDidChangeNotification, defaults, [weak = std::weak_ptr(self_)](const pf::Notification&) {
+            QCoreApplication* application = QCoreApplication::instance();
+            if (!application)
+                return;
+            QMetaObject::invokeMethod(
+                application,
+                [weak] {
+                    if (std::shared_ptr<VXDocumentSafetyTimers*> self = weak.lock(); self && *self)
+                        (*self)->userDefaultsChanged();
+                },
+                Qt::QueuedConnection);
+        });
 }
 
-VXDocumentSafetyTimers::~VXDocumentSafetyTimers() = default;
+VXDocumentSafetyTimers::~VXDocumentSafetyTimers()
+{
+    pf::NotificationCenter::defaultCenter().removeObserver(defaultsObserver_);
+    *self_ = nullptr;
+}
+
+void VXDocumentSafetyTimers::activateAutosave(int64_t minutes)
+{
+    const double seconds = double(std::max<int64_t>(minutes, 1)) * 60;
+    if (autosaveTimer_ && autosaveInterval_ == seconds)
+        return;
+    autosaveTimer_.reset();
+    autosaveInterval_ = seconds;
+    autosaveTimer_ = timer_(seconds, [] { postToDocuments(VXAutosaveNotification); });
+}
+
+void VXDocumentSafetyTimers::activateAutoBackup(int64_t minutes)
+{
+    const double seconds = double(std::max<int64_t>(minutes, 1)) * 60;
+    if (backupTimer_ && backupInterval_ == seconds)
+        return;
+    backupTimer_.reset();
+    backupInterval_ = seconds;
+    backupTimer_ = timer_(seconds, [] { postToDocuments(VXAutoBackupNotification); });
+}
+
+void VXDocumentSafetyTimers::deactivateAutoBackup()
+{
+    backupTimer_.reset();
+    backupInterval_ = 0;
+}
+
+void VXDocumentSafetyTimers::userDefaultsChanged()
+{
+    pf::UserDefaults* defaults = pf::UserDefaults::standard();
+    if (defaults->boolForKey(kAutoBackupEnabledKey))
+        activateAutoBackup(defaults->integerForKey(kAutoBackupIntervalKey));
+    else
+        deactivateAutoBackup();
+}

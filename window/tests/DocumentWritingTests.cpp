@@ -18,7 +18,9 @@
 #include "pf/Array.h"
 #include "pf/AttributedString.h"
 #include "pf/GraphicsContext.h"
+#include "pf/NotificationCenter.h"
 #include "pf/Paths.h"
+#include "pf/UserDefaults.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -335,6 +337,78 @@ TEST_F(DocumentWritingTest, TheTimersTickAtTheIntervalsInForceAndDocumentsSaveAn
     EXPECT_EQ(doctest::fileBytes(path("Theirs.tarsin")), QByteArray("their bytes"));
     EXPECT_TRUE(alerts_.alerts.empty());
     VXTarsinDocument::setAutosaveIntervalPreference(15);
+}
+
+// Timers that tell which of them still run.
+struct WatchedTimers {
+    VXDocumentSafetyTimers::RepeatingTimer timer()
+    {
+        return [this](double seconds, std::function<void()> tick) {
+            auto handle = std::make_shared<int>(0);
+            started.push_back({seconds, std::move(tick), handle});
+            return handle;
+        };
+    }
+    struct Started {
+        double seconds;
+        std::function<void()> tick;
+        std::weak_ptr<int> handle;
+    };
+    bool running(size_t index) const { return !started.at(index).handle.expired(); }
+    std::vector<Started> started;
+};
+
+TEST_F(DocumentWritingTest, TheBackupTimerFollowsItsPreferencesAndTheAutosaveTimerItsInterval)
+{
+    pf::UserDefaults* defaults = pf::UserDefaults::standard();
+    VXTarsinDocument::setAutosaveModePreference(VXTarsinDocument::kAutosaveTimed);
+    VXTarsinDocument::setAutosaveIntervalPreference(15);
+    VXTarsinDocument::resetClassForTesting();
+    defaults->setBoolForKey(true, QStringLiteral("vxAutoBackupEnabled"));
+    defaults->setIntegerForKey(10, QStringLiteral("vxAutoBackupInterval"));
+    WatchedTimers clock;
+    VXDocumentSafetyTimers timers(clock.timer());
+    ASSERT_EQ(clock.started.size(), 2u);
+    EXPECT_EQ(clock.started[0].seconds, 900);
+    EXPECT_EQ(clock.started[1].seconds, 600);
+    // The same interval keeps the running timer; another replaces it.
+    timers.activateAutosave(15);
+    EXPECT_EQ(clock.started.size(), 2u);
+    timers.activateAutosave(20);
+    ASSERT_EQ(clock.started.size(), 3u);
+    EXPECT_FALSE(clock.running(0));
+    EXPECT_EQ(clock.started[2].seconds, 1200);
+
+    // Each tick tells the documents; with none open nothing else happens.
+    QStringList told;
+    auto& center = pf::NotificationCenter::defaultCenter();
+    const auto autosave = center.addObserver(VXAutosaveNotification, nullptr,
+                                             [&told](const pf::Notification& n) { told << n.name; });
+    const auto backup = center.addObserver(VXAutoBackupNotification, nullptr,
+                                           [&told](const pf::Notification& n) { told << n.name; });
+    clock.started[2].tick();
+    clock.started[1].tick();
+    EXPECT_EQ(told, (QStringList{VXAutosaveNotification, VXAutoBackupNotification}));
+    center.removeObserver(autosave);
+    center.removeObserver(backup);
+
+    // Switching backups off stops the timer once the loop comes round;
+    // switching them on again starts one at the interval set.
+    defaults->setBoolForKey(false, QStringLiteral("vxAutoBackupEnabled"));
+    uitest::settle();
+    EXPECT_FALSE(clock.running(1));
+    EXPECT_EQ(timers.backupInterval(), 0);
+    defaults->setIntegerForKey(30, QStringLiteral("vxAutoBackupInterval"));
+    defaults->setBoolForKey(true, QStringLiteral("vxAutoBackupEnabled"));
+    uitest::settle();
+    ASSERT_EQ(clock.started.size(), 4u);
+    EXPECT_EQ(clock.started[3].seconds, 1800);
+    EXPECT_TRUE(clock.running(3));
+    EXPECT_TRUE(clock.running(2)) << "the autosave timer is the launch's";
+    defaults->removeObjectForKey(QStringLiteral("vxAutoBackupInterval"));
+    defaults->removeObjectForKey(QStringLiteral("vxAutoBackupEnabled"));
+    VXTarsinDocument::setAutosaveModePreference(VXTarsinDocument::kAutosaveInPlace);
+    VXTarsinDocument::resetClassForTesting();
 }
 
 } // namespace

@@ -96,7 +96,9 @@ public:
     // (VXPreviewMaximumTextLength unless told otherwise).
     void setWholeFlowTextBound(uint64_t characters) { wholeFlowTextBound_ = characters; }
     // The first planned page's size in points; kNoPageSide square without one.
-    pf::Size firstPageSize();
+    pf::Size firstPageSize() { return pageSizeAtIndex(0); }
+    // The same for the planned page at the zero-based index.
+    pf::Size pageSizeAtIndex(uint64_t index);
 
     // Draws the pages, one PDF page each with its own size, at most the
     // limit (0: every page); answers how many were drawn.
@@ -105,9 +107,10 @@ public:
     // headings and captions (and bookmarks when asked), each entry opening
     // its item's page; answers how many pages were drawn.
     uint64_t renderDocumentToPDFContext(pf::GraphicsContext* context, bool outlineIncludesBookmarks);
-    // Draws the first page at the origin of the context as the caller set it
-    // up (scaled, typically); answers whether there was one.
-    bool renderToThumbnailContext(pf::GraphicsContext* context);
+    // Draws the page at the zero-based index (the first by default) at the
+    // origin of the context as the caller set it up (scaled, typically);
+    // answers whether there was one.
+    bool renderToThumbnailContext(pf::GraphicsContext* context, uint64_t pageIndex = 0);
     uint64_t renderPlannedPagesInContext(const pf::Array* pages, pf::GraphicsContext* context, uint64_t pageLimit,
                                          bool isPDFContext);
     // One layout of the text: the ranges to set again, the damage since the

@@ -10,11 +10,11 @@
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "rendering/pages/page/VXPDFOutlineWriter.h"
 
-pf::Size VXTarsinDocumentLoaderAndRenderer::firstPageSize()
+pf::Size VXTarsinDocumentLoaderAndRenderer::pageSizeAtIndex(uint64_t index)
 {
     pf::Array* pages = plannedPages();
-    if (pages->count() > 0)
-        if (pf::Ref<VXRenderedPage> page = static_cast<VXPlannedPage*>(pages->objectAtIndex(0))
+    if (index < pages->count())
+        if (pf::Ref<VXRenderedPage> page = static_cast<VXPlannedPage*>(pages->objectAtIndex(index))
                                                ->makeRenderedPageForLayoutOwner(this, this))
             return page->bounds().size;
     return pf::Size{kNoPageSide, kNoPageSide};
@@ -40,9 +40,12 @@ uint64_t VXTarsinDocumentLoaderAndRenderer::renderDocumentToPDFContext(pf::Graph
     return drawn;
 }
 
-bool VXTarsinDocumentLoaderAndRenderer::renderToThumbnailContext(pf::GraphicsContext* context)
+bool VXTarsinDocumentLoaderAndRenderer::renderToThumbnailContext(pf::GraphicsContext* context, uint64_t pageIndex)
 {
-    return renderPlannedPagesInContext(plannedPages(), context, 1, false) == 1;
+    pf::Array* pages = plannedPages();
+    if (!pages || pageIndex >= pages->count())
+        return false;
+    return renderPlannedPagesInContext(pages->subarrayWithRange(pageIndex, 1).get(), context, 1, false) == 1;
 }
 
 uint64_t VXTarsinDocumentLoaderAndRenderer::renderPlannedPagesInContext(const pf::Array* pages,

@@ -1,4 +1,4 @@
-// tarsin-thumbnail -s SIZE DOCUMENT OUTPUT.png: see VXPreviewPrograms.h.
+// tarsin-thumbnail -s SIZE [-p PAGE] DOCUMENT OUTPUT.png: see VXPreviewPrograms.h.
 
 #include "extensions/preview/programs/VXProgramArguments.h"
 #include "extensions/preview/programs/VXPreviewPrograms.h"

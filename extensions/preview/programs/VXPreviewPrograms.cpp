@@ -164,18 +164,21 @@ int runPreview(const QString& document, const QString& path)
     return committed ? 0 : 1;
 }
 
-int runThumbnail(int side, const QString& document, const QString& path)
+int runThumbnail(int side, uint64_t pageNumber, const QString& document, const QString& path)
 {
     VXOutputFile output(path);
     QString reason;
     if (!output.prepare(&reason))
         return complain(kThumbnailName, reason);
 
-    // The picture is the first page: the flow stops once it is settled.
-    pf::Ref<VXTarsinDocumentLoaderAndRenderer> loader = loadWithPages(kThumbnailName, document, 1);
+    // The flow stops once the page drawn is settled.
+    pf::Ref<VXTarsinDocumentLoaderAndRenderer> loader = loadWithPages(kThumbnailName, document, pageNumber);
     if (!loader)
         return 1;
-    const pf::Size page = loader->firstPageSize();
+    if (pageNumber > loader->plannedPages()->count())
+        return complain(kThumbnailName, QStringLiteral("%1: it has no page %2").arg(document).arg(pageNumber));
+    const uint64_t pageIndex = pageNumber - 1;
+    const pf::Size page = loader->pageSizeAtIndex(pageIndex);
     const VXThumbnailFit fit = VXThumbnailFitForPage(page.width, page.height, side, side);
     const int pixelsWide = std::max(1, int(std::lround(fit.width)));
     const int pixelsHigh = std::max(1, int(std::lround(fit.height)));
@@ -183,7 +186,7 @@ int runThumbnail(int side, const QString& document, const QString& path)
     if (!context)
         return complain(kThumbnailName, QStringLiteral("%1: the picture could not be made").arg(path));
     context->scale(fit.scale, fit.scale);
-    const bool drawn = loader->renderToThumbnailContext(context.get()) && context->ok();
+    const bool drawn = loader->renderToThumbnailContext(context.get(), pageIndex) && context->ok();
     if (drawn && !context->writePNG(output.temporaryPath()))
         return complain(kThumbnailName, QStringLiteral("%1: cannot be written").arg(path));
     const bool committed = commitOutput(kThumbnailName, output, context.get(), drawn, document, path);
@@ -213,16 +216,29 @@ int VXRunPreviewProgram(const QStringList& arguments)
     return withinMemory(kPreviewName, arguments[0], [&] { return runPreview(arguments[0], arguments[1]); });
 }
 
-int VXRunThumbnailProgram(const QStringList& arguments)
+int VXRunThumbnailProgram(const QStringList& given)
 {
-    if (arguments.size() != 4 || arguments[0] != QStringLiteral("-s"))
-        return usage(kThumbnailName, "-s SIZE DOCUMENT OUTPUT.png");
+    QStringList arguments = given;
+    if (arguments.size() != 4 && arguments.size() != 6)
+        return usage(kThumbnailName, "-s SIZE [-p PAGE] DOCUMENT OUTPUT.png");
+    if (arguments[0] != QStringLiteral("-s") || (arguments.size() == 6 && arguments[2] != QStringLiteral("-p")))
+        return usage(kThumbnailName, "-s SIZE [-p PAGE] DOCUMENT OUTPUT.png");
     bool isNumber = false;
     const int side = arguments[1].toInt(&isNumber);
     if (!isNumber || side < 1 || side > VXMaximumThumbnailSide)
         return complain(kThumbnailName, QStringLiteral("%1: the size must be a whole number of pixels from 1 to %2")
                                             .arg(arguments[1])
                                             .arg(VXMaximumThumbnailSide));
+    uint64_t pageNumber = 1;
+    if (arguments.size() == 6) {
+        pageNumber = arguments[3].toULongLong(&isNumber);
+        if (!isNumber || pageNumber < 1 || pageNumber > VXMaximumThumbnailPage)
+            return complain(kThumbnailName, QStringLiteral("%1: the page must be a whole number from 1 to %2")
+                                                .arg(arguments[3])
+                                                .arg(VXMaximumThumbnailPage));
+        arguments.remove(2, 2);
+    }
     startProgram("thumbnail");
-    return withinMemory(kThumbnailName, arguments[2], [&] { return runThumbnail(side, arguments[2], arguments[3]); });
+    return withinMemory(kThumbnailName, arguments[2],
+                        [&] { return runThumbnail(side, pageNumber, arguments[2], arguments[3]); });
 }

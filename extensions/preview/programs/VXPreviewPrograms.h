@@ -3,8 +3,9 @@
 //   tarsin-preview DOCUMENT OUTPUT.pdf
 //     a PDF of the document's first pages, as many as the application's
 //     preference "VXQuickViewPreviewLimit" says;
-//   tarsin-thumbnail -s SIZE DOCUMENT OUTPUT.png
-//     the first page scaled to fit SIZE × SIZE pixels.
+//   tarsin-thumbnail -s SIZE [-p PAGE] DOCUMENT OUTPUT.png
+//     the first page (or page PAGE, counted from 1) scaled to fit
+//     SIZE × SIZE pixels.
 // Each answers 0 once the output is complete. Otherwise it writes nothing,
 // prints one line naming the file and the reason on stderr and answers 1
 // (2 for wrong arguments).
@@ -21,6 +22,9 @@ inline const QString VXQuickViewPreviewLimitKey = QStringLiteral("VXQuickViewPre
 inline constexpr uint64_t VXDefaultPreviewPageCount = 10;
 // The largest thumbnail side the program makes, in pixels.
 inline constexpr int VXMaximumThumbnailSide = 4096;
+// The highest page number the thumbnailer is asked for (a flow that far
+// must stay within the text bound anyway).
+inline constexpr uint64_t VXMaximumThumbnailPage = 100000;
 
 // The page limit for the stored preference: -1 no limit (0), 0 the default
 // count, any other value that count (a negative one as a huge count).

@@ -263,6 +263,35 @@ TEST_F(ProgramTest, ThumbnailerCommandLineWritesAPageShapedPicture)
     EXPECT_GT(dark, 50) << "a blank picture";
 }
 
+// Asked for a page, the thumbnailer draws that page: another picture than
+// the first page's, of the same shape; a page past the last is refused.
+TEST_F(ProgramTest, ThumbnailerDrawsThePageAskedFor)
+{
+    const QString first = folder.path(QStringLiteral("first.png"));
+    const QString second = folder.path(QStringLiteral("second.png"));
+    const QString program = QStringLiteral("tarsin-thumbnail-test-layout");
+    ASSERT_EQ(run(program, {"-s", "128", sampleDocumentPath(), first}, 3).exitCode, 0);
+    const ProgramRun result = run(program, {"-s", "128", "-p", "2", sampleDocumentPath(), second}, 3);
+    ASSERT_EQ(result.exitCode, 0) << text(result.errorLines.join(QLatin1Char('\n')));
+    for (const QString& png : {first, second}) {
+        cairo_surface_t* picture = cairo_image_surface_create_from_png(png.toUtf8().constData());
+        ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+        EXPECT_EQ(cairo_image_surface_get_height(picture), 128);
+        EXPECT_EQ(cairo_image_surface_get_width(picture), 90);
+        cairo_surface_destroy(picture);
+    }
+    EXPECT_NE(fileContents(first), fileContents(second)) << "the first page drawn again";
+    const ProgramRun explicitFirst =
+        run(program, {"-s", "128", "-p", "1", sampleDocumentPath(), folder.path(QStringLiteral("one.png"))}, 3);
+    ASSERT_EQ(explicitFirst.exitCode, 0);
+    EXPECT_EQ(fileContents(folder.path(QStringLiteral("one.png"))), fileContents(first));
+
+    const ProgramRun past = run(program, {"-s", "128", "-p", "4", sampleDocumentPath(), second}, 3);
+    EXPECT_EQ(past.exitCode, 1);
+    ASSERT_EQ(past.errorLines.size(), 1);
+    EXPECT_TRUE(past.errorLines[0].contains(QStringLiteral("no page 4"))) << text(past.errorLines[0]);
+}
+
 // Each bad input: one line naming the file (or the usage), a failure
 // status, and nothing written at the output or beside it.
 TEST_F(ProgramTest, BadInputGetsOneLineAndNothingIsWritten)
@@ -305,6 +334,11 @@ TEST_F(ProgramTest, BadInputGetsOneLineAndNothingIsWritten)
     cases.push_back({"no arguments", "tarsin-preview", {}, "usage: tarsin-preview DOCUMENT OUTPUT.pdf"});
     cases.push_back({"one argument too many", "tarsin-preview", {sampleDocumentPath(), pdf, pdf}, "usage:"});
     cases.push_back({"no size option", "tarsin-thumbnail", {sampleDocumentPath(), png}, "usage:"});
+    for (const char* page : {"0", "-1", "two"})
+        cases.push_back({QStringLiteral("page %1").arg(page), "tarsin-thumbnail-test-layout",
+                         {"-s", "128", "-p", page, sampleDocumentPath(), png}, QString::fromLatin1(page)});
+    cases.push_back({"a page option without its number", "tarsin-thumbnail",
+                     {"-s", "128", "-p", sampleDocumentPath(), png}, "usage:"});
     for (const char* size : {"0", "-5", "big", "100000"})
         cases.push_back({QStringLiteral("size %1").arg(size), "tarsin-thumbnail-test-layout",
                          {"-s", size, sampleDocumentPath(), png}, QString::fromLatin1(size)});

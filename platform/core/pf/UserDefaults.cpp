@@ -1,5 +1,8 @@
 #include "pf/UserDefaults.h"
 
+#include "pf/NotificationCenter.h"
+#include "pf/UserDefaultsNotifications.h"
+
 #include "pf/Number.h"
 #include "pf/Paths.h"
 #include "pf/SettingsText.h"
@@ -130,12 +133,16 @@ void UserDefaults::setObjectForKey(const Ref<Object>& value, const QString& key)
     if (key.isEmpty())
         return;
     QString text = settingsTextFromObject(value.get());   // throws before anything changes
-    std::lock_guard<std::mutex> guard(lock_);
-    settings_->setValue(key, text);
-    settings_->sync();
-    // Keep what a fresh reader would see, so the kind read back never depends
-    // on whether the value came from this session or the file.
-    decoded_[key] = objectFromSettingsText(text);
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        settings_->setValue(key, text);
+        settings_->sync();
+        // Keep what a fresh reader would see, so the kind read back never
+        // depends on whether the value came from this session or the file.
+        decoded_[key] = objectFromSettingsText(text);
+    }
+    // Outside the lock: an observer reads the values.
+    NotificationCenter::defaultCenter().postNotification(UserDefaultsDidChangeNotification, this);
 }
 
 void UserDefaults::setBoolForKey(bool value, const QString& key) { setObjectForKey(Number::withBool(value), key); }
@@ -156,10 +163,13 @@ void UserDefaults::removeObjectForKey(const QString& key)
 {
     if (key.isEmpty())
         return;
-    std::lock_guard<std::mutex> guard(lock_);
-    settings_->remove(key);
-    settings_->sync();
-    decoded_.erase(key);
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        settings_->remove(key);
+        settings_->sync();
+        decoded_.erase(key);
+    }
+    NotificationCenter::defaultCenter().postNotification(UserDefaultsDidChangeNotification, this);
 }
 
 bool UserDefaults::synchronize()
