@@ -35,10 +35,9 @@ BACKEND = "/usr/lib/cups/backend/cups-pdf"
 PAGES_FROM_BUTTON = (38, 238)
 PAGES_FROM_FIELD = (138, 239)
 PAGES_TO_FIELD = (194, 239)
-# Places in the printer's properties dialog, from its top left corner: the
-# "Pages per sheet" pop-up of its Page tab and the OK button.
+# The place of the "Pages per sheet" pop-up on the Page tab of the
+# printer's properties dialog, from its top left corner.
 PAGES_PER_SHEET_POPUP = (227, 474)
-PROPERTIES_OK_BUTTON = (387, 584)
 # cups-pdf reads a queue's own settings from the system's CUPS folder only.
 CUPS_PDF_SETTINGS = "/etc/cups"
 
@@ -228,7 +227,7 @@ class PrintTest(unittest.TestCase):
 
     def choose_pages_per_sheet(self, steps):
         """Properties (Alt+R), then the pages-per-sheet pop-up moved down by
-        the steps from "1 (1x1)", then OK."""
+        the steps from "1 (1x1)", then OK by Return."""
         xdotool("key", "--clearmodifiers", "alt+r")
         properties = self.dialog_of("Printer Properties")
         xdotool("windowfocus", "--sync", properties)
@@ -239,7 +238,8 @@ class PrintTest(unittest.TestCase):
             time.sleep(0.2)
         xdotool("key", "--clearmodifiers", "Return")
         time.sleep(0.4)
-        self.click(origin, PROPERTIES_OK_BUTTON)
+        # OK, the dialog's default button (it moves with the screen's size).
+        xdotool("key", "--clearmodifiers", "Return")
         time.sleep(0.6)
 
     def click(self, origin, offset):
