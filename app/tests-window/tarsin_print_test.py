@@ -12,7 +12,9 @@ Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder and tarsin-preview.
 """
 import glob
+import html
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -33,6 +35,9 @@ BACKEND = "/usr/lib/cups/backend/cups-pdf"
 PAGES_FROM_BUTTON = (38, 238)
 PAGES_FROM_FIELD = (138, 239)
 PAGES_TO_FIELD = (194, 239)
+# The place of the "Pages per sheet" pop-up on the Page tab of the
+# printer's properties dialog, from its top left corner.
+PAGES_PER_SHEET_POPUP = (227, 474)
 # cups-pdf reads a queue's own settings from the system's CUPS folder only.
 CUPS_PDF_SETTINGS = "/etc/cups"
 
@@ -126,6 +131,31 @@ def unexplained_text_differences(printed, reference):
             if x != y and not (any(map(is_arabic, y)) and any(map(is_arabic, x)))]
 
 
+def placed_words(path, page):
+    """The words of the page with letters, none Arabic, as pdftotext places
+    them, each with the middle of its height; and the page's height. (Digits
+    amid Arabic come back split where its letters came back changed, see
+    above.)"""
+    xml = subprocess.run(["pdftotext", "-bbox", "-f", str(page), "-l", str(page), path, "-"],
+                         check=True, capture_output=True, text=True).stdout
+    height = float(re.search(r'<page width="[^"]+" height="([^"]+)"', xml).group(1))
+    words = [((float(top) + float(bottom)) / 2, html.unescape(word)) for top, bottom, word in
+             re.findall(r'<word [^>]*yMin="([^"]+)"[^>]*yMax="([^"]+)"[^>]*>([^<]*)</word>', xml)]
+    return [(y, w) for y, w in words if any(c.isalpha() for c in w) and not any(map(is_arabic, w))], height
+
+
+def page_words(path, page):
+    return sorted(w for _, w in placed_words(path, page)[0])
+
+
+def sheet_half_words(path, sheet):
+    """The words of a sheet printed two pages to the sheet, by the half of
+    the sheet they stand in (each page turned a quarter, one above the
+    other): the top half's and the bottom half's, sorted."""
+    words, height = placed_words(path, sheet)
+    return [sorted(w for y, w in words if (y > height / 2) == lower) for lower in (False, True)]
+
+
 def pdf_pages(path):
     info = subprocess.run(["pdfinfo", path], check=True, capture_output=True, text=True).stdout
     return int(next(line.split()[-1] for line in info.splitlines() if line.startswith("Pages:")))
@@ -163,27 +193,54 @@ class PrintTest(unittest.TestCase):
     def tearDown(self):
         self.run_.close()
 
-    def print_dialog(self):
-        """The print dialog by Control+P, with its options shown (Alt+O):
-        its id and client rectangle."""
-        xdotool("windowfocus", "--sync", self.run_.window)
-        xdotool("key", "--clearmodifiers", "ctrl+p")
+    def dialog_of(self, title):
+        """The id of the program's visible window whose name starts with the
+        title, once it shows."""
         deadline = time.time() + 30
         while time.time() < deadline:
             for found in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.run_.process.pid)],
                                         capture_output=True, text=True).stdout.split():
                 name = subprocess.run(["xdotool", "getwindowname", found], capture_output=True, text=True).stdout
-                if name.startswith("Print"):
+                if name.startswith(title):
                     time.sleep(1.5)
-                    xdotool("windowfocus", "--sync", found)
-                    xdotool("key", "--clearmodifiers", "alt+o")
-                    time.sleep(0.8)
-                    info = subprocess.run(["xwininfo", "-id", found], capture_output=True, text=True).stdout
-                    values = dict((k.strip(), v.strip()) for k, v in
-                                  (line.split(":", 1) for line in info.splitlines() if ":" in line))
-                    return found, (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]))
+                    return found
             time.sleep(0.2)
-        self.fail("the print dialog did not open")
+        self.fail(f"the {title} dialog did not open")
+
+    @staticmethod
+    def origin_of(found):
+        info = subprocess.run(["xwininfo", "-id", found], capture_output=True, text=True).stdout
+        values = dict((k.strip(), v.strip()) for k, v in
+                      (line.split(":", 1) for line in info.splitlines() if ":" in line))
+        return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+
+    def print_dialog(self):
+        """The print dialog by Control+P, with its options shown (Alt+O):
+        its id and client rectangle."""
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "ctrl+p")
+        found = self.dialog_of("Print")
+        xdotool("windowfocus", "--sync", found)
+        xdotool("key", "--clearmodifiers", "alt+o")
+        time.sleep(0.8)
+        return found, self.origin_of(found)
+
+    def choose_pages_per_sheet(self, steps):
+        """Properties (Alt+R), then the pages-per-sheet pop-up moved down by
+        the steps from "1 (1x1)", then OK by Return."""
+        xdotool("key", "--clearmodifiers", "alt+r")
+        properties = self.dialog_of("Printer Properties")
+        xdotool("windowfocus", "--sync", properties)
+        origin = self.origin_of(properties)
+        self.click(origin, PAGES_PER_SHEET_POPUP)
+        for _ in range(steps):
+            xdotool("key", "--clearmodifiers", "Down")
+            time.sleep(0.2)
+        xdotool("key", "--clearmodifiers", "Return")
+        time.sleep(0.4)
+        # OK, the dialog's default button (it moves with the screen's size).
+        xdotool("key", "--clearmodifiers", "Return")
+        time.sleep(0.6)
 
     def click(self, origin, offset):
         xdotool("mousemove", str(origin[0] + offset[0]), str(origin[1] + offset[1]))
@@ -191,11 +248,15 @@ class PrintTest(unittest.TestCase):
         xdotool("click", "1")
         time.sleep(0.4)
 
-    def print_with(self, first=None, last=None):
+    def print_with(self, first=None, last=None, per_sheet_steps=0):
         """Prints through the dialog: all pages, or the range typed into
-        "Pages from … to …" after its button was clicked."""
+        "Pages from … to …" after its button was clicked; the pages per
+        sheet moved down by the steps in the printer's properties."""
         before = [os.path.basename(p) for p in glob.glob(os.path.join(self.printer.out, "*.pdf"))]
         dialog, origin = self.print_dialog()
+        if per_sheet_steps:
+            self.choose_pages_per_sheet(per_sheet_steps)
+            xdotool("windowfocus", "--sync", dialog)
         if first is not None:
             self.click(origin, PAGES_FROM_BUTTON)
             for field, value in ((PAGES_FROM_FIELD, first), (PAGES_TO_FIELD, last)):
@@ -220,6 +281,16 @@ class PrintTest(unittest.TestCase):
                 printed = self.print_with(first, to)
                 self.assertEqual(pdf_pages(printed), expected[1] - expected[0] + 1)
                 self.assertEqual(unexplained_text_differences(pdf_text(printed), pdf_text(self.reference, *expected)), [])
+
+    def test_two_pages_per_sheet_print_every_page_on_half_the_sheets(self):
+        printed = self.print_with(per_sheet_steps=1)
+        sheets = pdf_pages(printed)
+        self.assertEqual(sheets, (self.page_count + 1) // 2)
+        for sheet in range(1, sheets + 1):
+            pages = [page_words(self.reference, page) for page in (2 * sheet - 1, 2 * sheet) if page <= self.page_count]
+            halves = [half for half in sheet_half_words(printed, sheet) if half or len(pages) == 2]
+            with self.subTest(sheet=sheet):
+                self.assertIn(halves, (pages, pages[::-1]))
 
 
 if __name__ == "__main__":

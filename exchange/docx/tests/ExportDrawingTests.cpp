@@ -222,6 +222,43 @@ TEST(DocxExportDrawings, PicturesShareMediaPerPartCropTheirWindowAndCarryTheirBo
     EXPECT_EQ(identifiers.size(), 3);
 }
 
+// A vector picture (a PDF page of 72 by 36 points) is stored in the
+// package as a PNG drawn at the export's resolution, 300 dots an inch when
+// none is given; its extent stays the frame's.
+TEST(DocxExportDrawings, VectorPicturesAreStoredAsBitmapsAtTheExportResolution)
+{
+    QTemporaryDir folder;
+    QFile source(qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/exchange/rtf-html-pdf/tests/fixtures/two-squares.pdf"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    pf::Ref<VXStyleSet> styleSet = VXDXIImportStyleSet();
+    pf::Ref<pf::MutableAttributedString> text = plainText(QStringLiteral("a") + QChar(0xFFFC) + QStringLiteral("b"), styleSet.get());
+    pf::Ref<VXInlineImage> vector = VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(
+        VXImageData::initWithDataExtensionOriginalFileName(source.readAll(), QStringLiteral("pdf"), QStringLiteral("two-squares.pdf")),
+        pf::Size{72, 36}, 0);
+    text->addAttributeValueRange(kInlineElementObjectKey, vector, pf::makeRange(1, 1));
+    pf::Ref<VXTextModel> model = textModelOf(text.get(), styleSet.get());
+    for (const uint64_t dpi : {0, 72, 150}) {
+        SCOPED_TRACE(dpi);
+        const QString docx = folder.filePath(QStringLiteral("vector%1.docx").arg(dpi));
+        VXDXEOptions options;
+        options.defaultRasterResolution = dpi;
+        ASSERT_TRUE(exportModel(model.get(), docx, options));
+        EXPECT_TRUE(packagePart(docx, QStringLiteral("word/document.xml")).contains(QStringLiteral("cx='914400' cy='457200'")));
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, QStringLiteral("word/media/image_1.png")});
+        ASSERT_TRUE(unzip.waitForFinished(30000));
+        // The size from the PNG's header chunk, big-endian after the signature.
+        const QByteArray png = unzip.readAllStandardOutput();
+        ASSERT_TRUE(png.startsWith("\x89PNG") && png.mid(12, 4) == "IHDR") << png.size();
+        const auto bigEndian = [&png](int at) {
+            return int(uint8_t(png[at])) << 24 | int(uint8_t(png[at + 1])) << 16 | int(uint8_t(png[at + 2])) << 8 | int(uint8_t(png[at + 3]));
+        };
+        const int resolution = dpi ? int(dpi) : 300;
+        EXPECT_EQ(bigEndian(16), 72 * resolution / 72);
+        EXPECT_EQ(bigEndian(20), 36 * resolution / 72);
+    }
+}
+
 // The office suite's PDF of our file shows the floating picture and the
 // floating text box where our own drawing of the document has them, and
 // the inline picture wrapped on the left at the column's right edge; the

@@ -50,6 +50,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace rtftest;
 
 namespace rtfexporttest {
@@ -379,6 +381,41 @@ TEST(RTFExportParagraphs, ListItemsInOneRunEachGetTheirNumber)
     ASSERT_EQ(numbers.size(), 3) << rtf.constData();
     EXPECT_EQ(numbers, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})) << rtf.constData();
     EXPECT_LT(rtf.indexOf("\\tab}"), rtf.indexOf("one"));
+}
+
+// A vector picture (a PDF page of 72 by 36 points, red on the left half,
+// blue on the right) leaves as a PNG drawn at the export's resolution,
+// which the PNG states, so its size on the page stays what the picture says.
+TEST(RTFExportPictures, VectorPictureIsRasterisedAtTheExportResolution)
+{
+    auto picture = VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(
+        VXImageData::initWithDataExtensionOriginalFileName(fixture(QStringLiteral("two-squares.pdf")), QStringLiteral("pdf"),
+                                                           QStringLiteral("two-squares.pdf")),
+        pf::Size{72, 36}, 0);
+    auto text = pf::MutableAttributedString::create(QStringLiteral("a") + QChar(0xFFFC) + QStringLiteral("b"));
+    text->addAttributeValueRange(kInlineElementObjectKey, picture, pf::makeRange(1, 1));
+    for (const uint64_t dpi : {72, 144, 300}) {
+        SCOPED_TRACE(dpi);
+        pf::Ref<VXRTFExporter> exporter =
+            VXRTFExporter::initWithDocumentString(text.get(), nullptr, nullptr, nullptr, false, true, false, false, 1);
+        exporter->setRasterImageResolution(dpi);
+        const QByteArray rtf = exporter->produceRTF(nullptr, nullptr);
+        EXPECT_TRUE(rtf.contains("{\\pict\\picscalex100\\picscaley100\\pngblip")) << rtf.constData();
+        const qsizetype blip = rtf.indexOf("\\pngblip");
+        ASSERT_GE(blip, 0) << rtf.constData();
+        const qsizetype end = rtf.indexOf('}', blip);
+        QByteArray hex = rtf.mid(blip + 8, end - blip - 8);
+        hex.replace("\r", "").replace("\n", "").replace(" ", "");
+        QImage bitmap;
+        ASSERT_TRUE(bitmap.loadFromData(QByteArray::fromHex(hex), "PNG"));
+        const int wide = int(72 * dpi / 72), high = int(36 * dpi / 72);
+        EXPECT_EQ(bitmap.size(), QSize(wide, high));
+        // A reader that sizes the picture by its bitmap finds 72 by 36 points.
+        EXPECT_EQ(std::lround(bitmap.dotsPerMeterX() * 0.0254), long(dpi));
+        EXPECT_EQ(std::lround(bitmap.dotsPerMeterY() * 0.0254), long(dpi));
+        EXPECT_EQ(QColor(bitmap.pixel(wide / 4, high / 2)), QColor(Qt::red));
+        EXPECT_EQ(QColor(bitmap.pixel(3 * wide / 4, high / 2)), QColor(Qt::blue));
+    }
 }
 
 TEST(RTFExportPictures, FloatingElementIsAPageShapeBeforeItsParagraphWithTheGroupsRepeated)

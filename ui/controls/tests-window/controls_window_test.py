@@ -6,12 +6,8 @@ say what happened.
 
 Started by scripts/run-under-xvfb.sh with the gallery program's path (and
 the names of the tests to run, all when none). The well's drops come from a
-window of a second process, as from a file manager; under Xvfb such a drop
-now and then never reaches the well (the drag ends without it, even after
-the retries here), so that test runs by hand:
-
-    scripts/run-under-xvfb.sh /usr/bin/python3 controls_window_test.py GALLERY \
-        ControlsWindowTest.test_the_well_takes_a_dropped_picture_and_refuses_text_and_bombs
+window of a second process, as from a file manager, which stays open until
+the well has answered.
 """
 import os
 import struct
@@ -199,8 +195,13 @@ class ControlsWindowTest(unittest.TestCase):
             with self.subTest(flags=flags):
                 self.session(flags)
 
-    def drag_once(self, page, path):
-        """Drags the file from a window of another process onto the well."""
+    def drag_once(self, page, path, answer):
+        """Drags the file from a window of another process onto the well and
+        answers whether the well gave the answer. The source stays open
+        until the well has answered: the well asks it for the drop's data
+        after the drag has ended there, and a source gone by then leaves
+        the well waiting for X's data timeout (5 s), deaf to the next drag."""
+        before = len([l for l in page.lines() if l.startswith(answer)])
         source = gwt.Gallery("--drag-source", path)
         try:
             start = source.centre("source")
@@ -221,20 +222,20 @@ class ControlsWindowTest(unittest.TestCase):
             time.sleep(0.3)
             xdotool("mouseup", "1")
             deadline = time.time() + 10
-            while not any(line.startswith("drag ended") for line in source.lines()) and time.time() < deadline:
+            while time.time() < deadline:
+                if len([l for l in page.lines() if l.startswith(answer)]) > before:
+                    return True
                 time.sleep(0.05)
+            return False
         finally:
             source.close()
 
     def drag_file(self, page, path, answer):
         """Drags until the well answers (a refusal at entry, or the drop's
-        outcome): between two programs under Xvfb the X server now and then
-        ends a drag without delivering its drop, and a person drags again."""
+        outcome): a drag that X ends without its drop is dragged again, as a
+        person would."""
         for attempt in range(3):
-            before = len([l for l in page.lines() if l.startswith(answer)])
-            self.drag_once(page, path)
-            time.sleep(0.5)
-            if len([l for l in page.lines() if l.startswith(answer)]) > before:
+            if self.drag_once(page, path, answer):
                 return
         self.fail(f"the well never answered {answer!r} to {path}; the page said {page.lines()}")
 
