@@ -1,9 +1,11 @@
-// Reads arbitrary bytes as a packed find set and as a stored find action
-// file, as files from elsewhere arrive: a set whose every identifier is a
-// safe file name, an action, or a refusal; never a crash or a hang.
+// Reads arbitrary bytes as a packed find set, a stored find action file and
+// a stored find set file, as files from elsewhere arrive: a packed set whose
+// every identifier is a safe file name, an action, a set, or a refusal;
+// never a crash or a hang.
 
 #include "libraries/assets/VXAssetNames.h"
 #include "libraries/findsets/VXFindActionManager.h"
+#include "libraries/findsets/VXFindSetManager.h"
 #include "libraries/findsets/VXPackedFindSet.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
@@ -32,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (auto storage = VXFindActionManager::findActionStorageWithData(bytes))
         if (!storage->findAction())
+            std::abort();
+    if (auto storage = VXFindSetManager::findSetStorageWithData(bytes))
+        if (!storage->findSet())
             std::abort();
     return 0;
 }
