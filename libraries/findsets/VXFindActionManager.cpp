@@ -2,6 +2,7 @@
 
 #include "libraries/access/VXCloudManager.h"
 #include "libraries/access/VXCloudSyncManager.h"
+#include "libraries/findsets/VXFindLibraryMigration.h"
 #include "libraries/findsets/VXFindSetArchives.h"
 
 #include "foundation/logging/VXLog.h"
@@ -392,3 +393,32 @@ QString VXFindActionManager::cloudSyncClientCloudSummary()
 }
 
 QString VXFindActionManager::cloudSyncClientName() { return VXLocalizedString("Find Actions"); }
+
+bool VXFindActionManager::migrateFindActionsFromVersion(unsigned version)
+{
+    if (version == 0)
+        return false;
+    if (version != 1) {
+        VXLog_imp(1, "%s unsupported version: %lu", __PRETTY_FUNCTION__, static_cast<unsigned long>(version));
+        return false;
+    }
+    return VXFindLibraryMigrateLegacyFolder(
+        findActionsFolderNameForVersion(1), QStringLiteral("findact"), VXFindAction::xmlBuilder(),
+        [this](const QString& identifier, const QString& name, pf::Object* object) {
+            auto* action = pf::as<VXFindAction>(object);
+            auto storage = pf::make<VXFindActionStorage>(name, pf::Ref<VXFindAction>(action));
+            if (action && !storeActionStorageForIDRecent(storage.get(), identifier, false))
+                VXLog_imp(1, "%s can't store action : %@", __PRETTY_FUNCTION__, identifier);
+        });
+}
+
+void VXFindActionManager::upgradeAssetsIfNeeded()
+{
+    if (assetAccessor()->hasLocalFolder() || VXCloudManager::sharedManager()->cloudSyncOn())
+        return;
+    if (VXDiagnosticLoggingOn)
+        VXLog_imp(3, "No actions folder for this version (%lu), trying to migrate older version", 2ul);
+    if (!migrateFindActionsFromVersion(1))
+        migrateFindActionsFromVersion(0);
+    dropFindActionsDirectory();
+}

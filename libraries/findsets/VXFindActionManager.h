@@ -78,7 +78,9 @@ public:
 
     QString summaryForAssetRepo(const VXAssetRepo* repo) const;
 
-    void upgradeAssetsIfNeeded() override {}
+    // Brings over the older library when this version's folder was never made.
+    bool migrateFindActionsFromVersion(unsigned version);
+    void upgradeAssetsIfNeeded() override;
     void installFactoryAssetsIfNeeded() override {}
     pf::Ref<VXAssetRepoCopyOperation> localToCloudCopyOperation() override;
     pf::Ref<VXAssetRepoCopyOperation> cloudToLocalCopyOperation() override;

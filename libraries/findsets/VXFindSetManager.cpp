@@ -3,6 +3,7 @@
 #include "libraries/access/VXCloudManager.h"
 #include "libraries/access/VXCloudSyncManager.h"
 #include "libraries/findsets/VXFindActionManager.h"
+#include "libraries/findsets/VXFindLibraryMigration.h"
 #include "libraries/findsets/VXFindSetArchives.h"
 #include "libraries/findsets/VXPackedFindSet.h"
 
@@ -320,4 +321,33 @@ QString VXFindSetManager::cloudSyncClientCloudSummary()
     if (VXCloudManager::sharedManager()->availabilityStatus() != VXCloudAvailable)
         return QString();
     return summaryForAssetRepo(assetAccessor()->cloudAssetRepo().get());
+}
+
+bool VXFindSetManager::migrateFindSetsFromVersion(unsigned version)
+{
+    if (version == 0)
+        return false;
+    if (version != 1) {
+        VXLog_imp(1, "%s unsupported version: %lu", __PRETTY_FUNCTION__, static_cast<unsigned long>(version));
+        return false;
+    }
+    return VXFindLibraryMigrateLegacyFolder(
+        findSetsFolderNameForVersion(1), QStringLiteral("findset"), VXFindSet::xmlBuilder(),
+        [this](const QString& identifier, const QString& name, pf::Object* object) {
+            auto* set = pf::as<VXFindSet>(object);
+            auto storage = pf::make<VXFindSetStorage>(name, pf::Ref<VXFindSet>(set));
+            if (set && !storeFindSetStorageForID(storage.get(), identifier))
+                VXLog_imp(1, "%s can't store find set : %@", __PRETTY_FUNCTION__, identifier);
+        });
+}
+
+void VXFindSetManager::upgradeAssetsIfNeeded()
+{
+    if (assetAccessor()->hasLocalFolder() || VXCloudManager::sharedManager()->cloudSyncOn())
+        return;
+    if (VXDiagnosticLoggingOn)
+        VXLog_imp(3, "No find set folder for this version (%lu), trying to migrate older version", 2ul);
+    if (!migrateFindSetsFromVersion(1))
+        migrateFindSetsFromVersion(0);
+    dropFindSetsDirectory();
 }

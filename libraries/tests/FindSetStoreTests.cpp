@@ -5,6 +5,7 @@
 #include "libraries/tests/LibraryTestSupport.h"
 
 #include "libraries/findsets/VXFindActionManager.h"
+#include "libraries/findsets/VXFindSetArchives.h"
 #include "libraries/findsets/VXFindSetManager.h"
 #include "libraries/findsets/VXPackedFindSet.h"
 
@@ -12,6 +13,8 @@
 #include "foundation/testing/LogCapture.h"
 #include "platform/testing/TestSupport.h"
 
+#include "pf/Array.h"
+#include "pf/Dictionary.h"
 #include "pf/NotificationCenter.h"
 #include "pf/Paths.h"
 #include "pf/String.h"
@@ -160,6 +163,58 @@ TEST_F(FindSetStoreTest, FactorySetsAreInstalledOnceWithTheirActionsAndABadOneIs
     sets->deleteSetWithIDDeleteActions(id, true);
     start()->installFactoryAssetsIfNeeded();
     EXPECT_TRUE(sets_->allFindSets().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The older layout of a library in the support folder: the index and one
+// archive per entry that `objects` holds.
+void writeLegacyLibrary(const QString& folderName, const QString& extension,
+                        const std::vector<std::pair<QString, pf::Ref<pf::Object>>>& objects, const QStringList& indexOnly)
+{
+    const QString folder = pf::applicationSupportDirectory() + "/" + folderName;
+    auto index = pf::MutableArray::create();
+    auto entry = [&](const QString& identifier) {
+        auto dictionary = pf::MutableDictionary::create();
+        dictionary->setObjectForKey(pf::str(identifier), "id");
+        dictionary->setObjectForKey(pf::str("Old " + identifier), "name");
+        index->addObject(dictionary);
+    };
+    for (const auto& [identifier, object] : objects) {
+        entry(identifier);
+        ASSERT_TRUE(writeFile(folder + "/" + identifier + "." + extension, VXFindSetArchivedData(object.get())));
+    }
+    for (const QString& identifier : indexOnly)
+        entry(identifier);
+    ASSERT_TRUE(writeFile(folder + "/data.data", VXFindSetArchivedData(index.get())));
+}
+
+TEST_F(FindSetStoreTest, TheOlderLibrariesAreBroughtOverOnceWithTheirIdentifiersAndNames)
+{
+    writeLegacyLibrary("New Find Actions", "findact", {{"FA-old", setStoreAction("old")}}, {"FA-missing", "../../escaped"});
+    writeLegacyLibrary("New Find Sets", "findset", {{"FS-old", VXFindSet::initWithFindActions({"FA-old"})}}, {"/tmp/escaped"});
+    const QStringList outside = listTree(pf::applicationSupportDirectory());
+    auto* sets = start();
+    actions_->upgradeAssetsIfNeeded();
+    sets->upgradeAssetsIfNeeded();
+    sets->installFactoryAssetsIfNeeded();   // the migrated library is not empty: no factory sets
+
+    EXPECT_EQ(actions_->allActions(), (QStringList{"FA-old"}));
+    EXPECT_EQ(actions_->findActionNameWithID("FA-old"), "Old FA-old");
+    EXPECT_TRUE(actions_->findActionWithID("FA-old")->isEqualToFindAction(setStoreAction("old").get()));
+    EXPECT_EQ(sets->allFindSets(), (QStringList{"FS-old"}));
+    EXPECT_EQ(sets->findSetNameForIdentifier("FS-old"), "Old FS-old");
+    EXPECT_EQ(sets->findSetWithID("FS-old")->findActions(), (QStringList{"FA-old"}));
+    // The older files stay as they were, and nothing was written beside them.
+    EXPECT_EQ(listTree(pf::applicationSupportDirectory()), outside);
+
+    // Once: a deleted action is not brought back.
+    actions_->deleteFindActionWithID("FA-old");
+    start();
+    actions_->upgradeAssetsIfNeeded();
+    EXPECT_TRUE(actions_->allActions().isEmpty());
 }
 
 } // namespace
