@@ -9,6 +9,8 @@
 #include "libraries/access/VXAssetAccessor.h"
 #include "libraries/access/VXCloudSyncClientProtocol.h"
 #include "libraries/findsets/VXFindSet.h"
+#include "libraries/findsets/VXFindSetInfo.h"
+#include "libraries/findsets/VXFindSetStorage.h"
 
 #include "pf/Object.h"
 
@@ -21,36 +23,6 @@
 class VXFindActionManager;
 
 inline const QString VXFindSetManagerFindSetChanged = QStringLiteral("VXFindSetManagerFindSetChanged");
-
-class VXFindSetInfo : public pf::Object {
-public:
-    VXFindSetInfo(QString findSetID, QString name, double readTimeStamp)
-        : findSetID_(std::move(findSetID)), name_(std::move(name)), readTimeStamp_(readTimeStamp) {}
-    const QString& findSetID() const { return findSetID_; }
-    const QString& name() const { return name_; }
-    void setName(const QString& name) { name_ = name; }
-    double readTimeStamp() const { return readTimeStamp_; }
-    const char* className() const override { return "VXFindSetInfo"; }
-
-private:
-    QString findSetID_;
-    QString name_;
-    double readTimeStamp_;
-};
-
-class VXFindSetStorage : public pf::Object {
-public:
-    VXFindSetStorage(QString name, pf::Ref<VXFindSet> findSet) : name_(std::move(name)), findSet_(std::move(findSet)) {}
-    const QString& name() const { return name_; }
-    void setName(const QString& name) { name_ = name; }
-    VXFindSet* findSet() const { return findSet_.get(); }
-    void setFindSet(pf::Ref<VXFindSet> findSet) { findSet_ = std::move(findSet); }
-    const char* className() const override { return "VXFindSetStorage"; }
-
-private:
-    QString name_;
-    pf::Ref<VXFindSet> findSet_;
-};
 
 class VXFindSetManager : public pf::Object, public VXCloudSyncClientProtocol {
 public:
