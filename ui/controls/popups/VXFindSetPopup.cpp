@@ -8,7 +8,7 @@
 
 namespace {
 
-constinit VXProcessSlot<VXFindSetManager*> sharedFindSetManager("VXFindSetManager");
+constinit VXProcessSlot<VXFindSetCatalogue*> sharedFindSetCatalogue("VXFindSetCatalogue");
 
 const pf::String* identifierOf(const pf::ui::MenuItem* item)
 {
@@ -17,9 +17,9 @@ const pf::String* identifierOf(const pf::ui::MenuItem* item)
 
 } // namespace
 
-VXFindSetManager* VXFindSetManager::sharedManager() { return sharedFindSetManager.load(); }
+VXFindSetCatalogue* VXFindSetCatalogue::sharedCatalogue() { return sharedFindSetCatalogue.load(); }
 
-void VXFindSetManager::setSharedManager(VXFindSetManager* manager) { sharedFindSetManager.store(manager); }
+void VXFindSetCatalogue::setSharedCatalogue(VXFindSetCatalogue* manager) { sharedFindSetCatalogue.store(manager); }
 
 VXFindSetPopup::VXFindSetPopup(const pf::Rect& frame) : PopUpButton(frame) { setupMenu(); }
 
@@ -28,7 +28,7 @@ void VXFindSetPopup::setupMenu()
     removeAllItems();
     VXAddValueItem(menu(), VXLocalizedString("None"), pf::String::make(QString()));
     menu().addSeparator();
-    const VXFindSetManager* manager = VXFindSetManager::sharedManager();
+    const VXFindSetCatalogue* manager = VXFindSetCatalogue::sharedCatalogue();
     if (!manager)
         return;
     for (const QString& identifier : manager->allFindSets())

@@ -10,17 +10,17 @@
 
 #include <optional>
 
-class VXFindSetManager {
+class VXFindSetCatalogue {
 public:
-    virtual ~VXFindSetManager() = default;
+    virtual ~VXFindSetCatalogue() = default;
     // The identifiers of every stored find set, in the manager's order.
     virtual QStringList allFindSets() const = 0;
     // The find set's name; none for an identifier without a find set.
     virtual std::optional<QString> findSetNameForIdentifier(const QString& identifier) const = 0;
 
-    // The program's manager, none before its start-up set one.
-    static VXFindSetManager* sharedManager();
-    static void setSharedManager(VXFindSetManager* manager);
+    // The program's catalogue, none before its start-up set one.
+    static VXFindSetCatalogue* sharedCatalogue();
+    static void setSharedCatalogue(VXFindSetCatalogue* catalogue);
 };
 
 class VXFindSetPopup : public pf::ui::PopUpButton {

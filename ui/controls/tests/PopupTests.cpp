@@ -172,15 +172,15 @@ TEST(StrokeTypePopup, MultipleTypesShowMixedAndOneTypeTakesTheMarkAway)
 TEST(FindSetPopupAndShortcutCell, IdentifiersAndCharactersAsValues)
 {
     uitest::application();
-    struct Manager : VXFindSetManager {
+    struct Manager : VXFindSetCatalogue {
         QStringList allFindSets() const override { return {"a1", "b2"}; }
         std::optional<QString> findSetNameForIdentifier(const QString& id) const override
         {
             return id == "a1" ? std::optional<QString>("Hebrew points") : std::optional<QString>("Quotes");
         }
     } manager;
-    VXFindSetManager* before = VXFindSetManager::sharedManager();
-    VXFindSetManager::setSharedManager(&manager);
+    VXFindSetCatalogue* before = VXFindSetCatalogue::sharedCatalogue();
+    VXFindSetCatalogue::setSharedCatalogue(&manager);
     VXFindSetPopup popup(makeRect(0, 0, 120, 22));
     EXPECT_EQ(titlesOf(popup), QStringList({"None", "-", "Hebrew points", "Quotes"}));
     popup.setFindSetID(QStringLiteral("b2"));
@@ -190,7 +190,7 @@ TEST(FindSetPopupAndShortcutCell, IdentifiersAndCharactersAsValues)
     popup.setFindSetID(std::nullopt);
     EXPECT_EQ(popup.indexOfSelectedItem(), 0);
     EXPECT_EQ(popup.findSetID(), std::nullopt);
-    VXFindSetManager::setSharedManager(before);
+    VXFindSetCatalogue::setSharedCatalogue(before);
 
     VXShortcutPopupCell cell(QStringLiteral("Ctrl+"), {"1", "2", "3"});
     EXPECT_EQ(cell.menu().items().at(2)->title, "Ctrl+2");
