@@ -8,25 +8,33 @@
 #include "window/outline/VXOutlineBrowserController.h"
 #include "window/outline/VXOutlineItemView.h"
 
+#include "document/maps/VXAutotitleMap.h"
 #include "document/maps/VXOutlineMap.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "extensions/sample/SampleDocument.h"
 #include "extensions/sample/SampleMainText.h"
+#include "extensions/sample/SampleStyles.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/language/VXTextLanguage.h"
 #include "model/attributes/styles/VXTextModelStyleAdditions.h"
 #include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 
+#include "foundation/testing/LogCapture.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+
 #include "pf/MutableAttributedString.h"
+#include "pf/Number.h"
 
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -116,13 +124,14 @@ protected:
             document->close();
     }
     // Reads the document and shows its outline.
-    void show(const QString& at)
+    void show(const QString& at, bool flow = true)
     {
         pf::Ref<VXTarsinDocument> document = open(at);
         ASSERT_TRUE(document);
         documents_.push_back(document);
         owner_.model = document->documentModel();
-        owner_.model->flowTextAndUpdateXrefs();
+        if (flow)
+            owner_.model->flowTextAndUpdateXrefs();
         map_->updateWithAutotitleMapBookmarkMapForceUpdate(
             owner_.model->autotitleMap(), owner_.model->xrefMap() ? owner_.model->xrefMap()->bookmarksMap() : nullptr, false);
         controller_->setOwner(&owner_);
@@ -176,6 +185,218 @@ TEST_F(OutlineBrowserTest, TheHeadingsAreThoseThePDFShowsInTheirOrderAndLevels)
             }
         }
     }
+}
+
+
+const std::vector<OutlineTestHeading> kOutlineTestBook = {
+    {"chapter", "Beginnings"}, {"section", "First steps"}, {"section", "Second steps"},
+    {"chapter", "Middle matters"}, {"section", "Details"}, {"chapter", "Endings"}};
+
+// The rows as "indent title", the headers as "[title]" (closed: "[title]-").
+QStringList outlineTestRows(const VXOutlineBrowserController& controller)
+{
+    QStringList rows;
+    for (uint64_t r = 0; r < controller.itemCount(); ++r) {
+        pf::Ref<VXOutlineItem> item = controller.itemAtIndex(r);
+        if (item->type == VXOutlineItemSectionHeader) {
+            rows << QStringLiteral("[%1]%2").arg(item->title, item->isExpanded ? "" : "-");
+            continue;
+        }
+        QString title = outlineTestSpaced(item->title);
+        title = title.mid(title.indexOf(QLatin1Char(' ')) + 1);   // without the number
+        rows << QStringLiteral("%1 %2%3").arg(item->indentLevel).arg(title, item->hasSubnodes ? (item->isExpanded ? " v" : " >") : "");
+    }
+    return rows;
+}
+
+TEST_F(OutlineBrowserTest, AClosedHeadingHidesItsSectionsAndTheSelectionFollowsTheRows)
+{
+    ASSERT_TRUE(writeOutlineTestBook(path("Book.tarsin"), kOutlineTestBook));
+    show(path("Book.tarsin"));
+    EXPECT_EQ(outlineTestRows(*controller_), (QStringList{"[Structure]", "0 Beginnings v", "1 First steps", "1 Second steps",
+                                                          "0 Middle matters v", "1 Details", "0 Endings"}));
+    owner_.selection = {5};
+    controller_->setDisclosureStateForOutlineItemRecursive(false, controller_->itemAtIndex(1).get(), false);
+    EXPECT_EQ(outlineTestRows(*controller_),
+              (QStringList{"[Structure]", "0 Beginnings >", "0 Middle matters v", "1 Details", "0 Endings"}));
+    EXPECT_EQ(owner_.selection, VXOutlineRowIndexes{3});
+    EXPECT_EQ(controller_->quantizeIndexToIncludeSubelements(2), (pf::Range{2, 2}));
+
+    // Revealing a hidden section opens the heading above it.
+    const uint64_t hidden = map_->elements()[2].fObjectIdentification;
+    EXPECT_EQ(controller_->revealItemWithIDIsAutotitle(hidden, true), 3u);
+    EXPECT_EQ(controller_->itemCount(), 7u);
+    {
+        LogCapture log;
+        EXPECT_EQ(controller_->revealItemWithIDIsAutotitle(987654321, true), VXOutlineNotFound);
+        EXPECT_EQ(log.lines().filter("unable to find index for object with id 987654321").size(), 1);
+    }
+
+    // The saved state closes the same heading and section in another model of the map.
+    controller_->setDisclosureStateForOutlineItemRecursive(false, controller_->itemAtIndex(4).get(), false);
+    controller_->setDisclosureStateForOutlineItemRecursive(false, controller_->itemAtIndex(0).get(), false);
+    EXPECT_EQ(outlineTestRows(*controller_), QStringList{"[Structure]-"});
+    pf::Ref<pf::Dictionary> state = controller_->stateDictionaryXML();
+    map_->setDisclosureStates(pf::Array::create().get());   // of another length: ignored
+    auto again = VXOutlineBrowserController::create();
+    again->setOwner(&owner_);
+    again->setOutlineMap(map_);
+    again->setStateFromDictionaryXML(state.get());
+    EXPECT_EQ(outlineTestRows(*again), QStringList{"[Structure]-"});
+    auto legacy = pf::MutableDictionary::create();
+    legacy->setObjectForKey(pf::num(-1), "tag-level");
+    legacy->setObjectForKey(pf::num(-1), "tag-index");
+    legacy->setObjectForKey(pf::Ref<pf::Object>(VXBool::yes()), "tag-tree-open");
+    again->applyTagDictionaries(pf::Array::withObjects({legacy}).get());
+    again->reloadFromMap();
+    EXPECT_EQ(outlineTestRows(*again), (QStringList{"[Structure]", "0 Beginnings v", "1 First steps", "1 Second steps",
+                                                    "0 Middle matters >", "0 Endings"}));
+}
+
+TEST_F(OutlineBrowserTest, AFilterShowsEachMatchUnderItsHeadingsOnce)
+{
+    ASSERT_TRUE(writeOutlineTestBook(path("Book.tarsin"), kOutlineTestBook));
+    show(path("Book.tarsin"));
+    controller_->setDisclosureStateForOutlineItemRecursive(false, controller_->itemAtIndex(1).get(), false);
+    struct Case {
+        const char* filter;
+        QStringList rows;
+    } cases[] = {
+        {"details", {"[Structure]", "0 Middle matters v", "1 Details"}},
+        {"steps", {"[Structure]", "0 Beginnings v", "1 First steps", "1 Second steps"}},
+        {"nowhere", {}},
+        {"", {"[Structure]", "0 Beginnings >", "0 Middle matters v", "1 Details", "0 Endings"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        controller_->setTextFilter(QString::fromUtf8(c.filter));
+        EXPECT_EQ(controller_->isFiltered(), *c.filter != 0);
+        EXPECT_EQ(outlineTestRows(*controller_), c.rows);
+    }
+    // The same filter again builds nothing.
+    controller_->setTextFilter(QStringLiteral("steps"));
+    const int reloads = owner_.reloads;
+    controller_->setTextFilter(QStringLiteral("steps"));
+    EXPECT_EQ(owner_.reloads, reloads);
+}
+
+TEST_F(OutlineBrowserTest, TheRowsFollowAHeadingAddedRelevelledAndDeleted)
+{
+    struct Edit {
+        const char* name;
+        std::vector<OutlineTestHeading> book;
+        QStringList rows;
+    };
+    std::vector<Edit> edits = {
+        {"added", {{"chapter", "Beginnings"}, {"section", "First steps"}, {"section", "Inserted"}, {"chapter", "Endings"}},
+         {"[Structure]", "0 Beginnings v", "1 First steps", "1 Inserted", "0 Endings"}},
+        {"relevelled", {{"chapter", "Beginnings"}, {"section", "First steps"}, {"chapter", "Inserted"}, {"chapter", "Endings"}},
+         {"[Structure]", "0 Beginnings v", "1 First steps", "0 Inserted", "0 Endings"}},
+        {"deleted", {{"chapter", "Beginnings"}, {"chapter", "Inserted"}, {"chapter", "Endings"}},
+         {"[Structure]", "0 Beginnings", "0 Inserted", "0 Endings"}},
+    };
+    ASSERT_TRUE(writeOutlineTestBook(path("Before.tarsin"), {{"chapter", "Beginnings"}, {"section", "First steps"}, {"chapter", "Endings"}}));
+    show(path("Before.tarsin"));
+    EXPECT_EQ(outlineTestRows(*controller_), (QStringList{"[Structure]", "0 Beginnings v", "1 First steps", "0 Endings"}));
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        const QString at = path(QString::fromUtf8(edit.name) + ".tarsin");
+        ASSERT_TRUE(writeOutlineTestBook(at, edit.book));
+        show(at);
+        EXPECT_EQ(outlineTestRows(*controller_), edit.rows);
+    }
+}
+
+TEST_F(OutlineBrowserTest, TwentyThousandHeadingsAndATenThousandCharacterTitleStayBounded)
+{
+    // The maps a flow of such a book leaves, made straight from its headings.
+    pf::Ref<VXAutotitleConfiguration> configuration = sampleHeadings();
+    auto autotitles = VXAutotitleMap::create();
+    autotitles->setAutotitleConfiguration(configuration.get());
+    autotitles->resetPointers();
+    autotitles->setTotalTextLength(20000 * 10);
+    auto characters = pf::Dictionary::create();
+    for (int i = 0; i < 20000; ++i) {
+        auto heading = sampleHeading(i % 10 ? "section" : "chapter", QStringLiteral("Part %1").arg(i), characters.get(),
+                                     configuration.get());
+        autotitles->stringForAutotitleSurroundingAttributesTextOffsetVariableProviderTitleRangeRenderingInfoTerminateWith(
+            heading.get(), nullptr, uint64_t(i) * 10, nullptr, nullptr, nullptr, 0);
+    }
+    map_->updateWithAutotitleMapBookmarkMapForceUpdate(autotitles.get(), nullptr, false);
+    controller_->setOwner(&owner_);
+    controller_->setOutlineMap(map_);
+    controller_->reloadFromMap();
+    EXPECT_EQ(controller_->itemCount(), 20001u);
+    controller_->setDisclosureStateForOutlineItemRecursive(false, controller_->itemAtIndex(0).get(), true);
+    controller_->setDisclosureStateForOutlineItemRecursive(true, controller_->itemAtIndex(0).get(), false);
+    EXPECT_EQ(controller_->itemCount(), 1u + 2000u);
+    controller_->setTextFilter(QStringLiteral("Part 19999"));
+    ASSERT_EQ(controller_->itemCount(), 3u);
+    EXPECT_EQ(controller_->itemAtIndex(1)->indexInOutlineMap, 19990u);
+    EXPECT_TRUE(controller_->itemAtIndex(1)->isExpanded);
+    EXPECT_EQ(controller_->itemAtIndex(2)->indexInOutlineMap, 19999u);
+    EXPECT_EQ(controller_->itemAtIndex(2)->indentLevel, 1u);
+    EXPECT_EQ(controller_->outlineMapIndexToOutlineItemIndex(19999), 2u);
+
+    // A title of 10,000 characters: on one line it is one line high, cut
+    // where the row ends; set in lines it wraps.
+    const QString title = QStringLiteral("word ").repeated(2000);
+    const double oneLine = VXOutlineItemView::heightForViewWithTitle(QStringLiteral("w"), QString(), nullptr, 1, 300, 13, true);
+    EXPECT_EQ(VXOutlineItemView::heightForViewWithTitle(title, QString(), nullptr, 1, 300, 13, true), oneLine);
+    const double wrapped = VXOutlineItemView::heightForViewWithTitle(title, QString(), nullptr, 1, 300, 13, false);
+    EXPECT_GT(wrapped, 10 * oneLine);
+    VXOutlineItemView view;
+    view.setFrame(pf::Rect{pf::Point{0, 0}, pf::Size{300, oneLine}});
+    view.title = title;
+    view.singleLineTitle = true;
+    EXPECT_TRUE(view.drawIntoImage());
+}
+
+// Measures of a row at the outline font size, as the pane lays rows out.
+TEST(OutlineItemView, MeasuresIndentGapsAndMirrorsForRightToLeft)
+{
+    struct Case {
+        double size, indent, gap, headerTop, headerBottom, remarkGap;
+    } cases[] = {{13, 14, 2, 13, 7, 3}, {10, 11, 2, 10, 5, 2}, {14, 15, 2, 14, 7, 3}, {20, 15, 3, 20, 10, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(VXOutlineItemMetrics::indentWidth(c.size), c.indent);
+        EXPECT_EQ(VXOutlineItemMetrics::topGap(c.size, false), c.gap);
+        EXPECT_EQ(VXOutlineItemMetrics::bottomGap(c.size, false), c.gap);
+        EXPECT_EQ(VXOutlineItemMetrics::topGap(c.size, true), c.headerTop);
+        EXPECT_EQ(VXOutlineItemMetrics::bottomGap(c.size, true), c.headerBottom);
+        EXPECT_EQ(VXOutlineItemMetrics::remarkGap(c.size), c.remarkGap);
+    }
+    auto header = VXOutlineItemView::titleAttributedStringWithTitle("Structure", 13, true, nullptr, false, false, false);
+    EXPECT_EQ(pf::doubleValue(header->attributeAtIndex(kCharacterMainSizeKey, 0, nullptr)), 14.5);
+
+    // Heights: the gaps and the title; a remark adds its gap and its lines; under 60 is 60.
+    const double titleOnly = VXOutlineItemView::heightForViewWithTitle("Heading", QString(), nullptr, 1, 200, 13, false);
+    EXPECT_GT(titleOnly, 4);
+    EXPECT_EQ(VXOutlineItemView::heightForViewWithTitle(QString(), QString(), nullptr, 1, 200, 13, false), 4);
+    EXPECT_GT(VXOutlineItemView::heightForViewWithTitle("Heading", "A remark", nullptr, 1, 200, 13, false), titleOnly + 3);
+    EXPECT_EQ(VXOutlineItemView::heightForViewWithTitle("Heading words that wrap", QString(), nullptr, 1, 10, 13, false),
+              VXOutlineItemView::heightForViewWithTitle("Heading words that wrap", QString(), nullptr, 1, 60, 13, false));
+
+    // A marker underlines the title; marker 0 does not.
+    for (int32_t value : {0, 3}) {
+        auto text = VXOutlineItemView::titleAttributedStringWithTitle("Heading", 13, false, VXMarkerType::markerTypeWithValue(value),
+                                                                     false, false, false);
+        EXPECT_EQ(text->attributeAtIndex(kCharacterLineTypeKey, 0, nullptr) != nullptr, value != 0);
+    }
+
+    VXOutlineItemView view;
+    view.setFrame(pf::Rect{pf::Point{0, 0}, pf::Size{200, 30}});
+    EXPECT_EQ(view.textZone().start, 14);
+    EXPECT_EQ(view.textZone().width, 170);
+    EXPECT_EQ(view.iconRectForImageSize({12, 12}).origin.x, 0);
+    EXPECT_EQ(view.iconRectForImageSize({12, 12}).origin.y, std::round(30 - (2 + 0.65 * 13) - 6));
+    EXPECT_EQ(view.tagIconRect().origin.x, 176);
+    view.setIsRTL(true);
+    EXPECT_EQ(view.textZone().start, 16);
+    EXPECT_EQ(view.textZone().width, 170);
+    EXPECT_EQ(view.iconRectForImageSize({12, 12}).origin.x, 188);
+    EXPECT_EQ(view.tagIconRect().origin.x, 8);
 }
 
 } // namespace
