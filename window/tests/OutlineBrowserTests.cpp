@@ -20,7 +20,9 @@
 #include "model/attributes/styles/VXTextModelStyleAdditions.h"
 #include "model/structures/autotitles/VXAutotitle.h"
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/crossrefs/VXBookmarksMap.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
+#include "model/structures/objects/VXBookmark.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 
@@ -29,6 +31,7 @@
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
+#include "pf/String.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -248,6 +251,12 @@ TEST_F(OutlineBrowserTest, AClosedHeadingHidesItsSectionsAndTheSelectionFollowsT
     legacy->setObjectForKey(pf::num(-1), "tag-index");
     legacy->setObjectForKey(pf::Ref<pf::Object>(VXBool::yes()), "tag-tree-open");
     again->applyTagDictionaries(pf::Array::withObjects({legacy}).get());
+    // A damaged saved state reads as far as it goes.
+    auto damaged = pf::MutableDictionary::create();
+    damaged->setObjectForKey(pf::str("yes"), "display-tags-separately");
+    damaged->setObjectForKey(pf::str("open"), "disclosure-states");
+    damaged->setObjectForKey(pf::Array::withObjects({pf::str("x"), pf::num(3), pf::MutableDictionary::create()}), "tag-dictionaries");
+    again->setStateFromDictionaryXML(damaged.get());
     again->reloadFromMap();
     EXPECT_EQ(outlineTestRows(*again), (QStringList{"[Structure]", "0 Beginnings v", "1 First steps", "1 Second steps",
                                                     "0 Middle matters >", "0 Endings"}));
@@ -350,6 +359,62 @@ TEST_F(OutlineBrowserTest, TwentyThousandHeadingsAndATenThousandCharacterTitleSt
     view.title = title;
     view.singleLineTitle = true;
     EXPECT_TRUE(view.drawIntoImage());
+}
+
+// Stands for a bookmark's rendering in a line.
+class OutlineTestBookmark : public pf::Object, public VXBookmarkRenderingObject {
+public:
+    explicit OutlineTestBookmark(const char* name) : bookmark_(VXBookmark::bookmarkWithTargetID(QString::fromUtf8(name))) {}
+    VXBookmark* bookmarkObject() const override { return bookmark_.get(); }
+
+private:
+    pf::Ref<VXBookmark> bookmark_;
+};
+
+TEST_F(OutlineBrowserTest, BookmarksStandUnderTheirHeadingsOrInTheirOwnSection)
+{
+    pf::Ref<VXAutotitleConfiguration> configuration = sampleHeadings();
+    auto autotitles = VXAutotitleMap::create();
+    autotitles->setAutotitleConfiguration(configuration.get());
+    autotitles->resetPointers();
+    autotitles->setTotalTextLength(100);
+    auto characters = pf::Dictionary::create();
+    for (auto [stream, offset] : {std::pair{"chapter", 2}, std::pair{"section", 10}, std::pair{"chapter", 20}})
+        autotitles->stringForAutotitleSurroundingAttributesTextOffsetVariableProviderTitleRangeRenderingInfoTerminateWith(
+            sampleHeading(stream, "Heading", characters.get(), configuration.get()).get(), nullptr, uint64_t(offset), nullptr,
+            nullptr, nullptr, 0);
+    auto bookmarks = VXBookmarksMap::create();
+    std::vector<pf::Ref<OutlineTestBookmark>> renderings;
+    for (auto [name, offset] : {std::pair{"lead", 1}, std::pair{"intro", 5}, std::pair{"deep", 15}}) {
+        renderings.push_back(pf::make<OutlineTestBookmark>(name));
+        bookmarks->addBookmarkAtTextLocationInNoteNoteTextLocationMarker(renderings.back().get(), VXTextLocationMakePlain(uint64_t(offset)),
+                                                                         false, VXTextLocationMakePlain(0), 0);
+    }
+    map_->updateWithAutotitleMapBookmarkMapForceUpdate(autotitles.get(), bookmarks.get(), false);
+    controller_->setOwner(&owner_);
+    controller_->setOutlineMap(map_);
+    controller_->reloadFromMap();
+    // Headings have no title without a document model: "0 " reads "0 ".
+    EXPECT_EQ(outlineTestRows(*controller_), (QStringList{"[Structure]", "1 lead", "0  v", "1 intro", "1  v",
+                                                          "2 deep", "0 "}));
+    controller_->setDisplayTagsSeparately(true);
+    EXPECT_EQ(outlineTestRows(*controller_), (QStringList{"[Structure]", "0  v", "1 ", "0 ",
+                                                          "[Bookmarks]", "1 lead", "1 intro", "1 deep"}));
+    // A closed heading keeps its bookmarks in their own section only.
+    controller_->setDisclosureStateForOutlineItemRecursive(false, controller_->itemAtIndex(1).get(), false);
+    EXPECT_EQ(outlineTestRows(*controller_),
+              (QStringList{"[Structure]", "0  >", "0 ", "[Bookmarks]", "1 lead", "1 intro", "1 deep"}));
+    controller_->setDisplayTagsSeparately(false);
+    EXPECT_EQ(outlineTestRows(*controller_), (QStringList{"[Structure]", "1 lead", "0  >", "0 "}));
+
+    // Revealing a hidden bookmark opens its heading; in a closed own section, the section.
+    const uint64_t deep = renderings[2]->bookmarkObject()->runtimeIdentification();
+    EXPECT_EQ(controller_->revealItemWithIDIsAutotitle(deep, false), 5u);
+    controller_->setDisplayTagsSeparately(true);
+    controller_->setDisclosureStateForOutlineItemRecursive(false, controller_->itemAtIndex(4).get(), false);
+    EXPECT_EQ(outlineTestRows(*controller_).last(), "[Bookmarks]-");
+    EXPECT_EQ(controller_->revealItemWithIDIsAutotitle(deep, false), 7u);
+    EXPECT_EQ(controller_->tagDictionaries()->count(), 1u);
 }
 
 // Measures of a row at the outline font size, as the pane lays rows out.
