@@ -182,3 +182,25 @@ void VXOutlineItemView::drawRect(pf::GraphicsContext& context, const pf::Rect&)
         context.fillRect(pf::Rect{pf::Point{barX, remark.origin.y}, pf::Size{1, remark.size.height}});
     }
 }
+
+bool VXOutlineItemView::hitTestTitle(pf::Point location, bool textOnly) const
+{
+    pf::Rect rect = titleRect();
+    if (textOnly) {
+        const auto text = attributedTitle(false);
+        const double width = text ? sizeAsTarsinString(text.get()).width : 0;
+        if (width < rect.size.width) {
+            if (isRTL_)
+                rect.origin.x += rect.size.width - width;
+            rect.size.width = width;
+        }
+    }
+    return location.x >= rect.origin.x && location.x < rect.origin.x + rect.size.width && location.y >= rect.origin.y
+           && location.y < rect.origin.y + rect.size.height;
+}
+
+QString VXOutlineItemView::disclosureButtonImageName() const
+{
+    return QStringLiteral("outline_structure_disclosure_%1_%2")
+        .arg(isExpanded ? QStringLiteral("open") : QStringLiteral("closed"), isRTL_ ? QStringLiteral("rtl") : QStringLiteral("ltr"));
+}

@@ -44,6 +44,11 @@ public:
     pf::Rect iconRectForImageSize(pf::Size size) const;
     double iconVerticalCenter() const;
     double minWidth() const { return VXOutlineItemMetrics::kMinWidth; }
+    // Whether the point (in the view) is on the title; text only: on the
+    // width its words take, at the trailing edge in a right-to-left row.
+    bool hitTestTitle(pf::Point location, bool textOnly) const;
+    // "outline_structure_disclosure_" with "open" or "closed" and "ltr" or "rtl".
+    QString disclosureButtonImageName() const;
 
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
     // The row's title or remark in its current style.

@@ -462,6 +462,19 @@ TEST(OutlineItemView, MeasuresIndentGapsAndMirrorsForRightToLeft)
     EXPECT_EQ(view.textZone().width, 170);
     EXPECT_EQ(view.iconRectForImageSize({12, 12}).origin.x, 188);
     EXPECT_EQ(view.tagIconRect().origin.x, 8);
+    EXPECT_EQ(view.disclosureButtonImageName(), "outline_structure_disclosure_closed_rtl");
+
+    // Only the words of a short title take presses in text-only mode, at the trailing edge.
+    view.title = QStringLiteral("Hi");
+    const pf::Rect title = view.titleRect();
+    const double middle = title.origin.y + title.size.height / 2;
+    EXPECT_TRUE(view.hitTestTitle({title.origin.x + title.size.width - 2, middle}, true));
+    EXPECT_FALSE(view.hitTestTitle({title.origin.x + 2, middle}, true));
+    EXPECT_TRUE(view.hitTestTitle({title.origin.x + 2, middle}, false));
+    view.setIsRTL(false);
+    const pf::Rect ltrTitle = view.titleRect();
+    EXPECT_TRUE(view.hitTestTitle({ltrTitle.origin.x + 2, middle}, true));
+    EXPECT_FALSE(view.hitTestTitle({ltrTitle.origin.x + ltrTitle.size.width - 2, middle}, true));
 }
 
 } // namespace
