@@ -29,6 +29,12 @@
 #include "foundation/testing/LogCapture.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 
+#include "libraries/tags/VXTagManager.h"
+#include "model/attributes/values/VXTag.h"
+#include "model/attributes/values/VXTagSet.h"
+#include "model/structures/objects/VXImageCodecImp.h"
+#include "platform/testing/TestSupport.h"
+
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
 #include "pf/String.h"
@@ -415,6 +421,46 @@ TEST_F(OutlineBrowserTest, BookmarksStandUnderTheirHeadingsOrInTheirOwnSection)
     EXPECT_EQ(outlineTestRows(*controller_).last(), "[Bookmarks]-");
     EXPECT_EQ(controller_->revealItemWithIDIsAutotitle(deep, false), 7u);
     EXPECT_EQ(controller_->tagDictionaries()->count(), 1u);
+}
+
+TEST(OutlineItem, ShowsTheIconOfItsFirstTagThatHasOneAndComparesByValue)
+{
+    pftest::SandboxedHome home;
+    VXImageCodecImp::registerShared();
+    VXTagManager* store = VXTagManager::sharedManager();
+    store->setAssetAccessor(nullptr);   // the library of this home
+    store->clearCache();
+    auto bitmap = VXBitmapImageRep::transparentBitmapWithPixelsWideHigh(8, 8, pf::Size{8, 8});
+    ASSERT_TRUE(store->setCustomTagValueForTagIdentification("plain", "t1"));
+    ASSERT_TRUE(store->setCustomTagValueForTagIdentification("urgent", "t2"));
+    ASSERT_TRUE(store->setCustomTagImageForTagIdentification(
+        VXImageCodec::shared()->dataWithBitmapFormatQuality(bitmap.get(), QStringLiteral("png"), 1), "t2"));
+    store->customTagsChanged();
+
+    VXAutotitle::Values values;
+    values.streamIdentification = QStringLiteral("chapter");
+    values.attributedTitle = pf::AttributedString::create(QStringLiteral("Title\x03"), pf::Dictionary::create());
+    values.tags = VXTagSet::tagSetWithTags(
+        pf::Array::withObjects({VXTag::tagWithValue("plain"), VXTag::tagWithValue("urgent")}).get());
+    auto item = VXOutlineItem::create();
+    item->type = VXOutlineItemStructureElement;
+    item->object = VXAutotitle::initWithValues(std::move(values));
+    EXPECT_NE(item->tagIcon(), nullptr);
+    EXPECT_EQ(item->comment(), QString());
+    auto header = VXOutlineItem::create();
+    header->object = item->object;
+    EXPECT_EQ(header->tagIcon(), nullptr);
+
+    // Equal rows are equal whatever their autotitle level.
+    auto same = VXOutlineItem::create();
+    same->type = item->type;
+    same->object = item->object;
+    same->level = 4;
+    EXPECT_TRUE(item->isEqual(same.get()));
+    same->indentLevel = 2;
+    EXPECT_FALSE(item->isEqual(same.get()));
+    store->setAssetAccessor(nullptr);
+    store->clearCache();
 }
 
 // Measures of a row at the outline font size, as the pane lays rows out.
