@@ -63,6 +63,12 @@ public:
     pf::Ref<pf::Array> disclosureStates() const;
     // Ignored unless the array has exactly one value per row.
     void setDisclosureStates(const pf::Array* states);
+    // One row's; a row past the end is left alone.
+    void setDisclosureStateAtIndex(uint64_t index, bool isOpen)
+    {
+        if (index < elements_.size())
+            elements_[index].fIsOpen = isOpen;
+    }
 
     // ---- index translation ----
     // Past the end, the autotitle count of the last update; a bookmark row

@@ -8,7 +8,11 @@
 #include "model/attributes/enums/VXCharacterEnums.h"
 
 #include "pf/Error.h"
+#include "pf/Dictionary.h"
 #include "pf/NotificationCenter.h"
+#include "pf/Number.h"
+#include "pf/String.h"
+#include "pf/UserDefaults.h"
 
 #include <mutex>
 
@@ -168,6 +172,33 @@ VXAssetAccessor* VXMarkersManagerConcrete::assetAccessor()
         accessor_ = VXAssetAccessor::initWithFolderNameAssetExtensionsAssetChangedBlock(
             markersFolderName(), {markerFileExtension()}, [this](VXAssetAccessor*) { loadMarkers(); });
     return accessor_.get();
+}
+
+void VXMarkersManagerConcrete::upgradeAssetsIfNeeded()
+{
+    pf::UserDefaults* defaults = pf::UserDefaults::standard();
+    if (defaults->boolForKey(VXDidMigrateMarkersFromDefaultsKey))
+        return;
+    if (!VXCloudManager::sharedManager()->cloudSyncOn()) {
+        // An array of any other length is not the older versions' and is left alone.
+        auto names = defaults->arrayForKey(VXDefaultMarkerNames);
+        auto colors = defaults->arrayForKey(VXMarkerTypeDefaultColorsKey);
+        const bool moveNames = names && names->count() == 8;
+        const bool moveColors = colors && colors->count() == 8;
+        for (int32_t i = 0; (moveNames || moveColors) && i < 8; ++i) {
+            if (moveNames)
+                setNameForMarkerType(pf::stringValue(names->objectAtIndex(i)), i + 1);
+            if (moveColors) {
+                auto* entry = dynamic_cast<const pf::Dictionary*>(colors->objectAtIndex(i));
+                auto component = [entry](const char* key) {
+                    return entry ? double(pf::integerValue(entry->objectForKey(key))) / 255.0 : 0.0;
+                };
+                auto color = VXColor::colorWithRedGreenBlueAlpha(component("red"), component("green"), component("blue"), 1);
+                setColorForMarkerType(color.get(), i + 1);
+            }
+        }
+    }
+    defaults->setBoolForKey(true, VXDidMigrateMarkersFromDefaultsKey);
 }
 
 void VXMarkersManagerConcrete::reconnectToRepo() { assetAccessor()->currentAssetRepo(); }

@@ -48,6 +48,10 @@ protected:
     void changeMarkerType(int32_t markerValue, const std::function<void(VXMarkerInfo*)>& change);
 };
 
+inline const QString VXDidMigrateMarkersFromDefaultsKey = QStringLiteral("did-migrate-markers-from-defaults");
+inline const QString VXDefaultMarkerNames = QStringLiteral("VXDefaultMarkerNames");
+inline const QString VXMarkerTypeDefaultColorsKey = QStringLiteral("marker-type-default-colors");
+
 class VXMarkersManagerConcrete : public VXMarkersManager, public VXCloudSyncClientProtocol {
 public:
     static QString markersFolderName() { return QStringLiteral("Markers"); }
@@ -60,7 +64,9 @@ public:
     pf::Ref<VXAssetRepo> currentAssetRepo() override { return assetAccessor()->currentAssetRepo(); }
     QString summaryForAssetRepo(const VXAssetRepo* repo) const;
 
-    void upgradeAssetsIfNeeded() override {}
+    // Once: the names and colours that older versions kept in the user
+    // defaults move into the library (unless the shared folder is in use).
+    void upgradeAssetsIfNeeded() override;
     void installFactoryAssetsIfNeeded() override {}
     pf::Ref<VXAssetRepoCopyOperation> localToCloudCopyOperation() override;
     pf::Ref<VXAssetRepoCopyOperation> cloudToLocalCopyOperation() override;

@@ -144,3 +144,80 @@ TEST_F(MarkerTest, AFileCopiedInByAnotherProgramIsShownWithoutARestart)
 }
 
 } // namespace
+
+namespace {
+
+pf::Ref<pf::Dictionary> oldColorEntry(int red, int green, int blue)
+{
+    auto entry = pf::MutableDictionary::create();
+    entry->setObjectForKey(pf::num(red), "red");
+    entry->setObjectForKey(pf::num(green), "green");
+    entry->setObjectForKey(pf::num(blue), "blue");
+    return entry;
+}
+
+class MarkerMigrationTest : public MarkerTest {
+protected:
+    void SetUp() override
+    {
+        MarkerTest::SetUp();
+        auto* defaults = pf::UserDefaults::standard();
+        defaults->removeObjectForKey(VXDidMigrateMarkersFromDefaultsKey);
+        auto names = pf::MutableArray::create();
+        auto colors = pf::MutableArray::create();
+        for (int i = 1; i <= 8; ++i) {
+            names->addObject(pf::str(QStringLiteral("Old %1").arg(i)));
+            colors->addObject(oldColorEntry(255, 128, i * 10));
+        }
+        defaults->setObjectForKey(names, VXDefaultMarkerNames);
+        defaults->setObjectForKey(colors, VXMarkerTypeDefaultColorsKey);
+    }
+    void TearDown() override
+    {
+        auto* defaults = pf::UserDefaults::standard();
+        for (const QString& key : {VXDidMigrateMarkersFromDefaultsKey, VXDefaultMarkerNames, VXMarkerTypeDefaultColorsKey})
+            defaults->removeObjectForKey(key);
+        MarkerTest::TearDown();
+    }
+};
+
+TEST_F(MarkerMigrationTest, OlderSettingsMoveIntoTheLibraryOnceAndTheFlagHoldsAfterwards)
+{
+    auto manager = start();
+    auto* concrete = static_cast<VXMarkersManagerConcrete*>(manager.get());
+    concrete->upgradeAssetsIfNeeded();
+    EXPECT_EQ(QDir(folder_).entryList(QDir::Files).size(), 8);
+    EXPECT_EQ(shownNames()[0], "Old 1");
+    EXPECT_EQ(shownNames()[7], "Old 8");
+    EXPECT_EQ(shownColor(1), "255,128,10");
+    EXPECT_TRUE(pf::UserDefaults::standard()->boolForKey(VXDidMigrateMarkersFromDefaultsKey));
+
+    // A later start with the user's own edit: the old settings stay where they are.
+    manager->setNameForMarkerType("Mine", 1);
+    manager.reset();
+    manager = start();
+    static_cast<VXMarkersManagerConcrete*>(manager.get())->upgradeAssetsIfNeeded();
+    EXPECT_EQ(shownNames()[0], "Mine");
+}
+
+TEST_F(MarkerMigrationTest, AnArrayOfAnotherLengthIsLeftAloneAndTheSharedFolderMovesNothing)
+{
+    auto colors = pf::MutableArray::create();
+    for (int i = 0; i < 7; ++i)
+        colors->addObject(oldColorEntry(0, 0, 0));
+    pf::UserDefaults::standard()->setObjectForKey(colors, VXMarkerTypeDefaultColorsKey);
+    auto manager = start();
+    static_cast<VXMarkersManagerConcrete*>(manager.get())->upgradeAssetsIfNeeded();
+    EXPECT_EQ(shownNames()[2], "Old 3");
+    EXPECT_EQ(shownColor(3), "248,209,146");   // the program's own colour
+
+    manager->resetToDefaults();
+    pf::UserDefaults::standard()->removeObjectForKey(VXDidMigrateMarkersFromDefaultsKey);
+    pf::UserDefaults::standard()->setBoolForKey(true, VXCloudSyncOnKey);
+    static_cast<VXMarkersManagerConcrete*>(manager.get())->upgradeAssetsIfNeeded();
+    pf::UserDefaults::standard()->removeObjectForKey(VXCloudSyncOnKey);
+    EXPECT_EQ(shownNames(), kFactoryNames);
+    EXPECT_TRUE(pf::UserDefaults::standard()->boolForKey(VXDidMigrateMarkersFromDefaultsKey));
+}
+
+} // namespace
