@@ -15,9 +15,6 @@
 
 namespace {
 
-const QString kAutoBackupEnabledKey = QStringLiteral("vxAutoBackupEnabled");
-const QString kAutoBackupIntervalKey = QStringLiteral("vxAutoBackupInterval");
-
 std::shared_ptr<void> mainLoopTimer(double seconds, std::function<void()> tick)
 {
     return std::shared_ptr<pf::ui::Timer>(pf::ui::Timer::scheduled(seconds, true, std::move(tick)).release());
@@ -102,8 +99,8 @@ void VXDocumentSafetyTimers::deactivateAutoBackup()
 void VXDocumentSafetyTimers::userDefaultsChanged()
 {
     pf::UserDefaults* defaults = pf::UserDefaults::standard();
-    if (defaults->boolForKey(kAutoBackupEnabledKey))
-        activateAutoBackup(defaults->integerForKey(kAutoBackupIntervalKey));
+    if (defaults->boolForKey(VXTarsinDocument::AutoBackupEnabledKey))
+        activateAutoBackup(defaults->integerForKey(VXTarsinDocument::AutoBackupIntervalKey));
     else
         deactivateAutoBackup();
 }

@@ -274,6 +274,10 @@ public:
     void setSheetBlocking(bool blocking) { sheetBlocking_ = blocking; }
     // The menu item of a document command ("showSpaces:", "tarsinExportRTF:").
     VXDocumentCommandValidation validateDocumentCommand(const QString& action) const;
+    // A toolbar item of the window, by its identifier: the items that act
+    // on the window or its panes, or only offer a choice, are always on;
+    // every other one only while editing is allowed.
+    bool validateToolbarItem(const QString& identifier) const;
     // Document Setup: the sheet over the window; after Save its setup and
     // info replace the model's (one undo step each), unless editing is
     // blocked, which beeps and keeps them. Cancel changes nothing.
@@ -396,6 +400,10 @@ public:
     static void setAutosaveIntervalPreference(int64_t minutes);
     static int64_t actualAutosaveInterval();
     static int64_t validateOldStyleAutosaveIntervalValue(int64_t minutes);
+    // The user defaults of the automatic backup: whether it runs, and how
+    // many minutes apart.
+    static inline const QString AutoBackupEnabledKey = QStringLiteral("vxAutoBackupEnabled");
+    static inline const QString AutoBackupIntervalKey = QStringLiteral("vxAutoBackupInterval");
     static int32_t changedStylesMatchingMethod();
     static void setChengedStylesMatchingMethod(int32_t method);
     static QString defaultAuthorName();

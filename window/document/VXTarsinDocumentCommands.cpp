@@ -132,6 +132,18 @@ void VXTarsinDocument::displayTrackChangesExitSheet()
         documentModel_->exitTrackChangesByAcceptingOrRejectingAllRevisions(answer == 0);
 }
 
+bool VXTarsinDocument::validateToolbarItem(const QString& identifier) const
+{
+    static const QStringList alwaysOn = {
+        QStringLiteral("tab-well"),      QStringLiteral("style-well"),  QStringLiteral("find"),
+        QStringLiteral("alignment"),     QStringLiteral("direction"),   QStringLiteral("navigation"),
+        QStringLiteral("track-changes"), QStringLiteral("full-screen"), QStringLiteral("note"),
+        QStringLiteral("autotitle"),     QStringLiteral("undo"),        QStringLiteral("redo"),
+        QStringLiteral("sort"),          QStringLiteral("cut"),         QStringLiteral("paste"),
+        QStringLiteral("break")};
+    return alwaysOn.contains(identifier) || editingEnabled();
+}
+
 VXDocumentCommandValidation VXTarsinDocument::validateDocumentCommand(const QString& action) const
 {
     VXDocumentCommandValidation validation;

@@ -27,8 +27,6 @@ const QString kAutosaveModeKey = QStringLiteral("VXAutosaveModeKey");
 const QString kAutosaveIntervalKey = QStringLiteral("VXOldStyleAutosaveInterval");
 const QString kOldAutosaveEnabledKey = QStringLiteral("vxAutosaveEnabled");
 const QString kOldAutosaveIntervalKey = QStringLiteral("vxAutosaveInterval");
-const QString kAutoBackupEnabledKey = QStringLiteral("vxAutoBackupEnabled");
-const QString kAutoBackupIntervalKey = QStringLiteral("vxAutoBackupInterval");
 const QString kMatchingMethodKey = QStringLiteral("VXChangedStylesMatchingMethodPrefKey");
 const QString kOldGlobalStylesKey = QStringLiteral("Always Use Global Styles");
 const QString kAuthorNameKey = QStringLiteral("default author name");
@@ -111,8 +109,8 @@ void initializeOnce(ClassState* state)
     state->actualAutosaveInterval = VXTarsinDocument::validateOldStyleAutosaveIntervalValue(
         store()->integerForKey(kAutosaveIntervalKey));
 
-    registerOne(kAutoBackupEnabledKey, pf::Number::withBool(true));
-    registerOne(kAutoBackupIntervalKey, pf::Number::withDouble(30.0));
+    registerOne(VXTarsinDocument::AutoBackupEnabledKey, pf::Number::withBool(true));
+    registerOne(VXTarsinDocument::AutoBackupIntervalKey, pf::Number::withDouble(30.0));
     if (!isStored(kMatchingMethodKey)) {
         registerOne(kMatchingMethodKey, pf::Number::withInteger(0));
         if (isStored(kOldGlobalStylesKey))

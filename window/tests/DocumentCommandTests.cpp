@@ -37,6 +37,26 @@ protected:
     VXTarsinDocumentModel* model_ = nullptr;
 };
 
+TEST_F(DocumentCommandTest, ToolbarItemsThatChangeTheTextAreOffWhileEditingIsBlocked)
+{
+    const struct {
+        const char* identifier;
+        bool onWhileBlocked;
+    } cases[] = {{"tab-well", true}, {"style-well", true}, {"find", true},      {"track-changes", true},
+                 {"undo", true},     {"paste", true},      {"break", true},     {"insert-table", false},
+                 {"copy", false},    {"export", false},    {"Tab-Well", false}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        EXPECT_TRUE(document_->validateToolbarItem(QString::fromLatin1(c.identifier)));
+        document_->blockEditing();
+        document_->blockEditing();
+        document_->unblockEditing();
+        EXPECT_EQ(document_->validateToolbarItem(QString::fromLatin1(c.identifier)), c.onWhileBlocked);
+        document_->unblockEditing();
+        EXPECT_TRUE(document_->validateToolbarItem(QString::fromLatin1(c.identifier)));
+    }
+}
+
 TEST_F(DocumentCommandTest, EachViewOptionTogglesItsOwnBitsAndShowsItsState)
 {
     for (const VXDocumentViewOptionCommand& command : VXTarsinDocument::documentViewOptionCommands()) {
