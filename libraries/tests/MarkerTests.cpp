@@ -4,6 +4,7 @@
 
 #include "libraries/tests/LibraryTestSupport.h"
 
+#include "libraries/access/VXCloudManager.h"
 #include "libraries/markers/VXMarkersManager.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
@@ -12,7 +13,9 @@
 #include "platform/testing/TestSupport.h"
 
 #include "pf/Array.h"
+#include "pf/Dictionary.h"
 #include "pf/NotificationCenter.h"
+#include "pf/Number.h"
 #include "pf/Paths.h"
 #include "pf/String.h"
 #include "pf/UserDefaults.h"

@@ -7,6 +7,7 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/measures/VXParagraphMargins.h"
 #include "model/attributes/values/VXAbsorelativeFloat.h"
+#include "model/attributes/values/VXImageDecoding.h"
 #include "strikes/drawing/VXStringDrawing.h"
 
 #include "pf/Dictionary.h"

@@ -48,6 +48,8 @@
 
 namespace {
 
+using doctest::DocumentTest;
+
 struct OutlineTestHeading {
     QString stream;   // "chapter" (level 0) or "section" (level 1)
     QString title;
