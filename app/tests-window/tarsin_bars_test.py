@@ -121,12 +121,23 @@ class BarsTest(window.SampleWindowTest):
         return [tuple(px[x, y] for x in range(left, left + self.status_width() - 4))
                 for y in range(y0 + h - BAR_HEIGHT + 3, y0 + h - 3)]
 
-    def page_pixels(self, shot):
-        """What the first page in sight shows."""
+    def page_picture(self, shot):
+        """The first page in sight."""
         pages = find_pages(shot, self.run_)
         self.assertTrue(pages, "no page in sight")
         x, y, w, h = pages[0]
-        return shot.crop((x, y, x + w, y + h)).tobytes()
+        return shot.crop((x, y, x + w, y + h))
+
+    def page_pixels(self, shot):
+        """What the first page in sight shows."""
+        return self.page_picture(shot).tobytes()
+
+    def assertSamePageButTheCaret(self, picture, reference):
+        """The same page, but for the caret, which blinks in either."""
+        self.assertEqual(picture.size, reference.size)
+        self.assertTrue(not window.unexplained_differences(picture, reference)
+                        or not window.unexplained_differences(reference, picture),
+                        f"the page differs: {window.unexplained_differences(picture, reference)}")
 
     def press(self, point):
         xdotool("mousemove", str(point[0]), str(point[1]))
@@ -140,6 +151,7 @@ class BarsTest(window.SampleWindowTest):
         self.bar_top(shot)
         first_status = self.status_pixels(shot)
         first_page = self.page_pixels(shot)
+        first_picture = self.page_picture(shot)
         self.assertTrue(any(sum(p) < 300 for row in first_status for p in row), "no page status text")
         # Page down: the next page stands where the first stood, and the
         # status shows its number.
@@ -157,7 +169,7 @@ class BarsTest(window.SampleWindowTest):
         self.assertEqual(self.status_pixels(shot), second_status)
         shot = self.press(self.page_button(1))
         self.assertEqual(self.status_pixels(shot), first_status)
-        self.assertEqual(self.page_pixels(shot), first_page)
+        self.assertSamePageButTheCaret(self.page_picture(shot), first_picture)
 
     def text_offset(self, shot, corner):
         """How far right of the page's corner its text begins: the first
