@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """The page number inserted into the first page's header from the strip
-under it, in tarsin's window under a real X server, as a person does.
+under it, in tarsin's window under a real X server, as a person does; and
+a session around it: undo and redo by their keys, a menu opened and
+dismissed, typing in the header, saved and checked after every step.
 
 A double click in the first page's header opens its editing overlay; End
 puts the caret after the header's words; a click on the strip's "Insert
@@ -26,6 +28,7 @@ from xml.etree import ElementTree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
 import tarsin_header_test as header  # noqa: E402
+import tarsin_session_test as session  # noqa: E402
 
 PREVIEW = None
 
@@ -74,12 +77,17 @@ class HeaderInsertTest(unittest.TestCase):
             window.xdotool("key", "--window", self.run_.window, "--clearmodifiers", k)
             time.sleep(0.1)
 
-    def test_the_strips_page_number_is_saved_in_the_header_and_shown_as_the_number(self):
-        run = self.run_ = window.Tarsin(self.document, os.path.join(self.dir, "home"))
+    def open_first_header(self, keep_undo_across_saves=False):
+        """Double clicks the first page's header text and puts the caret
+        after its words; answers the accept and reject buttons' box."""
+        home = os.path.join(self.dir, "home")
+        session.write_settings(home, keep_undo_across_saves)
+        run = self.run_ = window.Tarsin(self.document, home)
         shot = window.screenshot()
         pages = window.find_pages(shot, run)
         self.assertTrue(pages, "no page on the screen")
-        left, top, width, _ = pages[0]
+        self.page = pages[0]
+        left, top, width, _ = self.page
         px = shot.load()
         at = next(((x, y) for y in range(top + 5, top + 150) for x in range(left, left + width)
                    if sum(px[x, y]) < 300), None)
@@ -90,12 +98,18 @@ class HeaderInsertTest(unittest.TestCase):
         window.xdotool("click", "--repeat", "2", "--delay", "80", "1")
         time.sleep(1.0)
         self.key("End")
-        shot = window.screenshot()
-        discs = button_discs(shot, left, top, width, 250)
+        discs = self.discs()
         self.assertIsNotNone(discs, "the double click opened no overlay")
+        return discs
 
-        # The discs span strip units 4 to 34; the pop-up stands from 39 to
-        # 159, at their height.
+    def discs(self):
+        left, top, width, _ = self.page
+        return button_discs(window.screenshot(), left, top, width, 250)
+
+    def choose_page_number(self, discs):
+        """A click on the strip's "Insert element" pop-up, then Down and
+        Return. The discs span strip units 4 to 34; the pop-up stands from
+        39 to 159, at their height."""
         x0, y0, x1, y1 = discs
         unit = (x1 - x0 + 1) / 30
         popup_x = int(x0 - 4 * unit + 99 * unit)
@@ -108,19 +122,25 @@ class HeaderInsertTest(unittest.TestCase):
         time.sleep(0.2)
         window.xdotool("key", "Return")
         time.sleep(1.0)
-        shot = window.screenshot()
-        self.assertIsNotNone(button_discs(shot, left, top, width, 250), "the header is no longer edited")
+        self.assertIsNotNone(self.discs(), "the header is no longer edited")
 
-        self.key("Escape")
-        time.sleep(0.8)
-        before = os.path.getmtime(self.document)
+    def save(self):
+        before = os.stat(self.document).st_mtime_ns
         self.key("ctrl+s")
         deadline = time.time() + 20
-        while time.time() < deadline and os.path.getmtime(self.document) == before:
+        while time.time() < deadline and os.stat(self.document).st_mtime_ns == before:
             time.sleep(0.2)
+        self.assertNotEqual(os.stat(self.document).st_mtime_ns, before, "Control+S saved nothing")
         time.sleep(0.5)
         saved = first_page_header(self.document)
         self.assertIsNotNone(saved)
+        return saved
+
+    def test_the_strips_page_number_is_saved_in_the_header_and_shown_as_the_number(self):
+        self.choose_page_number(self.open_first_header())
+        self.key("Escape")
+        time.sleep(0.8)
+        saved = self.save()
         self.assertEqual("".join(saved.itertext()), header.HEADERS["first"])
         self.assertEqual(len(saved.findall(".//page-number")), 1,
                          ElementTree.tostring(saved, encoding="unicode"))
@@ -129,6 +149,39 @@ class HeaderInsertTest(unittest.TestCase):
         subprocess.run([PREVIEW, self.document, pdf], check=True, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
         first = header.pdf_header_words(pdf, 1)
         self.assertIn("header1", first, f"no page number after the header's words: {first[:20]}")
+
+    def test_in_a_session_the_strips_number_is_one_undo_and_one_redo_and_keys_reach_the_header(self):
+        """Checked by a save after every step, with the undo history kept
+        across saves."""
+        def numbers(saved):
+            return len(saved.findall(".//page-number"))
+
+        self.choose_page_number(self.open_first_header(keep_undo_across_saves=True))
+        time.sleep(1.0)
+        self.assertEqual(numbers(self.save()), 1, "the pop-up's number")
+        self.key("ctrl+z")
+        saved = self.save()
+        self.assertEqual((numbers(saved), "".join(saved.itertext())), (0, header.HEADERS["first"]),
+                         "one undo takes the number back")
+        self.key("ctrl+shift+z")
+        self.assertEqual(numbers(self.save()), 1, "one redo brings it again")
+        # The Edit menu opened by its key and closed with Escape: what is
+        # typed next goes on in the header.
+        self.key("alt+e", "Escape")
+        time.sleep(0.5)
+        window.xdotool("type", "--delay", "120", "xy")
+        time.sleep(0.8)
+        saved = self.save()
+        self.assertEqual(("".join(saved.itertext()), numbers(saved)), (header.HEADERS["first"] + "xy", 1),
+                         "typed after the menu")
+        self.key("ctrl+z")
+        saved = self.save()
+        self.assertEqual(("".join(saved.itertext()), numbers(saved)), (header.HEADERS["first"], 1),
+                         "undo takes back the typing only")
+        self.key("Escape")
+        time.sleep(0.8)
+        self.assertIsNone(self.discs(), "Escape leaves the header")
+        self.assertEqual(numbers(self.save()), 1, "the number stays after leaving")
 
 
 if __name__ == "__main__":

@@ -149,16 +149,24 @@ bool VXHooterAdaptor::applyChanges()
 
     const pf::Range range =
         documentString_->extendRangeToPageStyleRangeBounderies(pf::makeRange(documentPart_->pageRangeStart(), 0));
-    VXChangeAuthor* author = writeBackAuthor();
     const int pageType = documentPart_->pageType();
-    documentString_->startModification();
+    pf::Ref<pf::MutableAttributedString> edited;
+    bool textMatchesStored = false;
     if (textChanged) {
         pf::Ref<pf::AttributedString> resolved = resolveHooterText(nullptr, nullptr);
-        pf::Ref<pf::MutableAttributedString> edited = textWrapper_->attributedString()->mutableCopy();
+        edited = textWrapper_->attributedString()->mutableCopy();
         const pf::Range whole = pf::makeRange(0, edited->length());
         removeSpellingMarksInRange(edited.get(), whole);
         removePageAttributesInRange(edited.get(), whole);
-        if (resolved && VXAttributedStringsDeeplyEqual(resolved.get(), edited.get(), false)) {
+        textMatchesStored = resolved && VXAttributedStringsDeeplyEqual(resolved.get(), edited.get(), false);
+    }
+    // Asked for only when something is written: taking the author may list
+    // it in the document, an undoable change, which here, after an undo of
+    // the header's last edit, would make a step of its own and drop the redo.
+    VXChangeAuthor* author = heightChanged || (textChanged && !textMatchesStored) ? writeBackAuthor() : nullptr;
+    documentString_->startModification();
+    if (textChanged) {
+        if (textMatchesStored) {
             // Typed and undone back to what is stored: record no change,
             // but let the pages that show it redraw.
             documentString_->applyRawDamageDelta(range, 0);

@@ -141,6 +141,10 @@ void VXTarsinDocumentModel::snapshotEditingState(VXPlatformUndoManager* undoMana
         owner_->snapshotEditingStateForDocumentModel(undoManager, this);
 }
 
+// The header being edited is a copy; its edit reaches the main text in the
+// step that made it, so one undo takes back both.
+void VXTarsinDocumentModel::undoManagerWillCloseStep() { applyHooterChanges(); }
+
 // ---- triggers ----
 
 void VXTarsinDocumentModel::disableTriggers()

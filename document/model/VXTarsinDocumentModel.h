@@ -131,6 +131,7 @@ public:
 
     // ---- VXUndoManagerOwner ----
     void snapshotEditingState(VXPlatformUndoManager* undoManager) override;
+    void undoManagerWillCloseStep() override;
 
     // ---- triggers ----
     void disableTriggers();

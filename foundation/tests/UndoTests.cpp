@@ -297,6 +297,56 @@ TEST(UndoManager, ChangesOfOneEventAreOneStepWithTheSelectionBeforeThem)
     EXPECT_EQ(e.text, QStringLiteral("ello, world"));
 }
 
+// An editor whose text is a copy that reaches the stored text only when it
+// is written back, as a header edited on its page does: the write-back asked
+// for as each step closes belongs to that step, however the step ends.
+struct CopyEditor : Editor {
+    QString stored;
+    void undoManagerWillCloseStep() override
+    {
+        if (stored != text)
+            store(text);
+    }
+    void store(const QString& s)
+    {
+        undo->willChange()->registerUndo([this, old = stored] { store(old); });
+        stored = s;
+    }
+};
+
+TEST(UndoManager, AStepTakesTheOwnersWriteBackAsItClosesSoEachUndoAndRedoIsOneStep)
+{
+    struct Case { const char* what; std::function<void(CopyEditor&)> script; QStringList afterEachUndo; };
+    const Case cases[] = {
+        {"closed by the beat", [](CopyEditor& e) { e.insert(0, "a"); beat(); e.insert(1, "b"); beat(); }, {"a", ""}},
+        {"a typing run cut by a later change",
+         [](CopyEditor& e) {
+             e.type("a", false); beat();
+             e.type("b", true); beat();
+             e.insert(0, "X"); beat();
+         },
+         {"ab", ""}},
+        {"closed by a save", [](CopyEditor& e) { e.insert(0, "a"); e.undo->closeAllOpenGroups(); }, {""}},
+        {"still open at the undo", [](CopyEditor& e) { e.type("a", false); }, {""}},
+    };
+    for (const Case& c : cases) {
+        CopyEditor e;
+        c.script(e);
+        const QString last = e.text;
+        QStringList texts;
+        while (e.undo->undoManager()->canUndo()) {
+            e.undo->undo();
+            EXPECT_EQ(e.stored, e.text) << c.what << ": the stored text follows each undo";
+            texts << e.text;
+        }
+        EXPECT_EQ(texts, c.afterEachUndo) << c.what;
+        while (e.undo->undoManager()->canRedo())
+            e.undo->redo();
+        EXPECT_EQ(e.text, last) << c.what;
+        EXPECT_EQ(e.stored, last) << c.what;
+    }
+}
+
 TEST(UndoManager, TypingRunsAndWhatCutsThem)
 {
     struct Case { const char* what; std::function<void(Editor&)> script; QStringList afterEachUndo; };

@@ -34,6 +34,14 @@ pf::Ref<VXUndoManager> VXUndoManager::initWithUndoManagerOwnerIgnoreFirstLeaveOp
 
 void VXUndoManager::endAllGroupings()
 {
+    if (closingStep_)
+        return;
+    if (owner_ && changeCount_ > 0 && undoManager_->groupingLevel() > 0 && !undoManager_->isUndoing() &&
+        !undoManager_->isRedoing()) {
+        closingStep_ = true;
+        owner_->undoManagerWillCloseStep();
+        closingStep_ = false;
+    }
     while (undoManager_->groupingLevel() > 0)
         undoManager_->endUndoGrouping();
 }
@@ -41,7 +49,9 @@ void VXUndoManager::endAllGroupings()
 VXPlatformUndoManager* VXUndoManager::willChange()
 {
     const bool keptOpenThisBeat = leaveOpenForBeat_ == beatCount_;
-    if (cutBeforeNextChange_ || (leaveOpenForBeat_ != NoBeat && !keptOpenThisBeat)) {
+    if (closingStep_) {
+        // The owner's write-back as the step closes joins that step.
+    } else if (cutBeforeNextChange_ || (leaveOpenForBeat_ != NoBeat && !keptOpenThisBeat)) {
         // The group was kept open in an earlier beat and no keystroke of this
         // beat asked to keep it, or a save cut the run: this change starts a
         // new step. A keystroke of this beat still keeps that new step open.

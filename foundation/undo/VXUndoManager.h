@@ -21,6 +21,12 @@ public:
     // Registers, in the open group, an action that restores the owner's
     // current editing state.
     virtual void snapshotEditingState(VXPlatformUndoManager* undoManager) = 0;
+    // Called while a step is still open, just before it closes: a change
+    // held in a copy (a header being edited on its page) is written back
+    // here, so that it belongs to the step that made it. A step closed
+    // without it would leave the write-back to the next undo, which would
+    // take back that write-back alone and show nothing.
+    virtual void undoManagerWillCloseStep() {}
 };
 
 // The undo manager models register on. Every undo, the menu's included, goes
@@ -83,4 +89,7 @@ private:
     // Whether a new undo manager, and one reset, starts with a cut.
     bool ignoreFirstLeaveOpen_;
     bool cutBeforeNextChange_;
+    // While the owner writes back before a step closes: its changes join
+    // the open step.
+    bool closingStep_ = false;
 };

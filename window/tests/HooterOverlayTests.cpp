@@ -5,6 +5,7 @@
 // height, a double click fits it, accept leaves the header and reject
 // hides it.
 
+#include "foundation/undo/VXIdleBeatManager.h"
 #include "window/fields/VXHooterEditingOverlay.h"
 
 #include "window/tests/DocumentTestSupport.h"
@@ -371,6 +372,7 @@ std::vector<uint32_t> hooterPixelsIn(VXPageView& page, const pf::Rect& rect)
 // one undo takes it back.
 TEST_F(HooterOverlayInWindow, TheStripsPageNumberGoesIntoTheEditedHeaderAndThePageShowsIt)
 {
+    VXIdleBeatManager::sharedManager()->applicationDidFinishLaunching();
     enterFirstHeader();
     ASSERT_TRUE(firstOverlay());
     VXTextEditor* header = editor()->currentEditor();
@@ -390,18 +392,21 @@ TEST_F(HooterOverlayInWindow, TheStripsPageNumberGoesIntoTheEditedHeaderAndThePa
     const std::vector<uint32_t> numbered = hooterPixelsIn(*view().getPageViewWithIndex(0), box);
     EXPECT_NE(numbered, plain) << "the number is drawn in the header";
 
-    // Once the idle beat runs (as in the program; an earlier test in the
-    // process may have started it), the pop-up's insertion is taken back by
-    // a second undo only. One undo is checked on the owner's call that the
-    // pop-up makes after it has closed.
+    // With the idle beat running, as in the program, the pop-up's step
+    // closes before the undo: the header's write-back to the main text is
+    // part of that step, so one undo takes the number back and one redo
+    // brings it again.
     auto headerString = [this] { return editor()->currentEditor()->stringModel()->attributedString()->string(); };
+    const QString numberedText = headerString();
     fixture->document()->undo();
     uitest::settle(0.05);
     ASSERT_TRUE(editingHeader());
-    if (headerString() != before) {
-        fixture->document()->undo();
-        uitest::settle(0.05);
-    }
+    EXPECT_EQ(headerString(), before) << "one undo takes the pop-up's number back";
+    fixture->document()->redo();
+    uitest::settle(0.05);
+    EXPECT_EQ(headerString(), numberedText) << "one redo brings it again";
+    fixture->document()->undo();
+    uitest::settle(0.05);
     ASSERT_EQ(headerString(), before);
     fixture->pane(0).performHooterInsertAction(QStringLiteral("tarsinInsertSpacialCharacter:"),
                                                QString(QChar(VXPageNumberVariableCharacter)));
