@@ -146,6 +146,20 @@ QImage imageOf(GraphicsContext& context)
 
 } // namespace
 
+TEST(Window, AWindowThePersonCannotResizeTakesTheSizeTheProgramGivesIt)
+{
+    uitest::application();
+    pf::ui::Window window(pf::makeRect(100, 100, 300, 200), pf::ui::Window::Titled);
+    for (const pf::Rect& rect : {pf::makeRect(100, 50, 300, 250), pf::makeRect(120, 60, 200, 150)}) {
+        window.setContentRect(rect);
+        const pf::Rect now = window.contentRect();
+        EXPECT_EQ(now.size.width, rect.size.width);
+        EXPECT_EQ(now.size.height, rect.size.height);
+        EXPECT_EQ(window.contentView()->frame().size.height, rect.size.height);
+        EXPECT_EQ(window.nativeWidget()->minimumSize(), window.nativeWidget()->maximumSize()) << "still not resizable";
+    }
+}
+
 TEST(View, SubviewsStandWhereTheirFramesSayInEitherSense)
 {
     uitest::application();

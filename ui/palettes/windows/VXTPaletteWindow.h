@@ -1,12 +1,12 @@
 #pragma once
 // The floating window that shows a heap group: a tool window of the
 // desktop without frame, above the document windows and taking no focus
-// from them, with the group's heaps stacked from the top down on a rounded
-// base. It follows its group: it shows, hides, moves and changes its heaps
-// when the group does, and fades in and out for tab drags. Under X11 it
-// stands where the group's frame says; a compositor that places windows
-// itself (Wayland) may put it elsewhere, while heaps, tabs and sizes stay
-// the group's.
+// from them but while one of its text fields is edited, with the group's
+// heaps stacked from the top down on a rounded base. It follows its group:
+// it shows, hides, moves and changes its heaps when the group does, and
+// fades in and out for tab drags. Under X11 it stands where the group's
+// frame says; a compositor that places windows itself (Wayland) may put it
+// elsewhere, while heaps, tabs and sizes stay the group's.
 
 #include "ui/palettes/framework/VXTPaletteHeapGroup.h"
 

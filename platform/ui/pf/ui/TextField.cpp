@@ -1,12 +1,42 @@
 #include "pf/ui/TextField.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QLocale>
 
+#include <utility>
+
 namespace pf::ui {
+
+namespace {
+
+// Tells when the line edit takes the focus (it has no signal of its own).
+class TextFieldFocusWatcher : public QObject {
+public:
+    TextFieldFocusWatcher(QObject* parent, std::function<void()> tookFocus)
+        : QObject(parent), tookFocus_(std::move(tookFocus))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            tookFocus_();
+        return false;
+    }
+
+private:
+    std::function<void()> tookFocus_;
+};
+
+} // namespace
 
 TextField::TextField(const Rect& frame, const QString& text) : View(frame), edit_(new QLineEdit(nativeWidget()))
 {
+    focusWatcher_ = new TextFieldFocusWatcher(edit_, [this] {
+        if (didBeginEditing)
+            didBeginEditing();
+    });
+    edit_->installEventFilter(focusWatcher_);
     edit_->setText(text);
     edit_->setGeometry(0, 0, int(frame.size.width), int(frame.size.height));
     QObject::connect(edit_, &QLineEdit::returnPressed, [this] {
@@ -25,7 +55,12 @@ TextField::TextField(const Rect& frame, const QString& text) : View(frame), edit
 
 // The line edit outlives this object (its widget goes with the view's): it
 // must not call back into it while it is taken down.
-TextField::~TextField() { QObject::disconnect(edit_, nullptr, nullptr, nullptr); }
+TextField::~TextField()
+{
+    QObject::disconnect(edit_, nullptr, nullptr, nullptr);
+    edit_->removeEventFilter(focusWatcher_);
+    delete focusWatcher_;
+}
 
 QString TextField::stringValue() const { return edit_->text(); }
 
@@ -53,6 +88,7 @@ void TextField::selectText()
 }
 
 void TextField::setEditable(bool editable) { edit_->setReadOnly(!editable); }
+bool TextField::isEditable() const { return !edit_->isReadOnly(); }
 
 void TextField::setBordered(bool bordered) { edit_->setFrame(bordered); }
 

@@ -26,6 +26,7 @@ public:
     void setFloatValue(float value);
     void selectText();
     void setEditable(bool editable);
+    bool isEditable() const;
     // No frame around the text: it stands in a row of its own.
     void setBordered(bool bordered);
     // The text's direction and alignment: right to left aligns it right.
@@ -40,11 +41,15 @@ public:
     // Sent when editing ends: Return, or the focus leaving the field (Tab, a
     // click elsewhere). It may not remove the field while it runs.
     std::function<void()> didEndEditing;
+    // Sent when the field takes the keyboard focus (a click or Tab into it,
+    // or selectText).
+    std::function<void()> didBeginEditing;
 
     void frameDidChange() override;
 
 private:
     QLineEdit* edit_;
+    QObject* focusWatcher_;
 };
 
 } // namespace pf::ui

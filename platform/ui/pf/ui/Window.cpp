@@ -1,5 +1,6 @@
 #include "pf/ui/Window.h"
 
+#include "pf/ui/FloatingKeyboard.h"
 #include "pf/ui/ScreenGeometry.h"
 #include "pf/ui/ViewWidget.h"
 
@@ -108,10 +109,13 @@ Window::Window(const Rect& contentRect, uint32_t style, const QString& title)
     widget_->setWindowTitle(title);
     setContentRect(contentRect);
     setContentView(std::make_unique<View>(makeRect(0, 0, width(contentRect), height(contentRect))));
+    if (style & Floating)
+        keyboard_ = std::make_unique<FloatingKeyboard>(*widget_);
 }
 
 Window::~Window()
 {
+    keyboard_.reset();
     content_.reset();
     widget_.reset();
 }
@@ -175,6 +179,8 @@ bool Window::isVisible() const { return widget_->isVisible(); }
 
 bool Window::isKeyWindow() const { return widget_->isActiveWindow(); }
 
+bool Window::holdsKeyboardForField() const { return keyboard_ && keyboard_->isLent(); }
+
 bool Window::canBecomeMain() const { return (style_ & Titled) && !(style_ & Floating); }
 
 bool Window::isMainWindow() const { return canBecomeMain() && widget_->isActiveWindow(); }
@@ -189,6 +195,10 @@ Rect Window::contentRect() const { return screenRectFromQt(widget_->geometry());
 
 void Window::setContentRect(const Rect& rect)
 {
+    // A window the person cannot resize still takes the size the program
+    // gives it.
+    if (widget_->minimumSize() == widget_->maximumSize())
+        widget_->setFixedSize(static_cast<int>(width(rect)), static_cast<int>(height(rect)));
     widget_->setGeometry(qtRectFromScreen(rect));
     // A hidden widget hears of its new size only when shown: the content
     // view follows at once, so that what is laid out before showing is right.

@@ -12,6 +12,7 @@
 
 namespace pf::ui {
 
+class FloatingKeyboard;
 class WindowWidget;
 
 class Window {
@@ -22,7 +23,8 @@ public:
         Closable = 2,
         Resizable = 4,
         // A window above its parent that takes no focus from it (popovers,
-        // borderless panels that follow a control).
+        // borderless panels that follow a control, palettes), but while one
+        // of its text fields is edited.
         Floating = 8,
     };
 
@@ -41,6 +43,9 @@ public:
     void close();
     bool isVisible() const;
     bool isKeyWindow() const;
+    // A floating window has the keyboard while one of its text fields is
+    // edited, and gives it back when the editing ends.
+    bool holdsKeyboardForField() const;
     // Titled windows can be the main window; floating and borderless ones
     // (palettes, popovers) cannot, and float above the others.
     bool canBecomeMain() const;
@@ -87,6 +92,7 @@ private:
     friend class WindowWidget;
     std::unique_ptr<View> content_;
     std::unique_ptr<WindowWidget> widget_;
+    std::unique_ptr<FloatingKeyboard> keyboard_;
     uint32_t style_;
 };
 

@@ -1,0 +1,51 @@
+#pragma once
+// The keyboard of a floating window (a palette, a popover). Such a window
+// takes no focus, so that pressing its buttons leaves typing in the
+// document; but a text field in it needs the keys. The window lends itself
+// the keyboard when one of its editable fields is pressed, and gives it
+// back to the window that had it when the field's editing ends: Return,
+// Escape, Tab past its last field, a press on another of its controls or
+// the focus going to one. A click in another window ends the loan by
+// itself; a menu opened for a moment does not. Tab and Backtab go from
+// field to field and pass over buttons and pop-ups.
+// Inside the interface layer only.
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace pf::ui {
+
+class FloatingKeyboard : public QObject {
+public:
+    // The window's widget must outlive the keeper.
+    explicit FloatingKeyboard(QWidget& window);
+    ~FloatingKeyboard() override;
+
+    // Whether the window holds the keyboard for one of its fields.
+    bool isLent() const { return lent_; }
+
+    // A control that takes typed text: an editable, enabled line edit.
+    static bool takesTyping(const QWidget* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool isOurs(const QWidget* widget) const;
+    void activationChanged(QWidget* widget);
+    void lendTo(QWidget* field);
+    void giveBack();
+    void endLoan();
+    void focusChanged(QWidget* now);
+    bool moveToNextField(bool forward);
+    void setTakesFocus(bool takes);
+
+    QWidget& window_;
+    // The other window that had the keyboard last: it gets it back.
+    QPointer<QWidget> lender_;
+    bool lent_ = false;
+    bool givingBack_ = false;
+};
+
+} // namespace pf::ui
