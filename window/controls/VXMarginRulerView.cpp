@@ -69,7 +69,7 @@ void VXMarginRulerView::adjust()
         showNothing();
         return;
     }
-    pf::Ref<VXTextFrameAccessorImp> accessor = paragraphEditor->getParagraphTextFrameAccessor();
+    pf::Ref<VXTextFrameAccessor> accessor = paragraphEditor->getParagraphTextFrameAccessor();
     isActive_ = true;
     setScaleFactor(paragraphOwner->getViewZoomPercent() / 100);
     if (!accessor)

@@ -142,7 +142,7 @@ void VXMarginRulerView::populateRulerWithTabOfType(int32_t typeValue)
     pf::Ref<VXEffectiveParagraphAttributes> effective =
         VXEffectiveParagraphAttributes::initWithTextAttributesAutotitleConfiguration(
             attributes.get(), paragraphEditor->autotitleConfiguration());
-    pf::Ref<VXTextFrameAccessorImp> accessor = paragraphEditor->getParagraphTextFrameAccessor();
+    pf::Ref<VXTextFrameAccessor> accessor = paragraphEditor->getParagraphTextFrameAccessor();
     const double width = accessor ? accessor->textFrameSize().width : frameWidth();
     populateTabs(*tabs_, answers, effective ? effective->startMargin() : 0, effective ? effective->indent() : 0, width);
     writeTabs();

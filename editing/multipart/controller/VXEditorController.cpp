@@ -146,6 +146,11 @@ VXSpellChecker* VXEditorController::spellCheckerForMultipartEditor(VXMultipartEd
     return owner_ ? owner_->spellCheckerForEditorController(this) : nullptr;
 }
 
+VXEditUIProvider* VXEditorController::editUIProviderForMultipartEditor(VXMultipartEditor*)
+{
+    return owner_ ? owner_->editUIProviderForEditorController(this) : nullptr;
+}
+
 VXSnippetExpander* VXEditorController::snippetExpanderForMultipartEditor(VXMultipartEditor*)
 {
     return owner_ ? owner_->snippetExpanderForEditorController(this) : nullptr;

@@ -9,6 +9,7 @@
 #include "editing/multipart/controller/VXEditorControllerOwner.h"
 #include "editing/multipart/controller/VXRenderingAccessor.h"
 #include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/text/attributes/VXEditUIProvider.h"
 
 #include "find/matching/VXMatchOptions.h"
 
@@ -115,6 +116,7 @@ public:
     const VXAutotitleConfiguration* autotitleConfigurationForMultipartEditor(VXMultipartEditor*) override;
     const VXTrackChangesDisplayMode* trackChangesDisplayModeForMultipartEditor(VXMultipartEditor*) override;
     VXSpellChecker* spellCheckerForMultipartEditor(VXMultipartEditor*) override;
+    VXEditUIProvider* editUIProviderForMultipartEditor(VXMultipartEditor*) override;
     VXSnippetExpander* snippetExpanderForMultipartEditor(VXMultipartEditor*) override;
     void editObjectAtLocationForMultipartEditor(const VXDocumentTextRange* location, VXMultipartEditor*) override;
     VXTableRowColumnAdditionDetails promptForRowColumnAdditionDetailsForMultipartEditor(VXMultipartEditor*) override;

@@ -11,6 +11,7 @@
 #include <QString>
 
 class VXDocumentTextRange;
+class VXEditUIProvider;
 class VXEditorController;
 class VXRenderedPageContainer;
 class VXSnippetExpander;
@@ -31,6 +32,8 @@ public:
     virtual void beNotifiedOfChangeOfTypeObjectEditorController(int32_t type, pf::Object* object,
                                                                 VXEditorController* controller) = 0;
     virtual void makeFirstResponderForEditorController(VXEditorController*) {}
+    // The palettes the editors register with; none when no palette listens.
+    virtual VXEditUIProvider* editUIProviderForEditorController(VXEditorController*) { return nullptr; }
     // The pane's identifier handed to selection transforms.
     virtual QString identifierForEditorController(VXEditorController*) { return QString(); }
     virtual void lookupWordInDictionaryForEditorController(const QString& word, VXEditorController*) { (void)word; }

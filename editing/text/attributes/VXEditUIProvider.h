@@ -81,7 +81,7 @@ public:
 };
 
 class VXParagraphStyle;
-class VXTextFrameAccessorImp;
+class VXTextFrameAccessor;
 class VXAutotitleConfiguration;
 
 class VXParagraphAttributesUIClient {
@@ -92,7 +92,7 @@ public:
     virtual void finishContinuesChanges() = 0;
     virtual pf::Ref<pf::Dictionary> paragraphAttributes() = 0;
     virtual void setCurrentParagraphAttribute(const QString& key, const pf::Ref<pf::Object>& value) = 0;
-    virtual pf::Ref<VXTextFrameAccessorImp> getParagraphTextFrameAccessor() = 0;
+    virtual pf::Ref<VXTextFrameAccessor> getParagraphTextFrameAccessor() = 0;
     virtual double getCurrentViewScale() = 0;
     virtual double getAverageTextHeight() = 0;
     virtual uint64_t getSelectedTab() = 0;
@@ -332,6 +332,10 @@ public:
 class VXEditUIProvider {
 public:
     virtual ~VXEditUIProvider() = default;
+    // The program's provider, which the editors of document windows report
+    // to; none in tools and tests that show no palettes.
+    static VXEditUIProvider* applicationProvider() { return applicationProvider_; }
+    static void setApplicationProvider(VXEditUIProvider* provider) { applicationProvider_ = provider; }
     virtual VXCharacterAttributesUI* characterAttributesUI() = 0;
     virtual VXCharacterStyleUI* characterStyleUI() = 0;
     virtual VXTextLanguageUI* textLanguageUI() = 0;
@@ -346,4 +350,7 @@ public:
     virtual VXPageStyleUI* pageStylesUI() { return nullptr; }
     virtual VXTableUI* tableUI() { return nullptr; }
     virtual VXTableStyleUI* tableStylesUI() { return nullptr; }
+
+private:
+    inline static VXEditUIProvider* applicationProvider_ = nullptr;
 };

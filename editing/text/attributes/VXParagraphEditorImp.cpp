@@ -88,7 +88,7 @@ pf::Range VXParagraphEditorImp::paragraphRange(VXString* string) const
     return string->getParagraphRangeAtOffset(std::min<uint64_t>(selection.location, string->length() - 1));
 }
 
-pf::Ref<VXTextFrameAccessorImp> VXParagraphEditorImp::getParagraphTextFrameAccessor()
+pf::Ref<VXTextFrameAccessor> VXParagraphEditorImp::getParagraphTextFrameAccessor()
 {
     if (isBlocker_ || !owner_)
         return nullptr;
@@ -99,7 +99,7 @@ pf::Ref<VXTextFrameAccessorImp> VXParagraphEditorImp::getParagraphTextFrameAcces
 
 double VXParagraphEditorImp::getCurrentViewScale()
 {
-    pf::Ref<VXTextFrameAccessorImp> accessor = getParagraphTextFrameAccessor();
+    pf::Ref<VXTextFrameAccessor> accessor = getParagraphTextFrameAccessor();
     if (!accessor)
         return 1.0;
     const VXAffineTransform t = accessor->transform();

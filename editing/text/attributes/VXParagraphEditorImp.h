@@ -40,7 +40,7 @@ public:
     void finishContinuesChanges() override { isInContinuesSequance_ = false; }
     pf::Ref<pf::Dictionary> paragraphAttributes() override;
     void setCurrentParagraphAttribute(const QString& key, const pf::Ref<pf::Object>& value) override;
-    pf::Ref<VXTextFrameAccessorImp> getParagraphTextFrameAccessor() override;
+    pf::Ref<VXTextFrameAccessor> getParagraphTextFrameAccessor() override;
     double getCurrentViewScale() override;
     double getAverageTextHeight() override;
     uint64_t getSelectedTab() override { return isBlocker_ ? 0 : selectedTab_; }

@@ -47,3 +47,11 @@ void VXLabelView::drawRect(pf::GraphicsContext& context, const pf::Rect&)
     if (!text_.isEmpty())
         labelFor(text_, fontSize_, bold_, bounds().size.width)->draw(&context, {0, bounds().size.height});
 }
+
+void VXLabelView::setText(const QString& text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    setNeedsDisplay();
+}

@@ -10,6 +10,7 @@ class VXLabelView : public pf::ui::View {
 public:
     VXLabelView(const pf::Rect& frame, const QString& text, double fontSize, bool bold);
     QString text() const { return text_; }
+    void setText(const QString& text);
     // The height the text needs at the view's width.
     double heightThatFits() const;
     // Keeps the width, takes the height the text needs.

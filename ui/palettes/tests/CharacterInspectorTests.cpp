@@ -1,0 +1,515 @@
+// The character inspector: what its controls show for a selection of one
+// value, of mixed values and for nothing to edit; what each control sends
+// its client (one attribute each); the OpenType features that exclude each
+// other; the palette's front-client rules (registering twice, resigning
+// another client, an unchanged snapshot costing no redraw); and the style and
+// variation pop-ups.
+
+#include "ui/palettes/character/VXCharacterAttributePopups.h"
+#include "ui/palettes/character/VXCharacterAttributesUIController.h"
+#include "ui/palettes/character/VXCharacterPalette.h"
+#include "ui/palettes/character/VXCharacterStylePopups.h"
+#include "ui/palettes/character/VXCharacterTPalette.h"
+
+#include "ui/controls/buttons/VXCheckboxButton.h"
+#include "ui/controls/popups/VXAttributePopups.h"
+#include "ui/controls/popups/VXFacePopup.h"
+#include "ui/controls/popups/VXFamilyPopup.h"
+#include "ui/controls/popups/VXSizePopup.h"
+
+#include "typesetting/fonts/VXCharacterFontConcrete.h"
+
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/features/VXOpenTypeFeatures.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
+#include "model/attributes/values/VXFloat.h"
+#include "pf/Dictionary.h"
+#include "pf/Null.h"
+#include "pf/Number.h"
+#include "pf/String.h"
+#include "pf/ui/PopUpButton.h"
+#include "pf/ui/TextField.h"
+#include "platform/ui/testing/UiTestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QString kInspectorFamily = QStringLiteral("DejaVu Sans");
+
+// A client that answers a fixed snapshot and writes down what it is sent.
+class RecordingCharacterClient : public VXCharacterAttributesUIClient {
+public:
+    struct Sent {
+        QString key;
+        pf::Ref<pf::Object> value;
+    };
+
+    pf::Ref<VXAppliedCharacterAttributes> getCurrentCharacterAttributes() override
+    {
+        ++reads;
+        return attributes;
+    }
+    void setCurrentCharacterAttribute(const QString& key, const pf::Ref<pf::Object>& value) override
+    {
+        sent.push_back({key, value});
+    }
+    bool supportsNilCharacterAttributes() override { return nilAttributes; }
+    void setMainFontFamily(const pf::Object* family) override
+    {
+        sent.push_back({QStringLiteral("main family"), pf::Ref<pf::Object>(const_cast<pf::Object*>(family))});
+    }
+    void setSecondaryFontFamily(const pf::Object* family) override
+    {
+        sent.push_back({QStringLiteral("secondary family"), pf::Ref<pf::Object>(const_cast<pf::Object*>(family))});
+    }
+    void convertCurrentFontFaceToBold(bool) override {}
+    void convertCurrentFontFaceToItalic(bool) override {}
+    void setOpentypeFeatureBitsMask(uint32_t bits, uint32_t mask) override { features.push_back({bits, mask}); }
+    double getCurrentViewScale() override { return 1; }
+    bool editingEnabled() override { return true; }
+    bool isBlocker() override { return false; }
+
+    pf::Ref<VXAppliedCharacterAttributes> attributes;
+    bool nilAttributes = false;
+    int reads = 0;
+    std::vector<Sent> sent;
+    std::vector<std::pair<uint32_t, uint32_t>> features;
+};
+
+// A snapshot of the default style with these attributes over it.
+pf::Ref<VXAppliedCharacterAttributes> inspectorSnapshot(
+    const std::vector<std::pair<QString, pf::Ref<pf::Object>>>& values, bool allowNil)
+{
+    auto dictionary = pf::MutableDictionary::create();
+    dictionary->setObjectForKey(pf::Ref<pf::Object>(VXCharacterStyle::defaultCharacterStyle()), kCharacterStyleKey);
+    for (const auto& [key, value] : values)
+        dictionary->setObjectForKey(value, key);
+    return pf::make<VXAppliedCharacterAttributes>(dictionary.get(), allowNil);
+}
+
+pf::Ref<pf::Object> inspectorFont(const QString& face)
+{
+    return VXCharacterFont::characterFontWithFamilyFace(kInspectorFamily, face);
+}
+
+pf::Ref<pf::Object> inspectorNullValue() { return pf::Ref<pf::Object>(pf::Null::null()); }
+
+QString inspectorString(const pf::Object* object)
+{
+    const QString* text = object ? object->textIfString() : nullptr;
+    return text ? *text : QString();
+}
+
+int inspectorIndexOf(const pf::ui::PopUpButton& popup, const QString& title)
+{
+    for (int i = 0; i < popup.numberOfItems(); ++i)
+        if (popup.itemAtIndex(i)->title == title)
+            return i;
+    return pf::ui::PopUpButton::NoSelection;
+}
+
+// Chooses the item as the user would and sends the popup's action.
+void inspectorChoose(pf::ui::PopUpButton& popup, const QString& title)
+{
+    const int index = inspectorIndexOf(popup, title);
+    ASSERT_NE(index, pf::ui::PopUpButton::NoSelection) << title.toStdString();
+    popup.selectItemAtIndex(index);
+    pf::ui::MenuItem* item = popup.itemAtIndex(index);
+    if (item->action)
+        item->action(*item);
+    if (popup.action)
+        popup.action(popup);
+}
+
+class CharacterInspector : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        uitest::application();
+        VXRegisterCharacterFontConcrete();
+    }
+
+    // A controller following the client, showing its snapshot.
+    const VXCharacterAttributesUIController::Outlets& show(RecordingCharacterClient& client)
+    {
+        const auto& outlets = controller_.outlets();
+        controller_.setTargetEditor(&client);
+        controller_.adjustToAppliedAttributes(client.getCurrentCharacterAttributes().get());
+        return outlets;
+    }
+
+    VXCharacterAttributesUIController controller_;
+};
+
+TEST_F(CharacterInspector, ShowsTheValuesOfASelectionOfOneValue)
+{
+    RecordingCharacterClient client;
+    client.attributes = inspectorSnapshot({{kCharacterMainFontKey, inspectorFont("Bold")},
+                                           {kCharacterMainSizeKey, pf::Number::withFloat(14)},
+                                           {kCharacterLineTypeKey, pf::Ref<pf::Object>(VXLineType::lineTypeWithValue(1))},
+                                           {kCharacterTrackingKey, pf::Number::withInteger(50)},
+                                           {kCharacterSecondaryFontScaleKey, pf::Number::withFloat(80)},
+                                           {kCharacterLigaturesKey, pf::Ref<pf::Object>(VXBool::yes())}},
+                                          false);
+    const auto& o = show(client);
+
+    EXPECT_EQ(inspectorString(o.main_font->selectedFamily()), kInspectorFamily);
+    EXPECT_EQ(inspectorString(o.main_face->selectedFace()), QStringLiteral("Bold"));
+    EXPECT_EQ(controller_.lastSize(), 14);
+    EXPECT_EQ(o.main_size->selectedItem()->title.toDouble(), 14);
+    EXPECT_EQ(o.appear_line->lineType(), VXLineType::lineTypeWithValue(1));
+    EXPECT_EQ(o.appear_trackingField->stringValue(), QStringLiteral("50"));
+    EXPECT_TRUE(o.appear_ligatures->isOn());
+    EXPECT_TRUE(o.appear_ligatures->isEnabled());
+    EXPECT_TRUE(o.main_font->isEnabled());
+    EXPECT_TRUE(o.opentype_popup->isEnabled());
+    // Without mixed values the any boxes are hidden and the resulting size
+    // of the secondary font is shown instead: 80 % of 14 pt.
+    EXPECT_TRUE(o.appear_tracking_any->isHidden());
+    EXPECT_FALSE(o.second_realSize->isHidden());
+    EXPECT_EQ(o.second_realSize->stringValue(), QStringLiteral("11.2 pt"));
+    // No secondary script is chosen: its font is not editable.
+    EXPECT_FALSE(o.second_font->isEnabled());
+    EXPECT_EQ(controller_.referenceFontSize(), 14);
+}
+
+TEST_F(CharacterInspector, ShowsMixedValuesAsAnyWhenTheClientTakesThem)
+{
+    RecordingCharacterClient client;
+    client.nilAttributes = true;
+    client.attributes = inspectorSnapshot({{kCharacterMainFontKey, inspectorNullValue()},
+                                           {kCharacterMainSizeKey, inspectorNullValue()},
+                                           {kCharacterTrackingKey, inspectorNullValue()},
+                                           {kCharacterBaselineShiftKey, VXFloat::floatWithNumber(2.5)}},
+                                          true);
+    const auto& o = show(client);
+
+    EXPECT_TRUE(controller_.allowNilAttributes());
+    EXPECT_TRUE(pf::isNull(o.main_font->selectedFamily()));
+    EXPECT_EQ(o.main_font->selectedItem()->title, QStringLiteral("<any family>"));
+    EXPECT_TRUE(pf::isNull(o.main_face->selectedFace()));
+    EXPECT_EQ(controller_.lastSize(), 0);
+    EXPECT_TRUE(pf::isNull(o.main_size->selectedItem()->representedObject.get()));
+    EXPECT_FALSE(o.appear_tracking_any->isHidden());
+    EXPECT_TRUE(o.appear_tracking_any->isOn());
+    EXPECT_EQ(o.appear_trackingField->stringValue(), QStringLiteral("0"));
+    EXPECT_FALSE(o.appear_baseline_any->isOn());
+    EXPECT_FLOAT_EQ(o.appear_baselineField->floatValue(), 2.5f);
+    EXPECT_TRUE(o.second_size_any->isOn());
+    EXPECT_TRUE(o.second_realSize->isHidden());
+    // A snapshot with mixed values carries no ligatures or features.
+    EXPECT_FALSE(o.appear_ligatures->isEnabled());
+    EXPECT_FALSE(o.opentype_popup->isEnabled());
+    EXPECT_TRUE(pf::isNull(o.appear_line->lineType()));
+    EXPECT_EQ(controller_.referenceFontSize(), 12);
+
+    // The size popup's any item sends the null object.
+    inspectorChoose(*o.main_size, o.main_size->selectedItem()->title);
+    ASSERT_EQ(client.sent.size(), 1u);
+    EXPECT_EQ(client.sent[0].key, kCharacterMainSizeKey);
+    EXPECT_TRUE(pf::isNull(client.sent[0].value.get()));
+}
+
+TEST_F(CharacterInspector, NothingToEditDisablesTheControlsAndDisablingKeepsTheValues)
+{
+    RecordingCharacterClient client;
+    const auto& o = show(client);  // answers no snapshot: nothing to edit
+    for (pf::ui::PopUpButton* popup :
+         std::initializer_list<pf::ui::PopUpButton*>{o.main_font, o.main_face, o.main_size, o.appear_line,
+                                                     o.appear_direction, o.appear_caseType, o.opentype_popup})
+        EXPECT_FALSE(popup->isEnabled());
+    EXPECT_FALSE(o.appear_ligatures->isEnabled());
+    EXPECT_FALSE(o.appear_ligatures->isOn());
+    EXPECT_EQ(o.appear_trackingField->stringValue(), QStringLiteral("0"));
+    // A family chosen while nothing is shown is not sent.
+    controller_.main_font();
+    EXPECT_TRUE(client.sent.empty());
+
+    client.attributes = inspectorSnapshot({{kCharacterMainSizeKey, pf::Number::withFloat(9)}}, false);
+    controller_.adjustToAppliedAttributes(client.attributes.get());
+    EXPECT_TRUE(o.main_size->isEnabled());
+    controller_.setEnabled(false);
+    EXPECT_FALSE(o.main_size->isEnabled());
+    EXPECT_EQ(controller_.lastSize(), 9);
+}
+
+// Each control sends one attribute (or one family, one feature mask).
+TEST_F(CharacterInspector, EachControlSendsItsAttribute)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const VXCharacterAttributesUIController::Outlets&, VXCharacterAttributesUIController&)>
+            act;
+        QString key;
+        std::function<bool(const pf::Object*)> value;
+    };
+    const auto number = [](double expected) {
+        return [expected](const pf::Object* v) {
+            auto* n = dynamic_cast<const pf::Number*>(v);
+            return n && n->doubleValue() == expected;
+        };
+    };
+    const auto identical = [](const pf::Object* expected) {
+        return [expected](const pf::Object* v) { return v == expected; };
+    };
+    const auto isNull = [](const pf::Object* v) { return pf::isNull(v); };
+    const Case cases[] = {
+        {"size", [](auto& o, auto&) { inspectorChoose(*o.main_size, QStringLiteral("18")); }, kCharacterMainSizeKey,
+         number(18)},
+        {"face",
+         [](auto& o, auto&) { inspectorChoose(*o.main_face, QStringLiteral("Bold")); },
+         kCharacterMainFontKey,
+         [](const pf::Object* v) {
+             auto* font = dynamic_cast<const VXCharacterFont*>(v);
+             return font && inspectorString(font->family()) == kInspectorFamily &&
+                    inspectorString(font->face()) == QStringLiteral("Bold");
+         }},
+        {"family", [](auto& o, auto&) { inspectorChoose(*o.main_font, kInspectorFamily); },
+         QStringLiteral("main family"), [](const pf::Object* v) { return inspectorString(v) == kInspectorFamily; }},
+        {"line", [](auto& o, auto&) { inspectorChoose(*o.appear_line, QStringLiteral("Double Underline")); },
+         kCharacterLineTypeKey, identical(VXLineType::lineTypeWithValue(17))},
+        {"direction", [](auto& o, auto&) { inspectorChoose(*o.appear_direction, QStringLiteral("Right to Left")); },
+         kCharacterDirectionKey, identical(VXCharacterDirection::characterDirectionWithValue(2))},
+        {"position", [](auto& o, auto&) { inspectorChoose(*o.appear_supersubType, QStringLiteral("Superscript")); },
+         kCharacterSupersubKey, identical(VXSupersubType::superscript())},
+        {"case", [](auto& o, auto&) { inspectorChoose(*o.appear_caseType, QStringLiteral("Small Caps")); },
+         kCharacterCaseTypeKey, identical(VXCaseType::caseTypeWithValue(2))},
+        {"ligatures", [](auto& o, auto&) { o.appear_ligatures->handleClick(); }, kCharacterLigaturesKey,
+         identical(VXBool::yes())},
+        {"kashida", [](auto& o, auto&) { o.appear_kashida->handleClick(); }, kCharacterKashidaKey,
+         identical(VXBool::yes())},
+        {"baseline",
+         [](auto& o, auto& c) {
+             o.appear_baselineField->setStringValue(QStringLiteral("-3.5"));
+             c.appear_baselineField();
+         },
+         kCharacterBaselineShiftKey,
+         [](const pf::Object* v) {
+             auto* f = dynamic_cast<const VXFloat*>(v);
+             return f && f->floatValue() == -3.5;
+         }},
+        {"tracking above the range",
+         [](auto& o, auto& c) {
+             o.appear_trackingField->setStringValue(QStringLiteral("20000"));
+             c.appear_trackingField();
+         },
+         kCharacterTrackingKey, number(10000)},
+        {"tracking below the range",
+         [](auto& o, auto& c) {
+             o.appear_trackingField->setStringValue(QStringLiteral("-5000"));
+             c.appear_trackingField();
+         },
+         kCharacterTrackingKey, number(-1000)},
+        {"script", [](auto& o, auto&) { inspectorChoose(*o.second_script, QStringLiteral("Hebrew")); },
+         kCharacterSecondaryFontScriptKey, identical(VXScript::withValue(1))},
+        {"scale",
+         [](auto& o, auto& c) {
+             o.second_sizeField->setStringValue(QStringLiteral("75"));
+             c.second_sizeField();
+         },
+         kCharacterSecondaryFontScaleKey, number(75)},
+        {"any shift", [](auto& o, auto&) { o.appear_baseline_any->handleClick(); }, kCharacterBaselineShiftKey,
+         isNull},
+        {"any tracking", [](auto& o, auto&) { o.appear_tracking_any->handleClick(); }, kCharacterTrackingKey, isNull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingCharacterClient client;
+        client.attributes = inspectorSnapshot({{kCharacterMainFontKey, inspectorFont("Book")},
+                                               {kCharacterMainSizeKey, pf::Number::withFloat(12)},
+                                               {kCharacterLigaturesKey, pf::Ref<pf::Object>(VXBool::no())},
+                                               {kCharacterKashidaKey, pf::Ref<pf::Object>(VXBool::no())}},
+                                              false);
+        const auto& o = show(client);
+        // The any boxes are the partial clients' controls.
+        if (QString::fromUtf8(c.name).startsWith(QStringLiteral("any"))) {
+            client.nilAttributes = true;
+            controller_.setTargetEditor(&client);
+            controller_.adjustToAppliedAttributes(client.attributes.get());
+        }
+        c.act(o, controller_);
+        ASSERT_EQ(client.sent.size(), 1u);
+        EXPECT_EQ(client.sent[0].key, c.key);
+        EXPECT_TRUE(c.value(client.sent[0].value.get()));
+    }
+}
+
+TEST_F(CharacterInspector, OpenTypeFiguresAndPositionsExcludeEachOther)
+{
+    struct Case {
+        uint32_t shownFeatures;
+        const char* item;
+        uint32_t bits;
+        uint32_t mask;
+    };
+    const Case cases[] = {
+        {0x1000, "Proportional Old Style", 0x4000, 0xF000},  // replaces "Tabular Lining"
+        {0x10, "Swash", 0, 0x10},                            // a checked feature goes off
+        {0, "Swash", 0x10, 0x10},
+        {0x100, "Numerator", 0x400, 0xF00},
+        {0x12, "Clear All Features", 0, 0xFFFFFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        RecordingCharacterClient client;
+        client.attributes = inspectorSnapshot({{kCharacterOpenTypeFeatureKey, VXOpenTypeFeatures::featuresWithValue(c.shownFeatures)}},
+                                              false);
+        const auto& o = show(client);
+        inspectorChoose(*o.opentype_popup, QString::fromUtf8(c.item));
+        ASSERT_EQ(client.features.size(), 1u);
+        EXPECT_EQ(client.features[0], std::make_pair(c.bits, c.mask));
+        EXPECT_EQ(o.opentype_popup->indexOfSelectedItem(), 0);
+    }
+    // "Clear All Features" is never shown checked.
+    controller_.adjustOpenTypeFeatures(0xFFFFFFFF);
+    const auto& o = controller_.outlets();
+    const pf::ui::MenuItem* clear = o.opentype_popup->itemAtIndex(inspectorIndexOf(*o.opentype_popup, "Clear All Features"));
+    EXPECT_EQ(clear->state, pf::ui::ItemState::Off);
+    const pf::ui::MenuItem* swash = o.opentype_popup->itemAtIndex(inspectorIndexOf(*o.opentype_popup, "Swash"));
+    EXPECT_EQ(swash->state, pf::ui::ItemState::On);
+}
+
+TEST_F(CharacterInspector, ThePaletteFollowsOnlyItsFrontClientAndSkipsUnchangedSnapshots)
+{
+    VXCharacterPalette palette;
+    palette.palette_surface();
+    RecordingCharacterClient first;
+    RecordingCharacterClient second;
+    first.attributes = inspectorSnapshot({{kCharacterMainSizeKey, pf::Number::withFloat(10)}}, false);
+    second.attributes = inspectorSnapshot({{kCharacterMainSizeKey, pf::Number::withFloat(20)}}, false);
+
+    int notices = 0;
+    const auto token = pf::NotificationCenter::defaultCenter().addObserver(
+        VXCharacterPalette::DidChangeFrontClientNotification, &palette, [&](const pf::Notification&) { ++notices; });
+
+    palette.registerFrontCharacterAttributesUIClient(&first);
+    EXPECT_EQ(palette.frontClient(), &first);
+    EXPECT_EQ(palette.lastSize(), 10);
+    EXPECT_EQ(first.reads, 1);
+    palette.registerFrontCharacterAttributesUIClient(&first);  // already in front
+    EXPECT_EQ(first.reads, 1);
+    EXPECT_EQ(notices, 1);
+
+    palette.adjustForCharacterAttributesUIClient(&second);  // not in front
+    EXPECT_EQ(second.reads, 0);
+    palette.resignFrontCharacterAttributesUIClient(&second);
+    EXPECT_EQ(palette.frontClient(), &first);
+
+    // An equal snapshot is not shown again; a changed one is.
+    VXAppliedCharacterAttributes* shown = palette.lastAttributes();
+    first.attributes = inspectorSnapshot({{kCharacterMainSizeKey, pf::Number::withFloat(10)}}, false);
+    palette.adjust();
+    EXPECT_EQ(palette.lastAttributes(), shown);
+    first.attributes = inspectorSnapshot({{kCharacterMainSizeKey, pf::Number::withFloat(11)}}, false);
+    palette.adjust();
+    EXPECT_EQ(palette.lastSize(), 11);
+
+    palette.resignFrontCharacterAttributesUIClient(&first);
+    EXPECT_EQ(palette.frontClient(), nullptr);
+    EXPECT_EQ(palette.lastAttributes(), nullptr);
+    EXPECT_FALSE(palette.outlets().main_size->isEnabled());
+    EXPECT_EQ(notices, 2);
+    pf::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(CharacterInspector, TheDescriptorNamesThePaletteAndDisablesItsSurface)
+{
+    VXCharacterTPalette& descriptor = VXCharacterTPalette::sharedPalette();
+    EXPECT_EQ(descriptor.paletteIdentification(), QStringLiteral("character"));
+    EXPECT_EQ(descriptor.paletteIconBaseName(), QStringLiteral("palette_icon_character"));
+    ASSERT_EQ(descriptor.paletteSurfaces().size(), 1u);
+    EXPECT_EQ(descriptor.currentSurface(), VXCharacterPalette::sharedPalette().palette_surface());
+    descriptor.setPaletteEnabled(false);
+    EXPECT_FALSE(VXCharacterPalette::sharedPalette().isEnabled());
+    descriptor.setPaletteEnabled(true);
+    EXPECT_TRUE(VXCharacterPalette::sharedPalette().isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+QStringList characterStyleMenuTitles(const pf::ui::PopUpButton& popup)
+{
+    QStringList titles;
+    for (int i = 0; i < popup.numberOfItems(); ++i) {
+        const pf::ui::MenuItem* item = popup.itemAtIndex(i);
+        const QString title = item->isSeparator ? QStringLiteral("-") : item->title;
+        titles << (i == popup.indexOfSelectedItem() ? "[" + title + "]" : title);
+    }
+    return titles;
+}
+
+TEST(CharacterStylePopups, TheStyleMenuFollowsTheSetItsSeparatorsOverridesAndAPrivateStyle)
+{
+    uitest::application();
+    pf::Ref<VXStyleSet> set = VXStyleSet::initWithName(QStringLiteral("Set"));
+    pf::Ref<VXCharacterStyle> emphasis = VXCharacterStyle::initWithCharacterStyleName(QStringLiteral("Emphasis"));
+    pf::Ref<VXCharacterStyle> dash = VXCharacterStyle::initWithCharacterStyleName(QStringLiteral("-"));
+    pf::Ref<VXCharacterStyle> code = VXCharacterStyle::initWithCharacterStyleName(QStringLiteral("Code"));
+    pf::Ref<VXCharacterStyle> own = VXCharacterStyle::initWithCharacterStyleName(QStringLiteral("Own"));
+    for (VXCharacterStyle* style : {emphasis.get(), dash.get(), code.get()})
+        set->characterStylesArray()->addStyle(style);
+
+    VXCharacterStylePopup popup(pf::makeRect(0, 0, 150, 22));
+    popup.setShowsNoneItemItemString(true, QString());
+    popup.setStyleSet(set.get());
+    const QStringList base = characterStyleMenuTitles(popup);
+    ASSERT_GE(base.size(), 5) << base.join(", ").toStdString();
+    const int first = base.indexOf(QStringLiteral("Emphasis"));
+    ASSERT_GE(first, 0) << base.join(", ").toStdString();
+    EXPECT_EQ(base.mid(first, 3), (QStringList{"Emphasis", "-", "Code"}));
+    EXPECT_TRUE(base[0] == QStringLiteral("[None]") || base[0] == QStringLiteral("None"));
+
+    popup.setCharacterStyleHasOverrides(code.get(), true);
+    EXPECT_TRUE(characterStyleMenuTitles(popup).contains(QStringLiteral("[Code+]")));
+    EXPECT_EQ(popup.characterStyle(), code.get());
+    // A mixed selection leaves the popup as it was.
+    popup.setCharacterStyle(pf::Null::null());
+    EXPECT_EQ(popup.characterStyle(), code.get());
+    // A change of the set's styles drops the override mark.
+    pf::NotificationCenter::defaultCenter().postNotification(
+        VXStyleSetManagerChangedCharacterStyleContainmentNotification, nullptr);
+    EXPECT_TRUE(characterStyleMenuTitles(popup).contains(QStringLiteral("[Code]")));
+
+    // A style the set lacks comes last, after a separator.
+    popup.setCharacterStyle(own.get());
+    const QStringList withOwn = characterStyleMenuTitles(popup);
+    // (a style outside the set is named as the set's names show it)
+    EXPECT_EQ(withOwn[withOwn.size() - 2], QStringLiteral("-"));
+    EXPECT_TRUE(withOwn.last().startsWith('[') && withOwn.last().endsWith(QStringLiteral("Own]")))
+        << withOwn.last().toStdString();
+    popup.setCharacterStyle(nullptr);
+    EXPECT_EQ(popup.indexOfSelectedItem(), 0);
+    EXPECT_EQ(popup.characterStyle(), nullptr);
+}
+
+TEST(CharacterStylePopups, TheVariationMenuOffersEightVariationsOnF1ToF8)
+{
+    uitest::application();
+    VXCharacterStyleVariationPopup popup(pf::makeRect(0, 0, 150, 22));
+    ASSERT_EQ(popup.numberOfItems(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(popup.itemAtIndex(i)->keyEquivalent, QStringLiteral("F%1").arg(i + 1));
+        EXPECT_EQ(popup.itemAtIndex(i)->representedObject.get(),
+                  VXCharacterStyleVariation::characterStyleVariationWithValue(i));
+    }
+    popup.setCharacterStyleVariation(VXCharacterStyleVariation::characterStyleVariationWithValue(3));
+    EXPECT_EQ(popup.characterStyleVariation(), VXCharacterStyleVariation::characterStyleVariationWithValue(3));
+
+    popup.setAllowNilValue(true);
+    ASSERT_EQ(popup.numberOfItems(), 10);
+    EXPECT_EQ(popup.itemAtIndex(0)->title, QStringLiteral("<any variation>"));
+    popup.setCharacterStyleVariation(pf::Null::null());
+    EXPECT_TRUE(pf::isNull(popup.characterStyleVariation()));
+}
+
+} // namespace

@@ -1,0 +1,426 @@
+// The paragraph inspector over a client of plain attributes: what it shows
+// for a paragraph and for none, what each control sends, and how typed
+// values outside their range are limited.
+
+#include "ui/palettes/paragraph/VXLineSpacingMethodPopup.h"
+#include "ui/palettes/paragraph/VXParagraphAttributesUIController.h"
+#include "ui/palettes/paragraph/VXParagraphPalette.h"
+#include "ui/palettes/paragraph/VXParagraphStepper.h"
+#include "ui/palettes/paragraph/VXParagraphTPalette.h"
+
+#include "editing/text/accessors/VXTextFrameAccessor.h"
+#include "editing/text/attributes/VXEditUIProvider.h"
+#include "foundation/ui/VXHeadlessInterfaceServices.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/measures/VXLineSpacing.h"
+#include "model/attributes/measures/VXMeasureUnit.h"
+#include "model/attributes/measures/VXParagraphMargins.h"
+#include "model/attributes/tabs/VXTab.h"
+#include "model/attributes/tabs/VXTabGroup.h"
+#include "model/attributes/values/VXFloat.h"
+#include "ui/controls/buttons/VXCheckboxButton.h"
+#include "ui/controls/buttons/VXParagraphAlignmentButton.h"
+
+#include "pf/Array.h"
+#include "pf/Dictionary.h"
+#include "pf/Number.h"
+#include "pf/UserDefaults.h"
+#include "pf/ui/PopUpButton.h"
+#include "pf/ui/TextField.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Controller = VXParagraphAttributesUIController;
+
+// A client whose selection's attributes are a dictionary the test fills;
+// it records what it is sent and keeps it, as an editor would.
+class InspectorTestClient : public VXParagraphAttributesUIClient {
+public:
+    pf::Ref<pf::MutableDictionary> attributes = pf::MutableDictionary::create();
+    bool hasSelection = true;
+    double averageTextHeight = 14;
+    std::vector<std::pair<QString, pf::Ref<pf::Object>>> sent;
+
+    void startContinuesChanges() override {}
+    void finishContinuesChanges() override {}
+    pf::Ref<pf::Dictionary> paragraphAttributes() override
+    {
+        return hasSelection ? pf::Ref<pf::Dictionary>(attributes.get()) : nullptr;
+    }
+    void setCurrentParagraphAttribute(const QString& key, const pf::Ref<pf::Object>& value) override
+    {
+        sent.emplace_back(key, value);
+    }
+    pf::Ref<VXTextFrameAccessor> getParagraphTextFrameAccessor() override { return nullptr; }
+    double getCurrentViewScale() override { return 1; }
+    double getAverageTextHeight() override { return averageTextHeight; }
+    uint64_t getSelectedTab() override { return 0; }
+    void setSelectedTab(uint64_t) override {}
+    const VXAutotitleConfiguration* autotitleConfiguration() override { return nullptr; }
+    bool editingEnabled() override { return true; }
+};
+
+// Measures in points and beeps counted, whatever the user chose before.
+class ParagraphInspector : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VXInterfaceServices::setShared(&services_);
+        storedUnit_ = pf::UserDefaults::standard()->objectForKey(VXDefaultUnitsKey);
+        VXMeasureUnit::measureUnitWithValue(0)->makeDefault();
+        controller_.setTargetEditor(&client_);
+        controller_.surface();
+    }
+    void TearDown() override
+    {
+        VXInterfaceServices::setShared(nullptr);
+        if (storedUnit_)
+            pf::UserDefaults::standard()->setObjectForKey(storedUnit_, VXDefaultUnitsKey);
+    }
+    // Types the text into the field and ends editing, as Return does.
+    void type(pf::ui::TextField* field, const QString& text)
+    {
+        field->setStringValue(text);
+        field->action();
+    }
+    const pf::Object* lastSent(const QString& key) const
+    {
+        for (auto it = client_.sent.rbegin(); it != client_.sent.rend(); ++it)
+            if (it->first == key)
+                return it->second.get();
+        return nullptr;
+    }
+    double lastFloat(const QString& key) const
+    {
+        auto* value = pf::as<VXFloat>(lastSent(key));
+        return value ? value->number() : -1;
+    }
+
+    VXHeadlessInterfaceServices services_;
+    pf::Ref<pf::Object> storedUnit_;
+    InspectorTestClient client_;
+    Controller controller_;
+};
+
+TEST_F(ParagraphInspector, ShowsTheSelectedParagraphsAttributes)
+{
+    client_.attributes->setObjectForKey(pf::Ref<pf::Object>(VXParagraphAlignment::alignmentWithValue(1)), xml_alignment);
+    client_.attributes->setObjectForKey(VXParagraphMargins::marginsWithStartEndIndent(10, 20, 5), xml_margins);
+    client_.attributes->setObjectForKey(VXFloat::floatWithNumber(12), xml_space_above);
+    client_.attributes->setObjectForKey(VXFloat::floatWithNumber(6), xml_space_below);
+    client_.attributes->setObjectForKey(VXLineSpacing::initWithMethodNumber(1, 18), xml_line_spacing);
+    client_.attributes->setObjectForKey(pf::Ref<pf::Object>(VXBool::yes()), xml_keep_lines_together);
+    controller_.adjust();
+
+    EXPECT_TRUE(controller_.alignmentButton()->isEnabled());
+    EXPECT_EQ(controller_.alignmentButton()->paragraphAlignment(), 1);
+    EXPECT_EQ(controller_.marginField(Controller::MarginField::Start)->floatValue(), 10.f);
+    EXPECT_EQ(controller_.marginField(Controller::MarginField::End)->floatValue(), 20.f);
+    EXPECT_EQ(controller_.marginField(Controller::MarginField::Indent)->floatValue(), 5.f);
+    EXPECT_EQ(controller_.spaceAboveField()->floatValue(), 12.f);
+    EXPECT_EQ(controller_.spaceBelowField()->floatValue(), 6.f);
+    EXPECT_EQ(controller_.lineMethodPopup()->lineSpacingMethod(), 1);
+    EXPECT_EQ(controller_.lineNumberField()->floatValue(), 18.f);
+    EXPECT_TRUE(controller_.isFieldEnabled(controller_.spaceAboveField()));
+    // Keep lines on, but the whole paragraph: the first and last counts stay off.
+    EXPECT_TRUE(controller_.keepLinesTogetherTypePopup()->isEnabled());
+    EXPECT_FALSE(controller_.isFieldEnabled(controller_.countField(Controller::CountField::KeepFirstLines)));
+    // Not justified: compression shows 100 and is off.
+    EXPECT_EQ(controller_.whitespaceCompressionField()->floatValue(), 100.f);
+    EXPECT_FALSE(controller_.isFieldEnabled(controller_.whitespaceCompressionField()));
+}
+
+TEST_F(ParagraphInspector, JustifiedTextOffersItsCompressionLimit)
+{
+    client_.attributes->setObjectForKey(pf::Ref<pf::Object>(VXParagraphAlignment::alignmentWithValue(3)), xml_alignment);
+    client_.attributes->setObjectForKey(VXFloat::floatWithNumber(40), xml_whitespace_compression_limit);
+    controller_.adjust();
+    EXPECT_EQ(controller_.whitespaceCompressionField()->floatValue(), 40.f);
+    EXPECT_TRUE(controller_.isFieldEnabled(controller_.whitespaceCompressionField()));
+}
+
+// Nothing to edit, no client, or the palettes off: every control is off and
+// shows the neutral values.
+TEST_F(ParagraphInspector, WithoutAttributesEveryControlIsOff)
+{
+    client_.attributes->setObjectForKey(VXFloat::floatWithNumber(12), xml_space_above);
+    for (int state = 0; state < 3; ++state) {
+        SCOPED_TRACE(state);
+        client_.hasSelection = state != 0;
+        controller_.setTargetEditor(state == 1 ? nullptr : &client_);
+        controller_.setEnabled(state != 2);
+        controller_.adjust();
+        EXPECT_FALSE(controller_.alignmentButton()->isEnabled());
+        EXPECT_FALSE(controller_.isFieldEnabled(controller_.marginField(Controller::MarginField::Start)));
+        EXPECT_FALSE(controller_.isFieldEnabled(controller_.spaceAboveField()));
+        EXPECT_FALSE(controller_.lineMethodPopup()->isEnabled());
+        EXPECT_FALSE(controller_.hyphenOnCheckbox()->isEnabled());
+        EXPECT_FALSE(controller_.isFieldEnabled(controller_.countField(Controller::CountField::KeepNextLines)));
+        if (state < 2)
+            EXPECT_EQ(controller_.spaceAboveField()->floatValue(), 0.f);
+    }
+}
+
+// What each control sends, one attribute per change.
+TEST_F(ParagraphInspector, EachControlSendsItsAttribute)
+{
+    controller_.adjust();
+    controller_.alignmentButton()->setParagraphAlignment(2);
+    controller_.alignAlignAction();
+    EXPECT_EQ(pf::as<VXParagraphAlignment>(lastSent(xml_alignment)), VXParagraphAlignment::alignmentWithValue(2));
+
+    type(controller_.spaceAboveField(), "18");
+    EXPECT_EQ(lastFloat(xml_space_above), 18);
+    type(controller_.spaceBelowField(), "4.5");
+    EXPECT_EQ(lastFloat(xml_space_below), 4.5);
+
+    controller_.spaceAboveAtColumnTopCheckbox()->handleClick();
+    EXPECT_EQ(pf::as<VXBool>(lastSent(xml_space_above_top)), VXBool::yes());
+    controller_.keepLinesTogetherCheckbox()->handleClick();
+    EXPECT_EQ(pf::as<VXBool>(lastSent(xml_keep_lines_together)), VXBool::yes());
+    controller_.keepLinesTogetherTypePopup()->selectItemAtIndex(1);
+    controller_.keepLinesTogetherTypeAction();
+    EXPECT_EQ(pf::as<VXKeepLinesType>(lastSent(xml_keep_line_together_type)), VXKeepLinesType::keepLinesTypeWithValue(1));
+
+    controller_.hyphenOnCheckbox()->handleClick();
+    EXPECT_EQ(pf::as<VXBool>(lastSent(xml_hyphenate)), VXBool::yes());
+    controller_.hyphenOnCheckbox()->handleClick();
+    EXPECT_EQ(pf::as<VXBool>(lastSent(xml_hyphenate)), VXBool::no());
+
+    type(controller_.lineNumberField(), "2");
+    auto* spacing = pf::as<VXLineSpacing>(lastSent(xml_line_spacing));
+    ASSERT_TRUE(spacing);
+    EXPECT_EQ(spacing->method(), 0);
+    EXPECT_EQ(spacing->number(), 2);
+
+    type(controller_.marginField(Controller::MarginField::Indent), "12");
+    auto* margins = pf::as<VXParagraphMargins>(lastSent(xml_margins));
+    ASSERT_TRUE(margins);
+    EXPECT_EQ(margins->indent(), 12);
+    EXPECT_EQ(margins->start(), 0);
+}
+
+// The steppers start from the paragraph's value and stop at 0 and 500.
+TEST_F(ParagraphInspector, SteppersMoveTheSpaceByAPointWithinTheRange)
+{
+    client_.attributes->setObjectForKey(VXFloat::floatWithNumber(499), xml_space_above);
+    controller_.adjust();
+    controller_.spaceAboveStepper()->step(true);
+    EXPECT_EQ(lastFloat(xml_space_above), 500);
+    client_.sent.clear();
+    controller_.spaceAboveStepper()->step(true);
+    EXPECT_TRUE(client_.sent.empty());
+    controller_.spaceBelowStepper()->step(false);
+    EXPECT_TRUE(client_.sent.empty());
+    controller_.spaceBelowStepper()->step(true);
+    EXPECT_EQ(lastFloat(xml_space_below), 1);
+}
+
+TEST_F(ParagraphInspector, SpaceBeforeAndAfterStayWithinTheirRange)
+{
+    controller_.adjust();
+    type(controller_.spaceAboveField(), "900");
+    EXPECT_EQ(lastFloat(xml_space_above), 500);
+    type(controller_.spaceBelowField(), "500.5");
+    EXPECT_EQ(lastFloat(xml_space_below), 500);
+    // Text that is no measure, or a negative one, sends nothing.
+    client_.sent.clear();
+    type(controller_.spaceAboveField(), "wide");
+    type(controller_.spaceBelowField(), "-3");
+    EXPECT_TRUE(client_.sent.empty());
+}
+
+struct CountCase {
+    Controller::CountField field;
+    const char* typed;
+    int sent;
+    bool beeps;
+};
+
+class ParagraphInspectorCounts : public ParagraphInspector, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(ParagraphInspectorCounts, LimitsTypedCountsWithABeep)
+{
+    const CountCase& c = GetParam();
+    controller_.adjust();
+    type(controller_.countField(c.field), c.typed);
+    EXPECT_EQ(pf::integerValue(lastSent(Controller::keyOfCountField(c.field)), -1), c.sent);
+    EXPECT_EQ(services_.beeps(), c.beeps ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ParagraphInspectorCounts,
+                         ::testing::Values(CountCase{Controller::CountField::KeepFirstLines, "0", 1, true},
+                                           CountCase{Controller::CountField::KeepLastLines, "80", 50, true},
+                                           CountCase{Controller::CountField::KeepLastLines, "3", 3, false},
+                                           CountCase{Controller::CountField::KeepNextLines, "11", 10, true},
+                                           CountCase{Controller::CountField::MinWordLength, "16", 15, true},
+                                           CountCase{Controller::CountField::HyphenationLimit, "0", 1, true},
+                                           CountCase{Controller::CountField::HyphenationLimit, "25", 25, false}),
+                         [](const ::testing::TestParamInfo<CountCase>& info) {
+                             return "Field" + std::to_string(int(info.param.field)) + "Typed" + info.param.typed;
+                         });
+
+TEST_F(ParagraphInspector, HyphenationZoneIsLimitedTo3000)
+{
+    controller_.adjust();
+    type(controller_.hyphenZoneField(), "80");
+    EXPECT_EQ(lastFloat(xml_hyphenation_zone), 80);
+    EXPECT_EQ(services_.beeps(), 0);
+    type(controller_.hyphenZoneField(), "5000");
+    EXPECT_EQ(lastFloat(xml_hyphenation_zone), 3000);
+    EXPECT_EQ(services_.beeps(), 1);
+}
+
+struct MarginCase {
+    Controller::MarginField field;
+    double typed;
+    double start, end, indent;   // current
+    double firstTab;             // < 0: no tabs
+    double sentStart, sentEnd, sentIndent;
+};
+
+class ParagraphInspectorMargins : public ::testing::TestWithParam<MarginCase> {};
+
+TEST_P(ParagraphInspectorMargins, KeepsMarginsInsideTheFrame)
+{
+    const MarginCase& c = GetParam();
+    std::optional<double> tab;
+    if (c.firstTab >= 0)
+        tab = c.firstTab;
+    pf::Ref<VXParagraphMargins> sent = Controller::marginsForTypedValue(
+        c.field, c.typed, 450, *VXParagraphMargins::marginsWithStartEndIndent(c.start, c.end, c.indent), tab);
+    EXPECT_NEAR(sent->start(), c.sentStart, 1e-9);
+    EXPECT_NEAR(sent->end(), c.sentEnd, 1e-9);
+    EXPECT_NEAR(sent->indent(), c.sentIndent, 1e-9);
+}
+
+using MF = Controller::MarginField;
+INSTANTIATE_TEST_SUITE_P(Margins, ParagraphInspectorMargins,
+                         ::testing::Values(
+                             // Before the first tab stop.
+                             MarginCase{MF::Start, 100, 0, 0, 0, 36, 35.99, 0, 0},
+                             MarginCase{MF::Indent, 100, 0, 0, 0, 36, 0, 0, 35.99},
+                             // Short of the end margin without tabs.
+                             MarginCase{MF::Start, 500, 0, 50, 0, -1, 399.99, 50, 0},
+                             MarginCase{MF::Start, 30, 0, 50, 0, -1, 30, 50, 0},
+                             // The end leaves the room of the larger of start and indent.
+                             MarginCase{MF::End, 400, 20, 0, 60, -1, 20, 389.99, 60},
+                             // Nothing below zero.
+                             MarginCase{MF::Indent, -10, 5, 0, 0, -1, 5, 0, 0},
+                             MarginCase{MF::End, -1, 0, 10, 0, -1, 0, 0, 0}),
+                         [](const ::testing::TestParamInfo<MarginCase>& info) { return "Case" + std::to_string(info.index); });
+
+// With tab stops, the first tab's position comes from the resolved group.
+TEST_F(ParagraphInspector, TypedStartMarginStaysBeforeTheFirstTab)
+{
+    auto tabs = pf::MutableArray::create();
+    tabs->addObject(VXTab::initWithTabTypePositionAlignmentCharacterLeaderTypeIdentification(
+        VXTabType::regularTab(), 36, u'.', VXTabLeaderType::tabLeaderTypeWithValue(0), 1));
+    client_.attributes->setObjectForKey(VXTabGroup::initWithTabs(tabs.get()), xml_tab_stops);
+    controller_.adjust();
+    type(controller_.marginField(MF::Start), "100");
+    auto* margins = pf::as<VXParagraphMargins>(lastSent(xml_margins));
+    ASSERT_TRUE(margins);
+    EXPECT_NEAR(margins->start(), 35.99, 1e-9);
+}
+
+struct SpacingCase {
+    int32_t method;
+    double number;
+    int32_t newMethod;
+    double sentNumber;
+};
+
+class ParagraphInspectorLineSpacing : public ::testing::TestWithParam<SpacingCase> {};
+
+TEST_P(ParagraphInspectorLineSpacing, ConvertsBetweenLinesAndPoints)
+{
+    const SpacingCase& c = GetParam();
+    pf::Ref<VXLineSpacing> sent = Controller::lineSpacingConvertedToMethod(
+        *VXLineSpacing::initWithMethodNumber(c.method, c.number), c.newMethod, 14);
+    EXPECT_EQ(sent->method(), c.newMethod);
+    EXPECT_NEAR(sent->number(), c.sentNumber, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(LineSpacing, ParagraphInspectorLineSpacing,
+                         ::testing::Values(SpacingCase{0, 2, 1, 28}, SpacingCase{1, 28, 0, 2}, SpacingCase{1, 3, 0, 0.5},
+                                           SpacingCase{0, 7, 1, 98}, SpacingCase{0, 0.01, 1, 1},
+                                           SpacingCase{1, 255, 0, 7}),
+                         [](const ::testing::TestParamInfo<SpacingCase>& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(ParagraphInspector, ChoosingTheSameMethodSendsNothing)
+{
+    client_.attributes->setObjectForKey(VXLineSpacing::initWithMethodNumber(0, 2), xml_line_spacing);
+    controller_.adjust();
+    controller_.spaceLineMethodAction();
+    EXPECT_TRUE(client_.sent.empty());
+    controller_.lineMethodPopup()->setLineSpacingMethod(1);
+    controller_.spaceLineMethodAction();
+    auto* spacing = pf::as<VXLineSpacing>(lastSent(xml_line_spacing));
+    ASSERT_TRUE(spacing);
+    EXPECT_EQ(spacing->method(), 1);
+    EXPECT_EQ(spacing->number(), 28);
+}
+
+TEST_F(ParagraphInspector, ANewMeasureUnitRewritesTheLengthFields)
+{
+    client_.attributes->setObjectForKey(VXFloat::floatWithNumber(72), xml_space_above);
+    controller_.adjust();
+    const QString inPoints = controller_.spaceAboveField()->stringValue();
+    VXMeasureUnit::measureUnitWithValue(2)->makeDefault();
+    EXPECT_NE(controller_.spaceAboveField()->stringValue(), inPoints);
+    EXPECT_TRUE(controller_.spaceAboveField()->stringValue().startsWith("1"));
+    VXMeasureUnit::measureUnitWithValue(0)->makeDefault();
+    EXPECT_EQ(controller_.spaceAboveField()->stringValue(), inPoints);
+}
+
+// The palette follows its one front client only.
+TEST(ParagraphPalette, FollowsOnlyItsFrontClient)
+{
+    VXParagraphPalette& palette = VXParagraphPalette::sharedPalette();
+    InspectorTestClient front, other;
+    front.attributes->setObjectForKey(pf::Ref<pf::Object>(VXParagraphAlignment::alignmentWithValue(1)), xml_alignment);
+    other.attributes->setObjectForKey(pf::Ref<pf::Object>(VXParagraphAlignment::alignmentWithValue(2)), xml_alignment);
+    palette.registerFrontParagraphAttributesUIClient(&front);
+    EXPECT_EQ(palette.alignmentButton()->paragraphAlignment(), 1);
+    EXPECT_TRUE(palette.alignmentButton()->isEnabled());
+
+    front.attributes->setObjectForKey(pf::Ref<pf::Object>(VXParagraphAlignment::alignmentWithValue(3)), xml_alignment);
+    palette.adjustForParagraphAttributesUIClient(&other);
+    EXPECT_EQ(palette.alignmentButton()->paragraphAlignment(), 1);
+    palette.adjustForParagraphAttributesUIClient(&front);
+    EXPECT_EQ(palette.alignmentButton()->paragraphAlignment(), 3);
+
+    palette.resignFrontParagraphAttributesUIClient(&other);
+    EXPECT_EQ(palette.frontClient(), &front);
+    palette.resignFrontParagraphAttributesUIClient(&front);
+    EXPECT_EQ(palette.frontClient(), nullptr);
+    EXPECT_FALSE(palette.alignmentButton()->isEnabled());
+}
+
+TEST(ParagraphTPalette, DescribesThePaletteAndKeepsItsSurface)
+{
+    VXParagraphTPalette& palette = VXParagraphTPalette::sharedPalette();
+    EXPECT_EQ(palette.paletteIdentification(), "paragraph");
+    EXPECT_EQ(palette.paletteIconBaseName(), "palette_icon_paragraph");
+    EXPECT_EQ(palette.paletteTitle(), "Paragraph");
+    EXPECT_EQ(palette.paletteShortTitle(), "Paragraph");
+    ASSERT_EQ(palette.paletteSurfaces().size(), 1u);
+    EXPECT_EQ(palette.currentSurface(), VXParagraphPalette::sharedPalette().paletteSurface());
+    palette.setSelectedSurfaceIndex(0);
+    EXPECT_EQ(pf::UserDefaults::standard()->integerForKey(VXParagraphTPaletteSelectedSurfaceKey), 0);
+    palette.setPaletteEnabled(false);
+    EXPECT_FALSE(VXParagraphPalette::sharedPalette().isEnabled());
+    palette.setPaletteEnabled(true);
+    EXPECT_TRUE(VXParagraphPalette::sharedPalette().isEnabled());
+}
+
+} // namespace
