@@ -80,6 +80,8 @@ VXDocumentAspect::VXDocumentAspect(uint64_t aspectIndex, VXTarsinDocumentModel* 
 VXDocumentAspect::~VXDocumentAspect()
 {
     VXIdleBeatManager::sharedManager()->unregisterForIdleBeat(this);
+    VXStatisticsPalette::sharedPalette().resignFrontClient(this);
+    VXNoteManager::sharedManager().resignFrontClient(this);
     // Like the document view, a shown ruler lives on in the window's views.
     if (marginRuler_)
         marginRuler_->setRulerDelegate(nullptr);

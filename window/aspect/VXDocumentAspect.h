@@ -17,6 +17,8 @@
 
 #include "foundation/undo/VXIdleBeatManager.h"
 #include "model/structures/statistics/VXTextStatistics.h"
+#include "ui/palettes/statistics/VXStatisticsPalette.h"
+#include "ui/palettes/notes/VXNoteManager.h"
 
 #include "pf/ui/Timer.h"
 
@@ -110,7 +112,9 @@ class VXDocumentAspect : public VXDocumentViewOwner,
                          public VXIdleBeatManagerClient,
                          public VXMarginRulerViewDelegate,
                          public VXTabWellDelegate,
-                         public VXParagraphUIOwner {
+                         public VXParagraphUIOwner,
+                         public VXStatisticsPaletteClient,
+                         public VXNoteManagerClient {
 public:
     VXDocumentAspect(uint64_t aspectIndex, VXTarsinDocumentModel* documentModel, VXDocumentAspectOwner* owner);
     ~VXDocumentAspect() override;
@@ -160,11 +164,27 @@ public:
     void scrollToBeginningOfDocument();
     void scrollToEndOfDocument();
 
+    // ---- notes (VXDocumentAspectNotes.cpp) ----
+    // The note manager's client while the pane is current: its notes go in
+    // at the selection of the main text, each insertion one undo step.
+    void insertNoteForStream(VXNoteStream* stream) override;
+    // Nothing yet: the note-stream window is not part of the program.
+    void configureNotes() override {}
+    bool canInsertNotes() override;
+    VXNoteStreamContainer* noteStreamContainerForNoteManager(VXNoteManager* manager) override;
+    void insertTextAsNoteInStreamWithID(const QString& text, const QString& streamIdentification) override;
+
     // ---- counts (VXDocumentAspectStatistics.cpp) ----
     // The document's counts with the selection's and the lines of the laid
     // out pages. A count less than a second old with the same options is
     // answered again; the first request starts the refresh timer.
     void collectDocumentStatistics(VXDocumentStatistics* statistics, uint32_t options);
+    // The same for the statistics palette, which the current pane serves:
+    // it registers on becoming current and is told after every change.
+    void collectDocumentStatisticsOptions(VXDocumentStatistics* statistics, uint64_t options) override
+    {
+        collectDocumentStatistics(statistics, uint32_t(options));
+    }
     // The lines of every laid-out page.
     uint64_t countLines() const;
     // The refresh timer's work: answers served from the last count make it
@@ -213,7 +233,7 @@ public:
     VXTextEditor* currentTextEditor() const;
     // After an editor change (bit 0 of the options: a full adjustment).
     void adjustStatusWithOptions(uint32_t options);
-    bool editingEnabled();
+    bool editingEnabled() override;
     // The model replaced its text as a whole.
     void documentTextChanged();
     // What is being composed with an input method stays as typed and is
@@ -294,6 +314,8 @@ public:
     bool editingEnabledForEditorController(VXEditorController*) override { return editingEnabled(); }
     // The checker of the document the pane shows (its model's owner).
     VXSpellChecker* spellCheckerForEditorController(VXEditorController*) override;
+    // The application's palettes.
+    VXEditUIProvider* editUIProviderForEditorController(VXEditorController*) override;
     VXSnippetExpander* snippetExpanderForEditorController(VXEditorController*) override;
     // Asks in the add rows or columns dialog.
     VXTableRowColumnAdditionDetails promptForRowColumnAdditionDetailsForEditorController(VXEditorController*) override;

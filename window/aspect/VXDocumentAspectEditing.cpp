@@ -4,6 +4,7 @@
 #include "window/aspect/VXDocumentAspect.h"
 
 #include "editing/multipart/rendering/VXPaneRenderingDelegate.h"
+#include "editing/text/attributes/VXEditUIProvider.h"
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 #include "editing/text/pasteboard/VXPasteboard.h"
 #include "editing/text/spelling/VXSpellingMarkRenderer.h"
@@ -102,6 +103,7 @@ void VXDocumentAspect::adjustStatusWithOptions(uint32_t)
     owner_->adjustStatusForDocumentAspect(*this);
     if (documentView_)
         documentView_->adjustObjectOverlay();
+    VXStatisticsPalette::sharedPalette().adjustForClient(this);
 }
 
 void VXDocumentAspect::documentTextChanged()
@@ -328,12 +330,16 @@ void VXDocumentAspect::becomeCurrentAspect()
 {
     if (documentView_)
         documentView_->adjustObjectOverlay();
+    VXStatisticsPalette::sharedPalette().registerFrontClient(this);
+    VXNoteManager::sharedManager().registerFrontClient(this);
 }
 
 void VXDocumentAspect::resignCurrentAspect()
 {
     if (documentView_)
         documentView_->adjustObjectOverlay();
+    VXStatisticsPalette::sharedPalette().resignFrontClient(this);
+    VXNoteManager::sharedManager().resignFrontClient(this);
 }
 
 bool VXDocumentAspect::documentViewShouldDisplayEditingOverlays(VXTextDocumentView&)
@@ -441,6 +447,11 @@ VXSpellChecker* VXDocumentAspect::spellCheckerForEditorController(VXEditorContro
 {
     VXTarsinDocumentModelOwner* document = documentModel_ ? documentModel_->owner() : nullptr;
     return document ? document->spellCheckerForDocumentModel(documentModel_) : nullptr;
+}
+
+VXEditUIProvider* VXDocumentAspect::editUIProviderForEditorController(VXEditorController*)
+{
+    return VXEditUIProvider::applicationProvider();
 }
 
 VXSnippetExpander* VXDocumentAspect::snippetExpanderForEditorController(VXEditorController*)

@@ -67,4 +67,5 @@ void VXDocumentAspect::statsTimerFired()
     statisticsTimestamp_ = 0;
     if (owner_)
         owner_->adjustStatisticsForDocumentAspect(*this);
+    VXStatisticsPalette::sharedPalette().adjustForClient(this);
 }

@@ -1,10 +1,17 @@
 #include "window/tests/DocumentTestSupport.h"
 #include "window/tests/PaneWindowFixture.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
 #include "editing/multipart/editor/VXMultipartEditor.h"
+#include "exchange/rtf-html-pdf/plaintext/VXPlainTextExporter.h"
 #include "editing/text/navigation/VXNavigationHistory.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "platform/ui/testing/UiTestApplication.h"
+#include "ui/palettes/statistics/VXStatisticsPalette.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +82,36 @@ protected:
     std::unique_ptr<StatusWindowFixture> fixture_;
     double (*previousClock_)() = VXDocumentAspect::statisticsClock;
 };
+
+// Words of a UTF-8 file as another program counts them, -1 when it fails.
+int64_t outsideWordCount(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const int64_t count = QString::fromUtf8(process.readAllStandardOutput()).trimmed().split(QLatin1Char(' ')).first().toLongLong(&ok);
+    return ok ? count : -1;
+}
+
+// The word segments of ICU's word breaker that hold letters, digits or
+// ideographs (a rule status from 100 up).
+int64_t icuWordCount(const QString& path)
+{
+    static const char* const script = "import icu, sys\n"
+                                      "text = open(sys.argv[1], encoding='utf-8').read()\n"
+                                      "words = icu.BreakIterator.createWordInstance(icu.Locale.getRoot())\n"
+                                      "words.setText(text)\n"
+                                      "print(sum(1 for _ in words if words.getRuleStatus() >= 100))\n";
+    return outsideWordCount(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
+}
+
+bool writeUtf8(const QString& path, const QString& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
+}
 
 std::vector<VXDocumentBottomBarButton*> pageButtons(VXDocumentBottomBar& bar)
 {
@@ -289,4 +326,104 @@ TEST_F(WindowStatus, TheNavigationButtonFollowsTheCurrentPanesHistoryAndMovesIts
     EXPECT_EQ(button.canMoveBack(), !actual);
     window.navigationHistoryChanged(current);
     EXPECT_EQ(button.canMoveBack(), actual);
+}
+
+TEST_F(WindowStatus, TheStatisticsPaletteFollowsTheCurrentPaneThroughEditsAndSelections)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    StatusWindowFixture* fixture = openText(QStringLiteral("One two three\nfour\n"));
+    ASSERT_TRUE(fixture);
+    freezeStatisticsClock();
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXStatisticsPalette& palette = VXStatisticsPalette::sharedPalette();
+    fixture->window().aspectDidBecameCurrent(pane);
+    ASSERT_EQ(palette.frontClient(), &pane);
+    palette.willBecomeSelectedPalette();
+    EXPECT_EQ(palette.general_words().stringValue, "4");
+    EXPECT_EQ(palette.general_paragraphs().stringValue, "2");
+
+    // Typing: the palette is told at once and served the second-old count;
+    // the refresh timer's beat brings the new one.
+    VXTextEditor* editor = pane.currentTextEditor();
+    ASSERT_TRUE(editor);
+    editor->setSelectedRange(pf::makeRange(0, 0));
+    editor->insertStringAtSelection(QStringLiteral("Zero "));
+    uitest::settle();
+    pane.statsTimerFired();
+    EXPECT_EQ(palette.general_words().stringValue, "5");
+
+    // A selection of "Zero One" adds its counts in brackets.
+    statusTestNow += VXDocumentAspect::kStatisticsLifetime;
+    editor->setSelectedRange(pf::makeRange(0, 8));
+    uitest::settle();
+    pane.statsTimerFired();
+    palette.adjustForClient(&pane);
+    EXPECT_EQ(palette.general_words().stringValue, "5 (2)");
+    EXPECT_EQ(palette.general_characters().stringValue, "24 (8)");
+
+    // The pane that goes leaves the palette without a client.
+    palette.didResignSelectedPalette();
+    fixture_.reset();
+    EXPECT_EQ(palette.frontClient(), nullptr);
+    QLocale::setDefault(QLocale::system());
+}
+
+TEST_F(WindowStatus, WordCountsOfTheDocumentAndTheSelectionAgreeWithOutsideCountsOfThePlainTextExport)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        pf::Range selection;
+        bool latin;   // whitespace-separated words are words too
+    };
+    const Case cases[] = {
+        {"English",
+         QStringLiteral("The counter's reading was 3.14 and 1,000 words; it isn't wrong.\n"
+                        "Second paragraph (with brackets) and \u201Cquotes\u201D here!\n"),
+         pf::makeRange(4, 17), true},
+        {"Hebrew",
+         QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD, \u05D6\u05D4\u05D5 "
+                        "\u05DE\u05E1\u05DE\u05DA \u05E7\u05E6\u05E8 \u05E2\u05DD 12 \u05DE\u05D9\u05DC\u05D9\u05DD.\n"
+                        "\u05E6\u05D4\"\u05DC \u05D5\u05D0\u05E8\u05D4\"\u05D1 \u05D4\u05DF "
+                        "\u05E8\u05D0\u05E9\u05D9 \u05EA\u05D9\u05D1\u05D5\u05EA.\n"),
+         pf::makeRange(0, 10), false},
+        {"Arabic",
+         QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645\u060C "
+                        "\u0647\u0630\u0627 \u0646\u0635 \u0639\u0631\u0628\u064A \u0642\u0635\u064A\u0631 "
+                        "\u0661\u0662\u0663 \u0643\u0644\u0645\u0627\u062A.\n"
+                        "\u0641\u0642\u0631\u0629 \u062B\u0627\u0646\u064A\u0629\u061F\n"),
+         pf::makeRange(6, 12), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture_.reset();
+        StatusWindowFixture* fixture = openText(c.text);
+        ASSERT_TRUE(fixture);
+        VXDocumentAspect& pane = fixture->pane(0);
+        VXTextEditor* editor = pane.currentTextEditor();
+        ASSERT_TRUE(editor);
+        editor->setSelectedRange(c.selection);
+        VXDocumentStatistics counts;
+        pane.collectDocumentStatistics(&counts, VXStatisticsIncludeBlanks | VXStatisticsIncludeBreaks
+                                                     | VXStatisticsIncludePunctuation);
+
+        VXTarsinDocumentModel* model = pane.documentModel();
+        const pf::AttributedString* text = model->textWrapper()->attributedString();
+        auto plain = [&](const pf::AttributedString* part) {
+            return VXPlainTextExporter::convertTarsinStringToPlainString(part, nullptr, nullptr, nullptr,
+                                                                        model->noteStreamContainer(), false);
+        };
+        const QString documentPath = path(QStringLiteral("document.txt"));
+        const QString selectionPath = path(QStringLiteral("selection.txt"));
+        ASSERT_TRUE(writeUtf8(documentPath, plain(text)));
+        ASSERT_TRUE(writeUtf8(selectionPath, plain(text->attributedSubstringFromRange(c.selection).get())));
+
+        EXPECT_EQ(int64_t(counts.words), icuWordCount(documentPath));
+        EXPECT_EQ(int64_t(counts.selectionWords), icuWordCount(selectionPath));
+        if (c.latin) {
+            EXPECT_EQ(int64_t(counts.words), outsideWordCount(QStringLiteral("wc"), {QStringLiteral("-w"), documentPath}));
+            EXPECT_EQ(int64_t(counts.selectionWords),
+                      outsideWordCount(QStringLiteral("wc"), {QStringLiteral("-w"), selectionPath}));
+        }
+    }
 }
