@@ -1,0 +1,110 @@
+#!/usr/bin/python3
+"""The style-sets window as a person uses it under a real X server.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin,
+tarsin-page-pictures and the source folder. The test has a data and a
+configuration folder of its own. The window is opened from the Edit menu
+by its underlined letters; a set is added, a character style added to it
+and named by typing, and the session saved. After a restart on the same
+folders the set is duplicated in a new session: the copy can only hold the
+typed name if the restart read it back. Judged by the library's files.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+from tarsin_window_test import xdotool  # noqa: E402
+
+SIZE = (780, 600)
+STYLE_NAME = "Marginalia"
+# Controls of the window, from its bottom left corner (x, y, width, height).
+ADD_SET = (20, 88, 30, 24)
+DUPLICATE_SET = (55, 88, 85, 24)
+ADD_CHARACTER_STYLE = (220, 434, 30, 24)
+SAVE = (675, 14, 85, 24)
+
+
+def style_sets_window(run, timeout=20):
+    """The id and top left corner of the program's style-sets window."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        for found in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
+                                    capture_output=True, text=True).stdout.split():
+            info = subprocess.run(["xwininfo", "-id", found], capture_output=True, text=True).stdout
+            values = dict((k.strip(), v.strip()) for k, v in
+                          (line.split(":", 1) for line in info.splitlines() if ":" in line))
+            if (int(values.get("Width", 0)), int(values.get("Height", 0))) == SIZE:
+                return found, (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]))
+        time.sleep(0.2)
+    return None, None
+
+
+class StyleSetsWindowTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.home = os.path.join(self.dir, "config")
+        os.environ["XDG_DATA_HOME"] = os.path.join(self.dir, "data")
+        self.library = os.path.join(self.dir, "data", "tarsin", "Library", "Style Sets", "version.8")
+        self.document = window.sample_copy(self.dir, "Styles.tarsin")
+        self.run_ = None
+
+    def tearDown(self):
+        if self.run_:
+            self.run_.close()
+        shutil.rmtree(self.dir)
+
+    def open_style_sets(self):
+        run = self.run_ = window.Tarsin(self.document, self.home)
+        xdotool("windowfocus", "--sync", run.window)
+        xdotool("key", "--clearmodifiers", "alt+e")
+        time.sleep(0.5)
+        xdotool("key", "s")
+        found, origin = style_sets_window(run)
+        self.assertIsNotNone(found, "Edit > Edit Style Sets showed no window")
+        xdotool("windowfocus", "--sync", found)
+        time.sleep(0.5)
+        return run, found, origin
+
+    def sets_holding(self, text):
+        """The set packages of the library whose files hold the text."""
+        holding = []
+        for name in sorted(os.listdir(self.library)) if os.path.isdir(self.library) else []:
+            for folder, _, files in os.walk(os.path.join(self.library, name)):
+                for file in files:
+                    with open(os.path.join(folder, file), "rb") as f:
+                        if text.encode() in f.read():
+                            holding.append(name)
+        return sorted(set(holding))
+
+    def save_session(self, origin):
+        window.click_in_window(origin, SIZE, SAVE, pause=1)
+
+    def test_a_style_named_by_typing_is_kept_across_a_restart(self):
+        run, found, origin = self.open_style_sets()
+        window.click_in_window(origin, SIZE, ADD_SET)
+        # A new style's name is open for typing at once.
+        window.click_in_window(origin, SIZE, ADD_CHARACTER_STYLE)
+        xdotool("key", "--window", found, "--clearmodifiers", "ctrl+a")
+        xdotool("type", "--window", found, "--delay", "60", STYLE_NAME)
+        xdotool("key", "--window", found, "Return")
+        time.sleep(0.5)
+        self.save_session(origin)
+        self.assertEqual(len(self.sets_holding(STYLE_NAME)), 1, os.listdir(self.library))
+        run.close()
+        self.run_ = None
+
+        run, found, origin = self.open_style_sets()
+        window.click_in_window(origin, SIZE, DUPLICATE_SET)
+        self.save_session(origin)
+        self.assertEqual(len(self.sets_holding(STYLE_NAME)), 2, os.listdir(self.library))
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1])
