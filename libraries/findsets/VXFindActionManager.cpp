@@ -3,41 +3,41 @@
 #include "libraries/access/VXCloudManager.h"
 #include "libraries/access/VXCloudSyncManager.h"
 #include "libraries/findsets/VXFindLibraryMigration.h"
-#include "libraries/findsets/VXFindSetArchives.h"
+#include "libraries/findsets/VXFindLibraryRecords.h"
 
 #include "foundation/logging/VXLog.h"
 #include "foundation/strings/VXStringAdditions.h"
-#include "foundation/xml/VXXMLDictionaryBuilder.h"
-#include "foundation/xml/VXXMLNSStringBuilder.h"
 #include "model/attributes/interface/VXLocalization.h"
 
-#include "pf/Dictionary.h"
 #include "pf/NotificationCenter.h"
 #include "pf/String.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <mutex>
 
 namespace {
 
-const QString kStoredNameKey = QStringLiteral("name");
 const QString kStoredActionKey = QStringLiteral("find-action");
+const char* const kSummaryFormat = "%lu find actions";
+
+} // namespace
+
+namespace {
+
+pf::Ref<VXFindActionStorage> findActionStorageOfRecord(const VXFindLibraryRecord& record)
+{
+    auto* action = pf::as<VXFindAction>(record.object.get());
+    return action ? pf::make<VXFindActionStorage>(record.name, pf::Ref<VXFindAction>(action)) : nullptr;
+}
 
 } // namespace
 
 pf::Ref<VXFindActionStorage> VXFindActionManager::findActionStorageWithData(const QByteArray& data)
 {
-    auto builder = VXXMLDictionaryBuilder::builderWithElementBuilders(
-        {{kStoredNameKey, VXXMLNSStringBuilder::builder()}, {kStoredActionKey, VXFindAction::xmlBuilder()}});
-    auto root = VXFindSetUnarchivedRootObject(data, builder, nullptr);
-    auto* dictionary = pf::as<pf::Dictionary>(root.get());
-    auto* action = dictionary ? pf::as<VXFindAction>(dictionary->objectForKey(kStoredActionKey)) : nullptr;
-    if (!action)
+    VXFindLibraryRecord record;
+    if (!VXFindLibraryReadRecord(data, kStoredActionKey, VXFindAction::xmlBuilder(), &record))
         return nullptr;
-    const pf::Object* name = dictionary->objectForKey(kStoredNameKey);
-    return pf::make<VXFindActionStorage>(name ? pf::stringValue(name) : QString(), pf::Ref<VXFindAction>(action));
+    return findActionStorageOfRecord(record);
 }
 
 VXFindActionManager* VXFindActionManager::sharedManager()
@@ -111,27 +111,15 @@ pf::Ref<VXAssetItem> VXFindActionManager::itemForActionWithUIDRecentCreate(const
         if (!folder)
             return nullptr;
     }
-    const QString name = QStringLiteral("%1.%2").arg(identifier, findActionFileExtension());
-    auto item = folder->itemNamed(name);
-    // The folder refuses a name that could reach outside it.
-    if (!item && create)
-        item = folder->makeItemNamed(name);
-    return item;
+    return VXFindLibraryItemInFolder(folder.get(), identifier, findActionFileExtension(), create);
 }
 
 pf::Ref<VXFindActionStorage> VXFindActionManager::loadFindActionStorageFromItem(const VXAssetItem* item)
 {
-    if (!item) {
-        VXLog_imp(1, "%s nil item", __PRETTY_FUNCTION__);
+    VXFindLibraryRecord record;
+    if (!VXFindLibraryLoadRecordFromItem(item, kStoredActionKey, VXFindAction::xmlBuilder(), "find action", &record))
         return nullptr;
-    }
-    QByteArray data;
-    pf::Ref<VXFindActionStorage> storage;
-    if (item->readData(&data, nullptr))
-        storage = findActionStorageWithData(data);
-    if (!storage)
-        VXLog_imp(1, "%s failed to unarchive stored find action in item: %@", __PRETTY_FUNCTION__, item);
-    return storage;
+    return findActionStorageOfRecord(record);
 }
 
 pf::Ref<VXFindActionStorage> VXFindActionManager::loadFindActionStorageForIDRecent(const QString& identifier, bool recent)
@@ -142,20 +130,7 @@ pf::Ref<VXFindActionStorage> VXFindActionManager::loadFindActionStorageForIDRece
 
 bool VXFindActionManager::storeActionStorageInItem(const VXFindActionStorage* storage, const VXAssetItem* item)
 {
-    if (!item) {
-        VXLog_imp(1, "%s nil item", __PRETTY_FUNCTION__);
-        return false;
-    }
-    auto dictionary = pf::MutableDictionary::create();
-    dictionary->setObjectForKey(pf::str(storage->name()), kStoredNameKey);
-    dictionary->setObjectForKey(pf::Ref<VXFindAction>(storage->findAction()), kStoredActionKey);
-    pf::Ref<pf::Error> error;
-    if (!item->writeData(VXFindSetArchivedData(dictionary.get()), &error)) {
-        VXLog_imp(1, "%s Failed to write find action to url: %@ (%@)", __PRETTY_FUNCTION__, item->rawURL(),
-                  error ? error->localizedDescription() : QString());
-        return false;
-    }
-    return true;
+    return VXFindLibraryStoreRecordInItem(storage->name(), storage->findAction(), kStoredActionKey, item, "find action");
 }
 
 bool VXFindActionManager::storeActionStorageForIDRecent(const VXFindActionStorage* storage, const QString& identifier,
@@ -175,7 +150,7 @@ VXFindActionManager::Directory VXFindActionManager::buildDirectory(bool recent)
         auto storage = loadFindActionStorageFromItem(item.get());
         if (!storage)
             continue;
-        directory.push_back(pf::make<VXFindActionInfo>(QFileInfo(item->name()).completeBaseName(), storage->name(),
+        directory.push_back(pf::make<VXFindActionInfo>(VXFindLibraryIdentifierOfFile(item->name()), storage->name(),
                                                        item->modificationTimestamp()));
     }
     return directory;
@@ -362,20 +337,17 @@ void VXFindActionManager::addRecentFindAction(const VXFindAction* action)
 
 QString VXFindActionManager::summaryForAssetRepo(const VXAssetRepo* repo) const
 {
-    const size_t count = repo ? repo->rootFolder()->items().size() : 0;
-    return count ? VXLocalizedStringWithFormat("%lu find actions", static_cast<unsigned long>(count)) : QStringLiteral("");
+    return VXFindLibraryRepoSummary(repo, kSummaryFormat);
 }
 
 pf::Ref<VXAssetRepoCopyOperation> VXFindActionManager::localToCloudCopyOperation()
 {
-    return VXAssetRepoCopyOperation::copyOperationWithSourceRepoDestinationRepo(assetAccessor()->localAssetRepo(),
-                                                                                assetAccessor()->cloudAssetRepo());
+    return VXFindLibraryCopyOperation(assetAccessor(), true);
 }
 
 pf::Ref<VXAssetRepoCopyOperation> VXFindActionManager::cloudToLocalCopyOperation()
 {
-    return VXAssetRepoCopyOperation::copyOperationWithSourceRepoDestinationRepo(assetAccessor()->cloudAssetRepo(),
-                                                                                assetAccessor()->localAssetRepo());
+    return VXFindLibraryCopyOperation(assetAccessor(), false);
 }
 
 void VXFindActionManager::reconnectToRepo() { assetAccessor()->currentAssetRepo(); }
@@ -387,9 +359,7 @@ QString VXFindActionManager::cloudSyncClientLocalSummary()
 
 QString VXFindActionManager::cloudSyncClientCloudSummary()
 {
-    if (VXCloudManager::sharedManager()->availabilityStatus() != VXCloudAvailable)
-        return QString();
-    return summaryForAssetRepo(assetAccessor()->cloudAssetRepo().get());
+    return VXFindLibraryCloudSummary(assetAccessor(), kSummaryFormat);
 }
 
 QString VXFindActionManager::cloudSyncClientName() { return VXLocalizedString("Find Actions"); }

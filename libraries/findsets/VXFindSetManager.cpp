@@ -4,16 +4,13 @@
 #include "libraries/access/VXCloudSyncManager.h"
 #include "libraries/findsets/VXFindActionManager.h"
 #include "libraries/findsets/VXFindLibraryMigration.h"
-#include "libraries/findsets/VXFindSetArchives.h"
+#include "libraries/findsets/VXFindLibraryRecords.h"
 #include "libraries/findsets/VXPackedFindSet.h"
 
 #include "foundation/logging/VXLog.h"
 #include "foundation/strings/VXStringAdditions.h"
-#include "foundation/xml/VXXMLDictionaryBuilder.h"
-#include "foundation/xml/VXXMLNSStringBuilder.h"
 #include "model/attributes/interface/VXLocalization.h"
 
-#include "pf/Dictionary.h"
 #include "pf/NotificationCenter.h"
 #include "pf/Paths.h"
 #include "pf/String.h"
@@ -25,10 +22,14 @@
 
 namespace {
 
-const QString kSetNameKey = QStringLiteral("name");
 const QString kSetFindSetKey = QStringLiteral("find-set");
+const char* const kFindSetSummaryFormat = "%lu find sets";
 
-QString findSetIdentifierOfFile(const QString& fileName) { return QFileInfo(fileName).completeBaseName(); }
+pf::Ref<VXFindSetStorage> findSetStorageOfRecord(const VXFindLibraryRecord& record)
+{
+    auto* set = pf::as<VXFindSet>(record.object.get());
+    return set ? pf::make<VXFindSetStorage>(record.name, pf::Ref<VXFindSet>(set)) : nullptr;
+}
 
 } // namespace
 
@@ -56,15 +57,10 @@ QString VXFindSetManager::findSetsFolderNameForVersion(unsigned version)
 
 pf::Ref<VXFindSetStorage> VXFindSetManager::findSetStorageWithData(const QByteArray& data)
 {
-    auto builder = VXXMLDictionaryBuilder::builderWithElementBuilders(
-        {{kSetNameKey, VXXMLNSStringBuilder::builder()}, {kSetFindSetKey, VXFindSet::xmlBuilder()}});
-    auto root = VXFindSetUnarchivedRootObject(data, builder, nullptr);
-    auto* dictionary = pf::as<pf::Dictionary>(root.get());
-    auto* set = dictionary ? pf::as<VXFindSet>(dictionary->objectForKey(kSetFindSetKey)) : nullptr;
-    if (!set)
+    VXFindLibraryRecord record;
+    if (!VXFindLibraryReadRecord(data, kSetFindSetKey, VXFindSet::xmlBuilder(), &record))
         return nullptr;
-    const pf::Object* name = dictionary->objectForKey(kSetNameKey);
-    return pf::make<VXFindSetStorage>(name ? pf::stringValue(name) : QString(), pf::Ref<VXFindSet>(set));
+    return findSetStorageOfRecord(record);
 }
 
 VXAssetAccessor* VXFindSetManager::assetAccessor()
@@ -96,28 +92,15 @@ pf::Ref<VXAssetItem> VXFindSetManager::itemForFindSetWithUIDCreate(const QString
     auto repo = assetAccessor()->currentAssetRepo();
     if (!repo)
         return nullptr;
-    auto folder = repo->rootFolder();
-    const QString name = QStringLiteral("%1.%2").arg(identifier, findSetFileExtension());
-    auto item = folder->itemNamed(name);
-    // The folder refuses a name that could reach outside it.
-    if (!item && create)
-        item = folder->makeItemNamed(name);
-    return item;
+    return VXFindLibraryItemInFolder(repo->rootFolder().get(), identifier, findSetFileExtension(), create);
 }
 
 pf::Ref<VXFindSetStorage> VXFindSetManager::loadFindSetStorageFromItem(const VXAssetItem* item)
 {
-    if (!item) {
-        VXLog_imp(1, "%s nil item", __PRETTY_FUNCTION__);
+    VXFindLibraryRecord record;
+    if (!VXFindLibraryLoadRecordFromItem(item, kSetFindSetKey, VXFindSet::xmlBuilder(), "find set", &record))
         return nullptr;
-    }
-    QByteArray data;
-    pf::Ref<VXFindSetStorage> storage;
-    if (item->readData(&data, nullptr))
-        storage = findSetStorageWithData(data);
-    if (!storage)
-        VXLog_imp(1, "%s failed to unarchive stored find set in item: %@", __PRETTY_FUNCTION__, item);
-    return storage;
+    return findSetStorageOfRecord(record);
 }
 
 pf::Ref<VXFindSetStorage> VXFindSetManager::loadFindSetStorageWithID(const QString& identifier)
@@ -128,20 +111,7 @@ pf::Ref<VXFindSetStorage> VXFindSetManager::loadFindSetStorageWithID(const QStri
 
 bool VXFindSetManager::storeFindSetStorageInItem(const VXFindSetStorage* storage, const VXAssetItem* item)
 {
-    if (!item) {
-        VXLog_imp(1, "%s nil item", __PRETTY_FUNCTION__);
-        return false;
-    }
-    auto dictionary = pf::MutableDictionary::create();
-    dictionary->setObjectForKey(pf::str(storage->name()), kSetNameKey);
-    dictionary->setObjectForKey(pf::Ref<VXFindSet>(storage->findSet()), kSetFindSetKey);
-    pf::Ref<pf::Error> error;
-    if (!item->writeData(VXFindSetArchivedData(dictionary.get()), &error)) {
-        VXLog_imp(1, "%s Failed to write find set to url: %@ (%@)", __PRETTY_FUNCTION__, item->rawURL(),
-                  error ? error->localizedDescription() : QString());
-        return false;
-    }
-    return true;
+    return VXFindLibraryStoreRecordInItem(storage->name(), storage->findSet(), kSetFindSetKey, item, "find set");
 }
 
 bool VXFindSetManager::storeFindSetStorageForID(const VXFindSetStorage* storage, const QString& identifier)
@@ -158,7 +128,7 @@ const VXFindSetManager::Directory& VXFindSetManager::findSetsDirectory()
         for (const auto& item : repo->rootFolder()->items()) {
             auto storage = loadFindSetStorageFromItem(item.get());
             if (storage)
-                directory.push_back(pf::make<VXFindSetInfo>(findSetIdentifierOfFile(item->name()), storage->name(),
+                directory.push_back(pf::make<VXFindSetInfo>(VXFindLibraryIdentifierOfFile(item->name()), storage->name(),
                                                             item->modificationTimestamp()));
         }
     }
@@ -294,20 +264,17 @@ void VXFindSetManager::installFactoryAssetsIfNeeded()
 
 QString VXFindSetManager::summaryForAssetRepo(const VXAssetRepo* repo) const
 {
-    const size_t count = repo ? repo->rootFolder()->items().size() : 0;
-    return count ? VXLocalizedStringWithFormat("%lu find sets", static_cast<unsigned long>(count)) : QStringLiteral("");
+    return VXFindLibraryRepoSummary(repo, kFindSetSummaryFormat);
 }
 
 pf::Ref<VXAssetRepoCopyOperation> VXFindSetManager::localToCloudCopyOperation()
 {
-    return VXAssetRepoCopyOperation::copyOperationWithSourceRepoDestinationRepo(assetAccessor()->localAssetRepo(),
-                                                                                assetAccessor()->cloudAssetRepo());
+    return VXFindLibraryCopyOperation(assetAccessor(), true);
 }
 
 pf::Ref<VXAssetRepoCopyOperation> VXFindSetManager::cloudToLocalCopyOperation()
 {
-    return VXAssetRepoCopyOperation::copyOperationWithSourceRepoDestinationRepo(assetAccessor()->cloudAssetRepo(),
-                                                                                assetAccessor()->localAssetRepo());
+    return VXFindLibraryCopyOperation(assetAccessor(), false);
 }
 
 void VXFindSetManager::reconnectToRepo() { assetAccessor()->currentAssetRepo(); }
@@ -318,9 +285,7 @@ QString VXFindSetManager::cloudSyncClientLocalSummary() { return summaryForAsset
 
 QString VXFindSetManager::cloudSyncClientCloudSummary()
 {
-    if (VXCloudManager::sharedManager()->availabilityStatus() != VXCloudAvailable)
-        return QString();
-    return summaryForAssetRepo(assetAccessor()->cloudAssetRepo().get());
+    return VXFindLibraryCloudSummary(assetAccessor(), kFindSetSummaryFormat);
 }
 
 bool VXFindSetManager::migrateFindSetsFromVersion(unsigned version)

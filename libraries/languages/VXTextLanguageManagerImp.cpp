@@ -77,18 +77,21 @@ VXTextLanguageManagerImp::~VXTextLanguageManagerImp()
     VXCloudSyncManager::sharedManager()->unregisterClient(this);
 }
 
+VXTextLanguageRegistry* VXTextLanguageRegistry::shared() { return VXTextLanguageManagerImp::installShared(); }
+
 VXTextLanguageManagerImp* VXTextLanguageManagerImp::installShared()
 {
     // Never destroyed: its library watch belongs to a run loop that may be
     // gone at exit.
-    static VXTextLanguageManagerImp* shared = [] {
+    // The holder stays reachable (the leak checker sees it kept).
+    static pf::Ref<VXTextLanguageManagerImp>* const shared = [] {
         auto* made = new pf::Ref<VXTextLanguageManagerImp>(pf::make<VXTextLanguageManagerImp>());
         VXCloudSyncManager::sharedManager()->registerClient(VXCloudSyncManager::TextLanguages, made->get());
         VXTextLanguageManager::setSharedManager(*made);
         (*made)->fullLanguageList();
-        return made->get();
+        return made;
     }();
-    return shared;
+    return shared->get();
 }
 
 // Lists

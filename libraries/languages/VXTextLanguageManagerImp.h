@@ -15,6 +15,7 @@
 
 #include "libraries/access/VXAssetAccessor.h"
 #include "libraries/access/VXCloudSyncClientProtocol.h"
+#include "libraries/languages/VXTextLanguageRegistry.h"
 
 #include "editing/text/attributes/VXEditUIProvider.h"
 #include "model/attributes/language/VXTextLanguageManager.h"
@@ -32,14 +33,9 @@
 #include <optional>
 #include <vector>
 
-// Posted by the manager when a list or a listed language changed.
-inline const QString VXTextLanguageManagerLanguageListChangedNotification =
-    QStringLiteral("VXTextLanguageManagerLanugageListChanged");
-// Posted when the enabled keyboard input sources changed.
-inline const QString VXTextLanguageManagerInputMethodListChangedNotification =
-    QStringLiteral("VXTextLanguageManagerInputMethodListChanged");
 
 class VXTextLanguageManagerImp : public VXTextLanguageManager,
+                                 public VXTextLanguageRegistry,
                                  public VXCloudSyncClientProtocol,
                                  public VXTextLanguageUI {
 public:
@@ -54,6 +50,7 @@ public:
     // answer the same one. Start-up calls it once the document format is
     // registered (the library's files are its archives).
     static VXTextLanguageManagerImp* installShared();
+    VXTextLanguageManager* manager() override { return this; }
 
     // Lists. A null entry of fullLanguageList stands where a menu puts a
     // separator.
@@ -61,26 +58,26 @@ public:
     const std::vector<VXTextLanguage*>& customLanguages();
     const std::vector<VXTextLanguage*>& allLanguages();
     std::vector<VXTextLanguage*> favoriteLanguages() override;
-    const std::vector<VXTextLanguage*>& fullLanguageList();
+    const std::vector<VXTextLanguage*>& fullLanguageList() override;
 
     // The first language of allLanguages with the identifier, or none.
     VXTextLanguage* languageWithID(const QString& identifier) override;
     static VXTextLanguage* lookupLanguageWithIDInArray(const QString& identifier,
                                                        const std::vector<VXTextLanguage*>& languages);
-    bool isBuiltInLanguage(const VXTextLanguage* language);
+    bool isBuiltInLanguage(const VXTextLanguage* language) override;
     // None for the none tag; else the first language with the tag; else a
     // new registered language "Custom OT 'TAG'" that joins no list.
     VXTextLanguage* languageForOpenTypeLanguage(uint32_t tag);
 
-    void addCustomLanguage(VXTextLanguage* language);
+    void addCustomLanguage(VXTextLanguage* language) override;
     // Removes its file; the language stays registered for the documents
     // that use it.
-    void deleteCustomLanguage(VXTextLanguage* language);
+    void deleteCustomLanguage(VXTextLanguage* language) override;
 
     // From the defaults file; an identifier no language has any more resets
     // it to none.
     VXTextLanguage* defaultLanguage() override;
-    void setDefaultLanguage(VXTextLanguage* language);
+    void setDefaultLanguage(VXTextLanguage* language) override;
     bool languageKeyboardSynchronisationEnabled() const override;
     void setLanguageKeyboardSynchronisationEnabled(bool enabled) override;
 
