@@ -277,9 +277,11 @@ void VXXRefMapConcrete::kambeaBookmarkAtOffset(pf::Object* rendering, uint64_t o
 {
     const VXTextLocation location = currentLocationAtOffset(offset);
     kambeaTarget(rendering, location, currentDocumentPart());
+    // The map keeps the rendering, which answers its bookmark: the outline
+    // reads both from it.
     if (auto* bookmark = dynamic_cast<VXBookmarkRendering*>(rendering))
         bookmarksMap_->addBookmarkAtTextLocationInNoteNoteTextLocationMarker(
-            bookmark->bookmarkObject(), location, bool(currentNote_), currentNoteTextLocation_, bookmark->marker());
+            rendering, location, bool(currentNote_), currentNoteTextLocation_, bookmark->marker());
 }
 
 void VXXRefMapConcrete::kambeaAutotitleAtOffset(pf::Object* rendering, uint64_t offset)

@@ -8,6 +8,9 @@
 
 #include "window/outline/VXOutlineItem.h"
 
+// The metrics hold the tag icon itself.
+#include "model/attributes/values/VXImageDecoding.h"
+
 #include "pf/AttributedString.h"
 #include "pf/ui/View.h"
 

@@ -1,0 +1,213 @@
+#include "window/outline/VXBookmarkEditController.h"
+
+#include "foundation/records/VXGeometryFunctions.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "model/attributes/values/VXMetadataComment.h"
+#include "model/attributes/values/VXTagSet.h"
+#include "model/structures/crossrefs/VXXRefMap.h"
+#include "ui/controls/tables/VXNewTableViewCellView.h"
+#include "ui/controls/views/VXLabelView.h"
+
+#include "pf/NotificationCenter.h"
+#include "pf/ui/Alert.h"
+#include "pf/ui/Application.h"
+#include "pf/ui/TextField.h"
+
+namespace {
+
+constexpr double kBookmarkFormFieldHeight = 22;
+constexpr double kBookmarkFormMargin = 8;
+
+// The form; it tells its controller when it goes, so the controller never
+// points at a field that no longer exists.
+class VXBookmarkFormView : public pf::ui::View {
+public:
+    VXBookmarkFormView(const pf::Rect& frame, pf::Ref<VXBookmarkEditController> controller)
+        : View(frame), controller_(std::move(controller))
+    {
+    }
+    ~VXBookmarkFormView() override { controller_->formDidClose(this); }
+
+private:
+    pf::Ref<VXBookmarkEditController> controller_;
+};
+
+// The row view that holds the form; the same for the cell's controller.
+class VXBookmarkFormItemView : public VXOutlineItemView {
+public:
+    explicit VXBookmarkFormItemView(pf::Ref<VXBookmarkEditCellController> controller)
+        : controller_(std::move(controller))
+    {
+    }
+    ~VXBookmarkFormItemView() override { controller_->cellViewDidClose(this); }
+
+private:
+    pf::Ref<VXBookmarkEditCellController> controller_;
+};
+
+} // namespace
+
+VXBookmarkEditController::~VXBookmarkEditController() = default;
+
+void VXBookmarkEditController::setTargetIDText(const QString& text)
+{
+    targetIDText_ = text;
+    setDuplicateWarningShown(false);
+}
+
+void VXBookmarkEditController::setRemarkText(const QString& text)
+{
+    remarkText_ = text;
+    setDuplicateWarningShown(false);
+}
+
+void VXBookmarkEditController::setDuplicateWarningShown(bool shown)
+{
+    duplicateWarningShown_ = shown;
+    if (warningLabel_)
+        warningLabel_->setHidden(!shown);
+}
+
+void VXBookmarkEditController::readBookmark()
+{
+    targetIDText_ = bookmark_ ? bookmark_->xRefTargetID() : QString();
+    remarkText_ = bookmark_ && bookmark_->comment() ? bookmark_->comment()->content() : QString();
+    tags_ = bookmark_ ? pf::Ref<VXTagSet>(bookmark_->tags()) : nullptr;
+    if (!marker_)
+        marker_ = VXMarkerType::markerTypeWithValue(0);
+    if (targetIDField_)
+        targetIDField_->setStringValue(targetIDText_);
+    if (remarkField_)
+        remarkField_->setStringValue(remarkText_);
+}
+
+void VXBookmarkEditController::writeBookmark()
+{
+    if (!bookmark_)
+        return;
+    const QString current = bookmark_->xRefTargetID();
+    QString targetID = targetIDText_;
+    if (!targetID.isEmpty() && xrefMap_ && !xrefMap_->verifyNewTargetIDUniqunessOriginalTargetID(targetID, current)) {
+        targetIDNotUniqueFlag_ = true;
+        offendingTargetID_ = targetID;
+        targetID = current;
+    }
+    pf::Ref<VXBookmark> edited = VXBookmark::initWithTargetIDCommentTagsRuntimeIdentification(
+        targetID, VXMetadataComment::metadataCommentWithContent(remarkText_), tags_, bookmark_->runtimeIdentification());
+    if (!VXObjectsOrNilsEqual(edited->tags(), bookmark_->tags()))
+        pf::NotificationCenter::defaultCenter().postNotification(VXBookmarkEditControllerDidModifyTags, nullptr);
+    bookmark_ = edited;
+}
+
+void VXBookmarkEditController::targetIDFieldDidEndWithReturn()
+{
+    const QString original = bookmark_ ? bookmark_->xRefTargetID() : QString();
+    if (!targetIDText_.isEmpty() && xrefMap_
+        && !xrefMap_->verifyNewTargetIDUniqunessOriginalTargetID(targetIDText_, original)) {
+        pf::ui::Application::beep();
+        if (targetIDField_)
+            targetIDField_->selectText();
+        setDuplicateWarningShown(true);
+    }
+    writeBookmark();
+}
+
+std::unique_ptr<pf::ui::View> VXBookmarkEditController::makeEditorView(const pf::Rect& frame)
+{
+    auto form = std::make_unique<VXBookmarkFormView>(frame, pf::Ref<VXBookmarkEditController>(this));
+    const double width = frame.size.width - 2 * kBookmarkFormMargin;
+    double top = frame.size.height - kBookmarkFormMargin;
+    auto place = [&](double height) {
+        top -= height;
+        const pf::Rect rect = pf::makeRect(kBookmarkFormMargin, top, width, height);
+        top -= 4;
+        return rect;
+    };
+    form->addSubview(std::make_unique<VXLabelView>(place(16), VXLocalizedString("Target ID"), 11, true));
+    targetIDField_ = static_cast<pf::ui::TextField*>(
+        form->addSubview(std::make_unique<pf::ui::TextField>(place(kBookmarkFormFieldHeight), targetIDText_)));
+    warningLabel_ = static_cast<VXLabelView*>(
+        form->addSubview(std::make_unique<VXLabelView>(place(16), VXLocalizedString("Target ID already Used"), 11, false)));
+    warningLabel_->setHidden(!duplicateWarningShown_);
+    form->addSubview(std::make_unique<VXLabelView>(place(16), VXLocalizedString("Remark"), 11, true));
+    remarkField_ = static_cast<pf::ui::TextField*>(
+        form->addSubview(std::make_unique<pf::ui::TextField>(place(kBookmarkFormFieldHeight), remarkText_)));
+    form_ = form.get();
+
+    pf::ui::TextField* idField = targetIDField_;
+    pf::ui::TextField* remark = remarkField_;
+    idField->textDidChange = [this, idField] { setTargetIDText(idField->stringValue()); };
+    idField->action = [this] { targetIDFieldDidEndWithReturn(); };
+    remark->textDidChange = [this, remark] { setRemarkText(remark->stringValue()); };
+    remark->action = [this] { writeBookmark(); };
+    return form;
+}
+
+void VXBookmarkEditController::formDidClose(const pf::ui::View* form)
+{
+    if (form != form_)
+        return;
+    form_ = nullptr;
+    targetIDField_ = nullptr;
+    remarkField_ = nullptr;
+    warningLabel_ = nullptr;
+}
+
+void VXBookmarkEditController::showUniquenessWarningAlert(const QString& targetID)
+{
+    pf::ui::Alert alert;
+    alert.style = pf::ui::Alert::Style::Warning;
+    alert.messageText = VXLocalizedString("Target ID already Used");
+    alert.informativeText =
+        VXLocalizedString("The target ID \"%@\" is already used, reverted to previous target ID.")
+            .replace(QStringLiteral("%@"), targetID);
+    alert.buttons = {VXLocalizedString("OK")};
+    alert.runModal();
+}
+
+// ---- the form in a row ----
+
+double VXBookmarkEditCellController::rowHeight()
+{
+    return VXNewTableViewCellView::cellHeightForContentHeight(kFormContentHeight, 1);
+}
+
+std::unique_ptr<VXNewTableViewCellView> VXBookmarkEditCellController::makeCellView()
+{
+    const pf::Rect frame = pf::makeRect(0, 0, 245, kFormContentHeight);
+    auto item = std::make_unique<VXBookmarkFormItemView>(pf::Ref<VXBookmarkEditCellController>(this));
+    item->setFrame(frame);
+    // The row's icons stand beside the form's first line.
+    item->iconVerticalOffset = 24;
+    item->addSubview(makeEditorView(frame));
+    outlineItemView_ = item.get();
+    auto cell = std::make_unique<VXNewTableViewCellView>(frame);
+    cell->setMinContentWidth(245);
+    cell->setType(1);
+    cell->setContentView(std::move(item));
+    cell->setCollapseBlock([this](VXNewTableViewCellView&, VXBlockBasedButton&) { triggerCollapse(); });
+    return cell;
+}
+
+void VXBookmarkEditCellController::cellViewDidClose(const VXOutlineItemView* view)
+{
+    if (view == outlineItemView_)
+        outlineItemView_ = nullptr;
+}
+
+void VXBookmarkEditCellController::triggerCollapse()
+{
+    if (owner_)
+        owner_->bookmarkEditCellControllerCollapse(*this);
+}
+
+void VXBookmarkEditCellController::writeBookmark()
+{
+    if (writeBookmarkNesting_ > 0)
+        return;
+    ++writeBookmarkNesting_;
+    VXBookmarkEditController::writeBookmark();
+    if (owner_)
+        owner_->bookmarkModifiedForBookmarkEditCellController(*this);
+    --writeBookmarkNesting_;
+}

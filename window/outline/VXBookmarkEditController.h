@@ -1,0 +1,130 @@
+#pragma once
+// The editor of one bookmark: its target ID and remark in a small form, its
+// tags and the marker of its place kept as they came. A write builds the
+// edited bookmark (the same runtime identification, so that the maps and
+// the outline still know it) and never takes a target ID that another
+// target of the document uses: it keeps the old one and records the
+// rejected one. The controller never writes into the document; its user
+// compares what it handed in with `bookmark` and `marker` and stores them.
+//
+// VXBookmarkEditCellController is that form inside a row of the outline
+// pane, which it tells after every write.
+
+#include "window/outline/VXOutlineItemView.h"
+
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/structures/crossrefs/VXXRefMap.h"
+#include "model/structures/objects/VXBookmark.h"
+
+#include "pf/Object.h"
+
+#include <QString>
+
+#include <memory>
+
+class VXBookmarkEditCellController;
+class VXLabelView;
+class VXNewTableViewCellView;
+namespace pf::ui {
+class TextField;
+class View;
+}
+
+inline const QString VXBookmarkEditControllerDidModifyTags = QStringLiteral("VXBookmarkEditControllerDidModifyTags");
+
+class VXBookmarkEditController : public pf::Object {
+public:
+    static pf::Ref<VXBookmarkEditController> create() { return pf::make<VXBookmarkEditController>(); }
+    ~VXBookmarkEditController() override;
+
+    VXBookmark* bookmark() const { return bookmark_.get(); }
+    void setBookmark(pf::Ref<VXBookmark> bookmark) { bookmark_ = std::move(bookmark); }
+    VXMarkerType* marker() const { return marker_.get(); }
+    void setMarker(pf::Ref<VXMarkerType> marker) { marker_ = std::move(marker); }
+    VXXRefMap* xrefMap() const { return xrefMap_.get(); }
+    void setXrefMap(pf::Ref<VXXRefMap> map) { xrefMap_ = std::move(map); }
+    bool targetIDNotUniqueFlag() const { return targetIDNotUniqueFlag_; }
+    const QString& offendingTargetID() const { return offendingTargetID_; }
+
+    // What the form holds; the form's fields show and edit these.
+    const QString& targetIDText() const { return targetIDText_; }
+    void setTargetIDText(const QString& text);
+    const QString& remarkText() const { return remarkText_; }
+    void setRemarkText(const QString& text);
+    bool duplicateWarningShown() const { return duplicateWarningShown_; }
+
+    // The form filled from the bookmark and marker.
+    void readBookmark();
+    // The edited bookmark and marker built from the form.
+    virtual void writeBookmark();
+    // Return in the ID field: a target ID another target uses beeps,
+    // selects the text and shows the warning; the edit is committed either way.
+    void targetIDFieldDidEndWithReturn();
+
+    // The form's view (the ID and remark fields and the duplicate warning),
+    // made anew on each request from what the controller holds.
+    std::unique_ptr<pf::ui::View> makeEditorView(const pf::Rect& frame);
+    // The field is gone with its form: the controller stops pointing at it.
+    void formDidClose(const pf::ui::View* form);
+    pf::ui::TextField* targetIDField() const { return targetIDField_; }
+    pf::ui::TextField* remarkField() const { return remarkField_; }
+
+    // The modal warning after a rejected target ID.
+    static void showUniquenessWarningAlert(const QString& targetID);
+
+    const char* className() const override { return "VXBookmarkEditController"; }
+
+private:
+    void setDuplicateWarningShown(bool shown);
+
+    pf::Ref<VXBookmark> bookmark_;
+    pf::Ref<VXMarkerType> marker_;
+    pf::Ref<VXXRefMap> xrefMap_;
+    bool targetIDNotUniqueFlag_ = false;
+    QString offendingTargetID_;
+    QString targetIDText_;
+    QString remarkText_;
+    pf::Ref<VXTagSet> tags_;
+    bool duplicateWarningShown_ = false;
+
+    const pf::ui::View* form_ = nullptr;
+    pf::ui::TextField* targetIDField_ = nullptr;
+    pf::ui::TextField* remarkField_ = nullptr;
+    VXLabelView* warningLabel_ = nullptr;
+};
+
+class VXBookmarkEditCellControllerOwner {
+public:
+    virtual ~VXBookmarkEditCellControllerOwner() = default;
+    virtual void bookmarkModifiedForBookmarkEditCellController(VXBookmarkEditCellController& controller) = 0;
+    virtual void bookmarkEditCellControllerCollapse(VXBookmarkEditCellController& controller) = 0;
+};
+
+class VXBookmarkEditCellController : public VXBookmarkEditController {
+public:
+    static constexpr double kFormContentHeight = 266;
+    static pf::Ref<VXBookmarkEditCellController> create() { return pf::make<VXBookmarkEditCellController>(); }
+
+    static double rowHeight();
+    VXBookmarkEditCellControllerOwner* owner() const { return owner_; }
+    void setOwner(VXBookmarkEditCellControllerOwner* owner) { owner_ = owner; }
+
+    // The row's cell: the form inside an outline row view inside an editor
+    // box whose collapse strip closes the row. The row view's properties
+    // are the caller's to set (outlineItemView) before it is shown.
+    std::unique_ptr<VXNewTableViewCellView> makeCellView();
+    VXOutlineItemView* outlineItemView() const { return outlineItemView_; }
+    void cellViewDidClose(const VXOutlineItemView* view);
+    void triggerCollapse();
+
+    // The base write, then the owner is told; a write from inside the
+    // owner's callback does nothing.
+    void writeBookmark() override;
+
+    const char* className() const override { return "VXBookmarkEditCellController"; }
+
+private:
+    VXBookmarkEditCellControllerOwner* owner_ = nullptr;
+    VXOutlineItemView* outlineItemView_ = nullptr;
+    uint64_t writeBookmarkNesting_ = 0;
+};

@@ -1,0 +1,566 @@
+#include "window/outline/VXOutlinePaneViewController.h"
+
+#include "window/outline/VXOutlineItemView.h"
+
+#include "document/maps/VXAutotitleMap.h"
+#include "document/maps/VXOutlineMap.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "editing/multipart/controller/VXEditorController.h"
+#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "model/structures/crossrefs/VXBookmarksMap.h"
+#include "model/structures/crossrefs/VXXRefMap.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "strikes/drawing/VXStringDrawing.h"
+#include "ui/controls/tables/VXNewTableViewCellView.h"
+
+#include "pf/Number.h"
+#include "pf/UserDefaults.h"
+#include "pf/ui/Application.h"
+#include "pf/ui/Events.h"
+#include "pf/ui/ScrollView.h"
+#include "pf/ui/TextField.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+const QString kOutlineFontSizeKey = QStringLiteral("outline-font-size");
+const QString kForceOutlineFontKey = QStringLiteral("force-outline-font");
+const QString kTruncateOutlineLinesKey = QStringLiteral("truncate-outline-lines");
+
+constexpr double kOutlineFilterStripHeight = 28;
+constexpr double kOutlineMinWidth = 170;
+constexpr double kOutlineMinWidthWithEditor = 250;
+constexpr double kOutlineDisclosureZone = 16;
+
+void registerOutlinePaneDefaults()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        pf::UserDefaults::standard()->registerDefaults(
+            pf::Dictionary::withStringKeys(
+                {{kOutlineFontSizeKey, pf::Number::withInteger(13)}, {kForceOutlineFontKey, pf::Number::withBool(true)}})
+                .get());
+    });
+}
+
+void postOutlineSettingsChanged()
+{
+    pf::NotificationCenter::defaultCenter().postNotification(VXOutlinePaneViewControllerOutlineSettingsChanged, nullptr);
+}
+
+// The filter strip over the rows below it.
+class VXOutlinePaneRootView : public pf::ui::View {
+public:
+    explicit VXOutlinePaneRootView(const pf::Rect& frame) : View(frame) {}
+    pf::ui::View* filterField = nullptr;
+    pf::ui::View* browserPane = nullptr;
+    void frameDidChange() override
+    {
+        const pf::Size size = bounds().size;
+        const double strip = std::min(kOutlineFilterStripHeight, size.height);
+        filterField->setFrame(pf::makeRect(4, size.height - strip + 3, std::max(0.0, size.width - 8), strip - 6));
+        browserPane->setFrame(pf::makeRect(0, 0, size.width, size.height - strip));
+    }
+};
+
+// Holds the list or the block view, at its own size.
+class VXOutlineBrowserPaneView : public pf::ui::View {
+public:
+    explicit VXOutlineBrowserPaneView(const pf::Rect& frame) : View(frame) {}
+    void frameDidChange() override
+    {
+        for (const auto& subview : subviews())
+            subview->setFrame(bounds());
+    }
+};
+
+} // namespace
+
+// What shows instead of an empty list: a grey caption in its middle.
+class VXOutlinePaneBlockView : public pf::ui::View {
+public:
+    explicit VXOutlinePaneBlockView(const pf::Rect& frame) : View(frame) {}
+    QString caption;
+    void drawRect(pf::GraphicsContext& context, const pf::Rect&) override
+    {
+        if (caption.isEmpty())
+            return;
+        const pf::Rect b = bounds();
+        const double width = std::max(0.0, b.size.width - 20);
+        const double height = heightInWidthSizeRtlBold(caption, width, 22, false, false);
+        const pf::Rect rect = pf::makeRect(b.origin.x + (b.size.width - width) / 2,
+                                           b.origin.y + (b.size.height - height) / 2, width, height);
+        pf::Ref<VXColor> grey = VXColor::colorWithWhite(0.75);
+        drawInRectSizeContextRtlBoldColorAlign(caption, rect, 22, &context, false, false, grey.get(), 1);
+    }
+};
+
+// ---- class settings ----
+
+double VXOutlinePaneViewController::outlineFontSize()
+{
+    registerOutlinePaneDefaults();
+    return double(pf::UserDefaults::standard()->integerForKey(kOutlineFontSizeKey));
+}
+
+void VXOutlinePaneViewController::setOutlineFontSize(double size)
+{
+    registerOutlinePaneDefaults();
+    pf::UserDefaults::standard()->setIntegerForKey(int64_t(size), kOutlineFontSizeKey);
+    postOutlineSettingsChanged();
+}
+
+bool VXOutlinePaneViewController::forceOutlineFontAndSize()
+{
+    registerOutlinePaneDefaults();
+    return pf::UserDefaults::standard()->boolForKey(kForceOutlineFontKey);
+}
+
+void VXOutlinePaneViewController::setForceOutlineFontAndSize(bool force)
+{
+    registerOutlinePaneDefaults();
+    pf::UserDefaults::standard()->setBoolForKey(force, kForceOutlineFontKey);
+}
+
+bool VXOutlinePaneViewController::truncateOutlineLines()
+{
+    return pf::UserDefaults::standard()->boolForKey(kTruncateOutlineLinesKey);
+}
+
+void VXOutlinePaneViewController::setTruncateOutlineLines(bool truncate)
+{
+    pf::UserDefaults::standard()->setBoolForKey(truncate, kTruncateOutlineLinesKey);
+    postOutlineSettingsChanged();
+}
+
+// ---- life ----
+
+VXOutlinePaneViewController::VXOutlinePaneViewController()
+    : outlineMap_(VXOutlineMap::create()), browserController_(VXOutlineBrowserController::create())
+{
+    registerOutlinePaneDefaults();
+    browserController_->setOwner(this);
+    browserController_->setOutlineMap(outlineMap_);
+    auto& center = pf::NotificationCenter::defaultCenter();
+    observers_.push_back(center.addObserver(VXOutlinePaneViewControllerOutlineSettingsChanged, nullptr,
+                                            [this](const pf::Notification&) { outlineSettingsChanged(); }));
+}
+
+VXOutlinePaneViewController::~VXOutlinePaneViewController()
+{
+    for (pf::NotificationCenter::Token token : observers_)
+        pf::NotificationCenter::defaultCenter().removeObserver(token);
+    if (itemsTable_)
+        itemsTable_->setDataSource(nullptr);
+    disposeEditCellController();
+    browserController_->setOwner(nullptr);
+}
+
+pf::ui::View* VXOutlinePaneViewController::view()
+{
+    if (!view_)
+        loadView();
+    return view_;
+}
+
+std::unique_ptr<pf::ui::View> VXOutlinePaneViewController::releaseView()
+{
+    view();
+    return std::move(ownedView_);
+}
+
+void VXOutlinePaneViewController::loadView()
+{
+    auto root = std::make_unique<VXOutlinePaneRootView>(pf::makeRect(0, 0, 200, 400));
+    auto* field = static_cast<pf::ui::TextField*>(
+        root->addSubview(std::make_unique<pf::ui::TextField>(pf::makeRect(4, 375, 192, 22))));
+    field->textDidChange = [this, field] { setTextFilter(field->stringValue()); };
+    itemFilterField_ = field;
+    browserPane_ = root->addSubview(std::make_unique<VXOutlineBrowserPaneView>(pf::makeRect(0, 0, 200, 372)));
+    root->filterField = field;
+    root->browserPane = browserPane_;
+
+    auto scroll = std::make_unique<pf::ui::ScrollView>(browserPane_->bounds());
+    browserScrollView_ = scroll.get();
+    itemsTable_ = static_cast<VXNewTableView*>(
+        scroll->setDocumentView(std::make_unique<VXNewTableView>(pf::makeRect(0, 0, 200, 10))));
+    itemsTable_->setIsRTL(isRTL_);
+    itemsTable_->setAlternateCellBackgroundColor(true);
+    itemsTable_->setAllowMultipleSelection(true);
+    itemsTable_->setIndentLevelWidth(VXOutlineItemMetrics::indentWidth(outlineFontSize()));
+    itemsTable_->setDataSource(this);
+    parkedView_ = std::make_unique<VXOutlinePaneBlockView>(browserPane_->bounds());
+    browserBlockView_ = static_cast<VXOutlinePaneBlockView*>(parkedView_.get());
+    browserPane_->addSubview(std::move(scroll));
+    itemsTable_->viewDidMoveToSuperview();
+    view_ = root.get();
+    ownedView_ = std::move(root);
+    itemsTable_->reloadData();
+    adjustBrowserBlocking();
+}
+
+VXTarsinDocumentModel* VXOutlinePaneViewController::documentModel()
+{
+    return owner_ ? owner_->documentModelForOutlinePaneViewController(*this) : nullptr;
+}
+
+VXEditorController* VXOutlinePaneViewController::editorController()
+{
+    return owner_ ? owner_->editorControllerForOutlinePaneViewController(*this) : nullptr;
+}
+
+void VXOutlinePaneViewController::beep() { pf::ui::Application::beep(); }
+
+void VXOutlinePaneViewController::setIsRTL(bool rtl)
+{
+    if (rtl == isRTL_)
+        return;
+    isRTL_ = rtl;
+    if (itemsTable_)
+        itemsTable_->setIsRTL(rtl);
+}
+
+double VXOutlinePaneViewController::minWidthForView() const
+{
+    return bookmarkEditController_ ? kOutlineMinWidthWithEditor : kOutlineMinWidth;
+}
+
+// ---- content ----
+
+void VXOutlinePaneViewController::reload()
+{
+    VXTarsinDocumentModel* model = documentModel();
+    if (!model)
+        return;
+    VXBookmarksMap* bookmarks = model->xrefMap() ? model->xrefMap()->bookmarksMap() : nullptr;
+    if (outlineMap_->updateWithAutotitleMapBookmarkMapForceUpdate(model->autotitleMap(), bookmarks, false))
+        browserController_->reloadFromMap();
+    adjustBrowserBlocking();
+}
+
+QString VXOutlinePaneViewController::browserBlockingCaption() const
+{
+    return browserBlocked_ && browserBlockView_ ? browserBlockView_->caption : QString();
+}
+
+void VXOutlinePaneViewController::adjustBrowserBlocking()
+{
+    if (!itemsTable_)
+        return;
+    if (browserController_->itemCount() == 0) {
+        browserBlockView_->caption = outlineMap_->count() > 0
+                                         ? VXLocalizedString("No Filter Results")
+                                         : VXLocalizedString("No Autotitles or Bookmarks in document");
+        browserBlockView_->setNeedsDisplay();
+        setBrowserBlocked(true);
+    } else {
+        setBrowserBlocked(false);
+    }
+}
+
+void VXOutlinePaneViewController::setBrowserBlocked(bool blocked)
+{
+    if (blocked == browserBlocked_)
+        return;
+    browserBlocked_ = blocked;
+    pf::ui::View* wanted = blocked ? static_cast<pf::ui::View*>(browserBlockView_) : browserScrollView_;
+    std::unique_ptr<pf::ui::View> shown = browserPane_->subviews().empty()
+                                              ? nullptr
+                                              : browserPane_->subviews().front()->removeFromSuperview();
+    if (parkedView_.get() == wanted) {
+        parkedView_->setFrame(browserPane_->bounds());
+        browserPane_->addSubview(std::move(parkedView_));
+    }
+    parkedView_ = std::move(shown);
+    if (!blocked)
+        itemsTable_->viewDidMoveToSuperview();
+}
+
+void VXOutlinePaneViewController::refreshSelection()
+{
+    if (blockSelectionRefresh_ > 0 || !itemsTable_)
+        return;
+    VXEditorController* controller = editorController();
+    VXTarsinDocumentModel* model = documentModel();
+    if (!controller || !controller->editor() || !model || !model->autotitleMap())
+        return;
+    const pf::Range text = controller->editor()->currentMainDocumentRange();
+    const pf::Range mapRange = text.location == pf::NotFound ? text : model->autotitleMap()->textRangeToMapRange(text);
+    if (mapRange.location == pf::NotFound) {
+        itemsTable_->setSelection({});
+        return;
+    }
+    const pf::Range outline = outlineMap_->outlineMapRangeWithAutotitleRange(mapRange);
+    const VXOutlineRowIndexes rows = browserController_->indexesOfOutlineItemsWithOutlineMapRange(outline.location,
+                                                                                                  outline.length);
+    const VXIndexSet wanted(rows.begin(), rows.end());
+    if (wanted != itemsTable_->selection()) {
+        itemsTable_->setSelection(wanted);
+        itemsTable_->scrollToShowSelection();
+    }
+}
+
+void VXOutlinePaneViewController::outlineSettingsChanged()
+{
+    flushChanges();
+    disposeEditCellController();
+    if (!itemsTable_)
+        return;
+    itemsTable_->setIndentLevelWidth(VXOutlineItemMetrics::indentWidth(outlineFontSize()));
+    itemsTable_->reloadData();
+}
+
+// ---- the browser model's calls ----
+
+void VXOutlinePaneViewController::reloadOutlineTableForOutlineBrowserController(VXOutlineBrowserController*)
+{
+    if (!itemsTable_)
+        return;
+    itemsTable_->reloadData();
+    adjustBrowserBlocking();
+}
+
+void VXOutlinePaneViewController::refreshDisplayOptionsDisplayForOutlineBrowserController(VXOutlineBrowserController*)
+{
+    adjustBrowserBlocking();
+}
+
+VXOutlineRowIndexes VXOutlinePaneViewController::selectionIndexesSetForOutlineBrowswerController(
+    VXOutlineBrowserController*)
+{
+    if (!itemsTable_)
+        return {};
+    return VXOutlineRowIndexes(itemsTable_->selection().begin(), itemsTable_->selection().end());
+}
+
+void VXOutlinePaneViewController::setSelectionIndexesSetForOutlineBrowser(const VXOutlineRowIndexes& rows,
+                                                                       VXOutlineBrowserController*)
+{
+    if (itemsTable_)
+        itemsTable_->setSelection(VXIndexSet(rows.begin(), rows.end()));
+}
+
+void VXOutlinePaneViewController::reloadExpandedItemForOutlineBrowserController(VXOutlineBrowserController*)
+{
+    if (blockExpandedItemRefresh_ > 0)
+        return;
+    disposeEditCellController();
+    if (itemsTable_)
+        itemsTable_->reloadData();
+}
+
+// ---- rows ----
+
+double VXOutlinePaneViewController::rowHeightForRowIndexFittingWidthTableView(uint64_t row, double width,
+                                                                              VXNewTableView& table)
+{
+    pf::Ref<VXOutlineItem> item = browserController_->itemAtIndex(row);
+    if (!item)
+        return 20;
+    if (browserController_->expandedOutlineItem() && item->isEqual(browserController_->expandedOutlineItem())
+        && item->type == VXOutlineItemPlainBookmark)
+        return VXBookmarkEditCellController::rowHeight();
+    const double fontSize = outlineFontSize();
+    const double reduced =
+        width - (VXOutlineItemMetrics::indentWidth(fontSize) * double(item->indentLevel) + table.leadingCellMargin());
+    return VXOutlineItemView::heightForViewWithTitle(item->title,
+                                                     browserController_->showComments() ? item->comment() : QString(),
+                                                     item->tagIcon(), item->type, reduced, fontSize,
+                                                     truncateOutlineLines());
+}
+
+std::unique_ptr<VXNewTableViewCellView> VXOutlinePaneViewController::cellViewForRowIndexTableView(uint64_t row,
+                                                                                                VXNewTableView&)
+{
+    pf::Ref<VXOutlineItem> item = browserController_->itemAtIndex(row);
+    if (!item)
+        return std::make_unique<VXNewTableViewCellView>(pf::makeRect(0, 0, 200, 30));
+    if (item->type == VXOutlineItemPlainBookmark && browserController_->expandedOutlineItem()
+        && item->isEqual(browserController_->expandedOutlineItem()))
+        return bookmarkEditCellForItem(*item);
+    auto view = std::make_unique<VXOutlineItemView>();
+    view->type = item->type;
+    view->singleLineTitle = truncateOutlineLines();
+    view->fontSize = outlineFontSize();
+    view->title = item->title;
+    if (browserController_->showComments())
+        view->comment = item->comment();
+    if (item->type != VXOutlineItemSectionHeader) {
+        view->tagIcon = item->tagIcon();
+        view->marker = item->marker;
+    }
+    view->hasSubnodes = item->hasSubnodes;
+    view->isExpanded = item->isExpanded;
+    view->rowIndex = row;
+    view->setIsRTL(isRTL_);
+    // Presses on the row are the table's: they select, open and drag it.
+    view->setIgnoresMouseEvents(true);
+    auto cell = std::make_unique<VXNewTableViewCellView>(pf::makeRect(0, 0, 200, 30));
+    cell->setMinContentWidth(VXOutlineItemMetrics::kMinWidth);
+    cell->setIsRTL(isRTL_);
+    cell->setContentView(std::move(view));
+    return cell;
+}
+
+uint64_t VXOutlinePaneViewController::indentLevelForRowTableView(uint64_t row, VXNewTableView&)
+{
+    pf::Ref<VXOutlineItem> item = browserController_->itemAtIndex(row);
+    return item ? item->indentLevel : 0;
+}
+
+// ---- selection and navigation ----
+
+VXIndexSet VXOutlinePaneViewController::filterNewSelectionForTableView(const VXIndexSet& proposed, VXNewTableView&)
+{
+    if (proposed.empty())
+        return proposed;
+    const uint64_t section = browserController_->sectionIndexForItemIndex(*proposed.begin());
+    VXIndexSet kept;
+    for (uint64_t row : proposed) {
+        pf::Ref<VXOutlineItem> item = browserController_->itemAtIndex(row);
+        if (item && item->type != VXOutlineItemSectionHeader && browserController_->sectionIndexForItemIndex(row) == section)
+            kept.insert(row);
+    }
+    return kept;
+}
+
+void VXOutlinePaneViewController::tableViewSelectionChangedFromTo(VXNewTableView&, const VXIndexSet&,
+                                                                  const VXIndexSet& to)
+{
+    flushChanges();
+    if (to.size() == 1)
+        navigateToItemAtIndex(*to.begin());
+}
+
+void VXOutlinePaneViewController::navigateToItemAtIndex(uint64_t row)
+{
+    pf::Ref<VXOutlineItem> item = browserController_->itemAtIndex(row);
+    VXEditorController* controller = editorController();
+    if (!item || !controller)
+        return;
+    ++blockSelectionRefresh_;
+    if (item->isAutotitle()) {
+        controller->navigateToAutotitleWithMapIndexPositionAtTopFocus(
+            outlineMap_->autotitleMapIndexWithOutlineMapIndex(item->indexInOutlineMap), item->isStructureAutotitle(), false);
+    } else if (item->type == VXOutlineItemPlainBookmark) {
+        controller->navigateToBookmarkWithMapIndexFocus(outlineMap_->bookmarkMapIndexWithOutlineMapIndex(item->indexInOutlineMap),
+                                                        false);
+    } else if (row == 0) {
+        controller->selectDocumentTextRangeScrollMakeFirstResponder(VXDocumentTextRange::zeroRange().get(), 2, false);
+    }
+    --blockSelectionRefresh_;
+}
+
+void VXOutlinePaneViewController::focusOnItemsTable()
+{
+    if (itemsTable_)
+        itemsTable_->makeFirstResponder();
+}
+
+void VXOutlinePaneViewController::doubleClickRowEventTableView(uint64_t row, const pf::ui::MouseEvent&, VXNewTableView&)
+{
+    pf::Ref<VXOutlineItem> item = browserController_->itemAtIndex(row);
+    if (!item || item->type == VXOutlineItemSectionHeader)
+        return;
+    const bool open = browserController_->expandedOutlineItem() && item->isEqual(browserController_->expandedOutlineItem());
+    expandOrCollapseOutlineItemAtIndex(row, !open);
+}
+
+bool VXOutlinePaneViewController::handleClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event)
+{
+    pf::Ref<VXOutlineItem> item = browserController_->itemAtIndex(row);
+    // A header is never selected, so the first one goes to the start of the
+    // text on the click itself.
+    if (item && item->type == VXOutlineItemSectionHeader && row == 0)
+        navigateToItemAtIndex(row);
+    // The leading edge of a heading with sections under it is its
+    // disclosure control.
+    VXNewTableViewCellView* cell = itemsTable_ ? itemsTable_->cellForRowIndex(row) : nullptr;
+    if (!item || !item->hasSubnodes || !cell || !cell->contentView())
+        return false;
+    const pf::ui::View* content = cell->contentView();
+    const pf::Point at = itemsTable_->convertPointToView(event.location, content);
+    const pf::Rect b = content->bounds();
+    const bool onDisclosure = isRTL_ ? at.x >= b.origin.x + b.size.width - kOutlineDisclosureZone
+                                     : at.x >= b.origin.x && at.x < b.origin.x + kOutlineDisclosureZone;
+    if (!onDisclosure)
+        return false;
+    toggleDisclosureOfItemAtRow(row, (event.modifiers & pf::ui::ModifierOption) != 0);
+    return true;
+}
+
+bool VXOutlinePaneViewController::handleSoftClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent&)
+{
+    if (itemsTable_ && itemsTable_->cellForRowIndex(row))
+        navigateToItemAtIndex(row);
+    return false;
+}
+
+// ---- disclosure and filters ----
+
+void VXOutlinePaneViewController::toggleDisclosureOfItemAtRow(uint64_t row, bool recursive)
+{
+    if (browserController_->isFiltered())
+        return;
+    pf::Ref<VXOutlineItem> item = browserController_->itemAtIndex(row);
+    if (item)
+        expandCollapseItem(item.get(), !item->isExpanded, recursive);
+}
+
+void VXOutlinePaneViewController::expandCollapseItem(const VXOutlineItem* item, bool expand, bool recursive)
+{
+    flushChanges();
+    browserController_->setDisclosureStateForOutlineItemRecursive(expand, item, recursive);
+}
+
+void VXOutlinePaneViewController::setTextFilter(const QString& filter)
+{
+    browserController_->setTextFilter(filter);
+    refreshSelection();
+}
+
+pf::Ref<VXOutlineItem> VXOutlinePaneViewController::currentOutlineItem() const
+{
+    if (!itemsTable_ || itemsTable_->selection().empty())
+        return nullptr;
+    return browserController_->itemAtIndex(*itemsTable_->selection().begin());
+}
+
+bool VXOutlinePaneViewController::doCommandBySelectorForTableView(const QString& selector, VXNewTableView&)
+{
+    const bool right = selector == QLatin1String("moveRight:") || selector == QLatin1String("moveWordRight:");
+    const bool left = selector == QLatin1String("moveLeft:") || selector == QLatin1String("moveWordLeft:");
+    if (right || left) {
+        pf::Ref<VXOutlineItem> item = currentOutlineItem();
+        const bool expand = right != isRTL_;
+        if (!browserController_->isFiltered() && item && item->isExpanded != expand)
+            expandCollapseItem(item.get(), expand, selector.startsWith(QLatin1String("moveWord")));
+        return true;
+    }
+    if (selector == QLatin1String("deleteBackward:") || selector == QLatin1String("deleteForward:")) {
+        deleteSelectedRows();
+        return true;
+    }
+    if (selector == QLatin1String("insertTab:")) {
+        pf::Ref<VXOutlineItem> item = currentOutlineItem();
+        VXEditorController* controller = editorController();
+        if (item && item->isAutotitle() && controller) {
+            ++blockSelectionRefresh_;
+            controller->navigateToAutotitleWithMapIndexPositionAtTopFocus(
+                outlineMap_->autotitleMapIndexWithOutlineMapIndex(item->indexInOutlineMap), item->isStructureAutotitle(),
+                true);
+            --blockSelectionRefresh_;
+        } else if (item && item->type == VXOutlineItemPlainBookmark && controller) {
+            ++blockSelectionRefresh_;
+            controller->navigateToBookmarkWithMapIndexFocus(
+                outlineMap_->bookmarkMapIndexWithOutlineMapIndex(item->indexInOutlineMap), true);
+            --blockSelectionRefresh_;
+        }
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,176 @@
+#pragma once
+// The outline side pane of a document window: the document's headings,
+// other autotitles and bookmarks as rows (the browser model builds them,
+// the row view draws them) under a filter field. The rows follow the caret,
+// a click on a row moves the caret to its heading or bookmark, headings open
+// and close, and the pane's commands change the document through its editor
+// controller and model, one undo step each; the rows then follow the next
+// flow of the text (reload).
+
+#include "window/outline/VXBookmarkEditController.h"
+#include "window/outline/VXOutlineBrowserController.h"
+
+#include "document/maps/VXOutlineMap.h"
+
+#include "ui/controls/tables/VXNewTableView.h"
+
+#include "pf/NotificationCenter.h"
+
+#include <QString>
+
+#include <memory>
+
+class VXEditorController;
+class VXOutlinePaneBlockView;
+class VXOutlinePaneViewController;
+class VXTarsinDocumentModel;
+namespace pf::ui {
+class ScrollView;
+class TextField;
+class View;
+}
+
+class VXOutlinePaneViewControllerOwner {
+public:
+    virtual ~VXOutlinePaneViewControllerOwner() = default;
+    virtual VXEditorController* editorControllerForOutlinePaneViewController(VXOutlinePaneViewController& pane) = 0;
+    virtual VXTarsinDocumentModel* documentModelForOutlinePaneViewController(VXOutlinePaneViewController& pane) = 0;
+    virtual void minWidthChangedForOutlinePaneViewController(VXOutlinePaneViewController& pane) = 0;
+};
+
+inline const QString VXOutlinePaneViewControllerOutlineSettingsChanged =
+    QStringLiteral("VXOutlinePaneViewControllerOutlineSettingsChanged");
+inline const QString VXOutlineRowsDragType = QStringLiteral("VXOutlineRowsDragType");
+
+class VXOutlinePaneViewController : public VXOutlineBrowserControllerOwner,
+                                    public VXNewTableViewDataSource,
+                                    public VXBookmarkEditCellControllerOwner {
+public:
+    VXOutlinePaneViewController();
+    ~VXOutlinePaneViewController() override;
+    VXOutlinePaneViewController(const VXOutlinePaneViewController&) = delete;
+    VXOutlinePaneViewController& operator=(const VXOutlinePaneViewController&) = delete;
+
+    // ---- class settings (user defaults) ----
+    static double outlineFontSize();
+    static void setOutlineFontSize(double size);
+    static bool forceOutlineFontAndSize();
+    static void setForceOutlineFontAndSize(bool force);
+    static bool truncateOutlineLines();
+    static void setTruncateOutlineLines(bool truncate);
+
+    VXOutlinePaneViewControllerOwner* owner() const { return owner_; }
+    void setOwner(VXOutlinePaneViewControllerOwner* owner) { owner_ = owner; }
+    VXOutlineMap* outlineMap() const { return outlineMap_.get(); }
+    VXOutlineBrowserController* browserController() const { return browserController_.get(); }
+
+    // The pane's root view, made on first request. Whoever embeds it takes
+    // it with releaseView; the pane keeps pointing at it.
+    pf::ui::View* view();
+    std::unique_ptr<pf::ui::View> releaseView();
+    VXNewTableView* itemsTable() const { return itemsTable_; }
+    pf::ui::TextField* itemFilterField() const { return itemFilterField_; }
+    // The caption shown instead of the rows when there are none; empty
+    // while the rows show.
+    QString browserBlockingCaption() const;
+    bool browserBlocked() const { return browserBlocked_; }
+
+    bool isRTL() const { return isRTL_; }
+    void setIsRTL(bool rtl);
+    double minWidthForView() const;
+
+    // After every flow of the text.
+    void reload();
+    // After the caret moved: the rows of the caret's heading are selected.
+    void refreshSelection();
+    pf::Ref<pf::Dictionary> stateDictionaryXML() const { return browserController_->stateDictionaryXML(); }
+    void setStateFromDictionaryXML(const pf::Dictionary* state) { browserController_->setStateFromDictionaryXML(state); }
+
+    // ---- navigation and disclosure ----
+    void navigateToItemAtIndex(uint64_t row);
+    void focusOnItemsTable();
+    // The row's heading opens or closes; nothing while a filter is active.
+    void toggleDisclosureOfItemAtRow(uint64_t row, bool recursive);
+    void expandCollapseItem(const VXOutlineItem* item, bool expand, bool recursive);
+    void setTextFilter(const QString& filter);
+    // The first selected row, or none.
+    pf::Ref<VXOutlineItem> currentOutlineItem() const;
+
+    // ---- editing commands (VXOutlinePaneViewControllerEditing.cpp) ----
+    void flushChanges();
+    // "tarsinIncreaseLevel:", "tarsinDecreaseLevel:", "deleteSelectedRows:",
+    // "openSelectedItem:", "closeSelectedItem:".
+    bool validateAction(const QString& selector) const;
+    void increaseDecreaseLevelWithIncrease(bool increase);
+    void levelLeft() { increaseDecreaseLevelWithIncrease(isRTL_); }
+    void levelRight() { increaseDecreaseLevelWithIncrease(!isRTL_); }
+    void deleteSelectedRows();
+    void openSelectedItem() { openCloseSelectedItem(true); }
+    void closeSelectedItem() { openCloseSelectedItem(false); }
+    void expandOrCollapseOutlineItemAtIndex(uint64_t row, bool expand);
+    VXBookmarkEditCellController* bookmarkEditController() const { return bookmarkEditController_.get(); }
+
+    // ---- VXOutlineBrowserControllerOwner ----
+    void reloadOutlineTableForOutlineBrowserController(VXOutlineBrowserController*) override;
+    void refreshDisplayOptionsDisplayForOutlineBrowserController(VXOutlineBrowserController*) override;
+    VXOutlineRowIndexes selectionIndexesSetForOutlineBrowswerController(VXOutlineBrowserController*) override;
+    void setSelectionIndexesSetForOutlineBrowser(const VXOutlineRowIndexes& rows, VXOutlineBrowserController*) override;
+    VXTarsinDocumentModel* documentModelForOutlineBrowserController(VXOutlineBrowserController*) override
+    {
+        return documentModel();
+    }
+    void reloadExpandedItemForOutlineBrowserController(VXOutlineBrowserController*) override;
+    void refreshSelectionForOutlineBrowserController(VXOutlineBrowserController*) override { refreshSelection(); }
+
+    // ---- VXNewTableViewDataSource ----
+    uint64_t rowCountInTableView(VXNewTableView&) override { return browserController_->itemCount(); }
+    double rowHeightForRowIndexFittingWidthTableView(uint64_t row, double width, VXNewTableView& table) override;
+    std::unique_ptr<VXNewTableViewCellView> cellViewForRowIndexTableView(uint64_t row, VXNewTableView& table) override;
+    uint64_t indentLevelForRowTableView(uint64_t row, VXNewTableView&) override;
+    VXIndexSet filterNewSelectionForTableView(const VXIndexSet& proposed, VXNewTableView&) override;
+    void tableViewSelectionChangedFromTo(VXNewTableView&, const VXIndexSet& from, const VXIndexSet& to) override;
+    void doubleClickRowEventTableView(uint64_t row, const pf::ui::MouseEvent&, VXNewTableView&) override;
+    bool handleClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event) override;
+    bool handleSoftClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event) override;
+    bool implementsDeleteSelectedRows() const override { return true; }
+    void deleteSelectedRows(VXNewTableView&) override { deleteSelectedRows(); }
+    bool doCommandBySelectorForTableView(const QString& selector, VXNewTableView&) override;
+    // The row's commands; the row alone is selected first. A header's menu is empty.
+    std::unique_ptr<pf::ui::Menu> menuForRowTableView(uint64_t row, VXNewTableView&) override;
+
+    // ---- VXBookmarkEditCellControllerOwner ----
+    void bookmarkModifiedForBookmarkEditCellController(VXBookmarkEditCellController& controller) override;
+    void bookmarkEditCellControllerCollapse(VXBookmarkEditCellController& controller) override;
+
+private:
+    VXTarsinDocumentModel* documentModel();
+    VXEditorController* editorController();
+    void loadView();
+    void adjustBrowserBlocking();
+    void setBrowserBlocked(bool blocked);
+    void outlineSettingsChanged();
+    void openCloseSelectedItem(bool open);
+    void disposeEditCellController();
+    std::unique_ptr<VXNewTableViewCellView> bookmarkEditCellForItem(const VXOutlineItem& item);
+    void beep();
+
+    VXOutlinePaneViewControllerOwner* owner_ = nullptr;
+    pf::Ref<VXOutlineMap> outlineMap_;
+    pf::Ref<VXOutlineBrowserController> browserController_;
+    int64_t blockSelectionRefresh_ = 0;
+    int64_t blockExpandedItemRefresh_ = 0;
+    bool isRTL_ = false;
+    pf::Ref<VXBookmarkEditCellController> bookmarkEditController_;
+
+    std::unique_ptr<pf::ui::View> ownedView_;
+    pf::ui::View* view_ = nullptr;
+    pf::ui::View* browserPane_ = nullptr;
+    pf::ui::TextField* itemFilterField_ = nullptr;
+    pf::ui::ScrollView* browserScrollView_ = nullptr;
+    VXNewTableView* itemsTable_ = nullptr;
+    VXOutlinePaneBlockView* browserBlockView_ = nullptr;
+    // Whichever of the list and the block view is not in the pane.
+    std::unique_ptr<pf::ui::View> parkedView_;
+    bool browserBlocked_ = false;
+    std::vector<pf::NotificationCenter::Token> observers_;
+};

@@ -1,0 +1,478 @@
+// The outline pane in a document's window: its rows after edits of the
+// live document, a click on a row, levels, deletion with undo, the empty
+// pane's caption and the bookmark form of a row.
+
+#include "window/tests/DocumentTestSupport.h"
+#include "window/tests/PaneWindowFixture.h"
+
+#include "window/outline/VXBookmarkEditController.h"
+#include "window/outline/VXOutlinePaneViewController.h"
+
+#include "document/maps/VXAutotitleMap.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "editing/multipart/controller/VXEditorController.h"
+#include "foundation/undo/VXIdleBeatManager.h"
+#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/crossrefs/VXBookmarksMap.h"
+#include "model/structures/crossrefs/VXXRefMap.h"
+#include "model/structures/maintenance/VXAutotitleParagraphLevels.h"
+#include "model/structures/objects/VXBookmark.h"
+#include "model/text/editing/VXString.h"
+#include "platform/ui/testing/UiTestApplication.h"
+
+#include "pf/ui/TextField.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+using doctest::DocumentTest;
+using doctest::PaneWindowFixture;
+
+struct OutlinePaneRow {
+    QString title;
+    uint64_t level = 0;
+    bool operator==(const OutlinePaneRow&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const OutlinePaneRow& row)
+{
+    return out << row.level << " " << row.title.toStdString();
+}
+
+QString outlinePaneSpaced(QString text)
+{
+    text.remove(QChar(0x0003));
+    return text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")).trimmed();
+}
+
+// The headings as the document model's last flow found them, with the
+// levels of their streams counted from the shallowest.
+std::vector<OutlinePaneRow> modelHeadings(VXTarsinDocumentModel* model)
+{
+    std::vector<OutlinePaneRow> rows;
+    VXAutotitleMap* map = model->autotitleMap();
+    uint64_t shallowest = UINT64_MAX;
+    for (uint64_t i = 0; i < map->elementsCount(); ++i)
+        if (map->elementInfoAtIndex(i).fIsStructure)
+            shallowest = std::min(shallowest, map->elementInfoAtIndex(i).fLevel);
+    for (uint64_t i = 0; i < map->elementsCount(); ++i) {
+        const VXAutotitleMapElement info = map->elementInfoAtIndex(i);
+        if (info.fIsStructure)
+            rows.push_back({outlinePaneSpaced(model->outlineCaptionForAutotitleMapIndex(i)), info.fLevel - shallowest});
+    }
+    return rows;
+}
+
+// The heading rows the pane's list has, with their indentation in the list.
+std::vector<OutlinePaneRow> paneHeadings(VXOutlinePaneViewController& pane)
+{
+    std::vector<OutlinePaneRow> rows;
+    VXNewTableView* table = pane.itemsTable();
+    for (uint64_t r = 0; r < table->rowCount(); ++r) {
+        pf::Ref<VXOutlineItem> item = pane.browserController()->itemAtIndex(r);
+        if (item && item->isStructureAutotitle())
+            rows.push_back({outlinePaneSpaced(item->title), table->dataSource()->indentLevelForRowTableView(r, *table)});
+    }
+    return rows;
+}
+
+uint64_t rowTitled(VXOutlinePaneViewController& pane, const QString& words)
+{
+    for (uint64_t r = 0; r < pane.itemsTable()->rowCount(); ++r) {
+        pf::Ref<VXOutlineItem> item = pane.browserController()->itemAtIndex(r);
+        if (item && item->type != VXOutlineItemSectionHeader && item->title.contains(words))
+            return r;
+    }
+    return VXOutlineNotFound;
+}
+
+class OutlinePane : public DocumentTest {
+protected:
+    void SetUp() override { uitest::application(); }
+    std::unique_ptr<PaneWindowFixture> openSample()
+    {
+        pf::Ref<VXTarsinDocument> document = open(doctest::samplePath());
+        if (!document)
+            return nullptr;
+        auto fixture = std::make_unique<PaneWindowFixture>(document);
+        fixture->window().toggleSidePaneItem(QStringLiteral("outline"));
+        uitest::settle();
+        return fixture;
+    }
+    // The beat between two events of a person, which ends an undo step.
+    static void endOfEvent()
+    {
+        VXIdleBeatManager::sharedManager()->idleBeat();
+        uitest::settle();
+    }
+    static VXTextEditor* editorOf(PaneWindowFixture& fixture) { return fixture.pane(0).currentTextEditor(); }
+    // A person's click in the middle of the row.
+    static void clickRow(VXOutlinePaneViewController& pane, uint64_t row)
+    {
+        pf::ui::MouseEvent click;
+        const pf::Rect rect = pane.itemsTable()->rowRectForRowIndex(row);
+        click.location = {pf::midX(rect), pf::midY(rect)};
+        pane.itemsTable()->mouseDown(click);
+        pane.itemsTable()->mouseUp(click);
+    }
+};
+
+TEST_F(OutlinePane, TheRowsAreTheModelsHeadingsAfterAHeadingIsTypedRelevelledAndDeleted)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXOutlinePaneViewController& pane = *fixture->window().outlinePane();
+    VXTarsinDocumentModel* model = fixture->model();
+    const std::vector<OutlinePaneRow> original = modelHeadings(model);
+    ASSERT_GE(original.size(), 2u);
+    EXPECT_EQ(paneHeadings(pane), original);
+    EXPECT_FALSE(pane.browserBlocked());
+
+    // A new paragraph typed at the end of the text and made a heading of
+    // the first structure stream.
+    VXTextEditor* editor = editorOf(*fixture);
+    const uint64_t end = uint64_t(model->mainTextString()->string().size()) - 1;
+    editor->setSelectedRange(pf::makeRange(end, 0));
+    editor->insertStringAtSelection(QStringLiteral("\rOutline probe heading"));
+    endOfEvent();
+    const QString first = model->autotitleConfiguration()->firstStructureStreamIdentification();
+    ASSERT_TRUE(fixture->pane(0).editorController()->editor()->applyAutotitleLevelManipulationTypeStreamIdentification(
+        VXAutotitleLevelMakeHeading, first));
+    endOfEvent();
+    std::vector<OutlinePaneRow> typed = modelHeadings(model);
+    ASSERT_EQ(typed.size(), original.size() + 1);
+    EXPECT_TRUE(typed.back().title.endsWith(QStringLiteral("Outline probe heading")));
+    EXPECT_EQ(paneHeadings(pane), typed);
+
+    // One level deeper from the pane's level command, then back.
+    const uint64_t row = rowTitled(pane, QStringLiteral("Outline probe heading"));
+    ASSERT_NE(row, VXOutlineNotFound);
+    clickRow(pane, row);
+    ASSERT_TRUE(pane.validateAction(QStringLiteral("tarsinIncreaseLevel:")));
+    pane.increaseDecreaseLevelWithIncrease(true);
+    endOfEvent();
+    std::vector<OutlinePaneRow> deeper = modelHeadings(model);
+    ASSERT_EQ(deeper.size(), typed.size());
+    EXPECT_EQ(deeper.back().level, typed.back().level + 1);
+    EXPECT_EQ(paneHeadings(pane), deeper);
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+    EXPECT_EQ(paneHeadings(pane), modelHeadings(model));
+    EXPECT_EQ(modelHeadings(model).back().level, typed.back().level);
+
+    // Deleting the heading takes its text too; undo brings both back.
+    const QString before = model->mainTextString()->string();
+    const uint64_t again = rowTitled(pane, QStringLiteral("Outline probe heading"));
+    ASSERT_NE(again, VXOutlineNotFound);
+    clickRow(pane, again);
+    ASSERT_TRUE(pane.validateAction(QStringLiteral("deleteSelectedRows:")));
+    pane.deleteSelectedRows();
+    EXPECT_EQ(modelHeadings(model), original);
+    EXPECT_EQ(paneHeadings(pane), original);
+    EXPECT_FALSE(model->mainTextString()->string().contains(QStringLiteral("Outline probe heading")));
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+    EXPECT_EQ(model->mainTextString()->string(), before);
+    EXPECT_EQ(paneHeadings(pane), modelHeadings(model));
+}
+
+TEST_F(OutlinePane, AClickOnARowPutsTheCaretAtItsHeadingAndTheCaretSelectsItsRow)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXOutlinePaneViewController& pane = *fixture->window().outlinePane();
+    VXTarsinDocumentModel* model = fixture->model();
+    VXAutotitleMap* map = model->autotitleMap();
+    // The last heading, far from the caret at the start.
+    uint64_t last = 0;
+    for (uint64_t i = 0; i < map->elementsCount(); ++i)
+        if (map->elementInfoAtIndex(i).fIsStructure)
+            last = i;
+    const QString title = outlinePaneSpaced(model->outlineCaptionForAutotitleMapIndex(last));
+    uint64_t row = VXOutlineNotFound;
+    for (uint64_t r = 0; r < pane.itemsTable()->rowCount(); ++r)
+        if (pf::Ref<VXOutlineItem> item = pane.browserController()->itemAtIndex(r);
+            item && item->isStructureAutotitle() && outlinePaneSpaced(item->title) == title)
+            row = r;
+    ASSERT_NE(row, VXOutlineNotFound);
+    clickRow(pane, row);
+    uitest::settle();
+    const pf::Range caret = fixture->pane(0).editorController()->editor()->currentMainDocumentRange();
+    EXPECT_EQ(map->textRangeToMapRange(caret).location, last);
+    EXPECT_EQ(pane.itemsTable()->selection(), VXIndexSet{row});
+
+    // The caret moved in the text selects the row of its heading.
+    editorOf(*fixture)->setSelectedRange(pf::makeRange(0, 0));
+    pane.refreshSelection();
+    EXPECT_NE(pane.itemsTable()->selection(), VXIndexSet{row});
+
+    // A click on the first section's header goes to the start of the text.
+    editorOf(*fixture)->setSelectedRange(pf::makeRange(map->elementOffsetAtIndex(last), 0));
+    clickRow(pane, 0);
+    EXPECT_EQ(fixture->pane(0).editorController()->editor()->currentMainDocumentRange().location, 0u);
+}
+
+TEST_F(OutlinePane, AClosedHeadingHidesItsRowsAndAFilterWithoutMatchesShowsTheCaption)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXOutlinePaneViewController& pane = *fixture->window().outlinePane();
+    VXNewTableView* table = pane.itemsTable();
+    uint64_t parent = VXOutlineNotFound;
+    for (uint64_t r = 0; r < table->rowCount() && parent == VXOutlineNotFound; ++r)
+        if (pf::Ref<VXOutlineItem> item = pane.browserController()->itemAtIndex(r);
+            item && item->isStructureAutotitle() && item->hasSubnodes)
+            parent = r;
+    ASSERT_NE(parent, VXOutlineNotFound);
+    const uint64_t rows = table->rowCount();
+    clickRow(pane, parent);
+    ASSERT_TRUE(table->doCommandBySelector(QStringLiteral("moveLeft:")));
+    EXPECT_LT(table->rowCount(), rows);
+    EXPECT_FALSE(pane.browserController()->itemAtIndex(parent)->isExpanded);
+    ASSERT_TRUE(table->doCommandBySelector(QStringLiteral("moveRight:")));
+    EXPECT_EQ(table->rowCount(), rows);
+
+    pane.itemFilterField()->setStringValue(QStringLiteral("no heading says this"));
+    pane.setTextFilter(pane.itemFilterField()->stringValue());
+    EXPECT_TRUE(pane.browserBlocked());
+    EXPECT_EQ(pane.browserBlockingCaption(), QStringLiteral("No Filter Results"));
+    // While filtering, the arrows open and close nothing.
+    pane.setTextFilter(QString());
+    EXPECT_FALSE(pane.browserBlocked());
+    EXPECT_EQ(table->rowCount(), rows);
+}
+
+TEST_F(OutlinePane, AClosedHeadingStaysClosedInTheSavedDocument)
+{
+    ASSERT_TRUE(QFile::copy(doctest::samplePath(), path("Kept.tarsin")));
+    uint64_t rowsClosed = 0;
+    {
+        pf::Ref<VXTarsinDocument> document = open(path("Kept.tarsin"));
+        ASSERT_TRUE(document);
+        PaneWindowFixture fixture(document);
+        fixture.window().toggleSidePaneItem(QStringLiteral("outline"));
+        VXOutlinePaneViewController& pane = *fixture.window().outlinePane();
+        const uint64_t parent = rowTitled(pane, QStringLiteral("English"));
+        ASSERT_NE(parent, VXOutlineNotFound);
+        ASSERT_TRUE(pane.browserController()->itemAtIndex(parent)->hasSubnodes);
+        pane.toggleDisclosureOfItemAtRow(parent, false);
+        rowsClosed = pane.itemsTable()->rowCount();
+        // What Save does first.
+        document->flushChanges();
+        ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(path("Kept.tarsin"), VXTarsinZippedDocumentDocumentType,
+                                                                  VXTarsinDocument::kSaveOperation, nullptr));
+    }
+    pf::Ref<VXTarsinDocument> again = open(path("Kept.tarsin"));
+    ASSERT_TRUE(again);
+    PaneWindowFixture fixture(again);
+    VXOutlinePaneViewController& pane = *fixture.window().outlinePane();
+    EXPECT_EQ(pane.itemsTable()->rowCount(), rowsClosed);
+    EXPECT_FALSE(pane.browserController()->itemAtIndex(rowTitled(pane, QStringLiteral("English")))->isExpanded);
+}
+
+TEST_F(OutlinePane, ADocumentWithoutHeadingsOrBookmarksShowsItsCaption)
+{
+    ASSERT_TRUE(doctest::writeBytes(path("Plain.txt"), QByteArray("Just words.\n")));
+    pf::Ref<VXTarsinDocument> document = open(path("Plain.txt"));
+    ASSERT_TRUE(document);
+    PaneWindowFixture fixture(document);
+    fixture.window().toggleSidePaneItem(QStringLiteral("outline"));
+    VXOutlinePaneViewController& pane = *fixture.window().outlinePane();
+    EXPECT_TRUE(pane.browserBlocked());
+    EXPECT_EQ(pane.browserBlockingCaption(), QStringLiteral("No Autotitles or Bookmarks in document"));
+}
+
+class OutlinePaneBookmarks : public OutlinePane {
+protected:
+    // A bookmark named after the words it is made on; its row's index.
+    static uint64_t addBookmark(PaneWindowFixture& fixture, const QString& words)
+    {
+        VXTarsinDocumentModel* model = fixture.model();
+        const qsizetype at = model->mainTextString()->string().indexOf(words);
+        EXPECT_GE(at, 0);
+        editorOf(fixture)->setSelectedRange(pf::makeRange(uint64_t(at), uint64_t(words.size())));
+        fixture.pane(0).editorController()->editor()->insertBookmark();
+        endOfEvent();
+        return bookmarkRow(*fixture.window().outlinePane(), words);
+    }
+    static uint64_t bookmarkRow(VXOutlinePaneViewController& pane, const QString& name)
+    {
+        for (uint64_t r = 0; r < pane.itemsTable()->rowCount(); ++r) {
+            pf::Ref<VXOutlineItem> item = pane.browserController()->itemAtIndex(r);
+            if (item && item->type == VXOutlineItemPlainBookmark && item->title == name)
+                return r;
+        }
+        return VXOutlineNotFound;
+    }
+    static std::vector<QString> bookmarkIDs(VXTarsinDocumentModel* model)
+    {
+        std::vector<QString> ids;
+        for (const VXBookmarksMapItem& item : model->xrefMap()->bookmarksMap()->items())
+            if (auto* rendering = dynamic_cast<const VXBookmarkRenderingObject*>(item.bookmark))
+                ids.push_back(rendering->bookmarkObject()->xRefTargetID());
+        return ids;
+    }
+};
+
+TEST_F(OutlinePaneBookmarks, ABookmarkAddedRenamedInItsRowAndDeletedUndoesStepByStep)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXOutlinePaneViewController& pane = *fixture->window().outlinePane();
+    VXTarsinDocumentModel* model = fixture->model();
+    const std::vector<QString> before = bookmarkIDs(model);
+
+    const uint64_t row = addBookmark(*fixture, QStringLiteral("English"));
+    ASSERT_NE(row, VXOutlineNotFound);
+    const std::vector<QString> added = bookmarkIDs(model);
+    ASSERT_EQ(added.size(), before.size() + 1);
+    EXPECT_EQ(pane.browserController()->itemAtIndex(row)->type, VXOutlineItemPlainBookmark);
+
+    // The row's form: a new name and a remark, committed by Return.
+    clickRow(pane, row);
+    pane.openSelectedItem();
+    uitest::settle();
+    VXBookmarkEditCellController* form = pane.bookmarkEditController();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->targetIDField());
+    EXPECT_EQ(form->targetIDField()->stringValue(), QStringLiteral("English"));
+    EXPECT_GE(pane.minWidthForView(), 250);
+    form->setRemarkText(QStringLiteral("a remark"));
+    form->setTargetIDText(QStringLiteral("Renamed place"));
+    form->targetIDFieldDidEndWithReturn();
+    endOfEvent();
+    std::vector<QString> renamed = bookmarkIDs(model);
+    EXPECT_NE(std::find(renamed.begin(), renamed.end(), QStringLiteral("Renamed place")), renamed.end());
+    EXPECT_EQ(std::find(renamed.begin(), renamed.end(), QStringLiteral("English")), renamed.end());
+    const uint64_t renamedRow = bookmarkRow(pane, QStringLiteral("Renamed place"));
+    ASSERT_NE(renamedRow, VXOutlineNotFound);
+    EXPECT_EQ(pane.browserController()->itemAtIndex(renamedRow)->comment(), QStringLiteral("a remark"));
+    pane.closeSelectedItem();
+    EXPECT_FALSE(pane.bookmarkEditController());
+
+    // Undo gives the old name back; the next undo takes the bookmark away.
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+    EXPECT_EQ(bookmarkIDs(model), added);
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+    EXPECT_EQ(bookmarkIDs(model), before);
+    EXPECT_EQ(bookmarkRow(pane, QStringLiteral("English")), VXOutlineNotFound);
+
+    // Deleted with the text it stands in, and back with undo.
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("redo:")));
+    ASSERT_EQ(bookmarkIDs(model), added);
+    const qsizetype mark = model->mainTextString()->string().indexOf(QChar(0xF6FB));
+    ASSERT_GE(mark, 0);
+    editorOf(*fixture)->setSelectedRange(pf::makeRange(uint64_t(mark), 1));
+    editorOf(*fixture)->deleteBackward();
+    EXPECT_EQ(bookmarkIDs(model), before);
+    EXPECT_EQ(bookmarkRow(pane, QStringLiteral("English")), VXOutlineNotFound);
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+    EXPECT_EQ(bookmarkIDs(model), added);
+    EXPECT_NE(bookmarkRow(pane, QStringLiteral("English")), VXOutlineNotFound);
+}
+
+TEST_F(OutlinePaneBookmarks, ANameAnotherTargetUsesIsRefusedAndEditingTheRemarkAloneKeepsTheTags)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXOutlinePaneViewController& pane = *fixture->window().outlinePane();
+    VXTarsinDocumentModel* model = fixture->model();
+    ASSERT_NE(addBookmark(*fixture, QStringLiteral("English")), VXOutlineNotFound);
+    const uint64_t row = addBookmark(*fixture, QStringLiteral("written"));
+    ASSERT_NE(row, VXOutlineNotFound);
+    const std::vector<QString> ids = bookmarkIDs(model);
+
+    int tagPosts = 0;
+    const auto token = pf::NotificationCenter::defaultCenter().addObserver(
+        VXBookmarkEditControllerDidModifyTags, nullptr, [&](const pf::Notification&) { ++tagPosts; });
+    pane.expandOrCollapseOutlineItemAtIndex(row, true);
+    uitest::settle();
+    VXBookmarkEditCellController* form = pane.bookmarkEditController();
+    ASSERT_TRUE(form);
+    form->setTargetIDText(QStringLiteral("English"));
+    form->targetIDFieldDidEndWithReturn();
+    // The old name stays, the rejected one is kept for the warning.
+    EXPECT_TRUE(form->duplicateWarningShown());
+    EXPECT_TRUE(form->targetIDNotUniqueFlag());
+    EXPECT_EQ(form->offendingTargetID(), QStringLiteral("English"));
+    EXPECT_EQ(bookmarkIDs(model), ids);
+    // Typing again hides the warning.
+    form->setTargetIDText(QStringLiteral("written"));
+    EXPECT_FALSE(form->duplicateWarningShown());
+    form->setRemarkText(QStringLiteral("only the remark"));
+    form->writeBookmark();
+    EXPECT_EQ(bookmarkIDs(model), ids);
+    EXPECT_EQ(tagPosts, 0);
+    pf::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(OutlinePaneBookmarks, TheMenuOfABookmarkRowHasNeitherLevelsNorDeletionAndAHeadingsMenuDeletesIt)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXOutlinePaneViewController& pane = *fixture->window().outlinePane();
+    const uint64_t bookmark = addBookmark(*fixture, QStringLiteral("English"));
+    ASSERT_NE(bookmark, VXOutlineNotFound);
+    auto titles = [](const pf::ui::Menu& menu) {
+        QStringList list;
+        for (const auto& item : menu.items())
+            if (!item->isSeparator)
+                list << item->title;
+        return list;
+    };
+    VXNewTableView& table = *pane.itemsTable();
+    EXPECT_TRUE(pane.menuForRowTableView(0, table)->items().empty());
+    EXPECT_EQ(titles(*pane.menuForRowTableView(bookmark, table)),
+              (QStringList{"Open Item", "Show Tag Levels Separately", "Show Remarks"}));
+    EXPECT_EQ(pane.itemsTable()->selection(), VXIndexSet{bookmark});
+
+    const uint64_t heading = rowTitled(pane, QStringLiteral("A picture"));
+    ASSERT_NE(heading, VXOutlineNotFound);
+    std::unique_ptr<pf::ui::Menu> menu = pane.menuForRowTableView(heading, table);
+    EXPECT_EQ(titles(*menu), (QStringList{"Increase Level", "Decrease Level", "Delete Item", "Show Tag Levels Separately",
+                                          "Show Remarks"}));
+    const size_t headings = modelHeadings(fixture->model()).size();
+    for (const auto& item : menu->items())
+        if (item->title == QStringLiteral("Delete Item"))
+            item->action(*item);
+    EXPECT_EQ(rowTitled(pane, QStringLiteral("A picture")), VXOutlineNotFound);
+    EXPECT_EQ(modelHeadings(fixture->model()).size(), headings - 1);
+}
+
+TEST(BookmarkEditController, AnEmptyNameIsStoredAndANestedWriteFromTheOwnerDoesNothing)
+{
+    struct Owner : VXBookmarkEditCellControllerOwner {
+        int calls = 0;
+        void bookmarkModifiedForBookmarkEditCellController(VXBookmarkEditCellController& controller) override
+        {
+            ++calls;
+            controller.writeBookmark();
+        }
+        void bookmarkEditCellControllerCollapse(VXBookmarkEditCellController&) override {}
+    } owner;
+    pf::Ref<VXBookmarkEditCellController> controller = VXBookmarkEditCellController::create();
+    controller->setOwner(&owner);
+    pf::Ref<VXBookmark> original = VXBookmark::bookmarkWithTargetID(QStringLiteral("place"));
+    controller->setBookmark(original);
+    controller->readBookmark();
+    EXPECT_EQ(controller->marker(), VXMarkerType::markerTypeWithValue(0));
+    controller->setTargetIDText(QString());
+    controller->writeBookmark();
+    EXPECT_EQ(owner.calls, 1);
+    EXPECT_EQ(controller->bookmark()->xRefTargetID(), QString());
+    EXPECT_EQ(controller->bookmark()->runtimeIdentification(), original->runtimeIdentification());
+    EXPECT_FALSE(controller->targetIDNotUniqueFlag());
+}
+
+TEST(BookmarkEditController, TheWarningAlertNamesTheRejectedTargetID)
+{
+    doctest::AlertRecorder alerts;
+    VXBookmarkEditController::showUniquenessWarningAlert(QStringLiteral("Taken"));
+    ASSERT_EQ(alerts.alerts.size(), 1u);
+    EXPECT_EQ(alerts.alerts[0].messageText, QStringLiteral("Target ID already Used"));
+    EXPECT_EQ(alerts.alerts[0].informativeText,
+              QStringLiteral("The target ID \"Taken\" is already used, reverted to previous target ID."));
+}
+
+} // namespace
