@@ -1,0 +1,64 @@
+#pragma once
+// Places the controls of one preferences pane in rows from its top, a
+// label column on the leading side, mirrored in a right-to-left interface.
+
+#include "pf/Geometry.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class VXCheckboxButton;
+class VXLabelView;
+class VXPopupMenuModel;
+class VXPreferencesEditableList;
+namespace pf::ui {
+class PopUpButton;
+class TextField;
+class View;
+}
+
+class VXPreferencesPaneBuilder {
+public:
+    static constexpr double kRowHeight = 28;
+    static constexpr double kLabelWidth = 170;
+    static constexpr double kSideMargin = 20;
+
+    VXPreferencesPaneBuilder(double width, int rows, bool rightToLeft);
+    std::unique_ptr<pf::ui::View> takeView();
+    pf::ui::View& view() { return *view_; }
+
+    // The frame `x` points after the label column in the row (0 the top one).
+    pf::Rect frameInRow(int row, double x, double width, double height) const;
+    VXLabelView* label(int row, const QString& text);
+    VXLabelView* note(int row, double x, double width, const QString& text);
+    VXCheckboxButton* checkbox(int row, double x, double width, const QString& title, std::function<void()> action);
+    // A checkbox that acts as one of a group of radio buttons: a click
+    // leaves it on, and the action sets the others.
+    VXCheckboxButton* radio(int row, double x, double width, const QString& title, std::function<void()> action);
+    pf::ui::PopUpButton* popup(int row, double x, double width, std::function<void()> action);
+    // A popup of a subclass made here.
+    template <class Popup>
+    Popup* popupOf(int row, double x, double width, std::function<void()> action);
+    // The action runs when editing ends (Return or leaving the field).
+    pf::ui::TextField* field(int row, double x, double width, std::function<void()> action);
+    // A scrolled list of editable rows from the row down over `rows` rows.
+    VXPreferencesEditableList* list(int row, double x, double width, int rows);
+    // Fills the popup with a menu model's items and selects its selection.
+    static void showMenuModel(pf::ui::PopUpButton* popup, const VXPopupMenuModel& model);
+
+private:
+    pf::ui::PopUpButton* addPopup(std::unique_ptr<pf::ui::PopUpButton> popup, std::function<void()> action);
+
+    std::unique_ptr<pf::ui::View> view_;
+    double width_;
+    double height_;
+    bool rtl_;
+};
+
+template <class Popup>
+Popup* VXPreferencesPaneBuilder::popupOf(int row, double x, double width, std::function<void()> action)
+{
+    return static_cast<Popup*>(addPopup(std::make_unique<Popup>(frameInRow(row, x, width, 24)), std::move(action)));
+}

@@ -1,0 +1,334 @@
+#pragma once
+// The preferences window: one window for the run, with the row of pane
+// buttons at the top and the selected pane below it. Every control shows
+// the value its owner stores and, the moment the person acts on it, writes
+// the new value through that owner's setter and shows the stored value
+// again (so a value the owner corrected is what the person sees). There is
+// no OK or Cancel; closing the window only commits the field being edited.
+//
+// The panes: General (measure unit, page up and down, the preview's page
+// limit, the undo history), Appearance (the display colours, comment
+// bubbles, the light document appearance) and Open & Save (changed styles,
+// encodings, RTF fonts, autosave, backups, templates, packages, imported
+// languages), Document setup (variable names, the change author, the zoom
+// of new windows, the style variations' names) and Typography (quotes, the
+// decimal tab's character, substitute fonts, the story points' size),
+// Hyphenation (the user's exceptions, the dictionaries and their credits)
+// and Language (the text languages and the user's own). The members of each pane are defined in the source file named
+// after it.
+
+#include "pf/Geometry.h"
+#include "libraries/languages/VXLanguagePopupModels.h"
+#include "libraries/languages/VXOpenTypeLanguageTable.h"
+#include "libraries/languages/VXTypographerQuoteStyles.h"
+
+#include "pf/NotificationCenter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class VXCheckboxButton;
+class VXColor;
+class VXDocumentSetupColorWell;
+class VXEncodingPopup;
+class VXLabelView;
+class VXAuthorColorPopup;
+class VXBlockBasedButton;
+class VXMeasureUnitPopup;
+class VXPreferencesEditableList;
+class VXSizePopup;
+class VXTextLanguage;
+class VXZoomPopup;
+class VXPreferencesToolbar;
+namespace pf {
+class GraphicsContext;
+}
+namespace pf::ui {
+class PopUpButton;
+class TextField;
+class View;
+class Window;
+}
+
+class VXPreferencesWindowController {
+public:
+    // The identifiers of the panes, in the order of their buttons (with
+    // "styles", which has no pane of its own); the Appearance pane's is
+    // spelled as the window has always named it.
+    static const QStringList& paneIdentifiers();
+    static constexpr double kToolbarHeight = 72;
+    static constexpr double kPaneWidth = 560;
+
+    VXPreferencesWindowController();
+    ~VXPreferencesWindowController();
+    VXPreferencesWindowController(const VXPreferencesWindowController&) = delete;
+    VXPreferencesWindowController& operator=(const VXPreferencesWindowController&) = delete;
+
+    // Loads the window on first use, then brings it forward with the pane
+    // last selected.
+    void showWindow();
+    pf::ui::Window* window() const { return window_.get(); }
+    VXPreferencesToolbar* toolbar() const { return toolbar_; }
+    // Commits the field being edited (its action stores the value).
+    void windowWillClose();
+
+    // ---- General ----
+    void adjustQuickViewPreviewLimit();
+    void adjustUndoCacheSettings();
+    void general_units();
+    void general_pageUpAndDown();
+    void general_limitQuickViewCheckbox();
+    void general_limitQuickViewField();
+    void general_undoCacheClearWithSaveRadio();
+    void general_undoCacheRememberLastRadio();
+    void general_undoCacheStepsLimit();
+
+    VXMeasureUnitPopup* general_units_() const { return general_units_popup_; }
+    pf::ui::PopUpButton* general_pageUpAndDown_() const { return general_pageUpAndDown_popup_; }
+    VXCheckboxButton* general_limitQuickViewCheckbox_() const { return general_limitQuickViewCheckbox_button_; }
+    pf::ui::TextField* general_limitQuickViewField_() const { return general_limitQuickViewField_field_; }
+    VXCheckboxButton* general_undoCacheClearWithSaveRadio_() const { return general_undoCacheClearWithSaveRadio_button_; }
+    VXCheckboxButton* general_undoCacheRememberLastRadio_() const { return general_undoCacheRememberLastRadio_button_; }
+    pf::ui::TextField* general_undoCacheStepsLimit_() const { return general_undoCacheStepsLimit_field_; }
+
+    // ---- Appearance ----
+    // The controls of one colour type; the citation colour alone has a
+    // second well (final citations beside temporary ones).
+    struct ColorWidgets {
+        pf::ui::PopUpButton* colorPopup = nullptr;
+        VXDocumentSetupColorWell* primaryColorWell = nullptr;
+        VXDocumentSetupColorWell* secondaryColorWell = nullptr;
+    };
+    void setupColorPopupForType(const QString& type);
+    void adjustColorWidgetsForType(const QString& type);
+    void adjustCommentsAttributes();
+    // The 20 by 16 swatch of a popup item: the primary colour, or the two
+    // side by side, in a gray frame.
+    static std::shared_ptr<pf::GraphicsContext> menuIconForColorSecondaryColor(const VXColor* primary, const VXColor* secondary);
+    void appearanceColorPopupAction(const QString& type);
+    // A colour picked in a well becomes the type's custom colour; the popup
+    // shows it in its "Custom" item (the choice itself stays).
+    void appearanceColorWellAction(const QString& type, bool secondary, const VXColor* color);
+    void appearance_bubble_show_user_name_checkbox();
+    void appearance_bubble_show_date_checkbox();
+    void appearance_useAuthorColorForCommentBubblesCheckboxAction();
+    void appearance_alawys_use_light_appearance_for_document_content();
+
+    pf::ui::PopUpButton* colorPopupForType(const QString& type) const;
+    const ColorWidgets* colorWidgetsForType(const QString& type) const;
+    VXCheckboxButton* appearance_bubble_show_user_name_checkbox_() const { return appearance_bubbleUserName_; }
+    VXCheckboxButton* appearance_bubble_show_date_checkbox_() const { return appearance_bubbleDate_; }
+    VXCheckboxButton* appearance_useAuthorColorForCommentBubblesCheckbox_() const { return appearance_bubbleAuthorColor_; }
+    VXCheckboxButton* appearance_alawys_use_light_appearance_for_document_content_() const { return appearance_lightAppearance_; }
+
+    // ---- Open & Save ----
+    void adjustOpenAndSave();
+    void adjustChangedStylesHandlingRadio();
+    void adjustAutosaveWidgets();
+    void opensave_changedStylesHandlingPreserveDocumentStylesRadio();
+    void opensave_changedStylesHandlingUpdateDocumentStylesRadio();
+    void opensave_plainTextEncoding();
+    void opensave_rtfFontMatchingHandling();
+    void opensave_autosaveModeRadio(int64_t mode);
+    void opensave_autosaveField();
+    void opensave_autobackupCheckbox();
+    void opensave_autobackupField();
+    void opensave_openBackupFolder();
+    void opensave_new_document_show_template_browser();
+    void opensave_new_document_use_default_template();
+    void opensave_saveDocumentsAsPackages();
+    void opensave_ignoreLangaugeSettingsInImportedDocumentsCheckbox();
+    // The popup's item for a stored RTF font handling (-1 for none), and back.
+    static int rtfHandlingItemForValue(int64_t value);
+    static int64_t rtfHandlingValueForItem(int item);
+
+    VXCheckboxButton* opensave_preserveStylesRadio_() const { return opensave_preserveStyles_; }
+    VXCheckboxButton* opensave_updateStylesRadio_() const { return opensave_updateStyles_; }
+    VXEncodingPopup* opensave_plainTextEncoding_() const { return opensave_encoding_; }
+    pf::ui::PopUpButton* opensave_rtfFontMatchingHandling_() const { return opensave_rtfHandling_; }
+    VXCheckboxButton* opensave_autosaveModeRadio_(int64_t mode) const;
+    pf::ui::TextField* opensave_autosaveField_() const { return opensave_autosaveField_field_; }
+    VXLabelView* opensave_autosaveRelaunchNote_() const { return opensave_relaunchNote_; }
+    VXCheckboxButton* opensave_autobackupCheckbox_() const { return opensave_autobackup_; }
+    pf::ui::TextField* opensave_autobackupField_() const { return opensave_autobackupField_field_; }
+    VXLabelView* opensave_default_template_name_field_() const { return opensave_templateName_; }
+    VXCheckboxButton* opensave_new_document_show_template_browser_() const { return opensave_showBrowser_; }
+    VXCheckboxButton* opensave_new_document_use_default_template_() const { return opensave_useDefault_; }
+    VXCheckboxButton* opensave_saveDocumentsAsPackages_() const { return opensave_packages_; }
+    VXCheckboxButton* opensave_ignoreLanguageSettingsCheckbox_() const { return opensave_ignoreLanguage_; }
+
+    // ---- Document setup ----
+    void adjustTrackChanges();
+    void docSetup_authorNameField();
+    void docSetup_authorColorPopup();
+    void docSetup_defaultZoomPopup();
+
+    pf::ui::TextField* docSetup_authorNameField_() const { return docSetup_authorName_; }
+    VXAuthorColorPopup* docSetup_authorColorPopup_() const { return docSetup_authorColor_; }
+    VXZoomPopup* docSetup_defaultZoomPopup_() const { return docSetup_zoom_; }
+    VXPreferencesEditableList* docSetup_documentVariablesList_() const { return docSetup_variables_; }
+    VXPreferencesEditableList* styles_characterStyleVariationList_() const { return styles_variations_; }
+
+    // ---- Typography ----
+    void adjustTypography();
+    void typography_typographrsQuotes_Enable();
+    void typography_typographrsQuotes_Popup();
+    // The four quote fields: primary opening and closing (the double
+    // quotes), alternative opening and closing (the single ones).
+    void typographyQuoteFieldAction(int which);
+    void typography_defaultDecimalTabCharacter();
+    void typography_showSubstituteFonts();
+    void typography_story_points_font_size();
+
+    VXCheckboxButton* typography_typographrsQuotes_Enable_() const { return typography_quotesEnable_; }
+    pf::ui::PopUpButton* typography_typographrsQuotes_Popup_() const { return typography_quotesPopup_; }
+    pf::ui::TextField* typographyQuoteField_(int which) const { return typography_quoteFields_[which]; }
+    pf::ui::TextField* typography_defaultDecimalTabCharacter_() const { return typography_decimalCharacter_; }
+    VXCheckboxButton* typography_showSubstituteFonts_() const { return typography_substituteFonts_; }
+    VXSizePopup* typography_story_points_font_size_() const { return typography_storyPointsSize_; }
+
+    // ---- Hyphenation ----
+    void adjustHyphenation();
+    void adjustHyphenInfo();
+    // The dictionaries or the exceptions changed on disk.
+    void hyphenationDictionariesChanged();
+    void hyphenation_addButton();
+    void hyphenation_deleteButton();
+    void hyphenation_refreshDocumentsButton();
+
+    VXPreferencesEditableList* hyphenation_tableView_() const { return hyphenation_exceptions_; }
+    VXPreferencesEditableList* hyphenation_dictionaryList_() const { return hyphenation_dictionaries_; }
+    VXLabelView* hyphenation_creditInfo_() const { return hyphenation_credit_; }
+    VXBlockBasedButton* hyphenation_addButton_() const { return hyphenation_add_; }
+    VXBlockBasedButton* hyphenation_deleteButton_() const { return hyphenation_delete_; }
+
+    // ---- Language ----
+    // The manager's full list as it was when last read; a null entry
+    // stands for a separator between groups.
+    const std::vector<VXTextLanguage*>& unifiedLanguageArray();
+    int tableIndexForLanguage(const VXTextLanguage* language);
+    VXTextLanguage* languageForTableIndex(int row);
+    VXTextLanguage* selectedLanguage();
+    void languageListChanged();
+    void adjustLanguage();
+    void adjustForLanguage();
+    void restoreLastSelectedLanguage();
+    void lang_add_language();
+    void lang_delete_language();
+    void lang_open_type_language_popup();
+    void lang_spelling_dictionary_popup();
+    void lang_input_method_popup();
+    void lang_make_default_checkbox();
+    void lang_synchronise_language_and_keyboard_checkbox();
+
+    VXPreferencesEditableList* lang_list_() const { return lang_languages_; }
+    VXBlockBasedButton* lang_add_language_() const { return lang_add_; }
+    VXBlockBasedButton* lang_delete_language_() const { return lang_delete_; }
+    pf::ui::PopUpButton* lang_open_type_language_popup_() const { return lang_openType_; }
+    pf::ui::PopUpButton* lang_spelling_dictionary_popup_() const { return lang_spelling_; }
+    pf::ui::PopUpButton* lang_input_method_popup_() const { return lang_inputMethod_; }
+    VXCheckboxButton* lang_make_default_checkbox_() const { return lang_makeDefault_; }
+    VXCheckboxButton* lang_synchronise_language_and_keyboard_checkbox_() const { return lang_synchronise_; }
+
+private:
+    void loadWindow();
+    void windowDidLoad();
+    void setupToolbar();
+    std::unique_ptr<pf::ui::View> makeGeneralPane();
+    std::unique_ptr<pf::ui::View> makeAppearancePane();
+    std::unique_ptr<pf::ui::View> makeOpenAndSavePane();
+    std::unique_ptr<pf::ui::View> makeDocumentSetupPane();
+    std::unique_ptr<pf::ui::View> makeTypographyPane();
+    void loadDocumentSetupPane();
+    void loadTypographyPane();
+    std::unique_ptr<pf::ui::View> makeHyphenationPane();
+    std::unique_ptr<pf::ui::View> makeLanguagePane();
+    void loadHyphenationPane();
+    void loadLanguagePane();
+    void languageSelectionDidChange();
+    void docSetupSetVariableName(int row, const QString& name);
+    void loadGeneralPane();
+    void loadAppearancePane();
+    // Shows the value and remembers it, so that closing the window can tell
+    // a field the person typed into and has not left yet.
+    void showInField(pf::ui::TextField* field, const QString& text);
+    // The pane building and layout is mirrored in a right-to-left interface.
+    bool rtl_ = false;
+    std::map<pf::ui::TextField*, QString> shownText_;
+
+    std::unique_ptr<pf::ui::Window> window_;
+    VXPreferencesToolbar* toolbar_ = nullptr;
+    std::vector<pf::NotificationCenter::Token> observers_;
+
+    VXMeasureUnitPopup* general_units_popup_ = nullptr;
+    pf::ui::PopUpButton* general_pageUpAndDown_popup_ = nullptr;
+    VXCheckboxButton* general_limitQuickViewCheckbox_button_ = nullptr;
+    pf::ui::TextField* general_limitQuickViewField_field_ = nullptr;
+    VXCheckboxButton* general_undoCacheClearWithSaveRadio_button_ = nullptr;
+    VXCheckboxButton* general_undoCacheRememberLastRadio_button_ = nullptr;
+    pf::ui::TextField* general_undoCacheStepsLimit_field_ = nullptr;
+
+    std::map<QString, ColorWidgets> colorWidgets_;
+    VXCheckboxButton* appearance_bubbleUserName_ = nullptr;
+    VXCheckboxButton* appearance_bubbleDate_ = nullptr;
+    VXCheckboxButton* appearance_bubbleAuthorColor_ = nullptr;
+    VXCheckboxButton* appearance_lightAppearance_ = nullptr;
+
+    VXCheckboxButton* opensave_preserveStyles_ = nullptr;
+    VXCheckboxButton* opensave_updateStyles_ = nullptr;
+    VXEncodingPopup* opensave_encoding_ = nullptr;
+    pf::ui::PopUpButton* opensave_rtfHandling_ = nullptr;
+    VXCheckboxButton* opensave_autosaveMode_[3] = {nullptr, nullptr, nullptr};
+    pf::ui::TextField* opensave_autosaveField_field_ = nullptr;
+    VXLabelView* opensave_relaunchNote_ = nullptr;
+    VXCheckboxButton* opensave_autobackup_ = nullptr;
+    pf::ui::TextField* opensave_autobackupField_field_ = nullptr;
+    VXLabelView* opensave_templateName_ = nullptr;
+    VXLabelView* opensave_templateDescription_ = nullptr;
+    VXCheckboxButton* opensave_showBrowser_ = nullptr;
+    VXCheckboxButton* opensave_useDefault_ = nullptr;
+    VXCheckboxButton* opensave_packages_ = nullptr;
+    VXCheckboxButton* opensave_ignoreLanguage_ = nullptr;
+
+    pf::ui::TextField* docSetup_authorName_ = nullptr;
+    VXAuthorColorPopup* docSetup_authorColor_ = nullptr;
+    VXZoomPopup* docSetup_zoom_ = nullptr;
+    VXPreferencesEditableList* docSetup_variables_ = nullptr;
+    VXPreferencesEditableList* styles_variations_ = nullptr;
+    // The variable names as read when the window was made.
+    QStringList docSetup_variableNames_;
+
+    VXCheckboxButton* typography_quotesEnable_ = nullptr;
+    pf::ui::PopUpButton* typography_quotesPopup_ = nullptr;
+    VXTypographerQuotesTypePopupModel typography_quotesModel_;
+    pf::ui::TextField* typography_quoteFields_[4] = {nullptr, nullptr, nullptr, nullptr};
+    pf::ui::TextField* typography_decimalCharacter_ = nullptr;
+    VXCheckboxButton* typography_substituteFonts_ = nullptr;
+    VXSizePopup* typography_storyPointsSize_ = nullptr;
+
+    VXPreferencesEditableList* hyphenation_exceptions_ = nullptr;
+    VXPreferencesEditableList* hyphenation_dictionaries_ = nullptr;
+    VXLabelView* hyphenation_credit_ = nullptr;
+    VXBlockBasedButton* hyphenation_add_ = nullptr;
+    VXBlockBasedButton* hyphenation_delete_ = nullptr;
+
+    std::optional<std::vector<VXTextLanguage*>> lang_snapshot_;
+    VXPreferencesEditableList* lang_languages_ = nullptr;
+    VXBlockBasedButton* lang_add_ = nullptr;
+    VXBlockBasedButton* lang_delete_ = nullptr;
+    pf::ui::PopUpButton* lang_openType_ = nullptr;
+    pf::ui::PopUpButton* lang_spelling_ = nullptr;
+    pf::ui::PopUpButton* lang_inputMethod_ = nullptr;
+    VXCheckboxButton* lang_makeDefault_ = nullptr;
+    VXCheckboxButton* lang_synchronise_ = nullptr;
+    VXOpenTypeLanguagePopupModel lang_openTypeModel_;
+    VXSpellingDictionaryPopupModel lang_spellingModel_;
+    // Made with the window: it follows the desktop's keyboards.
+    std::unique_ptr<VXInputMethodPopupModel> lang_inputMethodModel_;
+};

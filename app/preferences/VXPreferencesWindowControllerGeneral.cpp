@@ -1,0 +1,126 @@
+// The General pane: the measure unit, page up and down, the page limit of
+// the desktop's document preview, and the undo history.
+
+#include "app/preferences/VXPreferencesWindowController.h"
+
+#include "app/controller/VXTarsinAppController.h"
+#include "app/preferences/VXPreferencesPaneBuilder.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "model/attributes/measures/VXMeasureUnit.h"
+#include "ui/controls/buttons/VXCheckboxButton.h"
+#include "ui/controls/popups/VXAttributePopups.h"
+#include "window/document/VXTarsinDocument.h"
+#include "window/views/VXTextDocumentView.h"
+
+#include "pf/ui/Application.h"
+#include "pf/ui/PopUpButton.h"
+#include "pf/ui/TextField.h"
+#include "pf/ui/View.h"
+
+namespace {
+
+constexpr int64_t kPrefsPreviewLimitShownWhenOff = 10;
+constexpr int64_t kPrefsUndoStepsMost = 200;
+
+} // namespace
+
+std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeGeneralPane()
+{
+    VXPreferencesPaneBuilder pane(kPaneWidth, 6, rtl_);
+    pane.label(0, VXLocalizedString("Measure units:"));
+    general_units_popup_ = pane.popupOf<VXMeasureUnitPopup>(0, 0, 160, [this] { general_units(); });
+    pane.label(1, VXLocalizedString("Page Up and Page Down:"));
+    general_pageUpAndDown_popup_ = pane.popup(1, 0, 250, [this] { general_pageUpAndDown(); });
+    general_pageUpAndDown_popup_->menu().addItemWithTitle(VXLocalizedString("Scroll the view"));
+    general_pageUpAndDown_popup_->menu().addItemWithTitle(VXLocalizedString("Move the insertion point"));
+    pane.label(2, VXLocalizedString("Document preview:"));
+    general_limitQuickViewCheckbox_button_ =
+        pane.checkbox(2, 0, 170, VXLocalizedString("Show only the first"), [this] { general_limitQuickViewCheckbox(); });
+    general_limitQuickViewField_field_ = pane.field(2, 175, 60, [this] { general_limitQuickViewField(); });
+    pane.note(2, VXPreferencesPaneBuilder::kLabelWidth + 245, 60, VXLocalizedString("pages"));
+    pane.label(3, VXLocalizedString("Undo:"));
+    general_undoCacheClearWithSaveRadio_button_ = pane.radio(3, 0, 300, VXLocalizedString("Clear the undo history when saving"),
+                                                                [this] { general_undoCacheClearWithSaveRadio(); });
+    general_undoCacheRememberLastRadio_button_ = pane.radio(4, 0, 170, VXLocalizedString("Remember the last"),
+                                                               [this] { general_undoCacheRememberLastRadio(); });
+    general_undoCacheStepsLimit_field_ = pane.field(4, 175, 60, [this] { general_undoCacheStepsLimit(); });
+    pane.note(4, VXPreferencesPaneBuilder::kLabelWidth + 245, 60, VXLocalizedString("steps"));
+    return pane.takeView();
+}
+
+void VXPreferencesWindowController::loadGeneralPane()
+{
+    general_units_popup_->setMeasureUnit(VXMeasureUnit::defaultMeasureUnit());
+    general_pageUpAndDown_popup_->selectItemAtIndex(VXTextDocumentView::reveresePageUpAndDownMethod() ? 1 : 0);
+    adjustQuickViewPreviewLimit();
+    adjustUndoCacheSettings();
+}
+
+void VXPreferencesWindowController::adjustQuickViewPreviewLimit()
+{
+    const int64_t limit = VXTarsinAppController::quickViewPreviewLimit();
+    general_limitQuickViewCheckbox_button_->setOn(limit != -1);
+    showInField(general_limitQuickViewField_field_,
+                QString::number(limit == -1 ? kPrefsPreviewLimitShownWhenOff : limit));
+}
+
+void VXPreferencesWindowController::adjustUndoCacheSettings()
+{
+    const bool clears = VXTarsinDocument::clearUndoWhenSaving();
+    general_undoCacheClearWithSaveRadio_button_->setOn(clears);
+    general_undoCacheRememberLastRadio_button_->setOn(!clears);
+    general_undoCacheStepsLimit_field_->setEditable(!clears);
+    showInField(general_undoCacheStepsLimit_field_, QString::number(VXTarsinDocument::undoCacheStepsLimit()));
+}
+
+void VXPreferencesWindowController::general_units()
+{
+    if (VXMeasureUnit* unit = general_units_popup_->measureUnit())
+        unit->makeDefault();
+}
+
+void VXPreferencesWindowController::general_pageUpAndDown()
+{
+    VXTextDocumentView::setReveresePageUpAndDownMethod(general_pageUpAndDown_popup_->indexOfSelectedItem() == 1);
+}
+
+void VXPreferencesWindowController::general_limitQuickViewCheckbox()
+{
+    VXTarsinAppController::setQuickViewPreviewLimit(general_limitQuickViewCheckbox_button_->isOn()
+                                                        ? kPrefsPreviewLimitShownWhenOff
+                                                        : -1);
+    adjustQuickViewPreviewLimit();
+}
+
+void VXPreferencesWindowController::general_limitQuickViewField()
+{
+    const int64_t value = int64_t(general_limitQuickViewField_field_->floatValue());
+    if (value <= 0)
+        pf::ui::Application::beep();
+    else
+        VXTarsinAppController::setQuickViewPreviewLimit(value);
+    adjustQuickViewPreviewLimit();
+}
+
+void VXPreferencesWindowController::general_undoCacheClearWithSaveRadio()
+{
+    VXTarsinDocument::setClearsWhenSaving(general_undoCacheClearWithSaveRadio_button_->isOn());
+    adjustUndoCacheSettings();
+}
+
+void VXPreferencesWindowController::general_undoCacheRememberLastRadio()
+{
+    VXTarsinDocument::setClearsWhenSaving(!general_undoCacheRememberLastRadio_button_->isOn());
+    adjustUndoCacheSettings();
+}
+
+void VXPreferencesWindowController::general_undoCacheStepsLimit()
+{
+    int64_t steps = int64_t(general_undoCacheStepsLimit_field_->floatValue());
+    if (steps <= 0 || steps > kPrefsUndoStepsMost) {
+        pf::ui::Application::beep();
+        steps = steps <= 0 ? 1 : kPrefsUndoStepsMost;
+    }
+    VXTarsinDocument::setUndoCacheStepsLimit(steps);
+    adjustUndoCacheSettings();
+}

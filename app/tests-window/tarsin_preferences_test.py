@@ -1,0 +1,294 @@
+#!/usr/bin/python3
+"""The preferences window in tarsin under a real X server, as a person uses
+it: opened by its shortcut (Control+comma), one setting changed in each pane
+with the pointer and keys (General: undo history kept, 45 steps typed;
+Appearance: the "Classic" insertion point chosen from its popup; Open & Save:
+timed autosave, backups turned off; Document setup: the author's name typed;
+Typography: typographer's quotes turned on; Hyphenation: an exception added
+and typed; Language: the keyboard made to follow the language), the window
+closed, the program ended
+and started again on the same configuration folder. The settings file holds
+each value as soon as it was chosen, and the window of the next run shows
+each pane's controls as they were left, pixel for pixel.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin,
+tarsin-page-pictures and the source folder.
+"""
+import glob
+import os
+import plistlib
+import subprocess
+import sys
+import time
+import unittest
+
+from PIL import ImageChops
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+from tarsin_window_test import Tarsin, xdotool  # noqa: E402
+
+# The panes' width; the window is as wide as the row of pane buttons needs,
+# which the test reads from the window.
+WIDTH = 560
+TOOLBAR = 72
+# The height of each pane, and the window's size while it shows.
+PANES = {"general": 192, "appearance": 360, "openandsave": 444, "docsetup": 416, "typography": 248,
+         "hyphenation": 388, "language": 332}
+ORDER = ["general", "appearance", "openandsave", "docsetup", "typography", "hyphenation", "language"]
+# Controls as rectangles of the pane (x, y from its bottom left, width, height).
+CONTROLS = {
+    "general": {"remember undo": (190, 43, 170, 22), "undo steps": (365, 42, 60, 24)},
+    "appearance": {"insertion point": (190, 322, 220, 24)},
+    "openandsave": {"save every": (190, 239, 110, 22), "backups": (190, 183, 110, 22)},
+    "docsetup": {"author name": (190, 378, 250, 24)},
+    "typography": {"quotes": (190, 211, 250, 22)},
+    "hyphenation": {"add exception": (190, 182, 30, 24), "exceptions": (195, 215, 200, 150)},
+    "language": {"keyboard follows": (190, 15, 300, 22)},
+}
+# Set from the window once it shows (at least the panes' width).
+window_width = WIDTH
+
+
+def size_of(pane):
+    return (window_width, TOOLBAR + PANES[pane])
+
+
+def visible_sizes(run):
+    """The sizes and top left corners of the program's visible windows."""
+    found = []
+    for wid in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
+                              capture_output=True, text=True).stdout.split():
+        info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True).stdout
+        values = dict((k.strip(), v.strip()) for k, v in
+                      (line.split(":", 1) for line in info.splitlines() if ":" in line))
+        found.append(((int(values.get("Width", 0)), int(values.get("Height", 0))),
+                      (int(values.get("Absolute upper-left X", 0)), int(values.get("Absolute upper-left Y", 0)))))
+    return found
+
+
+def preferences_window(run, pane, timeout=20):
+    """The preferences window's corner while it shows the pane, whatever its
+    width; sets the width the other helpers use."""
+    global window_width
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        for (w, h), corner in visible_sizes(run):
+            if h == TOOLBAR + PANES[pane] and w >= WIDTH:
+                window_width = w
+                return corner
+        time.sleep(0.2)
+    return None
+
+
+def pane_showing(run):
+    for (w, h), _ in visible_sizes(run):
+        if w == window_width:
+            for pane, height in PANES.items():
+                if h == TOOLBAR + height:
+                    return pane
+    return None
+
+
+def screen_rect(origin, pane, rect):
+    x, y, w, h = rect
+    height = size_of(pane)[1]
+    return (origin[0] + x, origin[1] + height - y - h, origin[0] + x + w, origin[1] + height - y)
+
+
+class PreferencesTest(window.ManagedWindowTest):
+    def start(self):
+        run = Tarsin(window.sample_copy(self.dir, f"Sample-{time.monotonic_ns()}.tarsin"), self.home)
+        self.runs.append(run)
+        return run
+
+    def setUp(self):
+        super().setUp()
+        self.home = os.path.join(self.dir, "home")
+        self.runs = []
+
+    def tearDown(self):
+        for run in self.runs:
+            run.close()
+        super().tearDown()
+
+    def settings(self):
+        found = glob.glob(os.path.join(self.home, "*", "*.ini"))
+        self.assertTrue(found, "no settings file")
+        with open(found[0], encoding="utf-8") as f:
+            return f.read()
+
+    def open_preferences(self, run):
+        xdotool("windowfocus", "--sync", run.window)
+        xdotool("key", "--clearmodifiers", "ctrl+comma")
+        origin = preferences_window(run, "general")
+        self.assertIsNotNone(origin, "Control+comma opened no preferences window")
+        time.sleep(0.5)
+        return origin
+
+    def find_buttons(self, run, origin):
+        """Where each pane's button is: clicks along the row, each pane told
+        by the height the window takes; the middle of each pane's clicks."""
+        hits = {}
+        for x in range(12, window_width - 12, 16):
+            xdotool("mousemove", str(origin[0] + x), str(origin[1] + TOOLBAR // 2))
+            xdotool("click", "1")
+            time.sleep(0.35)
+            pane = pane_showing(run)
+            if pane:
+                hits.setdefault(pane, []).append(x)
+        self.assertEqual(sorted(hits), sorted(ORDER), "a pane's button was not found")
+        self.buttons = {pane: sum(xs) // len(xs) for pane, xs in hits.items()}
+        xs = [self.buttons[pane] for pane in ORDER]
+        self.assertEqual(xs, sorted(xs), "the buttons are not in their order")
+
+    def show_pane(self, run, origin, pane):
+        """A click on the pane's button; the window keeps its top edge."""
+        x = origin[0] + self.buttons[pane]
+        y = origin[1] + TOOLBAR // 2
+        xdotool("mousemove", str(x), str(y))
+        time.sleep(0.1)
+        xdotool("click", "1")
+        found = preferences_window(run, pane)
+        self.assertIsNotNone(found, f"the {pane} pane did not show")
+        time.sleep(0.4)
+        return found
+
+    def click(self, origin, pane, name):
+        window.click_in_window(origin, size_of(pane), CONTROLS[pane][name])
+
+    def crop(self, origin, pane, name):
+        """The control as it shows with the pointer away from it (a control
+        under the pointer shows so)."""
+        xdotool("mousemove", str(origin[0] + 4), str(origin[1] + size_of(pane)[1] - 4))
+        time.sleep(0.3)
+        return window.screenshot().crop(screen_rect(origin, pane, CONTROLS[pane][name]))
+
+    def assert_same(self, first, second, what):
+        self.assertIsNone(ImageChops.difference(first, second).getbbox(), what)
+
+    def assert_differs(self, first, second, what):
+        self.assertIsNotNone(ImageChops.difference(first, second).getbbox(), what)
+
+    def test_settings_changed_in_each_pane_are_stored_at_once_and_shown_after_a_restart(self):
+        run = self.start()
+        origin = self.open_preferences(run)
+        self.find_buttons(run, origin)
+        origin = self.show_pane(run, origin, "general")
+        shown = {}
+
+        # General: the undo history kept, 45 steps typed and Return.
+        before = self.crop(origin, "general", "remember undo")
+        self.click(origin, "general", "remember undo")
+        self.click(origin, "general", "undo steps")
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", "45")
+        xdotool("key", "Return")
+        time.sleep(0.5)
+        shown["remember undo"] = ("general", self.crop(origin, "general", "remember undo"))
+        self.assert_differs(before, shown["remember undo"][1], "the radio did not turn on")
+        text = self.settings()
+        self.assertIn("VXClearsUndoWhenSaving=false", text)
+        self.assertIn("VXUndoStepsLimit=45", text)
+
+        # Appearance: "Classic" is the item after "Default" in the popup.
+        origin = self.show_pane(run, origin, "appearance")
+        before = self.crop(origin, "appearance", "insertion point")
+        self.click(origin, "appearance", "insertion point")
+        time.sleep(0.5)
+        xdotool("key", "Down", "Return")
+        time.sleep(0.5)
+        shown["insertion point"] = ("appearance", self.crop(origin, "appearance", "insertion point"))
+        self.assert_differs(before, shown["insertion point"][1], "the popup shows no new choice")
+        self.assertRegex(self.settings(), r"VXTarsinCaretColorType-default-color=.*black")
+
+        # Open & Save: timed autosave, backups off.
+        origin = self.show_pane(run, origin, "openandsave")
+        before = self.crop(origin, "openandsave", "backups")
+        self.click(origin, "openandsave", "save every")
+        self.click(origin, "openandsave", "backups")
+        shown["save every"] = ("openandsave", self.crop(origin, "openandsave", "save every"))
+        shown["backups"] = ("openandsave", self.crop(origin, "openandsave", "backups"))
+        self.assert_differs(before, shown["backups"][1], "the checkbox did not turn off")
+        text = self.settings()
+        self.assertIn("VXAutosaveModeKey=2", text)
+        self.assertIn("vxAutoBackupEnabled=false", text)
+
+        # Document setup: the author's name typed and Return.
+        origin = self.show_pane(run, origin, "docsetup")
+        self.click(origin, "docsetup", "author name")
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", "Ruth Ames")
+        xdotool("key", "Return")
+        time.sleep(0.5)
+        self.assertRegex(self.settings(), r"default%20author%20name=.*Ruth Ames")
+
+        # Typography: typographer's quotes on.
+        origin = self.show_pane(run, origin, "typography")
+        before = self.crop(origin, "typography", "quotes")
+        self.click(origin, "typography", "quotes")
+        shown["quotes"] = ("typography", self.crop(origin, "typography", "quotes"))
+        self.assert_differs(before, shown["quotes"][1], "the checkbox did not turn on")
+        self.assertIn("typographer%20quotes%20enabled=true", self.settings())
+
+        # Hyphenation: an exception added, typed into its new row, Return.
+        origin = self.show_pane(run, origin, "hyphenation")
+        before = self.crop(origin, "hyphenation", "exceptions")
+        self.click(origin, "hyphenation", "add exception")
+        time.sleep(0.3)
+        xdotool("type", "ta-ble")
+        xdotool("key", "Return")
+        time.sleep(0.5)
+        self.assert_differs(before, self.crop(origin, "hyphenation", "exceptions"), "no exception was added")
+        data = os.environ.get("XDG_DATA_HOME") or window.data_home()
+        saved = glob.glob(os.path.join(data, "**", "User Dictionary.plist"), recursive=True)
+        self.assertTrue(saved, "the exceptions were not saved")
+        with open(saved[0], "rb") as f:
+            outer = plistlib.load(f)
+        # The exceptions are a property list of their own inside the file's.
+        inner = plistlib.loads(outer["VXUserHyphenationDictionaryName:1"])
+        self.assertIn("ta-ble", inner["entries"])
+
+        # Language: the keyboard follows the language.
+        origin = self.show_pane(run, origin, "language")
+        before = self.crop(origin, "language", "keyboard follows")
+        self.click(origin, "language", "keyboard follows")
+        shown["keyboard follows"] = ("language", self.crop(origin, "language", "keyboard follows"))
+        self.assert_differs(before, shown["keyboard follows"][1], "the checkbox did not turn on")
+
+        # Closed by the window manager's key, then the program ended.
+        xdotool("key", "alt+F4")
+        time.sleep(0.5)
+        self.assertIsNone(window.window_of_size(run, size_of("language"), timeout=2), "the window stayed open")
+        run.close()
+        self.runs.remove(run)
+
+        again = self.start()
+        text = self.settings()
+        for stored in ("VXClearsUndoWhenSaving=false", "VXUndoStepsLimit=45", "VXAutosaveModeKey=2",
+                       "vxAutoBackupEnabled=false", "typographer%20quotes%20enabled=true"):
+            self.assertIn(stored, text)
+        self.assertRegex(text, r"default%20author%20name=.*Ruth Ames")
+        origin = self.open_preferences(again)
+        # The last pane shown comes back first.
+        self.show_pane(again, origin, "general")
+        for pane in ORDER:
+            if pane != "general":
+                origin = self.show_pane(again, origin, pane)
+            for name, (of, picture) in shown.items():
+                if of == pane:
+                    self.assert_same(picture, self.crop(origin, pane, name), f"{name} after the restart")
+            if pane == "general":
+                field = self.crop(origin, "general", "undo steps")
+                self.assertTrue(any(sum(p) < 300 for p in field.getdata()), "the steps field shows nothing")
+            if pane == "docsetup":
+                field = self.crop(origin, "docsetup", "author name")
+                self.assertTrue(any(sum(p) < 300 for p in field.getdata()), "the author's name is not shown")
+            if pane == "hyphenation":
+                rows = self.crop(origin, "hyphenation", "exceptions")
+                self.assertTrue(any(sum(p) < 300 for p in rows.getdata()), "the exception is not listed")
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
