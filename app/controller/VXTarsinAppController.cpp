@@ -1,10 +1,12 @@
 #include "app/controller/VXTarsinAppController.h"
 
 #include "app/controller/VXTarsinDocumentController.h"
+#include "app/preferences/VXPreferencesWindowController.h"
 #include "app/templates/VXOpenTemplateWindow.h"
 #include "window/document/VXTarsinDocument.h"
 
 #include "editing/text/typing/VXTextEditor.h"
+#include "extensions/preview/programs/VXPreviewPrograms.h"
 #include "foundation/logging/VXLog.h"
 #include "libraries/assets/VXAssetItem.h"
 #include "libraries/languages/VXTypographerQuoteStyles.h"
@@ -102,6 +104,25 @@ VXTarsinAppController* VXTarsinAppController::sharedController()
     if (!sharedController_)
         VXLog_imp(1, "VXTarsinAppController should be created by loading the main nib. Something went wrong!");
     return sharedController_;
+}
+
+void VXTarsinAppController::showPreferences()
+{
+    if (!preferences_)
+        preferences_ = std::make_unique<VXPreferencesWindowController>();
+    preferences_->showWindow();
+}
+
+int64_t VXTarsinAppController::quickViewPreviewLimit()
+{
+    const int64_t stored = pf::UserDefaults::standard()->integerForKey(VXQuickViewPreviewLimitKey);
+    return stored == 0 ? int64_t(VXDefaultPreviewPageCount) : stored;
+}
+
+void VXTarsinAppController::setQuickViewPreviewLimit(int64_t limit)
+{
+    // The preview programs read this same file.
+    pf::UserDefaults::standard()->setIntegerForKey(limit, VXQuickViewPreviewLimitKey);
 }
 
 void VXTarsinAppController::registerDefaults()

@@ -14,6 +14,10 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <memory>
+
+class VXPreferencesWindowController;
 class VXTarsinDocument;
 class VXTarsinDocumentController;
 class VXTemplateID;
@@ -31,8 +35,19 @@ public:
     // style, turned off) become the editor's.
     static void registerDefaults();
 
+    // How many pages the desktop's preview of a document shows: -1 for all
+    // of them, else a count (10 while nothing, or 0, is stored). The preview
+    // and thumbnail programs read the same setting.
+    static int64_t quickViewPreviewLimit();
+    static void setQuickViewPreviewLimit(int64_t limit);
+
     // A right-to-left translation of the interface says so.
     bool interfaceIsRTL() const { return interfaceIsRTL_; }
+
+    // The preferences window, made the first time it is asked for and kept
+    // (with the pane last chosen) for the rest of the run.
+    void showPreferences();
+    VXPreferencesWindowController* preferencesWindowController() const { return preferences_.get(); }
 
     // ---- menus ----
     // What the pages of the document show, each item checked as it stands.
@@ -67,4 +82,5 @@ public:
 private:
     VXTarsinDocumentController& documents_;
     bool interfaceIsRTL_ = false;
+    std::unique_ptr<VXPreferencesWindowController> preferences_;
 };

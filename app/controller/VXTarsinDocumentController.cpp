@@ -12,6 +12,7 @@
 #include "window/imports/VXImportPanels.h"
 #include "window/views/VXTextDocumentView.h"
 #include "window/document/VXTarsinDocumentErrors.h"
+#include "window/styles/VXStyleSetsWindow.h"
 #include "ui/controls/panels/VXSortingDialog.h"
 #include "editing/tables/editor/VXTableCommands.h"
 
@@ -24,10 +25,12 @@
 #include "libraries/templates/VXTemplateManager.h"
 
 #include "pf/GraphicsContext.h"
+#include "pf/NotificationCenter.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/FilePanel.h"
+#include "ui/palettes/notes/VXNoteManager.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -123,6 +126,7 @@ void VXTarsinDocumentController::setDefaultTemplateID(const VXTemplateID* templa
         pf::UserDefaults::standard()->setStringForKey(templateID->stringRepresentation(), kDefaultTemplateKey);
     else
         pf::UserDefaults::standard()->removeObjectForKey(kDefaultTemplateKey);
+    pf::NotificationCenter::defaultCenter().postNotification(VXTarsinDocumentControllerDidChangeDefaultTemplate, nullptr);
 }
 
 QString VXTarsinDocumentController::defaultTemplatePath()
@@ -470,6 +474,10 @@ void VXTarsinDocumentController::installMenus(VXOpenedDocument& document)
     bar->addMenu(makeViewMenu(document));
     bar->addMenu(makeSortMenu(document));
     bar->addMenu(makeInsertMenu(document));
+    // The streams of the pane in front, as the note manager lists them.
+    bar->addMenu(std::make_unique<VXUpdatingMenu>(QStringLiteral("&Note"), [](pf::ui::Menu& menu) {
+        VXNoteManager::sharedManager().buildMenu(menu);
+    }));
     bar->addMenu(makeTableMenu(document));
     if (VXTarsinApplicationDelegate::sharedInstance())
         bar->addMenu(makePalettesMenu());
@@ -598,7 +606,7 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeHelpMenu()
 std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedDocument& document)
 {
     VXOpenedDocument* doc = &document;
-    return std::make_unique<VXUpdatingMenu>(QStringLiteral("&Edit"), [doc](pf::ui::Menu& menu) {
+    return std::make_unique<VXUpdatingMenu>(QStringLiteral("&Edit"), [this, doc](pf::ui::Menu& menu) {
         const struct {
             const char* title;
             const char* key;
@@ -623,6 +631,15 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedD
         }
         menu.addSeparator();
         addSubmenuItem(menu, QStringLiteral("Spelling While Typing"), &VXTarsinAppController::addSpellingItems);
+        addItem(menu, QStringLiteral("Edit Style &Sets..."), QString(),
+                [] { VXStyleSetsWindow::sharedWindow().showForDocument(nullptr); });
+        if (VXTarsinAppController* application = applicationController) {
+            menu.addSeparator();
+            // The window is shown once the menu has closed.
+            addItem(menu, QStringLiteral("Preferences…"), QStringLiteral("Ctrl+,"), [application] {
+                pf::ui::Application::shared()->performLater([application] { application->showPreferences(); });
+            });
+        }
     });
 }
 
@@ -807,10 +824,11 @@ void VXTarsinDocumentController::addWindowPaneItems(pf::ui::Menu& menu, VXOpened
     const struct {
         const char* title;
         const char* tab;
-    } tabs[] = {{"Outline", "outline"}, {"Story", "story"}, {"Index", "index"}};
+        const char* shortcut;
+    } tabs[] = {{"Outline", "outline", "Ctrl+Alt+O"}, {"Story", "story", ""}, {"Index", "index", ""}};
     for (const auto& entry : tabs) {
         const QString tab = QString::fromLatin1(entry.tab);
-        addItem(menu, QString::fromUtf8(entry.title), QString(),
+        addItem(menu, QString::fromUtf8(entry.title), QString::fromLatin1(entry.shortcut),
                 later([tab](VXTarsinDocumentWindow& w) { w.toggleSidePaneItem(tab); }))
             ->state = stateOf(sideShown && shownTab == tab);
     }

@@ -19,6 +19,10 @@ class VXTarsinAppController;
 #include <memory>
 #include <vector>
 
+// Posted when the default template for new documents changes.
+inline const QString VXTarsinDocumentControllerDidChangeDefaultTemplate =
+    QStringLiteral("VXTarsinDocumentControllerDidChangeDefaultTemplate");
+
 class VXTarsinDocumentController {
 public:
     // Zoom presets in percent, in the order of Zoom In.

@@ -13,6 +13,11 @@
 #include "libraries/templates/VXTemplateManager.h"
 #include "model/attributes/language/VXTextLanguageManager.h"
 #include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
+#include "ui/controls/panels/VXPalettesEnabling.h"
+#include "ui/palettes/character/VXCharacterPalette.h"
+#include "ui/palettes/character/VXCharacterTPalette.h"
+#include "ui/palettes/paragraph/VXParagraphPalette.h"
+#include "ui/palettes/paragraph/VXParagraphTPalette.h"
 #include "ui/palettes/windows/VXTPaletteWindow.h"
 
 #include "pf/UserDefaults.h"
@@ -75,6 +80,10 @@ VXTarsinApplicationDelegate::~VXTarsinApplicationDelegate()
 {
     if (VXTPaletteManager::sharedManager().delegate() == this)
         VXTPaletteManager::sharedManager().setDelegate(nullptr);
+    if (VXEditUIProvider::applicationProvider() == this) {
+        VXEditUIProvider::setApplicationProvider(nullptr);
+        VXPalettesEnabledHandler() = nullptr;
+    }
     if (sharedInstance_ == this)
         sharedInstance_ = nullptr;
 }
@@ -192,8 +201,24 @@ void VXTarsinApplicationDelegate::initPalettes()
 {
     VXTPaletteWindow::installAsGroupWindows();
     VXTPaletteManager& manager = VXTPaletteManager::sharedManager();
+    registerSharedPalette(VXCharacterTPalette::sharedPalette());
+    registerSharedPalette(VXParagraphTPalette::sharedPalette());
+    // The editors find the palettes through the delegate; the controls'
+    // modal panels turn every palette off while they run.
+    VXEditUIProvider::setApplicationProvider(this);
+    VXPalettesEnabledHandler() = [](bool enabled) { VXTPaletteManager::sharedManager().setPalettesEnabled(enabled); };
     manager.setDelegate(this);
     manager.loadDefaultConfiguration();
+}
+
+VXCharacterAttributesUI* VXTarsinApplicationDelegate::characterAttributesUI()
+{
+    return &VXCharacterPalette::sharedPalette();
+}
+
+VXParagraphAttributesUI* VXTarsinApplicationDelegate::paragraphAttributesUI()
+{
+    return &VXParagraphPalette::sharedPalette();
 }
 
 void VXTarsinApplicationDelegate::applicationWillTerminate()

@@ -8,6 +8,7 @@
 // sequence is through waits for its state.
 
 #include "app/startup/VXTarsinStartupSequence.h"
+#include "editing/text/attributes/VXEditUIProvider.h"
 #include "ui/palettes/framework/VXTPaletteManager.h"
 
 #include "pf/ui/Menu.h"
@@ -21,7 +22,7 @@
 class VXOpenedDocument;
 class VXTarsinDocumentController;
 
-class VXTarsinApplicationDelegate : public VXTPaletteManagerDelegate {
+class VXTarsinApplicationDelegate : public VXTPaletteManagerDelegate, public VXEditUIProvider {
 public:
     VXTarsinApplicationDelegate(VXTarsinDocumentController& controller, VXTarsinStartupSequence::Scheduler scheduler);
     static VXTarsinApplicationDelegate* sharedInstance();
@@ -86,6 +87,13 @@ public:
     void registerSharedPalette(VXTPalette& palette) { palettes_.push_back(&palette); }
     std::vector<QStringList> defaultPaletteGroups() override;
     VXTPalette* paletteWithID(const QString& identification) override;
+
+    // ---- the palettes the editors register with ----
+    VXCharacterAttributesUI* characterAttributesUI() override;
+    VXCharacterStyleUI* characterStyleUI() override { return nullptr; }
+    VXTextLanguageUI* textLanguageUI() override { return nullptr; }
+    VXMarkerAttributesUI* markerAttributesUI() override { return nullptr; }
+    VXParagraphAttributesUI* paragraphAttributesUI() override;
 
     // Shows the welcome window.
     std::function<void()> showWelcomeWindow;

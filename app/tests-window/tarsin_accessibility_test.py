@@ -163,6 +163,8 @@ class AccessibilityTest(window.ManagedWindowTest):
     def test_the_pages_read_as_the_main_text_with_caret_selection_and_typing_heard(self):
         document = window.sample_copy(self.dir, "Sample.tarsin")
         expected = window.main_text(document)
+        # The document's views alone: the palettes' fields would read too.
+        window.hide_palettes(os.path.join(self.dir, "home"))
         run = window.Tarsin(document, os.path.join(self.dir, "home"))
         try:
             window.click_first_line(run)
@@ -226,6 +228,8 @@ class AccessibilityTest(window.ManagedWindowTest):
     def test_a_header_opened_for_editing_reads_as_the_headers_text(self):
         document = os.path.join(self.dir, "Headed.tarsin")
         headers.make_document(document)
+        # The document's views alone: the palettes' fields would read too.
+        window.hide_palettes(os.path.join(self.dir, "home"))
         run = window.Tarsin(document, os.path.join(self.dir, "home"))
         try:
             text = text_area_of(run.process.pid)

@@ -60,8 +60,8 @@ def wait_for(condition, timeout=30, what="the condition"):
 
 
 def visible_windows(process):
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
-                          capture_output=True, text=True).stdout.split()
+    """The program's visible windows, its floating palettes' left out."""
+    return window.program_windows(process.pid)
 
 
 class WindowManager:

@@ -182,11 +182,10 @@ class DragTest(unittest.TestCase):
     def value_boxes(self):
         """The small windows tarsin shows beside the pages (a value box),
         as (x, y, width, height) on the screen."""
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.run_.process.pid)],
-                               capture_output=True, text=True).stdout.split()
+        found = window.program_windows(self.run_.process.pid)
         boxes = []
         for window_id in found:
-            if window_id == self.run_.window:
+            if window_id == self.run_.window or window_id in self.run_.palettes:
                 continue
             geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", window_id).split())
             width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
@@ -436,8 +435,7 @@ class DragTest(unittest.TestCase):
         deadline = time.time() + 30
         found = []
         while time.time() < deadline and not found:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.field.pid)],
-                                   capture_output=True, text=True).stdout.split()
+            found = window.program_windows(self.field.pid)
             time.sleep(0.1)
         self.assertTrue(found, "the text field showed no window")
         self.field_window = found[-1]

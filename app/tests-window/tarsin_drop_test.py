@@ -38,8 +38,7 @@ def plain_text(package):
 
 
 def windows_of(process):
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
-                          capture_output=True, text=True).stdout.split()
+    return window.program_windows(process.pid)
 
 
 class DropTest(unittest.TestCase):

@@ -80,8 +80,7 @@ class ExportTest(window.ManagedWindowTest):
         rectangle; none when it does not come up."""
         deadline = time.time() + timeout
         while time.time() < deadline:
-            for found in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
-                                        capture_output=True, text=True).stdout.split():
+            for found in window.program_windows(run.process.pid):
                 name = subprocess.run(["xdotool", "getwindowname", found], capture_output=True, text=True).stdout
                 if name.strip() == title:
                     info = subprocess.run(["xwininfo", "-id", found], capture_output=True, text=True).stdout
@@ -256,10 +255,9 @@ class ExportTest(window.ManagedWindowTest):
 
     def other_windows(self, run):
         """The program's visible windows but its document window, by name."""
-        shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
-                               capture_output=True, text=True).stdout.split()
+        shown = window.program_windows(run.process.pid)
         return {found: subprocess.run(["xdotool", "getwindowname", found], capture_output=True, text=True).stdout.strip()
-                for found in shown if found != run.window}
+                for found in shown if found != run.window and found not in run.palettes}
 
     def dismiss_alert(self, run, message):
         """The alert of a failed export comes up once the panel has gone;

@@ -55,8 +55,7 @@ def dialog_of(run, timeout=20):
 def gone(run, dialog, timeout=10):
     deadline = time.time() + timeout
     while time.time() < deadline:
-        shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
-                               capture_output=True, text=True).stdout.split()
+        shown = window.program_windows(run.process.pid)
         if dialog not in shown:
             return True
         time.sleep(0.2)

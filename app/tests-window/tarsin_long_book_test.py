@@ -117,8 +117,7 @@ class Launched:
         while time.time() < deadline:
             if self.process.poll() is not None:
                 raise AssertionError(f"tarsin ended ({self.process.returncode}) before showing {document}")
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
-                                   capture_output=True, text=True).stdout.split()
+            found = window.program_windows(self.process.pid)
             if found:
                 self.window = found[-1]
                 # A page shows, and the window manager gave the window the

@@ -9,7 +9,6 @@ Started by scripts/run-under-xvfb.sh like tarsin_window_test.py, whose
 helpers it shares. Every key goes through the X server.
 """
 import os
-import subprocess
 import sys
 import time
 import unittest
@@ -35,8 +34,7 @@ def paragraphs(path):
 
 
 def visible_windows(pid):
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
-                          capture_output=True, text=True).stdout.split()
+    return window.program_windows(pid)
 
 
 def wait_for(condition, what, timeout=30):
@@ -92,11 +90,13 @@ class MenusTest(window.ManagedWindowTest):
         # closes it untouched, without a question.
         pid = self.run_.process.pid
         self.keys("ctrl+shift+n")
-        made = wait_for(lambda: [w for w in visible_windows(pid) if w != self.run_.window], "the new document")[0]
+        made = wait_for(lambda: [w for w in visible_windows(pid) if w != self.run_.window and w not in self.run_.palettes],
+                        "the new document")[0]
         self.assertIn("Untitled", xdotool("getwindowname", made))
         xdotool("windowfocus", "--sync", made)
         xdotool("key", "--clearmodifiers", "ctrl+w")
-        wait_for(lambda: visible_windows(pid) == [self.run_.window], "the new window closed")
+        wait_for(lambda: [w for w in visible_windows(pid) if w not in self.run_.palettes] == [self.run_.window],
+                 "the new window closed")
 
         # Back in the document, the break's shortcut still reaches the pane.
         xdotool("windowactivate", "--sync", self.run_.window)

@@ -210,12 +210,10 @@ class MouseTest(unittest.TestCase):
 
     def test_a_right_click_opens_the_context_menu_and_escape_closes_it(self):
         self.show_page_two()
-        before = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.run_.process.pid)],
-                                capture_output=True, text=True).stdout.split()
+        before = window.program_windows(self.run_.process.pid)
         self.click(self.at_word("sentence", 0.5), button=3)
         time.sleep(0.5)
-        shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.run_.process.pid)],
-                               capture_output=True, text=True).stdout.split()
+        shown = window.program_windows(self.run_.process.pid)
         self.assertGreater(len(shown), len(before), "no menu window")
         menu = [w for w in shown if w not in before][0]
         out = xdotool("getwindowgeometry", "--shell", menu)
@@ -229,8 +227,7 @@ class MouseTest(unittest.TestCase):
         with_menu = screenshot()
         xdotool("key", "Escape")
         time.sleep(0.5)
-        after = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.run_.process.pid)],
-                               capture_output=True, text=True).stdout.split()
+        after = window.program_windows(self.run_.process.pid)
         self.assertEqual(sorted(after), sorted(before), "Escape left the menu open")
         without = screenshot()
         box = (mx, my, mx + mw, my + mh)

@@ -198,8 +198,7 @@ class PrintTest(unittest.TestCase):
         title, once it shows."""
         deadline = time.time() + 30
         while time.time() < deadline:
-            for found in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.run_.process.pid)],
-                                        capture_output=True, text=True).stdout.split():
+            for found in window.program_windows(self.run_.process.pid):
                 name = subprocess.run(["xdotool", "getwindowname", found], capture_output=True, text=True).stdout
                 if name.startswith(title):
                     time.sleep(1.5)

@@ -164,8 +164,7 @@ class Session:
         keys("Escape")
 
     def shown_windows(self):
-        return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.run.process.pid)],
-                              capture_output=True, text=True).stdout.split()
+        return window.program_windows(self.run.process.pid)
 
     def save(self):
         before = os.stat(self.document).st_mtime_ns

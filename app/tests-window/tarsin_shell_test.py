@@ -43,8 +43,15 @@ def wait_for(condition, timeout=60, what="the condition"):
 
 
 def visible_windows(pid):
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
-                          capture_output=True, text=True).stdout.split()
+    """The program's windows a person works in: neither its palettes nor a
+    menu or tooltip shown for a moment (a menu opened by its key may still
+    stand while the window it opens is looked for)."""
+    return [w for w in window.program_windows(pid) if not is_passing_window(w)]
+
+
+def is_passing_window(wid):
+    kind = subprocess.run(["xprop", "-id", wid, "_NET_WM_WINDOW_TYPE"], capture_output=True, text=True).stdout
+    return any(name in kind for name in ("_MENU", "_TOOLTIP", "_COMBO", "_NOTIFICATION"))
 
 
 def window_name(wid):

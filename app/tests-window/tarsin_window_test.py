@@ -60,6 +60,41 @@ def data_home():
     return _DATA_HOME[0]
 
 
+def is_palette_window(window_id):
+    """Whether the window is a floating palette (a utility window)."""
+    out = subprocess.run(["xprop", "-id", window_id, "_NET_WM_WINDOW_TYPE"], capture_output=True, text=True).stdout
+    return "_NET_WM_WINDOW_TYPE_UTILITY" in out
+
+
+def palette_settings(home, visible, palette="paragraph"):
+    """Settings in the home under which the program starts with one palette
+    window holding the one palette, shown or hidden (as a person left it)."""
+    folder = os.path.join(home, "com.vindar.tarsin")
+    os.makedirs(folder, exist_ok=True)
+    heap = ('{\\"VXTPalettesConfigurationHeapSelectedPaletteID\\" = \\"' + palette + '\\"; '
+            '\\"VXTPalettesConfigurationHeapPalettesArray\\" = (\\"' + palette + '\\"); }')
+    group = ('{\\"VXTPalettesConfigurationHeapGroupVisible\\" = ' + ("true" if visible else "false") + '; '
+             '\\"VXTPalettesConfigurationHeapGroupRect\\" = \\"{{0, 0}, {318, 376}}\\"; '
+             '\\"VXTPalettesConfigurationHeapGroupHeapsArray\\" = (' + heap + '); }')
+    layout = ('{\\"VXTPConfigurationTabDisplayMode\\" = 2; \\"VXTPConfigurationTabDisplaySize\\" = 1; '
+              '\\"VXTPConfigurationHeapGroupsArray\\" = (' + group + '); }')
+    with open(os.path.join(folder, "com.vindar.tarsin.ini"), "w") as f:
+        f.write('[General]\nVXPaletteConfigurations="{\\"tests\\" = ' + layout +
+                '; \\"VXLastUsedConfigurationKey\\" = \\"tests\\"; }"\n')
+
+
+def hide_palettes(home):
+    """Settings under which the program starts with its palettes hidden."""
+    palette_settings(home, visible=False)
+
+
+def program_windows(pid):
+    """The visible windows of the program but its palettes."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                           capture_output=True, text=True).stdout.split()
+    return [w for w in found if not is_palette_window(w)]
+
+
 class Tarsin:
     """One run of the program on a document, with its window."""
 
@@ -74,8 +109,8 @@ class Tarsin:
         while time.time() < deadline and self.window is None:
             if self.process.poll() is not None:
                 raise AssertionError(f"tarsin ended ({self.process.returncode}) before showing {document}")
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
-                                   capture_output=True, text=True).stdout.split()
+            # The palette windows may show before the document's.
+            found = program_windows(self.process.pid)
             if found:
                 self.window = found[-1]
             time.sleep(0.1)
@@ -85,6 +120,13 @@ class Tarsin:
         # keyboard: it is given it, so that its pages draw as focused.
         xdotool("windowfocus", "--sync", self.window)
         self.wait_until_still()
+
+    @property
+    def palettes(self):
+        """The floating palettes' windows shown now, beside the document's."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
+                               capture_output=True, text=True).stdout.split()
+        return {w for w in found if is_palette_window(w)}
 
     def geometry(self):
         out = xdotool("getwindowgeometry", "--shell", self.window)
@@ -282,7 +324,12 @@ class SampleWindowTest(FolderTest):
     def setUp(self):
         super().setUp()
         self.document = sample_copy(self.dir, self.sample_name)
-        self.run_ = Tarsin(self.document, os.path.join(self.dir, "home"))
+        home = os.path.join(self.dir, "home")
+        self.prepare_home(home)
+        self.run_ = Tarsin(self.document, home)
+
+    def prepare_home(self, home):
+        """What a test puts into the program's home before it starts."""
 
     def tearDown(self):
         self.run_.close()
@@ -472,8 +519,7 @@ class WindowTest(unittest.TestCase):
         # The panel is a second window of the program; type once it shows.
         deadline = time.time() + 30
         while time.time() < deadline:
-            shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
-                                   capture_output=True, text=True).stdout.split()
+            shown = program_windows(run.process.pid)
             if len(shown) > 1:
                 break
             time.sleep(0.1)
@@ -680,12 +726,10 @@ class WindowTest(unittest.TestCase):
             deadline = time.time() + 60
             found = []
             while time.time() < deadline and not found:
-                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
-                                       capture_output=True, text=True).stdout.split()
+                found = program_windows(process.pid)
                 time.sleep(0.2)
             time.sleep(3)
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
-                                   capture_output=True, text=True).stdout.split()
+            found = program_windows(process.pid)
             self.assertEqual(len(found), 1, "one window for the one document")
         finally:
             process.kill()
@@ -706,8 +750,7 @@ class WindowTest(unittest.TestCase):
             found = []
             deadline = time.time() + 30
             while time.time() < deadline and not found:
-                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
-                                       capture_output=True, text=True).stdout.split()
+                found = program_windows(process.pid)
                 time.sleep(0.2)
             self.assertEqual(len(found), 1, "one alert window")
             xdotool("windowfocus", "--sync", found[0])

@@ -5,6 +5,7 @@
 
 #include "app/controller/VXTarsinAppController.h"
 #include "app/controller/VXTarsinDocumentController.h"
+#include "app/preferences/VXPreferencesWindowController.h"
 #include "app/startup/VXTarsinApplicationDelegate.h"
 #include "app/startup/VXTarsinStartUp.h"
 #include "app/support/VXApplicationSupportResourceManager.h"
@@ -31,6 +32,7 @@
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/MenuBar.h"
+#include "pf/ui/Window.h"
 
 #include "platform/ui/testing/UiTestApplication.h"
 
@@ -187,6 +189,7 @@ TEST_F(ApplicationMenus, EachItemIsOnExactlyInTheStatesWhereItsCommandCanRun)
         {{"Palettes", "Toggle Palettes"}, {true, true, true, true}},
         {{"Palettes", "Character"}, {true, true, true, true}},
         {{"Help", "Welcome to Tarsin"}, {true, true, true, true}},
+        {{"Edit", "Preferences…"}, {true, true, true, true}},
     };
     const uint64_t table = tableOffset();
     for (State state : {Caret, Selection, InCell, SheetUp}) {
@@ -312,6 +315,25 @@ TEST_F(ApplicationMenus, TheAlternateNewDoesWhatNewDoesNot)
     EXPECT_EQ(browserShown_, 2);
     choose({"Help", "Welcome to Tarsin"});
     EXPECT_EQ(welcomeShown_, 1);
+}
+
+TEST_F(ApplicationMenus, PreferencesOpenByTheirShortcutAsOneWindowKeptForTheRun)
+{
+    pf::ui::MenuItem* preferences = item({"Edit", "Preferences…"});
+    ASSERT_TRUE(preferences);
+    EXPECT_EQ(preferences->keyEquivalent, "Ctrl+,");
+    choose({"Edit", "Preferences…"});
+    VXPreferencesWindowController* shown = application_.preferencesWindowController();
+    ASSERT_TRUE(shown && shown->window());
+    EXPECT_TRUE(shown->window()->isVisible());
+    pf::ui::Window* window = shown->window();
+    window->close();
+    uitest::settle();
+    choose({"Edit", "Preferences…"});
+    EXPECT_EQ(application_.preferencesWindowController(), shown);
+    EXPECT_EQ(shown->window(), window);
+    EXPECT_TRUE(window->isVisible());
+    window->orderOut();
 }
 
 TEST_F(ApplicationMenus, PaletteItemsReachThePaletteManager)

@@ -206,6 +206,17 @@ void VXTarsinDocumentWindow::textWasRendered()
 {
     scanAspects([](VXDocumentAspect& aspect) { aspect.textWasRendered(); });
     updatePageIndicator();
+    if (outlinePane_) {
+        outlinePane_->reload();
+        // The saved display state names one disclosure per row: it waits
+        // for the first rows of the document it belongs to.
+        VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+        if (!outlineStateApplied_ && model && outlinePane_->outlineMap()->count() > 0) {
+            outlineStateApplied_ = true;
+            outlinePane_->setStateFromDictionaryXML(model->storedOutlineStateDictionary());
+        }
+        outlinePane_->refreshSelection();
+    }
 }
 
 void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
@@ -282,6 +293,13 @@ void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
 void VXTarsinDocumentWindow::flushChangesInEveryPane()
 {
     scanAspects([](VXDocumentAspect& aspect) { aspect.flushChanges(); });
+    // The outline's display state is saved with the document.
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    if (outlinePane_ && model) {
+        outlinePane_->flushChanges();
+        if (outlineStateApplied_)
+            model->setStoredOutlineStateDictionary(outlinePane_->stateDictionaryXML().get());
+    }
 }
 
 void VXTarsinDocumentWindow::selectDocumentStartInEveryPane()
@@ -314,6 +332,7 @@ void VXTarsinDocumentWindow::spellingMarksChangedInEveryPane()
 void VXTarsinDocumentWindow::didLoadDocumentDictionaryInEveryPane()
 {
     scanAspects([](VXDocumentAspect& aspect) { aspect.didLoadDocumentDictionary(); });
+    outlineStateApplied_ = false;
 }
 
 void VXTarsinDocumentWindow::snapshotEditingStateInEveryPane(VXPlatformUndoManager* undoManager)

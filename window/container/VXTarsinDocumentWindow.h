@@ -12,6 +12,7 @@
 #include "window/container/VXTarsinDocumentSplit.h"
 #include "window/controls/VXDocumentAuxHeader.h"
 #include "window/controls/VXTrackChangesStripController.h"
+#include "window/outline/VXOutlinePaneViewController.h"
 
 #include "model/text/locations/VXDocumentTextRange.h"
 
@@ -53,7 +54,8 @@ class VXTarsinDocumentWindow : public VXDocumentAspectOwner,
                                public VXTarsinDocumentSplitDelegate,
                                public VXDocumentZoomButtonDelegate,
                                public VXDocumentAuxHeaderDelegate,
-                               public VXTrackChangesStripOwner {
+                               public VXTrackChangesStripOwner,
+                               public VXOutlinePaneViewControllerOwner {
 public:
     static constexpr double kMinimumPaneWidth = 80;
 
@@ -123,6 +125,8 @@ public:
     // ---- side panes and window fitting (VXTarsinDocumentWindowSidePanes.cpp) ----
     // The header's tabs: "outline", "story", "index".
     VXDocumentAuxHeader* auxHeader() const { return auxHeader_; }
+    // The pane of the "outline" tab.
+    VXOutlinePaneViewController* outlinePane() const { return outlinePane_.get(); }
     // Hides the side pane when it shows that tab already, else shows the
     // side pane at that tab.
     void toggleSidePaneItem(const QString& name);
@@ -248,6 +252,12 @@ public:
 
     // ---- the side-pane header's delegate ----
     void selectedItemChangedForDocumentAuxHeader(VXDocumentAuxHeader&) override;
+    void selectedItemWillChangeForDocumentAuxHeader(VXDocumentAuxHeader&) override;
+
+    // ---- VXOutlinePaneViewControllerOwner ----
+    VXEditorController* editorControllerForOutlinePaneViewController(VXOutlinePaneViewController&) override;
+    VXTarsinDocumentModel* documentModelForOutlinePaneViewController(VXOutlinePaneViewController&) override;
+    void minWidthChangedForOutlinePaneViewController(VXOutlinePaneViewController&) override;
 
 private:
     void layOutContent();
@@ -266,6 +276,10 @@ private:
     VXTarsinDocumentWindowOwner* owner_;
     int32_t editingBlockNesting_ = 0;
     std::unique_ptr<pf::ui::Window> window_;
+    // Goes before the window's views, which it points at.
+    std::unique_ptr<VXOutlinePaneViewController> outlinePane_;
+    // Whether the outline shows the display state the document was read with.
+    bool outlineStateApplied_ = false;
     pf::ui::MenuBar* menuBar_ = nullptr;
     VXTarsinDocumentSplit* split_ = nullptr;
     VXSplitView* aspectContainer_ = nullptr;

@@ -49,12 +49,18 @@ std::unique_ptr<pf::ui::View> VXTarsinDocumentWindow::makeSidePane()
     auxHeader_ = side->header;
     auxHeader_->setContentPane(side->contentPane);
     auxHeader_->setDelegate(this);
-    // Each tab's pane is an empty area until the outline, story and index
-    // panes are built into it.
+    // The story and index tabs are empty areas until their panes are built
+    // into them.
+    outlinePane_ = std::make_unique<VXOutlinePaneViewController>();
+    outlinePane_->setOwner(this);
     std::vector<std::unique_ptr<VXDocumentAuxHeaderItem>> items;
-    for (const auto& [identification, name] : {std::pair{"outline", "Outline"}, {"story", "Story"}, {"index", "Index"}})
+    for (const auto& [identification, name] : {std::pair{"outline", "Outline"}, {"story", "Story"}, {"index", "Index"}}) {
+        const QString id = QString::fromLatin1(identification);
+        std::unique_ptr<pf::ui::View> pane =
+            id == QLatin1String("outline") ? outlinePane_->releaseView() : std::make_unique<pf::ui::View>();
         items.push_back(VXDocumentAuxHeaderItem::auxHeaderItemWithIdentificationViewLocalizedNameIcon(
-            QString::fromLatin1(identification), std::make_unique<pf::ui::View>(), VXLocalizedString(name), nullptr));
+            id, std::move(pane), VXLocalizedString(name), nullptr));
+    }
     auxHeader_->setItems(std::move(items));
     auxHeader_->setSelectedItemIndex(0);
     return side;
@@ -89,8 +95,13 @@ void VXTarsinDocumentWindow::toggleAnnotationsPane()
 
 uint64_t VXTarsinDocumentWindow::minAuxViewWidthForDocumentSplit(VXTarsinDocumentSplit&)
 {
-    // The panes of the tabs ask for no width of their own yet.
-    return auxHeader_ ? auxHeader_->minWidthForView() : 0;
+    if (!auxHeader_)
+        return 0;
+    // The story and index panes ask for no width of their own yet.
+    const uint64_t header = auxHeader_->minWidthForView();
+    if (auxHeader_->selectedItemID() == QLatin1String("outline") && outlinePane_)
+        return std::max(header, uint64_t(outlinePane_->minWidthForView()));
+    return header;
 }
 
 void VXTarsinDocumentWindow::splitDidChangeAuxVisibility(VXTarsinDocumentSplit&)
@@ -101,7 +112,28 @@ void VXTarsinDocumentWindow::splitDidChangeAuxVisibility(VXTarsinDocumentSplit&)
     fitWindow();
 }
 
+void VXTarsinDocumentWindow::selectedItemWillChangeForDocumentAuxHeader(VXDocumentAuxHeader&)
+{
+    if (outlinePane_ && auxHeader_->selectedItemID() == QLatin1String("outline"))
+        outlinePane_->flushChanges();
+}
+
 void VXTarsinDocumentWindow::selectedItemChangedForDocumentAuxHeader(VXDocumentAuxHeader&)
+{
+    split_->adjustForChangeInMinWidth();
+}
+
+VXEditorController* VXTarsinDocumentWindow::editorControllerForOutlinePaneViewController(VXOutlinePaneViewController&)
+{
+    return currentAspect_ ? currentAspect_->editorController() : nullptr;
+}
+
+VXTarsinDocumentModel* VXTarsinDocumentWindow::documentModelForOutlinePaneViewController(VXOutlinePaneViewController&)
+{
+    return owner_ ? owner_->documentModelForWindow() : nullptr;
+}
+
+void VXTarsinDocumentWindow::minWidthChangedForOutlinePaneViewController(VXOutlinePaneViewController&)
 {
     split_->adjustForChangeInMinWidth();
 }

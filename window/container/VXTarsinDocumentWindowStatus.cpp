@@ -41,8 +41,12 @@ void VXTarsinDocumentWindow::unblockEditing()
 
 void VXTarsinDocumentWindow::adjustStatusForDocumentAspect(VXDocumentAspect& aspect)
 {
-    if (&aspect == currentAspect_)
-        adjustStatus();
+    if (&aspect != currentAspect_)
+        return;
+    adjustStatus();
+    // The outline's rows follow the caret.
+    if (outlinePane_)
+        outlinePane_->refreshSelection();
 }
 
 void VXTarsinDocumentWindow::adjustStatisticsForDocumentAspect(VXDocumentAspect& aspect)

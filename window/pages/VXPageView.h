@@ -36,6 +36,9 @@ class VXRenderingDelegate;
 class VXTarsinDocumentModel;
 class VXPageView;
 
+inline const QString VXPageViewDidChangeAnnotationBubbleViewOptions =
+    QStringLiteral("VXPageViewDidChangeAnnotationBubbleViewOptions");
+
 // What a page view asks of the pane that owns the document view.
 class VXPageViewOwner {
 public:
@@ -118,6 +121,15 @@ class VXPageView : public pf::ui::View,
 public:
     // What a page always draws: background, floating elements, content,
     // the ghost inline indicators and frame guides.
+    // What comment bubbles show: the author's name and the date (on unless
+    // turned off), and whether they take the author's colour. Each setter
+    // posts VXPageViewDidChangeAnnotationBubbleViewOptions.
+    static bool showAnnotationBubbleUserName();
+    static void setShowAnnotationBubbleUserName(bool show);
+    static bool showAnnotationBubbleDate();
+    static void setShowAnnotationBubbleDate(bool show);
+    static bool useAuthorColorForAnnotationBubbles();
+    static void setUseAuthorColorForAnnotationBubbles(bool use);
     static constexpr uint32_t BaseRenderOptions = 0x1 | 0x2 | 0x4 | 0x40 | 0x80;
 
     static pf::Size nominalPageViewSize(pf::Size pageSize, pf::Size contentSize, bool annotationsPaneVisible,

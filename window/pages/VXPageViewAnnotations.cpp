@@ -16,6 +16,7 @@
 #include "rendering/pages/annotations/VXAnnotationBubble.h"
 #include "rendering/pages/page/VXTextShowingPage.h"
 
+#include "pf/NotificationCenter.h"
 #include "pf/UserDefaults.h"
 
 namespace {
@@ -27,7 +28,27 @@ bool pageViewAnnotationSetting(const QString& key)
     return !stored || pf::UserDefaults::standard()->boolForKey(key);
 }
 
+void pageViewSetAnnotationSetting(const QString& key, bool value)
+{
+    pf::UserDefaults::standard()->setBoolForKey(value, key);
+    pf::NotificationCenter::defaultCenter().postNotification(VXPageViewDidChangeAnnotationBubbleViewOptions, nullptr);
+}
+
+const QString kPageViewBubbleUserNameKey = QStringLiteral("VXShowAnnotationBubbleUserName");
+const QString kPageViewBubbleDatesKey = QStringLiteral("VXShowAnnotationBubbleDates");
+const QString kPageViewBubbleAuthorColorKey = QStringLiteral("VXUseAuthorColorForAnnotationBubbles");
+
 } // namespace
+
+bool VXPageView::showAnnotationBubbleUserName() { return pageViewAnnotationSetting(kPageViewBubbleUserNameKey); }
+void VXPageView::setShowAnnotationBubbleUserName(bool show) { pageViewSetAnnotationSetting(kPageViewBubbleUserNameKey, show); }
+bool VXPageView::showAnnotationBubbleDate() { return pageViewAnnotationSetting(kPageViewBubbleDatesKey); }
+void VXPageView::setShowAnnotationBubbleDate(bool show) { pageViewSetAnnotationSetting(kPageViewBubbleDatesKey, show); }
+bool VXPageView::useAuthorColorForAnnotationBubbles()
+{
+    return pf::UserDefaults::standard()->boolForKey(kPageViewBubbleAuthorColorKey);
+}
+void VXPageView::setUseAuthorColorForAnnotationBubbles(bool use) { pageViewSetAnnotationSetting(kPageViewBubbleAuthorColorKey, use); }
 
 VXAnnotationsPane* VXPageView::documentPageAnnotationsPane() const
 {
@@ -38,8 +59,7 @@ VXAnnotationsPane* VXPageView::documentPageAnnotationsPane() const
     auto* self = const_cast<VXPageView*>(this);
     pf::Ref<VXAnnotationsPane> pane = VXAnnotationsPane::initWithSizeOwnerDrawUserNameDrawDate(
         {VXAnnotationsPane::kPaneWidth, nominalContentSize().height}, self,
-        pageViewAnnotationSetting(QStringLiteral("VXShowAnnotationBubbleUserName")),
-        pageViewAnnotationSetting(QStringLiteral("VXShowAnnotationBubbleDates")));
+        showAnnotationBubbleUserName(), showAnnotationBubbleDate());
     pf::Ref<pf::Array> placed = self->annotationLocations();
     if (placed && placed->count() > 0)
         pane->setAnnotationLocationsPageOffset(placed.get(), measurements().annotationsPanePageOffset);

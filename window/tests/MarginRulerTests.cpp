@@ -94,7 +94,7 @@ protected:
     }
     double frameWidthOfCaretParagraph()
     {
-        pf::Ref<VXTextFrameAccessorImp> accessor = pane().getParagraphAttributesEditor()->getParagraphTextFrameAccessor();
+        pf::Ref<VXTextFrameAccessor> accessor = pane().getParagraphAttributesEditor()->getParagraphTextFrameAccessor();
         return accessor ? accessor->textFrameSize().width : 0;
     }
     // The margins, and no tab stops (the sample's style has a tab every
@@ -152,7 +152,7 @@ TEST_F(MarginRuler, ShowsTheCaretParagraphsFrameAndMarginsAtTheZoom)
         EXPECT_DOUBLE_EQ(start, ruler().left() + 18 * zoom / 100);
         EXPECT_DOUBLE_EQ(end, ruler().right() - 36 * zoom / 100);
         // The frame in the ruler stands over the frame on the page.
-        pf::Ref<VXTextFrameAccessorImp> accessor = pane().getParagraphAttributesEditor()->getParagraphTextFrameAccessor();
+        pf::Ref<VXTextFrameAccessor> accessor = pane().getParagraphAttributesEditor()->getParagraphTextFrameAccessor();
         const pf::Point onScreen = ruler().convertPointToScreen({ruler().left(), 0});
         const pf::Point pageOrigin = pane().documentView()->convertPointToScreen(
             accessor->transRectToView(pf::makeRect(0, 0, 1, 1), pane().documentEditorView()).origin);

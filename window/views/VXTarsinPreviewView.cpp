@@ -274,7 +274,7 @@ VXTextFrameAccessor* VXTarsinPreviewView::textFrameAccessorForSelection(VXSelect
     return getParagraphTextFrameAccessor().get();
 }
 
-pf::Ref<VXTextFrameAccessorImp> VXTarsinPreviewView::getParagraphTextFrameAccessor()
+pf::Ref<VXTextFrameAccessor> VXTarsinPreviewView::getParagraphTextFrameAccessor()
 {
     if (!accessor_)
         accessor_ = VXTextFrameAccessorImp::

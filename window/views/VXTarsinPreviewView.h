@@ -189,7 +189,7 @@ public:
     void finishContinuesChanges() override {}
     pf::Ref<pf::Dictionary> paragraphAttributes() override;
     void setCurrentParagraphAttribute(const QString& key, const pf::Ref<pf::Object>& value) override;
-    pf::Ref<VXTextFrameAccessorImp> getParagraphTextFrameAccessor() override;
+    pf::Ref<VXTextFrameAccessor> getParagraphTextFrameAccessor() override;
     double getCurrentViewScale() override { return 1; }
     double getAverageTextHeight() override { return 12; }
     uint64_t getSelectedTab() override { return 0; }
