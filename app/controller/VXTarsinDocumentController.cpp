@@ -343,6 +343,13 @@ void VXTarsinDocumentController::revertDocument(VXOpenedDocument& document)
                   error.get());
 }
 
+void VXTarsinDocumentController::showStyleSetsForDocument(VXOpenedDocument& document)
+{
+    for (const auto& open : documents_)
+        open->joinStyleSets();
+    VXStyleSetsWindow::sharedWindow().showForDocument(&document);
+}
+
 void VXTarsinDocumentController::performClose(VXOpenedDocument& document)
 {
     // The window's own close asks (VXOpenedDocument::windowShouldClose) and,
@@ -632,7 +639,7 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedD
         menu.addSeparator();
         addSubmenuItem(menu, QStringLiteral("Spelling While Typing"), &VXTarsinAppController::addSpellingItems);
         addItem(menu, QStringLiteral("Edit Style &Sets..."), QString(),
-                [] { VXStyleSetsWindow::sharedWindow().showForDocument(nullptr); });
+                [this, doc] { showStyleSetsForDocument(*doc); });
         if (VXTarsinAppController* application = applicationController) {
             menu.addSeparator();
             // The window is shown once the menu has closed.

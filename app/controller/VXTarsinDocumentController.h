@@ -62,6 +62,9 @@ public:
     // Closes the document's window as the person does: unsaved changes are
     // saved or given up first, or the window stays.
     void performClose(VXOpenedDocument& document);
+    // Opens the style-set window on the document's set; every open document
+    // joins the style sets first, so their own sets are listed too.
+    void showStyleSetsForDocument(VXOpenedDocument& document);
     // Closes the document's window whatever it holds.
     void closeDocument(VXOpenedDocument& document);
     // Quit: every window with unsaved changes comes forward and asks; each

@@ -7,6 +7,7 @@
 #include "editing/multipart/editor/VXMultipartEditor.h"
 #include "editing/text/pasteboard/VXPasteboard.h"
 #include "editing/text/typing/VXTextEditor.h"
+#include "libraries/stylesets/VXStyleSetManager.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/parts/VXDocumentPart.h"
 #include "ui/palettes/framework/VXTPaletteManager.h"
@@ -21,6 +22,8 @@
 VXOpenedDocument::~VXOpenedDocument()
 {
     stopLayingOutTheRest();
+    if (joinedStyleSets_)
+        VXStyleSetManager::sharedManager()->unregisterDocument(this);
     if (document_) {
         document_->close();
         document_->setWindowSide(nullptr);
@@ -50,6 +53,8 @@ std::unique_ptr<VXOpenedDocument> VXOpenedDocument::withDocument(pf::Ref<VXTarsi
     opened->document_ = std::move(document);
     opened->openedPath_ = openedPath;
     opened->document_->setWindowSide(opened.get());
+    if (VXStyleSetManager::existingManager())
+        opened->joinStyleSets();
     VXTarsinDocumentModel* model = opened->model();
     model->setFlowStepPages(kPagesBeforeTheWindow);
     model->flowTextAndUpdateXrefs();
@@ -155,6 +160,21 @@ void VXOpenedDocument::makeWindowAndShow()
     window_->textWasRendered();
     if (VXDocumentAspect* aspect = window_->currentAspect())
         aspect->focus();
+}
+
+void VXOpenedDocument::joinStyleSets()
+{
+    if (joinedStyleSets_)
+        return;
+    joinedStyleSets_ = true;
+    VXStyleSetManager::sharedManager()->registerDocument(this);
+}
+
+VXStyleSet* VXOpenedDocument::styleSet() const { return model()->styleSet(); }
+
+void VXOpenedDocument::setStyleSetMatchingMethod(VXStyleSet* styleSet, int32_t matchingMethod)
+{
+    model()->setStyleSetMatchingMethodAutotitleChanges(pf::Ref<VXStyleSet>(styleSet), matchingMethod, nullptr);
 }
 
 void VXOpenedDocument::reflow()

@@ -6,6 +6,8 @@
 #include "window/container/VXTarsinDocumentWindow.h"
 #include "window/document/VXTarsinDocument.h"
 
+#include "libraries/stylesets/VXStyleSetDocument.h"
+
 #include "pf/ui/Timer.h"
 
 #include "pf/Error.h"
@@ -17,7 +19,9 @@
 
 class VXTarsinDocumentModel;
 
-class VXOpenedDocument : public VXTarsinDocumentWindowOwner, public VXTarsinDocumentWindowSide {
+class VXOpenedDocument : public VXTarsinDocumentWindowOwner,
+                         public VXTarsinDocumentWindowSide,
+                         public VXStyleSetDocument {
 public:
     // The pages laid out before the window shows, and each time the main
     // loop has nothing else to do after it, until the text is laid out to
@@ -77,6 +81,14 @@ public:
     void undoForWindow() override { document_->undo(); }
     void redoForWindow() override { document_->redo(); }
 
+    // ---- the style sets ----
+    // Joins the shared style-set store (once), which then lists the
+    // document's own set and may give it another; documents opened while
+    // the store is in use join it at once.
+    void joinStyleSets();
+    VXStyleSet* styleSet() const override;
+    void setStyleSetMatchingMethod(VXStyleSet* styleSet, int32_t matchingMethod) override;
+
     // ---- what the document asks of its window ----
     pf::ui::Window* textEditorWindow() override { return window_ ? &window_->window() : nullptr; }
     bool inFullScreenMode() override { return window_ && window_->inFullScreenMode(); }
@@ -128,6 +140,7 @@ private:
     std::unique_ptr<VXTarsinDocumentWindow> window_;
     QString openedPath_;
     bool layingOutTheRest_ = false;
+    bool joinedStyleSets_ = false;
     uint64_t pagesWhenIdle_ = kPagesWhenIdle;
     std::unique_ptr<pf::ui::Timer> restTimer_;
 };

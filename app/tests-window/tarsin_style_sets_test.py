@@ -6,8 +6,10 @@ tarsin-page-pictures and the source folder. The test has a data and a
 configuration folder of its own. The window is opened from the Edit menu
 by its underlined letters; a set is added, a character style added to it
 and named by typing, and the session saved. After a restart on the same
-folders the set is duplicated in a new session: the copy can only hold the
-typed name if the restart read it back. Judged by the library's files.
+folders a new session opens on the document's own set (listed after the
+library's); the library's set, the first row, is chosen and duplicated: the
+copy can only hold the typed name if the restart read it back. Judged by the
+library's files.
 """
 import os
 import shutil
@@ -26,6 +28,7 @@ STYLE_NAME = "Marginalia"
 # Controls of the window, from its bottom left corner (x, y, width, height).
 ADD_SET = (20, 88, 30, 24)
 DUPLICATE_SET = (55, 88, 85, 24)
+FIRST_SET_ROW = (20, 544, 180, 16)
 ADD_CHARACTER_STYLE = (220, 434, 30, 24)
 SAVE = (675, 14, 85, 24)
 
@@ -100,6 +103,7 @@ class StyleSetsWindowTest(unittest.TestCase):
         self.run_ = None
 
         run, found, origin = self.open_style_sets()
+        window.click_in_window(origin, SIZE, FIRST_SET_ROW)
         window.click_in_window(origin, SIZE, DUPLICATE_SET)
         self.save_session(origin)
         self.assertEqual(len(self.sets_holding(STYLE_NAME)), 2, os.listdir(self.library))

@@ -10,6 +10,7 @@
 #include "app/startup/VXTarsinStartUp.h"
 #include "app/support/VXApplicationSupportResourceManager.h"
 #include "app/templates/VXOpenTemplateWindow.h"
+#include "window/styles/VXStyleSetsWindow.h"
 #include "ui/palettes/framework/VXTPalette.h"
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/container/VXTarsinDocumentWindow.h"
@@ -18,6 +19,7 @@
 #include "editing/multipart/editor/VXMultipartEditor.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "libraries/languages/VXTypographerQuoteStyles.h"
+#include "libraries/stylesets/VXStyleSetManager.h"
 #include "libraries/templates/VXTemplateManager.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/text/locations/VXDocumentTextRange.h"
@@ -334,6 +336,30 @@ TEST_F(ApplicationMenus, PreferencesOpenByTheirShortcutAsOneWindowKeptForTheRun)
     EXPECT_EQ(shown->window(), window);
     EXPECT_TRUE(window->isVisible());
     window->orderOut();
+}
+
+TEST_F(ApplicationMenus, EditStyleSetsListsTheOpenDocumentsSetsAndSelectsTheWindowsOwn)
+{
+    choose({"File", "New with Default"});
+    ASSERT_EQ(controller_.documents().size(), 2u);
+    VXOpenedDocument& sample = front();
+    VXOpenedDocument& untitled = *controller_.documents().back();
+    choose({"Edit", "Edit Style Sets..."});
+    VXStyleSetsWindow& window = VXStyleSetsWindow::sharedWindow();
+    const VXStyleSetEditor& session = window.session();
+    ASSERT_TRUE(session.inSession());
+    EXPECT_TRUE(session.editableStyleSetForDocument(&sample));
+    EXPECT_TRUE(session.editableStyleSetForDocument(&untitled));
+    EXPECT_EQ(session.currentEditableSet(), session.editableStyleSetForDocument(&sample));
+    window.cancelButton();
+
+    // A closed document leaves the store; one opened now joins it at once.
+    const std::vector<VXStyleSetDocument*>& open = VXStyleSetManager::sharedManager()->openDocuments();
+    controller_.closeDocument(untitled);
+    EXPECT_EQ(open, std::vector<VXStyleSetDocument*>{&sample});
+    choose({"File", "New with Default"});
+    EXPECT_EQ(open.size(), 2u);
+    EXPECT_EQ(open.back(), controller_.documents().back().get());
 }
 
 TEST_F(ApplicationMenus, PaletteItemsReachThePaletteManager)

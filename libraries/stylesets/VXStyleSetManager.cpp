@@ -34,12 +34,18 @@ QString styleSetIdentifierOfItem(const VXAssetItem* item) { return QFileInfo(ite
 
 } // namespace
 
+namespace {
+VXStyleSetManager* sharedStyleSetManager = nullptr;
+}
+
 VXStyleSetManager* VXStyleSetManager::sharedManager()
 {
     // Never destroyed: documents and the library watch may outlive any exit order.
-    static VXStyleSetManager* shared = new VXStyleSetManager();
+    static VXStyleSetManager* shared = sharedStyleSetManager = new VXStyleSetManager();
     return shared;
 }
+
+VXStyleSetManager* VXStyleSetManager::existingManager() { return sharedStyleSetManager; }
 
 VXStyleSetManager::VXStyleSetManager()
 {

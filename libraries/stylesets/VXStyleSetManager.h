@@ -39,6 +39,10 @@ public:
     static constexpr unsigned kCurrentVersion = 8;
 
     static VXStyleSetManager* sharedManager();
+    // The shared store if something has asked for it, else none: open
+    // documents join it only once the style sets are in use, so that opening
+    // a document reads no library.
+    static VXStyleSetManager* existingManager();
     // Migrates an older library once, then loads the sets.
     VXStyleSetManager();
     ~VXStyleSetManager() override;
