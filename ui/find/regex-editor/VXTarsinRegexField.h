@@ -83,6 +83,8 @@ public:
     void groupAction() { groupSelection(); }
     void ungroupAction() { ungroupSelection(); }
     void addSelectionToCustomMenuAction();
+    // The panel asking for the saved selection's name while it runs.
+    VXModalStringGetterPanel* nameGetterPanel() const { return nameGetterPanel_; }
     // Takes the keyboard when it does not have it, then inserts the
     // element at the selection.
     void insertRegex(const pf::Ref<VXRegex>& element);
@@ -118,4 +120,5 @@ private:
     pf::NotificationCenter::Token customExpressionsToken_ = 0;
     VXRegexCustomExpressionsManager* customExpressionsManager_ = nullptr;
     MakeElementPanelRunner makeElementPanelRunner_;
+    VXModalStringGetterPanel* nameGetterPanel_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "libraries/findsets/VXRegexCustomExpressionsManager.h"
 
 #include "find/replace/VXRegexReplaceNodes.h"
+#include "model/attributes/interface/VXLocalization.h"
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
 #include "foundation/ui/VXInterfaceServices.h"
@@ -71,12 +72,14 @@ void VXTarsinRegexField::addSelectionToCustomMenuAction()
     if (group->elements().size() == 1)
         if (auto* inner = dynamic_cast<VXRegexGroup*>(group->elements().front().get()))
             group = pf::Ref<VXRegexGroup>(inner);
-    const QString proposed = group->name().isEmpty() ? QStringLiteral("untitled Find Expression") : group->name();
+    const QString proposed = group->name().isEmpty() ? VXLocalizedString("untitled Find Expression") : group->name();
     VXModalStringGetterPanel panel;
     panel.setDelegate(this);
     panel.setIdentifier(QStringLiteral("expression"));
-    const std::optional<QString> name =
-        panel.runPanelInitialStringPanelTitleParentWindow(proposed, QStringLiteral("Save Custom Find Expression"), window());
+    nameGetterPanel_ = &panel;
+    const std::optional<QString> name = panel.runPanelInitialStringPanelTitleParentWindow(
+        proposed, VXLocalizedString("Save Custom Find Expression"), window());
+    nameGetterPanel_ = nullptr;
     if (!name)
         return;
     pf::Ref<VXRegexGroup> named = VXRegexGroup::groupWithElementsNameDisplayAsNameCapturingNegatedMinRepeatsMaxRepeatsGreedy(
@@ -90,9 +93,10 @@ bool VXTarsinRegexField::stringGetterPanelApproveString(VXModalStringGetterPanel
     if (!customExpressionsManager()->expressionWithNameExists(name))
         return true;
     pf::ui::Alert alert;
-    alert.messageText = QStringLiteral("The Find Expression \"%1\" already exists. Do you wish to replace it?").arg(name);
-    alert.informativeText = QStringLiteral(
+    alert.messageText =
+        VXLocalizedStringWithFormat("The Find Expression \"%@\" already exists. Do you wish to replace it?", name);
+    alert.informativeText = VXLocalizedString(
         "A Find Expression with that name already exists. Replacing it will overwrite its current contents.");
-    alert.buttons = {QStringLiteral("Replace"), QStringLiteral("Cancel")};
+    alert.buttons = {VXLocalizedString("Replace"), VXLocalizedString("Cancel")};
     return alert.runModal(window()) == 0;
 }

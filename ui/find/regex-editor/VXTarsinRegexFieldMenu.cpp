@@ -9,6 +9,7 @@
 #include "find/expressions/VXRegexCharacterClasses.h"
 #include "find/expressions/VXRegexPositions.h"
 #include "find/replace/VXRegexReplaceNodes.h"
+#include "model/attributes/interface/VXLocalization.h"
 #include "ui/controls/images/VXControlImage.h"
 
 namespace {
@@ -117,16 +118,24 @@ void addCustomEntries(pf::ui::Menu& menu, const std::vector<VXCustomExpressionsM
 
 std::vector<VXRegexInsertElement> VXTarsinRegexField::menuInsertElements(int32_t regexFieldType)
 {
+    std::vector<VXRegexInsertElement> entries;
     switch (regexFieldType) {
     case VXRegexFieldTypeFind:
-        return findElements();
+        entries = findElements();
+        break;
     case VXRegexFieldTypeReplace:
-        return replaceElements(true);
+        entries = replaceElements(true);
+        break;
     case VXRegexFieldTypeMakeElement:
-        return replaceElements(false);
+        entries = replaceElements(false);
+        break;
     default:
-        return {};
+        break;
     }
+    for (VXRegexInsertElement& entry : entries)
+        if (!entry.isSeparator())
+            entry.title = VXLocalizedString(entry.title);
+    return entries;
 }
 
 void VXTarsinRegexField::setupMenu()
@@ -138,9 +147,9 @@ void VXTarsinRegexField::setupMenu()
     auto menu = std::make_unique<VXTarsinRegexFieldMenu>(*this);
     menu->addItemWithTitle(QString());
     if (find) {
-        menu->addItemWithTitle(QStringLiteral("Group"), [this](pf::ui::MenuItem&) { groupAction(); })->tag =
+        menu->addItemWithTitle(VXLocalizedString("Group"), [this](pf::ui::MenuItem&) { groupAction(); })->tag =
             kGroupItemTag;
-        menu->addItemWithTitle(QStringLiteral("Ungroup"), [this](pf::ui::MenuItem&) { ungroupAction(); })->tag =
+        menu->addItemWithTitle(VXLocalizedString("Ungroup"), [this](pf::ui::MenuItem&) { ungroupAction(); })->tag =
             kUngroupItemTag;
         menu->addSeparator();
     }
@@ -163,12 +172,12 @@ void VXTarsinRegexField::setupMenu()
 void VXTarsinRegexField::appendCustomExpressionItems(pf::ui::Menu& menu)
 {
     menu.addSeparator();
-    auto custom = std::make_unique<pf::ui::MenuItem>(QStringLiteral("Custom"));
-    custom->submenu = std::make_unique<pf::ui::Menu>(QStringLiteral("Custom"));
+    auto custom = std::make_unique<pf::ui::MenuItem>(VXLocalizedString("Custom"));
+    custom->submenu = std::make_unique<pf::ui::Menu>(VXLocalizedString("Custom"));
     addCustomEntries(*custom->submenu, customExpressionsManager()->setupCustomExpressionsMenu(),
                      [this](pf::ui::MenuItem& chosen) { insertCustomElementAction(chosen); });
     menu.addItem(std::move(custom));
-    menu.addItemWithTitle(QStringLiteral("Add Selection to Menu"), [this](pf::ui::MenuItem&) {
+    menu.addItemWithTitle(VXLocalizedString("Add Selection to Menu"), [this](pf::ui::MenuItem&) {
             addSelectionToCustomMenuAction();
         })->tag = kAddSelectionItemTag;
 }

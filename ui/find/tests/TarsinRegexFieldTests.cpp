@@ -7,6 +7,9 @@
 
 #include "ui/find/tests/RegexEditorFixture.h"
 
+#include "libraries/findsets/VXRegexCustomExpressionsManager.h"
+
+#include "document/format/VXTarsinDocumentFormat.h"
 #include "find/expressions/VXRegexCharacterClasses.h"
 #include "find/plaintext/VXRegexPlainTextReading.h"
 #include "find/replace/VXRegexReplaceNodes.h"
@@ -17,7 +20,12 @@
 
 #include "pf/Array.h"
 #include "pf/GraphicsContext.h"
+#include "pf/ui/Alert.h"
 #include "pf/ui/Appearance.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <cairo.h>
 
@@ -77,6 +85,35 @@ public:
     pf::Ref<VXNoteStreamContainer> container;
     int changes = 0;
 };
+
+// Saved expressions in a library folder of the test's own, without
+// factory expressions.
+struct ScratchExpressions {
+    ScratchExpressions()
+    {
+        // The saved files are written in the document format's XML.
+        VXTarsinDocumentFormat::registerShared();
+        QDir(folder()).removeRecursively();
+        manager.setFactoryFolderPath(factory.path());
+        manager.setAssetAccessor(VXAssetAccessor::initWithFolderNameAssetExtensionsAssetChangedBlock(
+            QStringLiteral("Regex Field Expressions"), {VXRegexCustomExpressionsManager::expressionFileExtension()},
+            [this](VXAssetAccessor*) { manager.customExpressionsModified(); }));
+    }
+    ~ScratchExpressions() { QDir(folder()).removeRecursively(); }
+    static QString folder() { return VXAssetAccessor::libraryFolder() + QStringLiteral("/Regex Field Expressions"); }
+    QTemporaryDir factory;
+    VXRegexCustomExpressionsManager manager;
+};
+
+// Runs the steps one after another on the main loop while a panel runs.
+void script(std::vector<std::function<void()>> steps)
+{
+    int delay = 50;
+    for (auto& step : steps) {
+        QTimer::singleShot(delay, step);
+        delay += 50;
+    }
+}
 
 } // namespace
 
@@ -351,4 +388,56 @@ TEST(TarsinRegexField, TheFrameShowsTheTokenInsideTheTextArea)
     const double textStart = 10 + 1 + 16 + 1;
     EXPECT_GE(minX, textStart);
     EXPECT_LE(maxX - minX, VXRegexEditorLayout::kTokenWidth + 8);
+}
+
+TEST(TarsinRegexField, SavedSelectionsJoinTheCustomMenuAndAreNotOverwrittenOnCancel)
+{
+    ScratchExpressions scratch;
+    PlacedField p;
+    p.field->setCustomExpressionsManager(&scratch.manager);
+    p.field->setHasInsertPopup(true);
+    p.field->setRegex(VXRegexWithPlainTextRepresentation(QStringLiteral("ab\\d")));
+
+    // Nothing selected: nothing to save.
+    p.field->addSelectionToCustomMenuAction();
+    EXPECT_FALSE(p.field->nameGetterPanel());
+
+    p.field->setSelectionRange(pf::makeRange(0, 2));
+    QString proposed;
+    script({[&] {
+        VXModalStringGetterPanel* panel = p.field->nameGetterPanel();
+        ASSERT_TRUE(panel);
+        proposed = panel->field()->stringValue();
+        panel->field()->setStringValue(QStringLiteral("Pair"));
+        panel->ok();
+    }});
+    p.field->addSelectionToCustomMenuAction();
+    EXPECT_EQ(proposed, QStringLiteral("untitled Find Expression"));
+    pf::ui::MenuItem* custom = itemTitled(*p.field->insertMenu(), "Custom");
+    ASSERT_TRUE(custom && custom->submenu);
+    ASSERT_EQ(custom->submenu->items().size(), 1u) << "rebuilt when the store changed";
+    EXPECT_EQ(custom->submenu->items()[0]->title, QStringLiteral("Pair"));
+
+    // The same name again, answered with Cancel in the alert: the panel
+    // stays until it is cancelled, and the saved expression is unchanged.
+    std::vector<QString> alerts;
+    const pf::ui::Alert::Responder previous = pf::ui::Alert::setResponder([&](const pf::ui::Alert& alert) {
+        alerts.push_back(alert.messageText);
+        return 1;
+    });
+    p.field->setSelectionRange(pf::makeRange(2, 1));
+    script({[&] {
+                p.field->nameGetterPanel()->field()->setStringValue(QStringLiteral("Pair"));
+                p.field->nameGetterPanel()->ok();
+            },
+            [&] { p.field->nameGetterPanel()->cancel(); }});
+    p.field->addSelectionToCustomMenuAction();
+    pf::ui::Alert::setResponder(previous);
+    EXPECT_EQ(alerts, std::vector<QString>({"The Find Expression \"Pair\" already exists. Do you wish to replace it?"}));
+
+    // Choosing the saved expression inserts what was saved first.
+    p.field->setSelectionRange(pf::makeRange(3, 0));
+    custom = itemTitled(*p.field->insertMenu(), "Custom");
+    choose(*custom->submenu, "Pair");
+    EXPECT_EQ(plain(*p.field), QStringLiteral("ab\\d(ab)"));
 }
