@@ -51,7 +51,8 @@ pf::Ref<VXRegex> VXTarsinRegexField::preparedMakeElement(const pf::Ref<VXRegex>&
     if (auto* note = dynamic_cast<const VXRegexMakeNote*>(prototype.get())) {
         VXNoteStreamContainer* container = noteStreamContainer();
         pf::Array* streams = container ? container->streams() : nullptr;
-        auto* first = streams && streams->count() > 0 ? dynamic_cast<VXNoteStream*>(streams->objectAtIndex(0)) : nullptr;
+        auto* first =
+            streams && streams->count() > 0 ? dynamic_cast<VXNoteStream*>(streams->objectAtIndex(0)) : nullptr;
         if (!first)
             return prototype;
         return VXRegexMakeNote::makeNoteWithStreamNameNoteContentExpression(
@@ -82,9 +83,11 @@ void VXTarsinRegexField::addSelectionToCustomMenuAction()
     nameGetterPanel_ = nullptr;
     if (!name)
         return;
-    pf::Ref<VXRegexGroup> named = VXRegexGroup::groupWithElementsNameDisplayAsNameCapturingNegatedMinRepeatsMaxRepeatsGreedy(
-        group->elements(), *name, group->displayAsName(), group->capturing(), group->negated(), group->minRepeats(),
-        group->maxRepeats(), group->greedy());
+    // The group keeps every setting but its name.
+    pf::Ref<VXRegexGroup> named =
+        VXRegexGroup::groupWithElementsNameDisplayAsNameCapturingNegatedMinRepeatsMaxRepeatsGreedy(
+            group->elements(), *name, group->displayAsName(), group->capturing(), group->negated(),
+            group->minRepeats(), group->maxRepeats(), group->greedy());
     customExpressionsManager()->saveExpression(named.get());
 }
 

@@ -1,7 +1,8 @@
 // The expression field on Qt's offscreen platform: the insert menu of each
 // field type, inserting from it as one undo step, make elements through
 // their panel, the owner's button, the buttons' places in the frame in
-// both interface directions, and the field drawn with a token in it.
+// both interface directions, the field drawn with a token in it, saved
+// expressions, and the keyboard going to the field that inserts.
 
 #include "ui/find/regex-editor/VXTarsinRegexField.h"
 
@@ -22,6 +23,7 @@
 #include "pf/GraphicsContext.h"
 #include "pf/ui/Alert.h"
 #include "pf/ui/Appearance.h"
+#include "pf/ui/Window.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -75,7 +77,8 @@ class NoteStreamsDelegate : public VXRegexEditorDelegate {
 public:
     NoteStreamsDelegate()
     {
-        auto stream = VXNoteStream::initWithNameIdentificationAttributesShortcutStartingIndex("Endnote", "e", nullptr, "", 1);
+        auto stream =
+            VXNoteStream::initWithNameIdentificationAttributesShortcutStartingIndex("Endnote", "e", nullptr, "", 1);
         container = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
             pf::Array::withObjects({stream}).get(), VXFloat::floatWithNumber(0.5).get(), VXBool::yes(), VXBool::no(),
             nullptr, nullptr);
@@ -371,8 +374,10 @@ TEST(TarsinRegexField, TheFrameShowsTheTokenInsideTheTextArea)
     // Where the two drawings differ, in container pixels from the top left.
     int minX = width, maxX = -1, changed = 0;
     for (int y = 0; y < height; ++y) {
-        const auto* rowA = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
-        const auto* rowB = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
+        const auto* rowA =
+            reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
+        const auto* rowB =
+            reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
         for (int x = 0; x < width; ++x) {
             if (rowA[x] == rowB[x])
                 continue;
@@ -433,11 +438,32 @@ TEST(TarsinRegexField, SavedSelectionsJoinTheCustomMenuAndAreNotOverwrittenOnCan
             [&] { p.field->nameGetterPanel()->cancel(); }});
     p.field->addSelectionToCustomMenuAction();
     pf::ui::Alert::setResponder(previous);
-    EXPECT_EQ(alerts, std::vector<QString>({"The Find Expression \"Pair\" already exists. Do you wish to replace it?"}));
+    EXPECT_EQ(alerts,
+              std::vector<QString>({"The Find Expression \"Pair\" already exists. Do you wish to replace it?"}));
 
     // Choosing the saved expression inserts what was saved first.
     p.field->setSelectionRange(pf::makeRange(3, 0));
     custom = itemTitled(*p.field->insertMenu(), "Custom");
     choose(*custom->submenu, "Pair");
     EXPECT_EQ(plain(*p.field), QStringLiteral("ab\\d(ab)"));
+}
+
+TEST(TarsinRegexField, InsertingFromTheMenuGivesTheFieldTheKeyboard)
+{
+    uitest::application();
+    pf::ui::Window window(pf::makeRect(100, 100, 300, 80), pf::ui::Window::Titled);
+    pf::ui::View* content = window.setContentView(std::make_unique<pf::ui::View>(pf::makeRect(0, 0, 300, 80)));
+    pf::ui::View* other = content->addSubview(std::make_unique<VXRegexEditor>(pf::makeRect(10, 50, 240, 22)));
+    auto* field = static_cast<VXTarsinRegexField*>(
+        content->addSubview(std::make_unique<VXTarsinRegexField>(pf::makeRect(10, 10, 240, 22))));
+    field->embed();
+    field->setHasInsertPopup(true);
+    window.show();
+    uitest::settle();
+    other->makeFirstResponder();
+    ASSERT_TRUE(other->isFirstResponder());
+
+    choose(*field->insertMenu(), "Digit");
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(plain(*field), QStringLiteral("\\d"));
 }
