@@ -71,7 +71,7 @@ void choose(pf::ui::Menu& menu, const QString& title)
     item->action(*item);
 }
 
-QString plain(const VXRegexEditor& editor) { return editor.regex()->plainTextRepresentation(true); }
+QString fieldPattern(const VXRegexEditor& editor) { return editor.regex()->plainTextRepresentation(true); }
 
 class NoteStreamsDelegate : public VXRegexEditorDelegate {
 public:
@@ -230,7 +230,7 @@ TEST(TarsinRegexField, SelectionCommandsAreEnabledOnlyWithASelection)
     for (const char* title : {"Group", "Ungroup", "Add Selection to Menu"})
         EXPECT_TRUE(itemTitled(*menu, title)->enabled) << title;
     choose(*menu, "Group");
-    EXPECT_EQ(plain(*p.field), QStringLiteral("a(\\d)"));
+    EXPECT_EQ(fieldPattern(*p.field), QStringLiteral("a(\\d)"));
 }
 
 TEST(TarsinRegexField, ChosenElementGoesInAtTheCaretAsOneUndoStep)
@@ -244,7 +244,7 @@ TEST(TarsinRegexField, ChosenElementGoesInAtTheCaretAsOneUndoStep)
 
     p.field->setOriginalSelectionAnchore(VXCharacterEdgeMake(1, true));
     choose(*p.field->insertMenu(), "Digit");
-    EXPECT_EQ(plain(*p.field), QStringLiteral("a\\dbc"));
+    EXPECT_EQ(fieldPattern(*p.field), QStringLiteral("a\\dbc"));
     EXPECT_EQ(p.field->selectedRange(), pf::makeRange(2, 0)) << "the caret after the token";
     EXPECT_NE(p.field->regexInlineTypeAtOffset(1), -1) << "a token, not text";
     EXPECT_EQ(delegate.changes, 1);
@@ -254,12 +254,12 @@ TEST(TarsinRegexField, ChosenElementGoesInAtTheCaretAsOneUndoStep)
     // undone at once.
     p.field->setSelectionRange(pf::makeRange(2, 2));
     choose(*p.field->insertMenu(), "Word Boundary");
-    EXPECT_EQ(plain(*p.field), QStringLiteral("a\\d\\b"));
+    EXPECT_EQ(fieldPattern(*p.field), QStringLiteral("a\\d\\b"));
     endEvent(*p.field);
     p.field->undo();
-    EXPECT_EQ(plain(*p.field), QStringLiteral("a\\dbc"));
+    EXPECT_EQ(fieldPattern(*p.field), QStringLiteral("a\\dbc"));
     p.field->undo();
-    EXPECT_EQ(plain(*p.field), QStringLiteral("abc"));
+    EXPECT_EQ(fieldPattern(*p.field), QStringLiteral("abc"));
 }
 
 TEST(TarsinRegexField, MakeElementsGoThroughTheirPanelSetToTheFirstStream)
@@ -445,7 +445,7 @@ TEST(TarsinRegexField, SavedSelectionsJoinTheCustomMenuAndAreNotOverwrittenOnCan
     p.field->setSelectionRange(pf::makeRange(3, 0));
     custom = itemTitled(*p.field->insertMenu(), "Custom");
     choose(*custom->submenu, "Pair");
-    EXPECT_EQ(plain(*p.field), QStringLiteral("ab\\d(ab)"));
+    EXPECT_EQ(fieldPattern(*p.field), QStringLiteral("ab\\d(ab)"));
 }
 
 TEST(TarsinRegexField, InsertingFromTheMenuGivesTheFieldTheKeyboard)
@@ -465,5 +465,5 @@ TEST(TarsinRegexField, InsertingFromTheMenuGivesTheFieldTheKeyboard)
 
     choose(*field->insertMenu(), "Digit");
     EXPECT_TRUE(field->isFirstResponder());
-    EXPECT_EQ(plain(*field), QStringLiteral("\\d"));
+    EXPECT_EQ(fieldPattern(*field), QStringLiteral("\\d"));
 }
