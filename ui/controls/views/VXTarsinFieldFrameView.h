@@ -34,6 +34,9 @@ public:
     pf::ui::Menu* insertMenu();
     double popupWidth() const { return popupWidth_; }
     double auxiliaryButtonWidth() const { return auxiliaryButtonWidth_; }
+    // New widths take effect at the next positionAuxilaryElements.
+    void setPopupWidth(double width) { popupWidth_ = width; }
+    void setAuxiliaryButtonWidth(double width) { auxiliaryButtonWidth_ = width; }
     // Points taken by the leading popup, and by the trailing button with
     // its separator; 0 without them.
     double leadingAuxWidth() const { return leadingAuxWidth_; }

@@ -78,6 +78,16 @@ void VXRegexEditor::setEnabled(bool enabled)
     setNeedsDisplay();
 }
 
+VXAutotitleConfiguration* VXRegexEditor::autotitleConfiguration()
+{
+    return delegate_ ? delegate_->autotitleConfigurationForRegexEditor(this) : nullptr;
+}
+
+VXNoteStreamContainer* VXRegexEditor::noteStreamContainer()
+{
+    return delegate_ ? delegate_->noteStreamContainerForRegexEditor(this) : nullptr;
+}
+
 void VXRegexEditor::invalidateRendering()
 {
     cachedDisplay_ = nullptr;

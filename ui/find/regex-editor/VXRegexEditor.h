@@ -43,12 +43,17 @@ public:
     void clearUndoStack() { undoManager_->reset(); }
     VXUndoManager* undoManager() const { return undoManager_.get(); }
     void setDelegate(VXRegexEditorDelegate* delegate) { delegate_ = delegate; }
+    VXRegexEditorDelegate* delegate() const { return delegate_; }
+    // What the make-element editors need of the document, as the delegate
+    // answers; none without a delegate.
+    VXAutotitleConfiguration* autotitleConfiguration();
+    VXNoteStreamContainer* noteStreamContainer();
     void setSingleLine(bool singleLine);
     bool singleLine() const { return singleLine_; }
     void setParagraphRightToLeft(bool rightToLeft);
     bool paragraphRightToLeft() const { return rightToLeft_; }
     void setFontSize(double size);
-    void setEnabled(bool enabled);
+    virtual void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     // Drops the display string and the layout.
     void invalidateRendering();

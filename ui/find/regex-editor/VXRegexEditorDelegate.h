@@ -7,6 +7,8 @@
 
 #include "pf/Geometry.h"
 
+class VXAutotitleConfiguration;
+class VXNoteStreamContainer;
 class VXRegexEditor;
 
 class VXRegexEditorDelegate {
@@ -30,4 +32,8 @@ public:
     // view for Tab, the window's key equivalent for Return).
     virtual bool regexEditorInsertTab(VXRegexEditor*) { return false; }
     virtual bool regexEditorInsertNewline(VXRegexEditor*) { return false; }
+    // The document's autotitle streams and note streams, which a new
+    // make-autotitle or make-note element is set to.
+    virtual VXAutotitleConfiguration* autotitleConfigurationForRegexEditor(VXRegexEditor*) { return nullptr; }
+    virtual VXNoteStreamContainer* noteStreamContainerForRegexEditor(VXRegexEditor*) { return nullptr; }
 };
