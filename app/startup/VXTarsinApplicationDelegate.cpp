@@ -18,6 +18,7 @@
 #include "ui/palettes/character/VXCharacterTPalette.h"
 #include "ui/palettes/paragraph/VXParagraphPalette.h"
 #include "ui/palettes/paragraph/VXParagraphTPalette.h"
+#include "ui/palettes/statistics/VXStatisticsPalette.h"
 #include "ui/palettes/windows/VXTPaletteWindow.h"
 
 #include "pf/UserDefaults.h"
@@ -203,6 +204,7 @@ void VXTarsinApplicationDelegate::initPalettes()
     VXTPaletteManager& manager = VXTPaletteManager::sharedManager();
     registerSharedPalette(VXCharacterTPalette::sharedPalette());
     registerSharedPalette(VXParagraphTPalette::sharedPalette());
+    registerSharedPalette(VXStatisticsPalette::sharedPalette());
     // The editors find the palettes through the delegate; the controls'
     // modal panels turn every palette off while they run.
     VXEditUIProvider::setApplicationProvider(this);

@@ -109,6 +109,9 @@ class CaretTest(unittest.TestCase):
         self.home = os.path.join(self.dir, "home")
         self.document = os.path.join(self.dir, "Caret.tarsin")
         make_document(self.document)
+        # The screen is compared as a whole: the statistics palette, which
+        # counts as the person types, stays hidden.
+        window.hide_palettes(self.home)
         self.run_ = window.Tarsin(self.document, self.home)
 
     def tearDown(self):
