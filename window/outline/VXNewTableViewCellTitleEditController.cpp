@@ -58,8 +58,7 @@ public:
         if (!refocusesField_ || !window() || !controller_)
             return;
         refocusesField_ = false;
-        if (VXHooterView* field = controller_->editField())
-            field->makeFirstResponder();
+        controller_->fieldDidMoveIntoWindow();
     }
 
 private:
@@ -167,6 +166,8 @@ std::unique_ptr<VXNewTableViewCellView> VXNewTableViewCellTitleEditController::t
     // stands in the window.
     VXHooterView* field = editField();
     const bool focused = field && field->isFirstResponder();
+    if (focused && field->editor())
+        selectionBeforeMove_ = field->editor()->selectedRange();
     movingContent_ = true;
     std::unique_ptr<pf::ui::View> content = cell_->takeContentView();
     static_cast<VXTitleEditCellView*>(cell_)->forgetController();
@@ -177,6 +178,18 @@ std::unique_ptr<VXNewTableViewCellView> VXNewTableViewCellTitleEditController::t
     cell_->setContentView(std::move(content));
     movingContent_ = false;
     return cell;
+}
+
+void VXNewTableViewCellTitleEditController::fieldDidMoveIntoWindow()
+{
+    VXHooterView* field = editField();
+    if (!field)
+        return;
+    field->makeFirstResponder();
+    // Taking the keyboard again must not lose where the user was typing.
+    if (selectionBeforeMove_ && field->editor())
+        field->editor()->setSelectedRange(*selectionBeforeMove_);
+    selectionBeforeMove_.reset();
 }
 
 void VXNewTableViewCellTitleEditController::cellViewWillClose(const VXNewTableViewCellView* cell)

@@ -131,8 +131,10 @@ public:
     // The document's author, none when that is the blocked author.
     VXChangeAuthor* changeAuthor() override;
 
-    // The cell the controller made tells it when it goes.
+    // The cell the controller made tells it when it goes, and when the
+    // field it took over stands in the window again.
     void cellViewWillClose(const VXNewTableViewCellView* cell);
+    void fieldDidMoveIntoWindow();
 
 private:
     VXTarsinDocumentModel* documentModel() const;
@@ -154,4 +156,5 @@ private:
     // While the row view moves into a new cell its field loses the focus
     // for a moment: that ends no edit.
     bool movingContent_ = false;
+    std::optional<pf::Range> selectionBeforeMove_;
 };

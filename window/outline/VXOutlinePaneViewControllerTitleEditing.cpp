@@ -274,8 +274,11 @@ void VXOutlinePaneViewController::flushEditingForCellTitleEditController(VXNewTa
 
 void VXOutlinePaneViewController::adjustHeightForCellTitleEditController(VXNewTableViewCellTitleEditController&)
 {
-    if (itemsTable_)
-        itemsTable_->reloadData();
+    // New heights, the rows' views kept: the field goes on being typed in.
+    if (!itemsTable_)
+        return;
+    itemsTable_->sizeToFit();
+    itemsTable_->refreshLayout();
 }
 
 VXSnippetExpander* VXOutlinePaneViewController::snippetExpanderForCellTitleEditController(VXNewTableViewCellTitleEditController&)

@@ -533,13 +533,15 @@ TEST_F(OutlinePaneTitleEditing, ReturnAndLosingTheFocusRenameAHeadingInOneUndoSt
         const uint64_t at = rowTitled(pane, QStringLiteral("A picture"));
         ASSERT_NE(at, VXOutlineNotFound);
         pane.startEditingItemTitleAtRow(at);
-        // The list reloads while the title is edited (the field grows):
-        // the field keeps its text and the keyboard.
+        // The list reloads while the title is edited (the document flowed):
+        // the field keeps its text, the caret and the keyboard.
         typeTitle(pane, QStringLiteral("A renamed"));
+        const pf::Range caret = pane.itemTitleEditController()->editField()->selectedRange();
         pane.itemsTable()->reloadData();
         ASSERT_TRUE(pane.itemTitleEditController());
         EXPECT_TRUE(pane.itemTitleEditController()->editField()->isFirstResponder());
-        typeTitle(pane, QStringLiteral("A renamed picture"));
+        EXPECT_EQ(pane.itemTitleEditController()->editField()->selectedRange(), caret);
+        pane.itemTitleEditController()->editField()->insertText(QStringLiteral(" picture"));
         ending.end();
         endOfEvent();
         EXPECT_FALSE(pane.itemTitleEditController());
