@@ -19,6 +19,7 @@
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
 #include "model/structures/changes/VXChangeAuthor.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/crossrefs/VXBookmarksMap.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
@@ -587,6 +588,22 @@ TEST_F(OutlinePaneTitleEditing, ARenameIsTrackedUnderTheCurrentAuthorExceptInAHe
     ASSERT_TRUE(autotitleOfRow(pane, renamed));
     EXPECT_EQ(insertionAuthors(autotitleOfRow(pane, renamed)->attributedTitle().get()),
               std::vector<VXChangeAuthor*>{author});
+
+    // With deletions hidden in the document, the field still shows the
+    // deleted old title beside the new one; left as it is, the title goes
+    // back in the document's form and nothing changes.
+    model->setTrackChangesDisplayMode(VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(2));
+    endOfEvent();
+    const QString finalText = model->mainTextString()->string();
+    pane.startEditingItemTitleAtRow(rowTitled(pane, QStringLiteral("Tracked")));
+    ASSERT_TRUE(pane.itemTitleEditController());
+    const QString shown = pane.itemTitleEditController()->editField()->text()->attributedString()->string();
+    EXPECT_TRUE(shown.contains(QStringLiteral("A picture")) && shown.contains(QStringLiteral("Tracked"))) << shown.toStdString();
+    ASSERT_TRUE(pressInField(pane, "insertNewline:"));
+    endOfEvent();
+    EXPECT_EQ(model->mainTextString()->string().toStdString(), finalText.toStdString());
+    model->setTrackChangesDisplayMode(VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(1));
+    endOfEvent();
 
     // A heading typed while tracking: its rename brings no change marks.
     VXTextEditor* editor = editorOf(*fixture);
