@@ -670,6 +670,80 @@ TEST_F(OutlinePaneTitleEditing, ABookmarkIsRenamedInItsRowButNeverToNothingOrToA
     EXPECT_EQ(bookmarkIDs(model), ids);
 }
 
+// The controller alone, over a row view that is only its field.
+class TitleEditRowView : public pf::ui::View, public VXNewTableViewCellTitleEditControllerContentView {
+public:
+    TitleEditRowView() : View(pf::makeRect(0, 0, 60, 20))
+    {
+        auto field = std::make_unique<VXHooterView>(pf::makeRect(0, 0, 60, 20));
+        // Plain text, as a bookmark's name: the field's own styles.
+        VXHooterViewFlags flags;
+        flags.allowEditingCharacterAttributes = false;
+        flags.allowEditingParagraphAttributes = false;
+        field->setFlags(flags);
+        field->setUsesFixedFrame(true);
+        field_ = static_cast<VXHooterView*>(addSubview(std::move(field)));
+    }
+    VXHooterView* editField() override { return field_; }
+    double rowHeightForWidth(double) override { return field_->frame().size.height; }
+    double minWidth() const override { return 60; }
+
+private:
+    VXHooterView* field_;
+};
+
+struct TitleEditOwner : VXNewTableViewCellTitleEditControllerOwner {
+    int heightRequests = 0;
+    int flushes = 0;
+    VXDocumentStyleEnvironment* styleEnvironmentForCellTitleEditController(VXNewTableViewCellTitleEditController&) override
+    {
+        return nullptr;
+    }
+    void flushEditingForCellTitleEditController(VXNewTableViewCellTitleEditController&) override { ++flushes; }
+    void adjustHeightForCellTitleEditController(VXNewTableViewCellTitleEditController&) override { ++heightRequests; }
+    VXTarsinDocumentModel* trackChangesInfoProviderForCellTitleEditController(VXNewTableViewCellTitleEditController&) override
+    {
+        return nullptr;
+    }
+    bool paragraphDirectionIsRTLForCellTitleEditController(VXNewTableViewCellTitleEditController&) override { return false; }
+    VXSnippetExpander* snippetExpanderForCellTitleEditController(VXNewTableViewCellTitleEditController&) override
+    {
+        return nullptr;
+    }
+};
+
+TEST(NewTableViewCellTitleEditController, TheOwnerHearsOfEachNewHeightOnceAndCommandsItLeavesGoToTheField)
+{
+    uitest::application();
+    TitleEditOwner owner;
+    VXNewTableViewCellTitleEditController editor;
+    editor.setOwner(&owner);
+    editor.setTitle(pf::AttributedString::create(QStringLiteral("Short\u0003")));
+    ASSERT_TRUE(editor.setCellContentView(std::make_unique<TitleEditRowView>()));
+    // A view that cannot host the field is refused.
+    EXPECT_FALSE(editor.setCellContentView(std::make_unique<pf::ui::View>()));
+    VXHooterView* field = editor.editField();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->owner(), &editor);
+    EXPECT_EQ(field->text()->attributedString()->string(), QStringLiteral("Short\u0003"));
+    const double before = field->textHeightForWidth(60);
+    editor.moveToTitleEnd();
+
+    // Words enough for several lines of a 60-point field, typed one by one:
+    // the needed height changes a few times, never at every key.
+    const QString words = QStringLiteral(" and some more words that wrap");
+    for (QChar c : words)
+        field->insertText(QString(c));
+    EXPECT_GT(field->textHeightForWidth(60), before);
+    EXPECT_GE(owner.heightRequests, 1);
+    EXPECT_LT(owner.heightRequests, int(words.size()) / 2);
+    EXPECT_EQ(editor.modifiedTitle()->string().toStdString(), "Short and some more words that wrap\u0003");
+
+    // An owner without its own commands leaves Return to the field.
+    EXPECT_FALSE(editor.hooterViewDoCommandBySelector(*field, QStringLiteral("insertNewline:")));
+    EXPECT_EQ(owner.flushes, 0);
+}
+
 TEST(BookmarkEditController, AnEmptyNameIsStoredAndANestedWriteFromTheOwnerDoesNothing)
 {
     struct Owner : VXBookmarkEditCellControllerOwner {
