@@ -8,6 +8,7 @@
 #include "window/fields/VXHooterView.h"
 #include "window/outline/VXBookmarkEditController.h"
 #include "window/outline/VXNewTableViewCellTitleEditController.h"
+#include "window/outline/VXOutlineItemView.h"
 #include "window/outline/VXOutlinePaneViewController.h"
 
 #include "document/maps/VXAutotitleMap.h"
@@ -559,6 +560,61 @@ TEST_F(OutlinePaneTitleEditing, ReturnAndLosingTheFocusRenameAHeadingInOneUndoSt
     pane.startEditingItemTitleAtRow(rowTitled(pane, QStringLiteral("A picture")));
     ASSERT_TRUE(pressInField(pane, "insertNewline:"));
     EXPECT_EQ(model->mainTextString()->string(), text);
+}
+
+TEST_F(OutlinePaneTitleEditing, ReturnOptionClickAndAClickOnTheSelectedRowsTitleStartAnEditButNotOnAHeader)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXOutlinePaneViewController& pane = *fixture->window().outlinePane();
+    VXNewTableView& table = *pane.itemsTable();
+    const uint64_t row = rowTitled(pane, QStringLiteral("A table"));
+    ASSERT_NE(row, VXOutlineNotFound);
+    // A press on the title's first words, in the list's coordinates.
+    auto onTitle = [&](uint64_t r) {
+        auto* view = dynamic_cast<VXOutlineItemView*>(table.cellForRowIndex(r)->contentView());
+        const pf::Rect title = view->titleRect();
+        pf::ui::MouseEvent press;
+        press.location = view->convertPointToView({title.origin.x + 4, pf::midY(title)}, &table);
+        return press;
+    };
+    struct Start {
+        const char* name;
+        std::function<void(uint64_t)> start;
+    };
+    const Start starts[] = {
+        {"Return", [&](uint64_t r) { clickRow(pane, r); table.doCommandBySelector(QStringLiteral("insertNewline:")); }},
+        {"Option-click", [&](uint64_t r) {
+             pf::ui::MouseEvent press = onTitle(r);
+             press.modifiers = pf::ui::ModifierOption;
+             table.mouseDown(press);
+             table.mouseUp(press);
+         }},
+        {"click on the selected row's title", [&](uint64_t r) {
+             clickRow(pane, r);
+             table.delayedSelectionClick(r, onTitle(r));
+         }},
+        {"double click on the title", [&](uint64_t r) {
+             pf::ui::MouseEvent press = onTitle(r);
+             table.mouseDown(press);
+             table.mouseUp(press);
+             press.clickCount = 2;
+             table.mouseDown(press);
+             table.mouseUp(press);
+         }},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        start.start(row);
+        ASSERT_TRUE(pane.itemTitleEditController());
+        EXPECT_EQ(pane.itemTitleEditRow(), row);
+        EXPECT_EQ(pane.currentOutlineItem()->title, pane.browserController()->itemAtIndex(row)->title);
+        ASSERT_TRUE(table.doCommandBySelector(QStringLiteral("cancelOperation:")));
+        EXPECT_FALSE(pane.itemTitleEditController());
+        // The section's header has no title to edit.
+        pane.startEditingItemTitleAtRow(0);
+        EXPECT_FALSE(pane.itemTitleEditController());
+    }
 }
 
 TEST_F(OutlinePaneTitleEditing, ARenameIsTrackedUnderTheCurrentAuthorExceptInAHeadingThatAuthorInserted)
