@@ -112,6 +112,7 @@ bool VXNewTableViewCellTitleEditController::setCellContentView(std::unique_ptr<p
     ownedCell_.reset();
     content_ = content;
     ownedContent_ = std::move(view);
+    titleAfterField_ = nullptr;
     lastTextHeight_ = -1;
     VXHooterView* field = content_->editField();
     if (!field)
@@ -196,7 +197,9 @@ void VXNewTableViewCellTitleEditController::cellViewWillClose(const VXNewTableVi
 {
     if (cell != cell_)
         return;
-    // The row view went with the cell.
+    // The row view goes with the cell (its row left the list's sight): what
+    // was typed stays for the owner to read.
+    titleAfterField_ = modifiedTitle();
     cell_ = nullptr;
     content_ = nullptr;
 }
@@ -233,7 +236,7 @@ pf::Ref<pf::AttributedString> VXNewTableViewCellTitleEditController::modifiedTit
 {
     VXHooterView* field = editField();
     if (!field)
-        return title_;
+        return titleAfterField_ ? titleAfterField_ : title_;
     pf::Ref<pf::MutableAttributedString> text = field->getText();
     VXTarsinDocumentModel* model = documentModel();
     return titleInDisplayMode(text.get(), model ? model->trackChangesDisplayMode() : nullptr);

@@ -157,4 +157,6 @@ private:
     // for a moment: that ends no edit.
     bool movingContent_ = false;
     std::optional<pf::Range> selectionBeforeMove_;
+    // The edited title, kept when the field went before the edit ended.
+    pf::Ref<pf::AttributedString> titleAfterField_;
 };

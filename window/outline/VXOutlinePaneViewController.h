@@ -206,6 +206,11 @@ private:
     // The title editor is being committed or closed: its own focus loss
     // ends nothing more.
     int64_t finishingTitleEdit_ = 0;
+    // Counts the title edits, so that a commit asked for later finds out
+    // whether its edit is still the open one.
+    uint64_t titleEditSerial_ = 0;
+    // Gone with the pane: work queued for later checks it first.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     std::unique_ptr<pf::ui::View> ownedView_;
     pf::ui::View* view_ = nullptr;

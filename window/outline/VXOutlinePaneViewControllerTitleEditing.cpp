@@ -30,6 +30,7 @@
 #include "pf/Dictionary.h"
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
+#include "pf/ui/Application.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ void VXOutlinePaneViewController::startEditingItemTitleAtRow(uint64_t row)
 
     itemTitleEditController_ = std::move(editor);
     itemTitleEditItem_ = item;
+    ++titleEditSerial_;
     itemsTable_->reloadData();
     ++blockSelectionRefresh_;
     itemsTable_->setSelection({row});
@@ -269,7 +271,20 @@ VXDocumentStyleEnvironment* VXOutlinePaneViewController::styleEnvironmentForCell
 
 void VXOutlinePaneViewController::flushEditingForCellTitleEditController(VXNewTableViewCellTitleEditController&)
 {
-    doFinishEditingForOutlineItemEditController();
+    // The field may lose the keyboard while the list lays its rows out (the
+    // edited row scrolled away): the edit ends once that is over, unless
+    // something ended it before.
+    pf::ui::Application* application = pf::ui::Application::shared();
+    if (!application) {
+        doFinishEditingForOutlineItemEditController();
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    const uint64_t edit = titleEditSerial_;
+    application->performLater([this, alive, edit] {
+        if (alive.lock() && titleEditSerial_ == edit)
+            doFinishEditingForOutlineItemEditController();
+    });
 }
 
 void VXOutlinePaneViewController::adjustHeightForCellTitleEditController(VXNewTableViewCellTitleEditController&)

@@ -28,6 +28,7 @@
 #include "model/structures/objects/VXBookmark.h"
 #include "model/text/editing/VXString.h"
 #include "platform/ui/testing/UiTestApplication.h"
+#include "ui/controls/tables/VXNewTableViewCellView.h"
 
 #include "pf/ui/TextField.h"
 
@@ -798,6 +799,14 @@ TEST(NewTableViewCellTitleEditController, TheOwnerHearsOfEachNewHeightOnceAndCom
     // An owner without its own commands leaves Return to the field.
     EXPECT_FALSE(editor.hooterViewDoCommandBySelector(*field, QStringLiteral("insertNewline:")));
     EXPECT_EQ(owner.flushes, 0);
+
+    // The list drops the cell before the edit ends: the typed title stays.
+    std::unique_ptr<VXNewTableViewCellView> cell = editor.takeCellView();
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->contentView(), dynamic_cast<pf::ui::View*>(editor.cellContentView()));
+    cell.reset();
+    EXPECT_FALSE(editor.editField());
+    EXPECT_EQ(editor.modifiedTitle()->string().toStdString(), "Short and some more words that wrap\u0003");
 }
 
 TEST(BookmarkEditController, AnEmptyNameIsStoredAndANestedWriteFromTheOwnerDoesNothing)
