@@ -3,7 +3,10 @@
 beside the pages with one row per heading, in the order and at the levels
 of the headings pdftotext reads from tarsin-preview's PDF of the sample; a
 click on a heading's row with the pointer, then Tab into the text, puts the
-caret at that heading, judged by a typed letter in the saved package.
+caret at that heading, judged by a typed letter in the saved package; a
+double click on a heading's title renames it in the row, Return puts the
+new title into the document and Control+Z takes it back, judged by the
+headings of the saved package.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-preview and the source folder.
@@ -14,9 +17,12 @@ import subprocess
 import sys
 import time
 import unittest
+import zipfile
+from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
+import tarsin_session_test as session  # noqa: E402
 from tarsin_window_test import screenshot, xdotool  # noqa: E402
 
 # The side pane's tab header and filter strip stand above the rows; its
@@ -60,7 +66,23 @@ def pane_rows(shot, run):
     return rows
 
 
+def heading_titles(path):
+    """The titles of the autotitles in a package's main text, in order."""
+    if os.path.isdir(path):
+        with open(os.path.join(path, "main.xml"), "rb") as f:
+            data = f.read()
+    else:
+        with zipfile.ZipFile(path) as package:
+            data = package.read("main.xml")
+    text = ElementTree.fromstring(data).find(".//document-text")
+    return ["".join(a.itertext()) for a in text.iter("autotitle")]
+
+
 class OutlinePaneTest(window.SampleWindowTest):
+    def prepare_home(self, home):
+        # Saving keeps the undo history, so that a save may judge each step.
+        session.write_settings(home, True)
+
     def test_the_rows_are_the_pdfs_headings_and_a_click_puts_the_caret_at_one(self):
         numbers = pdf_heading_numbers(self.document, self.dir)
         self.assertGreaterEqual(len(numbers), 3, numbers)
@@ -94,6 +116,33 @@ class OutlinePaneTest(window.SampleWindowTest):
         at = text.index("Q")
         self.assertIn("\u0627\u0644\u0639\u0631\u0628\u064a\u0629", text[at - 10:at])
         self.assertTrue(text[at + 1:].startswith("\u0647\u0630\u0647"), text[at:at + 20])
+
+    def test_a_double_click_on_a_title_renames_the_heading_and_undo_takes_it_back(self):
+        numbers = pdf_heading_numbers(self.document, self.dir)
+        original = heading_titles(self.document)
+        self.assertIn("A picture", original)
+        run = self.run_
+        rows = pane_rows(run.key("ctrl+alt+o"), run)
+        self.assertEqual(len(rows), len(numbers) + 1, rows)
+        # The row of the heading numbered 1.2 ("A picture" in the sample).
+        top, bottom, x = rows[1 + numbers.index("1.2")]
+        xdotool("mousemove", str(x + 20), str((top + bottom) // 2))
+        time.sleep(0.2)
+        xdotool("click", "--repeat", "2", "--delay", "120", "1")
+        time.sleep(0.8)
+        # The field holds the whole title selected: typing replaces it.
+        xdotool("type", "--delay", "40", "Renamed heading")
+        time.sleep(0.3)
+        xdotool("key", "--clearmodifiers", "Return")
+        time.sleep(0.8)
+        window.save_by_key(run, self.document)
+        renamed = heading_titles(self.document)
+        self.assertEqual(renamed, [("Renamed heading" if t == "A picture" else t) for t in original])
+
+        xdotool("key", "--clearmodifiers", "ctrl+z")
+        time.sleep(0.8)
+        window.save_by_key(run, self.document)
+        self.assertEqual(heading_titles(self.document), original)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 #include "window/outline/VXOutlineItemView.h"
 
+#include "window/fields/VXHooterView.h"
+
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
@@ -98,6 +100,53 @@ double VXOutlineItemView::heightForViewWithTitle(const QString& title, const QSt
     return VXOutlineItemMetrics::topGap(fontSize, header) + VXOutlineItemMetrics::bottomGap(fontSize, header) + titleHeight + remark;
 }
 
+VXOutlineItemView::VXOutlineItemView() = default;
+
+VXOutlineItemView::~VXOutlineItemView() = default;
+
+VXHooterView* VXOutlineItemView::editField()
+{
+    if (editField_ || !editable)
+        return editField_;
+    auto field = std::make_unique<VXHooterView>(titleRect());
+    VXHooterViewFlags flags;
+    flags.allowEditingCharacterAttributes = !plainTextEditing;
+    flags.allowEditingParagraphAttributes = false;
+    flags.allowNormalInlines = !plainTextEditing;
+    flags.allowMultipleParagraphs = false;
+    flags.singleLine = singleLineTitle;
+    field->setFlags(flags);
+    field->setUsesFixedFrame(true);
+    field->setHorizontalMarginVerticalMargin(0, 0);
+    field->setClearsBackground(false);
+    if (forcesOutlineFont || plainTextEditing) {
+        field->setForcedFont(VXCharacterFont::systemFont().get());
+        field->setForcedFontSize(fontSize);
+    }
+    editField_ = static_cast<VXHooterView*>(addSubview(std::move(field)));
+    return editField_;
+}
+
+double VXOutlineItemView::rowHeightForWidth(double width)
+{
+    VXHooterView* field = editField();
+    if (!field)
+        return heightForViewWithTitle(title, comment, tagIcon.get(), type, width, fontSize, singleLineTitle);
+    const double textWidth = std::max(width, VXOutlineItemMetrics::kMinWidth)
+                             - (VXOutlineItemMetrics::indentWidth(fontSize) + VXOutlineItemMetrics::trailingReserve(tagIcon != nullptr));
+    // An empty title still needs the line the caret stands on.
+    const double titleHeight = std::max(std::ceil(field->textHeightForWidth(singleLineTitle ? 0 : textWidth)),
+                                        std::ceil(fontSize * 1.2));
+    return VXOutlineItemMetrics::topGap(fontSize, isSectionHeader()) + VXOutlineItemMetrics::bottomGap(fontSize, isSectionHeader())
+           + titleHeight + remarkBlockHeight();
+}
+
+void VXOutlineItemView::frameDidChange()
+{
+    if (editField_)
+        editField_->setFrame(titleRect());
+}
+
 VXOutlineItemView::Zone VXOutlineItemView::textZone() const
 {
     const pf::Rect b = bounds();
@@ -168,7 +217,8 @@ pf::Ref<pf::AttributedString> VXOutlineItemView::attributedComment(bool darkMode
 
 void VXOutlineItemView::drawRect(pf::GraphicsContext& context, const pf::Rect&)
 {
-    if (auto text = attributedTitle(false)) {
+    // While the title is edited, its field shows it.
+    if (auto text = editField_ ? nullptr : attributedTitle(false)) {
         if (singleLineTitle)
             drawAsTarsinStringInSingleLineAndTruncateIfNeededInRectContext(text.get(), titleRect(), &context);
         else

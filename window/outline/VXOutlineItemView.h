@@ -5,7 +5,11 @@
 // measures the height a row needs in a width before any view exists. Every
 // horizontal position mirrors in a right-to-left pane. Not flipped: "top"
 // is the high-y edge.
+//
+// An editable row view hosts the in-place title editor: its rich-text field
+// lies over the title.
 
+#include "window/outline/VXNewTableViewCellTitleEditController.h"
 #include "window/outline/VXOutlineItem.h"
 
 // The metrics hold the tag icon itself.
@@ -24,8 +28,13 @@ struct VXOutlineItemMetrics {
     static constexpr double kMinWidth = 60;
 };
 
-class VXOutlineItemView : public pf::ui::View {
+class VXHooterView;
+
+class VXOutlineItemView : public pf::ui::View, public VXNewTableViewCellTitleEditControllerContentView {
 public:
+    VXOutlineItemView();
+    ~VXOutlineItemView() override;
+
     static pf::Ref<pf::AttributedString> titleAttributedStringWithTitle(const QString& title, double fontSize,
                                                                         bool isSectionHeader, VXMarkerType* marker,
                                                                         bool selected, bool isRTL, bool darkMode);
@@ -46,7 +55,14 @@ public:
     // Where the disclosure control or the row's icon goes, for an image of that size.
     pf::Rect iconRectForImageSize(pf::Size size) const;
     double iconVerticalCenter() const;
-    double minWidth() const { return VXOutlineItemMetrics::kMinWidth; }
+    double minWidth() const override { return VXOutlineItemMetrics::kMinWidth; }
+    // The title's field, made on the first request of an editable view (none
+    // otherwise): one paragraph, plain text for a bookmark's name, the
+    // outline's font and size unless the text's own are wanted.
+    VXHooterView* editField() override;
+    // The height the row needs at the width with the field's text as title.
+    double rowHeightForWidth(double width) override;
+    void frameDidChange() override;
     // Whether the point (in the view) is on the title; text only: on the
     // width its words take, at the trailing edge in a right-to-left row.
     bool hitTestTitle(pf::Point location, bool textOnly) const;
@@ -62,6 +78,8 @@ public:
     bool hasSubnodes = false;
     bool isExpanded = false;
     bool plainTextEditing = false;
+    // The field shows the title in the outline's font and size.
+    bool forcesOutlineFont = true;
     bool singleLineTitle = false;
     bool drawsSelected = false;
     int32_t type = VXOutlineItemStructureElement;
@@ -80,4 +98,5 @@ private:
     bool isSectionHeader() const { return type == VXOutlineItemSectionHeader; }
     double remarkBlockHeight() const;
     bool isRTL_ = false;
+    VXHooterView* editField_ = nullptr;
 };

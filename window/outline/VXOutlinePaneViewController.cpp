@@ -154,6 +154,9 @@ VXOutlinePaneViewController::~VXOutlinePaneViewController()
 {
     for (pf::NotificationCenter::Token token : observers_)
         pf::NotificationCenter::defaultCenter().removeObserver(token);
+    if (itemTitleEditController_)
+        itemTitleEditController_->setOwner(nullptr);
+    itemTitleEditController_.reset();
     if (itemsTable_)
         itemsTable_->setDataSource(nullptr);
     disposeEditCellController();
@@ -361,6 +364,9 @@ double VXOutlinePaneViewController::rowHeightForRowIndexFittingWidthTableView(ui
     pf::Ref<VXOutlineItem> item = browserController_->itemAtIndex(row);
     if (!item)
         return 20;
+    if (isTitleEditedItem(*item))
+        return itemTitleEditController_->rowHeightForWidth(
+            width - (VXOutlineItemMetrics::indentWidth(outlineFontSize()) * double(item->indentLevel) + table.leadingCellMargin()));
     if (browserController_->expandedOutlineItem() && item->isEqual(browserController_->expandedOutlineItem())
         && item->type == VXOutlineItemPlainBookmark)
         return VXBookmarkEditCellController::rowHeight();
@@ -379,6 +385,9 @@ std::unique_ptr<VXNewTableViewCellView> VXOutlinePaneViewController::cellViewFor
     pf::Ref<VXOutlineItem> item = browserController_->itemAtIndex(row);
     if (!item)
         return std::make_unique<VXNewTableViewCellView>(pf::makeRect(0, 0, 200, 30));
+    if (isTitleEditedItem(*item))
+        if (std::unique_ptr<VXNewTableViewCellView> cell = titleEditCellForItem(*item))
+            return cell;
     if (item->type == VXOutlineItemPlainBookmark && browserController_->expandedOutlineItem()
         && item->isEqual(browserController_->expandedOutlineItem()))
         return bookmarkEditCellForItem(*item);
@@ -461,11 +470,19 @@ void VXOutlinePaneViewController::focusOnItemsTable()
         itemsTable_->makeFirstResponder();
 }
 
-void VXOutlinePaneViewController::doubleClickRowEventTableView(uint64_t row, const pf::ui::MouseEvent&, VXNewTableView&)
+void VXOutlinePaneViewController::doubleClickRowEventTableView(uint64_t row, const pf::ui::MouseEvent& event,
+                                                               VXNewTableView&)
 {
     pf::Ref<VXOutlineItem> item = browserController_->itemAtIndex(row);
     if (!item || item->type == VXOutlineItemSectionHeader)
         return;
+    // A row without an editor of its own (a heading) takes the second
+    // press on its title as a click on the selected row's title: renaming.
+    if (item->type != VXOutlineItemPlainBookmark) {
+        if (eventHitsTitleOfRow(row, event))
+            startEditingItemTitleAtRow(row);
+        return;
+    }
     const bool open = browserController_->expandedOutlineItem() && item->isEqual(browserController_->expandedOutlineItem());
     expandOrCollapseOutlineItemAtIndex(row, !open);
 }
@@ -477,6 +494,12 @@ bool VXOutlinePaneViewController::handleClickOnRowEvent(uint64_t row, const pf::
     // text on the click itself.
     if (item && item->type == VXOutlineItemSectionHeader && row == 0)
         navigateToItemAtIndex(row);
+    // Option renames the row at once.
+    if (item && item->type != VXOutlineItemSectionHeader && (event.modifiers & pf::ui::ModifierOption)) {
+        itemsTable_->setSelectionNotify({row}, true);
+        startEditingItemTitleAtRow(row);
+        return true;
+    }
     // The leading edge of a heading with sections under it is its
     // disclosure control.
     VXNewTableViewCellView* cell = itemsTable_ ? itemsTable_->cellForRowIndex(row) : nullptr;
@@ -493,10 +516,16 @@ bool VXOutlinePaneViewController::handleClickOnRowEvent(uint64_t row, const pf::
     return true;
 }
 
-bool VXOutlinePaneViewController::handleSoftClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent&)
+bool VXOutlinePaneViewController::handleSoftClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event)
 {
-    if (itemsTable_ && itemsTable_->cellForRowIndex(row))
-        navigateToItemAtIndex(row);
+    if (!itemsTable_ || !itemsTable_->cellForRowIndex(row))
+        return false;
+    pf::Ref<VXOutlineItem> item = browserController_->itemAtIndex(row);
+    if (item && item->type != VXOutlineItemSectionHeader && eventHitsTitleOfRow(row, event)) {
+        startEditingItemTitleAtRow(row);
+        return true;
+    }
+    navigateToItemAtIndex(row);
     return false;
 }
 
@@ -525,6 +554,8 @@ void VXOutlinePaneViewController::setTextFilter(const QString& filter)
 
 pf::Ref<VXOutlineItem> VXOutlinePaneViewController::currentOutlineItem() const
 {
+    if (itemTitleEditController_ && itemTitleEditItem_)
+        return itemTitleEditItem_;
     if (!itemsTable_ || itemsTable_->selection().empty())
         return nullptr;
     return browserController_->itemAtIndex(*itemsTable_->selection().begin());
@@ -544,6 +575,19 @@ bool VXOutlinePaneViewController::doCommandBySelectorForTableView(const QString&
     if (selector == QLatin1String("deleteBackward:") || selector == QLatin1String("deleteForward:")) {
         deleteSelectedRows();
         return true;
+    }
+    if (selector == QLatin1String("insertNewline:")) {
+        if (itemsTable_->selection().size() != 1)
+            return false;
+        startEditingItemTitleAtRow(*itemsTable_->selection().begin());
+        return true;
+    }
+    if (selector == QLatin1String("cancelOperation:")) {
+        if (itemTitleEditController_) {
+            cancelItemTitleEditing();
+            return true;
+        }
+        return false;
     }
     if (selector == QLatin1String("insertTab:")) {
         pf::Ref<VXOutlineItem> item = currentOutlineItem();

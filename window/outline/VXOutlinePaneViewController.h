@@ -8,6 +8,7 @@
 // flow of the text (reload).
 
 #include "window/outline/VXBookmarkEditController.h"
+#include "window/outline/VXNewTableViewCellTitleEditController.h"
 #include "window/outline/VXOutlineBrowserController.h"
 
 #include "document/maps/VXOutlineMap.h"
@@ -44,7 +45,8 @@ inline const QString VXOutlineRowsDragType = QStringLiteral("VXOutlineRowsDragTy
 
 class VXOutlinePaneViewController : public VXOutlineBrowserControllerOwner,
                                     public VXNewTableViewDataSource,
-                                    public VXBookmarkEditCellControllerOwner {
+                                    public VXBookmarkEditCellControllerOwner,
+                                    public VXNewTableViewCellTitleEditControllerOwner {
 public:
     VXOutlinePaneViewController();
     ~VXOutlinePaneViewController() override;
@@ -93,7 +95,7 @@ public:
     void toggleDisclosureOfItemAtRow(uint64_t row, bool recursive);
     void expandCollapseItem(const VXOutlineItem* item, bool expand, bool recursive);
     void setTextFilter(const QString& filter);
-    // The first selected row, or none.
+    // The row whose title is edited, else the first selected row, else none.
     pf::Ref<VXOutlineItem> currentOutlineItem() const;
 
     // ---- editing commands (VXOutlinePaneViewControllerEditing.cpp) ----
@@ -109,6 +111,21 @@ public:
     void closeSelectedItem() { openCloseSelectedItem(false); }
     void expandOrCollapseOutlineItemAtIndex(uint64_t row, bool expand);
     VXBookmarkEditCellController* bookmarkEditController() const { return bookmarkEditController_.get(); }
+
+    // ---- renaming a row in place (VXOutlinePaneViewControllerTitleEditing.cpp) ----
+    // A heading's title or a bookmark's name in a field over the row;
+    // nothing for a header or when that row is already edited.
+    void startEditingItemTitleAtRow(uint64_t row);
+    // "editOutlineItemTitle:": the first selected row.
+    void editOutlineItemTitle();
+    // The edited title goes into the document (one undo step), the editor
+    // closes. An empty bookmark name beeps and keeps the editor open.
+    void doFinishEditingForOutlineItemEditController();
+    // Escape: the editor closes, the document keeps its title.
+    void cancelItemTitleEditing();
+    VXNewTableViewCellTitleEditController* itemTitleEditController() const { return itemTitleEditController_.get(); }
+    // The row being renamed, or none.
+    uint64_t itemTitleEditRow() const;
 
     // ---- VXOutlineBrowserControllerOwner ----
     void reloadOutlineTableForOutlineBrowserController(VXOutlineBrowserController*) override;
@@ -142,6 +159,20 @@ public:
     void bookmarkModifiedForBookmarkEditCellController(VXBookmarkEditCellController& controller) override;
     void bookmarkEditCellControllerCollapse(VXBookmarkEditCellController& controller) override;
 
+    // ---- VXNewTableViewCellTitleEditControllerOwner ----
+    VXDocumentStyleEnvironment* styleEnvironmentForCellTitleEditController(VXNewTableViewCellTitleEditController&) override;
+    void flushEditingForCellTitleEditController(VXNewTableViewCellTitleEditController&) override;
+    void adjustHeightForCellTitleEditController(VXNewTableViewCellTitleEditController&) override;
+    VXTarsinDocumentModel* trackChangesInfoProviderForCellTitleEditController(VXNewTableViewCellTitleEditController&) override
+    {
+        return documentModel();
+    }
+    bool paragraphDirectionIsRTLForCellTitleEditController(VXNewTableViewCellTitleEditController&) override { return isRTL_; }
+    VXSnippetExpander* snippetExpanderForCellTitleEditController(VXNewTableViewCellTitleEditController&) override;
+    bool cellTitleEditControllerDoCommandBySelector(VXNewTableViewCellTitleEditController&, const QString& selector) override;
+    bool cellTitleEditControllerPerformKeyEquivalent(VXNewTableViewCellTitleEditController&,
+                                                     const pf::ui::KeyEvent& event) override;
+
 private:
     VXTarsinDocumentModel* documentModel();
     VXEditorController* editorController();
@@ -152,6 +183,14 @@ private:
     void openCloseSelectedItem(bool open);
     void disposeEditCellController();
     std::unique_ptr<VXNewTableViewCellView> bookmarkEditCellForItem(const VXOutlineItem& item);
+    std::unique_ptr<VXNewTableViewCellView> titleEditCellForItem(const VXOutlineItem& item);
+    bool isTitleEditedItem(const VXOutlineItem& item) const;
+    // Whether the press (in the list) lies on the title of the row's view.
+    bool eventHitsTitleOfRow(uint64_t row, const pf::ui::MouseEvent& event) const;
+    void commitAutotitleTitle(VXNewTableViewCellTitleEditController& editor, const VXOutlineItem& item);
+    // False when the editor stays open.
+    bool commitBookmarkName(VXNewTableViewCellTitleEditController& editor, const VXOutlineItem& item);
+    void dropItemTitleEditController();
     void beep();
 
     VXOutlinePaneViewControllerOwner* owner_ = nullptr;
@@ -161,6 +200,17 @@ private:
     int64_t blockExpandedItemRefresh_ = 0;
     bool isRTL_ = false;
     pf::Ref<VXBookmarkEditCellController> bookmarkEditController_;
+    std::unique_ptr<VXNewTableViewCellTitleEditController> itemTitleEditController_;
+    // The row the title editor stands on, as it was when the edit began.
+    pf::Ref<VXOutlineItem> itemTitleEditItem_;
+    // The title editor is being committed or closed: its own focus loss
+    // ends nothing more.
+    int64_t finishingTitleEdit_ = 0;
+    // Counts the title edits, so that a commit asked for later finds out
+    // whether its edit is still the open one.
+    uint64_t titleEditSerial_ = 0;
+    // Gone with the pane: work queued for later checks it first.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     std::unique_ptr<pf::ui::View> ownedView_;
     pf::ui::View* view_ = nullptr;

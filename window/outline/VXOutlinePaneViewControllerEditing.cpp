@@ -48,6 +48,11 @@ bool outlineRangeCanChangeLevel(const VXOutlineMap& map, const VXAutotitleConfig
 
 void VXOutlinePaneViewController::flushChanges()
 {
+    if (itemTitleEditController_) {
+        ++blockSelectionRefresh_;
+        doFinishEditingForOutlineItemEditController();
+        --blockSelectionRefresh_;
+    }
     if (bookmarkEditController_)
         bookmarkEditController_->writeBookmark();
 }

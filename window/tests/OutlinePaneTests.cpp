@@ -1,11 +1,14 @@
 // The outline pane in a document's window: its rows after edits of the
 // live document, a click on a row, levels, deletion with undo, the empty
-// pane's caption and the bookmark form of a row.
+// pane's caption, the bookmark form of a row and renaming a row in place.
 
 #include "window/tests/DocumentTestSupport.h"
 #include "window/tests/PaneWindowFixture.h"
 
+#include "window/fields/VXHooterView.h"
 #include "window/outline/VXBookmarkEditController.h"
+#include "window/outline/VXNewTableViewCellTitleEditController.h"
+#include "window/outline/VXOutlineItemView.h"
 #include "window/outline/VXOutlinePaneViewController.h"
 
 #include "document/maps/VXAutotitleMap.h"
@@ -15,16 +18,23 @@
 #include "editing/multipart/editor/VXMultipartEditor.h"
 #include "model/structures/autotitles/VXAutotitle.h"
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/crossrefs/VXBookmarksMap.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "model/structures/maintenance/VXAutotitleParagraphLevels.h"
 #include "model/structures/objects/VXBookmark.h"
 #include "model/text/editing/VXString.h"
 #include "platform/ui/testing/UiTestApplication.h"
+#include "ui/controls/tables/VXNewTableViewCellView.h"
 
 #include "pf/ui/TextField.h"
 
 #include <QRegularExpression>
+
+#include <functional>
 
 namespace {
 
@@ -438,6 +448,365 @@ TEST_F(OutlinePaneBookmarks, TheMenuOfABookmarkRowHasNeitherLevelsNorDeletionAnd
             item->action(*item);
     EXPECT_EQ(rowTitled(pane, QStringLiteral("A picture")), VXOutlineNotFound);
     EXPECT_EQ(modelHeadings(fixture->model()).size(), headings - 1);
+}
+
+// ---- renaming a row in place ----
+
+class OutlinePaneTitleEditing : public OutlinePaneBookmarks {
+protected:
+    // What a person types over the whole title in the row's field.
+    static void typeTitle(VXOutlinePaneViewController& pane, const QString& text)
+    {
+        VXNewTableViewCellTitleEditController* editor = pane.itemTitleEditController();
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(editor->editField());
+        editor->editField()->selectAll();
+        if (text.isEmpty())
+            editor->editField()->doCommandBySelector(QStringLiteral("deleteBackward:"));
+        else
+            editor->editField()->insertText(text);
+    }
+    static bool pressInField(VXOutlinePaneViewController& pane, const char* selector)
+    {
+        VXNewTableViewCellTitleEditController* editor = pane.itemTitleEditController();
+        return editor && editor->editField() && editor->editField()->doCommandBySelector(QString::fromLatin1(selector));
+    }
+    static VXAutotitle* autotitleOfRow(VXOutlinePaneViewController& pane, uint64_t row)
+    {
+        pf::Ref<VXOutlineItem> item = pane.browserController()->itemAtIndex(row);
+        return item ? dynamic_cast<VXAutotitle*>(item->object.get()) : nullptr;
+    }
+    // The authors of the tracked insertions in a text, in order.
+    static std::vector<VXChangeAuthor*> insertionAuthors(const pf::AttributedString* text)
+    {
+        std::vector<VXChangeAuthor*> authors;
+        for (uint64_t i = 0; text && i < text->length(); ++i)
+            if (auto* insertion = dynamic_cast<VXCharacterInsertionDeletion*>(
+                    text->attributeAtIndex(kCharacterInsertionKey, i, nullptr)))
+                if (authors.empty() || authors.back() != insertion->author())
+                    authors.push_back(insertion->author());
+        return authors;
+    }
+    static QString headingTitles(VXTarsinDocumentModel* model)
+    {
+        QStringList titles;
+        for (const OutlinePaneRow& row : modelHeadings(model))
+            titles << row.title;
+        return titles.join(QLatin1Char('|'));
+    }
+};
+
+TEST_F(OutlinePaneTitleEditing, ReturnAndLosingTheFocusRenameAHeadingInOneUndoStepAndEscapeKeepsIt)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXOutlinePaneViewController& pane = *fixture->window().outlinePane();
+    VXTarsinDocumentModel* model = fixture->model();
+    const QString original = headingTitles(model);
+    const uint64_t row = rowTitled(pane, QStringLiteral("A picture"));
+    ASSERT_NE(row, VXOutlineNotFound);
+    clickRow(pane, row);
+
+    // Return on the selected row opens the field on the title alone, the
+    // number standing around it.
+    ASSERT_TRUE(pane.itemsTable()->doCommandBySelector(QStringLiteral("insertNewline:")));
+    VXNewTableViewCellTitleEditController* editor = pane.itemTitleEditController();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(pane.itemTitleEditRow(), row);
+    EXPECT_EQ(outlinePaneSpaced(editor->editField()->text()->attributedString()->string()), QStringLiteral("A picture"));
+    EXPECT_TRUE(editor->editField()->isFirstResponder());
+    EXPECT_EQ(pane.itemsTable()->cellForRowIndex(row), editor->cellView());
+
+    // Escape drops what was typed.
+    typeTitle(pane, QStringLiteral("Dropped title"));
+    ASSERT_TRUE(pressInField(pane, "cancelOperation:"));
+    EXPECT_FALSE(pane.itemTitleEditController());
+    EXPECT_EQ(headingTitles(model), original);
+
+    struct Ending {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Ending endings[] = {
+        {"Return", [&] { ASSERT_TRUE(pressInField(pane, "insertNewline:")); }},
+        {"focus elsewhere", [&] { pane.focusOnItemsTable(); }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        const uint64_t at = rowTitled(pane, QStringLiteral("A picture"));
+        ASSERT_NE(at, VXOutlineNotFound);
+        pane.startEditingItemTitleAtRow(at);
+        // The list reloads while the title is edited (the document flowed):
+        // the field keeps its text, the caret and the keyboard.
+        typeTitle(pane, QStringLiteral("A renamed"));
+        const pf::Range caret = pane.itemTitleEditController()->editField()->selectedRange();
+        pane.itemsTable()->reloadData();
+        ASSERT_TRUE(pane.itemTitleEditController());
+        EXPECT_TRUE(pane.itemTitleEditController()->editField()->isFirstResponder());
+        EXPECT_EQ(pane.itemTitleEditController()->editField()->selectedRange(), caret);
+        pane.itemTitleEditController()->editField()->insertText(QStringLiteral(" picture"));
+        ending.end();
+        endOfEvent();
+        EXPECT_FALSE(pane.itemTitleEditController());
+        EXPECT_TRUE(headingTitles(model).contains(QStringLiteral("A renamed picture")));
+        EXPECT_NE(rowTitled(pane, QStringLiteral("A renamed picture")), VXOutlineNotFound);
+        // One undo step takes the whole rename back.
+        ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+        EXPECT_EQ(headingTitles(model), original);
+        EXPECT_NE(rowTitled(pane, QStringLiteral("A picture")), VXOutlineNotFound);
+    }
+
+    // An untouched title changes nothing, so leaves nothing to undo.
+    const QString text = model->mainTextString()->string();
+    pane.startEditingItemTitleAtRow(rowTitled(pane, QStringLiteral("A picture")));
+    ASSERT_TRUE(pressInField(pane, "insertNewline:"));
+    EXPECT_EQ(model->mainTextString()->string(), text);
+}
+
+TEST_F(OutlinePaneTitleEditing, ReturnOptionClickAndAClickOnTheSelectedRowsTitleStartAnEditButNotOnAHeader)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXOutlinePaneViewController& pane = *fixture->window().outlinePane();
+    VXNewTableView& table = *pane.itemsTable();
+    const uint64_t row = rowTitled(pane, QStringLiteral("A table"));
+    ASSERT_NE(row, VXOutlineNotFound);
+    // A press on the title's first words, in the list's coordinates.
+    auto onTitle = [&](uint64_t r) {
+        auto* view = dynamic_cast<VXOutlineItemView*>(table.cellForRowIndex(r)->contentView());
+        const pf::Rect title = view->titleRect();
+        pf::ui::MouseEvent press;
+        press.location = view->convertPointToView({title.origin.x + 4, pf::midY(title)}, &table);
+        return press;
+    };
+    struct Start {
+        const char* name;
+        std::function<void(uint64_t)> start;
+    };
+    const Start starts[] = {
+        {"Return", [&](uint64_t r) { clickRow(pane, r); table.doCommandBySelector(QStringLiteral("insertNewline:")); }},
+        {"Option-click", [&](uint64_t r) {
+             pf::ui::MouseEvent press = onTitle(r);
+             press.modifiers = pf::ui::ModifierOption;
+             table.mouseDown(press);
+             table.mouseUp(press);
+         }},
+        {"click on the selected row's title", [&](uint64_t r) {
+             clickRow(pane, r);
+             table.delayedSelectionClick(r, onTitle(r));
+         }},
+        {"double click on the title", [&](uint64_t r) {
+             pf::ui::MouseEvent press = onTitle(r);
+             table.mouseDown(press);
+             table.mouseUp(press);
+             press.clickCount = 2;
+             table.mouseDown(press);
+             table.mouseUp(press);
+         }},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        start.start(row);
+        ASSERT_TRUE(pane.itemTitleEditController());
+        EXPECT_EQ(pane.itemTitleEditRow(), row);
+        EXPECT_EQ(pane.currentOutlineItem()->title, pane.browserController()->itemAtIndex(row)->title);
+        ASSERT_TRUE(table.doCommandBySelector(QStringLiteral("cancelOperation:")));
+        EXPECT_FALSE(pane.itemTitleEditController());
+        // The section's header has no title to edit.
+        pane.startEditingItemTitleAtRow(0);
+        EXPECT_FALSE(pane.itemTitleEditController());
+    }
+}
+
+TEST_F(OutlinePaneTitleEditing, ARenameIsTrackedUnderTheCurrentAuthorExceptInAHeadingThatAuthorInserted)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXOutlinePaneViewController& pane = *fixture->window().outlinePane();
+    VXTarsinDocumentModel* model = fixture->model();
+    model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
+    endOfEvent();
+    VXChangeAuthor* author = model->changeAuthor();
+    ASSERT_TRUE(author);
+
+    // A heading of the original text: the new words are the author's
+    // tracked insertion.
+    const uint64_t old = rowTitled(pane, QStringLiteral("A picture"));
+    ASSERT_NE(old, VXOutlineNotFound);
+    pane.startEditingItemTitleAtRow(old);
+    ASSERT_TRUE(pane.itemTitleEditController());
+    EXPECT_FALSE(pane.itemTitleEditController()->blockedChangeAuthor());
+    EXPECT_EQ(pane.itemTitleEditController()->changeAuthor(), author);
+    typeTitle(pane, QStringLiteral("Tracked"));
+    ASSERT_TRUE(pressInField(pane, "insertNewline:"));
+    endOfEvent();
+    const uint64_t renamed = rowTitled(pane, QStringLiteral("Tracked"));
+    ASSERT_NE(renamed, VXOutlineNotFound);
+    ASSERT_TRUE(autotitleOfRow(pane, renamed));
+    EXPECT_EQ(insertionAuthors(autotitleOfRow(pane, renamed)->attributedTitle().get()),
+              std::vector<VXChangeAuthor*>{author});
+
+    // With deletions hidden in the document, the field still shows the
+    // deleted old title beside the new one; left as it is, the title goes
+    // back in the document's form and nothing changes.
+    model->setTrackChangesDisplayMode(VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(2));
+    endOfEvent();
+    const QString finalText = model->mainTextString()->string();
+    pane.startEditingItemTitleAtRow(rowTitled(pane, QStringLiteral("Tracked")));
+    ASSERT_TRUE(pane.itemTitleEditController());
+    const QString shown = pane.itemTitleEditController()->editField()->text()->attributedString()->string();
+    EXPECT_TRUE(shown.contains(QStringLiteral("A picture")) && shown.contains(QStringLiteral("Tracked"))) << shown.toStdString();
+    ASSERT_TRUE(pressInField(pane, "insertNewline:"));
+    endOfEvent();
+    EXPECT_EQ(model->mainTextString()->string().toStdString(), finalText.toStdString());
+    model->setTrackChangesDisplayMode(VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(1));
+    endOfEvent();
+
+    // A heading typed while tracking: its rename brings no change marks.
+    VXTextEditor* editor = editorOf(*fixture);
+    const uint64_t end = uint64_t(model->mainTextString()->string().size()) - 1;
+    editor->setSelectedRange(pf::makeRange(end, 0));
+    editor->insertStringAtSelection(QStringLiteral("\rFresh probe heading"));
+    endOfEvent();
+    ASSERT_TRUE(fixture->pane(0).editorController()->editor()->applyAutotitleLevelManipulationTypeStreamIdentification(
+        VXAutotitleLevelMakeHeading, model->autotitleConfiguration()->firstStructureStreamIdentification()));
+    endOfEvent();
+    const uint64_t fresh = rowTitled(pane, QStringLiteral("Fresh probe heading"));
+    ASSERT_NE(fresh, VXOutlineNotFound);
+    pane.startEditingItemTitleAtRow(fresh);
+    VXNewTableViewCellTitleEditController* blocked = pane.itemTitleEditController();
+    ASSERT_TRUE(blocked);
+    EXPECT_EQ(blocked->blockedChangeAuthor(), author);
+    EXPECT_FALSE(blocked->changeAuthor());
+    EXPECT_FALSE(blocked->authorColorForChangeAuthorIDForHooterView(author->authorID(), *blocked->editField()));
+    typeTitle(pane, QStringLiteral("Fresh renamed heading"));
+    ASSERT_TRUE(pressInField(pane, "insertNewline:"));
+    endOfEvent();
+    const uint64_t again = rowTitled(pane, QStringLiteral("Fresh renamed heading"));
+    ASSERT_NE(again, VXOutlineNotFound);
+    EXPECT_TRUE(insertionAuthors(autotitleOfRow(pane, again)->attributedTitle().get()).empty());
+}
+
+TEST_F(OutlinePaneTitleEditing, ABookmarkIsRenamedInItsRowButNeverToNothingOrToAnotherTargetsName)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXOutlinePaneViewController& pane = *fixture->window().outlinePane();
+    VXTarsinDocumentModel* model = fixture->model();
+    ASSERT_NE(addBookmark(*fixture, QStringLiteral("written")), VXOutlineNotFound);
+    const uint64_t row = addBookmark(*fixture, QStringLiteral("English"));
+    ASSERT_NE(row, VXOutlineNotFound);
+    const std::vector<QString> ids = bookmarkIDs(model);
+
+    pane.startEditingItemTitleAtRow(row);
+    ASSERT_TRUE(pane.itemTitleEditController());
+    EXPECT_EQ(pane.itemTitleEditController()->editField()->text()->attributedString()->string(), QStringLiteral("English\u0003"));
+    // No name at all: the editor stays for another try.
+    typeTitle(pane, QString());
+    ASSERT_TRUE(pressInField(pane, "insertNewline:"));
+    EXPECT_TRUE(pane.itemTitleEditController());
+    EXPECT_EQ(bookmarkIDs(model), ids);
+
+    // Another target's name: the warning names it, the editor closes.
+    {
+        doctest::AlertRecorder alerts;
+        typeTitle(pane, QStringLiteral("written"));
+        ASSERT_TRUE(pressInField(pane, "insertNewline:"));
+        ASSERT_EQ(alerts.alerts.size(), 1u);
+        EXPECT_EQ(alerts.alerts[0].messageText, QStringLiteral("Target ID already Used"));
+    }
+    EXPECT_FALSE(pane.itemTitleEditController());
+    EXPECT_EQ(bookmarkIDs(model), ids);
+
+    pane.startEditingItemTitleAtRow(bookmarkRow(pane, QStringLiteral("English")));
+    typeTitle(pane, QStringLiteral("Renamed place"));
+    ASSERT_TRUE(pressInField(pane, "insertNewline:"));
+    endOfEvent();
+    EXPECT_NE(bookmarkRow(pane, QStringLiteral("Renamed place")), VXOutlineNotFound);
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+    EXPECT_EQ(bookmarkIDs(model), ids);
+}
+
+// The controller alone, over a row view that is only its field.
+class TitleEditRowView : public pf::ui::View, public VXNewTableViewCellTitleEditControllerContentView {
+public:
+    TitleEditRowView() : View(pf::makeRect(0, 0, 60, 20))
+    {
+        auto field = std::make_unique<VXHooterView>(pf::makeRect(0, 0, 60, 20));
+        // Plain text, as a bookmark's name: the field's own styles.
+        VXHooterViewFlags flags;
+        flags.allowEditingCharacterAttributes = false;
+        flags.allowEditingParagraphAttributes = false;
+        field->setFlags(flags);
+        field->setUsesFixedFrame(true);
+        field_ = static_cast<VXHooterView*>(addSubview(std::move(field)));
+    }
+    VXHooterView* editField() override { return field_; }
+    double rowHeightForWidth(double) override { return field_->frame().size.height; }
+    double minWidth() const override { return 60; }
+
+private:
+    VXHooterView* field_;
+};
+
+struct TitleEditOwner : VXNewTableViewCellTitleEditControllerOwner {
+    int heightRequests = 0;
+    int flushes = 0;
+    VXDocumentStyleEnvironment* styleEnvironmentForCellTitleEditController(VXNewTableViewCellTitleEditController&) override
+    {
+        return nullptr;
+    }
+    void flushEditingForCellTitleEditController(VXNewTableViewCellTitleEditController&) override { ++flushes; }
+    void adjustHeightForCellTitleEditController(VXNewTableViewCellTitleEditController&) override { ++heightRequests; }
+    VXTarsinDocumentModel* trackChangesInfoProviderForCellTitleEditController(VXNewTableViewCellTitleEditController&) override
+    {
+        return nullptr;
+    }
+    bool paragraphDirectionIsRTLForCellTitleEditController(VXNewTableViewCellTitleEditController&) override { return false; }
+    VXSnippetExpander* snippetExpanderForCellTitleEditController(VXNewTableViewCellTitleEditController&) override
+    {
+        return nullptr;
+    }
+};
+
+TEST(NewTableViewCellTitleEditController, TheOwnerHearsOfEachNewHeightOnceAndCommandsItLeavesGoToTheField)
+{
+    uitest::application();
+    TitleEditOwner owner;
+    VXNewTableViewCellTitleEditController editor;
+    editor.setOwner(&owner);
+    editor.setTitle(pf::AttributedString::create(QStringLiteral("Short\u0003")));
+    ASSERT_TRUE(editor.setCellContentView(std::make_unique<TitleEditRowView>()));
+    // A view that cannot host the field is refused.
+    EXPECT_FALSE(editor.setCellContentView(std::make_unique<pf::ui::View>()));
+    VXHooterView* field = editor.editField();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->owner(), &editor);
+    EXPECT_EQ(field->text()->attributedString()->string(), QStringLiteral("Short\u0003"));
+    const double before = field->textHeightForWidth(60);
+    editor.moveToTitleEnd();
+
+    // Words enough for several lines of a 60-point field, typed one by one:
+    // the needed height changes a few times, never at every key.
+    const QString words = QStringLiteral(" and some more words that wrap");
+    for (QChar c : words)
+        field->insertText(QString(c));
+    EXPECT_GT(field->textHeightForWidth(60), before);
+    EXPECT_GE(owner.heightRequests, 1);
+    EXPECT_LT(owner.heightRequests, int(words.size()) / 2);
+    EXPECT_EQ(editor.modifiedTitle()->string().toStdString(), "Short and some more words that wrap\u0003");
+
+    // An owner without its own commands leaves Return to the field.
+    EXPECT_FALSE(editor.hooterViewDoCommandBySelector(*field, QStringLiteral("insertNewline:")));
+    EXPECT_EQ(owner.flushes, 0);
+
+    // The list drops the cell before the edit ends: the typed title stays.
+    std::unique_ptr<VXNewTableViewCellView> cell = editor.takeCellView();
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->contentView(), dynamic_cast<pf::ui::View*>(editor.cellContentView()));
+    cell.reset();
+    EXPECT_FALSE(editor.editField());
+    EXPECT_EQ(editor.modifiedTitle()->string().toStdString(), "Short and some more words that wrap\u0003");
 }
 
 TEST(BookmarkEditController, AnEmptyNameIsStoredAndANestedWriteFromTheOwnerDoesNothing)

@@ -87,6 +87,16 @@ void VXNewTableViewCellView::setContentView(std::unique_ptr<pf::ui::View> conten
     content_ = addSubview(std::move(contentView));
 }
 
+std::unique_ptr<pf::ui::View> VXNewTableViewCellView::takeContentView()
+{
+    std::unique_ptr<pf::ui::View> taken = detachedContent_ ? std::move(detachedContent_)
+                                                           : (content_ ? content_->removeFromSuperview() : nullptr);
+    cachedContent_.reset();
+    content_ = nullptr;
+    setNeedsDisplay();
+    return taken;
+}
+
 void VXNewTableViewCellView::setType(int type)
 {
     if (type_ == type)

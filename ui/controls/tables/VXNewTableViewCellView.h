@@ -31,6 +31,9 @@ public:
 
     pf::ui::View* contentView() const { return content_; }
     void setContentView(std::unique_ptr<pf::ui::View> contentView);
+    // The content leaves the row alive (to move into another row); none
+    // when the row has none.
+    std::unique_ptr<pf::ui::View> takeContentView();
 
     int type() const { return type_; }
     void setType(int type);

@@ -87,3 +87,26 @@ TEST(NewTableViewCellView, ThePictureOfTheContentStandsInForItWhileTheRowChanges
     empty.setSizeTransitionMode(true);
     EXPECT_FALSE(empty.sizeTransitionMode());
 }
+
+TEST(NewTableViewCellView, TakenContentLeavesTheRowAliveEvenWhileItsPictureStandsIn)
+{
+    uitest::application();
+    for (const bool transition : {false, true}) {
+        SCOPED_TRACE(transition ? "picture" : "content");
+        auto row = rowOfWidth(300, 50);
+        pf::ui::View* content = row->contentView();
+        row->setSizeTransitionMode(transition);
+        std::unique_ptr<pf::ui::View> taken = row->takeContentView();
+        EXPECT_EQ(taken.get(), content);
+        EXPECT_EQ(content->superview(), nullptr);
+        EXPECT_EQ(row->contentView(), nullptr);
+        EXPECT_FALSE(row->sizeTransitionMode());
+        EXPECT_FALSE(row->takeContentView());
+        // The row lays out and draws without it; the content lives on (a
+        // destroyed one fails the sanitizer here).
+        row->setFrame(makeRect(0, 0, 300, 80));
+        row->drawIntoImage();
+        taken->setFrame(makeRect(0, 0, 40, 10));
+        EXPECT_EQ(taken->frame().size.width, 40);
+    }
+}
