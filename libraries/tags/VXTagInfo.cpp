@@ -120,6 +120,9 @@ void VXTagInfo::save()
         store->setCustomTagValueForTagIdentification(value_, identification_);
         valueChanged_ = false;
     }
+    // The icons by value follow what was stored now, not when the library's
+    // watch tells of it.
+    store->clearCache();
     pf::NotificationCenter::defaultCenter().postNotification(VXTagManager::tagListChangedNotificationName(), this);
 }
 
@@ -130,7 +133,9 @@ void VXTagInfo::deleteTag()
     if (builtIn_)
         raiseForBuiltIn("Trying to delete built in extension");
     invalidate();
-    VXTagManager::sharedManager()->deleteCustomTagWithIdentification(identification_);
+    VXTagManager* store = VXTagManager::sharedManager();
+    store->deleteCustomTagWithIdentification(identification_);
+    store->clearCache();
     pf::NotificationCenter::defaultCenter().postNotification(VXTagManager::tagListChangedNotificationName(), this);
 }
 

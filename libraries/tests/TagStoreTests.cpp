@@ -111,9 +111,13 @@ TEST_F(TagStoreTest, OnlyTagsWithAnImageGiveAnIconAndAChangeDropsTheCache)
     const int before = told_;
     info->save();
     EXPECT_EQ(told_, before + 1);
-    EXPECT_EQ(store->tagImageForTagValue("plain"), nullptr);   // still the cached mapping
-    store->customTagsChanged();
+    // What was saved is what the icons follow at once, before the library's
+    // watch tells of the change.
     EXPECT_NE(store->tagImageForTagValue("plain"), nullptr);
+    info->setTagValue("renamed");
+    info->save();
+    EXPECT_EQ(store->tagImageForTagValue("plain"), nullptr);
+    EXPECT_NE(store->tagImageForTagValue("renamed"), nullptr);
 
     auto builtIn = VXTagInfo::initWithIdentificationTagValueBuiltIn("star", "star", true);
     EXPECT_THROW(builtIn->save(), pf::Exception);
