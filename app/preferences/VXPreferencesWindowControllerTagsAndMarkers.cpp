@@ -30,8 +30,11 @@
 
 namespace {
 
-constexpr double kListWidth = 240;
-constexpr int kListRows = 9;
+constexpr double kListWidth = 300;
+// Each list is this many of the pane's rows high: eight markers and seven
+// tags and a half, so that a longer list shows it scrolls.
+constexpr int kListRows = 7;
+constexpr int kPaneRows = 2 * kListRows + 2;
 
 } // namespace
 
@@ -68,12 +71,16 @@ private:
 
 namespace {
 
-VXNewTableView* addPaneList(VXPreferencesPaneBuilder& pane, int row, double x, VXNewTableViewDataSource* source, bool rtl)
+// A list in a scroll view from the row down over kListRows rows, after the
+// label column.
+VXNewTableView* addPaneList(VXPreferencesPaneBuilder& pane, int row, VXNewTableViewDataSource* source, bool rtl)
 {
-    const pf::Rect frame = pane.frameInRow(row + kListRows - 1, x, kListWidth, kListRows * VXPreferencesPaneBuilder::kRowHeight - 4);
+    const double height = kListRows * VXPreferencesPaneBuilder::kRowHeight;
+    const pf::Rect top = pane.frameInRow(row, VXPreferencesPaneBuilder::kLabelWidth, kListWidth, VXPreferencesPaneBuilder::kRowHeight);
+    const pf::Rect frame = pf::makeRect(top.origin.x, top.origin.y + VXPreferencesPaneBuilder::kRowHeight - height, kListWidth, height);
     auto* scroll = static_cast<pf::ui::ScrollView*>(pane.view().addSubview(std::make_unique<pf::ui::ScrollView>(frame)));
     auto* table = static_cast<VXNewTableView*>(
-        scroll->setDocumentView(std::make_unique<VXNewTableView>(pf::makeRect(0, 0, kListWidth, 10))));
+        scroll->setDocumentView(std::make_unique<VXNewTableView>(pf::makeRect(0, 0, frame.size.width, 10))));
     table->setLeadingCellMargin(0);
     table->setIsRTL(rtl);
     table->setDataSource(source);
@@ -86,16 +93,16 @@ VXNewTableView* addPaneList(VXPreferencesPaneBuilder& pane, int row, double x, V
 std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeTagsAndMarkersPane()
 {
     tags_source_ = std::make_shared<TagsAndMarkersSource>(*this);
-    VXPreferencesPaneBuilder pane(kPaneWidth, kListRows + 2, rtl_);
+    VXPreferencesPaneBuilder pane(kPaneWidth, kPaneRows, rtl_);
+    const double buttonX = VXPreferencesPaneBuilder::kLabelWidth;
     pane.label(0, VXLocalizedString("Tags:"));
-    tags_tagsTable_ = addPaneList(pane, 0, 0, tags_source_.get(), rtl_);
-    tags_addTag_ = static_cast<VXBlockBasedButton*>(pane.view().addSubview(
-        VXMakePanelButton(pane.frameInRow(kListRows, 0, 30, 24), QStringLiteral("+"), false, [this] { tags_and_markers_add_tag(); })));
+    tags_tagsTable_ = addPaneList(pane, 0, tags_source_.get(), rtl_);
+    tags_addTag_ = static_cast<VXBlockBasedButton*>(pane.view().addSubview(VXMakePanelButton(
+        pane.frameInRow(kListRows, buttonX, 30, 24), QStringLiteral("+"), false, [this] { tags_and_markers_add_tag(); })));
     pane.label(kListRows + 1, VXLocalizedString("Markers:"));
-    // The markers beside the tags, the same height.
-    tags_markersTable_ = addPaneList(pane, 0, kListWidth + 10, tags_source_.get(), rtl_);
+    tags_markersTable_ = addPaneList(pane, kListRows + 1, tags_source_.get(), rtl_);
     tags_resetMarkers_ = static_cast<VXBlockBasedButton*>(pane.view().addSubview(VXMakePanelButton(
-        pane.frameInRow(kListRows, kListWidth + 10, 140, 24), VXLocalizedString("Reset Markers"), false,
+        pane.frameInRow(kPaneRows - 1, buttonX, 160, 24), VXLocalizedString("Reset Markers"), false,
         [this] { tag_and_markers_markers_reset_button(); })));
     return pane.takeView();
 }

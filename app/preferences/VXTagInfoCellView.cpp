@@ -70,6 +70,8 @@ void VXTagInfoCellView::setup()
     field->setEditable(custom);
     field->setRightToLeft(rtl);
     field->didBeginEditing = [this] { editing_ = true; };
+    // Typing again after Return (the focus stays) is editing too.
+    field->textDidChange = [this] { editing_ = true; };
     field->didEndEditing = [this] { controlTextDidEndEditing(); };
     tagValueField_ = static_cast<pf::ui::TextField*>(addSubview(std::move(field)));
 
