@@ -14,6 +14,7 @@
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/structures/objects/VXImageCodecImp.h"
 #include "ui/controls/buttons/VXBlockBasedButton.h"
+#include "ui/controls/buttons/VXRolloverImageButton.h"
 #include "ui/controls/tables/VXNewTableView.h"
 #include "ui/controls/views/VXLabelView.h"
 #include "ui/controls/views/VXMarkerEditView.h"
@@ -22,6 +23,7 @@
 #include "pf/Array.h"
 #include "pf/NotificationCenter.h"
 #include "pf/String.h"
+#include "pf/ui/Appearance.h"
 #include "pf/ui/TextField.h"
 #include "pf/ui/Window.h"
 
@@ -267,6 +269,44 @@ TEST_F(PreferencesTagsAndMarkers, AMarkerEditedInItsRowIsStoredWithoutRebuilding
     EXPECT_EQ(c.markerEditViewAtRow(2)->markerName(), "Golden Brown");
     EXPECT_EQ(c.markerEditViewAtRow(4)->markerName(), "Sky");
     EXPECT_EQ(c.markerEditViewAtRow(2)->markerColor()->components()[0], 248 / 255.0);
+}
+
+// A custom tag's row in each direction: the icon at the leading edge, the
+// delete button at the trailing one; a built-in tag has no button and a
+// value that cannot be edited.
+TEST(TagInfoCellView, TheRowMirrorsInARightToLeftInterface)
+{
+    uitest::application();
+    struct Case {
+        bool rtl;
+        pf::Rect image, field, button;
+    };
+    const Case cases[] = {
+        {false, pf::makeRect(15, 4, 18, 18), pf::makeRect(48, 5, 118, 16), pf::makeRect(175, 5, 16, 16)},
+        {true, pf::makeRect(167, 4, 18, 18), pf::makeRect(34, 5, 118, 16), pf::makeRect(9, 5, 16, 16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtl ? "right to left" : "left to right");
+        pf::ui::Appearance::setInterfaceIsRTL(c.rtl);
+        VXTagInfoCellView row(VXTagInfo::initWithIdentificationTagValueBuiltIn("t1", "mine", false));
+        const VXTagInfoCellView::Layout layout = row.viewLayout();
+        EXPECT_EQ(layout.image, c.image);
+        EXPECT_EQ(layout.valueField, c.field);
+        EXPECT_EQ(layout.deleteButton, c.button);
+        EXPECT_EQ(row.tagImageView()->frame(), c.image);
+        ASSERT_TRUE(row.deleteTagButton());
+        EXPECT_EQ(row.deleteTagButton()->frame(), c.button);
+        EXPECT_TRUE(row.tagValueField()->isEditable());
+    }
+    pf::ui::Appearance::setInterfaceIsRTL(false);
+    VXTagInfoCellView builtIn(VXTagInfo::initWithIdentificationTagValueBuiltIn("star", "star", true));
+    EXPECT_EQ(builtIn.deleteTagButton(), nullptr);
+    EXPECT_FALSE(builtIn.tagValueField()->isEditable());
+    EXPECT_FALSE(builtIn.tagImageView()->isEditable());
+    EXPECT_EQ(builtIn.tagValueField()->stringValue(), "star");
+    VXTagInfoCellView heading(QStringLiteral("Custom Tags"));
+    EXPECT_TRUE(heading.isHeading());
+    EXPECT_EQ(heading.tagValueField(), nullptr);
 }
 
 } // namespace
