@@ -137,8 +137,6 @@ TEST_F(PreferencesTagsAndMarkers, CustomTagsFollowTheirHeadingByValueAndTheHeadi
     EXPECT_EQ(rowTexts(c), (QStringList{"Default Tags", "Custom Tags", "+alpha", "+beta", "+gamma", "+"}));
     EXPECT_EQ(c.rowIndexForTagInfoWithIdentifier("t4"), 2);
     EXPECT_EQ(c.rowIndexForTagInfoWithIdentifier("none"), -1);
-    // No row is selected by a click.
-    c.tag_and_markers_tag_images_table_()->setSelectionNotify({2}, true);
 
     for (int row = int(c.tag_and_markers_tag_images_table_()->rowCount()) - 1; row >= 2; --row)
         c.tagCellViewAtRow(row)->deleteTagButtonAction();
