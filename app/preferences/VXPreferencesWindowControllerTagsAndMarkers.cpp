@@ -14,7 +14,6 @@
 #include "ui/controls/buttons/VXBlockBasedButton.h"
 #include "ui/controls/panels/VXPanelParts.h"
 #include "ui/controls/tables/VXNewTableView.h"
-#include "ui/controls/views/VXLabelView.h"
 #include "ui/controls/views/VXMarkerEditView.h"
 
 #include "pf/Array.h"
