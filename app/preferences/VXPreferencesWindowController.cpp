@@ -4,6 +4,8 @@
 #include "app/preferences/VXPreferencesToolbar.h"
 #include "app/preferences/VXPreferencesToolbarItem.h"
 #include "libraries/languages/VXTextLanguageRegistry.h"
+#include "libraries/markers/VXMarkersManager.h"
+#include "libraries/tags/VXTagManager.h"
 #include "libraries/templates/VXTemplateManager.h"
 #include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
 #include "model/attributes/interface/VXLocalization.h"
@@ -30,7 +32,8 @@ const PrefsPaneEntry kPrefsPanes[] = {{"pref_icon_general", "General", "general"
                                       {"pref_icon_document_setup", "Document Setup", "docsetup"},
                                       {"pref_icon_typography", "Typography", "typography"},
                                       {"pref_icon_hyphenation", "Hyphenation", "hyphenation"},
-                                      {"pref_icon_language", "Language", "language"}};
+                                      {"pref_icon_language", "Language", "language"},
+                                      {"pref_icon_tags_and_markers", "Tags & Markers", "tags&markers"}};
 
 } // namespace
 
@@ -58,6 +61,10 @@ VXPreferencesWindowController::VXPreferencesWindowController()
     for (const QString& name : {VXTextLanguageManagerLanguageListChangedNotification,
                                 VXTextLanguageManagerInputMethodListChangedNotification})
         observers_.push_back(center.addObserver(name, nullptr, [this](const pf::Notification&) { languageListChanged(); }));
+    observers_.push_back(center.addObserver(VXTagManager::tagListChangedNotificationName(), nullptr,
+                                            [this](const pf::Notification&) { tagListChangedNotification(); }));
+    observers_.push_back(center.addObserver(VXMarkersManager::markersDidChangeNotificationName(), nullptr,
+                                            [this](const pf::Notification&) { markersDidChangeNotification(); }));
 }
 
 VXPreferencesWindowController::~VXPreferencesWindowController()
@@ -102,13 +109,14 @@ void VXPreferencesWindowController::windowDidLoad()
     loadTypographyPane();
     loadHyphenationPane();
     loadLanguagePane();
+    loadTagsAndMarkersPane();
 }
 
 void VXPreferencesWindowController::setupToolbar()
 {
     std::unique_ptr<pf::ui::View> panes[] = {makeGeneralPane(), makeAppearancePane(), makeOpenAndSavePane(), makeDocumentSetupPane(),
                                              makeTypographyPane(),    makeHyphenationPane(),
-                                             makeLanguagePane()};
+                                             makeLanguagePane(), makeTagsAndMarkersPane()};
     std::vector<std::unique_ptr<VXPreferencesToolbarItem>> items;
     for (size_t i = 0; i < std::size(kPrefsPanes); ++i) {
         const PrefsPaneEntry& entry = kPrefsPanes[i];
@@ -132,4 +140,6 @@ void VXPreferencesWindowController::windowWillClose()
     for (const auto& [field, shown] : shownText_)
         if (field->stringValue() != shown && field->didEndEditing)
             field->didEndEditing();
+    if (tags_tagsTable_)
+        endEditingTagRows();
 }

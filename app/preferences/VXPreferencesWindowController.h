@@ -13,14 +13,16 @@
 // languages), Document setup (variable names, the change author, the zoom
 // of new windows, the style variations' names) and Typography (quotes, the
 // decimal tab's character, substitute fonts, the story points' size),
-// Hyphenation (the user's exceptions, the dictionaries and their credits)
-// and Language (the text languages and the user's own). The members of each pane are defined in the source file named
+// Hyphenation (the user's exceptions, the dictionaries and their credits),
+// Language (the text languages and the user's own) and Tags & Markers (the
+// custom tags, the markers' names and colours). The members of each pane are defined in the source file named
 // after it.
 
 #include "pf/Geometry.h"
 #include "libraries/languages/VXLanguagePopupModels.h"
 #include "libraries/languages/VXOpenTypeLanguageTable.h"
 #include "libraries/languages/VXTypographerQuoteStyles.h"
+#include "libraries/tags/VXTagInfo.h"
 
 #include "pf/NotificationCenter.h"
 
@@ -31,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
 
 class VXCheckboxButton;
@@ -38,6 +41,9 @@ class VXColor;
 class VXDocumentSetupColorWell;
 class VXEncodingPopup;
 class VXLabelView;
+class VXMarkerEditView;
+class VXNewTableView;
+class VXTagInfoCellView;
 class VXAuthorColorPopup;
 class VXBlockBasedButton;
 class VXMeasureUnitPopup;
@@ -236,7 +242,35 @@ public:
     VXCheckboxButton* lang_make_default_checkbox_() const { return lang_makeDefault_; }
     VXCheckboxButton* lang_synchronise_language_and_keyboard_checkbox_() const { return lang_synchronise_; }
 
+    // ---- Tags & Markers ----
+    // A row of the tags list: a heading or a tag.
+    using TagRow = std::variant<QString, pf::Ref<VXTagInfo>>;
+    // The heading "Default Tags" and the built-in tags by value, then, when
+    // there are any, "Custom Tags" and the custom tags by value (those
+    // without a value last); read once until the next reload.
+    const std::vector<TagRow>& tagInfoArray();
+    void reloadTagInfoArray();
+    // -1 when no row shows the tag.
+    int rowIndexForTagInfoWithIdentifier(const QString& identification);
+    std::unique_ptr<pf::ui::View> tagTableCellContentViewForRowIndex(int row);
+    std::unique_ptr<pf::ui::View> markerEditCellViewForRowIndex(int row);
+    void tagListChangedNotification();
+    void markersDidChangeNotification();
+    // Adds a custom tag, stored at once with an empty value, and puts the
+    // focus in its value.
+    void tags_and_markers_add_tag();
+    void tag_and_markers_markers_reset_button();
+
+    VXNewTableView* tag_and_markers_tag_images_table_() const { return tags_tagsTable_; }
+    VXNewTableView* tag_and_markers_markers_table_() const { return tags_markersTable_; }
+    VXBlockBasedButton* tags_and_markers_add_tag_() const { return tags_addTag_; }
+    VXBlockBasedButton* tag_and_markers_markers_reset_button_() const { return tags_resetMarkers_; }
+    // The row views shown now; none for a row out of sight.
+    VXTagInfoCellView* tagCellViewAtRow(int row) const;
+    VXMarkerEditView* markerEditViewAtRow(int row) const;
+
 private:
+    class TagsAndMarkersSource;
     void loadWindow();
     void windowDidLoad();
     void setupToolbar();
@@ -251,6 +285,12 @@ private:
     std::unique_ptr<pf::ui::View> makeLanguagePane();
     void loadHyphenationPane();
     void loadLanguagePane();
+    std::unique_ptr<pf::ui::View> makeTagsAndMarkersPane();
+    void loadTagsAndMarkersPane();
+    // Stores the tag values typed and not yet left.
+    void endEditingTagRows();
+    bool isEditingTagRow() const;
+    void tagRowEditingDidEnd();
     void languageSelectionDidChange();
     void docSetupSetVariableName(int row, const QString& name);
     void loadGeneralPane();
@@ -262,6 +302,8 @@ private:
     bool rtl_ = false;
     std::map<pf::ui::TextField*, QString> shownText_;
 
+    // Answers the pane's lists; it outlives the window that holds them.
+    std::shared_ptr<TagsAndMarkersSource> tags_source_;
     std::unique_ptr<pf::ui::Window> window_;
     VXPreferencesToolbar* toolbar_ = nullptr;
     std::vector<pf::NotificationCenter::Token> observers_;
@@ -331,4 +373,17 @@ private:
     VXSpellingDictionaryPopupModel lang_spellingModel_;
     // Made with the window: it follows the desktop's keyboards.
     std::unique_ptr<VXInputMethodPopupModel> lang_inputMethodModel_;
+
+    VXNewTableView* tags_tagsTable_ = nullptr;
+    VXNewTableView* tags_markersTable_ = nullptr;
+    VXBlockBasedButton* tags_addTag_ = nullptr;
+    VXBlockBasedButton* tags_resetMarkers_ = nullptr;
+    std::optional<std::vector<TagRow>> tag_info_array_;
+    bool blockMarkerChangeNotifications_ = false;
+    bool tags_reloadPending_ = false;
+    // A change of the tags came while a value was being typed: the rows are
+    // made anew once its editing ends.
+    bool tags_reloadAfterEditing_ = false;
+    // Work queued for later checks that the controller is still there.
+    std::shared_ptr<bool> lifetime_ = std::make_shared<bool>(true);
 };

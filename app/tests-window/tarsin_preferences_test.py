@@ -9,7 +9,10 @@ and typed; Language: the keyboard made to follow the language), the window
 closed, the program ended
 and started again on the same configuration folder. The settings file holds
 each value as soon as it was chosen, and the window of the next run shows
-each pane's controls as they were left, pixel for pixel.
+each pane's controls as they were left, pixel for pixel. In the Tags &
+Markers pane a custom tag is added with its button and named by typing; the
+tags library holds it at once, and the window closed and opened again lists
+it.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
@@ -34,8 +37,8 @@ WIDTH = 560
 TOOLBAR = 72
 # The height of each pane, and the window's size while it shows.
 PANES = {"general": 192, "appearance": 360, "openandsave": 444, "docsetup": 416, "typography": 248,
-         "hyphenation": 388, "language": 332}
-ORDER = ["general", "appearance", "openandsave", "docsetup", "typography", "hyphenation", "language"]
+         "hyphenation": 388, "language": 332, "tags": 472}
+ORDER = ["general", "appearance", "openandsave", "docsetup", "typography", "hyphenation", "language", "tags"]
 # Controls as rectangles of the pane (x, y from its bottom left, width, height).
 CONTROLS = {
     "general": {"remember undo": (190, 43, 170, 22), "undo steps": (365, 42, 60, 24)},
@@ -45,6 +48,7 @@ CONTROLS = {
     "typography": {"quotes": (190, 211, 250, 22)},
     "hyphenation": {"add exception": (190, 182, 30, 24), "exceptions": (195, 215, 200, 150)},
     "language": {"keyboard follows": (190, 15, 300, 22)},
+    "tags": {"add tag": (190, 238, 30, 24), "tags": (190, 264, 300, 196)},
 }
 # Set from the window once it shows (at least the panes' width).
 window_width = WIDTH
@@ -90,8 +94,15 @@ def pane_showing(run):
     return None
 
 
-def screen_rect(origin, pane, rect):
+def in_window(rect):
+    """A control's rectangle in the window: the panes stand in its middle
+    when the row of pane buttons makes it wider than they are."""
     x, y, w, h = rect
+    return (x + (window_width - WIDTH) // 2, y, w, h)
+
+
+def screen_rect(origin, pane, rect):
+    x, y, w, h = in_window(rect)
     height = size_of(pane)[1]
     return (origin[0] + x, origin[1] + height - y - h, origin[0] + x + w, origin[1] + height - y)
 
@@ -126,6 +137,15 @@ class PreferencesTest(window.ManagedWindowTest):
         time.sleep(0.5)
         return origin
 
+    def reopen_preferences(self, run, pane):
+        """Control+comma again: the window comes back with the pane it showed."""
+        xdotool("windowfocus", "--sync", run.window)
+        xdotool("key", "--clearmodifiers", "ctrl+comma")
+        origin = preferences_window(run, pane)
+        self.assertIsNotNone(origin, f"Control+comma did not bring back the {pane} pane")
+        time.sleep(0.5)
+        return origin
+
     def find_buttons(self, run, origin):
         """Where each pane's button is: clicks along the row, each pane told
         by the height the window takes; the middle of each pane's clicks."""
@@ -155,7 +175,7 @@ class PreferencesTest(window.ManagedWindowTest):
         return found
 
     def click(self, origin, pane, name):
-        window.click_in_window(origin, size_of(pane), CONTROLS[pane][name])
+        window.click_in_window(origin, size_of(pane), in_window(CONTROLS[pane][name]))
 
     def crop(self, origin, pane, name):
         """The control as it shows with the pointer away from it (a control
@@ -287,6 +307,46 @@ class PreferencesTest(window.ManagedWindowTest):
             if pane == "hyphenation":
                 rows = self.crop(origin, "hyphenation", "exceptions")
                 self.assertTrue(any(sum(p) < 300 for p in rows.getdata()), "the exception is not listed")
+
+    def stored_tag_values(self):
+        data = os.environ.get("XDG_DATA_HOME") or window.data_home()
+        values = []
+        for path in glob.glob(os.path.join(data, "**", "Tags", "*.tag", "tag.txt"), recursive=True):
+            with open(path, encoding="utf-8") as f:
+                values.append(f.read())
+        return sorted(values)
+
+    def test_a_tag_added_and_typed_is_stored_and_listed_when_the_window_opens_again(self):
+        run = self.start()
+        origin = self.open_preferences(run)
+        self.find_buttons(run, origin)
+        origin = self.show_pane(run, origin, "tags")
+        before = self.crop(origin, "tags", "tags")
+        self.assertEqual(self.stored_tag_values(), [])
+
+        # The new tag's value takes the typing at once; Return ends it.
+        self.click(origin, "tags", "add tag")
+        time.sleep(0.5)
+        self.assertEqual(self.stored_tag_values(), [""], "the new tag was not stored at once")
+        xdotool("type", "Urgent")
+        xdotool("key", "Return")
+        time.sleep(0.8)
+        self.assertEqual(self.stored_tag_values(), ["urgent"], "the typed value was not stored in lower case")
+        listed = self.crop(origin, "tags", "tags")
+        self.assert_differs(before, listed, "the tags list shows no new tag")
+        self.assertTrue(any(sum(p) < 300 for p in listed.getdata()), "the tag's value is not shown")
+
+        xdotool("key", "alt+F4")
+        time.sleep(0.5)
+        self.assertIsNone(window.window_of_size(run, size_of("tags"), timeout=2), "the window stayed open")
+        origin = self.reopen_preferences(run, "tags")
+        # The same rows; the value is no longer selected for typing.
+        again = self.crop(origin, "tags", "tags")
+        self.assert_differs(before, again, "the added tag is not listed after opening again")
+        changed = ImageChops.difference(listed, again).getbbox()
+        if changed:
+            self.assertLessEqual(changed[3] - changed[1], 26, "more than the typed row changed")
+        self.assertTrue(any(sum(p) < 300 for p in again.getdata()), "the tag's value is not shown")
 
 
 if __name__ == "__main__":

@@ -23,8 +23,19 @@ constinit VXProcessSlot<VXMarkersManager*> gSharedMarkersManager{"VXMarkersManag
 
 bool isMarkerValue(int32_t markerValue) { return markerValue >= 1 && markerValue <= 8; }
 
+// While the shared instance is being made under its lock, the notice of
+// its first load is held back and posted once the lock is let go: an
+// observer that asks for the shared manager would otherwise wait on the
+// lock its own thread holds.
+thread_local bool tHoldingNotices = false;
+thread_local bool tNoticeHeld = false;
+
 void postMarkersDidChange()
 {
+    if (tHoldingNotices) {
+        tNoticeHeld = true;
+        return;
+    }
     pf::NotificationCenter::defaultCenter().postNotification(VXMarkersManager::markersDidChangeNotificationName(), nullptr);
 }
 
@@ -33,16 +44,31 @@ void postMarkersDidChange()
 VXMarkersManager* VXMarkersManager::sharedManager()
 {
     static std::mutex lock;
-    std::lock_guard<std::mutex> guard(lock);
-    if (VXMarkersManager* shared = gSharedMarkersManager.load())
-        return shared;
-    Factory factory = gMarkersConcreteSubclass.load();
-    if (!factory)
-        throw pf::Exception(QStringLiteral("NSInternalInconsistencyException"),
-                            QStringLiteral("VXMarkersManager: concrete subclass not set"));
-    // Never destroyed: its library watch runs on a main loop that may be gone at exit.
-    VXMarkersManager* made = factory();
-    gSharedMarkersManager = made;
+    VXMarkersManager* made = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (VXMarkersManager* shared = gSharedMarkersManager.load())
+            return shared;
+        Factory factory = gMarkersConcreteSubclass.load();
+        if (!factory)
+            throw pf::Exception(QStringLiteral("NSInternalInconsistencyException"),
+                                QStringLiteral("VXMarkersManager: concrete subclass not set"));
+        tHoldingNotices = true;
+        tNoticeHeld = false;
+        try {
+            // Never destroyed: its library watch runs on a main loop that may be gone at exit.
+            made = factory();
+        } catch (...) {
+            tHoldingNotices = false;
+            throw;
+        }
+        tHoldingNotices = false;
+        gSharedMarkersManager = made;
+    }
+    if (tNoticeHeld) {
+        tNoticeHeld = false;
+        postMarkersDidChange();
+    }
     return made;
 }
 

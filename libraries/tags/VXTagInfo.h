@@ -3,7 +3,7 @@
 // resources, whose name is both its identification and its value) or a
 // custom tag of the tags library (its item's name and the text of its
 // "tag.txt"). Saving and deleting go through the tag store; a built-in tag
-// is never written.
+// is never written. A deleted record answers none and takes no changes.
 
 #include "model/attributes/values/VXImageDecoding.h"
 
@@ -14,27 +14,39 @@
 
 class VXTagInfo : public pf::Object {
 public:
+    // The side, in pixels, of the icon a custom tag stores.
+    static constexpr int kImageSide = 40;
+
     static pf::Ref<VXTagInfo> initWithIdentificationTagValueBuiltIn(const QString& identification,
                                                                      const QString& value, bool builtIn);
+    // A new custom tag, not yet stored: "TI-" and a new UUID, an empty value;
+    // its first save writes it.
+    static pf::Ref<VXTagInfo> init();
     VXTagInfo(QString identification, QString value, bool builtIn)
         : identification_(std::move(identification)), value_(std::move(value)), builtIn_(builtIn) {}
 
     const QString& identification() const { return identification_; }
-    const QString& tagValue() const { return value_; }
+    // Empty once the record is deleted.
+    QString tagValue() const { return valid_ ? value_ : QString(); }
     void setTagValue(const QString& value);
     bool builtIn() const { return builtIn_; }
+    bool isValid() const { return valid_; }
 
-    // The icon, read once; none when the tag has no image or it cannot be
-    // decoded.
+    // The icon, read once; none when the tag has no image, it cannot be
+    // decoded or the record is deleted.
     VXImage* tagImage();
     bool hasValidImage() const;
-    // A new icon for the next save: PNG bytes, already squared by the caller.
-    void setNewImagePNGData(const QByteArray& png);
+    // A new icon for the next save: the image squared to 40 by 40 pixels.
+    void setTagImage(const VXImage* image);
+    // The image drawn to cover a 40 by 40 pixel square, centred, the
+    // overflow cut off; none when it cannot be drawn.
+    static pf::Ref<VXBitmapImageRep> cropAndResizeImage(const VXImage* image);
 
     // Writes a changed image, then a changed value, then tells the tag list
-    // changed. Raises for a built-in tag.
+    // changed; nothing when nothing changed. Raises for a built-in tag.
     void save();
     void deleteTag();
+    void invalidate();
 
     const char* className() const override { return "VXTagInfo"; }
 
@@ -42,7 +54,9 @@ private:
     QString identification_;
     QString value_;
     bool builtIn_;
+    bool valid_ = true;
     bool valueChanged_ = false;
+    bool imageChanged_ = false;
     QByteArray newImage_;
     bool imageLoaded_ = false;
     pf::Ref<VXImage> image_;

@@ -8,6 +8,7 @@
 #include "libraries/markers/VXMarkersManager.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
+#include "foundation/services/VXProcessSlot.h"
 #include "foundation/testing/LogCapture.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "platform/testing/TestSupport.h"
@@ -78,6 +79,22 @@ TEST_F(MarkerTest, AnEmptyLibraryShowsTheProgramsMarkersAndTellsOnce)
     EXPECT_EQ(shownColor(1), "243,240,123");
     EXPECT_EQ(shownColor(8), "177,195,215");
     EXPECT_TRUE(QDir(folder_).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(MarkerTest, AnObserverOfTheFirstLoadMayAskForTheSharedManager)
+{
+    VXProcessSlotsSnapshot processSlots;
+    VXMarkersManager::setConcreteSubclass(VXMarkersManagerConcrete::make);
+    auto* center = &pf::NotificationCenter::defaultCenter();
+    VXMarkersManager* seen = nullptr;
+    auto token = center->addObserver(VXMarkersManager::markersDidChangeNotificationName(), nullptr,
+                                     [&](const pf::Notification&) { seen = VXMarkersManager::sharedManager(); });
+    VXMarkersManager* shared = VXMarkersManager::sharedManager();
+    center->removeObserver(token);
+    EXPECT_EQ(seen, shared);
+    EXPECT_EQ(told_, 1);
+    EXPECT_EQ(shownNames(), kFactoryNames);
+    delete shared;
 }
 
 TEST_F(MarkerTest, EditsWriteOneFilePerMarkerAndSurviveARestart)

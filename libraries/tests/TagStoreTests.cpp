@@ -29,6 +29,18 @@ QByteArray tagStorePNG(int side)
     return VXImageCodec::shared()->dataWithBitmapFormatQuality(bitmap.get(), QStringLiteral("png"), 1);
 }
 
+pf::Ref<VXImage> tagStoreImage(int wide, int high)
+{
+    auto bitmap = VXBitmapImageRep::transparentBitmapWithPixelsWideHigh(wide, high, pf::Size{double(wide), double(high)});
+    // Red on the left half, blue on the right: the crop keeps the middle.
+    for (int y = 0; y < high; ++y)
+        for (int x = 0; x < wide; ++x)
+            reinterpret_cast<uint32_t*>(bitmap->bitmapData())[y * wide + x] = x < wide / 2 ? 0xFFFF0000u : 0xFF0000FFu;
+    QString error;
+    return VXImageCodec::shared()->imageWithDataExtension(
+        VXImageCodec::shared()->dataWithBitmapFormatQuality(bitmap.get(), QStringLiteral("png"), 1), QStringLiteral("png"), &error);
+}
+
 class TagStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -95,22 +107,108 @@ TEST_F(TagStoreTest, OnlyTagsWithAnImageGiveAnIconAndAChangeDropsTheCache)
 
     // Saved through its info: the new image is stored and the list told.
     auto info = VXTagInfo::initWithIdentificationTagValueBuiltIn("a", "plain", false);
-    info->setNewImagePNGData(tagStorePNG(8));
+    info->setTagImage(tagStoreImage(8, 8).get());
     const int before = told_;
     info->save();
     EXPECT_EQ(told_, before + 1);
-    EXPECT_EQ(store->tagImageForTagValue("plain"), nullptr);   // still the cached mapping
-    store->customTagsChanged();
+    // What was saved is what the icons follow at once, before the library's
+    // watch tells of the change.
     EXPECT_NE(store->tagImageForTagValue("plain"), nullptr);
+    info->setTagValue("renamed");
+    info->save();
+    EXPECT_EQ(store->tagImageForTagValue("plain"), nullptr);
+    EXPECT_NE(store->tagImageForTagValue("renamed"), nullptr);
 
     auto builtIn = VXTagInfo::initWithIdentificationTagValueBuiltIn("star", "star", true);
     EXPECT_THROW(builtIn->save(), pf::Exception);
     EXPECT_THROW(builtIn->deleteTag(), pf::Exception);
     info->deleteTag();
-    info->deleteTag();
+    EXPECT_EQ(info->tagValue(), QString());
+    EXPECT_EQ(info->tagImage(), nullptr);
+    info->setTagValue("again");
+    info->save();
+    info->deleteTag();   // a deleted record takes no more changes
+    store->deleteCustomTagWithIdentification("a");
     store->deleteCustomTagWithIdentification("b");
     EXPECT_EQ(log_.lines().filter("no item for tag info with id: a").size(), 1);
     EXPECT_TRUE(QDir(folder_).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+// What the preferences do with a tag: made, saved empty, named, given an
+// image, named again; each step is what a new start reads.
+TEST_F(TagStoreTest, ANewTagsValueAndImageAreReadBackAfterEachSave)
+{
+    VXTagManager* store = VXTagManager::sharedManager();
+    auto info = VXTagInfo::init();
+    EXPECT_TRUE(info->identification().startsWith("TI-"));
+    EXPECT_EQ(info->identification().size(), 3 + 36);
+    const QString id = info->identification();
+    auto valueOnDisk = [&] {
+        VXTagManager again;
+        for (const auto& other : again.allTagInfos())
+            if (other->identification() == id)
+                return other->tagValue();
+        return QStringLiteral("(none)");
+    };
+
+    int before = told_;
+    info->save();
+    EXPECT_EQ(told_, before + 1);
+    EXPECT_EQ(valueOnDisk(), "");
+    info->save();   // nothing changed: nothing written or told
+    EXPECT_EQ(told_, before + 1);
+
+    // The list reads the tags again after each save: the record of the row
+    // is a new one.
+    auto row = [&] {
+        for (const auto& other : store->allTagInfos())
+            if (other->identification() == id)
+                return other;
+        return pf::Ref<VXTagInfo>();
+    };
+    auto listed = row();
+    ASSERT_TRUE(listed);
+    listed->setTagValue("first");
+    listed->save();
+    EXPECT_EQ(valueOnDisk(), "first");
+    EXPECT_EQ(row()->tagValue(), "first");
+
+    listed = row();
+    listed->setTagImage(tagStoreImage(80, 40).get());
+    listed->setTagValue("second");
+    listed->save();
+    EXPECT_EQ(valueOnDisk(), "second");
+    auto image = store->customTagImageForTagIdentification(id);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelSize().width, VXTagInfo::kImageSide);
+    EXPECT_EQ(image->pixelSize().height, VXTagInfo::kImageSide);
+
+    listed = row();
+    listed->setTagValue("third");
+    listed->save();
+    EXPECT_EQ(valueOnDisk(), "third");
+    EXPECT_EQ(row()->tagValue(), "third");
+    EXPECT_TRUE(store->hasCustomTagImageForTagIdentification(id));
+    row()->deleteTag();
+}
+
+TEST_F(TagStoreTest, TheSquaredImageCoversTheSquareAndKeepsItsMiddle)
+{
+    auto square = VXTagInfo::cropAndResizeImage(tagStoreImage(80, 40).get());
+    ASSERT_TRUE(square);
+    EXPECT_EQ(square->pixelsWide(), 40);
+    EXPECT_EQ(square->pixelsHigh(), 40);
+    // 80 by 40 stays as it is and its middle half is kept: red, then blue.
+    EXPECT_EQ(square->pixelAt(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(square->pixelAt(19, 39), 0xFFFF0000u);
+    EXPECT_EQ(square->pixelAt(20, 0), 0xFF0000FFu);
+    EXPECT_EQ(square->pixelAt(39, 39), 0xFF0000FFu);
+    // A small tall image is scaled up to the width.
+    auto tall = VXTagInfo::cropAndResizeImage(tagStoreImage(4, 16).get());
+    ASSERT_TRUE(tall);
+    EXPECT_EQ(tall->pixelAt(10, 20) & 0xFFFF00FFu, 0xFFFF0000u);
+    EXPECT_EQ(tall->pixelAt(30, 20) & 0xFFFF00FFu, 0xFF0000FFu);
+    EXPECT_EQ(VXTagInfo::cropAndResizeImage(nullptr), nullptr);
 }
 
 TEST_F(TagStoreTest, AnItemWithoutAReadableValueIsLeftOut)

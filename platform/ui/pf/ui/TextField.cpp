@@ -32,34 +32,43 @@ private:
 
 TextField::TextField(const Rect& frame, const QString& text) : View(frame), edit_(new QLineEdit(nativeWidget()))
 {
-    focusWatcher_ = new TextFieldFocusWatcher(edit_, [this] {
-        if (didBeginEditing)
-            didBeginEditing();
-    });
+    focusWatcher_ = new TextFieldFocusWatcher(edit_, [this] { send(didBeginEditing); });
     edit_->installEventFilter(focusWatcher_);
     edit_->setText(text);
     edit_->setGeometry(0, 0, int(frame.size.width), int(frame.size.height));
-    QObject::connect(edit_, &QLineEdit::returnPressed, [this] {
-        if (action)
-            action();
-    });
-    QObject::connect(edit_, &QLineEdit::editingFinished, [this] {
-        if (didEndEditing)
-            didEndEditing();
-    });
-    QObject::connect(edit_, &QLineEdit::textEdited, [this] {
-        if (textDidChange)
-            textDidChange();
-    });
+    QObject::connect(edit_, &QLineEdit::returnPressed, [this] { send(action); });
+    QObject::connect(edit_, &QLineEdit::editingFinished, [this] { send(didEndEditing); });
+    QObject::connect(edit_, &QLineEdit::textEdited, [this] { send(textDidChange); });
 }
 
 // The line edit outlives this object (its widget goes with the view's): it
-// must not call back into it while it is taken down.
+// must not call back into it while it is taken down. When the field goes
+// from inside one of its own callbacks, the line edit is still in the
+// middle of handling the key or focus change that sent it: it is taken out
+// of the view and deleted once that handling is over.
 TextField::~TextField()
 {
     QObject::disconnect(edit_, nullptr, nullptr, nullptr);
     edit_->removeEventFilter(focusWatcher_);
     delete focusWatcher_;
+    if (*sending_ > 0) {
+        edit_->hide();
+        edit_->setParent(nullptr);
+        edit_->deleteLater();
+    }
+}
+
+void TextField::send(const std::function<void()>& callback)
+{
+    if (!callback)
+        return;
+    // The owner may destroy this field (and the callback with it) while the
+    // callback runs: a copy is called, and the count outlives the field.
+    std::function<void()> call = callback;
+    std::shared_ptr<int> sending = sending_;
+    ++*sending;
+    call();
+    --*sending;
 }
 
 QString TextField::stringValue() const { return edit_->text(); }

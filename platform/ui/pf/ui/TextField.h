@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 
@@ -39,7 +40,7 @@ public:
     // Sent when the user changed the text (not when it was set).
     std::function<void()> textDidChange;
     // Sent when editing ends: Return, or the focus leaving the field (Tab, a
-    // click elsewhere). It may not remove the field while it runs.
+    // click elsewhere). Any of these callbacks may remove the field.
     std::function<void()> didEndEditing;
     // Sent when the field takes the keyboard focus (a click or Tab into it,
     // or selectText).
@@ -48,7 +49,11 @@ public:
     void frameDidChange() override;
 
 private:
+    void send(const std::function<void()>& callback);
+
     QLineEdit* edit_;
+    // How many callbacks of this field are running.
+    std::shared_ptr<int> sending_ = std::make_shared<int>(0);
     QObject* focusWatcher_;
 };
 
