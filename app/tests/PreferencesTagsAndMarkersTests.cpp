@@ -34,6 +34,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -101,6 +102,9 @@ protected:
         VXMarkersManager::setConcreteSubclass(VXMarkersManagerConcrete::make);
         VXMarkersManager::sharedManager()->resetToDefaults();
         tagsFolder_ = home_.dataHome() + "/tarsin/Library/Tags";
+        // The shared tag store reads the folder of this test's home: one an
+        // earlier test made it with is let go.
+        forgetSharedTagFolder();
     }
     void TearDown() override
     {
@@ -108,6 +112,12 @@ protected:
         VXMarkersManager::sharedManager()->resetToDefaults();
         delete VXMarkersManager::sharedManager();
         slots_.reset();
+        forgetSharedTagFolder();
+    }
+    static void forgetSharedTagFolder()
+    {
+        VXTagManager::sharedManager()->setAssetAccessor(nullptr);
+        VXTagManager::sharedManager()->clearCache();
     }
     Controller& open()
     {
@@ -117,7 +127,14 @@ protected:
         return *controllers_.back();
     }
 
-    pftest::SandboxedHome home_;
+    // A library folder of this test's own. The settings stay where the
+    // process keeps them: the document's defaults are registered once, in
+    // the settings of the first configuration folder that asks.
+    struct DataHome {
+        QTemporaryDir folder;
+        pftest::ScopedEnvironment data{"XDG_DATA_HOME", folder.path() + QStringLiteral("/data")};
+        QString dataHome() const { return folder.path() + QStringLiteral("/data"); }
+    } home_;
     std::unique_ptr<VXProcessSlotsSnapshot> slots_;
     QString tagsFolder_;
     std::vector<std::unique_ptr<Controller>> controllers_;
