@@ -4,6 +4,7 @@
 // its front client alone.
 
 #include "ui/palettes/lists/VXListPalette.h"
+#include "ui/palettes/lists/VXListTPalette.h"
 
 #include "editing/text/attributes/VXEditUIProvider.h"
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
@@ -272,6 +273,22 @@ TEST_F(ListPalette, FollowsOnlyItsFrontClient)
     palette_.levelResetAction();
     type(palette_.positionField(Field::Margin), QStringLiteral("5"));
     EXPECT_EQ(other.stepsSent(), 1u);
+}
+
+TEST(ListTPalette, DescribesThePaletteAndKeepsItsSurface)
+{
+    VXListTPalette& palette = VXListTPalette::sharedPalette();
+    EXPECT_EQ(palette.paletteIdentification(), "list");
+    EXPECT_EQ(palette.paletteIconBaseName(), "palette_icon_list");
+    EXPECT_EQ(palette.paletteTitle(), "List");
+    ASSERT_EQ(palette.paletteSurfaces().size(), 1u);
+    EXPECT_EQ(palette.currentSurface(), VXListPalette::sharedPalette().paletteSurface());
+    palette.setSelectedSurfaceIndex(0);
+    EXPECT_EQ(pf::UserDefaults::standard()->integerForKey(VXListTPaletteSelectedSurfaceKey), 0);
+    palette.setPaletteEnabled(false);
+    EXPECT_FALSE(VXListPalette::sharedPalette().isPaletteEnabled());
+    palette.setPaletteEnabled(true);
+    EXPECT_TRUE(VXListPalette::sharedPalette().isPaletteEnabled());
 }
 
 } // namespace
