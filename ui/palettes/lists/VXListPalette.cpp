@@ -125,7 +125,7 @@ void VXListPalette::buildSurface()
     auto field = [this](double row, double x, double width, std::function<void()> action) {
         auto* made = static_cast<pf::ui::TextField*>(
             surface_->addSubview(std::make_unique<pf::ui::TextField>(lspRowRect(row, x, width))));
-        made->action = action;
+        // Return ends the editing too: one signal, so one step per entry.
         made->didEndEditing = action;
         return made;
     };
@@ -204,7 +204,7 @@ void VXListPalette::adjustForClient(VXListAttributesUIClient* client)
     showPosition(positions_[int(PositionField::Symbol)], level->symbolPosition());
     symbolType_->setNumbericNotationType(VXNumericNotationType::numericNotationTypeWithValue(level->symbolType()));
     symbolFormat_->setListSymbolFormatType(VXListSymbolFormatType::listSymbolFormatTypeWithValue(level->symbolFormat()));
-    startAt_->setStringValue(QString::number(styleEditor ? 1 : startAt));
+    showText(startAt_, QString::number(styleEditor ? 1 : startAt));
 }
 
 void VXListPalette::setLevelControlsEnabled(bool enabled)
@@ -221,12 +221,24 @@ void VXListPalette::showNeutralValues()
         showPosition(field, 0);
     symbolType_->setNumbericNotationType(VXNumericNotationType::numericNotationTypeWithValue(0));
     symbolFormat_->setListSymbolFormatType(VXListSymbolFormatType::listSymbolFormatTypeWithValue(0));
-    startAt_->setStringValue(QStringLiteral("1"));
+    showText(startAt_, QStringLiteral("1"));
 }
 
 void VXListPalette::showPosition(pf::ui::TextField* field, double points)
 {
-    field->setStringValue(formatter_->stringForObjectValue(VXFloat::floatWithNumber(points).get()));
+    showText(field, formatter_->stringForObjectValue(VXFloat::floatWithNumber(points).get()));
+}
+
+void VXListPalette::showText(pf::ui::TextField* field, const QString& text)
+{
+    field->setStringValue(text);
+    shownText_[field] = text;
+}
+
+bool VXListPalette::isUnchanged(const pf::ui::TextField* field) const
+{
+    const auto it = shownText_.find(field);
+    return it != shownText_.end() && it->second == field->stringValue();
 }
 
 void VXListPalette::adjustToDirection(bool rtl)
@@ -294,7 +306,8 @@ std::optional<double> VXListPalette::typedPosition(const pf::ui::TextField* fiel
 
 void VXListPalette::positionAction(PositionField which)
 {
-    if (!frontClient_ || !paletteEnabled_)
+    // Leaving a field without typing in it changes nothing.
+    if (!frontClient_ || !paletteEnabled_ || isUnchanged(positions_[int(which)]))
         return;
     const std::optional<double> points = typedPosition(positions_[int(which)]);
     if (!points) {
@@ -327,7 +340,7 @@ void VXListPalette::symbolFormatAction()
 
 void VXListPalette::startAtAction()
 {
-    if (!frontClient_ || !paletteEnabled_ || frontClient_->isStyleEditorWindow())
+    if (!frontClient_ || !paletteEnabled_ || frontClient_->isStyleEditorWindow() || isUnchanged(startAt_))
         return;
     const std::optional<int64_t> start = lspTypedInteger(startAt_->stringValue());
     if (!start) {

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace pf::ui {
 class TextField;
@@ -85,6 +86,9 @@ private:
     void setLevelControlsEnabled(bool enabled);
     void sendOverride(const pf::Ref<VXListLevelAttributesOverride>& levelOverride);
     void showPosition(pf::ui::TextField* field, double points);
+    void showText(pf::ui::TextField* field, const QString& text);
+    // The field still reads what the palette last wrote into it.
+    bool isUnchanged(const pf::ui::TextField* field) const;
     // A position typed in the user's unit, in points; none when unreadable.
     std::optional<double> typedPosition(const pf::ui::TextField* field) const;
 
@@ -102,4 +106,5 @@ private:
     VXNumericNotationTypePopup* symbolType_ = nullptr;
     VXListSymbolFormatTypePopup* symbolFormat_ = nullptr;
     pf::ui::TextField* startAt_ = nullptr;
+    std::unordered_map<const pf::ui::TextField*, QString> shownText_;
 };

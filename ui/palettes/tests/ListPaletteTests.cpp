@@ -80,10 +80,11 @@ protected:
         if (storedUnit_)
             pf::UserDefaults::standard()->setObjectForKey(storedUnit_, VXDefaultUnitsKey);
     }
+    // Types the text into the field and ends editing, as Return or leaving it does.
     void type(pf::ui::TextField* field, const QString& text)
     {
         field->setStringValue(text);
-        field->action();
+        field->didEndEditing();
     }
     float shown(Field field) { return palette_.positionField(field)->floatValue(); }
     // Every control but the level buttons is off and shows the neutral values.
@@ -193,6 +194,15 @@ TEST_F(ListPalette, EachLevelControlSendsAnOverrideOfItsValueAlone)
 
     type(palette_.startAtField(), QStringLiteral("12"));
     EXPECT_EQ(client_.starts, (std::vector<int64_t>{12}));
+}
+
+TEST_F(ListPalette, LeavingAFieldUnchangedSendsNothing)
+{
+    palette_.registerFrontListAttributesUIClient(&client_);
+    for (Field field : {Field::Margin, Field::Indent, Field::Symbol})
+        palette_.positionField(field)->didEndEditing();
+    palette_.startAtField()->didEndEditing();
+    EXPECT_EQ(client_.stepsSent(), 0u);
 }
 
 TEST_F(ListPalette, PositionsAreTypedInTheUsersUnit)
