@@ -122,9 +122,18 @@ class VXListStyle;
 
 class VXListLevelAttributesOverride;
 
+class VXListLevelAttributes;
+
 class VXListAttributesUIClient {
 public:
     virtual ~VXListAttributesUIClient() = default;
+    // The level of the paragraph at the selection, none outside a list; the
+    // list's start number and the paragraph's direction through the
+    // out-arguments that are given.
+    virtual pf::Ref<VXListLevelAttributes> getCurrentListLevelAttributesAndStartAtIndexIsRTL(int64_t* startAt,
+                                                                                           bool* isRTL) const = 0;
+    // A style editor edits levels only: its lists have no start number.
+    virtual bool isStyleEditorWindow() const = 0;
     virtual void setCurrentListLevelOverride(VXListLevelAttributesOverride* levelOverride) = 0;
     virtual void incrementListLevel() = 0;
     virtual void decrementListLevel() = 0;

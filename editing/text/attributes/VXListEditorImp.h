@@ -46,13 +46,14 @@ public:
     void resetListLevelToLevelZero() override { changeCurrentListLevel(0); }
     // None outside a list; the start number and direction through the
     // out-arguments that are given.
-    pf::Ref<VXListLevelAttributes> getCurrentListLevelAttributesAndStartAtIndexIsRTL(int64_t* startAt, bool* isRTL) const;
+    pf::Ref<VXListLevelAttributes> getCurrentListLevelAttributesAndStartAtIndexIsRTL(int64_t* startAt,
+                                                                                   bool* isRTL) const override;
     bool getIsRTL() const override;
     // -1 outside a list.
     int64_t getStartAtIndex() const override;
     void setCurrentListLevelOverride(VXListLevelAttributesOverride* levelOverride) override;
     void setCurrentListStartAtIndex(int64_t startAt) override;
-    bool isStyleEditorWindow() const { return false; }
+    bool isStyleEditorWindow() const override { return false; }
 
     // ---- list style manager ----
     pf::Ref<pf::Array> getSelectedListStyles(pf::Ref<pf::Array>* overridden) override;
