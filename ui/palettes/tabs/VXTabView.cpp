@@ -8,7 +8,11 @@
 #include "pf/ui/Events.h"
 #include "pf/ui/TrackingLoop.h"
 
+#include <QRegion>
+#include <QWidget>
+
 #include <algorithm>
+#include <cmath>
 
 VXTabView::VXTabView(const pf::Rect& frame) : pf::ui::View(frame) {}
 
@@ -69,6 +73,7 @@ void VXTabView::selectItem(VXTabViewItem* item)
         if (std::unique_ptr<pf::ui::View> content = item->takeView()) {
             content->setFrame(contentRect());
             addSubview(std::move(content));
+            keepShownContentOffButtons();
         }
     }
     setNeedsDisplay();
@@ -117,6 +122,28 @@ void VXTabView::positionItemButtons()
     const std::vector<VXTabViewItem*> visible = visibleItems();
     for (size_t index = 0; index < visible.size(); ++index)
         visible[index]->setButtonRect(buttonRectForButtonIndex(index, visible.size()), index == 0);
+    keepShownContentOffButtons();
+}
+
+void VXTabView::keepShownContentOffButtons()
+{
+    pf::ui::View* content = selectedItem_ ? selectedItem_->view() : nullptr;
+    if (!content || content->superview() != this)
+        return;
+    QWidget* widget = content->nativeWidget();
+    const pf::Rect frame = content->frame();
+    const pf::Rect under = pf::rectIntersection(buttonsRect(), frame);
+    if (pf::rectIsNull(under) || pf::rectIsEmpty(under)) {
+        widget->clearMask();
+        return;
+    }
+    // Widget pixels run down from the content's top edge.
+    const int left = int(std::floor(under.origin.x - frame.origin.x));
+    const int right = int(std::ceil(pf::maxX(under) - frame.origin.x));
+    const int top = int(std::floor(pf::maxY(frame) - pf::maxY(under)));
+    const int bottom = int(std::ceil(pf::maxY(frame) - under.origin.y));
+    const QRect whole(0, 0, int(std::ceil(frame.size.width)), int(std::ceil(frame.size.height)));
+    widget->setMask(QRegion(whole).subtracted(QRegion(left, top, right - left, bottom - top)));
 }
 
 VXTabViewItem* VXTabView::buttonItemAt(pf::Point point) const

@@ -96,6 +96,10 @@ protected:
 
 private:
     VXTabViewItem* buttonItemAt(pf::Point point) const;
+    // The content's top edge reaches under the button row: the part of its
+    // widget there is cut away, so that presses there reach the buttons and
+    // the content does not paint over them.
+    void keepShownContentOffButtons();
 
     VXTabViewDelegate* delegate_ = nullptr;
     std::vector<std::unique_ptr<VXTabViewItem>> items_;

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cairo.h>
 
@@ -179,11 +180,15 @@ struct TabWindow {
         uitest::settle();
     }
     // Presses at the first point (view coordinates), moves through the
-    // others and releases at the last.
+    // others and releases at the last, sent to the window so that it goes
+    // to whichever view is under the pointer.
     void click(std::vector<pf::Point> points)
     {
-        QWidget* w = view->nativeWidget();
-        const auto widgetPoint = [](pf::Point p) { return QPoint(int(p.x), int(100 - p.y)); };
+        QWidget* top = view->nativeWidget()->window();
+        QWindow* w = top->windowHandle();
+        const auto widgetPoint = [this, top](pf::Point p) {
+            return view->nativeWidget()->mapTo(top, QPoint(int(p.x), int(100 - p.y)));
+        };
         int delay = 30;
         for (size_t i = 1; i < points.size(); ++i) {
             const QPoint p = widgetPoint(points[i]);
@@ -240,9 +245,10 @@ TEST(TabViewClicks, AReleaseAwayFromThePressedButtonOrOnTheSelectedOneTellsNothi
     }
     EXPECT_TRUE(w.delegate.told.empty());
 
-    // A hidden tab's place belongs to the next button.
+    // A hidden tab's place belongs to the next button, down to its
+    // bottom edge over the content.
     w.view->itemWithIdentifier("oddTab")->setVisible(false);
-    w.click({{125, 85}});
+    w.click({{125, 76}});
     EXPECT_EQ(w.delegate.told, (std::vector<QString>{"evenTab"}));
 }
 
