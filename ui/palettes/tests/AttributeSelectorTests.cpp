@@ -216,6 +216,7 @@ TEST_F(AttributeSelector, PaddingMarksAreDrawnInTheSelectedOrPlainColourAndDimme
 
     selector.setEnabled(false);
     const auto disabled = drawnSelector(selector);
+    ASSERT_NE(colorSwatch(18, VXInterfaceColorDimmed), selected);
     EXPECT_EQ(selectorPixel(*disabled, 22, 33), colorSwatch(18, VXInterfaceColorDimmed));
     EXPECT_EQ(selectorPixel(*disabled, 22, 8), colorSwatch(19, VXInterfaceColorDimmed));
 }
