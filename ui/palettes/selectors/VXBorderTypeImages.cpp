@@ -86,7 +86,7 @@ void drawDiagonalCell(pf::GraphicsContext& c, const pf::Rect& r, bool ascending)
         strokeLine(c, {x, maxY}, {maxX, y}, true);
 }
 
-void draw(pf::GraphicsContext& c, const pf::Rect& r, BorderPicture kind)
+void drawBorderPicture(pf::GraphicsContext& c, const pf::Rect& r, BorderPicture kind)
 {
     if (kind == BorderPicture::AscendingDiagonal || kind == BorderPicture::DescendingDiagonal)
         drawDiagonalCell(c, r, kind == BorderPicture::AscendingDiagonal);
@@ -114,7 +114,7 @@ std::shared_ptr<const VXControlImage> VXBorderTypeImageNamed(const QString& name
             map[QStringLiteral("style_border_type_selector_") + QString::fromLatin1(suffix)] =
                 std::make_shared<VXControlImage>(pf::Size{kSide, kSide},
                                                  [kind = kind](pf::GraphicsContext& c, const pf::Rect& r) {
-                                                     draw(c, r, kind);
+                                                     drawBorderPicture(c, r, kind);
                                                  });
         return map;
     }();
