@@ -11,6 +11,7 @@
 #include "model/attributes/colors/VXFColorGraphics.h"
 
 #include "pf/GraphicsContext.h"
+#include "pf/ui/Appearance.h"
 #include "pf/ui/Events.h"
 #include "pf/ui/Window.h"
 
@@ -219,6 +220,28 @@ TEST_F(AttributeSelector, PaddingMarksAreDrawnInTheSelectedOrPlainColourAndDimme
     ASSERT_NE(colorSwatch(18, VXInterfaceColorDimmed), selected);
     EXPECT_EQ(selectorPixel(*disabled, 22, 33), colorSwatch(18, VXInterfaceColorDimmed));
     EXPECT_EQ(selectorPixel(*disabled, 22, 8), colorSwatch(19, VXInterfaceColorDimmed));
+}
+
+TEST_F(AttributeSelector, EverySelectorDrawsInTheDarkColoursInTheDarkAppearance)
+{
+    VXCornerRadiusCornerSelector corners(pf::makeRect(0, 0, 50, 40));
+    VXOuterPaddingEdgeSelector padding(pf::makeRect(0, 0, 45, 45));
+    VXTableStyleBorderTypeSelector borders(pf::makeRect(0, 0, 250, 25));
+    corners.reset();
+    padding.reset();
+    pf::ui::Appearance::setDarkOverride(true);
+    const auto corner = drawnSelector(corners), pad = drawnSelector(padding), border = drawnSelector(borders);
+    pf::ui::Appearance::clearOverride();
+    ASSERT_NE(colorSwatch(18, VXInterfaceColorDark), colorSwatch(18));
+    EXPECT_EQ(selectorPixel(*corner, 1, 28), colorSwatch(18, VXInterfaceColorDark));
+    EXPECT_EQ(selectorPixel(*pad, 22, 33), colorSwatch(18, VXInterfaceColorDark));
+    EXPECT_EQ(selectorPixel(*pad, 16, 20), colorSwatch(20, VXInterfaceColorDark));
+    // The first picture's bottom line, unselected, over the segment's frame.
+    ASSERT_NE(colorSwatch(34, VXInterfaceColorDark), colorSwatch(34));
+    EXPECT_NE(selectorPixel(*border, 12, 5), selectorPixel(*drawnSelector(borders), 12, 5));
+    auto alone = pf::GraphicsContext::createImage(250, 25);
+    borders.drawAttributeElementForAttributeMask(*alone, BorderType::OuterHorizontal, false, true, true);
+    EXPECT_EQ(selectorPixel(*alone, 12, 5), colorSwatch(34, VXInterfaceColorDark));
 }
 
 TEST_F(AttributeSelector, CornerMarksAreDrawnAlongTheTwoSidesOfTheirCorner)
