@@ -1,5 +1,6 @@
 #include "ui/controls/images/VXControlImage.h"
 #include "ui/controls/images/VXBottomBarImages.h"
+#include "ui/controls/images/VXMarkerFilterImages.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "ui/controls/drawing/VXControlDrawing.h"
@@ -314,6 +315,9 @@ const Registry& registry()
         Registry r;
         add(r, "tab_cursor_move", {16, 16}, drawMoveTabCursor);
         add(r, "TemplateIcon", {128, 128}, drawTemplateIcon);
+        add(r, VXMarkerFilterColorMaskName, VXMarkerFilterImageSize(), [](pf::GraphicsContext& c, const pf::Rect& rect) {
+            VXDrawMarkerFilterImage(c, VXMarkerFilterColorMaskName, rect, 0);
+        });
         // Light symbols are dark gray, their dark variants light gray.
         for (bool dark : {false, true}) {
             const QString suffix = dark ? "~dark" : "";
@@ -356,6 +360,10 @@ const Registry& registry()
             for (const auto& [name, size] : VXBottomBarImageNames())
                 add(r, name + suffix, size, [level, name = name](pf::GraphicsContext& c, const pf::Rect& rect) {
                     VXDrawBottomBarImage(c, name, rect, level);
+                });
+            for (const QString& name : VXMarkerFilterImageNames())
+                add(r, name + suffix, VXMarkerFilterImageSize(), [level, name](pf::GraphicsContext& c, const pf::Rect& rect) {
+                    VXDrawMarkerFilterImage(c, name, rect, level);
                 });
             for (bool rtl : {false, true})
                 add(r, QString("table_direction_") + (rtl ? "rtl" : "ltr") + suffix, {18, 14},
