@@ -106,7 +106,8 @@ void VXParagraphAttributesUIController::buildSurface()
     auto field = [this](double row, double x, double width, std::function<void()> action) {
         auto* made = static_cast<pf::ui::TextField*>(
             surface_->addSubview(std::make_unique<pf::ui::TextField>(insppRowRect(row, x, width))));
-        made->action = action;
+        // Return ends the editing as well: the value is sent once, when the
+        // editing ends, so that it makes one step of the editor's undo.
         made->didEndEditing = action;
         return made;
     };

@@ -30,6 +30,9 @@
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"
 
+#include <QLineEdit>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -89,7 +92,7 @@ protected:
     void type(pf::ui::TextField* field, const QString& text)
     {
         field->setStringValue(text);
-        field->action();
+        field->didEndEditing();
     }
     const pf::Object* lastSent(const QString& key) const
     {
@@ -424,3 +427,17 @@ TEST(ParagraphTPalette, DescribesThePaletteAndKeepsItsSurface)
 }
 
 } // namespace
+
+// Return in a field ends its editing too: the typed value goes to the
+// paragraph once, one step of the editor's undo.
+TEST_F(ParagraphInspector, ReturnInAFieldSendsItsValueOnce)
+{
+    QLineEdit* edit = controller_.spaceAboveField()->nativeWidget()->findChild<QLineEdit*>();
+    ASSERT_TRUE(edit);
+    client_.sent.clear();
+    edit->setText(QString());
+    QTest::keyClicks(edit, "18");
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(client_.sent.size(), 1u);
+    EXPECT_EQ(lastFloat(xml_space_above), 18);
+}
