@@ -14,7 +14,12 @@
 #include "ui/palettes/paragraph/VXParagraphStepper.h"
 
 #include "pf/Number.h"
+#include "pf/ui/Events.h"
 #include "pf/ui/TextField.h"
+#include "pf/ui/Window.h"
+
+#include <QApplication>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +82,40 @@ std::unique_ptr<pf::ui::View> VXTextBoxEditPopover::popoverContentView()
 }
 
 void VXTextBoxEditPopover::willShowPopover() { adjustToTextBox(textbox()); }
+
+void VXTextBoxEditPopover::didShowPopover()
+{
+    VXPopoverWindow* window = popover() ? popover()->popoverWindow() : nullptr;
+    if (!window)
+        return;
+    // The popover window closes on Return; a field takes it first.
+    auto closing = window->window().keyEquivalent;
+    window->window().keyEquivalent = [this, closing](const pf::ui::KeyEvent& event) {
+        const bool isReturn = event.key == pf::ui::Key::Return || event.key == pf::ui::Key::Enter;
+        if (isReturn && endEditingOfFocusedField())
+            return true;
+        return closing ? closing(event) : false;
+    };
+}
+
+bool VXTextBoxEditPopover::endEditingOfFocusedField()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    for (auto& [field, action] : fieldActions_) {
+        QWidget* widget = field->nativeWidget();
+        if (widget == focus || widget->isAncestorOf(focus)) {
+            focus->clearFocus();
+            if (field->stringValue() != shownTexts_[field]) {
+                shownTexts_[field] = field->stringValue();
+                action();
+            }
+            return true;
+        }
+    }
+    return false;
+}
 
 void VXTextBoxEditPopover::willCallCompletion() { adjustToTextBox(textbox()); }
 

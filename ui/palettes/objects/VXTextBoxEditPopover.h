@@ -45,6 +45,8 @@ public:
     std::unique_ptr<pf::ui::View> popoverContentView() override;
     pf::ui::View* editorView() const { return editorView_; }
     void willShowPopover() override;
+    // Return in a field ends its editing and leaves the popover open.
+    void didShowPopover() override;
     void willCallCompletion() override;
 
     // Fills every control from the box.
@@ -107,6 +109,8 @@ private:
     // Runs the action of every field whose text differs from what it shows.
     void endEditing();
     void selectPlacementColumn(int column, bool enabled);
+    // Ends the editing of the field that has the keyboard focus; false when none has.
+    bool endEditingOfFocusedField();
 
     bool applyingChange_ = false;
     std::unique_ptr<pf::ui::View> ownedEditorView_;

@@ -22,6 +22,12 @@
 
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include "pf/ui/Window.h"
+
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -431,6 +437,53 @@ TEST_F(TextBoxEditPopover, ControlsSitApart)
         for (const auto& each : pane->subviews())
             EXPECT_TRUE(inside(each->frame(), makeRect(0, 0, popover_->wrapAroundPane()->frame().size.width,
                                                         popover_->wrapAroundPane()->frame().size.height)));
+}
+
+// Shown over a window as its opener shows it, worked by pointer and keys.
+TEST_F(TextBoxEditPopover, WorksWhenShown)
+{
+    pf::ui::Window window(makeRect(100, 100, 500, 400), pf::ui::Window::Titled);
+    pf::ui::View* parent = window.setContentView(std::make_unique<pf::ui::View>(makeRect(0, 0, 500, 400)));
+    window.makeKeyAndShow();
+    uitest::settle();
+
+    VXTextBoxEditPopover popover;
+    int completions = 0;
+    popover.setGraphicObject(box_.get());
+    popover.setIsAllowedToFloat(true);
+    popover.setApplyBlock([this](VXGraphicObjectEditPopover& sender) {
+        applied_.push_back(pf::as<VXTextBox>(sender.graphicObject()->copyGraphicObject()));
+    });
+    popover.setCompletionBlock([&](VXPopoverController&) { ++completions; });
+    popover.setFocusRectGetterBlock([](VXPopoverController&) { return makeRect(200, 200, 10, 10); });
+    popover.showInParent(parent);
+    uitest::settle();
+    ASSERT_TRUE(popover.popover()->isShown());
+    EXPECT_EQ(popover.width()->floatValue(), 100.f) << "filled before showing";
+
+    QWidget* checkbox = popover.causesWrapCheckbox()->nativeWidget();
+    // The button tracks the press until the release comes.
+    const QPoint point(6, checkbox->height() / 2);
+    QTimer::singleShot(30, checkbox, [checkbox, point] { QTest::mouseRelease(checkbox, Qt::LeftButton, Qt::NoModifier, point); });
+    QTest::mousePress(checkbox, Qt::LeftButton, Qt::NoModifier, point);
+    uitest::settle(0.1);
+    ASSERT_EQ(applied_.size(), 1u);
+    EXPECT_EQ(applied_[0]->wrapAroundType()->value(), 0);
+
+    popover.width()->selectText();
+    QWidget* field = popover.width()->nativeWidget()->focusWidget();
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, QStringLiteral("80"));
+    QTest::keyClick(field, Qt::Key_Return);
+    uitest::settle();
+    ASSERT_EQ(applied_.size(), 2u) << "Return ends the entry once";
+    EXPECT_EQ(applied_[1]->frameSize().width, 80.0);
+    EXPECT_TRUE(popover.popover()->isShown()) << "Return keeps the popover open";
+
+    popover.dismiss();
+    uitest::settle();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(applied_.size(), 2u) << "closing writes nothing";
 }
 
 } // namespace
