@@ -18,6 +18,7 @@
 #include "ui/palettes/paragraph/VXParagraphStepper.h"
 
 #include "pf/UserDefaults.h"
+#include "pf/GraphicsContext.h"
 #include "pf/ui/TextField.h"
 
 #include "platform/ui/testing/UiTestApplication.h"
@@ -27,6 +28,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+#include <cairo.h>
 
 #include <gtest/gtest.h>
 
@@ -437,6 +440,25 @@ TEST_F(TextBoxEditPopover, ControlsSitApart)
         for (const auto& each : pane->subviews())
             EXPECT_TRUE(inside(each->frame(), makeRect(0, 0, popover_->wrapAroundPane()->frame().size.width,
                                                         popover_->wrapAroundPane()->frame().size.height)));
+}
+
+// The separator line is drawn between the side margins, nothing beside it.
+TEST_F(TextBoxEditPopover, DrawsTheSeparatorBetweenTheMargins)
+{
+    open(false);
+    pf::ui::View* separator = popover_->popoverSeparator();
+    std::unique_ptr<pf::GraphicsContext> image = popover_->editorView()->drawIntoImage();
+    cairo_surface_t* surface = cairo_get_target(image->cairoContext());
+    cairo_surface_flush(surface);
+    const int rows = cairo_image_surface_get_height(surface);
+    // Alpha at a point of the view, whose y grows upwards.
+    auto alphaAt = [&](int x, int yUp) {
+        return cairo_image_surface_get_data(surface)[(rows - 1 - yUp) * cairo_image_surface_get_stride(surface) + x * 4 + 3];
+    };
+    const int y = int(separator->frame().origin.y);
+    EXPECT_GT(alphaAt(int(VXTextBoxEditPopover::kWidth / 2), y), 0);
+    EXPECT_EQ(alphaAt(4, y), 0);
+    EXPECT_EQ(alphaAt(int(VXTextBoxEditPopover::kWidth) - 4, y), 0);
 }
 
 // Shown over a window as its opener shows it, worked by pointer and keys.
