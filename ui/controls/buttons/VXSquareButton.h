@@ -18,6 +18,7 @@ public:
     void setIsRTL(bool rtl);
     void setIsToggle(bool toggle);
     void setToggleState(bool state);
+    bool toggleState() const { return toggleState_; }
     void setImageBaseName(const QString& name);
     // The base name of an image named "name~variant…": its part before "~".
     void setImageBaseNameFromImageName(const QString& imageName);
