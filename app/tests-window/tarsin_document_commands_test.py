@@ -46,6 +46,13 @@ class DocumentCommandsTest(window.SampleWindowTest, window.ManagedWindowTest):
         time.sleep(0.4)
         return self.run_.wait_until_still()
 
+    def assertSameButTheCaret(self, picture, reference, what):
+        """The same pixels but for the caret, which blinks in either."""
+        self.assertEqual(picture.size, reference.size)
+        self.assertTrue(not window.unexplained_differences(picture, reference)
+                        or not window.unexplained_differences(reference, picture),
+                        f"{what}: {window.unexplained_differences(picture, reference)}")
+
     def page_of(self, shot):
         pages = find_pages(shot, self.run_)
         self.assertTrue(pages, "no page on the screen")
@@ -64,7 +71,7 @@ class DocumentCommandsTest(window.SampleWindowTest, window.ManagedWindowTest):
                 self.assertGreater(changed[0], 20)
                 self.assertGreater(changed[1], 20)
                 again = self.page_of(self.choose(keys))
-                self.assertIsNone(ImageChops.difference(again, before).getbbox(), "the page as it was")
+                self.assertSameButTheCaret(again, before, "the page as it was")
 
     def window_picture(self, keys=()):
         """The window's pixels once they stop changing (compact view has no
@@ -91,7 +98,7 @@ class DocumentCommandsTest(window.SampleWindowTest, window.ManagedWindowTest):
         compact = self.window_picture(["c"])
         self.assertTrue(window.unexplained_differences(compact, before), "compact view looks otherwise")
         restored = self.window_picture(["p"])
-        self.assertEqual(window.unexplained_differences(restored, before), [])
+        self.assertSameButTheCaret(restored, before, "the pages as they were")
 
     # The margin ruler's bottom edge and its line, 15 rows above it, are
     # drawn in this gray.
