@@ -72,7 +72,7 @@ inline std::vector<int32_t> valuesOf(const pf::Array* markers)
     return values;
 }
 
-inline pf::Ref<pf::Array> arrayOf(std::initializer_list<int32_t> values)
+inline pf::Ref<pf::Array> markerArrayOf(std::initializer_list<int32_t> values)
 {
     auto array = pf::MutableArray::create();
     for (int32_t v : values)
@@ -82,7 +82,7 @@ inline pf::Ref<pf::Array> arrayOf(std::initializer_list<int32_t> values)
 
 // Red, green, blue and alpha (premultiplied, as stored) at a pixel, y
 // growing upwards.
-inline std::array<int, 4> pixelAt(pf::GraphicsContext& image, int x, int yUp)
+inline std::array<int, 4> markerPixelAt(pf::GraphicsContext& image, int x, int yUp)
 {
     cairo_surface_t* surface = cairo_get_target(image.cairoContext());
     cairo_surface_flush(surface);
@@ -94,7 +94,7 @@ inline std::array<int, 4> pixelAt(pf::GraphicsContext& image, int x, int yUp)
 
 inline RGB rgbAt(pf::GraphicsContext& image, int x, int yUp)
 {
-    const auto p = pixelAt(image, x, yUp);
+    const auto p = markerPixelAt(image, x, yUp);
     return {p[0], p[1], p[2]};
 }
 

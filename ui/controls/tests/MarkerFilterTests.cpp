@@ -85,11 +85,11 @@ TEST(MarkerFilter, TogglingAppendsOrRemovesAndAnEmptySetTakesTheMarkerAlone)
     };
     const Case cases[] = {
         {"no set", nullptr, 3, {3}},
-        {"an empty set", arrayOf({}), 0, {0}},
-        {"a new marker goes last", arrayOf({3}), 5, {3, 5}},
-        {"the first one again goes", arrayOf({3, 5}), 3, {5}},
-        {"the last one again leaves the set empty", arrayOf({5}), 5, {}},
-        {"none is a marker like the others", arrayOf({8, 0, 1}), 0, {8, 1}},
+        {"an empty set", markerArrayOf({}), 0, {0}},
+        {"a new marker goes last", markerArrayOf({3}), 5, {3, 5}},
+        {"the first one again goes", markerArrayOf({3, 5}), 3, {5}},
+        {"the last one again leaves the set empty", markerArrayOf({5}), 5, {}},
+        {"none is a marker like the others", markerArrayOf({8, 0, 1}), 0, {8, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,7 +105,7 @@ TEST(MarkerFilter, TheMenuListsAnyOrNoMarkerThenTheNineUnderTheUsersNamesWithThe
     uitest::application();
     TestMarkers markers;
     VXMarkerFilter filter(makeRect(0, 0, 28, 22));
-    filter.setMarkerSet(arrayOf({5, 0}));
+    filter.setMarkerSet(markerArrayOf({5, 0}));
     auto menu = filter.popupMenu();
     const auto& items = menu->items();
     ASSERT_EQ(items.size(), 11u);
@@ -144,8 +144,8 @@ TEST(MarkerFilter, ASwatchIsTheColourInsideAHalfWhiteBorderHalfBlackInTheDark)
         SCOPED_TRACE(dark);
         pf::ui::Appearance::setDarkOverride(dark);
         auto swatch = VXMarkerFilter::markerImageForMarkerType(marker(2));
-        EXPECT_EQ(pixelAt(*swatch, 1, 1), (std::array<int, 4>{dark ? 0 : 128, dark ? 0 : 128, dark ? 0 : 128, 128}));
-        EXPECT_EQ(pixelAt(*swatch, 38, 18)[3], 128);
+        EXPECT_EQ(markerPixelAt(*swatch, 1, 1), (std::array<int, 4>{dark ? 0 : 128, dark ? 0 : 128, dark ? 0 : 128, 128}));
+        EXPECT_EQ(markerPixelAt(*swatch, 38, 18)[3], 128);
         EXPECT_EQ(rgbAt(*swatch, 2, 2), testColor(2));
         EXPECT_EQ(rgbAt(*swatch, 37, 17), testColor(2));
     }
@@ -217,16 +217,16 @@ TEST(MarkerFilter, TheFunnelShowsTheSetAndIsFilledWithTheFirstMarkersColour)
         auto image = filter.drawIntoImage();
         if (c.fillMarker) {
             EXPECT_EQ(rgbAt(*image, kInsideX, kInsideY), testColor(c.fillMarker));
-            EXPECT_EQ(pixelAt(*image, kInsideX, kInsideY)[3], 255);
+            EXPECT_EQ(markerPixelAt(*image, kInsideX, kInsideY)[3], 255);
         } else {
-            EXPECT_EQ(pixelAt(*image, kInsideX, kInsideY)[3], 0);
+            EXPECT_EQ(markerPixelAt(*image, kInsideX, kInsideY)[3], 0);
         }
         // The funnel itself is drawn over the colour, in grey.
-        const auto stem = pixelAt(*image, kStemX, kStemY);
+        const auto stem = markerPixelAt(*image, kStemX, kStemY);
         EXPECT_EQ(stem[3], 255);
         EXPECT_EQ(stem[0], stem[1]);
         EXPECT_EQ(stem[1], stem[2]);
-        EXPECT_EQ(pixelAt(*image, 0, 0)[3], 0) << "drawn outside its picture";
+        EXPECT_EQ(markerPixelAt(*image, 0, 0)[3], 0) << "drawn outside its picture";
     }
     // In the dark the funnel is light.
     pf::ui::Appearance::setDarkOverride(false);
@@ -246,10 +246,10 @@ TEST(MarkerFilter, IsDrawnAtHalfOpacityWhenDisabledOrInABackgroundWindow)
     pf::ui::Window front(makeRect(400, 100, 100, 60), pf::ui::Window::Titled);
     auto* filter = static_cast<VXMarkerFilter*>(
         back.contentView()->addSubview(std::make_unique<VXMarkerFilter>(makeRect(0, 0, 28, 22))));
-    filter->setMarkerSet(arrayOf({2}));
+    filter->setMarkerSet(markerArrayOf({2}));
     const auto alphas = [filter] {
         auto image = filter->drawIntoImage();
-        return std::pair{pixelAt(*image, kStemX, kStemY)[3], pixelAt(*image, kInsideX, kInsideY)[3]};
+        return std::pair{markerPixelAt(*image, kStemX, kStemY)[3], markerPixelAt(*image, kInsideX, kInsideY)[3]};
     };
     back.makeKeyAndShow();
     uitest::settle(0.1);
@@ -323,7 +323,7 @@ TEST(MarkerFilter, RedrawsInTheNewColourWhenTheUserChangesAMarker)
     pf::ui::Window window(makeRect(100, 100, 120, 80), pf::ui::Window::Titled);
     auto* filter = static_cast<CountingFilter*>(
         window.contentView()->addSubview(std::make_unique<CountingFilter>(makeRect(20, 20, 28, 22))));
-    filter->setMarkerSet(arrayOf({4}));
+    filter->setMarkerSet(markerArrayOf({4}));
     window.makeKeyAndShow();
     std::unique_ptr<VXMarkersManager> store(VXMarkersManagerConcrete::make());
     uitest::settle(0.1);

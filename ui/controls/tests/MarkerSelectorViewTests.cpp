@@ -126,9 +126,9 @@ TEST(MarkerSelectorView, DrawsTheUsersColoursTheSelectedCentreAndThePressedShade
             EXPECT_EQ(rgbAt(*image, dotCentreX(value), y), centre) << value;
         }
         // "none" is a ring only, with nothing inside while not selected.
-        EXPECT_EQ(pixelAt(*image, dotCentreX(0), y)[3], 0);
-        EXPECT_GT(pixelAt(*image, 19, y)[3], 100);
-        EXPECT_EQ(pixelAt(*image, 10, y)[3], 0) << "drawn left of the strip";
+        EXPECT_EQ(markerPixelAt(*image, dotCentreX(0), y)[3], 0);
+        EXPECT_GT(markerPixelAt(*image, 19, y)[3], 100);
+        EXPECT_EQ(markerPixelAt(*image, 10, y)[3], 0) << "drawn left of the strip";
 
         strip.setMarker(marker(0));
         image = strip.drawIntoImage();
