@@ -8,6 +8,8 @@
 
 #include "pf/GraphicsContext.h"
 
+#include <memory>
+
 class VXImage;
 class VXUnicodeTable;
 
