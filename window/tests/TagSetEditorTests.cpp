@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <cmath>
+
 namespace {
 
 struct TagFieldOwner : VXHooterViewOwner {
@@ -75,6 +79,29 @@ struct TagFieldWindow {
     {
         auto rects = field->strikeBox()->getSelectionRectsForRangeLeadingEdgeUnifyHeight(pf::makeRange(index, 1), true, true);
         return rects->empty() ? 0 : rects->front().size.width;
+    }
+
+    // The badge's rectangle in the view's space, y upwards.
+    pf::Rect badgeRect(uint64_t index) const
+    {
+        auto rects = field->strikeBox()->getSelectionRectsForRangeLeadingEdgeUnifyHeight(pf::makeRange(index, 1), true, true);
+        pf::Rect r = rects->front();
+        r.origin.x += field->strikeBox()->box().origin.x;
+        r.origin.y += field->strikeBox()->box().origin.y;
+        return r;
+    }
+    // The red value of the field's pixels along a row (y upwards), drawn afresh.
+    std::vector<int> redsOfRow(int y) const
+    {
+        auto image = pf::GraphicsContext::createImage(400, 40);
+        field->drawRect(*image, field->bounds());
+        cairo_surface_t* surface = cairo_get_target(image->cairoContext());
+        cairo_surface_flush(surface);
+        const unsigned char* row = cairo_image_surface_get_data(surface) + (39 - y) * cairo_image_surface_get_stride(surface);
+        std::vector<int> reds;
+        for (int x = 0; x < 400; ++x)
+            reds.push_back(row[x * 4 + 2]);
+        return reds;
     }
 
     TagFieldOwner owner;
@@ -162,6 +189,26 @@ TEST(TagSetEditor, AnEmptyFieldHoldsNoTagsAndBadgesTakeTheirWidth)
     ASSERT_GT(shortWidth, 0);
     EXPECT_NEAR(longWidth / shortWidth,
                 VXTagBadgeWidth("a much longer tag", false, nullptr) / VXTagBadgeWidth("a", false, nullptr), 0.02);
+}
+
+TEST(TagSetEditor, TheFieldDrawsEachBadgeFramedWhereItsTagStands)
+{
+    TagFieldWindow w({"x"});
+    const pf::Rect badge = w.badgeRect(0);
+    const std::vector<int> reds = w.redsOfRow(int(std::lround(pf::midY(badge))));
+    const int left = int(std::lround(pf::minX(badge)));
+    const int right = int(std::ceil(pf::maxX(badge)));
+    // The grey frame at both ends of the badge, the light field after it.
+    auto darkBetween = [&](int from, int to) {
+        int dark = 0;
+        for (int x = std::max(from, 0); x < std::min(to, 400); ++x)
+            dark += reds[size_t(x)] < 150;
+        return dark;
+    };
+    EXPECT_GT(darkBetween(left, left + 3), 0);
+    EXPECT_GT(darkBetween(right - 3, right), 0);
+    EXPECT_EQ(darkBetween(right + 4, 400), 0);
+    EXPECT_GT(reds[size_t(right + 10)], 200);
 }
 
 TEST(TagSetEditor, ANewIconInTheTagStoreWidensTheBadgesOfOpenFields)
