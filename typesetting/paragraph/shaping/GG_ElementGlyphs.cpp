@@ -4,6 +4,7 @@
 // object, its provider or a glypher for it is missing.
 
 #include "typesetting/paragraph/shaping/GG_ShapeGlyphs.h"
+#include "typesetting/paragraph/shaping/VXCustomInlineGlyphers.h"
 #include "typesetting/paragraph/shaping/VXInlineGlypherMaker.h"
 #include "typesetting/paragraph/shaping/VXMeasuredGlypher.h"
 
@@ -22,6 +23,10 @@
 #include "typesetting/paragraph/attributes/VXEffectiveCharacterAttributes.h"
 
 #include "pf/AttributedString.h"
+
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -179,14 +184,52 @@ void GG_GenerateInlineObjectGlyphs(VXGlyphGenerator* gg, const pf::AttributedStr
     }
 }
 
+namespace {
+std::mutex& customInlineFactoriesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::unordered_map<std::string, VXCustomInlineGlypherFactory>& customInlineFactories()
+{
+    static auto* factories = new std::unordered_map<std::string, VXCustomInlineGlypherFactory>;
+    return *factories;
+}
+}
+
+void VXRegisterCustomInlineGlypherFactory(const char* className, VXCustomInlineGlypherFactory factory)
+{
+    std::lock_guard lock(customInlineFactoriesMutex());
+    if (factory)
+        customInlineFactories()[className] = factory;
+    else
+        customInlineFactories().erase(className);
+}
+
+pf::Ref<VXGlypher> VXCustomInlineGlypherForObject(pf::Object* object)
+{
+    if (!object)
+        return nullptr;
+    if (auto* source = dynamic_cast<VXCustomInlineGlypherSource*>(object))
+        return source->copyGlypher();
+    VXCustomInlineGlypherFactory factory = nullptr;
+    {
+        std::lock_guard lock(customInlineFactoriesMutex());
+        auto found = customInlineFactories().find(object->className());
+        if (found != customInlineFactories().end())
+            factory = found->second;
+    }
+    return factory ? factory(object) : nullptr;
+}
+
 void GG_GenerateCustomInlineGlyphs(VXGlyphGenerator* gg, const pf::AttributedString* text)
 {
     for (uint64_t i = 0; i < gg->count; ++i) {
         const VXGGGlyph& g = gg->glyphs[i];
         if (g.fGlyphUnicode != VXGGCustomInlineCharacter)
             continue;
-        auto* source = dynamic_cast<VXCustomInlineGlypherSource*>(modelAttribute(text, kCustomInlineKey, g.fGlyphOffset));
-        if (source)
-            becomeElementGlyph(gg, i, source->copyGlypher());
+        if (auto glypher = VXCustomInlineGlypherForObject(modelAttribute(text, kCustomInlineKey, g.fGlyphOffset)))
+            becomeElementGlyph(gg, i, glypher);
     }
 }
