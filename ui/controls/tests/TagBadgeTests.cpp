@@ -61,7 +61,7 @@ std::vector<int> badgeInkedColumns(pf::GraphicsContext& image, int width, int y)
 {
     std::vector<int> columns;
     for (int x = 0; x < width; ++x)
-        if (markertest::pixelAt(image, x, y)[3] > 128)
+        if (markertest::markerPixelAt(image, x, y)[3] > 128)
             columns.push_back(x);
     return columns;
 }
@@ -168,13 +168,13 @@ TEST_F(TagBadges, ABadgeDrawsOnlyWithTheTextsMarkupAndFollowsTheAppearance)
     // when the render options ask for the dark one.
     auto light = drawnBadge(*plain, VXRenderOptionStrikeMarkup, size);
     auto dark = drawnBadge(*plain, VXRenderOptionStrikeMarkup | VXRenderOptionDarkAppearance, size);
-    EXPECT_GT(markertest::pixelAt(*light, 13, 20)[0], 200);
-    EXPECT_LT(markertest::pixelAt(*dark, 13, 20)[0], 110);
+    EXPECT_GT(markertest::markerPixelAt(*light, 13, 20)[0], 200);
+    EXPECT_LT(markertest::markerPixelAt(*dark, 13, 20)[0], 110);
 
     // The icon, tinted black in the light appearance, stands before the word.
     auto withIcon = drawnBadge(*pictured, VXRenderOptionStrikeMarkup, size);
     const int iconX = int(std::round(10 + 0.45 * size - 0.07 * size)) + 2;
-    EXPECT_LT(markertest::pixelAt(*withIcon, iconX, 23)[0], 60);
+    EXPECT_LT(markertest::markerPixelAt(*withIcon, iconX, 23)[0], 60);
 }
 
 TEST_F(TagBadges, TagsUnderCustomInlineGiveBadgesAndNothingElseDoes)
