@@ -45,6 +45,10 @@ bool isNumber(const QByteArray& run)
 
 bool isInteger(const PDFValue& v) { return v.kind == PDFValue::Kind::Number && !v.text.contains('.'); }
 
+// An integer read as an object number: 0 (no object) outside the numbers a
+// file may have, since a larger one would not fit an int.
+int objectNumberOf(const PDFValue& v) { return v.number >= 1 && v.number <= kObjectLimit ? int(v.number) : 0; }
+
 } // namespace
 
 const PDFValue* PDFValue::get(const char* key) const
@@ -245,7 +249,7 @@ bool PDFLexer::parse(PDFValue* value, QByteArray* keyword, int depth)
                 return false;
             if (word == "R" && value->items.size() >= 2 && isInteger(value->items.back())
                 && isInteger(value->items[value->items.size() - 2])) {
-                const int number = int(value->items[value->items.size() - 2].number);
+                const int number = objectNumberOf(value->items[value->items.size() - 2]);
                 value->items.resize(value->items.size() - 2);
                 item = PDFValue::reference(number);
             } else if (!word.isEmpty()) {
@@ -373,7 +377,7 @@ qsizetype PDFReader::valueOffset(int number) const
     PDFLexer lexer(bytes_.constData(), bytes_.size(), offsets_[size_t(number)]);
     PDFValue n, g;
     QByteArray word;
-    if (!lexer.next(&n, &word) || !isInteger(n) || int(n.number) != number || !lexer.next(&g, &word) || !isInteger(g)
+    if (!lexer.next(&n, &word) || !isInteger(n) || objectNumberOf(n) != number || !lexer.next(&g, &word) || !isInteger(g)
         || !lexer.next(&g, &word) || word != "obj")
         return -1;
     return lexer.at();
