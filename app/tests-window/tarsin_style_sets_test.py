@@ -13,7 +13,6 @@ library's files.
 """
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -35,17 +34,7 @@ SAVE = (675, 14, 85, 24)
 
 def style_sets_window(run, timeout=20):
     """The id and top left corner of the program's style-sets window."""
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        for found in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
-                                    capture_output=True, text=True).stdout.split():
-            info = subprocess.run(["xwininfo", "-id", found], capture_output=True, text=True).stdout
-            values = dict((k.strip(), v.strip()) for k, v in
-                          (line.split(":", 1) for line in info.splitlines() if ":" in line))
-            if (int(values.get("Width", 0)), int(values.get("Height", 0))) == SIZE:
-                return found, (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]))
-        time.sleep(0.2)
-    return None, None
+    return window.window_and_corner_of_size(run, SIZE, timeout)
 
 
 class StyleSetsWindowTest(unittest.TestCase):

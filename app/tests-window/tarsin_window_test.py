@@ -185,6 +185,12 @@ def window_of_size(run, size, timeout=20):
     """The top left corner of the program's visible window of the size (a
     dialog's), none when none comes up in time. The corner is xwininfo's
     absolute one: xdotool's counts the window manager's frame a second time."""
+    return window_and_corner_of_size(run, size, timeout)[1]
+
+
+def window_and_corner_of_size(run, size, timeout=20):
+    """The id and top left corner of the program's visible window of the
+    size, (None, None) when none comes up in time."""
     deadline = time.time() + timeout
     while time.time() < deadline:
         for found in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
@@ -193,9 +199,9 @@ def window_of_size(run, size, timeout=20):
             values = dict((k.strip(), v.strip()) for k, v in
                           (line.split(":", 1) for line in info.splitlines() if ":" in line))
             if (int(values.get("Width", 0)), int(values.get("Height", 0))) == size:
-                return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+                return found, (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]))
         time.sleep(0.2)
-    return None
+    return None, None
 
 
 def click_in_window(origin, size, rect, pause=0.3):
