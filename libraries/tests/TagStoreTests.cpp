@@ -50,8 +50,20 @@ protected:
         folder_ = pf::userDataDirectory() + "/tarsin/Library/Tags";
         token_ = pf::NotificationCenter::defaultCenter().addObserver(VXTagManager::tagListChangedNotificationName(), nullptr,
                                                                     [this](const pf::Notification&) { ++told_; });
+        forgetSharedTagFolder();
     }
-    void TearDown() override { pf::NotificationCenter::defaultCenter().removeObserver(token_); }
+    void TearDown() override
+    {
+        pf::NotificationCenter::defaultCenter().removeObserver(token_);
+        forgetSharedTagFolder();
+    }
+    // The shared store keeps the folder of the home it first read; each test
+    // has a home of its own, so the store is made to look again.
+    static void forgetSharedTagFolder()
+    {
+        VXTagManager::sharedManager()->setAssetAccessor(nullptr);
+        VXTagManager::sharedManager()->clearCache();
+    }
 
     QStringList customValues(VXTagManager& store)
     {

@@ -13,9 +13,12 @@
 
 #include "pf/Array.h"
 #include "pf/ui/Window.h"
+#include "platform/testing/TestSupport.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <cairo.h>
 
@@ -214,9 +217,13 @@ TEST(TagSetEditor, TheFieldDrawsEachBadgeFramedWhereItsTagStands)
 TEST(TagSetEditor, ANewIconInTheTagStoreWidensTheBadgesOfOpenFields)
 {
     VXImageCodecImp::registerShared();
+    // A library folder of the test's own; settings stay where they are.
+    QTemporaryDir folder;
+    pftest::ScopedEnvironment data("XDG_DATA_HOME", folder.path() + QStringLiteral("/data"));
     const QString id = QStringLiteral("tag-set-editor-test");
     const QString value = QStringLiteral("tag-set-editor-test-value");
     VXTagManager* store = VXTagManager::sharedManager();
+    store->setAssetAccessor(nullptr);
     store->setCustomTagValueForTagIdentification(value, id);
     store->clearCache();
 
@@ -237,5 +244,6 @@ TEST(TagSetEditor, ANewIconInTheTagStoreWidensTheBadgesOfOpenFields)
     EXPECT_GT(w.badgeWidth(0), plain + 5) << "the icon's room";
 
     store->deleteCustomTagWithIdentification(id);
+    store->setAssetAccessor(nullptr);
     store->clearCache();
 }

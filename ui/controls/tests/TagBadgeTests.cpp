@@ -13,6 +13,7 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/objects/VXImageCodecImp.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "platform/testing/TestSupport.h"
 #include "typesetting/glyphs/VXGGGlyph.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 #include "typesetting/paragraph/shaping/VXCustomInlineGlyphers.h"
@@ -22,6 +23,8 @@
 #include "pf/MutableAttributedString.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -38,13 +41,16 @@ QByteArray opaqueSquarePNG(int side)
     return VXImageCodec::shared()->dataWithBitmapFormatQuality(bitmap.get(), QStringLiteral("png"), 1);
 }
 
-// A custom tag with an icon in the process's tag store, removed afterwards.
+// A custom tag with an icon in the process's tag store, in a library folder
+// of the test's own (tests running beside it share the build's folder),
+// removed afterwards.
 class TagBadges : public ::testing::Test {
 protected:
     void SetUp() override
     {
         VXImageCodecImp::registerShared();
         VXTagManager* store = VXTagManager::sharedManager();
+        store->setAssetAccessor(nullptr);
         store->setCustomTagValueForTagIdentification(kIconValue, kIconID);
         store->setCustomTagImageForTagIdentification(opaqueSquarePNG(16), kIconID);
         store->clearCache();
@@ -52,8 +58,14 @@ protected:
     void TearDown() override
     {
         VXTagManager::sharedManager()->deleteCustomTagWithIdentification(kIconID);
+        VXTagManager::sharedManager()->setAssetAccessor(nullptr);
         VXTagManager::sharedManager()->clearCache();
     }
+
+    // Only the data folder: settings registered once per process stay where
+    // the process keeps them.
+    QTemporaryDir folder_;
+    pftest::ScopedEnvironment data_{"XDG_DATA_HOME", folder_.path() + QStringLiteral("/data")};
 };
 
 // The columns of a row (y up) that carry ink.
