@@ -16,6 +16,8 @@
 #include "ui/controls/panels/VXPalettesEnabling.h"
 #include "ui/palettes/character/VXCharacterPalette.h"
 #include "ui/palettes/character/VXCharacterTPalette.h"
+#include "ui/palettes/lists/VXListPalette.h"
+#include "ui/palettes/lists/VXListTPalette.h"
 #include "ui/palettes/paragraph/VXParagraphPalette.h"
 #include "ui/palettes/paragraph/VXParagraphTPalette.h"
 #include "ui/palettes/statistics/VXStatisticsPalette.h"
@@ -204,6 +206,7 @@ void VXTarsinApplicationDelegate::initPalettes()
     VXTPaletteManager& manager = VXTPaletteManager::sharedManager();
     registerSharedPalette(VXCharacterTPalette::sharedPalette());
     registerSharedPalette(VXParagraphTPalette::sharedPalette());
+    registerSharedPalette(VXListTPalette::sharedPalette());
     registerSharedPalette(VXStatisticsPalette::sharedPalette());
     // The editors find the palettes through the delegate; the controls'
     // modal panels turn every palette off while they run.
@@ -222,6 +225,8 @@ VXParagraphAttributesUI* VXTarsinApplicationDelegate::paragraphAttributesUI()
 {
     return &VXParagraphPalette::sharedPalette();
 }
+
+VXListAttributesUI* VXTarsinApplicationDelegate::listAttributesUI() { return &VXListPalette::sharedPalette(); }
 
 void VXTarsinApplicationDelegate::applicationWillTerminate()
 {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -304,6 +305,35 @@ void drawTemplateIcon(pf::GraphicsContext& c, const pf::Rect& r)
     }
 }
 
+// The list level buttons, 16 × 14: three lines of text and an arrowhead that
+// points the way the button moves them (left, right), or for the reset an
+// arrow to the bar of the line's start, which is on the right in a
+// right-to-left paragraph.
+enum class ListLevelSymbol { Left, Right, Reset };
+
+void drawListLevel(pf::GraphicsContext& c, const pf::Rect& r, ListLevelSymbol symbol, bool rtl, double level)
+{
+    setGray(c, level);
+    c.setLineWidth(1.5);
+    const bool mirrored = symbol == ListLevelSymbol::Reset && rtl;
+    auto x = [&](double at) { return mirrored ? r.origin.x + r.size.width - at : r.origin.x + at; };
+    for (int line = 0; line < 3; ++line) {
+        const double y = r.origin.y + 2.5 + line * 4.5;
+        c.strokeLineSegment({x(9), y}, {x(15), y});
+    }
+    const double mid = pf::midY(r);
+    const bool pointsLeft = symbol == ListLevelSymbol::Left || symbol == ListLevelSymbol::Reset;
+    const double tip = pointsLeft ? 2 : 7, back = pointsLeft ? 6 : 3;
+    c.beginPath();
+    c.moveTo({x(tip), mid});
+    c.lineTo({x(back), mid + 3.5});
+    c.lineTo({x(back), mid - 3.5});
+    c.closePath();
+    c.fillPath();
+    if (symbol == ListLevelSymbol::Reset)
+        c.strokeLineSegment({x(0.75), r.origin.y + 1}, {x(0.75), r.origin.y + r.size.height - 1});
+}
+
 void add(Registry& registry, const QString& name, pf::Size size, VXControlImage::Drawing drawing)
 {
     registry[name] = std::make_shared<VXControlImage>(size, std::move(drawing));
@@ -368,6 +398,16 @@ const Registry& registry()
             for (bool rtl : {false, true})
                 add(r, QString("table_direction_") + (rtl ? "rtl" : "ltr") + suffix, {18, 14},
                     [level, rtl](pf::GraphicsContext& c, const pf::Rect& rect) { drawDirection(c, rect, rtl, level); });
+            const std::pair<const char*, ListLevelSymbol> listLevels[] = {
+                {"list_level_left", ListLevelSymbol::Left},
+                {"list_level_right", ListLevelSymbol::Right},
+                {"list_level_reset", ListLevelSymbol::Reset}};
+            for (const auto& [name, symbol] : listLevels)
+                for (bool rtl : {false, true})
+                    add(r, QString(name) + (rtl ? "~rtl" : "~ltr") + suffix, {16, 14},
+                        [level, rtl, symbol = symbol](pf::GraphicsContext& c, const pf::Rect& rect) {
+                            drawListLevel(c, rect, symbol, rtl, level);
+                        });
         }
         return r;
     }();

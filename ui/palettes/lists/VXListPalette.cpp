@@ -129,9 +129,10 @@ void VXListPalette::buildSurface()
         made->didEndEditing = action;
         return made;
     };
-    auto levelButton = [this](double x, const char* tip, std::function<void()> action) {
+    auto levelButton = [this](double x, const char* tip, const char* image, std::function<void()> action) {
         auto* made = static_cast<VXSquareButton*>(
             surface_->addSubview(std::make_unique<VXSquareButton>(lspRowRect(0, x, lspRowHeight))));
+        made->setImageBaseName(QString::fromLatin1(image));
         made->setDirectionEnabled(true);
         made->setToolTip(VXLocalizedString(tip));
         made->setAction([action](VXBlockBasedButton&) { action(); });
@@ -139,9 +140,9 @@ void VXListPalette::buildSurface()
     };
 
     label(0, lspInset, 50, "Level");
-    levelLeft_ = levelButton(60, "Decrease", [this] { levelLeftAction(); });
-    levelRight_ = levelButton(86, "Increase", [this] { levelRightAction(); });
-    levelReset_ = levelButton(112, "Reset", [this] { levelResetAction(); });
+    levelLeft_ = levelButton(60, "Decrease", "list_level_left", [this] { levelLeftAction(); });
+    levelRight_ = levelButton(86, "Increase", "list_level_right", [this] { levelRightAction(); });
+    levelReset_ = levelButton(112, "Reset", "list_level_reset", [this] { levelResetAction(); });
 
     label(1, lspInset, 70, "Margin");
     label(1, 83, 70, "Indent");

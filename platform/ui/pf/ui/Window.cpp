@@ -1,6 +1,7 @@
 #include "pf/ui/Window.h"
 
 #include "pf/ui/FloatingKeyboard.h"
+#include "pf/ui/FloatingWindowStacking.h"
 #include "pf/ui/ScreenGeometry.h"
 #include "pf/ui/ViewWidget.h"
 
@@ -51,6 +52,8 @@ protected:
             return;
         if (View* content = window_.content_.get())
             content->tellMainStatusChanged();
+        if (window_.canBecomeMain() && isActiveWindow())
+            floatFreeFloatingWindowsAbove(this);
         if (window_.canBecomeMain() && window_.didChangeMainStatus)
             window_.didChangeMainStatus(isActiveWindow());
         if (!isActiveWindow() && window_.didResignKey)
