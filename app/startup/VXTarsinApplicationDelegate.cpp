@@ -19,6 +19,8 @@
 #include "ui/palettes/paragraph/VXParagraphPalette.h"
 #include "ui/palettes/paragraph/VXParagraphTPalette.h"
 #include "ui/palettes/statistics/VXStatisticsPalette.h"
+#include "ui/palettes/tables/VXTablePalette.h"
+#include "ui/palettes/tables/VXTableTPalette.h"
 #include "ui/palettes/windows/VXTPaletteWindow.h"
 
 #include "pf/UserDefaults.h"
@@ -204,6 +206,7 @@ void VXTarsinApplicationDelegate::initPalettes()
     VXTPaletteManager& manager = VXTPaletteManager::sharedManager();
     registerSharedPalette(VXCharacterTPalette::sharedPalette());
     registerSharedPalette(VXParagraphTPalette::sharedPalette());
+    registerSharedPalette(VXTableTPalette::sharedPalette());
     registerSharedPalette(VXStatisticsPalette::sharedPalette());
     // The editors find the palettes through the delegate; the controls'
     // modal panels turn every palette off while they run.
@@ -222,6 +225,8 @@ VXParagraphAttributesUI* VXTarsinApplicationDelegate::paragraphAttributesUI()
 {
     return &VXParagraphPalette::sharedPalette();
 }
+
+VXTableUI* VXTarsinApplicationDelegate::tableUI() { return &VXTablePalette::sharedPalette(); }
 
 void VXTarsinApplicationDelegate::applicationWillTerminate()
 {

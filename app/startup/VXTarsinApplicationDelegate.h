@@ -94,6 +94,7 @@ public:
     VXTextLanguageUI* textLanguageUI() override { return nullptr; }
     VXMarkerAttributesUI* markerAttributesUI() override { return nullptr; }
     VXParagraphAttributesUI* paragraphAttributesUI() override;
+    VXTableUI* tableUI() override;
 
     // Shows the welcome window.
     std::function<void()> showWelcomeWindow;
