@@ -5,8 +5,10 @@
 #include "model/attributes/colors/VXBackgroundColor.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/attributes/measures/VXMeasureUnitFormatter.h"
+#include "model/attributes/styles/table/VXNewTableRepeatingHeaderMode.h"
 #include "model/attributes/values/VXCellBorder.h"
 #include "model/attributes/values/VXColorAlternationAttributes.h"
 #include "model/attributes/values/VXFillAttributes.h"
@@ -21,6 +23,7 @@
 #include "ui/palettes/paragraph/VXParagraphStepper.h"
 #include "ui/palettes/selectors/VXCornerRadiusCornerSelector.h"
 #include "ui/palettes/selectors/VXOuterPaddingEdgeSelector.h"
+#include "ui/palettes/tables/VXTablePopups.h"
 
 #include "pf/Array.h"
 #include "pf/Number.h"
@@ -218,6 +221,19 @@ void VXTableAttributesUIController::buildControls(pf::ui::View* table, double fi
     counter(headers, Count::FooterRows, 1, tapInset, "Footer Rows");
     counter(headers, Count::LeadingColumns, 2, tapInset, "Leading");
     counter(headers, Count::TrailingColumns, 3, tapInset, "Trailing");
+    repeatingHeaderMode_ = static_cast<VXRepeatingHeaderModePopup*>(
+        headers->addSubview(std::make_unique<VXRepeatingHeaderModePopup>(tapRowRect(headers, 4, tapInset, 150))));
+    repeatingHeaderMode_->action = [this](pf::ui::PopUpButton&) { repeatingHeaderModePopupAction(); };
+
+    // The cells' text in their frame.
+    label(paddings, 5, tapInset, 60, VXLocalizedString("Alignment"));
+    verticalAlignment_ = static_cast<VXCellVerticalAlignmentPopup*>(
+        paddings->addSubview(std::make_unique<VXCellVerticalAlignmentPopup>(tapRowRect(paddings, 5, 70, 100))));
+    verticalAlignment_->action = [this](pf::ui::PopUpButton&) { cellVerticalAlignmentPopupAction(); };
+    label(paddings, 6, tapInset, 60, VXLocalizedString("Padding"));
+    innerPadding_ = static_cast<VXCellPaddingPopup*>(
+        paddings->addSubview(std::make_unique<VXCellPaddingPopup>(tapRowRect(paddings, 6, 70, 100))));
+    innerPadding_->action = [this](pf::ui::PopUpButton&) { cellInnerPaddingPopupAction(); };
 
     for (pf::ui::TextField* each : measureFields_)
         each->setRightToLeft(false);
@@ -268,6 +284,13 @@ void VXTableAttributesUIController::adjust()
     directionButton_->setEnabled(enabled);
     for (Count count : {Count::HeaderRows, Count::FooterRows, Count::LeadingColumns, Count::TrailingColumns})
         showCount(count, configuration ? tapUnsignedOf(configuration->objectForKey(keyOfCount(count))) : 0, enabled);
+    // The rows offered follow the header rows the table has.
+    repeatingHeaderMode_->setHeaderRowCount(
+        configuration ? tapUnsignedOf(configuration->objectForKey(keyOfCount(Count::HeaderRows))) : 0);
+    repeatingHeaderMode_->setRepeatingHeaderMode(
+        configuration ? pf::as<VXNewTableRepeatingHeaderMode>(configuration->objectForKey(QStringLiteral("repeating-header-mode")))
+                      : nullptr);
+    repeatingHeaderMode_->setEnabled(enabled);
 
     const pf::Ref<pf::Dictionary> styling = owner_ ? owner_->tableStylingAttributesForUIController(this) : nullptr;
     const uint64_t interval = styling ? tapUnsignedOf(styling->objectForKey(QStringLiteral("alternate-row-count"))) : 0;
@@ -290,6 +313,12 @@ void VXTableAttributesUIController::adjustCellAttributes(bool directionIsRTL, bo
     auto* background = pf::as<VXBackgroundColor>(tapFirstValue(cells.get(), QStringLiteral("cell-background-color")));
     backgroundPicker_->setFillAttributes(VXFillAttributes::fillAttributesWithBackgroundColor(background).get());
     backgroundPicker_->setEnabled(uiEnabled);
+    verticalAlignment_->setCellVerticalAlignment(
+        pf::as<VXCellVerticalAlignment>(tapFirstValue(cells.get(), QStringLiteral("vertical-alignment"))));
+    verticalAlignment_->setEnabled(uiEnabled);
+    if (const std::optional<double> padding = tapNumberOf(tapFirstValue(cells.get(), QStringLiteral("inner_padding"))))
+        innerPadding_->setCellPadding(*padding);
+    innerPadding_->setEnabled(uiEnabled);
     adjustToCellMeasure(CellMeasure::OuterPadding, cells.get(), directionIsRTL, uiEnabled);
     adjustToCellMeasure(CellMeasure::CornerRadius, cells.get(), directionIsRTL, uiEnabled);
     const std::vector<pf::Ref<VXCellBorder>> borders =
@@ -467,6 +496,30 @@ void VXTableAttributesUIController::cellBackgroundAttributesPickerAction()
         return;
     owner_->addMulticellellAttributesForUIController(
         pf::Dictionary::withStringKeys({{QStringLiteral("cell-background-color"), fill->asBackgroundColor()}}).get(),
+        this);
+}
+
+void VXTableAttributesUIController::repeatingHeaderModePopupAction()
+{
+    if (VXNewTableRepeatingHeaderMode* mode = repeatingHeaderMode_->repeatingHeaderMode(); mode && uiEnabled())
+        addConfiguration(QStringLiteral("repeating-header-mode"), pf::Ref<pf::Object>(mode));
+}
+
+void VXTableAttributesUIController::cellVerticalAlignmentPopupAction()
+{
+    VXCellVerticalAlignment* alignment = verticalAlignment_->cellVerticalAlignment();
+    if (!alignment || !uiEnabled())
+        return;
+    owner_->addMulticellellAttributesForUIController(
+        pf::Dictionary::withStringKeys({{QStringLiteral("vertical-alignment"), pf::Ref<pf::Object>(alignment)}}).get(), this);
+}
+
+void VXTableAttributesUIController::cellInnerPaddingPopupAction()
+{
+    if (!innerPadding_->selectedItem() || !uiEnabled())
+        return;
+    owner_->addMulticellellAttributesForUIController(
+        pf::Dictionary::withStringKeys({{QStringLiteral("inner_padding"), pf::numDouble(innerPadding_->cellPadding())}}).get(),
         this);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The controls of a table's attributes: its grid size, direction, the
 // width of the selected columns, its horizontal position, its header,
-// footer, leading and trailing counts, the colour alternation of its rows,
-// and the background, borders, outer paddings and corner radii of the
+// footer, leading and trailing counts and which header rows repeat, the
+// colour alternation of its rows, and the background, borders, vertical
+// alignment, inner padding, outer paddings and corner radii of the
 // selected cells. The controller knows which attribute each control shows
 // and writes, and nothing more: every read and every write goes to its
 // owner. A write does not refresh the controls; the owner's editor applies
@@ -31,7 +32,10 @@ class VXFillAttributesPickerButton;
 class VXLabelView;
 class VXMeasureUnitFormatter;
 class VXOuterPaddingEdgeSelector;
+class VXCellPaddingPopup;
+class VXCellVerticalAlignmentPopup;
 class VXParagraphStepper;
+class VXRepeatingHeaderModePopup;
 class VXRelativeTablePositionCombo;
 class VXStrokeAttributesPickerButton;
 class VXTableAttributesUIControllerOwner;
@@ -52,8 +56,8 @@ public:
     void setOwner(VXTableAttributesUIControllerOwner* owner) { owner_ = owner; }
 
     // Makes the table's and the cells' controls in `table` from the given
-    // row down, the outer padding and corner radius controls in `paddings`,
-    // the header and footer counts in `headers`. Once.
+    // row down, the cells' alignment and paddings and their corner radius in
+    // `paddings`, the header and footer counts in `headers`. Once.
     void buildControls(pf::ui::View* table, double firstRow, pf::ui::View* paddings, pf::ui::View* headers);
     bool isLoaded() const { return rowCountField_ != nullptr; }
 
@@ -70,6 +74,9 @@ public:
     void colorAlternationAttributesPickerButtonAction();
     void cellBorderAttributesPickerAction();
     void cellBackgroundAttributesPickerAction();
+    void repeatingHeaderModePopupAction();
+    void cellVerticalAlignmentPopupAction();
+    void cellInnerPaddingPopupAction();
     void cellMeasureSelectorAction(CellMeasure which);
     void cellMeasureValueAction(CellMeasure which, bool fromStepper);
     void widthFieldAction();
@@ -86,6 +93,9 @@ public:
     VXColorAlternationAttributesPickerButton* colorAlternationAttributesPickerButton() const { return alternation_; }
     VXStrokeAttributesPickerButton* cellBorderAttributesPicker() const { return borderPicker_; }
     VXFillAttributesPickerButton* cellBackgroundAttributesPicker() const { return backgroundPicker_; }
+    VXRepeatingHeaderModePopup* repeatingHeaderModePopup() const { return repeatingHeaderMode_; }
+    VXCellVerticalAlignmentPopup* cellVerticalAlignmentPopup() const { return verticalAlignment_; }
+    VXCellPaddingPopup* cellInnerPaddingPopup() const { return innerPadding_; }
     VXOuterPaddingEdgeSelector* cellOuterPaddingBorderSelector() const { return outerPaddingSelector_; }
     VXCornerRadiusCornerSelector* cellCornerRadiusCornerSelector() const { return cornerSelector_; }
     pf::ui::TextField* cellMeasureField(CellMeasure which) const { return measureFields_[int(which)]; }
@@ -119,6 +129,9 @@ private:
     VXColorAlternationAttributesPickerButton* alternation_ = nullptr;
     VXStrokeAttributesPickerButton* borderPicker_ = nullptr;
     VXFillAttributesPickerButton* backgroundPicker_ = nullptr;
+    VXRepeatingHeaderModePopup* repeatingHeaderMode_ = nullptr;
+    VXCellVerticalAlignmentPopup* verticalAlignment_ = nullptr;
+    VXCellPaddingPopup* innerPadding_ = nullptr;
     VXOuterPaddingEdgeSelector* outerPaddingSelector_ = nullptr;
     VXCornerRadiusCornerSelector* cornerSelector_ = nullptr;
     pf::ui::TextField* measureFields_[2] = {};

@@ -6,6 +6,7 @@
 #include "ui/controls/buttons/VXPopoverButton.h"
 #include "ui/controls/popovers/VXPopover.h"
 #include "ui/palettes/framework/VXTPaletteHeap.h"
+#include "ui/palettes/tables/VXTableCommandPopupButton.h"
 
 #include "pf/Number.h"
 #include "pf/ui/View.h"
@@ -98,8 +99,8 @@ void VXTablePalette::buildSurface()
 {
     keptSurface_ = std::make_unique<pf::ui::View>(pf::makeRect(0, 0, VXTPaletteHeap::SurfaceWidth, VXTPaletteHeap::SurfaceHeight));
     surface_ = keptSurface_.get();
-    paddingView_ = std::make_unique<pf::ui::View>(pf::makeRect(0, 0, tpPopoverWidth, 4 * tpRowStep + 2 * tpInset + 40));
-    headersView_ = std::make_unique<pf::ui::View>(pf::makeRect(0, 0, tpPopoverWidth, 4 * tpRowStep + tpInset));
+    paddingView_ = std::make_unique<pf::ui::View>(pf::makeRect(0, 0, tpPopoverWidth, 7 * tpRowStep + 2 * tpInset));
+    headersView_ = std::make_unique<pf::ui::View>(pf::makeRect(0, 0, tpPopoverWidth, 5 * tpRowStep + tpInset));
     paddingContent_ = paddingView_.get();
     headersContent_ = headersView_.get();
     controller_.buildControls(surface_, 0, paddingContent_, headersContent_);
@@ -116,6 +117,9 @@ void VXTablePalette::buildSurface()
         made->setAction([this, action](VXBlockBasedButton&) { (this->*action)(); });
         return made;
     };
+    commandButton_ = static_cast<VXTableCommandPopupButton*>(
+        surface_->addSubview(std::make_unique<VXTableCommandPopupButton>(tpRowRect(9, tpInset, 40))));
+    commandButton_->setAction([this](VXFlatPopupButton&) { command_button(); });
     paddingButton_ = popoverButton(tpInset, "Alignment & Padding", &VXTablePalette::padding_and_corners_button);
     headersButton_ = popoverButton(120, "Header & Footer", &VXTablePalette::headers_and_footers_button_action);
 }
@@ -135,6 +139,10 @@ void VXTablePalette::adjustForClient(VXTableUIClient* client)
         edgeSelector_->setEnabled(false);
         edgeSelector_->hideAll();
     }
+    const bool enabled = client && paletteEnabled_;
+    commandButton_->setEnabled(enabled);
+    commandButton_->adjustWithValidationBlock(
+        [client, enabled](int32_t command) { return enabled && client->canPerformTableCommand(command); });
     paddingButton_->setEnabled(client && paletteEnabled_);
     headersButton_->setEnabled(client && paletteEnabled_);
     controller_.adjust();
@@ -142,6 +150,14 @@ void VXTablePalette::adjustForClient(VXTableUIClient* client)
 
 // The border picker shows the borders of the lines just chosen.
 void VXTablePalette::border_edgeSelector(VXTableEdgeSelector&) { adjust(); }
+
+void VXTablePalette::command_button()
+{
+    // A menu closed without a choice leaves no command.
+    const int32_t command = commandButton_->lastTableCommand();
+    if (VXTableUIClient* client = editableClient(); client && command != 0)
+        client->performTableCommand(command);
+}
 
 // ---- the popovers ----
 

@@ -4,7 +4,8 @@
 // focused, asks for an adjust after each change and resigns when it stops),
 // owns the table attributes controls and answers them from that editor, and
 // adds what only the palette has: the edge selector that chooses which
-// borders the border picker edits, and two buttons that open the outer
+// borders the border picker edits, the button of the table commands, and
+// two buttons that open the outer
 // padding and corner controls ("Alignment & Padding") and the header and
 // footer counts ("Header & Footer") in popovers.
 //
@@ -25,6 +26,7 @@ class View;
 }
 class VXPopover;
 class VXPopoverButton;
+class VXTableCommandPopupButton;
 
 class VXTablePalette : public VXTableUI, public VXTableAttributesUIControllerOwner, public VXTableEdgeSelectorTarget {
 public:
@@ -51,6 +53,8 @@ public:
 
     // ---- the palette's own controls ----
     void border_edgeSelector(VXTableEdgeSelector& selector) override;
+    // Sends the command chosen from the command button's menu.
+    void command_button();
     void padding_and_corners_button();
     void headers_and_footers_button_action();
     void disposePaddingPopover();
@@ -59,6 +63,7 @@ public:
     // ---- the controls, for the tests ----
     VXTableAttributesUIController& attributesUIController() { return paletteSurface(), controller_; }
     VXTableEdgeSelector* borderEdgeSelector() { return paletteSurface(), edgeSelector_; }
+    VXTableCommandPopupButton* commandButton() { return paletteSurface(), commandButton_; }
     VXPopoverButton* paddingAndCornersButton() { return paletteSurface(), paddingButton_; }
     VXPopoverButton* headersAndFootersButton() { return paletteSurface(), headersButton_; }
     VXPopover* paddingAndCornersPopover() const { return paddingPopover_.get(); }
@@ -107,6 +112,7 @@ private:
     pf::ui::View* paddingContent_ = nullptr;
     pf::ui::View* headersContent_ = nullptr;
     VXTableEdgeSelector* edgeSelector_ = nullptr;
+    VXTableCommandPopupButton* commandButton_ = nullptr;
     VXPopoverButton* paddingButton_ = nullptr;
     VXPopoverButton* headersButton_ = nullptr;
     std::unique_ptr<VXPopover> paddingPopover_;

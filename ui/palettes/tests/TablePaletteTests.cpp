@@ -5,8 +5,11 @@
 // alone.
 
 #include "ui/palettes/tables/VXTablePalette.h"
+#include "ui/palettes/tables/VXTableCommandPopupButton.h"
+#include "ui/palettes/tables/VXTablePopups.h"
 #include "ui/palettes/tables/VXTableTPalette.h"
 
+#include "editing/tables/editor/VXTableCommands.h"
 #include "editing/tables/grid/VXEditableTable.h"
 #include "editing/text/attributes/VXEditUIProvider.h"
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
@@ -14,6 +17,8 @@
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/styles/table/VXNewTableRepeatingHeaderMode.h"
 #include "model/attributes/measures/VXMeasureUnit.h"
 #include "model/attributes/values/VXCellBorder.h"
 #include "model/attributes/values/VXColorAlternationAttributes.h"
@@ -37,6 +42,7 @@
 #include "pf/Number.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Events.h"
+#include "pf/ui/Menu.h"
 #include "pf/ui/TextField.h"
 
 #include <gtest/gtest.h>
@@ -116,8 +122,9 @@ public:
         writes.push_back("styling");
         written.emplace_back(const_cast<pf::Dictionary*>(attributes));
     }
-    bool canPerformTableCommand(int32_t) override { return true; }
-    void performTableCommand(int32_t) override { writes.push_back("command"); }
+    // Every command but merging.
+    bool canPerformTableCommand(int32_t command) override { return command != VXTableCommandMergeCells; }
+    void performTableCommand(int32_t command) override { writes.push_back("command " + std::to_string(command)); }
     void hasEdgesVerticalHorizontal(bool* vertical, bool* horizontal) override
     {
         table->hasInnerBordersInGridRect(selection, vertical, horizontal);
@@ -231,6 +238,10 @@ TEST_F(TablePalette, ShowsTheTableOfTheFrontClient)
                                                               QStringLiteral("cell-background-color"));
     client_.styling->setObjectForKey(pf::numUnsigned(2), QStringLiteral("alternate-row-count"));
     client_.styling->setObjectForKey(VXBackgroundColor::backgroundColorWithColor(red), QStringLiteral("alternate-row-color"));
+    client_.configuration->setObjectForKey(VXNewTableRepeatingHeaderMode::all(), QStringLiteral("repeating-header-mode"));
+    client_.table->cellAtGridPoint({0, 0})->setOverrideForKey(
+        pf::Ref<pf::Object>(VXCellVerticalAlignment::cellVerticalAlignmentWithValue(2)), QStringLiteral("vertical-alignment"));
+    client_.table->cellAtGridPoint({0, 0})->setOverrideForKey(pf::numDouble(4), QStringLiteral("inner_padding"));
     palette_.registerFrontTableUIClient(&client_);
 
     EXPECT_EQ(controls().countField(Count::Rows)->stringValue(), "3");
@@ -250,6 +261,11 @@ TEST_F(TablePalette, ShowsTheTableOfTheFrontClient)
     EXPECT_TRUE(controls().cellBackgroundAttributesPicker()->fillAttributes()->fillColor()->isEqual(red.get()));
     EXPECT_EQ(controls().cellMeasureField(CellMeasure::OuterPadding)->stringValue(), "5 pt");
     EXPECT_TRUE(controls().isFieldEnabled(controls().cellMeasureField(CellMeasure::OuterPadding)));
+    // One header row: "Don't repeat", "Repeat All" and "Repeat Row 1".
+    EXPECT_EQ(controls().repeatingHeaderModePopup()->numberOfItems(), 5);
+    EXPECT_EQ(controls().repeatingHeaderModePopup()->selectedItem()->title, "Repeat All");
+    EXPECT_EQ(controls().cellVerticalAlignmentPopup()->selectedItem()->title, "Bottom");
+    EXPECT_EQ(controls().cellInnerPaddingPopup()->selectedItem()->title, "4 pt");
 
     // A right-to-left table mirrors the position names and the padding edges.
     client_.configuration->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::rightToLeft()), QStringLiteral("direction"));
@@ -353,6 +369,36 @@ TEST_F(TablePalette, EachControlSendsItsChangeAsOneWrite)
                                      "corner-radius-bottom-trailing"})
                  EXPECT_EQ(numberIn(client_.written.back().get(), key), 4) << key;
          }},
+        {"repeating header rows",
+         [&] {
+             // "Don't repeat", a separator, "Repeat All".
+             controls().repeatingHeaderModePopup()->selectItemAtIndex(2);
+             controls().repeatingHeaderModePopup()->action(*controls().repeatingHeaderModePopup());
+         },
+         "configuration",
+         [&] {
+             auto* mode = pf::as<VXNewTableRepeatingHeaderMode>(
+                 client_.written.back()->objectForKey(QStringLiteral("repeating-header-mode")));
+             ASSERT_NE(mode, nullptr);
+             EXPECT_EQ(mode->value(), -1);
+         }},
+        {"vertical alignment",
+         [&] {
+             controls().cellVerticalAlignmentPopup()->selectItemAtIndex(1);
+             controls().cellVerticalAlignmentPopup()->action(*controls().cellVerticalAlignmentPopup());
+         },
+         "multicell",
+         [&] {
+             EXPECT_EQ(client_.written.back()->objectForKey(QStringLiteral("vertical-alignment")),
+                       VXCellVerticalAlignment::cellVerticalAlignmentWithValue(1));
+         }},
+        {"inner padding",
+         [&] {
+             // "None", a separator, "1 pt", "2 pt", "3 pt".
+             controls().cellInnerPaddingPopup()->selectItemAtIndex(4);
+             controls().cellInnerPaddingPopup()->action(*controls().cellInnerPaddingPopup());
+         },
+         "multicell", [&] { EXPECT_EQ(numberIn(client_.written.back().get(), "inner_padding"), 3); }},
         {"border", [&] {
              controls().cellBorderAttributesPicker()->propogateStrokeAttributes(
                  VXStrokeAttributes::strokeAttributesWithAbsoluteWidth(2).get());
@@ -613,6 +659,87 @@ TEST_F(TablePalette, PopoverButtonsShowTheirControlsOnceAndTakeThemBack)
     EXPECT_EQ(controls().cellMeasureField(CellMeasure::OuterPadding), paddingField);
     palette_.headers_and_footers_button_action();
     EXPECT_NE(palette_.headersAndFootersPopover(), nullptr);
+}
+
+TEST_F(TablePalette, CommandButtonOffersWhatTheClientCanDoAndSendsTheChosenCommand)
+{
+    auto commandItem = [&](int32_t command) -> pf::ui::MenuItem* {
+        for (const auto& item : palette_.commandButton()->popupMenu()->items())
+            if (pf::integerValue(item->representedObject.get(), 0) == command)
+                return item.get();
+        return nullptr;
+    };
+    palette_.registerFrontTableUIClient(&client_);
+    ASSERT_NE(commandItem(VXTableCommandMergeCells), nullptr);
+    EXPECT_FALSE(commandItem(VXTableCommandMergeCells)->enabled);
+    EXPECT_TRUE(commandItem(VXTableCommandAddRowBelow)->enabled);
+    // The title item and the separators are never on.
+    for (const auto& item : palette_.commandButton()->popupMenu()->items())
+        if (!item->representedObject)
+            EXPECT_FALSE(item->enabled) << item->title.toStdString();
+
+    // A chosen item is remembered and sent when the menu closes; a menu
+    // closed without a choice sends nothing.
+    commandItem(VXTableCommandAddRowBelow)->action(*commandItem(VXTableCommandAddRowBelow));
+    EXPECT_EQ(palette_.commandButton()->lastTableCommand(), VXTableCommandAddRowBelow);
+    palette_.command_button();
+    EXPECT_EQ(client_.writes, std::vector<std::string>{"command 12"});
+    palette_.commandButton()->setLastTableCommand(0);
+    palette_.command_button();
+    EXPECT_EQ(client_.writes.size(), 1u);
+
+    // Disabled, or without a client, every command is off.
+    palette_.setPaletteEnabled(false);
+    EXPECT_FALSE(palette_.commandButton()->isEnabled());
+    EXPECT_FALSE(commandItem(VXTableCommandAddRowBelow)->enabled);
+    palette_.setPaletteEnabled(true);
+    palette_.registerFrontTableUIClient(nullptr);
+    for (const auto& item : palette_.commandButton()->popupMenu()->items())
+        EXPECT_FALSE(item->enabled) << item->title.toStdString();
+}
+
+TEST(TablePopups, RepeatingHeaderModesFollowTheHeaderRows)
+{
+    VXRepeatingHeaderModePopup popup(pf::makeRect(0, 0, 150, 22));
+    auto titles = [&] {
+        std::vector<std::string> shown;
+        for (int i = 0; i < popup.numberOfItems(); ++i)
+            shown.push_back(popup.itemAtIndex(i)->isSeparator ? "-" : popup.itemAtIndex(i)->title.toStdString());
+        return shown;
+    };
+    EXPECT_EQ(titles(), std::vector<std::string>{"Don't repeat"});
+    popup.setHeaderRowCount(2);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Don't repeat", "-", "Repeat All", "-", "Repeat Row 1", "Repeat Row 2"}));
+    popup.setHeaderRowCount(3);
+    popup.setRepeatingHeaderMode(VXNewTableRepeatingHeaderMode::repeatingHeaderModeWithNumber(3).get());
+    EXPECT_EQ(popup.repeatingHeaderMode()->value(), 3);
+    // Fewer header rows: the mode of row 3 has no item and changes nothing.
+    popup.setHeaderRowCount(1);
+    EXPECT_EQ(titles().size(), 5u);
+    popup.setRepeatingHeaderMode(VXNewTableRepeatingHeaderMode::all().get());
+    popup.setRepeatingHeaderMode(VXNewTableRepeatingHeaderMode::repeatingHeaderModeWithNumber(3).get());
+    EXPECT_EQ(popup.repeatingHeaderMode()->value(), -1);
+}
+
+TEST(TablePopups, PaddingAndAlignmentSelectOnlyTheValuesTheyCarry)
+{
+    VXCellPaddingPopup padding(pf::makeRect(0, 0, 100, 22));
+    padding.setCellPadding(2);
+    EXPECT_EQ(padding.selectedItem()->title, "2 pt");
+    EXPECT_EQ(padding.cellPadding(), 2);
+    // A padding no item carries, a mixed one say, keeps the selection.
+    padding.setCellPadding(2.5);
+    EXPECT_EQ(padding.cellPadding(), 2);
+    padding.setCellPadding(0);
+    EXPECT_EQ(padding.selectedItem()->title, "None");
+
+    VXCellVerticalAlignmentPopup alignment(pf::makeRect(0, 0, 100, 22));
+    alignment.setCellVerticalAlignment(VXCellVerticalAlignment::cellVerticalAlignmentWithValue(3));
+    EXPECT_EQ(alignment.selectedItem()->title, "Justify");
+    EXPECT_EQ(alignment.cellVerticalAlignment(), VXCellVerticalAlignment::cellVerticalAlignmentWithValue(3));
+    alignment.setCellVerticalAlignment(nullptr);
+    EXPECT_EQ(alignment.selectedItem(), nullptr);
+    EXPECT_EQ(alignment.cellVerticalAlignment(), nullptr);
 }
 
 TEST(TableTPalette, IsTheTableTabOverTheAttributesSurface)
