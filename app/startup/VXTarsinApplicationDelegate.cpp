@@ -21,6 +21,8 @@
 #include "ui/palettes/paragraph/VXParagraphPalette.h"
 #include "ui/palettes/paragraph/VXParagraphTPalette.h"
 #include "ui/palettes/statistics/VXStatisticsPalette.h"
+#include "ui/palettes/tables/VXTablePalette.h"
+#include "ui/palettes/tables/VXTableTPalette.h"
 #include "ui/palettes/windows/VXTPaletteWindow.h"
 
 #include "pf/UserDefaults.h"
@@ -207,6 +209,7 @@ void VXTarsinApplicationDelegate::initPalettes()
     registerSharedPalette(VXCharacterTPalette::sharedPalette());
     registerSharedPalette(VXParagraphTPalette::sharedPalette());
     registerSharedPalette(VXListTPalette::sharedPalette());
+    registerSharedPalette(VXTableTPalette::sharedPalette());
     registerSharedPalette(VXStatisticsPalette::sharedPalette());
     // The editors find the palettes through the delegate; the controls'
     // modal panels turn every palette off while they run.
@@ -227,6 +230,8 @@ VXParagraphAttributesUI* VXTarsinApplicationDelegate::paragraphAttributesUI()
 }
 
 VXListAttributesUI* VXTarsinApplicationDelegate::listAttributesUI() { return &VXListPalette::sharedPalette(); }
+
+VXTableUI* VXTarsinApplicationDelegate::tableUI() { return &VXTablePalette::sharedPalette(); }
 
 void VXTarsinApplicationDelegate::applicationWillTerminate()
 {

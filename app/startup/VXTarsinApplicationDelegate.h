@@ -95,6 +95,7 @@ public:
     VXMarkerAttributesUI* markerAttributesUI() override { return nullptr; }
     VXParagraphAttributesUI* paragraphAttributesUI() override;
     VXListAttributesUI* listAttributesUI() override;
+    VXTableUI* tableUI() override;
 
     // Shows the welcome window.
     std::function<void()> showWelcomeWindow;

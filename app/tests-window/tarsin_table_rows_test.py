@@ -7,10 +7,15 @@ arrow keys, Return pressed. The table is read back from the clipboard after
 Control+A and Control+C (a row a line, its cells between tabs); Control+Z
 must bring the table back as it was in one step.
 
+The table palette is used the same way: with the caret in a cell, a press
+on the column count's upper arrow adds a column to the end, and Control+Z
+takes it back.
+
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
 """
 import os
+import subprocess
 import sys
 import time
 import unittest
@@ -28,6 +33,12 @@ CONTROLS = {"rows or columns": (160, 110, 180, 24), "place": (80, 70, 260, 24)}
 ROWS = [("a1", "b1"), ("a2", "b2")]
 TABLE = ["a1\tb1", "a2\tb2"]
 
+# The table palette's surface (2 points in from the left and up from the
+# bottom of a palette window of one heap), and on it the upper arrow of the
+# column count's stepper (the second row, from x 112, 13 wide).
+SURFACE_HEIGHT, SURFACE_INSET = 358, 2
+COLUMNS_UP_X, COLUMNS_UP_ROW = 112 + 6, 8 + 30 + 5
+
 # Each case: the count typed, the pop-ups moved down by one item, and the
 # table's lines expected (the caret stands in the first cell).
 CASES = [
@@ -43,8 +54,9 @@ class TableRowsTest(window.ManagedWindowTest):
         super().setUp()
         os.environ["LANG"] = "en_US.UTF-8"
 
-    def open_table(self, name):
-        """A document of a line, the table and a line."""
+    def open_table(self, name, palette=None):
+        """A document of a line, the table and a line; with the one palette
+        shown beside it when one is named."""
         path = os.path.join(self.dir, f"{name.replace(' ', '-')}.docx")
         document = docx.Document()
         document.add_paragraph("Before")
@@ -54,7 +66,28 @@ class TableRowsTest(window.ManagedWindowTest):
                 table.cell(y, x).text = text
         document.add_paragraph("After")
         document.save(path)
-        return Tarsin(path, os.path.join(self.dir, "home-" + name.replace(" ", "-")))
+        home = os.path.join(self.dir, "home-" + name.replace(" ", "-"))
+        if palette:
+            window.palette_settings(home, visible=True, palette=palette)
+        return Tarsin(path, home)
+
+    def palette_surface(self, run):
+        """The screen point of the palette surface's top left corner, the
+        palette in front."""
+        deadline = time.time() + 20
+        while time.time() < deadline:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
+                                   capture_output=True, text=True).stdout.split()
+            palettes = [w for w in found if window.is_palette_window(w)]
+            if palettes:
+                xdotool("windowraise", palettes[0])
+                time.sleep(0.3)
+                out = xdotool("getwindowgeometry", "--shell", palettes[0])
+                g = dict(line.split("=") for line in out.split())
+                x, y, h = int(g["X"]), int(g["Y"]), int(g["HEIGHT"])
+                return x + SURFACE_INSET, y + h - SURFACE_INSET - SURFACE_HEIGHT
+            time.sleep(0.2)
+        self.fail("no palette window beside the document")
 
     def dialog(self, run, timeout=20):
         """The dialog's window corner; none when it does not come up."""
@@ -131,6 +164,25 @@ class TableRowsTest(window.ManagedWindowTest):
             xdotool("key", "Return")
             time.sleep(0.8)
             self.assertEqual(self.table_lines(run), ["a1\tb1"] + ["\t"] * 4 + ["a2\tb2"])
+        finally:
+            run.close()
+
+    def test_the_palettes_column_stepper_adds_a_column_that_one_undo_takes_back(self):
+        run = self.open_table("palette", palette="table")
+        try:
+            self.assertEqual(self.table_lines(run), TABLE, "the table did not open as written")
+            # The caret into the first cell, which makes the palette show the table.
+            run.key("ctrl+Home")
+            run.key("Down")
+            surface = self.palette_surface(run)
+            xdotool("mousemove", str(surface[0] + COLUMNS_UP_X), str(surface[1] + COLUMNS_UP_ROW))
+            time.sleep(0.2)
+            xdotool("click", "1")
+            time.sleep(0.8)
+            self.assertEqual(self.table_lines(run), ["a1\tb1\t", "a2\tb2\t"])
+            run.key("ctrl+z")
+            time.sleep(0.5)
+            self.assertEqual(self.table_lines(run), TABLE)
         finally:
             run.close()
 

@@ -34,36 +34,36 @@ public:
     bool allowAutotitles() const { return allowAutotitles_; }
 
     // ---- the table around the cell ----
-    VXGridSize tableGridSize();
+    VXGridSize tableGridSize() override;
     // Ignored unless both counts are positive.
-    void setTableGridSize(VXGridSize size);
+    void setTableGridSize(VXGridSize size) override;
     // (0, 0) without a cell.
-    VXGridSize tableSelectionGridSize();
+    VXGridSize tableSelectionGridSize() override;
     // The width of the cell's columns in points.
-    double tableSelectionPointWidth();
+    double tableSelectionPointWidth() override;
     // A width in points, or with `relative` a percentage of the columns'
     // width; the table keeps its horizontal position.
-    void setTableSelectionPointWidth(double value, bool relative);
-    double relativeTablePosition();
-    void setRelativeTablePosition(double position);
-    pf::Ref<pf::Dictionary> tableConfigurationAttributes();
-    void addTableConfigurationAttributes(const pf::Dictionary* attributes);
-    pf::Ref<pf::Dictionary> tableStylingAttributes();
-    void addTableStylingAttributes(const pf::Dictionary* attributes);
+    void setTableSelectionPointWidth(double value, bool relative) override;
+    double relativeTablePosition() override;
+    void setRelativeTablePosition(double position) override;
+    pf::Ref<pf::Dictionary> tableConfigurationAttributes() override;
+    void addTableConfigurationAttributes(const pf::Dictionary* attributes) override;
+    pf::Ref<pf::Dictionary> tableStylingAttributes() override;
+    void addTableStylingAttributes(const pf::Dictionary* attributes) override;
     void editTableAttributes();
 
     // ---- table commands ----
-    bool canPerformTableCommand(int32_t command);
-    void performTableCommand(int32_t command);
+    bool canPerformTableCommand(int32_t command) override;
+    void performTableCommand(int32_t command) override;
 
     // ---- the cell's borders and attributes ----
     // One cell has no inner edges.
-    void hasEdgesVerticalHorizontal(bool* vertical, bool* horizontal);
-    std::vector<pf::Ref<VXCellBorder>> cellBordersInBorderSet(VXTableBorderSet set);
+    void hasEdgesVerticalHorizontal(bool* vertical, bool* horizontal) override;
+    std::vector<pf::Ref<VXCellBorder>> cellBordersInBorderSet(VXTableBorderSet set) override;
     void applyCellBordersOnBordersInSet(const std::function<pf::Ref<VXCellBorder>(const VXCellBorder*)>& modification,
-                                        VXTableBorderSet set);
-    pf::Ref<pf::Dictionary> multicellAttributes();
-    void addMulticellAttributes(const pf::Dictionary* attributes);
+                                        VXTableBorderSet set) override;
+    pf::Ref<pf::Dictionary> multicellAttributes() override;
+    void addMulticellAttributes(const pf::Dictionary* attributes) override;
 
     // The character (paragraph) attributes at the start of the cell's text;
     // setting applies each over the whole text, under the owner's author.

@@ -56,6 +56,9 @@ void ComboBox::setObjectValue(Ref<Object> value)
     combo_->setEditText(textOf(value_.get()));
 }
 
+void ComboBox::setEnabled(bool enabled) { combo_->setEnabled(enabled); }
+bool ComboBox::isEnabled() const { return combo_->isEnabled(); }
+
 QString ComboBox::stringValue() const { return combo_->currentText(); }
 
 void ComboBox::setStringValue(const QString& text)

@@ -37,6 +37,10 @@ public:
     // (a text the formatter refuses keeps the old value).
     void setStringValue(const QString& text);
 
+    // A disabled combo takes neither typing nor picks.
+    void setEnabled(bool enabled);
+    bool isEnabled() const;
+
     // Sent when a value was picked or typed and read.
     std::function<void(ComboBox&)> action;
 
