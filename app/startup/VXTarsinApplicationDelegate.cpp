@@ -18,6 +18,10 @@
 #include "ui/palettes/character/VXCharacterTPalette.h"
 #include "ui/palettes/paragraph/VXParagraphPalette.h"
 #include "ui/palettes/paragraph/VXParagraphTPalette.h"
+#include "ui/palettes/page/VXPagePalette.h"
+#include "ui/palettes/page/VXPageTPalette.h"
+#include "ui/palettes/section/VXSectionPalette.h"
+#include "ui/palettes/section/VXSectionTPalette.h"
 #include "ui/palettes/statistics/VXStatisticsPalette.h"
 #include "ui/palettes/windows/VXTPaletteWindow.h"
 
@@ -204,6 +208,8 @@ void VXTarsinApplicationDelegate::initPalettes()
     VXTPaletteManager& manager = VXTPaletteManager::sharedManager();
     registerSharedPalette(VXCharacterTPalette::sharedPalette());
     registerSharedPalette(VXParagraphTPalette::sharedPalette());
+    registerSharedPalette(VXSectionTPalette::sharedPalette());
+    registerSharedPalette(VXPageTPalette::sharedPalette());
     registerSharedPalette(VXStatisticsPalette::sharedPalette());
     // The editors find the palettes through the delegate; the controls'
     // modal panels turn every palette off while they run.
@@ -221,6 +227,16 @@ VXCharacterAttributesUI* VXTarsinApplicationDelegate::characterAttributesUI()
 VXParagraphAttributesUI* VXTarsinApplicationDelegate::paragraphAttributesUI()
 {
     return &VXParagraphPalette::sharedPalette();
+}
+
+VXSectionAttributesUI* VXTarsinApplicationDelegate::sectionAttributesUI()
+{
+    return &VXSectionPalette::sharedPalette();
+}
+
+VXPageAttributesUI* VXTarsinApplicationDelegate::pageAttributesUI()
+{
+    return &VXPagePalette::sharedPalette();
 }
 
 void VXTarsinApplicationDelegate::applicationWillTerminate()

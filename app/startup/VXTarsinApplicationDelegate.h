@@ -94,6 +94,8 @@ public:
     VXTextLanguageUI* textLanguageUI() override { return nullptr; }
     VXMarkerAttributesUI* markerAttributesUI() override { return nullptr; }
     VXParagraphAttributesUI* paragraphAttributesUI() override;
+    VXSectionAttributesUI* sectionAttributesUI() override;
+    VXPageAttributesUI* pageAttributesUI() override;
 
     // Shows the welcome window.
     std::function<void()> showWelcomeWindow;
