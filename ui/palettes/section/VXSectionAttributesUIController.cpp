@@ -128,7 +128,7 @@ void VXSectionAttributesUIController::buildSurface()
     columnCountStepper_ = stepper(1, sapValueX + 43, [this] { columnCountStepperAction(); });
     columnCountStepper_->setMinimumMaximumIncrement(1, MaximumColumnCount + 1, 1);
     balanceColumns_ = static_cast<VXCheckboxButton*>(surface_->addSubview(
-        std::make_unique<VXCheckboxButton>(sapRowRect(1, 158, 70), VXLocalizedString("Balance"))));
+        std::make_unique<VXCheckboxButton>(sapRowRect(1, 156, 75), VXLocalizedString("Balance"))));
     balanceColumns_->setAction([this](VXBlockBasedButton&) { balanceColumnsAction(); });
 
     label(2, sapInset, 85, "Column order");
