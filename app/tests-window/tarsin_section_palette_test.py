@@ -6,9 +6,9 @@ pictures, the source folder and tarsin-preview. The palette starts hidden;
 the Palettes menu, opened by its key, shows it. Three columns are typed
 into its column count field; its stepper's lower arrow, pressed twice with
 the pointer, goes down to one, and the undo key takes back the last press
-alone. The saved package then holds two columns, and the words of the
-preview's PDF of it stand in two columns. (Saving clears the undo steps, so
-the package is read after the undo.)
+alone. The saved package then holds two columns, and the words of the PDF
+that File > Export > PDF writes stand in two columns. (Saving clears the
+undo steps, so the package is read after the undo.)
 """
 import os
 import re
@@ -70,18 +70,37 @@ class SectionPaletteTest(window.ManagedWindowTest, paragraph.PaletteHelpers, win
             counts.append(int(own.get("value")))
         return counts
 
-    def columns_in_preview(self, page=2):
-        """The left edges of the preview's word boxes on the page, in two
-        heaps split at the middle of the page, and the words that cross the
-        middle."""
-        pdf = os.path.join(self.dir, "preview.pdf")
-        subprocess.run([paragraph.PREVIEW, self.document, pdf], check=True, capture_output=True,
-                       env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+    def exported_pdf(self):
+        """File > Export > PDF by its keys, into the test's folder: the path
+        once the file is there whole."""
+        path = os.path.join(self.dir, "exported.pdf")
+        xdotool("windowactivate", "--sync", self.run_.window)
+        self.type("alt+f")
+        self.type("x")
+        self.type("d")
+        deadline = time.time() + 30
+        while time.time() < deadline and not subprocess.run(
+                ["xdotool", "search", "--onlyvisible", "--name", "^Export as PDF$"], capture_output=True).stdout:
+            time.sleep(0.2)
+        time.sleep(0.6)
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", "--delay", "15", path)
+        xdotool("key", "Return")
+        deadline = time.time() + 60
+        while time.time() < deadline and not os.path.exists(path):
+            time.sleep(0.2)
+        self.assertTrue(os.path.exists(path), "the PDF export wrote nothing")
+        # The file is put in place whole.
+        time.sleep(0.5)
+        return path
+
+    def columns_on_page(self, pdf, page=2):
+        """The word boxes of the page left and right of its middle, and
+        those that cross the middle."""
         out = subprocess.run(["pdftotext", "-bbox", "-f", str(page), "-l", str(page), pdf, "-"],
                              check=True, capture_output=True, text=True).stdout
-        width = float(re.search(r'<page width="([\d.]+)"', out).group(1))
+        middle = float(re.search(r'<page width="([\d.]+)"', out).group(1)) / 2
         words = paragraph.words_on_page(pdf, page)
-        middle = width / 2
         left = [w for w in words if w[3] < middle]
         right = [w for w in words if w[1] > middle]
         across = [w for w in words if w[1] < middle - 2 and w[3] > middle + 2]
@@ -113,10 +132,15 @@ class SectionPaletteTest(window.ManagedWindowTest, paragraph.PaletteHelpers, win
         self.run_.key("ctrl+z")
         self.assertEqual(self.saved_column_counts(), [2])
 
-        left, right, across = self.columns_in_preview()
+        left, right, across = self.columns_on_page(self.exported_pdf())
         self.assertGreater(len(left), 20, "words in the left column")
         self.assertGreater(len(right), 5, "words in the right column: the table and its title")
         self.assertFalse(across, "no word crosses the gutter")
+        # The first paragraph wraps at the column's width: across the page,
+        # "holds" would follow "It" on the first line.
+        words = left + right + across
+        this, holds = (next(w for w in words if w[0] == word) for word in ("This", "holds"))
+        self.assertGreater(holds[2], this[2] + 1, "the first line ends before the gutter")
         # The columns share their lines' heights: the right one is no block
         # set below the left one.
         self.assertLess(min(w[2] for w in right), max(w[2] for w in left))
