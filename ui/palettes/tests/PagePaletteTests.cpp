@@ -7,6 +7,7 @@
 #include "ui/palettes/page/VXPageNumberTypePopup.h"
 #include "ui/palettes/page/VXPagePalette.h"
 #include "ui/palettes/page/VXPageStartOnPopup.h"
+#include "ui/palettes/page/VXPageStylePopup.h"
 #include "ui/palettes/page/VXPageTPalette.h"
 
 #include "editing/text/attributes/VXEditUIProvider.h"
@@ -17,7 +18,11 @@
 #include "model/attributes/measures/VXMeasureUnit.h"
 #include "model/attributes/numbering/VXNumberSystems.h"
 #include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/page/VXPageStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
 #include "model/text/vocabulary/VXTextKeyLists.h"
 #include "typesetting/paragraph/attributes/VXEffectivePageAttributes.h"
 #include "ui/controls/buttons/VXCheckboxButton.h"
@@ -27,6 +32,8 @@
 #include "pf/Number.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/TextField.h"
+
+#include "platform/ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -407,6 +414,76 @@ TEST_F(PagePalette, ATabAndThePageTheEditorShowsFollowEachOther)
     EXPECT_EQ(selectedTab(), QStringLiteral("evenTab"));
     palette_.adjustToPageType(7);
     EXPECT_EQ(selectedTab(), QStringLiteral("evenTab")) << "no page type of that number";
+}
+
+// The menu's titles, separators as "-", the selected item in brackets.
+QStringList pageStyleMenuTitles(const pf::ui::PopUpButton& popup)
+{
+    QStringList titles;
+    for (int i = 0; i < popup.numberOfItems(); ++i) {
+        const pf::ui::MenuItem* item = popup.itemAtIndex(i);
+        const QString title = item->isSeparator ? QStringLiteral("-") : item->title;
+        titles << (i == popup.indexOfSelectedItem() ? "[" + title + "]" : title);
+    }
+    return titles;
+}
+
+pf::Ref<VXPageStyle> namedPageStyle(const char* name)
+{
+    return VXPageStyle::initWithPageStyleNameParagraphStyleCharacterStyle(
+        QString::fromUtf8(name), VXParagraphStyle::defaultParagraphStyle(), VXCharacterStyle::defaultCharacterStyle());
+}
+
+TEST(PageStylePopup, ListsTheSetsPageStylesWithItsSeparatorsANoneItemAndAStyleTheSetLacks)
+{
+    uitest::application();
+    pf::Ref<VXStyleSet> set = VXStyleSet::initWithName(QStringLiteral("Set"));
+    pf::Ref<VXPageStyle> body = namedPageStyle("Body"), dash = namedPageStyle("-"), cover = namedPageStyle("Cover");
+    pf::Ref<VXPageStyle> own = namedPageStyle("Own");
+    const size_t before = set->pageStylesArray()->count();
+    for (VXPageStyle* style : {body.get(), dash.get(), cover.get()})
+        set->pageStylesArray()->addStyle(style);
+
+    VXPageStylePopup popup(pf::makeRect(0, 0, 150, 22));
+    // Without a set: an error in the log, and only the none item and the style.
+    popup.setShowsNoneItemItemString(true, QStringLiteral("No style"));
+    popup.setPageStyle(own.get());
+    const QStringList alone = pageStyleMenuTitles(popup);
+    ASSERT_EQ(alone.size(), 4) << alone.join(", ").toStdString();
+    EXPECT_EQ(alone.mid(0, 3), (QStringList{"No style", "-", "-"}));
+    // (a style outside the set is named as the set's names show it)
+    EXPECT_TRUE(alone[3].startsWith('[') && alone[3].endsWith(QStringLiteral("Own]"))) << alone[3].toStdString();
+
+    popup.setStyleSet(set.get());
+    popup.setPageStyle(cover.get());
+    const QStringList titles = pageStyleMenuTitles(popup);
+    ASSERT_EQ(size_t(titles.size()), 2 + before + 3) << titles.join(", ").toStdString();
+    EXPECT_EQ(titles.mid(0, 2), (QStringList{"No style", "-"}));
+    EXPECT_EQ(titles.mid(titles.size() - 3), (QStringList{"Body", "-", "[Cover]"}));
+    EXPECT_EQ(popup.pageStyle(), cover.get());
+
+    // A style the set lacks comes last, after a separator.
+    popup.setPageStyle(own.get());
+    const QStringList withOwn = pageStyleMenuTitles(popup);
+    ASSERT_EQ(withOwn.size(), titles.size() + 2);
+    EXPECT_EQ(withOwn[titles.size()], QStringLiteral("-"));
+    EXPECT_TRUE(withOwn.last().endsWith(QStringLiteral("Own]"))) << withOwn.last().toStdString();
+    popup.setPageStyle(nullptr);
+    EXPECT_EQ(popup.indexOfSelectedItem(), 0);
+    EXPECT_EQ(popup.pageStyle(), nullptr) << "the none item stands for no style";
+
+    // A set that gains a style: the menu is built again around the style shown.
+    popup.setPageStyle(body.get());
+    pf::Ref<VXPageStyle> added = namedPageStyle("Added");
+    set->pageStylesArray()->addStyle(added.get());
+    pf::NotificationCenter::defaultCenter().postNotification(VXStyleSetManagerChangedPageStyleContainmentNotification, nullptr);
+    EXPECT_TRUE(pageStyleMenuTitles(popup).contains(QStringLiteral("Added")));
+    EXPECT_EQ(popup.pageStyle(), body.get());
+
+    popup.setShowsNoneItemItemString(false, QString());
+    EXPECT_NE(pageStyleMenuTitles(popup).value(0), QStringLiteral("None"));
+    VXPageStylePopup plain(pf::makeRect(0, 0, 150, 22));
+    EXPECT_EQ(plain.noneItemString(), QStringLiteral("None"));
 }
 
 TEST(PageTPalette, IsThePagePaletteOfThePalettesMenu)
