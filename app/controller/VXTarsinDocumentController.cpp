@@ -595,7 +595,7 @@ std::unique_ptr<pf::ui::MenuItem> VXTarsinDocumentController::makeExportSubmenuI
 
 std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makePalettesMenu()
 {
-    return std::make_unique<VXUpdatingMenu>(QStringLiteral("Palettes"), [](pf::ui::Menu& menu) {
+    return std::make_unique<VXUpdatingMenu>(QStringLiteral("&Palettes"), [](pf::ui::Menu& menu) {
         if (VXTarsinApplicationDelegate* delegate = VXTarsinApplicationDelegate::sharedInstance())
             delegate->buildPalettesMenu(menu);
     });

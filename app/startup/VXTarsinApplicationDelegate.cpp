@@ -20,6 +20,10 @@
 #include "ui/palettes/lists/VXListTPalette.h"
 #include "ui/palettes/paragraph/VXParagraphPalette.h"
 #include "ui/palettes/paragraph/VXParagraphTPalette.h"
+#include "ui/palettes/page/VXPagePalette.h"
+#include "ui/palettes/page/VXPageTPalette.h"
+#include "ui/palettes/section/VXSectionPalette.h"
+#include "ui/palettes/section/VXSectionTPalette.h"
 #include "ui/palettes/statistics/VXStatisticsPalette.h"
 #include "ui/palettes/tables/VXTablePalette.h"
 #include "ui/palettes/tables/VXTableTPalette.h"
@@ -209,6 +213,8 @@ void VXTarsinApplicationDelegate::initPalettes()
     registerSharedPalette(VXCharacterTPalette::sharedPalette());
     registerSharedPalette(VXParagraphTPalette::sharedPalette());
     registerSharedPalette(VXListTPalette::sharedPalette());
+    registerSharedPalette(VXSectionTPalette::sharedPalette());
+    registerSharedPalette(VXPageTPalette::sharedPalette());
     registerSharedPalette(VXTableTPalette::sharedPalette());
     registerSharedPalette(VXStatisticsPalette::sharedPalette());
     // The editors find the palettes through the delegate; the controls'
@@ -232,6 +238,16 @@ VXParagraphAttributesUI* VXTarsinApplicationDelegate::paragraphAttributesUI()
 VXListAttributesUI* VXTarsinApplicationDelegate::listAttributesUI() { return &VXListPalette::sharedPalette(); }
 
 VXTableUI* VXTarsinApplicationDelegate::tableUI() { return &VXTablePalette::sharedPalette(); }
+
+VXSectionAttributesUI* VXTarsinApplicationDelegate::sectionAttributesUI()
+{
+    return &VXSectionPalette::sharedPalette();
+}
+
+VXPageAttributesUI* VXTarsinApplicationDelegate::pageAttributesUI()
+{
+    return &VXPagePalette::sharedPalette();
+}
 
 void VXTarsinApplicationDelegate::applicationWillTerminate()
 {

@@ -96,6 +96,8 @@ public:
     VXParagraphAttributesUI* paragraphAttributesUI() override;
     VXListAttributesUI* listAttributesUI() override;
     VXTableUI* tableUI() override;
+    VXSectionAttributesUI* sectionAttributesUI() override;
+    VXPageAttributesUI* pageAttributesUI() override;
 
     // Shows the welcome window.
     std::function<void()> showWelcomeWindow;

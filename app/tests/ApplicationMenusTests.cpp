@@ -12,6 +12,17 @@
 #include "app/templates/VXOpenTemplateWindow.h"
 #include "window/styles/VXStyleSetsWindow.h"
 #include "ui/palettes/framework/VXTPalette.h"
+#include "ui/palettes/page/VXPagePalette.h"
+#include "ui/palettes/page/VXPageTPalette.h"
+#include "ui/palettes/section/VXSectionPalette.h"
+#include "ui/palettes/section/VXSectionTPalette.h"
+#include "ui/palettes/paragraph/VXParagraphStepper.h"
+#include "ui/controls/buttons/VXCheckboxButton.h"
+#include "typesetting/paragraph/attributes/VXEffectivePageAttributes.h"
+#include "typesetting/paragraph/attributes/VXEffectiveSectionAttributes.h"
+#include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
+#include "foundation/undo/VXUndoManager.h"
+#include "pf/ui/TextField.h"
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/container/VXTarsinDocumentWindow.h"
 #include "window/document/VXTarsinDocument.h"
@@ -498,6 +509,67 @@ TEST_F(ApplicationMenus, SpecialCharactersShowTheirCharacterWhiteOnABlueRoundedS
         for (int x = 4; x < 16; ++x)
             white += drawn.pixelColor(x, y).red() > 200 ? 1 : 0;
     EXPECT_GT(white, 4);   // the character's strokes
+}
+
+// The section and page palettes, listed in the Palettes menu, follow the
+// caret of the window in front through the delegate; what they change is
+// one step of the document's undo.
+TEST_F(ApplicationMenus, TheSectionAndPagePalettesShowAndChangeTheFrontWindowsSelectionOneStepAtATime)
+{
+    delegate_.registerSharedPalette(VXSectionTPalette::sharedPalette());
+    delegate_.registerSharedPalette(VXPageTPalette::sharedPalette());
+    EXPECT_TRUE(item({"Palettes", "Section"}));
+    EXPECT_TRUE(item({"Palettes", "Page"}));
+    // The editors find the palettes through the delegate from the window's
+    // opening on, as the program's do.
+    VXEditUIProvider* provider = VXEditUIProvider::applicationProvider();
+    VXEditUIProvider::setApplicationProvider(&delegate_);
+    controller_.closeDocument(front());
+    ASSERT_TRUE(controller_.openDocumentAtPath(qEnvironmentVariable("TARSIN_SOURCE_DIR") +
+                                               QStringLiteral("/extensions/sample/Sample.tarsin")));
+    uitest::settle();
+    placeCaret(VXTextLocationMakePlain(0));
+    front().document()->registerWithManagers();
+    VXSectionPalette& sections = VXSectionPalette::sharedPalette();
+    VXPagePalette& pages = VXPagePalette::sharedPalette();
+    // The window takes the focus when the platform gets round to it.
+    for (int turn = 0; turn < 50 && !(sections.frontClient() && pages.frontClient()); ++turn)
+        uitest::settle();
+
+    VXSectionAttributesUIClient* sectionClient = sections.frontClient();
+    ASSERT_TRUE(sectionClient);
+    EXPECT_EQ(sections.columnCountField()->stringValue(), QStringLiteral("1"));
+    sections.columnCountStepper()->step(true);
+    uitest::settle();
+    // The idle beat after an event closes its step.
+    front().model()->undoManager()->idleBeat();
+    EXPECT_EQ(sectionClient->getCurrentSectionAttributes()->columnCount(), 2u);
+    EXPECT_EQ(sections.columnCountField()->stringValue(), QStringLiteral("2")) << "read again after the change";
+
+    VXPageAttributesUIClient* pageClient = pages.frontClient();
+    ASSERT_TRUE(pageClient);
+    VXPageMarginsAndOrientation* margins = pageClient->getCurrentPageAttributes()->marginsAndOrientation();
+    ASSERT_TRUE(margins);
+    EXPECT_FLOAT_EQ(pages.marginField(VXPageAttributesUIController::Margin::Top)->floatValue(), margins->topMargin());
+    EXPECT_FALSE(pages.landscapeCheckbox()->isOn());
+    pages.landscapeCheckbox()->handleClick();
+    uitest::settle();
+    front().model()->undoManager()->idleBeat();
+    EXPECT_TRUE(pageClient->getCurrentPageAttributes()->marginsAndOrientation()->landscapeOrientation());
+    EXPECT_TRUE(pages.landscapeCheckbox()->isOn());
+
+    // Each undo takes back one palette change, the last first.
+    choose({"Edit", "Undo"});
+    EXPECT_FALSE(pageClient->getCurrentPageAttributes()->marginsAndOrientation()->landscapeOrientation());
+    EXPECT_EQ(sectionClient->getCurrentSectionAttributes()->columnCount(), 2u);
+    choose({"Edit", "Undo"});
+    EXPECT_EQ(sectionClient->getCurrentSectionAttributes()->columnCount(), 1u);
+
+    // A closed window leaves the palettes without a client.
+    controller_.closeDocument(front());
+    EXPECT_EQ(sections.frontClient(), nullptr);
+    EXPECT_EQ(pages.frontClient(), nullptr);
+    VXEditUIProvider::setApplicationProvider(provider);
 }
 
 } // namespace

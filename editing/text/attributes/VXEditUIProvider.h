@@ -162,6 +162,7 @@ public:
     virtual pf::Ref<VXListStyle> createNewListStyleNewStyleName(VXListStyle* base, const QString& name) = 0;
 };
 
+class VXColumnOrder;
 class VXEffectivePageAttributes;
 class VXEffectiveSectionAttributes;
 class VXPageStyle;
@@ -170,8 +171,11 @@ class VXSectionStyle;
 class VXSectionAttributesUIClient {
 public:
     virtual ~VXSectionAttributesUIClient() = default;
+    // None while the client is blocked.
     virtual pf::Ref<VXEffectiveSectionAttributes> getCurrentSectionAttributes() = 0;
     virtual void setCurrentSectionAttribute(const QString& key, const pf::Ref<pf::Object>& value) = 0;
+    // The order a section that gets more than one column takes; none keeps its own.
+    virtual VXColumnOrder* defaultColumnOrder() = 0;
 };
 
 class VXSectionStyleUIClient {
@@ -193,6 +197,8 @@ public:
     virtual void setCurrentPageAttribute(const QString& key, const pf::Ref<pf::Object>& value) = 0;
     virtual int32_t displayedPageType() = 0;
     virtual void setDisplayedPageType(int32_t pageType) = 0;
+    // Whether the palette should show the page type the view shows now.
+    virtual bool shouldReadDisplayedPageType() const = 0;
 };
 
 class VXPageStyleUIClient {

@@ -43,7 +43,7 @@ public:
     int32_t displayedPageType() override;
     // Shows the first page of that type among the range's first three.
     void setDisplayedPageType(int32_t pageType) override;
-    bool shouldReadDisplayedPageType() const { return needToReadPageType_; }
+    bool shouldReadDisplayedPageType() const override { return needToReadPageType_; }
     VXDocumentStyleEnvironment* styleEnvironment() override;
     pf::Ref<pf::Array> getSelectedPageStyles(pf::Ref<pf::Array>* overridden) override;
     pf::Ref<pf::Array> getPrivatePageStyles() override;

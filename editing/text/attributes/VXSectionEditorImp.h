@@ -36,7 +36,7 @@ public:
     bool canModifyStartAt() const { return true; }
     bool canEditLineNumberingAttributes() const { return true; }
     // Right to left when the paragraph at the selection runs right to left.
-    VXColumnOrder* defaultColumnOrder();
+    VXColumnOrder* defaultColumnOrder() override;
     void setCurrentSectionStyle(VXSectionStyle* style) override;
     VXDocumentStyleEnvironment* styleEnvironment() override;
     // Never none: empty arrays where there is nothing.

@@ -161,6 +161,40 @@ void drawDelete(pf::GraphicsContext& c, const pf::Rect& r, double level)
     c.strokeLineSegment({r.origin.x + 2, pf::maxY(r) - 2}, {pf::maxX(r) - 2, r.origin.y + 2});
 }
 
+// The page inspector's tabs: a page outline whose marked band tells the
+// kind of page. The first page is marked across its top, an odd (right-hand)
+// page down its right edge, an even page down its left; all pages are two
+// pages side by side.
+void drawPageKind(pf::GraphicsContext& c, const pf::Rect& r, int kind, double level)
+{
+    setGray(c, level);
+    c.setLineWidth(1);
+    auto page = [&](double x, double width) {
+        const pf::Rect outline = pf::makeRect(x + 0.5, r.origin.y + 1.5, width - 1, r.size.height - 3);
+        c.beginPath();
+        c.moveTo({outline.origin.x, outline.origin.y});
+        c.lineTo({pf::maxX(outline), outline.origin.y});
+        c.lineTo({pf::maxX(outline), pf::maxY(outline)});
+        c.lineTo({outline.origin.x, pf::maxY(outline)});
+        c.closePath();
+        c.strokePath();
+        return outline;
+    };
+    if (kind == 3) {
+        page(r.origin.x + 1, r.size.width / 2 - 1);
+        page(r.origin.x + r.size.width / 2, r.size.width / 2 - 1);
+        return;
+    }
+    const pf::Rect p = page(r.origin.x + r.size.width / 4, r.size.width / 2);
+    const double band = 3;
+    if (kind == 0)
+        c.fillRect(pf::makeRect(p.origin.x, pf::maxY(p) - band, p.size.width, band));
+    else if (kind == 1)
+        c.fillRect(pf::makeRect(pf::maxX(p) - band, p.origin.y, band, p.size.height));
+    else
+        c.fillRect(pf::makeRect(p.origin.x, p.origin.y, band, p.size.height));
+}
+
 // A framed square with a lighter inside (a generic toolbar picture) of the
 // side; the item's images come in 24 and 32 points.
 void drawToolbarSquare(pf::GraphicsContext& c, const pf::Rect& r, double level)
@@ -395,6 +429,11 @@ const Registry& registry()
                 add(r, name + suffix, VXMarkerFilterImageSize(), [level, name](pf::GraphicsContext& c, const pf::Rect& rect) {
                     VXDrawMarkerFilterImage(c, name, rect, level);
                 });
+            const char* pageKinds[] = {"page_palette_first_page", "page_palette_odd_page", "page_palette_even_page",
+                                       "page_palette_all_pages"};
+            for (int kind = 0; kind < 4; ++kind)
+                add(r, pageKinds[kind] + suffix, {16, 16},
+                    [level, kind](pf::GraphicsContext& c, const pf::Rect& rect) { drawPageKind(c, rect, kind, level); });
             for (bool rtl : {false, true})
                 add(r, QString("table_direction_") + (rtl ? "rtl" : "ltr") + suffix, {18, 14},
                     [level, rtl](pf::GraphicsContext& c, const pf::Rect& rect) { drawDirection(c, rect, rtl, level); });

@@ -1,0 +1,34 @@
+#pragma once
+// The page palette as the palette framework stacks it: the tab
+// "Page" over the page attributes surface. The surface shown is
+// kept in the user defaults, so that a relaunch shows the same one.
+
+#include "ui/palettes/framework/VXTPalette.h"
+
+inline const QString VXPageTPaletteSelectedSurfaceKey = QStringLiteral("VXPageTPaletteSelectedSurface");
+
+class VXPageTPalette : public VXTPalette {
+public:
+    static constexpr int64_t SurfaceCount = 1;
+    static VXPageTPalette& sharedPalette();
+    // Reads the stored surface index (absent reads as 0).
+    VXPageTPalette();
+
+    QString paletteIdentification() const override { return QStringLiteral("page"); }
+    QString paletteTitle() const override;
+    QString paletteIconBaseName() const override { return QStringLiteral("palette_icon_page"); }
+    std::vector<pf::ui::View*> paletteSurfaces() override;
+    QStringList paletteSurfacesTitles() const override;
+    // An index stored for a surface this palette does not have shows the first.
+    int64_t selectedSurfaceIndex() const override
+    {
+        return selectedSurfaceIndex_ >= 0 && selectedSurfaceIndex_ < SurfaceCount ? selectedSurfaceIndex_ : 0;
+    }
+    void setSelectedSurfaceIndex(int64_t index) override;
+    void setPaletteEnabled(bool enabled) override;
+    // The attributes are read again when the tab is chosen.
+    void willBecomeSelectedPalette() override;
+
+private:
+    int64_t selectedSurfaceIndex_ = 0;
+};
