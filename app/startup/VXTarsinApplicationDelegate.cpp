@@ -20,6 +20,8 @@
 #include "ui/palettes/paragraph/VXParagraphTPalette.h"
 #include "ui/palettes/statistics/VXStatisticsPalette.h"
 #include "ui/palettes/windows/VXTPaletteWindow.h"
+#include "window/styles/VXNewCharacterStyleManager.h"
+#include "window/styles/VXNewParagraphStyleManager.h"
 
 #include "pf/UserDefaults.h"
 
@@ -222,6 +224,10 @@ VXParagraphAttributesUI* VXTarsinApplicationDelegate::paragraphAttributesUI()
 {
     return &VXParagraphPalette::sharedPalette();
 }
+
+VXCharacterStyleUI* VXTarsinApplicationDelegate::characterStyleUI() { return VXNewCharacterStyleManager::sharedManager(); }
+
+VXParagraphStyleUI* VXTarsinApplicationDelegate::paragraphStylesUI() { return VXNewParagraphStyleManager::sharedManager(); }
 
 void VXTarsinApplicationDelegate::applicationWillTerminate()
 {

@@ -90,10 +90,12 @@ public:
 
     // ---- the palettes the editors register with ----
     VXCharacterAttributesUI* characterAttributesUI() override;
-    VXCharacterStyleUI* characterStyleUI() override { return nullptr; }
+    // The style managers, whose menus the windows' Style menus show.
+    VXCharacterStyleUI* characterStyleUI() override;
     VXTextLanguageUI* textLanguageUI() override { return nullptr; }
     VXMarkerAttributesUI* markerAttributesUI() override { return nullptr; }
     VXParagraphAttributesUI* paragraphAttributesUI() override;
+    VXParagraphStyleUI* paragraphStylesUI() override;
 
     // Shows the welcome window.
     std::function<void()> showWelcomeWindow;
