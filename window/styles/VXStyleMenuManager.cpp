@@ -10,6 +10,7 @@
 #include "model/attributes/styles/set/VXStyleSetStyleArray.h"
 
 #include "pf/Null.h"
+#include "pf/ui/Application.h"
 
 #include <algorithm>
 
@@ -54,6 +55,9 @@ VXStyleSet* VXStyleMenuManager::currentStyleSet()
 std::unique_ptr<pf::ui::MenuItem> VXStyleMenuManager::makeStyleItem(VXStyle* style, VXStyleSet* set, bool withKey)
 {
     auto item = std::make_unique<pf::ui::MenuItem>(style->uiName(set), [this](pf::ui::MenuItem& chosen) {
+        // Not every editor reports the selection's new style: the marks
+        // are set again at the next update all the same.
+        needToAdjustMenu_ = true;
         applyStyle(chosen.representedObject.get());
     });
     item->representedObject = pf::Ref<pf::Object>(style);
@@ -67,8 +71,18 @@ std::unique_ptr<pf::ui::MenuItem> VXStyleMenuManager::makeStyleItem(VXStyle* sty
 std::unique_ptr<pf::ui::MenuItem> VXStyleMenuManager::makeCommandItem(const char* title, const char* key, int tag,
                                                                       void (VXStyleMenuManager::*perform)())
 {
-    auto item = std::make_unique<pf::ui::MenuItem>(VXLocalizedString(title),
-                                                   [this, perform](pf::ui::MenuItem&) { (this->*perform)(); });
+    // Saving may rename a style and creating adds one: the menu is made
+    // again at the next update. Creating and editing may run an editor's
+    // modal loop, which starts once the menu has closed, so that no menu
+    // made again meanwhile takes the item from under its action.
+    const bool later = perform != &VXStyleMenuManager::saveStyleChanges;
+    auto item = std::make_unique<pf::ui::MenuItem>(VXLocalizedString(title), [this, perform, later](pf::ui::MenuItem&) {
+        needToRebuildMenu_ = true;
+        if (later)
+            pf::ui::Application::shared()->performLater([this, perform] { (this->*perform)(); });
+        else
+            (this->*perform)();
+    });
     item->keyEquivalent = QString::fromLatin1(key);
     item->tag = tag;
     return item;
@@ -81,6 +95,7 @@ std::vector<std::unique_ptr<pf::ui::MenuItem>> VXStyleMenuManager::applyStyleIte
     const bool usable = hasUsableClient();
     if (usable && clientCanHaveNullStyle()) {
         auto none = std::make_unique<pf::ui::MenuItem>(clientNullStyleName(), [this](pf::ui::MenuItem&) {
+            needToAdjustMenu_ = true;
             applyStyle(pf::Null::null());
         });
         none->representedObject = pf::Ref<pf::Object>(pf::Null::null());
