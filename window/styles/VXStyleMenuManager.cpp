@@ -16,9 +16,9 @@
 
 namespace {
 
-bool isNullMarker(const pf::Object* object) { return object && pf::isNull(object); }
+bool styleMenuIsNullMarker(const pf::Object* object) { return object && pf::isNull(object); }
 
-QString titleOf(const pf::Object* represented, const VXStyleSet* set)
+QString styleMenuTitleOf(const pf::Object* represented, const VXStyleSet* set)
 {
     auto* style = dynamic_cast<const VXStyle*>(represented);
     return style ? style->uiName(set) : QString();
@@ -133,8 +133,8 @@ void VXStyleMenuManager::adjustApplyItems(const std::vector<std::unique_ptr<pf::
     const bool editable = usable && clientCanEditStyles();
     for (const auto& item : items) {
         item->state = pf::ui::ItemState::Off;
-        if (item->representedObject && !isNullMarker(item->representedObject.get()))
-            item->title = titleOf(item->representedObject.get(), set);
+        if (item->representedObject && !styleMenuIsNullMarker(item->representedObject.get()))
+            item->title = styleMenuTitleOf(item->representedObject.get(), set);
         item->enabled = enabled;
     }
     pf::Ref<pf::Object> toEdit;
@@ -152,7 +152,7 @@ void VXStyleMenuManager::adjustApplyItems(const std::vector<std::unique_ptr<pf::
                 continue;
             }
             if (overridden && overridden->indexOfObject(entry) != pf::NotFound)
-                (*found)->title = VXLocalizedStringWithFormat("%@+", titleOf(entry, set));
+                (*found)->title = VXLocalizedStringWithFormat("%@+", styleMenuTitleOf(entry, set));
             (*found)->state = count == 1 ? pf::ui::ItemState::On : pf::ui::ItemState::Mixed;
         }
         if (editable && count)

@@ -28,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+// Named, so that its helpers meet no other file's when the tests' files are
+// compiled together.
+namespace stylemenutest {
 
 using doctest::PaneWindowFixture;
 
@@ -271,4 +273,4 @@ TEST_F(StyleMenuTest, WithoutAnEditorTheMenusListTheDefaultSetAndAreOff)
     EXPECT_FALSE(choose(provider_.characters, defaults->characterStylesArray()->styleAtIndex(0)->styleName()));
 }
 
-} // namespace
+} // namespace stylemenutest
