@@ -13,7 +13,9 @@
 #include "window/views/VXTextDocumentView.h"
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "window/styles/VXNewCharacterStyleManager.h"
+#include "window/styles/VXNewPageStyleManager.h"
 #include "window/styles/VXNewParagraphStyleManager.h"
+#include "window/styles/VXSectionStyleManager.h"
 #include "window/styles/VXStyleSetsWindow.h"
 #include "ui/controls/panels/VXSortingDialog.h"
 #include "editing/tables/editor/VXTableCommands.h"
@@ -606,6 +608,12 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeStyleMenu()
         });
         addSubmenuItem(menu, QStringLiteral("&Character Style"), [](pf::ui::Menu& styles) {
             VXNewCharacterStyleManager::sharedManager()->copyItemsInto(styles);
+        });
+        addSubmenuItem(menu, QStringLiteral("&Section Style"), [](pf::ui::Menu& styles) {
+            VXSectionStyleManager::sharedManager()->copyItemsInto(styles);
+        });
+        addSubmenuItem(menu, QStringLiteral("Pa&ge Style"), [](pf::ui::Menu& styles) {
+            VXNewPageStyleManager::sharedManager()->copyItemsInto(styles);
         });
     });
 }

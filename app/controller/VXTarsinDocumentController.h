@@ -113,7 +113,8 @@ private:
     std::unique_ptr<pf::ui::Menu> makeSortMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeInsertMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeTableMenu(VXOpenedDocument& document);
-    // The paragraph and character styles of the focused editor's set.
+    // The paragraph, character, section and page styles of the focused
+    // editor's set.
     static std::unique_ptr<pf::ui::Menu> makeStyleMenu();
     std::unique_ptr<pf::ui::Menu> makePalettesMenu();
     std::unique_ptr<pf::ui::Menu> makeHelpMenu();

@@ -21,7 +21,9 @@
 #include "ui/palettes/statistics/VXStatisticsPalette.h"
 #include "ui/palettes/windows/VXTPaletteWindow.h"
 #include "window/styles/VXNewCharacterStyleManager.h"
+#include "window/styles/VXNewPageStyleManager.h"
 #include "window/styles/VXNewParagraphStyleManager.h"
+#include "window/styles/VXSectionStyleManager.h"
 
 #include "pf/UserDefaults.h"
 
@@ -228,6 +230,10 @@ VXParagraphAttributesUI* VXTarsinApplicationDelegate::paragraphAttributesUI()
 VXCharacterStyleUI* VXTarsinApplicationDelegate::characterStyleUI() { return VXNewCharacterStyleManager::sharedManager(); }
 
 VXParagraphStyleUI* VXTarsinApplicationDelegate::paragraphStylesUI() { return VXNewParagraphStyleManager::sharedManager(); }
+
+VXSectionStyleUI* VXTarsinApplicationDelegate::sectionStylesUI() { return VXSectionStyleManager::sharedManager(); }
+
+VXPageStyleUI* VXTarsinApplicationDelegate::pageStylesUI() { return VXNewPageStyleManager::sharedManager(); }
 
 void VXTarsinApplicationDelegate::applicationWillTerminate()
 {

@@ -96,6 +96,8 @@ public:
     VXMarkerAttributesUI* markerAttributesUI() override { return nullptr; }
     VXParagraphAttributesUI* paragraphAttributesUI() override;
     VXParagraphStyleUI* paragraphStylesUI() override;
+    VXSectionStyleUI* sectionStylesUI() override;
+    VXPageStyleUI* pageStylesUI() override;
 
     // Shows the welcome window.
     std::function<void()> showWelcomeWindow;

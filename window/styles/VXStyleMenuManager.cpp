@@ -202,6 +202,7 @@ void VXStyleMenuManager::notifyingMenuClientUpdate()
         return;
     }
     adjustApplyItems(menu_.items());
+    menuActive_ = hasUsableClient();
     needToRebuildMenu_ = false;
     needToAdjustMenu_ = false;
 }

@@ -70,6 +70,8 @@ public:
     pf::ui::Menu& styleMenu() { return menu_; }
     bool needsToRebuildMenu() const { return needToRebuildMenu_; }
     bool needsToAdjustMenu() const { return needToAdjustMenu_; }
+    // The menu was last adjusted for a client rather than disabled.
+    bool menuActive() const { return menuActive_; }
 
 protected:
     void setNeedToRebuildMenu() { needToRebuildMenu_ = true; }
@@ -111,5 +113,6 @@ private:
     pf::ui::Menu menu_;
     bool needToRebuildMenu_ = true;
     bool needToAdjustMenu_ = false;
+    bool menuActive_ = false;
     std::vector<pf::NotificationCenter::Token> observers_;
 };

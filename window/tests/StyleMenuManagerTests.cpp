@@ -6,7 +6,9 @@
 // off without an editor.
 
 #include "window/styles/VXNewCharacterStyleManager.h"
+#include "window/styles/VXNewPageStyleManager.h"
 #include "window/styles/VXNewParagraphStyleManager.h"
+#include "window/styles/VXSectionStyleManager.h"
 #include "window/tests/DocumentTestSupport.h"
 #include "window/tests/PaneWindowFixture.h"
 
@@ -16,7 +18,9 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/page/VXPageStyle.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/styles/section/VXSectionStyle.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/attributes/styles/set/VXStyleSetStyleArray.h"
@@ -42,9 +46,13 @@ public:
     VXTextLanguageUI* textLanguageUI() override { return nullptr; }
     VXMarkerAttributesUI* markerAttributesUI() override { return nullptr; }
     VXParagraphStyleUI* paragraphStylesUI() override { return &paragraphs; }
+    VXSectionStyleUI* sectionStylesUI() override { return &sections; }
+    VXPageStyleUI* pageStylesUI() override { return &pages; }
 
     VXNewCharacterStyleManager characters;
     VXNewParagraphStyleManager paragraphs;
+    VXSectionStyleManager sections;
+    VXNewPageStyleManager pages;
 };
 
 struct Listed {
@@ -271,6 +279,56 @@ TEST_F(StyleMenuTest, WithoutAnEditorTheMenusListTheDefaultSetAndAreOff)
     for (const Listed& item : opened(provider_.characters))
         EXPECT_FALSE(item.enabled && item.title != QStringLiteral("-")) << item;
     EXPECT_FALSE(choose(provider_.characters, defaults->characterStylesArray()->styleAtIndex(0)->styleName()));
+}
+
+TEST_F(StyleMenuTest, TheSectionAndPageMenusListTheirStylesWithoutKeysAndApplyTheChosenOneAsOneUndoStep)
+{
+    pf::Ref<VXTarsinDocument> document = open(doctest::samplePath());
+    ASSERT_TRUE(document);
+    VXStyleSet* set = document->documentModel()->styleEnvironment()->styleSet();
+    auto section = VXSectionStyle::initWithSectionStyleUniqueID(
+        static_cast<VXSectionStyle*>(set->sectionStylesArray()->styleAtIndex(0)), true);
+    section->setStyleName(QStringLiteral("Two Columns"));
+    set->sectionStylesArray()->addStyle(section.get());
+    auto page = VXPageStyle::initWithPageStyleUniqueID(static_cast<VXPageStyle*>(set->pageStylesArray()->styleAtIndex(0)), true);
+    page->setStyleName(QStringLiteral("Landscape"));
+    set->pageStylesArray()->addStyle(page.get());
+    fixture_ = std::make_unique<PaneWindowFixture>(document);
+    fixture_->pane(0).setIsFocused(true);
+
+    const struct {
+        VXStyleMenuManager* manager;
+        QString kind;
+        QString letter;
+        VXStyleSetStyleArray* styles;
+        QString added;
+    } kinds[] = {{&provider_.sections, QStringLiteral("Section"), QStringLiteral("U"), set->sectionStylesArray(),
+                  QStringLiteral("Two Columns")},
+                 {&provider_.pages, QStringLiteral("Page"), QStringLiteral("A"), set->pageStylesArray(),
+                  QStringLiteral("Landscape")}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.kind.toStdString());
+        select(at(QStringLiteral("This page is written")), 0);
+        const QString first = kind.styles->styleAtIndex(0)->styleName();
+        const std::vector<Listed> listed = {
+            {first, {}, true, On},
+            {kind.added, {}, true, Off},
+            {QStringLiteral("-"), {}, true, Off},
+            {QStringLiteral("Save Changes to Style"), QStringLiteral("Ctrl+Meta+Shift+") + kind.letter, false, Off},
+            {QStringLiteral("Create New %1 Style...").arg(kind.kind), {}, true, Off},
+            {QStringLiteral("Edit %1 Style...").arg(kind.kind), QStringLiteral("Ctrl+Alt+Shift+") + kind.letter, false, Off}};
+        EXPECT_EQ(opened(*kind.manager), listed);
+
+        ASSERT_TRUE(choose(*kind.manager, kind.added));
+        std::vector<Listed> shown = opened(*kind.manager);
+        EXPECT_EQ(shown[0].state, Off);
+        EXPECT_EQ(shown[1].state, On);
+        ASSERT_TRUE(fixture_->document()->performAction(QStringLiteral("undo:")));
+        select(at(QStringLiteral("This page is written")), 0);
+        shown = opened(*kind.manager);
+        EXPECT_EQ(shown[0].state, On);
+        EXPECT_EQ(shown[1].state, Off);
+    }
 }
 
 } // namespace stylemenutest
