@@ -3,8 +3,10 @@
 // program's does; the menus list the set's styles in order with their keys,
 // follow the set when styles are added, renamed or deleted, check the
 // style at the selection, apply the chosen style as one undo step, and are
-// off without an editor.
+// off without an editor or while a blocker stands in for one; the character
+// manager keeps the editors it opened until their sessions end.
 
+#include "window/styles/VXModalStyleEditor.h"
 #include "window/styles/VXNewCharacterStyleManager.h"
 #include "window/styles/VXNewPageStyleManager.h"
 #include "window/styles/VXNewParagraphStyleManager.h"
@@ -12,6 +14,7 @@
 #include "window/tests/DocumentTestSupport.h"
 #include "window/tests/PaneWindowFixture.h"
 
+#include "editing/text/attributes/VXDummyBlockerEditor.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "libraries/stylesets/VXStyleSetManager.h"
 
@@ -279,6 +282,49 @@ TEST_F(StyleMenuTest, WithoutAnEditorTheMenusListTheDefaultSetAndAreOff)
     for (const Listed& item : opened(provider_.characters))
         EXPECT_FALSE(item.enabled && item.title != QStringLiteral("-")) << item;
     EXPECT_FALSE(choose(provider_.characters, defaults->characterStylesArray()->styleAtIndex(0)->styleName()));
+}
+
+TEST_F(StyleMenuTest, WhileAModalEditorBlocksThePalettesTheCharacterMenuIsOffAndListsTheDefaultSet)
+{
+    openSample();
+    auto* editorClient = provider_.characters.frontClient();
+    ASSERT_TRUE(editorClient);
+    provider_.characters.registerFrontCharacterStyleUIClient(VXDummyBlockerEditor::dummyBlockerEditor());
+    VXStyleSet* defaults = VXStyleSetManager::sharedManager()->getDefaultStyleSet();
+    const std::vector<Listed> shown = opened(provider_.characters);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].title, defaults->characterStylesArray()->styleAtIndex(0)->styleName());
+    for (const Listed& item : shown)
+        EXPECT_FALSE(item.enabled && item.title != QStringLiteral("-")) << item;
+
+    // The session over, the editor takes the menu back.
+    provider_.characters.registerFrontCharacterStyleUIClient(editorClient);
+    EXPECT_EQ(titles(provider_.characters)[1], QStringLiteral("Strong"));
+    EXPECT_TRUE(opened(provider_.characters)[1].enabled);
+}
+
+TEST_F(StyleMenuTest, AStylesEditorIsKeptUntilItsSessionEndsAndASaveTellsTheStore)
+{
+    openSample();
+    int modified = 0;
+    const auto token = pf::NotificationCenter::defaultCenter().addObserver(
+        VXStylesHasBeenModifiedNotification, nullptr, [&modified](const pf::Notification&) { ++modified; });
+    VXNewCharacterStyleManager& manager = provider_.characters;
+    EXPECT_EQ(manager.styleEditorForCharacterStyle(strong_.get(), styleSet(), false), nullptr);
+    VXModalStyleEditor* editor = manager.styleEditorForCharacterStyle(strong_.get(), styleSet(), true);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->originalStyle(), strong_.get());
+    EXPECT_EQ(manager.styleEditorForCharacterStyle(strong_.get(), styleSet(), true), editor);
+    EXPECT_EQ(manager.styleEditors().size(), 1u);
+
+    manager.styleEditorDidModifyStyle(editor, false);
+    EXPECT_TRUE(manager.styleEditors().empty());
+    EXPECT_EQ(modified, 0);
+    editor = manager.styleEditorForCharacterStyle(strong_.get(), styleSet(), true);
+    manager.styleEditorDidModifyStyle(editor, true);
+    EXPECT_TRUE(manager.styleEditors().empty());
+    EXPECT_EQ(modified, 1);
+    pf::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 TEST_F(StyleMenuTest, TheSectionAndPageMenusListTheirStylesWithoutKeysAndApplyTheChosenOneAsOneUndoStep)
