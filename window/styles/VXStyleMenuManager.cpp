@@ -49,7 +49,10 @@ VXStyleSet* VXStyleMenuManager::currentStyleSet()
         if (VXDocumentStyleEnvironment* environment = clientStyleEnvironment())
             if (VXStyleSet* set = environment->styleSet())
                 return set;
-    return VXStyleSetManager::sharedManager()->getDefaultStyleSet();
+    // Only a store in use gives its default set: a menu built before any
+    // editor took the focus must not make it read the library.
+    VXStyleSetManager* store = VXStyleSetManager::existingManager();
+    return store ? store->getDefaultStyleSet() : nullptr;
 }
 
 std::unique_ptr<pf::ui::MenuItem> VXStyleMenuManager::makeStyleItem(VXStyle* style, VXStyleSet* set, bool withKey)

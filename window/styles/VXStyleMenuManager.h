@@ -55,7 +55,8 @@ public:
     VXStyleMenuManager(const VXStyleMenuManager&) = delete;
     VXStyleMenuManager& operator=(const VXStyleMenuManager&) = delete;
 
-    // The client's set; the store's default set without a usable client.
+    // The client's set; without a usable client the store's default set,
+    // or none while nothing uses the store yet.
     VXStyleSet* currentStyleSet();
     // The menu's items made anew from the current set and client.
     std::vector<std::unique_ptr<pf::ui::MenuItem>> applyStyleItems();
