@@ -61,7 +61,8 @@ std::unique_ptr<pf::ui::MenuItem> VXStyleMenuManager::makeStyleItem(VXStyle* sty
         // Not every editor reports the selection's new style: the marks
         // are set again at the next update all the same.
         needToAdjustMenu_ = true;
-        applyStyle(chosen.representedObject.get());
+        const pf::Ref<pf::Object> style = chosen.representedObject;
+        applyStyle(style.get());
     });
     item->representedObject = pf::Ref<pf::Object>(style);
     // A letter stands for its key, whatever its case: Shift is never implied.
