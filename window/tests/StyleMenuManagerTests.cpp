@@ -19,6 +19,7 @@
 #include "libraries/stylesets/VXStyleSetManager.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/page/VXPageStyle.h"
@@ -219,6 +220,21 @@ TEST_F(StyleMenuTest, AChosenParagraphStyleIsOneUndoStepAndItsItemIsCheckedAfter
     shown = opened(provider_.paragraphs);
     EXPECT_EQ(shown[0].state, On);
     EXPECT_EQ(shown[1].state, Off);
+}
+
+TEST_F(StyleMenuTest, AParagraphWithChangesOfItsOwnMarksItsStyleAndOffersToSaveThemIntoIt)
+{
+    openSample();
+    select(at(QStringLiteral("This page is written")), 0);
+    auto* paragraphSide = dynamic_cast<VXParagraphAttributesUIClient*>(
+        editor()->attributesEditorForKey(VXParagraphAttributesEditorKey));
+    ASSERT_TRUE(paragraphSide);
+    paragraphSide->setCurrentParagraphAttribute(xml_alignment, pf::Ref<pf::Object>(VXParagraphAlignment::alignmentWithValue(2)));
+    const std::vector<Listed> shown = opened(provider_.paragraphs);
+    ASSERT_EQ(shown.size(), 8u);
+    EXPECT_EQ(shown[0], (Listed{systemStyle() + QStringLiteral("+"), {}, true, On}));
+    EXPECT_EQ(shown[5], (Listed{QStringLiteral("Save Changes to \"") + systemStyle() + QStringLiteral("\""),
+                                QStringLiteral("Ctrl+Meta+Shift+P"), true, Off}));
 }
 
 TEST_F(StyleMenuTest, AChosenCharacterStyleReachesTheSelectionOnlyAndUndoesInOneStep)
