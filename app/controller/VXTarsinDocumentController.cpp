@@ -12,6 +12,10 @@
 #include "window/imports/VXImportPanels.h"
 #include "window/views/VXTextDocumentView.h"
 #include "window/document/VXTarsinDocumentErrors.h"
+#include "window/styles/VXNewCharacterStyleManager.h"
+#include "window/styles/VXNewPageStyleManager.h"
+#include "window/styles/VXNewParagraphStyleManager.h"
+#include "window/styles/VXSectionStyleManager.h"
 #include "window/styles/VXStyleSetsWindow.h"
 #include "ui/controls/panels/VXSortingDialog.h"
 #include "editing/tables/editor/VXTableCommands.h"
@@ -486,8 +490,11 @@ void VXTarsinDocumentController::installMenus(VXOpenedDocument& document)
         VXNoteManager::sharedManager().buildMenu(menu);
     }));
     bar->addMenu(makeTableMenu(document));
-    if (VXTarsinApplicationDelegate::sharedInstance())
+    if (VXTarsinApplicationDelegate::sharedInstance()) {
+        // Editors report to the style managers through the delegate only.
+        bar->addMenu(makeStyleMenu());
         bar->addMenu(makePalettesMenu());
+    }
     bar->addMenu(makeHelpMenu());
     document.window()->menusDidChange();
 }
@@ -591,6 +598,24 @@ std::unique_ptr<pf::ui::MenuItem> VXTarsinDocumentController::makeExportSubmenuI
                         });
     }
     return item;
+}
+
+std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeStyleMenu()
+{
+    return std::make_unique<VXUpdatingMenu>(QStringLiteral("St&yle"), [](pf::ui::Menu& menu) {
+        addSubmenuItem(menu, QStringLiteral("&Paragraph Style"), [](pf::ui::Menu& styles) {
+            VXNewParagraphStyleManager::sharedManager()->copyItemsInto(styles);
+        });
+        addSubmenuItem(menu, QStringLiteral("&Character Style"), [](pf::ui::Menu& styles) {
+            VXNewCharacterStyleManager::sharedManager()->copyItemsInto(styles);
+        });
+        addSubmenuItem(menu, QStringLiteral("&Section Style"), [](pf::ui::Menu& styles) {
+            VXSectionStyleManager::sharedManager()->copyItemsInto(styles);
+        });
+        addSubmenuItem(menu, QStringLiteral("Pa&ge Style"), [](pf::ui::Menu& styles) {
+            VXNewPageStyleManager::sharedManager()->copyItemsInto(styles);
+        });
+    });
 }
 
 std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makePalettesMenu()

@@ -113,6 +113,9 @@ private:
     std::unique_ptr<pf::ui::Menu> makeSortMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeInsertMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeTableMenu(VXOpenedDocument& document);
+    // The paragraph, character, section and page styles of the focused
+    // editor's set.
+    static std::unique_ptr<pf::ui::Menu> makeStyleMenu();
     std::unique_ptr<pf::ui::Menu> makePalettesMenu();
     std::unique_ptr<pf::ui::Menu> makeHelpMenu();
     void tellError(const QString& message, const pf::Error* error);

@@ -28,6 +28,10 @@
 #include "ui/palettes/tables/VXTablePalette.h"
 #include "ui/palettes/tables/VXTableTPalette.h"
 #include "ui/palettes/windows/VXTPaletteWindow.h"
+#include "window/styles/VXNewCharacterStyleManager.h"
+#include "window/styles/VXNewPageStyleManager.h"
+#include "window/styles/VXNewParagraphStyleManager.h"
+#include "window/styles/VXSectionStyleManager.h"
 
 #include "pf/UserDefaults.h"
 
@@ -248,6 +252,14 @@ VXPageAttributesUI* VXTarsinApplicationDelegate::pageAttributesUI()
 {
     return &VXPagePalette::sharedPalette();
 }
+
+VXCharacterStyleUI* VXTarsinApplicationDelegate::characterStyleUI() { return VXNewCharacterStyleManager::sharedManager(); }
+
+VXParagraphStyleUI* VXTarsinApplicationDelegate::paragraphStylesUI() { return VXNewParagraphStyleManager::sharedManager(); }
+
+VXSectionStyleUI* VXTarsinApplicationDelegate::sectionStylesUI() { return VXSectionStyleManager::sharedManager(); }
+
+VXPageStyleUI* VXTarsinApplicationDelegate::pageStylesUI() { return VXNewPageStyleManager::sharedManager(); }
 
 void VXTarsinApplicationDelegate::applicationWillTerminate()
 {

@@ -90,7 +90,8 @@ public:
 
     // ---- the palettes the editors register with ----
     VXCharacterAttributesUI* characterAttributesUI() override;
-    VXCharacterStyleUI* characterStyleUI() override { return nullptr; }
+    // The style managers, whose menus the windows' Style menus show.
+    VXCharacterStyleUI* characterStyleUI() override;
     VXTextLanguageUI* textLanguageUI() override { return nullptr; }
     VXMarkerAttributesUI* markerAttributesUI() override { return nullptr; }
     VXParagraphAttributesUI* paragraphAttributesUI() override;
@@ -98,6 +99,9 @@ public:
     VXTableUI* tableUI() override;
     VXSectionAttributesUI* sectionAttributesUI() override;
     VXPageAttributesUI* pageAttributesUI() override;
+    VXParagraphStyleUI* paragraphStylesUI() override;
+    VXSectionStyleUI* sectionStylesUI() override;
+    VXPageStyleUI* pageStylesUI() override;
 
     // Shows the welcome window.
     std::function<void()> showWelcomeWindow;

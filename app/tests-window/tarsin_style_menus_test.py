@@ -1,0 +1,144 @@
+#!/usr/bin/python3
+"""The Style menu as a person meets it in tarsin's window, under openbox: a
+paragraph typed on the Hebrew layout, the Paragraph Style submenu opened by
+its mnemonics and a heading chosen with the arrows, undone by Control+Z,
+then given again by the style's own shortcut; each step judged by the style
+the saved package gives that paragraph.
+
+Started by scripts/run-under-xvfb.sh like tarsin_window_test.py, whose
+helpers it shares. The document is the sample with a second paragraph
+style, "Heading 1" (key 1), listed after the sample's own.
+"""
+import os
+import subprocess
+import sys
+import time
+import unittest
+import xml.etree.ElementTree as ElementTree
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+from tarsin_window_test import Tarsin, xdotool  # noqa: E402
+
+# On the Hebrew layout: a ש, k ל, u ו, o ם.
+HEBREW_KEYS = "akuo"
+HEBREW = "שלום"
+HEADING = "Heading 1"
+
+
+def with_heading_style(source, target):
+    """The package at source copied to target, its style set holding a copy
+    of its first paragraph style named HEADING, with the key 1."""
+    with zipfile.ZipFile(source) as package:
+        entries = {name: package.read(name) for name in package.namelist()}
+    text = entries["main.xml"].decode()
+    start = text.index("<paragraph-style ref='ps-0'>")
+    end = text.index("</paragraph-style>", start) + len("</paragraph-style>")
+    heading = (text[start:end].replace("ref='ps-0'", "ref='ps-900'", 1)
+               .replace("<name>systemParStyle</name>", f"<name>{HEADING}</name>", 1)
+               .replace("<unique-id>VXPS-28e44a2f-4383-48c5-aa3b-b8e7834bc4ba</unique-id>",
+                        "<unique-id>VXPS-5a1e0c55-8f7b-4d6c-9a8e-3b2f4c6d7e80</unique-id>", 1)
+               .replace("<shortcut/>", "<shortcut>1</shortcut>", 1))
+    assert HEADING in heading and "ps-900" in heading and "<shortcut>1" in heading, "the sample's style changed"
+    text = text[:end] + heading + text[end:]
+    listed = "<paragraph-styles><style>ps-0</style>"
+    assert listed in text
+    text = text.replace(listed, listed + "<style>ps-900</style>", 1)
+    entries["main.xml"] = text.encode()
+    with zipfile.ZipFile(target, "w") as package:
+        for name, data in entries.items():
+            package.writestr(name, data)
+
+
+def first_paragraph_and_style(path):
+    """The text of the main text's first paragraph and the name of the
+    paragraph style the package gives it."""
+    with zipfile.ZipFile(path) as package:
+        root = ElementTree.fromstring(package.read("main.xml"))
+    names = {e.get("ref"): e.findtext("name") for e in root.iter("paragraph-style") if e.get("ref")}
+    first = next(root.find(".//document-text").iter("p"))
+    return "".join(first.itertext()), names.get(first.get("style"))
+
+
+class StyleMenusTest(window.ManagedWindowTest):
+    def setUp(self):
+        super().setUp()
+        window.remember_us_keycodes()
+        self.document = os.path.join(self.dir, "Styled.tarsin")
+        with_heading_style(window.sample_path(), self.document)
+        home = os.path.join(self.dir, "home")
+        # Undo reaches back over a save, as the preference allows.
+        folder = os.path.join(home, "com.vindar.tarsin")
+        os.makedirs(folder)
+        with open(os.path.join(folder, "com.vindar.tarsin.ini"), "w", encoding="utf-8") as f:
+            f.write('[General]\nVXClearsUndoWhenSaving="false"\n')
+        self.run_ = Tarsin(self.document, home)
+
+    def tearDown(self):
+        subprocess.run(["setxkbmap", "us"], check=False)
+        self.run_.close()
+        super().tearDown()
+
+    def keys(self, *names):
+        xdotool("windowfocus", "--sync", self.run_.window)
+        for name in names:
+            xdotool("key", "--clearmodifiers", name)
+            time.sleep(0.4)
+
+    def saved_style(self):
+        window.save_by_key(self.run_, self.document)
+        time.sleep(0.5)
+        text, style = first_paragraph_and_style(self.document)
+        self.assertTrue(text.startswith(HEBREW), text)
+        return style
+
+    def test_a_heading_chosen_from_the_menu_by_keys_is_saved_undone_and_given_again_by_its_shortcut(self):
+        # A Hebrew paragraph before the title, the caret back in it.
+        subprocess.run(["setxkbmap", "il"], check=True)
+        time.sleep(0.5)
+        window.press_keycodes(self.run_, HEBREW_KEYS)
+        subprocess.run(["setxkbmap", "us"], check=True)
+        time.sleep(0.5)
+        self.keys("Return", "Up")
+        self.assertEqual(self.saved_style(), "systemParStyle")
+
+        # Style ▸ Paragraph Style by their underlined letters; the first
+        # style is highlighted, the heading is next.
+        self.keys("alt+y", "p", "Down", "Return")
+        self.assertEqual(self.saved_style(), HEADING)
+
+        # The menu closed with the choice: letters typed now go into the
+        # paragraph, which keeps its style.
+        subprocess.run(["setxkbmap", "il"], check=True)
+        time.sleep(0.5)
+        xdotool("key", "--clearmodifiers", "End")
+        window.press_keycodes(self.run_, "a")
+        subprocess.run(["setxkbmap", "us"], check=True)
+        time.sleep(0.5)
+        self.assertEqual(self.saved_style(), HEADING)
+        self.assertEqual(first_paragraph_and_style(self.document)[0], HEBREW + "ש")
+
+        # Two undos: the letter, then the style; the text is as typed.
+        self.keys("ctrl+z")
+        self.assertEqual(self.saved_style(), HEADING)
+        self.assertEqual(first_paragraph_and_style(self.document)[0], HEBREW)
+        self.keys("ctrl+z")
+        self.assertEqual(self.saved_style(), "systemParStyle")
+        self.assertEqual(first_paragraph_and_style(self.document)[0], HEBREW)
+
+        # The style's own key, Control+Alt+1, with the menus closed.
+        self.keys("ctrl+alt+1")
+        self.assertEqual(self.saved_style(), HEADING)
+
+        # The menu opened and dismissed changes nothing; the keys go back
+        # to the paragraph.
+        self.keys("alt+y", "Escape")
+        window.press_keycodes(self.run_, "q")
+        self.assertEqual(self.saved_style(), HEADING)
+        self.assertEqual(first_paragraph_and_style(self.document)[0], HEBREW + "q")
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)

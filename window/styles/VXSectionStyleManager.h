@@ -1,0 +1,51 @@
+#pragma once
+// The section styles' manager: keeps the focused editor's section side as
+// its front client and gives the windows their Section Style menu (see
+// VXStyleMenuManager). Its styles have no keys of their own and there is
+// no null style. A new front client brings the menu up to date at once only
+// while the menu stands disabled; otherwise at the next update. Section
+// styles have no editor window yet: "Edit Section Style..." stays off.
+
+#include "window/styles/VXStyleMenuManager.h"
+
+#include "editing/text/attributes/VXEditUIProvider.h"
+
+class VXSectionStyleManager : public VXStyleMenuManager, public VXSectionStyleUI {
+public:
+    VXSectionStyleManager();
+    // Made on first use and asked by every notifying menu from then on.
+    static VXSectionStyleManager* sharedManager();
+
+    VXSectionStyleUIClient* frontClient() const { return frontClient_; }
+
+    // ---- the editors' side ----
+    void registerFrontSectionStyleUIClient(VXSectionStyleUIClient* client) override;
+    void resignFrontSectionStyleUIClient(VXSectionStyleUIClient* client) override;
+    void privateSectionStylesChanged(VXSectionStyleUIClient* client) override;
+    void selectedSectionStylesChanged(VXSectionStyleUIClient* client) override;
+
+protected:
+    bool hasUsableClient() override { return frontClient_ != nullptr; }
+    // The client has no switch of its own for either.
+    bool clientEditingEnabled() override { return true; }
+    bool clientCanEditStyles() override { return true; }
+    bool clientCanHaveNullStyle() override { return false; }
+    QString clientNullStyleName() override { return QString(); }
+    VXDocumentStyleEnvironment* clientStyleEnvironment() override { return frontClient_->styleEnvironment(); }
+    pf::Ref<pf::Array> clientPrivateStyles() override { return frontClient_->getPrivateSectionStyles(); }
+    pf::Ref<pf::Array> clientSelectedStyles(pf::Ref<pf::Array>* overridden) override
+    {
+        return frontClient_->getSelectedSectionStyles(overridden);
+    }
+    QString clientSaveChangesStyleName() override { return frontClient_->getSaveSectionStyleChangesStyleName(); }
+    bool hasStyleEditor() const override { return false; }
+    QString styleShortcut(const VXStyle*) const override { return QString(); }
+
+    void applyStyle(pf::Object* style) override;
+    void saveStyleChanges() override;
+    void createNewStyle() override;
+    void editStyle() override {}
+
+private:
+    VXSectionStyleUIClient* frontClient_ = nullptr;   // not owned
+};

@@ -1,0 +1,396 @@
+// The paragraph and character style menus over a document's window on the
+// offscreen platform: the pane's editor reports to the managers as the
+// program's does; the menus list the set's styles in order with their keys,
+// follow the set when styles are added, renamed or deleted, check the
+// style at the selection, apply the chosen style as one undo step, and are
+// off without an editor or while a blocker stands in for one; the character
+// manager keeps the editors it opened until their sessions end.
+
+#include "window/styles/VXModalStyleEditor.h"
+#include "window/styles/VXNewCharacterStyleManager.h"
+#include "window/styles/VXNewPageStyleManager.h"
+#include "window/styles/VXNewParagraphStyleManager.h"
+#include "window/styles/VXSectionStyleManager.h"
+#include "window/tests/DocumentTestSupport.h"
+#include "window/tests/PaneWindowFixture.h"
+
+#include "editing/text/attributes/VXDummyBlockerEditor.h"
+#include "editing/text/typing/VXTextEditor.h"
+#include "libraries/stylesets/VXStyleSetManager.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/page/VXPageStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/styles/section/VXSectionStyle.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
+
+#include "platform/testing/TestSupport.h"
+#include "platform/ui/testing/UiTestApplication.h"
+
+#include "pf/NotificationCenter.h"
+
+#include <gtest/gtest.h>
+
+// Named, so that its helpers meet no other file's when the tests' files are
+// compiled together.
+namespace stylemenutest {
+
+using doctest::PaneWindowFixture;
+
+// What the program's delegate gives the editors: the two style managers.
+class StyleMenuProvider : public VXEditUIProvider {
+public:
+    VXCharacterAttributesUI* characterAttributesUI() override { return nullptr; }
+    VXCharacterStyleUI* characterStyleUI() override { return &characters; }
+    VXTextLanguageUI* textLanguageUI() override { return nullptr; }
+    VXMarkerAttributesUI* markerAttributesUI() override { return nullptr; }
+    VXParagraphStyleUI* paragraphStylesUI() override { return &paragraphs; }
+    VXSectionStyleUI* sectionStylesUI() override { return &sections; }
+    VXPageStyleUI* pageStylesUI() override { return &pages; }
+
+    VXNewCharacterStyleManager characters;
+    VXNewParagraphStyleManager paragraphs;
+    VXSectionStyleManager sections;
+    VXNewPageStyleManager pages;
+};
+
+struct Listed {
+    QString title;
+    QString key;
+    bool enabled;
+    pf::ui::ItemState state;
+    bool operator==(const Listed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Listed& item)
+{
+    return out << item.title.toStdString() << " [" << item.key.toStdString() << "] " << (item.enabled ? "on" : "off")
+               << " state " << int(item.state);
+}
+
+constexpr auto Off = pf::ui::ItemState::Off;
+constexpr auto On = pf::ui::ItemState::On;
+constexpr auto Mixed = pf::ui::ItemState::Mixed;
+
+// The menu as a window shows it when it opens ("-" for a separator).
+std::vector<Listed> opened(VXStyleMenuManager& manager)
+{
+    pf::ui::Menu shown;
+    manager.copyItemsInto(shown);
+    std::vector<Listed> items;
+    for (const auto& item : shown.items())
+        items.push_back(item->isSeparator ? Listed{QStringLiteral("-"), {}, true, Off}
+                                          : Listed{item->title, item->keyEquivalent, item->enabled, item->state});
+    return items;
+}
+
+// Chooses the item of that title in the menu as it opens.
+bool choose(VXStyleMenuManager& manager, const QString& title)
+{
+    pf::ui::Menu shown;
+    manager.copyItemsInto(shown);
+    for (const auto& item : shown.items())
+        if (!item->isSeparator && item->title == title && item->enabled) {
+            item->action(*item);
+            return true;
+        }
+    return false;
+}
+
+QStringList titles(VXStyleMenuManager& manager)
+{
+    QStringList list;
+    for (const Listed& item : opened(manager))
+        list << item.title;
+    return list;
+}
+
+class StyleMenuTest : public doctest::DocumentTest {
+protected:
+    void SetUp() override
+    {
+        uitest::application();
+        // The store answers the default set without an editor; it reads a
+        // library of this test's own.
+        VXStyleSetManager::sharedManager();
+        VXEditUIProvider::setApplicationProvider(&provider_);
+    }
+    void TearDown() override
+    {
+        // The window goes first: its editor resigns from the managers.
+        fixture_.reset();
+        VXEditUIProvider::setApplicationProvider(nullptr);
+    }
+
+    // The sample with "Heading 1" (key "1"), a separator and "Quote" after
+    // its paragraph style, and "Strong" (key "B") after its character
+    // style, in a window whose pane has the focus.
+    void openSample()
+    {
+        pf::Ref<VXTarsinDocument> document = open(doctest::samplePath());
+        ASSERT_TRUE(document);
+        VXStyleSet* set = document->documentModel()->styleEnvironment()->styleSet();
+        heading_ = VXParagraphStyle::initWithParagraphStyleName(QStringLiteral("Heading 1"));
+        heading_->setShortcut(QStringLiteral("1"));
+        set->paragraphStylesArray()->addStyle(heading_.get());
+        set->paragraphStylesArray()->addStyle(VXParagraphStyle::initWithParagraphStyleName(QStringLiteral("-")).get());
+        set->paragraphStylesArray()->addStyle(VXParagraphStyle::initWithParagraphStyleName(QStringLiteral("Quote")).get());
+        strong_ = VXCharacterStyle::initWithCharacterStyleName(QStringLiteral("Strong"));
+        strong_->setShortcut(QStringLiteral("B"));
+        set->characterStylesArray()->addStyle(strong_.get());
+        fixture_ = std::make_unique<PaneWindowFixture>(document);
+        fixture_->pane(0).setIsFocused(true);
+    }
+    VXTarsinDocumentModel* model() const { return fixture_->model(); }
+    VXStyleSet* styleSet() const { return model()->styleEnvironment()->styleSet(); }
+    VXTextEditor* editor() { return fixture_->pane(0).currentTextEditor(); }
+    uint64_t at(const QString& words) const { return uint64_t(model()->mainTextString()->string().indexOf(words)); }
+    void select(uint64_t location, uint64_t length) { editor()->setSelectedRange(pf::makeRange(location, length)); }
+    QString styleNameAt(uint64_t offset, const QString& key) const
+    {
+        auto* style = dynamic_cast<VXStyle*>(model()->mainTextString()->attributesAtIndex(offset, nullptr)->objectForKey(key));
+        return style ? style->styleName() : QString();
+    }
+    QString systemStyle() const { return styleSet()->paragraphStylesArray()->styleAtIndex(0)->styleName(); }
+    QString sampleCharacterStyle() const { return styleSet()->characterStylesArray()->styleAtIndex(0)->styleName(); }
+
+    QTemporaryDir data_;
+    pftest::ScopedEnvironment home_{"XDG_DATA_HOME", data_.path()};
+    StyleMenuProvider provider_;
+    std::unique_ptr<PaneWindowFixture> fixture_;
+    pf::Ref<VXParagraphStyle> heading_;
+    pf::Ref<VXCharacterStyle> strong_;
+};
+
+TEST_F(StyleMenuTest, TheMenusListTheSetsStylesInOrderWithTheirKeysAndCheckTheStyleAtTheCaret)
+{
+    openSample();
+    ASSERT_EQ(provider_.paragraphs.frontClient(), dynamic_cast<VXParagraphStyleUIClient*>(
+                                                      editor()->attributesEditorForKey(VXParagraphAttributesEditorKey)));
+    select(at(QStringLiteral("This page is written")), 0);
+    const std::vector<Listed> paragraphs = {{systemStyle(), {}, true, On},
+                                            {QStringLiteral("Heading 1"), QStringLiteral("Ctrl+Alt+1"), true, Off},
+                                            {QStringLiteral("-"), {}, true, Off},
+                                            {QStringLiteral("Quote"), {}, true, Off},
+                                            {QStringLiteral("-"), {}, true, Off},
+                                            {QStringLiteral("Save Changes to Style"), QStringLiteral("Ctrl+Meta+Shift+P"), false, Off},
+                                            {QStringLiteral("Create New Paragraph Style..."), {}, true, Off},
+                                            // No editor of paragraph styles to open yet.
+                                            {QStringLiteral("Edit Paragraph Style..."), QStringLiteral("Ctrl+Alt+Shift+P"), false, Off}};
+    EXPECT_EQ(opened(provider_.paragraphs), paragraphs);
+
+    const std::vector<Listed> characters = {
+        {sampleCharacterStyle(), {}, true, On},
+        {QStringLiteral("Strong"), QStringLiteral("Ctrl+B"), true, Off},
+        {QStringLiteral("-"), {}, true, Off},
+        {QStringLiteral("Save Changes to Style"), QStringLiteral("Ctrl+Meta+Shift+T"), false, Off},
+        {QStringLiteral("Create New Character Style..."), {}, true, Off},
+        {QStringLiteral("Edit \"") + sampleCharacterStyle() + QStringLiteral("\"..."), QStringLiteral("Ctrl+Alt+Shift+T"), true, Off}};
+    EXPECT_EQ(opened(provider_.characters), characters);
+}
+
+TEST_F(StyleMenuTest, AChosenParagraphStyleIsOneUndoStepAndItsItemIsCheckedAfterward)
+{
+    openSample();
+    const uint64_t paragraph = at(QStringLiteral("This page is written"));
+    const QString text = model()->mainTextString()->string();
+    select(paragraph + 5, 0);
+    ASSERT_TRUE(choose(provider_.paragraphs, QStringLiteral("Heading 1")));
+    EXPECT_EQ(styleNameAt(paragraph, xml_paragraph_style), QStringLiteral("Heading 1"));
+    EXPECT_NE(styleNameAt(at(QStringLiteral("English")), xml_paragraph_style), QStringLiteral("Heading 1"));
+    std::vector<Listed> shown = opened(provider_.paragraphs);
+    EXPECT_EQ(shown[0].state, Off);
+    EXPECT_EQ(shown[1].state, On);
+
+    // A selection over that paragraph and the one before: both mixed.
+    select(paragraph - 3, 6);
+    shown = opened(provider_.paragraphs);
+    EXPECT_EQ(shown[0].state, Mixed);
+    EXPECT_EQ(shown[1].state, Mixed);
+
+    ASSERT_TRUE(fixture_->document()->performAction(QStringLiteral("undo:")));
+    EXPECT_EQ(styleNameAt(paragraph, xml_paragraph_style), systemStyle());
+    EXPECT_EQ(model()->mainTextString()->string(), text);
+    select(paragraph, 0);
+    shown = opened(provider_.paragraphs);
+    EXPECT_EQ(shown[0].state, On);
+    EXPECT_EQ(shown[1].state, Off);
+}
+
+TEST_F(StyleMenuTest, AParagraphWithChangesOfItsOwnMarksItsStyleAndOffersToSaveThemIntoIt)
+{
+    openSample();
+    select(at(QStringLiteral("This page is written")), 0);
+    auto* paragraphSide = dynamic_cast<VXParagraphAttributesUIClient*>(
+        editor()->attributesEditorForKey(VXParagraphAttributesEditorKey));
+    ASSERT_TRUE(paragraphSide);
+    paragraphSide->setCurrentParagraphAttribute(xml_alignment, pf::Ref<pf::Object>(VXParagraphAlignment::alignmentWithValue(2)));
+    const std::vector<Listed> shown = opened(provider_.paragraphs);
+    ASSERT_EQ(shown.size(), 8u);
+    EXPECT_EQ(shown[0], (Listed{systemStyle() + QStringLiteral("+"), {}, true, On}));
+    EXPECT_EQ(shown[5], (Listed{QStringLiteral("Save Changes to \"") + systemStyle() + QStringLiteral("\""),
+                                QStringLiteral("Ctrl+Meta+Shift+P"), true, Off}));
+}
+
+TEST_F(StyleMenuTest, AChosenCharacterStyleReachesTheSelectionOnlyAndUndoesInOneStep)
+{
+    openSample();
+    const uint64_t word = at(QStringLiteral("written"));
+    select(word, 7);
+    ASSERT_TRUE(choose(provider_.characters, QStringLiteral("Strong")));
+    EXPECT_EQ(styleNameAt(word, kCharacterStyleKey), QStringLiteral("Strong"));
+    EXPECT_EQ(styleNameAt(word + 6, kCharacterStyleKey), QStringLiteral("Strong"));
+    EXPECT_EQ(styleNameAt(word + 7, kCharacterStyleKey), sampleCharacterStyle());
+    EXPECT_EQ(opened(provider_.characters)[1].state, On);
+    ASSERT_TRUE(fixture_->document()->performAction(QStringLiteral("undo:")));
+    EXPECT_EQ(styleNameAt(word, kCharacterStyleKey), sampleCharacterStyle());
+}
+
+TEST_F(StyleMenuTest, StylesAddedRenamedAndDeletedShowTheNextTimeTheMenuOpens)
+{
+    openSample();
+    VXStyleSetStyleArray* styles = styleSet()->paragraphStylesArray();
+    const QStringList before = titles(provider_.paragraphs);
+
+    styleSet()->startModification();
+    styles->addStyle(VXParagraphStyle::initWithParagraphStyleName(QStringLiteral("Caption")).get());
+    styleSet()->endModification();
+    QStringList expected = before;
+    expected.insert(4, QStringLiteral("Caption"));
+    EXPECT_EQ(titles(provider_.paragraphs), expected);
+
+    // Saved in place, as a style editor saves: the store hears of it.
+    heading_->setStyleName(QStringLiteral("Title"));
+    pf::NotificationCenter::defaultCenter().postNotification(VXStylesHasBeenModifiedNotification, nullptr);
+    expected[1] = QStringLiteral("Title");
+    EXPECT_EQ(titles(provider_.paragraphs), expected);
+
+    styleSet()->startModification();
+    styles->deleteStyleAtIndex(1);
+    styleSet()->endModification();
+    expected.removeAt(1);
+    EXPECT_EQ(titles(provider_.paragraphs), expected);
+}
+
+TEST_F(StyleMenuTest, WithoutAnEditorTheMenusListTheDefaultSetAndAreOff)
+{
+    VXStyleSet* defaults = VXStyleSetManager::sharedManager()->getDefaultStyleSet();
+    const QString first = defaults->paragraphStylesArray()->styleAtIndex(0)->styleName();
+    const std::vector<Listed> none = {{first, {}, false, Off},
+                                      {QStringLiteral("-"), {}, true, Off},
+                                      {QStringLiteral("Save Changes to Style"), QStringLiteral("Ctrl+Meta+Shift+P"), false, Off},
+                                      {QStringLiteral("Create New Paragraph Style..."), {}, false, Off},
+                                      {QStringLiteral("Edit Paragraph Style..."), QStringLiteral("Ctrl+Alt+Shift+P"), false, Off}};
+    EXPECT_EQ(opened(provider_.paragraphs), none);
+
+    // A window that closes takes its editor from the managers.
+    openSample();
+    EXPECT_TRUE(opened(provider_.characters)[0].enabled);
+    fixture_.reset();
+    EXPECT_EQ(provider_.characters.frontClient(), nullptr);
+    EXPECT_EQ(provider_.paragraphs.frontClient(), nullptr);
+    EXPECT_EQ(opened(provider_.paragraphs), none);
+    for (const Listed& item : opened(provider_.characters))
+        EXPECT_FALSE(item.enabled && item.title != QStringLiteral("-")) << item;
+    EXPECT_FALSE(choose(provider_.characters, defaults->characterStylesArray()->styleAtIndex(0)->styleName()));
+}
+
+TEST_F(StyleMenuTest, WhileAModalEditorBlocksThePalettesTheCharacterMenuIsOffAndListsTheDefaultSet)
+{
+    openSample();
+    auto* editorClient = provider_.characters.frontClient();
+    ASSERT_TRUE(editorClient);
+    provider_.characters.registerFrontCharacterStyleUIClient(VXDummyBlockerEditor::dummyBlockerEditor());
+    VXStyleSet* defaults = VXStyleSetManager::sharedManager()->getDefaultStyleSet();
+    const std::vector<Listed> shown = opened(provider_.characters);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].title, defaults->characterStylesArray()->styleAtIndex(0)->styleName());
+    for (const Listed& item : shown)
+        EXPECT_FALSE(item.enabled && item.title != QStringLiteral("-")) << item;
+
+    // The session over, the editor takes the menu back.
+    provider_.characters.registerFrontCharacterStyleUIClient(editorClient);
+    EXPECT_EQ(titles(provider_.characters)[1], QStringLiteral("Strong"));
+    EXPECT_TRUE(opened(provider_.characters)[1].enabled);
+}
+
+TEST_F(StyleMenuTest, AStylesEditorIsKeptUntilItsSessionEndsAndASaveTellsTheStore)
+{
+    openSample();
+    int modified = 0;
+    const auto token = pf::NotificationCenter::defaultCenter().addObserver(
+        VXStylesHasBeenModifiedNotification, nullptr, [&modified](const pf::Notification&) { ++modified; });
+    VXNewCharacterStyleManager& manager = provider_.characters;
+    EXPECT_EQ(manager.styleEditorForCharacterStyle(strong_.get(), styleSet(), false), nullptr);
+    VXModalStyleEditor* editor = manager.styleEditorForCharacterStyle(strong_.get(), styleSet(), true);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->originalStyle(), strong_.get());
+    EXPECT_EQ(manager.styleEditorForCharacterStyle(strong_.get(), styleSet(), true), editor);
+    EXPECT_EQ(manager.styleEditors().size(), 1u);
+
+    manager.styleEditorDidModifyStyle(editor, false);
+    EXPECT_TRUE(manager.styleEditors().empty());
+    EXPECT_EQ(modified, 0);
+    editor = manager.styleEditorForCharacterStyle(strong_.get(), styleSet(), true);
+    manager.styleEditorDidModifyStyle(editor, true);
+    EXPECT_TRUE(manager.styleEditors().empty());
+    EXPECT_EQ(modified, 1);
+    pf::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(StyleMenuTest, TheSectionAndPageMenusListTheirStylesWithoutKeysAndApplyTheChosenOneAsOneUndoStep)
+{
+    pf::Ref<VXTarsinDocument> document = open(doctest::samplePath());
+    ASSERT_TRUE(document);
+    VXStyleSet* set = document->documentModel()->styleEnvironment()->styleSet();
+    auto section = VXSectionStyle::initWithSectionStyleUniqueID(
+        static_cast<VXSectionStyle*>(set->sectionStylesArray()->styleAtIndex(0)), true);
+    section->setStyleName(QStringLiteral("Two Columns"));
+    set->sectionStylesArray()->addStyle(section.get());
+    auto page = VXPageStyle::initWithPageStyleUniqueID(static_cast<VXPageStyle*>(set->pageStylesArray()->styleAtIndex(0)), true);
+    page->setStyleName(QStringLiteral("Landscape"));
+    set->pageStylesArray()->addStyle(page.get());
+    fixture_ = std::make_unique<PaneWindowFixture>(document);
+    fixture_->pane(0).setIsFocused(true);
+
+    const struct {
+        VXStyleMenuManager* manager;
+        QString kind;
+        QString letter;
+        VXStyleSetStyleArray* styles;
+        QString added;
+    } kinds[] = {{&provider_.sections, QStringLiteral("Section"), QStringLiteral("U"), set->sectionStylesArray(),
+                  QStringLiteral("Two Columns")},
+                 {&provider_.pages, QStringLiteral("Page"), QStringLiteral("A"), set->pageStylesArray(),
+                  QStringLiteral("Landscape")}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.kind.toStdString());
+        select(at(QStringLiteral("This page is written")), 0);
+        const QString first = kind.styles->styleAtIndex(0)->styleName();
+        const std::vector<Listed> listed = {
+            {first, {}, true, On},
+            {kind.added, {}, true, Off},
+            {QStringLiteral("-"), {}, true, Off},
+            {QStringLiteral("Save Changes to Style"), QStringLiteral("Ctrl+Meta+Shift+") + kind.letter, false, Off},
+            {QStringLiteral("Create New %1 Style...").arg(kind.kind), {}, true, Off},
+            {QStringLiteral("Edit %1 Style...").arg(kind.kind), QStringLiteral("Ctrl+Alt+Shift+") + kind.letter, false, Off}};
+        EXPECT_EQ(opened(*kind.manager), listed);
+
+        ASSERT_TRUE(choose(*kind.manager, kind.added));
+        std::vector<Listed> shown = opened(*kind.manager);
+        EXPECT_EQ(shown[0].state, Off);
+        EXPECT_EQ(shown[1].state, On);
+        ASSERT_TRUE(fixture_->document()->performAction(QStringLiteral("undo:")));
+        select(at(QStringLiteral("This page is written")), 0);
+        shown = opened(*kind.manager);
+        EXPECT_EQ(shown[0].state, On);
+        EXPECT_EQ(shown[1].state, Off);
+    }
+}
+
+} // namespace stylemenutest
