@@ -8,6 +8,30 @@
 #include "editing/multipart/editor/VXMultipartEditor.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
+
+#include "pf/Null.h"
+
+namespace {
+
+// The attributes a replacement gets, without the keys the strip leaves
+// unset: their null markers (and null fonts) are no values to put into the
+// text, and a text holding them could not be saved. None when nothing is set.
+pf::Ref<pf::Dictionary> setAttributesOnly(const pf::Dictionary* attributes)
+{
+    if (!attributes)
+        return nullptr;
+    auto set = pf::MutableDictionary::create();
+    for (const auto& entry : *attributes) {
+        const pf::Object* value = entry.value.get();
+        const auto* font = dynamic_cast<const VXCharacterFont*>(value);
+        if (value && !pf::isNull(value) && !(font && font->isNullFont()))
+            set->setObjectForKey(entry.value, entry.key);
+    }
+    return set->count() ? pf::Ref<pf::Dictionary>(set) : nullptr;
+}
+
+} // namespace
 
 void VXTarsinDocumentWindow::showFindPanel()
 {
@@ -66,7 +90,7 @@ bool VXTarsinDocumentWindow::replaceWithRegexAttributes(const VXRegexGroup& rege
     if (!editingEnabled())
         return false;
     VXEditorController* controller = currentAspect_ ? currentAspect_->editorController() : nullptr;
-    return controller && controller->replaceWithRegexAttributes(regex, attributes);
+    return controller && controller->replaceWithRegexAttributes(regex, setAttributesOnly(attributes).get());
 }
 
 uint64_t VXTarsinDocumentWindow::replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributesProgressNotifier(
@@ -80,7 +104,7 @@ uint64_t VXTarsinDocumentWindow::replaceAllRegexSearcheAttributesMatchOptionsMat
     if (!controller)
         return 0;
     return controller->replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
-        findRegex, searchAttributes, options, location, replaceRegex, replaceAttributes);
+        findRegex, searchAttributes, options, location, replaceRegex, setAttributesOnly(replaceAttributes).get());
 }
 
 void VXTarsinDocumentWindow::findStripDidClose(VXFindStripController&)

@@ -9,6 +9,7 @@
 #include "ui/find/regex-editor/VXTarsinRegexField.h"
 #include "ui/find/strip/VXFindStripController.h"
 
+#include "document/package/VXDocumentPackage.h"
 #include "libraries/findsets/VXFindActionManager.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "platform/testing/TestSupport.h"
@@ -87,6 +88,15 @@ TEST_F(FindStripWindow, ReplaceAllIsOneUndoStepAndAMissIsToldAndChangesNothing)
     EXPECT_EQ(strip->lastOperationStatus(), "3 Replaced");
     const QString replaced = QString(before).replace(QStringLiteral("cat"), QStringLiteral("חתול"));
     EXPECT_EQ(fixture.model()->mainTextString()->string(), replaced);
+    // The replaced text takes only what the strip set: it saves and reads back.
+    const QString saved = path(QStringLiteral("replaced.tarsin"));
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(VXWriteDocumentPackageToPath(fixture.model()->documentDictionaryClearTemplateInfo(nullptr, false).get(),
+                                             saved, false, &error));
+    pf::Ref<VXTarsinDocument> reread = open(saved);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->documentModel()->mainTextString()->string(), replaced);
+    reread->close();
     ASSERT_TRUE(fixture.pane(0).performEditCommand(VXEditCommand::Undo));
     EXPECT_EQ(fixture.model()->mainTextString()->string(), before);
 
