@@ -662,6 +662,25 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedD
                     aspect && aspect->validateEditCommand(command));
         }
         menu.addSeparator();
+        const struct {
+            const char* title;
+            const char* key;
+            VXFindCommand command;
+        } findCommands[] = {{"&Find…", "Ctrl+F", VXFindCommand::ShowFindPanel},
+                            {"Find &Next", "Ctrl+G", VXFindCommand::FindNext},
+                            {"Find Pre&vious", "Ctrl+Shift+G", VXFindCommand::FindPrevious},
+                            {"Use Selection for Find", "Ctrl+E", VXFindCommand::UseSelectionForFind}};
+        VXTarsinDocumentWindow* window = doc->window();
+        for (const auto& entry : findCommands) {
+            const VXFindCommand command = entry.command;
+            addItem(menu, QString::fromUtf8(entry.title), QString::fromLatin1(entry.key),
+                    [doc, command] {
+                        if (VXTarsinDocumentWindow* w = doc->window())
+                            w->performFindCommand(command);
+                    },
+                    window && window->validateFindCommand(command));
+        }
+        menu.addSeparator();
         addSubmenuItem(menu, QStringLiteral("Spelling While Typing"), &VXTarsinAppController::addSpellingItems);
         addItem(menu, QStringLiteral("Edit Style &Sets..."), QString(),
                 [this, doc] { showStyleSetsForDocument(*doc); });

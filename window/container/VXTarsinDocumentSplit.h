@@ -8,6 +8,8 @@
 //
 // Coordinates grow upwards: "top" is the larger y.
 
+#include "ui/find/strip/VXFindStripControllerOwner.h"
+
 #include "pf/ui/View.h"
 
 #include <cstdint>
@@ -27,7 +29,7 @@ public:
     virtual uint64_t minDocViewWidthForDocumentSplit(VXTarsinDocumentSplit&) { return 0; }
 };
 
-class VXTarsinDocumentSplit : public pf::ui::View {
+class VXTarsinDocumentSplit : public pf::ui::View, public VXFindStripContainer {
 public:
     // The views the window is made of; the split keeps those it takes out
     // of the tree (side pane, strips) for when they come back.
@@ -66,6 +68,9 @@ public:
     bool findStripVisible() const;
     void setFindStripVisible(bool visible);
     void findStripWillChangeHeight(double height);
+    // The find strip's container.
+    void findStripWillChangeHeight(VXFindStripController&, double height) override { findStripWillChangeHeight(height); }
+    void findStripWantsToClose(VXFindStripController&, bool) override { setFindStripVisible(false); }
     bool bottomBarVisible() const;
     void setBottomBarVisible(bool visible);
 

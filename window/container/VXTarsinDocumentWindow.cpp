@@ -1,5 +1,6 @@
 #include "window/container/VXTarsinDocumentWindow.h"
 
+#include "window/sheets/VXProgressPanel.h"
 #include "window/views/VXTextDocumentView.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
@@ -55,9 +56,13 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
     parts.auxView = makeSidePane();
     trackChangesStrip_ = std::make_unique<VXTrackChangesStripController>(this);
     parts.trackChangesStrip = trackChangesStrip_->takeView();
+    findStrip_ = std::make_unique<VXFindStripController>(this, nullptr);
+    findStrip_->setProgressNotifier(VXProgressPanel::sharedPanel());
+    parts.findStrip = findStrip_->takeView();
     split_ = static_cast<VXTarsinDocumentSplit*>(
         root->addSubview(std::make_unique<VXTarsinDocumentSplit>(pf::makeRect(0, 0, 10, 10), std::move(parts), false)));
     split_->setDelegate(this);
+    findStrip_->setContainer(split_);
     toolbar_ = std::make_unique<VXNormalToolbar>(pf::makeRect(0, 0, 10, kToolbarHeight),
                                                  QStringLiteral("tarsin_document_toolbar"));
     toolbar_->setAllowsUserCustomization(true);

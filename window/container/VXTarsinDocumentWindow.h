@@ -13,6 +13,7 @@
 #include "window/controls/VXDocumentAuxHeader.h"
 #include "window/controls/VXTrackChangesStripController.h"
 #include "window/outline/VXOutlinePaneViewController.h"
+#include "ui/find/strip/VXFindStripController.h"
 
 #include "model/text/locations/VXDocumentTextRange.h"
 
@@ -24,6 +25,9 @@
 #include <vector>
 
 class VXModalNumberGetterPanel;
+
+// The Edit menu's commands of the find strip.
+enum class VXFindCommand { ShowFindPanel, FindNext, FindPrevious, UseSelectionForFind };
 class VXPlatformUndoManager;
 class VXTarsinDocumentModel;
 
@@ -55,7 +59,8 @@ class VXTarsinDocumentWindow : public VXDocumentAspectOwner,
                                public VXDocumentZoomButtonDelegate,
                                public VXDocumentAuxHeaderDelegate,
                                public VXTrackChangesStripOwner,
-                               public VXOutlinePaneViewControllerOwner {
+                               public VXOutlinePaneViewControllerOwner,
+                               public VXFindStripControllerOwner {
 public:
     static constexpr double kMinimumPaneWidth = 80;
 
@@ -157,6 +162,36 @@ public:
     bool jupmToNextRevisionOfAuthor(VXChangeAuthor* author, bool forward) override;
     void setAnnotationsPaneVisible(bool visible) override;
     bool annotationsPaneVisible() override;
+
+    // ---- the find strip (VXTarsinDocumentWindowFindStrip.cpp) ----
+    VXFindStripController* findStrip() const { return findStrip_.get(); }
+    // Find: the strip shows and its find field takes the keyboard, the
+    // text there selected.
+    void showFindPanel();
+    void findNext() { findStrip_->findNext(true); }
+    void findPrevious() { findStrip_->findNext(false); }
+    void useSelectionForFind() { findStrip_->loadFindExpressionFromSelection(); }
+    void performFindCommand(VXFindCommand command);
+    // Find Next and Find Previous need a search.
+    bool validateFindCommand(VXFindCommand command) const;
+    void splitWillShowFindStrip(VXTarsinDocumentSplit&) override { findStrip_->setModeFromDefault(); }
+    VXStyleSet* styleSet() override;
+    bool findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(const VXRegexGroup& regex,
+                                                                               const pf::Dictionary* attributes,
+                                                                               VXMatchOptions options,
+                                                                               VXMatchLocation location,
+                                                                               bool backwards) override;
+    bool replaceWithRegexAttributes(const VXRegexGroup& regex, const pf::Dictionary* attributes) override;
+    uint64_t replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributesProgressNotifier(
+        const VXRegexGroup& findRegex, const pf::Dictionary* searchAttributes, VXMatchOptions options,
+        VXMatchLocation location, const VXRegexGroup& replaceRegex, const pf::Dictionary* replaceAttributes,
+        VXOperationProgressNotifier* progress) override;
+    VXStyleEnvironment* styleEnvironment() override;
+    void findStripDidClose(VXFindStripController&) override;
+    void findStripWantsToPassFocus(VXFindStripController&) override;
+    VXAutotitleConfiguration* autotitleConfigurationForFindStripController(VXFindStripController&) override;
+    VXNoteStreamContainer* noteStreamContainerForFindStripController(VXFindStripController&) override;
+    QString selectionAsStringForFindStripController(VXFindStripController&) override;
 
     // ---- full screen (VXTarsinDocumentWindowFullScreen.cpp) ----
     bool inFullScreenMode() const;
@@ -289,6 +324,8 @@ private:
     VXNormalToolbar* shownToolbar_ = nullptr;
     VXDocumentAuxHeader* auxHeader_ = nullptr;
     std::unique_ptr<VXTrackChangesStripController> trackChangesStrip_;
+    // After the window: it goes first, while the views it points at stand.
+    std::unique_ptr<VXFindStripController> findStrip_;
     std::unique_ptr<VXDocumentAspect> primaryAspect_;
     std::unique_ptr<VXDocumentAspect> secondaryAspect_;
     VXDocumentAspect* currentAspect_ = nullptr;

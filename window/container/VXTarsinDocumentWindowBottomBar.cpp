@@ -84,6 +84,9 @@ void VXTarsinDocumentWindow::windowDidChangeMainStatus(bool main)
 {
     setBottomBarButtonEnabled(main);
     adjustStatus();
+    // Another window or program may have searched meanwhile.
+    if (main && findStrip_)
+        findStrip_->windowDidBecomeMain();
 }
 
 double VXTarsinDocumentWindow::getActualZoomValueForZoomManager(VXZoomManager&)

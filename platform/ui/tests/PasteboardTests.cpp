@@ -53,6 +53,27 @@ TEST(Pasteboard, MemoryPasteboardKeepsTypesInOrderAndCountsClears)
     EXPECT_EQ(board.changeCount(), 2);
 }
 
+// The find pasteboard is not the clipboard: a search written there leaves
+// what was copied alone, and a board set in its place takes over.
+TEST(Pasteboard, TheFindPasteboardIsABoardOfItsOwn)
+{
+    MemoryPasteboard general;
+    Pasteboard::setGeneral(&general);
+    general.clearContents();
+    general.setStringForType("copied", PasteboardTypeString);
+    Pasteboard::find().clearContents();
+    Pasteboard::find().setStringForType("searched", PasteboardTypeString);
+    EXPECT_EQ(general.stringForType(PasteboardTypeString), "copied");
+    EXPECT_EQ(Pasteboard::find().stringForType(PasteboardTypeString), "searched");
+    MemoryPasteboard replacement;
+    Pasteboard::setFind(&replacement);
+    EXPECT_EQ(&Pasteboard::find(), &replacement);
+    EXPECT_TRUE(Pasteboard::find().types().isEmpty());
+    Pasteboard::setFind(nullptr);
+    EXPECT_EQ(Pasteboard::find().stringForType(PasteboardTypeString), "searched");
+    Pasteboard::setGeneral(nullptr);
+}
+
 TEST(Pasteboard, MimeDataReadsBackAsTheSameTypes)
 {
     MemoryPasteboard board;

@@ -29,6 +29,7 @@ const std::array<std::pair<QString, QString>, 7>& commonTypes()
 }
 
 Pasteboard* chosenGeneral = nullptr;
+Pasteboard* chosenFind = nullptr;
 
 } // namespace
 
@@ -77,6 +78,16 @@ Pasteboard& Pasteboard::general()
 }
 
 void Pasteboard::setGeneral(Pasteboard* pasteboard) { chosenGeneral = pasteboard; }
+
+Pasteboard& Pasteboard::find()
+{
+    if (chosenFind)
+        return *chosenFind;
+    static MemoryPasteboard memory;
+    return memory;
+}
+
+void Pasteboard::setFind(Pasteboard* pasteboard) { chosenFind = pasteboard; }
 
 QByteArray MemoryPasteboard::dataForType(const QString& type) const
 {

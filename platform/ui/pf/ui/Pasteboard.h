@@ -56,6 +56,12 @@ public:
     // one set here.
     static Pasteboard& general();
     static void setGeneral(Pasteboard* pasteboard);
+
+    // The find pasteboard: the last search made, which every window adopts
+    // when it comes to the front. The desktop has no such board, so it is
+    // one memory pasteboard of the program, or the one set here.
+    static Pasteboard& find();
+    static void setFind(Pasteboard* pasteboard);
 };
 
 // A pasteboard in memory, for tests and for headless use.

@@ -1,0 +1,139 @@
+// The document window's find strip over a real document: Find shows it with
+// the keyboard in its find field, Replace All replaces every match as one
+// step of undo and tells the count, a search without a match says so and
+// leaves the text alone, and Done gives the keyboard back to the pages.
+
+#include "window/tests/DocumentTestSupport.h"
+#include "window/tests/PaneWindowFixture.h"
+
+#include "ui/find/regex-editor/VXTarsinRegexField.h"
+#include "ui/find/strip/VXFindStripController.h"
+
+#include "document/package/VXDocumentPackage.h"
+#include "libraries/findsets/VXFindActionManager.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "platform/testing/TestSupport.h"
+#include "platform/ui/testing/UiTestApplication.h"
+
+#include "pf/UserDefaults.h"
+#include "pf/ui/Pasteboard.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FindStripWindow : public doctest::DocumentTest {
+protected:
+    void SetUp() override
+    {
+        uitest::application();
+        pf::ui::Pasteboard::setFind(&findBoard_);
+        lookAgain();
+        pf::UserDefaults::standard()->removeObjectForKey(VXFindStripExpandedDefaultKey);
+    }
+    void TearDown() override
+    {
+        pf::ui::Pasteboard::setFind(nullptr);
+        lookAgain();
+        pf::UserDefaults::standard()->removeObjectForKey(VXFindStripExpandedDefaultKey);
+    }
+    // The shared store of find actions reads this test's folder afresh.
+    static void lookAgain()
+    {
+        VXFindActionManager* actions = VXFindActionManager::sharedManager();
+        actions->setAssetAccessor(nullptr);
+        actions->dropFindActionsDirectory();
+        actions->dropRecentActionsDirectory();
+    }
+    pf::Ref<VXTarsinDocument> openText(const QString& text)
+    {
+        const QString at = path(QStringLiteral("text.txt"));
+        return doctest::writeBytes(at, text.toUtf8()) ? open(at) : nullptr;
+    }
+
+    QTemporaryDir data_;
+    pftest::ScopedEnvironment dataHome_{"XDG_DATA_HOME", data_.path()};
+    pf::ui::MemoryPasteboard findBoard_;
+};
+
+TEST_F(FindStripWindow, ReplaceAllIsOneUndoStepAndAMissIsToldAndChangesNothing)
+{
+    pf::Ref<VXTarsinDocument> document = openText(QStringLiteral("cat dog שלום cat\ncat"));
+    ASSERT_TRUE(document);
+    doctest::PaneWindowFixture fixture(document);
+    VXTarsinDocumentWindow& window = fixture.window();
+    VXFindStripController* strip = window.findStrip();
+    ASSERT_TRUE(strip);
+    EXPECT_FALSE(window.documentSplit()->findStripVisible());
+    EXPECT_FALSE(window.validateFindCommand(VXFindCommand::FindNext));
+
+    window.window().nativeWidget()->activateWindow();
+    uitest::settle();
+    window.performFindCommand(VXFindCommand::ShowFindPanel);
+    uitest::settle();
+    ASSERT_TRUE(window.documentSplit()->findStripVisible());
+    EXPECT_EQ(strip->mode(), VXFindStripController::ModeExpanded);
+    EXPECT_TRUE(strip->expandedFindField()->isFirstResponder());
+    // The strip stands below the panes, which give it their room.
+    EXPECT_LE(pf::maxY(strip->view()->frame()), window.aspectContainer()->frame().origin.y + 0.5);
+
+    const QString before = fixture.model()->mainTextString()->string();
+    strip->expandedFindField()->typeTextAtSelection(QStringLiteral("cat"));
+    strip->expandedReplaceField()->typeTextAtSelection(QStringLiteral("חתול"));
+    EXPECT_TRUE(window.validateFindCommand(VXFindCommand::FindNext));
+    strip->replaceAll();
+    EXPECT_EQ(strip->lastOperationStatus(), "3 Replaced");
+    const QString replaced = QString(before).replace(QStringLiteral("cat"), QStringLiteral("חתול"));
+    EXPECT_EQ(fixture.model()->mainTextString()->string(), replaced);
+    // The replaced text takes only what the strip set: it saves and reads back.
+    const QString saved = path(QStringLiteral("replaced.tarsin"));
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(VXWriteDocumentPackageToPath(fixture.model()->documentDictionaryClearTemplateInfo(nullptr, false).get(),
+                                             saved, false, &error));
+    pf::Ref<VXTarsinDocument> reread = open(saved);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->documentModel()->mainTextString()->string(), replaced);
+    reread->close();
+    ASSERT_TRUE(fixture.pane(0).performEditCommand(VXEditCommand::Undo));
+    EXPECT_EQ(fixture.model()->mainTextString()->string(), before);
+
+    // No match: the status says so and the text stays as it was.
+    strip->loadFindString(QStringLiteral("horse"));
+    strip->findNext(true);
+    EXPECT_EQ(strip->lastOperationStatus(), "Nothing Found");
+    strip->replaceAll();
+    EXPECT_EQ(strip->lastOperationStatus(), "Nothing Replaced");
+    EXPECT_EQ(fixture.model()->mainTextString()->string(), before);
+
+    // Find Next selects the match; Replace puts the replacement there.
+    strip->loadFindString(QStringLiteral("dog"));
+    window.performFindCommand(VXFindCommand::FindNext);
+    EXPECT_EQ(strip->lastOperationStatus(), QString());
+    strip->replace();
+    EXPECT_EQ(fixture.model()->mainTextString()->string(),
+              QString(before).replace(QStringLiteral("dog"), QStringLiteral("חתול")));
+
+    // Done: the strip goes and the pages take the keyboard.
+    strip->closeButton();
+    uitest::settle();
+    EXPECT_FALSE(window.documentSplit()->findStripVisible());
+    EXPECT_TRUE(fixture.pane(0).documentIsFocused());
+}
+
+TEST_F(FindStripWindow, UseSelectionForFindTakesTheSelectedText)
+{
+    pf::Ref<VXTarsinDocument> document = openText(QStringLiteral("alpha beta gamma"));
+    ASSERT_TRUE(document);
+    doctest::PaneWindowFixture fixture(document);
+    VXDocumentAspect& pane = fixture.pane(0);
+    ASSERT_TRUE(pane.multipartEditor()->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::plainRange(pf::makeRange(6, 4)).get(), 0));
+    fixture.window().performFindCommand(VXFindCommand::UseSelectionForFind);
+    EXPECT_EQ(fixture.window().findStrip()->findRegex()->plainTextRepresentation(true), "beta");
+    EXPECT_EQ(findBoard_.stringForType(pf::ui::PasteboardTypeString), "beta");
+}
+
+} // namespace
