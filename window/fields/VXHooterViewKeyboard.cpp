@@ -170,9 +170,9 @@ bool VXHooterView::performKeyEquivalent(const pf::ui::KeyEvent& event)
     VXKeyEquivalentEvent equivalent;
     equivalent.key.characters = event.charactersIgnoringModifiers;
     if (event.modifiers & pf::ui::ModifierShift)
-        equivalent.modifiers |= VXKeyModifierShift;
+        equivalent.modifiers |= VXKeyEquivalentShift;
     if (event.modifiers & pf::ui::ModifierCommand)
-        equivalent.modifiers |= VXKeyModifierCommand;
+        equivalent.modifiers |= VXKeyEquivalentCommand;
     disableTriggers();
     const bool handled = editor_->performKeyEquivalent(equivalent);
     enableTriggers();

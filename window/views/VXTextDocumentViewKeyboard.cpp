@@ -146,9 +146,9 @@ bool VXTextDocumentView::performKeyEquivalent(const pf::ui::KeyEvent& event)
     VXKeyEquivalentEvent equivalent;
     equivalent.key.characters = event.charactersIgnoringModifiers;
     if (event.modifiers & pf::ui::ModifierShift)
-        equivalent.modifiers |= VXKeyModifierShift;
+        equivalent.modifiers |= VXKeyEquivalentShift;
     if (event.modifiers & pf::ui::ModifierCommand)
-        equivalent.modifiers |= VXKeyModifierCommand;
+        equivalent.modifiers |= VXKeyEquivalentCommand;
     return text->performKeyEquivalent(equivalent);
 }
 

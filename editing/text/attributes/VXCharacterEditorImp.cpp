@@ -267,9 +267,9 @@ void VXCharacterEditorImp::setOpentypeFeatureBitsMask(uint32_t bits, uint32_t ma
 
 bool VXCharacterEditorImp::performKeyEquivalent(const VXKeyEquivalentEvent& event)
 {
-    if (!(event.modifiers & VXKeyModifierCommand))
+    if (!(event.modifiers & VXKeyEquivalentCommand))
         return false;
-    const char16_t key = getKeycapValue(event.key, (event.modifiers & VXKeyModifierShift) != 0);
+    const char16_t key = getKeycapValue(event.key, (event.modifiers & VXKeyEquivalentShift) != 0);
     if (key != u'b' && key != u'i' && key != u'u')
         return false;
     pf::Ref<pf::Dictionary> attributes = attributesAtSelection(true);

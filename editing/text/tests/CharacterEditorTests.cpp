@@ -99,7 +99,7 @@ protected:
     {
         VXKeyEquivalentEvent event;
         event.key.characters = QString(QChar(key));
-        event.modifiers = VXKeyModifierCommand;
+        event.modifiers = VXKeyEquivalentCommand;
         return editor_->performKeyEquivalent(event);
     }
     VXStyleSet* styleSet() const { return doc_.model->styleEnvironment()->styleSet(); }

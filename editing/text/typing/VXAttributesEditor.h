@@ -22,10 +22,11 @@ inline const QString VXListAttributesEditorKey = QStringLiteral("VXListAttribute
 inline const QString VXSectionAttributesEditorKey = QStringLiteral("VXSectionAttributesEditorKey");
 inline const QString VXPageAttributesEditorKey = QStringLiteral("VXPageAttributesEditorKey");
 
-// Modifier keys held with a key equivalent.
+// Modifier keys held with a key equivalent (named apart from the menus'
+// modifier bits of VXContextualActionMenus.h, which have other values).
 enum : uint32_t {
-    VXKeyModifierShift = 1u << 0,
-    VXKeyModifierCommand = 1u << 1,
+    VXKeyEquivalentShift = 1u << 0,
+    VXKeyEquivalentCommand = 1u << 1,
 };
 
 // A key press offered to the facets before it is typed.
