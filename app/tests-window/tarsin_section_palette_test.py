@@ -29,8 +29,8 @@ from tarsin_window_test import xdotool  # noqa: E402
 # surface's top.
 COUNT_ROW, COUNT_X = 8 + 30 + 11, 96 + 21
 COUNT_DOWN_ROW, COUNT_DOWN_X = 8 + 30 + 17, 139 + 6
-# The Palettes menu: Toggle, Reset, then Character, Paragraph, Section.
-SECTION_ITEM_DOWNS = 4
+# The Palettes menu: Toggle, Reset, then Character, Paragraph, List, Section.
+SECTION_ITEM_DOWNS = 5
 
 
 class SectionPaletteTest(window.ManagedWindowTest, paragraph.PaletteHelpers, window.SampleWindowTest):
