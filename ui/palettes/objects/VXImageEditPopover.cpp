@@ -110,7 +110,13 @@ bool VXImageEditPopover::endEditingOfFocusedField()
     for (auto& [field, action] : fieldActions_) {
         QWidget* widget = field->nativeWidget();
         if (widget == focus || widget->isAncestorOf(focus)) {
-            focus->clearFocus();
+            // The window itself takes the keyboard, which ends the field's
+            // editing; the window stays key, so its controls go on taking
+            // clicks.
+            if (QWidget* content = editorView_->nativeWidget())
+                content->setFocus(Qt::OtherFocusReason);
+            else
+                focus->clearFocus();
             if (field->stringValue() != shownTexts_[field]) {
                 shownTexts_[field] = field->stringValue();
                 action();
