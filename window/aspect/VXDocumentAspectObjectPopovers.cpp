@@ -79,9 +79,9 @@ void VXDocumentAspect::showObjectEditPopover(const pf::Ref<VXGraphicObject>& obj
             retireObjectEditPopover();
     });
     popover->setApplyBlock([this, floating](VXGraphicObjectEditPopover& edited) {
-        // Each change in the popover is one undo step of its own: no typing
-        // before it joins it, and the next change does not either (while
-        // the popover has the keyboard no beat would close it).
+        // Each change in the popover is one undo step of its own: a step
+        // left open before it (typing at the caret) does not take it in,
+        // and the next change starts another.
         VXUndoManager* undo = documentModel_->undoManager();
         undo->closeAllOpenGroups();
         if (floating)
