@@ -180,11 +180,10 @@ pf::Ref<VXDocumentTextRange> VXDocumentAspect::convertGraphicElementFloating(con
         pf::Ref<VXDocumentTextRange> target = documentModel_->equivalentInlineLocationForFloatingElementAtTextLocation(location);
         if (!element || !target)
             return nullptr;
-        pf::Ref<VXGraphicObject> object = element->graphicObject()->copyGraphicObject();
-        const VXInlineLocationType kind = dapWrapValue(object.get()) != 0 ? kILT_WrappableInline : kILT_InlineElement;
-        pf::Ref<VXDocumentTextRange> placed = documentModel_->convertFloatingElementInLocationToInlineElementAtLocation(
-            location, object, target->locationByForcingLeadingEdge().get());
-        return placed ? placed->locationByMakingInline(kind) : nullptr;
+        // The model answers the object's inline location, of the kind its
+        // wrap asks for.
+        return documentModel_->convertFloatingElementInLocationToInlineElementAtLocation(
+            location, element->graphicObject()->copyGraphicObject(), target->locationByForcingLeadingEdge().get());
     }
 
     // The object floats where it stood on its page.
