@@ -1,5 +1,7 @@
 #include "window/aspect/VXDocumentAspect.h"
 
+#include "ui/palettes/objects/VXGraphicObjectEditPopover.h"
+
 #include "document/model/VXTarsinDocumentModel.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "document/settings/VXAspectConfiguration.h"
@@ -79,6 +81,13 @@ VXDocumentAspect::VXDocumentAspect(uint64_t aspectIndex, VXTarsinDocumentModel* 
 
 VXDocumentAspect::~VXDocumentAspect()
 {
+    // An open object popover closes with the pane and writes nothing more.
+    if (objectEditPopover_) {
+        objectEditPopover_->setApplyBlock({});
+        objectEditPopover_->setCompletionBlock({});
+        objectEditPopover_.reset();
+    }
+    retiredObjectEditPopovers_.clear();
     VXIdleBeatManager::sharedManager()->unregisterForIdleBeat(this);
     VXStatisticsPalette::sharedPalette().resignFrontClient(this);
     VXNoteManager::sharedManager().resignFrontClient(this);
@@ -158,6 +167,7 @@ void VXDocumentAspect::documentViewScrolled()
     if (owner_)
         owner_->updatePageIndicatorForDocumentAspect(*this);
     adjustMarginRuler();
+    adjustObjectEditPopover();
 }
 
 void VXDocumentAspect::loadUIAndViewSettings()

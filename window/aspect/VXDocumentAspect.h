@@ -27,7 +27,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class VXGraphicObject;
+class VXGraphicObjectEditPopover;
 class VXHooterTextEditorDialog;
 class VXAspectConfiguration;
 class VXSortingDialogRunner;
@@ -322,6 +325,19 @@ public:
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForEditorController(
         const VXDocumentTextRange* location, VXEditorController*) override;
     VXRenderedPageContainer* renderedPageContainerForEditorController(VXEditorController*) override;
+    // The overlay's edit button, a double click or Return on a selected
+    // picture, equation or text box opens its edit popover.
+    void editObjectAtLocationForEditorController(const VXDocumentTextRange* location, VXEditorController*) override;
+
+    // ---- the object edit popover (VXDocumentAspectObjectPopovers.cpp) ----
+    // Opens the popover of the picture, equation or text box at the
+    // location, placed in its line or floating on its page; every change
+    // made in it is written back as one change of the document.
+    void editInlineElementInLocation(const VXDocumentTextRange* location);
+    void editFloatingElementInLocation(const VXDocumentTextRange* location);
+    VXGraphicObjectEditPopover* objectEditPopover() const { return objectEditPopover_.get(); }
+    // The popover follows its object after scrolling and status changes.
+    void adjustObjectEditPopover();
 
     // ---- the rendering accessor: the pane's pages ----
     VXTextShowingPage* renderedPageAtDocumentLocation(const VXDocumentTextRange* location) override;
@@ -414,6 +430,14 @@ private:
     void makeEditorController();
     // The current editor copies, cuts or pastes through the pasteboard.
     bool performPasteboardCommand(VXEditCommand command);
+    void showObjectEditPopover(const pf::Ref<VXGraphicObject>& object, const VXDocumentTextRange* location, bool floating);
+    void applyInlineObjectEdit(VXGraphicObjectEditPopover& popover);
+    void applyFloatingObjectEdit(VXGraphicObjectEditPopover& popover);
+    // The object's new location after moving between its line and its page; none when it could not move.
+    pf::Ref<VXDocumentTextRange> convertGraphicElementFloating(const VXDocumentTextRange* location, bool floating);
+    // Closes the popover; it is freed after the current event, since its
+    // own controls and blocks may be running.
+    void retireObjectEditPopover();
 
     uint64_t aspectIndex_;
     VXTarsinDocumentModel* documentModel_;
@@ -448,4 +472,6 @@ private:
     // Work put off until after the current event asks whether the pane
     // still exists.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::unique_ptr<VXGraphicObjectEditPopover> objectEditPopover_;
+    std::vector<std::unique_ptr<VXGraphicObjectEditPopover>> retiredObjectEditPopovers_;
 };

@@ -202,6 +202,9 @@ public:
     // coordinates) inside the page view of the index; none removes it. The
     // same actions again only move the bar.
     void setObjectOverlayActionsForRectPageIndex(pf::Ref<pf::Array> actions, pf::Rect rect, uint64_t pageIndex);
+    // The selected object's frame in this view's coordinates; zero when no
+    // object is selected or it is not laid out. Popovers over it follow it.
+    pf::Rect selectedObjectRect();
     // While a drag changes the object the bar is hidden; calls nest.
     void blockObjectOverlay();
     void unblockObjectOverlay();

@@ -42,6 +42,15 @@ pf::Rect overlayObjectRectInView(VXTextDocumentView& view, VXEditorView* shownIn
 
 } // namespace
 
+pf::Rect VXTextDocumentView::selectedObjectRect()
+{
+    VXMultipartEditor* editor = owner_ ? owner_->multipartEditorForDocumentView(*this) : nullptr;
+    VXObjectEditor* objectEditor = editor ? editor->currentObjectEditor() : nullptr;
+    pf::Rect frame{};
+    VXEditorView* shownIn = objectEditor ? objectEditor->getObjectFrameAndView(&frame) : nullptr;
+    return shownIn ? overlayObjectRectInView(*this, shownIn, frame) : pf::ZeroRect;
+}
+
 void VXTextDocumentView::adjustObjectOverlay()
 {
     pf::Ref<pf::Array> actions;
