@@ -1,5 +1,6 @@
 #include "layout/engine/VXReflowResumePoint.h"
 
+#include "foundation/containers/VXPrefetch.h"
 #include "layout/lines/VXLineFlags.h"
 #include "layout/notes/VXNoteReference.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
@@ -126,9 +127,11 @@ bool pageMapKeepsModelsOf(const VXPageMapImp* map, const std::vector<VXPlannedPa
     const std::vector<VXNewPageModel*> models = map->pageModelsFromPageIndex(0);
     if (models.size() < pages.size())
         return false;
-    for (uint64_t i = 0; i < pages.size(); ++i)
+    for (uint64_t i = 0; i < pages.size(); ++i) {
+        VXPrefetchMember(pages, i + kVXPrefetchDistance);
         if (models[i] != pages[i]->pageModel())
             return false;
+    }
     return true;
 }
 
@@ -170,7 +173,9 @@ VXReflowResumePoint pointBeforePage(const std::vector<VXPlannedPageImp*>& pages,
 
 void countKeptLines(VXReflowResumePoint& point)
 {
-    for (const VXPlannedPageImp* page : point.keptPages) {
+    for (size_t i = 0; i < point.keptPages.size(); ++i) {
+        VXPrefetchMember(point.keptPages, i + kVXPrefetchDistance);
+        const VXPlannedPageImp* page = point.keptPages[i];
         // The pass after the flow that made the page summed it up (its
         // lines and notes stay as they were while it is kept).
         if (page->hasKeptPageSummary()) {
@@ -208,6 +213,7 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
     std::vector<VXPlannedPageImp*> pages;
     pages.reserve(below);
     for (uint64_t i = 0; i < below; ++i) {
+        cache.prefetchPlannedPage(i + kVXPrefetchDistance);
         VXPlannedPageImp* page = cache.plannedPageAtIndex(i)->plannedPageImp();
         if (!page)
             return {};
