@@ -163,12 +163,24 @@ VXLayoutPage* VXLineCacheImp::pageAt(uint64_t index) const
 {
     if (VXLayoutPage* page = layoutPageOf(retainedPages_->objectAtIndex(index)))
         return page;
-    std::unique_ptr<EmptyPage>& empty = foreignPages_[index];
-    if (!empty) {
-        VXLog_imp(1, "VXLineCacheImp: page %lu is no laid-out page", uint64_t(index));
-        empty = std::make_unique<EmptyPage>(index > 0 ? pageAt(index - 1)->endLineOffset() : VXLineOffset{});
+    if (auto known = foreignPages_.find(index); known != foreignPages_.end())
+        return known->second.get();
+    VXLog_imp(1, "VXLineCacheImp: page %lu is no laid-out page", uint64_t(index));
+    // The end of the nearest page before it that is laid out or stood in
+    // for already (looked for back, not by asking for each page in turn,
+    // which would go as deep as there are such pages).
+    VXLineOffset at{};
+    for (uint64_t before = index; before-- > 0;) {
+        if (auto known = foreignPages_.find(before); known != foreignPages_.end()) {
+            at = known->second->endLineOffset();
+            break;
+        }
+        if (VXLayoutPage* page = layoutPageOf(retainedPages_->objectAtIndex(before))) {
+            at = page->endLineOffset();
+            break;
+        }
     }
-    return empty.get();
+    return foreignPages_.emplace(index, std::make_unique<EmptyPage>(at)).first->second.get();
 }
 
 void VXLineCacheImp::prefetchPlannedPage(uint64_t index) const { VXPrefetchMember(retainedPages_.get(), index); }
