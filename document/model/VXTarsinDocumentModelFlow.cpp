@@ -22,6 +22,7 @@
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "document/adaptors/VXHooterAdaptor.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
+#include "foundation/containers/VXPrefetch.h"
 #include "foundation/containers/VXRefreshRangeArray.h"
 #include "model/structures/story/VXStory.h"
 
@@ -239,6 +240,7 @@ bool VXTarsinDocumentModel::performPostRenderingPass(const pf::Array* pages)
     pf::Ref<VXStoryPointMap> storyPointMap = VXStoryPointMap::create();
     xrefMap->startKimboa();
     for (size_t i = 0; i < pages->count(); ++i) {
+        VXPrefetchMember(pages, i + kVXPrefetchDistance);
         auto* page = static_cast<VXPlannedPage*>(pages->objectAtIndex(i));
         page->performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(
             xrefMap.get(), lineNumbering.get(), citationMap.get(), storyPointMap.get());

@@ -1,5 +1,6 @@
 #include "layout/engine/VXReflowResumePoint.h"
 
+#include "foundation/containers/VXPrefetch.h"
 #include "layout/lines/VXLineFlags.h"
 #include "layout/notes/VXNoteReference.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
@@ -112,23 +113,58 @@ uint64_t pagesBeforeFirstEndNoteReference(const std::vector<VXPlannedPageImp*>& 
     return pages.size();
 }
 
+// The pages before the damage, read in one walk for every resume point
+// among them: how many from the first have the models the map hands out
+// for their indices (the column provider starts each later range again
+// where a kept page began it), and the lines and notes of the pages before
+// each index.
+struct PagesBeforeTheDamage {
+    std::vector<VXPlannedPageImp*> pages;
+    uint64_t withTheMapsModels = 0;
+    std::vector<uint64_t> linesBefore{0};
+    uint64_t firstWithNotes = 0;
+};
 
-
-
-
-// The page models the map hands out for the kept pages must be theirs
-// (the column provider starts each later range again where a kept page
-// began it).
-bool pageMapKeepsModelsOf(const VXPageMapImp* map, const std::vector<VXPlannedPageImp*>& pages)
+void countLinesOfPage(const VXPlannedPageImp* page, uint64_t* lines, bool* notes)
 {
-    if (!map || pages.empty())
-        return false;
-    const std::vector<VXNewPageModel*> models = map->pageModelsFromPageIndex(0);
-    if (models.size() < pages.size())
-        return false;
-    for (uint64_t i = 0; i < pages.size(); ++i)
-        if (models[i] != pages[i]->pageModel())
+    // The pass after the flow that made the page summed it up (its lines
+    // and notes stay as they were while it is kept).
+    if (page->hasKeptPageSummary()) {
+        *lines = page->keptLineCount();
+        *notes = page->keptPageHasNotes();
+        return;
+    }
+    *lines = 0;
+    *notes = false;
+    for (const VXPlannedColumn* column : columnsOfPage(page)) {
+        *lines += column->mainFrameLines() ? column->mainFrameLines()->count() : 0;
+        *notes = *notes || (column->plannedNoteFrames() && column->plannedNoteFrames()->count());
+    }
+}
+
+// False when a page is no layout page of this library.
+bool readPagesBefore(const VXLineCacheImp& cache, const VXPageMapImp* map, uint64_t count, PagesBeforeTheDamage* read)
+{
+    const std::vector<VXNewPageModel*> models = map ? map->pageModelsFromPageIndex(0) : std::vector<VXNewPageModel*>{};
+    bool modelsMatch = map != nullptr;
+    read->pages.reserve(count);
+    read->linesBefore.reserve(count + 1);
+    read->firstWithNotes = count;
+    for (uint64_t i = 0; i < count; ++i) {
+        cache.prefetchPlannedPage(i + kVXPrefetchDistance);
+        VXPlannedPageImp* page = cache.plannedPageAtIndex(i)->plannedPageImp();
+        if (!page)
             return false;
+        read->pages.push_back(page);
+        modelsMatch = modelsMatch && i < models.size() && models[i] == page->pageModel();
+        read->withTheMapsModels += modelsMatch;
+        uint64_t lines = 0;
+        bool notes = false;
+        countLinesOfPage(page, &lines, &notes);
+        read->linesBefore.push_back(read->linesBefore.back() + lines);
+        if (notes && read->firstWithNotes == count)
+            read->firstWithNotes = i;
+    }
     return true;
 }
 
@@ -168,24 +204,6 @@ VXReflowResumePoint pointBeforePage(const std::vector<VXPlannedPageImp*>& pages,
     return point;
 }
 
-void countKeptLines(VXReflowResumePoint& point)
-{
-    for (const VXPlannedPageImp* page : point.keptPages) {
-        // The pass after the flow that made the page summed it up (its
-        // lines and notes stay as they were while it is kept).
-        if (page->hasKeptPageSummary()) {
-            point.keptLineCount += page->keptLineCount();
-            point.keptPagesHaveNotes = point.keptPagesHaveNotes || page->keptPageHasNotes();
-            continue;
-        }
-        for (const VXPlannedColumn* column : columnsOfPage(page)) {
-            point.keptLineCount += column->mainFrameLines() ? column->mainFrameLines()->count() : 0;
-            if (column->plannedNoteFrames() && column->plannedNoteFrames()->count())
-                point.keptPagesHaveNotes = true;
-        }
-    }
-}
-
 } // namespace
 
 VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const VXPageProvider& pageProvider,
@@ -205,14 +223,10 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
         else
             above = middle;
     }
-    std::vector<VXPlannedPageImp*> pages;
-    pages.reserve(below);
-    for (uint64_t i = 0; i < below; ++i) {
-        VXPlannedPageImp* page = cache.plannedPageAtIndex(i)->plannedPageImp();
-        if (!page)
-            return {};
-        pages.push_back(page);
-    }
+    PagesBeforeTheDamage read;
+    if (!readPagesBefore(cache, pageProvider.pageMap(), below, &read))
+        return {};
+    const std::vector<VXPlannedPageImp*>& pages = read.pages;
     uint64_t highest = pages.size() > 0 ? pages.size() - 1 : 0;
     if (collectsEndNotes(noteStreams))
         highest = std::min(highest, pagesBeforeFirstEndNoteReference(pages));
@@ -221,10 +235,11 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
         VXReflowResumePoint point = pointBeforePage(pages, next);
         if (point.kind == Kind::none)
             continue;
-        point.keptPages.assign(pages.begin(), pages.begin() + int64_t(next));
-        if (!pageProvider.mayKeepFirstPages(next) || !pageMapKeepsModelsOf(pageProvider.pageMap(), point.keptPages))
+        if (!pageProvider.mayKeepFirstPages(next) || next > read.withTheMapsModels)
             return {};
-        countKeptLines(point);
+        point.keptPages.assign(pages.begin(), pages.begin() + int64_t(next));
+        point.keptLineCount = read.linesBefore[next];
+        point.keptPagesHaveNotes = read.firstWithNotes < next;
         return point;
     }
     return {};

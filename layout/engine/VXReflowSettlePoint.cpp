@@ -1,6 +1,7 @@
 #include "layout/engine/VXReflowSettlePoint.h"
 
 #include "document/maps/VXAutotitleMap.h"
+#include "foundation/containers/VXPrefetch.h"
 #include "layout/engine/VXReflowResumePoint.h"
 #include "layout/lines/VXLineFlags.h"
 #include "layout/pages/VXColumnStatus.h"
@@ -346,6 +347,7 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
     const std::vector<VXNewPageModel*> models = map->pageModelsFromPageIndex(oldIndex);
     VXReflowSettlePoint counted;
     for (uint64_t i = oldIndex; i < cache.numberOfPlannedPages(); ++i) {
+        cache.prefetchPlannedPage(i + kVXPrefetchDistance);
         VXPlannedPageImp* old = cache.plannedPageAtIndex(i)->plannedPageImp();
         // (a summary made now would read a model a new page may have taken)
         if (!old || (shift != 0 && !old->hasKeptPageSummary()) || i - oldIndex >= models.size() ||

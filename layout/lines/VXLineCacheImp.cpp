@@ -1,5 +1,6 @@
 #include "layout/lines/VXLineCacheImp.h"
 
+#include "foundation/containers/VXPrefetch.h"
 #include "foundation/logging/VXLog.h"
 #include "layout/frames/VXLayoutPage.h"
 
@@ -40,20 +41,12 @@ pf::Ref<VXLineCacheImp> VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(
                                                                               VXRefreshRangeArray* refreshRanges)
 {
     auto cache = pf::make<VXLineCacheImp>();
-    if (plannedPages) {
-        // The array holds the pages for the cache: retaining each page here
-        // and releasing it after the flow cost a cache miss a page each.
+    // The array holds the pages for the cache: retaining each page here
+    // and releasing it after the flow cost a cache miss a page each, and so
+    // did telling each page's type before the flow asked for it. Pages are
+    // told as the flow reaches them (pageAt).
+    if (plannedPages)
         cache->retainedPages_ = pf::Ref<const pf::Array>(plannedPages);
-        cache->pages_.reserve(plannedPages->count());
-        for (size_t i = 0; i < plannedPages->count(); ++i) {
-            pf::Object* page = plannedPages->objectAtIndex(i);
-            if (VXLayoutPage* laidOut = layoutPageOf(page)) {
-                cache->pages_.push_back(laidOut);
-            } else {
-                VXLog_imp(1, "VXLineCacheImp: page %lu is no laid-out page", uint64_t(i));
-            }
-        }
-    }
     cache->refreshRanges_ = pf::Ref<VXRefreshRangeArray>(refreshRanges);
     // With refresh ranges, or after a cosmetic change, every old line stands
     // at its own offset: nothing is translated.
@@ -156,63 +149,94 @@ VXLayoutLine* VXLineCacheImp::stepForwardsTo(VXLineOffset offset)
 
 void VXLineCacheImp::start()
 {
-    if (!pages_.empty())
-        pagesEnd_ = pages_.back()->endLineOffset();
+    if (pageCount() > 0)
+        pagesEnd_ = pageAt(pageCount() - 1)->endLineOffset();
     loadFirstPage();
 }
 
+uint64_t VXLineCacheImp::pageCount() const { return retainedPages_ ? retainedPages_->count() : 0; }
+
+// A page of another layout holds no lines for this one: it reads as a page
+// of no text, at the end of the page before it, so that page ends still
+// only grow.
+VXLayoutPage* VXLineCacheImp::pageAt(uint64_t index) const
+{
+    if (VXLayoutPage* page = layoutPageOf(retainedPages_->objectAtIndex(index)))
+        return page;
+    if (auto known = foreignPages_.find(index); known != foreignPages_.end())
+        return known->second.get();
+    VXLog_imp(1, "VXLineCacheImp: page %lu is no laid-out page", uint64_t(index));
+    // The end of the nearest page before it that is laid out or stood in
+    // for already (looked for back, not by asking for each page in turn,
+    // which would go as deep as there are such pages).
+    VXLineOffset at{};
+    for (uint64_t before = index; before-- > 0;) {
+        if (auto known = foreignPages_.find(before); known != foreignPages_.end()) {
+            at = known->second->endLineOffset();
+            break;
+        }
+        if (VXLayoutPage* page = layoutPageOf(retainedPages_->objectAtIndex(before))) {
+            at = page->endLineOffset();
+            break;
+        }
+    }
+    return foreignPages_.emplace(index, std::make_unique<EmptyPage>(at)).first->second.get();
+}
+
+void VXLineCacheImp::prefetchPlannedPage(uint64_t index) const { VXPrefetchMember(retainedPages_.get(), index); }
+
 VXLayoutPage* VXLineCacheImp::plannedPageAtIndex(uint64_t index) const
 {
-    return index < pages_.size() ? pages_[index] : nullptr;
+    return index < pageCount() ? pageAt(index) : nullptr;
 }
 
 // ---- pages ----
 
 void VXLineCacheImp::takePageFlachtas()
 {
-    currPageFlachtas_ = membersOf<VXLayoutFlachta>(pages_[currPageIndex_]->flachtas(), "flachta");
+    currPageFlachtas_ = membersOf<VXLayoutFlachta>(pageAt(currPageIndex_)->flachtas(), "flachta");
 }
 
 void VXLineCacheImp::loadFirstPage()
 {
     currPageIndex_ = 0;
-    if (pages_.empty()) {
+    if (pageCount() == 0) {
         currPage_ = {};
         currPageFlachtas_.clear();
         loadFirstFlachta();
         return;
     }
-    currPage_ = {pages_[0]->startLineOffset(), pages_[0]->endLineOffset()};
+    currPage_ = {pageAt(0)->startLineOffset(), pageAt(0)->endLineOffset()};
     takePageFlachtas();
     loadFirstFlachta();
 }
 
 void VXLineCacheImp::loadPageAtIndex(uint64_t index)
 {
-    if (index >= pages_.size())
+    if (index >= pageCount())
         return;
     currPageIndex_ = index;
-    currPage_ = {pages_[index]->startLineOffset(), pages_[index]->endLineOffset()};
+    currPage_ = {pageAt(index)->startLineOffset(), pageAt(index)->endLineOffset()};
     takePageFlachtas();
     loadFirstFlachta();
 }
 
 void VXLineCacheImp::loadPageForOldOffset(VXLineOffset offset)
 {
-    if ((!currPage_.isEmpty() && currPage_.contains(offset)) || pages_.empty())
+    if ((!currPage_.isEmpty() && currPage_.contains(offset)) || pageCount() == 0)
         return;
     if (currPage_.start <= offset) {
         VXLineOffset end = currPage_.end;
-        while (end <= offset && currPageIndex_ + 1 < pages_.size())
-            end = pages_[++currPageIndex_]->endLineOffset();
-        currPage_ = {pages_[currPageIndex_]->startLineOffset(), end};
+        while (end <= offset && currPageIndex_ + 1 < pageCount())
+            end = pageAt(++currPageIndex_)->endLineOffset();
+        currPage_ = {pageAt(currPageIndex_)->startLineOffset(), end};
         takePageFlachtas();
         loadFirstFlachta();
     } else {
         VXLineOffset start = currPage_.start;
         while (offset < start && currPageIndex_ > 0)
-            start = pages_[--currPageIndex_]->startLineOffset();
-        currPage_ = {start, pages_[currPageIndex_]->endLineOffset()};
+            start = pageAt(--currPageIndex_)->startLineOffset();
+        currPage_ = {start, pageAt(currPageIndex_)->endLineOffset()};
         takePageFlachtas();
         loadLastFlachta();
     }

@@ -22,12 +22,14 @@
 #include "pf/Array.h"
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 class VXLineCacheImp : public VXLineCache {
 public:
     // The pages (VXPlannedPage objects that are also VXLayoutPage; others
-    // are logged and left out) are kept: the array is retained and must not
+    // are logged and read as pages of no text) are kept: the array is retained and must not
     // change while the cache lives (the pages of the flow before, replaced
     // only after the flow). The damage is read as the text model reports
     // it. With refresh ranges the damage is not used.
@@ -72,7 +74,9 @@ public:
     void loadFlachtaForOldOffset(VXLineOffset offset);
     void loadColumnForOldOffset(VXLineOffset offset);
 
-    uint64_t numberOfPlannedPages() const { return pages_.size(); }
+    uint64_t numberOfPlannedPages() const { return pageCount(); }
+    // Asks for the page's memory ahead of a walk that reads it (a hint).
+    void prefetchPlannedPage(uint64_t index) const;
 
     // The line provider tells the cache each old line it took as it was;
     // lines the cache answered but the provider set again are not counted.
@@ -109,9 +113,25 @@ private:
     void setFlachta(uint64_t index);
     void setColumn(uint64_t index);
 
+    // A page of no text at an offset, standing in for a page that is no
+    // laid-out page.
+    class EmptyPage : public VXLayoutPage {
+    public:
+        explicit EmptyPage(VXLineOffset at) : at_(at) {}
+        VXLineOffset startLineOffset() const override { return at_; }
+        VXLineOffset endLineOffset() const override { return at_; }
+        const pf::Array* flachtas() const override { return nullptr; }
+
+    private:
+        VXLineOffset at_;
+    };
+
+    uint64_t pageCount() const;
+    VXLayoutPage* pageAt(uint64_t index) const;
+
     // The flow's old pages, which no one changes while the flow runs.
     pf::Ref<const pf::Array> retainedPages_;
-    std::vector<VXLayoutPage*> pages_;
+    mutable std::unordered_map<uint64_t, std::unique_ptr<EmptyPage>> foreignPages_;
 
     uint64_t demageStart_ = 0;
     uint64_t demageEnd_ = 0;

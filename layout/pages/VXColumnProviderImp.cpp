@@ -1,5 +1,6 @@
 #include "layout/pages/VXColumnProviderImp.h"
 
+#include "foundation/containers/VXPrefetch.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/records/VXGeometryFunctions.h"
 #include "layout/notes/VXNoteStreamDivider.h"
@@ -188,6 +189,7 @@ void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXP
     // every model out again, and starts each later range at its first page.
     size_t runStart = 1;   // the pages of the current range not handed out yet begin here
     for (size_t i = 0; i < pages.size(); ++i) {
+        VXPrefetchMember(pages, i + kVXPrefetchDistance);
         VXPlannedPageImp* page = pages[i];
         if (i == 0) {
             if (pageProvider_->getNextPageModel().get() != page->pageModel())
@@ -241,6 +243,7 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
     size_t rangeStarts = 0;
     size_t runStart = 1;   // pages that followed the shift already, their models not handed out yet
     for (size_t i = 1; i < pages.size(); ++i) {
+        VXPrefetchMember(pages, i + kVXPrefetchDistance);
         const bool followedAlready = pages[i]->followsOffsetShift(shift);
         move(pages[i]);
         if (pages[i]->beginsPageRange()) {

@@ -195,24 +195,28 @@ private:
     void renewLayoutStamp();
     void kambeaFloatingElementsWithXRefMap(VXXRefMap* xrefMap) const;
 
+    // What the walks over every kept page after an edit read (the settle
+    // and resume checks, the keep loop, the pass after the flow) stands
+    // first, next to the bases, so that a page costs them one or two cache
+    // lines rather than three.
     pf::Ref<VXNewPageModel> pageModel_;
-    pf::Ref<pf::MutableArray> flachtas_ = pf::MutableArray::create();
-    bool isBlank_ = false;
-    pf::Ref<VXPageWrapZones> cache_wrapZones_;
-    bool cache_wrapZonesValid_ = false;
     mutable std::unique_ptr<KeptPageSummary> keptPageSummary_;
+    // The shift the summary's offsets follow; none.
+    pf::Ref<VXOffsetShift> followedShift_;
+    mutable const VXPlannedFlachta* summaryLastSectionStart_ = nullptr;
+    mutable uint64_t summaryLineCount_ = 0;
     // The summary is made and has no pass records: read by the pass after
     // every flow without reaching for the summary.
     mutable bool summaryFoundNoPassRecords_ = false;
-    mutable const VXPlannedFlachta* summaryLastSectionStart_ = nullptr;
-    mutable uint64_t summaryLineCount_ = 0;
     mutable bool summaryHasNotes_ = false;
-    uint64_t layoutStamp_ = 0;
-    // The shift the summary's offsets follow; none.
-    pf::Ref<VXOffsetShift> followedShift_;
     // The model's floating elements are planned when it is made (or copied
     // for this page), so the page tells without reaching for the model: the
     // pass after every flow asks each page of the book.
     bool modelHasFloatingElements_ = false;
     bool modelBeginsRange_ = false;
+    bool isBlank_ = false;
+    bool cache_wrapZonesValid_ = false;
+    pf::Ref<pf::MutableArray> flachtas_ = pf::MutableArray::create();
+    pf::Ref<VXPageWrapZones> cache_wrapZones_;
+    uint64_t layoutStamp_ = 0;
 };

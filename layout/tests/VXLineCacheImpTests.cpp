@@ -113,6 +113,43 @@ TEST(VXLineCacheImp, refreshRangesAloneDecideAndNothingMoves)
     EXPECT_EQ(oldStartFound(cache.get(), 160), 160u);
 }
 
+// The pages are told by their kind as the cursor reaches them, not when the
+// cache is made: a page of another kind among them reads as a page of no
+// text at its index, and the pages after it keep theirs.
+TEST(VXLineCacheImp, aPageOfAnotherKindHoldsNoLinesAndMovesNoIndex)
+{
+    const OldLines lines = linesStartingAt({0, 50, 100, 150});
+    const pf::Ref<pf::Array> laidOut = cachetest::makePages(lines, 2, 1);
+    ASSERT_EQ(laidOut->count(), 2u);
+    // Pages of another kind first, and two after the first laid-out page.
+    auto pages = pf::MutableArray::create();
+    pages->addObject(pf::make<pf::Object>());
+    pages->addObject(pf::Ref<pf::Object>(laidOut->objectAtIndex(0)));
+    pages->addObject(pf::make<pf::Object>());
+    pages->addObject(pf::make<pf::Object>());
+    pages->addObject(pf::Ref<pf::Object>(laidOut->objectAtIndex(1)));
+    pftest::SandboxedHome home;
+    VXLogClear();
+    auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(pages.get(), {}, nullptr);
+    EXPECT_EQ(cache->numberOfPlannedPages(), 5u);
+    EXPECT_EQ(cache->plannedPageAtIndex(4), dynamic_cast<VXLayoutPage*>(laidOut->objectAtIndex(1)));
+    struct Case {
+        uint64_t index;
+        uint64_t at;
+    };
+    for (const Case& c : {Case{0, 0}, Case{3, 100}, Case{2, 100}}) {
+        const VXLayoutPage* other = cache->plannedPageAtIndex(c.index);
+        ASSERT_TRUE(other) << c.index;
+        EXPECT_EQ(other->flachtas(), nullptr) << c.index;
+        EXPECT_EQ(other->startLineOffset().logicalOffset, c.at) << c.index;
+        EXPECT_EQ(other->endLineOffset().logicalOffset, c.at) << c.index;
+        EXPECT_EQ(cache->plannedPageAtIndex(c.index), other) << "the same stand-in each time";
+    }
+    for (uint64_t start : {150u, 0u, 100u, 50u})
+        EXPECT_EQ(oldStartFound(cache.get(), start), start);
+    EXPECT_GT(QFileInfo(VXLogFilePath()).size(), 0);
+}
+
 TEST(VXLineCacheImp, linesWithoutCharactersAreToldApartBySecondaryOffset)
 {
     // Two skip lines beside an object at 120, then the text goes on there.
