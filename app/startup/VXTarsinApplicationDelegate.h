@@ -92,7 +92,7 @@ public:
     VXCharacterAttributesUI* characterAttributesUI() override;
     VXCharacterStyleUI* characterStyleUI() override { return nullptr; }
     VXTextLanguageUI* textLanguageUI() override { return nullptr; }
-    VXMarkerAttributesUI* markerAttributesUI() override { return nullptr; }
+    VXMarkerAttributesUI* markerAttributesUI() override;
     VXParagraphAttributesUI* paragraphAttributesUI() override;
     VXListAttributesUI* listAttributesUI() override;
     VXTableUI* tableUI() override;
