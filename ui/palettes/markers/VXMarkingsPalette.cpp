@@ -49,6 +49,12 @@ std::shared_ptr<const VXControlImage> swatchImage(int32_t value, pf::Size size)
     });
 }
 
+// The surface is not flipped: a frame measured from its top.
+pf::Rect surfaceRectFromTop(double x, double top, double width, double height)
+{
+    return pf::makeRect(x, VXTPaletteHeap::SurfaceHeight - top - height, width, height);
+}
+
 } // namespace
 
 VXMarkingsPalette& VXMarkingsPalette::sharedPalette()
@@ -169,7 +175,7 @@ void VXMarkingsPalette::buildSurface()
     const double width = VXTPaletteHeap::SurfaceWidth - 2 * kInset;
     const double listHeight = kRowHeight * kMostRows;
     list_ = static_cast<VXTableView*>(
-        surface_->addSubview(std::make_unique<VXTableView>(pf::makeRect(kInset, kInset, width, listHeight))));
+        surface_->addSubview(std::make_unique<VXTableView>(surfaceRectFromTop(kInset, kInset, width, listHeight))));
     list_->setRowHeight(kRowHeight);
     list_->setDataSource(this);
     list_->setDrawsCheckmarks(true);
@@ -179,7 +185,7 @@ void VXMarkingsPalette::buildSurface()
     const double buttonWidth = (width - 2 * kButtonGap) / 3;
     auto button = [&](int column, const char* title, std::function<void()> action) {
         return static_cast<VXBlockBasedButton*>(surface_->addSubview(VXMakePanelButton(
-            pf::makeRect(kInset + column * (buttonWidth + kButtonGap), y, buttonWidth, kButtonHeight),
+            surfaceRectFromTop(kInset + column * (buttonWidth + kButtonGap), y, buttonWidth, kButtonHeight),
             VXLocalizedString(title), false, std::move(action))));
     };
     previous_ = button(0, "Previous", [this] { markingsPrevious(); });
@@ -198,6 +204,9 @@ void VXMarkingsPalette::adjust()
     apply_->setEnabled(marking && list_->selectedRow() >= 0);
     list_->setEnabled(marking);
     list_->reloadData();
+    // The list takes the height of its rows; its top stays below the inset.
+    const pf::Rect frame = list_->frame();
+    list_->setFrame(surfaceRectFromTop(frame.origin.x, kInset, frame.size.width, frame.size.height));
 }
 
 // ---- the rows ----

@@ -122,8 +122,13 @@ TEST_F(MarkingsPalette, RowsFollowWhetherTheClientTakesAnyMarker)
     ASSERT_NE(palette_.tableViewImageForRowSelected(list(), 2, false), nullptr);
     EXPECT_EQ(palette_.tableViewImageForRowSelected(list(), 2, false)->size().width, VXMarkingsPalette::SwatchWidth);
 
+    // The surface is not flipped: the list keeps its top where it was when
+    // it grows or shrinks by a row.
+    const double top = pf::maxY(list().frame());
     palette_.registerFrontMarkerAttributesUIClient(&finder_);
     ASSERT_EQ(list().numberOfRows(), 11u);
+    EXPECT_EQ(pf::maxY(list().frame()), top);
+    EXPECT_EQ(list().frame().size.height, 11.0 * list().rowHeight());
     EXPECT_EQ(palette_.stringForRowTableView(0, list()), "<any or no marker>");
     EXPECT_EQ(palette_.stringForRowTableView(2, list()), "no marker");
     EXPECT_EQ(palette_.markerTypeForRow(2), marker(0));
