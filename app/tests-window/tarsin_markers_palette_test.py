@@ -2,7 +2,8 @@
 """The markers palette beside a document window, under openbox.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin and the
-source folder. The first word of the sample is selected by Shift and the
+source folder. The palette, hidden at first, is shown from the Palettes
+menu by its keys. The first word of the sample is selected by Shift and the
 arrow keys; a marker's row and the palette's Apply button are clicked with
 the pointer where the palette stands; a letter typed at the end of the
 line goes into the document, not the palette. The package Control+S saves
@@ -32,12 +33,16 @@ BUTTONS_ROW = 10 + 11 * ROW_HEIGHT + 10 + 12
 APPLY_X = 10 + 2 * (68 + 6) + 34
 MARKER = 3
 WORD = "Tarsin"
+# The Palettes menu: Toggle, Reset, the character, paragraph, list,
+# section, page and table palettes, then Markers.
+MARKERS_ITEM_DOWNS = 8
 
 
 class MarkersPaletteTest(window.ManagedWindowTest, window.SampleWindowTest):
 
     def prepare_home(self, home):
-        window.palette_settings(home, visible=True, palette="marker")
+        # The markers palette alone in its window, hidden until asked for.
+        window.palette_settings(home, visible=False, palette="marker")
 
     def surface(self):
         """The screen point of the palette surface's top left corner."""
@@ -77,8 +82,16 @@ class MarkersPaletteTest(window.ManagedWindowTest, window.SampleWindowTest):
         self.run_.key("ctrl+Home")
         self.run_.key(*["shift+Right"] * len(WORD))
 
+    def show_palette_from_the_menu(self):
+        xdotool("windowactivate", "--sync", self.run_.window)
+        for keys in ["alt+p"] + ["Down"] * MARKERS_ITEM_DOWNS + ["Return"]:
+            xdotool("key", "--clearmodifiers", "--delay", "60", keys)
+        time.sleep(0.6)
+
     def test_a_marker_applied_from_the_palette_reaches_the_saved_word_and_undoes_in_one_step(self):
         self.assertEqual(self.marked_runs(), [])
+        self.assertFalse(self.run_.palettes, "the palette starts hidden")
+        self.show_palette_from_the_menu()
 
         # Applied and taken back by the undo key before saving.
         self.select_first_word()
