@@ -12,37 +12,37 @@
 
 namespace {
 
-constexpr double kInset = 10;
-constexpr unsigned kRowHeight = 17;
-constexpr uint64_t kMostRows = 11;
-constexpr double kButtonHeight = 24;
-constexpr double kButtonGap = 6;
-constexpr double kOutlineGray = 0.33;
+constexpr double mkpInset = 10;
+constexpr unsigned mkpRowHeight = 17;
+constexpr uint64_t mkpMostRows = 11;
+constexpr double mkpButtonHeight = 24;
+constexpr double mkpButtonGap = 6;
+constexpr double mkpOutlineGray = 0.33;
 
-int32_t markerValue(const pf::Object* object)
+int32_t mkpMarkerValue(const pf::Object* object)
 {
     const auto* marker = dynamic_cast<const VXMarkerType*>(object);
     return marker ? marker->value() : -1;
 }
 
-bool markingsHoldValue(const pf::Array* markings, int32_t value)
+bool mkpMarkingsHoldValue(const pf::Array* markings, int32_t value)
 {
     if (!markings)
         return false;
     for (const pf::Ref<pf::Object>& marking : *markings)
-        if (markerValue(marking.get()) == value)
+        if (mkpMarkerValue(marking.get()) == value)
             return true;
     return false;
 }
 
 // The marker's colour framed by a one-point outline, as the list and the
 // menus show it.
-std::shared_ptr<const VXControlImage> swatchImage(int32_t value, pf::Size size)
+std::shared_ptr<const VXControlImage> mkpSwatchImage(int32_t value, pf::Size size)
 {
     return std::make_shared<VXControlImage>(size, [value](pf::GraphicsContext& c, const pf::Rect& rect) {
         VXFColorSetFillIn(&c, VXMarkerType::fColorWithMarkerTypeValue(value));
         c.fillRect(rect);
-        c.setStrokeColor(kOutlineGray, kOutlineGray, kOutlineGray, 1);
+        c.setStrokeColor(mkpOutlineGray, mkpOutlineGray, mkpOutlineGray, 1);
         c.setLineWidth(1);
         c.addRect(pf::insetRect(rect, 0.5, 0.5));
         c.strokePath();
@@ -50,7 +50,7 @@ std::shared_ptr<const VXControlImage> swatchImage(int32_t value, pf::Size size)
 }
 
 // The surface is not flipped: a frame measured from its top.
-pf::Rect surfaceRectFromTop(double x, double top, double width, double height)
+pf::Rect mkpSurfaceRectFromTop(double x, double top, double width, double height)
 {
     return pf::makeRect(x, VXTPaletteHeap::SurfaceHeight - top - height, width, height);
 }
@@ -172,20 +172,20 @@ void VXMarkingsPalette::buildSurface()
 {
     surface_ = std::make_unique<pf::ui::View>(
         pf::makeRect(0, 0, VXTPaletteHeap::SurfaceWidth, VXTPaletteHeap::SurfaceHeight));
-    const double width = VXTPaletteHeap::SurfaceWidth - 2 * kInset;
-    const double listHeight = kRowHeight * kMostRows;
+    const double width = VXTPaletteHeap::SurfaceWidth - 2 * mkpInset;
+    const double listHeight = mkpRowHeight * mkpMostRows;
     list_ = static_cast<VXTableView*>(
-        surface_->addSubview(std::make_unique<VXTableView>(surfaceRectFromTop(kInset, kInset, width, listHeight))));
-    list_->setRowHeight(kRowHeight);
+        surface_->addSubview(std::make_unique<VXTableView>(mkpSurfaceRectFromTop(mkpInset, mkpInset, width, listHeight))));
+    list_->setRowHeight(mkpRowHeight);
     list_->setDataSource(this);
     list_->setDrawsCheckmarks(true);
     list_->setDrawsImages(true);
 
-    const double y = kInset + listHeight + kInset;
-    const double buttonWidth = (width - 2 * kButtonGap) / 3;
+    const double y = mkpInset + listHeight + mkpInset;
+    const double buttonWidth = (width - 2 * mkpButtonGap) / 3;
     auto button = [&](int column, const char* title, std::function<void()> action) {
         return static_cast<VXBlockBasedButton*>(surface_->addSubview(VXMakePanelButton(
-            surfaceRectFromTop(kInset + column * (buttonWidth + kButtonGap), y, buttonWidth, kButtonHeight),
+            mkpSurfaceRectFromTop(mkpInset + column * (buttonWidth + mkpButtonGap), y, buttonWidth, mkpButtonHeight),
             VXLocalizedString(title), false, std::move(action))));
     };
     previous_ = button(0, "Previous", [this] { markingsPrevious(); });
@@ -206,7 +206,7 @@ void VXMarkingsPalette::adjust()
     list_->reloadData();
     // The list takes the height of its rows; its top stays below the inset.
     const pf::Rect frame = list_->frame();
-    list_->setFrame(surfaceRectFromTop(frame.origin.x, kInset, frame.size.width, frame.size.height));
+    list_->setFrame(mkpSurfaceRectFromTop(frame.origin.x, mkpInset, frame.size.width, frame.size.height));
 }
 
 // ---- the rows ----
@@ -215,7 +215,7 @@ uint64_t VXMarkingsPalette::numberOfRowsForVXTableView(VXTableView&) { return su
 
 VXMarkerType* VXMarkingsPalette::markerTypeForRow(int64_t row) const
 {
-    if (row <= SeparatorRow || row >= int64_t(kMostRows))
+    if (row <= SeparatorRow || row >= int64_t(mkpMostRows))
         return nullptr;
     const int64_t value = supportsAnyMarker() ? row - 2 : row - 1;
     return value <= 8 ? VXMarkerType::markerTypeWithValue(int32_t(value)) : nullptr;
@@ -238,7 +238,7 @@ QString VXMarkingsPalette::stringForRowTableView(int64_t row, VXTableView&)
 std::shared_ptr<const VXControlImage> VXMarkingsPalette::tableViewImageForRowSelected(VXTableView&, int64_t row, bool)
 {
     VXMarkerType* marker = markerTypeForRow(row);
-    return marker ? swatchImage(marker->value(), {SwatchWidth, SwatchHeight}) : nullptr;
+    return marker ? mkpSwatchImage(marker->value(), {SwatchWidth, SwatchHeight}) : nullptr;
 }
 
 int VXMarkingsPalette::cellStateForRowTableView(int64_t row, VXTableView&)
@@ -252,7 +252,7 @@ int VXMarkingsPalette::cellStateForRowTableView(int64_t row, VXTableView&)
     if (row == 0)
         return supportsAnyMarker() && pf::isNull(markings->lastObject()) ? 1 : 0;
     VXMarkerType* marker = markerTypeForRow(row);
-    if (!marker || !markingsHoldValue(markings.get(), marker->value()))
+    if (!marker || !mkpMarkingsHoldValue(markings.get(), marker->value()))
         return 0;
     return markings->count() == 1 ? 1 : -1;
 }
