@@ -306,10 +306,10 @@ std::unique_ptr<pf::ui::Menu> VXMarkingsPalette::tableViewMenuForRow(VXTableView
 {
     // The separator row cannot be selected and leaves the selection as it was.
     table.setSelectedRow(row);
+    if (table.selectedRow() < 0)
+        return nullptr;
     auto menu = std::make_unique<pf::ui::Menu>();
     VXMarkerType* marker = selectedMarkerType();
-    if (table.selectedRow() < 0)
-        return menu;
     if (!marker || marker->value() == 0 || marker->value() == 65535) {
         menu->addItemWithTitle(VXLocalizedString("Remove Marker"), [this](pf::ui::MenuItem&) { markingsApply(); });
         return menu;

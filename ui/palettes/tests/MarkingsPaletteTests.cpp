@@ -92,6 +92,8 @@ protected:
     {
         std::vector<QString> titles;
         std::unique_ptr<pf::ui::Menu> menu = palette_.tableViewMenuForRow(list(), row);
+        if (!menu)
+            return titles;
         for (const auto& item : menu->items())
             titles.push_back(item->isSeparator ? QStringLiteral("-") : item->title);
         return titles;
@@ -215,6 +217,7 @@ TEST_F(MarkingsPalette, ARowsMenuAppliesOrFindsItsMarker)
 {
     palette_.registerFrontMarkerAttributesUIClient(&text_);
     palette_.registerFrontMarkerNavigationClient(&pane_);
+    EXPECT_EQ(palette_.tableViewMenuForRow(list(), 1), nullptr) << "the separator, nothing selected";
     const QString name = marker(4)->stringDescription();
     EXPECT_EQ(menuTitles(5), (std::vector<QString>{"Apply \"" + name + "\"", "-",
                                                    "Find Next Occurrence of \"" + name + "\"",
