@@ -18,6 +18,7 @@
 #include "ui/palettes/character/VXCharacterTPalette.h"
 #include "ui/palettes/lists/VXListPalette.h"
 #include "ui/palettes/lists/VXListTPalette.h"
+#include "ui/palettes/markers/VXMarkingsPalette.h"
 #include "ui/palettes/paragraph/VXParagraphPalette.h"
 #include "ui/palettes/paragraph/VXParagraphTPalette.h"
 #include "ui/palettes/page/VXPagePalette.h"
@@ -220,6 +221,7 @@ void VXTarsinApplicationDelegate::initPalettes()
     registerSharedPalette(VXSectionTPalette::sharedPalette());
     registerSharedPalette(VXPageTPalette::sharedPalette());
     registerSharedPalette(VXTableTPalette::sharedPalette());
+    registerSharedPalette(VXMarkingsPalette::sharedPalette());
     registerSharedPalette(VXStatisticsPalette::sharedPalette());
     // The editors find the palettes through the delegate; the controls'
     // modal panels turn every palette off while they run.
@@ -242,6 +244,8 @@ VXParagraphAttributesUI* VXTarsinApplicationDelegate::paragraphAttributesUI()
 VXListAttributesUI* VXTarsinApplicationDelegate::listAttributesUI() { return &VXListPalette::sharedPalette(); }
 
 VXTableUI* VXTarsinApplicationDelegate::tableUI() { return &VXTablePalette::sharedPalette(); }
+
+VXMarkerAttributesUI* VXTarsinApplicationDelegate::markerAttributesUI() { return &VXMarkingsPalette::sharedPalette(); }
 
 VXSectionAttributesUI* VXTarsinApplicationDelegate::sectionAttributesUI()
 {

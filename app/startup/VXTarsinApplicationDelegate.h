@@ -93,7 +93,7 @@ public:
     // The style managers, whose menus the windows' Style menus show.
     VXCharacterStyleUI* characterStyleUI() override;
     VXTextLanguageUI* textLanguageUI() override { return nullptr; }
-    VXMarkerAttributesUI* markerAttributesUI() override { return nullptr; }
+    VXMarkerAttributesUI* markerAttributesUI() override;
     VXParagraphAttributesUI* paragraphAttributesUI() override;
     VXListAttributesUI* listAttributesUI() override;
     VXTableUI* tableUI() override;

@@ -12,11 +12,13 @@
 #include "app/templates/VXOpenTemplateWindow.h"
 #include "window/styles/VXStyleSetsWindow.h"
 #include "ui/palettes/framework/VXTPalette.h"
+#include "ui/palettes/markers/VXMarkingsPalette.h"
 #include "ui/palettes/page/VXPagePalette.h"
 #include "ui/palettes/page/VXPageTPalette.h"
 #include "ui/palettes/section/VXSectionPalette.h"
 #include "ui/palettes/section/VXSectionTPalette.h"
 #include "ui/palettes/paragraph/VXParagraphStepper.h"
+#include "ui/controls/buttons/VXBlockBasedButton.h"
 #include "ui/controls/buttons/VXCheckboxButton.h"
 #include "typesetting/paragraph/attributes/VXEffectivePageAttributes.h"
 #include "typesetting/paragraph/attributes/VXEffectiveSectionAttributes.h"
@@ -569,6 +571,66 @@ TEST_F(ApplicationMenus, TheSectionAndPagePalettesShowAndChangeTheFrontWindowsSe
     controller_.closeDocument(front());
     EXPECT_EQ(sections.frontClient(), nullptr);
     EXPECT_EQ(pages.frontClient(), nullptr);
+    VXEditUIProvider::setApplicationProvider(provider);
+}
+
+// The markers palette, listed in the Palettes menu, marks the selection of
+// the window in front in one undo step, and its Previous and Next find the
+// marked words from wherever the caret is.
+TEST_F(ApplicationMenus, TheMarkersPaletteMarksTheFrontWindowsSelectionInOneStepAndFindsIt)
+{
+    delegate_.registerSharedPalette(VXMarkingsPalette::sharedPalette());
+    EXPECT_TRUE(item({"Palettes", "Markers"}));
+    VXEditUIProvider* provider = VXEditUIProvider::applicationProvider();
+    VXEditUIProvider::setApplicationProvider(&delegate_);
+    controller_.closeDocument(front());
+    ASSERT_TRUE(controller_.openDocumentAtPath(qEnvironmentVariable("TARSIN_SOURCE_DIR") +
+                                               QStringLiteral("/extensions/sample/Sample.tarsin")));
+    uitest::settle();
+    const uint64_t word = mainText().indexOf(QStringLiteral("written"));
+    ASSERT_NE(word, uint64_t(-1));
+    placeCaret(VXTextLocationMakePlain(word), 7);
+    front().document()->registerWithManagers();
+    VXMarkingsPalette& markers = VXMarkingsPalette::sharedPalette();
+    for (int turn = 0; turn < 50 && !(markers.frontAttributesClient() && markers.frontNavigationClient()); ++turn)
+        uitest::settle();
+    ASSERT_TRUE(markers.frontAttributesClient());
+    ASSERT_TRUE(markers.frontNavigationClient());
+    EXPECT_EQ(markers.markingsList()->numberOfRows(), 10u) << "the text marks; no any-marker row";
+
+    auto markerAt = [this](uint64_t at) {
+        const auto* marker = dynamic_cast<const VXMarkerType*>(
+            front().model()->mainTextString()->attributeAtIndex(kMarkerKey, at, nullptr));
+        return marker ? marker->value() : -1;
+    };
+    markers.markingsList()->setSelectedRow(4);
+    markers.applyButton()->handleClick();
+    uitest::settle();
+    front().model()->undoManager()->idleBeat();
+    EXPECT_EQ(markerAt(word), 3);
+    EXPECT_EQ(markerAt(word + 6), 3);
+    EXPECT_EQ(markerAt(word + 7), -1);
+    EXPECT_EQ(markerAt(word - 1), -1);
+    ASSERT_EQ(markers.selectedMarkings()->count(), 1u) << "read again after the change";
+
+    auto selection = [this] { return pane()->multipartEditor()->currentDocumentTextRange()->fineRange(); };
+    placeCaret(VXTextLocationMakePlain(0));
+    markers.nextButton()->handleClick();
+    EXPECT_EQ(selection().location, word);
+    EXPECT_EQ(selection().length, 7u);
+    placeCaret(VXTextLocationMakePlain(word + 20));
+    markers.previousButton()->handleClick();
+    EXPECT_EQ(selection().location, word);
+    placeCaret(VXTextLocationMakePlain(word + 20));
+    markers.nextButton()->handleClick();
+    EXPECT_EQ(selection().location, word) << "past the last, from the start of the main text again";
+
+    choose({"Edit", "Undo"});
+    EXPECT_EQ(markerAt(word), -1);
+
+    controller_.closeDocument(front());
+    EXPECT_EQ(markers.frontAttributesClient(), nullptr);
+    EXPECT_EQ(markers.frontNavigationClient(), nullptr);
     VXEditUIProvider::setApplicationProvider(provider);
 }
 

@@ -90,6 +90,7 @@ VXDocumentAspect::~VXDocumentAspect()
     retiredObjectEditPopovers_.clear();
     VXIdleBeatManager::sharedManager()->unregisterForIdleBeat(this);
     VXStatisticsPalette::sharedPalette().resignFrontClient(this);
+    VXMarkingsPalette::sharedPalette().resignFrontMarkerNavigationClient(this);
     VXNoteManager::sharedManager().resignFrontClient(this);
     // Like the document view, a shown ruler lives on in the window's views.
     if (marginRuler_)

@@ -18,6 +18,7 @@
 #include "foundation/undo/VXIdleBeatManager.h"
 #include "model/structures/statistics/VXTextStatistics.h"
 #include "ui/palettes/statistics/VXStatisticsPalette.h"
+#include "ui/palettes/markers/VXMarkingsPalette.h"
 #include "ui/palettes/notes/VXNoteManager.h"
 
 #include "pf/ui/Timer.h"
@@ -117,6 +118,7 @@ class VXDocumentAspect : public VXDocumentViewOwner,
                          public VXTabWellDelegate,
                          public VXParagraphUIOwner,
                          public VXStatisticsPaletteClient,
+                         public VXMarkerNavigationUIClient,
                          public VXNoteManagerClient {
 public:
     VXDocumentAspect(uint64_t aspectIndex, VXTarsinDocumentModel* documentModel, VXDocumentAspectOwner* owner);
@@ -188,6 +190,12 @@ public:
     {
         collectDocumentStatistics(statistics, uint32_t(options));
     }
+    // ---- marked text (VXDocumentAspectMarkers.cpp) ----
+    // The markers palette's Previous and Next, served by the current pane:
+    // the marked stretch after (before) the selection in its text part,
+    // else the first (last) one of the main text; a beep when there is none.
+    void findMarkedTextOfTypeBackward(VXMarkerType* marker, bool backward) override;
+
     // The lines of every laid-out page.
     uint64_t countLines() const;
     // The refresh timer's work: answers served from the last count make it

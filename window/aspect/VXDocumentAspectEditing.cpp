@@ -331,6 +331,7 @@ void VXDocumentAspect::becomeCurrentAspect()
     if (documentView_)
         documentView_->adjustObjectOverlay();
     VXStatisticsPalette::sharedPalette().registerFrontClient(this);
+    VXMarkingsPalette::sharedPalette().registerFrontMarkerNavigationClient(this);
     VXNoteManager::sharedManager().registerFrontClient(this);
 }
 
@@ -339,6 +340,7 @@ void VXDocumentAspect::resignCurrentAspect()
     if (documentView_)
         documentView_->adjustObjectOverlay();
     VXStatisticsPalette::sharedPalette().resignFrontClient(this);
+    VXMarkingsPalette::sharedPalette().resignFrontMarkerNavigationClient(this);
     VXNoteManager::sharedManager().resignFrontClient(this);
 }
 

@@ -1,0 +1,116 @@
+#!/usr/bin/python3
+"""The markers palette beside a document window, under openbox.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin and the
+source folder. The palette, hidden at first, is shown from the Palettes
+menu by its keys. The first word of the sample is selected by Shift and the
+arrow keys; a marker's row and the palette's Apply button are clicked with
+the pointer where the palette stands; a letter typed at the end of the
+line goes into the document, not the palette. The package Control+S saves
+holds the marker on that word alone; before saving, Control+Z takes the
+marker back (saving clears the undo steps).
+"""
+import os
+import subprocess
+import sys
+import time
+import unittest
+import xml.etree.ElementTree as ElementTree
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+from tarsin_window_test import xdotool  # noqa: E402
+
+# The palette's surface in a palette window of one heap: its height and
+# its inset from the window's left and bottom edges.
+SURFACE_HEIGHT, SURFACE_INSET = 358, 2
+# The marker list from (10, 10), rows 17 high: row 0 "None", row 1 the
+# separator, then markers 1 to 8. Below it the three buttons, 24 high and
+# about 68 wide: Previous, Next, Apply.
+LIST_X, LIST_TOP, ROW_HEIGHT = 10 + 60, 10, 17
+BUTTONS_ROW = 10 + 11 * ROW_HEIGHT + 10 + 12
+APPLY_X = 10 + 2 * (68 + 6) + 34
+MARKER = 3
+WORD = "Tarsin"
+# The Palettes menu: Toggle, Reset, the character, paragraph, list,
+# section, page and table palettes, then Markers.
+MARKERS_ITEM_DOWNS = 8
+
+
+class MarkersPaletteTest(window.ManagedWindowTest, window.SampleWindowTest):
+
+    def prepare_home(self, home):
+        # The markers palette alone in its window, hidden until asked for.
+        window.palette_settings(home, visible=False, palette="marker")
+
+    def surface(self):
+        """The screen point of the palette surface's top left corner."""
+        deadline = time.time() + 20
+        while time.time() < deadline:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.run_.process.pid)],
+                                   capture_output=True, text=True).stdout.split()
+            palettes = [w for w in found if window.is_palette_window(w)]
+            if palettes:
+                out = xdotool("getwindowgeometry", "--shell", palettes[0])
+                g = dict(line.split("=") for line in out.split())
+                return int(g["X"]) + SURFACE_INSET, int(g["Y"]) + int(g["HEIGHT"]) - SURFACE_INSET - SURFACE_HEIGHT
+            time.sleep(0.2)
+        self.fail("no palette window beside the document")
+
+    def click(self, x, y):
+        left, top = self.surface()
+        xdotool("mousemove", str(int(left + x)), str(int(top + y)))
+        time.sleep(0.1)
+        xdotool("click", "1")
+        time.sleep(0.5)
+
+    def apply_marker(self, marker):
+        self.click(LIST_X, LIST_TOP + (marker + 1) * ROW_HEIGHT + ROW_HEIGHT // 2)
+        self.click(APPLY_X, BUTTONS_ROW)
+
+    def marked_runs(self):
+        """The saved package's marked runs of text, as (marker, text)."""
+        window.save_by_key(self.run_, self.document)
+        time.sleep(0.5)
+        with zipfile.ZipFile(self.document) as package:
+            root = ElementTree.fromstring(package.read("main.xml"))
+        text = root.find(".//document-text")
+        return [(run.get("marker"), "".join(run.itertext())) for run in text.iter("c") if run.get("marker")]
+
+    def select_first_word(self):
+        self.run_.key("ctrl+Home")
+        self.run_.key(*["shift+Right"] * len(WORD))
+
+    def show_palette_from_the_menu(self):
+        xdotool("windowactivate", "--sync", self.run_.window)
+        for keys in ["alt+p"] + ["Down"] * MARKERS_ITEM_DOWNS + ["Return"]:
+            xdotool("key", "--clearmodifiers", "--delay", "60", keys)
+        time.sleep(0.6)
+
+    def test_a_marker_applied_from_the_palette_reaches_the_saved_word_and_undoes_in_one_step(self):
+        self.assertEqual(self.marked_runs(), [])
+        self.assertFalse(self.run_.palettes, "the palette starts hidden")
+        self.show_palette_from_the_menu()
+
+        # Applied and taken back by the undo key before saving.
+        self.select_first_word()
+        self.apply_marker(MARKER)
+        self.run_.key("ctrl+z")
+        self.assertEqual(self.marked_runs(), [])
+
+        # Applied, then a letter typed at the end of the line: the keys go to
+        # the page, and the marker stays on the word alone.
+        self.select_first_word()
+        self.apply_marker(MARKER)
+        self.run_.key("End")
+        self.run_.key("x")
+        self.assertEqual(self.marked_runs(), [(str(MARKER), WORD)])
+        with zipfile.ZipFile(self.document) as package:
+            self.assertIn("documentx", "".join(ElementTree.fromstring(package.read("main.xml"))
+                                                .find(".//document-text").itertext()))
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.SOURCE = sys.argv[1], sys.argv[2]
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
