@@ -1,4 +1,5 @@
 #include "ui/palettes/objects/VXImageEditPopover.h"
+#include "ui/palettes/objects/VXObjectPopoverLayout.h"
 
 #include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/interface/VXLocalization.h"
@@ -31,14 +32,7 @@ using pf::makeRect;
 
 namespace {
 
-constexpr double kMargin = 12;
-constexpr double kRowHeight = 26;
-constexpr double kFieldHeight = 20;
-constexpr double kLabelWidth = 70;
-constexpr double kButtonSide = 24;
-constexpr std::array<int32_t, 5> kFloatingWrapTypes = {1, 3, 2, 4, 5};
-constexpr std::array<int32_t, 6> kInlineWrapTypes = {1, 3, 2, 6, 5, 7};
-constexpr int32_t kSeparatorColorRole = 6;
+using namespace objectpopover;
 
 // Rows count from the top of the view, whose coordinates grow upwards.
 pf::Rect iepRowRect(int row, double x, double width)
