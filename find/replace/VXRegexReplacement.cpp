@@ -37,6 +37,15 @@ bool cachedContains(int32_t& slot, const VXRegexGroup::Elements& elements, Ask a
     return slot == 1;
 }
 
+// Replace attributes come from dictionaries in which an attribute left
+// unchanged holds the null marker (the fonts the null font): those are no
+// values to put into the text, which could not be saved holding them.
+bool isSetValue(const pf::Object* value)
+{
+    const auto* font = dynamic_cast<const VXCharacterFont*>(value);
+    return value && !pf::isNull(value) && !(font && font->isNullFont());
+}
+
 } // namespace
 
 pf::Ref<pf::MutableAttributedString> VXRegexGroup::compileReplacement(const pf::AttributedString* original,
@@ -63,7 +72,7 @@ pf::Ref<pf::MutableAttributedString> VXRegexGroup::compileReplacement(const pf::
     }
     if (attributes && result->length() > 0)
         for (const pf::Dictionary::Entry& entry : *attributes)
-            if (const QString* key = entry.key ? entry.key->textIfString() : nullptr)
+            if (const QString* key = entry.key ? entry.key->textIfString() : nullptr; key && isSetValue(entry.value.get()))
                 result->addAttributeValueRange(*key, entry.value, pf::makeRange(0, result->length()));
     return result;
 }

@@ -6,16 +6,19 @@
 #include "find/tests/RegexTestBuilders.h"
 #include "find/xml/VXRegexXML.h"
 
+#include "model/attributes/fonts/VXCharacterFont.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/structures/objects/VXHyperlink.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/text/testing/TextTestSupport.h"
 #include "foundation/strings/VXStringAdditions.h"
 
 #include "pf/Array.h"
 #include "pf/MutableAttributedString.h"
+#include "pf/Null.h"
 #include "pf/Number.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +58,18 @@ TEST(RegexReplacement, TextAndCapturesKeepTheirAttributes)
     const auto bold = pf::Dictionary::withStringKeys({{kCharacterMainSizeKey, size(30)}});
     const auto sized = replace->compileReplacement(text.get(), match, bold.get(), true, nullptr, {});
     EXPECT_TRUE(sized->attributeAtIndex(kCharacterMainSizeKey, 4, nullptr)->isEqual(size(30).get()));
+    // Of the dictionary a find strip keeps, where every attribute left as it
+    // is holds the null marker and the fonts the null font, only the set
+    // ones reach the replacement.
+    auto strip = nullCharacterAttributesDictionary(false)->mutableCopy();
+    strip->setObjectForKey(size(30), pf::str(kCharacterMainSizeKey));
+    const auto stripped = replace->compileReplacement(text.get(), match, strip.get(), true, nullptr, {});
+    EXPECT_TRUE(stripped->attributeAtIndex(kCharacterMainSizeKey, 4, nullptr)->isEqual(size(30).get()));
+    for (int64_t i = 0; i < int64_t(stripped->length()); ++i)
+        for (const pf::Dictionary::Entry& entry : *stripped->attributesAtIndex(i, nullptr)) {
+            const auto* font = dynamic_cast<const VXCharacterFont*>(entry.value.get());
+            EXPECT_FALSE(pf::isNull(entry.value.get()) || (font && font->isNullFont())) << entry.key->description().toStdString();
+        }
     // A class has no replacement.
     EXPECT_THROW(root({VXRegexDigit::digit()})->compileReplacement(text.get(), match, nullptr, true, nullptr, {}),
                  pf::Exception);

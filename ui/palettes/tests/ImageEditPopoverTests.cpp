@@ -4,6 +4,7 @@
 // the title written on closing.
 
 #include "ui/palettes/objects/VXImageEditPopover.h"
+#include "ui/palettes/tests/ObjectPopoverTestSupport.h"
 
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
@@ -106,7 +107,7 @@ protected:
     pf::Ref<pf::Object> storedUnit_;
 };
 
-enum { WafLeft, WafBoth, WafRight, WafBigger, WafSkip, WaiLeft, WaiBoth, WaiRight, WaiSkipLeft, WaiSkipCenter, WaiSkipRight };
+using namespace objectpopovertest;
 
 TEST_F(ImageEditPopover, ShowsThePicture)
 {

@@ -3,6 +3,7 @@
 // wrap panes and placement, and where its controls sit.
 
 #include "ui/palettes/objects/VXTextBoxEditPopover.h"
+#include "ui/palettes/tests/ObjectPopoverTestSupport.h"
 
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
@@ -93,8 +94,7 @@ protected:
     pf::Ref<pf::Object> storedUnit_;
 };
 
-// Indices into allAlignmentButtons.
-enum { WafLeft, WafBoth, WafRight, WafBigger, WafSkip, WaiLeft, WaiBoth, WaiRight, WaiSkipLeft, WaiSkipCenter, WaiSkipRight };
+using namespace objectpopovertest;
 
 TEST_F(TextBoxEditPopover, ShowsAnInlineBox)
 {
