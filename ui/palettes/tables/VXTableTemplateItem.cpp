@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr double ttiPreviewWidth = 600;
+constexpr double ttiPreviewWidth = VXTableTemplateItem::PreviewWidth;
 // Strike markup and backgrounds, as on screen.
 constexpr uint32_t ttiPreviewRenderOptions = 0x45;
 

@@ -19,6 +19,9 @@ class VXTableTemplate;
 
 class VXTableTemplateItem : public pf::Object {
 public:
+    // The width previews are laid out and drawn at, in points and pixels.
+    static constexpr double PreviewWidth = 600;
+
     VXTableTemplateItem(pf::Ref<VXTableTemplate> tableTemplate, pf::Ref<VXTableStyle> style);
     static pf::Ref<VXTableTemplateItem> tableTemplateItemWithTemplateStyle(VXTableTemplate* tableTemplate,
                                                                             VXTableStyle* style);
