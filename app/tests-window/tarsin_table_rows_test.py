@@ -49,6 +49,11 @@ COLUMNS_UP_X, COLUMNS_UP_ROW = 112 + 6, 8 + 30 + 5
 PADDING_BUTTON_X, PADDING_BUTTON_ROW = 8 + 40, 8 + 8 * 30 + 11
 POPOVER_SIZE = (200, 246)
 PADDING_POPUP_X, PADDING_POPUP_Y = 10 + 70 + 20, 10 + 8 + 6 * 30 + 11
+# The insert-table sheet's content (560 by 330), and on it, from its bottom
+# left: the picker's first preview, the rows field, the Insert button.
+SHEET_SIZE = (560, 330)
+SHEET_CONTROLS = {"first preview": (170, 200, 20, 20), "rows": (84, 56, 44, 22), "columns": (244, 56, 44, 22),
+                  "insert": (450, 14, 90, 24)}
 NINE = [("a1", "b1", "c1"), ("a2", "b2", "c2"), ("a3", "b3", "c3")]
 
 # Each case: the count typed, the pop-ups moved down by one item, and the
@@ -264,6 +269,72 @@ class TableRowsTest(window.ManagedWindowTest):
             self.assertNotEqual(after["a1"], before["a1"], (before, after))
             for text in ("c1", "c2", "a3", "b3", "c3"):
                 self.assertEqual(after[text], before[text], f"{text} is not selected: {before} {after}")
+        finally:
+            run.close()
+
+    def table_grids(self, path):
+        """Each table of the saved package: its columns, its rows and its
+        cells' texts in order. Rows add up over the row groups; a cell's
+        grid rectangle counts within its group."""
+        def name(element):
+            return element.tag.rsplit("}", 1)[-1]
+
+        with zipfile.ZipFile(path) as package:
+            root = ElementTree.fromstring(package.read("main.xml"))
+        tables = []
+        for element in root.iter():
+            if name(element) != "rows":
+                continue
+            columns, rows, texts = 0, 0, []
+            for group in element:
+                height = 0
+                for cell in (c for c in group.iter() if name(c) == "cell"):
+                    rect = next(c for c in cell if name(c) == "grid-rect").attrib
+                    columns = max(columns, int(rect["x"]) + int(rect["w"]))
+                    height = max(height, int(rect["y"]) + int(rect["h"]))
+                    contents = [c for c in cell if name(c) == "contents"]
+                    texts.append("".join(contents[0].itertext()).strip() if contents else "")
+                rows += height
+            tables.append((columns, rows, texts))
+        return tables
+
+    def test_insert_table_from_the_sheet_puts_three_columns_of_two_rows_after_the_first_line(self):
+        run = self.open_table("insert")
+        try:
+            self.assertEqual(self.table_lines(run), TABLE)
+            # The caret at the end of "Before", then the Table menu by its key.
+            run.key("ctrl+Home")
+            run.key("End")
+            xdotool("key", "--clearmodifiers", "alt+a")
+            time.sleep(0.6)
+            xdotool("key", "Return")
+            origin = window.window_of_size(run, SHEET_SIZE)
+            self.assertIsNotNone(origin, "the insert-table sheet did not open")
+            time.sleep(0.8)
+            window.click_in_window(origin, SHEET_SIZE, SHEET_CONTROLS["first preview"], pause=0.5)
+            window.click_in_window(origin, SHEET_SIZE, SHEET_CONTROLS["rows"], pause=0.3)
+            xdotool("key", "--clearmodifiers", "ctrl+a")
+            xdotool("type", "2")
+            xdotool("key", "Tab")
+            time.sleep(0.2)
+            window.click_in_window(origin, SHEET_SIZE, SHEET_CONTROLS["columns"], pause=0.3)
+            xdotool("key", "--clearmodifiers", "ctrl+a")
+            xdotool("type", "3")
+            xdotool("key", "Tab")
+            time.sleep(0.3)
+            window.click_in_window(origin, SHEET_SIZE, SHEET_CONTROLS["insert"], pause=1.0)
+            self.assertIsNone(window.window_of_size(run, SHEET_SIZE, timeout=1), "the sheet stayed open")
+            saved = os.path.join(self.dir, "inserted.tarsin")
+            window.WindowTest.save_as(self, run, saved)
+            grids = self.table_grids(saved)
+            self.assertEqual(len(grids), 2, grids)
+            self.assertEqual(grids[0], (3, 2, [""] * 6), "three columns of two rows, empty")
+            self.assertEqual(grids[1], (2, 2, [text for row in ROWS for text in row]),
+                             "the table that was there stays after it")
+            # Undo takes the new table back in one step.
+            run.key("ctrl+z")
+            time.sleep(0.5)
+            self.assertEqual(self.table_lines(run), TABLE)
         finally:
             run.close()
 

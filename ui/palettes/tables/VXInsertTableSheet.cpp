@@ -59,15 +59,7 @@ void itsDrawCaption(pf::GraphicsContext& context, const QString& label, const QS
 
 } // namespace
 
-void VXInsertTableSheet::runWithStyleSetTableStyleTableTemplateDirectionGridSizeParentWindowCompletion(
-    VXStyleSet* styleSet, VXTableStyle* style, VXTableTemplate* tableTemplate, VXParagraphDirection* direction,
-    VXGridSize gridSize, pf::ui::Window* parentWindow, const Completion& completion)
-{
-    VXInsertTableSheet sheet(styleSet);
-    sheet.offerTableStyleTableTemplateDirectionGridSize(style, tableTemplate, direction, gridSize);
-    if (sheet.run(parentWindow) && completion)
-        completion(sheet.tableStyle(), sheet.effectiveTemplate(), sheet.tableDirection());
-}
+VXInsertTableSheet::VXInsertTableSheet(VXStyleSet* styleSet) : styleSet_(styleSet) {}
 
 void VXInsertTableSheet::offerTableStyleTableTemplateDirectionGridSize(VXTableStyle* style, VXTableTemplate* tableTemplate,
                                                                        VXParagraphDirection* direction, VXGridSize gridSize)
@@ -79,8 +71,6 @@ void VXInsertTableSheet::offerTableStyleTableTemplateDirectionGridSize(VXTableSt
         if (VXMutableTableTemplate* sized = mutableTemplate())
             sized->setGridSize(gridSize);
 }
-
-VXInsertTableSheet::VXInsertTableSheet(VXStyleSet* styleSet) : styleSet_(styleSet) {}
 
 VXInsertTableSheet::~VXInsertTableSheet()
 {
@@ -228,7 +218,8 @@ void VXInsertTableSheet::loadWindow()
         field = static_cast<pf::ui::TextField*>(content->addSubview(std::make_unique<pf::ui::TextField>(place(x + 64, 56, 44, 22))));
         field->setRightToLeft(false);
         pf::ui::TextField* typed = field;
-        field->action = [typed, action] {
+        // Return, Tab or a click elsewhere takes the count typed.
+        field->didEndEditing = [typed, action] {
             bool ok = false;
             const qlonglong value = typed->stringValue().trimmed().toLongLong(&ok);
             action(ok ? int64_t(value) : 0);

@@ -2,8 +2,8 @@
 // The sheet that asks which table to insert: a table style of the style set
 // with one of its templates, picked from previews of each, the number of
 // rows and columns, and the table's direction. It runs modally over the
-// document's window; the completion hears the choice only when the person
-// inserts, and builds the table itself.
+// document's window; whoever runs it reads the choice after Insert and
+// builds the table itself.
 
 #include "ui/controls/pickers/VXHorizontalPagedPicker.h"
 #include "ui/palettes/tables/VXTableTemplateItem.h"
@@ -32,20 +32,11 @@ class TextField;
 
 class VXInsertTableSheet : public VXHorizontalPagedPickerDelegate {
 public:
-    using Completion = std::function<void(VXTableStyle*, VXTableTemplate*, VXParagraphDirection*)>;
-
-    // Shows the sheet on the style set with the style, the template (given
-    // the grid size when it differs from the template's) and the direction;
-    // the completion runs with the style, the template as sized and the
-    // direction after Insert, not after Cancel.
-    static void runWithStyleSetTableStyleTableTemplateDirectionGridSizeParentWindowCompletion(
-        VXStyleSet* styleSet, VXTableStyle* style, VXTableTemplate* tableTemplate, VXParagraphDirection* direction,
-        VXGridSize gridSize, pf::ui::Window* parentWindow, const Completion& completion);
-
     explicit VXInsertTableSheet(VXStyleSet* styleSet);
     ~VXInsertTableSheet() override;
 
-    // What the sheet offers when it opens, as the runner above gives it.
+    // What the sheet offers when it opens: the style, the template (given
+    // the grid size when it differs from the template's) and the direction.
     void offerTableStyleTableTemplateDirectionGridSize(VXTableStyle* style, VXTableTemplate* tableTemplate,
                                                       VXParagraphDirection* direction, VXGridSize gridSize);
 

@@ -122,14 +122,14 @@ TEST_F(InsertTableSheetTest, RowsColumnsAndDirectionSetTheTableAndAnotherEntryTa
 {
     Result typed = run(grid.get(), templateOf(grid.get(), 0), VXGridSizeMake(2, 2), [&](VXInsertTableSheet& s) {
         s.rowsField()->setStringValue(QStringLiteral("5"));
-        s.rowsField()->action();
+        s.rowsField()->didEndEditing();
         s.columnsStepper()->step(true);
         s.directionControl()->setDirection(VXParagraphDirection::rightToLeft());
         s.directionButton();
         EXPECT_EQ(s.columnsField()->stringValue(), QStringLiteral("3"));
         // No rows at all is refused: the fields show the grid again.
         s.rowsField()->setStringValue(QStringLiteral("0"));
-        s.rowsField()->action();
+        s.rowsField()->didEndEditing();
         EXPECT_EQ(s.rowsField()->stringValue(), QStringLiteral("5"));
     }, true);
     EXPECT_TRUE(VXGridSizesEqual(typed.size, VXGridSizeMake(3, 5)));
