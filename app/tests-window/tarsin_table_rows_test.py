@@ -324,6 +324,15 @@ class TableRowsTest(window.ManagedWindowTest):
             time.sleep(0.3)
             window.click_in_window(origin, SHEET_SIZE, SHEET_CONTROLS["insert"], pause=1.0)
             self.assertIsNone(window.window_of_size(run, SHEET_SIZE, timeout=1), "the sheet stayed open")
+            inserted = ["\t\t", "\t\t"] + TABLE
+            self.assertEqual(self.table_lines(run), inserted)
+            # Undo takes the new table back in one step; redo brings it again.
+            run.key("ctrl+z")
+            time.sleep(0.5)
+            self.assertEqual(self.table_lines(run), TABLE)
+            run.key("ctrl+shift+z")
+            time.sleep(0.5)
+            self.assertEqual(self.table_lines(run), inserted)
             saved = os.path.join(self.dir, "inserted.tarsin")
             window.WindowTest.save_as(self, run, saved)
             grids = self.table_grids(saved)
@@ -331,10 +340,6 @@ class TableRowsTest(window.ManagedWindowTest):
             self.assertEqual(grids[0], (3, 2, [""] * 6), "three columns of two rows, empty")
             self.assertEqual(grids[1], (2, 2, [text for row in ROWS for text in row]),
                              "the table that was there stays after it")
-            # Undo takes the new table back in one step.
-            run.key("ctrl+z")
-            time.sleep(0.5)
-            self.assertEqual(self.table_lines(run), TABLE)
         finally:
             run.close()
 
