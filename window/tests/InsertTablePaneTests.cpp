@@ -31,6 +31,8 @@
 
 namespace {
 
+using doctest::PaneWindowFixture;
+
 class InsertTablePane : public doctest::DocumentTest {
 protected:
     void SetUp() override { uitest::application(); }
