@@ -796,6 +796,15 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeTableMenu(VXOpened
                     },
                     aspect && aspect->validateTableCommand(command));
         }
+        // The sheet runs a loop of its own: it opens once the menu has closed.
+        addItem(menu, QStringLiteral("Insert Table…"), QString(),
+                [doc] {
+                    pf::ui::Application::shared()->performLater([doc] {
+                        if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
+                            current->performInsertTable();
+                    });
+                },
+                aspect && aspect->validateInsertTable());
         menu.addSeparator();
         addSubmenuItem(menu, QStringLiteral("Formula"),
                        [doc](pf::ui::Menu& formulas) { VXTarsinApplicationDelegate::buildFormulaMenu(formulas, doc); });

@@ -9,7 +9,10 @@ must bring the table back as it was in one step.
 
 The table palette is used the same way: with the caret in a cell, a press
 on the column count's upper arrow adds a column to the end, and Control+Z
-takes it back.
+takes it back. With four cells of a table of nine selected by Shift and the
+arrow keys, the palette's cell padding pop-up (in the popover of its
+Alignment & Padding button) gives those four cells alone the padding
+chosen, which the saved package holds.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
@@ -19,6 +22,8 @@ import subprocess
 import sys
 import time
 import unittest
+import zipfile
+from xml.etree import ElementTree
 
 import docx
 
@@ -38,6 +43,18 @@ TABLE = ["a1\tb1", "a2\tb2"]
 # column count's stepper (the second row, from x 112, 13 wide).
 SURFACE_HEIGHT, SURFACE_INSET = 358, 2
 COLUMNS_UP_X, COLUMNS_UP_ROW = 112 + 6, 8 + 30 + 5
+# The Alignment & Padding button (the ninth row, from x 8, 107 wide), and
+# the popover it opens: its content of 180 by 226 in a frame of 10 a side,
+# the padding pop-up on the content's seventh row, from x 70.
+PADDING_BUTTON_X, PADDING_BUTTON_ROW = 8 + 40, 8 + 8 * 30 + 11
+POPOVER_SIZE = (200, 246)
+PADDING_POPUP_X, PADDING_POPUP_Y = 10 + 70 + 20, 10 + 8 + 6 * 30 + 11
+# The insert-table sheet's content (560 by 330), and on it, from its bottom
+# left: the picker's first preview, the rows field, the Insert button.
+SHEET_SIZE = (560, 330)
+SHEET_CONTROLS = {"first preview": (170, 200, 20, 20), "rows": (84, 56, 44, 22), "columns": (244, 56, 44, 22),
+                  "insert": (450, 14, 90, 24)}
+NINE = [("a1", "b1", "c1"), ("a2", "b2", "c2"), ("a3", "b3", "c3")]
 
 # Each case: the count typed, the pop-ups moved down by one item, and the
 # table's lines expected (the caret stands in the first cell).
@@ -54,14 +71,14 @@ class TableRowsTest(window.ManagedWindowTest):
         super().setUp()
         os.environ["LANG"] = "en_US.UTF-8"
 
-    def open_table(self, name, palette=None):
+    def open_table(self, name, palette=None, rows=ROWS):
         """A document of a line, the table and a line; with the one palette
         shown beside it when one is named."""
         path = os.path.join(self.dir, f"{name.replace(' ', '-')}.docx")
         document = docx.Document()
         document.add_paragraph("Before")
-        table = document.add_table(rows=len(ROWS), cols=len(ROWS[0]))
-        for y, row in enumerate(ROWS):
+        table = document.add_table(rows=len(rows), cols=len(rows[0]))
+        for y, row in enumerate(rows):
             for x, text in enumerate(row):
                 table.cell(y, x).text = text
         document.add_paragraph("After")
@@ -183,6 +200,146 @@ class TableRowsTest(window.ManagedWindowTest):
             run.key("ctrl+z")
             time.sleep(0.5)
             self.assertEqual(self.table_lines(run), TABLE)
+        finally:
+            run.close()
+
+    def cell_paddings(self, path):
+        """Each cell's padding in the saved package by its text. A cell names
+        its attribute set, which the package writes once for all cells that
+        share it."""
+        def name(element):
+            return element.tag.rsplit("}", 1)[-1]
+
+        with zipfile.ZipFile(path) as package:
+            root = ElementTree.fromstring(package.read("main.xml"))
+        sets = {}
+        for element in root.iter():
+            if name(element) == "cell-attributes" and "ref" in element.attrib:
+                for inner in element.iter():
+                    if name(inner) == "padding" and "value" in inner.attrib:
+                        sets[element.attrib["ref"]] = inner.attrib["value"]
+        paddings = {}
+        for element in root.iter():
+            if name(element) != "cell":
+                continue
+            contents = [child for child in element if name(child) == "contents"]
+            ref = [child for child in element if name(child) == "attributes"]
+            text = "".join(contents[0].itertext()).strip() if contents else ""
+            paddings[text] = sets.get((ref[0].text or "").strip()) if ref else None
+        return paddings
+
+    def test_the_palettes_padding_goes_to_the_four_cells_selected_by_shift_and_arrows(self):
+        run = self.open_table("padding", palette="table", rows=NINE)
+        try:
+            self.assertEqual(self.table_lines(run), ["\t".join(row) for row in NINE])
+            original = os.path.join(self.dir, "padding-before.tarsin")
+            window.WindowTest.save_as(self, run, original)
+            before = self.cell_paddings(original)
+            self.assertEqual(sorted(before), sorted(text for row in NINE for text in row), before)
+            # From the start of "a1", Shift+Right over its two letters and on
+            # into "b1", then Shift+Down.
+            run.key("ctrl+Home")
+            run.key("Down")
+            for _ in range(3):
+                xdotool("key", "--clearmodifiers", "shift+Right")
+                time.sleep(0.2)
+            xdotool("key", "--clearmodifiers", "shift+Down")
+            time.sleep(0.5)
+            surface = self.palette_surface(run)
+            xdotool("mousemove", str(surface[0] + PADDING_BUTTON_X), str(surface[1] + PADDING_BUTTON_ROW))
+            time.sleep(0.2)
+            xdotool("click", "1")
+            popover = window.window_of_size(run, POPOVER_SIZE)
+            self.assertIsNotNone(popover, "the Alignment & Padding popover did not open")
+            xdotool("mousemove", str(popover[0] + PADDING_POPUP_X), str(popover[1] + PADDING_POPUP_Y))
+            time.sleep(0.2)
+            xdotool("click", "1")
+            time.sleep(0.6)
+            # Two items further down than the one the cells have.
+            xdotool("key", "Down", "Down", "Return")
+            time.sleep(0.6)
+            xdotool("key", "Escape")
+            time.sleep(0.4)
+            changed = os.path.join(self.dir, "padding-after.tarsin")
+            window.WindowTest.save_as(self, run, changed)
+            after = self.cell_paddings(changed)
+            four = ["a1", "b1", "a2", "b2"]
+            self.assertEqual(len({after[text] for text in four}), 1, (before, after))
+            self.assertIsNotNone(after["a1"], after)
+            self.assertNotEqual(after["a1"], before["a1"], (before, after))
+            for text in ("c1", "c2", "a3", "b3", "c3"):
+                self.assertEqual(after[text], before[text], f"{text} is not selected: {before} {after}")
+        finally:
+            run.close()
+
+    def table_grids(self, path):
+        """Each table of the saved package: its columns, its rows and its
+        cells' texts in order. Rows add up over the row groups; a cell's
+        grid rectangle counts within its group."""
+        def name(element):
+            return element.tag.rsplit("}", 1)[-1]
+
+        with zipfile.ZipFile(path) as package:
+            root = ElementTree.fromstring(package.read("main.xml"))
+        tables = []
+        for element in root.iter():
+            if name(element) != "rows":
+                continue
+            columns, rows, texts = 0, 0, []
+            for group in element:
+                height = 0
+                for cell in (c for c in group.iter() if name(c) == "cell"):
+                    rect = next(c for c in cell if name(c) == "grid-rect").attrib
+                    columns = max(columns, int(rect["x"]) + int(rect["w"]))
+                    height = max(height, int(rect["y"]) + int(rect["h"]))
+                    contents = [c for c in cell if name(c) == "contents"]
+                    texts.append("".join(contents[0].itertext()).strip() if contents else "")
+                rows += height
+            tables.append((columns, rows, texts))
+        return tables
+
+    def test_insert_table_from_the_sheet_puts_three_columns_of_two_rows_after_the_first_line(self):
+        run = self.open_table("insert")
+        try:
+            self.assertEqual(self.table_lines(run), TABLE)
+            # The caret at the end of "Before", then the Table menu by its key.
+            run.key("ctrl+Home")
+            run.key("End")
+            xdotool("key", "--clearmodifiers", "alt+a")
+            time.sleep(0.6)
+            xdotool("key", "Return")
+            origin = window.window_of_size(run, SHEET_SIZE)
+            self.assertIsNotNone(origin, "the insert-table sheet did not open")
+            time.sleep(0.8)
+            window.click_in_window(origin, SHEET_SIZE, SHEET_CONTROLS["first preview"], pause=0.5)
+            window.click_in_window(origin, SHEET_SIZE, SHEET_CONTROLS["rows"], pause=0.3)
+            xdotool("key", "--clearmodifiers", "ctrl+a")
+            xdotool("type", "2")
+            xdotool("key", "Tab")
+            time.sleep(0.2)
+            window.click_in_window(origin, SHEET_SIZE, SHEET_CONTROLS["columns"], pause=0.3)
+            xdotool("key", "--clearmodifiers", "ctrl+a")
+            xdotool("type", "3")
+            xdotool("key", "Tab")
+            time.sleep(0.3)
+            window.click_in_window(origin, SHEET_SIZE, SHEET_CONTROLS["insert"], pause=1.0)
+            self.assertIsNone(window.window_of_size(run, SHEET_SIZE, timeout=1), "the sheet stayed open")
+            inserted = ["\t\t", "\t\t"] + TABLE
+            self.assertEqual(self.table_lines(run), inserted)
+            # Undo takes the new table back in one step; redo brings it again.
+            run.key("ctrl+z")
+            time.sleep(0.5)
+            self.assertEqual(self.table_lines(run), TABLE)
+            run.key("ctrl+shift+z")
+            time.sleep(0.5)
+            self.assertEqual(self.table_lines(run), inserted)
+            saved = os.path.join(self.dir, "inserted.tarsin")
+            window.WindowTest.save_as(self, run, saved)
+            grids = self.table_grids(saved)
+            self.assertEqual(len(grids), 2, grids)
+            self.assertEqual(grids[0], (3, 2, [""] * 6), "three columns of two rows, empty")
+            self.assertEqual(grids[1], (2, 2, [text for row in ROWS for text in row]),
+                             "the table that was there stays after it")
         finally:
             run.close()
 

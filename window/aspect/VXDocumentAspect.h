@@ -33,6 +33,7 @@
 class VXGraphicObject;
 class VXGraphicObjectEditPopover;
 class VXHooterTextEditorDialog;
+class VXInsertTableSheet;
 class VXAspectConfiguration;
 class VXSortingDialogRunner;
 class VXSortingEditor;
@@ -294,6 +295,13 @@ public:
     // date over the selection of the text being edited.
     bool validateInsertDate();
     bool performInsertDate();
+    // Insert Table…: asks in the insert-table sheet, which opens on the
+    // document's default table options; the choice becomes the new defaults
+    // and the table is inserted at the selection of the text being edited,
+    // the caret put where the table starts. `didShow` runs once the sheet is
+    // up (tests).
+    bool validateInsertTable();
+    bool performInsertTable(std::function<void(VXInsertTableSheet&)> didShow = {});
     // Header… and Footer…: the header (footer) of the page at the caret in
     // the header and footer dialog; saved, it is written back as the page
     // range's own for that kind of page, as an edit on the page would be.

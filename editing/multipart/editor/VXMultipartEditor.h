@@ -327,6 +327,7 @@ public:
     const VXAutotitleConfiguration* autotitleConfigurationForTableEditor(VXTableEditorImp*) override;
     void willPerformEditForTableEditor(VXTableEditorImp*) override;
     void adjustStatusForTableEditor(VXTableEditorImp*) override;
+    VXTableUI* tablePaletteForTableEditor(VXTableEditorImp*) override;
     // The pages redraw the table under the selection: its selected cells,
     // or the handles of the table selected as an object.
     void refreshSelectionForTableEditor(VXTableEditorImp* editor) override;

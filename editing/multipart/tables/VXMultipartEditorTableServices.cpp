@@ -11,6 +11,7 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "editing/tables/editor/VXNewTableEditorAdapter.h"
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+#include "editing/text/attributes/VXEditUIProvider.h"
 #include "editing/text/pasteboard/VXPasteboard.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/undo/VXUndoManager.h"
@@ -57,6 +58,12 @@ void VXMultipartEditor::adjustStatusForTableEditor(VXTableEditorImp*)
 {
     if (owner_)
         owner_->adjustToStatusForMultipartEditor(this);
+}
+
+VXTableUI* VXMultipartEditor::tablePaletteForTableEditor(VXTableEditorImp*)
+{
+    VXEditUIProvider* provider = owner_ ? owner_->editUIProviderForMultipartEditor(this) : nullptr;
+    return provider ? provider->tableUI() : nullptr;
 }
 
 void VXMultipartEditor::refreshSelectionForTableEditor(VXTableEditorImp* editor)

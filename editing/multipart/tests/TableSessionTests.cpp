@@ -14,9 +14,11 @@
 #include "editing/tables/grid/VXEditableTable.h"
 #include "editing/text/arrows/VXArrowMovementsHelper.h"
 #include "editing/text/pasteboard/VXPlatformPasteboard.h"
+#include "editing/tables/editor/VXTableUIClient.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "document/testing/DocumentPackageBytes.h"
 #include "model/attributes/colors/VXBackgroundColor.h"
+#include "model/attributes/values/VXCellBorder.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/attributes/styles/set/VXStyleSetStyleArray.h"
@@ -38,6 +40,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace tablesession {
@@ -670,6 +674,184 @@ TEST_F(TableSession, TableStylesSavedOrMadeFromACellAreOneStepThatUndoTakesBackB
     EXPECT_EQ(documentPackageBytes(doc.model.get()), overridden);
     EXPECT_EQ(set->tableStylesArray()->count(), styles);
     EXPECT_FALSE(set->tableStylesArray()->containsStyle(made.get()) && shared);
+}
+
+} // namespace tablesession
+
+namespace tablesession {
+
+// The table palette as the application gives it: the client in front, and
+// how often it was told to read that client again.
+class FrontTablePalette : public VXEditUIProvider, public VXTableUI {
+public:
+    VXCharacterAttributesUI* characterAttributesUI() override { return nullptr; }
+    VXCharacterStyleUI* characterStyleUI() override { return nullptr; }
+    VXTextLanguageUI* textLanguageUI() override { return nullptr; }
+    VXMarkerAttributesUI* markerAttributesUI() override { return nullptr; }
+    VXTableUI* tableUI() override { return this; }
+    void registerFrontTableUIClient(VXTableUIClient* client) override { front = client; }
+    void resignFrontTableUIClient(VXTableUIClient* client) override
+    {
+        if (front == client)
+            front = nullptr;
+    }
+    void adjustForTableUIClient(VXTableUIClient* client) override
+    {
+        if (client == front)
+            ++adjustments;
+    }
+    VXTableUIClient* front = nullptr;
+    int adjustments = 0;
+};
+
+// Each side of each cell of the table, as one cell's borders answer it, by
+// (row, column, side).
+using SideBorders = std::map<std::tuple<int64_t, int64_t, VXTableBorderSet>, QString>;
+
+SideBorders sideBordersOf(VXTarsinDocumentModel* model, uint64_t tableAt)
+{
+    pf::Ref<VXEditableTable> table =
+        VXEditableTable::initWithRowGroups(VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(model->mainTextString(), tableAt));
+    SideBorders sides;
+    const VXGridSize size = table->gridSize();
+    for (int64_t y = 0; y < size.height; ++y)
+        for (int64_t x = 0; x < size.width; ++x)
+            for (VXTableBorderSet side : {VXTableBorderTop, VXTableBorderBottom, VXTableBorderLeft, VXTableBorderRight}) {
+                QStringList found;
+                for (const pf::Ref<VXCellBorder>& border : table->bordersInGridRectBorderSet(VXGridRectMake(x, y, 1, 1), side))
+                    found << (border ? border->description() : QStringLiteral("none"));
+                sides[{y, x, side}] = found.join(QLatin1Char(','));
+            }
+    return sides;
+}
+
+class TableSelectionPalette : public TableSession {
+protected:
+    void SetUp() override
+    {
+        TableSession::SetUp();
+        owner->uiProvider = &palette;
+        owner->focusAfterSwitch = true;
+    }
+    void TearDown() override
+    {
+        if (owner)
+            owner->uiProvider = nullptr;
+        TableSession::TearDown();
+    }
+    // From the end of the first cell, Shift+Right and Shift+Down: the four
+    // cells at the table's top left.
+    void selectTopLeftFourCells()
+    {
+        click(cell(0, 0, uint64_t(predicted[0][0].length() - 1)));
+        shiftPress(VXMoveRight);
+        shiftPress(VXMoveDown);
+        ASSERT_EQ(editor->currentTableEditor(), editor->tableEditor());
+        ASSERT_TRUE(VXGridRectsEqual(editor->tableEditor()->selectionGridRect(), VXGridRectMake(0, 0, 2, 2)));
+    }
+    VXTableUIClient* tableClient() { return static_cast<VXTableEditorImp*>(editor->tableEditor()); }
+
+    FrontTablePalette palette;
+};
+
+TEST_F(TableSelectionPalette, TheTableEditorOfACellSelectionIsThePalettesClientUntilItStops)
+{
+    click(cell(0, 0, 0));
+    EXPECT_EQ(palette.front, static_cast<VXTableUIClient*>(editor->cellEditor()));
+
+    selectTopLeftFourCells();
+    ASSERT_EQ(palette.front, tableClient());
+    EXPECT_TRUE(VXGridSizesEqual(palette.front->tableGridSize(), VXGridSizeMake(int64_t(predicted[0].size()), int64_t(predicted.size()))));
+    EXPECT_TRUE(VXGridSizesEqual(palette.front->tableSelectionGridSize(), VXGridSizeMake(2, 2)));
+    bool vertical = false;
+    bool horizontal = false;
+    palette.front->hasEdgesVerticalHorizontal(&vertical, &horizontal);
+    EXPECT_TRUE(vertical);
+    EXPECT_TRUE(horizontal);
+
+    // One row of two cells has inner lines one way only.
+    click(cell(0, 0, uint64_t(predicted[0][0].length() - 1)));
+    shiftPress(VXMoveRight);
+    ASSERT_EQ(palette.front, tableClient());
+    EXPECT_TRUE(VXGridSizesEqual(palette.front->tableSelectionGridSize(), VXGridSizeMake(2, 1)));
+    palette.front->hasEdgesVerticalHorizontal(&vertical, &horizontal);
+    EXPECT_TRUE(vertical);
+    EXPECT_FALSE(horizontal);
+
+    // The table as an object: the whole table is the selection.
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
+                                                                       tableRun(doc.model.get()))
+            .get(),
+        1));
+    ASSERT_TRUE(editor->textEditorDoCommandBySelector(editor->mainFlowEditor(), QStringLiteral("insertNewline:")));
+    ASSERT_EQ(editor->currentTableEditor(), editor->tableObjectEditor());
+    ASSERT_EQ(palette.front, static_cast<VXTableUIClient*>(static_cast<VXTableEditorImp*>(editor->tableObjectEditor())));
+    EXPECT_TRUE(VXGridSizesEqual(palette.front->tableSelectionGridSize(), VXGridSizeMake(-1, -1)));
+
+    // Back in the main text the palette has no client.
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(VXDocumentPart::mainColumnPart(),
+                                                                    VXTextLocationRangeMake(VXTextLocationMakePlain(0), 0))
+            .get(),
+        1));
+    EXPECT_EQ(palette.front, nullptr);
+}
+
+TEST_F(TableSelectionPalette, ABorderOnTheInnerLinesAndAPaddingChangeOnlyTheSelectionEachOneUndoStep)
+{
+    const SideBorders before = sideBordersOf(doc.model.get(), tableAt);
+    const QByteArray original = documentPackageBytes(doc.model.get());
+    selectTopLeftFourCells();
+    ASSERT_EQ(palette.front, tableClient());
+
+    const pf::Ref<VXCellBorder> red = VXCellBorder::initWithBorderTypeWidthColor(
+        1, 3, VXColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1));
+    const int adjustments = palette.adjustments;
+    palette.front->applyCellBordersOnBordersInSet([&](const VXCellBorder*) { return red; },
+                                                  VXTableBorderInnerHorizontal | VXTableBorderInnerVertical);
+    step();
+    EXPECT_GT(palette.adjustments, adjustments) << "the palette reads the change";
+    const std::vector<pf::Ref<VXCellBorder>> inner =
+        palette.front->cellBordersInBorderSet(VXTableBorderInnerHorizontal | VXTableBorderInnerVertical);
+    ASSERT_EQ(inner.size(), 1u);
+    EXPECT_TRUE(inner[0]->isEqual(red.get()));
+
+    // The sides that face the inside of the selection have the new border;
+    // every other side of every cell keeps its own.
+    const SideBorders after = sideBordersOf(doc.model.get(), tableAt);
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [where, border] : after) {
+        const auto [y, x, side] = where;
+        const bool inside = x < 2 && y < 2 &&
+                            ((side == VXTableBorderRight && x == 0) || (side == VXTableBorderLeft && x == 1) ||
+                             (side == VXTableBorderBottom && y == 0) || (side == VXTableBorderTop && y == 1));
+        if (inside)
+            EXPECT_EQ(border, red->description()) << "row " << y << " column " << x << " side " << side;
+        else
+            EXPECT_EQ(border, before.at(where)) << "row " << y << " column " << x << " side " << side;
+    }
+    const QByteArray bordered = documentPackageBytes(doc.model.get());
+    ASSERT_NE(bordered, original);
+
+    // The inner padding of the four cells.
+    palette.front->addMulticellAttributes(
+        pf::Dictionary::withStringKeys({{QStringLiteral("inner_padding"), pf::numDouble(11)}}).get());
+    step();
+    pf::Ref<pf::Dictionary> cells = palette.front->multicellAttributes();
+    ASSERT_TRUE(cells);
+    auto* paddings = pf::as<pf::Array>(cells->objectForKey(QStringLiteral("inner_padding")));
+    ASSERT_TRUE(paddings);
+    ASSERT_EQ(paddings->count(), 1u);
+    EXPECT_EQ(pf::doubleValue(paddings->objectAtIndex(0)), 11.0);
+    EXPECT_NE(documentPackageBytes(doc.model.get()), bordered);
+    EXPECT_EQ(gridOf(doc.model.get()), predicted) << "the texts stay";
+
+    // Each change is one step of undo.
+    undoInPane();
+    EXPECT_EQ(documentPackageBytes(doc.model.get()), bordered);
+    undoInPane();
+    EXPECT_EQ(documentPackageBytes(doc.model.get()), original);
 }
 
 } // namespace tablesession

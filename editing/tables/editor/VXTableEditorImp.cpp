@@ -248,6 +248,8 @@ void VXTableEditorImp::enableEditorTriggers()
         triggerSettingSelection(lastSelectionSpec_.get());
     if (selectionRefresh_)
         triggerSelectionRefresh();
+    if (tablePaletteRegistration_)
+        triggerTablePaletteRegistration();
     if (statusAdjustment_)
         triggerStatusAdjust();
 }
@@ -295,7 +297,26 @@ void VXTableEditorImp::doStatusAdjust()
         return;
     if (owner_)
         owner_->adjustStatusForTableEditor(this);
+    if (VXTableUI* palette = tablePalette())
+        palette->adjustForTableUIClient(this);
     statusAdjustment_ = false;
+}
+
+VXTableUI* VXTableEditorImp::tablePalette()
+{
+    return owner_ ? owner_->tablePaletteForTableEditor(this) : nullptr;
+}
+
+void VXTableEditorImp::triggerTablePaletteRegistration()
+{
+    tablePaletteRegistration_ = true;
+    if (triggerNestingLevel_ != 0)
+        return;
+    tablePaletteRegistration_ = false;
+    if (!working_ || !focused_)
+        return;
+    if (VXTableUI* palette = tablePalette())
+        palette->registerFrontTableUIClient(this);
 }
 
 // ---- focus and work ----
@@ -306,6 +327,8 @@ void VXTableEditorImp::setIsFocused(bool focused)
         return;
     focused_ = focused;
     triggerSelectionRefresh();
+    if (focused_)
+        triggerTablePaletteRegistration();
 }
 
 void VXTableEditorImp::startWorking()
@@ -316,10 +339,16 @@ void VXTableEditorImp::startWorking()
 
 void VXTableEditorImp::stopWorking(bool refresh)
 {
+    const bool wasWorking = working_;
     if (refresh)
         triggerSelectionRefresh();
     working_ = false;
     focused_ = false;
+    tablePaletteRegistration_ = false;
+    if (!wasWorking)
+        return;
+    if (VXTableUI* palette = tablePalette())
+        palette->resignFrontTableUIClient(this);
 }
 
 // ---- actions ----

@@ -12,11 +12,17 @@
 // editing (which tells the owner first), the grid changed, triggers
 // disabled, the table written back, the selection adjusted, the status
 // adjusted, triggers enabled again.
+//
+// It is the table palette's client while it is focused: the palette reads
+// and sets the selected cells (every cell in object mode) through it, is told
+// to read it again with each status adjustment, and loses it when the editor
+// stops working.
 #include "editing/tables/editor/VXNewTableEditorAdapter.h"
 #include "editing/tables/editor/VXTableEditor.h"
 #include "editing/tables/editor/VXTableCellPasteboard.h"
 #include "editing/tables/editor/VXTableCommands.h"
 #include "editing/tables/editor/VXTableEditorImpOwner.h"
+#include "editing/tables/editor/VXTableUIClient.h"
 #include "model/structures/shared/VXContextualActionItem.h"
 #include "model/structures/sorting/VXSortCommands.h"
 
@@ -58,7 +64,8 @@ struct VXDocumentStatistics;
 class VXTableEditorImp : public pf::Object,
                          public VXTableEditor,
                          public VXSortingEditor,
-                         public VXContextualActionTarget {
+                         public VXContextualActionTarget,
+                         public VXTableUIClient {
 public:
     VXTableEditorImp(VXTableEditorImpOwner* owner, bool objectMode);
     static pf::Ref<VXTableEditorImp> initWithOwnerObjectMode(VXTableEditorImpOwner* owner, bool objectMode)
@@ -118,6 +125,9 @@ public:
     void triggerSelectionRefresh();
     void triggerStatusAdjust() override;
     void triggerSettingSelection(const VXTableEditorSelectionSpec* spec);
+    // Makes the editor the table palette's front client once the triggers
+    // are let go.
+    void triggerTablePaletteRegistration();
     int64_t triggerNestingLevel() const override { return triggerNestingLevel_; }
 
     // ---- focus and work ----
@@ -158,16 +168,16 @@ public:
     void performTableCommand(int32_t command) override;
     void insertRowsColumnsWithDetails(const VXTableRowColumnAdditionDetails& details);
     VXGridSize tableGridSize() override;
-    void setTableGridSize(VXGridSize size);
+    void setTableGridSize(VXGridSize size) override;
     // (-1, -1) in object mode.
-    VXGridSize tableSelectionGridSize();
+    VXGridSize tableSelectionGridSize() override;
     // The selected columns' width in points.
-    double tableSelectionPointWidth();
+    double tableSelectionPointWidth() override;
     // A width in points, or with `relative` a percentage: of the selected
     // columns, or of the drawn table when every column is selected.
-    void setTableSelectionPointWidth(double value, bool relative);
-    double relativeTablePosition();
-    void setRelativeTablePosition(double position);
+    void setTableSelectionPointWidth(double value, bool relative) override;
+    double relativeTablePosition() override;
+    void setRelativeTablePosition(double position) override;
 
     // ---- cell text attributes, table attributes and styles
     //      (VXTableEditorImpAttributes.cpp) ----
@@ -196,18 +206,18 @@ public:
     // Every marker of the selected cells' shown texts, in scan order.
     std::vector<pf::Ref<pf::Object>> selectedMarkings();
 
-    pf::Ref<pf::Dictionary> tableConfigurationAttributes();
-    void addTableConfigurationAttributes(const pf::Dictionary* attributes);
-    pf::Ref<pf::Dictionary> tableStylingAttributes();
-    void addTableStylingAttributes(const pf::Dictionary* attributes);
-    void hasEdgesVerticalHorizontal(bool* vertical, bool* horizontal);
-    std::vector<pf::Ref<VXCellBorder>> cellBordersInBorderSet(VXTableBorderSet set);
+    pf::Ref<pf::Dictionary> tableConfigurationAttributes() override;
+    void addTableConfigurationAttributes(const pf::Dictionary* attributes) override;
+    pf::Ref<pf::Dictionary> tableStylingAttributes() override;
+    void addTableStylingAttributes(const pf::Dictionary* attributes) override;
+    void hasEdgesVerticalHorizontal(bool* vertical, bool* horizontal) override;
+    std::vector<pf::Ref<VXCellBorder>> cellBordersInBorderSet(VXTableBorderSet set) override;
     // Keeps the table's horizontal position, whatever the borders do to
     // its width.
     void applyCellBordersOnBordersInSet(const std::function<pf::Ref<VXCellBorder>(const VXCellBorder*)>& modification,
-                                        VXTableBorderSet set);
-    pf::Ref<pf::Dictionary> multicellAttributes();
-    void addMulticellAttributes(const pf::Dictionary* attributes);
+                                        VXTableBorderSet set) override;
+    pf::Ref<pf::Dictionary> multicellAttributes() override;
+    void addMulticellAttributes(const pf::Dictionary* attributes) override;
     VXTableStyle* tableStyle();
     bool hasTableStyleChanges();
     void applyTableStyle(VXTableStyle* style);
@@ -291,6 +301,7 @@ public:
 private:
     void doRefreshSelection();
     void doStatusAdjust();
+    VXTableUI* tablePalette();
     pf::Ref<VXCellSpec> relativeSpec(const VXCellSpec* absolute) const;
     void equalizeRowHeights(VXEditableTable* table, VXGridRect selection);
     void removeTextFormatting();
@@ -322,5 +333,6 @@ private:
     bool selectionRefresh_ = false;
     bool statusAdjustment_ = false;
     bool settingSelection_ = false;
+    bool tablePaletteRegistration_ = false;
     pf::Ref<VXTableEditorSelectionSpec> lastSelectionSpec_;
 };

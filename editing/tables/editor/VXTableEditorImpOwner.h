@@ -12,6 +12,7 @@
 
 class VXAutotitleConfiguration;
 class VXCellSpec;
+class VXTableUI;
 class VXSpellChecker;
 class VXStyle;
 class VXTableEditorImp;
@@ -45,6 +46,9 @@ public:
     virtual void adjustStatusForTableEditor(VXTableEditorImp* editor) = 0;
     // The selection must be drawn again.
     virtual void refreshSelectionForTableEditor(VXTableEditorImp*) {}
+    // The table palette the editor answers while it is focused; none in
+    // tools and tests that show none.
+    virtual VXTableUI* tablePaletteForTableEditor(VXTableEditorImp*) { return nullptr; }
     // Removes the whole table from the document; answers the range it held.
     virtual pf::Range deleteTableForTableEditor(VXTableEditorImp* editor) = 0;
     virtual bool editingEnabledForTableEditor(VXTableEditorImp* editor) = 0;

@@ -94,7 +94,9 @@ void VXHorizontalPagedPicker::reload()
 void VXHorizontalPagedPicker::setSelectedItemIndex(uint64_t index)
 {
     selectedItemIndex_ = index;
-    setVisiblePageIndexAnimateIncrement(index / itemsPerPage_, false, false);
+    // No selection (or one past the items) keeps the page shown.
+    if (index < itemCount_)
+        setVisiblePageIndexAnimateIncrement(index / itemsPerPage_, false, false);
     setNeedsDisplay();
 }
 

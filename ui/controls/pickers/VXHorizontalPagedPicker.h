@@ -58,7 +58,8 @@ public:
     bool rightToLeft() const { return rightToLeft_; }
     void setRightToLeft(bool rtl) { rightToLeft_ = rtl; }
     uint64_t selectedItemIndex() const { return selectedItemIndex_; }
-    // Selects the item and shows its page at once.
+    // Selects the item and shows its page at once; NotFound selects none
+    // and keeps the page.
     void setSelectedItemIndex(uint64_t index);
     double contentCornerRadius() const { return contentCornerRadius_; }
     void setContentCornerRadius(double radius);
