@@ -8,9 +8,11 @@
 #include "find/expressions/VXRegexPositions.h"
 #include "find/replace/VXRegexReplaceNodes.h"
 
+#include "model/attributes/fonts/VXCharacterFont.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 
 #include "pf/MutableAttributedString.h"
+#include "pf/Null.h"
 
 namespace {
 
