@@ -98,6 +98,11 @@ public:
     void selectDocumentStartInEveryPane() override;
     uint64_t primaryPaneViewCount() override;
     void closePanes() override;
+    void fileDidChange() override
+    {
+        if (window_)
+            window_->updateTitle();
+    }
     void textWasRenderedInEveryPane() override;
     void documentTextChangedInEveryPane() override;
     void resetMarkedTextInEveryPane() override

@@ -350,6 +350,9 @@ class ClosingTest(unittest.TestCase):
                     window.xdotool("key", "Return")
                     wait_for(lambda: main_text(renamed).startswith(TYPED + "More"), what="the package saved as")
                     self.assertEqual(main_text(path), saved, "Save As left the old package autosaved")
+                    # The window is the new file's now, and says so.
+                    wait_for(lambda: window.xdotool("getwindowname", run.window).strip() == "Renamed.tarsin",
+                             what="the window's title naming the new file")
                     window.xdotool("windowfocus", "--sync", run.window)
                     window.xdotool("key", "--clearmodifiers", "ctrl+w")
                 elif ending == "revert":

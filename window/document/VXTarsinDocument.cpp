@@ -307,7 +307,15 @@ void VXTarsinDocument::flushChanges()
 
 // ---- file and change count ----
 
-void VXTarsinDocument::setFileURL(const QString& path) { fileURL_ = path.isEmpty() ? QString() : canonicalFile(path); }
+void VXTarsinDocument::setFileURL(const QString& path)
+{
+    const QString file = path.isEmpty() ? QString() : canonicalFile(path);
+    if (file == fileURL_)
+        return;
+    fileURL_ = file;
+    if (windowSide_)
+        windowSide_->fileDidChange();
+}
 
 QString VXTarsinDocument::displayName() const
 {

@@ -59,6 +59,9 @@ public:
     // Every pane's pages in the light appearance whatever the desktop's is
     // (true), or in the desktop's (false).
     virtual void setDocumentViewsUseLightAppearance(bool) {}
+    // The document's file is another (saved under a new name, or the first
+    // save of an untitled document): the window's title names it.
+    virtual void fileDidChange() {}
 
     // ---- the model's changes, passed on to the panes ----
     // The text was laid out again: every pane shows the new pages.
