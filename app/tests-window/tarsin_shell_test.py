@@ -585,6 +585,16 @@ class WelcomeTest(Runs):
         self.assertEqual(len(names), 1)
         self.assertIn("Untitled", names[0])
 
+    def test_return_presses_the_marked_new_document_button(self):
+        process = self.start()
+        wid = self.welcome(process)
+        window.xdotool("windowfocus", "--sync", wid)
+        window.xdotool("key", "Return")
+        wait_for(lambda: wid not in visible_windows(process.pid), what="the welcome window to go")
+        names = wait_for(lambda: [window_name(w) for w in visible_windows(process.pid)], what="the new window")
+        self.assertEqual(len(names), 1)
+        self.assertIn("Untitled", names[0])
+
     def test_a_second_tarsin_without_documents_welcomes_in_the_first(self):
         first = self.start(self.documents[0])
         wait_for(lambda: visible_windows(first.pid), what="the document window")

@@ -115,12 +115,10 @@ void VXWelcomeToTarsinWindow::makeWindow()
     blocker->setDelegate(this);
     blocker_ = static_cast<VXSimpleColorView*>(pane_->addSubview(std::move(blocker)));
 
-    window_->window().keyEquivalent = [this](const pf::ui::KeyEvent& event) {
-        if (event.key != pf::ui::Key::Escape)
-            return false;
-        closeByPerson();
-        return true;
-    };
+    // Return is the marked New Document button's, Escape the close button's.
+    VXAnswerReturnAndEscape(
+        window_->window(), [this] { pf::ui::Application::shared()->performLater([this] { newDocument(); }); },
+        [this] { closeByPerson(); });
     adjustBlocking();
 }
 
@@ -153,7 +151,11 @@ void VXWelcomeToTarsinWindow::doubleClickRowEventTableView(uint64_t row, const p
 bool VXWelcomeToTarsinWindow::doCommandBySelectorForTableView(const QString& selector, VXNewTableView&)
 {
     if (selector == QLatin1String("insertNewline:")) {
-        pf::ui::Application::shared()->performLater([this] { openSelectedRows(); });
+        // With no recent document chosen, Return is the marked button's.
+        if (table_->selection().empty())
+            pf::ui::Application::shared()->performLater([this] { newDocument(); });
+        else
+            pf::ui::Application::shared()->performLater([this] { openSelectedRows(); });
         return true;
     }
     if (selector == QLatin1String("cancelOperation:")) {

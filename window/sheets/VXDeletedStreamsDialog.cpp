@@ -50,6 +50,7 @@ VXDeletedStreamsDialog::VXDeletedStreamsDialog(const pf::Array* availableStreams
     popup_ = static_cast<pf::ui::PopUpButton*>(content->addSubview(std::move(popup)));
     content->addSubview(VXMakePanelButton(place(280, 14, 120, 24), QStringLiteral("OK"), true, [this] { ok(); }));
     content->addSubview(VXMakePanelButton(place(150, 14, 120, 24), QStringLiteral("Cancel"), false, [this] { cancel(); }));
+    VXAnswerReturnAndEscape(*window_, [this] { ok(); }, [this] { cancel(); });
     adjust();
 }
 

@@ -45,6 +45,7 @@ void VXAbsorelativeGetterPanel::loadPanel()
     popup_->action = [this](pf::ui::PopUpButton&) { absoluteRelativePopupAction(); };
     content->addSubview(VXMakePanelButton(place(220, 14, 80, 24), VXLocalizedString("OK"), true, [this] { ok(); }));
     content->addSubview(VXMakePanelButton(place(130, 14, 80, 24), VXLocalizedString("Cancel"), false, [this] { cancel(); }));
+    VXAnswerReturnAndEscape(*panel_, [this] { ok(); }, [this] { cancel(); });
 }
 
 pf::Ref<VXAbsorelativeFloat>

@@ -80,6 +80,7 @@ void VXModalBooleanOptionGetterPanel::adjust()
     checkbox_ = static_cast<VXCheckboxButton*>(content->addSubview(std::move(checkbox)));
     content->addSubview(VXMakePanelButton(place(280, 14, 120, 24), primaryButtonTitle, true, [this] { primaryButtonAction(); }));
     content->addSubview(VXMakePanelButton(place(150, 14, 120, 24), cancelButtonTitle, false, [this] { cancelAction(); }));
+    VXAnswerReturnAndEscape(*panel_, [this] { primaryButtonAction(); }, [this] { cancelAction(); });
 }
 
 bool VXModalBooleanOptionGetterPanel::runPanel()

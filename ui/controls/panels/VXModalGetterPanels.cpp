@@ -30,6 +30,7 @@ std::unique_ptr<pf::ui::Window> makePanel(pf::ui::TextField** field, VXLabelView
     (*field)->action = ok;
     content->addSubview(VXMakePanelButton(place(220, 14, 80, 24), VXLocalizedString("OK"), true, ok));
     content->addSubview(VXMakePanelButton(place(130, 14, 80, 24), VXLocalizedString("Cancel"), false, cancel));
+    VXAnswerReturnAndEscape(*window, ok, cancel);
     return window;
 }
 

@@ -4,6 +4,7 @@
 #include "ui/controls/drawing/VXUIDrawing.h"
 
 #include "pf/ui/Application.h"
+#include "pf/ui/Events.h"
 #include "pf/ui/Appearance.h"
 
 std::unique_ptr<VXBlockBasedButton> VXMakePanelButton(const pf::Rect& frame, const QString& title, bool isDefault,
@@ -26,6 +27,18 @@ std::unique_ptr<VXBlockBasedButton> VXMakePanelButton(const pf::Rect& frame, con
     });
     button->setAction([action](VXBlockBasedButton&) { action(); });
     return button;
+}
+
+void VXAnswerReturnAndEscape(pf::ui::Window& window, std::function<void()> onReturn, std::function<void()> onEscape)
+{
+    window.keyEquivalent = [onReturn = std::move(onReturn), onEscape = std::move(onEscape)](const pf::ui::KeyEvent& key) {
+        const bool isReturn = key.key == pf::ui::Key::Return || key.key == pf::ui::Key::Enter;
+        const std::function<void()>* answer = isReturn ? &onReturn : key.key == pf::ui::Key::Escape ? &onEscape : nullptr;
+        if (!answer || !*answer)
+            return false;
+        (*answer)();
+        return true;
+    };
 }
 
 void VXCentreWindowOnMainScreen(pf::ui::Window& window)

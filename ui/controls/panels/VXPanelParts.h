@@ -15,5 +15,10 @@
 std::unique_ptr<VXBlockBasedButton> VXMakePanelButton(const pf::Rect& frame, const QString& title, bool isDefault,
                                                       std::function<void()> action);
 
+// Return and Enter press the panel's default button and Escape its cancel
+// button, as in the desktop's dialogs, when the key reaches the window (a
+// field that answers Return itself keeps it); either may be empty.
+void VXAnswerReturnAndEscape(pf::ui::Window& window, std::function<void()> onReturn, std::function<void()> onEscape);
+
 // Centres the window on the main screen's visible frame.
 void VXCentreWindowOnMainScreen(pf::ui::Window& window);

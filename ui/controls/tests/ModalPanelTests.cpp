@@ -6,6 +6,7 @@
 
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -138,4 +139,38 @@ TEST(LimboDialog, EndsWhenTheConditionHoldsOrTheUserGoesBack)
     EXPECT_EQ(styled.runs[0].size, 13);
     EXPECT_EQ(styled.alignment, pf::TextLabel::Alignment::Center);
     EXPECT_EQ(styled.paragraphSpacing, 10);
+}
+
+// Keys that reach the panel's window, not a field: Return and Enter press
+// the marked button, Escape the cancel button. A key the window leaves
+// unanswered is followed by the other answer, so the run ends either way.
+TEST(ModalPanelKeys, ReturnConfirmsAndEscapeCancelsFromTheWindow)
+{
+    uitest::application();
+    const auto press = [](pf::ui::Window& window, Qt::Key key, const std::function<void()>& otherwise) {
+        bool taken = false;
+        auto answer = window.keyEquivalent;
+        window.keyEquivalent = [&](const pf::ui::KeyEvent& event) { return taken = answer && answer(event); };
+        QTest::keyClick(window.nativeWidget(), key);
+        window.keyEquivalent = answer;
+        if (!taken)
+            otherwise();
+    };
+    struct Case {
+        Qt::Key key;
+        bool confirmed;
+    };
+    for (const Case& c : {Case{Qt::Key_Return, true}, Case{Qt::Key_Enter, true}, Case{Qt::Key_Escape, false}}) {
+        SCOPED_TRACE(int(c.key));
+        VXModalNumberGetterPanel number;
+        script({[&] { press(*number.panel(), c.key, [&] { c.confirmed ? number.cancel() : number.ok(); }); }});
+        EXPECT_EQ(number.runPanelInitialNumber(7).has_value(), c.confirmed);
+
+        VXModalBooleanOptionGetterPanel option;
+        option.title = "Keys";
+        script({[&] {
+            press(*option.panel(), c.key, [&] { c.confirmed ? option.cancelAction() : option.primaryButtonAction(); });
+        }});
+        EXPECT_EQ(option.runPanel(), c.confirmed);
+    }
 }
