@@ -38,6 +38,7 @@
 #include "pf/ui/Application.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -340,7 +341,13 @@ void VXHooterView::showObjectEditPopover(std::unique_ptr<VXGraphicObjectEditPopo
 void VXHooterView::applyObjectEdit(VXGraphicObjectEditPopover& popover)
 {
     pf::Ref<VXDocumentTextRange> location(popover.location());
-    if (!location)
+    const pf::Object* standing = location && location->fineOffset() < text_->length()
+                                     ? text_->attributedString()->attributeAtIndex(
+                                           kInlineElementObjectKey, location->locationBySteppingOutOfInline()->fineOffset(), nullptr)
+                                     : nullptr;
+    // The text may have been replaced under an open popover: it writes only
+    // over an object of its own kind.
+    if (!standing || !popover.graphicObject() || typeid(*standing) != typeid(*popover.graphicObject()))
         return;
     // Each change in the popover is a step of undo of its own, apart from
     // any typing before it.

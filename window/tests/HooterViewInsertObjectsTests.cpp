@@ -19,6 +19,7 @@
 #include "model/attributes/values/VXImageData.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/objects/VXInlineImage.h"
+#include "model/structures/objects/VXTextBox.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/parts/VXDocumentPart.h"
@@ -295,6 +296,22 @@ TEST_F(HooterViewObjects, TheEquationPanelsEquationGoesInAndOpensItsPopover)
     popover->dismiss();
     uitest::settle(0.1);
     EXPECT_FALSE(field_->objectEditPopover()) << "a closed popover is forgotten";
+
+    // A text that took another object's place under an open popover is not
+    // written over; the window then closes with the popover open.
+    field_->insertEquationForEquationPanel(objectsEquation(QStringLiteral("c=d")).get());
+    field_->editInlineElementInLocation(locationOf(pf::makeRange(1, 1), kILT_InlineElement).get());
+    uitest::settle(0.1);
+    popover = dynamic_cast<VXImageEditPopover*>(field_->objectEditPopover());
+    ASSERT_TRUE(popover);
+    pf::Ref<pf::Dictionary> attributes(field_->text()->attributedString()->attributesAtIndex(0, nullptr));
+    field_->setText(pf::AttributedString::create(QStringLiteral("xyz\u0003"), attributes).get());
+    field_->editor()->setSelectedRange(pf::makeRange(1, 0));
+    field_->tarsinInsertTextBox();
+    ASSERT_TRUE(dynamic_cast<VXTextBox*>(attributeAt(kInlineElementObjectKey, 1)));
+    popover->width()->setStringValue(QStringLiteral("50"));
+    popover->width()->didEndEditing();
+    EXPECT_TRUE(dynamic_cast<VXTextBox*>(attributeAt(kInlineElementObjectKey, 1))) << "the box stays a box";
 }
 
 // Where the field does not take the object, or has no way to ask for it,
