@@ -84,8 +84,8 @@ void VXHooterTextEditorDialog::fillMenus()
     pf::ui::Menu& elements = insertElementPopup_->menu();
     for (const char* title : {"Insert element", "Page Number", "Total Number of Pages", "Table...", "Date..."})
         elements.addItemWithTitle(VXLocalizedString(title));
-    // A table needs the insert-table sheet, which fields do not offer yet.
-    elements.items()[TableItem]->enabled = false;
+    // A table goes in where the header's styles hold a table style.
+    elements.items()[TableItem]->enabled = editorView_->hooterView()->canInsertTable();
     insertElementPopup_->selectItemAtIndex(TitleItem);
     insertElementPopup_->action = [this](pf::ui::PopUpButton& popup) {
         const int chosen = popup.indexOfSelectedItem();
@@ -107,6 +107,10 @@ void VXHooterTextEditorDialog::chooseInsertElementAtIndex(int index)
     case TotalPagesItem:
         insertCharacter(TotalPagesCharacter);
         break;
+    case TableItem:
+        // Like the date's, the table's sheet waits for the pop-up to close.
+        pf::ui::Application::shared()->performLater([this] { insertTable(); });
+        break;
     case DateItem:
         // The sheet runs its own loop: it starts once the pop-up has closed.
         pf::ui::Application::shared()->performLater([this] { insertDate(); });
@@ -122,6 +126,12 @@ void VXHooterTextEditorDialog::insertCharacter(char16_t character)
     if (!field->isEnabled() || !field->editor())
         return;
     field->editor()->insertStringAtSelection(QString(QChar(character)));
+    editorView_->activate();
+}
+
+void VXHooterTextEditorDialog::insertTable()
+{
+    editorView_->hooterView()->tarsinInsertTable();
     editorView_->activate();
 }
 

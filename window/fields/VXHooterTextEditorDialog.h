@@ -94,6 +94,7 @@ private:
     void fillMenus();
     void placeControls();
     void insertCharacter(char16_t character);
+    void insertTable();
     void insertDate();
 
     VXHooterTextEditorDialogOwner* owner_;   // not owned

@@ -32,6 +32,7 @@
 #include "foundation/undo/VXUndoManager.h"
 #include "model/text/editing/VXString.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
+#include "ui/palettes/objects/VXGraphicObjectEditPopover.h"
 
 #include "pf/AttributedString.h"
 #include "pf/NotificationCenter.h"
@@ -42,6 +43,9 @@
 #include <vector>
 
 class VXCharacterFont;
+class VXDocumentTextRange;
+class VXInlineImage;
+class VXInsertTableSheet;
 class VXHyperlink;
 class VXInsertDateSheet;
 class VXPasteboard;
@@ -275,6 +279,64 @@ public:
     bool canInsertAutotitle() const { return canInsertInlineObjects() && flags_.allowAutotitles; }
     void insertAutotitleForStreamIdentification(const QString& streamIdentification);
 
+    // ---- tables, links, equations and the object popover
+    // (VXHooterViewInsertObjects.cpp) ----
+    // A table goes only into a field that takes tables and inline objects,
+    // in a table style of the owner's style set.
+    bool canInsertTable();
+    // Asks in the insert table sheet (`didShow` runs once it is up: tests),
+    // offering the set's default table style, its first template and the
+    // selection's direction; inserts what it chose, the caret at the table.
+    void tarsinInsertTable(const std::function<void(VXInsertTableSheet&)>& didShow = {});
+    // How a link is asked for and edited: the link edit panel, given the
+    // link and the character attributes of the text around it; answers the
+    // edited link, or none after Cancel. Where none is set the field
+    // inserts and edits no links.
+    using HyperlinkEditor =
+        std::function<pf::Ref<VXHyperlink>(const VXHyperlink& link, const pf::Dictionary* characterAttributes)>;
+    HyperlinkEditor hyperlinkEditor;
+    bool canInsertHyperlinks() const;
+    // A link over the selection (its text the selected text, else a space),
+    // as the link editor returns it.
+    void tarsinInsertHyperlink();
+    pf::Ref<VXHyperlink> editHyperlinkSurroundingAttributes(const VXHyperlink* link, const pf::Dictionary* surrounding);
+    // Each one step of undo over the field's own text; the range of the
+    // link after the edit, none (NotFound) when there was nothing to do.
+    pf::Range insertHyperlinkAtLocation(const VXHyperlink* link, const VXDocumentTextRange* location);
+    pf::Range replaceHyperlinkAtLocationWithHyperlink(const VXDocumentTextRange* location, const VXHyperlink* link);
+    // The link's display text stays in its place.
+    pf::Range removeHyperlinkAtLocation(const VXDocumentTextRange* location);
+    // Runs the link editor over the link at the location and puts back
+    // what it returns.
+    void editHyperlinkAtLocation(const VXDocumentTextRange* location);
+    // How the equation panel opens to insert a new equation, given the
+    // equation to start from and the font size at the selection; it answers
+    // through insertEquationForEquationPanel. Where none is set the field
+    // inserts no equations.
+    using EquationPanelOpener = std::function<void(VXHooterView& client, const QString& equation, double fontSize)>;
+    EquationPanelOpener equationPanelForInsert;
+    bool canInsertEquation() const { return canInsertInlineObjects() && bool(equationPanelForInsert); }
+    // Opens the panel on the selected text, or on a sample when none is
+    // selected.
+    void tarsinInsertEquation();
+    static constexpr const char* SampleEquation = "x+y=z";
+    // The panel's answers: a new equation over the selection, selected; an
+    // edited one in place of the selected picture.
+    void insertEquationForEquationPanel(VXInlineImage* equation);
+    void setEquationForEquationPanel(VXInlineImage* equation);
+    // The edit popover of the picture or text box at the location (an
+    // inline element or a wrappable inline), shown over the field; any
+    // other object gets none. Each change made in it is one step of undo.
+    void editInlineElementInLocation(const VXDocumentTextRange* location);
+    // One step of undo; false where the location holds no graphic object.
+    bool replaceInlineGraphicObjectAtLocationWithGraphicObject(const VXDocumentTextRange* location,
+                                                               const VXGraphicObject* object);
+    VXGraphicObjectEditPopover* objectEditPopover() const { return objectEditPopover_.get(); }
+    // The open popover follows its object after a change or a flow.
+    void adjustObjectEditPopover();
+    // The union of the selection rectangles of the range, in the field.
+    pf::Rect rectForFineRange(pf::Range range) const;
+
     // ---- mouse, links and cursor (VXHooterViewMouse.cpp) ----
     void mouseDown(const pf::ui::MouseEvent& event) override;
     void mouseMoved(const pf::ui::MouseEvent& event) override;
@@ -399,6 +461,11 @@ private:
     bool validateInsertAction(const QString& action, bool* known) const;
     void setParagraphDirectionOfSelection(bool rightToLeft);
     void changeListLevel(int32_t change);
+    pf::Range replaceHyperlinkRange(pf::Range range, const pf::AttributedString* replacement, bool tracked);
+    void showObjectEditPopover(std::unique_ptr<VXGraphicObjectEditPopover> popover, const VXDocumentTextRange* location,
+                               VXGraphicObject* object);
+    void applyObjectEdit(VXGraphicObjectEditPopover& popover);
+    void retireObjectEditPopover();
     void insertNewlineCommand();
     bool tabToNextField();
     bool pasteboardTextFits(VXPasteboard* pasteboard) const;
@@ -459,6 +526,11 @@ private:
     uint64_t enclosingFormatOffset_ = 0;
     pf::Ref<VXCharacterFont> forcedFont_;
     double forcedFontSize_ = 0;
+    // The open object popover; closed ones wait here until their own
+    // callbacks have returned.
+    std::unique_ptr<VXGraphicObjectEditPopover> objectEditPopover_;
+    std::vector<std::unique_ptr<VXGraphicObjectEditPopover>> retiredObjectEditPopovers_;
+    std::shared_ptr<bool> popoversAlive_ = std::make_shared<bool>(true);
     // Last: it goes first, while the editor it reads is still there.
     std::unique_ptr<VXHooterViewAccessibility> accessibility_;
 };

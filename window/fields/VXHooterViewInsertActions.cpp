@@ -1,5 +1,6 @@
 // The field's insert actions: characters and variables, dates, pictures,
-// text boxes, paragraph direction, list levels, styles and mentions. Each goes through the
+// text boxes, paragraph direction, list levels, styles and mentions (tables,
+// links and equations: VXHooterViewInsertObjects.cpp). Each goes through the
 // field's own editor inside one bracket of changes, so that it is one step
 // of undo and the owner hears of it once; one the flags forbid only beeps.
 
@@ -268,6 +269,12 @@ bool VXHooterView::performInsertCommand(const QString& selector)
         tarsinInsertImage();
     else if (selector == QLatin1String("tarsinInsertTextBox:"))
         tarsinInsertTextBox();
+    else if (selector == QLatin1String("tarsinInsertTable:"))
+        tarsinInsertTable();
+    else if (selector == QLatin1String("tarsinInsertHyperlink:"))
+        tarsinInsertHyperlink();
+    else if (selector == QLatin1String("tarsinInsertEquation:"))
+        tarsinInsertEquation();
     else if (selector == QLatin1String("tarsinSetDirectionLTR:"))
         tarsinSetDirectionLTR();
     else if (selector == QLatin1String("tarsinSetDirectionRTL:"))
@@ -298,6 +305,13 @@ bool VXHooterView::validateInsertAction(const QString& action, bool* known) cons
         return canEditParagraphAttributes();
     if (action == QLatin1String("insertAutotitle:"))
         return canInsertAutotitle();
+    if (action == QLatin1String("tarsinInsertTable:"))
+        // Asking the owner for its style set changes nothing of the field.
+        return const_cast<VXHooterView*>(this)->canInsertTable();
+    if (action == QLatin1String("tarsinInsertHyperlink:"))
+        return canInsertHyperlinks();
+    if (action == QLatin1String("tarsinInsertEquation:"))
+        return canInsertEquation();
     if (action == QLatin1String("setTarsinCharacterStyle:"))
         return enabled_ && flags_.allowEditingCharacterAttributes;
     *known = false;

@@ -42,6 +42,7 @@ void VXHooterView::runPendingReactions()
     if (statusAdjustPending_) {
         statusAdjustPending_ = false;
         hooterViewAdjustUI();
+        adjustObjectEditPopover();
     }
     if (changeNotificationPending_) {
         changeNotificationPending_ = false;

@@ -7,12 +7,18 @@
 #include "window/tests/PaneWindowFixture.h"
 
 #include "window/aspect/VXDocumentAspect.h"
+#include "window/document/VXTarsinDocument.h"
 #include "window/fields/VXHooterTextEditorDialog.h"
+#include "window/fields/VXHooterView.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/text/ranges/VXQuantizing.h"
 #include "model/text/vocabulary/VXTextKeyLists.h"
+#include "ui/palettes/tables/VXInsertTableSheet.h"
 
 #include "pf/MutableAttributedString.h"
 #include "platform/ui/testing/UiTestApplication.h"
@@ -48,11 +54,30 @@ protected:
         return std::make_unique<PaneWindowFixture>(document);
     }
 
+    static pf::AttributedString* oddHeaderText(VXTarsinDocumentModel* model)
+    {
+        return pf::as<pf::AttributedString>(
+            model->mainTextString()->attributeAtIndex(hooterTextOverrideKeyForPageTypeHeader(1, true), 0, nullptr));
+    }
     static QString oddHeader(VXTarsinDocumentModel* model)
     {
-        auto* text = pf::as<pf::AttributedString>(
-            model->mainTextString()->attributeAtIndex(hooterTextOverrideKeyForPageTypeHeader(1, true), 0, nullptr));
+        auto* text = oddHeaderText(model);
         return text ? text->string().remove(QChar(0x0003)) : QString();
+    }
+    // The link in the header and whether the header holds a table.
+    static QString linkInHeader(const pf::AttributedString* header)
+    {
+        for (uint64_t i = 0; header && i < header->length(); ++i)
+            if (auto* link = pf::as<VXHyperlink>(header->attributeAtIndex(kHyperlinkKey, i, nullptr)))
+                return link->urlString();
+        return QString();
+    }
+    static bool tableInHeader(const pf::AttributedString* header)
+    {
+        for (uint64_t i = 0; header && i < header->length(); ++i)
+            if (getTableRangeAtOffset(header, i).length > 0)
+                return true;
+        return false;
     }
 };
 
@@ -93,6 +118,43 @@ TEST_F(HooterDialogPane, SavedTextBecomesThePagesHeaderAndCancelLeavesTheDocumen
     EXPECT_FALSE(model->hooterOverride());
     fixture->document()->undo();
     EXPECT_EQ(oddHeader(model), kOddHeader) << "one undo takes the saved header back";
+}
+
+// A table and a link put into the header's field are saved with the
+// header, go into the package and come back from it.
+TEST_F(HooterDialogPane, ATableAndALinkInTheHeaderAreSavedIntoThePackage)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openHeadedSample();
+    ASSERT_TRUE(fixture);
+    VXTarsinDocumentModel* model = fixture->model();
+    const QString address = QStringLiteral("https://example.org/running-head");
+    bool offered = false;
+    EXPECT_TRUE(fixture->pane(0).performEditHooter(true, [&](VXHooterTextEditorDialog& dialog) {
+        VXHooterView* field = dialog.editorView()->hooterView();
+        offered = field->validateAction(QStringLiteral("tarsinInsertTable:"));
+        field->editor()->setSelectedRange(pf::makeRange(uint64_t(kOddHeader.size()), 0));
+        field->tarsinInsertTable([](VXInsertTableSheet& sheet) { sheet.insertTable(); });
+        field->hyperlinkEditor = [&](const VXHyperlink& link, const pf::Dictionary*) {
+            return VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(link.displayText(), address, true, 0);
+        };
+        field->editor()->setSelectedRange(pf::makeRange(0, 7));
+        field->tarsinInsertHyperlink();
+        dialog.save();
+    }));
+    EXPECT_TRUE(offered) << "the header's styles hold table styles";
+    EXPECT_TRUE(tableInHeader(oddHeaderText(model)));
+    EXPECT_EQ(linkInHeader(oddHeaderText(model)), address);
+
+    VXTarsinDocument::setSaveDocumentsAsPackages(true);
+    const bool saved = fixture->document()->saveToURLOfTypeForSaveOperationError(
+        path(QStringLiteral("Headed.tarsin")), VXTarsinDocumentDocumentType, VXTarsinDocument::kSaveToOperation, nullptr);
+    VXTarsinDocument::setSaveDocumentsAsPackages(false);
+    ASSERT_TRUE(saved);
+    pf::Ref<VXTarsinDocument> reread = open(path(QStringLiteral("Headed.tarsin")));
+    ASSERT_TRUE(reread);
+    EXPECT_TRUE(tableInHeader(oddHeaderText(reread->documentModel())));
+    EXPECT_EQ(linkInHeader(oddHeaderText(reread->documentModel())), address);
+    reread->close();
 }
 
 } // namespace

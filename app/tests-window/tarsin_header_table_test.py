@@ -1,0 +1,150 @@
+#!/usr/bin/python3
+"""A table put into the first page's header in the header and footer
+dialog, in tarsin's window under a real X server, as a person does it.
+
+The sample is given different headers on its first, even and odd pages.
+With the caret on the first page, Insert ▸ Header… is opened by its keys
+(Alt+I, H); a click opens the dialog's "Insert element" pop-up, Down three
+times and Return choose Table…, and Return in the insert table sheet
+inserts the table it offers. Save, then Control+S: the package's
+first-page header holds a table and still its text, the odd and even
+headers none. Control+Z and Control+S again (the undo history kept across
+saves): the first-page header is as it was.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin,
+tarsin-page-pictures, the source folder and tarsin-preview.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zipfile
+from xml.etree import ElementTree
+
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+import tarsin_header_test as headers  # noqa: E402
+import tarsin_header_dialog_test as dialogs  # noqa: E402
+import tarsin_session_test as session  # noqa: E402
+
+# The dialog's "Insert element" pop-up, from the top left of its content:
+# 20 points in, 14 down, 200 by 24.
+POPUP_CENTRE = (20 + 100, 14 + 12)
+# Its items below the title: Page Number, Total Number of Pages, Table….
+DOWNS_TO_TABLE = 3
+
+
+def header_elements(path):
+    """Each page type's header element of a zipped package: the page
+    range's own where the document keeps one, else its page style's."""
+    with zipfile.ZipFile(path) as package:
+        root = ElementTree.fromstring(package.read("main.xml"))
+    style = root.find(".//page-style")
+    overrides = root.find(".//page-overrides")
+    found = {}
+    for kind in headers.HEADERS:
+        own = None
+        if overrides is not None:
+            own = overrides.find(f"{kind}-page-header-text")
+            if own is None:
+                own = overrides.find(f"{kind}-header-text")
+        found[kind] = own if own is not None else style.find(f"{kind}-attributes/header-text")
+    return found
+
+
+def holds_table(element):
+    return element is not None and element.find(".//table") is not None
+
+
+def sheet_of(run, timeout=20):
+    """The program's visible insert table sheet."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(run.process.pid),
+                                "--name", "^Insert Table$"], capture_output=True, text=True).stdout.split()
+        if found:
+            return found[0]
+        time.sleep(0.2)
+    return None
+
+
+class HeaderTableTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.document = os.path.join(self.dir, "Headed.tarsin")
+        headers.make_document(self.document)
+        self.run_ = None
+
+    def tearDown(self):
+        if self.run_:
+            self.run_.close()
+        shutil.rmtree(self.dir)
+
+    def open_dialog(self):
+        run = self.run_
+        window.xdotool("windowfocus", "--sync", run.window)
+        window.xdotool("key", "--clearmodifiers", "alt+i")
+        time.sleep(0.6)
+        window.xdotool("key", "h")
+        found = dialogs.dialog_of(run)
+        self.assertIsNotNone(found, "Alt+I, H opened no dialog")
+        time.sleep(0.5)
+        return found
+
+    def save(self):
+        window.save_by_key(self.run_, self.document)
+        time.sleep(0.5)
+        return header_elements(self.document)
+
+    def test_a_table_chosen_in_the_dialog_is_saved_in_the_first_pages_header_and_undo_takes_it_back(self):
+        home = os.path.join(self.dir, "home")
+        # The undo history outlives the save, so that the saved table can
+        # be undone.
+        session.write_settings(home, True)
+        run = self.run_ = window.Tarsin(self.document, home)
+        run.key("ctrl+Home")
+        dialog, origin, size = self.open_dialog()
+        window.xdotool("mousemove", str(origin[0] + POPUP_CENTRE[0]), str(origin[1] + POPUP_CENTRE[1]))
+        time.sleep(0.2)
+        window.xdotool("click", "1")
+        time.sleep(0.8)
+        for _ in range(DOWNS_TO_TABLE):
+            window.xdotool("key", "Down")
+            time.sleep(0.2)
+        window.xdotool("key", "Return")
+        sheet = sheet_of(run)
+        self.assertIsNotNone(sheet, "Table… opened no insert table sheet")
+        time.sleep(0.5)
+        window.xdotool("windowfocus", "--sync", sheet)
+        window.xdotool("key", "Return")
+        self.assertTrue(dialogs.gone(run, sheet), "Return left the sheet open")
+        time.sleep(0.5)
+        # Save, the dialog's default button, at its bottom right.
+        window.xdotool("mousemove", str(origin[0] + size[0] - 20 - 45), str(origin[1] + size[1] - 16 - 12))
+        time.sleep(0.2)
+        window.xdotool("click", "1")
+        self.assertTrue(dialogs.gone(run, dialog), "Save left the dialog open")
+        time.sleep(0.8)
+
+        saved = self.save()
+        self.assertTrue(holds_table(saved["first"]), "the first page's header holds no table")
+        self.assertIn(headers.HEADERS["first"], "".join(saved["first"].itertext()))
+        self.assertFalse(holds_table(saved["odd"]))
+        self.assertFalse(holds_table(saved["even"]))
+
+        window.xdotool("windowfocus", "--sync", run.window)
+        window.xdotool("key", "--clearmodifiers", "ctrl+z")
+        time.sleep(0.8)
+        saved = self.save()
+        self.assertFalse(holds_table(saved["first"]), "Control+Z left the table")
+        self.assertEqual("".join(saved["first"].itertext()), headers.HEADERS["first"])
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE, PREVIEW = sys.argv[1:5]
+    headers.PREVIEW = PREVIEW
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
