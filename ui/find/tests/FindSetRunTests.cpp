@@ -25,6 +25,7 @@
 #include "libraries/findsets/VXFindActionManager.h"
 #include "libraries/findsets/VXFindSet.h"
 #include "libraries/findsets/VXFindSetManager.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "model/structures/textmodel/VXEditGlobalDelegate.h"
 #include "platform/testing/TestSupport.h"
@@ -55,10 +56,17 @@ pf::Ref<VXRegex> capture(Elements elements)
         std::move(elements), QString(), false, true, false, 1, 1, true);
 }
 
+// The style set of the tests' documents. Actions that name it resolve their
+// attributes in the document's set, so the runs never reach the shared
+// store of global style sets.
+const QString kDocumentStyleSetName = QStringLiteral("Default Set");
+
 pf::Ref<VXFindAction> actionWith(pf::Ref<VXRegexGroup> find, pf::Ref<VXRegexGroup> replace,
                                  VXMatchLocation location = VXMatchLocationAll, VXMatchOptions options = 0)
 {
     VXFindAction::Fields fields;
+    fields.findStyleSetName = kDocumentStyleSetName;
+    fields.replaceStyleSetName = kDocumentStyleSetName;
     fields.findExpression = std::move(find);
     fields.replaceExpression = std::move(replace);
     fields.matchLocation = location;
@@ -140,8 +148,10 @@ protected:
 
     pf::Ref<VXTarsinDocumentModel> modelWithText(const QString& text)
     {
-        return VXTarsinDocumentModel::initWithText(
+        auto model = VXTarsinDocumentModel::initWithText(
             structurestest::textModelMainText(text, delegate_.getDefaultStyleSet().get()).get());
+        EXPECT_EQ(model->styleSet()->name(), kDocumentStyleSetName);
+        return model;
     }
     void store(const QString& identifier, const QString& name, const VXFindAction* action)
     {
