@@ -79,7 +79,7 @@ void VXFindSetProgressDisplay::drawRect(pf::GraphicsContext& context, const pf::
         pf::Rect bar = pf::insetRect(bounds, 1, 1);
         bar.size.width *= progress_ / 100;
         VXContextSetPathToRoundRect(&context, 4, bar);
-        VXFColorSetFillIn(&context, VXFColor_InterfaceColor(kProgressBarRole, dark ? VXInterfaceColorDark : 0));
+        VXFColorSetFillIn(&context, VXFColor_InterfaceColor(kProgressBarRole, dark ? uint32_t(VXInterfaceColorDark) : 0u));
         context.fillPath();
     }
     if (caption_ && !caption_->isEmpty())
