@@ -4,6 +4,7 @@
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "strikes/drawing/VXDrawingHelpers.h"
 #include "ui/controls/colors/VXInterfaceColors.h"
+#include "ui/controls/drawing/VXInterfaceStringDrawing.h"
 
 #include "pf/GraphicsContext.h"
 
@@ -15,12 +16,8 @@ constexpr int32_t kProgressBarRole = 21;
 
 pf::TextLabel::Run systemRun(bool bold)
 {
-    pf::TextLabel::Run run;
-    run.family = "DejaVu Sans";
-    run.size = 10;
-    run.bold = bold;
-    const double level = isDarkMode() ? 0.9 : 0.0;
-    run.rgba[0] = run.rgba[1] = run.rgba[2] = level;
+    pf::TextLabel::Run run = VXInterfaceTextAttributes(10, bold);
+    VXSetTextColor(run, VXFColor_ControlLabel(false, false, isDarkMode(), false));
     return run;
 }
 

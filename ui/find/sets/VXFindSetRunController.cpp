@@ -194,9 +194,17 @@ void VXFindSetRunController::runEnded(VXFindSetWindowClient* client, bool finish
 
 VXFindSetProgressDisplay& VXFindSetRunController::progressDisplay()
 {
-    if (!progressDisplay_)
-        progressDisplay_ = std::make_unique<VXFindSetProgressDisplay>();
+    if (!progressDisplay_) {
+        ownedProgressDisplay_ = std::make_unique<VXFindSetProgressDisplay>();
+        progressDisplay_ = ownedProgressDisplay_.get();
+    }
     return *progressDisplay_;
+}
+
+std::unique_ptr<VXFindSetProgressDisplay> VXFindSetRunController::takeProgressDisplay()
+{
+    progressDisplay();
+    return std::move(ownedProgressDisplay_);
 }
 
 void VXFindSetRunController::tellControlsChanged()

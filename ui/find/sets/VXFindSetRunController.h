@@ -71,6 +71,9 @@ public:
     void controlPlayButton() { playCurrentSetOrActions(); }
     VXFindSetRunContext* currentRunContext() const { return currentRunContext_.get(); }
     VXFindSetProgressDisplay& progressDisplay();
+    // For the window's toolbar, which places the display; the controller
+    // keeps using it, so the taker keeps it as long as the controller lives.
+    std::unique_ptr<VXFindSetProgressDisplay> takeProgressDisplay();
 
     // ---- toolbar ----
     static QStringList toolbarAllowedItemIdentifiers();
@@ -103,6 +106,7 @@ private:
     bool playEnabled_ = false;
     QString actionListHeaderText_;
     pf::Ref<VXFindSetRunContext> currentRunContext_;
-    std::unique_ptr<VXFindSetProgressDisplay> progressDisplay_;
+    std::unique_ptr<VXFindSetProgressDisplay> ownedProgressDisplay_;
+    VXFindSetProgressDisplay* progressDisplay_ = nullptr;
     std::vector<LogLine> logLines_;
 };

@@ -11,7 +11,13 @@
 #include "ui/find/sets/VXFindSetRunContext.h"
 #include "ui/find/sets/VXFindSetRunController.h"
 #include "ui/find/sets/VXFindSetRunControllerOwner.h"
+#include "ui/find/sets/VXFindSetLogView.h"
+#include "ui/find/sets/VXFindSetWindow.h"
+#include "ui/find/sets/VXFindSetWindowActionList.h"
 #include "ui/find/sets/VXFindSetWindowClient.h"
+#include "ui/controls/buttons/VXIconButton.h"
+#include "ui/controls/buttons/VXNormalToolbar.h"
+#include "ui/controls/buttons/VXToolbarItem.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "document/model/VXTarsinDocumentModel.h"
@@ -33,6 +39,7 @@
 
 #include "pf/GraphicsContext.h"
 #include "pf/RunLoop.h"
+#include "pf/ui/Application.h"
 #include "pf/UserDefaults.h"
 
 #include <QTemporaryDir>
@@ -560,7 +567,7 @@ TEST_F(FindSetRunControllerTest, PressingTheRunButtonDuringARunStopsIt)
     EXPECT_EQ(control.currentRunContext(), nullptr);
 }
 
-// ---- the progress display ----
+// ---- the window ----
 
 uint32_t pixelAt(pf::GraphicsContext& image, int x, int yDown)
 {
@@ -569,6 +576,67 @@ uint32_t pixelAt(pf::GraphicsContext& image, int x, int yDown)
     const unsigned char* row = cairo_image_surface_get_data(surface) + yDown * cairo_image_surface_get_stride(surface);
     return reinterpret_cast<const uint32_t*>(row)[x];
 }
+
+
+// The set list shows a set with nothing selected.
+class ShownSet : public VXFindSetWindowActionList {
+public:
+    int numberOfActionRows() override { return 3; }
+    QStringList selectedActionIDs() override { return {}; }
+    std::optional<QString> currentFindSetID() override { return QStringLiteral("FS-typo"); }
+    pf::Ref<VXFindAction> pullFindActionFromModel() override { return nullptr; }
+};
+
+// The window's toolbar holds the run button and the progress display; a run
+// holds the application in the window's modal session until it ends, and
+// its log shows a row per line.
+TEST_F(FindSetRunControllerTest, TheWindowRunsInAModalSessionAndShowsTheLog)
+{
+    TestDocument essay("Essay", modelWithText("colour--honour"));
+    VXFindSetWindow::setOrderedDocumentsProvider([&] { return std::vector<VXFindSetWindowClient*>{&essay}; });
+    {
+        VXFindSetWindow window(actions_.get(), sets_.get());
+        VXFindSetRunController& control = window.runControl();
+        EXPECT_EQ(control.progressDisplay().caption(), QString("No Document to run Actions with"));
+        control.registerClient(&essay);
+        EXPECT_EQ(control.progressDisplay().caption(), QString("No Find Actions available"));
+        ShownSet set;
+        window.setActionList(&set);
+        EXPECT_EQ(control.progressDisplay().caption(), QString("Run \"Typography\" with \"Essay\""));
+
+        QStringList shown;
+        for (const auto& item : window.toolbar()->items())
+            shown << item->identifier();
+        EXPECT_EQ(shown, (QStringList{"flexible-space", VXFindSetWindowPlayButtonIdentifier,
+                                      VXFindSetWindowProgressDisplayIdentifier}));
+        EXPECT_EQ(window.toolbar()->toolbarItemWithIdentifier(VXFindSetWindowProgressDisplayIdentifier)->view(),
+                  &control.progressDisplay());
+        EXPECT_TRUE(window.playButton()->isEnabled());
+        EXPECT_EQ(window.playButton()->imageName(), "find_set_toolbar_play");
+
+        window.window().show();
+        control.controlPlayButton();
+        EXPECT_FALSE(pf::ui::Application::shared()->isRunningModal());
+        EXPECT_EQ(essay.text(), "color-honor");
+        EXPECT_EQ(control.numberOfLogRows(), 5);
+        EXPECT_EQ(window.logDisplay()->frame().size.height >= 5 * VXFindSetLogView::kRowHeight, true);
+        EXPECT_EQ(window.playButton()->imageName(), "find_set_toolbar_play");
+
+        // The log draws its rows: the title column of the first row has ink.
+        const auto drawn = window.logDisplay()->drawIntoImage(1);
+        control.clearLog();
+        const auto cleared = window.logDisplay()->drawIntoImage(1);
+        bool differs = false;
+        for (int x = 90; x < 200 && !differs; ++x)
+            for (int y = 2; y < 16 && !differs; ++y)
+                differs = pixelAt(*drawn, x, y) != pixelAt(*cleared, x, y);
+        EXPECT_TRUE(differs);
+        window.window().orderOut();
+    }
+    VXFindSetWindow::setOrderedDocumentsProvider(nullptr);
+}
+
+// ---- the progress display ----
 
 // The bar fills the share of the width the progress says, and only while
 // it is shown.
