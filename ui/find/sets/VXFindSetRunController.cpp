@@ -86,7 +86,7 @@ void VXFindSetRunController::adjustControlView()
                                               client->findSetClientName());
         playEnabled_ = true;
     } else if (selectedCount == 1) {
-        playEnabled_ = actions_->hasFindActionWithID(selected.front());
+        playEnabled_ = canReadAction(selected.front());
         caption = playEnabled_ ? VXLocalizedStringWithFormat("Run \"%@\" with \"%@\"",
                                                              actions_->findActionNameWithID(selected.front()),
                                                              client->findSetClientName())
@@ -119,7 +119,7 @@ void VXFindSetRunController::playCurrentSetOrActions()
     pf::Ref<VXFindAction> overriding;
     QString runName;
     if (selected.size() == 1) {
-        if (!actions_->hasFindActionWithID(selected.front()))
+        if (!canReadAction(selected.front()))
             return;
         identifiers = selected;
         // The action as the editor holds it, unsaved changes included.
@@ -205,6 +205,11 @@ std::unique_ptr<VXFindSetProgressDisplay> VXFindSetRunController::takeProgressDi
 {
     progressDisplay();
     return std::move(ownedProgressDisplay_);
+}
+
+bool VXFindSetRunController::canReadAction(const QString& identifier) const
+{
+    return actions_->hasFindActionWithID(identifier) && actions_->findActionWithID(identifier);
 }
 
 void VXFindSetRunController::tellControlsChanged()

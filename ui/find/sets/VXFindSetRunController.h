@@ -97,6 +97,8 @@ private:
     void startRun(VXFindSetWindowClient* client, const QStringList& identifiers, pf::Ref<VXFindAction> overriding,
                   const QString& runName);
     void runEnded(VXFindSetWindowClient* client, bool finished);
+    // Whether the store has the action and its file reads.
+    bool canReadAction(const QString& identifier) const;
     void tellControlsChanged();
 
     VXFindSetRunControllerOwner* owner_;
