@@ -26,10 +26,13 @@ VXFindSetRunController::VXFindSetRunController(VXFindSetRunControllerOwner* owne
 
 VXFindSetRunController::~VXFindSetRunController()
 {
-    // A run still going on must not call back into a controller that is gone.
+    // A run still going on must not call back into a controller that is
+    // gone; it applies nothing, and its document takes edits again.
     if (currentRunContext_) {
         currentRunContext_->dropCallbacks();
         currentRunContext_->abort();
+        if (VXFindSetWindowClient* client = currentRunContext_->frontClient())
+            client->didRunFindSet();
     }
 }
 

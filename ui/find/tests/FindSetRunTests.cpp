@@ -375,7 +375,8 @@ public:
     {
         ++sessions;
         stopped = false;
-        pf::RunLoop::main().runUntil([&] { return stopped; }, 60);
+        if (holdsSessions)
+            pf::RunLoop::main().runUntil([&] { return stopped; }, 60);
     }
     void stopModalSession() override { stopped = true; }
     void findSetRunLogChanged() override
@@ -391,6 +392,7 @@ public:
     std::vector<VXFindSetWindowClient*> documents;
     int sessions = 0;
     bool stopped = true;
+    bool holdsSessions = true;
     std::function<void()> onLogChanged;
 };
 
@@ -565,6 +567,32 @@ TEST_F(FindSetRunControllerTest, PressingTheRunButtonDuringARunStopsIt)
     EXPECT_EQ(essay.text(), longText);
     EXPECT_EQ(essay.didRuns, 1);
     EXPECT_EQ(control.currentRunContext(), nullptr);
+}
+
+// A run control that goes away during a run stops it: nothing is applied
+// and the document takes edits again.
+TEST_F(FindSetRunControllerTest, ARunWhoseControlGoesAwayAppliesNothing)
+{
+    TestDocument essay("Essay", modelWithText("colour--honour"));
+    window_.documents = {&essay};
+    window_.rows = 2;
+    window_.holdsSessions = false;
+    pf::Ref<VXFindSetRunContext> run;
+    {
+        VXFindSetRunController control(&window_, actions_.get(), sets_.get());
+        control.registerClient(&essay);
+        control.adjustControlView();
+        control.playCurrentSetOrActions();
+        run = control.currentRunContext();
+        ASSERT_TRUE(run);
+        EXPECT_TRUE(essay.blocked);
+    }
+    EXPECT_TRUE(run->aborted());
+    EXPECT_FALSE(essay.blocked);
+    EXPECT_EQ(essay.didRuns, 1);
+    pf::RunLoop::main().runUntil([] { return false; }, 0.5);
+    EXPECT_EQ(essay.text(), "colour--honour");
+    EXPECT_EQ(essay.didRuns, 1);
 }
 
 // ---- the window ----
