@@ -286,6 +286,31 @@ TEST_F(FindSetRunContextTest, ActionsThatCannotRunAreSkippedAndARunWithoutReplac
     }
 }
 
+// An expression too complex for the text stops its own action where the
+// search gave up, with what it replaced before; the run goes on with the
+// next action and ends as finished.
+TEST_F(FindSetRunContextTest, AnActionStoppedByTheSearchBudgetKeepsWhatItReplacedAndTheRunGoesOn)
+{
+    const QString runaway(30, QChar('a'));
+    TestDocument document("Notes", modelWithText("ab " + runaway + " x"));
+    // (a*)*b
+    store("FA-runaway", "Runaway",
+          actionWith(expression({VXRegexGroup::groupWithElementsNameDisplayAsNameCapturingNegatedMinRepeatsMaxRepeatsGreedy(
+                                     {VXRegexCharacterSet::characterSetWithString("a", false, 0, 0, true)}, QString(),
+                                     false, true, false, 0, 0, true),
+                                 literal("b")}),
+                     expression({literal("Q")}))
+              .get());
+    store("FA-x", "Ex", actionWith(expression({literal("x")}), expression({literal("y")})).get());
+    auto context = VXFindSetRunContext::create(actions_.get());
+    context->setFindActions({"FA-runaway", "FA-x"});
+    context->setFrontClient(&document);
+    const RunRecord record = run(*context);
+    EXPECT_EQ(record.finished, true);
+    EXPECT_EQ(record.calls, (QStringList{"prefix 0 Runaway", "suffix 0 Runaway 1", "prefix 1 Ex", "suffix 1 Ex 1"}));
+    EXPECT_EQ(document.text(), "Q " + runaway + " y");
+}
+
 // The action being edited runs at every index; the names are still the
 // stored ones, and a name the store lacks is still none.
 TEST_F(FindSetRunContextTest, AnOverridingActionRunsAtEveryIndexUnderTheStoredNames)
