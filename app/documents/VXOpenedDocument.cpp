@@ -268,6 +268,19 @@ void VXOpenedDocument::selectDocumentStartInEveryPane()
         window_->selectDocumentStartInEveryPane();
 }
 
+void VXOpenedDocument::parkSelectionAtTextStartInEveryPane()
+{
+    if (window_)
+        window_->parkSelectionAtTextStartInEveryPane();
+}
+
+void VXOpenedDocument::loadFindActionInFindStrip(const VXFindAction* action, const QString& findActionID,
+                                                 const QString& findSetID)
+{
+    if (window_)
+        window_->loadFindActionInFindStrip(action, findActionID, findSetID);
+}
+
 uint64_t VXOpenedDocument::primaryPaneViewCount()
 {
     const std::vector<VXDocumentAspect*> aspects = window_ ? window_->allAspects() : std::vector<VXDocumentAspect*>();

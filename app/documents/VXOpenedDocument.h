@@ -96,6 +96,9 @@ public:
     VXForwardedEditor* currentEditor() override;
     void flushChanges() override;
     void selectDocumentStartInEveryPane() override;
+    void parkSelectionAtTextStartInEveryPane() override;
+    void loadFindActionInFindStrip(const VXFindAction* action, const QString& findActionID,
+                                   const QString& findSetID) override;
     uint64_t primaryPaneViewCount() override;
     void closePanes() override;
     void fileDidChange() override

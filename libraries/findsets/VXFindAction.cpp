@@ -2,6 +2,7 @@
 
 #include "find/matching/VXMatchOptionDictionaries.h"
 #include "find/xml/VXRegexGroupXMLBuilder.h"
+#include "libraries/stylesets/VXStyleSetManager.h"
 
 #include "foundation/xml/VXXMLDictionaryBuilder.h"
 #include "foundation/xml/VXXMLNSStringBuilder.h"
@@ -116,6 +117,27 @@ pf::Ref<pf::Dictionary> VXFindAction::resolvedFindAttributesWithStyleSetEnvironm
 {
     return resolvedAttributesWithUnresolvedAttributes(fields_.findCharacterOverrides.get(), fields_.findCharacterStyleName,
                                                       QString(), styleSet, environment, true);
+}
+
+namespace {
+
+const VXStyleSet* styleSetNamed(const QString& name, const VXStyleSet* documentStyleSet)
+{
+    if (documentStyleSet && documentStyleSet->name() == name)
+        return documentStyleSet;
+    return VXStyleSetManager::sharedManager()->styleSetWithNameMustReturn(name, true);
+}
+
+} // namespace
+
+const VXStyleSet* VXFindAction::findStyleSet(const VXStyleSet* documentStyleSet) const
+{
+    return styleSetNamed(fields_.findStyleSetName, documentStyleSet);
+}
+
+const VXStyleSet* VXFindAction::replaceStyleSet(const VXStyleSet* documentStyleSet) const
+{
+    return styleSetNamed(fields_.replaceStyleSetName, documentStyleSet);
 }
 
 pf::Ref<pf::Dictionary> VXFindAction::resolvedReplaceAttributesWithStyleSetEnvironmentCreateStyle(

@@ -57,6 +57,12 @@ public:
     bool isEqualToFindAction(const VXFindAction* other) const;
     bool isEqual(const pf::Object* other) const override;
 
+    // The style set the find (or replace) attributes are named in: the one
+    // given when it carries the stored name, else the stored global set of
+    // that name (the default set when there is none).
+    const VXStyleSet* findStyleSet(const VXStyleSet* documentStyleSet) const;
+    const VXStyleSet* replaceStyleSet(const VXStyleSet* documentStyleSet) const;
+
     // The attributes the found text must have, every supported character
     // key present (unset ones as null), for the document search.
     pf::Ref<pf::Dictionary> resolvedFindAttributesWithStyleSetEnvironment(const VXStyleSet* styleSet,

@@ -319,6 +319,14 @@ void VXTarsinDocumentWindow::selectDocumentStartInEveryPane()
         currentAspect_->focus();
 }
 
+void VXTarsinDocumentWindow::parkSelectionAtTextStartInEveryPane()
+{
+    scanAspects([](VXDocumentAspect& aspect) {
+        if (VXMultipartEditor* editor = aspect.multipartEditor())
+            editor->selectDocumentTextRangeScroll(VXDocumentTextRange::plainLocation(0).get(), 0);
+    });
+}
+
 void VXTarsinDocumentWindow::documentTextChangedInEveryPane()
 {
     scanAspects([](VXDocumentAspect& aspect) { aspect.documentTextChanged(); });

@@ -95,6 +95,9 @@ public:
     // part it edits for the start of the main text, scrolls there, and the
     // current pane takes the keyboard.
     void selectDocumentStartInEveryPane();
+    // Before a find-set run: every pane selects the empty range at the start
+    // of the main text; the focus stays where it is.
+    void parkSelectionAtTextStartInEveryPane();
     void documentTextChangedInEveryPane();
     void didLoadDocumentDictionaryInEveryPane();
     void resetMarkedTextInEveryPane();
@@ -171,6 +174,8 @@ public:
     void findNext() { findStrip_->findNext(true); }
     void findPrevious() { findStrip_->findNext(false); }
     void useSelectionForFind() { findStrip_->loadFindExpressionFromSelection(); }
+    // The find strip shown expanded with a stored action in it.
+    void loadFindActionInFindStrip(const VXFindAction* action, const QString& findActionID, const QString& findSetID);
     void performFindCommand(VXFindCommand command);
     // Find Next and Find Previous need a search.
     bool validateFindCommand(VXFindCommand command) const;

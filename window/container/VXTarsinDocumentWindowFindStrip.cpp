@@ -39,6 +39,14 @@ void VXTarsinDocumentWindow::showFindPanel()
     findStrip_->focusOnFindField(true);
 }
 
+void VXTarsinDocumentWindow::loadFindActionInFindStrip(const VXFindAction* action, const QString& findActionID,
+                                                       const QString& findSetID)
+{
+    split_->setFindStripVisible(true);
+    findStrip_->setExpanded(true);
+    findStrip_->loadFindActionFindActionIDFindSetID(action, findActionID, findSetID);
+}
+
 void VXTarsinDocumentWindow::performFindCommand(VXFindCommand command)
 {
     switch (command) {

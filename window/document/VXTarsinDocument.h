@@ -16,6 +16,7 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
+#include "ui/find/sets/VXFindSetWindowClient.h"
 #include "editing/text/typing/VXTextEditorOwner.h"
 #include "foundation/undo/VXIdleBeatManager.h"
 #include "model/structures/spelling/VXSpellChecker.h"
@@ -90,7 +91,10 @@ struct VXDocumentCommandValidation {
     QString title;
 };
 
-class VXTarsinDocument : public pf::Object, public VXTarsinDocumentModelOwner, public VXIdleBeatManagerClient {
+class VXTarsinDocument : public pf::Object,
+                         public VXTarsinDocumentModelOwner,
+                         public VXIdleBeatManagerClient,
+                         public VXFindSetWindowClient {
 public:
     // How the change count moves (a completed save clears it).
     // kChangeAutosaved: the file holds the document as it stands, written by
@@ -111,7 +115,17 @@ public:
     // lives until the document goes.
     void close();
 
-    VXTarsinDocumentModel* documentModel() const { return documentModel_.get(); }
+    VXTarsinDocumentModel* documentModel() const override { return documentModel_.get(); }
+
+    // ---- find-set runs (VXTarsinDocumentFindSets.cpp) ----
+    QString findSetClientName() const override { return displayName(); }
+    // The panes' selections go to the start of the text, the model's
+    // triggers stay off and editing is blocked until didRunFindSet.
+    void willRunFindSet() override;
+    void didRunFindSet() override;
+    void loadFindActionFindActionIDFindSetID(const VXFindAction* action, const QString& findActionID,
+                                             const QString& findSetID) override;
+    void bringToFront() override;
 
     // ---- the window ----
     void setWindowSide(VXTarsinDocumentWindowSide* side) { windowSide_ = side; }

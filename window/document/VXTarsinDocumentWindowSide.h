@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class VXAtomicElementLengthChangeNotificationClient;
+class VXFindAction;
 class VXElementLengthChangeNotificationClient;
 class VXPlatformUndoManager;
 
@@ -46,6 +47,14 @@ public:
     // Before a revert: every pane selects the start of the document, scrolls
     // to it and takes the focus.
     virtual void selectDocumentStartInEveryPane() = 0;
+    // Before a find-set run: every pane selects the empty range at the start
+    // of the text, without taking the focus.
+    virtual void parkSelectionAtTextStartInEveryPane() {}
+    // Shows the find strip expanded with the action in it.
+    virtual void loadFindActionInFindStrip(const VXFindAction*, const QString& /*findActionID*/,
+                                           const QString& /*findSetID*/)
+    {
+    }
     // The current pane joins or leaves the shared panels' front client.
     virtual void registerCurrentPaneWithManagers() {}
     virtual void resignCurrentPaneFromManagers() {}

@@ -95,9 +95,11 @@ struct FakeWindowSide : VXTarsinDocumentWindowSide {
     VXForwardedEditor* currentEditor() override { return editor; }
     void flushChanges() override { ++flushes; }
     void selectDocumentStartInEveryPane() override {}
+    void parkSelectionAtTextStartInEveryPane() override { ++parkings; }
     uint64_t primaryPaneViewCount() override { return 0; }
     VXForwardedEditor* editor = nullptr;
     int flushes = 0;
+    int parkings = 0;
 };
 
 TEST_F(DocumentClassTest, CommandsTheDocumentDoesNotTakeGoToTheFocusedEditor)
@@ -123,6 +125,28 @@ TEST_F(DocumentClassTest, CommandsTheDocumentDoesNotTakeGoToTheFocusedEditor)
     document->saveDocument();
     EXPECT_EQ(side.flushes, 1);
     VXTarsinDocument::setSavePathChooser(nullptr);
+    document->setWindowSide(nullptr);
+    document->close();
+}
+
+// A find-set run works on a copy of the text: meanwhile the panes' carets
+// wait at the start, nothing flows and no edit is taken.
+TEST_F(DocumentClassTest, AFindSetRunHoldsTheDocumentStillUntilItEnds)
+{
+    pf::Ref<VXTarsinDocument> document = VXTarsinDocument::create();
+    FakeWindowSide side;
+    document->setWindowSide(&side);
+    VXFindSetWindowClient& client = *document;
+    EXPECT_EQ(client.findSetClientName(), "Untitled");
+    EXPECT_EQ(client.documentModel(), document->documentModel());
+    const int64_t triggers = document->documentModel()->triggerNestingLevel();
+    client.willRunFindSet();
+    EXPECT_EQ(side.parkings, 1);
+    EXPECT_FALSE(document->editingEnabled());
+    EXPECT_EQ(document->documentModel()->triggerNestingLevel(), triggers + 1);
+    client.didRunFindSet();
+    EXPECT_TRUE(document->editingEnabled());
+    EXPECT_EQ(document->documentModel()->triggerNestingLevel(), triggers);
     document->setWindowSide(nullptr);
     document->close();
 }

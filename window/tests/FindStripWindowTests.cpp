@@ -10,6 +10,7 @@
 #include "ui/find/strip/VXFindStripController.h"
 
 #include "document/package/VXDocumentPackage.h"
+#include "libraries/findsets/VXFindAction.h"
 #include "libraries/findsets/VXFindActionManager.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "platform/testing/TestSupport.h"
@@ -134,6 +135,42 @@ TEST_F(FindStripWindow, UseSelectionForFindTakesTheSelectedText)
     fixture.window().performFindCommand(VXFindCommand::UseSelectionForFind);
     EXPECT_EQ(fixture.window().findStrip()->findRegex()->plainTextRepresentation(true), "beta");
     EXPECT_EQ(findBoard_.stringForType(pf::ui::PasteboardTypeString), "beta");
+}
+
+// What the find-set window asks of the document: an action shown in the
+// expanded strip, and before a run the carets at the start of the text
+// while the keyboard stays where it was and no edit is taken.
+TEST_F(FindStripWindow, TheFindSetWindowLoadsActionsIntoTheStripAndParksTheCaretsForARun)
+{
+    pf::Ref<VXTarsinDocument> document = openText(QStringLiteral("alpha beta gamma"));
+    ASSERT_TRUE(document);
+    doctest::PaneWindowFixture fixture(document);
+    VXDocumentAspect& pane = fixture.pane(0);
+    VXFindSetWindowClient& client = *document;
+
+    VXFindAction::Fields fields;
+    fields.findExpression = VXRegexGroup::groupWithLiteralString(QStringLiteral("beta"));
+    fields.replaceExpression = VXRegexGroup::groupWithLiteralString(QStringLiteral("delta"));
+    client.loadFindActionFindActionIDFindSetID(VXFindAction::initWithFields(std::move(fields)).get(), "FA-beta",
+                                               "FS-greek");
+    uitest::settle();
+    VXFindStripController* strip = fixture.window().findStrip();
+    EXPECT_TRUE(fixture.window().documentSplit()->findStripVisible());
+    EXPECT_EQ(strip->mode(), VXFindStripController::ModeExpanded);
+    EXPECT_EQ(strip->findRegex()->plainTextRepresentation(true), "beta");
+    EXPECT_EQ(strip->replaceRegex()->plainTextRepresentation(true), "delta");
+    EXPECT_EQ(strip->findActionID(), "FA-beta");
+    EXPECT_EQ(strip->findSetID(), "FS-greek");
+
+    ASSERT_TRUE(pane.multipartEditor()->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::plainRange(pf::makeRange(6, 4)).get(), 0));
+    const bool focusedBefore = pane.documentIsFocused();
+    client.willRunFindSet();
+    EXPECT_EQ(pane.multipartEditor()->currentMainDocumentRange(), pf::makeRange(0, 0));
+    EXPECT_EQ(pane.documentIsFocused(), focusedBefore);
+    EXPECT_FALSE(document->editingEnabled());
+    client.didRunFindSet();
+    EXPECT_TRUE(document->editingEnabled());
 }
 
 } // namespace

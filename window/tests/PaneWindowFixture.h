@@ -45,6 +45,12 @@ public:
     VXForwardedEditor* currentEditor() override { return window_->currentAspect(); }
     void flushChanges() override { window_->flushChangesInEveryPane(); }
     void selectDocumentStartInEveryPane() override { window_->selectDocumentStartInEveryPane(); }
+    void parkSelectionAtTextStartInEveryPane() override { window_->parkSelectionAtTextStartInEveryPane(); }
+    void loadFindActionInFindStrip(const VXFindAction* action, const QString& findActionID,
+                                   const QString& findSetID) override
+    {
+        window_->loadFindActionInFindStrip(action, findActionID, findSetID);
+    }
     uint64_t primaryPaneViewCount() override { return pane(0).documentView()->pageCount(); }
     // The document flows before the window exists.
     void textWasRenderedInEveryPane() override

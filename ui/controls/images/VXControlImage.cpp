@@ -161,6 +161,24 @@ void drawDelete(pf::GraphicsContext& c, const pf::Rect& r, double level)
     c.strokeLineSegment({r.origin.x + 2, pf::maxY(r) - 2}, {pf::maxX(r) - 2, r.origin.y + 2});
 }
 
+// The find-set window's run button: a triangle pointing ahead to start, a
+// square to stop.
+void drawRunSymbol(pf::GraphicsContext& c, const pf::Rect& r, bool stop, double level)
+{
+    setGray(c, level);
+    const pf::Rect inner = pf::insetRect(r, 4, 4);
+    if (stop) {
+        c.fillRect(pf::insetRect(inner, 1, 1));
+        return;
+    }
+    c.beginPath();
+    c.moveTo({inner.origin.x + 1, inner.origin.y});
+    c.lineTo({pf::maxX(inner), pf::midY(inner)});
+    c.lineTo({inner.origin.x + 1, pf::maxY(inner)});
+    c.closePath();
+    c.fillPath();
+}
+
 // The page inspector's tabs: a page outline whose marked band tells the
 // kind of page. The first page is marked across its top, an odd (right-hand)
 // page down its right edge, an even page down its left; all pages are two
@@ -396,6 +414,13 @@ const Registry& registry()
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawOk(c, rect, level); });
             add(r, "icon_11_delete" + suffix, {11, 11},
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawDelete(c, rect, level); });
+            add(r, "find_set_log_success" + suffix, {11, 11},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawOk(c, rect, level); });
+            add(r, "find_set_log_failure" + suffix, {11, 11},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawDelete(c, rect, level); });
+            for (bool stop : {false, true})
+                add(r, QString(stop ? "find_set_toolbar_stop" : "find_set_toolbar_play") + suffix, {24, 24},
+                    [level, stop](pf::GraphicsContext& c, const pf::Rect& rect) { drawRunSymbol(c, rect, stop, level); });
             for (int side : {24, 32})
                 add(r, QString("toolbar_square_%1").arg(side) + suffix, {double(side), double(side)},
                     [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawToolbarSquare(c, rect, level); });
