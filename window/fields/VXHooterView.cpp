@@ -4,7 +4,9 @@
 
 #include "window/fields/VXHooterView.h"
 
+#include "window/controls/VXValuePopupBox.h"
 #include "window/fields/VXHooterViewAccessibility.h"
+#include "window/fields/VXHooterViewTrackerFeedback.h"
 #include "window/pages/VXPageEditorView.h"
 
 #include "document/setup/VXTarsinDocumentInfo.h"
@@ -54,6 +56,7 @@ VXHooterView::VXHooterView(const pf::Rect& frame) : pf::ui::View(frame)
 VXHooterView::~VXHooterView()
 {
     cancelFollowingHyperlink();
+    killValuePopupBox();
     for (pf::NotificationCenter::Token token : observers_)
         pf::NotificationCenter::defaultCenter().removeObserver(token);
     if (editor_->isWorking())

@@ -42,6 +42,7 @@ void VXHooterView::runPendingReactions()
     if (statusAdjustPending_) {
         statusAdjustPending_ = false;
         hooterViewAdjustUI();
+        adjustObjectOverlay();
     }
     if (changeNotificationPending_) {
         changeNotificationPending_ = false;
