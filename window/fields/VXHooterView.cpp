@@ -6,6 +6,7 @@
 
 #include "window/controls/VXValuePopupBox.h"
 #include "window/fields/VXHooterViewAccessibility.h"
+#include "window/fields/VXHooterViewObjectEditing.h"
 #include "window/fields/VXHooterViewTrackerFeedback.h"
 #include "window/pages/VXPageEditorView.h"
 

@@ -44,7 +44,9 @@
 class VXCharacterFont;
 class VXHyperlink;
 class VXInsertDateSheet;
+class VXHooterViewObjectEditing;
 class VXHooterViewTrackerFeedback;
+class VXInlineElementEditor;
 class VXObjectEditor;
 class VXValuePopupBox;
 class VXPasteboard;
@@ -323,9 +325,10 @@ public:
     void unblockObjectOverlay();
     pf::ui::View* objectOverlayView() const { return objectOverlayView_; }
     const pf::Array* objectOverlayActions() const { return objectOverlayActions_.get(); }
-    // The editor of the object edited as a whole. None in a plain field,
-    // whose editor holds an inline object as a character of its text.
-    virtual VXObjectEditor* currentObjectEditor() { return nullptr; }
+    // The editor of the object edited as a whole: the picture or text box
+    // the selection covers exactly (VXHooterViewObjectEditing), else none.
+    virtual VXObjectEditor* currentObjectEditor();
+    VXInlineElementEditor* selectedInlineObjectEditor();
 
     // ---- trackers and the value box (VXHooterViewTrackerFeedback.cpp) ----
     // What a tracker following a drag in the field reports to: its value in
@@ -488,6 +491,9 @@ private:
     int64_t objectOverlayBlockLevel_ = 0;
     std::unique_ptr<VXValuePopupBox> valuePopupBox_;
     std::unique_ptr<VXHooterViewTrackerFeedback> trackerFeedback_;
+    std::unique_ptr<VXHooterViewObjectEditing> objectEditing_;
+    VXHooterViewObjectEditing& objectEditing();
+    bool selectInlineObjectAtPoint(const pf::ui::MouseEvent& event);
     pf::Ref<VXUndoManager> undoManager_;
     pf::Ref<VXHooterViewStrikeBox> strikeBox_;
     pf::Ref<VXString> text_;

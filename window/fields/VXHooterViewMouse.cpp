@@ -6,11 +6,14 @@
 
 #include "window/fields/VXHooterView.h"
 
+#include "window/fields/VXHooterViewObjectEditing.h"
 #include "window/views/VXMouseWaiting.h"
 
 #include "editing/text/selection/VXSelection.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/objects/VXHyperlink.h"
+#include "model/text/locations/VXTextLocation.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/ui/Timer.h"
 #include "pf/ui/TrackingLoop.h"
@@ -42,10 +45,32 @@ void VXHooterView::mouseDown(const pf::ui::MouseEvent& event)
         return;
     ensureEditorWorks();
     resetMarkedText();
+    // A press on a handle of the selected picture resizes it; a click on a
+    // picture selects it as a whole.
+    if (objectEditing().handlePress(event) || selectInlineObjectAtPoint(event))
+        return;
     const VXCharacterEdge edge = characterEdgeAtPoint(event.location);
     if (handleHyperlinkClick(event, edge))
         return;
     handleTextClick(event, edge);
+}
+
+bool VXHooterView::selectInlineObjectAtPoint(const pf::ui::MouseEvent& event)
+{
+    if (event.clickCount != 1 || (event.modifiers & pf::ui::ModifierShift))
+        return false;
+    VXTableHitTestResult table{};
+    pf::Object* deepest = nullptr;
+    const VXTextLocation hit =
+        strikeBox_->deepHitTestContainerTableHitTestResultMostDeepContainer(event.location, &table, &deepest).location;
+    if (VXTextLocationNotFound(hit) || hit.inTableCell
+        || (hit.inlineLocationType != kILT_InlineElement && hit.inlineLocationType != kILT_WrappableInline))
+        return false;
+    disableTriggers();
+    editor_->setSelectedRange(pf::makeRange(hit.rootOffset, 1));
+    triggerStatusAdjust();
+    enableTriggers();
+    return true;
 }
 
 void VXHooterView::handleTextClick(const pf::ui::MouseEvent& event, VXCharacterEdge edge)

@@ -5,6 +5,7 @@
 
 #include "window/fields/VXHooterView.h"
 
+#include "window/fields/VXHooterViewObjectEditing.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
 
 #include "editing/objects/graphics/VXGraphicObjectEditor.h"
@@ -27,6 +28,17 @@ constexpr double kOverlayCornerRadius = 5;
 constexpr double kOverlayDistanceBelowObject = 20;
 
 } // namespace
+
+VXHooterViewObjectEditing& VXHooterView::objectEditing()
+{
+    if (!objectEditing_)
+        objectEditing_ = std::make_unique<VXHooterViewObjectEditing>(*this);
+    return *objectEditing_;
+}
+
+VXInlineElementEditor* VXHooterView::selectedInlineObjectEditor() { return objectEditing().selectedObjectEditor(); }
+
+VXObjectEditor* VXHooterView::currentObjectEditor() { return selectedInlineObjectEditor(); }
 
 void VXHooterView::adjustObjectOverlay()
 {

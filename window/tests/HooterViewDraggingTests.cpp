@@ -11,7 +11,11 @@
 #include "window/controls/VXValuePopupBox.h"
 #include "window/views/VXDropSpotRules.h"
 
+#include "editing/objects/editors/VXInlineElementEditor.h"
 #include "editing/objects/graphics/VXGraphicObjectEditor.h"
+#include "editing/objects/graphics/VXGraphicObjectRectPart.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/objects/VXGraphicObject.h"
 #include "model/structures/shared/VXContextualActionItem.h"
 
 #include "pf/Array.h"
@@ -335,6 +339,69 @@ TEST(HooterViewOverlay, TwoActionsMakeABarCentredUnderTheObjectThatGoesWhileBloc
     field->object = nullptr;
     field->adjustObjectOverlay();
     EXPECT_FALSE(field->objectOverlayView()) << "no object edited, no bar";
+}
+
+TEST(HooterViewOverlay, AClickedPictureShowsTheBarAndItsHandleResizesItAsOneStepOfUndo)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("dot.png"));
+    QImage picture(40, 30, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(path));
+    DragFieldWindow w(QStringLiteral("ab"), 300);
+    VXHooterView& field = *w.field;
+    field.editor()->setSelectedRange(pf::makeRange(1, 0));
+    ASSERT_TRUE(field.insertImageAtURL(path));
+    field.editor()->setSelectedRange(pf::makeRange(0, 0));
+    field.getUndoManager()->closeAllOpenGroups();
+    uitest::settle();
+    auto pictureSize = [&] {
+        auto* object = pf::as<VXGraphicObject>(field.text()->attributedString()->attributeAtIndex(kInlineElementObjectKey, 1, nullptr));
+        return object ? object->frameSize() : pf::ZeroSize;
+    };
+    const pf::Size before = pictureSize();
+    ASSERT_GT(before.width, 0);
+    EXPECT_FALSE(field.objectOverlayView()) << "the caret selects no object";
+
+    // A click on the picture selects it as a whole: the bar comes under it.
+    const pf::Rect shown = w.characterRect(1);
+    QWidget* widget = field.nativeWidget();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
+                      w.widgetPoint(pf::makePoint(pf::midX(shown), shown.origin.y + shown.size.height / 2)));
+    uitest::settle(0.05);
+    EXPECT_EQ(field.selectedRange(), pf::makeRange(1, 1));
+    VXInlineElementEditor* editor = field.selectedInlineObjectEditor();
+    ASSERT_TRUE(editor);
+    pf::Rect frame{};
+    ASSERT_TRUE(editor->getObjectFrameAndView(&frame));
+    pf::ui::View* bar = field.objectOverlayView();
+    ASSERT_TRUE(bar);
+    EXPECT_NEAR(pf::midX(bar->frame()), pf::midX(frame), 0.5);
+    EXPECT_NEAR(pf::midY(bar->frame()), frame.origin.y - 20, 0.5);
+
+    // The bottom right handle dragged 20 points right and 10 down: the bar
+    // is gone while the button is down.
+    const pf::Point handle = VXRectPartPoint(VXGraphicObjectRectPartBottomRight, frame);
+    const QPoint from = w.widgetPoint(handle);
+    bool hiddenWhileDragged = false;
+    QTimer::singleShot(40, widget, [&, widget, from] { QTest::mouseMove(widget, from + QPoint(10, 5)); });
+    QTimer::singleShot(80, widget, [&, widget, from] {
+        QTest::mouseMove(widget, from + QPoint(20, 10));
+        hiddenWhileDragged = !field.objectOverlayView();
+    });
+    QTimer::singleShot(120, widget, [widget, from] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, from + QPoint(20, 10)); });
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    uitest::settle(0.1);
+    EXPECT_TRUE(hiddenWhileDragged);
+    const pf::Size after = pictureSize();
+    EXPECT_GT(after.width, before.width + 5);
+    EXPECT_EQ(field.selectedRange(), pf::makeRange(1, 1)) << "the picture stays selected";
+    EXPECT_TRUE(field.objectOverlayView()) << "the bar is back";
+
+    field.getUndoManager()->closeAllOpenGroups();
+    field.undo();
+    EXPECT_EQ(pictureSize().width, before.width) << "one undo takes the whole drag back";
+    EXPECT_EQ(pictureSize().height, before.height);
 }
 
 // ---- trackers
