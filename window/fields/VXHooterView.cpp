@@ -12,6 +12,7 @@
 
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+#include "foundation/logging/VXLog.h"
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/fonts/VXCharacterFont.h"
@@ -149,6 +150,11 @@ void VXHooterView::setExtraDrawingHandler(VXExtraDrawingHandler* handler)
 
 void VXHooterView::removeExtraDrwingHandler(VXExtraDrawingHandler* handler)
 {
-    std::erase(extraDrawingHandlers_, handler);
+    const auto found = std::find(extraDrawingHandlers_.begin(), extraDrawingHandlers_.end(), handler);
+    if (found == extraDrawingHandlers_.end()) {
+        VXLog_imp(1, "removeExtraDrwingHandle: handler didn't register");
+        return;
+    }
+    extraDrawingHandlers_.erase(found);
     setNeedsDisplay();
 }

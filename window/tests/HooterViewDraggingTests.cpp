@@ -256,6 +256,33 @@ TEST(HooterViewDrop, TheDropSpotIsDrawnAsALineOfTheTextsHeightUntilTheDragLeaves
     EXPECT_EQ(pixels(), before) << "gone with the drag";
 }
 
+// ---- drawing over the text
+
+TEST(HooterViewExtraDrawing, HandlersDrawOverTheTextInTheirOrderAndAnUnknownOneIsNotRemoved)
+{
+    DragFieldWindow w(QStringLiteral("abc"));
+    VXHooterView& field = *w.field;
+    std::vector<int> drawn;
+    struct Handler : VXExtraDrawingHandler {
+        Handler(std::vector<int>& log, int id) : log_(log), id_(id) {}
+        void extraDrawingHandlerDrawInContextDarkMode(pf::GraphicsContext*, bool) override { log_.push_back(id_); }
+        std::vector<int>& log_;
+        int id_;
+    } first(drawn, 1), second(drawn, 2), stranger(drawn, 3);
+    field.setExtraDrawingHandler(&first);
+    field.setExtraDrawingHandler(&second);
+    field.setExtraDrawingHandler(&first);   // once only
+    field.drawIntoImage(1);
+    EXPECT_EQ(drawn, (std::vector<int>{1, 2}));
+
+    drawn.clear();
+    field.removeExtraDrwingHandler(&stranger);   // only logged
+    field.removeExtraDrwingHandler(&first);
+    field.drawIntoImage(1);
+    EXPECT_EQ(drawn, (std::vector<int>{2}));
+    field.removeExtraDrwingHandler(&second);
+}
+
 // ---- the object overlay
 
 namespace {
