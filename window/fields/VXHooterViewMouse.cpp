@@ -66,6 +66,14 @@ bool VXHooterView::selectInlineObjectAtPoint(const pf::ui::MouseEvent& event)
     if (VXTextLocationNotFound(hit) || hit.inTableCell
         || (hit.inlineLocationType != kILT_InlineElement && hit.inlineLocationType != kILT_WrappableInline))
         return false;
+    // A press on the picture already selected may drag it out; a click
+    // leaves it selected.
+    if (editor_->selectedRange() == pf::makeRange(hit.rootOffset, 1)) {
+        bool mouseWentUp = false;
+        if (!VXWaitMouseMovedMouseWentUp(*this, event, &mouseWentUp))
+            dragSelectedText(event);
+        return true;
+    }
     disableTriggers();
     editor_->setSelectedRange(pf::makeRange(hit.rootOffset, 1));
     triggerStatusAdjust();

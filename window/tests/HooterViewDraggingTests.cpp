@@ -45,11 +45,12 @@ QString draggedPlainOf(const VXHooterView& field)
 
 // A field of its own window, shown, holding the text.
 struct DragFieldWindow {
-    explicit DragFieldWindow(const QString& text, double width = 300)
-        : window(pf::makeRect(100, 100, width, 60), pf::ui::Window::Titled)
+    explicit DragFieldWindow(const QString& text, double width = 300, double height = 60)
+        : height(height), window(pf::makeRect(100, 100, width, height), pf::ui::Window::Titled)
     {
         uitest::application();
-        field = static_cast<VXHooterView*>(window.setContentView(std::make_unique<VXHooterView>(pf::makeRect(0, 0, width, 60))));
+        field = static_cast<VXHooterView*>(
+            window.setContentView(std::make_unique<VXHooterView>(pf::makeRect(0, 0, width, height))));
         field->setUsesFixedFrame(true);
         field->setOwner(&owner);
         pf::Ref<pf::Dictionary> attributes(field->text()->attributedString()->attributesAtIndex(0, nullptr));
@@ -70,7 +71,7 @@ struct DragFieldWindow {
         const pf::Rect r = characterRect(offset);
         return pf::makePoint(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
     }
-    QPoint widgetPoint(pf::Point p) const { return QPoint(int(p.x), int(60 - p.y)); }
+    QPoint widgetPoint(pf::Point p) const { return QPoint(int(p.x), int(height - p.y)); }
     // A press inside the selection that moves: the field's own drag starts
     // (its startDrag runs inside the press).
     void dragFromSelection(uint64_t offset, Qt::KeyboardModifiers held)
@@ -89,6 +90,7 @@ struct DragFieldWindow {
         VXMarginRulerView* ruler = nullptr;
         VXMarginRulerView* marginRulerForHooterView(VXHooterView&) override { return ruler; }
     } owner;
+    double height;
     pf::ui::Window window;
     VXHooterView* field = nullptr;
 };
@@ -372,10 +374,11 @@ TEST(HooterViewOverlay, AClickedPictureShowsTheBarAndItsHandleResizesItAsOneStep
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("dot.png"));
-    QImage picture(40, 30, QImage::Format_ARGB32);
+    // Larger than its handles' reach: its middle is no handle.
+    QImage picture(80, 50, QImage::Format_ARGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(path));
-    DragFieldWindow w(QStringLiteral("ab"), 300);
+    DragFieldWindow w(QStringLiteral("ab"), 300, 100);
     VXHooterView& field = *w.field;
     field.editor()->setSelectedRange(pf::makeRange(1, 0));
     ASSERT_TRUE(field.insertImageAtURL(path));
@@ -429,6 +432,24 @@ TEST(HooterViewOverlay, AClickedPictureShowsTheBarAndItsHandleResizesItAsOneStep
     field.undo();
     EXPECT_EQ(pictureSize().width, before.width) << "one undo takes the whole drag back";
     EXPECT_EQ(pictureSize().height, before.height);
+
+    // Pressed again and moved, the selected picture is dragged as the
+    // selection is: dropped before "a", it moves there.
+    uitest::settle(0.6);
+    field.editor()->setSelectedRange(pf::makeRange(1, 1));
+    const QChar object = field.text()->attributedString()->string().at(1);
+    const pf::Rect a = w.characterRect(0);
+    field.startDrag = [&](const pf::ui::Pasteboard& contents) {
+        const pf::Point front = pf::makePoint(a.origin.x + 0.5, a.origin.y + a.size.height / 2);
+        EXPECT_EQ(field.draggingEntered(contents, front), pf::ui::DragOperation::Move);
+        EXPECT_TRUE(field.performDragOperation(contents, front));
+    };
+    const QPoint on = w.widgetPoint(pf::makePoint(pf::midX(shown), shown.origin.y + shown.size.height / 2));
+    QTimer::singleShot(40, widget, [widget, on] { QTest::mouseMove(widget, on + QPoint(8, 0)); });
+    QTimer::singleShot(80, widget, [widget, on] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, on + QPoint(8, 0)); });
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, on);
+    uitest::settle(0.1);
+    EXPECT_EQ(draggedPlainOf(field), QString(object) + QStringLiteral("ab"));
 }
 
 // ---- trackers
