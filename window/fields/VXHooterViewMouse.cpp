@@ -2,7 +2,8 @@
 // clicks take a word and a paragraph, Shift extends), a drag selects, a
 // press inside the selection that moves drags the selected text out, a
 // click on a link follows it through the window's link policy after a
-// pause a second click cancels.
+// pause a second click cancels; a click on a picture selects it as a
+// whole, and a press on a handle of the selected one resizes it.
 
 #include "window/fields/VXHooterView.h"
 
