@@ -209,6 +209,31 @@ TEST(HooterViewDrop, ADroppedPictureGoesInAsAnObjectButNothingIsDroppedOntoOne)
     EXPECT_EQ(field.draggingEntered(text, w.pointInText(0)), pf::ui::DragOperation::Copy) << "beside it";
 }
 
+TEST(HooterViewDrop, IntoATextBoxTextIsTakenButAPictureIsNot)
+{
+    DragFieldWindow w(QStringLiteral("ab"), 300, 160);
+    VXHooterView& field = *w.field;
+    field.editor()->setSelectedRange(pf::makeRange(1, 0));
+    field.tarsinInsertTextBox();
+    field.editor()->setSelectedRange(pf::makeRange(0, 0));
+    uitest::settle();
+    // The box stands on the line from its top down, 200 by 120 points:
+    // its middle, away from its edges.
+    const pf::Rect line = w.characterRect(1);
+    const pf::Point inside = pf::makePoint(line.origin.x + VXHooterView::NewTextBoxWidth / 2,
+                                           line.origin.y + line.size.height - VXHooterView::NewTextBoxHeight / 2);
+    pf::ui::MemoryPasteboard picture;
+    picture.setDataForType(pngBytes(), pf::ui::PasteboardTypePNG);
+    EXPECT_EQ(field.draggingEntered(picture, inside), pf::ui::DragOperation::None);
+    EXPECT_FALSE(field.dropSpot());
+    field.draggingExited();
+    pf::ui::MemoryPasteboard text;
+    text.setStringForType(QStringLiteral("XY"), pf::ui::PasteboardTypeString);
+    EXPECT_EQ(field.draggingEntered(text, inside), pf::ui::DragOperation::Copy);
+    EXPECT_TRUE(field.dropSpot());
+    field.draggingExited();
+}
+
 // ---- the drop spot, as drawn
 
 TEST(HooterViewDrop, TheDropSpotIsDrawnAsALineOfTheTextsHeightUntilTheDragLeaves)
