@@ -9,7 +9,9 @@ and Escape leave the document as it was. Opened again, English typed with
 xdotool and Hebrew typed by its key codes on the "il" layout, then Save
 clicked and Control+S: the package's first-page header holds the words,
 the odd and even headers none of them, and tarsin-preview's PDF shows them
-on the first page only.
+on the first page only. A word selected in the dialog and dragged with
+xdotool past the end of its text moves there; dragged again and taken back
+by Control+Z, the header stays as the first drag left it.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder and tarsin-preview.
@@ -22,6 +24,8 @@ import tempfile
 import time
 import types
 import unittest
+
+from PIL import ImageChops
 
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -141,6 +145,106 @@ class HeaderDialogTest(unittest.TestCase):
             self.assertIn(kind, found, f"page {page}")
             for word in (ENGLISH, HEBREW):
                 self.assertFalse(headers.has_word(found, word), f"{word} on page {page}")
+
+    def changed_box(self, before, after, within):
+        """The bounding box (left, top, right, bottom) on the screen of what
+        differs between two screenshots inside a box (x, y, w, h)."""
+        x, y, w, h = within
+        changed = ImageChops.difference(before.crop((x, y, x + w, y + h)), after.crop((x, y, x + w, y + h)))
+        box = changed.convert("L").point(lambda v: 255 if v > 24 else 0).getbbox()
+        self.assertIsNotNone(box, "nothing changed in the dialog")
+        return (x + box[0], y + box[1], x + box[2], y + box[3])
+
+    def drag_first_word_past_the_end(self, dialog, origin, size):
+        """Selects the header's first word with the keys, then drags it from
+        inside the selection to past the text's end, as a person does."""
+        def key(name):
+            window.xdotool("key", "--window", dialog, "--clearmodifiers", name)
+            time.sleep(0.3)
+        within = (origin[0], origin[1], size[0], size[1] - 60)
+        window.xdotool("windowfocus", "--sync", dialog)
+        key("ctrl+End")
+        shown = window.screenshot()
+        # Where the text stands: what goes when it is deleted (and comes
+        # back with the undo).
+        key("shift+Home")
+        key("Delete")
+        empty = window.screenshot()
+        left, top, right, bottom = self.changed_box(shown, empty, within)
+        key("ctrl+z")
+
+        def dark(image, x, y):
+            return sum(image.getpixel((x, y))) < 300
+        # The text's ink: dark before the delete and not after, in the rows
+        # above the line that marks the header's height (which moves up
+        # with the text). The first word ends at the first gap of a space's
+        # width, the text at the first far wider one.
+        rows = [y for y in range(top, bottom)
+                if sum(dark(shown, x, y) for x in range(left, right)) < (right - left) // 2]
+        rows = [y for y in rows if y < min(set(range(top, bottom)) - set(rows), default=bottom)]
+        inked = [any(dark(shown, x, y) and not dark(empty, x, y) for y in rows) for x in range(left, right)]
+
+        def gap_after(width):
+            return next(left + i for i in range(1, len(inked)) if not any(inked[i:i + width]))
+        word_right, right = gap_after(3), gap_after(20)
+        key("ctrl+Home")
+        key("ctrl+shift+Right")
+        middle = (rows[0] + rows[-1]) // 2
+        start = (left + (word_right - left) // 2, middle)
+        end = (right + 12, middle)
+        window.xdotool("mousemove", str(start[0]), str(start[1]))
+        time.sleep(0.2)
+        window.xdotool("mousedown", "1")
+        for k in range(1, 11):
+            window.xdotool("mousemove", str(start[0] + (end[0] - start[0]) * k // 10), str(middle))
+            time.sleep(0.05)
+        time.sleep(0.4)
+        # The target answers for the place the pointer rests at.
+        window.xdotool("mousemove_relative", "--", "1", "0")
+        time.sleep(0.3)
+        window.xdotool("mouseup", "1")
+        time.sleep(0.6)
+
+        def ink(image):
+            """The text's dark pixels (the blue caret is not dark)."""
+            return {(x, y) for y in rows for x in range(left, end[0] + 40) if dark(image, x, y)}
+        return ink, ink(shown)
+
+    def save_dialog(self, run, dialog, origin, size):
+        window.xdotool("mousemove", str(origin[0] + size[0] - 20 - 45), str(origin[1] + size[1] - 16 - 12))
+        time.sleep(0.2)
+        window.xdotool("click", "1")
+        self.assertTrue(gone(run, dialog), "Save left the dialog open")
+        time.sleep(0.8)
+        window.save_by_key(run, self.document)
+        time.sleep(0.5)
+        return headers.saved_headers(self.document)
+
+    def test_a_word_dragged_in_the_dialog_moves_and_control_z_takes_the_move_back(self):
+        headers.set_layout("us")
+        run = self.run_ = window.Tarsin(self.document, os.path.join(self.dir, "home"))
+        run.key("ctrl+Home")
+
+        dialog, origin, size = self.open_dialog()
+        self.drag_first_word_past_the_end(dialog, origin, size)
+        saved = self.save_dialog(run, dialog, origin, size)
+        moved = saved["first"]
+        # Control+Shift+Right took the word without its space.
+        self.assertEqual(moved, " page headerFirst")
+        self.assertEqual(saved["odd"], headers.HEADERS["odd"])
+
+        dialog, origin, size = self.open_dialog()
+        ink, before = self.drag_first_word_past_the_end(dialog, origin, size)
+        # The words stand elsewhere; a few edge pixels may differ where the
+        # selection given back is drawn over them.
+        self.assertGreater(len(ink(window.screenshot()) ^ before), len(before) // 5, "the second drag moved nothing")
+        window.xdotool("windowfocus", "--sync", dialog)
+        window.xdotool("key", "--window", dialog, "--clearmodifiers", "ctrl+z")
+        time.sleep(0.4)
+        self.assertLess(len(ink(window.screenshot()) ^ before), len(before) // 20,
+                        "Control+Z left the text as the drag made it")
+        saved = self.save_dialog(run, dialog, origin, size)
+        self.assertEqual(saved["first"], moved, "one Control+Z takes the whole move back")
 
 
 if __name__ == "__main__":

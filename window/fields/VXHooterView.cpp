@@ -4,11 +4,15 @@
 
 #include "window/fields/VXHooterView.h"
 
+#include "window/controls/VXValuePopupBox.h"
 #include "window/fields/VXHooterViewAccessibility.h"
+#include "window/fields/VXHooterViewObjectEditing.h"
+#include "window/fields/VXHooterViewTrackerFeedback.h"
 #include "window/pages/VXPageEditorView.h"
 
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+#include "foundation/logging/VXLog.h"
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/fonts/VXCharacterFont.h"
@@ -54,6 +58,7 @@ VXHooterView::VXHooterView(const pf::Rect& frame) : pf::ui::View(frame)
 VXHooterView::~VXHooterView()
 {
     cancelFollowingHyperlink();
+    killValuePopupBox();
     for (pf::NotificationCenter::Token token : observers_)
         pf::NotificationCenter::defaultCenter().removeObserver(token);
     if (editor_->isWorking())
@@ -145,6 +150,11 @@ void VXHooterView::setExtraDrawingHandler(VXExtraDrawingHandler* handler)
 
 void VXHooterView::removeExtraDrwingHandler(VXExtraDrawingHandler* handler)
 {
-    std::erase(extraDrawingHandlers_, handler);
+    const auto found = std::find(extraDrawingHandlers_.begin(), extraDrawingHandlers_.end(), handler);
+    if (found == extraDrawingHandlers_.end()) {
+        VXLog_imp(1, "removeExtraDrwingHandle: handler didn't register");
+        return;
+    }
+    extraDrawingHandlers_.erase(found);
     setNeedsDisplay();
 }

@@ -48,6 +48,11 @@ class VXInlineImage;
 class VXInsertTableSheet;
 class VXHyperlink;
 class VXInsertDateSheet;
+class VXHooterViewObjectEditing;
+class VXHooterViewTrackerFeedback;
+class VXInlineElementEditor;
+class VXObjectEditor;
+class VXValuePopupBox;
 class VXPasteboard;
 class VXHooterViewAccessibility;
 class VXCharacterStyle;
@@ -356,7 +361,9 @@ public:
     // held); the drag's own loop runs through beginDragging.
     std::function<void(const pf::ui::Pasteboard& contents)> startDrag;
 
-    // ---- drag and drop (VXHooterViewMouse.cpp) ----
+    // ---- drag and drop (VXHooterViewDragging.cpp) ----
+    // Text of every kind, pictures, text boxes and tables (the three
+    // objects only in a field that takes inline objects); never citations.
     static QStringList draggedTypes();
     pf::ui::DragOperation draggingEntered(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
     pf::ui::DragOperation draggingUpdated(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
@@ -364,6 +371,36 @@ public:
     bool performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
     // Where a drop would land; none outside a drag.
     std::optional<VXCharacterEdge> dropSpot() const { return dropSpot_; }
+    // What the drag now over the field carries (kVXDragContent flags of
+    // the pages' drop rules), citations masked out; 0 outside a drag.
+    int32_t dragContentFlags() const { return dragContentFlags_; }
+
+    // ---- the object overlay (VXHooterViewOverlay.cpp) ----
+    // The bar of the current object editor's overlay actions, centred 20
+    // points below the object, at every status adjustment; none while
+    // blocked (calls nest) or while no object is edited as a whole.
+    void adjustObjectOverlay();
+    // The bar centred on a point of the field; no actions: no bar. The bar
+    // is built again only when the actions change.
+    void setObjectOverlayActionsAtPoint(pf::Ref<pf::Array> actions, pf::Point point);
+    void blockObjectOverlay();
+    void unblockObjectOverlay();
+    pf::ui::View* objectOverlayView() const { return objectOverlayView_; }
+    const pf::Array* objectOverlayActions() const { return objectOverlayActions_.get(); }
+    // The editor of the object edited as a whole: the picture or text box
+    // the selection covers exactly (VXHooterViewObjectEditing), else none.
+    virtual VXObjectEditor* currentObjectEditor();
+    VXInlineElementEditor* selectedInlineObjectEditor();
+
+    // ---- trackers and the value box (VXHooterViewTrackerFeedback.cpp) ----
+    // What a tracker following a drag in the field reports to: its value in
+    // the value box below the tracking point, a vertical edge's line on the
+    // owner's margin ruler.
+    VXTrackerOwner* trackerOwner();
+    // At most one box: a new one closes the one before.
+    void setValuePopupBox(std::unique_ptr<VXValuePopupBox> box);
+    VXValuePopupBox* valuePopupBox() const { return valuePopupBox_.get(); }
+    void killValuePopupBox();
 
     // ---- measurement ----
     // The height of the text laid out at exactly that width (margins not
@@ -476,6 +513,12 @@ private:
     void followHyperlink(const QString& address);
     void setDropSpot(std::optional<VXCharacterEdge> spot);
     std::optional<pf::Rect> dropSpotRect() const;
+    void invalidateDropSpotIndicator();
+    int32_t dragContentFlagsOfPasteboard(const pf::ui::Pasteboard& pasteboard) const;
+    pf::ui::DragOperation dragOperationForSource() const;
+    bool dropRefusedAtPoint(pf::Point location, VXCharacterEdge edge);
+    void buildObjectOverlayView();
+    void removeObjectOverlayView();
     // Tell assistive technologies the text was laid out again, or the
     // selection moved (VXHooterViewAccessibility.cpp).
     void accessibilityTextFlowed();
@@ -505,6 +548,19 @@ private:
     std::unique_ptr<pf::ui::Timer> hyperlinkTimer_;
     bool draggingSelection_ = false;
     std::optional<VXCharacterEdge> dropSpot_;
+    int32_t dragContentFlags_ = 0;
+    // The field's own drag copies rather than moves.
+    bool dragCopiesSelection_ = false;
+    pf::ui::View* objectOverlayView_ = nullptr;   // a subview, when shown
+    std::unique_ptr<pf::ui::View> retiredObjectOverlay_;
+    pf::Ref<pf::Array> objectOverlayActions_;
+    pf::Point objectOverlayPoint_{};
+    int64_t objectOverlayBlockLevel_ = 0;
+    std::unique_ptr<VXValuePopupBox> valuePopupBox_;
+    std::unique_ptr<VXHooterViewTrackerFeedback> trackerFeedback_;
+    std::unique_ptr<VXHooterViewObjectEditing> objectEditing_;
+    VXHooterViewObjectEditing& objectEditing();
+    bool selectInlineObjectAtPoint(const pf::ui::MouseEvent& event);
     pf::Ref<VXUndoManager> undoManager_;
     pf::Ref<VXHooterViewStrikeBox> strikeBox_;
     pf::Ref<VXString> text_;

@@ -4,6 +4,8 @@
 
 #include "window/fields/VXHooterView.h"
 
+#include "editing/objects/editors/VXInlineElementEditor.h"
+
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "strikes/colours/VXRenderingColors.h"
 #include "ui/controls/colors/VXInterfaceColors.h"
@@ -72,4 +74,8 @@ void VXHooterView::drawForegroundForObjectContextRenderOptions(pf::Object* conta
                                                                uint32_t renderOptions)
 {
     editor_->drawForegroundForObjectContextRenderOptionsDocumentTextRange(container, context, renderOptions, nullptr);
+    // The handles of a picture or text box selected as a whole.
+    if (VXInlineElementEditor* objectEditor = selectedInlineObjectEditor())
+        objectEditor->drawForegroundForObjectContextRenderOptionsDocumentTextRange(container, context, renderOptions,
+                                                                                   nullptr);
 }

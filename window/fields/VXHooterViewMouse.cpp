@@ -2,25 +2,22 @@
 // clicks take a word and a paragraph, Shift extends), a drag selects, a
 // press inside the selection that moves drags the selected text out, a
 // click on a link follows it through the window's link policy after a
-// pause a second click cancels; and the field as a drop target for text.
+// pause a second click cancels; a click on a picture selects it as a
+// whole, and a press on a handle of the selected one resizes it.
 
 #include "window/fields/VXHooterView.h"
 
-#include "window/aspect/VXDesktopEditingServices.h"
+#include "window/fields/VXHooterViewObjectEditing.h"
 #include "window/views/VXMouseWaiting.h"
 
-#include "editing/text/pasteboard/VXPasteboard.h"
 #include "editing/text/selection/VXSelection.h"
-#include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/objects/VXHyperlink.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "model/text/locations/VXTextLocation.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
-#include "pf/ui/Pasteboard.h"
 #include "pf/ui/Timer.h"
 #include "pf/ui/TrackingLoop.h"
-
-#include <cmath>
 
 namespace {
 
@@ -49,10 +46,40 @@ void VXHooterView::mouseDown(const pf::ui::MouseEvent& event)
         return;
     ensureEditorWorks();
     resetMarkedText();
+    // A press on a handle of the selected picture resizes it; a click on a
+    // picture selects it as a whole.
+    if (objectEditing().handlePress(event) || selectInlineObjectAtPoint(event))
+        return;
     const VXCharacterEdge edge = characterEdgeAtPoint(event.location);
     if (handleHyperlinkClick(event, edge))
         return;
     handleTextClick(event, edge);
+}
+
+bool VXHooterView::selectInlineObjectAtPoint(const pf::ui::MouseEvent& event)
+{
+    if (event.clickCount != 1 || (event.modifiers & pf::ui::ModifierShift))
+        return false;
+    VXTableHitTestResult table{};
+    pf::Object* deepest = nullptr;
+    const VXTextLocation hit =
+        strikeBox_->deepHitTestContainerTableHitTestResultMostDeepContainer(event.location, &table, &deepest).location;
+    if (VXTextLocationNotFound(hit) || hit.inTableCell
+        || (hit.inlineLocationType != kILT_InlineElement && hit.inlineLocationType != kILT_WrappableInline))
+        return false;
+    // A press on the picture already selected may drag it out; a click
+    // leaves it selected.
+    if (editor_->selectedRange() == pf::makeRange(hit.rootOffset, 1)) {
+        bool mouseWentUp = false;
+        if (!VXWaitMouseMovedMouseWentUp(*this, event, &mouseWentUp))
+            dragSelectedText(event);
+        return true;
+    }
+    disableTriggers();
+    editor_->setSelectedRange(pf::makeRange(hit.rootOffset, 1));
+    triggerStatusAdjust();
+    enableTriggers();
+    return true;
 }
 
 void VXHooterView::handleTextClick(const pf::ui::MouseEvent& event, VXCharacterEdge edge)
@@ -146,103 +173,3 @@ void VXHooterView::mouseMoved(const pf::ui::MouseEvent& event)
 }
 
 void VXHooterView::mouseExited(const pf::ui::MouseEvent&) { setCursor(pf::ui::Cursor::Arrow); }
-
-// ---- dragging the selection out
-
-bool VXHooterView::dragSelectedText(const pf::ui::MouseEvent&)
-{
-    pf::ui::MemoryPasteboard contents;
-    editor_->copyToPasteboard(VXPasteboard::pasteboardWithPlatformPasteboard(pf::make<VXDesktopPasteboard>(&contents)).get());
-    if (contents.types().isEmpty())
-        return false;
-    draggingSelection_ = true;
-    if (startDrag)
-        startDrag(contents);
-    else
-        beginDragging(contents, nullptr, pf::ZeroPoint);
-    draggingSelection_ = false;
-    return true;
-}
-
-// ---- dropping
-
-QStringList VXHooterView::draggedTypes()
-{
-    return {VXTarsinPasteboardType, pf::ui::PasteboardTypeRTF, pf::ui::PasteboardTypeString, pf::ui::PasteboardTypeHTML};
-}
-
-pf::ui::DragOperation VXHooterView::draggingEntered(const pf::ui::Pasteboard& pasteboard, pf::Point location)
-{
-    setDropSpot(std::nullopt);
-    return draggingUpdated(pasteboard, location);
-}
-
-pf::ui::DragOperation VXHooterView::draggingUpdated(const pf::ui::Pasteboard& pasteboard, pf::Point location)
-{
-    if (!enabled_ || !strikeBox_ || pasteboard.availableTypeFromArray(draggedTypes()).isEmpty()) {
-        setDropSpot(std::nullopt);
-        return pf::ui::DragOperation::None;
-    }
-    const VXCharacterEdge edge = characterEdgeAtPoint(location);
-    // The selection is not dropped onto itself.
-    const pf::Range selected = editor_->selectedRange();
-    if (draggingSelection_ && edge.offset > selected.location && edge.offset < pf::maxRange(selected)) {
-        setDropSpot(std::nullopt);
-        return pf::ui::DragOperation::None;
-    }
-    setDropSpot(edge);
-    return draggingSelection_ ? pf::ui::DragOperation::Move : pf::ui::DragOperation::Copy;
-}
-
-void VXHooterView::draggingExited() { setDropSpot(std::nullopt); }
-
-bool VXHooterView::performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location)
-{
-    if (!dropSpot_ && draggingUpdated(pasteboard, location) == pf::ui::DragOperation::None)
-        return false;
-    VXCharacterEdge at = *dropSpot_;
-    setDropSpot(std::nullopt);
-    pf::ui::MemoryPasteboard dropped;
-    for (const QString& type : pasteboard.types())
-        dropped.setDataForType(pasteboard.dataForType(type), type);
-    pf::Ref<VXPasteboard> contents = VXPasteboard::pasteboardWithPlatformPasteboard(pf::make<VXDesktopPasteboard>(&dropped));
-    if (!pasteboardTextFits(contents.get()))
-        return false;
-    disableTriggers();
-    if (draggingSelection_) {
-        // The selection leaves its place first; a drop after it moves back
-        // by what left.
-        const pf::Range moved = editor_->selectedRange();
-        editor_->clear();
-        if (at.offset >= pf::maxRange(moved))
-            at.offset -= moved.length;
-    }
-    const bool done = editor_->userDroppedPasteboardCharacterEdgeCitationDropCitationGroupIndex(contents.get(), at, false, 0);
-    enableTriggers();
-    return done;
-}
-
-void VXHooterView::setDropSpot(std::optional<VXCharacterEdge> spot)
-{
-    if (dropSpot_ && spot && dropSpot_->offset == spot->offset && dropSpot_->leadingEdge == spot->leadingEdge)
-        return;
-    if (std::optional<pf::Rect> old = dropSpotRect())
-        setNeedsDisplayInRect(pf::insetRect(*old, -2, -2));
-    dropSpot_ = spot;
-    if (std::optional<pf::Rect> now = dropSpotRect())
-        setNeedsDisplayInRect(pf::insetRect(*now, -2, -2));
-}
-
-// The caret's place at the drop spot, one point wide, on whole points.
-std::optional<pf::Rect> VXHooterView::dropSpotRect() const
-{
-    if (!dropSpot_ || !strikeBox_)
-        return std::nullopt;
-    const std::optional<std::vector<pf::Rect>> rects = strikeBox_->getSelectionRectsForRangeLeadingEdgeUnifyHeight(
-        pf::makeRange(dropSpot_->offset, 0), dropSpot_->leadingEdge, true);
-    if (!rects || rects->empty())
-        return std::nullopt;
-    const pf::Rect r = rects->front();
-    const pf::Point origin = strikeBox_->box().origin;
-    return pf::makeRect(std::floor(origin.x + r.origin.x), std::floor(origin.y + r.origin.y), 1, std::ceil(r.size.height));
-}

@@ -16,6 +16,7 @@
 class VXAutotitleConfiguration;
 class VXDocumentStyleEnvironment;
 class VXHooterView;
+class VXMarginRulerView;
 class VXSnippetExpander;
 class VXTrackChangesInfoProvider;
 
@@ -64,4 +65,7 @@ public:
         (void)text;
     }
     virtual VXSnippetExpander* snippetExpanderForHooterView(VXHooterView&) { return nullptr; }
+    // The ruler that shows a line where a tracker in the field moves a
+    // vertical edge (a table's column); none: no line.
+    virtual VXMarginRulerView* marginRulerForHooterView(VXHooterView&) { return nullptr; }
 };

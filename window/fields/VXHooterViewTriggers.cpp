@@ -43,6 +43,7 @@ void VXHooterView::runPendingReactions()
         statusAdjustPending_ = false;
         hooterViewAdjustUI();
         adjustObjectEditPopover();
+        adjustObjectOverlay();
     }
     if (changeNotificationPending_) {
         changeNotificationPending_ = false;

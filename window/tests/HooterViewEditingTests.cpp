@@ -447,6 +447,10 @@ TEST(HooterViewDrop, DroppedTextGoesInAtTheSpotAndTheFieldsOwnSelectionIsNotDrop
     EXPECT_EQ(editedPlainOf(field), QStringLiteral("abXYcdef"));
     EXPECT_FALSE(field.dropSpot());
 
+    // A picture is an inline object: a field that takes none refuses it.
+    VXHooterViewFlags flags = field.flags();
+    flags.allowNormalInlines = false;
+    field.setFlags(flags);
     pf::ui::MemoryPasteboard image;
     image.setDataForType(QByteArray("\x89PNG"), pf::ui::PasteboardTypePNG);
     EXPECT_EQ(field.draggingEntered(image, before), pf::ui::DragOperation::None) << "no text to drop";

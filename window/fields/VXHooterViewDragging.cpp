@@ -1,0 +1,211 @@
+// The field as the source of a drag of its selected text and as the target
+// of drops: rich and plain text, pictures, text boxes and tables. What a
+// drag carries is judged as it enters, by the rules the pages use; a field
+// holds no bibliography, so a citation is never taken as one. A drop lands
+// on an edge of the field's own text: never onto the dragged selection
+// itself, onto a picture or into a text box it holds.
+
+#include "window/fields/VXHooterView.h"
+
+#include "window/aspect/VXDesktopEditingServices.h"
+#include "window/views/VXDropSpotRules.h"
+
+#include "editing/text/pasteboard/VXPasteboard.h"
+#include "model/structures/objects/VXTextBox.h"
+#include "model/structures/tables/VXTablePasteboardTypes.h"
+#include "model/text/locations/VXTextLocation.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "ui/controls/images/VXImageFileReading.h"
+
+#include "pf/ui/Pasteboard.h"
+
+#include <cmath>
+
+namespace {
+
+// Everything a field takes of a drag's content: all but citations.
+constexpr int32_t kFieldDragContentMask = kVXDragContentAcceptable | kVXDragContentOutsideImage
+                                          | kVXDragContentTextBox | kVXDragContentImage
+                                          | kVXDragContentTableObject;
+constexpr int32_t kFieldDragObjectContent = kVXDragContentImage | kVXDragContentTextBox | kVXDragContentTableObject;
+
+const QStringList& fieldTextTypes()
+{
+    static const QStringList types{VXTarsinPasteboardType, pf::ui::PasteboardTypeRTF, pf::ui::PasteboardTypeString,
+                                   pf::ui::PasteboardTypeHTML};
+    return types;
+}
+
+} // namespace
+
+// ---- the source
+
+bool VXHooterView::dragSelectedText(const pf::ui::MouseEvent& press)
+{
+    pf::ui::MemoryPasteboard contents;
+    editor_->copyToPasteboard(VXPasteboard::pasteboardWithPlatformPasteboard(pf::make<VXDesktopPasteboard>(&contents)).get());
+    if (contents.types().isEmpty())
+        return false;
+    draggingSelection_ = true;
+    // Control held as the drag starts leaves the selection where it is.
+    dragCopiesSelection_ = (press.modifiers & pf::ui::ModifierControl) != 0;
+    if (startDrag)
+        startDrag(contents);
+    else
+        beginDragging(contents, nullptr, pf::ZeroPoint);
+    draggingSelection_ = false;
+    dragCopiesSelection_ = false;
+    return true;
+}
+
+// ---- the destination
+
+QStringList VXHooterView::draggedTypes()
+{
+    return fieldTextTypes()
+           + QStringList{pf::ui::PasteboardTypeURL,     VXTarsinTextBoxPasteboardType, VXTarsinTableObjectPasteboardType,
+                         pf::ui::PasteboardTypePNG,     pf::ui::PasteboardTypeTIFF,    pf::ui::PasteboardTypePDF};
+}
+
+int32_t VXHooterView::dragContentFlagsOfPasteboard(const pf::ui::Pasteboard& pasteboard) const
+{
+    int32_t flags = VXDragContentFlagsOfTypes(pasteboard.types(), VXPasteboardOffersLocalImageFile(pasteboard))
+                    & ~kVXDragContentAcceptable;
+    // Pictures, text boxes and tables are inline objects, which a field
+    // that takes none would only drop on the floor: there only text goes.
+    const QStringList& taken = flags_.allowNormalInlines ? draggedTypes() : fieldTextTypes();
+    if (!pasteboard.availableTypeFromArray(taken).isEmpty())
+        flags |= kVXDragContentAcceptable;
+    if (!flags_.allowNormalInlines && (flags & kFieldDragObjectContent)
+        && pasteboard.availableTypeFromArray(fieldTextTypes()).isEmpty())
+        flags &= ~kVXDragContentAcceptable;
+    return flags & kFieldDragContentMask;
+}
+
+pf::ui::DragOperation VXHooterView::dragOperationForSource() const
+{
+    return draggingSelection_ && !dragCopiesSelection_ ? pf::ui::DragOperation::Move : pf::ui::DragOperation::Copy;
+}
+
+pf::ui::DragOperation VXHooterView::draggingEntered(const pf::ui::Pasteboard& pasteboard, pf::Point location)
+{
+    setDropSpot(std::nullopt);
+    dragContentFlags_ = dragContentFlagsOfPasteboard(pasteboard);
+    if (!(dragContentFlags_ & kVXDragContentAcceptable))
+        return pf::ui::DragOperation::None;
+    return draggingUpdated(pasteboard, location);
+}
+
+bool VXHooterView::dropRefusedAtPoint(pf::Point location, VXCharacterEdge edge)
+{
+    // The selection is not dropped onto itself.
+    const pf::Range selected = editor_->selectedRange();
+    if (draggingSelection_ && edge.offset > selected.location && edge.offset < pf::maxRange(selected))
+        return true;
+    VXTableHitTestResult table{};
+    pf::Object* deepest = nullptr;
+    const VXTextLocation hit =
+        strikeBox_->deepHitTestContainerTableHitTestResultMostDeepContainer(location, &table, &deepest).location;
+    if (VXTextLocationNotFound(hit))
+        return false;
+    const VXInlineLocationType kind = hit.inlineLocationType;
+    if (kind == kILT_InlineElement || kind == kILT_WrappableInline)
+        return true;
+    if (kind == kILT_TextBox && (dragContentFlags_ & (kVXDragContentImage | kVXDragContentTextBox)))
+        return true;
+    // A table is not dropped into a table of the selection it came from.
+    const bool inTable = hit.inTableCell || kind == kILT_Table;
+    return (dragContentFlags_ & kVXDragContentTableObject) && inTable && selected.length > 0
+           && pf::locationInRange(hit.rootOffset, selected);
+}
+
+pf::ui::DragOperation VXHooterView::draggingUpdated(const pf::ui::Pasteboard&, pf::Point location)
+{
+    if (!enabled_ || !strikeBox_ || !(dragContentFlags_ & kVXDragContentAcceptable)) {
+        setDropSpot(std::nullopt);
+        return pf::ui::DragOperation::None;
+    }
+    const VXCharacterEdge edge = characterEdgeAtPoint(location);
+    if (dropRefusedAtPoint(location, edge)) {
+        setDropSpot(std::nullopt);
+        return pf::ui::DragOperation::None;
+    }
+    setDropSpot(edge);
+    return dragOperationForSource();
+}
+
+void VXHooterView::draggingExited()
+{
+    setDropSpot(std::nullopt);
+    dragContentFlags_ = 0;
+}
+
+bool VXHooterView::performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location)
+{
+    // A drop whose entry was not seen is judged now.
+    if (!dropSpot_ && draggingEntered(pasteboard, location) == pf::ui::DragOperation::None) {
+        dragContentFlags_ = 0;
+        return false;
+    }
+    std::optional<VXCharacterEdge> spot = dropSpot_;
+    setDropSpot(std::nullopt);
+    dragContentFlags_ = 0;
+    if (!spot)
+        return false;
+    VXCharacterEdge at = *spot;
+    pf::ui::MemoryPasteboard dropped;
+    for (const QString& type : pasteboard.types())
+        dropped.setDataForType(pasteboard.dataForType(type), type);
+    pf::Ref<VXPasteboard> contents = VXPasteboard::pasteboardWithPlatformPasteboard(pf::make<VXDesktopPasteboard>(&dropped));
+    if (!pasteboardTextFits(contents.get()))
+        return false;
+    // One bracket: the move (the selection leaving its place, the text going
+    // in at the spot) is one step of undo.
+    disableTriggers();
+    if (dragOperationForSource() == pf::ui::DragOperation::Move) {
+        const pf::Range moved = editor_->selectedRange();
+        const pf::Range removed = editor_->clear();
+        // Under tracked changes the text stays, marked deleted: only what
+        // really left moves the spot back.
+        if (removed.length > 0 && at.offset >= pf::maxRange(moved))
+            at.offset -= std::min<uint64_t>(at.offset, removed.length);
+    }
+    const bool done = editor_->userDroppedPasteboardCharacterEdgeCitationDropCitationGroupIndex(contents.get(), at, false, 0);
+    enableTriggers();
+    return done;
+}
+
+// ---- the drop spot
+
+void VXHooterView::setDropSpot(std::optional<VXCharacterEdge> spot)
+{
+    if (dropSpot_.has_value() == spot.has_value() && (!spot || VXCharacterEdgesEqual(*dropSpot_, *spot)))
+        return;
+    invalidateDropSpotIndicator();
+    dropSpot_ = spot;
+    invalidateDropSpotIndicator();
+}
+
+void VXHooterView::invalidateDropSpotIndicator()
+{
+    if (!dropSpot_)
+        return;
+    if (std::optional<pf::Rect> rect = dropSpotRect())
+        setNeedsDisplayInRect(pf::insetRect(*rect, -2, -2));
+    else
+        setNeedsDisplay();
+}
+
+// The caret's place at the drop spot, one point wide, on whole points.
+std::optional<pf::Rect> VXHooterView::dropSpotRect() const
+{
+    if (!dropSpot_ || !strikeBox_)
+        return std::nullopt;
+    const std::optional<std::vector<pf::Rect>> rects = strikeBox_->getSelectionRectsForRangeLeadingEdgeUnifyHeight(
+        pf::makeRange(dropSpot_->offset, 0), dropSpot_->leadingEdge, true);
+    if (!rects || rects->empty())
+        return std::nullopt;
+    const pf::Rect r = rects->front();
+    const pf::Point origin = strikeBox_->box().origin;
+    return pf::makeRect(std::floor(origin.x + r.origin.x), std::floor(origin.y + r.origin.y), 1, std::ceil(r.size.height));
+}
