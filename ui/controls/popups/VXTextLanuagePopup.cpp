@@ -1,9 +1,9 @@
 #include "ui/controls/popups/VXTextLanuagePopup.h"
 
-#include "libraries/languages/VXTextLanguageManagerImp.h"
+#include "libraries/languages/VXTextLanguageRegistry.h"
 
-VXTextLanuagePopup::VXTextLanuagePopup(const pf::Rect& frame, VXTextLanguageManagerImp* manager)
-    : PopUpButton(frame), model_(manager ? manager : VXTextLanguageManagerImp::installShared())
+VXTextLanuagePopup::VXTextLanuagePopup(const pf::Rect& frame, VXTextLanguageRegistry* registry)
+    : PopUpButton(frame), model_(registry ? registry : VXTextLanguageRegistry::shared())
 {
     model_.configureMenu();
     mirrorModel();

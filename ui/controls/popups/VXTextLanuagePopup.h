@@ -8,12 +8,12 @@
 
 #include "pf/ui/PopUpButton.h"
 
-class VXTextLanguageManagerImp;
+class VXTextLanguageRegistry;
 
 class VXTextLanuagePopup : public pf::ui::PopUpButton {
 public:
     // Over the application's registry unless another is given.
-    explicit VXTextLanuagePopup(const pf::Rect& frame, VXTextLanguageManagerImp* manager = nullptr);
+    explicit VXTextLanuagePopup(const pf::Rect& frame, VXTextLanguageRegistry* registry = nullptr);
 
     bool allowNilValue() const { return allowNilValue_; }
     void setAllowNilValue(bool allow);

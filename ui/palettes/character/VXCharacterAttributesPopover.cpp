@@ -37,7 +37,7 @@ public:
 };
 
 constexpr double kPaneMargin = 8;
-constexpr double kRowHeight = 22;
+constexpr double kPopoverRowHeight = 22;
 
 pf::Ref<pf::Object> nullValue() { return pf::Ref<pf::Object>(pf::Null::null()); }
 
@@ -81,17 +81,17 @@ std::unique_ptr<pf::ui::View> VXCharacterAttributesPopover::makeAttributesPane()
     std::unique_ptr<pf::ui::View> inspector = controller_->takeSurfaceView();
     const pf::Size size = inspector->frame().size;
     auto pane = std::make_unique<CharacterPopoverPane>(
-        pf::makeRect(0, 0, size.width, size.height + kRowHeight + kPaneMargin));
+        pf::makeRect(0, 0, size.width, size.height + kPopoverRowHeight + kPaneMargin));
     inspector->setFrame(pf::makeRect(0, 0, size.width, size.height));
     pane->addSubview(std::move(inspector));
 
     const double half = (size.width - 2 * kPaneMargin) / 2;
     auto variation = std::make_unique<VXCharacterStyleVariationPopup>(
-        pf::makeRect(kPaneMargin, size.height, half - 2, kRowHeight));
+        pf::makeRect(kPaneMargin, size.height, half - 2, kPopoverRowHeight));
     variation->action = [this](pf::ui::PopUpButton&) { variationPopupAction(); };
     variationPopup_ = static_cast<VXCharacterStyleVariationPopup*>(pane->addSubview(std::move(variation)));
     auto language = std::make_unique<VXTextLanuagePopup>(
-        pf::makeRect(kPaneMargin + half, size.height, half, kRowHeight));
+        pf::makeRect(kPaneMargin + half, size.height, half, kPopoverRowHeight));
     language->action = [this](pf::ui::PopUpButton&) { textLanguagePopupAction(); };
     textLanguagePopup_ = static_cast<VXTextLanuagePopup*>(pane->addSubview(std::move(language)));
     return pane;
