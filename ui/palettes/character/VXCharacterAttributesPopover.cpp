@@ -59,11 +59,8 @@ std::function<void()>& lockedStyleSetAlert()
 
 VXCharacterAttributesPopover::VXCharacterAttributesPopover() = default;
 
-VXCharacterAttributesPopover::~VXCharacterAttributesPopover()
-{
-    if (controller_)
-        controller_->setTargetEditor(nullptr);
-}
+// The inspector goes first, its controls after it with the popover's window.
+VXCharacterAttributesPopover::~VXCharacterAttributesPopover() = default;
 
 void VXCharacterAttributesPopover::setLockedStyleSetAlert(std::function<void()> alert)
 {
@@ -74,9 +71,8 @@ void VXCharacterAttributesPopover::setLockedStyleSetAlert(std::function<void()> 
 
 std::unique_ptr<pf::ui::View> VXCharacterAttributesPopover::makeAttributesPane()
 {
-    // Each showing has controls of its own; the inspector goes with them.
-    if (controller_)
-        controller_->setTargetEditor(nullptr);
+    // Each showing has controls of its own, and an inspector over them: the
+    // controls of the last showing have gone already.
     controller_ = std::make_unique<VXCharacterAttributesUIController>();
     std::unique_ptr<pf::ui::View> inspector = controller_->takeSurfaceView();
     const pf::Size size = inspector->frame().size;

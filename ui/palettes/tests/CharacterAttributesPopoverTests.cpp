@@ -217,6 +217,14 @@ TEST_F(CharacterAttributesPopover, MixedValuesShowAsAnyAndOverridesAreNotCounted
     EXPECT_EQ(value(kCharacterStyleKey), emphasis_.get());
     EXPECT_TRUE(pf::isNull(value(kCharacterTrackingKey)));
     EXPECT_EQ(applied_.size(), 1u);
+
+    // Shown again without mixed values: new controls that take none.
+    popover_.dismiss();
+    uitest::settle();
+    show({{kCharacterStyleKey, body_}, {kCharacterTrackingKey, pf::Number::withInteger(5)}});
+    EXPECT_FALSE(popover_.characterAttributesController()->allowNilAttributes());
+    EXPECT_TRUE(controls().appear_tracking_any->isHidden());
+    EXPECT_TRUE(popover_.saveStyleButton()->isEnabled());
 }
 
 TEST_F(CharacterAttributesPopover, EachControlMergesOneAttributeAndHandsTheSetOverOnce)
