@@ -399,6 +399,20 @@ TEST_F(CharacterAttributesPopover, EscapeWithTypingLeftUnfinishedClosesWithoutAC
     EXPECT_EQ(pf::as<pf::Number>(value(kCharacterTrackingKey))->doubleValue(), 50) << "a closed popover takes nothing";
 }
 
+TEST_F(CharacterAttributesPopover, ReturnInAFieldHandsTheTypedValueOverOnce)
+{
+    show({{kCharacterStyleKey, body_}, {kCharacterTrackingKey, pf::Number::withInteger(50)}});
+    pf::ui::TextField* field = controls().appear_trackingField;
+    field->selectText();
+    QWidget* typing = field->nativeWidget()->focusWidget();
+    ASSERT_TRUE(typing);
+    QTest::keyClicks(typing, QStringLiteral("300"));
+    QTest::keyClick(typing, Qt::Key_Return);
+    uitest::settle(0.3);
+    ASSERT_EQ(applied_.size(), 1u);
+    EXPECT_EQ(pf::as<pf::Number>(value(kCharacterTrackingKey))->doubleValue(), 300);
+}
+
 TEST_F(CharacterAttributesPopover, RightToLeftTextKeepsItsDirectionAndLanguageThroughAChange)
 {
     auto* rtl = VXCharacterDirection::characterDirectionWithValue(2);
