@@ -1,5 +1,7 @@
 #include "libraries/languages/VXLanguagePopupModels.h"
 
+#include "libraries/languages/VXTextLanguageManagerImp.h"
+
 #include "pf/Null.h"
 #include "pf/SpellChecker.h"
 #include "pf/String.h"
@@ -14,7 +16,7 @@ QString stringOf(const pf::Object* value) { return value ? pf::stringValue(value
 
 // Text languages
 
-VXTextLanguagePopupModel::VXTextLanguagePopupModel(VXTextLanguageManagerImp* manager) : manager_(manager)
+VXTextLanguagePopupModel::VXTextLanguagePopupModel(VXTextLanguageRegistry* manager) : manager_(manager)
 {
     auto& center = pf::NotificationCenter::defaultCenter();
     auto rebuild = [this](const pf::Notification&) {

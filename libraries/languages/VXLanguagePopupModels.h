@@ -6,17 +6,19 @@
 // by the extra item (VXPopupMenuModel), never refused.
 
 #include "libraries/languages/VXPopupMenuModel.h"
-#include "libraries/languages/VXTextLanguageManagerImp.h"
+#include "libraries/languages/VXTextLanguageRegistry.h"
 
 #include "pf/NotificationCenter.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class VXTextLanguagePopupModel {
 public:
     // Rebuilds, keeping its language, when the manager's lists change.
-    explicit VXTextLanguagePopupModel(VXTextLanguageManagerImp* manager);
+    explicit VXTextLanguagePopupModel(VXTextLanguageRegistry* manager);
     ~VXTextLanguagePopupModel();
     VXTextLanguagePopupModel(const VXTextLanguagePopupModel&) = delete;
     VXTextLanguagePopupModel& operator=(const VXTextLanguagePopupModel&) = delete;
@@ -34,7 +36,7 @@ public:
     const VXPopupMenuModel& menu() const { return menu_; }
 
 private:
-    VXTextLanguageManagerImp* manager_;
+    VXTextLanguageRegistry* manager_;
     bool blockNoneItem_ = false;
     bool allowNilValue_ = false;
     VXPopupMenuModel menu_;

@@ -6,6 +6,7 @@
 
 #include "libraries/access/VXCloudManager.h"
 #include "libraries/languages/VXLanguagePopupModels.h"
+#include "libraries/languages/VXTextLanguageManagerImp.h"
 #include "libraries/languages/VXOpenTypeLanguageTable.h"
 #include "libraries/languages/VXTypographerQuoteStyles.h"
 

@@ -338,6 +338,8 @@ pf::Ref<pf::Dictionary> VXTableCellEditor::cellCharacterAttributes()
     return text && text->length() > 0 ? dictionaryByExtractingCharacterAttributes(text->attributesAtIndex(0)) : nullptr;
 }
 
+VXStyleEnvironment* VXTableCellEditor::styleEnvironment() { return styleEnvironmentForAttributesEditor(nullptr); }
+
 pf::Ref<pf::Dictionary> VXTableCellEditor::cellParagraphAttributes()
 {
     VXString* text = cellAdapter_ ? cellAdapter_->textWrapper() : nullptr;

@@ -67,8 +67,9 @@ public:
 
     // The character (paragraph) attributes at the start of the cell's text;
     // setting applies each over the whole text, under the owner's author.
-    pf::Ref<pf::Dictionary> cellCharacterAttributes();
-    void setCellCharacterAttributes(const pf::Dictionary* attributes);
+    pf::Ref<pf::Dictionary> cellCharacterAttributes() override;
+    void setCellCharacterAttributes(const pf::Dictionary* attributes) override;
+    VXStyleEnvironment* styleEnvironment() override;
     pf::Ref<pf::Dictionary> cellParagraphAttributes();
     void setCellParagraphAttributes(const pf::Dictionary* attributes);
 

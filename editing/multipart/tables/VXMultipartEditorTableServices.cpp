@@ -15,6 +15,7 @@
 #include "editing/text/pasteboard/VXPasteboard.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/undo/VXUndoManager.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/structures/tables/VXCellSpec.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/structures/tables/VXTableGrid.h"
@@ -58,6 +59,11 @@ void VXMultipartEditor::adjustStatusForTableEditor(VXTableEditorImp*)
 {
     if (owner_)
         owner_->adjustToStatusForMultipartEditor(this);
+}
+
+VXStyleEnvironment* VXMultipartEditor::styleEnvironmentForTableEditor(VXTableEditorImp*)
+{
+    return styleEnvironmentForTextEditor(nullptr);
 }
 
 VXTableUI* VXMultipartEditor::tablePaletteForTableEditor(VXTableEditorImp*)

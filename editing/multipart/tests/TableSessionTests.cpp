@@ -433,6 +433,26 @@ TEST_F(TableSession, CenteringFromACellPutsHalfTheFreeSpaceBeforeTheTable)
     EXPECT_EQ(gridOf(doc.model.get()), predicted);
 }
 
+TEST_F(TableSession, CellCharacterAttributesOfSeveralKeysUndoAsOneStep)
+{
+    click(cell(0, 1, 0));
+    editor->cellEditor()->setCellCharacterAttributes(
+        pf::Dictionary::withStringKeys({{kCharacterLineTypeKey, pf::Ref<pf::Object>(VXLineType::lineTypeWithValue(2))},
+                                        {kCharacterTrackingKey, pf::Number::withInteger(40)}})
+            .get());
+    const auto edited = [this](const QString& key) {
+        pf::Ref<VXEditableTable> table = VXEditableTable::initWithRowGroups(
+            VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(doc.model->mainTextString(), tableAt));
+        return table->cellAtGridPoint({1, 0})->contents()->attributeAtIndex(key, 0, nullptr) != nullptr;
+    };
+    ASSERT_TRUE(edited(kCharacterLineTypeKey));
+    ASSERT_TRUE(edited(kCharacterTrackingKey));
+    doc.model->undoManager()->idleBeat();
+    undoInPane();
+    EXPECT_FALSE(edited(kCharacterLineTypeKey));
+    EXPECT_FALSE(edited(kCharacterTrackingKey));
+}
+
 TEST_F(TableSession, CellAttributesCoverTheWholeCellAndTheCellsMenuRunsTableCommands)
 {
     click(cell(0, 1, 0));

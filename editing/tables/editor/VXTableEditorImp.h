@@ -196,13 +196,14 @@ public:
     // None removes the attribute.
     void setCurrentTextLanguage(const pf::Ref<pf::Object>& language);
     void applyMarker(const pf::Ref<pf::Object>& marker);
-    void setCellCharacterAttributes(const pf::Dictionary* attributes);
+    void setCellCharacterAttributes(const pf::Dictionary* attributes) override;
     void setCellParagraphAttributes(const pf::Dictionary* attributes);
     // The attributes at the start of the selection's first cell as shown,
     // the table style's cell formatting included; none without a selection.
     pf::Ref<pf::Dictionary> firstCellTextAttributes();
-    pf::Ref<pf::Dictionary> cellCharacterAttributes();
+    pf::Ref<pf::Dictionary> cellCharacterAttributes() override;
     pf::Ref<pf::Dictionary> cellParagraphAttributes();
+    VXStyleEnvironment* styleEnvironment() override;
     // Every marker of the selected cells' shown texts, in scan order.
     std::vector<pf::Ref<pf::Object>> selectedMarkings();
 

@@ -175,6 +175,11 @@ pf::Ref<pf::Dictionary> VXTableEditorImp::cellCharacterAttributes()
     return attributes ? dictionaryByExtractingCharacterAttributes(attributes.get()) : nullptr;
 }
 
+VXStyleEnvironment* VXTableEditorImp::styleEnvironment()
+{
+    return owner_ ? owner_->styleEnvironmentForTableEditor(this) : nullptr;
+}
+
 pf::Ref<pf::Dictionary> VXTableEditorImp::cellParagraphAttributes()
 {
     auto attributes = firstCellTextAttributes();

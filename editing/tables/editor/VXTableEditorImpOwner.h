@@ -15,6 +15,7 @@ class VXCellSpec;
 class VXTableUI;
 class VXSpellChecker;
 class VXStyle;
+class VXStyleEnvironment;
 class VXTableEditorImp;
 class VXTrackChangesInfoProvider;
 
@@ -78,5 +79,7 @@ public:
     // Opens the style editor on a style made from the selection; false when
     // the user cancelled (and without an editor).
     virtual bool editStyleForTableEditor(VXStyle*, VXTableEditorImp*) { return false; }
+    // Where the document's styles come from; none without a document.
+    virtual VXStyleEnvironment* styleEnvironmentForTableEditor(VXTableEditorImp*) { return nullptr; }
     virtual VXSpellChecker* spellCheckerForTableEditor(VXTableEditorImp*) { return nullptr; }
 };

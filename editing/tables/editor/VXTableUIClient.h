@@ -14,6 +14,7 @@
 #include <vector>
 
 class VXCellBorder;
+class VXStyleEnvironment;
 
 // The table palette and the table style palette follow the focused editor
 // of a table: it registers as their front client when it is focused, has
@@ -54,6 +55,13 @@ public:
     // have for it; adding gives every selected cell the one value.
     virtual pf::Ref<pf::Dictionary> multicellAttributes() = 0;
     virtual void addMulticellAttributes(const pf::Dictionary* attributes) = 0;
+    // Where the cell texts' styles come from; none without a document.
+    virtual VXStyleEnvironment* styleEnvironment() = 0;
+    // The character attributes at the start of the first selected cell's
+    // text; setting gives each to the whole text of every selected cell, in
+    // one undo step.
+    virtual pf::Ref<pf::Dictionary> cellCharacterAttributes() = 0;
+    virtual void setCellCharacterAttributes(const pf::Dictionary* attributes) = 0;
 };
 
 class VXTableUI {

@@ -188,8 +188,18 @@ void VXStyleNameCombo::choose(pf::ui::MenuItem& item)
         action_(*this);
 }
 
+void VXStyleNameCombo::setEnabled(bool enabled)
+{
+    if (enabled == enabled_)
+        return;
+    enabled_ = enabled;
+    setNeedsDisplay();
+}
+
 void VXStyleNameCombo::mouseDown(const pf::ui::MouseEvent& event)
 {
+    if (!enabled_)
+        return;
     const pf::Point p = event.location;
     if (editingName_) {
         trackEditButton(p);

@@ -43,6 +43,9 @@ public:
     void setNullStyleName(const QString& name) { nullStyleName_ = name; }
     // Sent when the user picks a style from the menu.
     void setAction(Action action) { action_ = std::move(action); }
+    // A disabled combo takes no press.
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool enabled);
 
     pf::Rect layoutRect(Area area) const;
     bool editingName() const { return editingName_; }
@@ -80,6 +83,7 @@ private:
     bool hasOverrides_ = false;
     pf::ui::TextField* editField_ = nullptr;
     bool hilight_ = false;
+    bool enabled_ = true;
     bool hilightOK_ = false;
     bool supportsNullAttributes_ = false;
     QString nullStyleName_;

@@ -152,6 +152,19 @@ void drawOk(pf::GraphicsContext& c, const pf::Rect& r, double level)
     c.strokePath();
 }
 
+// The character attributes button's letter: a capital A, 16 × 16.
+void drawCharacterAttributesLetter(pf::GraphicsContext& c, const pf::Rect& r, double level)
+{
+    setGray(c, level);
+    c.setLineWidth(1.6);
+    c.beginPath();
+    c.moveTo({r.origin.x + 3, r.origin.y + 2});
+    c.lineTo({pf::midX(r), pf::maxY(r) - 2});
+    c.lineTo({pf::maxX(r) - 3, r.origin.y + 2});
+    c.strokePath();
+    c.strokeLineSegment({r.origin.x + 5.5, r.origin.y + 7}, {pf::maxX(r) - 5.5, r.origin.y + 7});
+}
+
 // A cross, 11 × 11.
 void drawDelete(pf::GraphicsContext& c, const pf::Rect& r, double level)
 {
@@ -444,6 +457,8 @@ const Registry& registry()
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawPicturePrompt(c, rect, level); });
             add(r, "icon_16_trash" + suffix, {16, 16},
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawOverlayBin(c, rect, level); });
+            add(r, "attributes_button_icon_character" + suffix, {16, 16},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawCharacterAttributesLetter(c, rect, level); });
             add(r, "icon_16_cogwheel" + suffix, {16, 16},
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawCogwheel(c, rect, level); });
             for (const auto& [name, size] : VXBottomBarImageNames())

@@ -360,8 +360,11 @@ TEST(ColorPickerButtonBase, ThePopoversPanelButtonConnectsTheColourPanelWhosePic
 namespace {
 
 class NamedPopover : public VXAttributesPopover {
+public:
+    void adjust() override {}
+
 protected:
-    std::unique_ptr<pf::ui::View> makeContentView() override
+    std::unique_ptr<pf::ui::View> makeAttributesPane() override
     {
         return std::make_unique<pf::ui::View>(makeRect(0, 0, 120, 60));
     }

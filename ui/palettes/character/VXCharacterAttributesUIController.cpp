@@ -142,17 +142,24 @@ VXCharacterAttributesUIController::~VXCharacterAttributesUIController() = defaul
 
 pf::ui::View* VXCharacterAttributesUIController::surfaceView()
 {
-    if (!surface_) {
+    if (!loaded_) {
         loadControls();
         awakeFromNib();
     }
-    return surface_.get();
+    return loaded_;
+}
+
+std::unique_ptr<pf::ui::View> VXCharacterAttributesUIController::takeSurfaceView()
+{
+    surfaceView();
+    return std::move(surface_);
 }
 
 void VXCharacterAttributesUIController::loadControls()
 {
     surface_ = std::make_unique<CharacterInspectorSurface>(
         pf::makeRect(0, 0, VXTPaletteHeap::SurfaceWidth, VXTPaletteHeap::SurfaceHeight));
+    loaded_ = surface_.get();
     const double width = VXTPaletteHeap::SurfaceWidth - 2 * kInspectorMargin;
     double top = kInspectorMargin;
     // Puts the control at the column (0 to 1 of the width) of the row.
@@ -279,7 +286,7 @@ void VXCharacterAttributesUIController::setTargetEditor(VXCharacterAttributesUIC
 
 void VXCharacterAttributesUIController::adjustForAllowNilAttributes()
 {
-    if (!surface_)
+    if (!loaded_)
         return;
     const bool n = allowNilAttributes_;
     if (!n) {
@@ -364,7 +371,7 @@ void VXCharacterAttributesUIController::adjustToNothing()
 
 void VXCharacterAttributesUIController::adjustToLastAttributes()
 {
-    if (!surface_)
+    if (!loaded_)
         return;
     VXAppliedCharacterAttributes* a = lastAttributes_.get();
     if (!a) {

@@ -75,6 +75,10 @@ public:
     // The view of the controls, made and set up on the first request.
     pf::ui::View* surfaceView();
     const Outlets& outlets() { surfaceView(); return outlets_; }
+    // Hands the view of the controls to a holder that shows it (a popover),
+    // made first when needed. The outlets stay those of that view, valid
+    // while the holder keeps it; the controller is not to be used after.
+    std::unique_ptr<pf::ui::View> takeSurfaceView();
 
     VXCharacterAttributesUIClient* targetEditor() const { return targetEditor_; }
     // Forgets the last snapshot; follows the client's take on mixed values.
@@ -132,6 +136,8 @@ private:
     void send(const QString& key, const pf::Ref<pf::Object>& value);
 
     std::unique_ptr<pf::ui::View> surface_;
+    // The view of the controls, also once it has been handed over.
+    pf::ui::View* loaded_ = nullptr;
     Outlets outlets_;
     VXCharacterAttributesUIClient* targetEditor_ = nullptr;
     pf::Ref<VXAppliedCharacterAttributes> lastAttributes_;

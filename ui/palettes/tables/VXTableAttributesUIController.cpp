@@ -1,5 +1,7 @@
 #include "ui/palettes/tables/VXTableAttributesUIController.h"
 
+#include "ui/palettes/character/VXCharacterAttributesButton.h"
+
 #include "ui/palettes/tables/VXTableAttributesUIControllerOwner.h"
 
 #include "model/attributes/colors/VXBackgroundColor.h"
@@ -199,6 +201,9 @@ void VXTableAttributesUIController::buildControls(pf::ui::View* table, double fi
     borderPicker_ = static_cast<VXStrokeAttributesPickerButton*>(table->addSubview(
         std::make_unique<VXStrokeAttributesPickerButton>(tapRowRect(table, firstRow + 5, 84, 143))));
     borderPicker_->setAction([this](VXBlockBasedButton&) { cellBorderAttributesPickerAction(); });
+    characterAttributesButton_ = static_cast<VXCharacterAttributesButton*>(table->addSubview(
+        std::make_unique<VXCharacterAttributesButton>(tapRowRect(table, firstRow + 10, tapInset, 219))));
+    characterAttributesButton_->setAction([this](VXAttributesButton&) { characterAttributesButtonAction(); });
 
     // Outer padding and corner radius, each a selector, a field and a stepper.
     auto measure = [&](CellMeasure which, double row, const char* title) {
@@ -325,6 +330,17 @@ void VXTableAttributesUIController::adjustCellAttributes(bool directionIsRTL, bo
         owner_ ? owner_->cellBordersForUIController(this) : std::vector<pf::Ref<VXCellBorder>>{};
     borderPicker_->setStrokeAttributes(tapStrokeAttributesWithCellBorders(borders).get());
     borderPicker_->setEnabled(uiEnabled);
+    characterAttributesButton_->setStyleEnvironment(owner_ ? owner_->styleEnvironmentForUIController(this) : nullptr);
+    const pf::Ref<pf::Dictionary> characters =
+        owner_ ? owner_->tableCellCharacterAttributesForUIController(this) : nullptr;
+    characterAttributesButton_->setAttributes(characters ? characters.get() : pf::Dictionary::create().get());
+    characterAttributesButton_->setEnabled(uiEnabled && characters.get() != nullptr);
+}
+
+void VXTableAttributesUIController::characterAttributesButtonAction()
+{
+    if (owner_)
+        owner_->setTableCellCharacterAttributesForUIController(characterAttributesButton_->attributes().get(), this);
 }
 
 void VXTableAttributesUIController::setMeasureSelectorEnabledRTL(CellMeasure which, bool enabled, bool rtl)

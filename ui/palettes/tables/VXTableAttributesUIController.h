@@ -25,6 +25,7 @@ namespace pf::ui {
 class TextField;
 class View;
 }
+class VXCharacterAttributesButton;
 class VXColorAlternationAttributesPickerButton;
 class VXCornerRadiusCornerSelector;
 class VXDirectionButton;
@@ -81,6 +82,7 @@ public:
     void cellMeasureValueAction(CellMeasure which, bool fromStepper);
     void widthFieldAction();
     void positionComboAction();
+    void characterAttributesButtonAction();
 
     // The caption over the width field for that many selected columns.
     static QString widthCaptionForSelectionWidth(int64_t columns);
@@ -103,6 +105,8 @@ public:
     pf::ui::TextField* widthField() const { return widthField_; }
     VXLabelView* widthFieldCaption() const { return widthCaption_; }
     VXRelativeTablePositionCombo* positionCombo() const { return positionCombo_; }
+    // The character attributes of the cell texts.
+    VXCharacterAttributesButton* characterAttributesButton() const { return characterAttributesButton_; }
     // Fields are editable exactly while they are on.
     bool isFieldEnabled(const pf::ui::TextField* field) const;
 
@@ -139,6 +143,7 @@ private:
     pf::ui::TextField* widthField_ = nullptr;
     VXLabelView* widthCaption_ = nullptr;
     VXRelativeTablePositionCombo* positionCombo_ = nullptr;
+    VXCharacterAttributesButton* characterAttributesButton_ = nullptr;
     std::unordered_map<const pf::ui::TextField*, QString> shownText_;
     std::unordered_map<const pf::ui::TextField*, bool> fieldsEnabled_;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 class VXCellBorder;
+class VXStyleEnvironment;
 class VXTableAttributesUIController;
 
 class VXTableAttributesUIControllerOwner {
@@ -47,4 +48,12 @@ public:
     virtual std::vector<pf::Ref<VXCellBorder>> cellBordersForUIController(VXTableAttributesUIController* controller) = 0;
     virtual void applyTableBordersForUIController(const BorderModification& modification,
                                                   VXTableAttributesUIController* controller) = 0;
+    // The styles the cell texts' character attributes name.
+    virtual VXStyleEnvironment* styleEnvironmentForUIController(VXTableAttributesUIController* controller) = 0;
+    // The character attributes of the selected cells' texts; setting gives
+    // them to those texts.
+    virtual pf::Ref<pf::Dictionary> tableCellCharacterAttributesForUIController(
+        VXTableAttributesUIController* controller) = 0;
+    virtual void setTableCellCharacterAttributesForUIController(const pf::Dictionary* attributes,
+                                                                VXTableAttributesUIController* controller) = 0;
 };

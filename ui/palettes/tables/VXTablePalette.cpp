@@ -314,3 +314,20 @@ void VXTablePalette::applyTableBordersForUIController(const BorderModification& 
         return;
     client->applyCellBordersOnBordersInSet(modification, edgeSelector_->selectedBordersSet());
 }
+
+VXStyleEnvironment* VXTablePalette::styleEnvironmentForUIController(VXTableAttributesUIController*)
+{
+    return frontClient_ ? frontClient_->styleEnvironment() : nullptr;
+}
+
+pf::Ref<pf::Dictionary> VXTablePalette::tableCellCharacterAttributesForUIController(VXTableAttributesUIController*)
+{
+    return frontClient_ ? frontClient_->cellCharacterAttributes() : nullptr;
+}
+
+void VXTablePalette::setTableCellCharacterAttributesForUIController(const pf::Dictionary* attributes,
+                                                                    VXTableAttributesUIController*)
+{
+    if (VXTableUIClient* client = editableClient(); client && attributes)
+        client->setCellCharacterAttributes(attributes);
+}

@@ -91,6 +91,11 @@ public:
     std::vector<pf::Ref<VXCellBorder>> cellBordersForUIController(VXTableAttributesUIController* controller) override;
     void applyTableBordersForUIController(const BorderModification& modification,
                                           VXTableAttributesUIController* controller) override;
+    VXStyleEnvironment* styleEnvironmentForUIController(VXTableAttributesUIController* controller) override;
+    pf::Ref<pf::Dictionary> tableCellCharacterAttributesForUIController(
+        VXTableAttributesUIController* controller) override;
+    void setTableCellCharacterAttributesForUIController(const pf::Dictionary* attributes,
+                                                        VXTableAttributesUIController* controller) override;
 
 private:
     void buildSurface();

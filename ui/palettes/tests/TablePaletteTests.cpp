@@ -17,7 +17,9 @@
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
+#include "document/format/VXTarsinDocumentFormat.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/table/VXNewTableRepeatingHeaderMode.h"
 #include "model/attributes/measures/VXMeasureUnit.h"
 #include "model/attributes/values/VXCellBorder.h"
@@ -33,6 +35,8 @@
 #include "ui/controls/formatters/VXLineThicknessCombo.h"
 #include "ui/controls/popovers/VXPopover.h"
 #include "ui/controls/views/VXLabelView.h"
+#include "ui/palettes/character/VXCharacterAttributesButton.h"
+#include "ui/palettes/character/VXCharacterAttributesPopover.h"
 #include "ui/palettes/paragraph/VXParagraphStepper.h"
 #include "ui/palettes/selectors/VXCornerRadiusCornerSelector.h"
 #include "ui/palettes/selectors/VXOuterPaddingEdgeSelector.h"
@@ -44,6 +48,10 @@
 #include "pf/ui/Events.h"
 #include "pf/ui/Menu.h"
 #include "pf/ui/TextField.h"
+#include "pf/ui/Window.h"
+#include "platform/testing/TestSupport.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +157,14 @@ public:
         written.emplace_back(const_cast<pf::Dictionary*>(attributes));
         table->addMulticellAttributesInGridRectExcludeInnerEdges(attributes, selection, true);
     }
+    VXStyleEnvironment* styleEnvironment() override { return nullptr; }
+    pf::Ref<pf::Dictionary> cellCharacterAttributes() override { return characters; }
+    void setCellCharacterAttributes(const pf::Dictionary* attributes) override
+    {
+        writes.push_back("characters");
+        written.emplace_back(const_cast<pf::Dictionary*>(attributes));
+    }
+    pf::Ref<pf::Dictionary> characters;
 };
 
 double numberIn(const pf::Dictionary* dictionary, const char* key)
@@ -659,6 +675,35 @@ TEST_F(TablePalette, PopoverButtonsShowTheirControlsOnceAndTakeThemBack)
     EXPECT_EQ(controls().cellMeasureField(CellMeasure::OuterPadding), paddingField);
     palette_.headers_and_footers_button_action();
     EXPECT_NE(palette_.headersAndFootersPopover(), nullptr);
+}
+
+TEST_F(TablePalette, CharacterAttributesButtonShowsTheCellTextsAndHandsEachPopoverChangeOver)
+{
+    // The popover's language pop-up reads the language library.
+    QTemporaryDir dataFolder;
+    pftest::ScopedEnvironment dataHome{"XDG_DATA_HOME", dataFolder.path()};
+    VXTarsinDocumentFormat::registerShared();
+    VXCharacterAttributesButton* button = controls().characterAttributesButton();
+    palette_.registerFrontTableUIClient(&client_);
+    EXPECT_FALSE(button->isEnabled()) << "cells without text";
+
+    client_.characters = pf::Dictionary::withStringKeys({{kCharacterTrackingKey, pf::Number::withInteger(20)}});
+    palette_.adjustForTableUIClient(&client_);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(numberIn(button->attributes().get(), "characterTracking"), 20);
+
+    pf::ui::Window window(pf::makeRect(100, 100, 300, 400), pf::ui::Window::Titled);
+    window.setContentView(std::make_unique<pf::ui::View>(pf::makeRect(0, 0, 300, 400)));
+    window.makeKeyAndShow();
+    button->presentPopover();
+    auto* popover = static_cast<VXCharacterAttributesPopover*>(button->popover());
+    ASSERT_TRUE(popover->isShown());
+    popover->setCurrentCharacterAttribute(kCharacterTrackingKey, pf::Number::withInteger(45));
+    ASSERT_EQ(client_.writes, std::vector<std::string>{"characters"});
+    EXPECT_EQ(numberIn(client_.written.back().get(), "characterTracking"), 45);
+    popover->dismiss();
+    EXPECT_EQ(client_.writes.size(), 1u) << "closing writes nothing";
+    button->dismissPopover();
 }
 
 TEST_F(TablePalette, CommandButtonOffersWhatTheClientCanDoAndSendsTheChosenCommand)
