@@ -500,6 +500,10 @@ private:
     bool loadImportedTextIntoTemplate(pf::MutableDictionary* dictionary, const pf::AttributedString* text,
                                       VXDocumentStyleEnvironment* environment, VXChangeAuthorList* authors,
                                       pf::Ref<pf::Error>* outError);
+    // The same for a text already checked against the showing bounds.
+    bool loadCheckedTextIntoTemplate(pf::MutableDictionary* dictionary, const pf::AttributedString* text,
+                                     VXDocumentStyleEnvironment* environment, VXChangeAuthorList* authors,
+                                     pf::Ref<pf::Error>* outError);
     bool loadAttributedStringThroughImport(const pf::AttributedString* text, pf::Ref<pf::Error>* outError);
     pf::Ref<pf::Dictionary> templateTextAttributes(const pf::Dictionary* templateDictionary) const;
     // Writing.
