@@ -175,7 +175,7 @@ public:
     bool loadOPMLDataRepresentationError(const QByteArray& data, pf::Ref<pf::Error>* outError);
     bool readFromDOCXError(const QString& path, pf::Ref<pf::Error>* outError);
     bool readUsingCocoaStringFromURLError(const QString& path, pf::Ref<pf::Error>* outError);
-    bool loadPlainTextStringEncodingError(const QString& text, uint32_t encoding, pf::Ref<pf::Error>* outError);
+    bool loadPlainTextStringEncodingError(QString text, uint32_t encoding, pf::Ref<pf::Error>* outError);
     bool loadPlainTextFileDataRepresentationError(const QByteArray& data, pf::Ref<pf::Error>* outError);
     bool loadForConversionDataRepresentationError(const QByteArray& data, pf::Ref<pf::Error>* outError);
     bool loadTarsinDocumentDataRepresentationError(const QByteArray& data, pf::Ref<pf::Error>* outError);

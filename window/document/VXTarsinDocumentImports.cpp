@@ -48,6 +48,7 @@
 
 #include <atomic>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,11 +127,16 @@ QString decodePlainText(const QByteArray& data, uint32_t encoding)
             return text;
         encoding = 3;
     }
-    std::vector<char16_t> text(length * 2 + 16);
-    const size_t count = encoding >= 33 && encoding <= 46
-                             ? VXConvertFromMultibyteToUnicode(encoding, bytes, length, text.data(), text.size())
-                             : VXConvertFrom8BitToUnicode(encoding, bytes, length, text.data(), text.size());
-    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(std::min(count, text.size())));
+    // Decoded straight into the string, which then gives back the room it
+    // did not need: a block beside it, copied after, held the text twice.
+    const size_t room = length * 2 + 16;
+    QString text(qsizetype(room), Qt::Uninitialized);
+    auto* units = reinterpret_cast<char16_t*>(text.data());
+    const size_t count = encoding >= 33 && encoding <= 46 ? VXConvertFromMultibyteToUnicode(encoding, bytes, length, units, room)
+                                                          : VXConvertFrom8BitToUnicode(encoding, bytes, length, units, room);
+    text.truncate(qsizetype(std::min(count, room)));
+    text.squeeze();
+    return text;
 }
 
 // Every line end (CR LF, LF, CR, U+2029) becomes the model's paragraph
@@ -438,7 +444,7 @@ bool VXTarsinDocument::readFromDOCXError(const QString& path, pf::Ref<pf::Error>
                                                                         outError);
 }
 
-bool VXTarsinDocument::loadPlainTextStringEncodingError(const QString& text, uint32_t encoding, pf::Ref<pf::Error>* outError)
+bool VXTarsinDocument::loadPlainTextStringEncodingError(QString text, uint32_t encoding, pf::Ref<pf::Error>* outError)
 {
     pf::Ref<VXDocumentStyleEnvironment> environment;
     pf::Ref<VXChangeAuthorList> authors;
@@ -450,7 +456,9 @@ bool VXTarsinDocument::loadPlainTextStringEncodingError(const QString& text, uin
     attributes->setObjectForKey(
         pf::Ref<pf::Object>(VXParagraphDirection::paragraphDirectionWithIsRTL(encodingIsRightToLeft(encoding))),
         xml_direction);
-    QString body = VXTextWithoutNoncharacters(text, "Plain text");
+    // The decoded text is the only copy: taken, not shared, so that mending
+    // its line ends in place copies nothing.
+    QString body = VXTextWithoutNoncharacters(std::move(text), "Plain text");
     endParagraphsAsTheModelDoes(body);
     // The bounds are those of the file's own characters, as for every
     // import; the end of the text then goes into the same copy.
@@ -482,12 +490,12 @@ bool VXTarsinDocument::loadForConversionDataRepresentationError(const QByteArray
 {
     // No filter service turns other formats into text here: the file is
     // read as plain text, its encoding detected.
-    const QString text = decodePlainText(data, kNoForcedEncoding);
+    QString text = decodePlainText(data, kNoForcedEncoding);
     if (text.isEmpty()) {
         pf::setError(outError, VXTarsinDocumentErrorWithErrorCode(kVXTarsinDocumentConvertedFileEmpty));
         return false;
     }
-    return loadPlainTextStringEncodingError(text, kNoForcedEncoding, outError);
+    return loadPlainTextStringEncodingError(std::move(text), kNoForcedEncoding, outError);
 }
 
 bool VXTarsinDocument::readUsingCocoaStringFromURLError(const QString& path, pf::Ref<pf::Error>* outError)
