@@ -12,7 +12,9 @@
 // MiB, and that peak over the input's size. Each process's peak is told by
 // GNU time, since a child spawned from this process would count the pages
 // it copied from it. A missing pandoc or xmllint skips its rows, and so
-// does a pandoc that needs more than 6 GiB of heap.
+// does a pandoc that needs more than 6 GiB of heap. pandoc's rows take
+// minutes (its DOCX row the longest); --benchmark_filter=BM_Ours runs ours
+// alone.
 
 #include "bench/DocxInput.h"
 #include "bench/GeneratedInputs.h"
@@ -82,7 +84,8 @@ QString inputPath(Input input)
 
 // Runs the command once per iteration as a measured process and reports
 // its wall time, peak and the input's size.
-void measure(benchmark::State& state, const QString& input, const std::vector<std::string>& command)
+void measure(benchmark::State& state, const QString& input, const std::vector<std::string>& command,
+             const char* failure = "the process failed")
 {
     const std::string configHome = inputs().path(QStringLiteral("home/config")).toStdString();
     const QString peakFile = inputs().path(QStringLiteral("peak.txt"));
@@ -93,7 +96,7 @@ void measure(benchmark::State& state, const QString& input, const std::vector<st
         const ProcessPeak peak = runMeasuredProcess(command, peakFile, configHome);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         if (!peak.ok)
-            return state.SkipWithError("the process failed");
+            return state.SkipWithError(failure);
         peakMiB = std::max(peakMiB, peak.peakMiB);
     }
     const double inputKiB = double(QFileInfo(input).size()) / 1024;
@@ -124,8 +127,10 @@ void BM_Pandoc(benchmark::State& state)
         return state.SkipWithError("pandoc is missing");
     // Its heap is held to 6 GiB, so that a reading that would take more
     // fails its row instead of the machine.
-    measure(state, path, {"/usr/bin/env", "pandoc", "+RTS", "-M6g", "-RTS", "-f", kInputs[input].pandocFormat, "-t", "native", "-o", "/dev/null",
-                          path.toStdString()});
+    measure(state, path,
+            {"/usr/bin/env", "pandoc", "+RTS", "-M6g", "-RTS", "-f", kInputs[input].pandocFormat, "-t", "native", "-o",
+             "/dev/null", path.toStdString()},
+            "pandoc failed (beyond 6 GiB of heap, or the file did not read)");
 }
 
 void BM_XmllintStream(benchmark::State& state)
