@@ -13,8 +13,8 @@
 // GNU time, since a child spawned from this process would count the pages
 // it copied from it. A missing pandoc or xmllint skips its rows, and so
 // does a pandoc that needs more than 6 GiB of heap. pandoc's rows take
-// minutes (its DOCX row the longest); --benchmark_filter=BM_Ours runs ours
-// alone.
+// minutes (its DOCX row more than a quarter of an hour);
+// --benchmark_filter=BM_Ours runs ours alone.
 
 #include "bench/DocxInput.h"
 #include "bench/GeneratedInputs.h"
