@@ -24,9 +24,9 @@
 // together, so the peer's row says when it cannot run).
 
 #include "bench/DocxInput.h"
+#include "bench/GeneratedInputs.h"
 
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -34,7 +34,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -156,26 +155,6 @@ void measure(benchmark::State& state, const QStringList& command)
     state.counters["peak_MiB"] = peak;
 }
 
-// Writes a file of generated lines, a million at a time; false when the
-// whole was not written.
-bool writeGeneratedFile(const QString& path, const QByteArray& head, const std::function<QByteArray(int)>& line,
-                        int count, const QByteArray& tail)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    bool written = file.write(head) == head.size();
-    QByteArray chunk;
-    for (int i = 0; i < count && written; ++i) {
-        chunk += line(i);
-        if (chunk.size() >= (1 << 20) || i + 1 == count) {
-            written = file.write(chunk) == chunk.size();
-            chunk.clear();
-        }
-    }
-    return written && file.write(tail) == tail.size() && file.flush();
-}
-
 // A generated input opened to its first page and on until the window's flow
 // of the whole document is done, as the million-line DOCX is.
 void measureUntilSettled(benchmark::State& state, const QString& path, bool written)
@@ -211,9 +190,7 @@ void BM_TarsinMillionOutlinesToFirstPage(benchmark::State& state)
 {
     static const std::unique_ptr<QTemporaryDir> folder = std::make_unique<QTemporaryDir>();
     static const QString path = folder->filePath(QStringLiteral("outlines.opml"));
-    static const bool written = writeGeneratedFile(
-        path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<opml version=\"2.0\"><head><title>Outlines</title></head><body>\n",
-        [](int i) { return "<outline text=\"Outline " + QByteArray::number(i) + "\"/>\n"; }, 1000000, "</body></opml>\n");
+    static const bool written = benchinputs::writeOutlines(path, 1000000);
     measureUntilSettled(state, path, written);
 }
 
@@ -222,7 +199,7 @@ void BM_TarsinTenMillionTextLinesToFirstPage(benchmark::State& state)
 {
     static const std::unique_ptr<QTemporaryDir> folder = std::make_unique<QTemporaryDir>();
     static const QString path = folder->filePath(QStringLiteral("lines.txt"));
-    static const bool written = writeGeneratedFile(path, QByteArray(), [](int) { return QByteArray("a\n"); }, 10000000, QByteArray());
+    static const bool written = benchinputs::writeTextLines(path, 10000000);
     measureUntilSettled(state, path, written);
 }
 

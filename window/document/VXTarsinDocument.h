@@ -189,7 +189,7 @@ public:
     bool loadOPMLDataRepresentationError(const QByteArray& data, pf::Ref<pf::Error>* outError);
     bool readFromDOCXError(const QString& path, pf::Ref<pf::Error>* outError);
     bool readUsingCocoaStringFromURLError(const QString& path, pf::Ref<pf::Error>* outError);
-    bool loadPlainTextStringEncodingError(const QString& text, uint32_t encoding, pf::Ref<pf::Error>* outError);
+    bool loadPlainTextStringEncodingError(QString text, uint32_t encoding, pf::Ref<pf::Error>* outError);
     bool loadPlainTextFileDataRepresentationError(const QByteArray& data, pf::Ref<pf::Error>* outError);
     bool loadForConversionDataRepresentationError(const QByteArray& data, pf::Ref<pf::Error>* outError);
     bool loadTarsinDocumentDataRepresentationError(const QByteArray& data, pf::Ref<pf::Error>* outError);
@@ -514,6 +514,10 @@ private:
     bool loadImportedTextIntoTemplate(pf::MutableDictionary* dictionary, const pf::AttributedString* text,
                                       VXDocumentStyleEnvironment* environment, VXChangeAuthorList* authors,
                                       pf::Ref<pf::Error>* outError);
+    // The same for a text already checked against the showing bounds.
+    bool loadCheckedTextIntoTemplate(pf::MutableDictionary* dictionary, const pf::AttributedString* text,
+                                     VXDocumentStyleEnvironment* environment, VXChangeAuthorList* authors,
+                                     pf::Ref<pf::Error>* outError);
     bool loadAttributedStringThroughImport(const pf::AttributedString* text, pf::Ref<pf::Error>* outError);
     pf::Ref<pf::Dictionary> templateTextAttributes(const pf::Dictionary* templateDictionary) const;
     // Writing.

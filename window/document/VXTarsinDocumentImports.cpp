@@ -48,6 +48,7 @@
 
 #include <atomic>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,11 +127,35 @@ QString decodePlainText(const QByteArray& data, uint32_t encoding)
             return text;
         encoding = 3;
     }
-    std::vector<char16_t> text(length * 2 + 16);
-    const size_t count = encoding >= 33 && encoding <= 46
-                             ? VXConvertFromMultibyteToUnicode(encoding, bytes, length, text.data(), text.size())
-                             : VXConvertFrom8BitToUnicode(encoding, bytes, length, text.data(), text.size());
-    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(std::min(count, text.size())));
+    // Decoded straight into the string, which then gives back the room it
+    // did not need: a block beside it, copied after, held the text twice.
+    const size_t room = length * 2 + 16;
+    QString text(qsizetype(room), Qt::Uninitialized);
+    auto* units = reinterpret_cast<char16_t*>(text.data());
+    const size_t count = encoding >= 33 && encoding <= 46 ? VXConvertFromMultibyteToUnicode(encoding, bytes, length, units, room)
+                                                          : VXConvertFrom8BitToUnicode(encoding, bytes, length, units, room);
+    text.truncate(qsizetype(std::min(count, room)));
+    text.squeeze();
+    return text;
+}
+
+// Every line end (CR LF, LF, CR, U+2029) becomes the model's paragraph
+// separator, in place: one pass over the one copy of the text, which may be
+// tens of megabytes (a replace per kind of line end made a copy each). Room
+// is kept for the end-of-text character appended after.
+void endParagraphsAsTheModelDoes(QString& text)
+{
+    text.reserve(text.size() + 1);
+    QChar* const begin = text.data();
+    const QChar* const end = begin + text.size();
+    QChar* out = begin;
+    for (const QChar* in = begin; in != end; ++in) {
+        const char16_t unit = in->unicode();
+        if (unit == u'\r' && in + 1 != end && in[1] == u'\n')
+            ++in;
+        *out++ = unit == u'\n' || unit == 0x2029 ? QChar(u'\r') : QChar(unit);
+    }
+    text.truncate(out - begin);
 }
 
 pf::Ref<VXTextModel> textModelWithText(const VXTextModel* model, const pf::AttributedString* text)
@@ -161,9 +186,9 @@ VXTarsinDocumentSetup* templateSetup(pf::MutableDictionary* dictionary)
 
 // An imported text opens only within what a document may show; beyond,
 // the one message of a file too large to open.
-bool withinShowingBounds(const pf::AttributedString* text, pf::Ref<pf::Error>* outError)
+bool withinShowingBounds(const QString& text, pf::Ref<pf::Error>* outError)
 {
-    const QString beyond = text ? VXTextBeyondShowingBounds(text->string()) : QString();
+    const QString beyond = VXTextBeyondShowingBounds(text);
     if (beyond.isEmpty())
         return true;
     pf::setError(outError, VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentConversionFailed, VXTooLargeToOpenReason(beyond)));
@@ -243,8 +268,15 @@ bool VXTarsinDocument::loadImportedTextIntoTemplate(pf::MutableDictionary* dicti
                                                     VXDocumentStyleEnvironment* environment, VXChangeAuthorList* authors,
                                                     pf::Ref<pf::Error>* outError)
 {
-    if (!withinShowingBounds(text, outError))
+    if (!withinShowingBounds(text ? text->string() : QString(), outError))
         return false;
+    return loadCheckedTextIntoTemplate(dictionary, text, environment, authors, outError);
+}
+
+bool VXTarsinDocument::loadCheckedTextIntoTemplate(pf::MutableDictionary* dictionary, const pf::AttributedString* text,
+                                                   VXDocumentStyleEnvironment* environment, VXChangeAuthorList* authors,
+                                                   pf::Ref<pf::Error>* outError)
+{
     // The document's text ends in an end-of-text character of its own. A
     // reader that gives none (plain text, HTML) would otherwise have its last
     // character, a line break or a letter, taken for that end and replaced
@@ -367,7 +399,7 @@ pf::Ref<pf::MutableDictionary> VXTarsinDocument::documentDictionaryFromDOCXError
                                                  : VXTarsinDocumentErrorWithErrorCode(kVXTarsinDocumentUndefinedError));
         return nullptr;
     }
-    if (!withinShowingBounds(importer->documentString(), outError))
+    if (!withinShowingBounds(importer->documentString() ? importer->documentString()->string() : QString(), outError))
         return nullptr;
     model->noteStreamContainer()->setStreams(importer->noteStreams());
     dictionary->setObjectForKey(textModelWithText(model, importer->documentString()), kDocumentTextModelKey);
@@ -412,7 +444,7 @@ bool VXTarsinDocument::readFromDOCXError(const QString& path, pf::Ref<pf::Error>
                                                                         outError);
 }
 
-bool VXTarsinDocument::loadPlainTextStringEncodingError(const QString& text, uint32_t encoding, pf::Ref<pf::Error>* outError)
+bool VXTarsinDocument::loadPlainTextStringEncodingError(QString text, uint32_t encoding, pf::Ref<pf::Error>* outError)
 {
     pf::Ref<VXDocumentStyleEnvironment> environment;
     pf::Ref<VXChangeAuthorList> authors;
@@ -424,13 +456,18 @@ bool VXTarsinDocument::loadPlainTextStringEncodingError(const QString& text, uin
     attributes->setObjectForKey(
         pf::Ref<pf::Object>(VXParagraphDirection::paragraphDirectionWithIsRTL(encodingIsRightToLeft(encoding))),
         xml_direction);
-    // Paragraphs end with the model's paragraph separator.
-    QString body = VXTextWithoutNoncharacters(text, "Plain text");
-    body.replace(QLatin1String("\r\n"), QLatin1String("\r"));
-    body.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    body.replace(QChar(0x2029), QLatin1Char('\r'));
-    return loadImportedTextIntoTemplate(dictionary.get(), pf::AttributedString::create(body, attributes).get(),
-                                        environment.get(), authors.get(), outError);
+    // The decoded text is the only copy: taken, not shared, so that mending
+    // its line ends in place copies nothing.
+    QString body = VXTextWithoutNoncharacters(std::move(text), "Plain text");
+    endParagraphsAsTheModelDoes(body);
+    // The bounds are those of the file's own characters, as for every
+    // import; the end of the text then goes into the same copy.
+    if (!withinShowingBounds(body, outError))
+        return false;
+    if (!body.isEmpty() && !hasEOT(VXTextView(body)))
+        body.append(eotString());
+    return loadCheckedTextIntoTemplate(dictionary.get(), pf::AttributedString::create(body, attributes).get(),
+                                       environment.get(), authors.get(), outError);
 }
 
 bool VXTarsinDocument::loadPlainTextFileDataRepresentationError(const QByteArray& data, pf::Ref<pf::Error>* outError)
@@ -453,12 +490,12 @@ bool VXTarsinDocument::loadForConversionDataRepresentationError(const QByteArray
 {
     // No filter service turns other formats into text here: the file is
     // read as plain text, its encoding detected.
-    const QString text = decodePlainText(data, kNoForcedEncoding);
+    QString text = decodePlainText(data, kNoForcedEncoding);
     if (text.isEmpty()) {
         pf::setError(outError, VXTarsinDocumentErrorWithErrorCode(kVXTarsinDocumentConvertedFileEmpty));
         return false;
     }
-    return loadPlainTextStringEncodingError(text, kNoForcedEncoding, outError);
+    return loadPlainTextStringEncodingError(std::move(text), kNoForcedEncoding, outError);
 }
 
 bool VXTarsinDocument::readUsingCocoaStringFromURLError(const QString& path, pf::Ref<pf::Error>* outError)

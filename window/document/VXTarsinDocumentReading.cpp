@@ -35,6 +35,22 @@ std::atomic<bool> rtfOpeningBlock{false};
 // larger one is no document anybody wrote.
 constexpr qint64 kMaximumReadFileSize = qint64(1) << 30;
 
+// A regular file's bytes in one block of their size: reading it all at
+// once grows the block past the end as it looks for more (to 32 MiB for a
+// file of 20), and the block lives through the whole import. A file that
+// tells no size (a pipe) is read to its end.
+QByteArray wholeFileContents(QFile& file)
+{
+    const qint64 size = file.isSequential() ? 0 : file.size();
+    if (size <= 0)
+        return file.readAll();
+    QByteArray bytes(size, Qt::Uninitialized);
+    bytes.truncate(qMax<qint64>(file.read(bytes.data(), size), 0));
+    if (!file.atEnd())
+        bytes += file.readAll();
+    return bytes;
+}
+
 bool isPackageType(const QString& type)
 {
     return type == VXTarsinDocumentDocumentType || type == VXTarsinZippedDocumentDocumentType ||
@@ -144,7 +160,7 @@ bool VXTarsinDocument::readFromURLOfTypeError(const QString& path, const QString
             return false;
         }
         originalFileType_ = type;
-        read = readFromDataOfTypeError(file.readAll(), type, outError);
+        read = readFromDataOfTypeError(wholeFileContents(file), type, outError);
     }
     if (!read)
         return false;

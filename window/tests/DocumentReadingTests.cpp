@@ -344,6 +344,32 @@ TEST_F(DocumentReadingTest, ANewerWritersPackageOpensWithTheForwardCompatibility
 // A text read from a file keeps all of its characters as text: the end of
 // the document's text comes after them, so a letter typed anywhere takes
 // neither the file's last line break nor its last letter.
+TEST_F(DocumentReadingTest, EveryLineEndOfATextFileEndsOneParagraph)
+{
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {"Mixed.txt", "one\r\ntwo\nthree\rfour\xE2\x80\xA9" "five", u"one\rtwo\rthree\rfour\rfive\u0003"},
+        {"Doubled.txt", "a\r\n\r\nb\n\rc\r\r\n", u"a\r\rb\r\rc\r\r\u0003"},
+        {"CRAtTheEnd.txt", "a\r", u"a\r\u0003"},
+        {"EndedAlready.txt", "a\nb\x03", u"a\rb\u0003"},
+        {"LineEndsOnly.txt", "\n\r\n", u"\r\r\u0003"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(doctest::writeBytes(path(QString::fromLatin1(c.file)), c.bytes));
+        VXTarsinDocument::setTempPlainTextEncoding(20);   // UTF-8
+        pf::Ref<VXTarsinDocument> document = open(path(QString::fromLatin1(c.file)));
+        VXTarsinDocument::setTempPlainTextEncoding(VXTarsinDocument::kNoForcedEncoding);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(mainText(document.get()), QString::fromUtf16(c.text));
+        document->close();
+    }
+}
+
 TEST_F(DocumentReadingTest, AnImportedTextKeepsItsLastCharacterThroughAnEditAndASave)
 {
     uitest::application();

@@ -1,6 +1,7 @@
 #include "exchange/rtf-html-pdf/opml/VXOPMLDocumentBuilder.h"
 
 #include "foundation/strings/VXNoncharacters.h"
+#include "foundation/strings/VXStringAdditions.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/autotitle/VXAutotitleFormat.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
@@ -15,9 +16,48 @@
 
 #include "pf/String.h"
 
-pf::Ref<pf::Dictionary> VXOPMLDocumentBuilder::frozenAttributes() const
+namespace {
+
+// How many frozen attributes and title attributes the builder keeps to
+// share: more than the levels an outline of headings usually alternates.
+constexpr size_t kKeptAttributes = 16;
+
+template <class T> void keepRecent(std::vector<T>& kept, T added)
 {
-    return pf::dynamicCast<pf::Dictionary>(currentAttributes_->copy());
+    if (kept.size() == kKeptAttributes)
+        kept.erase(kept.begin());
+    kept.push_back(std::move(added));
+}
+
+} // namespace
+
+pf::Ref<pf::Dictionary> VXOPMLDocumentBuilder::frozenAttributes()
+{
+    // Every outline changes the attributes and mostly comes back to those of
+    // an outline before: a copy for every run took a dictionary an outline.
+    for (auto kept = frozen_.rbegin(); kept != frozen_.rend(); ++kept)
+        if ((*kept)->isEqual(currentAttributes_.get()))
+            return *kept;
+    auto made = pf::dynamicCast<pf::Dictionary>(currentAttributes_->copy());
+    keepRecent(frozen_, made);
+    return made;
+}
+
+// The title as the autotitle compiles it; its attributes depend only on the
+// format and the attributes around it, so equal ones are compiled once.
+pf::Ref<pf::AttributedString> VXOPMLDocumentBuilder::titleWithFormat(const QString& title, VXAutotitleFormat* format)
+{
+    pf::Ref<pf::Dictionary> surrounding = frozenAttributes();
+    for (auto kept = titleAttributes_.rbegin(); kept != titleAttributes_.rend(); ++kept)
+        if (kept->format.get() == format && kept->surrounding == surrounding)
+            return pf::AttributedString::create(stringByAppendingEOTIfNeeded(title), kept->attributes);
+    pf::Ref<pf::AttributedString> compiled =
+        VXAutotitle::compileAttributedTitleWithOptionalInitialStringFormatSurroundingAttributes(&title, format,
+                                                                                               surrounding.get());
+    if (compiled->length() > 0)
+        keepRecent(titleAttributes_, TitleAttributes{pf::Ref<VXAutotitleFormat>(format), surrounding,
+                                                     pf::Ref<pf::Dictionary>(compiled->attributesAtIndex(0, nullptr))});
+    return compiled;
 }
 
 pf::Ref<VXOPMLDocumentBuilder> VXOPMLDocumentBuilder::initWithStyleSetAutotitleConfigurationInitialAttributes(
@@ -84,9 +124,7 @@ void VXOPMLDocumentBuilder::insertAutotitleWithLevelTitle(int64_t level, const Q
     if (format && format->paragraphAttributes() && !format->paragraphAttributes()->isEmpty())
         currentAttributes_->addEntriesFromDictionary(format->paragraphAttributes());
     const QString mendedTitle = VXTextWithoutNoncharacters(title, "OPML");
-    pf::Ref<pf::AttributedString> compiled =
-        VXAutotitle::compileAttributedTitleWithOptionalInitialStringFormatSurroundingAttributes(&mendedTitle, format,
-                                                                                               currentAttributes_.get());
+    pf::Ref<pf::AttributedString> compiled = titleWithFormat(mendedTitle, format);
     VXAutotitle::Values values;
     values.streamIdentification = streamID;
     values.attributedTitle = compiled;

@@ -4,6 +4,7 @@
 // depth, every note the body text after its heading. Structure streams are
 // added to the document's configuration as deeper levels occur.
 
+#include "pf/AttributedString.h"
 #include "pf/Dictionary.h"
 #include "pf/MutableAttributedString.h"
 #include "pf/Object.h"
@@ -12,8 +13,10 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 class VXAutotitleConfiguration;
+class VXAutotitleFormat;
 class VXStyleSet;
 
 class VXOPMLDocumentBuilder : public pf::Object {
@@ -37,10 +40,22 @@ public:
 
 private:
     QString addStructureStreamBelow(uint64_t streamIndex, int64_t level);
-    pf::Ref<pf::Dictionary> frozenAttributes() const;
+    pf::Ref<pf::Dictionary> frozenAttributes();
+    pf::Ref<pf::AttributedString> titleWithFormat(const QString& title, VXAutotitleFormat* format);
 
     pf::Ref<pf::MutableAttributedString> documentText_ = pf::MutableAttributedString::create();
     pf::Ref<pf::MutableDictionary> currentAttributes_;
+    // The last frozen copies of the current attributes, and the attributes
+    // of the last titles made with a format in them (a few of each, as the
+    // levels of an outline take turns): the runs and titles of outlines at
+    // the same level share one dictionary of each.
+    struct TitleAttributes {
+        pf::Ref<VXAutotitleFormat> format;
+        pf::Ref<pf::Dictionary> surrounding;
+        pf::Ref<pf::Dictionary> attributes;
+    };
+    std::vector<pf::Ref<pf::Dictionary>> frozen_;
+    std::vector<TitleAttributes> titleAttributes_;
     pf::Ref<VXStyleSet> styleSet_;
     pf::Ref<VXAutotitleConfiguration> autotitleConfiguration_;
     QStringList allStreamLevels_;

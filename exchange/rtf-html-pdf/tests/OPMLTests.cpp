@@ -9,6 +9,7 @@
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
 
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/language/VXTextLanguage.h"
 #include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
 #include "model/structures/autotitles/VXAutotitle.h"
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
@@ -20,6 +21,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -34,9 +38,12 @@ struct Outline {
     pf::Ref<pf::Error> error;
 };
 
-std::unique_ptr<Outline> readOPML(const QByteArray& data)
+std::unique_ptr<Outline> readOPML(const QByteArray& data, const pf::Dictionary* initialAttributes = nullptr)
 {
     auto outline = std::make_unique<Outline>();
+    if (initialAttributes)
+        outline->builder = VXOPMLDocumentBuilder::initWithStyleSetAutotitleConfigurationInitialAttributes(
+            nullptr, outline->configuration.get(), initialAttributes);
     auto parser = VXOPMLParser::initWithOPMLDataDocumentBuilder(data, outline->builder.get());
     outline->read = parser->parseOPML();
     outline->error = pf::Ref<pf::Error>(parser->error());
@@ -128,6 +135,60 @@ TEST(OPMLImport, BadInputGetsAClearErrorAndAnEndedText)
     }
     auto outline = readOPML(deep);
     EXPECT_TRUE(outline->error->localizedDescription().contains(QStringLiteral("deeper"))) << outline->error->localizedDescription().toStdString();
+}
+
+// How many distinct dictionaries (by identity) the text's runs outside
+// the headings' markers hold, and the headings' titles.
+struct SharedDictionaries {
+    size_t runs = 0;
+    size_t titles = 0;
+};
+
+SharedDictionaries distinctDictionaries(const Outline& outline)
+{
+    const pf::AttributedString* text = outline.builder->documentText();
+    std::set<const pf::Dictionary*> runs;
+    std::set<const pf::Dictionary*> titles;
+    for (uint64_t i = 0; i < text->length();) {
+        pf::Range range{};
+        const pf::Dictionary* attributes = text->attributesAtIndex(i, &range);
+        if (auto* autotitle = pf::as<VXAutotitle>(attributes->objectForKey(kInlineAutotitleKey)))
+            titles.insert(autotitle->attributedTitle()->attributesAtIndex(0, nullptr));
+        else
+            runs.insert(attributes);
+        i = std::max(i + 1, uint64_t(range.location + range.length));
+    }
+    return {runs.size(), titles.size()};
+}
+
+TEST(OPMLImport, OutlinesThatEndAsTheyBeganShareTheirAttributes)
+{
+    // Each part has a body and a section below it, so the attributes change
+    // at every outline and come back at the next part.
+    const auto parts = [](int count) {
+        QByteArray body;
+        for (int i = 0; i < count; ++i)
+            body += "<outline text=\"Part " + QByteArray::number(i) + "\" _note=\"Its body.\"><outline text=\"Section\"/></outline>";
+        return "<opml version=\"2.0\"><head/><body>" + body + "</body></opml>";
+    };
+    // The attributes a new document's text begins with, as the window gives.
+    auto typing = pf::MutableDictionary::create();
+    typing->setObjectForKey(pf::Ref<pf::Object>(VXTextLanguage::registeredTextLanguageWithID(QStringLiteral("he"))),
+                            kTextLanguageKey);
+    auto two = readOPML(parts(2), typing.get());
+    auto many = readOPML(parts(500), typing.get());
+    ASSERT_TRUE(two->read && many->read);
+    const QStringList lines = structureOf(*many);
+    ASSERT_EQ(lines.size(), 1500);
+    const int first = lines[0].section(u' ', 0, 0).toInt();
+    EXPECT_EQ(lines.mid(1497), (QStringList{QStringLiteral("%1 Part 499").arg(first), QStringLiteral("| Its body."),
+                                            QStringLiteral("%1 Section").arg(first + 1)}));
+    // A million outlines must not take a million dictionaries.
+    const SharedDictionaries few = distinctDictionaries(*two);
+    const SharedDictionaries all = distinctDictionaries(*many);
+    EXPECT_EQ(all.runs, few.runs);
+    EXPECT_EQ(all.titles, few.titles);
+    EXPECT_LE(few.titles, 2u);
 }
 
 TEST(OPMLImport, PandocsOutlineReadsWithItsLevelsAndNotes)
