@@ -3,6 +3,8 @@
 #include "app/controller/VXRecentDocuments.h"
 #include "app/controller/VXTarsinAppController.h"
 #include "app/startup/VXTarsinApplicationDelegate.h"
+#include "app/network/VXSupportDialog.h"
+#include "app/network/VXTarsinUpdateManager.h"
 #include "app/support/VXAboutPanel.h"
 #include "app/templates/VXOpenTemplateWindow.h"
 #include "app/templates/VXSaveTemplateSheet.h"
@@ -632,6 +634,14 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeHelpMenu()
         addItem(menu, QStringLiteral("About Tarsin"), QString(), [] { VXAboutPanel::sharedPanel().show(); });
         if (showWelcomeWindow)
             addItem(menu, QStringLiteral("Welcome to Tarsin"), QString(), [this] { showWelcomeWindow(); });
+        menu.addSeparator();
+        // The alerts and the dialog come once the menu has closed.
+        addItem(menu, QStringLiteral("Check for Updates…"), QString(), [] {
+            pf::ui::Application::shared()->performLater([] { VXTarsinUpdateManager::sharedManager().checkForUpdates(true); });
+        });
+        addItem(menu, QStringLiteral("Feedback and Support…"), QString(), [] {
+            pf::ui::Application::shared()->performLater([] { VXSupportDialog::runSupportDialog(); });
+        });
     });
 }
 
