@@ -10,7 +10,6 @@
 #include "pf/ui/Alert.h"
 #include "pf/ui/Timer.h"
 
-
 namespace {
 
 constexpr double kScheduleTickSeconds = 300;
