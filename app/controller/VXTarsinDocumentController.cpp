@@ -3,6 +3,7 @@
 #include "app/controller/VXRecentDocuments.h"
 #include "app/controller/VXTarsinAppController.h"
 #include "app/startup/VXTarsinApplicationDelegate.h"
+#include "app/network/VXGA4Event.h"
 #include "app/network/VXSupportDialog.h"
 #include "app/network/VXTarsinUpdateManager.h"
 #include "app/support/VXAboutPanel.h"
@@ -90,6 +91,10 @@ VXTarsinDocumentController::VXTarsinDocumentController()
     VXTarsinDocument::setSavePathChooser(&VXTarsinDocumentController::chooseSavePath);
     // Documents dropped on the pages open as if chosen in the open panel.
     VXTextDocumentView::setDroppedDocumentOpener([this](const QString& path) { openDocumentAtPath(path); });
+    // Counted by the usage statistics, which send nothing without consent.
+    VXTarsinDocument::didWriteDocument() = [](const QString& format) {
+        VXGA4Event::sendEventNamed(QStringLiteral("document_save"), QStringLiteral("dformat"), format);
+    };
 }
 
 VXTarsinDocumentController::~VXTarsinDocumentController() { VXTextDocumentView::setDroppedDocumentOpener(nullptr); }
@@ -116,6 +121,8 @@ bool VXTarsinDocumentController::openDocumentAtPath(const QString& path)
     const QString opened = document->openedPath();
     addDocument(std::move(document));
     VXRecentDocuments::noteOpened(opened);
+    VXGA4Event::sendEventNamed(QStringLiteral("document_load"), QStringLiteral("dformat"),
+                               QFileInfo(opened).suffix().toLower());
     return true;
 }
 
