@@ -85,7 +85,8 @@ QString escaped(const QString& text)
 
 void VXGA4Event::sendEventNamed(const QString& name, const VXAnalyticsFields& dimensions, const VXAnalyticsFields& metrics)
 {
-    if (!analyticsEnabled())
+    // Without somewhere to send, not even the identifier is made.
+    if (!analyticsEnabled() || endpointBase().isEmpty())
         return;
     const VXAnalyticsFields fields = eventFields(name, dimensions, metrics);
     const QUrl url = eventURL(fields);

@@ -1,7 +1,7 @@
 // Usage statistics: nothing is sent without consent and an address, and
 // each event's request decodes to its fields exactly, whatever they hold.
 
-#include "LoopbackHTTPSServer.h"
+#include "app/tests/LoopbackHTTPSServer.h"
 
 #include "app/network/VXGA4Event.h"
 

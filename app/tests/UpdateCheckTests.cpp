@@ -2,7 +2,7 @@
 // and whole checks against a server on the loopback address that answers
 // well and badly.
 
-#include "LoopbackHTTPSServer.h"
+#include "app/tests/LoopbackHTTPSServer.h"
 
 #include "app/network/VXTarsinUpdateInfo.h"
 #include "app/network/VXTarsinUpdateManager.h"
