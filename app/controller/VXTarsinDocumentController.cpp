@@ -3,6 +3,9 @@
 #include "app/controller/VXRecentDocuments.h"
 #include "app/controller/VXTarsinAppController.h"
 #include "app/startup/VXTarsinApplicationDelegate.h"
+#include "app/network/VXGA4Event.h"
+#include "app/network/VXSupportDialog.h"
+#include "app/network/VXTarsinUpdateManager.h"
 #include "app/support/VXAboutPanel.h"
 #include "app/templates/VXOpenTemplateWindow.h"
 #include "app/templates/VXSaveTemplateSheet.h"
@@ -88,6 +91,10 @@ VXTarsinDocumentController::VXTarsinDocumentController()
     VXTarsinDocument::setSavePathChooser(&VXTarsinDocumentController::chooseSavePath);
     // Documents dropped on the pages open as if chosen in the open panel.
     VXTextDocumentView::setDroppedDocumentOpener([this](const QString& path) { openDocumentAtPath(path); });
+    // Counted by the usage statistics, which send nothing without consent.
+    VXTarsinDocument::didWriteDocument() = [](const QString& format) {
+        VXGA4Event::sendEventNamed(QStringLiteral("document_save"), QStringLiteral("dformat"), format);
+    };
 }
 
 VXTarsinDocumentController::~VXTarsinDocumentController() { VXTextDocumentView::setDroppedDocumentOpener(nullptr); }
@@ -114,6 +121,8 @@ bool VXTarsinDocumentController::openDocumentAtPath(const QString& path)
     const QString opened = document->openedPath();
     addDocument(std::move(document));
     VXRecentDocuments::noteOpened(opened);
+    VXGA4Event::sendEventNamed(QStringLiteral("document_load"), QStringLiteral("dformat"),
+                               QFileInfo(opened).suffix().toLower());
     return true;
 }
 
@@ -632,6 +641,14 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeHelpMenu()
         addItem(menu, QStringLiteral("About Tarsin"), QString(), [] { VXAboutPanel::sharedPanel().show(); });
         if (showWelcomeWindow)
             addItem(menu, QStringLiteral("Welcome to Tarsin"), QString(), [this] { showWelcomeWindow(); });
+        menu.addSeparator();
+        // The alerts and the dialog come once the menu has closed.
+        addItem(menu, QStringLiteral("Check for Updates…"), QString(), [] {
+            pf::ui::Application::shared()->performLater([] { VXTarsinUpdateManager::sharedManager().checkForUpdates(true); });
+        });
+        addItem(menu, QStringLiteral("Feedback and Support…"), QString(), [] {
+            pf::ui::Application::shared()->performLater([] { VXSupportDialog::runSupportDialog(); });
+        });
     });
 }
 

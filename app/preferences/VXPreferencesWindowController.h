@@ -94,6 +94,11 @@ public:
     void general_undoCacheClearWithSaveRadio();
     void general_undoCacheRememberLastRadio();
     void general_undoCacheStepsLimit();
+    void adjustOutsideServices();
+    void general_updatesRule();
+    void general_updatesAddress();
+    void general_sendStatistics();
+    void general_statisticsAddress();
 
     VXMeasureUnitPopup* general_units_() const { return general_units_popup_; }
     pf::ui::PopUpButton* general_pageUpAndDown_() const { return general_pageUpAndDown_popup_; }
@@ -102,6 +107,10 @@ public:
     VXCheckboxButton* general_undoCacheClearWithSaveRadio_() const { return general_undoCacheClearWithSaveRadio_button_; }
     VXCheckboxButton* general_undoCacheRememberLastRadio_() const { return general_undoCacheRememberLastRadio_button_; }
     pf::ui::TextField* general_undoCacheStepsLimit_() const { return general_undoCacheStepsLimit_field_; }
+    pf::ui::PopUpButton* general_updatesRule_() const { return general_updatesRule_popup_; }
+    pf::ui::TextField* general_updatesAddress_() const { return general_updatesAddress_field_; }
+    VXCheckboxButton* general_sendStatistics_() const { return general_sendStatistics_button_; }
+    pf::ui::TextField* general_statisticsAddress_() const { return general_statisticsAddress_field_; }
 
     // ---- Appearance ----
     // The controls of one colour type; the citation colour alone has a
@@ -315,6 +324,10 @@ private:
     VXCheckboxButton* general_undoCacheClearWithSaveRadio_button_ = nullptr;
     VXCheckboxButton* general_undoCacheRememberLastRadio_button_ = nullptr;
     pf::ui::TextField* general_undoCacheStepsLimit_field_ = nullptr;
+    pf::ui::PopUpButton* general_updatesRule_popup_ = nullptr;
+    pf::ui::TextField* general_updatesAddress_field_ = nullptr;
+    VXCheckboxButton* general_sendStatistics_button_ = nullptr;
+    pf::ui::TextField* general_statisticsAddress_field_ = nullptr;
 
     std::map<QString, ColorWidgets> colorWidgets_;
     VXCheckboxButton* appearance_bubbleUserName_ = nullptr;

@@ -1,9 +1,13 @@
 // The General pane: the measure unit, page up and down, the page limit of
-// the desktop's document preview, and the undo history.
+// the desktop's document preview, the undo history, and the program's two
+// ties to the outside, both off until the person sets them: the update
+// check's schedule and address, and the usage statistics and their address.
 
 #include "app/preferences/VXPreferencesWindowController.h"
 
 #include "app/controller/VXTarsinAppController.h"
+#include "app/network/VXGA4Event.h"
+#include "app/network/VXTarsinUpdateManager.h"
 #include "app/preferences/VXPreferencesPaneBuilder.h"
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/attributes/measures/VXMeasureUnit.h"
@@ -26,7 +30,7 @@ constexpr int64_t kPrefsUndoStepsMost = 200;
 
 std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeGeneralPane()
 {
-    VXPreferencesPaneBuilder pane(kPaneWidth, 6, rtl_);
+    VXPreferencesPaneBuilder pane(kPaneWidth, 10, rtl_);
     pane.label(0, VXLocalizedString("Measure units:"));
     general_units_popup_ = pane.popupOf<VXMeasureUnitPopup>(0, 0, 160, [this] { general_units(); });
     pane.label(1, VXLocalizedString("Page Up and Page Down:"));
@@ -45,6 +49,17 @@ std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeGeneralPane()
                                                                [this] { general_undoCacheRememberLastRadio(); });
     general_undoCacheStepsLimit_field_ = pane.field(4, 175, 60, [this] { general_undoCacheStepsLimit(); });
     pane.note(4, VXPreferencesPaneBuilder::kLabelWidth + 245, 60, VXLocalizedString("steps"));
+    pane.label(6, VXLocalizedString("Check for updates:"));
+    general_updatesRule_popup_ = pane.popup(6, 0, 160, [this] { general_updatesRule(); });
+    for (const char* title : {"Never", "Every day", "Every week", "Every month"})
+        general_updatesRule_popup_->menu().addItemWithTitle(VXLocalizedString(title));
+    pane.label(7, VXLocalizedString("Update address:"));
+    general_updatesAddress_field_ = pane.field(7, 0, 340, [this] { general_updatesAddress(); });
+    pane.label(8, VXLocalizedString("Usage statistics:"));
+    general_sendStatistics_button_ = pane.checkbox(8, 0, 340, VXLocalizedString("Send usage statistics to the address below"),
+                                                   [this] { general_sendStatistics(); });
+    pane.label(9, VXLocalizedString("Statistics address:"));
+    general_statisticsAddress_field_ = pane.field(9, 0, 340, [this] { general_statisticsAddress(); });
     return pane.takeView();
 }
 
@@ -54,6 +69,16 @@ void VXPreferencesWindowController::loadGeneralPane()
     general_pageUpAndDown_popup_->selectItemAtIndex(VXTextDocumentView::reveresePageUpAndDownMethod() ? 1 : 0);
     adjustQuickViewPreviewLimit();
     adjustUndoCacheSettings();
+    adjustOutsideServices();
+}
+
+void VXPreferencesWindowController::adjustOutsideServices()
+{
+    const int rule = VXTarsinUpdateManager::automaticCheckForUpdatesRule();
+    general_updatesRule_popup_->selectItemAtIndex(rule >= 0 && rule <= 3 ? rule : 0);
+    showInField(general_updatesAddress_field_, VXTarsinUpdateManager::updateAddress());
+    general_sendStatistics_button_->setOn(VXGA4Event::analyticsEnabled());
+    showInField(general_statisticsAddress_field_, VXGA4Event::endpoint());
 }
 
 void VXPreferencesWindowController::adjustQuickViewPreviewLimit()
@@ -123,4 +148,28 @@ void VXPreferencesWindowController::general_undoCacheStepsLimit()
     }
     VXTarsinDocument::setUndoCacheStepsLimit(steps);
     adjustUndoCacheSettings();
+}
+
+void VXPreferencesWindowController::general_updatesRule()
+{
+    VXTarsinUpdateManager::setAutomaticCheckForUpdatesRule(general_updatesRule_popup_->indexOfSelectedItem());
+    adjustOutsideServices();
+}
+
+void VXPreferencesWindowController::general_updatesAddress()
+{
+    VXTarsinUpdateManager::setUpdateAddress(general_updatesAddress_field_->stringValue());
+    adjustOutsideServices();
+}
+
+void VXPreferencesWindowController::general_sendStatistics()
+{
+    VXGA4Event::setAnalyticsEnabled(general_sendStatistics_button_->isOn());
+    adjustOutsideServices();
+}
+
+void VXPreferencesWindowController::general_statisticsAddress()
+{
+    VXGA4Event::setEndpoint(general_statisticsAddress_field_->stringValue());
+    adjustOutsideServices();
 }

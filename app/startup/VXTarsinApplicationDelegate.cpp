@@ -1,6 +1,8 @@
 #include "app/startup/VXTarsinApplicationDelegate.h"
 
 #include "app/controller/VXTarsinDocumentController.h"
+#include "app/network/VXGA4Event.h"
+#include "app/network/VXTarsinUpdateManager.h"
 #include "app/startup/VXCrashLogKeeper.h"
 #include "app/startup/VXTarsinSettingsImport.h"
 #include "app/support/VXInstallationInfo.h"
@@ -119,6 +121,10 @@ void VXTarsinApplicationDelegate::applicationDidFinishLaunching(const QStringLis
     }
     initManagersAndWarmupCaches();
     VXInstallationInfo::logApplicationLaunch();
+    // Asked only when the build or the settings name somewhere to send to.
+    VXGA4Event::askForConsentOnce();
+    VXGA4Event::sendEventNamed(QStringLiteral("app_launched"));
+    VXTarsinUpdateManager::sharedManager().applicationDidFinishLaunching();
     launchedWithDocuments_ = !documentPaths.isEmpty() || !pendingTexts_.isEmpty();
     if (launchedWithDocuments_)
         pendingDocuments_ << documentPaths;
@@ -267,6 +273,11 @@ VXPageStyleUI* VXTarsinApplicationDelegate::pageStylesUI() { return VXNewPageSty
 
 void VXTarsinApplicationDelegate::applicationWillTerminate()
 {
+    if (VXGA4Event::analyticsEnabled()) {
+        VXGA4Event::sendEventNamed(QStringLiteral("app_quit"));
+        // Not held up long by a slow service.
+        VXGA4Event::waitWhileBusy(2000);
+    }
     VXTPaletteManager::sharedManager().saveCurrentConfiguration();
     // The palette windows go while the application that made them is there.
     VXTPaletteManager::sharedManager().disposeHeapGroups();

@@ -80,7 +80,8 @@ QStringList prefsTestKeys()
                         "defaultZoomValue", "VXDefaultSpreadMode", "characterStyleVariationNames",
                         "typographer quotes enabled", "default typorgrapher quotes options",
                         "typographer quotes options id", "defaultAlignToCharacter", "VXDideRadaOn",
-                        "default-story-point-font-size"};
+                        "default-story-point-font-size", "VXCheckForUpdatesFrequencyKey",
+                        "check-for-updates-address", "VXAnalyticsEventAnalyticsEnabled", "analytics-endpoint"};
     for (const QString& type : VXTarsinUIColorManager::allColorTypes())
         keys << VXTarsinUIColorManager::defaultsKeyForDefaultColorOfType(type);
     return keys;
@@ -208,6 +209,11 @@ TEST_F(PreferencesWindow, WithNothingStoredThePanesShowTheDefaults)
     EXPECT_TRUE(c.general_undoCacheClearWithSaveRadio_()->isOn());
     EXPECT_FALSE(c.general_undoCacheRememberLastRadio_()->isOn());
     EXPECT_EQ(c.general_undoCacheStepsLimit_()->stringValue(), "30");
+    // Nothing leaves the machine until the person says so.
+    EXPECT_EQ(c.general_updatesRule_()->indexOfSelectedItem(), 0);
+    EXPECT_TRUE(c.general_updatesAddress_()->stringValue().isEmpty());
+    EXPECT_FALSE(c.general_sendStatistics_()->isOn());
+    EXPECT_TRUE(c.general_statisticsAddress_()->stringValue().isEmpty());
 
     for (const QString& type : VXTarsinUIColorManager::allColorTypes())
         EXPECT_EQ(representedString(c.colorPopupForType(type)), "default") << type.toStdString();
@@ -272,6 +278,16 @@ TEST_F(PreferencesWindow, EachControlStoresItsSettingAtOnceForTheNextRunAndAWind
         {"undo steps beyond the most", [](Controller& c) { type(c.general_undoCacheStepsLimit_(), "250"); },
          "VXUndoStepsLimit", Integer, 200,
          [](Controller& c) { return c.general_undoCacheStepsLimit_()->stringValue() == "200"; }},
+        {"update schedule", [](Controller& c) { choose(c.general_updatesRule_(), 3); }, "VXCheckForUpdatesFrequencyKey",
+         Integer, 3, [](Controller& c) { return c.general_updatesRule_()->indexOfSelectedItem() == 3; }},
+        {"update address", [](Controller& c) { type(c.general_updatesAddress_(), " https://updates.example.org "); },
+         "check-for-updates-address", String, "https://updates.example.org",
+         [](Controller& c) { return c.general_updatesAddress_()->stringValue() == "https://updates.example.org"; }},
+        {"statistics sent", [](Controller& c) { click(c.general_sendStatistics_()); }, "VXAnalyticsEventAnalyticsEnabled",
+         Bool, true, [](Controller& c) { return c.general_sendStatistics_()->isOn(); }},
+        {"statistics address", [](Controller& c) { type(c.general_statisticsAddress_(), "https://stats.example.org"); },
+         "analytics-endpoint", String, "https://stats.example.org",
+         [](Controller& c) { return c.general_statisticsAddress_()->stringValue() == "https://stats.example.org"; }},
         {"background colour", [background](Controller& c) { choose(c.colorPopupForType(background), itemTitled(c.colorPopupForType(background), "Simply Black")); }, backgroundKey,
          String, "simply-black",
          [background](Controller& c) { return representedString(c.colorPopupForType(background)) == "simply-black"; }},

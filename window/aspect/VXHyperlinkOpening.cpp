@@ -16,7 +16,9 @@ VXLinkDisposition VXLinkDispositionForAddress(const QString& address)
     const QString scheme = url.scheme().toLower();
     if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty())
         return VXLinkDisposition::OpenWithDesktop;
-    if (scheme == QLatin1String("mailto") && !url.path().isEmpty())
+    // A message without a recipient (the person names one in the mail
+    // program) is a mail address too.
+    if (scheme == QLatin1String("mailto") && (!url.path().isEmpty() || !url.query().isEmpty()))
         return VXLinkDisposition::OpenWithDesktop;
     return VXLinkDisposition::AskFirst;
 }

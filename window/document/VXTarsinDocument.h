@@ -252,6 +252,11 @@ public:
     // Where Save As asks the person for a path (the save panel); answering
     // an empty path cancels. Tests and drivers set it.
     static void setSavePathChooser(std::function<QString(VXTarsinDocument*, bool forTemplate)> chooser);
+    // Told after a document was saved, exported or printed, with the format
+    // written ("tarsin", "plain", "rtf", "docx", "opml", "pdf", "epub",
+    // "printout"); the program's usage statistics count these.
+    static std::function<void(const QString& format)>& didWriteDocument();
+    static void noteDocumentWritten(const QString& format);
     // Saves the document as a template folder package (the extension is
     // "tartem") at the chosen path; false with the alert shown on failure.
     bool tarsinSaveAsTemplate();

@@ -149,6 +149,8 @@ void VXTarsinDocument::tarsinExportPlainText()
     if (!exportPlainTextToPath(path, panel.getSelectedEncoding(), panel.getNoMappingBehaviour(), panel.getExportNotes(),
                                panel.getIncludeURLWithHyperlinks(), &error))
         presentExportFailure(VXLocalizedString("plain text"), error.get());
+    else
+        noteDocumentWritten(QStringLiteral("plain"));
 }
 
 void VXTarsinDocument::tarsinExportRTF()
@@ -169,6 +171,8 @@ void VXTarsinDocument::tarsinExportRTF()
     if (!exportRTFToPath(path, documentModel_->rtfExportMarkings(), documentModel_->rtfExportLanguages(),
                          uint64_t(defaultImageResolutionForRTFExport()), &error))
         presentExportFailure(QStringLiteral("RTF"), error.get());
+    else
+        noteDocumentWritten(QStringLiteral("rtf"));
 }
 
 void VXTarsinDocument::tarsinExportWordFormat()
@@ -195,6 +199,8 @@ void VXTarsinDocument::tarsinExportWordFormat()
     pf::Ref<pf::Error> error;
     if (!exportDocxToPath(path, options, &error))
         presentExportFailure(QStringLiteral("DOCX"), error.get());
+    else
+        noteDocumentWritten(QStringLiteral("docx"));
 }
 
 void VXTarsinDocument::tarsinExportOpml()
@@ -212,6 +218,8 @@ void VXTarsinDocument::tarsinExportOpml()
     pf::Ref<pf::Error> error;
     if (!exportOPMLToPath(path, documentModel_->opmlExportContent(), opmlIncludeURLWithHyperlinks_, &error))
         presentExportFailure(QStringLiteral("OPML"), error.get());
+    else
+        noteDocumentWritten(QStringLiteral("opml"));
 }
 
 void VXTarsinDocument::tarsinExportPDF()
@@ -237,6 +245,8 @@ void VXTarsinDocument::tarsinExportPDF()
     pf::Ref<pf::Error> error;
     if (!exportPDFToPath(path, &error))
         presentExportFailure(QStringLiteral("PDF"), error.get());
+    else
+        noteDocumentWritten(QStringLiteral("pdf"));
 }
 
 void VXTarsinDocument::tarsinExportEPUB()
@@ -263,6 +273,8 @@ void VXTarsinDocument::tarsinExportEPUB()
     pf::Ref<pf::Error> error;
     if (!exportEPUBToPath(path, preparedEPUBSetup().get(), &error))
         presentExportFailure(QStringLiteral("EPUB"), error.get());
+    else
+        noteDocumentWritten(QStringLiteral("epub"));
 }
 
 // ---- the exports ----

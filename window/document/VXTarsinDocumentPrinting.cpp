@@ -98,8 +98,10 @@ void VXTarsinDocument::printShowingPrintPanel(bool showPanel)
         documentModel_->setPrintPrintMarkers(accessory.printMarkers());
     }
     pf::Ref<pf::Error> error;
-    if (printPages(settings, &error))
+    if (printPages(settings, &error)) {
+        noteDocumentWritten(QStringLiteral("printout"));
         return;
+    }
     pf::ui::Alert alert;
     alert.style = pf::ui::Alert::Style::Warning;
     alert.messageText = VXLocalizedString("The document could not be printed");

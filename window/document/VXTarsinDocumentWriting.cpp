@@ -165,14 +165,26 @@ void VXTarsinDocument::saveDocumentAs()
 
 void VXTarsinDocument::doSaveDocument()
 {
-    if (!closed_)
-        (void)saveToOwnFile();
+    if (!closed_ && saveToOwnFile())
+        noteDocumentWritten(QStringLiteral("tarsin"));
 }
 
 void VXTarsinDocument::doSaveDocumentAs()
 {
-    if (!closed_)
-        (void)saveToChosenPath();
+    if (!closed_ && saveToChosenPath())
+        noteDocumentWritten(QStringLiteral("tarsin"));
+}
+
+std::function<void(const QString& format)>& VXTarsinDocument::didWriteDocument()
+{
+    static auto* observer = new std::function<void(const QString&)>();
+    return *observer;
+}
+
+void VXTarsinDocument::noteDocumentWritten(const QString& format)
+{
+    if (didWriteDocument())
+        didWriteDocument()(format);
 }
 
 bool VXTarsinDocument::saveDocumentNow()
@@ -181,7 +193,10 @@ bool VXTarsinDocument::saveDocumentNow()
         return false;
     flushChanges();
     documentModel_->undoManager()->closeAllOpenGroups();
-    return saveToOwnFile();
+    if (!saveToOwnFile())
+        return false;
+    noteDocumentWritten(QStringLiteral("tarsin"));
+    return true;
 }
 
 bool VXTarsinDocument::saveToOwnFile()

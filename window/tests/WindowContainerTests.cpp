@@ -160,6 +160,7 @@ TEST(FollowedLinks, OnlyWebAndMailAddressesGoStraightToTheDesktop)
         {"javascript:alert(1)", VXLinkDisposition::AskFirst},
         {"http:///no-host", VXLinkDisposition::AskFirst},
         {"mailto:", VXLinkDisposition::AskFirst},
+        {"mailto:?subject=Hello&body=World", VXLinkDisposition::OpenWithDesktop},
         {"", VXLinkDisposition::Refuse},
         {"   ", VXLinkDisposition::Refuse},
         {"no scheme at all", VXLinkDisposition::Refuse},
