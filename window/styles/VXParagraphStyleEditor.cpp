@@ -90,8 +90,10 @@ void VXParagraphStyleEditor::editStyle(VXStyle* style)
     // The tab stop and the placeholder belong to the style that was shown.
     selectedTab_ = 0;
     associatedCharacterStyleForNone_ = nullptr;
-    if (window_)
+    if (window_) {
+        nameField_->setStringValue(working_->styleName());
         adjustToCurrentStyle();
+    }
 }
 
 void VXParagraphStyleEditor::saveChanges()
@@ -159,6 +161,7 @@ void VXParagraphStyleEditor::loadWindow()
         cancelButton();
         return false;
     };
+    nameField_->setStringValue(working_->styleName());
     awakeFromNib();
     VXCentreWindowOnMainScreen(*window_);
 }

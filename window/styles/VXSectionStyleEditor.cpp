@@ -56,8 +56,10 @@ void VXSectionStyleEditor::editStyle(VXStyle* style)
     original_ = pf::Ref<VXSectionStyle>(static_cast<VXSectionStyle*>(style));
     working_ = pf::Ref<VXSectionStyle>(static_cast<VXSectionStyle*>(original_->copyStyle(false).get()));
     madeChanges_ = false;
-    if (window_)
+    if (window_) {
+        nameField_->setStringValue(working_->styleName());
         adjustToCurrentStyle();
+    }
 }
 
 void VXSectionStyleEditor::saveChanges()
@@ -116,6 +118,7 @@ void VXSectionStyleEditor::loadWindow()
         cancelButton();
         return false;
     };
+    nameField_->setStringValue(working_->styleName());
     const bool jumps = owner_ && owner_->styleEditorShouldSupportsJumpToAdjacentStyle(this);
     previousButton_->setHidden(!jumps);
     nextButton_->setHidden(!jumps);
