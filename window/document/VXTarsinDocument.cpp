@@ -331,6 +331,16 @@ VXTarsinDocument* VXTarsinDocument::openDocumentWithFile(const QString& path)
     return nullptr;
 }
 
+VXTarsinDocument* VXTarsinDocument::openDocumentWithStyleEnvironment(const VXDocumentStyleEnvironment* environment)
+{
+    if (!environment)
+        return nullptr;
+    for (VXTarsinDocument* document : openDocuments())
+        if (document->documentModel_ && document->documentModel_->styleEnvironment() == environment)
+            return document;
+    return nullptr;
+}
+
 void VXTarsinDocument::updateChangeCount(int32_t kind)
 {
     switch (kind) {

@@ -164,6 +164,8 @@ public:
     // The open documents, for the application's document list: opening a
     // file that is already open brings its document back instead.
     static VXTarsinDocument* openDocumentWithFile(const QString& path);
+    // The open document whose styles the environment resolves, or none.
+    static VXTarsinDocument* openDocumentWithStyleEnvironment(const VXDocumentStyleEnvironment* environment);
     // Opens the file as the application does: the document already open
     // for it when there is one (one document, one window, per file);
     // otherwise a new document read from it. A file that does not open

@@ -2,14 +2,22 @@
 // The paragraph styles' manager: keeps the focused editor's paragraph side
 // as its front client and gives the windows their Paragraph Style menu
 // (see VXStyleMenuManager). The styles' own keys take Command and Option.
-// Paragraph styles have no editor window yet: "Edit Paragraph Style..."
-// stays off.
+// "Edit" opens the modal editor of the first selected style on the
+// client's own set; the editors it opened are kept until they close, and a
+// save there is one undo step of the client's document and tells the
+// documents that styles changed.
 
 #include "window/styles/VXStyleMenuManager.h"
 
 #include "editing/text/attributes/VXEditUIProvider.h"
+#include "libraries/stylesets/VXStyleEditor.h"
 
-class VXNewParagraphStyleManager : public VXStyleMenuManager, public VXParagraphStyleUI {
+#include <vector>
+
+class VXModalStyleEditor;
+class VXParagraphStyle;
+
+class VXNewParagraphStyleManager : public VXStyleMenuManager, public VXParagraphStyleUI, public VXStyleEditorOwner {
 public:
     VXNewParagraphStyleManager();
     // Made on first use and asked by every notifying menu from then on.
@@ -22,6 +30,21 @@ public:
     void resignFrontParagraphStyleUIClient(VXParagraphStyleUIClient* client) override;
     void privateParagraphStylesChanged(VXParagraphStyleUIClient* client) override;
     void selectedParagraphStylesChanged(VXParagraphStyleUIClient* client) override;
+
+    // ---- style editors ----
+    // The editor of that very style whose session has not ended; a new one
+    // when there is none and `create` is true, else none.
+    VXModalStyleEditor* styleEditorForParagraphStyle(VXParagraphStyle* style, VXStyleSet* styleSet, bool create);
+    const std::vector<pf::Ref<VXModalStyleEditor>>& styleEditors() const { return styleEditors_; }
+    // Runs the editor of the client's first selected style; nothing with an
+    // empty selection.
+    void editParagraphStyle();
+
+    void styleEditorDidModifyStyle(VXStyleEditor* editor, bool saved) override;
+    // Stepping to the style before or after is not offered from the menu.
+    void styleEditorJumpToAdjacentStyle(VXStyleEditor*, bool) override {}
+    bool styleEditorCanJumpToAdjacentStyle(VXStyleEditor*, bool) override { return false; }
+    bool styleEditorShouldSupportsJumpToAdjacentStyle(VXStyleEditor*) override { return false; }
 
 protected:
     bool hasUsableClient() override { return frontClient_ != nullptr; }
@@ -36,14 +59,15 @@ protected:
         return frontClient_->getSelectedParagraphStyles(overridden);
     }
     QString clientSaveChangesStyleName() override { return frontClient_->getSaveParagraphStyleChangesStyleName(); }
-    bool hasStyleEditor() const override { return false; }
+    bool hasStyleEditor() const override { return true; }
     QString styleShortcut(const VXStyle* style) const override;
 
     void applyStyle(pf::Object* style) override;
     void saveStyleChanges() override;
     void createNewStyle() override;
-    void editStyle() override {}
+    void editStyle() override { editParagraphStyle(); }
 
 private:
     VXParagraphStyleUIClient* frontClient_ = nullptr;   // not owned
+    std::vector<pf::Ref<VXModalStyleEditor>> styleEditors_;
 };

@@ -1,5 +1,16 @@
 #include "window/styles/VXSectionStyleManager.h"
 
+#include "window/document/VXTarsinDocument.h"
+#include "window/styles/VXSectionStyleEditor.h"
+#include "window/styles/VXStyleEditUndo.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+
+#include "pf/NotificationCenter.h"
+
+#include <algorithm>
+
 #include "model/attributes/styles/section/VXSectionStyle.h"
 
 namespace {
@@ -74,4 +85,43 @@ void VXSectionStyleManager::createNewStyle()
 {
     if (frontClient_)
         frontClient_->createNewSectionStyle(QString());
+}
+
+// ---- style editors ----
+
+VXModalStyleEditor* VXSectionStyleManager::styleEditorForSectionStyle(VXSectionStyle* style, VXStyleSet* styleSet, bool create)
+{
+    auto found = std::find_if(styleEditors_.begin(), styleEditors_.end(),
+                              [style](const auto& editor) { return editor->originalStyle() == style; });
+    if (found != styleEditors_.end())
+        return found->get();
+    if (!create || !style)
+        return nullptr;
+    styleEditors_.push_back(pf::make<VXSectionStyleEditor>(style, styleSet, this));
+    return styleEditors_.back().get();
+}
+
+void VXSectionStyleManager::editSectionStyle()
+{
+    if (!hasUsableClient())
+        return;
+    const pf::Ref<pf::Array> selected = frontClient_->getSelectedSectionStyles(nullptr);
+    auto* style = selected && selected->count() ? dynamic_cast<VXSectionStyle*>(selected->objectAtIndex(0)) : nullptr;
+    if (!style)
+        return;
+    VXDocumentStyleEnvironment* environment = frontClient_->styleEnvironment();
+    VXStyleSet* set = environment ? environment->styleSet() : nullptr;
+    const pf::Ref<VXStyle> before = style->copyStyle(false);
+    // The session may end the editor's stay in the list: it is held here
+    // until the session returns.
+    pf::Ref<VXModalStyleEditor> editor(styleEditorForSectionStyle(style, set, true));
+    if (editor->runEditingSession(false))
+        VXRegisterStyleEditUndo(VXTarsinDocument::openDocumentWithStyleEnvironment(environment), style, before);
+}
+
+void VXSectionStyleManager::styleEditorDidModifyStyle(VXStyleEditor* editor, bool saved)
+{
+    std::erase_if(styleEditors_, [editor](const auto& held) { return held.get() == editor; });
+    if (saved)
+        pf::NotificationCenter::defaultCenter().postNotification(VXStylesHasBeenModifiedNotification, nullptr);
 }

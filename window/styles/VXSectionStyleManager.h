@@ -3,14 +3,21 @@
 // its front client and gives the windows their Section Style menu (see
 // VXStyleMenuManager). Its styles have no keys of their own and there is
 // no null style. A new front client brings the menu up to date at once only
-// while the menu stands disabled; otherwise at the next update. Section
-// styles have no editor window yet: "Edit Section Style..." stays off.
+// while the menu stands disabled; otherwise at the next update. "Edit"
+// opens the modal editor of the first selected style, as the paragraph
+// manager does.
 
 #include "window/styles/VXStyleMenuManager.h"
 
 #include "editing/text/attributes/VXEditUIProvider.h"
+#include "libraries/stylesets/VXStyleEditor.h"
 
-class VXSectionStyleManager : public VXStyleMenuManager, public VXSectionStyleUI {
+#include <vector>
+
+class VXModalStyleEditor;
+class VXSectionStyle;
+
+class VXSectionStyleManager : public VXStyleMenuManager, public VXSectionStyleUI, public VXStyleEditorOwner {
 public:
     VXSectionStyleManager();
     // Made on first use and asked by every notifying menu from then on.
@@ -23,6 +30,21 @@ public:
     void resignFrontSectionStyleUIClient(VXSectionStyleUIClient* client) override;
     void privateSectionStylesChanged(VXSectionStyleUIClient* client) override;
     void selectedSectionStylesChanged(VXSectionStyleUIClient* client) override;
+
+    // ---- style editors ----
+    // The editor of that very style whose session has not ended; a new one
+    // when there is none and `create` is true, else none.
+    VXModalStyleEditor* styleEditorForSectionStyle(VXSectionStyle* style, VXStyleSet* styleSet, bool create);
+    const std::vector<pf::Ref<VXModalStyleEditor>>& styleEditors() const { return styleEditors_; }
+    // Runs the editor of the client's first selected style; nothing with an
+    // empty selection.
+    void editSectionStyle();
+
+    void styleEditorDidModifyStyle(VXStyleEditor* editor, bool saved) override;
+    // Stepping to the style before or after is not offered from the menu.
+    void styleEditorJumpToAdjacentStyle(VXStyleEditor*, bool) override {}
+    bool styleEditorCanJumpToAdjacentStyle(VXStyleEditor*, bool) override { return false; }
+    bool styleEditorShouldSupportsJumpToAdjacentStyle(VXStyleEditor*) override { return false; }
 
 protected:
     bool hasUsableClient() override { return frontClient_ != nullptr; }
@@ -38,14 +60,15 @@ protected:
         return frontClient_->getSelectedSectionStyles(overridden);
     }
     QString clientSaveChangesStyleName() override { return frontClient_->getSaveSectionStyleChangesStyleName(); }
-    bool hasStyleEditor() const override { return false; }
+    bool hasStyleEditor() const override { return true; }
     QString styleShortcut(const VXStyle*) const override { return QString(); }
 
     void applyStyle(pf::Object* style) override;
     void saveStyleChanges() override;
     void createNewStyle() override;
-    void editStyle() override {}
+    void editStyle() override { editSectionStyle(); }
 
 private:
     VXSectionStyleUIClient* frontClient_ = nullptr;   // not owned
+    std::vector<pf::Ref<VXModalStyleEditor>> styleEditors_;
 };

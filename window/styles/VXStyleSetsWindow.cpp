@@ -1,6 +1,8 @@
 #include "window/styles/VXStyleSetsWindow.h"
 
 #include "window/styles/VXCharacterStyleEditor.h"
+#include "window/styles/VXParagraphStyleEditor.h"
+#include "window/styles/VXSectionStyleEditor.h"
 #include "window/styles/VXModalStyleEditor.h"
 
 #include "ui/controls/panels/VXPanelParts.h"
@@ -102,6 +104,8 @@ private:
 VXStyleSetsWindow::VXStyleSetsWindow(VXStyleSetEditor& session) : beep([] { pf::ui::Application::beep(); }), session_(session)
 {
     VXCharacterStyleEditor::registerWithStyleSetEditor();
+    VXParagraphStyleEditor::registerWithStyleSetEditor();
+    VXSectionStyleEditor::registerWithStyleSetEditor();
     session_.setUnsavedChangesQuestion([this](VXStyleEditor*) {
         pf::ui::Alert alert;
         alert.messageText = VXLocalizedString("Do you want to save the changes you made to this style?");

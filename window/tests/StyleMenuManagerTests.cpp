@@ -180,8 +180,8 @@ TEST_F(StyleMenuTest, TheMenusListTheSetsStylesInOrderWithTheirKeysAndCheckTheSt
                                             {QStringLiteral("-"), {}, true, Off},
                                             {QStringLiteral("Save Changes to Style"), QStringLiteral("Ctrl+Meta+Shift+P"), false, Off},
                                             {QStringLiteral("Create New Paragraph Style..."), {}, true, Off},
-                                            // No editor of paragraph styles to open yet.
-                                            {QStringLiteral("Edit Paragraph Style..."), QStringLiteral("Ctrl+Alt+Shift+P"), false, Off}};
+                                            {QStringLiteral("Edit \"") + systemStyle() + QStringLiteral("\"..."),
+                                             QStringLiteral("Ctrl+Alt+Shift+P"), true, Off}};
     EXPECT_EQ(opened(provider_.paragraphs), paragraphs);
 
     const std::vector<Listed> characters = {
@@ -378,7 +378,10 @@ TEST_F(StyleMenuTest, TheSectionAndPageMenusListTheirStylesWithoutKeysAndApplyTh
             {QStringLiteral("-"), {}, true, Off},
             {QStringLiteral("Save Changes to Style"), QStringLiteral("Ctrl+Meta+Shift+") + kind.letter, false, Off},
             {QStringLiteral("Create New %1 Style...").arg(kind.kind), {}, true, Off},
-            {QStringLiteral("Edit %1 Style...").arg(kind.kind), QStringLiteral("Ctrl+Alt+Shift+") + kind.letter, false, Off}};
+            // Page styles have no editor yet.
+            kind.kind == QLatin1String("Page")
+                ? Listed{QStringLiteral("Edit Page Style..."), QStringLiteral("Ctrl+Alt+Shift+A"), false, Off}
+                : Listed{QStringLiteral("Edit \"%1\"...").arg(first), QStringLiteral("Ctrl+Alt+Shift+U"), true, Off}};
         EXPECT_EQ(opened(*kind.manager), listed);
 
         ASSERT_TRUE(choose(*kind.manager, kind.added));

@@ -3,9 +3,11 @@
 // in place (a slow click on the selected row, Return commits, Escape
 // cancels, an empty or taken name refused); the character style editor
 // changes a style's size and face, Save reaches a document that uses the
-// style, Cancel leaves the stored set as it was.
+// style, Cancel leaves the stored set as it was; the paragraph style editor
+// steps to the next style and its save waits for the session.
 
 #include "window/styles/VXCharacterStyleEditor.h"
+#include "window/styles/VXParagraphStyleEditor.h"
 #include "window/styles/VXStyleSetsWindow.h"
 
 #include "libraries/access/VXAssetAccessor.h"
@@ -19,6 +21,7 @@
 #include "model/attributes/styles/character/VXAppliedCharacterAttributes.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/values/VXFloat.h"
 #include "model/attributes/values/VXOptional.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/ui/testing/UiTestApplication.h"
@@ -355,6 +358,38 @@ TEST_F(StyleSetsWindowTest, TheCharacterEditorsSaveReachesADocumentUsingTheStyle
     EXPECT_EQ(VXCharacterFont::faceNameToGenericFaceName(resolved->mainFont()->faceName()), "Bold");
     EXPECT_NE(styleSetFolderBytes(), before);
     VXCharacterStyleEditor::registerWithStyleSetEditor();
+}
+
+TEST_F(StyleSetsWindowTest, AParagraphStyleEditorStepsToTheNextStyleAndItsSaveWaitsForTheSession)
+{
+    VXStyleSet* letter = store_->styleSets()[0].get();
+    auto* quote = static_cast<VXParagraphStyle*>(letter->paragraphStylesArray()->styleAtIndex(1));
+    ASSERT_EQ(quote->styleName(), "Quote");
+    VXStyleSetEditor::registerEditorMaker(VXStyleKind::Paragraph, [](VXStyle* style, VXStyleSet* set, VXStyleSetEditor* owner) {
+        auto editor = pf::make<VXParagraphStyleEditor>(static_cast<VXParagraphStyle*>(style), set, owner);
+        editor->didShow = [](VXParagraphStyleEditor& e) {
+            EXPECT_TRUE(e.jumpButtonsShown());
+            EXPECT_EQ(e.window()->title(), "Paragraph Style: Body");
+            e.nextStyle();
+            EXPECT_EQ(e.window()->title(), "Paragraph Style: Quote");
+            EXPECT_EQ(e.nameField()->stringValue(), "Quote");
+            e.setCurrentParagraphAttribute(xml_space_above, VXFloat::floatWithNumber(18));
+            e.saveButton();
+        };
+        return pf::Ref<VXStyleEditor>(editor);
+    });
+    paragraphs()->setSelectedRowNotify(0, false);
+    window_->editStyle(VXStyleKind::Paragraph);
+    VXParagraphStyleEditor::registerWithStyleSetEditor();
+    EXPECT_TRUE(session_->styleEditors(VXStyleKind::Paragraph).empty());
+    auto spaceAbove = [quote] {
+        auto* space = pf::as<VXFloat>(quote->attributeForKey(xml_space_above));
+        return space ? space->number() : 0;
+    };
+    // The working copy holds it until the session is saved.
+    EXPECT_NE(spaceAbove(), 18);
+    window_->saveButton();
+    EXPECT_EQ(spaceAbove(), 18);
 }
 
 TEST(CharacterStyleEditor, AnEmptyNameIsNeverStoredAndALockedSetChangesNothing)

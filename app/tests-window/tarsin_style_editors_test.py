@@ -1,0 +1,90 @@
+#!/usr/bin/python3
+"""The paragraph style editor as a person meets it under a real X server,
+with a window manager: opened from the document by the Edit Paragraph Style
+key over a paragraph of the sample's own style, its start margin typed into
+the editor's margin field and saved; the saved package's style holds the new
+margin and the paragraph still names that style. Control+Z in the document
+takes the change back, which the next save shows.
+
+Started by scripts/run-under-xvfb.sh like tarsin_window_test.py, whose
+helpers it shares. Lengths are in points (the test's own preferences), and
+undo reaches back over a save.
+"""
+import os
+import sys
+import time
+import unittest
+import xml.etree.ElementTree as ElementTree
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+from tarsin_window_test import Tarsin, xdotool  # noqa: E402
+
+EDITOR_SIZE = (640, 480)
+# Controls of the editor, from its bottom left corner (x, y, width, height).
+START_MARGIN = (24, 320, 70, 22)
+SAVE = (535, 14, 85, 24)
+STYLE = "systemParStyle"
+
+
+def style_margins_and_first_paragraph_style(path):
+    """The start margin the package's STYLE holds and the name of the style
+    of the main text's first paragraph."""
+    with zipfile.ZipFile(path) as package:
+        root = ElementTree.fromstring(package.read("main.xml"))
+    styles = {e.get("ref"): e for e in root.iter("paragraph-style") if e.get("ref")}
+    ours = next(e for e in styles.values() if e.findtext("name") == STYLE)
+    first = next(root.find(".//document-text").iter("p"))
+    first_style = styles.get(first.get("style"))
+    return float(ours.find("margins").get("start")), first_style.findtext("name") if first_style is not None else None
+
+
+class StyleEditorsTest(window.ManagedWindowTest):
+    def setUp(self):
+        super().setUp()
+        self.document = window.sample_copy(self.dir, "Styled.tarsin")
+        home = os.path.join(self.dir, "home")
+        folder = os.path.join(home, "com.vindar.tarsin")
+        os.makedirs(folder)
+        with open(os.path.join(folder, "com.vindar.tarsin.ini"), "w", encoding="utf-8") as f:
+            f.write('[General]\nVXClearsUndoWhenSaving="false"\nvxdefaultUnits=0\n')
+        os.environ["XDG_DATA_HOME"] = os.path.join(self.dir, "data")
+        self.run_ = Tarsin(self.document, home)
+
+    def tearDown(self):
+        self.run_.close()
+        super().tearDown()
+
+    def saved(self):
+        window.save_by_key(self.run_, self.document)
+        time.sleep(0.5)
+        return style_margins_and_first_paragraph_style(self.document)
+
+    def test_a_start_margin_typed_in_the_editor_is_saved_with_the_style_and_undone_in_the_document(self):
+        self.assertEqual(self.saved(), (0.0, STYLE))
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "ctrl+alt+shift+p")
+        found, origin = window.window_and_corner_of_size(self.run_, EDITOR_SIZE)
+        self.assertIsNotNone(found, "Edit Paragraph Style showed no editor")
+        xdotool("windowfocus", "--sync", found)
+        time.sleep(0.5)
+        window.click_in_window(origin, EDITOR_SIZE, START_MARGIN)
+        xdotool("key", "--window", found, "--clearmodifiers", "ctrl+a")
+        xdotool("type", "--window", found, "--delay", "60", "20")
+        xdotool("key", "--window", found, "Tab")
+        time.sleep(0.5)
+        window.click_in_window(origin, EDITOR_SIZE, SAVE, pause=1)
+        self.assertIsNone(window.window_and_corner_of_size(self.run_, EDITOR_SIZE, timeout=2)[0],
+                          "the editor stayed open after Save")
+
+        self.assertEqual(self.saved(), (20.0, STYLE))
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "ctrl+z")
+        time.sleep(0.5)
+        self.assertEqual(self.saved(), (0.0, STYLE))
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)

@@ -1,0 +1,387 @@
+#include "window/styles/VXParagraphStyleEditor.h"
+
+#include "window/views/VXTarsinPreviewView.h"
+
+#include "libraries/stylesets/VXStyleSetEditor.h"
+#include "ui/controls/buttons/VXBlockBasedButton.h"
+#include "ui/controls/panels/VXPanelParts.h"
+#include "ui/controls/views/VXLabelView.h"
+#include "ui/controls/views/VXSimpleColorView.h"
+#include "ui/palettes/paragraph/VXParagraphAttributesUIController.h"
+#include "ui/palettes/paragraph/VXParagraphPalette.h"
+
+#include "typesetting/paragraph/attributes/VXEffectiveCharacterAttributes.h"
+
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/values/VXOptional.h"
+
+#include "pf/Number.h"
+#include "pf/String.h"
+#include "pf/UserDefaults.h"
+#include "pf/ui/Application.h"
+
+namespace {
+
+constexpr double ParagraphEditorWidth = 640;
+constexpr double ParagraphEditorHeight = 480;
+// The embedded controls on the left, the sample with its ruler on the right.
+constexpr double ParagraphControlsX = 16;
+constexpr double ParagraphControlsY = 52;
+constexpr double ParagraphSampleX = 270;
+constexpr double ParagraphSampleWidth = ParagraphEditorWidth - ParagraphSampleX - 20;
+constexpr double ParagraphSampleHeight = 250;
+constexpr double ParagraphRulerHeight = 32;
+
+} // namespace
+
+VXParagraphStyleEditor::VXParagraphStyleEditor(VXParagraphStyle* style, VXStyleSet* styleSet, VXStyleEditorOwner* owner)
+    : beep([] { pf::ui::Application::beep(); }), styleSet_(styleSet),
+      environment_(styleSet ? VXDocumentStyleEnvironment::initWithStyleSet(styleSet) : nullptr), owner_(owner)
+{
+    registerDefaults();
+    editStyle(style);
+}
+
+VXParagraphStyleEditor::~VXParagraphStyleEditor()
+{
+    VXParagraphPalette::sharedPalette().resignFrontParagraphAttributesUIClient(this);
+    if (marginRuler_)
+        marginRuler_->setRulerDelegate(nullptr);
+    if (tabWell_)
+        tabWell_->setDelegate(nullptr);
+    if (attributeWidgets_) {
+        attributeWidgets_->setTargetEditor(nullptr);
+        if (window_)
+            attributeWidgets_->surface()->removeFromSuperview().release();
+    }
+}
+
+void VXParagraphStyleEditor::registerWithStyleSetEditor()
+{
+    VXStyleSetEditor::registerEditorMaker(VXStyleKind::Paragraph,
+                                          [](VXStyle* style, VXStyleSet* set, VXStyleSetEditor* owner) -> pf::Ref<VXStyleEditor> {
+                                              auto* paragraph = dynamic_cast<VXParagraphStyle*>(style);
+                                              if (!paragraph)
+                                                  return nullptr;
+                                              return pf::make<VXParagraphStyleEditor>(paragraph, set, owner);
+                                          });
+}
+
+void VXParagraphStyleEditor::registerDefaults()
+{
+    static const bool registered = [] {
+        pf::UserDefaults::standard()->registerDefaults(
+            pf::Dictionary::withStringKeys(
+                {{VXParagraphStylePreviewSampleTextKey, pf::str(VXLocalizedString("The quick brown fox jumps over the lazy dog"))},
+                 {VXParagraphStylePreviewDirectionKey, pf::Number::withInt(0)}})
+                .get());
+        return true;
+    }();
+    (void)registered;
+}
+
+void VXParagraphStyleEditor::editStyle(VXStyle* style)
+{
+    original_ = pf::Ref<VXParagraphStyle>(static_cast<VXParagraphStyle*>(style));
+    working_ = pf::Ref<VXParagraphStyle>(static_cast<VXParagraphStyle*>(original_->copyStyle(false).get()));
+    madeChanges_ = false;
+    // The tab stop and the placeholder belong to the style that was shown.
+    selectedTab_ = 0;
+    associatedCharacterStyleForNone_ = nullptr;
+    if (window_) {
+        nameField_->setStringValue(working_->styleName());
+        adjustToCurrentStyle();
+    }
+}
+
+void VXParagraphStyleEditor::saveChanges()
+{
+    if (madeChanges_)
+        original_->applyStyle(working_.get());
+    madeChanges_ = false;
+}
+
+// ---- the window ----
+
+void VXParagraphStyleEditor::loadWindow()
+{
+    if (window_)
+        return;
+    window_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, ParagraphEditorWidth, ParagraphEditorHeight),
+                                               pf::ui::Window::Titled, QString());
+    auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, ParagraphEditorWidth, ParagraphEditorHeight));
+    background->setBackgroundColorType(11);
+    pf::ui::View* content = window_->setContentView(std::move(background));
+    auto button = [&](double x, double w, const QString& title, bool isDefault, std::function<void()> action) {
+        return static_cast<VXBlockBasedButton*>(
+            content->addSubview(VXMakePanelButton(pf::makeRect(x, 14, w, 24), title, isDefault, std::move(action))));
+    };
+
+    const double nameY = ParagraphEditorHeight - 40;
+    content->addSubview(std::make_unique<VXLabelView>(pf::makeRect(20, nameY + 3, 60, 18), VXLocalizedString("Name:"), 12, false));
+    nameField_ = static_cast<pf::ui::TextField*>(
+        content->addSubview(std::make_unique<pf::ui::TextField>(pf::makeRect(80, nameY, ParagraphEditorWidth - 100, 24))));
+    nameField_->textDidChange = [this] { styleName(); };
+    // Return ends editing of the name and goes no further.
+    nameField_->action = [this] { window_->contentView()->makeFirstResponder(); };
+
+    // The controller owns its controls: the window only lends them a place
+    // (given back when the editor goes).
+    attributeWidgets_ = std::make_unique<VXParagraphAttributesUIController>();
+    pf::ui::View* controls = attributeWidgets_->surface();
+    controls->setFrame(pf::makeRect(ParagraphControlsX, ParagraphControlsY, controls->frame().size.width,
+                                    controls->frame().size.height));
+    content->addSubview(std::unique_ptr<pf::ui::View>(controls));
+
+    const double sampleY = ParagraphControlsY + 60;
+    previewView_ = static_cast<VXTarsinPreviewView*>(content->addSubview(
+        std::make_unique<VXTarsinPreviewView>(pf::makeRect(ParagraphSampleX, sampleY, ParagraphSampleWidth, ParagraphSampleHeight))));
+    const double rulerY = sampleY + ParagraphSampleHeight + 2;
+    marginRuler_ = static_cast<VXMarginRulerView*>(content->addSubview(
+        std::make_unique<VXMarginRulerView>(pf::makeRect(ParagraphSampleX, rulerY, ParagraphSampleWidth, ParagraphRulerHeight))));
+    tabWell_ = static_cast<VXTabWell*>(content->addSubview(std::make_unique<VXTabWell>()));
+    tabWell_->setFrame(pf::makeRect(ParagraphSampleX, rulerY + ParagraphRulerHeight + 4, tabWell_->frame().size.width,
+                                    tabWell_->frame().size.height));
+
+    previousButton_ = button(20, 30, QStringLiteral("<"), false, [this] { previousStyle(); });
+    nextButton_ = button(55, 30, QStringLiteral(">"), false, [this] { nextStyle(); });
+    button(ParagraphEditorWidth - 200, 85, VXLocalizedString("Cancel"), false, [this] { cancelButton(); });
+    saveButton_ = button(ParagraphEditorWidth - 105, 85, VXLocalizedString("Save"), true, [this] { saveButton(); });
+    createButton_ = button(ParagraphEditorWidth - 105, 85, VXLocalizedString("Create"), true, [this] { saveButton(); });
+    window_->keyEquivalent = [this](const pf::ui::KeyEvent& key) {
+        if (key.key == pf::ui::Key::Escape) {
+            cancelButton();
+            return true;
+        }
+        return false;
+    };
+    window_->shouldClose = [this] {
+        cancelButton();
+        return false;
+    };
+    nameField_->setStringValue(working_->styleName());
+    awakeFromNib();
+    VXCentreWindowOnMainScreen(*window_);
+}
+
+void VXParagraphStyleEditor::awakeFromNib()
+{
+    marginRuler_->setRulerAppearance(3);
+    marginRuler_->setRulerDelegate(this);
+    tabWell_->setDelegate(this);
+    previewView_->awakeFromNib();
+    previewView_->setShouldTabToNextField(false);
+    pf::UserDefaults* defaults = pf::UserDefaults::standard();
+    previewView_->setText(defaults->stringForKey(VXParagraphStylePreviewSampleTextKey));
+    previewView_->setDirection(uint32_t(defaults->integerForKey(VXParagraphStylePreviewDirectionKey)));
+    attributeWidgets_->setTargetEditor(this);
+    marginRuler_->setEnabled(true);
+    const bool jumps = owner_ && owner_->styleEditorShouldSupportsJumpToAdjacentStyle(this);
+    previousButton_->setHidden(!jumps);
+    nextButton_->setHidden(!jumps);
+}
+
+bool VXParagraphStyleEditor::runEditingSession(bool create)
+{
+    // The owner may let go of the editor when told it closed.
+    pf::Ref<VXParagraphStyleEditor> keep(this);
+    loadWindow();
+    window_->makeKeyAndShow();
+    VXParagraphPalette::sharedPalette().registerFrontParagraphAttributesUIClient(this);
+    saveButton_->setHidden(create);
+    createButton_->setHidden(!create);
+    if (create) {
+        nameField_->makeFirstResponder();
+        nameField_->selectText();
+    }
+    // A new style may be created as it is.
+    madeChanges_ = create;
+    adjustToCurrentStyle();
+    finishedOK_ = false;
+    if (didShow)
+        pf::ui::Application::shared()->performLater([this] {
+            if (didShow)
+                didShow(*this);
+        });
+    pf::ui::Application::shared()->runModalForWindow(*window_);
+    return finishedOK_;
+}
+
+void VXParagraphStyleEditor::saveButton()
+{
+    if (!saveEnabled())
+        return;
+    // A name or a measure being typed counts.
+    window_->contentView()->makeFirstResponder();
+    styleName();
+    finishedOK_ = true;
+    pf::UserDefaults* defaults = pf::UserDefaults::standard();
+    defaults->setStringForKey(previewView_->getText(), VXParagraphStylePreviewSampleTextKey);
+    defaults->setIntegerForKey(int64_t(previewView_->direction()), VXParagraphStylePreviewDirectionKey);
+    original_->applyStyle(working_.get());
+    madeChanges_ = false;
+    window_->orderOut();
+    if (owner_)
+        owner_->styleEditorDidModifyStyle(this, true);
+    pf::ui::Application::shared()->stopModal();
+}
+
+void VXParagraphStyleEditor::cancelButton()
+{
+    window_->orderOut();
+    if (owner_)
+        owner_->styleEditorDidModifyStyle(this, false);
+    pf::ui::Application::shared()->stopModal();
+}
+
+void VXParagraphStyleEditor::previousStyle()
+{
+    if (owner_)
+        owner_->styleEditorJumpToAdjacentStyle(this, false);
+}
+
+void VXParagraphStyleEditor::nextStyle()
+{
+    if (owner_)
+        owner_->styleEditorJumpToAdjacentStyle(this, true);
+}
+
+// ---- changes ----
+
+bool VXParagraphStyleEditor::styleBelongsToLockedSet() const
+{
+    return styleSet_ && styleSet_->isLocked() && styleSet_->paragraphStylesArray() &&
+           styleSet_->paragraphStylesArray()->containsStyle(original_.get());
+}
+
+void VXParagraphStyleEditor::styleName()
+{
+    if (!nameField_)
+        return;
+    const QString name = nameField_->stringValue();
+    if (!name.isEmpty() && name != working_->styleName()) {
+        if (styleBelongsToLockedSet()) {
+            beep();
+        } else {
+            working_->setName(name);
+            madeChanges_ = true;
+        }
+    }
+    // An empty field is not a name: it shows the last one again once done.
+    if (!name.isEmpty())
+        adjustToCurrentStyle();
+}
+
+void VXParagraphStyleEditor::setCurrentParagraphAttribute(const QString& key, const pf::Ref<pf::Object>& value)
+{
+    if (key == xml_direction) {
+        if (previewView_)
+            previewView_->setCurrentParagraphAttribute(key, value);
+    } else if (styleBelongsToLockedSet()) {
+        beep();
+    } else {
+        madeChanges_ = true;
+        working_->setAttributeForKey(value.get(), key);
+    }
+    adjustToCurrentStyle();
+}
+
+pf::Ref<pf::Dictionary> VXParagraphStyleEditor::paragraphAttributes()
+{
+    auto attributes = pf::MutableDictionary::create();
+    attributes->setObjectForKey(pf::Ref<pf::Object>(working_), xml_paragraph_style);
+    const int32_t direction = previewView_ ? int32_t(previewView_->direction()) : 0;
+    if (VXParagraphDirection* shared = VXParagraphDirection::paragraphDirectionWithValue(direction))
+        attributes->setObjectForKey(pf::Ref<pf::Object>(shared), xml_direction);
+    return attributes;
+}
+
+pf::Ref<VXTextFrameAccessor> VXParagraphStyleEditor::getParagraphTextFrameAccessor()
+{
+    return previewView_ ? previewView_->getParagraphTextFrameAccessor() : nullptr;
+}
+
+VXCharacterStyle* VXParagraphStyleEditor::associatedCharacterStyle()
+{
+    if (auto* associated = pf::as<VXOptional>(working_->attributeForKey(xml_x_associated_character_style)))
+        if (auto* style = pf::as<VXCharacterStyle>(associated->object()))
+            return style;
+    if (!associatedCharacterStyleForNone_)
+        associatedCharacterStyleForNone_ = VXCharacterStyle::initWithCharacterStyleName(QStringLiteral("Dummy"));
+    return associatedCharacterStyleForNone_.get();
+}
+
+double VXParagraphStyleEditor::getAverageTextHeight()
+{
+    pf::Ref<VXEffectiveCharacterAttributes> effective = VXEffectiveCharacterAttributes::initWithTextAttributesAdditionalScale(
+        pf::Dictionary::withStringKeys({{kCharacterStyleKey, pf::Ref<pf::Object>(associatedCharacterStyle())}}).get(), 1.0);
+    if (!effective)
+        return 0;
+    const VXFontMetrics& metrics = effective->fontMetrics();
+    return metrics.ascent + metrics.descent + metrics.leading;
+}
+
+void VXParagraphStyleEditor::setSelectedTab(uint64_t tab)
+{
+    if (tab == selectedTab_)
+        return;
+    selectedTab_ = tab;
+    if (marginRuler_)
+        marginRuler_->adjust();
+    VXParagraphPalette::sharedPalette().adjustForParagraphAttributesUIClient(this);
+    if (attributeWidgets_)
+        attributeWidgets_->adjust();
+}
+
+pf::ui::View* VXParagraphStyleEditor::getRulerOverlayTargetAndRect(pf::Rect* rect)
+{
+    if (rect && previewView_)
+        *rect = previewView_->bounds();
+    return previewView_;
+}
+
+int32_t VXParagraphStyleEditor::defaultTabTypeForMarginRuler(VXMarginRulerView&)
+{
+    return tabWell_ ? tabWell_->selectedTabType() : 2;
+}
+
+void VXParagraphStyleEditor::setDefaultTabForMarginRuler(int32_t type, VXMarginRulerView&)
+{
+    if (tabWell_)
+        tabWell_->setSelectedTabType(type);
+}
+
+void VXParagraphStyleEditor::populateRulerWithTabOfType(int32_t typeValue)
+{
+    if (marginRuler_)
+        marginRuler_->populateRulerWithTabOfType(typeValue);
+}
+
+// ---- showing ----
+
+bool VXParagraphStyleEditor::saveEnabled() const { return madeChanges_ && !styleBelongsToLockedSet(); }
+bool VXParagraphStyleEditor::createShown() const { return createButton_ && !createButton_->isHidden(); }
+bool VXParagraphStyleEditor::jumpButtonsShown() const { return previousButton_ && !previousButton_->isHidden(); }
+
+void VXParagraphStyleEditor::adjustToCurrentStyle()
+{
+    if (!window_)
+        return;
+    if (nameField_->stringValue() != working_->styleName() && !nameField_->stringValue().isEmpty())
+        nameField_->setStringValue(working_->styleName());
+    window_->setTitle(VXLocalizedString("Paragraph Style: %1").arg(working_->styleName()));
+    VXParagraphPalette::sharedPalette().adjustForParagraphAttributesUIClient(this);
+    attributeWidgets_->adjust();
+    marginRuler_->adjust();
+    // The sample shares the working copy, so it shows each change at once.
+    previewView_->setParagraphStyle(working_.get());
+    saveButton_->setEnabled(saveEnabled());
+    createButton_->setEnabled(saveEnabled());
+    previewView_->setCharacterStyleVariation(associatedCharacterStyle(), 0);
+    if (owner_) {
+        previousButton_->setEnabled(owner_->styleEditorCanJumpToAdjacentStyle(this, false));
+        nextButton_->setEnabled(owner_->styleEditorCanJumpToAdjacentStyle(this, true));
+    }
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The modal editor of one section style: its name and the column layout the
+// section inspector edits (columns, gutter and its line, background, space
+// above, line numbering), on a private copy of the style that goes into the
+// style only on Save. It has no sample of its own: while it runs it is the
+// section palette's client as well as the target of its embedded section
+// controls, which show its columns left to right. What the style does not
+// hold (where a section starts, the column order) is dropped. A style of a
+// locked set shows but does not change.
+
+#include "window/styles/VXModalStyleEditor.h"
+
+#include "editing/text/attributes/VXEditUIProvider.h"
+#include "model/attributes/styles/section/VXSectionStyle.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+
+#include "pf/ui/TextField.h"
+#include "pf/ui/Window.h"
+
+#include <functional>
+#include <memory>
+
+class VXBlockBasedButton;
+class VXSectionAttributesUIController;
+
+class VXSectionStyleEditor : public VXModalStyleEditor, public VXSectionAttributesUIClient {
+public:
+    // The style is edited within the set (not retained); the owner is told
+    // when the editor closes (none: nobody is).
+    VXSectionStyleEditor(VXSectionStyle* style, VXStyleSet* styleSet, VXStyleEditorOwner* owner);
+    ~VXSectionStyleEditor() override;
+    // Makes the style-set session open this editor for section styles.
+    static void registerWithStyleSetEditor();
+
+    VXStyle* originalStyle() const override { return original_.get(); }
+    void editStyle(VXStyle* style) override;
+    void saveChanges() override;
+    bool didMakeChanges() const override { return madeChanges_; }
+    bool runEditingSession(bool create) override;
+
+    // The window's actions.
+    void styleName();
+    void saveButton();
+    void cancelButton();
+    void previousStyle();
+    void nextStyle();
+
+    bool styleBelongsToLockedSet() const;
+    void adjustToCurrentStyle();
+
+    // ---- VXSectionAttributesUIClient ----
+    pf::Ref<VXEffectiveSectionAttributes> getCurrentSectionAttributes() override;
+    // A section override value goes into the working copy, refused for a
+    // locked set; any other key is dropped.
+    void setCurrentSectionAttribute(const QString& key, const pf::Ref<pf::Object>& value) override;
+    VXColumnOrder* defaultColumnOrder() override;
+
+    // ---- for the tests ----
+    VXSectionStyle* workingCopy() const { return working_.get(); }
+    pf::ui::Window* window() const { return window_.get(); }
+    pf::ui::TextField* nameField() const { return nameField_; }
+    VXSectionAttributesUIController* attributeWidgets() const { return attributeWidgets_.get(); }
+    bool saveEnabled() const;
+    bool createShown() const;
+    bool jumpButtonsShown() const;
+    // Runs once the window is up, inside the modal loop (tests drive it).
+    std::function<void(VXSectionStyleEditor&)> didShow;
+    std::function<void()> beep;
+
+    const char* className() const override { return "VXSectionStyleEditor"; }
+
+private:
+    void loadWindow();
+
+    pf::Ref<VXSectionStyle> original_;
+    pf::Ref<VXSectionStyle> working_;
+    VXStyleSet* styleSet_;
+    VXStyleEditorOwner* owner_;
+    bool madeChanges_ = false;
+    bool finishedOK_ = false;
+    std::unique_ptr<pf::ui::Window> window_;
+    std::unique_ptr<VXSectionAttributesUIController> attributeWidgets_;
+    pf::ui::TextField* nameField_ = nullptr;
+    VXBlockBasedButton* saveButton_ = nullptr;
+    VXBlockBasedButton* createButton_ = nullptr;
+    VXBlockBasedButton* previousButton_ = nullptr;
+    VXBlockBasedButton* nextButton_ = nullptr;
+};
