@@ -181,7 +181,7 @@ void VXAutotitlePalette::adjust()
             batchInsert_->setEnabled(false);
             configure_->setEnabled(false);
             list_->setEnabled(false);
-            list_->reloadData();
+            reloadList();
         }
         return;
     }
@@ -196,7 +196,7 @@ void VXAutotitlePalette::adjust()
     adjustSelectedStreams(false);
     if (surface_) {
         list_->setEnabled(paletteEnabled_);
-        list_->reloadData();
+        reloadList();
         adjustInsertButtonsForRow(list_->selectedRow());
         configure_->setEnabled(canEdit_ && paletteEnabled_);
     }
@@ -214,7 +214,7 @@ void VXAutotitlePalette::adjustSelectedStreams(bool reload)
                 selectedStreams_.insert(int64_t(row));
     }
     if (reload && list_)
-        list_->reloadData();
+        reloadList();
 }
 
 bool VXAutotitlePalette::mayInsertStream(const VXAutotitleStream* stream) const
@@ -256,10 +256,16 @@ void VXAutotitlePalette::setAutoIndent(bool autoIndent)
 
 void VXAutotitlePalette::placeList()
 {
+    // The list takes the height of its rows (when it reloads); its top
+    // stays below the level buttons, or the inset without them.
     const double top = atpInset + (autoIndent_ ? atpLevelPaneHeight : 0);
-    const double bottom = atpInset + atpButtonHeight + atpButtonGap + atpButtonHeight + atpInset;
-    list_->setFrame(atpRectFromTop(atpInset, top, VXTPaletteHeap::SurfaceWidth - 2 * atpInset,
-                                   VXTPaletteHeap::SurfaceHeight - top - bottom));
+    list_->setFrame(atpRectFromTop(atpInset, top, VXTPaletteHeap::SurfaceWidth - 2 * atpInset, list_->frame().size.height));
+}
+
+void VXAutotitlePalette::reloadList()
+{
+    list_->reloadData();
+    placeList();
 }
 
 void VXAutotitlePalette::adjustToAutoindentStatus(uint32_t status)
@@ -337,9 +343,10 @@ void VXAutotitlePalette::buildSurface()
 
 // ---- the actions ----
 
-void VXAutotitlePalette::insertAction()
+void VXAutotitlePalette::insertAction() { insertStream(selectedStream()); }
+
+void VXAutotitlePalette::insertStream(VXAutotitleStream* stream)
 {
-    VXAutotitleStream* stream = selectedStream();
     if (!frontClient_ || !stream)
         return;
     if (autoIndent_ && stream->isStructure()) {
@@ -497,9 +504,9 @@ int VXAutotitlePalette::cellStateForRowTableView(int64_t row, VXTableView&)
     return selectedStreams_.size() == 1 ? 1 : -1;
 }
 
-void VXAutotitlePalette::tableViewDoubleClickInRowIndexEvent(VXTableView&, int64_t, const pf::ui::MouseEvent&)
+void VXAutotitlePalette::tableViewDoubleClickInRowIndexEvent(VXTableView&, int64_t row, const pf::ui::MouseEvent&)
 {
-    insertAction();
+    insertStream(streamForRow(row));
 }
 
 bool VXAutotitlePalette::tableViewRowEnabled(VXTableView&, int64_t row) { return mayInsertStream(streamForRow(row)); }

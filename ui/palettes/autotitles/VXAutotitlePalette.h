@@ -133,6 +133,9 @@ private:
     void setAutoIndent(bool autoIndent);
     void adjustToAutoindentStatus(uint32_t status);
     void placeList();
+    // A stream the client does not take beeps.
+    void insertStream(VXAutotitleStream* stream);
+    void reloadList();
     void sendLevelManipulation(int32_t type);
 
     VXAutotitlePaletteClient* frontClient_ = nullptr;   // not owned
