@@ -15,8 +15,10 @@
 
 #include "ui/palettes/autotitles/VXAutotitlePaletteClient.h"
 
-#include "pf/Object.h"
 #include "ui/controls/tables/VXTableView.h"
+
+#include "pf/Array.h"
+#include "pf/Object.h"
 
 #include <QString>
 

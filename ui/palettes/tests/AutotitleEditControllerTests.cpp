@@ -30,7 +30,7 @@ public:
     bool xRefItemIDIsUnique(const QString& id) const override { return id != QLatin1String("taken"); }
 };
 
-QString plain(const pf::AttributedString* title)
+QString plainTitle(const pf::AttributedString* title)
 {
     QString text = title ? title->string() : QString();
     text.remove(QChar(0x0003));
@@ -77,7 +77,7 @@ TEST_F(AutotitleEditController, AWriteBuildsTheEditedAutotitleUnderItsOldIdentit
     controller_->setCommentText(QStringLiteral("check the dates"));
     controller_->writeAutotitle();
     ASSERT_NE(written(), original_.get());
-    EXPECT_EQ(plain(written()->attributedTitle().get()), "Endings and more");
+    EXPECT_EQ(plainTitle(written()->attributedTitle().get()), "Endings and more");
     EXPECT_TRUE(written()->attributedTitle()->string().endsWith(QChar(0x0003)));
     EXPECT_TRUE(written()->attributedTitle()->attributeAtIndex(QStringLiteral("test-look"), 0, nullptr))
         << "new words take the look of the title's start";
@@ -162,7 +162,7 @@ TEST_F(AutotitleEditController, AnotherStreamFormatsTheEntryAnewAndKeepsWhatWasT
     controller_->setCommentText(QStringLiteral("a note"));
     controller_->chooseStream(QStringLiteral("figure"));
     EXPECT_EQ(written()->streamIdentification(), "figure");
-    EXPECT_EQ(plain(written()->attributedTitle().get()), "Renamed");
+    EXPECT_EQ(plainTitle(written()->attributedTitle().get()), "Renamed");
     EXPECT_EQ(written()->xRefTargetID(), "start");
     EXPECT_EQ(written()->comment()->content(), "a note");
     EXPECT_EQ(written()->uniqueIdentification(), original_->uniqueIdentification());
@@ -220,7 +220,7 @@ TEST_F(AutotitleEditController, ThePopoversDeleteHandsTheHostNoAutotitle)
             EXPECT_EQ(popover->autotitle(), nullptr);
         } else {
             ASSERT_TRUE(popover->autotitle());
-            EXPECT_EQ(plain(popover->autotitle()->attributedTitle().get()), "Typed") << "closing writes the form";
+            EXPECT_EQ(plainTitle(popover->autotitle()->attributedTitle().get()), "Typed") << "closing writes the form";
         }
     }
 }
