@@ -27,19 +27,30 @@ constexpr double aecFieldHeight = 22;
 constexpr double aecLabelHeight = 16;
 constexpr double aecMargin = 8;
 
+} // namespace
+
 // The form; it tells its controller when it goes, so the controller never
-// points at a field that no longer exists.
+// points at a field that no longer exists. It does not keep the controller:
+// the popover's controller owns its form, and the controller tells the form
+// when it goes first.
 class VXAutotitleFormView : public pf::ui::View {
 public:
-    VXAutotitleFormView(const pf::Rect& frame, pf::Ref<VXAutotitleEditController> controller)
-        : View(frame), controller_(std::move(controller))
+    VXAutotitleFormView(const pf::Rect& frame, VXAutotitleEditController* controller)
+        : View(frame), controller_(controller)
     {
     }
-    ~VXAutotitleFormView() override { controller_->formDidClose(this); }
+    ~VXAutotitleFormView() override
+    {
+        if (controller_)
+            controller_->formDidClose(this);
+    }
+    void forgetController() { controller_ = nullptr; }
 
 private:
-    pf::Ref<VXAutotitleEditController> controller_;
+    VXAutotitleEditController* controller_;
 };
+
+namespace {
 
 QString aecPlainTitle(const pf::AttributedString* title)
 {
@@ -60,7 +71,11 @@ bool aecWidgetHasFocus(const pf::ui::View* view)
 
 } // namespace
 
-VXAutotitleEditController::~VXAutotitleEditController() = default;
+VXAutotitleEditController::~VXAutotitleEditController()
+{
+    if (form_)
+        form_->forgetController();
+}
 
 void VXAutotitleEditController::setTargetIDText(const QString& text)
 {
@@ -221,7 +236,7 @@ void VXAutotitleEditController::chooseStream(const QString& streamIdentification
 
 std::unique_ptr<pf::ui::View> VXAutotitleEditController::makeEditorView(const pf::Rect& frame)
 {
-    auto form = std::make_unique<VXAutotitleFormView>(frame, pf::Ref<VXAutotitleEditController>(this));
+    auto form = std::make_unique<VXAutotitleFormView>(frame, this);
     const double width = frame.size.width - 2 * aecMargin;
     double top = frame.size.height - aecMargin;
     auto place = [&](double height) {
@@ -254,6 +269,9 @@ std::unique_ptr<pf::ui::View> VXAutotitleEditController::makeEditorView(const pf
     label("Stream");
     streamPopup_ = static_cast<pf::ui::PopUpButton*>(
         form->addSubview(std::make_unique<pf::ui::PopUpButton>(place(aecFieldHeight))));
+    // An older form no longer tells this controller anything.
+    if (form_)
+        form_->forgetController();
     form_ = form.get();
     fillStreamPopup();
 
@@ -285,7 +303,7 @@ void VXAutotitleEditController::endEditing()
 
 void VXAutotitleEditController::formDidClose(const pf::ui::View* form)
 {
-    if (form != form_)
+    if (!form_ || form != form_)
         return;
     form_ = nullptr;
     titleField_ = nullptr;

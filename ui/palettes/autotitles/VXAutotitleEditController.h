@@ -28,6 +28,7 @@
 
 #include <memory>
 
+class VXAutotitleFormView;
 class VXLabelView;
 class VXMarkerSelectorView;
 namespace pf::ui {
@@ -130,7 +131,7 @@ private:
     bool titleIsRTL_ = false;
     QStringList streamPopupIdentifications_;
 
-    const pf::ui::View* form_ = nullptr;
+    VXAutotitleFormView* form_ = nullptr;
     pf::ui::TextField* titleField_ = nullptr;
     pf::ui::TextField* targetIDField_ = nullptr;
     pf::ui::TextField* commentField_ = nullptr;

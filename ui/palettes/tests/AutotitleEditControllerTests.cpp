@@ -7,12 +7,14 @@
 #include "ui/palettes/tests/AutotitleTestConfiguration.h"
 
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
+#include "libraries/markers/VXMarkersManager.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/values/VXMetadataComment.h"
 #include "platform/ui/testing/UiTestApplication.h"
 #include "ui/controls/markers/VXMarkerSelectorView.h"
 
+#include "pf/NotificationCenter.h"
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"
 #include "pf/ui/Window.h"
@@ -191,9 +193,9 @@ TEST_F(AutotitleEditController, AStreamTheConfigurationLostStaysTheEntrysOwn)
 
 TEST_F(AutotitleEditController, ThePopoversDeleteHandsTheHostNoAutotitle)
 {
-    pf::ui::Window window(pf::makeRect(100, 100, 500, 500), pf::ui::Window::Titled);
-    pf::ui::View* parent = window.setContentView(std::make_unique<pf::ui::View>(pf::makeRect(0, 0, 500, 500)));
-    window.makeKeyAndShow();
+    auto window = std::make_unique<pf::ui::Window>(pf::makeRect(100, 100, 500, 500), pf::ui::Window::Titled);
+    pf::ui::View* parent = window->setContentView(std::make_unique<pf::ui::View>(pf::makeRect(0, 0, 500, 500)));
+    window->makeKeyAndShow();
     uitest::settle();
 
     for (const bool remove : {false, true}) {
@@ -223,6 +225,14 @@ TEST_F(AutotitleEditController, ThePopoversDeleteHandsTheHostNoAutotitle)
             EXPECT_EQ(plainTitle(popover->autotitle()->attributedTitle().get()), "Typed") << "closing writes the form";
         }
     }
+    // The closed popovers went with their forms: once the window they stood
+    // over is gone too, the marker strip that follows the markers library
+    // is no longer there to hear of it.
+    uitest::settle();
+    window.reset();
+    uitest::settle();
+    pf::NotificationCenter::defaultCenter().postNotification(VXMarkersManager::markersDidChangeNotificationName(), nullptr);
+    uitest::settle();
 }
 
 } // namespace
