@@ -432,6 +432,9 @@ public:
     // single click follows a link.
     bool handleInlineClickClickCountModifiers(const VXDocumentTextRange* location, uint64_t clickCount,
                                               uint64_t modifiers) override;
+    // A selected autotitle's items (edit, stream, formatting, jump), while
+    // the pane is the autotitle palette's client.
+    bool addSelectedObjectItemsToContextMenuForDocumentView(pf::ui::Menu& menu, VXTextDocumentView&) override;
     // The function key's number chooses the character style variation.
     void functionKeyForDocumentView(uint32_t number, VXTextDocumentView&) override;
     double actualZoomPercentForDocumentView(VXTextDocumentView&) override { return actualZoomPercent(); }

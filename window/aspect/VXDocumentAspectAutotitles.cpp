@@ -26,6 +26,7 @@
 
 #include "pf/AttributedString.h"
 #include "pf/ui/Application.h"
+#include "pf/ui/Menu.h"
 #include "pf/ui/ScrollView.h"
 
 namespace {
@@ -230,6 +231,12 @@ void VXDocumentAspect::jumpToXRefReferenceForAutotitlePalette(const QString& tar
 {
     if (VXMultipartEditor* editor = multipartEditor())
         editor->navigateToReferenceToTarget(targetID);
+}
+
+bool VXDocumentAspect::addSelectedObjectItemsToContextMenuForDocumentView(pf::ui::Menu& menu, VXTextDocumentView&)
+{
+    VXAutotitlePalette& palette = VXAutotitlePalette::sharedPalette();
+    return palette.frontClient() == this && palette.addObjectSelectionContextualItems(menu);
 }
 
 // ---- the edit popover ----

@@ -18,6 +18,7 @@
 #include "ui/palettes/autotitles/VXAutotitlePalette.h"
 
 #include "pf/AttributedString.h"
+#include "pf/ui/Menu.h"
 #include "pf/ui/TextField.h"
 
 #include <optional>
@@ -152,7 +153,13 @@ TEST_F(AutotitlePalettePane, ThePopoverEditsTheSelectedHeadingInOneUndoStep)
     select(*fixture, hebrew->run);
     ASSERT_TRUE(pane.selectedAutoTitleForAutotitlePalette());
 
-    VXAutotitlePalette::sharedPalette().editSelectedAutotitleAction();
+    // The context menu's first item opens the popover.
+    pf::ui::Menu menu;
+    ASSERT_TRUE(pane.addSelectedObjectItemsToContextMenuForDocumentView(menu, *pane.documentView()));
+    ASSERT_FALSE(menu.items().empty());
+    pf::ui::MenuItem& edit = *menu.items().front();
+    EXPECT_EQ(edit.title, "Edit Auto-Title");
+    edit.action(edit);
     VXAutotitleEditPopover* popover = pane.autotitleEditPopover();
     ASSERT_TRUE(popover);
     ASSERT_TRUE(popover->titleField());

@@ -435,14 +435,20 @@ std::unique_ptr<pf::ui::Menu> VXAutotitlePalette::keepSameLevelMenu()
 
 std::unique_ptr<pf::ui::Menu> VXAutotitlePalette::objectSelectionContextualMenu()
 {
+    auto menu = std::make_unique<pf::ui::Menu>();
+    return addObjectSelectionContextualItems(*menu) ? std::move(menu) : nullptr;
+}
+
+bool VXAutotitlePalette::addObjectSelectionContextualItems(pf::ui::Menu& into)
+{
     if (!frontClient_)
-        return nullptr;
+        return false;
     const pf::Ref<VXAutotitle> autotitle = frontClient_->selectedAutoTitleForAutotitlePalette();
     const VXAutotitleConfiguration* configuration = frontClient_->autotitleConfiguration();
     if (!autotitle || !configuration)
-        return nullptr;
+        return false;
     const bool inHooter = atpInHooter(frontClient_->selectedAutoTitleLocationForAutotitlePalette().get());
-    auto menu = std::make_unique<pf::ui::Menu>();
+    pf::ui::Menu* menu = &into;
     if (!inHooter)
         menu->addItemWithTitle(VXLocalizedString("Edit Auto-Title"),
                                [this](pf::ui::MenuItem&) { editSelectedAutotitleAction(); });
@@ -484,7 +490,7 @@ std::unique_ptr<pf::ui::Menu> VXAutotitlePalette::objectSelectionContextualMenu(
                 frontClient_->jumpToXRefReferenceForAutotitlePalette(target);
         });
     }
-    return menu;
+    return true;
 }
 
 // ---- the list's data ----

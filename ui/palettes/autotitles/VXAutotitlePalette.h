@@ -100,8 +100,10 @@ public:
     void autoIndentKeepSameLevelAction();
     std::unique_ptr<pf::ui::Menu> keepSameLevelMenu();
 
-    // The items for a selected autotitle in the text's contextual menu;
-    // none without a selected autotitle.
+    // The items for a selected autotitle in the text's contextual menu,
+    // added to the menu; false (nothing added) without one.
+    bool addObjectSelectionContextualItems(pf::ui::Menu& menu);
+    // The same items in a menu of their own; none without them.
     std::unique_ptr<pf::ui::Menu> objectSelectionContextualMenu();
 
     // ---- the list's data ----
