@@ -292,6 +292,14 @@ void VXDocumentAspect::applyAutotitleEdit(VXAutotitleEditPopover& popover, const
     const bool changed = !edited || !edited->isDeeplyEqualIgnoreStyleIDs(old, false) || !VXObjectsOrNilsEqual(popover.marker(), oldMarker);
     if (!changed || !documentModel_)
         return;
+    // The text may have changed while the popover was open: only the same
+    // autotitle, still at its place, is replaced.
+    const pf::Ref<pf::Object> found = documentModel_->inlineAtLocation(location);
+    const auto* there = pf::as<VXAutotitle>(found.get());
+    if (!there || there->uniqueIdentification() != old->uniqueIdentification()) {
+        VXInterfaceServices::shared().beep();
+        return;
+    }
     if (owner_)
         owner_->documentAspectWillPerformAction(*this);
     VXUndoManager* undo = documentModel_->undoManager();
