@@ -493,6 +493,9 @@ private:
     void retireObjectEditPopover();
     void applyAutotitleEdit(VXAutotitleEditPopover& popover, const VXDocumentTextRange* location,
                             const VXAutotitle* old, const VXMarkerType* oldMarker);
+    // One undo step; false (a beep) when another autotitle stands there now.
+    bool replaceEditedAutotitle(const VXDocumentTextRange* location, const VXAutotitle* old, VXAutotitle* edited,
+                                VXMarkerType* marker);
 
     uint64_t aspectIndex_;
     VXTarsinDocumentModel* documentModel_;

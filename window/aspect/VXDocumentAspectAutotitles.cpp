@@ -289,25 +289,34 @@ void VXDocumentAspect::applyAutotitleEdit(VXAutotitleEditPopover& popover, const
                                           const VXAutotitle* old, const VXMarkerType* oldMarker)
 {
     VXAutotitle* edited = popover.autotitle();
-    const bool changed = !edited || !edited->isDeeplyEqualIgnoreStyleIDs(old, false) || !VXObjectsOrNilsEqual(popover.marker(), oldMarker);
-    if (!changed || !documentModel_)
-        return;
+    // A refused target ID is told even when nothing else changed: the
+    // popover closed on what the person typed.
+    const bool refused = edited && popover.targetIDNotUniqueFlag();
+    const bool changed =
+        !edited || !edited->isDeeplyEqualIgnoreStyleIDs(old, false) || !VXObjectsOrNilsEqual(popover.marker(), oldMarker);
+    if (changed && documentModel_ && replaceEditedAutotitle(location, old, edited, popover.marker()))
+        if (VXMultipartEditor* editor = multipartEditor())
+            editor->scrollToShowSelection(2);
+    if (refused)
+        VXBookmarkEditController::showUniquenessWarningAlert(popover.offendingTargetID());
+}
+
+bool VXDocumentAspect::replaceEditedAutotitle(const VXDocumentTextRange* location, const VXAutotitle* old,
+                                              VXAutotitle* edited, VXMarkerType* marker)
+{
     // The text may have changed while the popover was open: only the same
     // autotitle, still at its place, is replaced.
     const pf::Ref<pf::Object> found = documentModel_->inlineAtLocation(location);
     const auto* there = pf::as<VXAutotitle>(found.get());
     if (!there || there->uniqueIdentification() != old->uniqueIdentification()) {
         VXInterfaceServices::shared().beep();
-        return;
+        return false;
     }
     if (owner_)
         owner_->documentAspectWillPerformAction(*this);
     VXUndoManager* undo = documentModel_->undoManager();
     undo->closeAllOpenGroups();
-    documentModel_->replaceAutotitleAtLocationWithAutotitleMarker(location, edited, popover.marker());
+    documentModel_->replaceAutotitleAtLocationWithAutotitleMarker(location, edited, marker);
     undo->closeAllOpenGroups();
-    if (VXMultipartEditor* editor = multipartEditor())
-        editor->scrollToShowSelection(2);
-    if (edited && popover.targetIDNotUniqueFlag())
-        VXBookmarkEditController::showUniquenessWarningAlert(popover.offendingTargetID());
+    return true;
 }

@@ -13,6 +13,7 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/values/VXMetadataComment.h"
 #include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/crossrefs/VXXRefMap.h"
 #include "platform/ui/testing/UiTestApplication.h"
 #include "ui/palettes/autotitles/VXAutotitleEditController.h"
 #include "ui/palettes/autotitles/VXAutotitlePalette.h"
@@ -176,6 +177,24 @@ TEST_F(AutotitlePalettePane, ThePopoverEditsTheSelectedHeadingInOneUndoStep)
     EXPECT_EQ(edited->autotitle->comment()->content(), "to check");
     EXPECT_EQ(edited->autotitle->xRefTargetID(), "hebrew-chapter");
     EXPECT_EQ(edited->autotitle->uniqueIdentification(), original->uniqueIdentification());
+
+    // Another heading may not take that target ID: it keeps its own (none),
+    // nothing changes, and the pane says why.
+    model->flowTextAndUpdateXrefs();
+    ASSERT_FALSE(model->xrefMap()->xRefItemIDIsUnique(QStringLiteral("hebrew-chapter")));
+    std::optional<Heading> table = headingTitled(headings(model), QStringLiteral("A table"));
+    ASSERT_TRUE(table);
+    select(*fixture, table->run);
+    pane.editSelectedAutotitleForAutotitlePalette();
+    ASSERT_TRUE(pane.autotitleEditPopover());
+    type(pane.autotitleEditPopover()->targetIDField(), QStringLiteral("hebrew-chapter"));
+    pane.autotitleEditPopover()->abort();
+    endOfEvent();
+    ASSERT_EQ(alerts_.alerts.size(), 1u);
+    EXPECT_TRUE(alerts_.alerts[0].informativeText.contains(QStringLiteral("\"hebrew-chapter\"")));
+    table = headingTitled(headings(model), QStringLiteral("A table"));
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->autotitle->xRefTargetID().isEmpty());
 
     ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
     std::optional<Heading> back = headingTitled(headings(model), QString::fromUtf8("עברית"));
