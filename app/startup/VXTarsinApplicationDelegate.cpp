@@ -16,6 +16,7 @@
 #include "model/attributes/language/VXTextLanguageManager.h"
 #include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
 #include "ui/controls/panels/VXPalettesEnabling.h"
+#include "ui/palettes/autotitles/VXAutotitleTPalette.h"
 #include "ui/palettes/character/VXCharacterPalette.h"
 #include "ui/palettes/character/VXCharacterTPalette.h"
 #include "ui/palettes/lists/VXListPalette.h"
@@ -227,6 +228,7 @@ void VXTarsinApplicationDelegate::initPalettes()
     registerSharedPalette(VXSectionTPalette::sharedPalette());
     registerSharedPalette(VXPageTPalette::sharedPalette());
     registerSharedPalette(VXTableTPalette::sharedPalette());
+    registerSharedPalette(VXAutotitleTPalette::sharedPalette());
     registerSharedPalette(VXMarkingsPalette::sharedPalette());
     registerSharedPalette(VXStatisticsPalette::sharedPalette());
     // The editors find the palettes through the delegate; the controls'

@@ -34,8 +34,8 @@ APPLY_X = 10 + 2 * (68 + 6) + 34
 MARKER = 3
 WORD = "Tarsin"
 # The Palettes menu: Toggle, Reset, the character, paragraph, list,
-# section, page and table palettes, then Markers.
-MARKERS_ITEM_DOWNS = 8
+# section, page and table palettes, Auto-Title, then Markers.
+MARKERS_ITEM_DOWNS = 9
 
 
 class MarkersPaletteTest(window.ManagedWindowTest, window.SampleWindowTest):

@@ -1,5 +1,8 @@
 #include "window/aspect/VXDocumentAspect.h"
 
+#include "ui/palettes/autotitles/VXAutotitleEditController.h"
+#include "ui/palettes/autotitles/VXAutotitlePalette.h"
+
 #include "ui/palettes/objects/VXGraphicObjectEditPopover.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
@@ -88,8 +91,13 @@ VXDocumentAspect::~VXDocumentAspect()
         objectEditPopover_.reset();
     }
     retiredObjectEditPopovers_.clear();
+    if (pf::Ref<VXAutotitleEditPopover> popover = std::move(autotitleEditPopover_)) {
+        popover->setCompletionBlock({});
+        popover->dismiss();
+    }
     VXIdleBeatManager::sharedManager()->unregisterForIdleBeat(this);
     VXStatisticsPalette::sharedPalette().resignFrontClient(this);
+    VXAutotitlePalette::sharedPalette().resignFrontClient(this);
     VXMarkingsPalette::sharedPalette().resignFrontMarkerNavigationClient(this);
     VXNoteManager::sharedManager().resignFrontClient(this);
     // Like the document view, a shown ruler lives on in the window's views.

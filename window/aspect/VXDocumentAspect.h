@@ -17,6 +17,7 @@
 
 #include "foundation/undo/VXIdleBeatManager.h"
 #include "model/structures/statistics/VXTextStatistics.h"
+#include "ui/palettes/autotitles/VXAutotitlePaletteClient.h"
 #include "ui/palettes/statistics/VXStatisticsPalette.h"
 #include "ui/palettes/markers/VXMarkingsPalette.h"
 #include "ui/palettes/notes/VXNoteManager.h"
@@ -30,6 +31,7 @@
 #include <memory>
 #include <vector>
 
+class VXAutotitleEditPopover;
 class VXGraphicObject;
 class VXGraphicObjectEditPopover;
 class VXHooterTextEditorDialog;
@@ -120,7 +122,8 @@ class VXDocumentAspect : public VXDocumentViewOwner,
                          public VXParagraphUIOwner,
                          public VXStatisticsPaletteClient,
                          public VXMarkerNavigationUIClient,
-                         public VXNoteManagerClient {
+                         public VXNoteManagerClient,
+                         public VXAutotitlePaletteClient {
 public:
     VXDocumentAspect(uint64_t aspectIndex, VXTarsinDocumentModel* documentModel, VXDocumentAspectOwner* owner);
     ~VXDocumentAspect() override;
@@ -196,6 +199,37 @@ public:
     // the marked stretch after (before) the selection in its text part,
     // else the first (last) one of the main text; a beep when there is none.
     void findMarkedTextOfTypeBackward(VXMarkerType* marker, bool backward) override;
+
+    // ---- autotitles (VXDocumentAspectAutotitles.cpp) ----
+    // The autotitle palette's client while the pane is current: the
+    // document's streams, inserted at the selection or moving a selected
+    // autotitle to another stream, paragraph levels, and the edit popover;
+    // each change one undo step. There is no configuration sheet yet: the
+    // palette cannot open it.
+    const VXAutotitleConfiguration* autotitleConfiguration() override;
+    bool canEditAutotitleConfiguration() override { return false; }
+    bool canInsertStructureAutotitles() override;
+    bool canInsertCaptionAutotitles() override;
+    bool canBatchInsertAutotitles() override;
+    void batchInsertAutotitlesForStream(const QString& streamIdentification) override;
+    void insertAutotitleForStreamIdentification(const QString& streamIdentification) override;
+    void applyAutotitleLevelManipulationType(int32_t type) override;
+    void applyAutotitleLevelManipulationTypeStreamIdentification(int32_t type,
+                                                                 const QString& streamIdentification) override;
+    uint32_t autoindentStatus() override;
+    QStringList selectedAutotitleStreams() override;
+    void applyContinuationOverridesOnSetup() override;
+    void editAutotitleConfiguration() override;
+    void configureFormattingForStreamWithIDMention(const QString& streamIdentification, bool mention) override;
+    pf::Ref<VXAutotitle> selectedAutoTitleForAutotitlePalette() override;
+    pf::Ref<VXDocumentTextRange> selectedAutoTitleLocationForAutotitlePalette() override;
+    void editSelectedAutotitleForAutotitlePalette() override;
+    void jumpToXRefReferenceForAutotitlePalette(const QString& targetID) override;
+    // The popover over the autotitle at the location (in the main text);
+    // when it closes with a changed autotitle or marker, the autotitle is
+    // replaced (a deleted one removed) in one undo step.
+    void editAutotitleAtLocation(const VXDocumentTextRange* location);
+    VXAutotitleEditPopover* autotitleEditPopover() const { return autotitleEditPopover_.get(); }
 
     // The lines of every laid-out page.
     uint64_t countLines() const;
@@ -398,6 +432,9 @@ public:
     // single click follows a link.
     bool handleInlineClickClickCountModifiers(const VXDocumentTextRange* location, uint64_t clickCount,
                                               uint64_t modifiers) override;
+    // A selected autotitle's items (edit, stream, formatting, jump), while
+    // the pane is the autotitle palette's client.
+    bool addSelectedObjectItemsToContextMenuForDocumentView(pf::ui::Menu& menu, VXTextDocumentView&) override;
     // The function key's number chooses the character style variation.
     void functionKeyForDocumentView(uint32_t number, VXTextDocumentView&) override;
     double actualZoomPercentForDocumentView(VXTextDocumentView&) override { return actualZoomPercent(); }
@@ -454,6 +491,11 @@ private:
     // Closes the popover; it is freed after the current event, since its
     // own controls and blocks may be running.
     void retireObjectEditPopover();
+    void applyAutotitleEdit(VXAutotitleEditPopover& popover, const VXDocumentTextRange* location,
+                            const VXAutotitle* old, const VXMarkerType* oldMarker);
+    // One undo step; false (a beep) when another autotitle stands there now.
+    bool replaceEditedAutotitle(const VXDocumentTextRange* location, const VXAutotitle* old, VXAutotitle* edited,
+                                VXMarkerType* marker);
 
     uint64_t aspectIndex_;
     VXTarsinDocumentModel* documentModel_;
@@ -490,4 +532,5 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::unique_ptr<VXGraphicObjectEditPopover> objectEditPopover_;
     std::vector<std::unique_ptr<VXGraphicObjectEditPopover>> retiredObjectEditPopovers_;
+    pf::Ref<VXAutotitleEditPopover> autotitleEditPopover_;
 };

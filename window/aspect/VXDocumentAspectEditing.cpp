@@ -3,6 +3,8 @@
 
 #include "window/aspect/VXDocumentAspect.h"
 
+#include "ui/palettes/autotitles/VXAutotitlePalette.h"
+
 #include "editing/multipart/rendering/VXPaneRenderingDelegate.h"
 #include "editing/text/attributes/VXEditUIProvider.h"
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
@@ -104,6 +106,7 @@ void VXDocumentAspect::adjustStatusWithOptions(uint32_t)
     if (documentView_)
         documentView_->adjustObjectOverlay();
     VXStatisticsPalette::sharedPalette().adjustForClient(this);
+    VXAutotitlePalette::sharedPalette().smallAdjustForClient(this);
 }
 
 void VXDocumentAspect::documentTextChanged()
@@ -333,6 +336,7 @@ void VXDocumentAspect::becomeCurrentAspect()
     VXStatisticsPalette::sharedPalette().registerFrontClient(this);
     VXMarkingsPalette::sharedPalette().registerFrontMarkerNavigationClient(this);
     VXNoteManager::sharedManager().registerFrontClient(this);
+    VXAutotitlePalette::sharedPalette().registerFrontClient(this);
 }
 
 void VXDocumentAspect::resignCurrentAspect()
@@ -342,6 +346,7 @@ void VXDocumentAspect::resignCurrentAspect()
     VXStatisticsPalette::sharedPalette().resignFrontClient(this);
     VXMarkingsPalette::sharedPalette().resignFrontMarkerNavigationClient(this);
     VXNoteManager::sharedManager().resignFrontClient(this);
+    VXAutotitlePalette::sharedPalette().resignFrontClient(this);
 }
 
 bool VXDocumentAspect::documentViewShouldDisplayEditingOverlays(VXTextDocumentView&)

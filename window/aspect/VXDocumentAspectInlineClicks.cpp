@@ -67,6 +67,13 @@ bool VXDocumentAspect::handleInlineClickClickCountModifiers(const VXDocumentText
             }
         }
         break;
+    case kILT_Autotitle:
+        // Headers and footers edit their autotitles in place.
+        if (location->documentPart() && location->documentPart()->type() == kDP_MainColumn) {
+            editAutotitleAtLocation(location);
+            return true;
+        }
+        break;
     case kILT_Bookmark:
         if (auto* bookmark = dynamic_cast<VXBookmark*>(object.get()); bookmark && option) {
             editor->navigateToReferenceToTarget(bookmark->xRefTargetID());

@@ -40,6 +40,8 @@ void VXDocumentAspect::editObjectAtLocationForEditorController(const VXDocumentT
     const VXInlineLocationType type = location->inlineType();
     if (type == kILT_InlineElement || type == kILT_WrappableInline)
         editInlineElementInLocation(location);
+    else if (type == kILT_Autotitle)
+        editAutotitleAtLocation(location);
 }
 
 void VXDocumentAspect::editInlineElementInLocation(const VXDocumentTextRange* location)

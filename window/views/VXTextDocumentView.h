@@ -75,6 +75,13 @@ public:
         (void)action;
         return false;
     }
+    // The items a selected object puts before the editor's in the
+    // context menu (an autotitle's); true when it added any.
+    virtual bool addSelectedObjectItemsToContextMenuForDocumentView(pf::ui::Menu& menu, VXTextDocumentView&)
+    {
+        (void)menu;
+        return false;
+    }
     // A function key typed: its number.
     virtual void functionKeyForDocumentView(uint32_t number, VXTextDocumentView&) { (void)number; }
     virtual bool editingEnabledForDocumentView(VXTextDocumentView&) { return true; }

@@ -506,9 +506,11 @@ std::unique_ptr<pf::ui::Menu> VXTextDocumentView::menuForEvent(const pf::ui::Mou
             return nullptr;
         pf::Ref<pf::MutableArray> items = pf::MutableArray::create();
         editor->addItemsForContextualActions(items.get());
-        if (items->count() == 0)
-            return nullptr;
         auto menu = std::make_unique<pf::ui::Menu>();
+        if (owner_->addSelectedObjectItemsToContextMenuForDocumentView(*menu, *this) && items->count() > 0)
+            menu->addSeparator();
+        if (items->count() == 0)
+            return menu->items().empty() ? nullptr : std::move(menu);
         VXDocumentViewOwner* owner = owner_;
         const VXChainedActions chain{
             [this, owner](const QString& action) { return owner->validateChainedActionForDocumentView(action, *this); },
