@@ -7,6 +7,7 @@
 
 #include "window/fields/VXHooterViewObjectEditing.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
+#include "window/views/VXObjectOverlayMeasures.h"
 
 #include "editing/objects/graphics/VXGraphicObjectEditor.h"
 #include "editing/text/accessors/VXEditorView.h"
@@ -20,10 +21,6 @@
 
 namespace {
 
-constexpr double kOverlayButtonSide = 27;
-constexpr double kOverlayButtonStep = 29;
-constexpr double kOverlayThickness = 29;
-constexpr double kOverlayCornerRadius = 5;
 // Between the object's lower edge and the bar's middle.
 constexpr double kOverlayDistanceBelowObject = 20;
 

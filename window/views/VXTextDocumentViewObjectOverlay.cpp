@@ -3,6 +3,7 @@
 #include "window/views/VXTextDocumentView.h"
 
 #include "window/trackers/VXWindowTrackingEvents.h"
+#include "window/views/VXObjectOverlayMeasures.h"
 
 #include "editing/multipart/editor/VXMultipartEditor.h"
 #include "editing/objects/graphics/VXGraphicObjectEditor.h"
@@ -20,13 +21,9 @@
 
 namespace {
 
-// The bar's measures: square buttons a step apart along it, two points of
-// margin at its ends and one across, five points from the object.
-constexpr double kOverlayButtonSide = 27;
-constexpr double kOverlayButtonStep = 29;
-constexpr double kOverlayThickness = 29;
+// Two points of margin at the bar's ends and one across; five points from
+// the object.
 constexpr double kOverlayGap = 5;
-constexpr double kOverlayCornerRadius = 5;
 
 // The object's frame in the editor's view, as a rectangle of the document
 // view (which is flipped, unlike the pages' editor views).
