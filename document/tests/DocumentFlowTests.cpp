@@ -32,8 +32,10 @@
 #include "pf/NotificationCenter.h"
 #include "pf/Number.h"
 
+#include <algorithm>
 #include <optional>
 #include <functional>
+#include <vector>
 
 namespace {
 

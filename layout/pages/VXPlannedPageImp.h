@@ -109,7 +109,7 @@ public:
     // The summary's lastSectionStart, read without reaching for the summary.
     const VXPlannedFlachta* keptLastSectionStart() const
     {
-        keptPageSummary();
+        makeKeptPageSummaryIfNone();
         return summaryLastSectionStart_;
     }
     // The summary's line count and whether it has notes, read without
@@ -117,13 +117,20 @@ public:
     // kept page.
     uint64_t keptLineCount() const
     {
-        keptPageSummary();
+        makeKeptPageSummaryIfNone();
         return summaryLineCount_;
     }
     bool keptPageHasNotes() const
     {
-        keptPageSummary();
+        makeKeptPageSummaryIfNone();
         return summaryHasNotes_;
+    }
+    // Inline, so that the walks over kept pages (which have their
+    // summaries) make no call a page.
+    void makeKeptPageSummaryIfNone() const
+    {
+        if (!keptPageSummary_)
+            keptPageSummary();
     }
     void forgetKeptPageSummary()
     {
