@@ -7,6 +7,9 @@
 // cross-reference map of layout's making and a flow plans no page.
 
 #include <functional>
+#include <vector>
+
+#include "document/flow/VXKeptPageRun.h"
 #include "foundation/services/VXServiceSlot.h"
 #include "model/text/locations/VXTextLocation.h"
 #include "foundation/records/VXTextRecords.h"
@@ -46,6 +49,9 @@ class VXColumnProvider : public pf::Object {
 public:
     // The planned pages (VXPlannedPage), in page order.
     virtual pf::Array* plannedPages() const = 0;
+    // The runs of those pages kept unchanged from the flow before, in page
+    // order; none where the provider does not tell.
+    virtual std::vector<VXKeptPageRun> keptPageRuns() const { return {}; }
     const char* className() const override { return "VXColumnProvider"; }
 };
 

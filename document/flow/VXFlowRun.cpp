@@ -57,6 +57,8 @@ VXFlowRunResult VXRunFlow(const VXFlowRunParameters& parameters, VXOperationProg
 
     result.didProcessNotes = layoutEngine->didProcessNotes();
     result.pages = pf::Ref<pf::Array>(columnProvider->plannedPages());
+    if (result.pages)
+        result.keptPageRuns = columnProvider->keptPageRuns();
     if (!result.pages)
         result.pages = pf::Array::create();
     return result;

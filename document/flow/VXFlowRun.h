@@ -49,6 +49,8 @@ struct VXFlowRunResult {
     // The planned pages (VXPlannedPage) in page order; empty without a
     // layout.
     pf::Ref<pf::Array> pages;
+    // Runs of those pages that are the old pages unchanged.
+    std::vector<VXKeptPageRun> keptPageRuns;
     bool didProcessNotes = false;
 };
 

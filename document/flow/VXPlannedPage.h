@@ -57,6 +57,9 @@ public:
     virtual void performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(
         VXXRefMap* xrefMap, VXLineNumberingState* lineNumberingState, VXCitationMap* citationMap,
         VXStoryPointMap* storyPointMap) = 0;
+    // Whether the last pass found nothing on the page to record (it only
+    // told the line numbering that a page began). Asked right after the pass.
+    virtual bool passFoundNothing() const { return false; }
 
     // The height in points that the page's header (or footer) text needs,
     // laid out afresh for the page: what the page model's generated header

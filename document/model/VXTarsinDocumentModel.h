@@ -14,6 +14,7 @@
 #include "document/model/VXDocumentServices.h"
 #include "document/model/VXDocumentSpellingCheck.h"
 #include "document/model/VXFloatingElementDocumentModel.h"
+#include "document/flow/VXKeptPageRun.h"
 #include "document/flow/VXLayoutProcessOwner.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
 #include "document/flow/VXTextVariableProvider.h"
@@ -505,8 +506,13 @@ private:
     VXTextModelDemage damageReachingTheEndOfThePages(VXTextModelDemage demage) const;
     bool endOfPagesIsBeforeTheEndOfText(const pf::Array* pages) const;
     static pf::Ref<pf::Array> withoutPagesBegunEmpty(pf::Array* pages);
-    // Answers whether the story points differ from the last flow's.
-    bool performPostRenderingPass(const pf::Array* pages);
+    // Answers whether the story points differ from the last flow's. Pages
+    // the flow kept unchanged (keptRuns) that the last pass found nothing
+    // on are stepped over.
+    bool performPostRenderingPass(const pf::Array* pages, const std::vector<VXKeptPageRun>& keptRuns);
+    // Whether the page at index among the pages the pass goes through is
+    // the old page of a kept run that the last pass found nothing on.
+    bool passFoundNothingBefore(const pf::Array* pages, uint64_t index, uint64_t oldIndex) const;
     // The array the model keeps for a flow's pages.
     pf::Ref<pf::MutableArray> pagesToKeep(const pf::Array* pages);
     // Whether the header or footer edited in place changed since the last
@@ -550,6 +556,10 @@ private:
 
     // What the last flow left; the flow replaces them together.
     pf::Ref<pf::MutableArray> plannedPages_;
+    // For each of plannedPages_, whether the pass found nothing on it.
+    std::vector<uint8_t> passFoundNothing_;
+    // The runs of the last flow's pages it kept unchanged from the one before.
+    std::vector<VXKeptPageRun> lastFlowKeptPageRuns_;
     pf::Ref<VXPageMap> pageMap_;
     uint64_t lastFlowPageCount_ = 0;
     uint64_t flowStepPages_ = 0;

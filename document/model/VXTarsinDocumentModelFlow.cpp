@@ -79,7 +79,7 @@ void VXTarsinDocumentModel::flowText(VXRefreshRangeArray* refreshRanges)
     prepareAutotitleMapForFlow(demage);
 
     pf::Ref<pf::Array> pages = runLayoutEngine(demage, refreshRanges, progress);
-    const bool storyPointsChanged = performPostRenderingPass(pages.get());
+    const bool storyPointsChanged = performPostRenderingPass(pages.get(), lastFlowKeptPageRuns_);
 
     if (owner_)
         owner_->documentModelDidRender(this);
@@ -152,6 +152,7 @@ pf::Ref<pf::Array> VXTarsinDocumentModel::runLayoutEngine(VXTextModelDemage dema
     if (!layout || !textModel_) {
         lastFlowPageCount_ = 0;
         hasNotes_ = false;
+        lastFlowKeptPageRuns_.clear();
         return pf::Array::create();
     }
     VXNoteStreamContainer* noteStreams = noteStreamContainer();
@@ -186,6 +187,7 @@ pf::Ref<pf::Array> VXTarsinDocumentModel::runLayoutEngine(VXTextModelDemage dema
     // An owner whose notifier also shows phases sees the engine's.
     VXFlowRunResult run = VXRunFlow(flow, dynamic_cast<VXOperationProgressNotifier*>(progress));
     hasNotes_ = run.didProcessNotes;
+    lastFlowKeptPageRuns_ = std::move(run.keptPageRuns);
     pf::Ref<pf::Array> pages = stopped ? withoutPagesBegunEmpty(run.pages.get()) : run.pages;
     lastFlowPageCount_ = pages->count();
     // A flow after a stopped one may also end early on pages it kept from
@@ -229,7 +231,16 @@ pf::Ref<pf::MutableArray> VXTarsinDocumentModel::pagesToKeep(const pf::Array* pa
     return pages->mutableCopy();
 }
 
-bool VXTarsinDocumentModel::performPostRenderingPass(const pf::Array* pages)
+bool VXTarsinDocumentModel::passFoundNothingBefore(const pf::Array* pages, uint64_t index, uint64_t oldIndex) const
+{
+    // Only the arrays are read: the same object at the run's old index,
+    // and what the last pass wrote down for it.
+    const pf::Array* old = plannedPages_.get();
+    return old && oldIndex < passFoundNothing_.size() && oldIndex < old->count() && passFoundNothing_[oldIndex] &&
+           pages->objectAtIndex(index) == old->objectAtIndex(oldIndex);
+}
+
+bool VXTarsinDocumentModel::performPostRenderingPass(const pf::Array* pages, const std::vector<VXKeptPageRun>& keptRuns)
 {
     const VXFlowLayout* layout = services_.flowLayout;
     const uint64_t lastBookmarkCount = xrefMap_ && xrefMap_->bookmarksMap() ? xrefMap_->bookmarksMap()->count() : 0;
@@ -238,14 +249,31 @@ bool VXTarsinDocumentModel::performPostRenderingPass(const pf::Array* pages)
     pf::Ref<VXLineNumberingState> lineNumbering = VXLineNumberingState::create();
     pf::Ref<VXCitationMap> citationMap = VXCitationMap::create();
     pf::Ref<VXStoryPointMap> storyPointMap = VXStoryPointMap::create();
+    // The old pages' notes are read while the new ones are written.
+    if (passFoundNothing_.size() != (plannedPages_ ? plannedPages_->count() : 0))
+        passFoundNothing_.clear();
+    std::vector<uint8_t> foundNothing(pages->count(), 0);
+    // A page kept whole whose pass found nothing gives the maps nothing
+    // again: most pages of a book, after an edit elsewhere. Such pages are
+    // not even read, so that a keystroke does not reach every page.
+    auto run = keptRuns.begin();
     xrefMap->startKimboa();
     for (size_t i = 0; i < pages->count(); ++i) {
+        while (run != keptRuns.end() && run->start + run->count <= i)
+            ++run;
+        if (run != keptRuns.end() && run->start <= i && passFoundNothingBefore(pages, i, run->oldStart + (i - run->start))) {
+            lineNumbering->didCrossPage();
+            foundNothing[i] = 1;
+            continue;
+        }
         VXPrefetchMember(pages, i + kVXPrefetchDistance);
         auto* page = static_cast<VXPlannedPage*>(pages->objectAtIndex(i));
         page->performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(
             xrefMap.get(), lineNumbering.get(), citationMap.get(), storyPointMap.get());
+        foundNothing[i] = page->passFoundNothing();
     }
     plannedPages_ = pagesToKeep(pages);
+    passFoundNothing_ = std::move(foundNothing);
     xrefMap->finishKimboa();
 
     if (!citationMap->hasSameCitationsAsOtherMap(citationMap_.get()))

@@ -32,8 +32,10 @@
 #include "pf/NotificationCenter.h"
 #include "pf/Number.h"
 
+#include <algorithm>
 #include <optional>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -111,6 +113,7 @@ public:
     };
     std::vector<Item> items;
     uint64_t length = 0;
+    int passes = 0;
 
     uint64_t logicalOffset() const override { return offset_; }
     uint64_t logicalLength() const override { return length; }
@@ -118,6 +121,7 @@ public:
     void performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(
         VXXRefMap* xrefMap, VXLineNumberingState*, VXCitationMap* citationMap, VXStoryPointMap* storyPointMap) override
     {
+        ++passes;
         auto* map = static_cast<FlowTestXRefMap*>(xrefMap);
         for (const Item& item : items) {
             switch (item.kind) {
@@ -137,10 +141,22 @@ public:
             }
         }
     }
+    bool passFoundNothing() const override { return items.empty(); }
     double generateHooterUnadjustedHeight(bool, VXTextVariableProvider*, VXLayoutProcessOwner*, uint64_t,
                                           VXAutotitleMap*) override
     {
         return 0;
+    }
+    // The same stretch of text holding the same things.
+    bool laysOutAs(const FlowTestPage& other) const
+    {
+        if (offset_ != other.offset_ || length != other.length || items.size() != other.items.size())
+            return false;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].kind != other.items[i].kind || items[i].offset != other.items[i].offset ||
+                items[i].shown != other.items[i].shown)
+                return false;
+        return true;
     }
 
 private:
@@ -148,7 +164,10 @@ private:
     uint64_t offset_;
 };
 
-class FlowTestLineCache : public VXLineCache {};
+class FlowTestLineCache : public VXLineCache {
+public:
+    pf::Ref<pf::Array> oldPages;
+};
 class FlowTestLineProvider : public VXLineProvider {
 public:
     explicit FlowTestLineProvider(const VXLineProviderParameters& parameters) : parameters(parameters) {}
@@ -159,7 +178,14 @@ class FlowTestColumnProvider : public VXColumnProvider {
 public:
     pf::Ref<pf::MutableArray> pages = pf::MutableArray::create();
     pf::Array* plannedPages() const override { return pages.get(); }
+    std::vector<VXKeptPageRun> runs;
+    std::vector<VXKeptPageRun> keptPageRuns() const override { return runs; }
 };
+
+// How the test engine treats the pages of the flow before that come out
+// as they were: made anew, kept (the old objects, told as kept runs), or
+// made anew but told as kept (a layout whose runs are wrong).
+enum class FlowTestKeeping { none, keep, tellWithoutKeeping };
 
 // Places the text unit by unit: a character takes one unit, a reference as
 // many as it shows; what does not fit goes to the next page (a reference
@@ -167,8 +193,9 @@ public:
 class FlowTestEngine : public VXLayoutEngine {
 public:
     FlowTestEngine(const VXLayoutEngineParameters& parameters, uint64_t unitsPerPage, FlowTestLog* log,
-                   FlowTestRendering rendering)
-        : parameters_(parameters), unitsPerPage_(unitsPerPage), log_(log), rendering_(std::move(rendering))
+                   FlowTestRendering rendering, FlowTestKeeping keeping)
+        : parameters_(parameters), unitsPerPage_(unitsPerPage), log_(log), rendering_(std::move(rendering)),
+          keeping_(keeping)
     {
     }
 
@@ -205,21 +232,44 @@ public:
             if (c == kFlowTestReference || c == kFlowTestTarget || object)
                 page->items.push_back({c, offset, c == kFlowTestReference ? shownReference : QString(), object});
         }
+        keepPagesAsTheyWere(columns);
         if (progress)
             progress->phaseDidFinish();
     }
     bool didProcessNotes() const override { return false; }
 
 private:
+    void keepPagesAsTheyWere(FlowTestColumnProvider* columns)
+    {
+        auto* cache = static_cast<FlowTestLineCache*>(static_cast<FlowTestLineProvider*>(parameters_.lineProvider)
+                                                          ->parameters.lineCache);
+        if (keeping_ == FlowTestKeeping::none || !cache || !cache->oldPages)
+            return;
+        const pf::Array* old = cache->oldPages.get();
+        for (uint64_t i = 0; i < std::min(old->count(), columns->pages->count()); ++i) {
+            auto* before = static_cast<FlowTestPage*>(old->objectAtIndex(i));
+            if (!before->laysOutAs(*static_cast<FlowTestPage*>(columns->pages->objectAtIndex(i))))
+                continue;
+            if (keeping_ == FlowTestKeeping::keep)
+                columns->pages->replaceObjectAtIndexWithObject(i, pf::Ref<pf::Object>(before));
+            if (!columns->runs.empty() && columns->runs.back().start + columns->runs.back().count == i)
+                ++columns->runs.back().count;
+            else
+                columns->runs.push_back({i, i, 1});
+        }
+    }
+
     VXLayoutEngineParameters parameters_;
     uint64_t unitsPerPage_;
     FlowTestLog* log_;
     FlowTestRendering rendering_;
+    FlowTestKeeping keeping_;
 };
 
 class FlowTestLayout : public VXFlowLayout {
 public:
     uint64_t unitsPerPage = 10;
+    FlowTestKeeping keeping = FlowTestKeeping::none;
     FlowTestRendering rendering = flowTestPageRendering;
     mutable FlowTestLog log;
 
@@ -247,7 +297,9 @@ public:
                     request.refreshOffsets.push_back(offset);
         }
         log.lineCaches.push_back(request);
-        return pf::make<FlowTestLineCache>();
+        auto cache = pf::make<FlowTestLineCache>();
+        cache->oldPages = pf::Ref<pf::Array>(const_cast<pf::Array*>(plannedPages));
+        return cache;
     }
     pf::Ref<VXLineProvider> makeLineProvider(const VXLineProviderParameters& parameters) const override
     {
@@ -259,7 +311,7 @@ public:
     }
     pf::Ref<VXLayoutEngine> makeLayoutEngine(const VXLayoutEngineParameters& parameters) const override
     {
-        return pf::make<FlowTestEngine>(parameters, unitsPerPage, &log, rendering);
+        return pf::make<FlowTestEngine>(parameters, unitsPerPage, &log, rendering, keeping);
     }
 };
 
@@ -485,6 +537,42 @@ TEST_F(DocumentFlowTest, NewStoryPointsAndCitationsAreNoticedOnce)
     flowOnce(model.get());
     EXPECT_EQ(flowTestCount(flowOwner_.changes, kDMC_CitationsChanged), 0u);
     EXPECT_EQ(flowTestCount(flowOwner_.changes, kDMS_StoryPointsChanged), 0u);
+}
+
+// A page the flow kept as it was, on which the pass found nothing before,
+// is not visited again; one with something on it is, and so is a page the
+// layout tells as kept that is not the old object.
+TEST_F(DocumentFlowTest, ThePassStepsOverKeptPagesItFoundNothingOn)
+{
+    struct Case {
+        FlowTestKeeping keeping;
+        std::vector<int> passes;   // of each page, all flows together
+    };
+    const Case cases[] = {
+        {FlowTestKeeping::keep, {1, 3, 1, 1, 1, 1}},
+        {FlowTestKeeping::none, {1, 1, 1, 1, 1, 1}},
+        {FlowTestKeeping::tellWithoutKeeping, {1, 1, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.keeping));
+        layout_.keeping = c.keeping;
+        auto model = flowModel(QString(49, QLatin1Char('a')));   // five pages of ten
+        auto citation = VXExternalCitation::initWithTempCitation(pf::AttributedString::create("(Smith 2001)").get());
+        rawInsertAttributedCharactersRange(model->textWrapper(),
+                                           flowTestInline(kFlowTestCitation, kInlineExternalCitationKey, citation).get(),
+                                           pf::Range{15, 0});
+        flowOwner_.changes.clear();
+        // Two characters typed after the last page: the pages before come out as they were.
+        for (uint64_t end : {50u, 51u})
+            rawInsertAttributedCharactersRange(model->textWrapper(), pf::AttributedString::create("b").get(),
+                                               pf::Range{end, 0});
+        const pf::Array* pages = model->plannedPages();
+        ASSERT_EQ(pages->count(), c.passes.size());
+        for (size_t i = 0; i < c.passes.size(); ++i)
+            EXPECT_EQ(static_cast<FlowTestPage*>(pages->objectAtIndex(i))->passes, c.passes[i]) << "page " << i;
+        EXPECT_EQ(model->citationMap()->recordCount(), 1u);
+        EXPECT_EQ(flowTestCount(flowOwner_.changes, kDMC_CitationsChanged), 0u);
+    }
 }
 
 TEST_F(DocumentFlowTest, WrappedChangesFlowOnceWithTheOwnersClients)

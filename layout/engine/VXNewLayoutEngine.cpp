@@ -419,7 +419,7 @@ void VXNewLayoutEngine::keepSettledPages()
     if (point.keptPages.empty())
         return;
     stopShiftingPagesBefore(*cache, point.firstKeptIndex);
-    columnProvider_->keepSettledPages(point.keptPages, cache->textDelta(), point.rangeNumberShifts);
+    columnProvider_->keepSettledPages(point.keptPages, point.firstKeptIndex, cache->textDelta(), point.rangeNumberShifts);
     cache->didReuseLines(point.keptLineCount);
     keptPagesHaveNotes_ = keptPagesHaveNotes_ || point.keptPagesHaveNotes;
     mainLogicalOffset_ = textLength_;

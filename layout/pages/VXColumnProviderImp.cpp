@@ -187,31 +187,36 @@ void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXP
     // numbers, indices and range starts already (nothing before the edit
     // moved): the map steps over each range's pages rather than handing
     // every model out again, and starts each later range at its first page.
+    std::vector<uint8_t> changed(pages.size(), 0);
     size_t runStart = 1;   // the pages of the current range not handed out yet begin here
     for (size_t i = 0; i < pages.size(); ++i) {
         VXPrefetchMember(pages, i + kVXPrefetchDistance);
         VXPlannedPageImp* page = pages[i];
         if (i == 0) {
-            if (pageProvider_->getNextPageModel().get() != page->pageModel())
+            if (pageProvider_->getNextPageModel().get() != page->pageModel()) {
                 VXLog_imp(1, "VXColumnProviderImp: a kept page's model is not the map's");
+                changed[i] = 1;
+            }
         } else if (page->beginsPageRange()) {
-            handOutModelsOfKeptPages(pages, runStart, i, false);
+            handOutModelsOfKeptPages(pages, runStart, i, false, &changed);
             runStart = i + 1;
             startRangeOfKeptPage(page, 0, 0);
+            changed[i] = 1;
         }
         plannedPages_->addObject(pf::Ref<pf::Object>(page));
     }
-    handOutModelsOfKeptPages(pages, runStart, pages.size(), false);
+    handOutModelsOfKeptPages(pages, runStart, pages.size(), false, &changed);
+    recordKeptPageRuns(0, 0, changed);
     // From the last page back: the section the run goes on in mostly began
     // a few pages before it.
     const VXPlannedFlachta* lastSectionStart = nullptr;
     for (auto page = pages.rbegin(); page != pages.rend() && !lastSectionStart; ++page)
-        lastSectionStart = (*page)->keptPageSummary().lastSectionStart;
+        lastSectionStart = (*page)->keptLastSectionStart();
     goOnAfterKeptPages(pages, lastSectionStart);
 }
 
-void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>& pages, int64_t delta,
-                                           const std::vector<int64_t>& rangeNumberShifts)
+void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>& pages, uint64_t oldIndex,
+                                           int64_t delta, const std::vector<int64_t>& rangeNumberShifts)
 {
     if (pages.empty() || plannedPages_->count() == 0)
         return;
@@ -228,12 +233,15 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
         if (const VXPlannedFlachta* start = page->keptLastSectionStart())
             lastSectionStart = start;
     };
+    std::vector<uint8_t> changed(pages.size(), 0);
     move(pages.front());
     // Only the line this flow began the page with may have told the notes
     // of other places.
     pages.front()->tellNotesWhereTheyStand();
     pages.front()->takeKeptPageModel(pf::Ref<VXNewPageModel>(currentPage_->pageModel()));
-    pageProvider_->pageMap()->setKeptPagesShiftFrom(plannedPages_->count() - 1);
+    changed[0] = 1;   // it took the model of the page this flow began
+    const uint64_t start = plannedPages_->count() - 1;
+    pageProvider_->pageMap()->setKeptPagesShiftFrom(start);
     plannedPages_->removeLastObject();
     plannedPages_->addObject(pf::Ref<pf::Object>(pages.front()));
     // Pages that followed the shift already took their models when they
@@ -247,25 +255,27 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
         const bool followedAlready = pages[i]->followsOffsetShift(shift);
         move(pages[i]);
         if (pages[i]->beginsPageRange()) {
-            handOutModelsOfKeptPages(pages, runStart, i, true);
+            handOutModelsOfKeptPages(pages, runStart, i, true, &changed);
             const int64_t numberShift = rangeStarts < rangeNumberShifts.size() ? rangeNumberShifts[rangeStarts] : 0;
             ++rangeStarts;
             startRangeOfKeptPage(pages[i], delta, numberShift);
+            changed[i] = 1;
             runStart = i + 1;
         } else if (!followedAlready) {
-            handOutModelsOfKeptPages(pages, runStart, i, true);
-            pages[i]->takeKeptPageModel(pageProvider_->getNextPageModel());
+            handOutModelsOfKeptPages(pages, runStart, i, true, &changed);
+            changed[i] = pages[i]->takeKeptPageModel(pageProvider_->getNextPageModel());
             runStart = i + 1;
         }
         plannedPages_->addObject(pf::Ref<pf::Object>(pages[i]));
     }
-    handOutModelsOfKeptPages(pages, runStart, pages.size(), true);
+    handOutModelsOfKeptPages(pages, runStart, pages.size(), true, &changed);
+    recordKeptPageRuns(start, oldIndex, changed);
     keptSettledPages_ = true;
     goOnAfterKeptPages(pages, lastSectionStart);
 }
 
 void VXColumnProviderImp::handOutModelsOfKeptPages(const std::vector<VXPlannedPageImp*>& pages, size_t from, size_t to,
-                                                    bool takeModels)
+                                                    bool takeModels, std::vector<uint8_t>* changed)
 {
     if (from >= to)
         return;
@@ -274,10 +284,31 @@ void VXColumnProviderImp::handOutModelsOfKeptPages(const std::vector<VXPlannedPa
         return;
     for (size_t i = from; i < to; ++i) {
         pf::Ref<VXNewPageModel> model = pageProvider_->getNextPageModel();
-        if (takeModels)
-            pages[i]->takeKeptPageModel(model);
-        else if (model.get() != pages[i]->pageModel())
+        if (takeModels) {
+            (*changed)[i] = pages[i]->takeKeptPageModel(model);
+        } else if (model.get() != pages[i]->pageModel()) {
             VXLog_imp(1, "VXColumnProviderImp: a kept page's model is not the map's");
+            (*changed)[i] = 1;
+        }
+    }
+}
+
+void VXColumnProviderImp::recordKeptPageRuns(uint64_t start, uint64_t oldStart, const std::vector<uint8_t>& changed)
+{
+    // The run goes on in the last kept page, and keep rules may take lines
+    // back from the page before it: neither counts as unchanged.
+    constexpr size_t kPagesTheRunMayReach = 2;
+    const size_t end = changed.size() > kPagesTheRunMayReach ? changed.size() - kPagesTheRunMayReach : 0;
+    for (size_t i = 0; i < end;) {
+        if (changed[i]) {
+            ++i;
+            continue;
+        }
+        size_t next = i;
+        while (next < end && !changed[next])
+            ++next;
+        keptPageRuns_.push_back({start + i, oldStart + i, next - i});
+        i = next;
     }
 }
 

@@ -35,8 +35,9 @@ public:
     // page map hands out their models in turn. delta: how far the edit
     // moved the text of the pages (their offsets follow the map's shift of
     // kept pages, which moves by it); rangeNumberShifts: for each later
-    // range beginning on one of them, how far its pages' numbers move.
-    void keepSettledPages(const std::vector<VXPlannedPageImp*>& pages, int64_t delta,
+    // range beginning on one of them, how far its pages' numbers move;
+    // oldIndex: the first one's index among the last flow's pages.
+    void keepSettledPages(const std::vector<VXPlannedPageImp*>& pages, uint64_t oldIndex, int64_t delta,
                           const std::vector<int64_t>& rangeNumberShifts);
     // The shift the pages kept after edits follow; none without the
     // document's page map (a map of one flow keeps no pages).
@@ -54,6 +55,7 @@ public:
     VXPlannedColumn* previousColumn(bool* onPreviousPage) const;
     VXEngineStateSnapshot* engineStateSnapshot() const { return currentEngineStateSnapshot_; }
     pf::Array* plannedPages() const override { return plannedPages_.get(); }
+    std::vector<VXKeptPageRun> keptPageRuns() const override { return keptPageRuns_; }
 
     // ---- breaks, each at the text offset where the text goes on
     // The next column, or the first of a new page (answers YES then).
@@ -93,7 +95,12 @@ private:
     // where they hold what handing them out would give them already,
     // handed out otherwise (taken by the pages with takeModels; before the
     // edit they are the pages' own).
-    void handOutModelsOfKeptPages(const std::vector<VXPlannedPageImp*>& pages, size_t from, size_t to, bool takeModels);
+    // Pages whose model changed are marked in changed (one flag a page).
+    void handOutModelsOfKeptPages(const std::vector<VXPlannedPageImp*>& pages, size_t from, size_t to, bool takeModels,
+                                  std::vector<uint8_t>* changed);
+    // Records the runs of kept pages (the first at start among this flow's
+    // pages, at oldStart among the last flow's) that nothing changed.
+    void recordKeptPageRuns(uint64_t start, uint64_t oldStart, const std::vector<uint8_t>& changed);
     void setupDeviderHeights();
     void loadNextPage(uint64_t offset);
     void loadSectionAttributes();
@@ -122,6 +129,7 @@ private:
     bool didCrossPagesForPreviousColumn_ = false;
     bool keptSettledPages_ = false;
     pf::Ref<pf::MutableArray> plannedPages_ = pf::MutableArray::create();
+    std::vector<VXKeptPageRun> keptPageRuns_;
     double maxNoteHeightPercent_ = 0;
     double footNoteDeviderHeight_ = 0;
     double bottomNoteDeviderHeight_ = 0;

@@ -145,7 +145,7 @@ void VXPlannedPageImp::tellNotesWhereTheyStand()
     }
 }
 
-void VXPlannedPageImp::takeKeptPageModel(pf::Ref<VXNewPageModel> pageModel)
+bool VXPlannedPageImp::takeKeptPageModel(pf::Ref<VXNewPageModel> pageModel)
 {
     const int64_t numberBefore = keptPageSummary().pageNumber;
     bool drawsOtherwise = false;
@@ -165,6 +165,7 @@ void VXPlannedPageImp::takeKeptPageModel(pf::Ref<VXNewPageModel> pageModel)
     // its own, and another number shows in them.
     if (drawsOtherwise || keptPageSummary_->pageNumber != numberBefore)
         renewLayoutStamp();
+    return drawsOtherwise;
 }
 
 namespace {

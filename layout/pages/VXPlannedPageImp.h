@@ -59,8 +59,9 @@ public:
     void tellNotesWhereTheyStand();
     // The model the new flow hands this kept page: the one it had, or the
     // one of the index it moves to when pages before it were added or
-    // taken out (a model laid out alike).
-    void takeKeptPageModel(pf::Ref<VXNewPageModel> pageModel);
+    // taken out (a model laid out alike). Answers whether it is another
+    // model than the page held.
+    bool takeKeptPageModel(pf::Ref<VXNewPageModel> pageModel);
 
     // What keeping a finished page after an edit asks of it, worked out on
     // the first question and remembered: a page kept once is asked again
@@ -108,7 +109,7 @@ public:
     // The summary's lastSectionStart, read without reaching for the summary.
     const VXPlannedFlachta* keptLastSectionStart() const
     {
-        keptPageSummary();
+        makeKeptPageSummaryIfNone();
         return summaryLastSectionStart_;
     }
     // The summary's line count and whether it has notes, read without
@@ -116,13 +117,20 @@ public:
     // kept page.
     uint64_t keptLineCount() const
     {
-        keptPageSummary();
+        makeKeptPageSummaryIfNone();
         return summaryLineCount_;
     }
     bool keptPageHasNotes() const
     {
-        keptPageSummary();
+        makeKeptPageSummaryIfNone();
         return summaryHasNotes_;
+    }
+    // Inline, so that the walks over kept pages (which have their
+    // summaries) make no call a page.
+    void makeKeptPageSummaryIfNone() const
+    {
+        if (!keptPageSummary_)
+            keptPageSummary();
     }
     void forgetKeptPageSummary()
     {
@@ -172,6 +180,7 @@ public:
     void performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(
         VXXRefMap* xrefMap, VXLineNumberingState* lineNumberingState, VXCitationMap* citationMap,
         VXStoryPointMap* storyPointMap) override;
+    bool passFoundNothing() const override { return summaryFoundNoPassRecords_ && !hasPlannedFloatingElements(); }
     // Tells the state that a page begins and numbers the lines of every
     // band; part of the pass above.
     void resolveLineNumbersWithState(VXLineNumberingState* lineNumberingState);
