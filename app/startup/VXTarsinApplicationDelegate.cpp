@@ -1,4 +1,5 @@
 #include "app/startup/VXTarsinApplicationDelegate.h"
+#include "app/preferences/VXAutoExpanderPanel.h"
 
 #include "app/controller/VXTarsinDocumentController.h"
 #include "app/startup/VXCrashLogKeeper.h"
@@ -267,6 +268,7 @@ VXPageStyleUI* VXTarsinApplicationDelegate::pageStylesUI() { return VXNewPageSty
 
 void VXTarsinApplicationDelegate::applicationWillTerminate()
 {
+    VXAutoExpanderPanel::sharedPanel()->saveConfiguration();
     VXTPaletteManager::sharedManager().saveCurrentConfiguration();
     // The palette windows go while the application that made them is there.
     VXTPaletteManager::sharedManager().disposeHeapGroups();

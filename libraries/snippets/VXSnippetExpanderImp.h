@@ -12,6 +12,7 @@
 #include "pf/NotificationCenter.h"
 #include "pf/Object.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     // The user default, on when it was never set.
     bool autoExpansionOn();
     QString expansionForCandidateTextReplacedLength(const QString& candidate, uint64_t* replacedLength) override;
+    // Told at each expansion answered (the panel plays its sound).
+    static void setDidExpandHandler(std::function<void()> handler);
 
     const char* className() const override { return "VXSnippetExpanderImp"; }
 
