@@ -37,8 +37,9 @@ WIDTH = 560
 TOOLBAR = 72
 # The height of each pane, and the window's size while it shows.
 PANES = {"general": 192, "appearance": 360, "openandsave": 444, "docsetup": 416, "typography": 248,
-         "hyphenation": 388, "language": 332, "tags": 472}
-ORDER = ["general", "appearance", "openandsave", "docsetup", "typography", "hyphenation", "language", "tags"]
+         "hyphenation": 388, "language": 332, "tags": 472, "libraryfolder": 304}
+ORDER = ["general", "appearance", "openandsave", "docsetup", "typography", "hyphenation", "language", "tags",
+         "libraryfolder"]
 # Controls as rectangles of the pane (x, y from its bottom left, width, height).
 CONTROLS = {
     "general": {"remember undo": (190, 43, 170, 22), "undo steps": (365, 42, 60, 24)},
