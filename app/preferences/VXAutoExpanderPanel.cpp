@@ -5,7 +5,7 @@
 #include "app/templates/VXFileBrowserFolderListItemView.h"
 
 #include "libraries/snippets/VXExpansionSnippetLibrary.h"
-#include "libraries/snippets/VXSnippetExpanderImp.h"
+#include "libraries/snippets/VXAutoExpanderSettings.h"
 #include "model/attributes/interface/VXLocalization.h"
 #include "ui/controls/additions/VXScreenAdditions.h"
 #include "ui/controls/buttons/VXCheckboxButton.h"

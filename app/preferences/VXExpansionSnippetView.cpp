@@ -92,7 +92,7 @@ void VXExpansionSnippetView::drawRect(pf::GraphicsContext& context, const pf::Re
     if (!item_)
         return;
     const bool rtl = pf::ui::Appearance::interfaceIsRTL();
-    const uint32_t labelFlags = (pf::ui::Appearance::isDark() || drawSelected()) ? VXInterfaceColorDark : 0;
+    const uint32_t labelFlags = (pf::ui::Appearance::isDark() || drawSelected()) ? uint32_t(VXInterfaceColorDark) : 0u;
     auto label = rowLabel(item_->visualLabel(), 35, labelFlags);
     auto shortcut = rowLabel(item_->visualAbbreviaion(), 34, VXInterfaceColorDark);
     const pf::Rect b = bounds();

@@ -26,6 +26,7 @@
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Menu.h"
 #include "pf/ui/PopUpButton.h"
+#include "pf/ui/ScrollView.h"
 #include "pf/ui/TextField.h"
 #include "pf/ui/Window.h"
 
@@ -372,11 +373,18 @@ TEST_F(AutoExpanderPanelTest, TheChosenSoundIsStoredPreviewedAndPlayedAtEachExpa
     EXPECT_TRUE(log->events.isEmpty());
     EXPECT_EQ(Panel::defaultSoundName(), "");
 
+    // A panel made anew shows the stored choice.
+    Panel::setDefaultSoundName("deep");
+    panels_.clear();
+    Panel& again = open();
+    EXPECT_EQ(again.soundsPopup()->indexOfSelectedItem(), again.soundItemIndex("deep"));
+    EXPECT_EQ(again.soundsPopup()->selectedItem()->title, "Deep");
+
     // Without a lookup there is no sound, and silence.
     VXExpansionSound::setLookup({});
     Panel::setDefaultSoundName("bell");
-    p.clearExpandSound();
-    EXPECT_EQ(p.expandSound(), nullptr);
+    again.clearExpandSound();
+    EXPECT_EQ(again.expandSound(), nullptr);
 }
 
 TEST_F(AutoExpanderPanelTest, TheDividerKeepsBothPanesWideEnoughOnEitherSide)

@@ -5,6 +5,7 @@
 // keystrokes and read again only after they changed. The expansion is text
 // to type, never anything that is run.
 
+#include "libraries/snippets/VXAutoExpanderSettings.h"
 #include "libraries/snippets/VXExpansionSnippetLibrary.h"
 
 #include "editing/text/typing/VXTextEditorOwner.h"
@@ -16,8 +17,6 @@
 #include <optional>
 #include <vector>
 
-inline const QString VXAutoExpanderOnKey = QStringLiteral("auto-expand-on");
-inline const QString VXAutoExpanderPanelStatusChangedNotification = QStringLiteral("VXAutoExpanderPanel-status-changed-notification");
 
 class VXSnippetExpanderImp : public pf::Object, public VXSnippetExpander {
 public:
