@@ -202,9 +202,16 @@ const std::vector<pf::Ref<VXExpansionSnippet>>& VXAutoExpanderPanel::snippets()
 
 void VXAutoExpanderPanel::expansionSetChanged()
 {
+    const pf::Ref<VXExpansionSnippet> selected(selectedExpansionItem());
     snippets_.reset();
-    if (itemsTable_)
-        itemsTable_->reloadData();
+    if (!itemsTable_)
+        return;
+    itemsTable_->reloadData();
+    // The same snippet stays chosen wherever the change moved it; the
+    // fields are left alone then, so a value being typed stays.
+    selectSnippetRow(selected.get());
+    if (selected && !selectedExpansionItem())
+        adjustToSelectedExpansionItem();
 }
 
 VXExpansionSnippet* VXAutoExpanderPanel::selectedExpansionItem()
@@ -325,7 +332,6 @@ void VXAutoExpanderPanel::endEditing()
 void VXAutoExpanderPanel::addNewSnippet(VXExpansionSnippet* snippet)
 {
     endEditing();
-    const pf::Ref<VXExpansionSnippet> keep(snippet);
     library_->storeSnippet(snippet);
     // The store announced the change: the list is read again.
     snippets_.reset();

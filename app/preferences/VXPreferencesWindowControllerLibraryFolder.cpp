@@ -33,9 +33,10 @@
 
 namespace {
 
-constexpr int kLibraryFolderRows = 10;
+// 17 rows: a pane height no other pane has, so the window tells them apart.
+constexpr int kLibraryFolderRows = 17;
 constexpr double kSummaryWidth = 250;
-constexpr double kSummaryHeight = 150;
+constexpr double kSummaryHeight = 340;
 
 VXPreferencesWindowController::LibraryFolderAsker& libraryFolderAsker()
 {
@@ -92,7 +93,7 @@ std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeLibraryFolderPa
     VXPreferencesPaneBuilder pane(kPaneWidth, kLibraryFolderRows, rtl_);
     const double x = VXPreferencesPaneBuilder::kLabelWidth;
     pane.label(0, VXLocalizedString("Shared folder:"));
-    cloudsync_folder_ = pane.field(0, x, 260, [this] { cloudsync_folder_fieldAction(); });
+    cloudsync_folder_ = pane.field(0, 0, 300, [this] { cloudsync_folder_fieldAction(); });
     cloudsync_status_ = pane.note(1, x, 380, QString());
     // The switch's two titles: one button each, the one that applies shown.
     for (const bool on : {false, true})
@@ -117,8 +118,8 @@ std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeLibraryFolderPa
         auto text = std::make_unique<VXLabelView>(pf::makeRect(8, 8, kSummaryWidth - 16, kSummaryHeight - 16), QString(), 12, false);
         return static_cast<VXLabelView*>((*frameView)->addSubview(std::move(text)));
     };
-    cloudsync_summaryLocal_ = summary(20, VXLocalizedString("Default folder"), &cloudsync_captionLocal_, &cloudsync_frameLocal_);
-    cloudsync_summaryCloud_ = summary(20 + kSummaryWidth + 20, VXLocalizedString("Shared folder"), &cloudsync_captionCloud_,
+    cloudsync_summaryLocal_ = summary(0, VXLocalizedString("Default folder"), &cloudsync_captionLocal_, &cloudsync_frameLocal_);
+    cloudsync_summaryCloud_ = summary(kSummaryWidth + 20, VXLocalizedString("Shared folder"), &cloudsync_captionCloud_,
                                       &cloudsync_frameCloud_);
     return pane.takeView();
 }

@@ -37,7 +37,7 @@ WIDTH = 560
 TOOLBAR = 72
 # The height of each pane, and the window's size while it shows.
 PANES = {"general": 192, "appearance": 360, "openandsave": 444, "docsetup": 416, "typography": 248,
-         "hyphenation": 388, "language": 332, "tags": 472, "libraryfolder": 304}
+         "hyphenation": 388, "language": 332, "tags": 472, "libraryfolder": 500}
 ORDER = ["general", "appearance", "openandsave", "docsetup", "typography", "hyphenation", "language", "tags",
          "libraryfolder"]
 # Controls as rectangles of the pane (x, y from its bottom left, width, height).
@@ -50,6 +50,7 @@ CONTROLS = {
     "hyphenation": {"add exception": (190, 182, 30, 24), "exceptions": (195, 215, 200, 150)},
     "language": {"keyboard follows": (190, 15, 300, 22)},
     "tags": {"add tag": (190, 238, 30, 24), "tags": (190, 264, 300, 196)},
+    "libraryfolder": {"shared folder": (190, 462, 300, 24), "switch": (190, 406, 200, 24)},
 }
 # Set from the window once it shows (at least the panes' width).
 window_width = WIDTH
@@ -348,6 +349,42 @@ class PreferencesTest(window.ManagedWindowTest):
         if changed:
             self.assertLessEqual(changed[3] - changed[1], 26, "more than the typed row changed")
         self.assertTrue(any(sum(p) < 300 for p in again.getdata()), "the tag's value is not shown")
+
+    def test_a_shared_library_folder_named_and_switched_to_is_in_use_after_a_restart(self):
+        shared = os.path.join(self.dir, "shared libraries")
+        os.makedirs(shared)
+        run = self.start()
+        origin = self.open_preferences(run)
+        self.find_buttons(run, origin)
+        origin = self.show_pane(run, origin, "libraryfolder")
+        self.click(origin, "libraryfolder", "shared folder")
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", shared)
+        xdotool("key", "Return")
+        time.sleep(0.5)
+        window.screenshot().save("/tmp/expander_dbg2.png")
+        self.assertIn("cloud-sync-folder=" + shared, self.settings())
+
+        # The switch asks first; Return confirms, with the copy the empty
+        # shared folder proposes.
+        self.click(origin, "libraryfolder", "switch")
+        time.sleep(1.0)
+        xdotool("key", "Return")
+        deadline = time.time() + 20
+        while time.time() < deadline and "cloud-sync-on=true" not in self.settings():
+            time.sleep(0.3)
+        self.assertIn("cloud-sync-on=true", self.settings())
+        shown = self.crop(origin, "libraryfolder", "shared folder")
+        xdotool("key", "alt+F4")
+        time.sleep(0.5)
+        run.close()
+        self.runs.remove(run)
+
+        again = self.start()
+        origin = self.open_preferences(again)
+        self.find_buttons(again, origin)
+        origin = self.show_pane(again, origin, "libraryfolder")
+        self.assert_same(shown, self.crop(origin, "libraryfolder", "shared folder"), "the shared folder after the restart")
 
 
 if __name__ == "__main__":

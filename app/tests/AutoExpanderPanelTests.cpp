@@ -174,6 +174,26 @@ TEST_F(AutoExpanderPanelTest, ListsSnippetsByShortcutUnderItsHeaderWithEmptyShor
     EXPECT_EQ(p.abbreviationField()->stringValue(), "ad");
 }
 
+TEST_F(AutoExpanderPanelTest, AChangeMadeElsewhereKeepsTheSameSnippetChosenAndTheTyping)
+{
+    auto mine = store("m", "mine");
+    Panel& p = open();
+    select(p, mine.get());
+    p.textField()->setStringValue("being typed");
+    // Another library over the same folder, as another window or program.
+    auto elsewhere = pf::make<VXExpansionSnippetLibrary>();
+    elsewhere->storeSnippet(VXExpansionSnippet::snippetWithAbbreviationLabelText("a", "", "first").get());
+    EXPECT_EQ(shortcuts(p), (QStringList{"a", "m"}));
+    ASSERT_TRUE(p.selectedExpansionItem());
+    EXPECT_EQ(p.selectedExpansionItem()->identification(), mine->identification());
+    EXPECT_EQ(p.textField()->stringValue(), "being typed");
+
+    elsewhere->deleteSnippet(mine.get());
+    EXPECT_EQ(p.selectedExpansionItem(), nullptr);
+    EXPECT_FALSE(p.secondaryViewOn());
+    EXPECT_EQ(p.textField()->stringValue(), "");
+}
+
 TEST_F(AutoExpanderPanelTest, AddedSnippetsGoLastWithTheNewerSelectedAndAreInTheLibrary)
 {
     store("sig", "Kind regards");
