@@ -616,7 +616,7 @@ void VXAutoExpanderPanel::makeWindow()
         return true;
     };
 
-    // awakeFromNib
+    // What the new window shows first.
     setupSoundsPopupMenu();
     itemsTable_->reloadData();
     soundsPopup_->selectItemAtIndex(std::max(0, soundItemIndex(defaultSoundName())));
