@@ -1,4 +1,5 @@
 #include "app/controller/VXTarsinDocumentController.h"
+#include "app/preferences/VXAutoExpanderPanel.h"
 
 #include "app/controller/VXRecentDocuments.h"
 #include "app/controller/VXTarsinAppController.h"
@@ -699,6 +700,17 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedD
         }
         menu.addSeparator();
         addSubmenuItem(menu, QStringLiteral("Spelling While Typing"), &VXTarsinAppController::addSpellingItems);
+        if (applicationController)
+            addSubmenuItem(menu, QStringLiteral("Auto Expander"), [doc](pf::ui::Menu& expander) {
+                VXDocumentAspect* front = doc->window() ? doc->window()->currentAspect() : nullptr;
+                std::function<void()> create;
+                if (front && front->canCreateSnippetFromSelection())
+                    create = [doc] {
+                        if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
+                            current->createSnippetFromSelection();
+                    };
+                VXAutoExpanderPanel::sharedPanel()->buildAutoExpanderMenu(expander, std::move(create));
+            });
         addItem(menu, QStringLiteral("Edit Style &Sets..."), QString(),
                 [this, doc] { showStyleSetsForDocument(*doc); });
         if (VXTarsinAppController* application = applicationController) {

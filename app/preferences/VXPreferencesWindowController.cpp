@@ -3,6 +3,8 @@
 #include "app/controller/VXTarsinDocumentController.h"
 #include "app/preferences/VXPreferencesToolbar.h"
 #include "app/preferences/VXPreferencesToolbarItem.h"
+#include "libraries/access/VXCloudManager.h"
+#include "libraries/assets/VXAssetRepo.h"
 #include "libraries/languages/VXTextLanguageRegistry.h"
 #include "libraries/markers/VXMarkersManager.h"
 #include "libraries/tags/VXTagManager.h"
@@ -33,7 +35,8 @@ const PrefsPaneEntry kPrefsPanes[] = {{"pref_icon_general", "General", "general"
                                       {"pref_icon_typography", "Typography", "typography"},
                                       {"pref_icon_hyphenation", "Hyphenation", "hyphenation"},
                                       {"pref_icon_language", "Language", "language"},
-                                      {"pref_icon_tags_and_markers", "Tags & Markers", "tags&markers"}};
+                                      {"pref_icon_tags_and_markers", "Tags & Markers", "tags&markers"},
+                                      {"pref_icon_cloud_sync", "Library Folder", "cloud-sync"}};
 
 } // namespace
 
@@ -65,6 +68,14 @@ VXPreferencesWindowController::VXPreferencesWindowController()
                                             [this](const pf::Notification&) { tagListChangedNotification(); }));
     observers_.push_back(center.addObserver(VXMarkersManager::markersDidChangeNotificationName(), nullptr,
                                             [this](const pf::Notification&) { markersDidChangeNotification(); }));
+    // The library folder pane follows the libraries, the switch and the
+    // shared folder's availability, a while after the last change.
+    for (const QString& name : {VXAssetRepo::repoChangedNotificationName(), VXCloudManager::cloudSyncStatusChangedNotificationName(),
+                                VXCloudManager::cloudAvailabilityStatusChangedNotificationName()})
+        observers_.push_back(center.addObserver(name, nullptr, [this](const pf::Notification&) {
+            if (window_)
+                triggerCloudSyncAdjust();
+        }));
 }
 
 VXPreferencesWindowController::~VXPreferencesWindowController()
@@ -110,13 +121,14 @@ void VXPreferencesWindowController::windowDidLoad()
     loadHyphenationPane();
     loadLanguagePane();
     loadTagsAndMarkersPane();
+    adjustCloudSync();
 }
 
 void VXPreferencesWindowController::setupToolbar()
 {
     std::unique_ptr<pf::ui::View> panes[] = {makeGeneralPane(), makeAppearancePane(), makeOpenAndSavePane(), makeDocumentSetupPane(),
                                              makeTypographyPane(),    makeHyphenationPane(),
-                                             makeLanguagePane(), makeTagsAndMarkersPane()};
+                                             makeLanguagePane(), makeTagsAndMarkersPane(), makeLibraryFolderPane()};
     std::vector<std::unique_ptr<VXPreferencesToolbarItem>> items;
     for (size_t i = 0; i < std::size(kPrefsPanes); ++i) {
         const PrefsPaneEntry& entry = kPrefsPanes[i];

@@ -14,8 +14,10 @@
 // of new windows, the style variations' names) and Typography (quotes, the
 // decimal tab's character, substitute fonts, the story points' size),
 // Hyphenation (the user's exceptions, the dictionaries and their credits),
-// Language (the text languages and the user's own) and Tags & Markers (the
-// custom tags, the markers' names and colours). The members of each pane are defined in the source file named
+// Language (the text languages and the user's own), Tags & Markers (the
+// custom tags, the markers' names and colours) and Library Folder (the
+// default library folder or a shared one the person names, with the copy
+// of the libraries between them). The members of each pane are defined in the source file named
 // after it.
 
 #include "pf/Geometry.h"
@@ -30,6 +32,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,6 +54,7 @@ class VXPreferencesEditableList;
 class VXSizePopup;
 class VXTextLanguage;
 class VXZoomPopup;
+class VXSimpleColorView;
 class VXPreferencesToolbar;
 namespace pf {
 class GraphicsContext;
@@ -58,6 +62,7 @@ class GraphicsContext;
 namespace pf::ui {
 class PopUpButton;
 class TextField;
+class Timer;
 class View;
 class Window;
 }
@@ -278,8 +283,38 @@ public:
     VXTagInfoCellView* tagCellViewAtRow(int row) const;
     VXMarkerEditView* markerEditViewAtRow(int row) const;
 
+    // ---- Library folder ----
+    // What the switch asks before it moves the libraries: confirmed with the
+    // copy option's state, or none when cancelled.
+    struct LibraryFolderQuestion {
+        QString title, message, primaryButtonTitle, optionTitle;
+        bool optionValue = false;
+    };
+    using LibraryFolderAsker = std::function<std::optional<bool>(const LibraryFolderQuestion&)>;
+    // Answers the asker it replaces; an empty one asks with the option panel.
+    static LibraryFolderAsker setLibraryFolderAsker(LibraryFolderAsker asker);
+    void adjustCloudSync();
+    void adjustCloudSyncSummary();
+    // One refresh a while after the last of a burst of changes.
+    void triggerCloudSyncAdjust();
+    bool cloudSyncAdjustPending() const { return cloudsync_adjustTimer_ != nullptr; }
+    void setCloudSyncAdjustDelay(double seconds) { cloudsync_adjustDelay_ = seconds; }
+    void cloudsync_on_buttonAction();
+    void cloudsync_folder_fieldAction();
+
+    // The switch's button as shown now.
+    VXBlockBasedButton* cloudsync_on_button_() const;
+    VXLabelView* cloudsync_status_field_() const { return cloudsync_status_; }
+    pf::ui::TextField* cloudsync_folder_field_() const { return cloudsync_folder_; }
+    VXLabelView* cloudsync_summary_local_() const { return cloudsync_summaryLocal_; }
+    VXLabelView* cloudsync_summary_cloud_() const { return cloudsync_summaryCloud_; }
+    // Which side's libraries are in use: its caption is bold, its frame 2 wide.
+    bool cloudsync_localSideInUse() const { return cloudsync_localInUse_; }
+
 private:
     class TagsAndMarkersSource;
+    std::unique_ptr<pf::ui::View> makeLibraryFolderPane();
+    void copyLibrariesAndSwitch(bool target);
     void loadWindow();
     void windowDidLoad();
     void setupToolbar();
@@ -397,6 +432,18 @@ private:
     // A change of the tags came while a value was being typed: the rows are
     // made anew once its editing ends.
     bool tags_reloadAfterEditing_ = false;
+    VXBlockBasedButton* cloudsync_onButtons_[2] = {nullptr, nullptr};
+    VXLabelView* cloudsync_status_ = nullptr;
+    pf::ui::TextField* cloudsync_folder_ = nullptr;
+    VXLabelView* cloudsync_summaryLocal_ = nullptr;
+    VXLabelView* cloudsync_summaryCloud_ = nullptr;
+    VXLabelView* cloudsync_captionLocal_ = nullptr;
+    VXLabelView* cloudsync_captionCloud_ = nullptr;
+    VXSimpleColorView* cloudsync_frameLocal_ = nullptr;
+    VXSimpleColorView* cloudsync_frameCloud_ = nullptr;
+    bool cloudsync_localInUse_ = true;
+    std::unique_ptr<pf::ui::Timer> cloudsync_adjustTimer_;
+    double cloudsync_adjustDelay_ = 5.0;
     // Work queued for later checks that the controller is still there.
     std::shared_ptr<bool> lifetime_ = std::make_shared<bool>(true);
 };

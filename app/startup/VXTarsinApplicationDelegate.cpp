@@ -1,4 +1,5 @@
 #include "app/startup/VXTarsinApplicationDelegate.h"
+#include "app/preferences/VXAutoExpanderPanel.h"
 
 #include "app/controller/VXTarsinDocumentController.h"
 #include "app/network/VXGA4Event.h"
@@ -280,6 +281,7 @@ void VXTarsinApplicationDelegate::applicationWillTerminate()
         // Not held up long by a slow service.
         VXGA4Event::waitWhileBusy(2000);
     }
+    VXAutoExpanderPanel::sharedPanel()->saveConfiguration();
     VXTPaletteManager::sharedManager().saveCurrentConfiguration();
     // The palette windows go while the application that made them is there.
     VXTPaletteManager::sharedManager().disposeHeapGroups();

@@ -6,8 +6,10 @@
 #include "libraries/hyphenation/VXHyphenationDictionaryLibrary.h"
 #include "libraries/languages/VXTextLanguageManagerImp.h"
 #include "libraries/markers/VXMarkersManager.h"
+#include "app/preferences/VXAutoExpanderPanel.h"
 #include "libraries/snippets/VXExpansionSnippetLibrary.h"
 #include "libraries/snippets/VXSnippetExpanderImp.h"
+#include "window/aspect/VXDocumentAspect.h"
 #include "libraries/templates/VXTemplateManager.h"
 #include "window/document/VXTarsinDocument.h"
 
@@ -30,4 +32,9 @@ void VXTarsinLibrariesStartUp()
     VXHyphenationDictionaryLibrary::sharedLibrary();
     // Each document's text editors expand the user's snippets.
     VXTarsinDocument::setSnippetExpanderMaker([]() -> VXSnippetExpander* { return new VXSnippetExpanderImp(); });
+    // The auto-expander panel sounds each expansion and takes the text a
+    // document's "Create Snippet From Text" hands it.
+    VXAutoExpanderPanel* panel = VXAutoExpanderPanel::sharedPanel();
+    VXSnippetExpanderImp::setDidExpandHandler([panel] { panel->didExpand(); });
+    VXDocumentAspect::setSnippetFromTextHandler([panel](const QString& text) { panel->newSnippetWithText(text); });
 }

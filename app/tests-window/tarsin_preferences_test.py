@@ -12,6 +12,8 @@ each value as soon as it was chosen, and the window of the next run shows
 each pane's controls as they were left, pixel for pixel. In the Tags &
 Markers pane a custom tag is added with its button and named by typing; the
 tags library holds it at once, and the window closed and opened again lists
+it. In the Library Folder pane a shared folder is typed in and switched to
+(confirmed with Return, the libraries copied over); the next run still uses
 it.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
@@ -19,6 +21,7 @@ tarsin-page-pictures and the source folder.
 """
 import glob
 import os
+import re
 import plistlib
 import subprocess
 import sys
@@ -37,8 +40,9 @@ WIDTH = 560
 TOOLBAR = 72
 # The height of each pane, and the window's size while it shows.
 PANES = {"general": 304, "appearance": 360, "openandsave": 444, "docsetup": 416, "typography": 248,
-         "hyphenation": 388, "language": 332, "tags": 472}
-ORDER = ["general", "appearance", "openandsave", "docsetup", "typography", "hyphenation", "language", "tags"]
+         "hyphenation": 388, "language": 332, "tags": 472, "libraryfolder": 500}
+ORDER = ["general", "appearance", "openandsave", "docsetup", "typography", "hyphenation", "language", "tags",
+         "libraryfolder"]
 # Controls as rectangles of the pane (x, y from its bottom left, width, height).
 CONTROLS = {
     "general": {"remember undo": (190, 155, 170, 22), "undo steps": (365, 154, 60, 24)},
@@ -49,6 +53,8 @@ CONTROLS = {
     "hyphenation": {"add exception": (190, 182, 30, 24), "exceptions": (195, 215, 200, 150)},
     "language": {"keyboard follows": (190, 15, 300, 22)},
     "tags": {"add tag": (190, 238, 30, 24), "tags": (190, 264, 300, 196)},
+    "libraryfolder": {"shared folder": (190, 462, 300, 24), "status": (190, 437, 380, 18),
+                      "switch": (190, 406, 200, 24)},
 }
 # Set from the window once it shows (at least the panes' width).
 window_width = WIDTH
@@ -347,6 +353,48 @@ class PreferencesTest(window.ManagedWindowTest):
         if changed:
             self.assertLessEqual(changed[3] - changed[1], 26, "more than the typed row changed")
         self.assertTrue(any(sum(p) < 300 for p in again.getdata()), "the tag's value is not shown")
+
+    def test_a_shared_library_folder_named_and_switched_to_is_in_use_after_a_restart(self):
+        shared = os.path.join(self.dir, "shared libraries")
+        os.makedirs(shared)
+        run = self.start()
+        origin = self.open_preferences(run)
+        self.find_buttons(run, origin)
+        origin = self.show_pane(run, origin, "libraryfolder")
+        unnamed = self.crop(origin, "libraryfolder", "status")
+        self.click(origin, "libraryfolder", "shared folder")
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", shared)
+        xdotool("key", "Return")
+        time.sleep(0.5)
+        self.assertRegex(self.settings(), r"cloud-sync-folder=.*" + re.escape(shared))
+
+        # The switch asks first; Return confirms, with the copy the empty
+        # shared folder proposes.
+        self.click(origin, "libraryfolder", "switch")
+        time.sleep(1.0)
+        xdotool("key", "Return")
+        deadline = time.time() + 20
+        while time.time() < deadline and "cloud-sync-on=true" not in self.settings():
+            time.sleep(0.3)
+        self.assertIn("cloud-sync-on=true", self.settings())
+        # The libraries the first start installed were copied over.
+        self.assertTrue(os.listdir(shared), "nothing was copied to the shared folder")
+        in_use = self.crop(origin, "libraryfolder", "status")
+        self.assert_differs(unnamed, in_use, "the status did not change")
+        xdotool("key", "alt+F4")
+        time.sleep(0.5)
+        run.close()
+        self.runs.remove(run)
+
+        again = self.start()
+        origin = self.open_preferences(again)
+        self.find_buttons(again, origin)
+        origin = self.show_pane(again, origin, "libraryfolder")
+        self.assertIn("cloud-sync-on=true", self.settings())
+        self.assert_same(in_use, self.crop(origin, "libraryfolder", "status"), "the status after the restart")
+        field = self.crop(origin, "libraryfolder", "shared folder")
+        self.assertTrue(any(sum(p) < 300 for p in field.getdata()), "the shared folder is not shown")
 
 
 if __name__ == "__main__":

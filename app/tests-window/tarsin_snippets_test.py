@@ -6,7 +6,8 @@ Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder. Each test has a library folder
 of its own (XDG_DATA_HOME). The library holds the snippets as the first
 version of the program kept them, one set file; the program's start-up
-brings them into today's library. A shortcut typed with xdotool gives way
+brings them into today's library; a snippet added in the auto-expander
+panel (opened by Control+Shift+E) by keys joins them. A shortcut typed with xdotool gives way
 to its snippet, Control+Z takes the whole expansion back in one step, and
 after a restart with the old set file gone the same shortcut still expands
 from the library the first run wrote. Judged by the saved package.
@@ -24,6 +25,12 @@ from tarsin_typing_test import paragraphs_of_package, press, type_text  # noqa: 
 
 SHORTCUT = "qsig"
 EXPANSION = "Kind regards, Anna"
+# The auto-expander panel's size and, from its bottom left (y upwards), the
+# add button and the editor's shortcut and text fields beside the list.
+PANEL = (640, 400)
+ADD_BUTTON = (10, 10, 28, 24)
+SHORTCUT_FIELD = (359, 350, 261, 24)
+TEXT_FIELD = (359, 310, 261, 24)
 HEAD = "<?xml version='1.0' encoding='UTF-8'?><archive writer-version='24' compatibility-version='18'>"
 
 
@@ -98,6 +105,44 @@ class SnippetsTest(unittest.TestCase):
         shutil.copy(window.sample_path(), self.document)
         run = self.type_shortcut()
         self.assertEqual(self.saved_first_paragraph(run), EXPANSION + first)
+
+
+    def test_a_snippet_added_in_the_panel_by_keys_expands_and_stays_in_the_library(self):
+        shortcut, text = "zqx", "Warm wishes"
+        first = self.original[0]
+        run = self.run_ = window.Tarsin(self.document, self.home)
+        window.xdotool("windowfocus", "--sync", run.window)
+        window.xdotool("key", "--clearmodifiers", "ctrl+shift+e")
+        origin = window.window_of_size(run, PANEL)
+        self.assertIsNotNone(origin, "Control+Shift+E opened no auto-expander panel")
+        time.sleep(0.5)
+        # The add button, then the new snippet's shortcut and text, each
+        # stored as its field is left.
+        window.click_in_window(origin, PANEL, ADD_BUTTON)
+        window.click_in_window(origin, PANEL, SHORTCUT_FIELD)
+        window.xdotool("type", "--delay", "60", shortcut)
+        window.xdotool("key", "Return")
+        time.sleep(0.5)
+        window.click_in_window(origin, PANEL, TEXT_FIELD)
+        window.xdotool("type", "--delay", "60", text)
+        window.xdotool("key", "Return")
+        time.sleep(0.5)
+        window.xdotool("key", "alt+F4")
+        time.sleep(0.5)
+
+        window.xdotool("windowfocus", "--sync", run.window)
+        type_text(run, shortcut)
+        run.wait_until_still()
+        self.assertEqual(self.saved_first_paragraph(run), text + first)
+        run.close()
+        self.run_ = None
+
+        # Another start reads the snippet from the library.
+        shutil.copy(window.sample_path(), self.document)
+        run = self.run_ = window.Tarsin(self.document, self.home)
+        type_text(run, shortcut)
+        run.wait_until_still()
+        self.assertEqual(self.saved_first_paragraph(run), text + first)
 
 
 if __name__ == "__main__":

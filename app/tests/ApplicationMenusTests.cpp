@@ -222,6 +222,30 @@ TEST_F(ApplicationMenus, EachItemIsOnExactlyInTheStatesWhereItsCommandCanRun)
     front().document()->setSheetBlocking(false);
 }
 
+TEST_F(ApplicationMenus, CreateSnippetFromTextHandsOnTheSelectedTextOnlyWithASelection)
+{
+    const QStringList path = {"Edit", "Auto Expander", "Create Snippet From Text"};
+    QStringList handed;
+    VXDocumentAspect::setSnippetFromTextHandler([&](const QString& text) { handed << text; });
+    placeCaret(VXTextLocationMakePlain(0));
+    ASSERT_TRUE(item(path));
+    EXPECT_FALSE(item(path)->enabled);
+    EXPECT_FALSE(pane()->respondsToAction("createSnippetFromSelection:"));
+
+    placeCaret(VXTextLocationMakePlain(0), 5);
+    choose(path);
+    EXPECT_EQ(handed, QStringList{VXDocumentAspect::flattenedSnippetText(mainText().left(5))});
+    // The contextual menu's item reaches the same command by its action.
+    EXPECT_TRUE(pane()->respondsToAction("createSnippetFromSelection:"));
+    EXPECT_TRUE(pane()->performAction("createSnippetFromSelection:"));
+    uitest::settle();
+    EXPECT_EQ(handed.size(), 2);
+
+    VXDocumentAspect::setSnippetFromTextHandler({});
+    EXPECT_FALSE(item(path)->enabled);
+    EXPECT_EQ(item({"Edit", "Auto Expander", "Configure Auto Expander"})->keyEquivalent, "Ctrl+Shift+E");
+}
+
 TEST_F(ApplicationMenus, WithNoWindowOnlyTheApplicationsOwnItemsAreOn)
 {
     pf::ui::Menu breaks, characters, variables, show, palettes;

@@ -3,6 +3,18 @@
 #include "pf/Number.h"
 #include "pf/UserDefaults.h"
 
+namespace {
+
+std::function<void()>& didExpandHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+} // namespace
+
+void VXSnippetExpanderImp::setDidExpandHandler(std::function<void()> handler) { didExpandHandler() = std::move(handler); }
+
 VXSnippetExpanderImp::VXSnippetExpanderImp(VXExpansionSnippetLibrary* library)
     : library_(library ? library : VXExpansionSnippetLibrary::sharedLibrary())
 {
@@ -47,6 +59,8 @@ QString VXSnippetExpanderImp::expansionForCandidateTextReplacedLength(const QStr
             continue;
         if (replacedLength)
             *replacedLength = uint64_t(abbreviation.size());
+        if (didExpandHandler())
+            didExpandHandler()();
         return snippet->textForTyping();
     }
     return QString();

@@ -5,6 +5,7 @@
 // keystrokes and read again only after they changed. The expansion is text
 // to type, never anything that is run.
 
+#include "libraries/snippets/VXAutoExpanderSettings.h"
 #include "libraries/snippets/VXExpansionSnippetLibrary.h"
 
 #include "editing/text/typing/VXTextEditorOwner.h"
@@ -12,11 +13,10 @@
 #include "pf/NotificationCenter.h"
 #include "pf/Object.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
-inline const QString VXAutoExpanderOnKey = QStringLiteral("auto-expand-on");
-inline const QString VXAutoExpanderPanelStatusChangedNotification = QStringLiteral("VXAutoExpanderPanel-status-changed-notification");
 
 class VXSnippetExpanderImp : public pf::Object, public VXSnippetExpander {
 public:
@@ -28,6 +28,8 @@ public:
     // The user default, on when it was never set.
     bool autoExpansionOn();
     QString expansionForCandidateTextReplacedLength(const QString& candidate, uint64_t* replacedLength) override;
+    // Told at each expansion answered (the panel plays its sound).
+    static void setDidExpandHandler(std::function<void()> handler);
 
     const char* className() const override { return "VXSnippetExpanderImp"; }
 

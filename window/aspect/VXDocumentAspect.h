@@ -355,6 +355,16 @@ public:
     // ---- the focused editor the document forwards to ----
     bool respondsToAction(const QString& action) const override;
     bool performAction(const QString& action) override;
+    // "createSnippetFromSelection:" hands the selected text, flattened to
+    // plain characters and trimmed, to the handler the application sets;
+    // without a handler or a selection there is nothing to do.
+    using SnippetFromTextHandler = std::function<void(const QString& text)>;
+    static void setSnippetFromTextHandler(SnippetFromTextHandler handler);
+    bool canCreateSnippetFromSelection() const;
+    bool createSnippetFromSelection();
+    // The text as plain characters: paragraph and line breaks become line
+    // feeds, object and working characters go.
+    static QString flattenedSnippetText(const QString& text);
     void setIsFocused(bool focused) override;
 
     // ---- the editor controller's owner ----

@@ -21,9 +21,12 @@
 #include "model/text/parts/VXDocumentPart.h"
 #include "model/structures/revisions/VXAnnotationLocation.h"
 #include "model/text/editing/VXString.h"
+#include "editing/text/typing/VXTextEditor.h"
 #include "editing/multipart/editor/VXMultipartEditor.h"
 
 #include "pf/ui/Window.h"
+#include "pf/ui/Application.h"
+#include "unicode/database/VXUDB.h"
 
 namespace {
 
@@ -228,13 +231,66 @@ bool VXDocumentAspect::performChainedActionForDocumentView(const QString& action
 
 bool VXDocumentAspect::respondsToAction(const QString& action) const
 {
+    if (action == QLatin1String("createSnippetFromSelection:"))
+        return canCreateSnippetFromSelection();
     return editCommandForAction(action).has_value();
 }
 
 bool VXDocumentAspect::performAction(const QString& action)
 {
+    if (action == QLatin1String("createSnippetFromSelection:"))
+        return createSnippetFromSelection();
     const std::optional<VXEditCommand> command = editCommandForAction(action);
     return command && performEditCommand(*command);
+}
+
+namespace {
+
+VXDocumentAspect::SnippetFromTextHandler& snippetFromTextHandler()
+{
+    static VXDocumentAspect::SnippetFromTextHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void VXDocumentAspect::setSnippetFromTextHandler(SnippetFromTextHandler handler)
+{
+    snippetFromTextHandler() = std::move(handler);
+}
+
+QString VXDocumentAspect::flattenedSnippetText(const QString& text)
+{
+    QString flat;
+    flat.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (VXUDBCharacterIsParagraphBreak(u) || u == 0x2029 || u == 0x2028 || u == u'\n' || u == u'\r')
+            flat.append(QLatin1Char('\n'));
+        else if (u == 0xFFFC || (u >= 0xE000 && u <= 0xF8FF) || (u < 0x20 && u != u'\t'))
+            continue;
+        else
+            flat.append(c);
+    }
+    return flat.trimmed();
+}
+
+bool VXDocumentAspect::canCreateSnippetFromSelection() const
+{
+    const VXTextEditor* editor = currentTextEditor();
+    return snippetFromTextHandler() && editor && editor->stringModel() && editor->selectedRange().length > 0;
+}
+
+bool VXDocumentAspect::createSnippetFromSelection()
+{
+    if (!canCreateSnippetFromSelection())
+        return false;
+    const VXTextEditor* editor = currentTextEditor();
+    const QString text = flattenedSnippetText(editor->stringModel()->substringWithRange(editor->selectedRange()));
+    // The handler shows a window: it runs once the menu has closed.
+    const SnippetFromTextHandler handler = snippetFromTextHandler();
+    pf::ui::Application::shared()->performLater([handler, text] { handler(text); });
+    return true;
 }
 
 void VXDocumentAspect::setIsFocused(bool focused)
