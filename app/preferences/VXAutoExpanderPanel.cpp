@@ -32,8 +32,8 @@
 
 namespace {
 
-constexpr double kPanelWidth = 640;
-constexpr double kPanelHeight = 400;
+constexpr double kExpanderPanelWidth = 640;
+constexpr double kExpanderPanelHeight = 400;
 constexpr double kOptionsBarHeight = 44;
 
 // "{{x, y}, {w, h}}" as a rectangle; none for anything else.
@@ -504,7 +504,7 @@ void VXAutoExpanderPanel::recordMainSplitRatio()
 void VXAutoExpanderPanel::makeWindow()
 {
     rtl_ = pf::ui::Appearance::interfaceIsRTL();
-    const double w = kPanelWidth, h = kPanelHeight;
+    const double w = kExpanderPanelWidth, h = kExpanderPanelHeight;
     window_ = std::make_unique<pf::ui::Window>(
         pf::makeRect(0, 0, w, h), pf::ui::Window::Titled | pf::ui::Window::Closable | pf::ui::Window::Resizable,
         VXLocalizedString("Auto Expander"));

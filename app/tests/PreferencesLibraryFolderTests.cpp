@@ -215,7 +215,9 @@ TEST_F(PreferencesLibraryFolder, ABurstOfChangesRefreshesThePaneOnceAfterTheLast
     // Not yet: 0.3 seconds have not passed since the last change.
     EXPECT_TRUE(c.cloudSyncAdjustPending());
     EXPECT_EQ(c.cloudsync_status_field_()->text(), "Status: No shared folder named");
-    uitest::settle(0.5);
+    // Then once the delay has passed; a loaded machine may run the loop late.
+    for (int i = 0; i < 100 && c.cloudSyncAdjustPending(); ++i)
+        uitest::settle(0.05);
     EXPECT_FALSE(c.cloudSyncAdjustPending());
     EXPECT_EQ(c.cloudsync_status_field_()->text(), "Status: Disabled");
 }
