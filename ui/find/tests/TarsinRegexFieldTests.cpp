@@ -17,6 +17,7 @@
 #include "model/attributes/values/VXFloat.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
+#include "platform/testing/TestSupport.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
 #include "pf/Array.h"
@@ -25,7 +26,6 @@
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Window.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -90,20 +90,21 @@ public:
 };
 
 // Saved expressions in a library folder of the test's own, without
-// factory expressions.
+// factory expressions. The data folder is the test's own too: the same
+// test runs at once alone and in its binary's whole run, and both would
+// write and remove one shared folder.
 struct ScratchExpressions {
     ScratchExpressions()
     {
         // The saved files are written in the document format's XML.
         VXTarsinDocumentFormat::registerShared();
-        QDir(folder()).removeRecursively();
         manager.setFactoryFolderPath(factory.path());
         manager.setAssetAccessor(VXAssetAccessor::initWithFolderNameAssetExtensionsAssetChangedBlock(
             QStringLiteral("Regex Field Expressions"), {VXRegexCustomExpressionsManager::expressionFileExtension()},
             [this](VXAssetAccessor*) { manager.customExpressionsModified(); }));
     }
-    ~ScratchExpressions() { QDir(folder()).removeRecursively(); }
-    static QString folder() { return VXAssetAccessor::libraryFolder() + QStringLiteral("/Regex Field Expressions"); }
+    QTemporaryDir data;
+    pftest::ScopedEnvironment dataHome{"XDG_DATA_HOME", data.path()};
     QTemporaryDir factory;
     VXRegexCustomExpressionsManager manager;
 };
