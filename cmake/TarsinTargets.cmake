@@ -190,13 +190,13 @@ function(tarsin_add_tests name)
   # variables: an ENVIRONMENT property of several variables does not survive
   # the discovered-test file, which reads each variable after the first as a
   # property name of its own. Each test process gets a user-defaults folder
-  # of its own, so tests that store defaults cannot meet.
+  # and a data folder of its own, so tests that store defaults or library
+  # files cannot meet.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
                ${CMAKE_COMMAND} -E env
                "TARSIN_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
                "TARSIN_TEST_LOCALES=${CMAKE_BINARY_DIR}/test-home/locales"
                "QT_QPA_PLATFORM=offscreen"
-               "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data"
                "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/cache"
                ${CMAKE_SOURCE_DIR}/scripts/run-test-with-private-config.sh
                ${CMAKE_BINARY_DIR}/test-home/config)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs one test program with a user-defaults folder of its own. CTest runs
-# every test in a process of its own and many at once; with one shared
-# folder, a test that stores a default changes what a test running beside it
-# reads. The folder is made below the given one and removed afterwards.
+# Runs one test program with a user-defaults folder and a data folder of its
+# own. CTest runs every test in a process of its own and many at once, and
+# each program's tests once more together in one process; with shared
+# folders, a test that stores a default or writes a library file changes
+# what a test running beside it reads, or removes what it wrote. The folders
+# are made below the given one and removed afterwards.
 #
 # On a loaded machine the leak checker's own tracer now and then crashes at
 # the program's exit ("LeakSanitizer has encountered a fatal error") after
@@ -16,7 +18,8 @@ folder="$(mktemp -d "$base/run.XXXXXX")"
 log="$folder.log"
 attempt=0
 while :; do
-  XDG_CONFIG_HOME="$folder" "$@" 2>&1 | tee "$log"
+  mkdir -p "$folder/config" "$folder/data"
+  XDG_CONFIG_HOME="$folder/config" XDG_DATA_HOME="$folder/data" "$@" 2>&1 | tee "$log"
   status=${PIPESTATUS[0]}
   attempt=$((attempt + 1))
   if [ "$status" -eq 0 ] || [ "$attempt" -ge 2 ] || ! grep -q "LeakSanitizer has encountered a fatal error" "$log"; then
