@@ -472,18 +472,14 @@ void VXAutoExpanderPanel::setupSoundsPopupMenu()
 
 double VXAutoExpanderPanel::constrainSplitPosition(double proposed, double total, double dividerThickness)
 {
-    const double position = std::max(proposed, kMinimumListWidth);
-    if (total - position < kMinimumEditorWidth + dividerThickness)
-        return total - kMinimumEditorWidth - dividerThickness;
-    return position;
+    return VXSplitView::constrainLeadingExtent(proposed, total, dividerThickness, kMinimumListWidth,
+                                               kMinimumEditorWidth);
 }
 
 pf::ui::View* VXAutoExpanderPanel::listPane() const
 {
-    if (!mainSplit_ || mainSplit_->panes().size() < 2)
-        return nullptr;
     // The list stands at the right in a right-to-left interface.
-    return mainSplit_->panes()[rtl_ ? 1 : 0];
+    return mainSplit_ ? mainSplit_->leadingPane(rtl_) : nullptr;
 }
 
 double VXAutoExpanderPanel::listPaneWidth() const
@@ -551,12 +547,9 @@ void VXAutoExpanderPanel::makeWindow()
         mainSplit_->addPane(std::move(listScroll));
         mainSplit_->addPane(std::move(container));
     }
-    mainSplit_->limitPair = [this](double total, double& first, double& second) {
-        double& list = rtl_ ? second : first;
-        double& rest = rtl_ ? first : second;
-        list = constrainSplitPosition(list, total + VXSplitView::kDividerThickness, VXSplitView::kDividerThickness);
-        rest = total - list;
-    };
+    mainSplit_->limitLeadingPane(rtl_, [](double proposed, double total) {
+        return constrainSplitPosition(proposed, total, VXSplitView::kDividerThickness);
+    });
     itemsTable_->viewDidMoveToSuperview();
 
     // The editor: text, label and shortcut, labels before the fields; y
@@ -603,14 +596,10 @@ void VXAutoExpanderPanel::makeWindow()
     blocker->setFrame(secondaryViewContainer_->bounds());
     secondaryViewContainer_->addSubview(std::move(blocker));
 
-    window_->keyEquivalent = [this](const pf::ui::KeyEvent& event) {
-        if (event.key == pf::ui::Key::Escape) {
-            endEditing();
-            window_->orderOut();
-            return true;
-        }
-        return false;
-    };
+    VXAnswerReturnAndEscape(*window_, nullptr, [this] {
+        endEditing();
+        window_->orderOut();
+    });
     window_->shouldClose = [this] {
         endEditing();
         return true;

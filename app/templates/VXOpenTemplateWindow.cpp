@@ -129,19 +129,15 @@ void VXOpenTemplateWindow::orderOut()
 
 double VXOpenTemplateWindow::constrainSplitPosition(double proposed, double total, double dividerThickness)
 {
-    const double position = std::max(proposed, kMinimumFolderListWidth);
-    if (total - position < kMinimumGridWidth + dividerThickness)
-        return total - kMinimumGridWidth - dividerThickness;
-    return position;
+    return VXSplitView::constrainLeadingExtent(proposed, total, dividerThickness, kMinimumFolderListWidth,
+                                               kMinimumGridWidth);
 }
 
 pf::ui::View* VXOpenTemplateWindow::folderPane() const
 {
-    if (!mainSplit_ || mainSplit_->panes().size() < 2)
-        return nullptr;
     // Measured from the leading side: the folder list stands at the right
     // in a right-to-left interface.
-    return mainSplit_->panes()[rtl_ ? 1 : 0];
+    return mainSplit_ ? mainSplit_->leadingPane(rtl_) : nullptr;
 }
 
 double VXOpenTemplateWindow::folderListWidth() const
@@ -184,12 +180,9 @@ void VXOpenTemplateWindow::makeWindow()
         mainSplit_->addPane(std::move(folderScroll));
         mainSplit_->addPane(std::move(gridScroll));
     }
-    mainSplit_->limitPair = [this](double total, double& first, double& second) {
-        double& folder = rtl_ ? second : first;
-        double& rest = rtl_ ? first : second;
-        folder = constrainSplitPosition(folder, total + VXSplitView::kDividerThickness, VXSplitView::kDividerThickness);
-        rest = total - folder;
-    };
+    mainSplit_->limitLeadingPane(rtl_, [](double proposed, double total) {
+        return constrainSplitPosition(proposed, total, VXSplitView::kDividerThickness);
+    });
     mainSplit_->didResizeSubviews = [grid] { grid->adjustSize(); };
     browserController_.setViews(folderTable, grid);
     folderTable->viewDidMoveToSuperview();
@@ -203,17 +196,9 @@ void VXOpenTemplateWindow::makeWindow()
         [this] { pf::ui::Application::shared()->performLater([this] { openButton(); }); })));
     content->addSubview(VXMakePanelButton(place(w - 230, 14, 100, 26), QStringLiteral("Cancel"), false,
                                           [this] { cancelButton(); }));
-    window_->keyEquivalent = [this](const pf::ui::KeyEvent& event) {
-        if (event.key == pf::ui::Key::Escape) {
-            cancelButton();
-            return true;
-        }
-        if (event.key == pf::ui::Key::Return || event.key == pf::ui::Key::Enter) {
-            pf::ui::Application::shared()->performLater([this] { openButton(); });
-            return true;
-        }
-        return false;
-    };
+    VXAnswerReturnAndEscape(
+        *window_, [this] { pf::ui::Application::shared()->performLater([this] { openButton(); }); },
+        [this] { cancelButton(); });
     window_->shouldClose = [this] {
         cancelButton();
         return false;

@@ -130,13 +130,7 @@ void VXSaveTemplateSheet::makeSheet()
     content->addSubview(VXMakePanelButton(place(210, 16, 100, 26), QStringLiteral("Cancel"), false, [this] { cancel(); }));
     content->addSubview(VXMakePanelButton(place(20, 16, 140, 26), QStringLiteral("Save Elsewhere…"), false,
                                           [this] { saveElsewhere(); }));
-    window_->keyEquivalent = [this](const pf::ui::KeyEvent& event) {
-        if (event.key == pf::ui::Key::Escape) {
-            cancel();
-            return true;
-        }
-        return false;
-    };
+    VXAnswerReturnAndEscape(*window_, nullptr, [this] { cancel(); });
 }
 
 void VXSaveTemplateSheet::makePreviewRows(pf::ui::View& content,

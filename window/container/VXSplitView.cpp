@@ -92,6 +92,32 @@ void VXSplitView::setPositionOfDivider(double position)
     layOut(extents);
 }
 
+pf::ui::View* VXSplitView::leadingPane(bool rightToLeft) const
+{
+    if (panes_.size() < 2)
+        return nullptr;
+    return rightToLeft ? panes_.back() : panes_.front();
+}
+
+void VXSplitView::limitLeadingPane(bool rightToLeft, std::function<double(double proposed, double total)> constrain)
+{
+    limitPair = [rightToLeft, constrain = std::move(constrain)](double total, double& first, double& second) {
+        double& leading = rightToLeft ? second : first;
+        double& trailing = rightToLeft ? first : second;
+        leading = constrain(leading, total + kDividerThickness);
+        trailing = total - leading;
+    };
+}
+
+double VXSplitView::constrainLeadingExtent(double proposed, double total, double dividerThickness, double minLeading,
+                                           double minTrailing)
+{
+    const double position = std::max(proposed, minLeading);
+    if (total - position < minTrailing + dividerThickness)
+        return total - minTrailing - dividerThickness;
+    return position;
+}
+
 pf::Rect VXSplitView::dividerRect(size_t index) const
 {
     if (index + 1 >= panes_.size())

@@ -33,6 +33,18 @@ public:
     // Puts divider 0 at the position along the split (from the left or top).
     void setPositionOfDivider(double position);
 
+    // Two panes side by side where one is a list at the reading start: the
+    // first pane, or the last in a right-to-left interface.
+    pf::ui::View* leadingPane(bool rightToLeft) const;
+    // Sets limitPair so that the leading pane's extent is what `constrain`
+    // makes of it (given the pair's total with the divider), the other pane
+    // taking the rest.
+    void limitLeadingPane(bool rightToLeft, std::function<double(double proposed, double total)> constrain);
+    // The leading extent kept at least minLeading, leaving the trailing
+    // pane at least minTrailing of a total that includes the divider.
+    static double constrainLeadingExtent(double proposed, double total, double dividerThickness, double minLeading,
+                                         double minTrailing);
+
     void drawDividerInRect(pf::GraphicsContext& context, const pf::Rect& rect) const;
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
     void frameDidChange() override;

@@ -72,17 +72,7 @@ void VXAddTableRowsOrColumnsDialog::loadPanel()
     retitleInsertionPlaces();
     content->addSubview(VXMakePanelButton(place(160, 14, 80, 24), VXLocalizedString("Cancel"), false, [this] { cancelButton(); }));
     content->addSubview(VXMakePanelButton(place(250, 14, 90, 24), VXLocalizedString("Add"), true, [this] { addRowsColumnsButton(); }));
-    panel_->keyEquivalent = [this](const pf::ui::KeyEvent& key) {
-        if (key.key == pf::ui::Key::Escape) {
-            cancelButton();
-            return true;
-        }
-        if (key.key == pf::ui::Key::Return || key.key == pf::ui::Key::Enter) {
-            addRowsColumnsButton();
-            return true;
-        }
-        return false;
-    };
+    VXAnswerReturnAndEscape(*panel_, [this] { addRowsColumnsButton(); }, [this] { cancelButton(); });
     panel_->shouldClose = [this] {
         cancelButton();
         return false;

@@ -66,17 +66,7 @@ void VXInsertDateSheet::loadWindow()
     dateFormat_ = static_cast<pf::ui::PopUpButton*>(content->addSubview(std::make_unique<pf::ui::PopUpButton>(place(90, 62, 310, 24))));
     content->addSubview(VXMakePanelButton(place(220, 14, 80, 24), VXLocalizedString("Cancel"), false, [this] { cancel(); }));
     content->addSubview(VXMakePanelButton(place(310, 14, 90, 24), VXLocalizedString("Insert"), true, [this] { insert(); }));
-    window_->keyEquivalent = [this](const pf::ui::KeyEvent& key) {
-        if (key.key == pf::ui::Key::Escape) {
-            cancel();
-            return true;
-        }
-        if (key.key == pf::ui::Key::Return || key.key == pf::ui::Key::Enter) {
-            insert();
-            return true;
-        }
-        return false;
-    };
+    VXAnswerReturnAndEscape(*window_, [this] { insert(); }, [this] { cancel(); });
     window_->shouldClose = [this] {
         cancel();
         return false;

@@ -139,17 +139,7 @@ void VXSortingDialog::loadPanel()
     content->addSubview(VXMakePanelButton(place(250, 14, 80, 24), VXLocalizedString("Cancel"), false, [this] { cancelButton(); }));
     content->addSubview(VXMakePanelButton(place(340, 14, 80, 24), VXLocalizedString("Sort"), true, [this] { sortButton(); }));
     // Return sorts and Escape cancels, as in the desktop's dialogs.
-    panel_->keyEquivalent = [this](const pf::ui::KeyEvent& key) {
-        if (key.key == pf::ui::Key::Escape) {
-            cancelButton();
-            return true;
-        }
-        if (key.key == pf::ui::Key::Return || key.key == pf::ui::Key::Enter) {
-            sortButton();
-            return true;
-        }
-        return false;
-    };
+    VXAnswerReturnAndEscape(*panel_, [this] { sortButton(); }, [this] { cancelButton(); });
     panel_->shouldClose = [this] {
         cancelButton();
         return false;

@@ -240,17 +240,7 @@ void VXInsertTableSheet::loadWindow()
 
     content->addSubview(VXMakePanelButton(place(360, 14, 80, 24), VXLocalizedString("Cancel"), false, [this] { cancel(); }));
     content->addSubview(VXMakePanelButton(place(450, 14, 90, 24), VXLocalizedString("Insert"), true, [this] { insertTable(); }));
-    window_->keyEquivalent = [this](const pf::ui::KeyEvent& key) {
-        if (key.key == pf::ui::Key::Escape) {
-            cancel();
-            return true;
-        }
-        if (key.key == pf::ui::Key::Return || key.key == pf::ui::Key::Enter) {
-            insertTable();
-            return true;
-        }
-        return false;
-    };
+    VXAnswerReturnAndEscape(*window_, [this] { insertTable(); }, [this] { cancel(); });
     window_->shouldClose = [this] {
         cancel();
         return false;
