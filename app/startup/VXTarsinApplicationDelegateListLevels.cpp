@@ -27,9 +27,10 @@ struct ListLevelItem {
     const char* key;
 };
 
+// Their keys go to the "Auto Indent" items while those are in the menu.
 constexpr ListLevelItem kListLevelItems[] = {{"Increase One Level", "tarsinIncreaseLevel:", "Ctrl+]"},
-                                         {"Decrease One Level", "tarsinDecreaseLevel:", "Ctrl+["},
-                                         {"Reset list", "tarsinListResetLevel:", "Ctrl+\\"}};
+                                             {"Decrease One Level", "tarsinDecreaseLevel:", "Ctrl+["},
+                                             {"Reset list", "tarsinListResetLevel:", "Ctrl+\\"}};
 
 std::unique_ptr<pf::ui::Menu> autoindentMenu()
 {

@@ -202,6 +202,8 @@ TEST_F(ApplicationMenus, EachItemIsOnExactlyInTheStatesWhereItsCommandCanRun)
         {{"Insert", "Special Character", "Spaces", "Direction Breaking Space (Control+Space)"}, {true, true, true, false}},
         {{"Insert", "Page Variable", "Page Number"}, {true, true, true, false}},
         {{"Insert", "Document Variable", "Title"}, {true, true, true, false}},
+        {{"Format", "List", "Increase One Level"}, {true, true, true, false}},
+        {{"Format", "List", "Reset list"}, {true, true, true, false}},
         {{"Table", "Formula", "Sum of Column"}, {false, false, true, false}},
         {{"Table", "Formula", "Product of Row"}, {false, false, true, false}},
         {{"Palettes", "Toggle Palettes"}, {true, true, true, true}},
