@@ -38,6 +38,7 @@
 #include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/FilePanel.h"
+#include "ui/palettes/autotitles/VXAutotitlePalette.h"
 #include "ui/palettes/notes/VXNoteManager.h"
 
 #include <QFileInfo>
@@ -495,6 +496,8 @@ void VXTarsinDocumentController::installMenus(VXOpenedDocument& document)
     bar->addMenu(makeViewMenu(document));
     bar->addMenu(makeSortMenu(document));
     bar->addMenu(makeInsertMenu(document));
+    if (VXTarsinApplicationDelegate::sharedInstance())
+        bar->addMenu(makeFormatMenu(document));
     // The streams of the pane in front, as the note manager lists them.
     bar->addMenu(std::make_unique<VXUpdatingMenu>(QStringLiteral("&Note"), [](pf::ui::Menu& menu) {
         VXNoteManager::sharedManager().buildMenu(menu);
@@ -800,6 +803,20 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
         addSubmenuItem(menu, QStringLiteral("Document Variable"),
                        [doc](pf::ui::Menu& variables) { VXTarsinApplicationDelegate::rebuildVariablesMenu(variables, doc); });
         VXTarsinApplicationDelegate::setupInsertMenuItems(menu, doc);
+    });
+}
+
+std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFormatMenu(VXOpenedDocument& document)
+{
+    VXOpenedDocument* doc = &document;
+    return std::make_unique<VXUpdatingMenu>(QStringLiteral("For&mat"), [doc](pf::ui::Menu& menu) {
+        VXTarsinApplicationDelegate* delegate = VXTarsinApplicationDelegate::sharedInstance();
+        if (!delegate)
+            return;
+        // Before the menu opens or a key is looked for in it, the autotitle
+        // palette's switch decides which level items hold the keys.
+        delegate->configureMenuForAutoindentOn(VXAutotitlePalette::sharedPalette().autoIndent());
+        delegate->copyFormatItemsInto(menu, doc);
     });
 }
 

@@ -112,6 +112,7 @@ private:
     static void addWindowPaneItems(pf::ui::Menu& menu, VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeSortMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeInsertMenu(VXOpenedDocument& document);
+    std::unique_ptr<pf::ui::Menu> makeFormatMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeTableMenu(VXOpenedDocument& document);
     // The paragraph, character, section and page styles of the focused
     // editor's set.

@@ -92,6 +92,8 @@ VXTarsinApplicationDelegate::VXTarsinApplicationDelegate(VXTarsinDocumentControl
 {
     sharedInstance_ = this;
     installSteps();
+    listMenuItem_ = formatMenu_.addItemWithTitle(QStringLiteral("List"));
+    configureMenuForAutoindentOn(false, true);
 }
 
 VXTarsinApplicationDelegate::~VXTarsinApplicationDelegate()
@@ -147,6 +149,7 @@ void VXTarsinApplicationDelegate::initManagersAndWarmupCaches()
     started("VXTemplateManager");
     VXHyphenationManager::sharedManager();
     started("VXHyphenationManager");
+    configureMenuForAutoindentOn(false, true);
     initPalettes();
     started("VXTPaletteManager");
     VXRTFFontManager::sharedManager();

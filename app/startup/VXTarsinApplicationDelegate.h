@@ -81,6 +81,22 @@ public:
     static void resetPalettePositions() { VXTPaletteManager::sharedManager().resetPalettePositions(); }
     static void showPalette(VXTPalette* palette) { VXTPaletteManager::sharedManager().revealPalette(palette); }
 
+    // ---- the Format menu's list items (VXTarsinApplicationDelegateListLevels.cpp) ----
+    // The list item holds the list level commands of the pane in front.
+    // While the autotitle palette indents automatically, an "Auto Indent"
+    // item just before it holds the palette's level commands, and the keys
+    // Ctrl+], Ctrl+[ and Ctrl+\ move from the list level items to those.
+    // Asked for the state it is in, nothing changes unless forced.
+    void configureMenuForAutoindentOn(bool on, bool force = false);
+    pf::ui::MenuItem* listMenuItem() const { return listMenuItem_; }
+    // None while auto-indent is off.
+    pf::ui::MenuItem* autoindentMenuItem() const { return autoindentMenuItem_; }
+    const pf::ui::Menu& formatMenu() const { return formatMenu_; }
+    // The Format menu's items in a window's menu: the list level commands
+    // act on the current pane of that window's document, on only where it
+    // can take them.
+    void copyFormatItemsInto(pf::ui::Menu& menu, VXOpenedDocument* front) const;
+
     // ---- the palette manager's delegate ----
     // The palettes join as they are made; the default arrangement names
     // them all, present or not.
@@ -122,4 +138,9 @@ private:
     QStringList pendingDocuments_;
     QStringList pendingTexts_;
     std::vector<VXTPalette*> palettes_;
+    // Made here as the main interface would hold it: the list item and,
+    // while auto-indent is on, the "Auto Indent" item before it.
+    pf::ui::Menu formatMenu_{QStringLiteral("Format")};
+    pf::ui::MenuItem* listMenuItem_ = nullptr;
+    pf::ui::MenuItem* autoindentMenuItem_ = nullptr;
 };

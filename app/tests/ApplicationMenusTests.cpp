@@ -11,6 +11,7 @@
 #include "app/support/VXApplicationSupportResourceManager.h"
 #include "app/templates/VXOpenTemplateWindow.h"
 #include "window/styles/VXStyleSetsWindow.h"
+#include "ui/palettes/autotitles/VXAutotitlePalette.h"
 #include "ui/palettes/framework/VXTPalette.h"
 #include "ui/palettes/markers/VXMarkingsPalette.h"
 #include "ui/palettes/page/VXPagePalette.h"
@@ -37,7 +38,9 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/parts/VXDocumentPart.h"
+#include "model/structures/lists/VXListOperations.h"
 #include "model/structures/tables/VXTableFormula.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/text/editing/VXString.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
@@ -199,6 +202,8 @@ TEST_F(ApplicationMenus, EachItemIsOnExactlyInTheStatesWhereItsCommandCanRun)
         {{"Insert", "Special Character", "Spaces", "Direction Breaking Space (Control+Space)"}, {true, true, true, false}},
         {{"Insert", "Page Variable", "Page Number"}, {true, true, true, false}},
         {{"Insert", "Document Variable", "Title"}, {true, true, true, false}},
+        {{"Format", "List", "Increase One Level"}, {true, true, true, false}},
+        {{"Format", "List", "Reset list"}, {true, true, true, false}},
         {{"Table", "Formula", "Sum of Column"}, {false, false, true, false}},
         {{"Table", "Formula", "Product of Row"}, {false, false, true, false}},
         {{"Palettes", "Toggle Palettes"}, {true, true, true, true}},
@@ -397,6 +402,181 @@ TEST_F(ApplicationMenus, EditStyleSetsListsTheOpenDocumentsSetsAndSelectsTheWind
     choose({"File", "New with Default"});
     EXPECT_EQ(open.size(), 2u);
     EXPECT_EQ(open.back(), controller_.documents().back().get());
+}
+
+// An autotitle client whose auto-indent is on and which records the level
+// manipulations the palette sends it.
+class AutoIndentingClient : public VXAutotitlePaletteClient {
+public:
+    uint32_t status = VXAutoindentApplies;
+    std::vector<int32_t> levels;
+
+    const VXAutotitleConfiguration* autotitleConfiguration() override { return nullptr; }
+    bool canEditAutotitleConfiguration() override { return false; }
+    bool canInsertStructureAutotitles() override { return false; }
+    bool canInsertCaptionAutotitles() override { return false; }
+    bool canBatchInsertAutotitles() override { return false; }
+    void batchInsertAutotitlesForStream(const QString&) override {}
+    void insertAutotitleForStreamIdentification(const QString&) override {}
+    void applyAutotitleLevelManipulationType(int32_t type) override { levels.push_back(type); }
+    void applyAutotitleLevelManipulationTypeStreamIdentification(int32_t, const QString&) override {}
+    uint32_t autoindentStatus() override { return status; }
+    QStringList selectedAutotitleStreams() override { return {}; }
+    void applyContinuationOverridesOnSetup() override {}
+    void editAutotitleConfiguration() override {}
+    bool editingEnabled() override { return true; }
+    void configureFormattingForStreamWithIDMention(const QString&, bool) override {}
+    pf::Ref<VXAutotitle> selectedAutoTitleForAutotitlePalette() override { return nullptr; }
+    pf::Ref<VXDocumentTextRange> selectedAutoTitleLocationForAutotitlePalette() override { return nullptr; }
+    void editSelectedAutotitleForAutotitlePalette() override {}
+    void jumpToXRefReferenceForAutotitlePalette(const QString&) override {}
+};
+
+using TitledKeys = std::vector<std::pair<QString, QString>>;
+
+TitledKeys titledKeys(const pf::ui::Menu* menu)
+{
+    TitledKeys found;
+    if (menu)
+        for (const auto& entry : menu->items())
+            found.emplace_back(entry->title, entry->keyEquivalent);
+    return found;
+}
+
+TEST_F(ApplicationMenus, AutoIndentMovesTheLevelKeysFromTheListItemsToItsOwnSubmenuAndBack)
+{
+    const TitledKeys listWithKeys = {
+        {"Increase One Level", "Ctrl+]"}, {"Decrease One Level", "Ctrl+["}, {"Reset list", "Ctrl+\\"}};
+    const TitledKeys listWithoutKeys = {{"Increase One Level", ""}, {"Decrease One Level", ""}, {"Reset list", ""}};
+    const TitledKeys autoIndent = {
+        {"Indent Level", "Ctrl+]"}, {"Outdent Level", "Ctrl+["}, {"Clear Level", "Ctrl+\\"}, {"Toggle Continue", "Ctrl+'"}};
+    auto formatTitles = [this] {
+        std::vector<QString> titles;
+        for (const auto& entry : delegate_.formatMenu().items())
+            titles.push_back(entry->title);
+        return titles;
+    };
+
+    // Off from the start.
+    EXPECT_FALSE(delegate_.autoindentMenuItem());
+    EXPECT_EQ(formatTitles(), std::vector<QString>{"List"});
+    EXPECT_EQ(titledKeys(delegate_.listMenuItem()->submenu.get()), listWithKeys);
+
+    delegate_.configureMenuForAutoindentOn(true);
+    ASSERT_TRUE(delegate_.autoindentMenuItem());
+    EXPECT_FALSE(delegate_.autoindentMenuItem()->action);
+    EXPECT_EQ(formatTitles(), (std::vector<QString>{"Auto Indent", "List"}));
+    EXPECT_EQ(titledKeys(delegate_.autoindentMenuItem()->submenu.get()), autoIndent);
+    EXPECT_EQ(titledKeys(delegate_.listMenuItem()->submenu.get()), listWithoutKeys);
+
+    // The same state again changes nothing; forced, the items are made again
+    // and the "Auto Indent" item stays one.
+    const pf::ui::Menu* levels = delegate_.listMenuItem()->submenu.get();
+    const pf::ui::MenuItem* autoIndentItem = delegate_.autoindentMenuItem();
+    delegate_.configureMenuForAutoindentOn(true);
+    EXPECT_EQ(delegate_.listMenuItem()->submenu.get(), levels);
+    EXPECT_EQ(delegate_.autoindentMenuItem(), autoIndentItem);
+    delegate_.configureMenuForAutoindentOn(true, true);
+    EXPECT_NE(delegate_.listMenuItem()->submenu.get(), levels);
+    EXPECT_EQ(delegate_.autoindentMenuItem(), autoIndentItem);
+    EXPECT_EQ(formatTitles(), (std::vector<QString>{"Auto Indent", "List"}));
+
+    delegate_.configureMenuForAutoindentOn(false);
+    EXPECT_FALSE(delegate_.autoindentMenuItem());
+    EXPECT_EQ(formatTitles(), std::vector<QString>{"List"});
+    EXPECT_EQ(titledKeys(delegate_.listMenuItem()->submenu.get()), listWithKeys);
+    levels = delegate_.listMenuItem()->submenu.get();
+    delegate_.configureMenuForAutoindentOn(false);
+    EXPECT_EQ(delegate_.listMenuItem()->submenu.get(), levels);
+
+    // The window's Format menu follows the autotitle palette's switch.
+    VXAutotitlePalette& palette = VXAutotitlePalette::sharedPalette();
+    AutoIndentingClient client;
+    palette.registerFrontClient(&client);
+    EXPECT_EQ(titledKeys(item({"Format", "Auto Indent"})->submenu.get()), autoIndent);
+    EXPECT_EQ(titledKeys(item({"Format", "List"})->submenu.get()), listWithoutKeys);
+    palette.resignFrontClient(&client);
+    EXPECT_FALSE(item({"Format", "Auto Indent"}));
+    EXPECT_EQ(titledKeys(item({"Format", "List"})->submenu.get()), listWithKeys);
+}
+
+TEST_F(ApplicationMenus, ListLevelItemsAndTheirKeysChangeTheLevelOfTheParagraphAtTheCaret)
+{
+    auto level = [this] {
+        VXListLevel* found = listLevelAt(front().model()->mainTextString(), 0);
+        return found ? found->value() : 0;
+    };
+    auto format = [this]() -> pf::ui::Menu* {
+        for (const auto& menu : front().window()->menuBar()->menus())
+            if (plainTitle(menu->title()) == "Format")
+                return menu.get();
+        return nullptr;
+    };
+    placeCaret(VXTextLocationMakePlain(0));
+    ASSERT_EQ(level(), 0);
+    choose({"Format", "List", "Increase One Level"});
+    EXPECT_EQ(level(), 1);
+    ASSERT_TRUE(format());
+    EXPECT_TRUE(format()->performKeyEquivalent("Ctrl+]"));
+    EXPECT_EQ(level(), 2);
+    EXPECT_TRUE(format()->performKeyEquivalent("Ctrl+["));
+    EXPECT_EQ(level(), 1);
+    choose({"Format", "List", "Decrease One Level"});
+    EXPECT_EQ(level(), 0);
+    choose({"Format", "List", "Increase One Level"});
+    choose({"Format", "List", "Increase One Level"});
+    choose({"Format", "List", "Reset list"});
+    EXPECT_EQ(level(), 0);
+    EXPECT_TRUE(format()->performKeyEquivalent("Ctrl+]"));
+    EXPECT_TRUE(format()->performKeyEquivalent("Ctrl+\\"));
+    EXPECT_EQ(level(), 0);
+
+    // The pane answers for them by their names too.
+    EXPECT_TRUE(pane()->respondsToAction("tarsinIncreaseLevel:"));
+    EXPECT_TRUE(pane()->performAction("tarsinIncreaseLevel:"));
+    EXPECT_EQ(level(), 1);
+
+    // A sheet over the window holds them.
+    front().document()->setSheetBlocking(true);
+    for (const char* title : {"Increase One Level", "Decrease One Level", "Reset list"})
+        EXPECT_FALSE(item({"Format", "List", title})->enabled) << title;
+    EXPECT_FALSE(format()->performKeyEquivalent("Ctrl+]"));
+    EXPECT_EQ(level(), 1);
+    front().document()->setSheetBlocking(false);
+}
+
+TEST_F(ApplicationMenus, AutoIndentItemsAndTheirKeysReachTheAutotitlePaletteWhileTheListItemsKeepTheirCommands)
+{
+    auto level = [this] {
+        VXListLevel* found = listLevelAt(front().model()->mainTextString(), 0);
+        return found ? found->value() : 0;
+    };
+    placeCaret(VXTextLocationMakePlain(0));
+    VXAutotitlePalette& palette = VXAutotitlePalette::sharedPalette();
+    AutoIndentingClient client;
+    palette.registerFrontClient(&client);
+    for (const char* title : {"Indent Level", "Outdent Level", "Clear Level", "Toggle Continue"})
+        choose({"Format", "Auto Indent", title});
+    EXPECT_EQ(client.levels, (std::vector<int32_t>{VXAutotitleLevelDeeper, VXAutotitleLevelHigher, VXAutotitleLevelClear,
+                                                   VXAutotitleLevelToggleContinuation}));
+    EXPECT_EQ(level(), 0);
+
+    // The keys go to the palette; the list items without keys still reach the pane.
+    client.levels.clear();
+    pf::ui::Menu* format = nullptr;
+    for (const auto& menu : front().window()->menuBar()->menus())
+        if (plainTitle(menu->title()) == "Format")
+            format = menu.get();
+    ASSERT_TRUE(format);
+    EXPECT_TRUE(format->performKeyEquivalent("Ctrl+]"));
+    EXPECT_TRUE(format->performKeyEquivalent("Ctrl+'"));
+    uitest::settle();
+    EXPECT_EQ(client.levels, (std::vector<int32_t>{VXAutotitleLevelDeeper, VXAutotitleLevelToggleContinuation}));
+    EXPECT_EQ(level(), 0);
+    choose({"Format", "List", "Increase One Level"});
+    EXPECT_EQ(level(), 1);
+
+    palette.resignFrontClient(&client);
 }
 
 TEST_F(ApplicationMenus, PaletteItemsReachThePaletteManager)

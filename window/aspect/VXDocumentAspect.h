@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class VXAutotitleEditPopover;
@@ -88,10 +89,12 @@ public:
     }
 };
 
-// The commands of the Edit menu, which go to the pane's current editor.
-enum class VXEditCommand { Undo, Redo, Cut, Copy, Paste, SelectAll };
-// The action names the document forwards for them ("copy:").
+// The commands of the Edit menu and the list levels of the Format menu,
+// which go to the pane's current editor.
+enum class VXEditCommand { Undo, Redo, Cut, Copy, Paste, SelectAll, ListIncreaseLevel, ListDecreaseLevel, ListResetLevel };
+// The action names the document forwards for them ("copy:"), and back.
 QString VXEditCommandActionName(VXEditCommand command);
+std::optional<VXEditCommand> VXEditCommandForActionName(const QString& action);
 // The Sort menu's commands.
 enum class VXInsertCharacterKind { Special, Custom, Break, Variable };
 enum class VXSortCommand { RepeatLastSort, SortAscending, SortDescending, AdvancedSort };

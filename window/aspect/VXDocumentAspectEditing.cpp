@@ -38,15 +38,10 @@ struct VXEditCommandAction {
 constexpr VXEditCommandAction kEditCommandActions[] = {
     {VXEditCommand::Undo, "undo:"}, {VXEditCommand::Redo, "redo:"},   {VXEditCommand::Cut, "cut:"},
     {VXEditCommand::Copy, "copy:"}, {VXEditCommand::Paste, "paste:"}, {VXEditCommand::SelectAll, "selectAll:"},
+    {VXEditCommand::ListIncreaseLevel, "tarsinIncreaseLevel:"}, {VXEditCommand::ListDecreaseLevel, "tarsinDecreaseLevel:"},
+    {VXEditCommand::ListResetLevel, "tarsinListResetLevel:"},
 };
 
-std::optional<VXEditCommand> editCommandForAction(const QString& action)
-{
-    for (const VXEditCommandAction& entry : kEditCommandActions)
-        if (action == QLatin1String(entry.action))
-            return entry.command;
-    return std::nullopt;
-}
 
 // The types a paste takes, in any order: ours, rich text, HTML and plain text.
 bool generalPasteboardHasPastableText()
@@ -73,6 +68,14 @@ QString VXEditCommandActionName(VXEditCommand command)
         if (entry.command == command)
             return QString::fromLatin1(entry.action);
     return QString();
+}
+
+std::optional<VXEditCommand> VXEditCommandForActionName(const QString& action)
+{
+    for (const VXEditCommandAction& entry : kEditCommandActions)
+        if (action == QLatin1String(entry.action))
+            return entry.command;
+    return std::nullopt;
 }
 
 void VXDocumentAspect::makeEditorController()
@@ -173,6 +176,10 @@ bool VXDocumentAspect::validateEditCommand(VXEditCommand command)
         return editor && editingEnabled() && generalPasteboardHasPastableText();
     case VXEditCommand::SelectAll:
         return editor != nullptr;
+    case VXEditCommand::ListIncreaseLevel:
+    case VXEditCommand::ListDecreaseLevel:
+    case VXEditCommand::ListResetLevel:
+        return editingEnabled() && getListAttributesEditor();
     }
     return false;
 }
@@ -197,6 +204,15 @@ bool VXDocumentAspect::performEditCommand(VXEditCommand command)
     case VXEditCommand::Copy:
     case VXEditCommand::Paste:
         return performPasteboardCommand(command);
+    case VXEditCommand::ListIncreaseLevel:
+        getListAttributesEditor()->incrementListLevel();
+        return true;
+    case VXEditCommand::ListDecreaseLevel:
+        getListAttributesEditor()->decrementListLevel();
+        return true;
+    case VXEditCommand::ListResetLevel:
+        getListAttributesEditor()->resetListLevelToLevelZero();
+        return true;
     }
     return false;
 }
@@ -220,7 +236,7 @@ bool VXDocumentAspect::performPasteboardCommand(VXEditCommand command)
 
 bool VXDocumentAspect::validateChainedActionForDocumentView(const QString& action, VXTextDocumentView&)
 {
-    const std::optional<VXEditCommand> command = editCommandForAction(action);
+    const std::optional<VXEditCommand> command = VXEditCommandForActionName(action);
     return command && validateEditCommand(*command);
 }
 
@@ -233,14 +249,14 @@ bool VXDocumentAspect::respondsToAction(const QString& action) const
 {
     if (action == QLatin1String("createSnippetFromSelection:"))
         return canCreateSnippetFromSelection();
-    return editCommandForAction(action).has_value();
+    return VXEditCommandForActionName(action).has_value();
 }
 
 bool VXDocumentAspect::performAction(const QString& action)
 {
     if (action == QLatin1String("createSnippetFromSelection:"))
         return createSnippetFromSelection();
-    const std::optional<VXEditCommand> command = editCommandForAction(action);
+    const std::optional<VXEditCommand> command = VXEditCommandForActionName(action);
     return command && performEditCommand(*command);
 }
 

@@ -416,9 +416,12 @@ void VXAutotitlePalette::autoIndentKeepSameLevelAction()
         toggleContinuationAction();
         return;
     }
+    // Reached from the menu too, before the palette was ever shown: the
+    // button is made first.
+    VXSquareButton* button = autoIndentKeepSameLevelButton();
     std::unique_ptr<pf::ui::Menu> menu = keepSameLevelMenu();
-    const pf::Rect bounds = autoIndentKeepSameLevel_->bounds();
-    menu->popUp(*autoIndentKeepSameLevel_, {pf::midX(bounds), bounds.size.height + 4});
+    const pf::Rect bounds = button->bounds();
+    menu->popUp(*button, {pf::midX(bounds), bounds.size.height + 4});
 }
 
 std::unique_ptr<pf::ui::Menu> VXAutotitlePalette::keepSameLevelMenu()

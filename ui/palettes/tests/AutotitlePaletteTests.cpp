@@ -16,6 +16,10 @@
 
 #include "pf/ui/Menu.h"
 
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -267,6 +271,30 @@ TEST_F(AutotitlePalette, LevelButtonsShowWithAutoIndentAndFollowTheParagraphsDir
     palette_.adjustForClient(&client_);
     EXPECT_TRUE(palette_.autoIndentPane()->isHidden());
     EXPECT_EQ(pf::maxY(list().frame()), topWithout);
+}
+
+TEST_F(AutotitlePalette, KeepSameLevelFromTheMenuBeforeThePaletteWasShownOffersItsMenuAtTheButton)
+{
+    // The application menu's Toggle Continue reaches the palette while its
+    // surface may never have been made.
+    VXAutotitlePalette fresh;
+    fresh.registerFrontClient(&client_);
+    client_.status = VXAutoindentApplies | VXAutoindentContinuation | VXAutoindentContinuationOverrides;
+    fresh.adjustForClient(&client_);
+    client_.sent.clear();
+    // The first item, once the menu is up.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&poll] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            poll.stop();
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Return);
+        }
+    });
+    poll.start(20);
+    fresh.autoIndentKeepSameLevelAction();
+    EXPECT_EQ(client_.sent, (std::vector<std::pair<QString, QString>>{{"save continuation", ""}}));
+    fresh.resignFrontClient(&client_);
 }
 
 TEST_F(AutotitlePalette, RemembersTheRowOfTheLastFiveClients)

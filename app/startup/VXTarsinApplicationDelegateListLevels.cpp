@@ -1,0 +1,131 @@
+// The Format menu's list items. The list item's level commands have no
+// target: each carries the name of its command, which a window's copy of
+// the menu sends to that window's current pane. The "Auto Indent" items
+// act on the autotitle palette.
+
+#include "app/startup/VXTarsinApplicationDelegate.h"
+
+#include "app/documents/VXOpenedDocument.h"
+#include "window/aspect/VXDocumentAspect.h"
+#include "window/container/VXTarsinDocumentWindow.h"
+#include "window/document/VXTarsinDocument.h"
+
+#include "ui/palettes/autotitles/VXAutotitlePalette.h"
+#include "model/attributes/interface/VXLocalization.h"
+
+#include "pf/String.h"
+#include "pf/ui/Application.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+struct ListLevelItem {
+    const char* title;
+    const char* action;
+    const char* key;
+};
+
+// Their keys go to the "Auto Indent" items while those are in the menu.
+constexpr ListLevelItem kListLevelItems[] = {{"Increase One Level", "tarsinIncreaseLevel:", "Ctrl+]"},
+                                             {"Decrease One Level", "tarsinDecreaseLevel:", "Ctrl+["},
+                                             {"Reset list", "tarsinListResetLevel:", "Ctrl+\\"}};
+
+std::unique_ptr<pf::ui::Menu> autoindentMenu()
+{
+    auto menu = std::make_unique<pf::ui::Menu>(VXLocalizedString("Auto Indent"));
+    const struct {
+        const char* title;
+        const char* key;
+        void (*action)();
+    } items[] = {
+        {"Indent Level", "Ctrl+]", [] { VXAutotitlePalette::sharedPalette().increaseLevelAction(); }},
+        {"Outdent Level", "Ctrl+[", [] { VXAutotitlePalette::sharedPalette().decreaseLevelAction(); }},
+        {"Clear Level", "Ctrl+\\", [] { VXAutotitlePalette::sharedPalette().autoIndentResetAction(); }},
+        // May ask in a menu of its own: that one opens once this has closed.
+        {"Toggle Continue", "Ctrl+'", [] {
+             pf::ui::Application::shared()->performLater(
+                 [] { VXAutotitlePalette::sharedPalette().autoIndentKeepSameLevelAction(); });
+         }},
+    };
+    for (const auto& entry : items) {
+        const auto action = entry.action;
+        menu->addItemWithTitle(VXLocalizedString(entry.title), [action](pf::ui::MenuItem&) { action(); })->keyEquivalent =
+            QString::fromLatin1(entry.key);
+    }
+    return menu;
+}
+
+VXDocumentAspect* frontPane(VXOpenedDocument* front)
+{
+    return front && front->window() ? front->window()->currentAspect() : nullptr;
+}
+
+void copyLevelItems(const pf::ui::Menu& from, pf::ui::Menu& into, VXOpenedDocument* front)
+{
+    for (const auto& item : from.items()) {
+        if (item->isSeparator) {
+            into.addSeparator();
+            continue;
+        }
+        auto copy = std::make_unique<pf::ui::MenuItem>(item->title, item->action);
+        copy->keyEquivalent = item->keyEquivalent;
+        copy->enabled = item->enabled;
+        copy->representedObject = item->representedObject;
+        if (item->submenu) {
+            copy->submenu = std::make_unique<pf::ui::Menu>(item->submenu->title());
+            copyLevelItems(*item->submenu, *copy->submenu, front);
+        } else if (!item->action) {
+            const std::optional<VXEditCommand> command =
+                VXEditCommandForActionName(pf::stringValue(item->representedObject.get()));
+            VXDocumentAspect* aspect = frontPane(front);
+            // A sheet over the window holds its commands until it ends.
+            copy->enabled = command && aspect && !front->document()->sheetBlocking() && aspect->validateEditCommand(*command);
+            if (command)
+                copy->action = [front, command](pf::ui::MenuItem&) {
+                    if (VXDocumentAspect* current = frontPane(front))
+                        current->performEditCommand(*command);
+                };
+        }
+        into.addItem(std::move(copy));
+    }
+}
+
+} // namespace
+
+void VXTarsinApplicationDelegate::configureMenuForAutoindentOn(bool on, bool force)
+{
+    if (!force && on == (autoindentMenuItem_ != nullptr))
+        return;
+    if (on && !autoindentMenuItem_) {
+        auto item = std::make_unique<pf::ui::MenuItem>(VXLocalizedString("Auto Indent"));
+        item->submenu = autoindentMenu();
+        const auto& items = formatMenu_.items();
+        const size_t listIndex =
+            size_t(std::find_if(items.begin(), items.end(), [this](const auto& entry) { return entry.get() == listMenuItem_; })
+                   - items.begin());
+        autoindentMenuItem_ = formatMenu_.insertItem(std::move(item), listIndex);
+    } else if (!on && autoindentMenuItem_) {
+        const auto& items = formatMenu_.items();
+        for (size_t index = 0; index < items.size(); ++index)
+            if (items[index].get() == autoindentMenuItem_) {
+                formatMenu_.removeItemAtIndex(index);
+                break;
+            }
+        autoindentMenuItem_ = nullptr;
+    }
+    // The keys belong to one set of level items at a time.
+    listMenuItem_->submenu = std::make_unique<pf::ui::Menu>(listMenuItem_->title);
+    for (const ListLevelItem& entry : kListLevelItems) {
+        pf::ui::MenuItem* item = listMenuItem_->submenu->addItemWithTitle(VXLocalizedString(entry.title));
+        item->representedObject = pf::str(QString::fromLatin1(entry.action));
+        if (!on)
+            item->keyEquivalent = QString::fromLatin1(entry.key);
+    }
+}
+
+void VXTarsinApplicationDelegate::copyFormatItemsInto(pf::ui::Menu& menu, VXOpenedDocument* front) const
+{
+    copyLevelItems(formatMenu_, menu, front);
+}
