@@ -124,7 +124,6 @@ void VXRegexMakeElementEditor::awakeFromNib()
     field_ = static_cast<VXTarsinRegexField*>(content->addSubview(
         std::make_unique<VXTarsinRegexField>(place(20, 56, kMakePanelWidth - 40, kMakePanelFieldHeight))));
     field_->setSingleLine(true);
-    field_->setParagraphRightToLeft(rtl);
     field_->embed();
     field_->setDelegate(this);
     // A sub-expression matches nothing itself: no attribute filter, and its
