@@ -23,6 +23,7 @@
 #include "model/structures/textmodel/VXEditGlobalDelegate.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include "pf/Number.h"
 #include "pf/ui/Appearance.h"
 
 #include <QTimer>
@@ -274,4 +275,30 @@ TEST_F(AttributeReplaceSheetTest, RowTitlesAreBoldUntilReplacedAndTheSheetMirror
     EXPECT_TRUE(mirrored->characterCombinationsTable()->isRTL());
     const pf::Rect popup = mirrored->characterStylePopupButton()->frame();
     EXPECT_EQ(popup.origin.x, width - ltrX - popup.size.width);
+}
+
+TEST(AttributeReplaceSheetRows, ACombinationWithoutStyleSaysSoAndEachAreaChangeStartsAGroup)
+{
+    uitest::application();
+    pf::Ref<VXStyleSet> set = structurestest::textModelStyleSet(QStringLiteral("Rows Set"));
+    auto characters = VXAttributeReplaceItemArray::create();
+    auto bold = pf::Dictionary::withStringKeys({{QStringLiteral("bold"), pf::Ref<pf::Object>(pf::Number::withBool(true))}});
+    // The same combination in the main text and in the index, with an
+    // area between them.
+    for (int32_t area : {0, 2, 3})
+        characters->addAttributeReplaceItem(
+            VXCharacterAttributeReplaceItem::initWithSourceAttributesAreaStyleSet(bold.get(), area, set.get()).get());
+    pf::Ref<VXAttributeReplaceSheet> sheet = VXAttributeReplaceSheet::create();
+    sheet->setCharacterCombinationsParagraphCombinationsStyleSet(characters, VXAttributeReplaceItemArray::create(), set);
+    VXNewTableView& table = *sheet->characterCombinationsTable();
+    const QStringList titles = rowTitles(*sheet, table);
+    ASSERT_EQ(titles.size(), 6);
+    EXPECT_EQ(titles[0], "# Document Text");
+    EXPECT_EQ(titles[2], "# Note Streams");
+    EXPECT_EQ(titles[4], "# Index");
+    EXPECT_EQ(rowTitles(*sheet, *sheet->paragraphCombinationsTable()), QStringList());
+
+    table.setSelectionNotify({5}, true);
+    EXPECT_EQ(sheet->characterStyleDescription()->text(), "No Character Style applied");
+    EXPECT_EQ(sheet->characterCombinationTitle()->text(), titles[5]);
 }
