@@ -40,7 +40,8 @@ const QStringList& documentActions()
 {
     static const QStringList actions = {QStringLiteral("saveDocument:"), QStringLiteral("saveDocumentAs:"),
                                         QStringLiteral("revertDocumentToSaved:"),
-                                        QStringLiteral("tarsinSaveAsTemplate:")};
+                                        QStringLiteral("tarsinSaveAsTemplate:"),
+                                        QStringLiteral("tarsinShowStyleReplaceSheet:")};
     return actions;
 }
 
@@ -268,6 +269,10 @@ bool VXTarsinDocument::performAction(const QString& action)
                revertToSavedFromURLOfTypeError(fileURL_, fileType_, nullptr);
     if (action == QLatin1String("tarsinSaveAsTemplate:"))
         return tarsinSaveAsTemplate();
+    if (action == QLatin1String("tarsinShowStyleReplaceSheet:")) {
+        tarsinShowStyleReplaceSheet();
+        return true;
+    }
     VXForwardedEditor* editor = currentEditor();
     if (editor && editor->respondsToAction(action))
         return editor->performAction(action);

@@ -37,6 +37,7 @@
 #include <memory>
 #include <vector>
 
+class VXAttributeReplaceSheet;
 class VXAuthorColor;
 class VXDocumentProgressSheet;
 class VXRenderingDelegate;
@@ -303,6 +304,14 @@ public:
     // info replace the model's (one undo step each), unless editing is
     // blocked, which beeps and keeps them. Cancel changes nothing.
     void tarsinShowDocumentSetup();
+    // Replacing attribute combinations by styles: the combinations the
+    // document uses, collected behind the progress panel, in the sheet over
+    // the window; after OK the ones given a replacement are replaced (one
+    // undo step). Cancel, or OK with nothing chosen, changes nothing.
+    void tarsinShowStyleReplaceSheet();
+    // Shows the sheet; true for OK. Tests answer for the person.
+    using StyleReplaceSheetRunner = std::function<bool(VXAttributeReplaceSheet&, pf::ui::Window* parent)>;
+    static void setStyleReplaceSheetRunner(StyleReplaceSheetRunner runner);
     // Whether the person may change the document now: no block in force.
     bool editingEnabled() const { return editingBlockNesting_ == 0; }
     void blockEditing() { ++editingBlockNesting_; }

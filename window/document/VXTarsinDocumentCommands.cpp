@@ -153,6 +153,10 @@ VXDocumentCommandValidation VXTarsinDocument::validateDocumentCommand(const QStr
     }
     if (isExportOrPrintAction(action))
         return validation;
+    if (action == QLatin1String("tarsinShowStyleReplaceSheet:")) {
+        validation.enabled = editingEnabled();
+        return validation;
+    }
     for (const VXDocumentViewOptionCommand& command : documentViewOptionCommands()) {
         if (action != QLatin1String(command.action))
             continue;

@@ -91,7 +91,7 @@ public:
 
     // Shows the panel that edits a new make element, with what the document
     // offers it, and answers the element to insert or none when the user
-    // cancels. Without a runner the element is inserted as it is.
+    // cancels. Without a runner the element's own panel runs.
     using MakeElementPanelRunner = std::function<pf::Ref<VXRegex>(
         const pf::Ref<VXRegex>& element, VXAutotitleConfiguration* configuration, VXNoteStreamContainer* container)>;
     void setMakeElementPanelRunner(MakeElementPanelRunner runner) { makeElementPanelRunner_ = std::move(runner); }

@@ -4,6 +4,8 @@
 
 #include "ui/find/regex-editor/VXTarsinRegexField.h"
 
+#include "ui/find/regex-editor/VXRegexMakeElementEditor.h"
+
 #include "libraries/findsets/VXRegexCustomExpressionsManager.h"
 
 #include "find/replace/VXRegexReplaceNodes.h"
@@ -31,6 +33,8 @@ void VXTarsinRegexField::insertElementAction(const pf::ui::MenuItem& item)
     pf::Ref<VXRegex> element = preparedMakeElement(prototype);
     if (makeElementPanelRunner_)
         element = makeElementPanelRunner_(element, autotitleConfiguration(), noteStreamContainer());
+    else
+        element = VXRegexMakeElementEditor::editMakeElement(element, autotitleConfiguration(), noteStreamContainer());
     // A cancelled panel answers none: nothing is inserted.
     if (element)
         insertRegex(element);
