@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr int32_t StrokeNone = 0;
-constexpr int32_t StrokeSolid = 1;
-constexpr double PopupRowHeight = 30;
+constexpr int32_t PopoverStrokeNone = 0;
+constexpr int32_t PopoverStrokeSolid = 1;
+constexpr double StrokeRowHeight = 30;
 
 } // namespace
 
@@ -54,7 +54,7 @@ bool VXStrokeAttributesPopoverController::firstTypeIsNone() const
 {
     // A stroke without a type is no stroke either.
     return !value_ || value_->types().empty() || !value_->types().front() ||
-           value_->types().front()->value() == StrokeNone;
+           value_->types().front()->value() == PopoverStrokeNone;
 }
 
 void VXStrokeAttributesPopoverController::report(const pf::Ref<VXStrokeAttributes>& change)
@@ -75,7 +75,7 @@ void VXStrokeAttributesPopoverController::setEffectiveColor(pf::Object* value)
     if (!color)
         return;
     if (firstTypeIsNone())
-        report(VXStrokeAttributes::strokeAttributesWithType(VXStrokeType::withValue(StrokeSolid)));
+        report(VXStrokeAttributes::strokeAttributesWithType(VXStrokeType::withValue(PopoverStrokeSolid)));
     report(VXStrokeAttributes::strokeAttributesWithColor(color));
 }
 
@@ -103,11 +103,11 @@ void VXStrokeAttributesPopoverController::strokeWeightPopupAction()
 void VXStrokeAttributesPopoverController::applyLineWeight(double width)
 {
     if (width == 0) {
-        report(VXStrokeAttributes::strokeAttributesWithType(VXStrokeType::withValue(StrokeNone)));
+        report(VXStrokeAttributes::strokeAttributesWithType(VXStrokeType::withValue(PopoverStrokeNone)));
         return;
     }
     if (firstTypeIsNone())
-        report(VXStrokeAttributes::strokeAttributesWithType(VXStrokeType::withValue(StrokeSolid)));
+        report(VXStrokeAttributes::strokeAttributesWithType(VXStrokeType::withValue(PopoverStrokeSolid)));
     report(VXStrokeAttributes::strokeAttributesWithAbsoluteWidth(width));
 }
 
@@ -116,12 +116,12 @@ void VXStrokeAttributesPopoverController::addControlsToRootView(pf::ui::View& ro
     // A row on top for the type and the weight: the root grows upwards,
     // its views stay.
     const pf::Rect frame = root.frame();
-    root.setFrame(pf::makeRect(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height + PopupRowHeight));
+    root.setFrame(pf::makeRect(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height + StrokeRowHeight));
     const double half = (frame.size.width - 30) / 2;
-    auto type = std::make_unique<VXStrokeTypePopup>(pf::makeRect(10, frame.size.height + 2, half, PopupRowHeight - 8));
+    auto type = std::make_unique<VXStrokeTypePopup>(pf::makeRect(10, frame.size.height + 2, half, StrokeRowHeight - 8));
     type->action = [this](pf::ui::PopUpButton&) { strokeTypePopupAction(); };
     strokeTypePopup_ = static_cast<VXStrokeTypePopup*>(root.addSubview(std::move(type)));
-    auto weight = std::make_unique<VXLineThicknessPopup>(pf::makeRect(20 + half, frame.size.height + 2, half, PopupRowHeight - 8));
+    auto weight = std::make_unique<VXLineThicknessPopup>(pf::makeRect(20 + half, frame.size.height + 2, half, StrokeRowHeight - 8));
     weight->setAllowNoneValue(true);
     weight->action = [this](pf::ui::PopUpButton&) { strokeWeightPopupAction(); };
     strokeWeightPopup_ = static_cast<VXLineThicknessPopup*>(root.addSubview(std::move(weight)));

@@ -3,12 +3,15 @@
 // each choice hands the owner one changed part (a solid type first when the
 // part would go on no stroke) while the popover's own value stays.
 
+#include "ui/controls/buttons/VXStrokeAttributesRelativePickerButton.h"
 #include "ui/controls/pickers/VXStrokeAttributesPopoverController.h"
+#include "ui/controls/pickers/VXStrokeAttributesRelativePopoverController.h"
 #include "ui/controls/tests/ColorPaletteTestSupport.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/attributes/values/VXCellBorder.h"
 #include "model/attributes/values/VXStrokeAttributes.h"
+#include "pf/Null.h"
 #include "pf/Number.h"
 #include "pf/ui/Window.h"
 #include "platform/ui/testing/UiTestApplication.h"
@@ -202,4 +205,131 @@ TEST(StrokeAttributesPopoverController, AMixedSelectionShowsMixedPartsAndTakesOn
     type->setStrokeType(VXStrokeType::withValue(2));
     type->action(*type);
     EXPECT_EQ(p.take(), QStringList{"t2"});
+}
+
+namespace {
+
+QString relativeText(const VXStrokeAttributesRelative* value)
+{
+    const auto part = [](const pf::Object* o) -> QString {
+        if (o == pf::Null::null())
+            return "any";
+        if (const auto* type = dynamic_cast<const VXStrokeType*>(o))
+            return QStringLiteral("t%1").arg(type->value());
+        if (const auto* weight = dynamic_cast<const VXAbsorelativeFloat*>(o))
+            return QStringLiteral("%1%2").arg(weight->value()).arg(weight->isAbsolute() ? "pt" : "%");
+        if (const auto* color = dynamic_cast<const VXColor*>(o))
+            return hexOf(color);
+        return "nil";
+    };
+    return part(value->type()) + " " + part(value->weight()) + " " + part(value->color());
+}
+
+pf::Ref<VXStrokeAttributesRelative> relative(int32_t type, pf::Object* weight, pf::Object* color)
+{
+    return VXStrokeAttributesRelative::strokeAttributesWithTypeWeightColor(VXStrokeType::withValue(type), weight, color);
+}
+
+} // namespace
+
+TEST(StrokeAttributesRelative, DefaultSettersAndEquality)
+{
+    auto standard = VXStrokeAttributesRelative::strokeAttributes();
+    EXPECT_EQ(relativeText(standard.get()), "t1 100% 000000");
+    EXPECT_FALSE(standard->anyIsAny());
+    auto twoPoints = VXAbsorelativeFloat::absorelativeFloatWithAbsoluteValue(2);
+    auto changed = standard->strokeAttributesBySettingWeight(twoPoints.get());
+    EXPECT_EQ(relativeText(changed.get()), "t1 2pt 000000");
+    EXPECT_EQ(relativeText(standard.get()), "t1 100% 000000") << "the setter makes a copy";
+    EXPECT_TRUE(changed->isEqual(relative(1, VXAbsorelativeFloat::absorelativeFloatWithAbsoluteValue(2).get(),
+                                          VXColor::blackColor())
+                                     .get()));
+    EXPECT_FALSE(changed->isEqual(standard.get()));
+    EXPECT_TRUE(standard->strokeAttributesBySettingColor(pf::Null::null())->anyIsAny());
+}
+
+TEST(StrokeAttributesRelativePopoverController, WeightAndColourRulesWithAndWithoutTheAnyValue)
+{
+    uitest::application();
+    palettetest::ScopedPalette palette;
+    auto point = VXAbsorelativeFloat::absorelativeFloatWithAbsoluteValue(1);
+    const struct {
+        bool any;
+        pf::Ref<VXStrokeAttributesRelative> value;
+        pf::Ref<pf::Object> weight;   // none: a colour is chosen instead
+        QString result;
+    } cases[] = {
+        {false, relative(1, point.get(), VXColor::redColor()), pf::Ref<pf::Object>(VXAbsorelativeFloat::zero()), "t0 1pt ff0000"},
+        {false, relative(0, point.get(), VXColor::redColor()), pf::Ref<pf::Object>(VXAbsorelativeFloat::zero()), "t0 1pt ff0000"},
+        {false, relative(0, point.get(), VXColor::redColor()), VXAbsorelativeFloat::absorelativeFloatWithRelativeValue(50), "t1 50% ff0000"},
+        {true, relative(0, point.get(), VXColor::redColor()), pf::Ref<pf::Object>(VXAbsorelativeFloat::zero()), "t0 0pt ff0000"},
+        {false, relative(0, point.get(), VXColor::redColor()), nullptr, "t1 1pt 0000ff"},
+        {true, relative(0, point.get(), pf::Null::null()), nullptr, "t0 1pt 0000ff"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result.toStdString());
+        QStringList sent;
+        auto controller = VXStrokeAttributesRelativePopoverController::
+            initWithTitleAllowsAnyValueWeightReferenceFontSizeWeightConvertionFactorApplyBlock(
+                "Stroke", c.any, 12, 1, [&sent](VXStrokeAttributesRelative* v) { sent << relativeText(v); });
+        std::unique_ptr<pf::ui::View> root = controller->rootView();
+        controller->setStrokeAttributesValue(c.value.get());
+        if (c.weight) {
+            VXStrokeWeightAbsorelativePopup* popup = controller->strokeWeightPopup();
+            popup->setStrokeWeight(c.weight.get());
+            popup->action(*popup);
+        } else {
+            controller->setEffectiveColor(VXColor::blueColor());
+        }
+        EXPECT_EQ(sent, QStringList{c.result});
+        EXPECT_EQ(relativeText(controller->strokeAttributesValue()), c.result) << "the popover shows what it sent";
+    }
+}
+
+TEST(StrokeAttributesRelativePickerButton, LabelAndColoursFromItsMenu)
+{
+    uitest::application();
+    palettetest::ScopedPalette palette;
+    VXStrokeAttributesRelativePickerButton button(makeRect(0, 0, 120, 22));
+    button.setAnyPlaceholder("<several>");
+    int actions = 0;
+    button.setAction([&actions](VXBlockBasedButton&) { ++actions; });
+    auto image = pf::GraphicsContext::createImage(120, 22);
+    const auto label = [&] {
+        return button.drawButtonLabelInContentRectBigStateDarkModeRtl(*image, makeRect(6, 0, 98, 22), false, 0, false, false);
+    };
+    EXPECT_EQ(label(), std::nullopt) << "the default stroke is drawn";
+    auto point = VXAbsorelativeFloat::absorelativeFloatWithAbsoluteValue(1);
+    button.setStrokeAttributes(relative(0, point.get(), VXColor::redColor()).get());
+    EXPECT_EQ(label(), QString("No stroke"));
+    button.setAllowsAnyValue(true);
+    button.setStrokeAttributes(relative(1, point.get(), pf::Null::null()).get());
+    EXPECT_EQ(label(), QString("<several>"));
+
+    // With the any value, a colour for no stroke is ignored; without it the
+    // stroke turns solid.
+    button.setStrokeAttributes(relative(0, point.get(), VXColor::redColor()).get());
+    button.setEffectiveColor(VXColor::blueColor());
+    EXPECT_EQ(actions, 0);
+    button.setAllowsAnyValue(false);
+    button.setEffectiveColor(VXColor::blueColor());
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(relativeText(button.strokeAttributes()), "t1 1pt 0000ff");
+
+    // The menu's types, and another weight asked for or cancelled.
+    std::unique_ptr<pf::ui::Menu> menu = button.buildMenu();
+    ASSERT_GE(menu->items().size(), 2u);
+    ASSERT_TRUE(menu->items()[0]->submenu && menu->items()[1]->submenu);
+    pf::ui::MenuItem unnamed("x");
+    button.applyTypeAction(unnamed);
+    EXPECT_EQ(actions, 1) << "an item without a value is ignored";
+    pf::Ref<VXAbsorelativeFloat> answer;
+    button.askOtherWeight = [&answer](const VXAbsorelativeFloat*, double, double) { return answer; };
+    pf::ui::MenuItem other("Other...");
+    other.representedObject = pf::Ref<pf::Object>(VXStrokeWeightAbsorelativePopup::otherItemTag());
+    button.applyWeightAction(other);
+    EXPECT_EQ(actions, 1);
+    answer = VXAbsorelativeFloat::absorelativeFloatWithRelativeValue(80);
+    button.applyWeightAction(other);
+    EXPECT_EQ(relativeText(button.strokeAttributes()), "t1 80% 0000ff");
 }
