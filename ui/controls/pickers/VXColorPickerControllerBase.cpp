@@ -116,8 +116,8 @@ std::unique_ptr<pf::ui::View> VXColorPickerControllerBase::rootView()
     // From the bottom: the swatch and the panel button, the table, the title.
     const double tableTop = PickerMargin + PickerButtonHeight + 8;
     const double height = tableTop + TableHeight + 6 + PickerTitleHeight + PickerMargin;
-    if (root_)
-        root_->owner = nullptr;
+    // A view made before no longer calls back: the popover shows this one.
+    cleanup();
     auto root = std::make_unique<RootView>(pf::makeRect(0, 0, PickerWidth + 2 * PickerMargin, height), this);
     root_ = root.get();
 

@@ -360,3 +360,26 @@ TEST(ColorPickerControllerBase, ColourMenuOffersThePaletteWithTheSelectionMarked
     VXColorPickerControllerBase bare(QStringLiteral("Bare"), false, false);
     EXPECT_EQ(bare.effectiveColor(), nullptr);
 }
+
+TEST(ColorPickerControllerBase, ViewsAndControllerForgetEachOtherWhicheverGoesFirst)
+{
+    uitest::application();
+    palettetest::ScopedPalette palette;
+    pf::Ref<SlotController> controller = pf::make<SlotController>(true, true);
+    std::unique_ptr<pf::ui::View> first = controller->rootView();
+    VXColorTableView* firstTable = controller->colorTableView();
+    std::unique_ptr<pf::ui::View> root = controller->rootView();
+    VXColorTableView* table = controller->colorTableView();
+    EXPECT_EQ(firstTable->delegate(), nullptr) << "an older view no longer asks the controller";
+    EXPECT_EQ(table->delegate(), controller.get());
+    controller = nullptr;
+    EXPECT_EQ(table->delegate(), nullptr);
+    EXPECT_TRUE(root->drawIntoImage());
+
+    pf::Ref<SlotController> other = pf::make<SlotController>(false, false);
+    std::unique_ptr<pf::ui::View> shown = other->rootView();
+    shown.reset();
+    EXPECT_EQ(other->colorTableView(), nullptr);
+    EXPECT_EQ(other->colorView(), nullptr);
+    other->effectiveColorChanged();
+}
