@@ -144,6 +144,14 @@ private:
             VXColorPickerControllerBase* controller = button->presentedPopoverController();
             const bool open = controller && controller->colorTableView() && button->popover() &&
                               button->popover()->isShown();
+            if (open && (!reported_ || controller->colorList()->colorCount() != reportedCount_)) {
+                // The empty box after the palette, and the palette's size,
+                // whenever it changes.
+                VXColorTableView* table = controller->colorTableView();
+                reportedCount_ = controller->colorList()->colorCount();
+                report_.frame("slot", table->convertRectToScreen(table->colorBoxRectForColorIndex(table->colorCount())));
+                report_.line(QString("palette %1").arg(controller->colorList()->colorArray()->count()));
+            }
             if (open && !reported_) {
                 VXColorTableView* table = controller->colorTableView();
                 const size_t box = PickedBox + controller->colorList()->virtualColorCount();
@@ -165,6 +173,7 @@ private:
     VXColorAlternationAttributesPickerButton* alternation_ = nullptr;
     VXFillAttributesPickerButton* fill_ = nullptr;
     VXColorPickerButtonBase* reported_ = nullptr;
+    size_t reportedCount_ = 0;
     std::unique_ptr<pf::ui::Timer> watch_;
 };
 
