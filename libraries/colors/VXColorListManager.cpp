@@ -89,6 +89,22 @@ pf::Ref<pf::Array> VXColorListManager::colorPaletteFromData(const QByteArray& co
     return colors;
 }
 
+QByteArray VXColorListManager::pasteboardDataForColor(const VXColor* color)
+{
+    auto colors = pf::MutableArray::create();
+    colors->addObject(pf::Ref<pf::Object>(const_cast<VXColor*>(color)));
+    auto archive = VXDocumentFormat::shared().archivedFileWrapperWithRootObject(colors.get(), true);
+    return archive ? archive->regularFileContents() : QByteArray();
+}
+
+pf::Ref<VXColor> VXColorListManager::colorFromPasteboardData(const QByteArray& data)
+{
+    pf::Ref<pf::Array> colors = colorPaletteFromData(data, nullptr);
+    if (!colors || colors->count() == 0)
+        return nullptr;
+    return pf::Ref<VXColor>(pf::as<VXColor>(colors->objectAtIndex(0)));
+}
+
 bool VXColorListManager::saveDefaultColorPalette(const pf::Array* colors)
 {
     auto folder = assetAccessor()->currentAssetRepo()->rootFolder();

@@ -28,6 +28,8 @@ public:
     static pf::Ref<pf::Array> factoryPalette();
 
     VXAssetAccessor* assetAccessor();
+    // None makes the next use look for the library folder again.
+    void setAssetAccessor(pf::Ref<VXAssetAccessor> accessor) { accessor_ = std::move(accessor); }
     // None when there is no default palette or it cannot be read.
     pf::Ref<pf::Array> loadDefaultColorPalette();
     bool saveDefaultColorPalette(const pf::Array* colors);
@@ -35,6 +37,11 @@ public:
     pf::Ref<pf::Array> loadColorPaletteFromItem(const VXAssetItem* item);
     // A palette file's bytes read as its colours, or none with the reason.
     static pf::Ref<pf::Array> colorPaletteFromData(const QByteArray& contents, pf::Ref<pf::Error>* outError);
+    // A colour as it travels on the pasteboard under the colour type: a
+    // palette of that one colour, read back by the palette's own reader.
+    static QByteArray pasteboardDataForColor(const VXColor* color);
+    // None unless the bytes hold a palette whose first entry is a colour.
+    static pf::Ref<VXColor> colorFromPasteboardData(const QByteArray& data);
     bool hasLocalColorsFolder() { return assetAccessor()->hasLocalFolder(); }
     void installFactoryColors() { saveDefaultColorPalette(factoryPalette().get()); }
     QString summaryForAssetRepo(const VXAssetRepo* repo);

@@ -4,6 +4,7 @@
 #include "libraries/tests/LibraryTestSupport.h"
 
 #include "libraries/access/VXCloudManager.h"
+#include "libraries/colors/VXColorList.h"
 #include "libraries/colors/VXColorListManager.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
@@ -11,10 +12,14 @@
 #include "platform/testing/TestSupport.h"
 #include "pf/Array.h"
 #include "pf/FileWrapper.h"
+#include "pf/Null.h"
+#include "model/attributes/colors/VXFColorGraphics.h"
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace librarytest;
 
@@ -116,3 +121,106 @@ TEST_F(ColorListTest, DamagedPaletteFilesAreRefusedAndCanBeSavedOver)
 }
 
 } // namespace
+
+// The pickers' list over the palette: its slots come first, every edit is
+// written at once, and a list made afterwards (or a manager of its own)
+// reads what the last edit left.
+namespace {
+
+QString paletteHexOf(const VXColor* color)
+{
+    double rgba[4] = {0, 0, 0, 0};
+    VXFColorGetRGBA(color->fColor(), rgba);
+    QString hex;
+    for (int i = 0; i < 3; ++i)
+        hex += QStringLiteral("%1").arg(int(std::lround(rgba[i] * 255)), 2, 16, QLatin1Char('0'));
+    return hex;
+}
+
+class ColorListEditTest : public ColorListTest {
+protected:
+    void SetUp() override
+    {
+        ColorListTest::SetUp();
+        VXColorListManager::sharedManager()->setAssetAccessor(nullptr);
+    }
+    void TearDown() override
+    {
+        VXColorListManager::sharedManager()->setAssetAccessor(nullptr);
+        ColorListTest::TearDown();
+    }
+    // What a manager of its own reads, once the library's watch has told
+    // it of the last write.
+    static QStringList freshlyRead(const QStringList& expected)
+    {
+        QStringList read;
+        runMainLoopUntil([&] {
+            read = hexes(pf::make<VXColorListManager>()->loadDefaultColorPalette().get());
+            return read == expected;
+        }, 5);
+        return read;
+    }
+    static QStringList hexes(const pf::Array* colors)
+    {
+        QStringList out;
+        for (size_t i = 0; colors && i < colors->count(); ++i)
+            out << paletteHexOf(pf::as<VXColor>(colors->objectAtIndex(i)));
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(ColorListEditTest, EditsReachTheLibraryAndAFreshReaderSeesThem)
+{
+    auto red = VXColor::colorWithHexColorString("ff0000");
+    auto green = VXColor::colorWithHexColorString("00ff00");
+    auto blue = VXColor::colorWithHexColorString("0000ff");
+    auto list = VXColorList::colorListWithOptions(VXColorList::AllowAny | VXColorList::AllowNone);
+    EXPECT_EQ(list->colorCount(), 2u) << "a library without a palette starts empty";
+    list->addColor(red.get());
+    list->addColor(green.get());
+    list->setColorInsertForColorIndex(blue.get(), true, 2);    // before red
+    list->setColorInsertForColorIndex(red.get(), false, 4);    // green becomes red
+    EXPECT_EQ(freshlyRead(QStringList{"0000ff", "ff0000", "ff0000"}), (QStringList{"0000ff", "ff0000", "ff0000"}));
+    list->setColorInsertForColorIndex(nullptr, false, 2);     // blue goes
+    EXPECT_TRUE(QFileInfo::exists(folder_ + "/Default.colors"));
+    EXPECT_EQ(freshlyRead(QStringList{"ff0000", "ff0000"}), (QStringList{"ff0000", "ff0000"}));
+
+    // A list without slots counts the palette from 0.
+    auto plain = VXColorList::colorListWithOptions(0);
+    EXPECT_EQ(plain->colorCount(), 2u);
+    EXPECT_TRUE(plain->colorAtIndex(0)->isEqual(red.get()));
+    EXPECT_EQ(plain->colorIndexForColor(nullptr), -1);
+    EXPECT_EQ(plain->colorIndexForColor(pf::Null::null()), -1);
+    EXPECT_EQ(plain->colorIndexForColor(red.get()), 0) << "the first equal entry";
+    EXPECT_EQ(list->colorIndexForColor(pf::Null::null()), 0);
+    EXPECT_EQ(list->colorIndexForColor(nullptr), 1);
+    EXPECT_EQ(list->colorIndexForColor(blue.get()), -1);
+    EXPECT_EQ(list->colorAtIndex(0), pf::Null::null());
+    EXPECT_EQ(list->colorAtIndex(1), nullptr);
+}
+
+TEST_F(ColorListEditTest, SlotsAndDeletionsPastTheEndAreRefusedAndLogged)
+{
+    auto list = VXColorList::colorListWithOptions(VXColorList::AllowAny | VXColorList::AllowNone);
+    list->addColor(VXColor::colorWithHexColorString("123456").get());
+    LogCapture log;
+    list->setColorInsertForColorIndex(VXColor::colorWithHexColorString("ffffff").get(), false, 1);
+    list->setColorInsertForColorIndex(nullptr, false, 3);
+    EXPECT_EQ(log.lines().filter("trying to set color for virtual slot (1)").size(), 1);
+    EXPECT_EQ(log.lines().filter("unexpected nil color for color index: 3").size(), 1);
+    EXPECT_EQ(hexes(VXColorListManager::colorPaletteFromData(readFile(folder_ + "/Default.colors"), nullptr).get()),
+              (QStringList{"123456"}));
+}
+
+TEST_F(ColorListEditTest, AColourOnThePasteboardReadsBackAndOtherBytesReadAsNone)
+{
+    auto translucent = VXColor::colorWithRedGreenBlueAlpha(0.2, 0.4, 0.6, 0.5);
+    const QByteArray data = VXColorListManager::pasteboardDataForColor(translucent.get());
+    pf::Ref<VXColor> back = VXColorListManager::colorFromPasteboardData(data);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->isEqualToColor(translucent.get()));
+    EXPECT_FALSE(VXColorListManager::colorFromPasteboardData(QByteArray("not a colour")));
+    EXPECT_FALSE(VXColorListManager::colorFromPasteboardData(QByteArray()));
+}

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 bool sameColors(const std::vector<pf::Ref<VXColor>>& a, const std::vector<pf::Ref<VXColor>>& b)
@@ -27,6 +29,44 @@ pf::Ref<VXStrokeAttributes> VXStrokeAttributes::strokeAttributesWithTypesWidthsC
     std::vector<pf::Ref<VXStrokeType>> types, std::vector<double> widths, std::vector<pf::Ref<VXColor>> colors)
 {
     return pf::make<VXStrokeAttributes>(std::move(types), std::move(widths), std::move(colors));
+}
+
+pf::Ref<VXStrokeAttributes> VXStrokeAttributes::strokeAttributesWithTypeWidthColor(VXStrokeType* type, double width,
+                                                                                  VXColor* color)
+{
+    return strokeAttributesWithTypesWidthsColors({pf::Ref<VXStrokeType>(type)}, {width}, {pf::Ref<VXColor>(color)});
+}
+
+pf::Ref<VXStrokeAttributes> VXStrokeAttributes::strokeAttributesWithCellBorderArray(
+    const std::vector<pf::Ref<VXCellBorder>>& borders)
+{
+    std::vector<pf::Ref<VXStrokeType>> types;
+    std::vector<double> widths;
+    std::vector<pf::Ref<VXColor>> colors;
+    bool visible = false;
+    for (const auto& border : borders) {
+        if (!border)
+            continue;
+        pf::Ref<VXStrokeType> type(VXStrokeType::withValue(border->type()));
+        if (std::find(types.begin(), types.end(), type) == types.end())
+            types.push_back(type);
+        if (border->type() == 0)
+            continue;
+        visible = true;
+        if (std::find(widths.begin(), widths.end(), border->width()) == widths.end())
+            widths.push_back(border->width());
+        VXColor* color = border->color();
+        const bool known = std::any_of(colors.begin(), colors.end(), [color](const pf::Ref<VXColor>& c) {
+            return c.get() == color || (c && color && c->isEqualToColor(color));
+        });
+        if (!known)
+            colors.emplace_back(color);
+    }
+    if (types.empty())
+        return nullptr;
+    if (!visible)
+        return strokeAttributesWithTypesWidthsColors(std::move(types), {}, {});
+    return strokeAttributesWithTypesWidthsColors(std::move(types), std::move(widths), std::move(colors));
 }
 
 pf::Ref<VXStrokeAttributes> VXStrokeAttributes::strokeAttributesWithType(VXStrokeType* type)

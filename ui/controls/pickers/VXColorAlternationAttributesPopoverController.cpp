@@ -9,12 +9,13 @@ pf::Ref<VXColorAlternationAttributesPopoverController> VXColorAlternationAttribu
 void VXColorAlternationAttributesPopoverController::setColorAlternationAttributesValue(VXColorAlternationAttributes* value)
 {
     value_ = value;
-    adjustShownColor();
+    effectiveColorChanged();
 }
 
-void VXColorAlternationAttributesPopoverController::applyPickedColor(VXColor* color)
+void VXColorAlternationAttributesPopoverController::setEffectiveColor(pf::Object* value)
 {
-    if (!applyBlock_)
+    auto* color = dynamic_cast<VXColor*>(value);
+    if (!applyBlock_ || !color)
         return;
     const uint64_t interval = value_ && value_->interval() ? value_->interval() : 1;
     applyBlock_(VXColorAlternationAttributes::colorAlternationAttributesWithIntervalColor(interval, color).get());

@@ -13,16 +13,15 @@ public:
     static pf::Ref<VXColorAlternationAttributesPopoverController> initWithTitleApplyBlock(const QString& title,
                                                                                           ApplyBlock block);
     VXColorAlternationAttributesPopoverController(const QString& title, ApplyBlock block)
-        : VXColorPickerControllerBase(title), applyBlock_(std::move(block))
+        : VXColorPickerControllerBase(title, false, false), applyBlock_(std::move(block))
     {
     }
 
     void setColorAlternationAttributesValue(VXColorAlternationAttributes* value);
     VXColorAlternationAttributes* colorAlternationAttributesValue() const { return value_.get(); }
 
-protected:
-    VXColor* shownColor() const override { return value_ ? value_->color() : nullptr; }
-    void applyPickedColor(VXColor* color) override;
+    VXColor* effectiveColor() const override { return value_ ? value_->color() : nullptr; }
+    void setEffectiveColor(pf::Object* color) override;
 
 private:
     ApplyBlock applyBlock_;

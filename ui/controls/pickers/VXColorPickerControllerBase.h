@@ -1,11 +1,15 @@
 #pragma once
 // The base of the controllers whose popover picks a colour-bearing value: a
-// title, the colour table and a button that brings up the desktop's colour
-// panel (by a notification, which the picker button that opened the popover
-// answers). Also builds the colour part of the picker buttons' menus.
+// title, a swatch of the current (effective) colour, a button that brings up
+// the desktop's colour panel (by a notification, which the picker button
+// that opened the popover answers) and the colour table of the user's
+// palette, whose delegate it is. Subclasses map the effective colour onto
+// their value. Also builds the colour part of the picker buttons' menus.
 
 #include "ui/controls/pickers/VXColorTableView.h"
+#include "ui/controls/views/VXSimpleBlockBasedView.h"
 
+#include "libraries/colors/VXColorList.h"
 #include "model/attributes/colors/VXColor.h"
 #include "pf/Object.h"
 #include "pf/ui/Menu.h"
@@ -17,41 +21,86 @@
 #include <memory>
 #include <vector>
 
-class VXColorPickerControllerBase : public pf::Object {
+class VXColorPickerControllerBase : public pf::Object, public VXColorTableViewDelegate {
 public:
     // Posted with the controller as object when its colour-panel button is pressed.
     static QString showColorPanelNotificationName();
 
-    explicit VXColorPickerControllerBase(QString title) : title_(std::move(title)) {}
+    VXColorPickerControllerBase(QString title, bool allowsAnyValue, bool allowsNoneValue);
+    ~VXColorPickerControllerBase() override;
 
     QString title() const { return title_; }
+    bool allowsAnyValue() const { return allowsAnyValue_; }
+    bool allowsNoneValue() const { return allowsNoneValue_; }
     // The view the popover shows, made on each call (the popover owns it);
     // the controller keeps track of the one made last.
     std::unique_ptr<pf::ui::View> rootView();
     VXColorTableView* colorTableView() const { return table_; }
-    // Posts the notification, as the colour-panel button does.
-    void showColorPanel();
+    VXSimpleBlockBasedView* colorView() const { return colorView_; }
+    // Made on first use: the any and none slots as the controller allows.
+    VXColorList* colorList();
 
-    // "Show Colour Panel", a separator, then one item per colour of the table
-    // ("any" first when allowed), each standing for its colour; the one
-    // selected colour is on, several selected ones are mixed.
+    // A VXColor, the shared null object for any colour, none for no colour.
+    // The base logs that the subclass lacks them.
+    virtual pf::Object* effectiveColor() const;
+    virtual void setEffectiveColor(pf::Object* color);
+    // Subclasses call it after their value changed.
+    void effectiveColorChanged();
+
+    // Posts the notification, as the colour-panel button does.
+    void colorPanelButtonAction();
+    // Appends the effective colour to the palette.
+    void addToColorTableAction();
+    // The swatch's menu: the colour panel, and adding the colour to the
+    // palette (enabled only for a colour).
+    std::unique_ptr<pf::ui::Menu> colorViewMenu();
+
+    // An image of the colour's box at that size (none: the empty box).
+    static std::shared_ptr<pf::GraphicsContext> menuImageForColorSize(const pf::Object* color, pf::Size size);
+    // "Show Colour Panel", a separator, then one item per palette colour
+    // ("<any colour>" first when allowed), each standing for its colour; the
+    // one selected colour is on, several selected ones are mixed.
     static void addColorMenuToMenuSelectedColorsAllowAnyValueColorImageSize(
         pf::ui::Menu& menu, const std::vector<pf::Ref<pf::Object>>& selectedColors, bool allowAnyValue,
         pf::Size colorImageSize, std::function<void(pf::ui::MenuItem&)> showColorPanelAction,
         std::function<void(pf::ui::MenuItem&)> applyColorAction);
 
+    // The table's delegate.
+    size_t colorCountForColorTable(VXColorTableView*) override { return colorList()->colorCount(); }
+    pf::Object* colorForColorIndexForColorTable(size_t index, VXColorTableView*) override
+    {
+        return colorList()->colorAtIndex(index);
+    }
+    void selectColorAtIndexForColorTable(size_t index, VXColorTableView* table) override;
+    bool allowsAnyValueForColorTable(VXColorTableView*) override { return allowsAnyValue_; }
+    bool allowsNoneValueForColorTable(VXColorTableView*) override { return allowsNoneValue_; }
+    int64_t selectedColorIndexForColorTable(VXColorTableView*) override;
+    bool setColorForColorIndexInsertForColorTable(VXColor* color, size_t index, bool insert,
+                                                  VXColorTableView* table) override;
+
 protected:
-    // The colour the table marks, none for none.
-    virtual VXColor* shownColor() const = 0;
-    // A colour picked in the table.
-    virtual void applyPickedColor(VXColor* color) = 0;
-    // Marks the shown colour after the value changed.
-    void adjustShownColor();
     // Controls of the value's other parts, added to a new root view (which
     // the controller may make taller: its subviews keep their place).
     virtual void addControlsToRootView(pf::ui::View&) {}
+    // The root view went with its popover: subclasses drop their pointers
+    // into it.
+    virtual void rootViewDidGo() {}
 
 private:
+    class RootView;
+    friend class RootView;
+    // The views go with the popover: each side forgets the other when it
+    // goes first.
+    void rootViewGone(RootView* root);
+    void cleanup();
+
     QString title_;
+    bool allowsAnyValue_;
+    bool allowsNoneValue_;
+    bool selectedColorIndexValid_ = false;
+    RootView* root_ = nullptr;
     VXColorTableView* table_ = nullptr;
+    VXSimpleBlockBasedView* colorView_ = nullptr;
+    int64_t selectedColorIndex_ = -1;
+    pf::Ref<VXColorList> colorList_;
 };

@@ -1,5 +1,7 @@
 #include "ui/controls/pickers/VXFillAttributesPopoverController.h"
 
+#include "pf/Null.h"
+
 namespace {
 
 constexpr double FillTypeRowHeight = 30;
@@ -28,7 +30,7 @@ void VXFillAttributesPopoverController::adjustToFillAttributes()
 {
     if (fillTypePopup_)
         fillTypePopup_->setFillType(value_ ? value_->type() : nullptr);
-    adjustShownColor();
+    effectiveColorChanged();
 }
 
 VXColor* VXFillAttributesPopoverController::effectiveColor() const
@@ -45,8 +47,11 @@ void VXFillAttributesPopoverController::store(const pf::Ref<VXFillAttributes>& v
         applyBlock_(value.get());
 }
 
-void VXFillAttributesPopoverController::setEffectiveColor(VXColor* color)
+void VXFillAttributesPopoverController::setEffectiveColor(pf::Object* value)
 {
+    if (value == pf::Null::null())
+        return;
+    auto* color = dynamic_cast<VXColor*>(value);
     const pf::Ref<VXFillAttributes> current = value_ ? value_ : VXFillAttributes::fillAttributes();
     pf::Ref<VXFillAttributes> picked = current->fillAttributesBySettingColor(color);
     if (!allowsAnyValue_ && fillTypeIsNone(picked.get()))

@@ -16,7 +16,7 @@ public:
                                                                                            bool allowsAnyValue,
                                                                                            ApplyBlock block);
     VXFillAttributesPopoverController(const QString& title, bool allowsAnyValue, ApplyBlock block)
-        : VXColorPickerControllerBase(title), allowsAnyValue_(allowsAnyValue), applyBlock_(std::move(block))
+        : VXColorPickerControllerBase(title, allowsAnyValue, false), allowsAnyValue_(allowsAnyValue), applyBlock_(std::move(block))
     {
     }
 
@@ -26,16 +26,16 @@ public:
     void adjustToFillAttributes();
     // The colour the table marks: none while there is no fill, unless the
     // any value is allowed.
-    VXColor* effectiveColor() const;
-    void setEffectiveColor(VXColor* color);
+    VXColor* effectiveColor() const override;
+    // The any marker leaves the value as it is.
+    void setEffectiveColor(pf::Object* color) override;
     void fillTypePopupAction();
     // The popup of the view made last; none before.
     VXFillTypePopup* fillTypePopup() const { return fillTypePopup_; }
 
 protected:
-    VXColor* shownColor() const override { return effectiveColor(); }
-    void applyPickedColor(VXColor* color) override { setEffectiveColor(color); }
     void addControlsToRootView(pf::ui::View& root) override;
+    void rootViewDidGo() override { fillTypePopup_ = nullptr; }
 
 private:
     void store(const pf::Ref<VXFillAttributes>& value);

@@ -3,7 +3,8 @@
 right and right to left: a click on a stroke, row alternation or fill
 button opens its popover of the colour table, a click on a colour there
 reaches the button's value (the page's report) and its drawing (the
-screen's pixels), and Escape closes it.
+screen's pixels), and Escape closes it. A colour dragged onto the table's
+empty box is added to the palette, and the box's menu deletes it.
 
 Started by scripts/run-under-xvfb.sh with the gallery program's path.
 """
@@ -111,6 +112,43 @@ class PickersWindowTest(unittest.TestCase):
             # A second opening shows the colour chosen: the popover is new.
             self.pick_red(page, "stroke", "stroke 1 cc0000")
             self.assertEqual(sum(line == "popover open cc0000" for line in page.lines()), 4)
+        finally:
+            page.close()
+
+    def palette_reaches(self, page, size):
+        deadline = time.time() + 10
+        while page.wait_for_prefix("palette ") != f"palette {size}":
+            self.assertLess(time.time(), deadline, f"the palette did not reach {size}; the page said {page.lines()}")
+            time.sleep(0.05)
+
+    def test_a_colour_dragged_onto_the_empty_box_is_added_and_its_menu_deletes_it(self):
+        page = Page()
+        try:
+            xdotool("mousemove", *page.centre("stroke"), "click", "1")
+            page.wait_for_prefix("popover open")
+            size = int(page.wait_for_prefix("palette ").split()[1])
+            time.sleep(0.3)
+            red, slot = page.to_screen(page.last_frame("box")), page.to_screen(page.last_frame("slot"))
+            # Held still, the red box is dragged out; dropped on the empty
+            # box after the palette, it is added there.
+            xdotool("mousemove", *red, "mousedown", "1")
+            time.sleep(1.2)
+            steps = 12
+            for i in range(1, steps + 1):
+                x = red[0] + (slot[0] - red[0]) * i // steps
+                y = red[1] + (slot[1] - red[1]) * i // steps
+                xdotool("mousemove", str(x), str(y))
+                time.sleep(0.05)
+            time.sleep(0.3)
+            xdotool("mouseup", "1")
+            self.palette_reaches(page, size + 1)
+            # The new box's menu deletes it again.
+            xdotool("mousemove", *slot, "click", "3")
+            time.sleep(0.5)
+            xdotool("key", "Down", "Down", "Return")
+            self.palette_reaches(page, size)
+            xdotool("key", "Escape")
+            time.sleep(0.4)
         finally:
             page.close()
 

@@ -2,6 +2,7 @@
 // popup and its submenu marks, what the picker button and its popover store
 // and send for each colour and type picked, and the button's label.
 #include "ui/controls/buttons/VXFillAttributesPickerButton.h"
+#include "ui/controls/tests/ColorPaletteTestSupport.h"
 #include "ui/controls/pickers/VXColorTableView.h"
 #include "ui/controls/pickers/VXFillAttributesPopoverController.h"
 #include "ui/controls/popups/VXFillTypePopup.h"
@@ -231,6 +232,7 @@ TEST(FillAttributesPickerButton, LabelIsAColourBoxTheNoneTitleOrTheAnyPlaceholde
 TEST(FillAttributesPopoverController, TypeAndColourPicksAreStoredAndApplied)
 {
     uitest::application();
+    palettetest::ScopedPalette palette;
     for (bool allowsAny : {false, true}) {
         SCOPED_TRACE(allowsAny);
         QStringList applied;
@@ -239,7 +241,10 @@ TEST(FillAttributesPopoverController, TypeAndColourPicksAreStoredAndApplied)
                 QStringLiteral("Fill"), allowsAny, [&applied](VXFillAttributes* v) { applied << fillText(v); });
         controller->setFillAttributesValue(fillOfTypeColor(fillNone(), VXColor::greenColor()).get());
         EXPECT_EQ(controller->effectiveColor() != nullptr, allowsAny);
-        std::unique_ptr<pf::ui::View> root = controller->rootView();
+        pf::ui::Window window(makeRect(100, 100, 300, 340), pf::ui::Window::Titled);
+        window.contentView()->addSubview(controller->rootView());
+        window.show();
+        uitest::settle();
         VXFillTypePopup* popup = controller->fillTypePopup();
         ASSERT_TRUE(popup);
         EXPECT_EQ(popup->allowNilValue(), allowsAny);
@@ -255,11 +260,10 @@ TEST(FillAttributesPopoverController, TypeAndColourPicksAreStoredAndApplied)
         // The table's click reaches the value.
         VXColorTableView* table = controller->colorTableView();
         ASSERT_TRUE(table);
-        pf::ui::MouseEvent press;
-        press.location = {pf::midX(table->boxRectAtIndex(0)), pf::midY(table->boxRectAtIndex(0))};
-        table->mouseDown(press);
+        const size_t first = controller->colorList()->virtualColorCount();
+        palettetest::clickColorBox(*table, first);
         ASSERT_EQ(applied.size(), 3);
-        EXPECT_TRUE(controller->fillAttributesValue()->fillColor()->isEqual(VXColorTableView::tableColors()[0].get()));
+        EXPECT_TRUE(controller->fillAttributesValue()->fillColor()->isEqual(palettetest::knownPalette()->objectAtIndex(0)));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "ui/controls/buttons/VXColorAlternationAttributesPickerButton.h"
 #include "ui/controls/buttons/VXStrokeAttributesPickerButton.h"
 #include "ui/controls/pickers/VXColorTableView.h"
+#include "ui/controls/tests/ColorPaletteTestSupport.h"
 #include "ui/controls/popovers/VXPopoverWindow.h"
 #include "ui/controls/popups/VXLineThicknessPopup.h"
 
@@ -246,6 +247,7 @@ TEST(ColorPickerButtonBase, MissingOperationsAreNamedAndPanelEchoesAreIgnored)
 TEST(ColorPickerButtonBase, ClickOpensOnePopoverWhoseColourReachesTheValueAndAMenuInsideAPopover)
 {
     uitest::application();
+    palettetest::ScopedPalette palette;
     pf::ui::Window window(makeRect(100, 100, 300, 200), pf::ui::Window::Titled);
     auto* button = static_cast<VXStrokeAttributesPickerButton*>(
         window.contentView()->addSubview(std::make_unique<VXStrokeAttributesPickerButton>(makeRect(20, 20, 120, 22))));
@@ -276,10 +278,10 @@ TEST(ColorPickerButtonBase, ClickOpensOnePopoverWhoseColourReachesTheValueAndAMe
     VXColorTableView* table = button->presentedPopoverController()->colorTableView();
     ASSERT_TRUE(table);
     const size_t picked = 6;
-    VXColor* colour = VXColorTableView::tableColors()[picked].get();
-    pf::ui::MouseEvent press;
-    press.location = {pf::midX(table->boxRectAtIndex(picked)), pf::midY(table->boxRectAtIndex(picked))};
-    table->mouseDown(press);
+    const pf::Ref<pf::Array> known = palettetest::knownPalette();
+    auto* colour = dynamic_cast<VXColor*>(known->objectAtIndex(picked));
+    uitest::settle(0.2);
+    palettetest::clickColorBox(*table, picked);
     ASSERT_EQ(sent.size(), 2) << "a colour for no stroke comes with a type";
     EXPECT_EQ(button->strokeAttributes()->types().front()->value(), 1);
     EXPECT_TRUE(button->strokeAttributes()->colors().front()->isEqualToColor(colour));
@@ -325,7 +327,7 @@ TEST(ColorPickerButtonBase, ThePopoversPanelButtonConnectsTheColourPanelWhosePic
     // Only the button whose popover posted it takes the notification.
     button->handleClick();
     ASSERT_TRUE(button->presentedPopoverController());
-    button->presentedPopoverController()->showColorPanel();
+    button->presentedPopoverController()->colorPanelButtonAction();
     EXPECT_TRUE(button->didConnectWithColorPanel());
     EXPECT_FALSE(other->didConnectWithColorPanel());
     pf::ui::ColorPanel& panel = pf::ui::ColorPanel::shared();

@@ -4,7 +4,9 @@
 #include "ui/controls/buttons/VXFillAttributesPickerButton.h"
 #include "ui/controls/buttons/VXStrokeAttributesPickerButton.h"
 
+#include "libraries/colors/VXColorListManager.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
+#include "pf/Array.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/Timer.h"
@@ -14,8 +16,24 @@ namespace {
 
 constexpr double PickersPageWidth = 400;
 constexpr double PickersPageHeight = 200;
-// The box of the colour table the tests pick: the first of the hues.
+// The palette colour the tests pick: the first of the hues of the page's
+// palette.
 constexpr size_t PickedBox = 6;
+
+// Greys from black to white, then hues: the palette the page gives a
+// library that has none.
+void installGalleryPaletteIfNeeded()
+{
+    VXColorListManager* manager = VXColorListManager::sharedManager();
+    if (manager->loadDefaultColorPalette())
+        return;
+    auto colors = pf::MutableArray::create();
+    for (double gray : {0.0, 0.25, 0.5, 0.75, 0.9, 1.0})
+        colors->addObject(VXColor::colorWithWhite(gray));
+    for (const char* hex : {"cc0000", "e67800", "f0c800", "009632", "0096a0", "005ac8", "6432aa", "c80082"})
+        colors->addObject(VXColor::colorWithHexColorString(QString::fromLatin1(hex)));
+    manager->saveDefaultColorPalette(colors.get());
+}
 
 class PickersBackground : public pf::ui::View {
 public:
@@ -126,10 +144,19 @@ private:
             VXColorPickerControllerBase* controller = button->presentedPopoverController();
             const bool open = controller && controller->colorTableView() && button->popover() &&
                               button->popover()->isShown();
+            if (open && (!reported_ || controller->colorList()->colorCount() != reportedCount_)) {
+                // The empty box after the palette, and the palette's size,
+                // whenever it changes.
+                VXColorTableView* table = controller->colorTableView();
+                reportedCount_ = controller->colorList()->colorCount();
+                report_.frame("slot", table->convertRectToScreen(table->colorBoxRectForColorIndex(table->colorCount())));
+                report_.line(QString("palette %1").arg(controller->colorList()->colorArray()->count()));
+            }
             if (open && !reported_) {
                 VXColorTableView* table = controller->colorTableView();
-                report_.frame("box", table->convertRectToScreen(table->boxRectAtIndex(PickedBox)));
-                report_.line("popover open " + hexOf(VXColorTableView::tableColors()[PickedBox].get()));
+                const size_t box = PickedBox + controller->colorList()->virtualColorCount();
+                report_.frame("box", table->convertRectToScreen(table->colorBoxRectForColorIndex(box)));
+                report_.line("popover open " + hexOf(dynamic_cast<VXColor*>(controller->colorList()->colorAtIndex(box))));
             }
             if (open)
                 reported_ = button;
@@ -146,6 +173,7 @@ private:
     VXColorAlternationAttributesPickerButton* alternation_ = nullptr;
     VXFillAttributesPickerButton* fill_ = nullptr;
     VXColorPickerButtonBase* reported_ = nullptr;
+    size_t reportedCount_ = 0;
     std::unique_ptr<pf::ui::Timer> watch_;
 };
 
@@ -153,5 +181,6 @@ private:
 
 std::unique_ptr<GalleryPage> makeGalleryPickersPage(GalleryReport& report, const GalleryPageOptions& options)
 {
+    installGalleryPaletteIfNeeded();
     return std::make_unique<PickersPage>(report, options.rtl);
 }

@@ -1,5 +1,6 @@
 #include "ui/controls/tools/gallery/startup/GalleryStartUp.h"
 
+#include "document/format/VXTarsinDocumentFormat.h"
 #include "model/structures/objects/VXImageCodecImp.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "unicode/database/VXLineBreakTable.h"
@@ -8,6 +9,8 @@
 void GalleryStartUp()
 {
     VXImageCodecImp::registerShared();
+    // The colour library's palette is read and written in the document format.
+    VXTarsinDocumentFormat::registerShared();
     // Text is laid out and drawn as the program does it.
     VXUDB_Initialize();
     InitLineBreakTable();
