@@ -9,7 +9,11 @@
 #include "ui/find/sets/VXFindSetListController.h"
 #include "ui/find/sets/VXFindSetListView.h"
 #include "ui/find/sets/VXFindSetOptionsPopup.h"
+#include "ui/find/regex-editor/VXTarsinRegexField.h"
 #include "ui/find/sets/VXFindSetWindow.h"
+#include "ui/controls/buttons/VXCheckboxButton.h"
+#include "ui/controls/buttons/VXRolloverTextButton.h"
+#include "ui/controls/views/VXLabelView.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "find/expressions/VXRegexGroup.h"
@@ -397,6 +401,61 @@ TEST_F(FindSetListsTest, UnsavedEditsAskBeforeTheSelectionMoves)
     EXPECT_EQ(lists_->selectedActionRows(), (std::vector<int>{0}));
     EXPECT_EQ(actions_->findActionWithID("FA-dash")->comment(), "changed");
     EXPECT_FALSE(editor.haveModificationToCurrentAction());
+}
+
+} // namespace
+
+namespace {
+
+// The window over the same stores: its lists show the controller's rows,
+// the editor's controls edit the selected action, one change per edit.
+TEST_F(FindSetListsTest, TheWindowsControlsDriveTheListsAndTheEditor)
+{
+    lists_.reset();
+    VXFindSetWindow window(actions_.get(), sets_.get());
+    VXFindSetListController& lists = window.lists();
+    EXPECT_EQ(window.setList()->numberOfRows(), 4);
+    EXPECT_EQ(window.setList()->selectedRows(), (std::vector<int>{VXFindSetListController::kLibraryRow}));
+    EXPECT_EQ(window.actionsList()->numberOfRows(), 3);
+    EXPECT_EQ(window.actionsListHeaderText()->text(), "3 items");
+    EXPECT_TRUE(window.editorView()->isHidden());
+    EXPECT_EQ(window.editorPlaceholderCaption()->text(), "No Action Selected");
+
+    // The filter field narrows the middle list.
+    window.actionsFilterField()->setStringValue("SPEL");
+    window.actionsFilterField()->textDidChange();
+    EXPECT_EQ(window.actionsList()->numberOfRows(), 1);
+    window.listViewProposeSelection(*window.actionsList(), {0});
+    EXPECT_EQ(window.actionsList()->selectedRows(), (std::vector<int>{0}));
+    ASSERT_FALSE(window.editorView()->isHidden());
+    EXPECT_EQ(window.editorFindField()->regex()->plainTextRepresentation(true), "colour");
+    EXPECT_EQ(window.editorReplaceField()->regex()->plainTextRepresentation(true), "color");
+    EXPECT_TRUE(window.editorIgnoreCaseCheckbox()->isOn());
+    EXPECT_EQ(window.actionOptionsNameField()->text(), "Spelling");
+    EXPECT_FALSE(window.actionOptionsSaveAction()->isEnabled());
+
+    window.editorWholeWordsCheckbox()->handleClick();
+    EXPECT_EQ(lists.editor().actionModificationCount(), 1);
+    window.editorComment()->setStringValue("US spelling");
+    window.editorComment()->textDidChange();
+    EXPECT_EQ(lists.editor().actionModificationCount(), 2);
+    EXPECT_TRUE(window.actionOptionsSaveAction()->isEnabled());
+    EXPECT_EQ(actions_->findActionWithID("FA-colour")->comment(), "") << "nothing stored before Save";
+    lists.saveChangesToCurrentAction();
+    pf::Ref<VXFindAction> stored = Reread().actions->findActionWithID("FA-colour");
+    EXPECT_EQ(stored->comment(), "US spelling");
+    EXPECT_EQ(stored->matchOptions(), VXMatchIgnoreCase | VXMatchWholeWords);
+    EXPECT_FALSE(window.actionOptionsSaveAction()->isEnabled());
+
+    // A new set opens its name for editing; the typed name is stored.
+    window.bottomBarButtonAction(*window.setAddButton());
+    ASSERT_TRUE(window.setList()->isEditing());
+    window.setList()->fieldEditor()->setStringValue("Quotes");
+    window.setList()->endEditing(true);
+    EXPECT_EQ(Reread().setNames(), (QStringList{"Quotes", "Typography"}));
+    EXPECT_EQ(window.setList()->selectedRows(), (std::vector<int>{3}));
+    EXPECT_EQ(window.setList()->numberOfRows(), 5);
+    EXPECT_EQ(window.actionsFilterField()->stringValue(), "");
 }
 
 } // namespace
