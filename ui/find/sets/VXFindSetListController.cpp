@@ -493,6 +493,8 @@ void VXFindSetListController::duplicateSelectedSet()
 
 // ---- the editor ----
 
+pf::Ref<VXFindAction> VXFindSetListController::pullFindActionFromModel() { return editor_.pullFindActionFromModel(); }
+
 QString VXFindSetListController::selectedActionID()
 {
     if (selectedActionRows_.size() != 1)

@@ -139,7 +139,7 @@ public:
     int numberOfActionRows() override { return int(actionsListItems().size()); }
     QStringList selectedActionIDs() override { return actionListRowIndexesToIdentifies(selectedActionRows_); }
     std::optional<QString> currentFindSetID() override;
-    pf::Ref<VXFindAction> pullFindActionFromModel() override { return editor_.pullFindActionFromModel(); }
+    pf::Ref<VXFindAction> pullFindActionFromModel() override;
 
 private:
     bool mayChangeStores() const { return !storesMayChange || storesMayChange(); }

@@ -60,12 +60,25 @@ void VXFindSetWindow::setOrderedDocumentsProvider(DocumentsProvider provider)
     documentsProvider() = std::move(provider);
 }
 
+namespace {
+
+VXFindSetWindow*& sharedFindSetWindow()
+{
+    static VXFindSetWindow* shared = nullptr;
+    return shared;
+}
+
+} // namespace
+
 VXFindSetWindow& VXFindSetWindow::sharedWindow()
 {
     // Made once and kept until the program ends.
-    static VXFindSetWindow* shared = new VXFindSetWindow();
-    return *shared;
+    if (!sharedFindSetWindow())
+        sharedFindSetWindow() = new VXFindSetWindow();
+    return *sharedFindSetWindow();
 }
+
+VXFindSetWindow* VXFindSetWindow::sharedWindowIfMade() { return sharedFindSetWindow(); }
 
 VXFindSetWindow::VXFindSetWindow(VXFindActionManager* actions, VXFindSetManager* sets)
     : window_(std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kWidth, kHeight),

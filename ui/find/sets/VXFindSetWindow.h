@@ -50,6 +50,8 @@ public:
 
     // The application's one window over the shared stores, made on first use.
     static VXFindSetWindow& sharedWindow();
+    // The shared window when it was made, else none.
+    static VXFindSetWindow* sharedWindowIfMade();
     // Reads the given stores, the shared ones without.
     explicit VXFindSetWindow(VXFindActionManager* actions = nullptr, VXFindSetManager* sets = nullptr);
     ~VXFindSetWindow() override;
