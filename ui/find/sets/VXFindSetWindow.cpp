@@ -204,7 +204,6 @@ void VXFindSetWindow::buildSetColumn()
                                               pf::makeRect(0, y, kButtonWidth, kBottomBarHeight)),
                                  this, QStringLiteral("doc_bottom_plus"));
     setAddButton_->setDrawsRightEdge(false);
-    setAddButton_->setStringValue(QStringLiteral("+"));
     auto options = std::make_unique<VXFindSetOptionsPopup>(pf::makeRect(kButtonWidth, y, kButtonWidth + 8, kBottomBarHeight));
     options->setDelegate(this);
     options->setDrawsLeftEdge(false);
@@ -225,12 +224,10 @@ void VXFindSetWindow::buildActionColumn()
                                                   pf::makeRect(x, y, kButtonWidth, kBottomBarHeight)),
                                      this, QStringLiteral("doc_bottom_plus"));
     actionsAddButton_->setDrawsRightEdge(false);
-    actionsAddButton_->setStringValue(QStringLiteral("+"));
     actionsDuplicateButton_ = addBarButton(content, std::make_unique<VXDocumentBottomBarButton>(
                                                         pf::makeRect(x + kButtonWidth, y, kButtonWidth, kBottomBarHeight)),
                                            this, QStringLiteral("find_set_duplicate_set"));
     actionsDuplicateButton_->setDrawsRightEdge(false);
-    actionsDuplicateButton_->setStringValue(QStringLiteral("⧉"));
     const double filterX = x + 2 * kButtonWidth + 4;
     auto filter = std::make_unique<pf::ui::TextField>(
         pf::makeRect(filterX, y + 3, kActionColumnWidth - 2 * kButtonWidth - 8, kBottomBarHeight - 6));

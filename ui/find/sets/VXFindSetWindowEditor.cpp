@@ -70,7 +70,8 @@ void VXFindSetWindow::buildEditor()
                                 [this] { openActionInDocument(); });
 
     double y = kEditorOptionsBarHeight + 10;
-    const double fieldWidth = kEditorWidth - 2 * kEditorInset;
+    // The fields' insert pop-up and remove-formatting button stand beside them.
+    const double fieldWidth = kEditorWidth - 2 * kEditorInset - 48;
     auto makeField = [&](int32_t type, std::function<void()> removeAttributes) {
         auto* field = static_cast<VXTarsinRegexField*>(
             editor.addSubview(std::make_unique<VXTarsinRegexField>(pf::makeRect(kEditorInset, y, fieldWidth, kEditorFieldHeight))));
@@ -92,7 +93,8 @@ void VXFindSetWindow::buildEditor()
     scopePopup_ = static_cast<VXMatchLocationPopup*>(
         editor.addSubview(std::make_unique<VXMatchLocationPopup>(pf::makeRect(kEditorInset, y, 140, 20))));
     scopePopup_->action = [this](pf::ui::PopUpButton&) { editorFindScopePopup(); };
-    double x = kEditorInset + 150;
+    double x = kEditorInset;
+    y += 26;
     auto checkbox = [&](const QString& title, double width, std::function<void()> action) {
         auto* box = static_cast<VXCheckboxButton*>(editor.addSubview(
             std::make_unique<VXCheckboxButton>(pf::makeRect(x, y + 1, width, kEditorCheckboxHeight), VXLocalizedString(title))));
@@ -100,11 +102,11 @@ void VXFindSetWindow::buildEditor()
         x += width + 4;
         return box;
     };
-    wholeWords_ = checkbox(QStringLiteral("Whole Words"), 100, [this] { wholeWordsCheckboxClicked(); });
-    ignoreCase_ = checkbox(QStringLiteral("Ignore Case"), 96, [this] { ignoreCaseCheckboxClicked(); });
-    ignoreDiacritics_ = checkbox(QStringLiteral("Ignore Diacritics"), 120, [this] { ignoreDiacriticsCheckboxClicked(); });
+    wholeWords_ = checkbox(QStringLiteral("Whole Words"), 120, [this] { wholeWordsCheckboxClicked(); });
+    ignoreCase_ = checkbox(QStringLiteral("Ignore Case"), 116, [this] { ignoreCaseCheckboxClicked(); });
+    ignoreDiacritics_ = checkbox(QStringLiteral("Ignore Diacritics"), 150, [this] { ignoreDiacriticsCheckboxClicked(); });
     y += 30;
-    auto comment = std::make_unique<pf::ui::TextField>(pf::makeRect(kEditorInset, y, fieldWidth, 22));
+    auto comment = std::make_unique<pf::ui::TextField>(pf::makeRect(kEditorInset, y, fieldWidth + 40, 22));
     commentField_ = static_cast<pf::ui::TextField*>(editor.addSubview(std::move(comment)));
     commentField_->textDidChange = [this] { editorCommentChanged(); };
 
