@@ -9,12 +9,12 @@
 
 namespace {
 
-pf::Ref<pf::MutableDictionary> nullAttributes() { return nullCharacterAttributesDictionary(true)->mutableCopy(); }
+pf::Ref<pf::MutableDictionary> editorNullAttributes() { return nullCharacterAttributesDictionary(true)->mutableCopy(); }
 
-bool sameObjects(const pf::Object* a, const pf::Object* b) { return a == b || (a && b && a->isEqual(b)); }
+bool sameEditorValues(const pf::Object* a, const pf::Object* b) { return a == b || (a && b && a->isEqual(b)); }
 
 // The character style the attributes carry; none for the null marker.
-const VXStyle* characterStyleOf(const pf::Dictionary* attributes)
+const VXStyle* editedCharacterStyle(const pf::Dictionary* attributes)
 {
     return attributes ? pf::as<VXStyle>(attributes->objectForKey(kCharacterStyleKey)) : nullptr;
 }
@@ -22,7 +22,7 @@ const VXStyle* characterStyleOf(const pf::Dictionary* attributes)
 // The held dictionary takes over the entries of the new one.
 void takeOver(pf::Ref<pf::MutableDictionary>& held, const pf::Dictionary* attributes)
 {
-    held = nullAttributes();
+    held = editorNullAttributes();
     if (attributes)
         held->addEntriesFromDictionary(attributes);
 }
@@ -50,7 +50,7 @@ const pf::Ref<VXRegexGroup>& VXFindActionEditorModel::findRegex()
 
 void VXFindActionEditorModel::setFindRegex(const pf::Ref<VXRegexGroup>& regex)
 {
-    if (!sameObjects(findRegex_.get(), regex.get()))
+    if (!sameEditorValues(findRegex_.get(), regex.get()))
         findRegex_ = regex;
 }
 
@@ -63,33 +63,33 @@ const pf::Ref<VXRegexGroup>& VXFindActionEditorModel::replaceRegex()
 
 void VXFindActionEditorModel::setReplaceRegex(const pf::Ref<VXRegexGroup>& regex)
 {
-    if (!sameObjects(replaceRegex_.get(), regex.get()))
+    if (!sameEditorValues(replaceRegex_.get(), regex.get()))
         replaceRegex_ = regex;
 }
 
 pf::Dictionary* VXFindActionEditorModel::findCharacterAttributes()
 {
     if (!findAttributes_)
-        findAttributes_ = nullAttributes();
+        findAttributes_ = editorNullAttributes();
     return findAttributes_.get();
 }
 
 void VXFindActionEditorModel::setFindCharacterAttributes(const pf::Dictionary* attributes)
 {
-    if (!sameObjects(findAttributes_.get(), attributes))
+    if (!sameEditorValues(findAttributes_.get(), attributes))
         takeOver(findAttributes_, attributes);
 }
 
 pf::Dictionary* VXFindActionEditorModel::replaceCharacterAttributes()
 {
     if (!replaceAttributes_)
-        replaceAttributes_ = nullAttributes();
+        replaceAttributes_ = editorNullAttributes();
     return replaceAttributes_.get();
 }
 
 void VXFindActionEditorModel::setReplaceCharacterAttributes(const pf::Dictionary* attributes)
 {
-    if (!sameObjects(replaceAttributes_.get(), attributes))
+    if (!sameEditorValues(replaceAttributes_.get(), attributes))
         takeOver(replaceAttributes_, attributes);
 }
 
@@ -116,13 +116,13 @@ void VXFindActionEditorModel::setMatchOptionFlagValue(VXMatchOptions flag, bool 
 
 void VXFindActionEditorModel::removeFindAttributes()
 {
-    findAttributes_ = nullAttributes();
+    findAttributes_ = editorNullAttributes();
     findStyleSetName_.clear();
 }
 
 void VXFindActionEditorModel::removeReplaceAttributes()
 {
-    replaceAttributes_ = nullAttributes();
+    replaceAttributes_ = editorNullAttributes();
     replaceStyleSetName_.clear();
 }
 
@@ -148,8 +148,8 @@ void VXFindActionEditorModel::pushFindActionToModel(const VXFindAction& action)
 
 pf::Ref<VXFindAction> VXFindActionEditorModel::pullFindActionFromModel()
 {
-    const VXStyle* findStyle = characterStyleOf(findCharacterAttributes());
-    const VXStyle* replaceStyle = characterStyleOf(replaceCharacterAttributes());
+    const VXStyle* findStyle = editedCharacterStyle(findCharacterAttributes());
+    const VXStyle* replaceStyle = editedCharacterStyle(replaceCharacterAttributes());
     VXFindAction::Fields fields;
     fields.findExpression = findRegex();
     fields.findCharacterOverrides = dictionaryByExtractingNonNullCharacterOverrides(findCharacterAttributes());
