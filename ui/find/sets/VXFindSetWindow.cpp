@@ -6,6 +6,8 @@
 #include "ui/find/sets/VXFindSetWindowActionList.h"
 
 #include "libraries/findsets/VXFindAction.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/attributes/interface/VXLocalization.h"
 #include "ui/controls/buttons/VXIconButton.h"
 #include "ui/controls/buttons/VXNormalToolbar.h"

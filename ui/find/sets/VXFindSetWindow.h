@@ -191,4 +191,7 @@ private:
     // While the editor's controls are filled from the model, their
     // callbacks are no edits.
     bool adjustingEditor_ = false;
+    // What the fields are given while no document is open.
+    pf::Ref<VXAutotitleConfiguration> fallbackAutotitleConfiguration_;
+    pf::Ref<VXNoteStreamContainer> fallbackNoteStreams_;
 };

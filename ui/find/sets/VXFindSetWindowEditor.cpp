@@ -12,6 +12,15 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "libraries/findsets/VXFindAction.h"
+#include "libraries/stylesets/VXStyleSetManager.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/notes/VXNoteStream.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "ui/controls/buttons/VXCheckboxButton.h"
@@ -19,6 +28,7 @@
 #include "ui/controls/buttons/VXRolloverTextButton.h"
 #include "ui/controls/views/VXLabelView.h"
 
+#include "pf/Array.h"
 #include "pf/ui/TextField.h"
 
 namespace {
@@ -273,16 +283,34 @@ bool VXFindSetWindow::regexEditorInsertTab(VXRegexEditor* sender)
     return true;
 }
 
+// Without a document the fields still offer make-autotitle and make-note
+// elements: over the default style set's first autotitle style and one
+// footnote stream, made once.
 VXAutotitleConfiguration* VXFindSetWindow::autotitleConfigurationForRegexEditor(VXRegexEditor*)
 {
     VXFindSetWindowClient* client = runControl_->frontClient();
-    VXTarsinDocumentModel* model = client ? client->documentModel() : nullptr;
-    return model ? model->autotitleConfiguration() : nullptr;
+    if (VXTarsinDocumentModel* model = client ? client->documentModel() : nullptr)
+        return model->autotitleConfiguration();
+    if (fallbackAutotitleConfiguration_)
+        return fallbackAutotitleConfiguration_.get();
+    const VXStyleSet* set = VXStyleSetManager::sharedManager()->getDefaultStyleSet();
+    const VXStyleSetStyleArray* styles = set ? set->autotitleStylesArray() : nullptr;
+    auto* style = styles ? dynamic_cast<VXAutotitleStyle*>(styles->defaultStyle()) : nullptr;
+    fallbackAutotitleConfiguration_ = VXAutotitleConfiguration::initWithAutotitleStyle(style);
+    return fallbackAutotitleConfiguration_.get();
 }
 
 VXNoteStreamContainer* VXFindSetWindow::noteStreamContainerForRegexEditor(VXRegexEditor*)
 {
     VXFindSetWindowClient* client = runControl_->frontClient();
-    VXTarsinDocumentModel* model = client ? client->documentModel() : nullptr;
-    return model ? model->noteStreamContainer() : nullptr;
+    if (VXTarsinDocumentModel* model = client ? client->documentModel() : nullptr)
+        return model->noteStreamContainer();
+    if (fallbackNoteStreams_)
+        return fallbackNoteStreams_.get();
+    const VXStyleSet* set = VXStyleSetManager::sharedManager()->getDefaultStyleSet();
+    pf::Ref<VXNoteStream> footnotes = VXNoteStream::initWithNameStyleSet(VXLocalizedString("Footnote"), set);
+    fallbackNoteStreams_ = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({footnotes}).get(), VXFloat::floatWithNumber(100).get(), VXBool::no(), VXBool::no(),
+        nullptr, nullptr);
+    return fallbackNoteStreams_.get();
 }

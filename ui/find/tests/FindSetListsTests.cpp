@@ -456,6 +456,13 @@ TEST_F(FindSetListsTest, TheWindowsControlsDriveTheListsAndTheEditor)
     EXPECT_EQ(window.setList()->selectedRows(), (std::vector<int>{3}));
     EXPECT_EQ(window.setList()->numberOfRows(), 5);
     EXPECT_EQ(window.actionsFilterField()->stringValue(), "");
+
+    // With no document open the fields still get streams for make-autotitle
+    // and make-note elements.
+    EXPECT_TRUE(window.autotitleConfigurationForRegexEditor(window.editorFindField()));
+    VXNoteStreamContainer* notes = window.noteStreamContainerForRegexEditor(window.editorReplaceField());
+    ASSERT_TRUE(notes);
+    EXPECT_EQ(notes, window.noteStreamContainerForRegexEditor(window.editorFindField()));
 }
 
 } // namespace
