@@ -439,12 +439,19 @@ TEST_F(FindSetListsTest, TheWindowsControlsDriveTheListsAndTheEditor)
     window.editorComment()->setStringValue("US spelling");
     window.editorComment()->textDidChange();
     EXPECT_EQ(lists.editor().actionModificationCount(), 2);
+    // Typing into the expression fields: one edit each.
+    window.editorFindField()->insertText("x");
+    EXPECT_EQ(lists.editor().actionModificationCount(), 3);
+    window.editorReplaceField()->insertText("y");
+    EXPECT_EQ(lists.editor().actionModificationCount(), 4);
     EXPECT_TRUE(window.actionOptionsSaveAction()->isEnabled());
     EXPECT_EQ(actions_->findActionWithID("FA-colour")->comment(), "") << "nothing stored before Save";
     lists.saveChangesToCurrentAction();
     pf::Ref<VXFindAction> stored = Reread().actions->findActionWithID("FA-colour");
     EXPECT_EQ(stored->comment(), "US spelling");
     EXPECT_EQ(stored->matchOptions(), VXMatchIgnoreCase | VXMatchWholeWords);
+    EXPECT_EQ(stored->findExpression()->plainTextRepresentation(true), "xcolour");
+    EXPECT_EQ(stored->replaceExpression()->plainTextRepresentation(true), "ycolor");
     EXPECT_FALSE(window.actionOptionsSaveAction()->isEnabled());
 
     // A new set opens its name for editing; the typed name is stored.
