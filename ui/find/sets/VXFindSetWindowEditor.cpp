@@ -28,8 +28,17 @@
 #include "ui/controls/buttons/VXRolloverTextButton.h"
 #include "ui/controls/views/VXLabelView.h"
 
+#include "model/attributes/colors/VXFColorGraphics.h"
+#include "ui/controls/colors/VXInterfaceColors.h"
+#include "ui/controls/drawing/VXInterfaceStringDrawing.h"
+
 #include "pf/Array.h"
+#include "pf/GraphicsContext.h"
+#include "pf/ui/Appearance.h"
 #include "pf/ui/TextField.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -41,11 +50,27 @@ constexpr double kEditorOptionsBarHeight = 57;
 constexpr double kEditorInset = 12;
 constexpr double kEditorFieldHeight = 48;
 constexpr double kEditorCheckboxHeight = 18;
+// Room the Save, Revert and open-in-document buttons need beside the name.
+constexpr double kEditorButtonsWidth = 240;
 
 class EditorFlippedView : public pf::ui::View {
 public:
     using View::View;
     bool isFlipped() const override { return true; }
+};
+
+// The editor's area: a line under the bar with the action's name and one
+// along its bottom edge.
+class EditorContainerView : public EditorFlippedView {
+public:
+    using EditorFlippedView::EditorFlippedView;
+    void drawRect(pf::GraphicsContext& context, const pf::Rect&) override
+    {
+        VXFColorSetFillIn(&context, VXFColor_InterfaceColor(5, pf::ui::Appearance::isDark() ? 2 : 0));
+        const double width = bounds().size.width;
+        context.fillRect(pf::makeRect(0, kEditorOptionsBarHeight - 1, width, 1));
+        context.fillRect(pf::makeRect(0, bounds().size.height - 1, width, 1));
+    }
 };
 
 VXRolloverTextButton* addEditorTextButton(pf::ui::View& parent, const QString& title, double x, double y,
@@ -63,7 +88,7 @@ VXRolloverTextButton* addEditorTextButton(pf::ui::View& parent, const QString& t
 void VXFindSetWindow::buildEditor()
 {
     editorContainer_ = window_->contentView()->addSubview(
-        std::make_unique<EditorFlippedView>(pf::makeRect(kEditorX, kEditorTop, kEditorWidth, kEditorHeight)));
+        std::make_unique<EditorContainerView>(pf::makeRect(kEditorX, kEditorTop, kEditorWidth, kEditorHeight)));
     auto view = std::make_unique<EditorFlippedView>(pf::makeRect(0, 0, kEditorWidth, kEditorHeight));
     editorView_ = view.get();
     pf::ui::View& editor = *editorView_;
@@ -170,7 +195,20 @@ void VXFindSetWindow::adjustActionOptions()
 {
     if (!nameField_ || lists_->selectedActionRows().size() != 1)
         return;
-    nameField_->setText(lists_->findActionNameForFindActionID(lists_->selectedActionID()));
+    const QString name = lists_->findActionNameForFindActionID(lists_->selectedActionID());
+    nameField_->setText(name);
+    // The name takes the width it needs; the buttons stand after it.
+    pf::Rect frame = nameField_->frame();
+    const double widest = kEditorWidth - 2 * kEditorInset - kEditorButtonsWidth;
+    frame.size.width = std::min(widest, std::ceil(VXSizeOfString(name, VXInterfaceTextAttributes(13, true)).width) + 4);
+    nameField_->setFrame(frame);
+    double x = pf::maxX(frame) + 12;
+    for (VXRolloverTextButton* button : {saveButton_, revertButton_, openButton_}) {
+        pf::Rect place = button->frame();
+        place.origin.x = x;
+        button->setFrame(place);
+        x += place.size.width + 8;
+    }
     const bool modified = lists_->editor().haveModificationToCurrentAction() && storesMayChange();
     saveButton_->setEnabled(modified);
     revertButton_->setEnabled(modified);
