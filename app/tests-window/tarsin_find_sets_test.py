@@ -5,9 +5,10 @@ Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder. The test has a data and a
 configuration folder of its own. The window is opened from the Edit menu
 by its underlined letters; a set is added with the button under the set
-list and named by typing and Return. The program is closed and started
-again on the same folders: the window opened the same way lists the set in
-the row under the "Find Sets" heading, and Delete there (confirmed with
+list and named by typing and Return; a second one, whose typed name is
+dropped with Escape, keeps its first name. The program is closed and
+started again on the same folders: the window opened the same way lists
+the named set in the row under the "Find Sets" heading, and Delete there (confirmed with
 Return) removes the set's file, which only that row can have done. Judged
 by the library's files and the window's pixels.
 """
@@ -28,6 +29,8 @@ SET_NAME = "Typography"
 ADD_SET = (4, 4, 24, 20)
 # The first set's row, under the library row and the "Find Sets" heading.
 FIRST_SET_ROW = (30, 502, 150, 20)
+# An empty part of the action list.
+ACTION_LIST = (300, 300, 20, 20)
 
 
 class FindSetWindowTest(unittest.TestCase):
@@ -89,6 +92,15 @@ class FindSetWindowTest(unittest.TestCase):
         xdotool("key", "--window", found, "Return")
         self.assertTrue(self.wait_for(lambda: len(self.set_files_holding(SET_NAME)) == 1),
                         "the typed name reached no set file")
+        # Escape drops a name being typed; a click elsewhere then stores nothing.
+        window.click_in_window(origin, SIZE, ADD_SET)
+        time.sleep(0.5)
+        xdotool("type", "--window", found, "--delay", "60", "Dropped")
+        xdotool("key", "--window", found, "Escape")
+        time.sleep(0.3)
+        window.click_in_window(origin, SIZE, ACTION_LIST)
+        self.assertTrue(self.wait_for(lambda: len(self.set_files_holding("untitled Find Set")) == 1))
+        self.assertEqual(self.set_files_holding("Dropped"), [])
         run.close()
         self.run_ = None
 

@@ -168,6 +168,13 @@ void VXFindSetListView::keyDown(const pf::ui::KeyEvent& event)
         return;
     }
     switch (event.key) {
+    case pf::ui::Key::Escape:
+        // Escape that the name's field passes on drops the typed name.
+        if (isEditing()) {
+            endEditing(false);
+            return;
+        }
+        break;
     case pf::ui::Key::Delete:
     case pf::ui::Key::Backspace:
         if (!dataSource_->listViewDeleteKey(*this))
