@@ -3,6 +3,8 @@
 #include "app/controller/VXTarsinDocumentController.h"
 #include "app/preferences/VXPreferencesWindowController.h"
 #include "app/templates/VXOpenTemplateWindow.h"
+#include "app/documents/VXOpenedDocument.h"
+#include "ui/find/sets/VXFindSetWindow.h"
 #include "window/document/VXTarsinDocument.h"
 
 #include "editing/text/typing/VXTextEditor.h"
@@ -89,6 +91,7 @@ VXTarsinAppController::VXTarsinAppController(VXTarsinDocumentController& documen
     documents_.applicationController = this;
     registerDefaults();
     interfaceIsRTL_ = VXLocalizedString("RTL_OFF") == QLatin1String("RTL_ON");
+    VXFindSetWindow::setOrderedDocumentsProvider([this] { return orderedFindSetClients(); });
 }
 
 VXTarsinAppController::~VXTarsinAppController()
@@ -97,6 +100,7 @@ VXTarsinAppController::~VXTarsinAppController()
         sharedController_ = nullptr;
     if (documents_.applicationController == this)
         documents_.applicationController = nullptr;
+    VXFindSetWindow::setOrderedDocumentsProvider(nullptr);
 }
 
 VXTarsinAppController* VXTarsinAppController::sharedController()
@@ -111,6 +115,32 @@ void VXTarsinAppController::showPreferences()
     if (!preferences_)
         preferences_ = std::make_unique<VXPreferencesWindowController>();
     preferences_->showWindow();
+}
+
+void VXTarsinAppController::showFindSetWindow()
+{
+    VXFindSetWindow& window = VXFindSetWindow::sharedWindow();
+    // Documents opened before the window was made join it now; later ones
+    // join as they open.
+    for (const auto& open : documents_.documents())
+        window.runControl().registerClient(open->document());
+    window.showWindow();
+}
+
+std::vector<VXFindSetWindowClient*> VXTarsinAppController::orderedFindSetClients() const
+{
+    // The main document window first, then the others, newest first.
+    std::vector<VXFindSetWindowClient*> ordered;
+    const auto& open = documents_.documents();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        pf::ui::Window* window = (*it)->textEditorWindow();
+        VXFindSetWindowClient* client = (*it)->document();
+        if (window && window->isMainWindow())
+            ordered.insert(ordered.begin(), client);
+        else
+            ordered.push_back(client);
+    }
+    return ordered;
 }
 
 int64_t VXTarsinAppController::quickViewPreviewLimit()

@@ -16,8 +16,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class VXPreferencesWindowController;
+class VXFindSetWindowClient;
 class VXTarsinDocument;
 class VXTarsinDocumentController;
 class VXTemplateID;
@@ -48,6 +50,10 @@ public:
     // (with the pane last chosen) for the rest of the run.
     void showPreferences();
     VXPreferencesWindowController* preferencesWindowController() const { return preferences_.get(); }
+    // The find-set window, made the first time; the open documents are its clients.
+    void showFindSetWindow();
+    // The open documents, the one in the main window first.
+    std::vector<VXFindSetWindowClient*> orderedFindSetClients() const;
 
     // ---- menus ----
     // What the pages of the document show, each item checked as it stands.

@@ -22,6 +22,7 @@
 #include "window/styles/VXSectionStyleManager.h"
 #include "window/styles/VXStyleSetsWindow.h"
 #include "ui/controls/panels/VXSortingDialog.h"
+#include "ui/find/sets/VXFindSetWindow.h"
 #include "editing/tables/editor/VXTableCommands.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
@@ -204,6 +205,8 @@ void VXTarsinDocumentController::addDocument(std::unique_ptr<VXOpenedDocument> d
     documents_.push_back(std::move(document));
     shown.makeWindowAndShow();
     installMenus(shown);
+    if (VXFindSetWindow* findSets = VXFindSetWindow::sharedWindowIfMade())
+        findSets->runControl().registerClient(shown.document());
     if (documentDidOpen)
         documentDidOpen();
 }
@@ -415,6 +418,8 @@ void VXTarsinDocumentController::closeDocument(VXOpenedDocument& document)
     std::unique_ptr<VXOpenedDocument> closing = std::move(*it);
     documents_.erase(it);
     closing->didClose = nullptr;
+    if (VXFindSetWindow* findSets = VXFindSetWindow::sharedWindowIfMade())
+        findSets->runControl().unregisterClient(closing->document());
     if (closing->window())
         closing->window()->window().orderOut();
     closing.reset();
@@ -713,6 +718,11 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedD
                             current->createSnippetFromSelection();
                     };
                 VXAutoExpanderPanel::sharedPanel()->buildAutoExpanderMenu(expander, std::move(create));
+            });
+        if (VXTarsinAppController* application = applicationController)
+            // The window comes once the menu has closed.
+            addItem(menu, QStringLiteral("F&ind Sets…"), QString(), [application] {
+                pf::ui::Application::shared()->performLater([application] { application->showFindSetWindow(); });
             });
         addItem(menu, QStringLiteral("Edit Style &Sets..."), QString(),
                 [this, doc] { showStyleSetsForDocument(*doc); });

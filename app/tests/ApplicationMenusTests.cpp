@@ -11,6 +11,7 @@
 #include "app/support/VXApplicationSupportResourceManager.h"
 #include "app/templates/VXOpenTemplateWindow.h"
 #include "window/styles/VXStyleSetsWindow.h"
+#include "ui/find/sets/VXFindSetWindow.h"
 #include "ui/palettes/autotitles/VXAutotitlePalette.h"
 #include "ui/palettes/framework/VXTPalette.h"
 #include "ui/palettes/markers/VXMarkingsPalette.h"
@@ -839,3 +840,24 @@ TEST_F(ApplicationMenus, TheMarkersPaletteMarksTheFrontWindowsSelectionInOneStep
 }
 
 } // namespace
+
+TEST_F(ApplicationMenus, EditFindSetsShowsTheFindSetWindowWithTheOpenDocumentsAsClients)
+{
+    choose({"File", "New with Default"});
+    ASSERT_EQ(controller_.documents().size(), 2u);
+    VXOpenedDocument& untitled = *controller_.documents().back();
+    choose({"Edit", "Find Sets…"});
+    VXFindSetWindow& window = VXFindSetWindow::sharedWindow();
+    EXPECT_TRUE(window.window().isVisible());
+    const std::vector<VXFindSetWindowClient*>& clients = window.runControl().clientList();
+    EXPECT_EQ(clients.size(), 2u);
+    EXPECT_NE(std::find(clients.begin(), clients.end(), untitled.document()), clients.end());
+
+    // A closed document leaves the window; one opened now joins it at once.
+    controller_.closeDocument(untitled);
+    EXPECT_EQ(clients, std::vector<VXFindSetWindowClient*>{front().document()});
+    choose({"File", "New with Default"});
+    ASSERT_EQ(clients.size(), 2u);
+    EXPECT_EQ(clients.back(), controller_.documents().back()->document());
+    window.window().orderOut();
+}

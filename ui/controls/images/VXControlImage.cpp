@@ -192,6 +192,62 @@ void drawRunSymbol(pf::GraphicsContext& c, const pf::Rect& r, bool stop, double 
     c.fillPath();
 }
 
+// A plus, 11 × 11: the add buttons of bottom bars.
+void drawPlus(pf::GraphicsContext& c, const pf::Rect& r, double level)
+{
+    setGray(c, level);
+    c.setLineWidth(1.6);
+    c.strokeLineSegment({pf::midX(r), r.origin.y + 1}, {pf::midX(r), pf::maxY(r) - 1});
+    c.strokeLineSegment({r.origin.x + 1, pf::midY(r)}, {pf::maxX(r) - 1, pf::midY(r)});
+}
+
+// Two overlapping sheets, 13 × 11: duplicating.
+void drawDuplicate(pf::GraphicsContext& c, const pf::Rect& r, double level)
+{
+    setGray(c, level);
+    c.setLineWidth(1.2);
+    for (const pf::Rect& sheet : {pf::makeRect(r.origin.x + 1.5, r.origin.y + 1.5, 7, 6),
+                                  pf::makeRect(r.origin.x + 4.5, r.origin.y + 3.5, 7, 6)}) {
+        c.beginPath();
+        c.addRect(sheet);
+        c.strokePath();
+    }
+}
+
+// A folder with its tab at the top left, 14 × 12; the library's holds
+// three lines (all its actions).
+void drawFolder(pf::GraphicsContext& c, const pf::Rect& r, double level, bool library)
+{
+    setGray(c, level);
+    c.setLineWidth(1.1);
+    const pf::Rect body = pf::makeRect(r.origin.x + 1, r.origin.y + 1, r.size.width - 2, r.size.height - 4);
+    c.beginPath();
+    c.addRect(body);
+    c.strokePath();
+    c.fillRect(pf::makeRect(body.origin.x, pf::maxY(body), 5, 2));
+    if (library)
+        for (int line = 0; line < 3; ++line) {
+            const double y = body.origin.y + 2 + line * 2.2;
+            c.strokeLineSegment({body.origin.x + 2.5, y}, {pf::maxX(body) - 2.5, y});
+        }
+}
+
+// A magnifier, 12 × 12: a stored find action; struck through when the
+// action is missing.
+void drawFindAction(pf::GraphicsContext& c, const pf::Rect& r, double level, bool missing)
+{
+    setGray(c, level);
+    c.setLineWidth(1.4);
+    const pf::Point centre{r.origin.x + 4.75, r.origin.y + 7.25};
+    c.beginPath();
+    c.moveTo({centre.x + 3.25, centre.y});
+    c.addArc(centre, 3.25, 0, 2 * M_PI, false);
+    c.strokePath();
+    c.strokeLineSegment({r.origin.x + 7, r.origin.y + 4.5}, {pf::maxX(r) - 1, r.origin.y + 1});
+    if (missing)
+        c.strokeLineSegment({r.origin.x + 1, r.origin.y + 1}, {pf::maxX(r) - 1, pf::maxY(r) - 1});
+}
+
 // The page inspector's tabs: a page outline whose marked band tells the
 // kind of page. The first page is marked across its top, an odd (right-hand)
 // page down its right edge, an even page down its left; all pages are two
@@ -431,6 +487,18 @@ const Registry& registry()
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawOk(c, rect, level); });
             add(r, "find_set_log_failure" + suffix, {11, 11},
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawDelete(c, rect, level); });
+            add(r, "doc_bottom_plus" + suffix, {11, 11},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawPlus(c, rect, level); });
+            add(r, "find_set_duplicate_set" + suffix, {13, 11},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawDuplicate(c, rect, level); });
+            for (bool library : {true, false})
+                add(r, QString(library ? "find_set_all_folder" : "find_set_set_folder") + suffix, {14, 12},
+                    [level, library](pf::GraphicsContext& c, const pf::Rect& rect) { drawFolder(c, rect, level, library); });
+            for (bool missing : {false, true})
+                add(r, QString(missing ? "find_set_action_missing_icon" : "find_set_action_icon") + suffix, {12, 12},
+                    [level, missing](pf::GraphicsContext& c, const pf::Rect& rect) {
+                        drawFindAction(c, rect, level, missing);
+                    });
             for (bool stop : {false, true})
                 add(r, QString(stop ? "find_set_toolbar_stop" : "find_set_toolbar_play") + suffix, {24, 24},
                     [level, stop](pf::GraphicsContext& c, const pf::Rect& rect) { drawRunSymbol(c, rect, stop, level); });

@@ -652,7 +652,8 @@ TEST_F(FindSetRunControllerTest, TheWindowRunsInAModalSessionAndShowsTheLog)
         VXFindSetRunController& control = window.runControl();
         EXPECT_EQ(control.progressDisplay().caption(), QString("No Document to run Actions with"));
         control.registerClient(&essay);
-        EXPECT_EQ(control.progressDisplay().caption(), QString("No Find Actions available"));
+        // The window opens on the library.
+        EXPECT_EQ(control.progressDisplay().caption(), QString("Run All Find Actions with \"Essay\""));
         ShownSet set;
         window.setActionList(&set);
         EXPECT_EQ(control.progressDisplay().caption(), QString("Run \"Typography\" with \"Essay\""));

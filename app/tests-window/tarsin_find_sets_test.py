@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""The find-set window as a person uses it under a real X server.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin,
+tarsin-page-pictures and the source folder. The test has a data and a
+configuration folder of its own. The window is opened from the Edit menu
+by its underlined letters; a set is added with the button under the set
+list and named by typing and Return; a second one, whose typed name is
+dropped with Escape, keeps its first name. The program is closed and
+started again on the same folders: the window opened the same way lists
+the named set in the row under the "Find Sets" heading, and Delete there (confirmed with
+Return) removes the set's file, which only that row can have done. Judged
+by the library's files and the window's pixels.
+"""
+import os
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+from tarsin_window_test import xdotool  # noqa: E402
+
+SIZE = (980, 620)
+SET_NAME = "Typography"
+# Controls of the window, from its bottom left corner (x, y, width, height).
+ADD_SET = (4, 4, 24, 20)
+# The first set's row, under the library row and the "Find Sets" heading.
+FIRST_SET_ROW = (30, 502, 150, 20)
+# An empty part of the action list.
+ACTION_LIST = (300, 300, 20, 20)
+
+
+class FindSetWindowTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.home = os.path.join(self.dir, "config")
+        self.data = os.path.join(self.dir, "data")
+        os.environ["XDG_DATA_HOME"] = self.data
+        self.document = window.sample_copy(self.dir, "Sets.tarsin")
+        self.run_ = None
+
+    def tearDown(self):
+        if self.run_:
+            self.run_.close()
+        shutil.rmtree(self.dir)
+
+    def set_files_holding(self, text):
+        """The find-set files of the library that hold the text."""
+        found = []
+        for folder, _, files in os.walk(self.data):
+            for name in files:
+                if name.endswith(".nfs"):
+                    with open(os.path.join(folder, name), "rb") as f:
+                        if text.encode() in f.read():
+                            found.append(name)
+        return found
+
+    def open_find_sets(self):
+        run = self.run_ = window.Tarsin(self.document, self.home)
+        xdotool("windowfocus", "--sync", run.window)
+        xdotool("key", "--clearmodifiers", "alt+e")
+        time.sleep(0.5)
+        xdotool("key", "i")
+        found, origin = window.window_and_corner_of_size(run, SIZE)
+        self.assertIsNotNone(found, "Edit > Find Sets showed no window")
+        xdotool("windowfocus", "--sync", found)
+        time.sleep(0.5)
+        return run, found, origin
+
+    def row_has_ink(self, origin):
+        x, y, w, h = FIRST_SET_ROW
+        top = origin[1] + SIZE[1] - y - h
+        colours = window.screenshot().crop((origin[0] + x, top, origin[0] + x + w, top + h)).getcolors(4096)
+        return colours is not None and len(colours) > 1
+
+    def wait_for(self, condition, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline and not condition():
+            time.sleep(0.2)
+        return condition()
+
+    def test_a_set_named_by_typing_is_listed_after_a_restart(self):
+        run, found, origin = self.open_find_sets()
+        self.assertFalse(self.row_has_ink(origin), "a new library has no set")
+        window.click_in_window(origin, SIZE, ADD_SET)
+        # The new set's name is open for typing at once, all of it selected.
+        time.sleep(0.5)
+        xdotool("type", "--window", found, "--delay", "60", SET_NAME)
+        xdotool("key", "--window", found, "Return")
+        self.assertTrue(self.wait_for(lambda: len(self.set_files_holding(SET_NAME)) == 1),
+                        "the typed name reached no set file")
+        # Escape drops a name being typed; a click elsewhere then stores nothing.
+        window.click_in_window(origin, SIZE, ADD_SET)
+        time.sleep(0.5)
+        xdotool("type", "--window", found, "--delay", "60", "Dropped")
+        xdotool("key", "--window", found, "Escape")
+        time.sleep(0.3)
+        window.click_in_window(origin, SIZE, ACTION_LIST)
+        self.assertTrue(self.wait_for(lambda: len(self.set_files_holding("untitled Find Set")) == 1))
+        self.assertEqual(self.set_files_holding("Dropped"), [])
+        run.close()
+        self.run_ = None
+
+        run, found, origin = self.open_find_sets()
+        self.assertTrue(self.wait_for(lambda: self.row_has_ink(origin)), "the set is not listed")
+        window.click_in_window(origin, SIZE, FIRST_SET_ROW)
+        xdotool("key", "--clearmodifiers", "Delete")
+        time.sleep(1)
+        # The question's default button deletes.
+        xdotool("key", "--clearmodifiers", "Return")
+        self.assertTrue(self.wait_for(lambda: not self.set_files_holding(SET_NAME)),
+                        "Delete on the listed row left the set's file")
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1])
