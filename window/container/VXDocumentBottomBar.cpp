@@ -36,6 +36,8 @@ VXDocumentBottomBar::VXDocumentBottomBar(const pf::Rect& frame, VXDocumentZoomBu
         addSubview(std::make_unique<VXNavigationButton>(pf::makeRect(0, 0, kNavigationButtonWidth, kHeight))));
     pageBackground_ = addButton(std::make_unique<VXDocumentBottomBarButton>(small), VXDocumentBottomBarButton::FrameOnly,
                                 QString(), QString(), nullptr);
+    styleWell_ = static_cast<VXStyleWell*>(
+        addSubview(std::make_unique<VXStyleWell>(pf::makeRect(0, 0, kStyleWellWidth, kHeight))));
     layOutButtons();
 }
 
@@ -74,7 +76,13 @@ void VXDocumentBottomBar::layOutButtons()
     for (VXDocumentBottomBarButton* button : {pageHome_, pageUp_, pageDown_, pageEnd_})
         place(button, kIconButtonWidth);
     place(navigationButton_, kNavigationButtonWidth);
-    place(pageBackground_, std::max(0.0, width - x));
+    // The style well keeps the trailing end while there is room for it;
+    // the bare frame takes what is left between.
+    const double rest = std::max(0.0, width - x);
+    const double well = rest >= VXStyleWell::kMinimumWidth ? std::min(kStyleWellWidth, rest) : 0;
+    place(pageBackground_, rest - well);
+    styleWell_->setHidden(well == 0);
+    place(styleWell_, well);
 }
 
 void VXDocumentBottomBar::setPageButtonsEnabled(bool enabled)
