@@ -3,10 +3,11 @@
 #include "libraries/stylesets/VXStyleSetManager.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 
-VXStyleSetPopup::VXStyleSetPopup(const pf::Rect& frame) : PopUpButton(frame)
+VXStyleSetPopup::VXStyleSetPopup(const pf::Rect& frame, VXStyleSetManager* store)
+    : PopUpButton(frame), store_(store ? store : VXStyleSetManager::sharedManager())
 {
     listObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
-        VXStyleSetManagerStyleSetListChanged, nullptr, [this](const pf::Notification&) { styleSetManagerListChanged(); });
+        VXStyleSetManagerStyleSetListChanged, store_, [this](const pf::Notification&) { styleSetManagerListChanged(); });
     buildMenu();
 }
 
@@ -15,7 +16,7 @@ VXStyleSetPopup::~VXStyleSetPopup() { pf::NotificationCenter::defaultCenter().re
 void VXStyleSetPopup::buildMenu()
 {
     removeAllItems();
-    for (const pf::Ref<VXStyleSet>& set : VXStyleSetManager::sharedManager()->styleSets())
+    for (const pf::Ref<VXStyleSet>& set : store_->styleSets())
         if (set && set->isValidStyleSet())
             menu().addItemWithTitle(set->name())->representedObject = pf::Ref<pf::Object>(set.get());
 }

@@ -7,10 +7,12 @@
 #include "pf/ui/PopUpButton.h"
 
 class VXStyleSet;
+class VXStyleSetManager;
 
 class VXStyleSetPopup : public pf::ui::PopUpButton {
 public:
-    explicit VXStyleSetPopup(const pf::Rect& frame);
+    // The sets of the store (the shared one when none is given).
+    explicit VXStyleSetPopup(const pf::Rect& frame, VXStyleSetManager* store = nullptr);
     ~VXStyleSetPopup() override;
 
     VXStyleSet* styleSet() const;
@@ -19,5 +21,6 @@ public:
     void styleSetManagerListChanged();
 
 private:
+    VXStyleSetManager* store_;   // not owned
     pf::NotificationCenter::Token listObserver_{};
 };
