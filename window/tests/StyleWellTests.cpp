@@ -8,6 +8,7 @@
 
 #include "window/styles/VXListStylePopup.h"
 #include "window/styles/VXMatchStylesSheet.h"
+#include "window/styles/VXModalStyleEditor.h"
 #include "window/styles/VXNewCharacterStyleManager.h"
 #include "window/styles/VXNewPageStyleManager.h"
 #include "window/styles/VXNewParagraphStyleManager.h"
