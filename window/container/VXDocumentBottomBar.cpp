@@ -76,13 +76,15 @@ void VXDocumentBottomBar::layOutButtons()
     for (VXDocumentBottomBarButton* button : {pageHome_, pageUp_, pageDown_, pageEnd_})
         place(button, kIconButtonWidth);
     place(navigationButton_, kNavigationButtonWidth);
-    // The style well keeps the trailing end while there is room for it;
-    // the bare frame takes what is left between.
+    // The bare frame fills the rest of the row; the style well stands on
+    // its trailing end while there is room for it, inside the bar's top
+    // and bottom lines.
     const double rest = std::max(0.0, width - x);
     const double well = rest >= VXStyleWell::kMinimumWidth ? std::min(kStyleWellWidth, rest) : 0;
-    place(pageBackground_, rest - well);
+    const double wellX = x + rest - well;
+    place(pageBackground_, rest);
     styleWell_->setHidden(well == 0);
-    place(styleWell_, well);
+    styleWell_->setFrame(pf::makeRect(rtl ? width - wellX - well : wellX, 1, well, std::max(0.0, height - 2)));
 }
 
 void VXDocumentBottomBar::setPageButtonsEnabled(bool enabled)
