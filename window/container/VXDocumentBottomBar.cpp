@@ -36,6 +36,8 @@ VXDocumentBottomBar::VXDocumentBottomBar(const pf::Rect& frame, VXDocumentZoomBu
         addSubview(std::make_unique<VXNavigationButton>(pf::makeRect(0, 0, kNavigationButtonWidth, kHeight))));
     pageBackground_ = addButton(std::make_unique<VXDocumentBottomBarButton>(small), VXDocumentBottomBarButton::FrameOnly,
                                 QString(), QString(), nullptr);
+    styleWell_ = static_cast<VXStyleWell*>(
+        addSubview(std::make_unique<VXStyleWell>(pf::makeRect(0, 0, kStyleWellWidth, kHeight))));
     layOutButtons();
 }
 
@@ -74,7 +76,15 @@ void VXDocumentBottomBar::layOutButtons()
     for (VXDocumentBottomBarButton* button : {pageHome_, pageUp_, pageDown_, pageEnd_})
         place(button, kIconButtonWidth);
     place(navigationButton_, kNavigationButtonWidth);
-    place(pageBackground_, std::max(0.0, width - x));
+    // The bare frame fills the rest of the row; the style well stands on
+    // its trailing end while there is room for it, inside the bar's top
+    // and bottom lines.
+    const double rest = std::max(0.0, width - x);
+    const double well = rest >= VXStyleWell::kMinimumWidth ? std::min(kStyleWellWidth, rest) : 0;
+    const double wellX = x + rest - well;
+    place(pageBackground_, rest);
+    styleWell_->setHidden(well == 0);
+    styleWell_->setFrame(pf::makeRect(rtl ? width - wellX - well : wellX, 1, well, std::max(0.0, height - 2)));
 }
 
 void VXDocumentBottomBar::setPageButtonsEnabled(bool enabled)

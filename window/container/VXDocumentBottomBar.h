@@ -2,14 +2,15 @@
 // The row of flat buttons along the bottom of a document window, from the
 // leading edge: the side-pane toggle, the zoom popup, the split toggle, the
 // page status text, go to page, the first page, page up, page down and last
-// page buttons, the navigation (back and forward) button, and a bare frame
-// that fills the rest. The
+// page buttons, the navigation (back and forward) button, a bare frame
+// that fills the rest, and at the trailing end the style well. The
 // window is the buttons' delegate. (The track-changes strip is not part of
 // this row: the window container puts it above the panes.)
 
 #include "ui/controls/bottombar/VXDocumentBottomBarButton.h"
 #include "ui/controls/buttons/VXNavigationButton.h"
 #include "ui/controls/zoom/VXDocumentZoomButton.h"
+#include "window/styles/VXStyleWell.h"
 
 class VXDocumentBottomBar : public pf::ui::View {
 public:
@@ -19,6 +20,7 @@ public:
     static constexpr double kPageStatusWidth = 280;
     // Its back and forward squares side by side.
     static constexpr double kNavigationButtonWidth = 2 * kHeight;
+    static constexpr double kStyleWellWidth = 220;
 
     // Sets the buttons up with their images, tool tips, edges and delegate.
     VXDocumentBottomBar(const pf::Rect& frame, VXDocumentZoomButtonDelegate* delegate);
@@ -34,6 +36,7 @@ public:
     VXDocumentBottomBarButton* pageEndButton() const { return pageEnd_; }
     VXNavigationButton* navigationButton() const { return navigationButton_; }
     VXDocumentBottomBarButton* pageBackground() const { return pageBackground_; }
+    VXStyleWell* styleWell() const { return styleWell_; }
     // The four page buttons enabled or disabled together.
     void setPageButtonsEnabled(bool enabled);
 
@@ -58,4 +61,5 @@ private:
     VXDocumentBottomBarButton* pageEnd_ = nullptr;
     VXNavigationButton* navigationButton_ = nullptr;
     VXDocumentBottomBarButton* pageBackground_ = nullptr;
+    VXStyleWell* styleWell_ = nullptr;
 };

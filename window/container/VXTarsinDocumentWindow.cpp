@@ -76,6 +76,7 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
     window_->willChangeFullScreen = [this](bool entering) { windowWillChangeFullScreen(entering); };
     window_->didChangeFullScreen = [this](bool entered) { windowDidChangeFullScreen(entered); };
     window_->didChangeMainStatus = [this](bool main) { windowDidChangeMainStatus(main); };
+    bottomBar_->styleWell()->setDelegate(this);
     bottomBar_->navigationButton()->setAction([this](VXNavigationButton& button) { navigationButtonAction(button); });
     navigationObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
         VXNavigationHistoryChangedNotification, nullptr,

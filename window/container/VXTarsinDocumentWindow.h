@@ -24,7 +24,9 @@
 #include <memory>
 #include <vector>
 
+class VXCharacterStyle;
 class VXModalNumberGetterPanel;
+class VXParagraphStyle;
 
 // The Edit menu's commands of the find strip.
 enum class VXFindCommand { ShowFindPanel, FindNext, FindPrevious, UseSelectionForFind };
@@ -60,7 +62,8 @@ class VXTarsinDocumentWindow : public VXDocumentAspectOwner,
                                public VXDocumentAuxHeaderDelegate,
                                public VXTrackChangesStripOwner,
                                public VXOutlinePaneViewControllerOwner,
-                               public VXFindStripControllerOwner {
+                               public VXFindStripControllerOwner,
+                               public VXStyleWellDelegate {
 public:
     static constexpr double kMinimumPaneWidth = 80;
 
@@ -284,6 +287,20 @@ public:
     void navigateForward();
     // A history changed: the button follows only the current pane's.
     void navigationHistoryChanged(const pf::Object* history);
+
+    // ---- the style well (VXTarsinDocumentWindowStyleWell.cpp) ----
+    VXStyleWell* styleWell() const { return bottomBar_ ? bottomBar_->styleWell() : nullptr; }
+    // The well shows the styles at the current pane's selection.
+    void updateCharacterStyleIndicator();
+    void updateParagraphStyleIndicator();
+    // The style a click on the well's line edits: the first selected one
+    // (none with nothing selected, or without a pane).
+    VXCharacterStyle* styleWellCharacterStyle() const;
+    VXParagraphStyle* styleWellParagraphStyle() const;
+    // Run the modal editor of that style, through the style managers the
+    // editors report to.
+    void styleWellEditCharacterStyle(VXStyleWell& well) override;
+    void styleWellEditParagraphStyle(VXStyleWell& well) override;
 
     // ---- the window container's delegate ----
     uint64_t minDocViewWidthForDocumentSplit(VXTarsinDocumentSplit&) override;

@@ -1,5 +1,6 @@
 // The window's controls in step with the current pane and with the editing
-// block: the tab wells of the panes' rulers take editing's state, the
+// block: the tab wells of the panes' rulers and the style well take
+// editing's state, the style well shows the selection's styles, the
 // navigation button the current pane's history, and the page status follows.
 #include "window/container/VXTarsinDocumentWindow.h"
 
@@ -22,6 +23,10 @@ void VXTarsinDocumentWindow::adjustStatus()
         if (VXTabWell* well = aspect.tabWell())
             well->setEnabled(enabled);
     });
+    if (VXStyleWell* well = styleWell())
+        well->setEnabled(enabled);
+    updateCharacterStyleIndicator();
+    updateParagraphStyleIndicator();
     adjustNavigationButton();
     updatePageIndicator();
 }

@@ -92,6 +92,8 @@ struct VXDocumentCommandValidation {
     QString title;
 };
 
+class VXMatchStylesSheet;
+
 class VXTarsinDocument : public pf::Object,
                          public VXTarsinDocumentModelOwner,
                          public VXIdleBeatManagerClient,
@@ -132,6 +134,17 @@ public:
     void setWindowSide(VXTarsinDocumentWindowSide* side) { windowSide_ = side; }
     VXTarsinDocumentWindowSide* windowSide() const { return windowSide_; }
     pf::ui::Window* textEditorWindow() const;
+
+    // ---- style sets (VXTarsinDocumentStyleSet.cpp) ----
+    // The document takes another style set. A document holding no more than
+    // its end-of-text character takes the new set's styles of the same name
+    // at once; any other asks the person how its styles meet the new set's
+    // (VXMatchStylesSheet) and changes nothing when they cancel.
+    void setStyleSet(VXStyleSet* styleSet);
+    // How the question is asked: by default the sheet runs modally on the
+    // window; tests answer it themselves. Answers 1 for OK, 0 for Cancel.
+    using MatchStylesSheetRunner = std::function<int(VXMatchStylesSheet& sheet, pf::ui::Window* parent)>;
+    static void setMatchStylesSheetRunner(MatchStylesSheetRunner runner);
     // The focused editor commands go to; none off the main thread.
     VXForwardedEditor* currentEditor() const;
     // The document's own commands first, then the focused editor's.

@@ -110,13 +110,19 @@ VXModalStyleEditor* VXNewCharacterStyleManager::styleEditorForCharacterStyle(VXC
 
 void VXNewCharacterStyleManager::editCharacterStyle()
 {
-    if (!hasUsableClient())
+    if (hasUsableClient())
+        editCharacterStyleOfClient(frontClient_);
+}
+
+void VXNewCharacterStyleManager::editCharacterStyleOfClient(VXCharacterStyleUIClient* client)
+{
+    if (!client || client->isBlocker())
         return;
-    const pf::Ref<pf::Array> selected = frontClient_->getSelectedCharacterStylesVariations(nullptr, nullptr);
+    const pf::Ref<pf::Array> selected = client->getSelectedCharacterStylesVariations(nullptr, nullptr);
     auto* style = selected && selected->count() ? dynamic_cast<VXCharacterStyle*>(selected->objectAtIndex(0)) : nullptr;
     if (!style)
         return;
-    VXDocumentStyleEnvironment* environment = frontClient_->styleEnvironment();
+    VXDocumentStyleEnvironment* environment = client->styleEnvironment();
     VXStyleSet* set = environment ? environment->styleSet() : nullptr;
     // The session may end the editor's stay in the list: it is held here
     // until the session returns.

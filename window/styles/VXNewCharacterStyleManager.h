@@ -38,6 +38,9 @@ public:
     // Runs the editor of the client's first selected style; nothing with an
     // empty selection.
     void editCharacterStyle();
+    // The same for a client that need not be the front one (the style well
+    // of a window edits its current pane's style).
+    void editCharacterStyleOfClient(VXCharacterStyleUIClient* client);
 
     void styleEditorDidModifyStyle(VXStyleEditor* editor, bool saved) override;
     // Stepping to the style before or after is not offered from the menu.

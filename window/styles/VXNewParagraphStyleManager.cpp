@@ -118,13 +118,19 @@ VXModalStyleEditor* VXNewParagraphStyleManager::styleEditorForParagraphStyle(VXP
 
 void VXNewParagraphStyleManager::editParagraphStyle()
 {
-    if (!hasUsableClient())
+    if (hasUsableClient())
+        editParagraphStyleOfClient(frontClient_);
+}
+
+void VXNewParagraphStyleManager::editParagraphStyleOfClient(VXParagraphStyleUIClient* client)
+{
+    if (!client)
         return;
-    const pf::Ref<pf::Array> selected = frontClient_->getSelectedParagraphStyles(nullptr);
+    const pf::Ref<pf::Array> selected = client->getSelectedParagraphStyles(nullptr);
     auto* style = selected && selected->count() ? dynamic_cast<VXParagraphStyle*>(selected->objectAtIndex(0)) : nullptr;
     if (!style)
         return;
-    VXDocumentStyleEnvironment* environment = frontClient_->styleEnvironment();
+    VXDocumentStyleEnvironment* environment = client->styleEnvironment();
     VXStyleSet* set = environment ? environment->styleSet() : nullptr;
     const pf::Ref<VXStyle> before = style->copyStyle(false);
     // The session may end the editor's stay in the list: it is held here

@@ -1,0 +1,447 @@
+// The style well and the style pop-ups on the offscreen platform: the
+// well's lines, their fitting and their direction; a press asks the
+// delegate for the line it was released on; in a document window the well
+// follows the caret's styles. The list-style pop-up lists one set's list
+// styles with its commands; the style-set pop-up follows the store's list.
+// The match-styles sheet's choice is stored and seeded once, and each
+// method matches a document's styles to the new set as it says.
+
+#include "window/styles/VXListStylePopup.h"
+#include "window/styles/VXMatchStylesSheet.h"
+#include "window/styles/VXModalStyleEditor.h"
+#include "window/styles/VXNewCharacterStyleManager.h"
+#include "window/styles/VXNewPageStyleManager.h"
+#include "window/styles/VXNewParagraphStyleManager.h"
+#include "window/styles/VXSectionStyleManager.h"
+#include "window/styles/VXStyleSetPopup.h"
+#include "window/styles/VXStyleWell.h"
+#include "window/tests/DocumentTestSupport.h"
+#include "window/tests/PaneWindowFixture.h"
+
+#include "ui/controls/buttons/VXCheckboxButton.h"
+#include "ui/controls/drawing/VXInterfaceStringDrawing.h"
+
+#include "editing/text/attributes/VXEditUIProvider.h"
+#include "editing/text/typing/VXTextEditor.h"
+#include "libraries/stylesets/VXStyleSetManager.h"
+
+#include "document/format/VXTarsinDocumentFormat.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/list/VXListStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
+
+#include "platform/testing/TestSupport.h"
+#include "platform/ui/testing/UiTestApplication.h"
+
+#include "pf/UserDefaults.h"
+#include "pf/ui/Appearance.h"
+#include "pf/ui/Window.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+namespace stylewelltest {
+
+using doctest::PaneWindowFixture;
+
+class RecordingDelegate : public VXStyleWellDelegate {
+public:
+    void styleWellEditCharacterStyle(VXStyleWell&) override { asked.push_back(VXStyleWell::PartCharacter); }
+    void styleWellEditParagraphStyle(VXStyleWell&) override { asked.push_back(VXStyleWell::PartParagraph); }
+    std::vector<int32_t> asked;
+};
+
+// Presses at the point (widget pixels), moves along the path and releases
+// at its last point.
+void pressMoveRelease(QWidget* w, QPoint press, std::vector<QPoint> path)
+{
+    int delay = 60;
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        const QPoint p = path[i];
+        QTimer::singleShot(delay, w, [w, p] { QTest::mouseMove(w, p); });
+        delay += 60;
+    }
+    const QPoint last = path.back();
+    QTimer::singleShot(delay, w, [w, last] { QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, last); });
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, press);
+    uitest::settle(delay / 1000.0 + 0.05);
+}
+
+// The leftmost and rightmost columns with ink between the rows (y up).
+std::pair<int, int> inkColumns(pf::GraphicsContext& image, int fromY, int toY)
+{
+    cairo_surface_t* surface = cairo_get_target(image.cairoContext());
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    int left = -1, right = -1;
+    for (int y = fromY; y < toY; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) + (h - 1 - y) * stride);
+        for (int x = 8; x < w - 8; ++x) {
+            const uint32_t p = row[x];
+            const int luminance = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+            if (luminance < 3 * 120) {
+                left = left < 0 ? x : std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return {left, right};
+}
+
+TEST(StyleWell, LinesSplitTheBoundsAndTextsFallBackToShorterForms)
+{
+    uitest::application();
+    VXStyleWell well;
+    EXPECT_EQ(pf::stringFromRect(well.rectForPart(VXStyleWell::PartParagraph)), pf::stringFromRect(pf::makeRect(5, 2, 70, 12)));
+    EXPECT_EQ(pf::stringFromRect(well.rectForPart(VXStyleWell::PartCharacter)), pf::stringFromRect(pf::makeRect(5, 14, 70, 12)));
+    EXPECT_EQ(pf::stringFromRect(well.rectForPart(VXStyleWell::PartNone)), pf::stringFromRect(pf::makeRect(0, 0, 80, 30)));
+    const QString longForm = QStringLiteral("Character: %@"), shortForm = QStringLiteral("Char: %@");
+    const struct {
+        const char* text;
+        double width;
+        const char* shown;
+    } cases[] = {{"Body", 500, "Character: Body"},
+                 {"Body", VXSizeOfString(QStringLiteral("Char: Body"), VXInterfaceTextAttributes(9)).width + 1, "Char: Body"},
+                 {"A rather long style name", 20, "A rather long style name"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(VXStyleWell::fittedLine(QString::fromUtf8(c.text), longForm, shortForm, c.width, false),
+                  QString::fromUtf8(c.shown))
+            << c.width;
+}
+
+TEST(StyleWell, TextsRunFromTheLeadingEdgeInEitherInterfaceDirection)
+{
+    uitest::application();
+    const bool wasRTL = pf::ui::Appearance::interfaceIsRTL();
+    for (const bool rtl : {false, true}) {
+        pf::ui::Appearance::setInterfaceIsRTL(rtl);
+        VXStyleWell well(pf::makeRect(0, 0, 300, 30));
+        well.setParagraphStyleText(QStringLiteral("Body"));
+        auto image = well.drawIntoImage();
+        const auto [left, right] = inkColumns(*image, 3, 13);
+        ASSERT_GE(left, 0) << rtl;
+        // A short line hugs its leading edge.
+        if (rtl)
+            EXPECT_GT(left, 150) << right;
+        else
+            EXPECT_LT(right, 150) << left;
+    }
+    pf::ui::Appearance::setInterfaceIsRTL(wasRTL);
+}
+
+TEST(StyleWell, AReleaseOnThePressedLineAsksTheDelegateForItsStyle)
+{
+    uitest::application();
+    pf::ui::Window window(pf::makeRect(100, 100, 200, 60), pf::ui::Window::Titled);
+    auto* well = static_cast<VXStyleWell*>(window.contentView()->addSubview(std::make_unique<VXStyleWell>(pf::makeRect(10, 10, 120, 30))));
+    RecordingDelegate delegate;
+    well->setDelegate(&delegate);
+    window.show();
+    uitest::settle();
+    QWidget* w = well->nativeWidget();
+    // Widget pixels run downwards: the character line is the upper one.
+    const QPoint character(40, 8), paragraph(40, 22), outside(40, 60);
+    pressMoveRelease(w, character, {character});
+    pressMoveRelease(w, paragraph, {paragraph});
+    pressMoveRelease(w, character, {outside, outside});              // dragged out
+    pressMoveRelease(w, character, {outside, character, character});   // and back in
+    EXPECT_EQ(delegate.asked, (std::vector<int32_t>{VXStyleWell::PartCharacter, VXStyleWell::PartParagraph,
+                                                    VXStyleWell::PartCharacter}));
+    EXPECT_EQ(well->hilitedPart(), VXStyleWell::PartNone);
+    well->setEnabled(false);
+    pressMoveRelease(w, character, {character});
+    EXPECT_EQ(delegate.asked.size(), 3u);
+}
+
+// What the program's delegate gives the editors: the style managers.
+class WellProvider : public VXEditUIProvider {
+public:
+    VXCharacterAttributesUI* characterAttributesUI() override { return nullptr; }
+    VXCharacterStyleUI* characterStyleUI() override { return &characters; }
+    VXTextLanguageUI* textLanguageUI() override { return nullptr; }
+    VXMarkerAttributesUI* markerAttributesUI() override { return nullptr; }
+    VXParagraphStyleUI* paragraphStylesUI() override { return &paragraphs; }
+    VXSectionStyleUI* sectionStylesUI() override { return &sections; }
+    VXPageStyleUI* pageStylesUI() override { return &pages; }
+
+    VXNewCharacterStyleManager characters;
+    VXNewParagraphStyleManager paragraphs;
+    VXSectionStyleManager sections;
+    VXNewPageStyleManager pages;
+};
+
+class StyleWellWindowTest : public doctest::DocumentTest {
+protected:
+    void SetUp() override
+    {
+        uitest::application();
+        VXEditUIProvider::setApplicationProvider(&provider_);
+        pf::UserDefaults::standard()->removeObjectForKey(VXMatchStylesSheetDefaultChoiceKey);
+        pf::UserDefaults::standard()->removeObjectForKey(VXMatchStylesSheetOlderChoiceKey);
+    }
+    void TearDown() override
+    {
+        fixture_.reset();
+        VXTarsinDocument::setMatchStylesSheetRunner(nullptr);
+        VXEditUIProvider::setApplicationProvider(nullptr);
+        pf::UserDefaults::standard()->removeObjectForKey(VXMatchStylesSheetDefaultChoiceKey);
+        pf::UserDefaults::standard()->removeObjectForKey(VXMatchStylesSheetOlderChoiceKey);
+    }
+    void openSample()
+    {
+        pf::Ref<VXTarsinDocument> document = open(doctest::samplePath());
+        ASSERT_TRUE(document);
+        fixture_ = std::make_unique<PaneWindowFixture>(document);
+        fixture_->pane(0).setIsFocused(true);
+    }
+    VXTarsinDocumentModel* model() const { return fixture_->model(); }
+    VXStyleSet* styleSet() const { return model()->styleEnvironment()->styleSet(); }
+    VXTextEditor* editor() { return fixture_->pane(0).currentTextEditor(); }
+    VXStyleWell* well() { return fixture_->window().styleWell(); }
+    uint64_t at(const QString& words) const { return uint64_t(model()->mainTextString()->string().indexOf(words)); }
+    void select(uint64_t location, uint64_t length)
+    {
+        editor()->setSelectedRange(pf::makeRange(location, length));
+        fixture_->window().adjustStatus();
+    }
+    VXParagraphStyle* paragraphStyleAt(uint64_t offset) const
+    {
+        return dynamic_cast<VXParagraphStyle*>(
+            model()->mainTextString()->attributesAtIndex(offset, nullptr)->objectForKey(xml_paragraph_style));
+    }
+    VXParagraphStyleUIClient* paragraphSide()
+    {
+        return dynamic_cast<VXParagraphStyleUIClient*>(editor()->attributesEditorForKey(VXParagraphAttributesEditorKey));
+    }
+
+    QTemporaryDir data_;
+    pftest::ScopedEnvironment home_{"XDG_DATA_HOME", data_.path()};
+    WellProvider provider_;
+    std::unique_ptr<PaneWindowFixture> fixture_;
+};
+
+TEST_F(StyleWellWindowTest, TheWellShowsTheCaretsStylesAndFollowsItsMoves)
+{
+    openSample();
+    ASSERT_TRUE(well());
+    EXPECT_EQ(well()->delegate(), &fixture_->window());
+    const uint64_t paragraph = at(QStringLiteral("This page is written"));
+    select(paragraph + 2, 0);
+    VXParagraphStyle* body = paragraphStyleAt(paragraph);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(well()->paragraphStyleText(), body->uiName(styleSet()));
+    const QString base = VXCharacterStyleVariation::characterStyleVariationWithValue(0)->variationName();
+    EXPECT_TRUE(well()->characterStyleText().endsWith(QStringLiteral(" (") + base + QStringLiteral(")")))
+        << well()->characterStyleText().toStdString();
+    EXPECT_EQ(fixture_->window().styleWellParagraphStyle(), body);
+
+    // Another paragraph style at the caret, then an override, then a
+    // selection over both paragraphs.
+    auto heading = VXParagraphStyle::initWithParagraphStyleName(QStringLiteral("Heading 1"));
+    styleSet()->paragraphStylesArray()->addStyle(heading.get());
+    paragraphSide()->setCurrentParagraphStyleSmartCharacterStyleApplication(heading.get(), false);
+    select(paragraph + 4, 0);
+    EXPECT_EQ(well()->paragraphStyleText(), QStringLiteral("Heading 1"));
+    EXPECT_EQ(fixture_->window().styleWellParagraphStyle(), heading.get());
+    auto* attributes = dynamic_cast<VXParagraphAttributesUIClient*>(editor()->attributesEditorForKey(VXParagraphAttributesEditorKey));
+    attributes->setCurrentParagraphAttribute(xml_alignment, pf::Ref<pf::Object>(VXParagraphAlignment::alignmentWithValue(2)));
+    select(paragraph + 4, 0);
+    EXPECT_EQ(well()->paragraphStyleText(), QStringLiteral("Heading 1+"));
+    select(paragraph - 3, 6);
+    EXPECT_EQ(well()->paragraphStyleText(), QStringLiteral("(multiple styles)"));
+    // Moving back to the first paragraph.
+    select(paragraph - 3, 0);
+    EXPECT_EQ(well()->paragraphStyleText(), paragraphStyleAt(paragraph - 3)->uiName(styleSet()));
+}
+
+TEST_F(StyleWellWindowTest, SheetSeedsItsChoiceOnceFromTheOlderKeyAndKeepsOnlyAConfirmedChoice)
+{
+    uitest::application();
+    pf::UserDefaults* defaults = pf::UserDefaults::standard();
+    EXPECT_EQ(VXMatchStylesSheet().selectedRow(), 0);
+    defaults->setIntegerForKey(2, VXMatchStylesSheetOlderChoiceKey);
+    {
+        VXMatchStylesSheet sheet;
+        EXPECT_EQ(sheet.selectedRow(), 1);
+        EXPECT_TRUE(sheet.rowButton(1)->isOn());
+        sheet.selectRow(2);
+        sheet.cancelButton();
+        EXPECT_FALSE(defaults->storedKeys().contains(VXMatchStylesSheetDefaultChoiceKey));
+        EXPECT_FALSE(sheet.window()->isVisible());
+    }
+    {
+        VXMatchStylesSheet sheet;
+        sheet.selectRow(2);
+        EXPECT_EQ(sheet.result(), 2);
+        sheet.okButton();
+        EXPECT_EQ(defaults->integerForKey(VXMatchStylesSheetDefaultChoiceKey), 2);
+    }
+    // Once a choice is stored the older key is no longer read.
+    defaults->setIntegerForKey(0, VXMatchStylesSheetOlderChoiceKey);
+    EXPECT_EQ(VXMatchStylesSheet().selectedRow(), 2);
+    defaults->setIntegerForKey(7, VXMatchStylesSheetDefaultChoiceKey);
+    EXPECT_EQ(VXMatchStylesSheet().selectedRow(), 0);
+}
+
+TEST_F(StyleWellWindowTest, EachMatchingMethodGivesTheTextTheStyleItSaysAndCancelChangesNothing)
+{
+    int row = 0, code = 1, asked = 0;
+    VXTarsinDocument::setMatchStylesSheetRunner([&](VXMatchStylesSheet& sheet, pf::ui::Window* parent) {
+        ++asked;
+        EXPECT_EQ(parent, &fixture_->window().window());
+        sheet.selectRow(row);
+        code == 1 ? sheet.okButton() : sheet.cancelButton();
+        return code;
+    });
+    // "same": the new set's style of the same name, defined otherwise;
+    // "alike": the new set's style defined alike under another name; "own":
+    // the document's style, kept as a style of its own. -1: Cancel.
+    const struct {
+        int method;
+        const char* expected;
+    } cases[] = {{-1, "unchanged"}, {1, "same"}, {2, "alike"}, {0, "own"}};
+    for (const auto& c : cases) {
+        fixture_.reset();
+        openSample();
+        const uint64_t paragraph = at(QStringLiteral("This page is written"));
+        VXParagraphStyle* body = paragraphStyleAt(paragraph);
+        ASSERT_TRUE(body);
+        VXStyleSet* before = styleSet();
+        auto set = VXStyleSet::initWithName(QStringLiteral("New"));
+        auto sameName = VXParagraphStyle::initWithParagraphStyleName(body->styleName());
+        sameName->setAttributeForKey(VXParagraphAlignment::alignmentWithValue(2), xml_alignment);
+        set->paragraphStylesArray()->addStyle(sameName.get());
+        auto alike = pf::Ref<VXParagraphStyle>(dynamic_cast<VXParagraphStyle*>(body->copyStyle(true).get()));
+        alike->setStyleName(QStringLiteral("Alike"));
+        set->paragraphStylesArray()->addStyle(alike.get());
+
+        row = std::max(c.method, 0);
+        code = c.method < 0 ? 0 : 1;
+        const int askedBefore = asked;
+        fixture_->document()->setStyleSet(set.get());
+        EXPECT_EQ(asked, askedBefore + 1) << c.method;
+        VXParagraphStyle* now = paragraphStyleAt(paragraph);
+        ASSERT_TRUE(now) << c.method;
+        const std::string expected = c.expected;
+        if (expected == "unchanged") {
+            EXPECT_EQ(styleSet(), before);
+            EXPECT_EQ(now, body);
+            EXPECT_FALSE(pf::UserDefaults::standard()->storedKeys().contains(VXMatchStylesSheetDefaultChoiceKey));
+            continue;
+        }
+        EXPECT_EQ(styleSet(), set.get()) << c.method;
+        if (expected == "same")
+            EXPECT_EQ(now, sameName.get()) << c.method;
+        else if (expected == "alike")
+            EXPECT_EQ(now, alike.get()) << c.method;
+        else {
+            EXPECT_NE(now, sameName.get()) << c.method;
+            EXPECT_NE(now, alike.get()) << c.method;
+            EXPECT_EQ(now->styleName(), body->styleName()) << c.method;
+        }
+        EXPECT_EQ(pf::UserDefaults::standard()->integerForKey(VXMatchStylesSheetDefaultChoiceKey), c.method);
+    }
+}
+
+TEST(ListStylePopup, ListsTheSetsListStylesWithSeparatorsAndCommandsAsAsked)
+{
+    uitest::application();
+    auto set = VXStyleSet::initWithName(QStringLiteral("Lists"));
+    auto symbols = VXCharacterStyle::initWithCharacterStyleName(QStringLiteral("Symbols"));
+    auto bullets = VXListStyle::initWithListStyleNameCharacterStyle(QStringLiteral("Bullets"), symbols.get());
+    auto numbers = VXListStyle::initWithListStyleNameCharacterStyle(QStringLiteral("Numbers"), symbols.get());
+    set->listStylesArray()->addStyle(bullets.get());
+    set->listStylesArray()->addStyle(VXListStyle::initWithListStyleNameCharacterStyle(QStringLiteral("-"), symbols.get()).get());
+    set->listStylesArray()->addStyle(numbers.get());
+    auto stranger = VXListStyle::initWithListStyleNameCharacterStyle(QStringLiteral("Elsewhere"), symbols.get());
+
+    VXListStylePopup popup(pf::makeRect(0, 0, 160, 24));
+    popup.setStyleSet(set.get());
+    auto titles = [&] {
+        QStringList list;
+        for (int i = 0; i < popup.numberOfItems(); ++i)
+            list << (popup.itemAtIndex(i)->isSeparator ? QStringLiteral("-") : popup.itemAtIndex(i)->title);
+        return list;
+    };
+    auto enabledOf = [&](int fromEnd) { return popup.itemAtIndex(popup.numberOfItems() - fromEnd)->enabled; };
+
+    popup.setListStyle(numbers.get(), true);
+    EXPECT_EQ(titles(), (QStringList{"Bullets", "-", "Numbers+", "-", "Save Changes to Style", "Create New List Style",
+                                     "Delete list style", "Edit List Style..."}));
+    EXPECT_EQ(popup.listStyle(), numbers.get());
+    EXPECT_TRUE(enabledOf(4));   // save: the style has overrides
+    EXPECT_TRUE(enabledOf(2));   // delete: the set holds it and another
+    pf::Object* object = nullptr;
+    EXPECT_EQ(popup.getCommand(&object), VXListStylePopup::Style);
+    EXPECT_EQ(object, numbers.get());
+    const struct {
+        int fromEnd;
+        VXListStylePopup::Command command;
+        const char* represented;
+    } commands[] = {{4, VXListStylePopup::SaveChanges, "VXSaveChangesToListStyleCommand"},
+                    {3, VXListStylePopup::CreateNew, "VXCreateNewListStyleCommand"},
+                    {2, VXListStylePopup::Delete, "VXDeleteListStyleCommand"},
+                    {1, VXListStylePopup::Edit, "VXEditListStyleCommand"}};
+    for (const auto& c : commands) {
+        popup.selectItemAtIndex(popup.numberOfItems() - c.fromEnd);
+        EXPECT_EQ(popup.getCommand(&object), c.command);
+        ASSERT_TRUE(dynamic_cast<pf::String*>(object));
+        EXPECT_EQ(static_cast<pf::String*>(object)->value(), QString::fromLatin1(c.represented));
+        EXPECT_EQ(popup.listStyle(), nullptr);
+    }
+
+    // A style the set does not hold gets an item after a separator, and is
+    // selected; it cannot be deleted from the set.
+    popup.setShowsNoneItem(true, QStringLiteral("No List"));
+    popup.setListStyle(stranger.get(), false);
+    EXPECT_EQ(titles().mid(0, 7), (QStringList{"No List", "-", "Bullets", "-", "Numbers", "-", "Elsewhere"}));
+    EXPECT_EQ(popup.listStyle(), stranger.get());
+    EXPECT_FALSE(enabledOf(4));
+    EXPECT_FALSE(enabledOf(2));
+    popup.setListStyle(nullptr, false);
+    EXPECT_EQ(popup.indexOfSelectedItem(), 0);
+    EXPECT_EQ(popup.getCommand(nullptr), VXListStylePopup::None);
+    popup.setShowSaveItems(false);
+    popup.setListStyle(bullets.get(), false);
+    EXPECT_EQ(titles(), (QStringList{"No List", "-", "Bullets", "-", "Numbers"}));
+}
+
+TEST_F(StyleWellWindowTest, TheStyleSetPopupFollowsSetsAddedToAndDeletedFromTheStore)
+{
+    VXTarsinDocumentFormat::registerShared();
+    auto own = std::make_unique<VXStyleSetManager>();
+    VXStyleSetManager* store = own.get();
+    // A usable set holds styles of every kind: the default set's.
+    VXStyleSet* model = store->getDefaultStyleSet();
+    VXStyleLists lists;
+    for (size_t kind = 0; kind < lists.size(); ++kind)
+        lists[kind] = pf::Array::withVector(model->styleArrayForKind(VXStyleKind(kind))->styles()->objects());
+    auto added = VXStyleSet::initWithStyleSetNameStylesetIDLockingStateStyles(
+        QStringLiteral("Zebra added set"), VXStyleSet::generateUniqueStyleSetID(),
+        VXStyleSetLockingState::lockingStateWithValue(0), lists);
+    VXStyleSetPopup popup(pf::makeRect(0, 0, 160, 24), store);
+    const int before = popup.numberOfItems();
+    ASSERT_TRUE(store->addStyleSet(added.get()));
+    ASSERT_EQ(popup.numberOfItems(), before + 1);
+    popup.setStyleSet(added.get());
+    EXPECT_EQ(popup.styleSet(), added.get());
+    EXPECT_EQ(popup.selectedItem()->title, QStringLiteral("Zebra added set"));
+    ASSERT_TRUE(store->deleteStyleSet(added.get()));
+    EXPECT_EQ(popup.numberOfItems(), before);
+    EXPECT_EQ(popup.indexOfSelectedItem(), before > 0 ? 0 : pf::ui::PopUpButton::NoSelection);
+}
+
+} // namespace stylewelltest
