@@ -26,8 +26,12 @@
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "model/structures/maintenance/VXAutotitleParagraphLevels.h"
 #include "model/structures/objects/VXBookmark.h"
+#include "model/structures/objects/VXReference.h"
+#include "model/structures/objects/VXReferenceFormat.h"
 #include "model/text/editing/VXString.h"
+#include "model/text/locations/VXDocumentTextRange.h"
 #include "platform/ui/testing/UiTestApplication.h"
+#include "ui/controls/popups/VXAssignVirtualTargetPopup.h"
 #include "ui/controls/tables/VXNewTableViewCellView.h"
 #include "ui/controls/tags/VXTagFilter.h"
 
@@ -485,6 +489,55 @@ TEST_F(OutlinePaneBookmarks, TheTagFilterOffersTheRowsTagsAndShowsOnlyTheRowsWit
     menu->items()[0]->action(*menu->items()[0]);
     EXPECT_EQ(pane.itemsTable()->rowCount(), allRows);
     EXPECT_EQ(shownRows().size(), 3);
+}
+
+TEST_F(OutlinePaneBookmarks, AVirtualTargetChosenInTheRowsFormRenamesTheBookmarkInOneUndoStep)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXOutlinePaneViewController& pane = *fixture->window().outlinePane();
+    VXTarsinDocumentModel* model = fixture->model();
+    const uint64_t row = addBookmark(*fixture, QStringLiteral("English"));
+    ASSERT_NE(row, VXOutlineNotFound);
+    // A reference to an ID no target carries yet.
+    const qsizetype at = model->mainTextString()->string().indexOf(QStringLiteral("written"));
+    ASSERT_GE(at, 0);
+    auto format = VXReferenceFormat::initWithFormatElementsFormatName(
+        {VXReferenceFormatElement::freeTextElementWithText(QStringLiteral("see "))}, QStringLiteral("See"));
+    auto reference = VXReference::referenceWithTargetIDFormatUniqueIDModelStringLength(
+        QStringLiteral("ghost"), format, VXReference::generateReferenceUniqueID(), 3);
+    model->insertReferenceAtLocation(reference.get(),
+                                     VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                                         VXDocumentPart::mainColumnPart(),
+                                         VXTextLocationRangeMake(VXTextLocationMakePlain(uint64_t(at)), 0))
+                                         .get());
+    endOfEvent();
+    const std::vector<QString> virtuals = model->xrefMap()->allVirtualTargetKeys();
+    ASSERT_EQ(virtuals, std::vector<QString>{QStringLiteral("ghost")});
+    const std::vector<QString> named = bookmarkIDs(model);
+
+    const uint64_t bookmark = bookmarkRow(pane, QStringLiteral("English"));
+    ASSERT_NE(bookmark, VXOutlineNotFound);
+    pane.expandOrCollapseOutlineItemAtIndex(bookmark, true);
+    uitest::settle();
+    VXBookmarkEditCellController* form = pane.bookmarkEditController();
+    ASSERT_TRUE(form);
+    VXAssignVirtualTargetPopup* popup = form->assignVirtualTargetPopup();
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(popup->isEnabled());
+    ASSERT_EQ(popup->numberOfItems(), 2);
+    EXPECT_EQ(popup->itemAtIndex(1)->title, QStringLiteral("ghost"));
+    popup->selectItemAtIndex(1);
+    popup->action(*popup);
+    endOfEvent();
+    std::vector<QString> renamed = bookmarkIDs(model);
+    EXPECT_NE(std::find(renamed.begin(), renamed.end(), QStringLiteral("ghost")), renamed.end());
+    EXPECT_EQ(std::find(renamed.begin(), renamed.end(), QStringLiteral("English")), renamed.end());
+    EXPECT_FALSE(form->targetIDNotUniqueFlag()) << "a virtual target's ID is free for a target";
+    EXPECT_TRUE(model->xrefMap()->allVirtualTargetKeys().empty()) << "the reference has found its target";
+
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+    EXPECT_EQ(bookmarkIDs(model), named);
 }
 
 TEST_F(OutlinePaneBookmarks, TheMenuOfABookmarkRowHasNeitherLevelsNorDeletionAndAHeadingsMenuDeletesIt)
