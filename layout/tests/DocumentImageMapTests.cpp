@@ -6,6 +6,7 @@
 #include "layout/maps/VXDocumentImageMap.h"
 #include "layout/maps/VXXrefMapItem.h"
 #include "layout/notes/VXNoteLayoutImp.h"
+#include "layout/pages/VXColumnStatus.h"
 #include "layout/testing/NoteLayoutTestSupport.h"
 
 #include "model/attributes/enums/VXSettingsEnums.h"

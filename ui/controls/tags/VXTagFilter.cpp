@@ -25,7 +25,7 @@ size_t tagCount(const VXTagSet* set) { return set && set->tags() ? set->tags()->
 
 // The image's own size centred in the bounds, its origin on whole points
 // (halves away from zero).
-pf::Rect centredRect(const pf::Rect& bounds, pf::Size size)
+pf::Rect tagFilterImageRect(const pf::Rect& bounds, pf::Size size)
 {
     const double x = std::round(bounds.origin.x + bounds.size.width * 0.5 - size.width * 0.5);
     const double y = std::round(bounds.origin.y + bounds.size.height * 0.5 - size.height * 0.5);
@@ -132,7 +132,7 @@ void VXTagFilter::drawImage(pf::GraphicsContext& context) const
     const QString name = filterImageName();
     const bool dark = pf::ui::Appearance::isDark();
     if (auto image = VXControlImage::named(dark ? VXControlImage::darkImageNameForImageName(name) : name))
-        image->drawInRect(context, centredRect(bounds(), image->size()));
+        image->drawInRect(context, tagFilterImageRect(bounds(), image->size()));
 }
 
 void VXTagFilter::drawRect(pf::GraphicsContext& context, const pf::Rect&)

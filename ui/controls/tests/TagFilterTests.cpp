@@ -104,8 +104,8 @@ protected:
 
 // A window near the screen's top (room for the menu below the button)
 // holding one filter of 28 × 22 at (20, 20).
-struct FilterWindow {
-    explicit FilterWindow(VXTagFilterOwner* owner) : window(makeRect(100, 500, 120, 80), pf::ui::Window::Titled)
+struct TagFilterWindow {
+    explicit TagFilterWindow(VXTagFilterOwner* owner) : window(makeRect(100, 500, 120, 80), pf::ui::Window::Titled)
     {
         filter = static_cast<VXTagFilter*>(
             window.contentView()->addSubview(std::make_unique<VXTagFilter>(makeRect(20, 20, 28, 22))));
@@ -119,13 +119,13 @@ struct FilterWindow {
 
 // What the next menu to open shows and where, then the keys typed into it
 // (none: Escape).
-struct MenuWatch {
+struct TagMenuWatch {
     bool opened = false;
     QRect geometry;
     int items = 0;
 };
 
-void typeIntoNextMenu(MenuWatch* watch, QList<Qt::Key> keys)
+void typeIntoNextTagMenu(TagMenuWatch* watch, QList<Qt::Key> keys)
 {
     QTimer::singleShot(150, [watch, keys] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -290,7 +290,7 @@ TEST_F(TagFilter, IsDrawnAtHalfOpacityWhenDisabledOrInABackgroundWindow)
 TEST_F(TagFilter, APressOpensTheMenuOnlyWhenReleasedInsideAndEnabledAndAChoiceByKeysReachesTheOwner)
 {
     CountingOwner owner;
-    FilterWindow w(&owner);
+    TagFilterWindow w(&owner);
     struct Case {
         const char* what;
         std::vector<QPoint> path;   // widget pixels, y down
@@ -305,8 +305,8 @@ TEST_F(TagFilter, APressOpensTheMenuOnlyWhenReleasedInsideAndEnabledAndAChoiceBy
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         w.filter->setEnabled(c.enabled);
-        MenuWatch watch;
-        typeIntoNextMenu(&watch, {});
+        TagMenuWatch watch;
+        typeIntoNextTagMenu(&watch, {});
         pressMoveRelease(*w.filter, c.path);
         uitest::settle(0.3);
         EXPECT_EQ(watch.opened, c.opens);
@@ -319,8 +319,8 @@ TEST_F(TagFilter, APressOpensTheMenuOnlyWhenReleasedInsideAndEnabledAndAChoiceBy
     }
     // Down lights "<any or no tag>", three more the last tag.
     w.filter->setEnabled(true);
-    MenuWatch watch;
-    typeIntoNextMenu(&watch, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
+    TagMenuWatch watch;
+    typeIntoNextTagMenu(&watch, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
     pressMoveRelease(*w.filter, {QPoint(14, 11), QPoint(14, 11)});
     for (int i = 0; i < 50 && owner.told == 0; ++i)
         uitest::settle(0.05);
@@ -334,9 +334,9 @@ TEST_F(TagFilter, InARightToLeftInterfaceTheMenuHangsFromTheButtonsRightEdgeAndB
     pf::ui::Appearance::setInterfaceIsRTL(true);
     {
         CountingOwner owner;
-        FilterWindow w(&owner);
-        MenuWatch watch;
-        typeIntoNextMenu(&watch, {});
+        TagFilterWindow w(&owner);
+        TagMenuWatch watch;
+        typeIntoNextTagMenu(&watch, {});
         pressMoveRelease(*w.filter, {QPoint(14, 11), QPoint(14, 11)});
         uitest::settle(0.3);
         ASSERT_TRUE(watch.opened);
