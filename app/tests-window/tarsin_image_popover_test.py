@@ -27,8 +27,8 @@ from tarsin_window_test import xdotool  # noqa: E402
 
 PREVIEW = None
 
-# The popover's window: its 320 by 418 content inside a margin of 10.
-POPOVER_SIZE = (340, 438)
+# The popover's window: its 320 by 444 content inside a margin of 10.
+POPOVER_SIZE = (340, 464)
 MARGIN = 10
 # Centres of controls in the content, from its top left: the width field
 # (row 1) and the wrap checkbox's box (row 9); rows are 26 apart from 12.

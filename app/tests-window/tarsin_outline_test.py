@@ -29,6 +29,9 @@ from tarsin_window_test import screenshot, xdotool  # noqa: E402
 # narrowest width leaves room for the rows' text.
 PANE_TOP = 40
 PANE_WIDTH = 160
+# The tag filter at the filter strip's trailing end is drawn in ink too: the
+# rows are looked for left of it.
+TAG_FILTER_ROOM = 36
 # One indentation step of the rows at the default outline font size (13).
 INDENT = 14
 BIDI_MARKS = re.compile("[\u200e\u200f\u202a-\u202e\u2066-\u2069]")
@@ -57,7 +60,7 @@ def pane_rows(shot, run):
     px = shot.load()
     rows, current = [], None
     for y in range(y0 + PANE_TOP, y0 + h - 30):
-        ink = [x for x in range(x0 + 2, x0 + PANE_WIDTH) if sum(px[x, y]) < 300]
+        ink = [x for x in range(x0 + 2, x0 + PANE_WIDTH - TAG_FILTER_ROOM) if sum(px[x, y]) < 300]
         if ink:
             current = [y, y, min(ink)] if current is None else [current[0], y, min(current[2], min(ink))]
         elif current is not None:

@@ -5,6 +5,7 @@
 #include "model/attributes/values/VXMetadataComment.h"
 #include "model/attributes/values/VXTagSet.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
+#include "ui/controls/popups/VXAssignVirtualTargetPopup.h"
 #include "ui/controls/tables/VXNewTableViewCellView.h"
 #include "ui/controls/views/VXLabelView.h"
 
@@ -79,6 +80,8 @@ void VXBookmarkEditController::readBookmark()
         targetIDField_->setStringValue(targetIDText_);
     if (remarkField_)
         remarkField_->setStringValue(remarkText_);
+    if (assignVirtualTargetPopup_)
+        assignVirtualTargetPopup_->setupWithXRefMap(xrefMap_.get());
 }
 
 void VXBookmarkEditController::writeBookmark()
@@ -112,6 +115,17 @@ void VXBookmarkEditController::targetIDFieldDidEndWithReturn()
     writeBookmark();
 }
 
+void VXBookmarkEditController::assignVirtualTargetPopupAction()
+{
+    const QString targetID = assignVirtualTargetPopup_ ? assignVirtualTargetPopup_->targetID() : QString();
+    if (targetID.isEmpty())
+        return;
+    setTargetIDText(targetID);
+    if (targetIDField_)
+        targetIDField_->setStringValue(targetID);
+    writeBookmark();
+}
+
 std::unique_ptr<pf::ui::View> VXBookmarkEditController::makeEditorView(const pf::Rect& frame)
 {
     auto form = std::make_unique<VXBookmarkFormView>(frame, pf::Ref<VXBookmarkEditController>(this));
@@ -129,6 +143,10 @@ std::unique_ptr<pf::ui::View> VXBookmarkEditController::makeEditorView(const pf:
     warningLabel_ = static_cast<VXLabelView*>(
         form->addSubview(std::make_unique<VXLabelView>(place(16), VXLocalizedString("Target ID already Used"), 11, false)));
     warningLabel_->setHidden(!duplicateWarningShown_);
+    assignVirtualTargetPopup_ = static_cast<VXAssignVirtualTargetPopup*>(
+        form->addSubview(std::make_unique<VXAssignVirtualTargetPopup>(place(kBookmarkFormFieldHeight))));
+    assignVirtualTargetPopup_->setupWithXRefMap(xrefMap_.get());
+    assignVirtualTargetPopup_->action = [this](pf::ui::PopUpButton&) { assignVirtualTargetPopupAction(); };
     form->addSubview(std::make_unique<VXLabelView>(place(16), VXLocalizedString("Remark"), 11, true));
     remarkField_ = static_cast<pf::ui::TextField*>(
         form->addSubview(std::make_unique<pf::ui::TextField>(place(kBookmarkFormFieldHeight), remarkText_)));
@@ -150,6 +168,7 @@ void VXBookmarkEditController::formDidClose(const pf::ui::View* form)
     form_ = nullptr;
     targetIDField_ = nullptr;
     remarkField_ = nullptr;
+    assignVirtualTargetPopup_ = nullptr;
     warningLabel_ = nullptr;
 }
 

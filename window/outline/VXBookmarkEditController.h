@@ -1,5 +1,6 @@
 #pragma once
-// The editor of one bookmark: its target ID and remark in a small form, its
+// The editor of one bookmark: its target ID (typed, or one of the IDs only
+// references use, chosen in a popup) and remark in a small form, its
 // tags and the marker of its place kept as they came. A write builds the
 // edited bookmark (the same runtime identification, so that the maps and
 // the outline still know it) and never takes a target ID that another
@@ -22,6 +23,7 @@
 
 #include <memory>
 
+class VXAssignVirtualTargetPopup;
 class VXBookmarkEditCellController;
 class VXLabelView;
 class VXNewTableViewCellView;
@@ -60,6 +62,9 @@ public:
     // Return in the ID field: a target ID another target uses beeps,
     // selects the text and shows the warning; the edit is committed either way.
     void targetIDFieldDidEndWithReturn();
+    // A virtual target chosen in the popup becomes the target ID and is
+    // written at once; the popup's title item does nothing.
+    void assignVirtualTargetPopupAction();
 
     // The form's view (the ID and remark fields and the duplicate warning),
     // made anew on each request from what the controller holds.
@@ -68,6 +73,7 @@ public:
     void formDidClose(const pf::ui::View* form);
     pf::ui::TextField* targetIDField() const { return targetIDField_; }
     pf::ui::TextField* remarkField() const { return remarkField_; }
+    VXAssignVirtualTargetPopup* assignVirtualTargetPopup() const { return assignVirtualTargetPopup_; }
 
     // The modal warning after a rejected target ID.
     static void showUniquenessWarningAlert(const QString& targetID);
@@ -90,6 +96,7 @@ private:
     const pf::ui::View* form_ = nullptr;
     pf::ui::TextField* targetIDField_ = nullptr;
     pf::ui::TextField* remarkField_ = nullptr;
+    VXAssignVirtualTargetPopup* assignVirtualTargetPopup_ = nullptr;
     VXLabelView* warningLabel_ = nullptr;
 };
 

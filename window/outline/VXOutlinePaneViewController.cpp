@@ -13,10 +13,12 @@
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "strikes/drawing/VXStringDrawing.h"
+#include "ui/palettes/autotitles/VXAutotitleEditController.h"
 #include "ui/controls/tables/VXNewTableViewCellView.h"
 
 #include "pf/Number.h"
 #include "pf/UserDefaults.h"
+#include "pf/ui/Appearance.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/Events.h"
 #include "pf/ui/ScrollView.h"
@@ -32,6 +34,7 @@ const QString kForceOutlineFontKey = QStringLiteral("force-outline-font");
 const QString kTruncateOutlineLinesKey = QStringLiteral("truncate-outline-lines");
 
 constexpr double kOutlineFilterStripHeight = 28;
+constexpr double kOutlineTagFilterWidth = 28;
 constexpr double kOutlineMinWidth = 170;
 constexpr double kOutlineMinWidthWithEditor = 250;
 constexpr double kOutlineDisclosureZone = 16;
@@ -52,17 +55,25 @@ void postOutlineSettingsChanged()
     pf::NotificationCenter::defaultCenter().postNotification(VXOutlinePaneViewControllerOutlineSettingsChanged, nullptr);
 }
 
-// The filter strip over the rows below it.
+// The filter strip (the field, the tag filter at its trailing end) over
+// the rows below it.
 class VXOutlinePaneRootView : public pf::ui::View {
 public:
     explicit VXOutlinePaneRootView(const pf::Rect& frame) : View(frame) {}
     pf::ui::View* filterField = nullptr;
+    pf::ui::View* tagFilter = nullptr;
     pf::ui::View* browserPane = nullptr;
     void frameDidChange() override
     {
         const pf::Size size = bounds().size;
         const double strip = std::min(kOutlineFilterStripHeight, size.height);
-        filterField->setFrame(pf::makeRect(4, size.height - strip + 3, std::max(0.0, size.width - 8), strip - 6));
+        const double y = size.height - strip + 3;
+        const double fieldWidth = std::max(0.0, size.width - 12 - kOutlineTagFilterWidth);
+        const bool rtl = pf::ui::Appearance::interfaceIsRTL();
+        const double fieldX = rtl ? 8 + kOutlineTagFilterWidth : 4;
+        filterField->setFrame(pf::makeRect(fieldX, y, fieldWidth, strip - 6));
+        const double filterX = rtl ? 4 : std::max(4.0, size.width - 4 - kOutlineTagFilterWidth);
+        tagFilter->setFrame(pf::makeRect(filterX, y, kOutlineTagFilterWidth, strip - 6));
         browserPane->setFrame(pf::makeRect(0, 0, size.width, size.height - strip));
     }
 };
@@ -148,6 +159,13 @@ VXOutlinePaneViewController::VXOutlinePaneViewController()
     auto& center = pf::NotificationCenter::defaultCenter();
     observers_.push_back(center.addObserver(VXOutlinePaneViewControllerOutlineSettingsChanged, nullptr,
                                             [this](const pf::Notification&) { outlineSettingsChanged(); }));
+    // An edited heading or bookmark may bring tags the menu has not offered
+    // yet, or drop the last use of one.
+    for (const QString& name : {VXBookmarkEditControllerDidModifyTags, VXAutotitleEditControllerDidModifyTags})
+        observers_.push_back(center.addObserver(name, nullptr, [this](const pf::Notification&) {
+            if (itemTagFilter_)
+                itemTagFilter_->reloadRepertoire();
+        }));
 }
 
 VXOutlinePaneViewController::~VXOutlinePaneViewController()
@@ -159,6 +177,8 @@ VXOutlinePaneViewController::~VXOutlinePaneViewController()
     itemTitleEditController_.reset();
     if (itemsTable_)
         itemsTable_->setDataSource(nullptr);
+    if (itemTagFilter_)
+        itemTagFilter_->setOwner(nullptr);
     disposeEditCellController();
     browserController_->setOwner(nullptr);
 }
@@ -180,9 +200,12 @@ void VXOutlinePaneViewController::loadView()
 {
     auto root = std::make_unique<VXOutlinePaneRootView>(pf::makeRect(0, 0, 200, 400));
     auto* field = static_cast<pf::ui::TextField*>(
-        root->addSubview(std::make_unique<pf::ui::TextField>(pf::makeRect(4, 375, 192, 22))));
+        root->addSubview(std::make_unique<pf::ui::TextField>(pf::makeRect(4, 375, 160, 22))));
     field->textDidChange = [this, field] { setTextFilter(field->stringValue()); };
     itemFilterField_ = field;
+    itemTagFilter_ = static_cast<VXTagFilter*>(root->addSubview(std::make_unique<VXTagFilter>(pf::makeRect(168, 375, 28, 22))));
+    itemTagFilter_->setOwner(this);
+    root->tagFilter = itemTagFilter_;
     browserPane_ = root->addSubview(std::make_unique<VXOutlineBrowserPaneView>(pf::makeRect(0, 0, 200, 372)));
     root->filterField = field;
     root->browserPane = browserPane_;
@@ -550,6 +573,11 @@ void VXOutlinePaneViewController::setTextFilter(const QString& filter)
 {
     browserController_->setTextFilter(filter);
     refreshSelection();
+}
+
+void VXOutlinePaneViewController::tagFilterChanged(VXTagFilter& filter)
+{
+    browserController_->setTagFilter(pf::Ref<VXTagSet>(filter.tagSet()));
 }
 
 pf::Ref<VXOutlineItem> VXOutlinePaneViewController::currentOutlineItem() const

@@ -1,7 +1,8 @@
 #pragma once
 // The outline side pane of a document window: the document's headings,
 // other autotitles and bookmarks as rows (the browser model builds them,
-// the row view draws them) under a filter field. The rows follow the caret,
+// the row view draws them) under a filter field and a tag filter (the tags
+// the rows use; only rows with a chosen tag show). The rows follow the caret,
 // a click on a row moves the caret to its heading or bookmark, headings open
 // and close, and the pane's commands change the document through its editor
 // controller and model, one undo step each; the rows then follow the next
@@ -14,6 +15,7 @@
 #include "document/maps/VXOutlineMap.h"
 
 #include "ui/controls/tables/VXNewTableView.h"
+#include "ui/controls/tags/VXTagFilter.h"
 
 #include "pf/NotificationCenter.h"
 
@@ -46,7 +48,8 @@ inline const QString VXOutlineRowsDragType = QStringLiteral("VXOutlineRowsDragTy
 class VXOutlinePaneViewController : public VXOutlineBrowserControllerOwner,
                                     public VXNewTableViewDataSource,
                                     public VXBookmarkEditCellControllerOwner,
-                                    public VXNewTableViewCellTitleEditControllerOwner {
+                                    public VXNewTableViewCellTitleEditControllerOwner,
+                                    public VXTagFilterOwner {
 public:
     VXOutlinePaneViewController();
     ~VXOutlinePaneViewController() override;
@@ -72,6 +75,7 @@ public:
     std::unique_ptr<pf::ui::View> releaseView();
     VXNewTableView* itemsTable() const { return itemsTable_; }
     pf::ui::TextField* itemFilterField() const { return itemFilterField_; }
+    VXTagFilter* itemTagFilter() const { return itemTagFilter_; }
     // The caption shown instead of the rows when there are none; empty
     // while the rows show.
     QString browserBlockingCaption() const;
@@ -173,6 +177,11 @@ public:
     bool cellTitleEditControllerPerformKeyEquivalent(VXNewTableViewCellTitleEditController&,
                                                      const pf::ui::KeyEvent& event) override;
 
+    // ---- VXTagFilterOwner ----
+    // The tags of the document's headings and bookmarks.
+    pf::Ref<VXTagSet> tagReprtoireForTagFilter(VXTagFilter&) override { return browserController_->tagRepertoire(); }
+    void tagFilterChanged(VXTagFilter& filter) override;
+
 private:
     VXTarsinDocumentModel* documentModel();
     VXEditorController* editorController();
@@ -216,6 +225,7 @@ private:
     pf::ui::View* view_ = nullptr;
     pf::ui::View* browserPane_ = nullptr;
     pf::ui::TextField* itemFilterField_ = nullptr;
+    VXTagFilter* itemTagFilter_ = nullptr;
     pf::ui::ScrollView* browserScrollView_ = nullptr;
     VXNewTableView* itemsTable_ = nullptr;
     VXOutlinePaneBlockView* browserBlockView_ = nullptr;

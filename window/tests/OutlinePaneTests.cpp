@@ -26,9 +26,14 @@
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "model/structures/maintenance/VXAutotitleParagraphLevels.h"
 #include "model/structures/objects/VXBookmark.h"
+#include "model/structures/objects/VXReference.h"
+#include "model/structures/objects/VXReferenceFormat.h"
 #include "model/text/editing/VXString.h"
+#include "model/text/locations/VXDocumentTextRange.h"
 #include "platform/ui/testing/UiTestApplication.h"
+#include "ui/controls/popups/VXAssignVirtualTargetPopup.h"
 #include "ui/controls/tables/VXNewTableViewCellView.h"
+#include "ui/controls/tags/VXTagFilter.h"
 
 #include "pf/ui/TextField.h"
 
@@ -415,6 +420,124 @@ TEST_F(OutlinePaneBookmarks, ANameAnotherTargetUsesIsRefusedAndEditingTheRemarkA
     EXPECT_EQ(bookmarkIDs(model), ids);
     EXPECT_EQ(tagPosts, 0);
     pf::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(OutlinePaneBookmarks, TheTagFilterOffersTheRowsTagsAndShowsOnlyTheRowsWithAChosenTag)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXOutlinePaneViewController& pane = *fixture->window().outlinePane();
+    VXTarsinDocumentModel* model = fixture->model();
+    const QStringList names{"English", "written", "page"};
+    for (const QString& name : names)
+        ASSERT_NE(addBookmark(*fixture, name), VXOutlineNotFound) << name.toStdString();
+    VXTagFilter* filter = pane.itemTagFilter();
+    ASSERT_TRUE(filter);
+    ASSERT_EQ(filter->owner(), &pane);
+    // The first menu asks for the tags: none yet.
+    EXPECT_EQ(filter->popupMenu()->items().size(), 2u);
+
+    // "English" gets "sea" and "draft", "written" gets "draft".
+    const auto tagBookmark = [&](const QString& name, QStringList values) {
+        const auto& items = model->xrefMap()->bookmarksMap()->items();
+        for (uint64_t i = 0; i < items.size(); ++i) {
+            auto* rendering = dynamic_cast<const VXBookmarkRenderingObject*>(items[i].bookmark);
+            if (!rendering || rendering->bookmarkObject()->xRefTargetID() != name)
+                continue;
+            VXBookmark* old = rendering->bookmarkObject();
+            auto tags = pf::MutableArray::create();
+            for (const QString& value : values)
+                tags->addObject(VXTag::tagWithValue(value));
+            model->replaceBookmarkAtMapIndexWithBookmarkMarker(
+                i, VXBookmark::initWithTargetIDCommentTagsRuntimeIdentification(
+                       name, old->comment(), VXTagSet::tagSetWithTags(tags.get()), old->runtimeIdentification())
+                       .get(),
+                VXMarkerType::markerTypeWithValue(items[i].marker));
+            endOfEvent();
+            return;
+        }
+        ADD_FAILURE() << "no bookmark " << name.toStdString();
+    };
+    tagBookmark(QStringLiteral("English"), {"sea", "draft"});
+    tagBookmark(QStringLiteral("written"), {"draft"});
+    // The pane hears that tags changed and the menu asks again.
+    pf::NotificationCenter::defaultCenter().postNotification(VXBookmarkEditControllerDidModifyTags, nullptr);
+    auto menu = filter->popupMenu();
+    ASSERT_EQ(menu->items().size(), 4u);
+    EXPECT_EQ(static_cast<VXTag*>(menu->items()[2]->representedObject.get())->value(), "draft");
+    EXPECT_EQ(static_cast<VXTag*>(menu->items()[3]->representedObject.get())->value(), "sea");
+
+    // The bookmark rows (the headings above a match show with it).
+    const auto shownRows = [&pane] {
+        QStringList rows;
+        for (uint64_t r = 0; r < pane.itemsTable()->rowCount(); ++r)
+            if (pf::Ref<VXOutlineItem> item = pane.browserController()->itemAtIndex(r);
+                item && item->type == VXOutlineItemPlainBookmark)
+                rows << item->title;
+        return rows;
+    };
+    const uint64_t allRows = pane.itemsTable()->rowCount();
+    // "sea": only "English".
+    menu->items()[3]->action(*menu->items()[3]);
+    EXPECT_EQ(shownRows(), QStringList{"English"});
+    // and "draft": either tag passes.
+    menu = filter->popupMenu();
+    menu->items()[2]->action(*menu->items()[2]);
+    EXPECT_EQ(shownRows(), (QStringList{"English", "written"}));
+    // "<any or no tag>": every row again.
+    menu = filter->popupMenu();
+    menu->items()[0]->action(*menu->items()[0]);
+    EXPECT_EQ(pane.itemsTable()->rowCount(), allRows);
+    EXPECT_EQ(shownRows().size(), 3);
+}
+
+TEST_F(OutlinePaneBookmarks, AVirtualTargetChosenInTheRowsFormRenamesTheBookmarkInOneUndoStep)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXOutlinePaneViewController& pane = *fixture->window().outlinePane();
+    VXTarsinDocumentModel* model = fixture->model();
+    const uint64_t row = addBookmark(*fixture, QStringLiteral("English"));
+    ASSERT_NE(row, VXOutlineNotFound);
+    // A reference to an ID no target carries yet.
+    const qsizetype at = model->mainTextString()->string().indexOf(QStringLiteral("written"));
+    ASSERT_GE(at, 0);
+    auto format = VXReferenceFormat::initWithFormatElementsFormatName(
+        {VXReferenceFormatElement::freeTextElementWithText(QStringLiteral("see "))}, QStringLiteral("See"));
+    auto reference = VXReference::referenceWithTargetIDFormatUniqueIDModelStringLength(
+        QStringLiteral("ghost"), format, VXReference::generateReferenceUniqueID(), 3);
+    model->insertReferenceAtLocation(reference.get(),
+                                     VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                                         VXDocumentPart::mainColumnPart(),
+                                         VXTextLocationRangeMake(VXTextLocationMakePlain(uint64_t(at)), 0))
+                                         .get());
+    endOfEvent();
+    const std::vector<QString> virtuals = model->xrefMap()->allVirtualTargetKeys();
+    ASSERT_EQ(virtuals, std::vector<QString>{QStringLiteral("ghost")});
+    const std::vector<QString> named = bookmarkIDs(model);
+
+    const uint64_t bookmark = bookmarkRow(pane, QStringLiteral("English"));
+    ASSERT_NE(bookmark, VXOutlineNotFound);
+    pane.expandOrCollapseOutlineItemAtIndex(bookmark, true);
+    uitest::settle();
+    VXBookmarkEditCellController* form = pane.bookmarkEditController();
+    ASSERT_TRUE(form);
+    VXAssignVirtualTargetPopup* popup = form->assignVirtualTargetPopup();
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(popup->isEnabled());
+    ASSERT_EQ(popup->numberOfItems(), 2);
+    EXPECT_EQ(popup->itemAtIndex(1)->title, QStringLiteral("ghost"));
+    popup->selectItemAtIndex(1);
+    popup->action(*popup);
+    endOfEvent();
+    std::vector<QString> renamed = bookmarkIDs(model);
+    EXPECT_NE(std::find(renamed.begin(), renamed.end(), QStringLiteral("ghost")), renamed.end());
+    EXPECT_EQ(std::find(renamed.begin(), renamed.end(), QStringLiteral("English")), renamed.end());
+    EXPECT_FALSE(form->targetIDNotUniqueFlag()) << "a virtual target's ID is free for a target";
+    EXPECT_TRUE(model->xrefMap()->allVirtualTargetKeys().empty()) << "the reference has found its target";
+
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+    EXPECT_EQ(bookmarkIDs(model), named);
 }
 
 TEST_F(OutlinePaneBookmarks, TheMenuOfABookmarkRowHasNeitherLevelsNorDeletionAndAHeadingsMenuDeletesIt)

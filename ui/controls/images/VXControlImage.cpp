@@ -1,6 +1,7 @@
 #include "ui/controls/images/VXControlImage.h"
 #include "ui/controls/images/VXBottomBarImages.h"
 #include "ui/controls/images/VXMarkerFilterImages.h"
+#include "ui/controls/images/VXTagFilterImages.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "ui/controls/drawing/VXControlDrawing.h"
@@ -536,6 +537,10 @@ const Registry& registry()
             for (const QString& name : VXMarkerFilterImageNames())
                 add(r, name + suffix, VXMarkerFilterImageSize(), [level, name](pf::GraphicsContext& c, const pf::Rect& rect) {
                     VXDrawMarkerFilterImage(c, name, rect, level);
+                });
+            for (const QString& name : VXTagFilterImageNames())
+                add(r, name + suffix, VXTagFilterImageSize(), [level, name](pf::GraphicsContext& c, const pf::Rect& rect) {
+                    VXDrawTagFilterImage(c, name, rect, level);
                 });
             const char* pageKinds[] = {"page_palette_first_page", "page_palette_odd_page", "page_palette_even_page",
                                        "page_palette_all_pages"};

@@ -11,6 +11,7 @@
 #include "ui/controls/buttons/VXBlockBasedButton.h"
 #include "ui/controls/markers/VXMarkerSelectorView.h"
 #include "ui/controls/panels/VXPanelParts.h"
+#include "ui/controls/popups/VXAssignVirtualTargetPopup.h"
 #include "ui/controls/views/VXLabelView.h"
 
 #include "pf/NotificationCenter.h"
@@ -21,11 +22,14 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double aecFieldHeight = 22;
 constexpr double aecLabelHeight = 16;
 constexpr double aecMargin = 8;
+constexpr double aecVirtualTargetPopupWidth = 150;
 
 } // namespace
 
@@ -118,7 +122,20 @@ void VXAutotitleEditController::readAutotitle()
         commentField_->setStringValue(commentText_);
     if (markerSelector_)
         markerSelector_->setMarker(marker_.get());
+    if (assignVirtualTargetPopup_)
+        assignVirtualTargetPopup_->setupWithXRefMap(xrefMap_.get());
     fillStreamPopup();
+}
+
+void VXAutotitleEditController::assignVirtualTargetPopupAction()
+{
+    const QString targetID = assignVirtualTargetPopup_ ? assignVirtualTargetPopup_->targetID() : QString();
+    if (targetID.isEmpty())
+        return;
+    setTargetIDText(targetID);
+    if (targetIDField_)
+        targetIDField_->setStringValue(targetID);
+    writeAutotitle();
 }
 
 void VXAutotitleEditController::fillStreamPopup()
@@ -257,6 +274,13 @@ std::unique_ptr<pf::ui::View> VXAutotitleEditController::makeEditorView(const pf
     titleField_->setRightToLeft(titleIsRTL_);
     label("Target ID");
     targetIDField_ = field(targetIDText_);
+    // The virtual targets' popup shares the ID field's row.
+    const pf::Rect idRow = targetIDField_->frame();
+    targetIDField_->setFrame(pf::makeRect(idRow.origin.x, idRow.origin.y,
+                                          std::max(0.0, idRow.size.width - aecVirtualTargetPopupWidth - 4), idRow.size.height));
+    assignVirtualTargetPopup_ = static_cast<VXAssignVirtualTargetPopup*>(form->addSubview(std::make_unique<VXAssignVirtualTargetPopup>(
+        pf::makeRect(pf::maxX(idRow) - aecVirtualTargetPopupWidth, idRow.origin.y, aecVirtualTargetPopupWidth, idRow.size.height))));
+    assignVirtualTargetPopup_->setupWithXRefMap(xrefMap_.get());
     warningLabel_ = static_cast<VXLabelView*>(form->addSubview(
         std::make_unique<VXLabelView>(place(aecLabelHeight), VXLocalizedString("Target ID already Used"), 11, false)));
     warningLabel_->setHidden(!duplicateWarningShown_);
@@ -285,6 +309,7 @@ std::unique_ptr<pf::ui::View> VXAutotitleEditController::makeEditorView(const pf
     for (pf::ui::TextField* each : {title, target, comment})
         each->didEndEditing = [this] { writeAutotitle(); };
     markerSelector_->setAction([this](VXMarkerSelectorView& sender) { chooseMarker(sender.marker()); });
+    assignVirtualTargetPopup_->action = [this](pf::ui::PopUpButton&) { assignVirtualTargetPopupAction(); };
     streamPopup_->action = [this](pf::ui::PopUpButton& popup) {
         const int index = popup.indexOfSelectedItem();
         if (index >= 0 && index < int(streamPopupIdentifications_.size()))
@@ -310,6 +335,7 @@ void VXAutotitleEditController::formDidClose(const pf::ui::View* form)
     targetIDField_ = nullptr;
     commentField_ = nullptr;
     warningLabel_ = nullptr;
+    assignVirtualTargetPopup_ = nullptr;
     markerSelector_ = nullptr;
     streamPopup_ = nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The editor of one autotitle: its title, its target ID, its comment, the
+// The editor of one autotitle: its title, its target ID (typed, or one of
+// the IDs only references use, chosen in a popup), its comment, the
 // marker of its place and its stream, in a small form. A write builds the
 // edited autotitle (the same identifications, so that the maps and the
 // outline still know it) and never takes a target ID that another target of
@@ -28,6 +29,7 @@
 
 #include <memory>
 
+class VXAssignVirtualTargetPopup;
 class VXAutotitleFormView;
 class VXLabelView;
 class VXMarkerSelectorView;
@@ -85,6 +87,9 @@ public:
     // Return in the target ID field: a target ID another target uses beeps,
     // selects the text and shows the warning; the form is written either way.
     void targetIDFieldDidEndWithReturn();
+    // A virtual target chosen in the popup becomes the target ID and is
+    // written at once; the popup's title item does nothing.
+    void assignVirtualTargetPopupAction();
     // The marker chosen in the strip; the form is written.
     void chooseMarker(VXMarkerType* marker);
     // Another stream: the autotitle is formatted anew in that stream's main
@@ -99,6 +104,7 @@ public:
     pf::ui::TextField* targetIDField() const { return targetIDField_; }
     pf::ui::TextField* commentField() const { return commentField_; }
     VXMarkerSelectorView* markerSelector() const { return markerSelector_; }
+    VXAssignVirtualTargetPopup* assignVirtualTargetPopup() const { return assignVirtualTargetPopup_; }
     pf::ui::PopUpButton* streamPopup() const { return streamPopup_; }
     // The stream identifications of the popup's items, in order (empty for
     // the separator).
@@ -137,6 +143,7 @@ private:
     pf::ui::TextField* commentField_ = nullptr;
     VXLabelView* warningLabel_ = nullptr;
     VXMarkerSelectorView* markerSelector_ = nullptr;
+    VXAssignVirtualTargetPopup* assignVirtualTargetPopup_ = nullptr;
     pf::ui::PopUpButton* streamPopup_ = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "ui/controls/buttons/VXLinkButton.h"
 #include "ui/controls/buttons/VXSquareButton.h"
 #include "ui/controls/buttons/VXStrokeAttributesPickerButton.h"
+#include "ui/controls/popups/VXAssignVirtualTargetPopup.h"
 #include "ui/controls/views/VXLabelView.h"
 #include "ui/controls/views/VXSimpleColorView.h"
 #include "ui/palettes/paragraph/VXParagraphStepper.h"
@@ -271,6 +272,9 @@ void VXImageEditPopover::loadEditorView()
     xRefTargetIDField_ = addField(root, iepRowRect(13, fieldX, 150), [] {}, nullptr);
     xRefSetButton_ = link(13, fieldX + 156, "Set", [this] { xRefSetButtonAction(); });
     xRefNotUniqueCaption_ = label(14, fieldX, kWidth - fieldX - kMargin, "This identifier is already in use.");
+    assignVirtualTargetID_ = static_cast<VXAssignVirtualTargetPopup*>(
+        root->addSubview(std::make_unique<VXAssignVirtualTargetPopup>(iepRowRect(15, fieldX, 180))));
+    assignVirtualTargetID_->action = [this](pf::ui::PopUpButton&) { assignVirtualTargetIDAction(); };
 
     awakeFromNib();
 }
@@ -382,6 +386,7 @@ void VXImageEditPopover::adjustToImage(const VXInlineImage* image)
     showText(xRefTargetIDField_, image->xRefTargetID(), true);
     xRefNotUniqueCaption_->setHidden(true);
     xRefSetButton_->setEnabled(false);
+    assignVirtualTargetID_->setupWithXRefMap(xrefMap_.get());
     showText(imageTitleField_, image->imageTitle(), true);
     titleChanged_ = false;
 
@@ -670,6 +675,15 @@ void VXImageEditPopover::xRefSetButtonAction()
     adjustToImage(image());
     xRefNotUniqueCaption_->setHidden(false);
     xRefTargetIDField_->selectText();
+}
+
+void VXImageEditPopover::assignVirtualTargetIDAction()
+{
+    const QString targetID = assignVirtualTargetID_->targetID();
+    if (targetID.isEmpty())
+        return;
+    xRefTargetIDField_->setStringValue(targetID);
+    xRefSetButtonAction();
 }
 
 void VXImageEditPopover::imageTitleFieldAction()

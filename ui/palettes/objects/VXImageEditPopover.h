@@ -2,7 +2,8 @@
 // The popover that edits a picture or an equation in place: its frame size,
 // proportions, fitting and scale, frame stroke, fill, opacity, corner
 // radius, line fit and vertical position, its placement and how text wraps
-// around it, its cross-reference target and its title. Every control writes
+// around it, its cross-reference target (typed, or an ID only references
+// use, chosen in a popup) and its title. Every control writes
 // the popover's copy of the image and hands it to the opener at once;
 // closing writes only a title typed without Return.
 
@@ -25,6 +26,7 @@ namespace pf::ui {
 class PopUpButton;
 class TextField;
 } // namespace pf::ui
+class VXAssignVirtualTargetPopup;
 class VXCheckboxButton;
 class VXFillAttributesPickerButton;
 class VXLabelView;
@@ -37,7 +39,7 @@ class VXStrokeAttributesPickerButton;
 class VXImageEditPopover : public VXGraphicObjectEditPopover {
 public:
     static constexpr double kWidth = 320;
-    static constexpr double kHeight = 418;
+    static constexpr double kHeight = 444;
     // Frames are never typed smaller than this, in points.
     static constexpr double kMinimumSide = 2;
 
@@ -98,6 +100,7 @@ public:
     pf::ui::TextField* xRefTargetIDField() const { return xRefTargetIDField_; }
     VXLinkButton* xRefSetButton() const { return xRefSetButton_; }
     VXLabelView* xRefNotUniqueCaption() const { return xRefNotUniqueCaption_; }
+    VXAssignVirtualTargetPopup* assignVirtualTargetID() const { return assignVirtualTargetID_; }
     pf::ui::TextField* imageTitleField() const { return imageTitleField_; }
     VXLinkButton* editEquationButton() const { return editEquationButton_; }
     VXLabelView* popoverTitle() const { return popoverTitle_; }
@@ -122,6 +125,8 @@ public:
     // Typing in a field; marks a new title, offers to set a new target.
     void controlTextDidChange(pf::ui::TextField* field);
     void xRefSetButtonAction();
+    // A virtual target chosen in the popup is set as the target ID at once.
+    void assignVirtualTargetIDAction();
     void imageTitleFieldAction();
     void editEquationAction();
 
@@ -181,6 +186,7 @@ private:
     pf::ui::TextField* xRefTargetIDField_ = nullptr;
     VXLinkButton* xRefSetButton_ = nullptr;
     VXLabelView* xRefNotUniqueCaption_ = nullptr;
+    VXAssignVirtualTargetPopup* assignVirtualTargetID_ = nullptr;
     pf::ui::TextField* imageTitleField_ = nullptr;
     VXLinkButton* editEquationButton_ = nullptr;
     VXSimpleColorView* popover_separator_ = nullptr;

@@ -13,6 +13,7 @@
 #include "model/attributes/values/VXMetadataComment.h"
 #include "platform/ui/testing/UiTestApplication.h"
 #include "ui/controls/markers/VXMarkerSelectorView.h"
+#include "ui/controls/popups/VXAssignVirtualTargetPopup.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/ui/PopUpButton.h"
@@ -30,6 +31,7 @@ using autotitletest::autotitle;
 class TakenTargets : public VXXRefMap {
 public:
     bool xRefItemIDIsUnique(const QString& id) const override { return id != QLatin1String("taken"); }
+    std::vector<QString> allVirtualTargetKeys() const override { return {QStringLiteral("virtual")}; }
 };
 
 QString plainTitle(const pf::AttributedString* title)
@@ -137,6 +139,27 @@ TEST_F(AutotitleEditController, ReturnOnARefusedTargetIDBeepsAndShowsTheWarningU
     controller_->targetIDFieldDidEndWithReturn();
     EXPECT_EQ(services_.beeps(), 1);
     EXPECT_EQ(written()->xRefTargetID(), "taken2");
+}
+
+TEST_F(AutotitleEditController, AVirtualTargetChosenInThePopupBecomesTheTargetIDAndIsWrittenAtOnce)
+{
+    std::unique_ptr<pf::ui::View> form = controller_->makeEditorView(pf::makeRect(0, 0, 280, 300));
+    VXAssignVirtualTargetPopup* popup = controller_->assignVirtualTargetPopup();
+    ASSERT_TRUE(popup);
+    ASSERT_EQ(popup->numberOfItems(), 2);
+    EXPECT_TRUE(popup->isEnabled());
+    // Beside the ID field, not over it.
+    EXPECT_LE(pf::maxX(controller_->targetIDField()->frame()), pf::minX(popup->frame()));
+    EXPECT_EQ(popup->frame().origin.y, controller_->targetIDField()->frame().origin.y);
+
+    popup->selectItemAtIndex(0);
+    popup->action(*popup);
+    EXPECT_EQ(written(), original_.get()) << "the title item wrote the form";
+    popup->selectItemAtIndex(1);
+    popup->action(*popup);
+    EXPECT_EQ(written()->xRefTargetID(), "virtual");
+    EXPECT_FALSE(controller_->targetIDNotUniqueFlag());
+    EXPECT_EQ(controller_->targetIDField()->stringValue(), "virtual");
 }
 
 TEST_F(AutotitleEditController, TheFormShowsTheAutotitleInItsParagraphsDirection)

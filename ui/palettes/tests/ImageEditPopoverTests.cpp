@@ -14,6 +14,7 @@
 #include "ui/controls/buttons/VXCheckboxButton.h"
 #include "ui/controls/buttons/VXLinkButton.h"
 #include "ui/controls/buttons/VXSquareButton.h"
+#include "ui/controls/popups/VXAssignVirtualTargetPopup.h"
 #include "ui/controls/views/VXLabelView.h"
 #include "ui/palettes/paragraph/VXParagraphStepper.h"
 
@@ -352,6 +353,37 @@ TEST_F(ImageEditPopover, TargetIdentifier)
         EXPECT_EQ(onlyApplied()->xRefTargetID(), QString::fromLatin1(accepted));
         EXPECT_TRUE(popover_->xRefNotUniqueCaption()->isHidden());
     }
+}
+
+// A map where two identifiers are used by references only.
+class TwoVirtualTargets : public VXXRefMap {
+public:
+    std::vector<QString> allVirtualTargetKeys() const override { return {"ghost", "later"}; }
+};
+
+TEST_F(ImageEditPopover, AVirtualTargetChosenInThePopupBecomesTheTargetIdentifierAtOnce)
+{
+    xrefMap_ = pf::make<TwoVirtualTargets>();
+    image_->setXRefTargetID(QStringLiteral("mine"));
+    open();
+    VXAssignVirtualTargetPopup* popup = popover_->assignVirtualTargetID();
+    ASSERT_TRUE(popup);
+    ASSERT_EQ(popup->numberOfItems(), 3);
+    EXPECT_TRUE(popup->isEnabled());
+    // The title item does nothing.
+    popup->selectItemAtIndex(0);
+    popup->action(*popup);
+    EXPECT_TRUE(applied_.empty());
+    popup->selectItemAtIndex(1);
+    popup->action(*popup);
+    EXPECT_EQ(onlyApplied()->xRefTargetID(), QStringLiteral("ghost"));
+    EXPECT_EQ(popover_->xRefTargetIDField()->stringValue(), QStringLiteral("ghost"));
+
+    // Without virtual targets there is nothing to choose.
+    xrefMap_ = pf::make<OneTakenTarget>();
+    open();
+    EXPECT_FALSE(popover_->assignVirtualTargetID()->isEnabled());
+    EXPECT_EQ(popover_->assignVirtualTargetID()->numberOfItems(), 1);
 }
 
 TEST_F(ImageEditPopover, ARecursiveChangeAppliesOnce)
