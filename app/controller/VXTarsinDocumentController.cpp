@@ -510,7 +510,7 @@ void VXTarsinDocumentController::installMenus(VXOpenedDocument& document)
     bar->addMenu(makeTableMenu(document));
     if (VXTarsinApplicationDelegate::sharedInstance()) {
         // Editors report to the style managers through the delegate only.
-        bar->addMenu(makeStyleMenu());
+        bar->addMenu(makeStyleMenu(document));
         bar->addMenu(makePalettesMenu());
     }
     bar->addMenu(makeHelpMenu());
@@ -618,9 +618,10 @@ std::unique_ptr<pf::ui::MenuItem> VXTarsinDocumentController::makeExportSubmenuI
     return item;
 }
 
-std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeStyleMenu()
+std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeStyleMenu(VXOpenedDocument& document)
 {
-    return std::make_unique<VXUpdatingMenu>(QStringLiteral("St&yle"), [](pf::ui::Menu& menu) {
+    VXOpenedDocument* doc = &document;
+    return std::make_unique<VXUpdatingMenu>(QStringLiteral("St&yle"), [doc](pf::ui::Menu& menu) {
         addSubmenuItem(menu, QStringLiteral("&Paragraph Style"), [](pf::ui::Menu& styles) {
             VXNewParagraphStyleManager::sharedManager()->copyItemsInto(styles);
         });
@@ -633,6 +634,13 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeStyleMenu()
         addSubmenuItem(menu, QStringLiteral("Pa&ge Style"), [](pf::ui::Menu& styles) {
             VXNewPageStyleManager::sharedManager()->copyItemsInto(styles);
         });
+        menu.addSeparator();
+        // The sheet runs its own loop: it starts once the menu has closed.
+        addDocumentItem(menu, doc->document(), QStringLiteral("tarsinShowStyleReplaceSheet:"),
+                        QStringLiteral("&Replace Formatting with Styles…"), [doc] {
+                            pf::ui::Application::shared()->performLater(
+                                [doc] { doc->document()->tarsinShowStyleReplaceSheet(); });
+                        });
     });
 }
 

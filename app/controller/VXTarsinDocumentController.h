@@ -116,7 +116,7 @@ private:
     std::unique_ptr<pf::ui::Menu> makeTableMenu(VXOpenedDocument& document);
     // The paragraph, character, section and page styles of the focused
     // editor's set.
-    static std::unique_ptr<pf::ui::Menu> makeStyleMenu();
+    static std::unique_ptr<pf::ui::Menu> makeStyleMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makePalettesMenu();
     std::unique_ptr<pf::ui::Menu> makeHelpMenu();
     void tellError(const QString& message, const pf::Error* error);

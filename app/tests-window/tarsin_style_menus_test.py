@@ -3,7 +3,8 @@
 paragraph typed on the Hebrew layout, the Paragraph Style submenu opened by
 its mnemonics and a heading chosen with the arrows, undone by Control+Z,
 then given again by the style's own shortcut; each step judged by the style
-the saved package gives that paragraph.
+the saved package gives that paragraph. The sheet that replaces formatting
+by styles opened from the same menu by keys and cancelled by Escape.
 
 Started by scripts/run-under-xvfb.sh like tarsin_window_test.py, whose
 helpers it shares. The document is the sample with a second paragraph
@@ -137,6 +138,37 @@ class StyleMenusTest(window.ManagedWindowTest):
         window.press_keycodes(self.run_, "q")
         self.assertEqual(self.saved_style(), HEADING)
         self.assertEqual(first_paragraph_and_style(self.document)[0], HEBREW + "q")
+
+    def wait_for_windows(self, count):
+        """The program's windows but its palettes, once there are count."""
+        deadline = time.time() + 20
+        shown = window.program_windows(self.run_.process.pid)
+        while time.time() < deadline and len(shown) != count:
+            time.sleep(0.2)
+            shown = window.program_windows(self.run_.process.pid)
+        self.assertEqual(len(shown), count, shown)
+        return shown
+
+    def test_the_replace_sheet_opens_from_the_style_menu_by_keys_and_escape_gives_the_keys_back(self):
+        self.wait_for_windows(1)
+        # Style ▸ Replace Formatting with Styles… by its underlined letter:
+        # the sheet is a window over the document's.
+        self.keys("alt+y", "r")
+        sheet = [w for w in self.wait_for_windows(2) if w != self.run_.window][0]
+        # The document's window behind it takes no keys while it runs.
+        window.press_keycodes(self.run_, "x")
+        xdotool("windowactivate", "--sync", sheet)
+        # Escape, pressed in the sheet the window manager gave the keyboard,
+        # cancels it; what is typed next goes into the text, whose
+        # paragraphs keep their style.
+        xdotool("key", "--clearmodifiers", "Escape")
+        self.wait_for_windows(1)
+        window.press_keycodes(self.run_, "q")
+        window.save_by_key(self.run_, self.document)
+        time.sleep(0.5)
+        text, style = first_paragraph_and_style(self.document)
+        self.assertTrue(text.startswith("q"), text)
+        self.assertEqual(style, "systemParStyle")
 
 
 if __name__ == "__main__":
