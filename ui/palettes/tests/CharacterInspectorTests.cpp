@@ -6,6 +6,7 @@
 // variation pop-ups.
 
 #include "ui/palettes/character/VXCharacterAttributePopups.h"
+#include "ui/palettes/styles/VXCharacterStylePalette.h"
 #include "ui/palettes/character/VXCharacterAttributesUIController.h"
 #include "ui/palettes/character/VXCharacterPalette.h"
 #include "ui/palettes/character/VXCharacterStylePopups.h"
@@ -18,6 +19,7 @@
 #include "ui/controls/popups/VXSizePopup.h"
 
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
+#include "document/format/VXTarsinDocumentFormat.h"
 
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/features/VXOpenTypeFeatures.h"
@@ -33,7 +35,10 @@
 #include "pf/String.h"
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"
+#include "platform/testing/TestSupport.h"
 #include "platform/ui/testing/UiTestApplication.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -422,12 +427,21 @@ TEST_F(CharacterInspector, ThePaletteFollowsOnlyItsFrontClientAndSkipsUnchangedS
 
 TEST_F(CharacterInspector, TheDescriptorNamesThePaletteAndDisablesItsSurface)
 {
+    // The styles surface's language pop-up reads the language library of
+    // the data folder: the test's own.
+    VXTarsinDocumentFormat::registerShared();
+    QTemporaryDir dataFolder;
+    pftest::ScopedEnvironment dataHome{"XDG_DATA_HOME", dataFolder.path()};
     VXCharacterTPalette& descriptor = VXCharacterTPalette::sharedPalette();
     EXPECT_EQ(descriptor.paletteIdentification(), QStringLiteral("character"));
     EXPECT_EQ(descriptor.paletteIconBaseName(), QStringLiteral("palette_icon_character"));
-    ASSERT_EQ(descriptor.paletteSurfaces().size(), 1u);
+    // The attributes surface first, the styles beside it.
+    ASSERT_EQ(descriptor.paletteSurfaces().size(), 2u);
+    EXPECT_EQ(descriptor.paletteSurfaces()[1], VXCharacterStylePalette::sharedPalette().palette_surface());
+    EXPECT_EQ(descriptor.paletteSurfacesTitles(), (QStringList{"Attributes", "Styles"}));
     EXPECT_EQ(descriptor.currentSurface(), VXCharacterPalette::sharedPalette().palette_surface());
     descriptor.setPaletteEnabled(false);
+    EXPECT_FALSE(VXCharacterStylePalette::sharedPalette().paletteEnabled());
     EXPECT_FALSE(VXCharacterPalette::sharedPalette().isEnabled());
     descriptor.setPaletteEnabled(true);
     EXPECT_TRUE(VXCharacterPalette::sharedPalette().isEnabled());
