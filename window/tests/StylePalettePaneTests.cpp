@@ -1,19 +1,22 @@
-// The paragraph and character styles surfaces over the sample's pane,
+// The paragraph, character and list styles surfaces over the sample's pane,
 // through the style managers the editors report to: the caret's styles
 // are checked in the list, a style applied from the list reaches the
 // selection as one undo step of the document, and undoing it moves the
 // check back.
 
 #include "window/styles/VXNewCharacterStyleManager.h"
+#include "window/styles/VXNewListStyleManager.h"
 #include "window/styles/VXNewParagraphStyleManager.h"
 #include "window/tests/DocumentTestSupport.h"
 #include "window/tests/PaneWindowFixture.h"
 
 #include "ui/palettes/styles/VXCharacterStylePalette.h"
+#include "ui/palettes/styles/VXListStylePalette.h"
 #include "ui/palettes/styles/VXParagraphStylePalette.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "editing/text/typing/VXTextEditor.h"
+#include "libraries/languages/VXTextLanguageManagerImp.h"
 #include "libraries/stylesets/VXStyleSetManager.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/VXStyle.h"
@@ -43,9 +46,11 @@ public:
     VXTextLanguageUI* textLanguageUI() override { return nullptr; }
     VXMarkerAttributesUI* markerAttributesUI() override { return nullptr; }
     VXParagraphStyleUI* paragraphStylesUI() override { return &paragraphs; }
+    VXListStyleUI* listStylesUI() override { return &lists; }
 
     VXNewCharacterStyleManager characters;
     VXNewParagraphStyleManager paragraphs;
+    VXNewListStyleManager lists;
 };
 
 class StylePalettePane : public doctest::DocumentTest {
@@ -53,6 +58,9 @@ protected:
     void SetUp() override
     {
         uitest::application();
+        // The language pop-up's library and the style-set store look in
+        // this test's data folder, and in the next test's afterwards.
+        VXTextLanguageManagerImp::installShared()->setAssetAccessor(nullptr);
         VXStyleSetManager::sharedManager();
         VXEditUIProvider::setApplicationProvider(&provider_);
         for (VXStylePalette* palette : palettes()) {
@@ -68,6 +76,7 @@ protected:
     {
         fixture_.reset();
         VXEditUIProvider::setApplicationProvider(nullptr);
+        VXTextLanguageManagerImp::installShared()->setAssetAccessor(nullptr);
         for (VXStylePalette* palette : palettes()) {
             palette->styleList()->setSelectedRow(-1);
             palette->setActivated(false);
@@ -75,7 +84,8 @@ protected:
     }
     static std::vector<VXStylePalette*> palettes()
     {
-        return {&VXParagraphStylePalette::sharedPalette(), &VXCharacterStylePalette::sharedPalette()};
+        return {&VXParagraphStylePalette::sharedPalette(), &VXCharacterStylePalette::sharedPalette(),
+                &VXListStylePalette::sharedPalette()};
     }
     VXTarsinDocumentModel* model() const { return fixture_->model(); }
     pf::Object* styleAt(uint64_t offset, const QString& key) const
@@ -160,6 +170,18 @@ TEST_F(StylePalettePane, ACharacterStyleFromTheListIsOneUndoStep)
     // The character side tells its managers of a change of the text's styles
     // only when the selection moves, so the marks are not looked at here.
     applyAndUndo(VXCharacterStylePalette::sharedPalette(), kCharacterStyleKey, 4, false);
+}
+
+TEST_F(StylePalettePane, TheListStylesFollowTheFocusedEditorUntilItResigns)
+{
+    VXListStylePalette& palette = VXListStylePalette::sharedPalette();
+    ASSERT_TRUE(provider_.lists.frontClient());
+    EXPECT_EQ(palette.frontClient(), provider_.lists.frontClient());
+    EXPECT_TRUE(palette.styleList()->isEnabled());
+    EXPECT_EQ(palette.rowCount(), model()->styleEnvironment()->styleSet()->listStylesArray()->count());
+    provider_.lists.resignFrontListStyleUIClient(provider_.lists.frontClient());
+    EXPECT_FALSE(palette.frontClient());
+    EXPECT_FALSE(palette.styleList()->isEnabled());
 }
 
 } // namespace

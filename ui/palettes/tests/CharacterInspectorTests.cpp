@@ -20,6 +20,7 @@
 
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "document/format/VXTarsinDocumentFormat.h"
+#include "libraries/languages/VXTextLanguageManagerImp.h"
 
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/features/VXOpenTypeFeatures.h"
@@ -432,6 +433,7 @@ TEST_F(CharacterInspector, TheDescriptorNamesThePaletteAndDisablesItsSurface)
     VXTarsinDocumentFormat::registerShared();
     QTemporaryDir dataFolder;
     pftest::ScopedEnvironment dataHome{"XDG_DATA_HOME", dataFolder.path()};
+    VXTextLanguageManagerImp::installShared()->setAssetAccessor(nullptr);
     VXCharacterTPalette& descriptor = VXCharacterTPalette::sharedPalette();
     EXPECT_EQ(descriptor.paletteIdentification(), QStringLiteral("character"));
     EXPECT_EQ(descriptor.paletteIconBaseName(), QStringLiteral("palette_icon_character"));
@@ -445,6 +447,7 @@ TEST_F(CharacterInspector, TheDescriptorNamesThePaletteAndDisablesItsSurface)
     EXPECT_FALSE(VXCharacterPalette::sharedPalette().isEnabled());
     descriptor.setPaletteEnabled(true);
     EXPECT_TRUE(VXCharacterPalette::sharedPalette().isEnabled());
+    VXTextLanguageManagerImp::installShared()->setAssetAccessor(nullptr);
 }
 
 } // namespace

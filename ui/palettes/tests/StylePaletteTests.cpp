@@ -269,7 +269,9 @@ protected:
         uitest::application();
         VXRegisterCharacterFontConcrete();
         VXTarsinDocumentFormat::registerShared();
-        VXTextLanguageManagerImp::installShared();
+        // The language library looks in this test's data folder, and in
+        // the next test's afterwards.
+        VXTextLanguageManagerImp::installShared()->setAssetAccessor(nullptr);
         // The store relays the sets' notices of added and deleted styles.
         VXStyleSetManager::sharedManager();
         doc.set = VXStyleSet::initWithName(QStringLiteral("Test Set"));
@@ -279,7 +281,11 @@ protected:
             return alertAnswer;
         });
     }
-    void TearDown() override { pf::ui::Alert::setResponder(previousResponder_); }
+    void TearDown() override
+    {
+        pf::ui::Alert::setResponder(previousResponder_);
+        VXTextLanguageManagerImp::installShared()->setAssetAccessor(nullptr);
+    }
 
     static std::vector<QString> titles(VXStylePalette& palette)
     {
