@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -58,9 +59,10 @@ protected:
     void SetUp() override
     {
         uitest::application();
-        // The language pop-up's library and the style-set store look in
-        // this test's data folder, and in the next test's afterwards.
-        VXTextLanguageManagerImp::installShared()->setAssetAccessor(nullptr);
+        // The language pop-up reads the run's language library, made here
+        // before this test's data folder takes over for the style sets.
+        VXTextLanguageManagerImp::installShared()->assetAccessor();
+        home_.emplace("XDG_DATA_HOME", data_.path());
         VXStyleSetManager::sharedManager();
         VXEditUIProvider::setApplicationProvider(&provider_);
         for (VXStylePalette* palette : palettes()) {
@@ -76,11 +78,11 @@ protected:
     {
         fixture_.reset();
         VXEditUIProvider::setApplicationProvider(nullptr);
-        VXTextLanguageManagerImp::installShared()->setAssetAccessor(nullptr);
         for (VXStylePalette* palette : palettes()) {
             palette->styleList()->setSelectedRow(-1);
             palette->setActivated(false);
         }
+        home_.reset();
     }
     static std::vector<VXStylePalette*> palettes()
     {
@@ -155,7 +157,7 @@ protected:
     }
 
     QTemporaryDir data_;
-    pftest::ScopedEnvironment home_{"XDG_DATA_HOME", data_.path()};
+    std::optional<pftest::ScopedEnvironment> home_;
     StyleManagersProvider provider_;
     std::unique_ptr<PaneWindowFixture> fixture_;
 };

@@ -36,10 +36,7 @@
 #include "pf/String.h"
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"
-#include "platform/testing/TestSupport.h"
 #include "platform/ui/testing/UiTestApplication.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -428,12 +425,9 @@ TEST_F(CharacterInspector, ThePaletteFollowsOnlyItsFrontClientAndSkipsUnchangedS
 
 TEST_F(CharacterInspector, TheDescriptorNamesThePaletteAndDisablesItsSurface)
 {
-    // The styles surface's language pop-up reads the language library of
-    // the data folder: the test's own.
+    // The styles surface's language pop-up reads the run's language library.
     VXTarsinDocumentFormat::registerShared();
-    QTemporaryDir dataFolder;
-    pftest::ScopedEnvironment dataHome{"XDG_DATA_HOME", dataFolder.path()};
-    VXTextLanguageManagerImp::installShared()->setAssetAccessor(nullptr);
+    VXTextLanguageManagerImp::installShared()->assetAccessor();
     VXCharacterTPalette& descriptor = VXCharacterTPalette::sharedPalette();
     EXPECT_EQ(descriptor.paletteIdentification(), QStringLiteral("character"));
     EXPECT_EQ(descriptor.paletteIconBaseName(), QStringLiteral("palette_icon_character"));
@@ -447,7 +441,6 @@ TEST_F(CharacterInspector, TheDescriptorNamesThePaletteAndDisablesItsSurface)
     EXPECT_FALSE(VXCharacterPalette::sharedPalette().isEnabled());
     descriptor.setPaletteEnabled(true);
     EXPECT_TRUE(VXCharacterPalette::sharedPalette().isEnabled());
-    VXTextLanguageManagerImp::installShared()->setAssetAccessor(nullptr);
 }
 
 } // namespace

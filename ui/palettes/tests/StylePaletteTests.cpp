@@ -49,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -269,9 +270,10 @@ protected:
         uitest::application();
         VXRegisterCharacterFontConcrete();
         VXTarsinDocumentFormat::registerShared();
-        // The language library looks in this test's data folder, and in
-        // the next test's afterwards.
-        VXTextLanguageManagerImp::installShared()->setAssetAccessor(nullptr);
+        // The language pop-up reads the run's language library, made here
+        // before this test's data folder takes over for the style sets.
+        VXTextLanguageManagerImp::installShared()->assetAccessor();
+        dataHome_.emplace("XDG_DATA_HOME", dataFolder_.path());
         // The store relays the sets' notices of added and deleted styles.
         VXStyleSetManager::sharedManager();
         doc.set = VXStyleSet::initWithName(QStringLiteral("Test Set"));
@@ -284,7 +286,7 @@ protected:
     void TearDown() override
     {
         pf::ui::Alert::setResponder(previousResponder_);
-        VXTextLanguageManagerImp::installShared()->setAssetAccessor(nullptr);
+        dataHome_.reset();
     }
 
     static std::vector<QString> titles(VXStylePalette& palette)
@@ -320,7 +322,7 @@ protected:
     }
 
     QTemporaryDir dataFolder_;
-    pftest::ScopedEnvironment dataHome_{"XDG_DATA_HOME", dataFolder_.path()};
+    std::optional<pftest::ScopedEnvironment> dataHome_;
     FakeDocument doc;
     std::vector<QString> alerts;
     int alertAnswer = 1;   // "Cancel"
