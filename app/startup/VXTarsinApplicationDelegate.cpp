@@ -34,6 +34,7 @@
 #include "ui/palettes/tables/VXTableTPalette.h"
 #include "ui/palettes/windows/VXTPaletteWindow.h"
 #include "window/styles/VXNewCharacterStyleManager.h"
+#include "window/styles/VXNewListStyleManager.h"
 #include "window/styles/VXNewPageStyleManager.h"
 #include "window/styles/VXNewParagraphStyleManager.h"
 #include "window/styles/VXSectionStyleManager.h"
@@ -272,6 +273,8 @@ VXPageAttributesUI* VXTarsinApplicationDelegate::pageAttributesUI()
 VXCharacterStyleUI* VXTarsinApplicationDelegate::characterStyleUI() { return VXNewCharacterStyleManager::sharedManager(); }
 
 VXParagraphStyleUI* VXTarsinApplicationDelegate::paragraphStylesUI() { return VXNewParagraphStyleManager::sharedManager(); }
+
+VXListStyleUI* VXTarsinApplicationDelegate::listStylesUI() { return VXNewListStyleManager::sharedManager(); }
 
 VXSectionStyleUI* VXTarsinApplicationDelegate::sectionStylesUI() { return VXSectionStyleManager::sharedManager(); }
 

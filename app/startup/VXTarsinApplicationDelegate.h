@@ -116,6 +116,7 @@ public:
     VXSectionAttributesUI* sectionAttributesUI() override;
     VXPageAttributesUI* pageAttributesUI() override;
     VXParagraphStyleUI* paragraphStylesUI() override;
+    VXListStyleUI* listStylesUI() override;
     VXSectionStyleUI* sectionStylesUI() override;
     VXPageStyleUI* pageStylesUI() override;
 

@@ -23,9 +23,16 @@ const VXStyleMenuManager::KindMenu kCharacterMenu = {VXStyleKind::Character,
 
 } // namespace
 
-VXNewCharacterStyleManager::VXNewCharacterStyleManager() : VXStyleMenuManager(kCharacterMenu) {}
+VXNewCharacterStyleManager::VXNewCharacterStyleManager() : VXStyleMenuManager(kCharacterMenu)
+{
+    VXCharacterStylePalette::sharedPalette().setKindManager(this);
+}
 
-VXNewCharacterStyleManager::~VXNewCharacterStyleManager() = default;
+VXNewCharacterStyleManager::~VXNewCharacterStyleManager()
+{
+    if (VXCharacterStylePalette::sharedPalette().kindManager() == this)
+        VXCharacterStylePalette::sharedPalette().setKindManager(nullptr);
+}
 
 VXNewCharacterStyleManager* VXNewCharacterStyleManager::sharedManager()
 {
@@ -43,6 +50,7 @@ void VXNewCharacterStyleManager::registerFrontCharacterStyleUIClient(VXCharacter
     if (client == frontClient_)
         return;
     frontClient_ = client;
+    tellPaletteFrontClientChanged();
     setNeedToRebuildMenu();
     notifyingMenuClientUpdate();
 }
@@ -52,19 +60,24 @@ void VXNewCharacterStyleManager::resignFrontCharacterStyleUIClient(VXCharacterSt
     if (!client || client != frontClient_)
         return;
     frontClient_ = nullptr;
+    tellPaletteFrontClientChanged();
     setNeedToRebuildMenu();
 }
 
 void VXNewCharacterStyleManager::privateCharacterStylesChanged(VXCharacterStyleUIClient* client)
 {
-    if (client && client == frontClient_)
+    if (client && client == frontClient_) {
         setNeedToRebuildMenu();
+        VXCharacterStylePalette::sharedPalette().adjustStyleList(true);
+    }
 }
 
 void VXNewCharacterStyleManager::selectedCharacterStylesChanged(VXCharacterStyleUIClient* client)
 {
-    if (client && client == frontClient_)
+    if (client && client == frontClient_) {
         setNeedToAdjustMenu();
+        VXCharacterStylePalette::sharedPalette().adjustStyleList(false);
+    }
 }
 
 QString VXNewCharacterStyleManager::styleShortcut(const VXStyle* style) const
@@ -135,4 +148,24 @@ void VXNewCharacterStyleManager::styleEditorDidModifyStyle(VXStyleEditor* editor
     std::erase_if(styleEditors_, [editor](const auto& held) { return held.get() == editor; });
     if (saved)
         pf::NotificationCenter::defaultCenter().postNotification(VXStylesHasBeenModifiedNotification, nullptr);
+}
+
+void VXNewCharacterStyleManager::tellPaletteFrontClientChanged()
+{
+    VXCharacterStylePalette& palette = VXCharacterStylePalette::sharedPalette();
+    palette.setPaletteEnabled(!(frontClient_ && frontClient_->isBlocker()));
+    palette.rebuildStyleList();
+    palette.frontClientChanged();
+}
+
+bool VXNewCharacterStyleManager::runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment,
+                                                      const pf::Object*, bool createMode)
+{
+    auto* chosen = dynamic_cast<VXCharacterStyle*>(style);
+    if (!chosen)
+        return false;
+    // Held here: the session may end the editor's stay in the list.
+    VXStyleSet* set = environment ? environment->styleSet() : nullptr;
+    pf::Ref<VXModalStyleEditor> editor(styleEditorForCharacterStyle(chosen, set, true));
+    return editor && editor->runEditingSession(createMode);
 }

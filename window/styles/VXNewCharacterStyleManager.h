@@ -9,13 +9,15 @@
 
 #include "window/styles/VXStyleMenuManager.h"
 
+#include "ui/palettes/styles/VXCharacterStylePalette.h"
+
 #include "editing/text/attributes/VXEditUIProvider.h"
 #include "libraries/stylesets/VXStyleEditor.h"
 
 class VXCharacterStyle;
 class VXModalStyleEditor;
 
-class VXNewCharacterStyleManager : public VXStyleMenuManager, public VXCharacterStyleUI, public VXStyleEditorOwner {
+class VXNewCharacterStyleManager : public VXStyleMenuManager, public VXCharacterStyleUI, public VXCharacterStylePalette::KindManager, public VXStyleEditorOwner {
 public:
     VXNewCharacterStyleManager();
     ~VXNewCharacterStyleManager() override;
@@ -29,6 +31,11 @@ public:
     void resignFrontCharacterStyleUIClient(VXCharacterStyleUIClient* client) override;
     void privateCharacterStylesChanged(VXCharacterStyleUIClient* client) override;
     void selectedCharacterStylesChanged(VXCharacterStyleUIClient* client) override;
+
+    // ---- the styles palette's side ----
+    VXCharacterStyleUIClient* paletteFrontClient() override { return frontClient_; }
+    bool runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment, const pf::Object* variation,
+                               bool createMode) override;
 
     // ---- style editors ----
     // The editor of that very style whose session has not ended; a new one
@@ -70,6 +77,8 @@ protected:
     void editStyle() override { editCharacterStyle(); }
 
 private:
+    // The palette shows the new client (a blocker as none) with no row selected.
+    void tellPaletteFrontClientChanged();
     VXCharacterStyleUIClient* frontClient_ = nullptr;   // not owned
     std::vector<pf::Ref<VXModalStyleEditor>> styleEditors_;
 };

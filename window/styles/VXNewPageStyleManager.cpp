@@ -15,7 +15,16 @@ const VXStyleMenuManager::KindMenu kPageMenu = {VXStyleKind::Page,
 
 } // namespace
 
-VXNewPageStyleManager::VXNewPageStyleManager() : VXStyleMenuManager(kPageMenu) {}
+VXNewPageStyleManager::VXNewPageStyleManager() : VXStyleMenuManager(kPageMenu)
+{
+    VXPageStylePalette::sharedPalette().setKindManager(this);
+}
+
+VXNewPageStyleManager::~VXNewPageStyleManager()
+{
+    if (VXPageStylePalette::sharedPalette().kindManager() == this)
+        VXPageStylePalette::sharedPalette().setKindManager(nullptr);
+}
 
 VXNewPageStyleManager* VXNewPageStyleManager::sharedManager()
 {
@@ -33,6 +42,7 @@ void VXNewPageStyleManager::registerFrontPageStyleUIClient(VXPageStyleUIClient* 
     if (client == frontClient_)
         return;
     frontClient_ = client;
+    tellPaletteFrontClientChanged();
     setNeedToRebuildMenu();
     if (!menuActive())
         notifyingMenuClientUpdate();
@@ -43,19 +53,24 @@ void VXNewPageStyleManager::resignFrontPageStyleUIClient(VXPageStyleUIClient* cl
     if (!client || client != frontClient_)
         return;
     frontClient_ = nullptr;
+    tellPaletteFrontClientChanged();
     setNeedToRebuildMenu();
 }
 
 void VXNewPageStyleManager::privatePageStylesChanged(VXPageStyleUIClient* client)
 {
-    if (client && client == frontClient_)
+    if (client && client == frontClient_) {
         setNeedToRebuildMenu();
+        VXPageStylePalette::sharedPalette().adjustStyleList(true);
+    }
 }
 
 void VXNewPageStyleManager::selectedPageStylesChanged(VXPageStyleUIClient* client)
 {
-    if (client && client == frontClient_)
+    if (client && client == frontClient_) {
         setNeedToAdjustMenu();
+        VXPageStylePalette::sharedPalette().adjustStyleList(false);
+    }
 }
 
 void VXNewPageStyleManager::applyStyle(pf::Object* style)
@@ -75,3 +90,14 @@ void VXNewPageStyleManager::createNewStyle()
     if (frontClient_)
         frontClient_->createNewPageStyle(QString());
 }
+
+void VXNewPageStyleManager::tellPaletteFrontClientChanged()
+{
+    VXPageStylePalette& palette = VXPageStylePalette::sharedPalette();
+    palette.setPaletteEnabled(true);
+    palette.rebuildStyleList();
+    palette.frontClientChanged();
+}
+
+// Page styles have no editor window yet.
+bool VXNewPageStyleManager::runPaletteStyleEditor(VXStyle*, VXDocumentStyleEnvironment*, const pf::Object*, bool) { return false; }

@@ -8,11 +8,14 @@
 
 #include "window/styles/VXStyleMenuManager.h"
 
+#include "ui/palettes/styles/VXPageStylePalette.h"
+
 #include "editing/text/attributes/VXEditUIProvider.h"
 
-class VXNewPageStyleManager : public VXStyleMenuManager, public VXPageStyleUI {
+class VXNewPageStyleManager : public VXStyleMenuManager, public VXPageStyleUI, public VXPageStylePalette::KindManager {
 public:
     VXNewPageStyleManager();
+    ~VXNewPageStyleManager() override;
     // Made on first use and asked by every notifying menu from then on.
     static VXNewPageStyleManager* sharedManager();
 
@@ -23,6 +26,11 @@ public:
     void resignFrontPageStyleUIClient(VXPageStyleUIClient* client) override;
     void privatePageStylesChanged(VXPageStyleUIClient* client) override;
     void selectedPageStylesChanged(VXPageStyleUIClient* client) override;
+
+    // ---- the styles palette's side ----
+    VXPageStyleUIClient* paletteFrontClient() override { return frontClient_; }
+    bool runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment, const pf::Object* variation,
+                               bool createMode) override;
 
 protected:
     bool hasUsableClient() override { return frontClient_ != nullptr; }
@@ -47,5 +55,7 @@ protected:
     void editStyle() override {}
 
 private:
+    // The palette shows the new client (a blocker as none) with no row selected.
+    void tellPaletteFrontClientChanged();
     VXPageStyleUIClient* frontClient_ = nullptr;   // not owned
 };

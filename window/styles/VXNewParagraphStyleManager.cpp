@@ -26,7 +26,16 @@ const VXStyleMenuManager::KindMenu kParagraphMenu = {VXStyleKind::Paragraph,
 
 } // namespace
 
-VXNewParagraphStyleManager::VXNewParagraphStyleManager() : VXStyleMenuManager(kParagraphMenu) {}
+VXNewParagraphStyleManager::VXNewParagraphStyleManager() : VXStyleMenuManager(kParagraphMenu)
+{
+    VXParagraphStylePalette::sharedPalette().setKindManager(this);
+}
+
+VXNewParagraphStyleManager::~VXNewParagraphStyleManager()
+{
+    if (VXParagraphStylePalette::sharedPalette().kindManager() == this)
+        VXParagraphStylePalette::sharedPalette().setKindManager(nullptr);
+}
 
 VXNewParagraphStyleManager* VXNewParagraphStyleManager::sharedManager()
 {
@@ -44,6 +53,7 @@ void VXNewParagraphStyleManager::registerFrontParagraphStyleUIClient(VXParagraph
     if (client == frontClient_)
         return;
     frontClient_ = client;
+    tellPaletteFrontClientChanged();
     setNeedToRebuildMenu();
     notifyingMenuClientUpdate();
 }
@@ -53,19 +63,24 @@ void VXNewParagraphStyleManager::resignFrontParagraphStyleUIClient(VXParagraphSt
     if (!client || client != frontClient_)
         return;
     frontClient_ = nullptr;
+    tellPaletteFrontClientChanged();
     setNeedToRebuildMenu();
 }
 
 void VXNewParagraphStyleManager::privateParagraphStylesChanged(VXParagraphStyleUIClient* client)
 {
-    if (client && client == frontClient_)
+    if (client && client == frontClient_) {
         setNeedToRebuildMenu();
+        VXParagraphStylePalette::sharedPalette().adjustStyleList(true);
+    }
 }
 
 void VXNewParagraphStyleManager::selectedParagraphStylesChanged(VXParagraphStyleUIClient* client)
 {
-    if (client && client == frontClient_)
+    if (client && client == frontClient_) {
         setNeedToAdjustMenu();
+        VXParagraphStylePalette::sharedPalette().adjustStyleList(false);
+    }
 }
 
 bool VXNewParagraphStyleManager::clientEditingEnabled()
@@ -145,4 +160,24 @@ void VXNewParagraphStyleManager::styleEditorDidModifyStyle(VXStyleEditor* editor
     std::erase_if(styleEditors_, [editor](const auto& held) { return held.get() == editor; });
     if (saved)
         pf::NotificationCenter::defaultCenter().postNotification(VXStylesHasBeenModifiedNotification, nullptr);
+}
+
+void VXNewParagraphStyleManager::tellPaletteFrontClientChanged()
+{
+    VXParagraphStylePalette& palette = VXParagraphStylePalette::sharedPalette();
+    palette.setPaletteEnabled(true);
+    palette.rebuildStyleList();
+    palette.frontClientChanged();
+}
+
+bool VXNewParagraphStyleManager::runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment,
+                                                      const pf::Object*, bool createMode)
+{
+    auto* chosen = dynamic_cast<VXParagraphStyle*>(style);
+    if (!chosen)
+        return false;
+    // Held here: the session may end the editor's stay in the list.
+    VXStyleSet* set = environment ? environment->styleSet() : nullptr;
+    pf::Ref<VXModalStyleEditor> editor(styleEditorForParagraphStyle(chosen, set, true));
+    return editor && editor->runEditingSession(createMode);
 }

@@ -9,6 +9,8 @@
 
 #include "window/styles/VXStyleMenuManager.h"
 
+#include "ui/palettes/styles/VXParagraphStylePalette.h"
+
 #include "editing/text/attributes/VXEditUIProvider.h"
 #include "libraries/stylesets/VXStyleEditor.h"
 
@@ -17,9 +19,10 @@
 class VXModalStyleEditor;
 class VXParagraphStyle;
 
-class VXNewParagraphStyleManager : public VXStyleMenuManager, public VXParagraphStyleUI, public VXStyleEditorOwner {
+class VXNewParagraphStyleManager : public VXStyleMenuManager, public VXParagraphStyleUI, public VXParagraphStylePalette::KindManager, public VXStyleEditorOwner {
 public:
     VXNewParagraphStyleManager();
+    ~VXNewParagraphStyleManager() override;
     // Made on first use and asked by every notifying menu from then on.
     static VXNewParagraphStyleManager* sharedManager();
 
@@ -30,6 +33,11 @@ public:
     void resignFrontParagraphStyleUIClient(VXParagraphStyleUIClient* client) override;
     void privateParagraphStylesChanged(VXParagraphStyleUIClient* client) override;
     void selectedParagraphStylesChanged(VXParagraphStyleUIClient* client) override;
+
+    // ---- the styles palette's side ----
+    VXParagraphStyleUIClient* paletteFrontClient() override { return frontClient_; }
+    bool runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment, const pf::Object* variation,
+                               bool createMode) override;
 
     // ---- style editors ----
     // The editor of that very style whose session has not ended; a new one
@@ -71,6 +79,8 @@ protected:
     void editStyle() override { editParagraphStyle(); }
 
 private:
+    // The palette shows the new client (a blocker as none) with no row selected.
+    void tellPaletteFrontClientChanged();
     VXParagraphStyleUIClient* frontClient_ = nullptr;   // not owned
     std::vector<pf::Ref<VXModalStyleEditor>> styleEditors_;
 };

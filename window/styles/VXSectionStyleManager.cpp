@@ -26,7 +26,16 @@ const VXStyleMenuManager::KindMenu kSectionMenu = {VXStyleKind::Section,
 
 } // namespace
 
-VXSectionStyleManager::VXSectionStyleManager() : VXStyleMenuManager(kSectionMenu) {}
+VXSectionStyleManager::VXSectionStyleManager() : VXStyleMenuManager(kSectionMenu)
+{
+    VXSectionStylePalette::sharedPalette().setKindManager(this);
+}
+
+VXSectionStyleManager::~VXSectionStyleManager()
+{
+    if (VXSectionStylePalette::sharedPalette().kindManager() == this)
+        VXSectionStylePalette::sharedPalette().setKindManager(nullptr);
+}
 
 VXSectionStyleManager* VXSectionStyleManager::sharedManager()
 {
@@ -44,6 +53,7 @@ void VXSectionStyleManager::registerFrontSectionStyleUIClient(VXSectionStyleUICl
     if (client == frontClient_)
         return;
     frontClient_ = client;
+    tellPaletteFrontClientChanged();
     setNeedToRebuildMenu();
     if (!menuActive())
         notifyingMenuClientUpdate();
@@ -54,19 +64,24 @@ void VXSectionStyleManager::resignFrontSectionStyleUIClient(VXSectionStyleUIClie
     if (!client || client != frontClient_)
         return;
     frontClient_ = nullptr;
+    tellPaletteFrontClientChanged();
     setNeedToRebuildMenu();
 }
 
 void VXSectionStyleManager::privateSectionStylesChanged(VXSectionStyleUIClient* client)
 {
-    if (client && client == frontClient_)
+    if (client && client == frontClient_) {
         setNeedToRebuildMenu();
+        VXSectionStylePalette::sharedPalette().adjustStyleList(true);
+    }
 }
 
 void VXSectionStyleManager::selectedSectionStylesChanged(VXSectionStyleUIClient* client)
 {
-    if (client && client == frontClient_)
+    if (client && client == frontClient_) {
         setNeedToAdjustMenu();
+        VXSectionStylePalette::sharedPalette().adjustStyleList(false);
+    }
 }
 
 void VXSectionStyleManager::applyStyle(pf::Object* style)
@@ -124,4 +139,24 @@ void VXSectionStyleManager::styleEditorDidModifyStyle(VXStyleEditor* editor, boo
     std::erase_if(styleEditors_, [editor](const auto& held) { return held.get() == editor; });
     if (saved)
         pf::NotificationCenter::defaultCenter().postNotification(VXStylesHasBeenModifiedNotification, nullptr);
+}
+
+void VXSectionStyleManager::tellPaletteFrontClientChanged()
+{
+    VXSectionStylePalette& palette = VXSectionStylePalette::sharedPalette();
+    palette.setPaletteEnabled(true);
+    palette.rebuildStyleList();
+    palette.frontClientChanged();
+}
+
+bool VXSectionStyleManager::runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment,
+                                                 const pf::Object*, bool createMode)
+{
+    auto* chosen = dynamic_cast<VXSectionStyle*>(style);
+    if (!chosen)
+        return false;
+    // Held here: the session may end the editor's stay in the list.
+    VXStyleSet* set = environment ? environment->styleSet() : nullptr;
+    pf::Ref<VXModalStyleEditor> editor(styleEditorForSectionStyle(chosen, set, true));
+    return editor && editor->runEditingSession(createMode);
 }

@@ -9,6 +9,8 @@
 
 #include "window/styles/VXStyleMenuManager.h"
 
+#include "ui/palettes/styles/VXSectionStylePalette.h"
+
 #include "editing/text/attributes/VXEditUIProvider.h"
 #include "libraries/stylesets/VXStyleEditor.h"
 
@@ -17,9 +19,10 @@
 class VXModalStyleEditor;
 class VXSectionStyle;
 
-class VXSectionStyleManager : public VXStyleMenuManager, public VXSectionStyleUI, public VXStyleEditorOwner {
+class VXSectionStyleManager : public VXStyleMenuManager, public VXSectionStyleUI, public VXSectionStylePalette::KindManager, public VXStyleEditorOwner {
 public:
     VXSectionStyleManager();
+    ~VXSectionStyleManager() override;
     // Made on first use and asked by every notifying menu from then on.
     static VXSectionStyleManager* sharedManager();
 
@@ -30,6 +33,11 @@ public:
     void resignFrontSectionStyleUIClient(VXSectionStyleUIClient* client) override;
     void privateSectionStylesChanged(VXSectionStyleUIClient* client) override;
     void selectedSectionStylesChanged(VXSectionStyleUIClient* client) override;
+
+    // ---- the styles palette's side ----
+    VXSectionStyleUIClient* paletteFrontClient() override { return frontClient_; }
+    bool runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment, const pf::Object* variation,
+                               bool createMode) override;
 
     // ---- style editors ----
     // The editor of that very style whose session has not ended; a new one
@@ -69,6 +77,8 @@ protected:
     void editStyle() override { editSectionStyle(); }
 
 private:
+    // The palette shows the new client (a blocker as none) with no row selected.
+    void tellPaletteFrontClientChanged();
     VXSectionStyleUIClient* frontClient_ = nullptr;   // not owned
     std::vector<pf::Ref<VXModalStyleEditor>> styleEditors_;
 };

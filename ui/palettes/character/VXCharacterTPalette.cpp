@@ -1,6 +1,7 @@
 #include "ui/palettes/character/VXCharacterTPalette.h"
 
 #include "ui/palettes/character/VXCharacterPalette.h"
+#include "ui/palettes/styles/VXCharacterStylePalette.h"
 
 #include "model/attributes/interface/VXLocalization.h"
 #include "pf/UserDefaults.h"
@@ -20,10 +21,10 @@ QString VXCharacterTPalette::paletteTitle() const { return VXLocalizedString("Ch
 
 std::vector<pf::ui::View*> VXCharacterTPalette::paletteSurfaces()
 {
-    return {VXCharacterPalette::sharedPalette().palette_surface()};
+    return {VXCharacterPalette::sharedPalette().palette_surface(), VXCharacterStylePalette::sharedPalette().palette_surface()};
 }
 
-QStringList VXCharacterTPalette::paletteSurfacesTitles() const { return {VXLocalizedString("Attributes")}; }
+QStringList VXCharacterTPalette::paletteSurfacesTitles() const { return {VXLocalizedString("Attributes"), VXLocalizedString("Styles")}; }
 
 int64_t VXCharacterTPalette::selectedSurfaceIndex() const
 {
@@ -36,6 +37,17 @@ void VXCharacterTPalette::setSelectedSurfaceIndex(int64_t index)
     pf::UserDefaults::standard()->setIntegerForKey(index, SelectedSurfaceKey);
 }
 
-void VXCharacterTPalette::setPaletteEnabled(bool enabled) { VXCharacterPalette::sharedPalette().setEnabled(enabled); }
+void VXCharacterTPalette::setPaletteEnabled(bool enabled)
+{
+    VXCharacterStylePalette::sharedPalette().setPaletteEnabled(enabled);
+    VXCharacterPalette::sharedPalette().setEnabled(enabled);
+}
 
-void VXCharacterTPalette::willBecomeSelectedPalette() { VXCharacterPalette::sharedPalette().adjust(); }
+void VXCharacterTPalette::willBecomeSelectedPalette()
+{
+    // The styles start following the front document.
+    VXCharacterStylePalette::sharedPalette().setActivated(true);
+    VXCharacterPalette::sharedPalette().adjust();
+}
+
+void VXCharacterTPalette::didResignSelectedPalette() { VXCharacterStylePalette::sharedPalette().setActivated(false); }

@@ -1,7 +1,8 @@
 #pragma once
 // The character palette as the palette framework sees it: its name, titles
-// and icon, and the character inspector as its surface. The surface shown
-// is kept in the user defaults, so a relaunch shows the same one.
+// and icon, the character inspector and the character styles as its two
+// surfaces. The surface shown is kept in the user defaults, so a relaunch
+// shows the same one.
 
 #include "ui/palettes/framework/VXTPalette.h"
 
@@ -22,6 +23,7 @@ public:
     void setPaletteEnabled(bool enabled) override;
     // The inspector reads the front client again.
     void willBecomeSelectedPalette() override;
+    void didResignSelectedPalette() override;
 
     VXCharacterTPalette();
 

@@ -1,6 +1,7 @@
 #include "ui/palettes/lists/VXListTPalette.h"
 
 #include "ui/palettes/lists/VXListPalette.h"
+#include "ui/palettes/styles/VXListStylePalette.h"
 
 #include "model/attributes/interface/VXLocalization.h"
 
@@ -21,10 +22,10 @@ QString VXListTPalette::paletteTitle() const { return VXLocalizedString("List");
 
 std::vector<pf::ui::View*> VXListTPalette::paletteSurfaces()
 {
-    return {VXListPalette::sharedPalette().paletteSurface()};
+    return {VXListPalette::sharedPalette().paletteSurface(), VXListStylePalette::sharedPalette().palette_surface()};
 }
 
-QStringList VXListTPalette::paletteSurfacesTitles() const { return {VXLocalizedString("Attributes")}; }
+QStringList VXListTPalette::paletteSurfacesTitles() const { return {VXLocalizedString("Attributes"), VXLocalizedString("Styles")}; }
 
 void VXListTPalette::setSelectedSurfaceIndex(int64_t index)
 {
@@ -32,6 +33,17 @@ void VXListTPalette::setSelectedSurfaceIndex(int64_t index)
     pf::UserDefaults::standard()->setIntegerForKey(index, VXListTPaletteSelectedSurfaceKey);
 }
 
-void VXListTPalette::setPaletteEnabled(bool enabled) { VXListPalette::sharedPalette().setPaletteEnabled(enabled); }
+void VXListTPalette::setPaletteEnabled(bool enabled)
+{
+    VXListStylePalette::sharedPalette().setPaletteEnabled(enabled);
+    VXListPalette::sharedPalette().setPaletteEnabled(enabled);
+}
 
-void VXListTPalette::willBecomeSelectedPalette() { VXListPalette::sharedPalette().adjust(); }
+void VXListTPalette::willBecomeSelectedPalette()
+{
+    // The styles start following the front document.
+    VXListStylePalette::sharedPalette().setActivated(true);
+    VXListPalette::sharedPalette().adjust();
+}
+
+void VXListTPalette::didResignSelectedPalette() { VXListStylePalette::sharedPalette().setActivated(false); }

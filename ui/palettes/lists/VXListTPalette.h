@@ -1,6 +1,6 @@
 #pragma once
-// The list palette as the palette framework stacks it: the tab
-// "List" over the list attributes surface. The surface shown is
+// The list palette as the palette framework stacks it: the tab "List" over
+// the list attributes and the list styles surfaces. The surface shown is
 // kept in the user defaults, so that a relaunch shows the same one.
 
 #include "ui/palettes/framework/VXTPalette.h"
@@ -9,7 +9,7 @@ inline const QString VXListTPaletteSelectedSurfaceKey = QStringLiteral("VXListTP
 
 class VXListTPalette : public VXTPalette {
 public:
-    static constexpr int64_t SurfaceCount = 1;
+    static constexpr int64_t SurfaceCount = 2;
     static VXListTPalette& sharedPalette();
     // Reads the stored surface index (absent reads as 0).
     VXListTPalette();
@@ -28,6 +28,7 @@ public:
     void setPaletteEnabled(bool enabled) override;
     // The attributes are read again when the tab is chosen.
     void willBecomeSelectedPalette() override;
+    void didResignSelectedPalette() override;
 
 private:
     int64_t selectedSurfaceIndex_ = 0;

@@ -1,6 +1,7 @@
 #include "ui/palettes/page/VXPageTPalette.h"
 
 #include "ui/palettes/page/VXPagePalette.h"
+#include "ui/palettes/styles/VXPageStylePalette.h"
 
 #include "model/attributes/interface/VXLocalization.h"
 
@@ -21,10 +22,10 @@ QString VXPageTPalette::paletteTitle() const { return VXLocalizedString("Page");
 
 std::vector<pf::ui::View*> VXPageTPalette::paletteSurfaces()
 {
-    return {VXPagePalette::sharedPalette().paletteSurface()};
+    return {VXPagePalette::sharedPalette().paletteSurface(), VXPageStylePalette::sharedPalette().palette_surface()};
 }
 
-QStringList VXPageTPalette::paletteSurfacesTitles() const { return {VXLocalizedString("Attributes")}; }
+QStringList VXPageTPalette::paletteSurfacesTitles() const { return {VXLocalizedString("Attributes"), VXLocalizedString("Styles")}; }
 
 void VXPageTPalette::setSelectedSurfaceIndex(int64_t index)
 {
@@ -32,6 +33,17 @@ void VXPageTPalette::setSelectedSurfaceIndex(int64_t index)
     pf::UserDefaults::standard()->setIntegerForKey(index, VXPageTPaletteSelectedSurfaceKey);
 }
 
-void VXPageTPalette::setPaletteEnabled(bool enabled) { VXPagePalette::sharedPalette().setPaletteEnabled(enabled); }
+void VXPageTPalette::setPaletteEnabled(bool enabled)
+{
+    VXPageStylePalette::sharedPalette().setPaletteEnabled(enabled);
+    VXPagePalette::sharedPalette().setPaletteEnabled(enabled);
+}
 
-void VXPageTPalette::willBecomeSelectedPalette() { VXPagePalette::sharedPalette().adjust(); }
+void VXPageTPalette::willBecomeSelectedPalette()
+{
+    // The styles start following the front document.
+    VXPageStylePalette::sharedPalette().setActivated(true);
+    VXPagePalette::sharedPalette().adjust();
+}
+
+void VXPageTPalette::didResignSelectedPalette() { VXPageStylePalette::sharedPalette().setActivated(false); }

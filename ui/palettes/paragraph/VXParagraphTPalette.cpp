@@ -1,6 +1,7 @@
 #include "ui/palettes/paragraph/VXParagraphTPalette.h"
 
 #include "ui/palettes/paragraph/VXParagraphPalette.h"
+#include "ui/palettes/styles/VXParagraphStylePalette.h"
 
 #include "model/attributes/interface/VXLocalization.h"
 
@@ -21,10 +22,10 @@ QString VXParagraphTPalette::paletteTitle() const { return VXLocalizedString("Pa
 
 std::vector<pf::ui::View*> VXParagraphTPalette::paletteSurfaces()
 {
-    return {VXParagraphPalette::sharedPalette().paletteSurface()};
+    return {VXParagraphPalette::sharedPalette().paletteSurface(), VXParagraphStylePalette::sharedPalette().palette_surface()};
 }
 
-QStringList VXParagraphTPalette::paletteSurfacesTitles() const { return {VXLocalizedString("Attributes")}; }
+QStringList VXParagraphTPalette::paletteSurfacesTitles() const { return {VXLocalizedString("Attributes"), VXLocalizedString("Styles")}; }
 
 void VXParagraphTPalette::setSelectedSurfaceIndex(int64_t index)
 {
@@ -32,6 +33,17 @@ void VXParagraphTPalette::setSelectedSurfaceIndex(int64_t index)
     pf::UserDefaults::standard()->setIntegerForKey(index, VXParagraphTPaletteSelectedSurfaceKey);
 }
 
-void VXParagraphTPalette::setPaletteEnabled(bool enabled) { VXParagraphPalette::sharedPalette().setEnabled(enabled); }
+void VXParagraphTPalette::setPaletteEnabled(bool enabled)
+{
+    VXParagraphStylePalette::sharedPalette().setPaletteEnabled(enabled);
+    VXParagraphPalette::sharedPalette().setEnabled(enabled);
+}
 
-void VXParagraphTPalette::willBecomeSelectedPalette() { VXParagraphPalette::sharedPalette().adjust(); }
+void VXParagraphTPalette::willBecomeSelectedPalette()
+{
+    // The styles start following the front document.
+    VXParagraphStylePalette::sharedPalette().setActivated(true);
+    VXParagraphPalette::sharedPalette().adjust();
+}
+
+void VXParagraphTPalette::didResignSelectedPalette() { VXParagraphStylePalette::sharedPalette().setActivated(false); }

@@ -1,7 +1,8 @@
 #pragma once
 // The paragraph palette as the palette framework stacks it: the tab
-// "Paragraph" over the paragraph attributes surface. The surface shown is
-// kept in the user defaults, so that a relaunch shows the same one.
+// "Paragraph" over the paragraph attributes and the paragraph styles
+// surfaces. The surface shown is kept in the user defaults, so that a
+// relaunch shows the same one.
 
 #include "ui/palettes/framework/VXTPalette.h"
 
@@ -9,7 +10,7 @@ inline const QString VXParagraphTPaletteSelectedSurfaceKey = QStringLiteral("VXP
 
 class VXParagraphTPalette : public VXTPalette {
 public:
-    static constexpr int64_t SurfaceCount = 1;
+    static constexpr int64_t SurfaceCount = 2;
     static VXParagraphTPalette& sharedPalette();
     // Reads the stored surface index (absent reads as 0).
     VXParagraphTPalette();
@@ -28,6 +29,7 @@ public:
     void setPaletteEnabled(bool enabled) override;
     // The attributes are read again when the tab is chosen.
     void willBecomeSelectedPalette() override;
+    void didResignSelectedPalette() override;
 
 private:
     int64_t selectedSurfaceIndex_ = 0;

@@ -1,6 +1,7 @@
 #include "ui/palettes/section/VXSectionTPalette.h"
 
 #include "ui/palettes/section/VXSectionPalette.h"
+#include "ui/palettes/styles/VXSectionStylePalette.h"
 
 #include "model/attributes/interface/VXLocalization.h"
 
@@ -21,10 +22,10 @@ QString VXSectionTPalette::paletteTitle() const { return VXLocalizedString("Sect
 
 std::vector<pf::ui::View*> VXSectionTPalette::paletteSurfaces()
 {
-    return {VXSectionPalette::sharedPalette().paletteSurface()};
+    return {VXSectionPalette::sharedPalette().paletteSurface(), VXSectionStylePalette::sharedPalette().palette_surface()};
 }
 
-QStringList VXSectionTPalette::paletteSurfacesTitles() const { return {VXLocalizedString("Attributes")}; }
+QStringList VXSectionTPalette::paletteSurfacesTitles() const { return {VXLocalizedString("Attributes"), VXLocalizedString("Styles")}; }
 
 void VXSectionTPalette::setSelectedSurfaceIndex(int64_t index)
 {
@@ -32,6 +33,17 @@ void VXSectionTPalette::setSelectedSurfaceIndex(int64_t index)
     pf::UserDefaults::standard()->setIntegerForKey(index, VXSectionTPaletteSelectedSurfaceKey);
 }
 
-void VXSectionTPalette::setPaletteEnabled(bool enabled) { VXSectionPalette::sharedPalette().setPaletteEnabled(enabled); }
+void VXSectionTPalette::setPaletteEnabled(bool enabled)
+{
+    VXSectionStylePalette::sharedPalette().setPaletteEnabled(enabled);
+    VXSectionPalette::sharedPalette().setPaletteEnabled(enabled);
+}
 
-void VXSectionTPalette::willBecomeSelectedPalette() { VXSectionPalette::sharedPalette().adjust(); }
+void VXSectionTPalette::willBecomeSelectedPalette()
+{
+    // The styles start following the front document.
+    VXSectionStylePalette::sharedPalette().setActivated(true);
+    VXSectionPalette::sharedPalette().adjust();
+}
+
+void VXSectionTPalette::didResignSelectedPalette() { VXSectionStylePalette::sharedPalette().setActivated(false); }

@@ -1,7 +1,7 @@
 #pragma once
-// The section palette as the palette framework stacks it: the tab
-// "Section" over the section attributes surface. The surface shown is
-// kept in the user defaults, so that a relaunch shows the same one.
+// The section palette as the palette framework stacks it: the tab "Section"
+// over the section attributes and the section styles surfaces. The surface
+// shown is kept in the user defaults, so that a relaunch shows the same one.
 
 #include "ui/palettes/framework/VXTPalette.h"
 
@@ -9,7 +9,7 @@ inline const QString VXSectionTPaletteSelectedSurfaceKey = QStringLiteral("VXSec
 
 class VXSectionTPalette : public VXTPalette {
 public:
-    static constexpr int64_t SurfaceCount = 1;
+    static constexpr int64_t SurfaceCount = 2;
     static VXSectionTPalette& sharedPalette();
     // Reads the stored surface index (absent reads as 0).
     VXSectionTPalette();
@@ -28,6 +28,7 @@ public:
     void setPaletteEnabled(bool enabled) override;
     // The attributes are read again when the tab is chosen.
     void willBecomeSelectedPalette() override;
+    void didResignSelectedPalette() override;
 
 private:
     int64_t selectedSurfaceIndex_ = 0;

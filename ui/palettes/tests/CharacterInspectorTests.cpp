@@ -6,6 +6,7 @@
 // variation pop-ups.
 
 #include "ui/palettes/character/VXCharacterAttributePopups.h"
+#include "ui/palettes/styles/VXCharacterStylePalette.h"
 #include "ui/palettes/character/VXCharacterAttributesUIController.h"
 #include "ui/palettes/character/VXCharacterPalette.h"
 #include "ui/palettes/character/VXCharacterStylePopups.h"
@@ -18,6 +19,8 @@
 #include "ui/controls/popups/VXSizePopup.h"
 
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
+#include "document/format/VXTarsinDocumentFormat.h"
+#include "libraries/languages/VXTextLanguageManagerImp.h"
 
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/features/VXOpenTypeFeatures.h"
@@ -422,12 +425,19 @@ TEST_F(CharacterInspector, ThePaletteFollowsOnlyItsFrontClientAndSkipsUnchangedS
 
 TEST_F(CharacterInspector, TheDescriptorNamesThePaletteAndDisablesItsSurface)
 {
+    // The styles surface's language pop-up reads the run's language library.
+    VXTarsinDocumentFormat::registerShared();
+    VXTextLanguageManagerImp::installShared()->assetAccessor();
     VXCharacterTPalette& descriptor = VXCharacterTPalette::sharedPalette();
     EXPECT_EQ(descriptor.paletteIdentification(), QStringLiteral("character"));
     EXPECT_EQ(descriptor.paletteIconBaseName(), QStringLiteral("palette_icon_character"));
-    ASSERT_EQ(descriptor.paletteSurfaces().size(), 1u);
+    // The attributes surface first, the styles beside it.
+    ASSERT_EQ(descriptor.paletteSurfaces().size(), 2u);
+    EXPECT_EQ(descriptor.paletteSurfaces()[1], VXCharacterStylePalette::sharedPalette().palette_surface());
+    EXPECT_EQ(descriptor.paletteSurfacesTitles(), (QStringList{"Attributes", "Styles"}));
     EXPECT_EQ(descriptor.currentSurface(), VXCharacterPalette::sharedPalette().palette_surface());
     descriptor.setPaletteEnabled(false);
+    EXPECT_FALSE(VXCharacterStylePalette::sharedPalette().paletteEnabled());
     EXPECT_FALSE(VXCharacterPalette::sharedPalette().isEnabled());
     descriptor.setPaletteEnabled(true);
     EXPECT_TRUE(VXCharacterPalette::sharedPalette().isEnabled());

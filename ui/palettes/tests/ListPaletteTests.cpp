@@ -4,6 +4,7 @@
 // its front client alone.
 
 #include "ui/palettes/lists/VXListPalette.h"
+#include "ui/palettes/styles/VXListStylePalette.h"
 #include "ui/palettes/lists/VXListTPalette.h"
 
 #include "editing/text/attributes/VXEditUIProvider.h"
@@ -291,11 +292,15 @@ TEST(ListTPalette, DescribesThePaletteAndKeepsItsSurface)
     EXPECT_EQ(palette.paletteIdentification(), "list");
     EXPECT_EQ(palette.paletteIconBaseName(), "palette_icon_list");
     EXPECT_EQ(palette.paletteTitle(), "List");
-    ASSERT_EQ(palette.paletteSurfaces().size(), 1u);
+    // The attributes surface first, the styles beside it.
+    ASSERT_EQ(palette.paletteSurfaces().size(), 2u);
+    EXPECT_EQ(palette.paletteSurfaces()[1], VXListStylePalette::sharedPalette().palette_surface());
+    EXPECT_EQ(palette.paletteSurfacesTitles(), (QStringList{"Attributes", "Styles"}));
     EXPECT_EQ(palette.currentSurface(), VXListPalette::sharedPalette().paletteSurface());
     palette.setSelectedSurfaceIndex(0);
     EXPECT_EQ(pf::UserDefaults::standard()->integerForKey(VXListTPaletteSelectedSurfaceKey), 0);
     palette.setPaletteEnabled(false);
+    EXPECT_FALSE(VXListStylePalette::sharedPalette().paletteEnabled());
     EXPECT_FALSE(VXListPalette::sharedPalette().isPaletteEnabled());
     palette.setPaletteEnabled(true);
     EXPECT_TRUE(VXListPalette::sharedPalette().isPaletteEnabled());

@@ -5,6 +5,7 @@
 // numbers are refused.
 
 #include "ui/palettes/page/VXPageNumberTypePopup.h"
+#include "ui/palettes/styles/VXPageStylePalette.h"
 #include "ui/palettes/page/VXPagePalette.h"
 #include "ui/palettes/page/VXPageStartOnPopup.h"
 #include "ui/palettes/page/VXPageStylePopup.h"
@@ -492,7 +493,10 @@ TEST(PageTPalette, IsThePagePaletteOfThePalettesMenu)
     EXPECT_EQ(palette.paletteIdentification(), QStringLiteral("page"));
     EXPECT_EQ(palette.paletteTitle(), QStringLiteral("Page"));
     EXPECT_EQ(palette.paletteIconBaseName(), QStringLiteral("palette_icon_page"));
-    ASSERT_EQ(palette.paletteSurfaces().size(), 1u);
+    // The attributes surface first, the styles beside it.
+    ASSERT_EQ(palette.paletteSurfaces().size(), 2u);
+    EXPECT_EQ(palette.paletteSurfaces()[1], VXPageStylePalette::sharedPalette().palette_surface());
+    EXPECT_EQ(palette.paletteSurfacesTitles(), (QStringList{"Attributes", "Styles"}));
     EXPECT_EQ(palette.paletteSurfaces()[0], VXPagePalette::sharedPalette().paletteSurface());
 }
 

@@ -3,6 +3,7 @@
 // values outside their range are limited.
 
 #include "ui/palettes/paragraph/VXLineSpacingMethodPopup.h"
+#include "ui/palettes/styles/VXParagraphStylePalette.h"
 #include "ui/palettes/paragraph/VXParagraphAttributesUIController.h"
 #include "ui/palettes/paragraph/VXParagraphPalette.h"
 #include "ui/palettes/paragraph/VXParagraphStepper.h"
@@ -416,11 +417,15 @@ TEST(ParagraphTPalette, DescribesThePaletteAndKeepsItsSurface)
     EXPECT_EQ(palette.paletteIconBaseName(), "palette_icon_paragraph");
     EXPECT_EQ(palette.paletteTitle(), "Paragraph");
     EXPECT_EQ(palette.paletteShortTitle(), "Paragraph");
-    ASSERT_EQ(palette.paletteSurfaces().size(), 1u);
+    // The attributes surface first, the styles beside it.
+    ASSERT_EQ(palette.paletteSurfaces().size(), 2u);
+    EXPECT_EQ(palette.paletteSurfaces()[1], VXParagraphStylePalette::sharedPalette().palette_surface());
+    EXPECT_EQ(palette.paletteSurfacesTitles(), (QStringList{"Attributes", "Styles"}));
     EXPECT_EQ(palette.currentSurface(), VXParagraphPalette::sharedPalette().paletteSurface());
     palette.setSelectedSurfaceIndex(0);
     EXPECT_EQ(pf::UserDefaults::standard()->integerForKey(VXParagraphTPaletteSelectedSurfaceKey), 0);
     palette.setPaletteEnabled(false);
+    EXPECT_FALSE(VXParagraphStylePalette::sharedPalette().paletteEnabled());
     EXPECT_FALSE(VXParagraphPalette::sharedPalette().isEnabled());
     palette.setPaletteEnabled(true);
     EXPECT_TRUE(VXParagraphPalette::sharedPalette().isEnabled());

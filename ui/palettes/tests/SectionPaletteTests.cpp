@@ -5,6 +5,7 @@
 // palette follows its front client alone.
 
 #include "ui/palettes/section/VXSectionPalette.h"
+#include "ui/palettes/styles/VXSectionStylePalette.h"
 #include "ui/palettes/section/VXSectionStartOnPopup.h"
 #include "ui/palettes/section/VXSectionTPalette.h"
 
@@ -530,7 +531,10 @@ TEST(SectionTPalette, IsTheSectionPaletteOfThePalettesMenu)
     EXPECT_EQ(palette.paletteIdentification(), QStringLiteral("section"));
     EXPECT_EQ(palette.paletteTitle(), QStringLiteral("Section"));
     EXPECT_EQ(palette.paletteIconBaseName(), QStringLiteral("palette_icon_section"));
-    ASSERT_EQ(palette.paletteSurfaces().size(), 1u);
+    // The attributes surface first, the styles beside it.
+    ASSERT_EQ(palette.paletteSurfaces().size(), 2u);
+    EXPECT_EQ(palette.paletteSurfaces()[1], VXSectionStylePalette::sharedPalette().palette_surface());
+    EXPECT_EQ(palette.paletteSurfacesTitles(), (QStringList{"Attributes", "Styles"}));
     EXPECT_EQ(palette.paletteSurfaces()[0], VXSectionPalette::sharedPalette().paletteSurface());
 }
 
