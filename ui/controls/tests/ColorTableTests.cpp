@@ -51,7 +51,7 @@ struct ShownTable {
 };
 
 // The pixel at (x, y) from the image's top left, as 0xAARRGGBB.
-uint32_t pixelAt(pf::GraphicsContext& image, int x, int y)
+uint32_t pixelFromTop(pf::GraphicsContext& image, int x, int y)
 {
     cairo_surface_t* surface = cairo_get_target(image.cairoContext());
     cairo_surface_flush(surface);
@@ -67,7 +67,7 @@ int inkedPixels(pf::GraphicsContext& image)
     int inked = 0;
     for (int y = 0; y < cairo_image_surface_get_height(surface); ++y)
         for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
-            const uint32_t p = pixelAt(image, x, y);
+            const uint32_t p = pixelFromTop(image, x, y);
             inked += (p >> 24) > 128 && ((p >> 16) & 255) < 128;
         }
     return inked;
@@ -275,13 +275,13 @@ TEST(ColorTableView, AnyAndNoneSlotsAndTheMixedValueShowAsTheyShould)
     auto regular = box(pf::Null::null(), false, false), bold = box(pf::Null::null(), true, false);
     EXPECT_GT(inkedPixels(*regular), 20);
     EXPECT_GT(inkedPixels(*bold), inkedPixels(*regular));
-    EXPECT_EQ(pixelAt(*regular, 3, 3), 0xffffffffu);
-    EXPECT_EQ(pixelAt(*box(pf::Null::null(), false, true), 3, 3) >> 24, 0u);
+    EXPECT_EQ(pixelFromTop(*regular, 3, 3), 0xffffffffu);
+    EXPECT_EQ(pixelFromTop(*box(pf::Null::null(), false, true), 3, 3) >> 24, 0u);
     // The none box: a red diagonal from the lower left to the upper right.
     auto none = box(nullptr, false, false);
     const auto redIn = [&none](int x, int fromY, int toY) {
         for (int y = fromY; y <= toY; ++y) {
-            const uint32_t p = pixelAt(*none, x, y);
+            const uint32_t p = pixelFromTop(*none, x, y);
             if (((p >> 16) & 255) > 200 && ((p >> 8) & 255) < 150)
                 return true;
         }
@@ -290,13 +290,13 @@ TEST(ColorTableView, AnyAndNoneSlotsAndTheMixedValueShowAsTheyShould)
     EXPECT_TRUE(redIn(20, 8, 12));
     EXPECT_TRUE(redIn(3, 15, 19)) << "the line starts at the lower left";
     EXPECT_FALSE(redIn(3, 1, 5));
-    EXPECT_EQ(pixelAt(*none, 4, 3), 0xffffffffu);
+    EXPECT_EQ(pixelFromTop(*none, 4, 3), 0xffffffffu);
     // The empty slot: a frame only.
-    EXPECT_EQ(pixelAt(*box(nullptr, false, false, false), 20, 10), 0u);
+    EXPECT_EQ(pixelFromTop(*box(nullptr, false, false, false), 20, 10), 0u);
     // A translucent colour lets the black upper left half show.
     auto clear = box(VXColor::colorWithRedGreenBlueAlpha(1, 1, 1, 0.2).get(), false, false);
-    EXPECT_LT((pixelAt(*clear, 4, 3) >> 16) & 255, 100u);
-    EXPECT_EQ(pixelAt(*clear, 36, 16), 0xffffffffu);
+    EXPECT_LT((pixelFromTop(*clear, 4, 3) >> 16) & 255, 100u);
+    EXPECT_EQ(pixelFromTop(*clear, 36, 16), 0xffffffffu);
 }
 
 TEST(ColorTableView, TheSelectedBoxHasItsRingInBothAppearances)
@@ -317,13 +317,13 @@ TEST(ColorTableView, TheSelectedBoxHasItsRingInBothAppearances)
         const int y = int(pf::midY(r));
         // Inside the box its red; the 2-point ring just outside it white
         // (dark grey in the dark look); the unselected neighbour has none.
-        const uint32_t inside = pixelAt(*drawn, int(pf::midX(r)), y);
+        const uint32_t inside = pixelFromTop(*drawn, int(pf::midX(r)), y);
         EXPECT_GT((inside >> 16) & 255, 190u);
         EXPECT_LT(inside & 0xffff, 0x1414u);
-        const uint32_t ring = pixelAt(*drawn, int(pf::minX(r)) - 1, y);
+        const uint32_t ring = pixelFromTop(*drawn, int(pf::minX(r)) - 1, y);
         EXPECT_EQ(ring, dark ? 0xff333333u : 0xffffffffu);
         const pf::Rect other = table.colorBoxRectForColorIndex(8);
-        EXPECT_EQ(pixelAt(*drawn, int(pf::maxX(other)), int(pf::midY(other))) >> 24, 0u);
+        EXPECT_EQ(pixelFromTop(*drawn, int(pf::maxX(other)), int(pf::midY(other))) >> 24, 0u);
         table.setDelegate(nullptr);
     }
     pf::ui::Appearance::clearOverride();
