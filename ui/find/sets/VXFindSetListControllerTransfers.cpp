@@ -223,7 +223,8 @@ bool VXFindSetListController::acceptActionListDrop(const pf::ui::Pasteboard& pas
 pf::ui::DragOperation VXFindSetListController::validateSetListDrop(const pf::ui::Pasteboard& pasteboard, int row,
                                                                    bool onRow)
 {
-    if (!mayChangeStores())
+    // A set row dragged within the list carries its file too: it is no import.
+    if (!mayChangeStores() || pasteboard.hasType(VXPromisedFileContentType))
         return pf::ui::DragOperation::None;
     if (pasteboard.hasType(pf::ui::PasteboardTypeURL) && !onRow && row >= kFirstSetRow
         && !droppedPackedSetPaths(pasteboard).isEmpty())

@@ -5,7 +5,9 @@
 // folder checks what reached the files.
 
 #include "ui/find/sets/VXFindSetListController.h"
+#include "ui/find/sets/VXFindSetListView.h"
 #include "ui/find/sets/VXFindSetOptionsPopup.h"
+#include "ui/find/sets/VXFindSetWindow.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "find/expressions/VXRegexGroup.h"
@@ -289,6 +291,56 @@ TEST_F(FindSetTransfersTest, DroppedPackedFilesImportAndSetRowsPromiseAFile)
     EXPECT_EQ(lists_->validateSetListDrop(files, rowOf("Two"), true), pf::ui::DragOperation::None) << "on a row";
     ASSERT_TRUE(lists_->acceptSetListDrop(files, VXFindSetListController::kFirstSetRow, false));
     EXPECT_EQ(Reread().setNames(), QStringList({"One", "One", "Two", "Void"}));
+}
+
+TEST_F(FindSetTransfersTest, TheWindowsListsPlaceDropsBetweenRowsOrOnASetRow)
+{
+    VXFindSetWindow window(actions_.get(), sets_.get());
+    VXFindSetListView& setList = *window.setList();
+    VXFindSetListView& actionList = *window.actionsList();
+    const double h = VXFindSetListView::kRowHeight;
+    struct Case {
+        VXFindSetListView* list;
+        double y;
+        int row;
+        bool onRow;
+    };
+    // Six set rows; the action list takes drops only between rows.
+    for (const Case& c : {Case{&setList, 4 * h + h / 2, 4, true}, Case{&setList, 4 * h + 2, 4, false},
+                          Case{&setList, 4 * h - 2, 4, false}, Case{&setList, 40 * h, 6, false},
+                          Case{&actionList, 1 * h + h / 2, 2, false}, Case{&actionList, -5, 0, false}}) {
+        const VXFindSetListView::DropTarget target = c.list->dropTargetAtPoint({10, c.y});
+        EXPECT_EQ(target.row, c.row) << c.y;
+        EXPECT_EQ(target.onRow, c.onRow) << c.y;
+    }
+
+    // Beta and Gamma dragged from the library onto "Two", then between the
+    // first two rows of "One", which the drop reorders.
+    window.listViewProposeSelection(actionList, {1, 3});
+    pf::ui::MemoryPasteboard drag;
+    ASSERT_TRUE(window.listViewWriteRowsToPasteboard(actionList, actionList.selectedRows(), drag));
+    const double two = rowOf("Two") * h + h / 2;
+    EXPECT_EQ(setList.draggingEntered(drag, {10, two}), pf::ui::DragOperation::Copy);
+    EXPECT_TRUE(setList.shownDropTarget().onRow);
+    ASSERT_TRUE(setList.performDragOperation(drag, {10, two}));
+    EXPECT_EQ(setList.shownDropTarget().row, -1);
+    EXPECT_EQ(Reread().actionsOf("Two"), QStringList({"FA-b", "FA-b", "FA-c"}));
+
+    window.listViewProposeSelection(setList, {rowOf("One")});
+    EXPECT_EQ(actionList.draggingEntered(drag, {10, h}), pf::ui::DragOperation::Move);
+    ASSERT_TRUE(actionList.performDragOperation(drag, {10, h}));
+    EXPECT_EQ(Reread().actionsOf("One"), QStringList({"FA-a", "FA-b", "FA-c", "FA-d"}));
+    ASSERT_TRUE(actionList.performDragOperation(drag, {10, 0}));
+    EXPECT_EQ(Reread().actionsOf("One"), QStringList({"FA-b", "FA-c", "FA-a", "FA-d"}));
+    EXPECT_EQ(actionList.selectedRows(), (std::vector<int>{0, 1}));
+
+    // A set row dragged out carries its file, and is no drop on its own list.
+    pf::ui::MemoryPasteboard setDrag;
+    ASSERT_TRUE(window.listViewWriteRowsToPasteboard(setList, {rowOf("One")}, setDrag));
+    const QString path = QUrl(setDrag.stringForType(pf::ui::PasteboardTypeURL)).toLocalFile();
+    EXPECT_TRUE(path.endsWith("/One.pfs")) << path.toStdString();
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(setList.draggingEntered(setDrag, {10, 3 * h}), pf::ui::DragOperation::None);
 }
 
 } // namespace
