@@ -9,8 +9,10 @@ list and named by typing and Return; a second one, whose typed name is
 dropped with Escape, keeps its first name. The program is closed and
 started again on the same folders: the window opened the same way lists
 the named set in the row under the "Find Sets" heading, and Delete there (confirmed with
-Return) removes the set's file, which only that row can have done. Judged
-by the library's files and the window's pixels.
+Return) removes the set's file, which only that row can have done. An
+action made with the button under the action list and dragged from the
+library onto a new set's row is listed in that set's file. Judged by the
+library's files and the window's pixels.
 """
 import os
 import shutil
@@ -31,6 +33,10 @@ ADD_SET = (4, 4, 24, 20)
 FIRST_SET_ROW = (30, 502, 150, 20)
 # An empty part of the action list.
 ACTION_LIST = (300, 300, 20, 20)
+ADD_ACTION = (204, 4, 24, 20)
+# The library row, and the action list's first row.
+LIBRARY_ROW = (30, 542, 150, 20)
+FIRST_ACTION_ROW = (210, 540, 200, 20)
 
 
 class FindSetWindowTest(unittest.TestCase):
@@ -113,6 +119,43 @@ class FindSetWindowTest(unittest.TestCase):
         xdotool("key", "--clearmodifiers", "Return")
         self.assertTrue(self.wait_for(lambda: not self.set_files_holding(SET_NAME)),
                         "Delete on the listed row left the set's file")
+
+    def action_identifiers(self):
+        return [name[:-4] for _, _, files in os.walk(self.data) for name in files if name.endswith(".nfa")]
+
+    def test_an_action_dragged_onto_a_set_row_joins_that_set(self):
+        run, found, origin = self.open_find_sets()
+        window.click_in_window(origin, SIZE, ADD_ACTION)
+        time.sleep(0.5)
+        xdotool("key", "--window", found, "Return")
+        self.assertTrue(self.wait_for(lambda: len(self.action_identifiers()) == 1), "no action was stored")
+        window.click_in_window(origin, SIZE, ADD_SET)
+        time.sleep(0.5)
+        xdotool("key", "--window", found, "Return")
+        self.assertTrue(self.wait_for(lambda: len(self.set_files_holding("untitled Find Set")) == 1))
+        window.click_in_window(origin, SIZE, LIBRARY_ROW)
+        identifier = self.action_identifiers()[0]
+        self.assertEqual(self.set_files_holding(identifier), [])
+
+        def centre(rect):
+            x, y, w, h = rect
+            return origin[0] + x + 10, origin[1] + SIZE[1] - y - h // 2
+
+        start, end = centre(FIRST_ACTION_ROW), centre(FIRST_SET_ROW)
+        xdotool("mousemove", str(start[0]), str(start[1]))
+        time.sleep(0.2)
+        xdotool("mousedown", "1")
+        for k in range(1, 9):
+            xdotool("mousemove", str(start[0] + (end[0] - start[0]) * k // 8),
+                    str(start[1] + (end[1] - start[1]) * k // 8))
+            time.sleep(0.05)
+        time.sleep(0.3)
+        # The list answers for the place the pointer rests at.
+        xdotool("mousemove_relative", "--", "1", "0")
+        time.sleep(0.3)
+        xdotool("mouseup", "1")
+        self.assertTrue(self.wait_for(lambda: len(self.set_files_holding(identifier)) == 1),
+                        "the dropped action is not in the set's file")
 
 
 if __name__ == "__main__":

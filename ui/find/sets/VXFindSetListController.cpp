@@ -424,7 +424,19 @@ void VXFindSetListController::actionsDuplicateButton()
 
 void VXFindSetListController::setOptionsPopup(int32_t command)
 {
-    if (!currentFindSetID() || !mayChangeStores())
+    if (command == VXFindSetOptionsPopup::ExportFindSet) {
+        exportCommand();
+        return;
+    }
+    if (!mayChangeStores())
+        return;
+    if (command == VXFindSetOptionsPopup::ImportFindSet) {
+        if (editor_.haveModificationToCurrentAction() && !askSaveChangesToCurrentAction())
+            return;
+        importCommand();
+        return;
+    }
+    if (!currentFindSetID())
         return;
     switch (command) {
     case VXFindSetOptionsPopup::DeleteFindSet:

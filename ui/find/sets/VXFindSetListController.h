@@ -15,6 +15,7 @@
 #include "ui/find/sets/VXFindSetWindowActionList.h"
 
 #include "pf/NotificationCenter.h"
+#include "pf/ui/View.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,11 +28,18 @@ class VXFindActionManager;
 class VXFindSetManager;
 
 namespace pf::ui {
+class Pasteboard;
 class Window;
 }
 
 // The identifier of the library row.
 inline const QString VXFindSetLibraryID = QStringLiteral("/all/");
+// Dragged action rows: a keyed archive of their identifiers in row order.
+inline const QString VXFindActionIDsDragItem = QStringLiteral("VXFindActionIDsDragItem");
+// Exported sets: packed find sets that carry their actions.
+inline const QString VXPackedFindSetExtension = QStringLiteral("pfs");
+inline const QString VXPackedFindSetFileType = QStringLiteral("com.vindar.tarsin.pfs");
+inline const QString VXPromisedFileContentType = QStringLiteral("com.apple.pasteboard.promised-file-content-type");
 
 class VXFindSetListController : public VXFindSetWindowActionList {
 public:
@@ -120,6 +128,34 @@ public:
     void deleteSelectedFindSet(bool deleteActions);
     void duplicateSelectedSet();
 
+    // ---- moving actions and sets in and out ----
+    // Where a file is chosen: the save panel (with the proposed name) or the
+    // open panel; the desktop's panels unless set. Empty when cancelled.
+    std::function<QString(const QString& proposedName)> chooseExportPath;
+    std::function<QString()> chooseImportPath;
+    // Writes the selected set (the whole library for its row) with its
+    // actions; an empty one writes nothing and warns. True when written.
+    bool exportCurrentFindSetToURL(const QString& path);
+    // Each readable file with actions becomes a new set named after the
+    // file; unreadable ones are skipped. Answers how many sets were stored.
+    int importFindSetsFromURLs(const QStringList& paths);
+    // The action list: rows dragged out, and drops between its rows
+    // (`row` is the row the drop goes before, `above` false on a row).
+    bool writeActionRowsToPasteboard(const std::vector<int>& rows, pf::ui::Pasteboard& pasteboard);
+    pf::ui::DragOperation validateActionListDrop(const pf::ui::Pasteboard& pasteboard, int row, bool above);
+    bool acceptActionListDrop(const pf::ui::Pasteboard& pasteboard, int row, bool above);
+    // The set list: `row` is the row dropped on (`onRow`) or the row the
+    // drop goes before.
+    pf::ui::DragOperation validateSetListDrop(const pf::ui::Pasteboard& pasteboard, int row, bool onRow);
+    bool acceptSetListDrop(const pf::ui::Pasteboard& pasteboard, int row, bool onRow);
+    // A set row dragged out as a file; only a single row.
+    bool writeSetRowsToPasteboard(const std::vector<int>& rows, pf::ui::Pasteboard& pasteboard);
+    // Writes the last row's set into the folder as "<name>.pfs"; the file
+    // names written (none for the library, a heading or an empty set).
+    QStringList namesOfPromisedFilesDroppedAtDestination(const QString& folder, const std::vector<int>& rows);
+    static QStringList draggedActionIDs(const pf::ui::Pasteboard& pasteboard);
+    static QStringList droppedPackedSetPaths(const pf::ui::Pasteboard& pasteboard);
+
     // ---- the editor ----
     // Loads the selected action, or says why none is shown.
     void adjustToSelectedAction();
@@ -160,6 +196,9 @@ private:
         if (callback)
             callback();
     }
+    void exportCommand();
+    void importCommand();
+    int selectSetRowOfID(const QString& identifier);
     int runAlert(const QString& message, const QString& informative, std::vector<QString> buttons);
 
     VXFindActionManager* actions_;

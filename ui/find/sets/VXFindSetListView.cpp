@@ -19,6 +19,8 @@ constexpr double kImageColumn = 22;
 constexpr double kTextInset = 6;
 constexpr double kHeadingFontSize = 10;
 constexpr double kRowFontSize = 12;
+// How far the pointer goes with the button down before the rows are dragged.
+constexpr double kDragThreshold = 4;
 
 } // namespace
 
@@ -112,6 +114,24 @@ void VXFindSetListView::drawRect(pf::GraphicsContext& context, const pf::Rect&)
             VXDrawStringInRectTruncatingIfNeeded(context, dataSource_->listViewTitleForRow(*this, row), textRect,
                                                  attributes, true);
     }
+    drawDropTarget(context);
+}
+
+void VXFindSetListView::drawDropTarget(pf::GraphicsContext& context)
+{
+    if (dropTarget_.row < 0)
+        return;
+    VXFColorSetFillIn(&context, VXFColor_AccentColor(false));
+    if (dropTarget_.onRow) {
+        const pf::Rect rect = rectOfRow(dropTarget_.row);
+        for (const pf::Rect& edge : {pf::makeRect(0, rect.origin.y, rect.size.width, 2),
+                                     pf::makeRect(0, pf::maxY(rect) - 2, rect.size.width, 2),
+                                     pf::makeRect(0, rect.origin.y, 2, rect.size.height),
+                                     pf::makeRect(rect.size.width - 2, rect.origin.y, 2, rect.size.height)})
+            context.fillRect(edge);
+        return;
+    }
+    context.fillRect(pf::makeRect(0, dropTarget_.row * kRowHeight - 1, bounds().size.width, 2));
 }
 
 void VXFindSetListView::proposeSelection(std::vector<int> rows)
@@ -126,6 +146,7 @@ void VXFindSetListView::proposeSelection(std::vector<int> rows)
 void VXFindSetListView::mouseDown(const pf::ui::MouseEvent& event)
 {
     makeFirstResponder();
+    pressedRow_ = -1;
     if (isEditing())
         endEditing(true);
     const int row = rowAtPoint(event.location);
@@ -153,12 +174,70 @@ void VXFindSetListView::mouseDown(const pf::ui::MouseEvent& event)
         proposeSelection(rows);
     } else {
         anchorRow_ = row;
+        pressedRow_ = row;
+        pressedAt_ = event.location;
         proposeSelection({row});
         if (event.clickCount == 2 && selection_ == std::vector<int>{row} && dataSource_->listViewCanEditRow(*this, row))
             editRow(row);
     }
     if (dataSource_)
         dataSource_->listViewClicked(*this);
+}
+
+void VXFindSetListView::mouseDragged(const pf::ui::MouseEvent& event)
+{
+    if (pressedRow_ < 0 || !dataSource_ || isEditing()
+        || std::hypot(event.location.x - pressedAt_.x, event.location.y - pressedAt_.y) <= kDragThreshold)
+        return;
+    const int row = pressedRow_;
+    pressedRow_ = -1;
+    // The selection goes when the pressed row is in it (the press may have
+    // been held back by a question), else the pressed row alone.
+    const std::vector<int> rows = std::binary_search(selection_.begin(), selection_.end(), row) ? selection_
+                                                                                                 : std::vector<int>{row};
+    pf::ui::MemoryPasteboard pasteboard;
+    if (!dataSource_->listViewWriteRowsToPasteboard(*this, rows, pasteboard))
+        return;
+    const pf::Rect rect = rectOfRow(row);
+    beginDragging(pasteboard, nullptr, {event.location.x - rect.origin.x, event.location.y - rect.origin.y});
+}
+
+VXFindSetListView::DropTarget VXFindSetListView::dropTargetAtPoint(pf::Point point) const
+{
+    const double y = std::clamp(point.y, 0.0, rowCount_ * kRowHeight);
+    if (acceptsDropsOnRows_) {
+        const int row = std::min(int(y / kRowHeight), rowCount_ - 1);
+        const double within = y - row * kRowHeight;
+        if (row >= 0 && within >= kRowHeight / 4 && within <= kRowHeight * 3 / 4)
+            return {row, true};
+    }
+    return {std::clamp(int(std::lround(y / kRowHeight)), 0, rowCount_), false};
+}
+
+void VXFindSetListView::showDropTarget(DropTarget target)
+{
+    if (target.row == dropTarget_.row && target.onRow == dropTarget_.onRow)
+        return;
+    dropTarget_ = target;
+    setNeedsDisplay();
+}
+
+pf::ui::DragOperation VXFindSetListView::draggingEntered(const pf::ui::Pasteboard& pasteboard, pf::Point location)
+{
+    const DropTarget target = dropTargetAtPoint(location);
+    const pf::ui::DragOperation operation =
+        dataSource_ ? dataSource_->listViewValidateDrop(*this, pasteboard, target.row, target.onRow) : pf::ui::DragOperation::None;
+    showDropTarget(operation == pf::ui::DragOperation::None ? DropTarget{} : target);
+    return operation;
+}
+
+void VXFindSetListView::draggingExited() { showDropTarget({}); }
+
+bool VXFindSetListView::performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location)
+{
+    showDropTarget({});
+    const DropTarget target = dropTargetAtPoint(location);
+    return dataSource_ && dataSource_->listViewAcceptDrop(*this, pasteboard, target.row, target.onRow);
 }
 
 void VXFindSetListView::keyDown(const pf::ui::KeyEvent& event)

@@ -5,10 +5,13 @@
 // which decides (it may hold the change back until a question is
 // answered); Shift and Control extend it where the list allows several
 // rows. A name is edited in place in a field over its row: Return commits,
-// Escape cancels. Delete and Backspace go to the data source.
+// Escape cancels. Delete and Backspace go to the data source. Rows dragged
+// from the list and drops on it go to the data source as well: a drop goes
+// between rows, or onto a row's middle where the list takes drops on rows.
 //
 // Flipped: row i spans y = i × rowHeight to (i + 1) × rowHeight.
 
+#include "pf/ui/Pasteboard.h"
 #include "pf/ui/TextField.h"
 #include "pf/ui/View.h"
 
@@ -36,6 +39,17 @@ public:
     virtual void listViewCommitNameForRow(VXFindSetListView&, int, const QString&) {}
     // True when the key was taken.
     virtual bool listViewDeleteKey(VXFindSetListView&) { return false; }
+    // Fills the pasteboard for a drag of the rows; false refuses the drag.
+    virtual bool listViewWriteRowsToPasteboard(VXFindSetListView&, const std::vector<int>&, pf::ui::Pasteboard&)
+    {
+        return false;
+    }
+    // A drop onto `row` (`onRow`) or before it.
+    virtual pf::ui::DragOperation listViewValidateDrop(VXFindSetListView&, const pf::ui::Pasteboard&, int, bool)
+    {
+        return pf::ui::DragOperation::None;
+    }
+    virtual bool listViewAcceptDrop(VXFindSetListView&, const pf::ui::Pasteboard&, int, bool) { return false; }
 };
 
 class VXFindSetListView : public pf::ui::View {
@@ -62,6 +76,18 @@ public:
     // −1 outside the rows.
     int rowAtPoint(pf::Point point) const;
 
+    // Where a drop at the point goes: onto the row under it when the list
+    // takes drops on rows and the point is in the row's middle, else before
+    // the nearest row boundary's following row (the row count past the end).
+    struct DropTarget {
+        int row = -1;
+        bool onRow = false;
+    };
+    void setAcceptsDropsOnRows(bool accepts) { acceptsDropsOnRows_ = accepts; }
+    DropTarget dropTargetAtPoint(pf::Point point) const;
+    // The target shown while a drag is over the list; row −1 when none.
+    DropTarget shownDropTarget() const { return dropTarget_; }
+
     // Opens the field over the row with its text selected.
     void editRow(int row);
     void endEditing(bool commit);
@@ -73,11 +99,17 @@ public:
     bool acceptsFirstResponder() const override { return true; }
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
     void mouseDown(const pf::ui::MouseEvent& event) override;
+    void mouseDragged(const pf::ui::MouseEvent& event) override;
     void keyDown(const pf::ui::KeyEvent& event) override;
+    pf::ui::DragOperation draggingEntered(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
+    void draggingExited() override;
+    bool performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
 
 private:
     void proposeSelection(std::vector<int> rows);
     void sizeToRows();
+    void showDropTarget(DropTarget target);
+    void drawDropTarget(pf::GraphicsContext& context);
 
     VXFindSetListViewDataSource* dataSource_ = nullptr;
     bool allowsMultipleSelection_ = false;
@@ -85,6 +117,11 @@ private:
     int rowCount_ = 0;
     std::vector<int> selection_;
     int anchorRow_ = -1;
+    bool acceptsDropsOnRows_ = false;
+    DropTarget dropTarget_;
+    // The press a drag may start from; −1 once it started or without one.
+    int pressedRow_ = -1;
+    pf::Point pressedAt_;
     pf::ui::TextField* editor_ = nullptr;
     int editedRow_ = -1;
     // Callbacks of an editor's field that come after the list went.

@@ -19,6 +19,10 @@
 #include "pf/ui/ScrollView.h"
 #include "pf/ui/TextField.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+#include <QUrl>
+
 namespace {
 
 constexpr double kWidth = 980;
@@ -110,6 +114,9 @@ VXFindSetWindow::VXFindSetWindow(VXFindActionManager* actions, VXFindSetManager*
         setList_->endEditing(true);
         actionsList_->endEditing(true);
     };
+    setList_->setAcceptsDropsOnRows(true);
+    setList_->registerForDraggedTypes({VXFindActionIDsDragItem, pf::ui::PasteboardTypeURL});
+    actionsList_->registerForDraggedTypes({VXFindActionIDsDragItem});
     reloadLists();
     adjustToSelectedAction();
     runControl_->adjustControlView();
@@ -355,6 +362,38 @@ void VXFindSetWindow::listViewCommitNameForRow(VXFindSetListView& list, int row,
 bool VXFindSetWindow::listViewDeleteKey(VXFindSetListView& list)
 {
     return &list == setList_ ? lists_->setListDeleteKey() : lists_->actionListDeleteKey();
+}
+
+bool VXFindSetWindow::listViewWriteRowsToPasteboard(VXFindSetListView& list, const std::vector<int>& rows,
+                                                    pf::ui::Pasteboard& pasteboard)
+{
+    if (&list == actionsList_)
+        return lists_->writeActionRowsToPasteboard(rows, pasteboard);
+    if (!lists_->writeSetRowsToPasteboard(rows, pasteboard))
+        return false;
+    // The desktop takes a dragged file by its location, so the set is
+    // written before the drag starts; a set with no actions gives none.
+    dragFolder_ = std::make_unique<QTemporaryDir>();
+    if (!dragFolder_->isValid())
+        return true;
+    const QStringList names = lists_->namesOfPromisedFilesDroppedAtDestination(dragFolder_->path(), rows);
+    if (!names.isEmpty())
+        pasteboard.setStringForType(QUrl::fromLocalFile(QDir(dragFolder_->path()).filePath(names.front())).toString(),
+                                    pf::ui::PasteboardTypeURL);
+    return true;
+}
+
+pf::ui::DragOperation VXFindSetWindow::listViewValidateDrop(VXFindSetListView& list, const pf::ui::Pasteboard& pasteboard,
+                                                            int row, bool onRow)
+{
+    return &list == setList_ ? lists_->validateSetListDrop(pasteboard, row, onRow)
+                             : lists_->validateActionListDrop(pasteboard, row, !onRow);
+}
+
+bool VXFindSetWindow::listViewAcceptDrop(VXFindSetListView& list, const pf::ui::Pasteboard& pasteboard, int row, bool onRow)
+{
+    return &list == setList_ ? lists_->acceptSetListDrop(pasteboard, row, onRow)
+                             : lists_->acceptActionListDrop(pasteboard, row, !onRow);
 }
 
 void VXFindSetWindow::bottomBarButtonAction(VXDocumentBottomBarButton& button)

@@ -34,6 +34,7 @@ class VXMatchLocationPopup;
 class VXNormalToolbar;
 class VXRolloverTextButton;
 class VXTarsinRegexField;
+class QTemporaryDir;
 
 namespace pf::ui {
 class ScrollView;
@@ -127,6 +128,11 @@ public:
     bool listViewCanEditRow(VXFindSetListView& list, int row) override;
     void listViewCommitNameForRow(VXFindSetListView& list, int row, const QString& name) override;
     bool listViewDeleteKey(VXFindSetListView& list) override;
+    bool listViewWriteRowsToPasteboard(VXFindSetListView& list, const std::vector<int>& rows,
+                                       pf::ui::Pasteboard& pasteboard) override;
+    pf::ui::DragOperation listViewValidateDrop(VXFindSetListView& list, const pf::ui::Pasteboard& pasteboard, int row,
+                                               bool onRow) override;
+    bool listViewAcceptDrop(VXFindSetListView& list, const pf::ui::Pasteboard& pasteboard, int row, bool onRow) override;
 
     // ---- the bottom bars' buttons ----
     void bottomBarButtonAction(VXDocumentBottomBarButton& button) override;
@@ -188,6 +194,9 @@ private:
     VXRolloverTextButton* revertButton_ = nullptr;
     VXRolloverTextButton* openButton_ = nullptr;
     bool modalSessionRunning_ = false;
+    // Where a set dragged out of the window is written as a file for the
+    // desktop to take; the last drag's folder is kept until the next one.
+    std::unique_ptr<QTemporaryDir> dragFolder_;
     // While the editor's controls are filled from the model, their
     // callbacks are no edits.
     bool adjustingEditor_ = false;
