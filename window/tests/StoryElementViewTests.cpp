@@ -7,6 +7,7 @@
 
 #include "window/fields/VXHooterView.h"
 
+#include "ui/controls/tables/VXNewTableView.h"
 #include "ui/controls/tables/VXNewTableViewCellView.h"
 
 #include "model/attributes/enums/VXCharacterEnums.h"
@@ -15,6 +16,7 @@
 #include "strikes/drawing/VXStringDrawing.h"
 
 #include "pf/ui/Appearance.h"
+#include "pf/ui/Window.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
 #include <cairo.h>
@@ -106,6 +108,39 @@ struct AppearanceOverride {
     explicit AppearanceOverride(bool dark) { pf::ui::Appearance::setDarkOverride(dark); }
     ~AppearanceOverride() { pf::ui::Appearance::setDarkOverride(false); }
 };
+
+// Story rows of the kind in a table, cells of the plain kind or framed boxes.
+struct StoryRows : VXNewTableViewDataSource {
+    int32_t cellType = 0;
+    uint64_t rowCountInTableView(VXNewTableView&) override { return 2; }
+    double rowHeightForRowIndexFittingWidthTableView(uint64_t, double, VXNewTableView&) override { return 32; }
+    std::unique_ptr<VXNewTableViewCellView> cellViewForRowIndexTableView(uint64_t row, VXNewTableView&) override
+    {
+        auto view = std::make_unique<VXStoryElementView>();
+        view->title = QStringLiteral("Scene %1").arg(row);
+        view->rowIndex = row;
+        auto cell = VXNewTableViewCellView::viewWithContentView(std::move(view));
+        cell->setType(cellType);
+        return cell;
+    }
+    uint64_t indentLevelForRowTableView(uint64_t, VXNewTableView&) override { return 0; }
+};
+
+// The lightest ink of the title's line.
+int lightestTitleInk(VXStoryElementView& view)
+{
+    auto image = view.drawIntoImage();
+    const pf::Rect title = view.viewLayout(view.isRTL()).title;
+    const double h = view.frame().size.height;
+    int lightest = 0;
+    for (double x = title.origin.x; x < pf::maxX(title); ++x)
+        for (double y = title.origin.y; y < pf::maxY(title); ++y) {
+            const uint32_t p = pixelAtPoint(*image, h, x, y);
+            if (alphaOf(p) >= 250)
+                lightest = std::max(lightest, redOf(p));
+        }
+    return lightest;
+}
 
 } // namespace
 
@@ -408,4 +443,36 @@ TEST(ImportanceIndicator, DrawsTheBadgeCentred)
     EXPECT_EQ(alphaOf(pixelAt(*image, 13, 15)), 255);   // the disc's left part
     EXPECT_EQ(alphaOf(pixelAt(*image, 10, 15)), 0);     // left of it
     EXPECT_EQ(alphaOf(pixelAt(*image, 20, 5)), 0);      // above it
+}
+
+TEST(StoryElementView, TheSelectedRowOfAFocusedTableDrawsWhiteTextButNotInAFramedCell)
+{
+    for (int32_t cellType : {0, 1}) {
+        SCOPED_TRACE(cellType);
+        StoryRows rows;
+        rows.cellType = cellType;
+        pf::ui::Window window((uitest::application(), makeRect(100, 100, 300, 200)), pf::ui::Window::Titled);
+        auto* table = static_cast<VXNewTableView*>(
+            window.contentView()->addSubview(std::make_unique<VXNewTableView>(makeRect(0, 0, 300, 200))));
+        table->setDataSource(&rows);
+        table->reloadData();
+        table->setSelection(VXIndexSet({1}));
+        auto* selected = static_cast<VXStoryElementView*>(table->cellForRowIndex(1)->contentView());
+        auto* other = static_cast<VXStoryElementView*>(table->cellForRowIndex(0)->contentView());
+        // Not focused yet: black text.
+        EXPECT_FALSE(selected->drawSelected());
+        EXPECT_LT(lightestTitleInk(*selected), 10);
+
+        window.makeKeyAndShow();
+        table->makeFirstResponder();
+        for (int i = 0; i < 200 && !table->cellForRowIndex(1)->isFocused(); ++i)
+            uitest::settle(0.02);
+        ASSERT_TRUE(table->cellForRowIndex(1)->isFocused());
+        EXPECT_EQ(selected->drawSelected(), cellType == 0);
+        EXPECT_FALSE(other->drawSelected());
+        if (cellType == 0)
+            EXPECT_GT(lightestTitleInk(*selected), 245);
+        EXPECT_LT(lightestTitleInk(*other), 10);
+        window.close();
+    }
 }
