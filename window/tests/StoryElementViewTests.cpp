@@ -6,6 +6,7 @@
 #include "window/story/VXStoryElementView.h"
 
 #include "window/fields/VXHooterView.h"
+#include "window/outline/VXNewTableViewCellTitleEditController.h"
 
 #include "ui/controls/tables/VXNewTableView.h"
 #include "ui/controls/tables/VXNewTableViewCellView.h"
@@ -22,6 +23,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using pf::makeRect;
@@ -141,6 +143,32 @@ int lightestTitleInk(VXStoryElementView& view)
         }
     return lightest;
 }
+
+// The pane behind an in-place rename: it hears Return and the end of the edit.
+struct RenameOwner : VXNewTableViewCellTitleEditControllerOwner {
+    QStringList commands;
+    int flushes = 0;
+    VXDocumentStyleEnvironment* styleEnvironmentForCellTitleEditController(VXNewTableViewCellTitleEditController&) override
+    {
+        return nullptr;
+    }
+    void flushEditingForCellTitleEditController(VXNewTableViewCellTitleEditController&) override { ++flushes; }
+    void adjustHeightForCellTitleEditController(VXNewTableViewCellTitleEditController&) override {}
+    VXTarsinDocumentModel* trackChangesInfoProviderForCellTitleEditController(VXNewTableViewCellTitleEditController&) override
+    {
+        return nullptr;
+    }
+    bool paragraphDirectionIsRTLForCellTitleEditController(VXNewTableViewCellTitleEditController&) override { return false; }
+    VXSnippetExpander* snippetExpanderForCellTitleEditController(VXNewTableViewCellTitleEditController&) override
+    {
+        return nullptr;
+    }
+    bool cellTitleEditControllerDoCommandBySelector(VXNewTableViewCellTitleEditController&, const QString& selector) override
+    {
+        commands << selector;
+        return true;
+    }
+};
 
 } // namespace
 
@@ -311,8 +339,9 @@ TEST(StoryElementView, TheThumbnailFillsItsSquareAndItsFrameFadesWithAPlaceholde
             EXPECT_NEAR(redOf(frame), c.frameAlpha * 74 / 255, 1);
             const uint32_t middle = pixelAtPoint(*image, 140, left + 64, 70);
             EXPECT_EQ(alphaOf(middle), c.thumbnail ? 255 : 0);
-            if (c.thumbnail)
+            if (c.thumbnail) {
                 EXPECT_EQ(blueOf(middle), 255);
+            }
         }
     }
 }
@@ -470,9 +499,35 @@ TEST(StoryElementView, TheSelectedRowOfAFocusedTableDrawsWhiteTextButNotInAFrame
         ASSERT_TRUE(table->cellForRowIndex(1)->isFocused());
         EXPECT_EQ(selected->drawSelected(), cellType == 0);
         EXPECT_FALSE(other->drawSelected());
-        if (cellType == 0)
+        if (cellType == 0) {
             EXPECT_GT(lightestTitleInk(*selected), 245);
+        }
         EXPECT_LT(lightestTitleInk(*other), 10);
         window.close();
     }
+}
+
+TEST(StoryElementView, ARenameInTheRowKeepsToOneLineAndItsReturnGoesToThePane)
+{
+    uitest::application();
+    RenameOwner owner;
+    VXNewTableViewCellTitleEditController editor;
+    editor.setOwner(&owner);
+    editor.setTitle(pf::AttributedString::create(QStringLiteral("Ada\u0003")));
+    auto row = std::make_unique<VXStoryElementView>();
+    row->type = VXStoryElementView::Element;
+    row->title = QStringLiteral("Ada");
+    row->editable = true;
+    row->setFrame(makeRect(0, 0, 300, 140));
+    VXStoryElementView* view = row.get();
+    ASSERT_TRUE(editor.setCellContentView(std::move(row)));
+    VXHooterView* field = editor.editField();
+    ASSERT_EQ(field, view->editField());
+    // The row's height does not follow the text being typed.
+    EXPECT_EQ(editor.rowHeightForWidth(300), 140);
+    editor.moveToTitleEnd();
+    field->insertText(QStringLiteral(" Lovelace"));
+    EXPECT_EQ(editor.modifiedTitle()->string().toStdString(), "Ada Lovelace\u0003");
+    EXPECT_TRUE(editor.hooterViewDoCommandBySelector(*field, QStringLiteral("insertNewline:")));
+    EXPECT_EQ(owner.commands, QStringList{QStringLiteral("insertNewline:")});
 }
