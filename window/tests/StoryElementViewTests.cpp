@@ -14,11 +14,19 @@
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXIndexEnums.h"
 #include "model/attributes/values/VXImageDecoding.h"
+#include "model/attributes/values/VXTag.h"
+#include "model/attributes/values/VXTagSet.h"
+#include "model/structures/objects/VXImageCodecImp.h"
+#include "model/structures/story/VXStoryPoint.h"
+#include "libraries/tags/VXTagManager.h"
+#include "platform/testing/TestSupport.h"
 #include "strikes/drawing/VXStringDrawing.h"
 
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Window.h"
 #include "platform/ui/testing/UiTestApplication.h"
+
+#include <QTemporaryDir>
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -530,4 +538,81 @@ TEST(StoryElementView, ARenameInTheRowKeepsToOneLineAndItsReturnGoesToThePane)
     EXPECT_EQ(editor.modifiedTitle()->string().toStdString(), "Ada Lovelace\u0003");
     EXPECT_TRUE(editor.hooterViewDoCommandBySelector(*field, QStringLiteral("insertNewline:")));
     EXPECT_EQ(owner.commands, QStringList{QStringLiteral("insertNewline:")});
+}
+
+namespace {
+
+QByteArray solidPNG(uint32_t argb)
+{
+    auto bitmap = VXBitmapImageRep::transparentBitmapWithPixelsWideHigh(16, 16, pf::Size{16, 16});
+    for (int i = 0; i < 16 * 16; ++i)
+        reinterpret_cast<uint32_t*>(bitmap->bitmapData())[i] = argb;
+    return VXImageCodec::shared()->dataWithBitmapFormatQuality(bitmap.get(), QStringLiteral("png"), 1);
+}
+
+pf::Ref<VXStoryPoint> pointTagged(const QStringList& values)
+{
+    auto array = pf::MutableArray::create();
+    for (const QString& value : values)
+        array->addObject(VXTag::tagWithValue(value));
+    VXStoryPoint::Values v;
+    v.name = QStringLiteral("Arrival");
+    v.tags = VXTagSet::tagSetWithTags(array.get());
+    return VXStoryPoint::initWithValuesRuntimeIdentification(std::move(v), 0);
+}
+
+// Two custom tags with icons (red, then blue) in a tags library of the
+// test's own, the tag store made to look at it and away again afterwards.
+class StoryIcons : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        uitest::application();
+        VXImageCodecImp::registerShared();
+        VXTagManager* store = VXTagManager::sharedManager();
+        store->setAssetAccessor(nullptr);
+        store->setCustomTagValueForTagIdentification(QStringLiteral("story-red"), QStringLiteral("story-icon-red"));
+        store->setCustomTagImageForTagIdentification(solidPNG(0xffff0000u), QStringLiteral("story-icon-red"));
+        store->setCustomTagValueForTagIdentification(QStringLiteral("story-blue"), QStringLiteral("story-icon-blue"));
+        store->setCustomTagImageForTagIdentification(solidPNG(0xff0000ffu), QStringLiteral("story-icon-blue"));
+        store->clearCache();
+    }
+    void TearDown() override
+    {
+        VXTagManager* store = VXTagManager::sharedManager();
+        store->deleteCustomTagWithIdentification(QStringLiteral("story-icon-red"));
+        store->deleteCustomTagWithIdentification(QStringLiteral("story-icon-blue"));
+        store->setAssetAccessor(nullptr);
+        store->clearCache();
+    }
+    // The centre pixel of the icon drawn alone.
+    static uint32_t centreOf(const std::shared_ptr<const VXControlImage>& icon)
+    {
+        auto image = pf::GraphicsContext::createImage(16, 16);
+        icon->drawInRect(*image, makeRect(0, 0, 16, 16));
+        return pixelAt(*image, 8, 8);
+    }
+    QTemporaryDir folder_;
+    pftest::ScopedEnvironment data_{"XDG_DATA_HOME", folder_.path() + QStringLiteral("/data")};
+};
+
+} // namespace
+
+TEST_F(StoryIcons, AStoryPointShowsTheIconOfItsFirstTagThatHasOne)
+{
+    struct Case {
+        QStringList tags;
+        uint32_t centre;   // 0: the default icon
+    };
+    for (const Case& c : {Case{{"plain", "story-blue", "story-red"}, 0xff0000ffu}, Case{{"story-red", "story-blue"}, 0xffff0000u},
+                          Case{{"plain"}, 0}, Case{{}, 0}}) {
+        SCOPED_TRACE(c.tags.join(",").toStdString());
+        const auto icon = VXStoryPointIcon(pointTagged(c.tags).get());
+        if (c.centre == 0) {
+            EXPECT_EQ(icon, VXControlImage::named(QStringLiteral("icon_16_story_point")));
+        } else {
+            ASSERT_TRUE(icon);
+            EXPECT_EQ(centreOf(icon), c.centre);
+        }
+    }
 }
