@@ -320,6 +320,12 @@ TEST(StoryElementView, AMarkerUnderlinesTheTitleTextOnly)
             EXPECT_EQ(alphaOf(pixelAtPoint(*image, 32, beyond, barY)), 0) << value;
         }
     }
+    // Characters and locations without a pictured tag get their own defaults.
+    EXPECT_EQ(VXStoryCharacterIcon(nullptr), VXDefaultStoryCharacterIcon());
+    EXPECT_EQ(VXStoryLocationIcon(nullptr), VXDefaultStoryLocationIcon());
+    EXPECT_TRUE(VXDefaultStoryCharacterIcon());
+    EXPECT_TRUE(VXDefaultStoryLocationIcon());
+    EXPECT_NE(VXDefaultStoryCharacterIcon(), VXDefaultStoryLocationIcon());
 }
 
 TEST(StoryElementView, TheThumbnailFillsItsSquareAndItsFrameFadesWithAPlaceholder)
@@ -352,6 +358,12 @@ TEST(StoryElementView, TheThumbnailFillsItsSquareAndItsFrameFadesWithAPlaceholde
             }
         }
     }
+    // Characters and locations without a pictured tag get their own defaults.
+    EXPECT_EQ(VXStoryCharacterIcon(nullptr), VXDefaultStoryCharacterIcon());
+    EXPECT_EQ(VXStoryLocationIcon(nullptr), VXDefaultStoryLocationIcon());
+    EXPECT_TRUE(VXDefaultStoryCharacterIcon());
+    EXPECT_TRUE(VXDefaultStoryLocationIcon());
+    EXPECT_NE(VXDefaultStoryCharacterIcon(), VXDefaultStoryLocationIcon());
 }
 
 TEST(StoryElementView, TheImportanceBadgeFollowsItsCaptionOnTheReadingSide)
@@ -422,6 +434,12 @@ TEST(StoryElementView, TitleHitsTheWholeLineOrOnlyItsText)
             EXPECT_EQ(row.view->hitTestTitle({c.x, c.y}, c.textOnly), c.hit);
         }
     }
+    // Characters and locations without a pictured tag get their own defaults.
+    EXPECT_EQ(VXStoryCharacterIcon(nullptr), VXDefaultStoryCharacterIcon());
+    EXPECT_EQ(VXStoryLocationIcon(nullptr), VXDefaultStoryLocationIcon());
+    EXPECT_TRUE(VXDefaultStoryCharacterIcon());
+    EXPECT_TRUE(VXDefaultStoryLocationIcon());
+    EXPECT_NE(VXDefaultStoryCharacterIcon(), VXDefaultStoryLocationIcon());
 }
 
 TEST(StoryElementView, TheTitleFieldIsMadeOnceOverTheTitleOfAnEditableRowOnly)
@@ -463,11 +481,32 @@ TEST(StoryElementView, AContentViewReplacesTheLastAndTheSameViewChangesNothing)
     EXPECT_TRUE(row.view->subviews().empty());
 }
 
-TEST(StoryElementView, SortingIconsExistOnlyForKnownSortings)
+TEST(StoryElementView, SortingIconsExistForTheSevenSortingsAndFollowTheAppearance)
 {
     uitest::application();
     EXPECT_EQ(VXStorySortingTypeIcon(VXStorySortingType::storySortingTypeWithValue(7)), nullptr);
     EXPECT_EQ(VXStorySortingTypeIcon(nullptr), nullptr);
+    for (int32_t value = 0; value <= 6; ++value) {
+        SCOPED_TRACE(value);
+        const auto icon = VXStorySortingTypeIcon(VXStorySortingType::storySortingTypeWithValue(value));
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->size().width, 16);
+        // The arrow's shaft: dark grey in the light appearance, light in the dark one.
+        for (bool dark : {false, true}) {
+            AppearanceOverride appearance(dark);
+            auto image = pf::GraphicsContext::createImage(16, 16);
+            icon->drawInRect(*image, makeRect(0, 0, 16, 16));
+            const uint32_t shaft = pixelAt(*image, 3, 8);
+            EXPECT_EQ(alphaOf(shaft), 255);
+            EXPECT_EQ(redOf(shaft) > 128, dark);
+        }
+    }
+    // Characters and locations without a pictured tag get their own defaults.
+    EXPECT_EQ(VXStoryCharacterIcon(nullptr), VXDefaultStoryCharacterIcon());
+    EXPECT_EQ(VXStoryLocationIcon(nullptr), VXDefaultStoryLocationIcon());
+    EXPECT_TRUE(VXDefaultStoryCharacterIcon());
+    EXPECT_TRUE(VXDefaultStoryLocationIcon());
+    EXPECT_NE(VXDefaultStoryCharacterIcon(), VXDefaultStoryLocationIcon());
 }
 
 TEST(ImportanceIndicator, DrawsTheBadgeCentred)
@@ -609,10 +648,17 @@ TEST_F(StoryIcons, AStoryPointShowsTheIconOfItsFirstTagThatHasOne)
         SCOPED_TRACE(c.tags.join(",").toStdString());
         const auto icon = VXStoryPointIcon(pointTagged(c.tags).get());
         if (c.centre == 0) {
+            ASSERT_TRUE(icon);
             EXPECT_EQ(icon, VXControlImage::named(QStringLiteral("icon_16_story_point")));
         } else {
             ASSERT_TRUE(icon);
             EXPECT_EQ(centreOf(icon), c.centre);
         }
     }
+    // Characters and locations without a pictured tag get their own defaults.
+    EXPECT_EQ(VXStoryCharacterIcon(nullptr), VXDefaultStoryCharacterIcon());
+    EXPECT_EQ(VXStoryLocationIcon(nullptr), VXDefaultStoryLocationIcon());
+    EXPECT_TRUE(VXDefaultStoryCharacterIcon());
+    EXPECT_TRUE(VXDefaultStoryLocationIcon());
+    EXPECT_NE(VXDefaultStoryCharacterIcon(), VXDefaultStoryLocationIcon());
 }
