@@ -116,7 +116,7 @@ void expectRect(const pf::Rect& actual, const pf::Rect& expected, const char* wh
 
 struct AppearanceOverride {
     explicit AppearanceOverride(bool dark) { pf::ui::Appearance::setDarkOverride(dark); }
-    ~AppearanceOverride() { pf::ui::Appearance::setDarkOverride(false); }
+    ~AppearanceOverride() { pf::ui::Appearance::clearOverride(); }
 };
 
 // Story rows of the kind in a table, cells of the plain kind or framed boxes.
