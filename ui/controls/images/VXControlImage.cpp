@@ -1,6 +1,7 @@
 #include "ui/controls/images/VXControlImage.h"
 #include "ui/controls/images/VXBottomBarImages.h"
 #include "ui/controls/images/VXMarkerFilterImages.h"
+#include "ui/controls/images/VXStoryImages.h"
 #include "ui/controls/images/VXTagFilterImages.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
@@ -537,6 +538,10 @@ const Registry& registry()
             for (const QString& name : VXMarkerFilterImageNames())
                 add(r, name + suffix, VXMarkerFilterImageSize(), [level, name](pf::GraphicsContext& c, const pf::Rect& rect) {
                     VXDrawMarkerFilterImage(c, name, rect, level);
+                });
+            for (const QString& name : VXStoryImageNames())
+                add(r, name + suffix, {16, 16}, [level, name](pf::GraphicsContext& c, const pf::Rect& rect) {
+                    VXDrawStoryImage(c, name, rect, level);
                 });
             for (const QString& name : VXTagFilterImageNames())
                 add(r, name + suffix, VXTagFilterImageSize(), [level, name](pf::GraphicsContext& c, const pf::Rect& rect) {
