@@ -60,8 +60,12 @@ protected:
     {
         uitest::application();
         // The language pop-up reads the run's language library, made here
-        // before this test's data folder takes over for the style sets.
-        VXTextLanguageManagerImp::installShared()->assetAccessor();
+        // before this test's data folder takes over for the style sets. It
+        // is the shared manager only while this test runs: the program's
+        // other tests choose their languages from the plain one.
+        VXTextLanguageManagerImp* languages = VXTextLanguageManagerImp::installShared();
+        languages->assetAccessor();
+        VXTextLanguageManager::setSharedManager(pf::Ref<VXTextLanguageManager>(languages));
         home_.emplace("XDG_DATA_HOME", data_.path());
         VXStyleSetManager::sharedManager();
         VXEditUIProvider::setApplicationProvider(&provider_);
@@ -83,6 +87,7 @@ protected:
             palette->setActivated(false);
         }
         home_.reset();
+        VXTextLanguageManager::setSharedManager(nullptr);
     }
     static std::vector<VXStylePalette*> palettes()
     {
