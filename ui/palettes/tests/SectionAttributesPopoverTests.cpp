@@ -144,6 +144,26 @@ TEST_F(SectionAttributesPopover, AStyleChoiceDropsTheOverridesUnlessTheSetMayBeP
     }
 }
 
+TEST_F(SectionAttributesPopover, AMixedStyleOffersNoStyleToSaveCopyOrDelete)
+{
+    popover_.setSupportsNullStyle(true);
+    show({{kSectionStyleKey, pf::Ref<pf::Object>(pf::Null::null())}, {kColumnCountOverride, columns(2)}}, true);
+    EXPECT_EQ(popover_.attributesController()->columnCountField()->stringValue(), QStringLiteral("2"));
+    EXPECT_FALSE(popover_.deleteStyleButton()->isEnabled());
+    popover_.newStyleButtonAction();
+    popover_.saveStyleButtonAction();
+    popover_.deleteStyleButtonAction();
+    EXPECT_EQ(set_->sectionStylesArray()->count(), 2u);
+    EXPECT_TRUE(applied_.empty());
+    EXPECT_TRUE(pf::isNull(value(kSectionStyleKey)));
+
+    // Choosing a style keeps the columns given.
+    popover_.applyStyle(wide_.get());
+    ASSERT_EQ(applied_.size(), 1u);
+    EXPECT_EQ(columnCount(applied_.back().get()), 2);
+    EXPECT_EQ(value(kSectionStyleKey), wide_.get());
+}
+
 TEST_F(SectionAttributesPopover, SavingNewStyleAndDeleting)
 {
     int modified = 0;
