@@ -4,7 +4,6 @@
 // the style pane of the section styles. Its inspector's client is the
 // popover: each control change comes back as one attribute, is merged into
 // the attributes and handed to the opener at once through the apply block.
-// Line numbering is not edited here (it needs a section of a document).
 // Main thread only.
 
 #include "ui/controls/popovers/VXAttributesPopover.h"
