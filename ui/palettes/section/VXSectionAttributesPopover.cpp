@@ -46,7 +46,7 @@ private:
     pf::ui::View* borrowed_;
 };
 
-void showSharedLockedStyleSetAlert()
+void showSectionLockedStyleSetAlert()
 {
     pf::ui::Alert alert;
     alert.messageText = VXLocalizedString("The style set is locked.");
@@ -54,9 +54,9 @@ void showSharedLockedStyleSetAlert()
     alert.runModal();
 }
 
-std::function<void()>& lockedStyleSetAlert()
+std::function<void()>& sectionLockedStyleSetAlert()
 {
-    static std::function<void()> alert = showSharedLockedStyleSetAlert;
+    static std::function<void()> alert = showSectionLockedStyleSetAlert;
     return alert;
 }
 
@@ -68,7 +68,7 @@ VXSectionAttributesPopover::~VXSectionAttributesPopover() = default;
 
 void VXSectionAttributesPopover::setLockedStyleSetAlert(std::function<void()> alert)
 {
-    lockedStyleSetAlert() = alert ? std::move(alert) : std::function<void()>(showSharedLockedStyleSetAlert);
+    sectionLockedStyleSetAlert() = alert ? std::move(alert) : std::function<void()>(showSectionLockedStyleSetAlert);
 }
 
 std::unique_ptr<pf::ui::View> VXSectionAttributesPopover::makeAttributesPane()
@@ -141,7 +141,7 @@ void VXSectionAttributesPopover::saveStyleButtonAction()
         return;
     VXStyleSet* set = styleSet();
     if (set && set->isLocked() && set->sectionStylesArray()->containsStyle(style)) {
-        lockedStyleSetAlert()();
+        sectionLockedStyleSetAlert()();
         return;
     }
     pf::Ref<VXSectionStyle> kept(style);
@@ -156,8 +156,13 @@ void VXSectionAttributesPopover::newStyleButtonAction()
     VXStyleSet* set = styleSet();
     if (!style || !set)
         return;
+    endEditing();
+    // The typed value may have changed the style.
+    style = editedStyle();
+    if (!style)
+        return;
     if (set->isLocked()) {
-        lockedStyleSetAlert()();
+        sectionLockedStyleSetAlert()();
         return;
     }
     pf::Ref<VXSectionStyle> made = pf::as<VXSectionStyle>(style->copyStyle(true));
