@@ -19,7 +19,7 @@
 #include "ui/palettes/page/VXPageTPalette.h"
 #include "ui/palettes/section/VXSectionPalette.h"
 #include "ui/palettes/section/VXSectionTPalette.h"
-#include "ui/palettes/paragraph/VXParagraphStepper.h"
+#include "ui/controls/views/VXParagraphStepper.h"
 #include "ui/controls/buttons/VXBlockBasedButton.h"
 #include "ui/controls/buttons/VXCheckboxButton.h"
 #include "typesetting/paragraph/attributes/VXEffectivePageAttributes.h"

@@ -16,7 +16,7 @@
 #include "editing/text/typing/VXTextEditor.h"
 #include "libraries/stylesets/VXStyleSetManager.h"
 #include "ui/palettes/paragraph/VXParagraphAttributesUIController.h"
-#include "ui/palettes/paragraph/VXParagraphStepper.h"
+#include "ui/controls/views/VXParagraphStepper.h"
 #include "ui/palettes/section/VXSectionAttributesUIController.h"
 #include "ui/palettes/section/VXSectionStartOnPopup.h"
 #include "ui/controls/buttons/VXDirectionButton.h"

@@ -7,6 +7,9 @@
 #include "model/attributes/interface/VXLocalization.h"
 
 
+#include <QApplication>
+#include <QWidget>
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -135,3 +138,11 @@ void VXAttributesPopover::saveStyleButtonAction() { popoverNotImplemented("saveS
 void VXAttributesPopover::newStyleButtonAction() { popoverNotImplemented("newStyleButton"); }
 void VXAttributesPopover::deleteStyleButtonAction() { popoverNotImplemented("deleteStyleButton"); }
 void VXAttributesPopover::styleNameComboAction() { popoverNotImplemented("styleNameCombo"); }
+
+void VXAttributesPopover::endEditing()
+{
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* content = surface_ ? surface_->nativeWidget() : nullptr;
+    if (focus && content && content->window()->isAncestorOf(focus))
+        focus->clearFocus();
+}

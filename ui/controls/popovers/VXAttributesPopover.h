@@ -78,6 +78,9 @@ public:
     virtual void styleNameComboAction();
 
 protected:
+    // Ends typing in the popover's window, so a field being typed in
+    // commits its value now.
+    void endEditing();
     // The attributes pane, made for each showing.
     virtual std::unique_ptr<pf::ui::View> makeAttributesPane() = 0;
     // Called once the content of a showing exists, before the first adjust.

@@ -14,7 +14,7 @@
 #include "ui/controls/popups/VXAssignVirtualTargetPopup.h"
 #include "ui/controls/views/VXLabelView.h"
 #include "ui/controls/views/VXSimpleColorView.h"
-#include "ui/palettes/paragraph/VXParagraphStepper.h"
+#include "ui/controls/views/VXParagraphStepper.h"
 
 #include "pf/Number.h"
 #include "pf/ui/Events.h"

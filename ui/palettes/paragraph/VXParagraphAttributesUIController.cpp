@@ -1,7 +1,7 @@
 #include "ui/palettes/paragraph/VXParagraphAttributesUIController.h"
 
 #include "ui/palettes/paragraph/VXLineSpacingMethodPopup.h"
-#include "ui/palettes/paragraph/VXParagraphStepper.h"
+#include "ui/controls/views/VXParagraphStepper.h"
 
 #include "editing/text/accessors/VXTextFrameAccessor.h"
 #include "editing/text/attributes/VXEditUIProvider.h"

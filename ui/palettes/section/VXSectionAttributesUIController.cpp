@@ -21,7 +21,7 @@
 #include "ui/controls/popups/VXEnumPopup.h"
 #include "ui/controls/views/VXLabelView.h"
 #include "ui/palettes/framework/VXTPaletteHeap.h"
-#include "ui/palettes/paragraph/VXParagraphStepper.h"
+#include "ui/controls/views/VXParagraphStepper.h"
 #include "ui/palettes/section/VXSectionStartOnPopup.h"
 
 #include "pf/Number.h"

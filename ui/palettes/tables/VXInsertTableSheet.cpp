@@ -5,7 +5,7 @@
 #include "ui/controls/panels/VXPanelParts.h"
 #include "ui/controls/views/VXLabelView.h"
 #include "ui/controls/views/VXSimpleColorView.h"
-#include "ui/palettes/paragraph/VXParagraphStepper.h"
+#include "ui/controls/views/VXParagraphStepper.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/attributes/enums/VXParagraphEnums.h"

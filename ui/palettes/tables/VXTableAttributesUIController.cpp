@@ -22,7 +22,7 @@
 #include "ui/controls/buttons/VXStrokeAttributesPickerButton.h"
 #include "ui/controls/formatters/VXLineThicknessCombo.h"
 #include "ui/controls/views/VXLabelView.h"
-#include "ui/palettes/paragraph/VXParagraphStepper.h"
+#include "ui/controls/views/VXParagraphStepper.h"
 #include "ui/palettes/selectors/VXCornerRadiusCornerSelector.h"
 #include "ui/palettes/selectors/VXOuterPaddingEdgeSelector.h"
 #include "ui/palettes/tables/VXTablePopups.h"

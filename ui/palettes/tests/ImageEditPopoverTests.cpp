@@ -16,7 +16,7 @@
 #include "ui/controls/buttons/VXSquareButton.h"
 #include "ui/controls/popups/VXAssignVirtualTargetPopup.h"
 #include "ui/controls/views/VXLabelView.h"
-#include "ui/palettes/paragraph/VXParagraphStepper.h"
+#include "ui/controls/views/VXParagraphStepper.h"
 
 #include "pf/UserDefaults.h"
 #include "pf/ui/PopUpButton.h"

@@ -12,7 +12,7 @@
 #include "model/attributes/styles/table/VXTableTemplate.h"
 #include "platform/ui/testing/UiTestApplication.h"
 #include "ui/controls/buttons/VXDirectionButton.h"
-#include "ui/palettes/paragraph/VXParagraphStepper.h"
+#include "ui/controls/views/VXParagraphStepper.h"
 
 #include "pf/Array.h"
 #include "pf/ui/TextField.h"

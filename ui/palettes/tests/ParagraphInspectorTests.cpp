@@ -6,7 +6,7 @@
 #include "ui/palettes/styles/VXParagraphStylePalette.h"
 #include "ui/palettes/paragraph/VXParagraphAttributesUIController.h"
 #include "ui/palettes/paragraph/VXParagraphPalette.h"
-#include "ui/palettes/paragraph/VXParagraphStepper.h"
+#include "ui/controls/views/VXParagraphStepper.h"
 #include "ui/palettes/paragraph/VXParagraphTPalette.h"
 
 #include "editing/text/accessors/VXTextFrameAccessor.h"

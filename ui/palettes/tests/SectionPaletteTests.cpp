@@ -29,7 +29,7 @@
 #include "ui/controls/buttons/VXStrokeAttributesPickerButton.h"
 #include "ui/controls/popups/VXAttributePopups.h"
 #include "ui/controls/popups/VXEnumPopup.h"
-#include "ui/palettes/paragraph/VXParagraphStepper.h"
+#include "ui/controls/views/VXParagraphStepper.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Number.h"

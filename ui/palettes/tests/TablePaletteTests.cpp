@@ -37,7 +37,7 @@
 #include "ui/controls/views/VXLabelView.h"
 #include "ui/palettes/character/VXCharacterAttributesButton.h"
 #include "ui/palettes/character/VXCharacterAttributesPopover.h"
-#include "ui/palettes/paragraph/VXParagraphStepper.h"
+#include "ui/controls/views/VXParagraphStepper.h"
 #include "ui/palettes/selectors/VXCornerRadiusCornerSelector.h"
 #include "ui/palettes/selectors/VXOuterPaddingEdgeSelector.h"
 

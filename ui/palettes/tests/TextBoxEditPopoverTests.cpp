@@ -16,7 +16,7 @@
 #include "ui/controls/buttons/VXSquareButton.h"
 #include "ui/controls/buttons/VXStrokeAttributesPickerButton.h"
 #include "ui/controls/views/VXSimpleColorView.h"
-#include "ui/palettes/paragraph/VXParagraphStepper.h"
+#include "ui/controls/views/VXParagraphStepper.h"
 
 #include "pf/UserDefaults.h"
 #include "pf/GraphicsContext.h"

@@ -1,4 +1,4 @@
-#include "ui/palettes/paragraph/VXParagraphStepper.h"
+#include "ui/controls/views/VXParagraphStepper.h"
 
 #include "pf/GraphicsContext.h"
 #include "pf/ui/Events.h"
