@@ -28,7 +28,7 @@ pf::Ref<VXColorAlternationAttributes> alternation(uint64_t interval, VXColor* co
     return VXColorAlternationAttributes::colorAlternationAttributesWithIntervalColor(interval, color);
 }
 
-QString hexOf(const VXColor* color)
+QString alternationHex(const VXColor* color)
 {
     if (!color)
         return QStringLiteral("-");
@@ -43,11 +43,11 @@ QString hexOf(const VXColor* color)
 // A value handed on, as "3 005ac8" ("-" for no colour).
 QString valueText(const VXColorAlternationAttributes* value)
 {
-    return QStringLiteral("%1 %2").arg(value->interval()).arg(hexOf(value->color()));
+    return QStringLiteral("%1 %2").arg(value->interval()).arg(alternationHex(value->color()));
 }
 
-struct Popover {
-    Popover()
+struct AlternationPopover {
+    AlternationPopover()
     {
         controller = VXColorAlternationAttributesPopoverController::initWithTitleApplyBlock(
             QStringLiteral("Color Alternation"), [this](VXColorAlternationAttributes* value) { sent << valueText(value); });
@@ -81,7 +81,7 @@ TEST(ColorAlternationAttributesPopoverController, OpensWithTheValueAndHandsOnEac
     palettetest::ScopedPalette palette;
     const pf::Ref<pf::Array> known = palettetest::knownPalette();
     auto* red = static_cast<VXColor*>(known->objectAtIndex(6));
-    Popover p;
+    AlternationPopover p;
     ASSERT_TRUE(p.controller->intervalField() && p.controller->intervalStepper());
     p.controller->setColorAlternationAttributesValue(alternation(3, red).get());
     EXPECT_EQ(p.shownInterval(), 3);
@@ -122,7 +122,7 @@ TEST(ColorAlternationAttributesPopoverController, AMixedColourShowsTheIntervalAn
 {
     uitest::application();
     palettetest::ScopedPalette palette;
-    Popover p;
+    AlternationPopover p;
     // Rows whose colours differ come without a colour.
     p.controller->setColorAlternationAttributesValue(alternation(2, nullptr).get());
     EXPECT_EQ(p.shownInterval(), 2);
