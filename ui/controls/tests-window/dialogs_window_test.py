@@ -40,7 +40,12 @@ class DialogsWindowTest(unittest.TestCase):
         while page.lines().count(shown) <= count:
             self.assertLess(time.time(), deadline, f"no {button} dialog; the page said {page.lines()}")
             time.sleep(0.05)
-        time.sleep(0.5)
+        # The window system maps the dialog in its own time on a loaded
+        # machine (a dialog run modally is shown once more as its run
+        # starts): wait for it to cover the screen.
+        deadline = time.time() + 10
+        while covered() <= before + 500 and time.time() < deadline:
+            time.sleep(0.1)
         self.assertGreater(covered(), before + 500, f"the {button} dialog is not on the screen")
         xdotool("key", key)
         # An answer ending in a blank is the beginning of the line expected.
@@ -48,7 +53,9 @@ class DialogsWindowTest(unittest.TestCase):
         while not any(line == answer or (answer.endswith(" ") and line.startswith(answer)) for line in page.lines()):
             self.assertLess(time.time(), deadline, f"no {answer!r}; the page said {page.lines()}")
             time.sleep(0.05)
-        time.sleep(0.4)
+        deadline = time.time() + 10
+        while covered() >= before + 200 and time.time() < deadline:
+            time.sleep(0.1)
         self.assertLess(covered(), before + 200, f"the {button} dialog stayed on the screen")
 
     def check_look(self, flags):
