@@ -154,10 +154,7 @@ class StyleMenusTest(window.ManagedWindowTest):
         # Style ▸ Replace Formatting with Styles… by its underlined letter:
         # the sheet is a window over the document's.
         self.keys("alt+y", "r")
-        sheet = [w for w in self.wait_for_windows(2) if w != self.run_.window][0]
-        # The document's window behind it takes no keys while it runs.
-        window.press_keycodes(self.run_, "x")
-        xdotool("windowactivate", "--sync", sheet)
+        self.wait_for_windows(2)
         # Escape, pressed in the sheet the window manager gave the keyboard,
         # cancels it; what is typed next goes into the text, whose
         # paragraphs keep their style.

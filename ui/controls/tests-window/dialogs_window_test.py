@@ -41,8 +41,7 @@ class DialogsWindowTest(unittest.TestCase):
             self.assertLess(time.time(), deadline, f"no {button} dialog; the page said {page.lines()}")
             time.sleep(0.05)
         # The window system maps the dialog in its own time on a loaded
-        # machine (a dialog run modally is shown once more as its run
-        # starts): wait for it to cover the screen.
+        # machine: wait for it to cover the screen.
         deadline = time.time() + 10
         while covered() <= before + 500 and time.time() < deadline:
             time.sleep(0.1)

@@ -143,11 +143,6 @@ void Application::performLater(std::function<void()> work)
 int Application::runModalForWindow(Window& window)
 {
     QWidget* widget = window.nativeWidget();
-    // Qt takes a window's modality only as it is shown: a panel its owner
-    // showed before running it would otherwise leave the other windows
-    // open to keys and clicks for as long as it runs.
-    if (widget->isVisible())
-        widget->hide();
     widget->setWindowModality(Qt::ApplicationModal);
     window.makeKeyAndShow();
     QEventLoop loop;
