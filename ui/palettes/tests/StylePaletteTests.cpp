@@ -45,6 +45,8 @@
 #include "platform/ui/testing/UiTestApplication.h"
 
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +270,10 @@ protected:
     void SetUp() override
     {
         uitest::application();
+        // Apply reads whether Alt is held from the keyboard's last state: a
+        // key pressed with Alt by an earlier test of the run is let go.
+        QWindow keyboard;
+        QTest::keyRelease(&keyboard, Qt::Key_Alt, Qt::NoModifier);
         VXRegisterCharacterFontConcrete();
         VXTarsinDocumentFormat::registerShared();
         // The language pop-up reads the run's language library, made here
