@@ -128,6 +128,38 @@ class InsertDateTest(window.ManagedWindowTest):
                     run.close()
 
 
+    def test_the_open_sheet_keeps_the_documents_window_from_clicks_and_keys(self):
+        run = self.open_line("held", "en_US")
+        try:
+            self.assertEqual(self.line_text(run), LINE, "the line did not open as written")
+            run.key("ctrl+End")
+            xdotool("key", "--clearmodifiers", "alt+i")
+            time.sleep(0.6)
+            xdotool("key", "Return")
+            origin = self.sheet(run)
+            # A click into the document's window, away from the sheet, then
+            # letters: the sheet keeps the keyboard, so they reach no text.
+            x, y, width, height = run.geometry()
+            spot = (x + 40, y + height - 40)
+            inside_sheet = (origin[0] <= spot[0] < origin[0] + SHEET_SIZE[0]
+                            and origin[1] <= spot[1] < origin[1] + SHEET_SIZE[1])
+            self.assertFalse(inside_sheet, "the sheet covers the document's window")
+            xdotool("mousemove", str(spot[0]), str(spot[1]))
+            xdotool("click", "1")
+            time.sleep(0.5)
+            xdotool("key", "z", "z")
+            xdotool("key", "Escape")
+            deadline = time.time() + 20
+            while window.window_of_size(run, SHEET_SIZE, timeout=0.5) is not None:
+                self.assertLess(time.time(), deadline, "Escape did not close the sheet")
+            self.assertEqual(self.line_text(run), LINE, "the document took keys while the sheet was open")
+            # With the sheet gone the document takes keys again.
+            run.key("ctrl+End", "o", "k")
+            self.assertEqual(self.line_text(run), LINE + "ok")
+        finally:
+            run.close()
+
+
 if __name__ == "__main__":
     window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
     unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)

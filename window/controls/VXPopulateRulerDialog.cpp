@@ -236,7 +236,7 @@ bool VXPopulateRulerDialog::runDialogWithTabType(int32_t typeValue, bool rtl, VX
     adjustToDefault(typeValue);
     confirmed_ = false;
     VXCentreWindowOnMainScreen(*panel_);
-    panel_->makeKeyAndShow();
+    panel_->makeKeyAndShowModally();
     if (didShow)
         pf::ui::Application::shared()->performLater([this] {
             if (didShow)

@@ -105,7 +105,7 @@ void VXEPUBSetupSheetController::presentSheetWithEPUBSetupOverWindow(
         if (parent)
             controller.window_->setParentWindow(parent);
         VXCentreWindowOnMainScreen(*controller.window_);
-        controller.window_->makeKeyAndShow();
+        controller.window_->makeKeyAndShowModally();
         pf::ui::Application::shared()->runModalForWindow(*controller.window_);
         controller.window_->orderOut();
         result = controller.result_;

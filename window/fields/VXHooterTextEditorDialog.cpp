@@ -195,7 +195,7 @@ bool VXHooterTextEditorDialog::run()
     saved_ = false;
     sizePanelToEditor();
     VXCentreWindowOnMainScreen(*panel_);
-    panel_->makeKeyAndShow();
+    panel_->makeKeyAndShowModally();
     editorView_->activate();
     if (didShow)
         pf::ui::Application::shared()->performLater([this] {

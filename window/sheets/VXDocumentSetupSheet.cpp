@@ -266,7 +266,7 @@ bool VXDocumentSetupSheet::runOverWindow(pf::ui::Window* parent)
     if (parent)
         window_->setParentWindow(parent);
     VXCentreWindowOnMainScreen(*window_);
-    window_->makeKeyAndShow();
+    window_->makeKeyAndShowModally();
     if (didShow)
         pf::ui::Application::shared()->performLater([this] {
             if (didShow)

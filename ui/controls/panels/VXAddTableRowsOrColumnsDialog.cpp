@@ -93,7 +93,7 @@ VXAddTableRowsOrColumnsDetails VXAddTableRowsOrColumnsDialog::run()
     applyDetailsDictionary(defaults_->dictionaryForKey(LastDetailsKey).get());
     didOK_ = false;
     VXCentreWindowOnMainScreen(*panel_);
-    panel_->makeKeyAndShow();
+    panel_->makeKeyAndShowModally();
     // The count selected, so that typing replaces it.
     countField_->selectText();
     if (didShow)

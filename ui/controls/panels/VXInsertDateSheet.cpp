@@ -133,7 +133,7 @@ bool VXInsertDateSheet::run()
     prepareForShow();
     inserted_ = false;
     VXCentreWindowOnMainScreen(*window_);
-    window_->makeKeyAndShow();
+    window_->makeKeyAndShowModally();
     if (didShow)
         pf::ui::Application::shared()->performLater([this] {
             if (didShow)

@@ -260,7 +260,7 @@ pf::Ref<VXSortingOptions> VXSortingDialog::runDialogWithSortingOptionsForTable(c
     finishedOK_ = false;
     adjust();
     VXCentreWindowOnMainScreen(*panel_);
-    panel_->makeKeyAndShow();
+    panel_->makeKeyAndShowModally();
     if (didShow)
         pf::ui::Application::shared()->performLater([this] {
             if (didShow)

@@ -144,7 +144,7 @@ bool VXRegexMakeElementEditor::runPanel()
 {
     pf::ui::Window& window = *panel();
     VXCentreWindowOnMainScreen(window);
-    window.makeKeyAndShow();
+    window.makeKeyAndShowModally();
     field_->makeFirstResponder();
     VXSetPalettesEnabled(false);
     VXRegexMakeElementEditor* outer = std::exchange(makeElementRunningEditor(), this);

@@ -170,7 +170,7 @@ bool VXAttributeReplaceSheet::runSheetForWindow(pf::ui::Window* parent)
     if (parent)
         window_->setParentWindow(parent);
     VXCentreWindowOnMainScreen(*window_);
-    window_->makeKeyAndShow();
+    window_->makeKeyAndShowModally();
     const int code = pf::ui::Application::shared()->runModalForWindow(*window_);
     window_->orderOut();
     if (parent)

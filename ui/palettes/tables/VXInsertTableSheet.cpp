@@ -256,7 +256,7 @@ bool VXInsertTableSheet::run(pf::ui::Window*)
     loadWindow();
     inserted_ = false;
     VXCentreWindowOnMainScreen(*window_);
-    window_->makeKeyAndShow();
+    window_->makeKeyAndShowModally();
     if (didShow)
         pf::ui::Application::shared()->performLater([this] {
             if (didShow)

@@ -143,7 +143,8 @@ void Application::performLater(std::function<void()> work)
 int Application::runModalForWindow(Window& window)
 {
     QWidget* widget = window.nativeWidget();
-    widget->setWindowModality(Qt::ApplicationModal);
+    if (!widget->isVisible())
+        widget->setWindowModality(Qt::ApplicationModal);
     window.makeKeyAndShow();
     QEventLoop loop;
     int code = 0;

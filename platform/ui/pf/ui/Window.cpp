@@ -161,6 +161,13 @@ void Window::makeKeyAndShow()
     widget_->activateWindow();
 }
 
+void Window::makeKeyAndShowModally()
+{
+    if (!widget_->isVisible())
+        widget_->setWindowModality(Qt::ApplicationModal);
+    makeKeyAndShow();
+}
+
 void Window::orderOut() { widget_->hide(); }
 
 bool Window::isFullScreen() const { return widget_->isFullScreen(); }

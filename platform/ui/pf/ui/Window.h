@@ -39,6 +39,10 @@ public:
     void show();
     // Shows it and gives it the keyboard.
     void makeKeyAndShow();
+    // For a window about to be run modally: the window system takes a window's
+    // modality only as it is shown, so one shown plainly first would leave the
+    // other windows open to keys and clicks for the whole run.
+    void makeKeyAndShowModally();
     void orderOut();
     void close();
     bool isVisible() const;
