@@ -1,4 +1,5 @@
 #include "ui/palettes/objects/VXImageEditPopover.h"
+#include "ui/palettes/objects/VXObjectPopoverFields.h"
 #include "ui/palettes/objects/VXObjectPopoverLayout.h"
 
 #include "model/attributes/enums/VXSettingsEnums.h"
@@ -35,27 +36,6 @@ namespace {
 
 using namespace objectpopover;
 
-// Rows count from the top of the view, whose coordinates grow upwards.
-pf::Rect iepRowRect(int row, double x, double width)
-{
-    const double top = VXImageEditPopover::kHeight - kMargin - row * kRowHeight;
-    return makeRect(x, top - kFieldHeight, width, kFieldHeight);
-}
-
-// Half away from zero, to one decimal.
-double iepRoundToTenth(double value)
-{
-    const double tenths = value * 10;
-    return std::trunc(tenths + std::copysign(0.49999999999999994, tenths)) / 10;
-}
-
-double iepNumberOf(const pf::Object* object)
-{
-    if (auto* value = pf::as<VXFloat>(object))
-        return value->number();
-    return pf::doubleValue(object, 0);
-}
-
 // A picture without a natural size scales as if it were one point square,
 // so no division by zero reaches the frame.
 double iepSide(double side) { return side > 0 ? side : 1; }
@@ -84,42 +64,12 @@ void VXImageEditPopover::willShowPopover() { adjustToImage(image()); }
 
 void VXImageEditPopover::didShowPopover()
 {
-    VXPopoverWindow* window = popover() ? popover()->popoverWindow() : nullptr;
-    if (!window)
-        return;
-    // The popover window closes on Return; a field takes it first.
-    auto closing = window->window().keyEquivalent;
-    window->window().keyEquivalent = [this, closing](const pf::ui::KeyEvent& event) {
-        const bool isReturn = event.key == pf::ui::Key::Return || event.key == pf::ui::Key::Enter;
-        if (isReturn && endEditingOfFocusedField())
-            return true;
-        return closing ? closing(event) : false;
-    };
+    objectpopover::letFieldsTakeReturn(*this, [this] { return endEditingOfFocusedField(); });
 }
 
 bool VXImageEditPopover::endEditingOfFocusedField()
 {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return false;
-    for (auto& [field, action] : fieldActions_) {
-        QWidget* widget = field->nativeWidget();
-        if (widget == focus || widget->isAncestorOf(focus)) {
-            // The window itself takes the keyboard, which ends the field's
-            // editing; the window stays key, so its controls go on taking
-            // clicks.
-            if (QWidget* content = editorView_->nativeWidget())
-                content->setFocus(Qt::OtherFocusReason);
-            else
-                focus->clearFocus();
-            if (field->stringValue() != shownTexts_[field]) {
-                shownTexts_[field] = field->stringValue();
-                action();
-            }
-            return true;
-        }
-    }
-    return false;
+    return objectpopover::endEditingOfFocusedField(fieldActions_, shownTexts_, editorView_);
 }
 
 void VXImageEditPopover::willCallCompletion()
@@ -179,16 +129,16 @@ void VXImageEditPopover::loadEditorView()
     pf::ui::View* root = editorView_;
     auto label = [root](int row, double x, double width, const char* text) {
         return static_cast<VXLabelView*>(
-            root->addSubview(std::make_unique<VXLabelView>(iepRowRect(row, x, width), VXLocalizedString(text), 11, false)));
+            root->addSubview(std::make_unique<VXLabelView>(objectpopover::rowRect(kHeight, row, x, width), VXLocalizedString(text), 11, false)));
     };
     auto stepper = [root](int row, double x, std::function<void()> action) {
         auto* made = static_cast<VXParagraphStepper*>(root->addSubview(
-            std::make_unique<VXParagraphStepper>(iepRowRect(row, x, VXParagraphStepper::Width))));
+            std::make_unique<VXParagraphStepper>(objectpopover::rowRect(kHeight, row, x, VXParagraphStepper::Width))));
         made->action = std::move(action);
         return made;
     };
     auto link = [root](int row, double x, const char* title, std::function<void()> action) {
-        auto* made = static_cast<VXLinkButton*>(root->addSubview(std::make_unique<VXLinkButton>(iepRowRect(row, x, 60))));
+        auto* made = static_cast<VXLinkButton*>(root->addSubview(std::make_unique<VXLinkButton>(objectpopover::rowRect(kHeight, row, x, 60))));
         made->setTitle(VXLocalizedString(title));
         made->setAction([action](VXBlockBasedButton&) { action(); });
         return made;
@@ -196,64 +146,64 @@ void VXImageEditPopover::loadEditorView()
     const double fieldX = kMargin + kLabelWidth;
 
     popoverTitle_ = static_cast<VXLabelView*>(
-        root->addSubview(std::make_unique<VXLabelView>(iepRowRect(0, kMargin, 150), VXLocalizedString("Image"), 12, true)));
+        root->addSubview(std::make_unique<VXLabelView>(objectpopover::rowRect(kHeight, 0, kMargin, 150), VXLocalizedString("Image"), 12, true)));
     editEquationButton_ = link(0, 200, "Edit Equation", [this] { editEquationAction(); });
 
     label(1, kMargin, kLabelWidth, "Width:");
-    width_ = addField(root, iepRowRect(1, fieldX, 70), [this] { widthAction(); }, sizeFormatter_.get());
+    width_ = addField(root, objectpopover::rowRect(kHeight, 1, fieldX, 70), [this] { widthAction(); }, sizeFormatter_.get());
     constrainProportionsButton_ = static_cast<VXSquareButton*>(
-        root->addSubview(std::make_unique<VXSquareButton>(makeRect(fieldX + 74, iepRowRect(1, 0, 1).origin.y - 2, 20, 24))));
+        root->addSubview(std::make_unique<VXSquareButton>(makeRect(fieldX + 74, objectpopover::rowRect(kHeight, 1, 0, 1).origin.y - 2, 20, 24))));
     constrainProportionsButton_->setAction([this](VXBlockBasedButton&) { constrainProportionsAction(); });
     label(1, 180, 45, "Height:");
-    height_ = addField(root, iepRowRect(1, 225, 70), [this] { heightAction(); }, sizeFormatter_.get());
+    height_ = addField(root, objectpopover::rowRect(kHeight, 1, 225, 70), [this] { heightAction(); }, sizeFormatter_.get());
 
     fittingTypePopup_ = static_cast<pf::ui::PopUpButton*>(
-        root->addSubview(std::make_unique<pf::ui::PopUpButton>(iepRowRect(2, kMargin, 80))));
+        root->addSubview(std::make_unique<pf::ui::PopUpButton>(objectpopover::rowRect(kHeight, 2, kMargin, 80))));
     fittingTypePopup_->menu().addItemWithTitle(VXLocalizedString("Scale"));
     fittingTypePopup_->menu().addItemWithTitle(VXLocalizedString("Crop"));
     fittingTypePopup_->action = [this](pf::ui::PopUpButton&) { fittingTypeAction(); };
-    xScale_ = addField(root, iepRowRect(2, fieldX + 10, 55), [this] { xScaleAction(); }, percentFormatter_.get());
+    xScale_ = addField(root, objectpopover::rowRect(kHeight, 2, fieldX + 10, 55), [this] { xScaleAction(); }, percentFormatter_.get());
     label(2, fieldX + 67, 20, "%");
-    yScale_ = addField(root, iepRowRect(2, 200, 55), [this] { yScaleAction(); }, percentFormatter_.get());
+    yScale_ = addField(root, objectpopover::rowRect(kHeight, 2, 200, 55), [this] { yScaleAction(); }, percentFormatter_.get());
     label(2, 257, 20, "%");
 
     label(3, kMargin, kLabelWidth, "Frame:");
     frameStrokeAttributesPickerButton_ = static_cast<VXStrokeAttributesPickerButton*>(
-        root->addSubview(std::make_unique<VXStrokeAttributesPickerButton>(iepRowRect(3, fieldX, 150))));
+        root->addSubview(std::make_unique<VXStrokeAttributesPickerButton>(objectpopover::rowRect(kHeight, 3, fieldX, 150))));
     frameStrokeAttributesPickerButton_->setAction([this](VXBlockBasedButton&) { frameStrokeAttributesAction(); });
     label(4, kMargin, kLabelWidth, "Fill:");
     fillAttributesPickerButton_ = static_cast<VXFillAttributesPickerButton*>(
-        root->addSubview(std::make_unique<VXFillAttributesPickerButton>(iepRowRect(4, fieldX, 150))));
+        root->addSubview(std::make_unique<VXFillAttributesPickerButton>(objectpopover::rowRect(kHeight, 4, fieldX, 150))));
     fillAttributesPickerButton_->setAction([this](VXBlockBasedButton&) { fillAttributesAction(); });
 
     label(5, kMargin, kLabelWidth, "Opacity:");
-    alphaField_ = addField(root, iepRowRect(5, fieldX, 50), [this] { alphaAction(); }, percentFormatter_.get());
+    alphaField_ = addField(root, objectpopover::rowRect(kHeight, 5, fieldX, 50), [this] { alphaAction(); }, percentFormatter_.get());
     label(5, fieldX + 54, 20, "%");
     label(5, 180, 45, "Corner:");
-    cornerRadiusField_ = addField(root, iepRowRect(5, 225, 55), [this] { cornerRadiusAction(std::nullopt); }, spaceFormatter_.get());
+    cornerRadiusField_ = addField(root, objectpopover::rowRect(kHeight, 5, 225, 55), [this] { cornerRadiusAction(std::nullopt); }, spaceFormatter_.get());
     cornerRadiusStepper_ = stepper(5, 281, [this] { cornerRadiusAction(cornerRadiusStepper_->doubleValue()); });
 
     popover_separator_ = static_cast<VXSimpleColorView*>(root->addSubview(std::make_unique<VXSimpleColorView>(
-        makeRect(kMargin, iepRowRect(6, 0, 1).origin.y + kFieldHeight / 2, kWidth - 2 * kMargin, 1))));
+        makeRect(kMargin, objectpopover::rowRect(kHeight, 6, 0, 1).origin.y + kFieldHeight / 2, kWidth - 2 * kMargin, 1))));
 
     label(7, kMargin, kLabelWidth, "Placement:");
     const char* columns[] = {"Inline", "Floating"};
     for (int column = 0; column < 2; ++column) {
         placmentTypeRadio_[column] = static_cast<VXCheckboxButton*>(root->addSubview(
-            std::make_unique<VXCheckboxButton>(iepRowRect(7, fieldX + column * 90, 85), VXLocalizedString(columns[column]))));
+            std::make_unique<VXCheckboxButton>(objectpopover::rowRect(kHeight, 7, fieldX + column * 90, 85), VXLocalizedString(columns[column]))));
         placmentTypeRadio_[column]->setAction([this, column](VXBlockBasedButton&) { placmentTypeRadioAction(column); });
     }
 
     adjustLineToFit_ = static_cast<VXCheckboxButton*>(root->addSubview(
-        std::make_unique<VXCheckboxButton>(iepRowRect(8, kMargin, 130), VXLocalizedString("Adjust line to fit"))));
+        std::make_unique<VXCheckboxButton>(objectpopover::rowRect(kHeight, 8, kMargin, 130), VXLocalizedString("Adjust line to fit"))));
     adjustLineToFit_->setAction([this](VXBlockBasedButton&) { adjustLineToFitAction(); });
     label(8, 150, 55, "Baseline:");
-    verticalPosition_ = addField(root, iepRowRect(8, 205, 80), [this] { verticalPositionAction(); }, offsetFormatter_.get());
+    verticalPosition_ = addField(root, objectpopover::rowRect(kHeight, 8, 205, 80), [this] { verticalPositionAction(); }, offsetFormatter_.get());
 
     imageCausesWrapCheckbox_ = static_cast<VXCheckboxButton*>(root->addSubview(
-        std::make_unique<VXCheckboxButton>(iepRowRect(9, kMargin, 200), VXLocalizedString("Wrap text around"))));
+        std::make_unique<VXCheckboxButton>(objectpopover::rowRect(kHeight, 9, kMargin, 200), VXLocalizedString("Wrap text around"))));
     imageCausesWrapCheckbox_->setAction([this](VXBlockBasedButton&) { imageCausesWrapAction(); });
-    const pf::Rect paneRow = iepRowRect(10, kMargin, 11 * (kButtonSide + 2));
+    const pf::Rect paneRow = objectpopover::rowRect(kHeight, 10, kMargin, 11 * (kButtonSide + 2));
     wrapAroundPane_ = root->addSubview(std::make_unique<pf::ui::View>(
         makeRect(paneRow.origin.x, pf::maxY(paneRow) - kButtonSide, paneRow.size.width, kButtonSide)));
     wrapAroundFloatingPane_ = addWrapPane({kFloatingWrapTypes.begin(), kFloatingWrapTypes.end()}, true);
@@ -261,19 +211,19 @@ void VXImageEditPopover::loadEditorView()
 
     label(11, kMargin, kLabelWidth, "Extra space:");
     wrapAroundExtraSpaceField_ =
-        addField(root, iepRowRect(11, fieldX, 55), [this] { wrapAroundExtraSpaceAction(std::nullopt); }, spaceFormatter_.get());
+        addField(root, objectpopover::rowRect(kHeight, 11, fieldX, 55), [this] { wrapAroundExtraSpaceAction(std::nullopt); }, spaceFormatter_.get());
     wrapAroundExtraSpaceStepper_ =
         stepper(11, fieldX + 56, [this] { wrapAroundExtraSpaceAction(wrapAroundExtraSpaceStepper_->doubleValue()); });
 
     label(12, kMargin, kLabelWidth, "Title:");
-    imageTitleField_ = addField(root, iepRowRect(12, fieldX, kWidth - fieldX - kMargin), [this] { imageTitleFieldAction(); },
+    imageTitleField_ = addField(root, objectpopover::rowRect(kHeight, 12, fieldX, kWidth - fieldX - kMargin), [this] { imageTitleFieldAction(); },
                                 nullptr);
     label(13, kMargin, kLabelWidth, "Target ID:");
-    xRefTargetIDField_ = addField(root, iepRowRect(13, fieldX, 150), [] {}, nullptr);
+    xRefTargetIDField_ = addField(root, objectpopover::rowRect(kHeight, 13, fieldX, 150), [] {}, nullptr);
     xRefSetButton_ = link(13, fieldX + 156, "Set", [this] { xRefSetButtonAction(); });
     xRefNotUniqueCaption_ = label(14, fieldX, kWidth - fieldX - kMargin, "This identifier is already in use.");
     assignVirtualTargetID_ = static_cast<VXAssignVirtualTargetPopup*>(
-        root->addSubview(std::make_unique<VXAssignVirtualTargetPopup>(iepRowRect(15, fieldX, 180))));
+        root->addSubview(std::make_unique<VXAssignVirtualTargetPopup>(objectpopover::rowRect(kHeight, 15, fieldX, 180))));
     assignVirtualTargetID_->action = [this](pf::ui::PopUpButton&) { assignVirtualTargetIDAction(); };
 
     awakeFromNib();
@@ -310,7 +260,7 @@ std::optional<float> VXImageEditPopover::typedNumber(pf::ui::TextField* field) c
     QString error;
     if (!formatters_.at(field)->getObjectValueForStringErrorDescription(&value, field->stringValue(), &error) || !value)
         return std::nullopt;
-    return float(iepNumberOf(value.get()));
+    return float(objectpopover::numberOf(value.get()));
 }
 
 void VXImageEditPopover::show(pf::ui::TextField* field, double value, bool enabled)
@@ -486,7 +436,7 @@ void VXImageEditPopover::widthAction()
     auto typed = typedNumber(width_);
     if (!typed)
         return;
-    const double width = iepRoundToTenth(*typed);
+    const double width = objectpopover::roundToTenth(*typed);
     const pf::Size natural = image()->imageSize();
     const double height = image()->constrainProportions() ? width * natural.height / iepSide(natural.width)
                                                           : image()->frameSize().height;
@@ -498,7 +448,7 @@ void VXImageEditPopover::heightAction()
     auto typed = typedNumber(height_);
     if (!typed)
         return;
-    const double height = iepRoundToTenth(*typed);
+    const double height = objectpopover::roundToTenth(*typed);
     const pf::Size natural = image()->imageSize();
     const double width = image()->constrainProportions() ? height * natural.width / iepSide(natural.height)
                                                          : image()->frameSize().width;

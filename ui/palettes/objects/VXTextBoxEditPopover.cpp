@@ -1,4 +1,5 @@
 #include "ui/palettes/objects/VXTextBoxEditPopover.h"
+#include "ui/palettes/objects/VXObjectPopoverFields.h"
 #include "ui/palettes/objects/VXObjectPopoverLayout.h"
 
 #include "model/attributes/enums/VXSettingsEnums.h"
@@ -28,32 +29,7 @@
 
 using pf::makeRect;
 
-namespace {
-
 using namespace objectpopover;
-
-// Rows count from the top of the view, whose coordinates grow upwards.
-pf::Rect tbpRowRect(int row, double x, double width)
-{
-    const double top = VXTextBoxEditPopover::kHeight - kMargin - row * kRowHeight;
-    return makeRect(x, top - kFieldHeight, width, kFieldHeight);
-}
-
-// Half away from zero, to one decimal.
-double tbpRoundToTenth(double value)
-{
-    const double tenths = value * 10;
-    return std::trunc(tenths + std::copysign(0.49999999999999994, tenths)) / 10;
-}
-
-double tbpNumberOf(const pf::Object* object)
-{
-    if (auto* value = pf::as<VXFloat>(object))
-        return value->number();
-    return pf::doubleValue(object, 0);
-}
-
-} // namespace
 
 VXTextBoxEditPopover::VXTextBoxEditPopover() = default;
 
@@ -77,36 +53,12 @@ void VXTextBoxEditPopover::willShowPopover() { adjustToTextBox(textbox()); }
 
 void VXTextBoxEditPopover::didShowPopover()
 {
-    VXPopoverWindow* window = popover() ? popover()->popoverWindow() : nullptr;
-    if (!window)
-        return;
-    // The popover window closes on Return; a field takes it first.
-    auto closing = window->window().keyEquivalent;
-    window->window().keyEquivalent = [this, closing](const pf::ui::KeyEvent& event) {
-        const bool isReturn = event.key == pf::ui::Key::Return || event.key == pf::ui::Key::Enter;
-        if (isReturn && endEditingOfFocusedField())
-            return true;
-        return closing ? closing(event) : false;
-    };
+    objectpopover::letFieldsTakeReturn(*this, [this] { return endEditingOfFocusedField(); });
 }
 
 bool VXTextBoxEditPopover::endEditingOfFocusedField()
 {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return false;
-    for (auto& [field, action] : fieldActions_) {
-        QWidget* widget = field->nativeWidget();
-        if (widget == focus || widget->isAncestorOf(focus)) {
-            focus->clearFocus();
-            if (field->stringValue() != shownTexts_[field]) {
-                shownTexts_[field] = field->stringValue();
-                action();
-            }
-            return true;
-        }
-    }
-    return false;
+    return objectpopover::endEditingOfFocusedField(fieldActions_, shownTexts_, editorView_);
 }
 
 void VXTextBoxEditPopover::willCallCompletion() { adjustToTextBox(textbox()); }
@@ -154,72 +106,72 @@ void VXTextBoxEditPopover::loadEditorView()
     editorView_ = ownedEditorView_.get();
     pf::ui::View* root = editorView_;
     auto label = [root](int row, double x, double width, const char* text) {
-        root->addSubview(std::make_unique<VXLabelView>(tbpRowRect(row, x, width), VXLocalizedString(text), 11, false));
+        root->addSubview(std::make_unique<VXLabelView>(objectpopover::rowRect(kHeight, row, x, width), VXLocalizedString(text), 11, false));
     };
     auto stepper = [root](int row, double x, std::function<void()> action) {
         auto* made = static_cast<VXParagraphStepper*>(root->addSubview(
-            std::make_unique<VXParagraphStepper>(tbpRowRect(row, x, VXParagraphStepper::Width))));
+            std::make_unique<VXParagraphStepper>(objectpopover::rowRect(kHeight, row, x, VXParagraphStepper::Width))));
         made->action = std::move(action);
         return made;
     };
     const double fieldX = kMargin + kLabelWidth;
 
     label(0, kMargin, kLabelWidth, "Width:");
-    width_ = addField(root, tbpRowRect(0, fieldX, 70), [this] { widthAction(); });
+    width_ = addField(root, objectpopover::rowRect(kHeight, 0, fieldX, 70), [this] { widthAction(); });
     label(0, 160, 45, "Height:");
-    height_ = addField(root, tbpRowRect(0, 205, 70), [this] { heightAction(); });
+    height_ = addField(root, objectpopover::rowRect(kHeight, 0, 205, 70), [this] { heightAction(); });
 
     label(1, kMargin, kLabelWidth, "Frame:");
     frameStrokeAttributesPickerButton_ = static_cast<VXStrokeAttributesPickerButton*>(
-        root->addSubview(std::make_unique<VXStrokeAttributesPickerButton>(tbpRowRect(1, fieldX, 150))));
+        root->addSubview(std::make_unique<VXStrokeAttributesPickerButton>(objectpopover::rowRect(kHeight, 1, fieldX, 150))));
     frameStrokeAttributesPickerButton_->setAction([this](VXBlockBasedButton&) { frameStrokeAttributesAction(); });
     label(2, kMargin, kLabelWidth, "Fill:");
     fillAttributesPickerButton_ = static_cast<VXFillAttributesPickerButton*>(
-        root->addSubview(std::make_unique<VXFillAttributesPickerButton>(tbpRowRect(2, fieldX, 150))));
+        root->addSubview(std::make_unique<VXFillAttributesPickerButton>(objectpopover::rowRect(kHeight, 2, fieldX, 150))));
     fillAttributesPickerButton_->setAction([this](VXBlockBasedButton&) { fillAttributesAction(); });
 
     label(3, kMargin, kLabelWidth, "Opacity:");
-    alphaField_ = addField(root, tbpRowRect(3, fieldX, 50), [this] { alphaAction(alphaField_); });
+    alphaField_ = addField(root, objectpopover::rowRect(kHeight, 3, fieldX, 50), [this] { alphaAction(alphaField_); });
     label(3, fieldX + 54, 20, "%");
 
     label(4, kMargin, kLabelWidth, "Padding:");
-    paddingField_ = addField(root, tbpRowRect(4, fieldX, 55), [this] { paddingAction(std::nullopt); });
+    paddingField_ = addField(root, objectpopover::rowRect(kHeight, 4, fieldX, 55), [this] { paddingAction(std::nullopt); });
     paddingStepper_ = stepper(4, fieldX + 56, [this] { paddingAction(paddingStepper_->doubleValue()); });
     // The padding's limits belong to the layout, not to the set-up.
     paddingStepper_->setMinimumMaximumIncrement(-100, 100, 1);
     label(4, 170, 45, "Corner:");
-    cornerRadiusField_ = addField(root, tbpRowRect(4, 215, 55), [this] { cornerRadiusAction(std::nullopt); });
+    cornerRadiusField_ = addField(root, objectpopover::rowRect(kHeight, 4, 215, 55), [this] { cornerRadiusAction(std::nullopt); });
     cornerRadiusStepper_ = stepper(4, 271, [this] { cornerRadiusAction(cornerRadiusStepper_->doubleValue()); });
 
     popover_separator_ = static_cast<VXSimpleColorView*>(
-        root->addSubview(std::make_unique<VXSimpleColorView>(makeRect(kMargin, tbpRowRect(5, 0, 1).origin.y + kFieldHeight / 2,
+        root->addSubview(std::make_unique<VXSimpleColorView>(makeRect(kMargin, objectpopover::rowRect(kHeight, 5, 0, 1).origin.y + kFieldHeight / 2,
                                                                        kWidth - 2 * kMargin, 1))));
 
     label(6, kMargin, kLabelWidth, "Placement:");
     const char* columns[] = {"Inline", "Floating"};
     for (int column = 0; column < 2; ++column) {
         placmentTypeRadio_[column] = static_cast<VXCheckboxButton*>(root->addSubview(
-            std::make_unique<VXCheckboxButton>(tbpRowRect(6, fieldX + column * 90, 85), VXLocalizedString(columns[column]))));
+            std::make_unique<VXCheckboxButton>(objectpopover::rowRect(kHeight, 6, fieldX + column * 90, 85), VXLocalizedString(columns[column]))));
         placmentTypeRadio_[column]->setAction([this, column](VXBlockBasedButton&) { placmentTypeRadioAction(column); });
     }
 
     adjustLineToFit_ = static_cast<VXCheckboxButton*>(root->addSubview(
-        std::make_unique<VXCheckboxButton>(tbpRowRect(7, kMargin, 130), VXLocalizedString("Adjust line to fit"))));
+        std::make_unique<VXCheckboxButton>(objectpopover::rowRect(kHeight, 7, kMargin, 130), VXLocalizedString("Adjust line to fit"))));
     adjustLineToFit_->setAction([this](VXBlockBasedButton&) { adjustLineToFitAction(); });
     label(7, 150, 55, "Baseline:");
-    verticalPosition_ = addField(root, tbpRowRect(7, 205, 70), [this] { verticalPositionAction(); });
+    verticalPosition_ = addField(root, objectpopover::rowRect(kHeight, 7, 205, 70), [this] { verticalPositionAction(); });
 
     causesWrapCheckbox_ = static_cast<VXCheckboxButton*>(root->addSubview(
-        std::make_unique<VXCheckboxButton>(tbpRowRect(8, kMargin, 200), VXLocalizedString("Wrap text around"))));
+        std::make_unique<VXCheckboxButton>(objectpopover::rowRect(kHeight, 8, kMargin, 200), VXLocalizedString("Wrap text around"))));
     causesWrapCheckbox_->setAction([this](VXBlockBasedButton&) { causesWrapAction(); });
-    const pf::Rect paneRow = tbpRowRect(9, kMargin, 11 * (kButtonSide + 2));
+    const pf::Rect paneRow = objectpopover::rowRect(kHeight, 9, kMargin, 11 * (kButtonSide + 2));
     wrapAroundPane_ = root->addSubview(std::make_unique<pf::ui::View>(
         makeRect(paneRow.origin.x, pf::maxY(paneRow) - kButtonSide, paneRow.size.width, kButtonSide)));
     wrapAroundFloatingPane_ = addWrapPane({kFloatingWrapTypes.begin(), kFloatingWrapTypes.end()}, true);
     wrapAroundInlinePane_ = addWrapPane({kInlineWrapTypes.begin(), kInlineWrapTypes.end()}, false);
 
     label(10, kMargin, kLabelWidth, "Extra space:");
-    wrapAroundExtraSpaceField_ = addField(root, tbpRowRect(10, fieldX, 55), [this] { wrapAroundExtraSpaceAction(std::nullopt); });
+    wrapAroundExtraSpaceField_ = addField(root, objectpopover::rowRect(kHeight, 10, fieldX, 55), [this] { wrapAroundExtraSpaceAction(std::nullopt); });
     wrapAroundExtraSpaceStepper_ =
         stepper(10, fieldX + 56, [this] { wrapAroundExtraSpaceAction(wrapAroundExtraSpaceStepper_->doubleValue()); });
 
@@ -261,7 +213,7 @@ std::optional<float> VXTextBoxEditPopover::typedNumber(pf::ui::TextField* field)
     QString error;
     if (!formatters_.at(field)->getObjectValueForStringErrorDescription(&value, field->stringValue(), &error) || !value)
         return std::nullopt;
-    return float(tbpNumberOf(value.get()));
+    return float(objectpopover::numberOf(value.get()));
 }
 
 void VXTextBoxEditPopover::show(pf::ui::TextField* field, double value, bool enabled)
@@ -390,7 +342,7 @@ void VXTextBoxEditPopover::didChangeTextBox()
 void VXTextBoxEditPopover::widthAction()
 {
     if (auto typed = typedNumber(width_)) {
-        textbox()->setFrameSize({tbpRoundToTenth(*typed), textbox()->frameSize().height});
+        textbox()->setFrameSize({objectpopover::roundToTenth(*typed), textbox()->frameSize().height});
         didChangeTextBox();
     }
 }
@@ -398,7 +350,7 @@ void VXTextBoxEditPopover::widthAction()
 void VXTextBoxEditPopover::heightAction()
 {
     if (auto typed = typedNumber(height_)) {
-        textbox()->setFrameSize({textbox()->frameSize().width, tbpRoundToTenth(*typed)});
+        textbox()->setFrameSize({textbox()->frameSize().width, objectpopover::roundToTenth(*typed)});
         didChangeTextBox();
     }
 }

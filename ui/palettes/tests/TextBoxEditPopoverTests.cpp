@@ -26,6 +26,7 @@
 
 #include "pf/ui/Window.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -501,6 +502,11 @@ TEST_F(TextBoxEditPopover, WorksWhenShown)
     ASSERT_EQ(applied_.size(), 2u) << "Return ends the entry once";
     EXPECT_EQ(applied_[1]->frameSize().width, 80.0);
     EXPECT_TRUE(popover.popover()->isShown()) << "Return keeps the popover open";
+    // The popover keeps the keyboard, so Escape still reaches it.
+    QWidget* content = popover.editorView()->nativeWidget();
+    EXPECT_TRUE(QApplication::focusWidget() == content
+                || (QApplication::focusWidget() && content->isAncestorOf(QApplication::focusWidget())))
+        << "the popover let go of the keyboard";
 
     popover.dismiss();
     uitest::settle();
