@@ -176,6 +176,19 @@ void drawDelete(pf::GraphicsContext& c, const pf::Rect& r, double level)
     c.strokeLineSegment({r.origin.x + 2, pf::maxY(r) - 2}, {pf::maxX(r) - 2, r.origin.y + 2});
 }
 
+// The buttons that take the formatting off a find or replace expression: a
+// letter T with a small cross at its foot, on a 16-point grid (y upwards).
+void drawRemoveFormatting(pf::GraphicsContext& c, const pf::Rect& r, double level)
+{
+    setGray(c, level);
+    const double x = r.origin.x, y = r.origin.y;
+    c.fillRect(pf::makeRect(x + 2, y + 12, 10, 2));
+    c.fillRect(pf::makeRect(x + 6, y + 3, 2, 9));
+    c.setLineWidth(1.5);
+    c.strokeLineSegment({x + 10, y + 1}, {x + 15, y + 6});
+    c.strokeLineSegment({x + 10, y + 6}, {x + 15, y + 1});
+}
+
 // The find-set window's run button: a triangle pointing ahead to start, a
 // square to stop.
 void drawRunSymbol(pf::GraphicsContext& c, const pf::Rect& r, bool stop, double level)
@@ -529,6 +542,8 @@ const Registry& registry()
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawOverlayBin(c, rect, level); });
             add(r, "attributes_button_icon_character" + suffix, {16, 16},
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawCharacterAttributesLetter(c, rect, level); });
+            add(r, "icon_16_remove_formatting" + suffix, {16, 16},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawRemoveFormatting(c, rect, level); });
             add(r, "icon_16_cogwheel" + suffix, {16, 16},
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawCogwheel(c, rect, level); });
             for (const auto& [name, size] : VXBottomBarImageNames())

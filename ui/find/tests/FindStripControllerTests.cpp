@@ -13,7 +13,9 @@
 #include "ui/find/strip/VXMatchLocationPopup.h"
 
 #include "ui/controls/buttons/VXCheckboxButton.h"
+#include "ui/controls/buttons/VXIconButton.h"
 #include "ui/controls/buttons/VXRolloverTextButton.h"
+#include "ui/controls/images/VXControlImage.h"
 #include "ui/controls/views/VXLabelView.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
@@ -24,6 +26,7 @@
 #include "platform/testing/TestSupport.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include "pf/GraphicsContext.h"
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Events.h"
@@ -31,6 +34,8 @@
 #include "pf/ui/Window.h"
 
 #include <QTemporaryDir>
+
+#include <cairo.h>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +182,30 @@ TEST_F(FindStripTest, TheDefaultChoosesTheModeAndTheExpandButtonSwitchesAndStore
     // The content view follows the host's width.
     strip->view()->setFrame(pf::makeRect(0, 0, 900, strip->view()->frame().size.height));
     EXPECT_EQ(strip->expandedView()->frame().size.width, 900);
+}
+
+TEST_F(FindStripTest, EveryFieldsRemoveFormattingButtonShowsAPictureInBothAppearances)
+{
+    auto strip = makeStrip();
+    for (VXTarsinRegexField* field :
+         {strip->normalFindField(), strip->expandedFindField(), strip->expandedReplaceField()}) {
+        ASSERT_TRUE(field && field->auxiliaryButton());
+        const QString name = field->auxiliaryButton()->imageName();
+        SCOPED_TRACE(name.toStdString());
+        for (const QString& shown : {name, VXControlImage::darkImageNameForImageName(name)}) {
+            auto image = VXControlImage::named(shown);
+            ASSERT_TRUE(image) << "no picture named " << shown.toStdString();
+            auto context = pf::GraphicsContext::createImage(16, 16);
+            image->drawInRect(*context, pf::makeRect(0, 0, 16, 16));
+            cairo_surface_t* surface = cairo_get_target(context->cairoContext());
+            cairo_surface_flush(surface);
+            const auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+            int inked = 0;
+            for (int i = 0; i < 16 * 16; ++i)
+                inked += (pixels[i] >> 24) != 0;
+            EXPECT_GT(inked, 20) << shown.toStdString() << " draws almost nothing";
+        }
+    }
 }
 
 TEST_F(FindStripTest, EachControlSetsItsBitAndThePlusImageTellsOfSettingsTheCompactStripHides)
