@@ -118,7 +118,7 @@ const std::vector<VXPreferencesWindowController::TagRow>& VXPreferencesWindowCon
         return *tag_info_array_;
     std::vector<pf::Ref<VXTagInfo>> builtIn, custom;
     for (auto& info : VXTagManager::sharedManager()->allTagInfos())
-        (info->builtIn() ? builtIn : custom).push_back(info);
+        (info->isBuiltIn() ? builtIn : custom).push_back(info);
     QCollator collator;
     auto byValue = [&collator](const pf::Ref<VXTagInfo>& a, const pf::Ref<VXTagInfo>& b) {
         return collator.compare(a->tagValue(), b->tagValue()) < 0;
@@ -260,7 +260,7 @@ void VXPreferencesWindowController::tags_and_markers_add_tag()
 {
     endEditingTagRows();
     auto info = VXTagInfo::init();
-    info->save();
+    info->saveTag();
     reloadTagInfoArray();
     const int row = rowIndexForTagInfoWithIdentifier(info->identification());
     if (row < 0)

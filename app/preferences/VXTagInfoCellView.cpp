@@ -31,7 +31,7 @@ VXTagInfo* VXTagInfoCellView::tagInfo() const
     return info ? info->get() : nullptr;
 }
 
-bool VXTagInfoCellView::isCustomTag() const { return tagInfo() && !tagInfo()->builtIn(); }
+bool VXTagInfoCellView::isCustomTag() const { return tagInfo() && !tagInfo()->isBuiltIn(); }
 
 VXTagInfoCellView::Layout VXTagInfoCellView::viewLayout() const
 {
@@ -77,6 +77,8 @@ void VXTagInfoCellView::setup()
 
     auto image = std::make_unique<VXSimpleImageView>(layout.image);
     image->setEditable(custom);
+    // The icon at its own size (half its pixels), as the panes show it.
+    image->setScaleToFit(false);
     image->setActionBlock([this](VXSimpleImageView&) { imageViewAction(); });
     tagImageView_ = static_cast<VXSimpleImageView*>(addSubview(std::move(image)));
 
@@ -139,7 +141,7 @@ void VXTagInfoCellView::controlTextDidEndEditing()
     const QString value = tagValueField_->stringValue().toLower();
     if (!value.isEmpty() && value != info->tagValue()) {
         info->setTagValue(value);
-        info->save();
+        info->saveTag();
     }
     adjust();   // an empty entry puts the stored value back
     if (std::function<void()> ended = editingDidEnd)
@@ -157,7 +159,7 @@ void VXTagInfoCellView::imageViewAction()
     const QString value = tagValueField_->stringValue().toLower();
     if (!value.isEmpty())
         info->setTagValue(value);
-    info->save();
+    info->saveTag();
 }
 
 void VXTagInfoCellView::drawRect(pf::GraphicsContext& context, const pf::Rect&)

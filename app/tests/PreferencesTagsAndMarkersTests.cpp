@@ -51,7 +51,7 @@ QString rowText(Controller& c, int row)
         return QStringLiteral("(no view)");
     if (view->isHeading())
         return view->headingLabel()->text();
-    return (view->tagInfo()->builtIn() ? QString() : QStringLiteral("+")) + view->tagValueField()->stringValue();
+    return (view->tagInfo()->isBuiltIn() ? QString() : QStringLiteral("+")) + view->tagValueField()->stringValue();
 }
 
 QStringList rowTexts(Controller& c)
@@ -68,7 +68,7 @@ QStringList storedCustomValues()
     VXTagManager store;
     QStringList values;
     for (const auto& info : store.allTagInfos())
-        if (!info->builtIn())
+        if (!info->isBuiltIn())
             values << info->tagValue();
     values.sort();
     return values;
@@ -242,8 +242,12 @@ TEST_F(PreferencesTagsAndMarkers, APictureDroppedOnATagIsStoredSquaredWithTheVal
     EXPECT_EQ(image->pixelSize().width, 40);
     EXPECT_EQ(image->pixelSize().height, 40);
     EXPECT_EQ(storedCustomValues(), QStringList{"pictured"});
+    // The row made anew shows the stored icon at half its pixels, unscaled.
     ASSERT_TRUE(c.tagCellViewAtRow(2));
-    EXPECT_NE(c.tagCellViewAtRow(2)->tagImageView()->image(), nullptr);
+    VXSimpleImageView* shown = c.tagCellViewAtRow(2)->tagImageView();
+    ASSERT_NE(shown->image(), nullptr);
+    EXPECT_EQ(shown->image()->size(), (pf::Size{20, 20}));
+    EXPECT_FALSE(shown->scaleToFit());
 }
 
 TEST_F(PreferencesTagsAndMarkers, AMarkerEditedInItsRowIsStoredWithoutRebuildingTheRowsAndResetPutsTheProgramsBack)
