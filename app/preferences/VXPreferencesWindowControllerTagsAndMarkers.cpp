@@ -166,6 +166,7 @@ std::unique_ptr<pf::ui::View> VXPreferencesWindowController::tagTableCellContent
         return std::make_unique<pf::ui::View>(pf::makeRect(0, 0, 200, VXTagInfoCellView::cellHeight()));
     auto view = std::make_unique<VXTagInfoCellView>(rows[size_t(row)]);
     view->editingDidEnd = [this] { tagRowEditingDidEnd(); };
+    view->endEditingInList = [this] { endEditingTagRows(); };
     return view;
 }
 

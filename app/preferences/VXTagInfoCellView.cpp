@@ -126,8 +126,11 @@ void VXTagInfoCellView::deleteTagButtonAction()
     pf::Ref<VXTagInfo> info(tagInfo());
     if (!info)
         return;
-    // The value being typed is kept first; the delete then makes the rows anew.
-    if (tagValueField_->stringValue() != info->tagValue())
+    // What is being typed, here or in another row, is kept first; the delete
+    // then makes the rows anew.
+    if (std::function<void()> endEditing = endEditingInList)
+        endEditing();
+    else if (tagValueField_->stringValue() != info->tagValue())
         controlTextDidEndEditing();
     info->deleteTag();
 }

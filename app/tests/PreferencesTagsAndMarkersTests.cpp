@@ -216,6 +216,23 @@ TEST_F(PreferencesTagsAndMarkers, ClosingTheWindowStoresTheValueBeingTyped)
     EXPECT_EQ(storedCustomValues(), QStringList{"draft"});
 }
 
+TEST_F(PreferencesTagsAndMarkers, DeletingATagFirstStoresTheValueTypedInAnotherRow)
+{
+    Controller& c = open();
+    VXTagManager* store = VXTagManager::sharedManager();
+    store->setCustomTagValueForTagIdentification("keep", "t1");
+    store->setCustomTagValueForTagIdentification("drop", "t2");
+    c.reloadTagInfoArray();
+    VXTagInfoCellView* kept = c.tagCellViewAtRow(c.rowIndexForTagInfoWithIdentifier("t1"));
+    VXTagInfoCellView* dropped = c.tagCellViewAtRow(c.rowIndexForTagInfoWithIdentifier("t2"));
+    ASSERT_TRUE(kept && dropped);
+    kept->tagValueField()->setStringValue("Typed");
+    dropped->deleteTagButtonAction();
+    EXPECT_EQ(storedCustomValues(), QStringList{"typed"});
+    uitest::settle();
+    EXPECT_EQ(rowTexts(c), (QStringList{"Default Tags", "Custom Tags", "+typed"}));
+}
+
 TEST_F(PreferencesTagsAndMarkers, APictureDroppedOnATagIsStoredSquaredWithTheValueInTheField)
 {
     Controller& c = open();
