@@ -163,6 +163,9 @@ void VXTagInfoCellView::imageViewAction()
     if (!value.isEmpty())
         info->setTagValue(value);
     info->saveTag();
+    // A picture that could not be squared is not kept: the icon the tag
+    // has shows again.
+    adjust();
 }
 
 void VXTagInfoCellView::drawRect(pf::GraphicsContext& context, const pf::Rect&)

@@ -259,6 +259,26 @@ TEST_F(PreferencesTagsAndMarkers, APictureDroppedOnATagIsStoredSquaredWithTheVal
     EXPECT_EQ(image->pixelSize().width, 40);
     EXPECT_EQ(image->pixelSize().height, 40);
     EXPECT_EQ(storedCustomValues(), QStringList{"pictured"});
+    // A picture that cannot be drawn is not taken: the row shows the icon
+    // the tag has, and the store keeps it.
+    class UndrawableImage : public VXImage {
+    public:
+        pf::Size size() const override { return {30, 30}; }
+        pf::Size pixelSize() const override { return {30, 30}; }
+        bool isBitmap() const override { return true; }
+        bool drawIntoBitmap(VXBitmapImageRep*) const override { return false; }
+    };
+    VXTagInfoCellView* again = c.tagCellViewAtRow(2);
+    ASSERT_TRUE(again);
+    VXImage* stored = again->tagImageView()->image();
+    again->tagImageView()->setImage(pf::make<UndrawableImage>());
+    again->imageViewAction();
+    EXPECT_EQ(again->tagImageView()->image(), stored);
+    uitest::settle();
+    auto kept = VXTagManager().customTagImageForTagIdentification("t1");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->pixelSize().width, 40);
+
     // The row made anew shows the stored icon at half its pixels, unscaled.
     ASSERT_TRUE(c.tagCellViewAtRow(2));
     VXSimpleImageView* shown = c.tagCellViewAtRow(2)->tagImageView();
