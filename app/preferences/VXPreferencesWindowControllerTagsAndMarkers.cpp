@@ -118,7 +118,7 @@ const std::vector<VXPreferencesWindowController::TagRow>& VXPreferencesWindowCon
         return *tag_info_array_;
     std::vector<pf::Ref<VXTagInfo>> builtIn, custom;
     for (auto& info : VXTagManager::sharedManager()->allTagInfos())
-        (info->builtIn() ? builtIn : custom).push_back(info);
+        (info->isBuiltIn() ? builtIn : custom).push_back(info);
     QCollator collator;
     auto byValue = [&collator](const pf::Ref<VXTagInfo>& a, const pf::Ref<VXTagInfo>& b) {
         return collator.compare(a->tagValue(), b->tagValue()) < 0;
@@ -166,6 +166,7 @@ std::unique_ptr<pf::ui::View> VXPreferencesWindowController::tagTableCellContent
         return std::make_unique<pf::ui::View>(pf::makeRect(0, 0, 200, VXTagInfoCellView::cellHeight()));
     auto view = std::make_unique<VXTagInfoCellView>(rows[size_t(row)]);
     view->editingDidEnd = [this] { tagRowEditingDidEnd(); };
+    view->endEditingInList = [this] { endEditingTagRows(); };
     return view;
 }
 
@@ -260,7 +261,7 @@ void VXPreferencesWindowController::tags_and_markers_add_tag()
 {
     endEditingTagRows();
     auto info = VXTagInfo::init();
-    info->save();
+    info->saveTag();
     reloadTagInfoArray();
     const int row = rowIndexForTagInfoWithIdentifier(info->identification());
     if (row < 0)

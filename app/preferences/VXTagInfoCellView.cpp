@@ -31,7 +31,7 @@ VXTagInfo* VXTagInfoCellView::tagInfo() const
     return info ? info->get() : nullptr;
 }
 
-bool VXTagInfoCellView::isCustomTag() const { return tagInfo() && !tagInfo()->builtIn(); }
+bool VXTagInfoCellView::isCustomTag() const { return tagInfo() && !tagInfo()->isBuiltIn(); }
 
 VXTagInfoCellView::Layout VXTagInfoCellView::viewLayout() const
 {
@@ -77,6 +77,8 @@ void VXTagInfoCellView::setup()
 
     auto image = std::make_unique<VXSimpleImageView>(layout.image);
     image->setEditable(custom);
+    // The icon at its own size (half its pixels), as the panes show it.
+    image->setScaleToFit(false);
     image->setActionBlock([this](VXSimpleImageView&) { imageViewAction(); });
     tagImageView_ = static_cast<VXSimpleImageView*>(addSubview(std::move(image)));
 
@@ -124,8 +126,11 @@ void VXTagInfoCellView::deleteTagButtonAction()
     pf::Ref<VXTagInfo> info(tagInfo());
     if (!info)
         return;
-    // The value being typed is kept first; the delete then makes the rows anew.
-    if (tagValueField_->stringValue() != info->tagValue())
+    // What is being typed, here or in another row, is kept first; the delete
+    // then makes the rows anew.
+    if (std::function<void()> endEditing = endEditingInList)
+        endEditing();
+    else if (tagValueField_->stringValue() != info->tagValue())
         controlTextDidEndEditing();
     info->deleteTag();
 }
@@ -139,7 +144,7 @@ void VXTagInfoCellView::controlTextDidEndEditing()
     const QString value = tagValueField_->stringValue().toLower();
     if (!value.isEmpty() && value != info->tagValue()) {
         info->setTagValue(value);
-        info->save();
+        info->saveTag();
     }
     adjust();   // an empty entry puts the stored value back
     if (std::function<void()> ended = editingDidEnd)
@@ -157,7 +162,10 @@ void VXTagInfoCellView::imageViewAction()
     const QString value = tagValueField_->stringValue().toLower();
     if (!value.isEmpty())
         info->setTagValue(value);
-    info->save();
+    info->saveTag();
+    // A picture that could not be squared is not kept: the icon the tag
+    // has shows again.
+    adjust();
 }
 
 void VXTagInfoCellView::drawRect(pf::GraphicsContext& context, const pf::Rect&)

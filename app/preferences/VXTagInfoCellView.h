@@ -62,6 +62,9 @@ public:
     bool isEditing() const { return editing_; }
     // Sent when the value's editing ended, after its value was stored.
     std::function<void()> editingDidEnd;
+    // Asked before the tag is deleted to store what any row of the list is
+    // typing; without it the row stores only its own.
+    std::function<void()> endEditingInList;
 
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
     void frameDidChange() override;

@@ -12,9 +12,9 @@ each value as soon as it was chosen, and the window of the next run shows
 each pane's controls as they were left, pixel for pixel. In the Tags &
 Markers pane a custom tag is added with its button and named by typing; the
 tags library holds it at once, and the window closed and opened again lists
-it. In the Library Folder pane a shared folder is typed in and switched to
-(confirmed with Return, the libraries copied over); the next run still uses
-it.
+it, and its delete button takes it out of both. In the Library Folder pane
+a shared folder is typed in and switched to (confirmed with Return, the
+libraries copied over); the next run still uses it.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
@@ -353,6 +353,24 @@ class PreferencesTest(window.ManagedWindowTest):
         if changed:
             self.assertLessEqual(changed[3] - changed[1], 26, "more than the typed row changed")
         self.assertTrue(any(sum(p) < 300 for p in again.getdata()), "the tag's value is not shown")
+
+        # The tag's delete button, at the row's far end: what the added tag
+        # changed in the list's right third.
+        third = again.width * 2 // 3
+        button = ImageChops.difference(before, again).crop((third, 0, again.width, again.height)).getbbox()
+        self.assertIsNotNone(button, "the custom tag has no delete button")
+        left, top = screen_rect(origin, "tags", CONTROLS["tags"]["tags"])[:2]
+        xdotool("mousemove", str(left + third + (button[0] + button[2]) // 2), str(top + (button[1] + button[3]) // 2))
+        time.sleep(0.1)
+        xdotool("click", "1")
+        deadline = time.monotonic() + 10
+        while self.stored_tag_values() and time.monotonic() < deadline:
+            time.sleep(0.1)
+        self.assertEqual(self.stored_tag_values(), [], "the deleted tag is still in the library")
+        deadline = time.monotonic() + 10
+        while ImageChops.difference(before, self.crop(origin, "tags", "tags")).getbbox() and time.monotonic() < deadline:
+            time.sleep(0.2)
+        self.assert_same(before, self.crop(origin, "tags", "tags"), "the list still shows the deleted tag")
 
     def test_a_shared_library_folder_named_and_switched_to_is_in_use_after_a_restart(self):
         shared = os.path.join(self.dir, "shared libraries")

@@ -51,7 +51,7 @@ QString rowText(Controller& c, int row)
         return QStringLiteral("(no view)");
     if (view->isHeading())
         return view->headingLabel()->text();
-    return (view->tagInfo()->builtIn() ? QString() : QStringLiteral("+")) + view->tagValueField()->stringValue();
+    return (view->tagInfo()->isBuiltIn() ? QString() : QStringLiteral("+")) + view->tagValueField()->stringValue();
 }
 
 QStringList rowTexts(Controller& c)
@@ -68,7 +68,7 @@ QStringList storedCustomValues()
     VXTagManager store;
     QStringList values;
     for (const auto& info : store.allTagInfos())
-        if (!info->builtIn())
+        if (!info->isBuiltIn())
             values << info->tagValue();
     values.sort();
     return values;
@@ -216,6 +216,23 @@ TEST_F(PreferencesTagsAndMarkers, ClosingTheWindowStoresTheValueBeingTyped)
     EXPECT_EQ(storedCustomValues(), QStringList{"draft"});
 }
 
+TEST_F(PreferencesTagsAndMarkers, DeletingATagFirstStoresTheValueTypedInAnotherRow)
+{
+    Controller& c = open();
+    VXTagManager* store = VXTagManager::sharedManager();
+    store->setCustomTagValueForTagIdentification("keep", "t1");
+    store->setCustomTagValueForTagIdentification("drop", "t2");
+    c.reloadTagInfoArray();
+    VXTagInfoCellView* kept = c.tagCellViewAtRow(c.rowIndexForTagInfoWithIdentifier("t1"));
+    VXTagInfoCellView* dropped = c.tagCellViewAtRow(c.rowIndexForTagInfoWithIdentifier("t2"));
+    ASSERT_TRUE(kept && dropped);
+    kept->tagValueField()->setStringValue("Typed");
+    dropped->deleteTagButtonAction();
+    EXPECT_EQ(storedCustomValues(), QStringList{"typed"});
+    uitest::settle();
+    EXPECT_EQ(rowTexts(c), (QStringList{"Default Tags", "Custom Tags", "+typed"}));
+}
+
 TEST_F(PreferencesTagsAndMarkers, APictureDroppedOnATagIsStoredSquaredWithTheValueInTheField)
 {
     Controller& c = open();
@@ -242,8 +259,32 @@ TEST_F(PreferencesTagsAndMarkers, APictureDroppedOnATagIsStoredSquaredWithTheVal
     EXPECT_EQ(image->pixelSize().width, 40);
     EXPECT_EQ(image->pixelSize().height, 40);
     EXPECT_EQ(storedCustomValues(), QStringList{"pictured"});
+    // A picture that cannot be drawn is not taken: the row shows the icon
+    // the tag has, and the store keeps it.
+    class UndrawableImage : public VXImage {
+    public:
+        pf::Size size() const override { return {30, 30}; }
+        pf::Size pixelSize() const override { return {30, 30}; }
+        bool isBitmap() const override { return true; }
+        bool drawIntoBitmap(VXBitmapImageRep*) const override { return false; }
+    };
+    VXTagInfoCellView* again = c.tagCellViewAtRow(2);
+    ASSERT_TRUE(again);
+    VXImage* stored = again->tagImageView()->image();
+    again->tagImageView()->setImage(pf::make<UndrawableImage>());
+    again->imageViewAction();
+    EXPECT_EQ(again->tagImageView()->image(), stored);
+    uitest::settle();
+    auto kept = VXTagManager().customTagImageForTagIdentification("t1");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->pixelSize().width, 40);
+
+    // The row made anew shows the stored icon at half its pixels, unscaled.
     ASSERT_TRUE(c.tagCellViewAtRow(2));
-    EXPECT_NE(c.tagCellViewAtRow(2)->tagImageView()->image(), nullptr);
+    VXSimpleImageView* shown = c.tagCellViewAtRow(2)->tagImageView();
+    ASSERT_NE(shown->image(), nullptr);
+    EXPECT_EQ(shown->image()->size(), (pf::Size{20, 20}));
+    EXPECT_FALSE(shown->scaleToFit());
 }
 
 TEST_F(PreferencesTagsAndMarkers, AMarkerEditedInItsRowIsStoredWithoutRebuildingTheRowsAndResetPutsTheProgramsBack)

@@ -19,6 +19,26 @@ void raiseForBuiltIn(const char* reason)
     throw pf::Exception(QStringLiteral("NSInternalInconsistencyException"), QString::fromLatin1(reason));
 }
 
+// A stored icon has twice the pixels of the points it stands for, so that it
+// is sharp on a screen of double density: it is shown at half its pixel size.
+class VXTagIconImage : public VXImage {
+public:
+    explicit VXTagIconImage(pf::Ref<VXImage> image) : image_(std::move(image)) {}
+    pf::Size size() const override
+    {
+        const pf::Size pixels = image_->pixelSize();
+        return {pixels.width / 2, pixels.height / 2};
+    }
+    pf::Size pixelSize() const override { return image_->pixelSize(); }
+    bool isBitmap() const override { return image_->isBitmap(); }
+    bool drawIntoBitmap(VXBitmapImageRep* bitmap) const override { return image_->drawIntoBitmap(bitmap); }
+    bool isMissingImage() const override { return image_->isMissingImage(); }
+    const char* className() const override { return "VXTagIconImage"; }
+
+private:
+    pf::Ref<VXImage> image_;
+};
+
 } // namespace
 
 pf::Ref<VXTagInfo> VXTagInfo::initWithIdentificationTagValueBuiltIn(const QString& identification, const QString& value,
@@ -48,8 +68,10 @@ VXImage* VXTagInfo::tagImage()
     if (!valid_)
         return nullptr;
     if (!imageLoaded_) {
-        image_ = builtIn_ ? VXTagManager::builtInTagImageForTagValue(value_)
-                          : VXTagManager::sharedManager()->customTagImageForTagIdentification(identification_);
+        pf::Ref<VXImage> stored = builtIn_ ? VXTagManager::builtInTagImageForTagValue(value_)
+                                           : VXTagManager::sharedManager()->customTagImageForTagIdentification(identification_);
+        if (stored)
+            image_ = pf::make<VXTagIconImage>(std::move(stored));
         imageLoaded_ = true;
     }
     return image_.get();
@@ -101,7 +123,7 @@ void VXTagInfo::setTagImage(const VXImage* image)
     imageChanged_ = true;
 }
 
-void VXTagInfo::save()
+void VXTagInfo::saveTag()
 {
     if (!valid_)
         return;

@@ -29,11 +29,12 @@ public:
     // Empty once the record is deleted.
     QString tagValue() const { return valid_ ? value_ : QString(); }
     void setTagValue(const QString& value);
-    bool builtIn() const { return builtIn_; }
+    bool isBuiltIn() const { return builtIn_; }
     bool isValid() const { return valid_; }
 
-    // The icon, read once; none when the tag has no image, it cannot be
-    // decoded or the record is deleted.
+    // The icon, read once and shown at half its pixel size; none when the
+    // tag has no image, it cannot be decoded or the record is deleted. One
+    // just set is the squared image itself, until the next reading.
     VXImage* tagImage();
     bool hasValidImage() const;
     // A new icon for the next save: the image squared to 40 by 40 pixels.
@@ -44,7 +45,7 @@ public:
 
     // Writes a changed image, then a changed value, then tells the tag list
     // changed; nothing when nothing changed. Raises for a built-in tag.
-    void save();
+    void saveTag();
     void deleteTag();
     void invalidate();
 

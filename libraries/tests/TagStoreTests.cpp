@@ -69,7 +69,7 @@ protected:
     {
         QStringList values;
         for (const auto& info : store.allTagInfos())
-            if (!info->builtIn())
+            if (!info->isBuiltIn())
                 values << info->identification() + "=" + info->tagValue();
         values.sort();
         return values;
@@ -121,24 +121,24 @@ TEST_F(TagStoreTest, OnlyTagsWithAnImageGiveAnIconAndAChangeDropsTheCache)
     auto info = VXTagInfo::initWithIdentificationTagValueBuiltIn("a", "plain", false);
     info->setTagImage(tagStoreImage(8, 8).get());
     const int before = told_;
-    info->save();
+    info->saveTag();
     EXPECT_EQ(told_, before + 1);
     // What was saved is what the icons follow at once, before the library's
     // watch tells of the change.
     EXPECT_NE(store->tagImageForTagValue("plain"), nullptr);
     info->setTagValue("renamed");
-    info->save();
+    info->saveTag();
     EXPECT_EQ(store->tagImageForTagValue("plain"), nullptr);
     EXPECT_NE(store->tagImageForTagValue("renamed"), nullptr);
 
     auto builtIn = VXTagInfo::initWithIdentificationTagValueBuiltIn("star", "star", true);
-    EXPECT_THROW(builtIn->save(), pf::Exception);
+    EXPECT_THROW(builtIn->saveTag(), pf::Exception);
     EXPECT_THROW(builtIn->deleteTag(), pf::Exception);
     info->deleteTag();
     EXPECT_EQ(info->tagValue(), QString());
     EXPECT_EQ(info->tagImage(), nullptr);
     info->setTagValue("again");
-    info->save();
+    info->saveTag();
     info->deleteTag();   // a deleted record takes no more changes
     store->deleteCustomTagWithIdentification("a");
     store->deleteCustomTagWithIdentification("b");
@@ -164,10 +164,10 @@ TEST_F(TagStoreTest, ANewTagsValueAndImageAreReadBackAfterEachSave)
     };
 
     int before = told_;
-    info->save();
+    info->saveTag();
     EXPECT_EQ(told_, before + 1);
     EXPECT_EQ(valueOnDisk(), "");
-    info->save();   // nothing changed: nothing written or told
+    info->saveTag();   // nothing changed: nothing written or told
     EXPECT_EQ(told_, before + 1);
 
     // The list reads the tags again after each save: the record of the row
@@ -181,23 +181,34 @@ TEST_F(TagStoreTest, ANewTagsValueAndImageAreReadBackAfterEachSave)
     auto listed = row();
     ASSERT_TRUE(listed);
     listed->setTagValue("first");
-    listed->save();
+    listed->saveTag();
     EXPECT_EQ(valueOnDisk(), "first");
     EXPECT_EQ(row()->tagValue(), "first");
+    // The same value again is no change: nothing is told.
+    before = told_;
+    listed->setTagValue("first");
+    listed->saveTag();
+    EXPECT_EQ(told_, before);
 
     listed = row();
     listed->setTagImage(tagStoreImage(80, 40).get());
     listed->setTagValue("second");
-    listed->save();
+    listed->saveTag();
     EXPECT_EQ(valueOnDisk(), "second");
     auto image = store->customTagImageForTagIdentification(id);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelSize().width, VXTagInfo::kImageSide);
     EXPECT_EQ(image->pixelSize().height, VXTagInfo::kImageSide);
+    // Read back, the icon stands for half its pixels.
+    auto reread = row();
+    VXImage* shown = reread->tagImage();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->size(), (pf::Size{20, 20}));
+    EXPECT_EQ(shown->pixelSize(), (pf::Size{40, 40}));
 
     listed = row();
     listed->setTagValue("third");
-    listed->save();
+    listed->saveTag();
     EXPECT_EQ(valueOnDisk(), "third");
     EXPECT_EQ(row()->tagValue(), "third");
     EXPECT_TRUE(store->hasCustomTagImageForTagIdentification(id));

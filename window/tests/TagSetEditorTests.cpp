@@ -239,7 +239,7 @@ TEST(TagSetEditor, ANewIconInTheTagStoreWidensTheBadgesOfOpenFields)
     ASSERT_TRUE(icon) << error.toStdString();
     auto info = VXTagInfo::initWithIdentificationTagValueBuiltIn(id, value, false);
     info->setTagImage(icon.get());
-    info->save();
+    info->saveTag();
     uitest::settle();
     EXPECT_GT(w.badgeWidth(0), plain + 5) << "the icon's room";
 
