@@ -94,7 +94,7 @@ struct PartialField {
     VXTarsinPartialAttributesTextField* field = nullptr;
 };
 
-pf::Ref<pf::Object> tracking(int64_t value) { return pf::Number::withInteger(value); }
+pf::Ref<pf::Object> partialTracking(int64_t value) { return pf::Number::withInteger(value); }
 
 } // namespace
 
@@ -142,9 +142,9 @@ TEST(TarsinPartialAttributesTextField, TheClearButtonIsOnExactlyWhileTheTextCarr
         {"empty", {}, false},
         {"plain", {{QStringLiteral("plain"), {}}}, false},
         {"spelling marks only", {{QStringLiteral("teh"), {{kCharacterSpellingKey, mark}}}, {QStringLiteral(" cat"), {}}}, false},
-        {"formatted at the start", {{QStringLiteral("ab"), {{kCharacterTrackingKey, tracking(20)}}}, {QStringLiteral("cd"), {}}}, true},
+        {"formatted at the start", {{QStringLiteral("ab"), {{kCharacterTrackingKey, partialTracking(20)}}}, {QStringLiteral("cd"), {}}}, true},
         {"formatted in the middle only",
-         {{QStringLiteral("ab"), {}}, {QStringLiteral("c"), {{kCharacterTrackingKey, tracking(20)}}}, {QStringLiteral("d"), {}}},
+         {{QStringLiteral("ab"), {}}, {QStringLiteral("c"), {{kCharacterTrackingKey, partialTracking(20)}}}, {QStringLiteral("d"), {}}},
          true},
         {"another language", {{QStringLiteral("shalom"), {{kTextLanguageKey, hebrew}}}}, true},
     };
@@ -161,7 +161,7 @@ TEST(TarsinPartialAttributesTextField, AnEditFollowsTheButtonAndADisabledFieldKe
 {
     PartialField f;
     VXTarsinPartialAttributesTextField& field = *f.field;
-    f.setRuns({{QStringLiteral("a"), {}}, {QStringLiteral("b"), {{kCharacterTrackingKey, tracking(30)}}}});
+    f.setRuns({{QStringLiteral("a"), {}}, {QStringLiteral("b"), {{kCharacterTrackingKey, partialTracking(30)}}}});
     ASSERT_TRUE(f.buttonOn());
     field.editor()->setSelectedRange(pf::makeRange(2, 0));
     field.wrapChangesBlock([](VXTextEditor* editor) { editor->deleteBackward(); });
@@ -169,7 +169,7 @@ TEST(TarsinPartialAttributesTextField, AnEditFollowsTheButtonAndADisabledFieldKe
     EXPECT_FALSE(f.buttonOn()) << "the formatted letter is gone";
     EXPECT_EQ(f.owner.changes, 1);
 
-    f.setRuns({{QStringLiteral("b"), {{kCharacterTrackingKey, tracking(30)}}}});
+    f.setRuns({{QStringLiteral("b"), {{kCharacterTrackingKey, partialTracking(30)}}}});
     field.setEnabled(false);
     EXPECT_FALSE(f.buttonOn());
     field.clearFormattingButtonAction();
@@ -183,7 +183,7 @@ TEST(TarsinPartialAttributesTextField, ClearingKeepsTheCharactersTellsTheOwnerOn
     PartialField f;
     VXTarsinPartialAttributesTextField& field = *f.field;
     const pf::Ref<pf::Object> hebrew(f.languages.language("he"));
-    f.setRuns({{QStringLiteral("Index"), {{kCharacterTrackingKey, tracking(40)}, {kTextLanguageKey, hebrew}}},
+    f.setRuns({{QStringLiteral("Index"), {{kCharacterTrackingKey, partialTracking(40)}, {kTextLanguageKey, hebrew}}},
                {QStringLiteral(" of names"), {{kCharacterSpellingKey, pf::Number::withInteger(1)}}}});
     ASSERT_TRUE(f.buttonOn());
 
