@@ -18,8 +18,9 @@ public:
     ~VXTarsinTextField() override;
 
     // Moves the field into a frame view at its place, once: later calls do
-    // nothing. A field that stands in no view stays where it is.
-    void embed();
+    // nothing. A field that stands in no view stays where it is. A field
+    // that adds its own buttons does so here, once it has a frame.
+    virtual void embed();
     VXTarsinFieldFrameView* frameView() const { return frameView_; }
 
     // The buttons are made when first asked for and taken away when

@@ -70,8 +70,8 @@ public:
     pf::Ref<pf::Dictionary> cellCharacterAttributes() override;
     void setCellCharacterAttributes(const pf::Dictionary* attributes) override;
     VXStyleEnvironment* styleEnvironment() override;
-    pf::Ref<pf::Dictionary> cellParagraphAttributes();
-    void setCellParagraphAttributes(const pf::Dictionary* attributes);
+    pf::Ref<pf::Dictionary> cellParagraphAttributes() override;
+    void setCellParagraphAttributes(const pf::Dictionary* attributes) override;
 
     // ---- the table style ----
     VXTableStyle* tableStyle();

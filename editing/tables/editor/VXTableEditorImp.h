@@ -197,12 +197,12 @@ public:
     void setCurrentTextLanguage(const pf::Ref<pf::Object>& language);
     void applyMarker(const pf::Ref<pf::Object>& marker);
     void setCellCharacterAttributes(const pf::Dictionary* attributes) override;
-    void setCellParagraphAttributes(const pf::Dictionary* attributes);
+    void setCellParagraphAttributes(const pf::Dictionary* attributes) override;
     // The attributes at the start of the selection's first cell as shown,
     // the table style's cell formatting included; none without a selection.
     pf::Ref<pf::Dictionary> firstCellTextAttributes();
     pf::Ref<pf::Dictionary> cellCharacterAttributes() override;
-    pf::Ref<pf::Dictionary> cellParagraphAttributes();
+    pf::Ref<pf::Dictionary> cellParagraphAttributes() override;
     VXStyleEnvironment* styleEnvironment() override;
     // Every marker of the selected cells' shown texts, in scan order.
     std::vector<pf::Ref<pf::Object>> selectedMarkings();

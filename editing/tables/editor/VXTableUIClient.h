@@ -62,6 +62,9 @@ public:
     // one undo step.
     virtual pf::Ref<pf::Dictionary> cellCharacterAttributes() = 0;
     virtual void setCellCharacterAttributes(const pf::Dictionary* attributes) = 0;
+    // The same for the paragraph attributes of the cell texts.
+    virtual pf::Ref<pf::Dictionary> cellParagraphAttributes() = 0;
+    virtual void setCellParagraphAttributes(const pf::Dictionary* attributes) = 0;
 };
 
 class VXTableUI {

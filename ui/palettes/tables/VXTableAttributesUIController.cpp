@@ -1,6 +1,7 @@
 #include "ui/palettes/tables/VXTableAttributesUIController.h"
 
 #include "ui/palettes/character/VXCharacterAttributesButton.h"
+#include "ui/palettes/paragraph/VXParagraphAttributesButton.h"
 
 #include "ui/palettes/tables/VXTableAttributesUIControllerOwner.h"
 
@@ -201,9 +202,13 @@ void VXTableAttributesUIController::buildControls(pf::ui::View* table, double fi
     borderPicker_ = static_cast<VXStrokeAttributesPickerButton*>(table->addSubview(
         std::make_unique<VXStrokeAttributesPickerButton>(tapRowRect(table, firstRow + 5, 84, 143))));
     borderPicker_->setAction([this](VXBlockBasedButton&) { cellBorderAttributesPickerAction(); });
+    // The cell texts' attributes side by side, as the popover buttons above.
     characterAttributesButton_ = static_cast<VXCharacterAttributesButton*>(table->addSubview(
-        std::make_unique<VXCharacterAttributesButton>(tapRowRect(table, firstRow + 10, tapInset, 219))));
+        std::make_unique<VXCharacterAttributesButton>(tapRowRect(table, firstRow + 10, tapInset, 107))));
     characterAttributesButton_->setAction([this](VXAttributesButton&) { characterAttributesButtonAction(); });
+    paragraphAttributesButton_ = static_cast<VXParagraphAttributesButton*>(table->addSubview(
+        std::make_unique<VXParagraphAttributesButton>(tapRowRect(table, firstRow + 10, 120, 107))));
+    paragraphAttributesButton_->setAction([this](VXAttributesButton&) { paragraphAttributesButtonAction(); });
 
     // Outer padding and corner radius, each a selector, a field and a stepper.
     auto measure = [&](CellMeasure which, double row, const char* title) {
@@ -335,12 +340,23 @@ void VXTableAttributesUIController::adjustCellAttributes(bool directionIsRTL, bo
         owner_ ? owner_->tableCellCharacterAttributesForUIController(this) : nullptr;
     characterAttributesButton_->setAttributes(characters ? characters.get() : pf::Dictionary::create().get());
     characterAttributesButton_->setEnabled(uiEnabled && characters.get() != nullptr);
+    paragraphAttributesButton_->setStyleEnvironment(owner_ ? owner_->styleEnvironmentForUIController(this) : nullptr);
+    const pf::Ref<pf::Dictionary> paragraphs =
+        owner_ ? owner_->tableCellParagraphAttributesForUIController(this) : nullptr;
+    paragraphAttributesButton_->setAttributes(paragraphs ? paragraphs.get() : pf::Dictionary::create().get());
+    paragraphAttributesButton_->setEnabled(uiEnabled && paragraphs.get() != nullptr);
 }
 
 void VXTableAttributesUIController::characterAttributesButtonAction()
 {
     if (owner_)
         owner_->setTableCellCharacterAttributesForUIController(characterAttributesButton_->attributes().get(), this);
+}
+
+void VXTableAttributesUIController::paragraphAttributesButtonAction()
+{
+    if (owner_)
+        owner_->setTableCellParagraphAttributesForUIController(paragraphAttributesButton_->attributes().get(), this);
 }
 
 void VXTableAttributesUIController::setMeasureSelectorEnabledRTL(CellMeasure which, bool enabled, bool rtl)

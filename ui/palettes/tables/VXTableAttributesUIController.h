@@ -2,9 +2,10 @@
 // The controls of a table's attributes: its grid size, direction, the
 // width of the selected columns, its horizontal position, its header,
 // footer, leading and trailing counts and which header rows repeat, the
-// colour alternation of its rows, and the background, borders, vertical
+// colour alternation of its rows, the background, borders, vertical
 // alignment, inner padding, outer paddings and corner radii of the
-// selected cells. The controller knows which attribute each control shows
+// selected cells, and the character and paragraph attributes of their
+// texts. The controller knows which attribute each control shows
 // and writes, and nothing more: every read and every write goes to its
 // owner. A write does not refresh the controls; the owner's editor applies
 // it with undo and has them adjusted again.
@@ -26,6 +27,7 @@ class TextField;
 class View;
 }
 class VXCharacterAttributesButton;
+class VXParagraphAttributesButton;
 class VXColorAlternationAttributesPickerButton;
 class VXCornerRadiusCornerSelector;
 class VXDirectionButton;
@@ -83,6 +85,7 @@ public:
     void widthFieldAction();
     void positionComboAction();
     void characterAttributesButtonAction();
+    void paragraphAttributesButtonAction();
 
     // The caption over the width field for that many selected columns.
     static QString widthCaptionForSelectionWidth(int64_t columns);
@@ -105,8 +108,9 @@ public:
     pf::ui::TextField* widthField() const { return widthField_; }
     VXLabelView* widthFieldCaption() const { return widthCaption_; }
     VXRelativeTablePositionCombo* positionCombo() const { return positionCombo_; }
-    // The character attributes of the cell texts.
+    // The character and the paragraph attributes of the cell texts.
     VXCharacterAttributesButton* characterAttributesButton() const { return characterAttributesButton_; }
+    VXParagraphAttributesButton* paragraphAttributesButton() const { return paragraphAttributesButton_; }
     // Fields are editable exactly while they are on.
     bool isFieldEnabled(const pf::ui::TextField* field) const;
 
@@ -144,6 +148,7 @@ private:
     VXLabelView* widthCaption_ = nullptr;
     VXRelativeTablePositionCombo* positionCombo_ = nullptr;
     VXCharacterAttributesButton* characterAttributesButton_ = nullptr;
+    VXParagraphAttributesButton* paragraphAttributesButton_ = nullptr;
     std::unordered_map<const pf::ui::TextField*, QString> shownText_;
     std::unordered_map<const pf::ui::TextField*, bool> fieldsEnabled_;
 };

@@ -48,12 +48,17 @@ public:
     virtual std::vector<pf::Ref<VXCellBorder>> cellBordersForUIController(VXTableAttributesUIController* controller) = 0;
     virtual void applyTableBordersForUIController(const BorderModification& modification,
                                                   VXTableAttributesUIController* controller) = 0;
-    // The styles the cell texts' character attributes name.
+    // The styles the cell texts' character and paragraph attributes name.
     virtual VXStyleEnvironment* styleEnvironmentForUIController(VXTableAttributesUIController* controller) = 0;
     // The character attributes of the selected cells' texts; setting gives
     // them to those texts.
     virtual pf::Ref<pf::Dictionary> tableCellCharacterAttributesForUIController(
         VXTableAttributesUIController* controller) = 0;
     virtual void setTableCellCharacterAttributesForUIController(const pf::Dictionary* attributes,
+                                                                VXTableAttributesUIController* controller) = 0;
+    // The same for their paragraph attributes.
+    virtual pf::Ref<pf::Dictionary> tableCellParagraphAttributesForUIController(
+        VXTableAttributesUIController* controller) = 0;
+    virtual void setTableCellParagraphAttributesForUIController(const pf::Dictionary* attributes,
                                                                 VXTableAttributesUIController* controller) = 0;
 };

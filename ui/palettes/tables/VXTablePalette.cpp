@@ -331,3 +331,15 @@ void VXTablePalette::setTableCellCharacterAttributesForUIController(const pf::Di
     if (VXTableUIClient* client = editableClient(); client && attributes)
         client->setCellCharacterAttributes(attributes);
 }
+
+pf::Ref<pf::Dictionary> VXTablePalette::tableCellParagraphAttributesForUIController(VXTableAttributesUIController*)
+{
+    return frontClient_ ? frontClient_->cellParagraphAttributes() : nullptr;
+}
+
+void VXTablePalette::setTableCellParagraphAttributesForUIController(const pf::Dictionary* attributes,
+                                                                    VXTableAttributesUIController*)
+{
+    if (VXTableUIClient* client = editableClient(); client && attributes)
+        client->setCellParagraphAttributes(attributes);
+}

@@ -96,6 +96,10 @@ public:
         VXTableAttributesUIController* controller) override;
     void setTableCellCharacterAttributesForUIController(const pf::Dictionary* attributes,
                                                         VXTableAttributesUIController* controller) override;
+    pf::Ref<pf::Dictionary> tableCellParagraphAttributesForUIController(
+        VXTableAttributesUIController* controller) override;
+    void setTableCellParagraphAttributesForUIController(const pf::Dictionary* attributes,
+                                                        VXTableAttributesUIController* controller) override;
 
 private:
     void buildSurface();

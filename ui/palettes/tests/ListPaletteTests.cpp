@@ -71,15 +71,16 @@ protected:
     void SetUp() override
     {
         VXInterfaceServices::setShared(&services_);
-        storedUnit_ = pf::UserDefaults::standard()->objectForKey(VXDefaultUnitsKey);
+        storedUnit_ = VXMeasureUnit::defaultMeasureUnit();
         VXMeasureUnit::measureUnitWithValue(0)->makeDefault();
         palette_.paletteSurface();
     }
     void TearDown() override
     {
         VXInterfaceServices::setShared(nullptr);
+        // Through the unit, so that the unit read next is that one again.
         if (storedUnit_)
-            pf::UserDefaults::standard()->setObjectForKey(storedUnit_, VXDefaultUnitsKey);
+            storedUnit_->makeDefault();
     }
     // Types the text into the field and ends editing, as Return or leaving it does.
     void type(pf::ui::TextField* field, const QString& text)
@@ -114,7 +115,7 @@ protected:
     }
 
     VXHeadlessInterfaceServices services_;
-    pf::Ref<pf::Object> storedUnit_;
+    VXMeasureUnit* storedUnit_ = nullptr;
     ListTestClient client_;
     VXListPalette palette_;
 };

@@ -27,6 +27,8 @@
 #include "model/attributes/values/VXFillAttributes.h"
 #include "model/attributes/values/VXStrokeAttributes.h"
 #include "model/structures/testing/TableTestSupport.h"
+#include "typesetting/paragraph/attributes/VXAttributeValues.h"
+#include "model/attributes/values/VXFloat.h"
 #include "ui/controls/buttons/VXColorAlternationAttributesPickerButton.h"
 #include "ui/controls/buttons/VXDirectionButton.h"
 #include "ui/controls/buttons/VXFillAttributesPickerButton.h"
@@ -37,6 +39,8 @@
 #include "ui/controls/views/VXLabelView.h"
 #include "ui/palettes/character/VXCharacterAttributesButton.h"
 #include "ui/palettes/character/VXCharacterAttributesPopover.h"
+#include "ui/palettes/paragraph/VXParagraphAttributesButton.h"
+#include "ui/palettes/paragraph/VXParagraphAttributesPopover.h"
 #include "ui/controls/views/VXParagraphStepper.h"
 #include "ui/palettes/selectors/VXCornerRadiusCornerSelector.h"
 #include "ui/palettes/selectors/VXOuterPaddingEdgeSelector.h"
@@ -164,7 +168,14 @@ public:
         writes.push_back("characters");
         written.emplace_back(const_cast<pf::Dictionary*>(attributes));
     }
+    pf::Ref<pf::Dictionary> cellParagraphAttributes() override { return paragraphs; }
+    void setCellParagraphAttributes(const pf::Dictionary* attributes) override
+    {
+        writes.push_back("paragraphs");
+        written.emplace_back(const_cast<pf::Dictionary*>(attributes));
+    }
     pf::Ref<pf::Dictionary> characters;
+    pf::Ref<pf::Dictionary> paragraphs;
 };
 
 double numberIn(const pf::Dictionary* dictionary, const char* key)
@@ -178,15 +189,16 @@ protected:
     void SetUp() override
     {
         VXInterfaceServices::setShared(&services_);
-        storedUnit_ = pf::UserDefaults::standard()->objectForKey(VXDefaultUnitsKey);
+        storedUnit_ = VXMeasureUnit::defaultMeasureUnit();
         VXMeasureUnit::measureUnitWithValue(0)->makeDefault();
         palette_.paletteSurface();
     }
     void TearDown() override
     {
         VXInterfaceServices::setShared(nullptr);
+        // Through the unit, so that the unit read next is that one again.
         if (storedUnit_)
-            pf::UserDefaults::standard()->setObjectForKey(storedUnit_, VXDefaultUnitsKey);
+            storedUnit_->makeDefault();
     }
     VXTableAttributesUIController& controls() { return palette_.attributesUIController(); }
     // Types the text into the field and ends editing, as Return or leaving it does.
@@ -226,6 +238,7 @@ protected:
         EXPECT_FALSE(controls().colorAlternationAttributesPickerButton()->isEnabled());
         EXPECT_FALSE(controls().cellBackgroundAttributesPicker()->isEnabled());
         EXPECT_FALSE(controls().cellBorderAttributesPicker()->isEnabled());
+        EXPECT_FALSE(controls().paragraphAttributesButton()->isEnabled());
         for (CellMeasure which : {CellMeasure::OuterPadding, CellMeasure::CornerRadius}) {
             EXPECT_FALSE(controls().isFieldEnabled(controls().cellMeasureField(which)));
             EXPECT_FALSE(controls().cellMeasureStepper(which)->isEnabled());
@@ -237,7 +250,7 @@ protected:
     }
 
     VXHeadlessInterfaceServices services_;
-    pf::Ref<pf::Object> storedUnit_;
+    VXMeasureUnit* storedUnit_ = nullptr;
     TableTestClient client_;
     VXTablePalette palette_;
 };
@@ -704,6 +717,46 @@ TEST_F(TablePalette, CharacterAttributesButtonShowsTheCellTextsAndHandsEachPopov
     popover->dismiss();
     EXPECT_EQ(client_.writes.size(), 1u) << "closing writes nothing";
     button->dismissPopover();
+}
+
+TEST_F(TablePalette, ParagraphAttributesButtonShowsTheCellTextsAndHandsEachPopoverChangeOver)
+{
+    QTemporaryDir dataFolder;
+    pftest::ScopedEnvironment dataHome{"XDG_DATA_HOME", dataFolder.path()};
+    VXTarsinDocumentFormat::registerShared();
+    VXParagraphAttributesButton* button = controls().paragraphAttributesButton();
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(pf::rectIntersectsRect(button->frame(), controls().characterAttributesButton()->frame()));
+    palette_.registerFrontTableUIClient(&client_);
+    EXPECT_FALSE(button->isEnabled()) << "cells without text";
+
+    client_.paragraphs = pf::Dictionary::withStringKeys(
+        {{xml_space_above, VXFloat::floatWithNumber(6)}, {xml_direction, VXParagraphDirection::rightToLeft()}});
+    palette_.adjustForTableUIClient(&client_);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(VXAttributeFloatValue(button->attributes()->objectForKey(xml_space_above)), 6);
+
+    pf::ui::Window window(pf::makeRect(100, 100, 300, 400), pf::ui::Window::Titled);
+    window.setContentView(std::make_unique<pf::ui::View>(pf::makeRect(0, 0, 300, 400)));
+    window.makeKeyAndShow();
+    button->presentPopover();
+    auto* popover = static_cast<VXParagraphAttributesPopover*>(button->popover());
+    ASSERT_TRUE(popover->isShown());
+    EXPECT_TRUE(client_.writes.empty()) << "opening writes nothing";
+    popover->setCurrentParagraphAttribute(xml_space_below, VXFloat::floatWithNumber(9));
+    ASSERT_EQ(client_.writes, std::vector<std::string>{"paragraphs"});
+    const pf::Dictionary* sent = client_.written.back().get();
+    EXPECT_EQ(VXAttributeFloatValue(sent->objectForKey(xml_space_below)), 9);
+    EXPECT_EQ(VXAttributeFloatValue(sent->objectForKey(xml_space_above)), 6) << "the rest of the set goes along";
+    EXPECT_EQ(sent->objectForKey(xml_direction), VXParagraphDirection::rightToLeft());
+    popover->dismiss();
+    button->dismissPopover();
+
+    // A disabled palette keeps its client's cells as they are.
+    palette_.setPaletteEnabled(false);
+    EXPECT_FALSE(button->isEnabled());
+    controls().paragraphAttributesButtonAction();
+    EXPECT_EQ(client_.writes.size(), 1u);
 }
 
 TEST_F(TablePalette, CommandButtonOffersWhatTheClientCanDoAndSendsTheChosenCommand)
