@@ -16,6 +16,7 @@
 #include "pf/Set.h"
 #include "pf/String.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <gtest/gtest.h>
