@@ -358,20 +358,29 @@ void VXStoryElementBrowserController::storyObjectChanged(const pf::Notification&
     inBatch([this] { setStoryClearFilter(story_, false); });
 }
 
+// An element the filters hide is still the story's: a new name can bring it
+// into the list, and its tags belong to the repertoire.
 void VXStoryElementBrowserController::storyElementObjectChanged(const pf::Notification& notification)
 {
     auto* change = dynamic_cast<const VXSoupModelObjectChangeDescription*>(notification.object);
-    if (!change || !storyElementItems_)
+    if (!change || !story_)
         return;
-    bool listed = false;
-    for (size_t i = 0; !listed && i < storyElementItems_->count(); ++i)
-        listed = elementOf(storyElementItems_->objectAtIndex(i))->soupKey() == change->soupKey();
-    if (!listed)
+    auto hasKey = [&](const pf::Array* list, bool rows) {
+        for (size_t i = 0; list && i < list->count(); ++i) {
+            const pf::Object* object = list->objectAtIndex(i);
+            auto* element = rows ? elementOf(object) : dynamic_cast<const VXStoryElement*>(object);
+            if (element && element->soupKey() == change->soupKey())
+                return true;
+        }
+        return false;
+    };
+    const bool listed = hasKey(storyElementItems_.get(), true);
+    if (!listed && !hasKey(elementsOfType(story_.get(), type_).get(), false))
         return;
     inBatch([&] {
         if (change->type() == kOrderingChange)
             setStoryClearFilter(story_, false);
-        else
+        else if (listed)
             trigger("refreshStoryElementDisplay", 0,
                     &VXStoryElementBrowserControllerOwner::refreshStoryElementDisplayForStoryElementBrowserController);
         trigger("reloadTagRepertoire", 20,

@@ -218,9 +218,24 @@ TEST_F(StoryElementBrowserTest, ACommentOrTagChangeRefreshesWithoutRefiltering)
     ada_->setName("Ada Lind");   // an ordering change rebuilds, and the filter now hides her
     EXPECT_EQ(browser_->storyElementItems(), nullptr);
     EXPECT_TRUE(callSet().contains("rows"));
+}
 
+TEST_F(StoryElementBrowserTest, AHiddenElementsChangesStillReachTheListAndItsTags)
+{
+    browser_->setTextFilter("Zed");
+    ASSERT_EQ(browser_->storyElementItems(), nullptr);
     owner_.calls.clear();
-    bo_->setTags(tags({"x"}).get());   // not listed: nothing to tell
+    bo_->setTags(tags({"x"}).get());
+    EXPECT_EQ(callSet(), (QSet<QString>{"tags"}));
+    EXPECT_TRUE(tagValues(browser_->tagRepertoire().get()).contains("x"));
+
+    bo_->setName("Zed");   // now passes the filter
+    EXPECT_EQ(rows(), (QStringList{"Zed"}));
+
+    // Elements of another story are not this list's.
+    owner_.calls.clear();
+    auto stranger = VXStoryCharacter::storyCharacterWithSoup(soup_.get());
+    stranger->setName("Zed too");
     EXPECT_TRUE(owner_.calls.isEmpty());
 }
 
