@@ -12,7 +12,6 @@
 #include "foundation/records/VXGeometryFunctions.h"
 #include "foundation/undo/VXTriggerManager.h"
 
-#include "pf/Dictionary.h"
 #include "pf/String.h"
 
 #include <QHash>
