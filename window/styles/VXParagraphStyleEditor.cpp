@@ -220,8 +220,7 @@ void VXParagraphStyleEditor::saveButton()
     pf::UserDefaults* defaults = pf::UserDefaults::standard();
     defaults->setStringForKey(previewView_->getText(), VXParagraphStylePreviewSampleTextKey);
     defaults->setIntegerForKey(int64_t(previewView_->direction()), VXParagraphStylePreviewDirectionKey);
-    original_->applyStyle(working_.get());
-    madeChanges_ = false;
+    saveChanges();
     window_->orderOut();
     if (owner_)
         owner_->styleEditorDidModifyStyle(this, true);

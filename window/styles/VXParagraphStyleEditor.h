@@ -50,6 +50,8 @@ public:
 
     VXStyle* originalStyle() const override { return original_.get(); }
     void editStyle(VXStyle* style) override;
+    // The working copy's changes into the style: what Save applies, before
+    // its window closes and the owner hears of it.
     void saveChanges() override;
     bool didMakeChanges() const override { return madeChanges_; }
     bool runEditingSession(bool create) override;

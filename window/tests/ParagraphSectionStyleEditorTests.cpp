@@ -3,8 +3,10 @@
 // in their copy until Save, refuse changes to a locked set, keep the sample
 // paragraph's direction apart from the style, and, opened from a document's
 // Style menu, save into the document's style as one undo step that every
-// paragraph of the style follows.
+// paragraph of the style follows; their changes applied without the window
+// leave the document as Save does.
 
+#include "window/document/VXTarsinDocumentTypes.h"
 #include "window/styles/VXNewParagraphStyleManager.h"
 #include "window/styles/VXParagraphStyleEditor.h"
 #include "window/styles/VXSectionStyleEditor.h"
@@ -42,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 // Named, so that its helpers meet no other file's when the tests' files are
@@ -320,6 +323,23 @@ protected:
             model()->mainTextString()->attributesAtIndex(offset, nullptr), nullptr);
         return effective ? effective->startMargin() : -1;
     }
+    // The main.xml of the document saved as a package, as another program
+    // reads it.
+    QString savedMainXML(VXTarsinDocument* document, const QString& name)
+    {
+        document->flushChanges();
+        const QString saved = path(name);
+        pf::Ref<pf::Error> error;
+        EXPECT_TRUE(document->saveToURLOfTypeForSaveOperationError(saved, VXTarsinZippedDocumentDocumentType,
+                                                                   VXTarsinDocument::kSaveToOperation, &error));
+        QProcess reader;
+        reader.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('main.xml').decode())"),
+                      saved});
+        EXPECT_TRUE(reader.waitForFinished(30000));
+        return QString::fromUtf8(reader.readAllStandardOutput());
+    }
     // Chooses the Edit item and runs the steps in the editor it opens.
     template <class Editor, class Manager> void editFromMenu(Manager& manager, std::function<void(Editor&)> steps)
     {
@@ -384,6 +404,47 @@ TEST_F(StyleEditorMenuTest, ASavedParagraphStyleReachesEveryParagraphOfTheStyleI
 
     ASSERT_TRUE(fixture_->document()->performAction(QStringLiteral("redo:")));
     EXPECT_EQ(startMarginOf(style), start + 24);
+}
+
+// Applying an editor's changes without its window, and telling its owner
+// the style was saved, leaves the document as Save in the window does.
+TEST_F(StyleEditorMenuTest, ChangesSavedWithoutTheWindowGiveTheSamePackageAsSave)
+{
+    const uint64_t caret = uint64_t(model()->mainTextString()->string().indexOf(QStringLiteral("This page is written")));
+    editor()->setSelectedRange(pf::makeRange(caret, 0));
+    VXParagraphStyle* style = paragraphStyleAt(caret);
+    ASSERT_TRUE(style);
+    auto* margins = pf::as<VXParagraphMargins>(style->attributeForKey(xml_margins));
+    const pf::Ref<VXParagraphMargins> wider = VXParagraphMargins::initWithStartEndIndent(
+        startMarginOf(style) + 24, margins ? margins->end() + 12 : 12, margins ? margins->indent() : 0);
+    editFromMenu<VXParagraphStyleEditor>(provider_.paragraphs, [&wider](VXParagraphStyleEditor& e) {
+        e.setCurrentParagraphAttribute(xml_margins, wider);
+        e.saveButton();
+    });
+
+    // In a window of its own too, which the package's outline state records.
+    pf::Ref<VXTarsinDocument> other = open(doctest::samplePath());
+    ASSERT_TRUE(other);
+    PaneWindowFixture otherWindow(other);
+    VXTarsinDocumentModel* otherModel = other->documentModel();
+    auto* otherStyle = pf::as<VXParagraphStyle>(
+        otherModel->mainTextString()->attributesAtIndex(caret, nullptr)->objectForKey(xml_paragraph_style));
+    ASSERT_TRUE(otherStyle);
+    pf::Ref<VXModalStyleEditor> held(
+        provider_.paragraphs.styleEditorForParagraphStyle(otherStyle, otherModel->styleEnvironment()->styleSet(), true));
+    auto* unshown = dynamic_cast<VXParagraphStyleEditor*>(held.get());
+    ASSERT_TRUE(unshown);
+    unshown->setCurrentParagraphAttribute(xml_margins, wider);
+    unshown->saveChanges();
+    provider_.paragraphs.styleEditorDidModifyStyle(unshown, true);
+    EXPECT_TRUE(provider_.paragraphs.styleEditors().empty());
+    EXPECT_FALSE(unshown->window());
+    EXPECT_EQ(startMarginOf(otherStyle), startMarginOf(style));
+    EXPECT_EQ(startMarginOf(style), wider->start());
+
+    const QString saved = savedMainXML(fixture_->document(), QStringLiteral("saved.tarsin"));
+    EXPECT_TRUE(saved.contains(QStringLiteral("paragraph-style")));
+    EXPECT_EQ(savedMainXML(other.get(), QStringLiteral("unshown.tarsin")), saved);
 }
 
 TEST_F(StyleEditorMenuTest, ASavedSectionStyleIsOneUndoStepOfTheDocument)
