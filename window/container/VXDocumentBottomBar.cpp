@@ -81,12 +81,13 @@ void VXDocumentBottomBar::layOutButtons()
     place(navigationButton_, kNavigationButtonWidth);
     // The bare frame fills the rest of the row; the style well stands on
     // its trailing end while there is room for it, and the style-set
-    // pop-up before the well while there is room for both, inside the
-    // bar's top and bottom lines.
+    // pop-up before the well while there is room for both (the well gives
+    // way first), inside the bar's top and bottom lines.
     const double rest = std::max(0.0, width - x);
-    const double well = rest >= VXStyleWell::kMinimumWidth ? std::min(kStyleWellWidth, rest) : 0;
+    const bool both = rest >= VXStyleWell::kMinimumWidth + kStyleSetPopupWidth;
+    const double popup = both ? kStyleSetPopupWidth : 0;
+    const double well = rest - popup >= VXStyleWell::kMinimumWidth ? std::min(kStyleWellWidth, rest - popup) : 0;
     const double wellX = x + rest - well;
-    const double popup = well > 0 && rest - well >= kStyleSetPopupWidth ? kStyleSetPopupWidth : 0;
     const double popupX = wellX - popup;
     place(pageBackground_, rest);
     const double inner = std::max(0.0, height - 2);

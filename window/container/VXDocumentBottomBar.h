@@ -23,7 +23,7 @@ public:
     // Its back and forward squares side by side.
     static constexpr double kNavigationButtonWidth = 2 * kHeight;
     static constexpr double kStyleWellWidth = 220;
-    static constexpr double kStyleSetPopupWidth = 160;
+    static constexpr double kStyleSetPopupWidth = 140;
 
     // Sets the buttons up with their images, tool tips, edges and delegate.
     VXDocumentBottomBar(const pf::Rect& frame, VXDocumentZoomButtonDelegate* delegate);

@@ -530,6 +530,12 @@ TEST_F(StyleWellWindowTest, PickingAnotherSetInTheBottomBarSwitchesTheDocumentAs
         }
         EXPECT_EQ(styleSet(), picked.get());
         EXPECT_EQ(popup->styleSet(), picked.get());
+        // The text is read back under the new set with its pictures.
+        const QByteArray picture = QByteArrayLiteral("/Images/IMG-0.png\n\x89PNG");
+        if (!c.empty) {
+            EXPECT_TRUE(saved.contains(picture));
+            EXPECT_TRUE(savedBytes().contains(picture));
+        }
         EXPECT_TRUE(fixture_->document()->isDocumentEdited());
         // Picking the set the document has asks nothing.
         popup->action(*popup);
