@@ -80,6 +80,7 @@ public:
     double paletteSpacerWidthForFullScreen() override;
     void undoForWindow() override { document_->undo(); }
     void redoForWindow() override { document_->redo(); }
+    void setStyleSetForWindow(VXStyleSet* styleSet) override { document_->setStyleSet(styleSet); }
 
     // ---- the style sets ----
     // Joins the shared style-set store (once), which then lists the

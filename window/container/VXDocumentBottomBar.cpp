@@ -36,6 +36,9 @@ VXDocumentBottomBar::VXDocumentBottomBar(const pf::Rect& frame, VXDocumentZoomBu
         addSubview(std::make_unique<VXNavigationButton>(pf::makeRect(0, 0, kNavigationButtonWidth, kHeight))));
     pageBackground_ = addButton(std::make_unique<VXDocumentBottomBarButton>(small), VXDocumentBottomBarButton::FrameOnly,
                                 QString(), QString(), nullptr);
+    styleSetPopup_ = static_cast<VXStyleSetPopup*>(
+        addSubview(std::make_unique<VXStyleSetPopup>(pf::makeRect(0, 0, kStyleSetPopupWidth, kHeight))));
+    styleSetPopup_->setToolTip(QStringLiteral("Style Set"));
     styleWell_ = static_cast<VXStyleWell*>(
         addSubview(std::make_unique<VXStyleWell>(pf::makeRect(0, 0, kStyleWellWidth, kHeight))));
     layOutButtons();
@@ -77,14 +80,21 @@ void VXDocumentBottomBar::layOutButtons()
         place(button, kIconButtonWidth);
     place(navigationButton_, kNavigationButtonWidth);
     // The bare frame fills the rest of the row; the style well stands on
-    // its trailing end while there is room for it, inside the bar's top
-    // and bottom lines.
+    // its trailing end while there is room for it, and the style-set
+    // pop-up before the well while there is room for both (the well gives
+    // way first), inside the bar's top and bottom lines.
     const double rest = std::max(0.0, width - x);
-    const double well = rest >= VXStyleWell::kMinimumWidth ? std::min(kStyleWellWidth, rest) : 0;
+    const bool both = rest >= VXStyleWell::kMinimumWidth + kStyleSetPopupWidth;
+    const double popup = both ? kStyleSetPopupWidth : 0;
+    const double well = rest - popup >= VXStyleWell::kMinimumWidth ? std::min(kStyleWellWidth, rest - popup) : 0;
     const double wellX = x + rest - well;
+    const double popupX = wellX - popup;
     place(pageBackground_, rest);
+    const double inner = std::max(0.0, height - 2);
     styleWell_->setHidden(well == 0);
-    styleWell_->setFrame(pf::makeRect(rtl ? width - wellX - well : wellX, 1, well, std::max(0.0, height - 2)));
+    styleWell_->setFrame(pf::makeRect(rtl ? width - wellX - well : wellX, 1, well, inner));
+    styleSetPopup_->setHidden(popup == 0);
+    styleSetPopup_->setFrame(pf::makeRect(rtl ? width - popupX - popup : popupX, 1, popup, inner));
 }
 
 void VXDocumentBottomBar::setPageButtonsEnabled(bool enabled)

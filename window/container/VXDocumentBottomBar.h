@@ -3,13 +3,15 @@
 // leading edge: the side-pane toggle, the zoom popup, the split toggle, the
 // page status text, go to page, the first page, page up, page down and last
 // page buttons, the navigation (back and forward) button, a bare frame
-// that fills the rest, and at the trailing end the style well. The
+// that fills the rest, and at the trailing end the style-set pop-up and
+// the style well. The
 // window is the buttons' delegate. (The track-changes strip is not part of
 // this row: the window container puts it above the panes.)
 
 #include "ui/controls/bottombar/VXDocumentBottomBarButton.h"
 #include "ui/controls/buttons/VXNavigationButton.h"
 #include "ui/controls/zoom/VXDocumentZoomButton.h"
+#include "window/styles/VXStyleSetPopup.h"
 #include "window/styles/VXStyleWell.h"
 
 class VXDocumentBottomBar : public pf::ui::View {
@@ -21,6 +23,7 @@ public:
     // Its back and forward squares side by side.
     static constexpr double kNavigationButtonWidth = 2 * kHeight;
     static constexpr double kStyleWellWidth = 220;
+    static constexpr double kStyleSetPopupWidth = 140;
 
     // Sets the buttons up with their images, tool tips, edges and delegate.
     VXDocumentBottomBar(const pf::Rect& frame, VXDocumentZoomButtonDelegate* delegate);
@@ -37,6 +40,7 @@ public:
     VXNavigationButton* navigationButton() const { return navigationButton_; }
     VXDocumentBottomBarButton* pageBackground() const { return pageBackground_; }
     VXStyleWell* styleWell() const { return styleWell_; }
+    VXStyleSetPopup* styleSetPopup() const { return styleSetPopup_; }
     // The four page buttons enabled or disabled together.
     void setPageButtonsEnabled(bool enabled);
 
@@ -61,5 +65,6 @@ private:
     VXDocumentBottomBarButton* pageEnd_ = nullptr;
     VXNavigationButton* navigationButton_ = nullptr;
     VXDocumentBottomBarButton* pageBackground_ = nullptr;
+    VXStyleSetPopup* styleSetPopup_ = nullptr;
     VXStyleWell* styleWell_ = nullptr;
 };

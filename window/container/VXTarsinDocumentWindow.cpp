@@ -77,6 +77,7 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
     window_->didChangeFullScreen = [this](bool entered) { windowDidChangeFullScreen(entered); };
     window_->didChangeMainStatus = [this](bool main) { windowDidChangeMainStatus(main); };
     bottomBar_->styleWell()->setDelegate(this);
+    bottomBar_->styleSetPopup()->action = [this](pf::ui::PopUpButton&) { styleSetPopupAction(); };
     bottomBar_->navigationButton()->setAction([this](VXNavigationButton& button) { navigationButtonAction(button); });
     navigationObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
         VXNavigationHistoryChangedNotification, nullptr,
@@ -234,6 +235,8 @@ void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
     case kDMC_StyleSetChanged:
         if (currentAspect_)
             currentAspect_->adjustStatusWithOptions(kind == kDMC_StyleSetChanged ? 1 : 0);
+        if (kind == kDMC_StyleSetChanged)
+            updateStyleSetPopup();
         if (kind == kDMS_AnnotationsChanged)
             scanAspects([](VXDocumentAspect& aspect) {
                 if (aspect.documentView())

@@ -27,6 +27,7 @@
 class VXCharacterStyle;
 class VXModalNumberGetterPanel;
 class VXParagraphStyle;
+class VXStyleSet;
 
 // The Edit menu's commands of the find strip.
 enum class VXFindCommand { ShowFindPanel, FindNext, FindPrevious, UseSelectionForFind };
@@ -54,6 +55,8 @@ public:
     virtual double paletteSpacerWidthForFullScreen() { return 0; }
     // The current pane's counts may be stale: whoever shows them asks again.
     virtual void adjustStatisticsForWindow(VXDocumentAspect&) {}
+    // The person picked another style set in the bottom bar.
+    virtual void setStyleSetForWindow(VXStyleSet*) {}
 };
 
 class VXTarsinDocumentWindow : public VXDocumentAspectOwner,
@@ -301,6 +304,14 @@ public:
     // editors report to.
     void styleWellEditCharacterStyle(VXStyleWell& well) override;
     void styleWellEditParagraphStyle(VXStyleWell& well) override;
+    // The bottom bar's style-set pop-up shows the document's set, and takes
+    // part in editing's state.
+    VXStyleSetPopup* styleSetPopup() const { return bottomBar_ ? bottomBar_->styleSetPopup() : nullptr; }
+    void updateStyleSetPopup();
+    // A set picked in the pop-up goes to the document once the pop-up's
+    // menu has closed (the document may ask how to match its styles); the
+    // pop-up shows the document's set again meanwhile.
+    void styleSetPopupAction();
 
     // ---- the window container's delegate ----
     uint64_t minDocViewWidthForDocumentSplit(VXTarsinDocumentSplit&) override;

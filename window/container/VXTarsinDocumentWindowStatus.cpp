@@ -1,5 +1,5 @@
 // The window's controls in step with the current pane and with the editing
-// block: the tab wells of the panes' rulers and the style well take
+// block: the tab wells of the panes' rulers, the style well and the style-set pop-up take
 // editing's state, the style well shows the selection's styles, the
 // navigation button the current pane's history, and the page status follows.
 #include "window/container/VXTarsinDocumentWindow.h"
@@ -25,6 +25,7 @@ void VXTarsinDocumentWindow::adjustStatus()
     });
     if (VXStyleWell* well = styleWell())
         well->setEnabled(enabled);
+    updateStyleSetPopup();
     updateCharacterStyleIndicator();
     updateParagraphStyleIndicator();
     adjustNavigationButton();

@@ -1,6 +1,7 @@
 // The style well of the window's bottom bar: it shows the character and
 // paragraph styles at the current pane's selection, and a click on a line
-// opens the modal editor of the style shown.
+// opens the modal editor of the style shown. Beside it the style-set
+// pop-up shows the document's set and gives the document another.
 #include "window/container/VXTarsinDocumentWindow.h"
 
 #include "window/styles/VXNewCharacterStyleManager.h"
@@ -14,6 +15,9 @@
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
 
 #include "pf/Format.h"
 
@@ -137,4 +141,31 @@ void VXTarsinDocumentWindow::styleWellEditParagraphStyle(VXStyleWell&)
         manager = VXNewParagraphStyleManager::sharedManager();
     manager->editParagraphStyleOfClient(paragraphClientOf(currentAspect_));
     updateParagraphStyleIndicator();
+}
+
+void VXTarsinDocumentWindow::updateStyleSetPopup()
+{
+    VXStyleSetPopup* popup = styleSetPopup();
+    if (!popup)
+        return;
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    VXStyleSet* set = model ? model->styleSet() : nullptr;
+    popup->setExtraStyleSet(set);
+    popup->setStyleSet(set);
+    popup->setEnabled(set && editingEnabled());
+}
+
+void VXTarsinDocumentWindow::styleSetPopupAction()
+{
+    VXStyleSetPopup* popup = styleSetPopup();
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    const pf::Ref<VXStyleSet> chosen(popup ? popup->styleSet() : nullptr);
+    updateStyleSetPopup();
+    if (!chosen || !model || chosen.get() == model->styleSet() || !editingEnabled())
+        return;
+    performLaterWhileOpen([this, chosen] {
+        if (owner_)
+            owner_->setStyleSetForWindow(chosen.get());
+        updateStyleSetPopup();
+    });
 }

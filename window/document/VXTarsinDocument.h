@@ -139,7 +139,8 @@ public:
     // The document takes another style set. A document holding no more than
     // its end-of-text character takes the new set's styles of the same name
     // at once; any other asks the person how its styles meet the new set's
-    // (VXMatchStylesSheet) and changes nothing when they cancel.
+    // (VXMatchStylesSheet) and changes nothing when they cancel. Nothing
+    // changes while editing is blocked. One undo step takes the change back.
     void setStyleSet(VXStyleSet* styleSet);
     // How the question is asked: by default the sheet runs modally on the
     // window; tests answer it themselves. Answers 1 for OK, 0 for Cancel.

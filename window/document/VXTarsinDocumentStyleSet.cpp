@@ -24,8 +24,11 @@ void VXTarsinDocument::setMatchStylesSheetRunner(MatchStylesSheetRunner runner)
 
 void VXTarsinDocument::setStyleSet(VXStyleSet* styleSet)
 {
-    if (!styleSet || !documentModel_)
+    if (!styleSet || !documentModel_ || !editingEnabled())
         return;
+    // Held while the question is open: the store may let go of its sets.
+    const pf::Ref<VXStyleSet> held(styleSet);
+    flushChanges();
     VXEditableTextModel* text = documentModel_->textModel();
     const VXString* string = text ? text->textWrapper() : nullptr;
     // Only the end-of-text character: there are no styled words to keep.

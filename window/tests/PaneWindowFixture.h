@@ -39,6 +39,7 @@ public:
     QString displayNameForWindow() override { return QStringLiteral("test"); }
     void undoForWindow() override { document_->undo(); }
     void redoForWindow() override { document_->redo(); }
+    void setStyleSetForWindow(VXStyleSet* styleSet) override { document_->setStyleSet(styleSet); }
 
     pf::ui::Window* textEditorWindow() override { return &window_->window(); }
     bool inFullScreenMode() override { return window_ && window_->inFullScreenMode(); }

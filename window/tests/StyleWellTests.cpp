@@ -4,7 +4,9 @@
 // follows the caret's styles. The list-style pop-up lists one set's list
 // styles with its commands; the style-set pop-up follows the store's list.
 // The match-styles sheet's choice is stored and seeded once, and each
-// method matches a document's styles to the new set as it says.
+// method matches a document's styles to the new set as it says. A set
+// picked in the bottom bar's style-set pop-up reaches the document, which
+// asks only when its styles must be matched.
 
 #include "window/styles/VXListStylePopup.h"
 #include "window/styles/VXMatchStylesSheet.h"
@@ -26,6 +28,7 @@
 #include "libraries/stylesets/VXStyleSetManager.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
+#include "document/testing/DocumentPackageBytes.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
@@ -44,6 +47,7 @@
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Window.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -221,6 +225,13 @@ protected:
     {
         return dynamic_cast<VXParagraphStyle*>(
             model()->mainTextString()->attributesAtIndex(offset, nullptr)->objectForKey(xml_paragraph_style));
+    }
+    // What the document saves, but for the outline pane's state, which the
+    // pane fills in once the window has come up.
+    QByteArray savedBytes() const
+    {
+        static const QRegularExpression outline(QStringLiteral("<outline-settings>.*</outline-settings>"));
+        return QString::fromLatin1(documentPackageBytes(model())).remove(outline).toLatin1();
     }
     VXParagraphStyleUIClient* paragraphSide()
     {
@@ -442,6 +453,101 @@ TEST_F(StyleWellWindowTest, TheStyleSetPopupFollowsSetsAddedToAndDeletedFromTheS
     ASSERT_TRUE(store->deleteStyleSet(added.get()));
     EXPECT_EQ(popup.numberOfItems(), before);
     EXPECT_EQ(popup.indexOfSelectedItem(), before > 0 ? 0 : pf::ui::PopUpButton::NoSelection);
+}
+
+// The bottom bar's pop-up shows the document's own set after the store's,
+// marked as no set of the store. A pick of a store's set reaches the
+// document once the pop-up's menu has closed: an empty document takes it at
+// once, any other asks; OK switches in one undo step, Cancel leaves the
+// document as it was, and the pop-up shows the document's set again.
+TEST_F(StyleWellWindowTest, PickingAnotherSetInTheBottomBarSwitchesTheDocumentAsTheSheetAnswers)
+{
+    VXTarsinDocumentFormat::registerShared();
+    VXStyleSetManager* store = VXStyleSetManager::sharedManager();
+    VXStyleSet* defaults = store->getDefaultStyleSet();
+    VXStyleLists lists;
+    for (size_t kind = 0; kind < lists.size(); ++kind)
+        lists[kind] = pf::Array::withVector(defaults->styleArrayForKind(VXStyleKind(kind))->styles()->objects());
+    auto picked = VXStyleSet::initWithStyleSetNameStylesetIDLockingStateStyles(
+        QStringLiteral("Picked in the bar"), VXStyleSet::generateUniqueStyleSetID(),
+        VXStyleSetLockingState::lockingStateWithValue(0), lists);
+    ASSERT_TRUE(store->addStyleSet(picked.get()));
+    struct Removal {
+        VXStyleSetManager* store;
+        VXStyleSet* set;
+        ~Removal() { store->deleteStyleSet(set); }
+    } removal{store, picked.get()};
+
+    int asked = 0, code = 1;
+    VXTarsinDocument::setMatchStylesSheetRunner([&](VXMatchStylesSheet& sheet, pf::ui::Window*) {
+        ++asked;
+        sheet.selectRow(1);
+        code == 1 ? sheet.okButton() : sheet.cancelButton();
+        return code;
+    });
+    const struct {
+        bool empty;
+        int code;
+        bool asks;
+        bool switches;
+    } cases[] = {{false, 1, true, true}, {false, 0, true, false}, {true, 1, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "empty " << c.empty << " answer " << c.code);
+        fixture_.reset();
+        if (c.empty) {
+            fixture_ = std::make_unique<PaneWindowFixture>(VXTarsinDocument::create());
+            fixture_->pane(0).setIsFocused(true);
+        } else {
+            openSample();
+        }
+        VXStyleSetPopup* popup = fixture_->window().styleSetPopup();
+        ASSERT_TRUE(popup);
+        VXStyleSet* before = styleSet();
+        ASSERT_NE(before, picked.get());
+        EXPECT_EQ(popup->styleSet(), before);
+        if (!store->containsStyleSet(before))
+            EXPECT_EQ(popup->selectedItem()->title, QStringLiteral("\u25C6 ") + before->name());
+        const QByteArray saved = savedBytes();
+        const QString text = model()->mainTextString()->string();
+
+        code = c.code;
+        const int askedBefore = asked;
+        popup->selectItemAtIndex(popup->indexOfItemWithRepresentedObject(picked.get()));
+        popup->action(*popup);
+        // The answer comes once the loop runs again.
+        EXPECT_EQ(asked, askedBefore);
+        for (int i = 0; i < 200 && asked == askedBefore && styleSet() == before; ++i)
+            uitest::settle(0.02);
+        uitest::settle(0.05);
+        EXPECT_EQ(asked, askedBefore + (c.asks ? 1 : 0));
+        EXPECT_EQ(model()->mainTextString()->string(), text);
+        if (!c.switches) {
+            EXPECT_EQ(styleSet(), before);
+            EXPECT_EQ(popup->styleSet(), before);
+            EXPECT_EQ(savedBytes(), saved);
+            EXPECT_FALSE(fixture_->document()->isDocumentEdited());
+            continue;
+        }
+        EXPECT_EQ(styleSet(), picked.get());
+        EXPECT_EQ(popup->styleSet(), picked.get());
+        // The text is read back under the new set with its pictures.
+        const QByteArray picture = QByteArrayLiteral("/Images/IMG-0.png\n\x89PNG");
+        if (!c.empty) {
+            EXPECT_TRUE(saved.contains(picture));
+            EXPECT_TRUE(savedBytes().contains(picture));
+        }
+        EXPECT_TRUE(fixture_->document()->isDocumentEdited());
+        // Picking the set the document has asks nothing.
+        popup->action(*popup);
+        uitest::settle(0.1);
+        EXPECT_EQ(asked, askedBefore + (c.asks ? 1 : 0));
+
+        fixture_->document()->undo();
+        EXPECT_EQ(styleSet(), before);
+        EXPECT_EQ(popup->styleSet(), before);
+        EXPECT_EQ(model()->mainTextString()->string(), text);
+        EXPECT_EQ(savedBytes(), saved);
+    }
 }
 
 } // namespace stylewelltest

@@ -525,7 +525,9 @@ bool VXEditableTextModel::setStyleSetMatchingMethodBindingDirectionAutotitleChan
             }
         } restore{environment.get(), changeAuthorsList};
         const VXDocumentFormat& format = VXDocumentFormat::shared();
-        const pf::Ref<pf::FileWrapper> archive = format.archivedFileWrapperWithRootObject(content.get(), true);
+        // A package, not a single file: only a package carries the text's
+        // pictures and other binary data to the reading side.
+        const pf::Ref<pf::FileWrapper> archive = format.archivedFileWrapperWithRootObject(content.get(), false);
         const pf::Ref<VXXMLObjectBuilding> reader = VXXMLDictionaryBuilder::builderWithElementBuilders(
             {{kStyleSetSwitchText, format.textDecoderWithFlags(kDocumentTextDecodingFlags)},
              {kStyleSetSwitchConfiguration, VXAutotitleConfiguration::xmlBuilder()},
