@@ -23,6 +23,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class VXEditorController;
 class VXOutlinePaneBlockView;
@@ -45,6 +46,12 @@ public:
 inline const QString VXOutlinePaneViewControllerOutlineSettingsChanged =
     QStringLiteral("VXOutlinePaneViewControllerOutlineSettingsChanged");
 inline const QString VXOutlineRowsDragType = QStringLiteral("VXOutlineRowsDragType");
+
+// The pane's commands that add a heading, and their action names
+// ("outlineAddSibling:"), and back.
+enum class VXOutlineAddCommand { Sibling, Child, Aunt, NewElement, PlusButton };
+QString VXOutlineAddCommandActionName(VXOutlineAddCommand command);
+std::optional<VXOutlineAddCommand> VXOutlineAddCommandForActionName(const QString& action);
 
 class VXOutlinePaneViewController : public VXOutlineBrowserControllerOwner,
                                     public VXNewTableViewDataSource,
@@ -135,6 +142,9 @@ public:
     // the next heading; in an empty or separate view, a first heading at
     // the start. The beep without any heading stream.
     void plusButton();
+    // The add command of that action name, when it is enabled; false for
+    // any other action.
+    bool performAction(const QString& action);
     // The heading with the unique ID opens its title for editing.
     void startEditingAutotitleTitleWithID(uint64_t uniqueID);
     VXDocumentBottomBarButton* plusButtonView() const { return plusButton_; }

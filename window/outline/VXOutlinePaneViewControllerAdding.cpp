@@ -17,6 +17,19 @@
 
 namespace {
 
+struct VXOutlineAddCommandAction {
+    VXOutlineAddCommand command;
+    const char* action;
+};
+
+constexpr VXOutlineAddCommandAction kOutlineAddCommandActions[] = {
+    {VXOutlineAddCommand::Sibling, "outlineAddSibling:"},
+    {VXOutlineAddCommand::Child, "outlineAddChild:"},
+    {VXOutlineAddCommand::Aunt, "outlineAddAunt:"},
+    {VXOutlineAddCommand::NewElement, "outlineAddNewElement:"},
+    {VXOutlineAddCommand::PlusButton, "plusButton:"},
+};
+
 const VXAutotitleStream* streamOf(VXTarsinDocumentModel* model, const QString& identification)
 {
     VXAutotitleConfiguration* configuration = model ? model->autotitleConfiguration() : nullptr;
@@ -24,6 +37,48 @@ const VXAutotitleStream* streamOf(VXTarsinDocumentModel* model, const QString& i
 }
 
 } // namespace
+
+QString VXOutlineAddCommandActionName(VXOutlineAddCommand command)
+{
+    for (const VXOutlineAddCommandAction& entry : kOutlineAddCommandActions)
+        if (entry.command == command)
+            return QString::fromLatin1(entry.action);
+    return QString();
+}
+
+std::optional<VXOutlineAddCommand> VXOutlineAddCommandForActionName(const QString& action)
+{
+    for (const VXOutlineAddCommandAction& entry : kOutlineAddCommandActions)
+        if (action == QLatin1String(entry.action))
+            return entry.command;
+    return std::nullopt;
+}
+
+bool VXOutlinePaneViewController::performAction(const QString& action)
+{
+    const std::optional<VXOutlineAddCommand> command = VXOutlineAddCommandForActionName(action);
+    // The plus button is always there: it beeps when it can add nothing.
+    if (!command || (*command != VXOutlineAddCommand::PlusButton && !validateAction(action)))
+        return false;
+    switch (*command) {
+    case VXOutlineAddCommand::Sibling:
+        outlineAddSibling();
+        break;
+    case VXOutlineAddCommand::Child:
+        outlineAddChild();
+        break;
+    case VXOutlineAddCommand::Aunt:
+        outlineAddAunt();
+        break;
+    case VXOutlineAddCommand::NewElement:
+        outlineAddNewElement();
+        break;
+    case VXOutlineAddCommand::PlusButton:
+        plusButton();
+        break;
+    }
+    return true;
+}
 
 bool VXOutlinePaneViewController::currentHeading(uint64_t& location, QString& stream, uint64_t& level)
 {

@@ -177,24 +177,24 @@ TEST_F(OutlinePaneMoves, EachAddCommandPutsAnUntitledHeadingOfItsStreamInItsPlac
     struct Case {
         const char* name;
         const char* selected;   // nothing selected when empty
-        std::function<void(VXOutlinePaneViewController&)> command;
+        const char* action;
         int at;                  // the new heading's place among the autotitles
         const char* stream;
     };
     const Case cases[] = {
-        {"sibling of a section", "A table", &VXOutlinePaneViewController::outlineAddSibling, 2, "section"},
-        {"sibling of a chapter, after its sections", "English", &VXOutlinePaneViewController::outlineAddSibling, 3,
+        {"sibling of a section", "A table", "outlineAddSibling:", 2, "section"},
+        {"sibling of a chapter, after its sections", "English", "outlineAddSibling:", 3,
          "chapter"},
-        {"first child", "English", &VXOutlinePaneViewController::outlineAddChild, 1, "section"},
-        {"parent level after the chapter", "טבלה", &VXOutlinePaneViewController::outlineAddAunt, 5, "chapter"},
+        {"first child", "English", "outlineAddChild:", 1, "section"},
+        {"parent level after the chapter", "טבלה", "outlineAddAunt:", 5, "chapter"},
         {"next element of an open chapter: its first child", "English",
-         &VXOutlinePaneViewController::outlineAddNewElement, 1, "section"},
-        {"next element of a last section", "A picture", &VXOutlinePaneViewController::outlineAddNewElement, 3,
+         "outlineAddNewElement:", 1, "section"},
+        {"next element of a last section", "A picture", "outlineAddNewElement:", 3,
          "section"},
-        {"next element of the last chapter, at the end", "العربية", &VXOutlinePaneViewController::outlineAddNewElement,
+        {"next element of the last chapter, at the end", "العربية", "outlineAddNewElement:",
          6, "chapter"},
-        {"plus button on a section", "A table", &VXOutlinePaneViewController::plusButton, 2, "section"},
-        {"plus button without a selection: a first chapter", "", &VXOutlinePaneViewController::plusButton, 0, "chapter"},
+        {"plus button on a section", "A table", "plusButton:", 2, "section"},
+        {"plus button without a selection: a first chapter", "", "plusButton:", 0, "chapter"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,7 +204,7 @@ TEST_F(OutlinePaneMoves, EachAddCommandPutsAnUntitledHeadingOfItsStreamInItsPlac
             pane().itemsTable()->setSelectionNotify({}, true);
         QStringList expected = QString::fromStdString(movesAutotitles(model())).split(QLatin1Char('|'));
         expected.insert(c.at, QString::fromLatin1(c.stream) + ':' + VXLocalizedString("untitled"));
-        c.command(pane());
+        ASSERT_TRUE(pane().performAction(QString::fromLatin1(c.action)));
         endOfEvent();
         EXPECT_EQ(movesAutotitles(model()), expected.join(QLatin1Char('|')).toStdString());
         // The new heading's row is the one whose title is open.
@@ -226,6 +226,7 @@ TEST_F(OutlinePaneMoves, AddCommandsNeedAHeadingAndTheStreamTheyAddIn)
     EXPECT_TRUE(pane().validateAction(QStringLiteral("outlineAddChild:")));
     // A chapter's stream has no parent stream; a section's none deeper.
     EXPECT_FALSE(pane().validateAction(QStringLiteral("outlineAddAunt:")));
+    EXPECT_FALSE(pane().performAction(QStringLiteral("outlineAddAunt:")));
     pane().outlineAddAunt();
     select(QStringLiteral("A table"));
     EXPECT_TRUE(pane().validateAction(QStringLiteral("outlineAddAunt:")));
