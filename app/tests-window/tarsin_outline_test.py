@@ -6,7 +6,10 @@ click on a heading's row with the pointer, then Tab into the text, puts the
 caret at that heading, judged by a typed letter in the saved package; a
 double click on a heading's title renames it in the row, Return puts the
 new title into the document and Control+Z takes it back, judged by the
-headings of the saved package.
+headings of the saved package. A chapter's row dragged by the pointer
+above another chapter moves its section there, and the pane's plus button
+adds a section after the selected one with its title open for typing,
+both judged by the heading order of the saved package.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-preview and the source folder.
@@ -146,6 +149,126 @@ class OutlinePaneTest(window.SampleWindowTest):
         time.sleep(0.8)
         window.save_by_key(run, self.document)
         self.assertEqual(heading_titles(self.document), original)
+
+
+def wait_for_rows(run, done, timeout=20):
+    """The pane's rows once done(rows) holds, looked at until the timeout."""
+    deadline = time.time() + timeout
+    rows = pane_rows(screenshot(), run)
+    while not done(rows) and time.time() < deadline:
+        time.sleep(0.2)
+        rows = pane_rows(screenshot(), run)
+    return rows
+
+
+def row_levels(rows):
+    """Each row's indentation step, counted from the leftmost row."""
+    left = min(r[2] for r in rows)
+    return [round((r[2] - left) / INDENT) for r in rows]
+
+
+def saved_titles(run, document, done, timeout=20):
+    """The package's heading titles, saved by key until done(titles) holds
+    (the document may take an event or two to finish a drop)."""
+    deadline = time.time() + timeout
+    while True:
+        window.save_by_key(run, document)
+        titles = heading_titles(document)
+        if done(titles) or time.time() >= deadline:
+            return titles
+        time.sleep(0.3)
+
+
+class OutlineEditingTest(window.SampleWindowTest):
+    """Headings added and moved in the outline pane with the pointer."""
+
+    # The sample's outline: a header row, then three chapters, the first
+    # with two sections, the second with one.
+    ROWS = 7
+
+    def prepare_home(self, home):
+        # Saving keeps the undo history, so that a save may judge each step.
+        session.write_settings(home, True)
+
+    def show_outline(self):
+        run = self.run_
+        hidden = screenshot()
+        run.key("ctrl+alt+o")
+        rows = wait_for_rows(run, lambda r: len(r) == self.ROWS)
+        self.assertEqual(len(rows), self.ROWS, rows)
+        return hidden, rows
+
+    def plus_button(self, hidden):
+        """The middle of the ink the pane brought into its bottom strip: the
+        plus button's sign."""
+        x0, y0, w, h = self.run_.geometry()
+        shown = screenshot()
+        before, after = hidden.load(), shown.load()
+        ink = [(x, y) for y in range(y0 + h - 60, y0 + h) for x in range(x0, x0 + PANE_WIDTH)
+               if after[x, y] != before[x, y] and sum(after[x, y]) < 300]
+        self.assertTrue(ink, "no button at the pane's foot")
+        # The lowest cluster of ink: the sign, not a row above it.
+        bottom = max(y for _, y in ink)
+        sign = [(x, y) for x, y in ink if y > bottom - 14]
+        xs, ys = [x for x, _ in sign], [y for _, y in sign]
+        return (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
+
+    def click(self, x, y):
+        xdotool("mousemove", str(x), str(y))
+        time.sleep(0.2)
+        xdotool("click", "1")
+
+    def test_a_chapters_row_dragged_above_another_moves_its_section_there(self):
+        original = heading_titles(self.document)
+        self.assertEqual(len(original), 6, original)
+        _, rows = self.show_outline()
+        self.assertEqual(row_levels(rows[1:]), [0, 1, 1, 0, 1, 0])
+        # The last chapter's row, pressed and dragged to the line between
+        # the first chapter's last section and the second chapter.
+        top, bottom, x = rows[6]
+        start = (x + 20, (top + bottom) // 2)
+        end = (x + 20, (rows[3][1] + rows[4][0]) // 2)
+        xdotool("mousemove", str(start[0]), str(start[1]))
+        time.sleep(0.2)
+        xdotool("mousedown", "1")
+        for k in range(1, 11):
+            xdotool("mousemove", str(start[0]), str(start[1] + (end[1] - start[1]) * k // 10))
+            time.sleep(0.05)
+        # The list answers for where the pointer rests before the release.
+        xdotool("mousemove_relative", "--", "1", "0")
+        time.sleep(0.3)
+        xdotool("mousemove_relative", "--", "-1", "0")
+        time.sleep(0.3)
+        xdotool("mouseup", "1")
+        moved = wait_for_rows(self.run_, lambda r: len(r) == self.ROWS and row_levels(r[1:]) == [0, 1, 1, 0, 0, 1])
+        self.assertEqual(row_levels(moved[1:]), [0, 1, 1, 0, 0, 1], moved)
+        expected = original[:3] + [original[5]] + original[3:5]
+        self.assertEqual(saved_titles(self.run_, self.document, lambda t: t == expected), expected)
+
+        # One undo puts the chapter back.
+        xdotool("key", "--clearmodifiers", "ctrl+z")
+        self.assertEqual(saved_titles(self.run_, self.document, lambda t: t == original), original)
+
+    def test_the_plus_button_adds_a_heading_after_the_selected_one_and_opens_its_title(self):
+        original = heading_titles(self.document)
+        hidden, rows = self.show_outline()
+        plus = self.plus_button(hidden)
+        # The first chapter's last section ("A picture" in the sample).
+        self.assertEqual(original[2], "A picture")
+        top, bottom, x = rows[3]
+        self.click(x + 20, (top + bottom) // 2)
+        time.sleep(0.3)
+        self.click(*plus)
+        wait_for_rows(self.run_, lambda r: len(r) == self.ROWS + 1)
+        # The new heading's title is open and selected: typing replaces it.
+        xdotool("type", "--delay", "40", "Added heading")
+        time.sleep(0.3)
+        xdotool("key", "--clearmodifiers", "Return")
+        expected = original[:3] + ["Added heading"] + original[3:]
+        self.assertEqual(saved_titles(self.run_, self.document, lambda t: t == expected), expected)
+        rows = wait_for_rows(self.run_, lambda r: len(r) == self.ROWS + 1)
+        # A section like the one before it.
+        self.assertEqual(row_levels(rows[1:]), [0, 1, 1, 1, 0, 1, 0])
 
 
 if __name__ == "__main__":

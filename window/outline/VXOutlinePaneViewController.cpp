@@ -34,6 +34,8 @@ const QString kForceOutlineFontKey = QStringLiteral("force-outline-font");
 const QString kTruncateOutlineLinesKey = QStringLiteral("truncate-outline-lines");
 
 constexpr double kOutlineFilterStripHeight = 28;
+constexpr double kOutlineBottomBarHeight = 22;
+constexpr double kOutlineBottomButtonWidth = 30;
 constexpr double kOutlineTagFilterWidth = 28;
 constexpr double kOutlineMinWidth = 170;
 constexpr double kOutlineMinWidthWithEditor = 250;
@@ -63,6 +65,7 @@ public:
     pf::ui::View* filterField = nullptr;
     pf::ui::View* tagFilter = nullptr;
     pf::ui::View* browserPane = nullptr;
+    pf::ui::View* plusButton = nullptr;
     void frameDidChange() override
     {
         const pf::Size size = bounds().size;
@@ -74,7 +77,10 @@ public:
         filterField->setFrame(pf::makeRect(fieldX, y, fieldWidth, strip - 6));
         const double filterX = rtl ? 4 : std::max(4.0, size.width - 4 - kOutlineTagFilterWidth);
         tagFilter->setFrame(pf::makeRect(filterX, y, kOutlineTagFilterWidth, strip - 6));
-        browserPane->setFrame(pf::makeRect(0, 0, size.width, size.height - strip));
+        const double bar = std::min(kOutlineBottomBarHeight, std::max(0.0, size.height - strip));
+        browserPane->setFrame(pf::makeRect(0, bar, size.width, std::max(0.0, size.height - strip - bar)));
+        const double buttonX = rtl ? std::max(0.0, size.width - kOutlineBottomButtonWidth) : 0;
+        plusButton->setFrame(pf::makeRect(buttonX, 0, kOutlineBottomButtonWidth, bar));
     }
 };
 
@@ -177,6 +183,8 @@ VXOutlinePaneViewController::~VXOutlinePaneViewController()
     itemTitleEditController_.reset();
     if (itemsTable_)
         itemsTable_->setDataSource(nullptr);
+    if (plusButton_)
+        plusButton_->setDelegate(nullptr);
     if (itemTagFilter_)
         itemTagFilter_->setOwner(nullptr);
     disposeEditCellController();
@@ -206,7 +214,20 @@ void VXOutlinePaneViewController::loadView()
     itemTagFilter_ = static_cast<VXTagFilter*>(root->addSubview(std::make_unique<VXTagFilter>(pf::makeRect(168, 375, 28, 22))));
     itemTagFilter_->setOwner(this);
     root->tagFilter = itemTagFilter_;
-    browserPane_ = root->addSubview(std::make_unique<VXOutlineBrowserPaneView>(pf::makeRect(0, 0, 200, 372)));
+    browserPane_ = root->addSubview(std::make_unique<VXOutlineBrowserPaneView>(
+        pf::makeRect(0, kOutlineBottomBarHeight, 200, 372 - kOutlineBottomBarHeight)));
+    auto plus = std::make_unique<VXDocumentBottomBarButton>(pf::makeRect(0, 0, kOutlineBottomButtonWidth, kOutlineBottomBarHeight));
+    plus->setType(VXDocumentBottomBarButton::PushButton);
+    plus->setImageName(QStringLiteral("doc_bottom_plus"));
+    plus->setToolTip(VXLocalizedString("Add Outline Element"));
+    plus->setDelegate(this);
+    // The edge that meets the rest of the bar is drawn by what follows it.
+    if (pf::ui::Appearance::interfaceIsRTL())
+        plus->setDrawsLeftEdge(false);
+    else
+        plus->setDrawsRightEdge(false);
+    plusButton_ = static_cast<VXDocumentBottomBarButton*>(root->addSubview(std::move(plus)));
+    root->plusButton = plusButton_;
     root->filterField = field;
     root->browserPane = browserPane_;
 
@@ -219,6 +240,7 @@ void VXOutlinePaneViewController::loadView()
     itemsTable_->setAllowMultipleSelection(true);
     itemsTable_->setIndentLevelWidth(VXOutlineItemMetrics::indentWidth(outlineFontSize()));
     itemsTable_->setDataSource(this);
+    itemsTable_->registerForDraggedTypes({VXOutlineRowsDragType});
     parkedView_ = std::make_unique<VXOutlinePaneBlockView>(browserPane_->bounds());
     browserBlockView_ = static_cast<VXOutlinePaneBlockView*>(parkedView_.get());
     browserPane_->addSubview(std::move(scroll));

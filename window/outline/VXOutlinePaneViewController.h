@@ -14,6 +14,7 @@
 
 #include "document/maps/VXOutlineMap.h"
 
+#include "ui/controls/bottombar/VXDocumentBottomBarButton.h"
 #include "ui/controls/tables/VXNewTableView.h"
 #include "ui/controls/tags/VXTagFilter.h"
 
@@ -22,6 +23,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class VXEditorController;
 class VXOutlinePaneBlockView;
@@ -45,11 +47,18 @@ inline const QString VXOutlinePaneViewControllerOutlineSettingsChanged =
     QStringLiteral("VXOutlinePaneViewControllerOutlineSettingsChanged");
 inline const QString VXOutlineRowsDragType = QStringLiteral("VXOutlineRowsDragType");
 
+// The pane's commands that add a heading, and their action names
+// ("outlineAddSibling:"), and back.
+enum class VXOutlineAddCommand { Sibling, Child, Aunt, NewElement, PlusButton };
+QString VXOutlineAddCommandActionName(VXOutlineAddCommand command);
+std::optional<VXOutlineAddCommand> VXOutlineAddCommandForActionName(const QString& action);
+
 class VXOutlinePaneViewController : public VXOutlineBrowserControllerOwner,
                                     public VXNewTableViewDataSource,
                                     public VXBookmarkEditCellControllerOwner,
                                     public VXNewTableViewCellTitleEditControllerOwner,
-                                    public VXTagFilterOwner {
+                                    public VXTagFilterOwner,
+                                    public VXDocumentBottomBarButtonDelegate {
 public:
     VXOutlinePaneViewController();
     ~VXOutlinePaneViewController() override;
@@ -105,7 +114,8 @@ public:
     // ---- editing commands (VXOutlinePaneViewControllerEditing.cpp) ----
     void flushChanges();
     // "tarsinIncreaseLevel:", "tarsinDecreaseLevel:", "deleteSelectedRows:",
-    // "openSelectedItem:", "closeSelectedItem:".
+    // "openSelectedItem:", "closeSelectedItem:", "outlineAddSibling:",
+    // "outlineAddChild:", "outlineAddAunt:", "outlineAddNewElement:".
     bool validateAction(const QString& selector) const;
     void increaseDecreaseLevelWithIncrease(bool increase);
     void levelLeft() { increaseDecreaseLevelWithIncrease(isRTL_); }
@@ -115,6 +125,41 @@ public:
     void closeSelectedItem() { openCloseSelectedItem(false); }
     void expandOrCollapseOutlineItemAtIndex(uint64_t row, bool expand);
     VXBookmarkEditCellController* bookmarkEditController() const { return bookmarkEditController_.get(); }
+
+    // ---- adding headings (VXOutlinePaneViewControllerAdding.cpp) ----
+    // Each acts on the current heading, adds an untitled heading (one undo
+    // step) and opens its title for editing. A sibling goes after the
+    // heading's section, a child first under it, an "aunt" (the parent
+    // stream) after the section of the heading's parent.
+    void outlineAddSibling();
+    void outlineAddChild();
+    void outlineAddAunt();
+    // After the heading: a first child when the heading has children and
+    // shows them, else a sibling after what it holds.
+    void outlineAddNewElement();
+    // The bottom bar's button: the new element of the current heading; for
+    // a caption or bookmark row, a heading of the level around it before
+    // the next heading; in an empty or separate view, a first heading at
+    // the start. The beep without any heading stream.
+    void plusButton();
+    // The add command of that action name, when it is enabled; false for
+    // any other action.
+    bool performAction(const QString& action);
+    // The heading with the unique ID opens its title for editing.
+    void startEditingAutotitleTitleWithID(uint64_t uniqueID);
+    VXDocumentBottomBarButton* plusButtonView() const { return plusButton_; }
+
+    // ---- moving sections by drag and drop (VXOutlinePaneViewControllerDragging.cpp) ----
+    VXIndexSet tableViewFilterDragIndexSet(VXNewTableView&, const VXIndexSet& rows) override;
+    bool implementsWriteToDragPasteboard() const override { return true; }
+    void tableViewWriteToDragPasboardForRowIndexes(VXNewTableView&, pf::ui::Pasteboard& pasteboard,
+                                                   const VXIndexSet& rows) override;
+    VXNewTableViewDropPosition validateDropPositionWithDragPasteboard(VXNewTableViewDropPosition position,
+                                                                     const pf::ui::Pasteboard& pasteboard) override;
+    bool implementsAcceptDrop() const override { return true; }
+    bool acceptDropAtPositionPasteboard(VXNewTableViewDropPosition position, const pf::ui::Pasteboard& pasteboard) override;
+    bool wantsSpringLoadedOpenForItemAtRow(uint64_t row) override;
+    void tableViewSpringLoadOpenAtRow(VXNewTableView&, uint64_t row) override;
 
     // ---- renaming a row in place (VXOutlinePaneViewControllerTitleEditing.cpp) ----
     // A heading's title or a bookmark's name in a field over the row;
@@ -177,6 +222,9 @@ public:
     bool cellTitleEditControllerPerformKeyEquivalent(VXNewTableViewCellTitleEditController&,
                                                      const pf::ui::KeyEvent& event) override;
 
+    // ---- VXDocumentBottomBarButtonDelegate ----
+    void bottomBarButtonAction(VXDocumentBottomBarButton& button) override;
+
     // ---- VXTagFilterOwner ----
     // The tags of the document's headings and bookmarks.
     pf::Ref<VXTagSet> tagReprtoireForTagFilter(VXTagFilter&) override { return browserController_->tagRepertoire(); }
@@ -201,6 +249,13 @@ private:
     bool commitBookmarkName(VXNewTableViewCellTitleEditController& editor, const VXOutlineItem& item);
     void dropItemTitleEditController();
     void beep();
+    // The current heading's autotitle location, stream and level; false
+    // unless the current row is a heading.
+    bool currentHeading(uint64_t& location, QString& stream, uint64_t& level);
+    void addHeadingOfStreamBefore(const QString& stream, uint64_t autotitleLocation);
+    // The outline-map index a drop before the row lands on.
+    uint64_t targetMapIndexForRowIndex(uint64_t row) const;
+    static pf::Range draggedOutlineRange(const pf::ui::Pasteboard& pasteboard);
 
     VXOutlinePaneViewControllerOwner* owner_ = nullptr;
     pf::Ref<VXOutlineMap> outlineMap_;
@@ -229,6 +284,7 @@ private:
     pf::ui::ScrollView* browserScrollView_ = nullptr;
     VXNewTableView* itemsTable_ = nullptr;
     VXOutlinePaneBlockView* browserBlockView_ = nullptr;
+    VXDocumentBottomBarButton* plusButton_ = nullptr;
     // Whichever of the list and the block view is not in the pane.
     std::unique_ptr<pf::ui::View> parkedView_;
     bool browserBlocked_ = false;

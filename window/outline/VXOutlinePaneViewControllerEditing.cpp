@@ -70,6 +70,20 @@ bool VXOutlinePaneViewController::validateAction(const QString& selector) const
         return outlineRangeCanChangeLevel(*outlineMap_, configuration, outlineMap_->quantizeMapIndex(item->indexInOutlineMap),
                                           increase);
     }
+    const bool child = selector == QLatin1String("outlineAddChild:");
+    const bool aunt = selector == QLatin1String("outlineAddAunt:");
+    if (child || aunt || selector == QLatin1String("outlineAddSibling:") || selector == QLatin1String("outlineAddNewElement:")) {
+        if (!item || !item->isStructureAutotitle())
+            return false;
+        if (!child && !aunt)
+            return true;
+        auto* self = const_cast<VXOutlinePaneViewController*>(this);
+        VXTarsinDocumentModel* model = self->documentModel();
+        const VXAutotitleConfiguration* configuration = model ? model->autotitleConfiguration() : nullptr;
+        const VXAutotitleStream* stream =
+            configuration ? configuration->streamWithIdentification(item->streamIdentification) : nullptr;
+        return stream && !(child ? stream->childStreamIdentification() : stream->parentStreamIdentification()).isEmpty();
+    }
     if (selector == QLatin1String("deleteSelectedRows:"))
         return item && item->isStructureAutotitle() && itemsTable_->selection().size() == 1;
     if (selector == QLatin1String("openSelectedItem:") || selector == QLatin1String("closeSelectedItem:"))

@@ -80,6 +80,12 @@ public:
     void navigateToAutotitleWithMapIndexPositionAtTopFocus(uint64_t mapIndex, bool positionAtTop, bool focus);
     void navigateToBookmarkWithMapIndexFocus(uint64_t mapIndex, bool focus);
     bool moveAutotitleMapRangeToMapLocation(pf::Range mapRange, uint64_t mapLocation);
+    // A new, untitled heading of the stream in a paragraph of its own just
+    // before the autotitle at the map location (at the end of the text for
+    // the autotitle count), selected. Answers its identification, 0 when
+    // the document cannot take it (the beep).
+    uint64_t insertAutotitleWithStreamIdentificationBeforeMapLocation(const QString& streamIdentification,
+                                                                      uint64_t mapLocation);
     bool deleteAutotitleMapRange(pf::Range mapRange);
 
     // ---- the selection kept with the window's state ----

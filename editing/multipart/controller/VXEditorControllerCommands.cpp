@@ -14,6 +14,11 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/undo/VXUndoManager.h"
+#include "document/maps/VXAutotitleMap.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/attributes/styles/autotitle/VXAutotitleFormat.h"
+#include "model/structures/autotitles/VXAutotitleStream.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/objects/VXAnnotation.h"
@@ -162,6 +167,38 @@ bool VXEditorController::moveAutotitleMapRangeToMapLocation(pf::Range mapRange, 
     if (pf::Ref<VXDocumentTextRange> moved = documentModel_->moveAutotitleMapRangeToMapLocation(mapRange, mapLocation))
         editor_->selectDocumentTextRangeScroll(moved.get(), kScrollToRange);
     return true;
+}
+
+uint64_t VXEditorController::insertAutotitleWithStreamIdentificationBeforeMapLocation(const QString& streamIdentification,
+                                                                                     uint64_t mapLocation)
+{
+    VXAutotitleConfiguration* configuration = documentModel_->autotitleConfiguration();
+    VXAutotitleStream* stream = configuration ? configuration->streamWithIdentification(streamIdentification) : nullptr;
+    const pf::AttributedString* text = documentModel_->mainTextString();
+    if (!stream || !text || text->length() == 0 || !documentModel_->ensureEditableTrackChangesMode()) {
+        beep();
+        return 0;
+    }
+    // The end-of-text character closes the text: past the last autotitle
+    // the heading goes in before it.
+    VXAutotitleMap* map = documentModel_->autotitleMap();
+    const uint64_t offset = map && mapLocation < map->elementsCount() ? map->elementOffsetAtIndex(mapLocation)
+                                                                      : text->length() - 1;
+    pf::Ref<pf::Dictionary> surrounding(text->attributesAtIndex(std::min(offset, text->length() - 1), nullptr));
+    VXAutotitle::Values values;
+    values.streamIdentification = streamIdentification;
+    values.attributedTitle = VXAutotitle::compileAttributedTitleWithOptionalInitialStringFormatSurroundingAttributes(
+        nullptr, stream->mainFormat(), surrounding.get());
+    values.modelStringLength = stream->mainFormat()
+                                   ? stream->mainFormat()->modelStringLengthWithTitle(values.attributedTitle.get())
+                                   : VXAutotitle::defaultModelStringLength();
+    pf::Ref<VXAutotitle> autotitle = VXAutotitle::initWithValues(std::move(values));
+    pf::Ref<VXDocumentTextRange> placed =
+        documentModel_->insertAutotitleAtLocation(autotitle.get(), VXDocumentTextRange::plainLocation(offset).get());
+    if (!placed)
+        return 0;
+    editor_->selectDocumentTextRangeScroll(placed.get(), kScrollToRange);
+    return autotitle->identification();
 }
 
 bool VXEditorController::deleteAutotitleMapRange(pf::Range mapRange)
