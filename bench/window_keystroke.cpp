@@ -41,6 +41,13 @@
 // the motion to the page drawn again; the keystroke in that paragraph is its
 // peer.
 //
+// In the same run a letter is typed at the end of the chapter heading
+// nearest the book's middle, 300 times with the outline pane closed and 300
+// with it open (each timed to the window's first change and to the last
+// before it is quiet: the page and the pane's row drawn anew); the pane
+// closed is the open pane's peer. The book is saved after, and the letters
+// must stand in that heading's title.
+//
 // Needs /work/shared/tools/make_book.py (TARSIN_MAKE_BOOK names another),
 // Xvfb, xdotool and Python with python-xlib and Pillow.
 
@@ -80,6 +87,11 @@ const int kRulerMotions = qEnvironmentVariableIsSet("TARSIN_BENCH_RULER_MOTIONS"
 const int kHeaderKeys = qEnvironmentVariableIsSet("TARSIN_BENCH_HEADER_KEYS")
                             ? qEnvironmentVariableIntValue("TARSIN_BENCH_HEADER_KEYS")
                             : 300;
+
+// TARSIN_BENCH_HEADING_KEYS times more (or fewer) letters typed in the heading.
+const int kHeadingKeys = qEnvironmentVariableIsSet("TARSIN_BENCH_HEADING_KEYS")
+                             ? qEnvironmentVariableIntValue("TARSIN_BENCH_HEADING_KEYS")
+                             : 300;
 
 struct KeystrokeFigures {
     double medianMs = 0;
@@ -175,7 +187,8 @@ const KeystrokeSession& keystrokeSession()
                               QStringLiteral("--floor"), benchBuildFolder() + QStringLiteral("/bench/bench-keystroke-floor-x"),
                               benchBuildFolder() + QStringLiteral("/bench/bench-keystroke-floor-qt"),
                               QStringLiteral("--ruler-motions"), QString::number(kRulerMotions),
-                              QStringLiteral("--header-keys"), QString::number(kHeaderKeys)};
+                              QStringLiteral("--header-keys"), QString::number(kHeaderKeys),
+                              QStringLiteral("--heading-keys"), QString::number(kHeadingKeys)};
         if (s.office.error.empty())
             arguments << QStringLiteral("--office") << docx;
         process.start(QStringLiteral(TARSIN_BENCH_SOURCE_DIR "/../scripts/run-under-xvfb.sh"), arguments);
@@ -323,6 +336,37 @@ void BM_TarsinKeystrokeHeader(benchmark::State& state)
     setKeystrokeComparison(state, *figures, tarsin, "paragraph-middle", "main_text");
 }
 
+// A letter typed at a heading's end, the outline pane closed or open; the
+// open pane's row has the closed pane's figures beside it.
+void reportHeadingKeystrokes(benchmark::State& state, const char* kind, bool beside)
+{
+    const KeystrokeProgram& tarsin = keystrokeSession().tarsin;
+    const KeystrokeFigures* figures = keystrokeFigures(state, tarsin, kind);
+    if (!figures)
+        return;
+    setKeystrokeCounters(state, tarsin, *figures);
+    state.counters["last_median_ms"] = figures->lastMedianMs;
+    state.counters["last_p99_ms"] = figures->lastP99Ms;
+    if (!beside)
+        return;
+    setKeystrokeComparison(state, *figures, tarsin, "heading-pane-closed", "pane_closed");
+    const auto closed = tarsin.kinds.find("heading-pane-closed");
+    if (closed != tarsin.kinds.end()) {
+        state.counters["pane_closed_last_median_ms"] = closed->second.lastMedianMs;
+        state.counters["pane_closed_last_p99_ms"] = closed->second.lastP99Ms;
+    }
+}
+
+void BM_TarsinKeystrokeHeadingPaneClosed(benchmark::State& state)
+{
+    reportHeadingKeystrokes(state, "heading-pane-closed", false);
+}
+
+void BM_TarsinKeystrokeHeadingPaneOpen(benchmark::State& state)
+{
+    reportHeadingKeystrokes(state, "heading-pane-open", true);
+}
+
 void BM_TarsinKeystrokeMiddleOfParagraph(benchmark::State& state) { reportKeystrokes(state, "paragraph-middle"); }
 void BM_OfficeKeystrokeMiddleOfParagraph(benchmark::State& state) { reportOfficeKeystrokes(state, "paragraph-middle"); }
 void BM_FloorXKeystrokeMiddleOfParagraph(benchmark::State& state) { reportFloorXKeystrokes(state, "paragraph-middle"); }
@@ -350,5 +394,7 @@ BENCHMARK(BM_FloorXKeystrokeReturn)->UseManualTime()->Unit(benchmark::kMilliseco
 BENCHMARK(BM_FloorQtKeystrokeReturn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TarsinRulerIndentDrag)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TarsinKeystrokeHeader)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TarsinKeystrokeHeadingPaneClosed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TarsinKeystrokeHeadingPaneOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -29,13 +29,23 @@ to the last change before it is quiet again (every page shown with that
 header drawn anew); its line is kind=header, with last_median_ms=… and
 last_p99_ms=… for the last change.
 
+With --heading-keys N, our program opens the book again, goes to the chapter
+heading nearest its middle and types N letters at the end of the heading's
+paragraph with the outline pane closed, then opens the pane (Control+Alt+O)
+and types N more, each timed from the key to the window's first change and
+to the last change before it is quiet again (the page and the pane drawn
+anew); its lines are kind=heading-pane-closed and kind=heading-pane-open.
+The book is saved after (Control+S) and the heading's paragraph must end
+with the 2N letters, or the line says which paragraph took them.
+
 Usage (under scripts/run-under-xvfb.sh):
   window_keystroke_screen.py COUNT PROGRAM PACKAGE [--floor X_PROGRAM QT_PROGRAM] [--office DOCX]
-                             [--ruler-motions N] [--header-keys N]"""
+                             [--ruler-motions N] [--header-keys N] [--heading-keys N]"""
 import contextlib
 import os
 import re
 import select
+import shutil
 import signal
 import subprocess
 import sys
@@ -62,13 +72,21 @@ def xdotool(*args):
     return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
 
 
+def window_area(window_id):
+    geometry = xdotool("getwindowgeometry", "--shell", str(window_id))
+    values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+    return int(values["WIDTH"]) * int(values["HEIGHT"])
+
+
 def wait_for_window(process, timeout=600):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline and process.poll() is None:
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
                                capture_output=True, text=True).stdout.split()
         if found and page_shown(ImageGrab.grab(xdisplay=os.environ["DISPLAY"])):
-            return int(found[-1])
+            # The palettes show beside the document's window: the document's
+            # is the largest.
+            return max((int(w) for w in found), key=lambda w: window_area(w))
         time.sleep(0.1)
     raise SystemExit("error=no window with a page")
 
@@ -315,18 +333,45 @@ def window_size(window_id):
     return int(values["WIDTH"]), int(values["HEIGHT"])
 
 
+def main_text_paragraphs(path):
+    """The main text's own paragraphs, as elements, in order."""
+    with zipfile.ZipFile(path) as package:
+        root = ElementTree.fromstring(package.read("main.xml"))
+    return [p for section in root.find(".//document-text").iter("section") for p in section.findall("p")]
+
+
+def heading_near_middle(path):
+    """The index of the main text's paragraph holding the heading nearest
+    its middle whose next paragraph starts with words found nowhere else,
+    the heading's title and those words; None when there is none."""
+    paragraphs = main_text_paragraphs(path)
+    texts = ["".join(p.itertext()) for p in paragraphs]
+    whole = "\n".join(texts)
+    headings = [k for k, p in enumerate(paragraphs)
+                if p.find(".//autotitle") is not None and k + 1 < len(paragraphs)]
+    for k in sorted(headings, key=lambda h: abs(h - len(paragraphs) // 2)):
+        start = re.match(r"[A-Za-z][A-Za-z ]{24,}", texts[k + 1])
+        if start and whole.count(start.group(0)) == 1:
+            return k, "".join(paragraphs[k].find(".//autotitle").itertext()), start.group(0)
+    return None
+
+
 @contextlib.contextmanager
-def at_book_middle(command):
+def at_book_middle(command, paragraph=None):
     """Our program on the book, its caret moved a paragraph at a time to the
-    middle, once the window has taken every press on the way: the watcher,
-    the window and the paragraph. The program ends with the block."""
-    paragraph = paragraphs_in_package(command[-1]) // 2
+    middle (or the end of the paragraph given), once the window has taken
+    every press on the way: the watcher, the window and the paragraph. The
+    program ends with the block."""
+    if paragraph is None:
+        paragraph = paragraphs_in_package(command[-1]) // 2
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
     try:
         window_id = wait_for_window(process)
         xdotool("windowfocus", "--sync", str(window_id))
         time.sleep(1)
         w = Watcher(window_id)
+        # Presses sent before the window takes keys would be lost.
+        w.catch_up()
         for _ in range(paragraph):
             w.press("Down", ["Control_L"])
         w.settle()
@@ -465,6 +510,72 @@ def measure_header(count, command):
         return line
 
 
+def measure_heading(count, command):
+    """Letters typed at the end of the heading nearest the book's middle,
+    with the outline pane closed and then open: two lines."""
+    found = heading_near_middle(command[-1])
+    if found is None:
+        return ["kind=heading-pane-closed error=the book has no heading"]
+    paragraph, title, words = found
+    with at_book_middle(command, 0) as (w, window_id, _):
+        # Control+Down does not stop once for each paragraph of the package,
+        # so the heading is reached by a search for the words that start the
+        # next paragraph: the search
+        # selects them, Escape leaves the selection in the text, and two
+        # steps back are the selection's start and the heading paragraph's
+        # end.
+        w.press("f", ["Control_L"])
+        time.sleep(1)
+        xdotool("type", "--delay", "30", words)
+        w.press("Return")
+        time.sleep(1)
+        w.press("Escape")
+        w.press("Left")
+        w.press("Left")
+        w.settle()
+        w.catch_up()
+        letter = w.keycode("x")
+        lines = []
+        for kind, pane in (("heading-pane-closed", False), ("heading-pane-open", True)):
+            if pane:
+                before = ImageGrab.grab(xdisplay=os.environ["DISPLAY"])
+                w.press("o", ["Control_L", "Alt_L"])
+                time.sleep(2)
+                w.settle()
+                w.catch_up()
+                if ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).tobytes() == before.tobytes():
+                    lines.append(f"kind={kind} error=Control+Alt+O showed no outline pane")
+                    break
+            firsts, texts, lasts = [], [], []
+            for _ in range(count):
+                first, text, last = w.timed_to_quiet(letter)
+                for values, value in ((firsts, first), (texts, text), (lasts, last)):
+                    if value is not None:
+                        values.append(value)
+            line = report_line(kind, (firsts, texts))
+            if lasts:
+                line += f" last_median_ms={percentile(lasts, 50):.2f} last_p99_ms={percentile(lasts, 99):.2f}"
+            lines.append(line)
+        # The letters must have gone into the heading's title.
+        before = os.path.getmtime(command[-1])
+        w.catch_up()
+        w.press("s", ["Control_L"])
+        deadline = time.monotonic() + 300
+        while os.path.getmtime(command[-1]) == before and time.monotonic() < deadline:
+            time.sleep(0.5)
+        time.sleep(2)
+        # The heading is one element of its paragraph for the caret: letters
+        # typed at the paragraph's end follow it there.
+        typed = title + "x" * (2 * count)
+        paragraphs = main_text_paragraphs(command[-1])
+        heading = paragraphs[paragraph] if paragraph < len(paragraphs) else None
+        if heading is None or heading.find(".//autotitle") is None or "".join(heading.itertext()) != typed:
+            taken = next((k for k, p in enumerate(paragraphs) if "x" * (2 * count) in "".join(p.itertext())), None)
+            return [f"kind=heading-pane-closed error=the letters went into paragraph {taken}, "
+                    f"not the heading of paragraph {paragraph}"]
+        return lines
+
+
 def end_process_group(process):
     """Kills a program started in a session of its own, and its children."""
     try:
@@ -513,6 +624,7 @@ def main():
     floors, command = take_option(command, "--floor", 2)
     motions, command = take_option(command, "--ruler-motions", 1)
     header_keys, command = take_option(command, "--header-keys", 1)
+    heading_keys, command = take_option(command, "--heading-keys", 1)
     lines, size = measure(count, command, int(motions[0]) if motions else 0)
     for line in lines:
         print(line, flush=True)
@@ -520,6 +632,12 @@ def main():
         headed = os.path.join(os.path.dirname(os.path.abspath(command[-1])), "Headed.tarsin")
         headed_copy(command[-1], headed)
         print(measure_header(int(header_keys[0]), command[:-1] + [headed]), flush=True)
+    if heading_keys:
+        # A copy: the heading's run saves the book it typed into.
+        typed = os.path.join(os.path.dirname(os.path.abspath(command[-1])), "Headings.tarsin")
+        shutil.copyfile(command[-1], typed)
+        for line in measure_heading(int(heading_keys[0]), command[:-1] + [typed]):
+            print(line, flush=True)
     for prefix, program in zip(("floor-x", "floor-qt"), floors or ()):
         for line in measure_floor(count, program, size):
             print(f"{prefix} {line}", flush=True)
