@@ -304,8 +304,9 @@ void VXCharacterAttributesUIController::awakeFromNib()
         background->setMainTitle(VXLocalizedString("Text Background"));
         background->setNoneTitle(VXLocalizedString("No background"));
     }
-    // The glyph stroke's weight is given in points of a 72nd of the size,
-    // the line's in twentieths.
+    // A relative weight of 100 % is the font size times the factor, in
+    // points: a 72nd of the size for the glyphs' outline, a twentieth for
+    // a line.
     if (VXStrokeAttributesRelativePickerButton* stroke = outlets_.stroke_attributes_picker) {
         stroke->setAnyPlaceholder(VXLocalizedString("<any stroke>"));
         stroke->setMainTitle(VXLocalizedString("Text Stroke"));
