@@ -37,9 +37,9 @@ BUTTON_X, BUTTON_ROW = 8 + 32 + 60, 8 + 10 * 30 + 11
 # The popover: the inspector (235 by 358) over a row of the variation and
 # language pop-ups (30) and the style pane (56), in a frame of 10 a side.
 POPOVER_SIZE = (235 + 20, 358 + 30 + 56 + 20)
-# The underline pop-up: the inspector's seventh row (rows of 22 and a gap
+# The underline pop-up: the inspector's fourth row (rows of 22 and a gap
 # of 1 from 8 down), from x 8.
-UNDERLINE_X, UNDERLINE_Y = 10 + 8 + 60, 10 + 8 + 6 * 23 + 11
+UNDERLINE_X, UNDERLINE_Y = 10 + 8 + 60, 10 + 8 + 3 * 23 + 11
 
 
 def name(element):

@@ -5,7 +5,9 @@ its family and face chosen in the palette with the pointer (each pop-up
 opened by a click, its item taken by the arrow keys and Return). Control+Z
 must take back the last change (the face) alone; the face chosen again and
 the document saved by its key, the package's first word must carry the new
-size and a bold face, the rest of the line the old ones.
+size and a bold face, the rest of the line the old ones. Then the upper
+arrow of the tracking stepper, pressed twice: Control+Z takes back one
+press, and the saved first word tracks by one unit.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
@@ -28,6 +30,9 @@ from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 FAMILY = (60, 34)
 FACE = (60, 57)
 SIZE = (200, 57)
+# The upper arrow of the tracking stepper (ninth row, the stepper at the
+# end of the field's half of the row).
+TRACKING_UP = (111, 34 + 8 * 23 - 6)
 
 
 def palette_window(run, timeout=20):
@@ -66,6 +71,19 @@ def first_line_runs(path):
         style_face, style_size = styles.get(run.get("style"), (None, None))
         runs.append(("".join(run.itertext()), size or style_size, face or style_face))
     return runs
+
+
+def first_line_tracking(path):
+    """The first paragraph of the main text as (text, tracking) runs, the
+    tracking a run's own override (None without one)."""
+    with zipfile.ZipFile(path) as package:
+        root = ElementTree.fromstring(package.read("main.xml"))
+    overrides = {}
+    for element in root.iter("character-overrides"):
+        tracking = element.find(".//tracking")
+        overrides[element.get("ref")] = tracking.get("value") if tracking is not None else None
+    paragraph = next(root.find(".//document-text").iter("p"))
+    return [("".join(run.itertext()), overrides.get(run.get("over"))) for run in paragraph.iter("c")]
 
 
 class InspectorTest(window.ManagedWindowTest):
@@ -114,6 +132,32 @@ class InspectorTest(window.ManagedWindowTest):
             self.assertIn("Bold", runs[0][2] or "", runs)
             self.assertEqual("".join(r[0] for r in runs), "".join(r[0] for r in before))
             self.assertEqual(runs[-1][1:], before[-1][1:], "the rest of the line changed too")
+        finally:
+            run.close()
+
+    def test_tracking_stepped_in_the_palette_is_saved_and_undone_one_press_at_a_time(self):
+        document = window.sample_copy(self.dir)
+        before = first_line_tracking(document)
+        run = Tarsin(document, os.path.join(self.dir, "home"))
+        try:
+            origin = palette_window(run)
+            self.assertIsNotNone(origin, "the character palette did not show")
+            run.key("ctrl+Home")
+            run.key("ctrl+shift+Right")
+            word = before[0][0].split(" ")[0]
+            for _ in range(2):
+                xdotool("mousemove", str(origin[0] + TRACKING_UP[0]), str(origin[1] + TRACKING_UP[1]))
+                time.sleep(0.2)
+                xdotool("click", "1")
+                time.sleep(0.8)
+            xdotool("windowactivate", "--sync", run.window)
+            run.key("ctrl+z")
+            window.save_by_key(run, document)
+            runs = first_line_tracking(document)
+            self.assertEqual(runs[0][0].strip(), word, runs)
+            self.assertEqual(float(runs[0][1] or 0), 1, runs)
+            self.assertEqual("".join(r[0] for r in runs), "".join(r[0] for r in before))
+            self.assertEqual(runs[-1][1], before[-1][1], "the rest of the line changed too")
         finally:
             run.close()
 

@@ -32,9 +32,9 @@ SURFACE_WIDTH, SURFACE_HEIGHT, SURFACE_INSET = 235, 358, 2
 # (four segments of start, centre, end, justify from x 46, 105 wide) and
 # the upper arrow of the space-before stepper (from x 101, 13 wide).
 ALIGNMENT_ROW, ALIGNMENT_X, ALIGNMENT_WIDTH = 8 + 11, 46, 105
-SPACE_BEFORE_UP_ROW, SPACE_BEFORE_UP_X = 8 + 4 * 30 + 5, 101 + 6
+SPACE_BEFORE_UP_ROW, SPACE_BEFORE_UP_X = 8 + 5 * 26 + 5, 101 + 6
 # The middle of the space-before field (from x 58, 42 wide, 22 high).
-SPACE_BEFORE_ROW, SPACE_BEFORE_X = 8 + 4 * 30 + 11, 58 + 21
+SPACE_BEFORE_ROW, SPACE_BEFORE_X = 8 + 5 * 26 + 11, 58 + 21
 PARAGRAPH = "This page is written"
 
 

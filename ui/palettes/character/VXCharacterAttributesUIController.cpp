@@ -5,6 +5,10 @@
 
 #include "ui/controls/buttons/VXCheckboxButton.h"
 #include "ui/controls/buttons/VXFillAttributesPickerButton.h"
+#include "ui/controls/buttons/VXPopoverButton.h"
+#include "ui/controls/buttons/VXStrokeAttributesRelativePickerButton.h"
+#include "ui/controls/popovers/VXPopover.h"
+#include "ui/controls/views/VXParagraphStepper.h"
 #include "ui/controls/popups/VXAttributePopups.h"
 #include "ui/controls/popups/VXFacePopup.h"
 #include "ui/controls/popups/VXFamilyPopup.h"
@@ -16,11 +20,13 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/values/VXFillAttributes.h"
 #include "model/attributes/values/VXFloat.h"
+#include "model/attributes/values/VXStrokeAttributesRelative.h"
 #include "pf/Dictionary.h"
 #include "pf/Null.h"
 #include "pf/Number.h"
 #include "pf/ui/Menu.h"
 #include "pf/ui/PopUpButton.h"
+#include "pf/ui/Slider.h"
 #include "pf/ui/TextField.h"
 
 #include <algorithm>
@@ -138,7 +144,15 @@ QString inspectorSizeText(double size)
 
 VXCharacterAttributesUIController::VXCharacterAttributesUIController() = default;
 
-VXCharacterAttributesUIController::~VXCharacterAttributesUIController() = default;
+VXCharacterAttributesUIController::~VXCharacterAttributesUIController()
+{
+    // A shown popover holds our script options: they come back before both go.
+    if (script_options_popover_) {
+        script_options_popover_->setAbortBlock({});
+        disposeScriptOptionsPopover();
+    }
+    retiredPopovers_.clear();
+}
 
 pf::ui::View* VXCharacterAttributesUIController::surfaceView()
 {
@@ -162,12 +176,21 @@ void VXCharacterAttributesUIController::loadControls()
     loaded_ = surface_.get();
     const double width = VXTPaletteHeap::SurfaceWidth - 2 * kInspectorMargin;
     double top = kInspectorMargin;
+    pf::ui::View* into = surface_.get();
     // Puts the control at the column (0 to 1 of the width) of the row.
     const auto place = [&](auto control, double from, double to) {
         control->setFrame(pf::makeRect(kInspectorMargin + from * width, top, (to - from) * width - 2,
                                        kInspectorRowHeight));
-        return static_cast<decltype(control)>(surface_->addSubview(std::unique_ptr<pf::ui::View>(control)));
+        return static_cast<decltype(control)>(into->addSubview(std::unique_ptr<pf::ui::View>(control)));
     };
+    // A stepper at the trailing end of the column, its field before it.
+    const auto placeStepper = [&](double to) {
+        auto* stepper = new VXParagraphStepper(pf::makeRect(0, 0, 0, 0));
+        stepper->setFrame(pf::makeRect(kInspectorMargin + to * width - 2 - VXParagraphStepper::Width, top,
+                                       VXParagraphStepper::Width, kInspectorRowHeight));
+        return static_cast<VXParagraphStepper*>(into->addSubview(std::unique_ptr<pf::ui::View>(stepper)));
+    };
+    const double stepperShare = (VXParagraphStepper::Width + 1) / width;
     const auto nextRow = [&] { top += kInspectorRowHeight + kInspectorRowGap; };
     const pf::Rect zero = pf::makeRect(0, 0, 0, 0);
     Outlets& o = outlets_;
@@ -177,30 +200,26 @@ void VXCharacterAttributesUIController::loadControls()
     o.main_face = place(new VXFacePopup(zero), 0, 0.65);
     o.main_size = place(new VXSizePopup(zero), 0.65, 1);
     nextRow();
-    o.second_script = place(new VXScriptPopup(zero), 0, 1);
+    o.second_script = place(new VXScriptPopup(zero), 0, 0.65);
+    o.script_options_button = place(new VXPopoverButton(zero), 0.65, 1);
     nextRow();
-    o.second_font = place(new VXFamilyPopup(zero), 0, 1);
-    nextRow();
-    o.second_face = place(new VXFacePopup(zero), 0, 0.65);
-    o.second_sizeField = place(new pf::ui::TextField(zero), 0.65, 1);
-    nextRow();
-    o.second_size_any = place(new VXCheckboxButton(zero, VXLocalizedString("Any scale")), 0, 0.5);
-    o.second_realSize = place(new pf::ui::TextField(zero), 0.5, 1);
-    o.second_realSize->setEditable(false);
-    o.second_realSize->setBordered(false);
-    nextRow();
-    o.appear_line = place(new VXLineTypePopup(zero), 0, 1);
+    o.appear_line = place(new VXLineTypePopup(zero), 0, 0.5);
+    o.line_stroke_attributes_picker = place(new VXStrokeAttributesRelativePickerButton(zero), 0.5, 1);
     nextRow();
     o.fill_attributes_picker = place(new VXFillAttributesPickerButton(zero), 0, 0.5);
     o.background_attributes_picker = place(new VXFillAttributesPickerButton(zero), 0.5, 1);
     nextRow();
+    o.stroke_attributes_picker = place(new VXStrokeAttributesRelativePickerButton(zero), 0, 0.5);
+    nextRow();
     o.appear_direction = place(new VXCharacterDirectionPopup(zero), 0, 0.5);
     o.appear_supersubType = place(new VXSupersubTypePopup(zero), 0.5, 1);
     nextRow();
-    o.appear_baselineField = place(new pf::ui::TextField(zero), 0, 0.5);
+    o.appear_baselineField = place(new pf::ui::TextField(zero), 0, 0.5 - stepperShare);
+    o.appear_baselineStepper = placeStepper(0.5);
     o.appear_baseline_any = place(new VXCheckboxButton(zero, VXLocalizedString("Any shift")), 0.5, 1);
     nextRow();
-    o.appear_trackingField = place(new pf::ui::TextField(zero), 0, 0.5);
+    o.appear_trackingField = place(new pf::ui::TextField(zero), 0, 0.5 - stepperShare);
+    o.appear_trackingStepper = placeStepper(0.5);
     o.appear_tracking_any = place(new VXCheckboxButton(zero, VXLocalizedString("Any tracking")), 0.5, 1);
     nextRow();
     o.appear_ligatures = place(new VXCheckboxButton(zero, VXLocalizedString("Ligatures")), 0, 0.5);
@@ -209,6 +228,28 @@ void VXCharacterAttributesUIController::loadControls()
     o.appear_caseType = place(new VXCaseTypePopup(zero), 0, 0.5);
     o.opentype_popup = place(new pf::ui::PopUpButton(zero), 0.5, 1);
 
+    // The secondary script's font, face and scale, shown by the options
+    // button beside the script.
+    constexpr int kScriptOptionRows = 4;
+    script_options_popover_view_ = std::make_unique<CharacterInspectorSurface>(pf::makeRect(
+        0, 0, VXTPaletteHeap::SurfaceWidth,
+        2 * kInspectorMargin + kScriptOptionRows * kInspectorRowHeight + (kScriptOptionRows - 1) * kInspectorRowGap));
+    scriptOptionsContent_ = script_options_popover_view_.get();
+    into = scriptOptionsContent_;
+    top = kInspectorMargin;
+    o.second_font = place(new VXFamilyPopup(zero), 0, 1);
+    nextRow();
+    o.second_face = place(new VXFacePopup(zero), 0, 0.65);
+    o.second_sizeField = place(new pf::ui::TextField(zero), 0.65, 1);
+    nextRow();
+    o.second_sizeSlider = place(new pf::ui::Slider(zero), 0, 1);
+    o.second_sizeSlider->setMinValueMaxValue(MinimumScaleOnSlider, MaximumScaleOnSlider);
+    nextRow();
+    o.second_size_any = place(new VXCheckboxButton(zero, VXLocalizedString("Any scale")), 0, 0.5);
+    o.second_realSize = place(new pf::ui::TextField(zero), 0.5, 1);
+    o.second_realSize->setEditable(false);
+    o.second_realSize->setBordered(false);
+
     o.main_font->action = [this](pf::ui::PopUpButton&) { main_font(); };
     o.main_face->action = [this](pf::ui::PopUpButton&) { main_face(); };
     o.main_size->action = [this](pf::ui::PopUpButton&) { main_size(); };
@@ -216,20 +257,27 @@ void VXCharacterAttributesUIController::loadControls()
     o.second_font->action = [this](pf::ui::PopUpButton&) { second_font(); };
     o.second_face->action = [this](pf::ui::PopUpButton&) { second_face(); };
     o.second_sizeField->action = [this] { second_sizeField(); };
+    o.second_sizeSlider->action = [this] { second_sizeSlider(); };
     o.second_size_any->setAction([this](VXBlockBasedButton&) { second_size_any(); });
     o.appear_line->action = [this](pf::ui::PopUpButton&) { appear_line(); };
     o.fill_attributes_picker->setAction([this](VXBlockBasedButton&) { fill_attributes_picker_action(); });
     o.background_attributes_picker->setAction(
         [this](VXBlockBasedButton&) { background_attributes_picker_action(); });
+    o.stroke_attributes_picker->setAction([this](VXBlockBasedButton&) { stroke_attributes_picker_action(); });
+    o.line_stroke_attributes_picker->setAction(
+        [this](VXBlockBasedButton&) { line_stroke_attributes_picker_action(); });
     o.appear_direction->action = [this](pf::ui::PopUpButton&) { appear_direction(); };
     o.appear_supersubType->action = [this](pf::ui::PopUpButton&) { appear_supersubType(); };
     o.appear_baselineField->action = [this] { appear_baselineField(); };
+    o.appear_baselineStepper->action = [this] { appear_baselineStepper(); };
     o.appear_baseline_any->setAction([this](VXBlockBasedButton&) { appear_baseline_any(); });
     o.appear_trackingField->action = [this] { appear_trackingField(); };
+    o.appear_trackingStepper->action = [this] { appear_trackingStepper(); };
     o.appear_tracking_any->setAction([this](VXBlockBasedButton&) { appear_tracking_any(); });
     o.appear_ligatures->setAction([this](VXBlockBasedButton&) { appear_ligatures(); });
     o.appear_kashida->setAction([this](VXBlockBasedButton&) { appear_kashida(); });
     o.appear_caseType->action = [this](pf::ui::PopUpButton&) { appear_caseType(); };
+    o.script_options_button->setAction([this](VXBlockBasedButton&) { script_options_button(); });
     // The feature menu pulls down: its title item stays shown.
     o.opentype_popup->action = [](pf::ui::PopUpButton& popup) { popup.selectItemAtIndex(0); };
 }
@@ -240,7 +288,13 @@ void VXCharacterAttributesUIController::awakeFromNib()
     for (VXCheckboxButton* any : {outlets_.second_size_any, outlets_.appear_baseline_any, outlets_.appear_tracking_any})
         if (any)
             any->setHidden(true);
+    if (VXParagraphStepper* baseline = outlets_.appear_baselineStepper)
+        baseline->setMinimumMaximumIncrement(MinimumBaselineShift, MaximumBaselineShift, 1);
+    if (VXParagraphStepper* tracking = outlets_.appear_trackingStepper)
+        tracking->setMinimumMaximumIncrement(MinimumTracking, MaximumTracking, 1);
     adjustForAllowNilAttributes();
+    if (VXPopoverButton* options = outlets_.script_options_button)
+        options->setButtonTitle(VXLocalizedString("Options"));
     if (VXFillAttributesPickerButton* fill = outlets_.fill_attributes_picker) {
         fill->setAnyPlaceholder(VXLocalizedString("<any fill>"));
         fill->setMainTitle(VXLocalizedString("Text Fill"));
@@ -249,6 +303,21 @@ void VXCharacterAttributesUIController::awakeFromNib()
         background->setAnyPlaceholder(VXLocalizedString("<any background>"));
         background->setMainTitle(VXLocalizedString("Text Background"));
         background->setNoneTitle(VXLocalizedString("No background"));
+    }
+    // A relative weight of 100 % is the font size times the factor, in
+    // points: a 72nd of the size for the glyphs' outline, a twentieth for
+    // a line.
+    if (VXStrokeAttributesRelativePickerButton* stroke = outlets_.stroke_attributes_picker) {
+        stroke->setAnyPlaceholder(VXLocalizedString("<any stroke>"));
+        stroke->setMainTitle(VXLocalizedString("Text Stroke"));
+        stroke->setNoneTitle(VXLocalizedString("No stroke"));
+        stroke->setWeightConvertionFactor(1.0 / 72);
+    }
+    if (VXStrokeAttributesRelativePickerButton* line = outlets_.line_stroke_attributes_picker) {
+        line->setAnyPlaceholder(VXLocalizedString("<any stroke>"));
+        line->setMainTitle(VXLocalizedString("Line Stroke"));
+        line->setNoneTitle(VXLocalizedString("Default"));
+        line->setWeightConvertionFactor(0.05);
     }
 }
 
@@ -327,6 +396,9 @@ void VXCharacterAttributesUIController::adjustForAllowNilAttributes()
     for (VXFillAttributesPickerButton* picker : {o.fill_attributes_picker, o.background_attributes_picker})
         if (picker)
             picker->setAllowsAnyValue(n);
+    for (VXStrokeAttributesRelativePickerButton* picker : {o.stroke_attributes_picker, o.line_stroke_attributes_picker})
+        if (picker)
+            picker->setAllowsAnyValue(n);
 }
 
 void VXCharacterAttributesUIController::adjustToAppliedAttributes(VXAppliedCharacterAttributes* attributes)
@@ -362,6 +434,20 @@ void VXCharacterAttributesUIController::adjustToNothing()
             picker->setEnabled(false);
             picker->setFillAttributes(VXFillAttributes::fillAttributes().get());
         }
+    for (VXStrokeAttributesRelativePickerButton* picker : {o.stroke_attributes_picker, o.line_stroke_attributes_picker})
+        if (picker) {
+            picker->setEnabled(false);
+            picker->setStrokeAttributes(VXStrokeAttributesRelative::strokeAttributes().get());
+        }
+    for (VXParagraphStepper* stepper : {o.appear_baselineStepper, o.appear_trackingStepper})
+        if (stepper) {
+            stepper->setEnabled(false);
+            stepper->setDoubleValue(0);
+        }
+    if (o.second_sizeSlider)
+        o.second_sizeSlider->setEnabled(false);
+    if (o.script_options_button)
+        o.script_options_button->setEnabled(false);
     inspectorShowFloat(o.appear_baselineField, 0);
     inspectorShowText(o.appear_trackingField, QStringLiteral("0"));
     inspectorSetCheckbox(o.appear_ligatures, false, false);
@@ -414,6 +500,23 @@ void VXCharacterAttributesUIController::adjustToLastAttributes()
         fill->setEnabled(e);
         fill->setFillAttributes(VXFillAttributes::fillAttributesWithTypeColor(a->fillType(), a->fillColor()).get());
     }
+    // With mixed values allowed, a part the snapshot lacks is the any value.
+    const auto part = [n](pf::Object* value) { return value || !n ? value : pf::Null::null(); };
+    const double referenceSize = referenceFontSize();
+    if (VXStrokeAttributesRelativePickerButton* stroke = o.stroke_attributes_picker) {
+        stroke->setEnabled(e);
+        stroke->setWeightReferenceFontSize(referenceSize);
+        stroke->setStrokeAttributes(VXStrokeAttributesRelative::strokeAttributesWithTypeWeightColor(
+                                        part(a->strokeType()), part(a->strokeWeight()), part(a->strokeColor()))
+                                        .get());
+    }
+    if (VXStrokeAttributesRelativePickerButton* line = o.line_stroke_attributes_picker) {
+        line->setEnabled(e);
+        line->setWeightReferenceFontSize(referenceSize);
+        line->setStrokeAttributes(VXStrokeAttributesRelative::strokeAttributesWithTypeWeightColor(
+                                      part(a->lineStrokeType()), part(a->lineStrokeWeight()), part(a->lineStrokeColor()))
+                                      .get());
+    }
     if (o.appear_direction) {
         o.appear_direction->setEnabled(e);
         o.appear_direction->setCharacterDirection(a->direction() ? static_cast<pf::Object*>(a->direction())
@@ -423,14 +526,16 @@ void VXCharacterAttributesUIController::adjustToLastAttributes()
         o.appear_supersubType->setEnabled(e);
         o.appear_supersubType->setSupersubType(a->supersubType());
     }
-    adjustFieldWithAny(o.appear_baselineField, o.appear_baseline_any, a->baselineShift(), false);
-    adjustFieldWithAny(o.appear_trackingField, o.appear_tracking_any, a->tracking(), true);
+    adjustFieldWithAny(o.appear_baselineField, o.appear_baselineStepper, o.appear_baseline_any, a->baselineShift(), false);
+    adjustFieldWithAny(o.appear_trackingField, o.appear_trackingStepper, o.appear_tracking_any, a->tracking(), true);
     // A snapshot that takes mixed values carries no ligature, kashida or
     // feature values.
     inspectorSetCheckbox(o.appear_ligatures, e && !n, !n && a->ligatures());
     inspectorSetCheckbox(o.appear_kashida, e && !n, !n && a->kashida());
     inspectorSetPopupEnabled(o.opentype_popup, e && !n);
     adjustOpenTypeFeatures(a->opentypeFeatures());
+    if (o.script_options_button)
+        o.script_options_button->setEnabled(e);
     if (o.appear_caseType) {
         o.appear_caseType->setEnabled(e);
         o.appear_caseType->setCaseType(a->caseType() ? static_cast<pf::Object*>(a->caseType()) : pf::Null::null());
@@ -466,12 +571,16 @@ void VXCharacterAttributesUIController::adjustSecondaryFont(VXAppliedCharacterAt
     const double shownScale = scale ? scale->doubleValue() : 100;
     inspectorSetFieldEnabled(o.second_sizeField, on);
     inspectorShowFloat(o.second_sizeField, float(shownScale));
+    if (o.second_sizeSlider) {
+        o.second_sizeSlider->setEnabled(on);
+        o.second_sizeSlider->setDoubleValue(shownScale);
+    }
     inspectorSetCheckbox(o.second_size_any, e, mixedScale);
     inspectorShowText(o.second_realSize, n ? QString() : inspectorSizeText(shownScale * lastSize_ / 100));
 }
 
-void VXCharacterAttributesUIController::adjustFieldWithAny(pf::ui::TextField* field, VXCheckboxButton* any,
-                                                           pf::Object* value, bool integer)
+void VXCharacterAttributesUIController::adjustFieldWithAny(pf::ui::TextField* field, VXParagraphStepper* stepper,
+                                                           VXCheckboxButton* any, pf::Object* value, bool integer)
 {
     const bool mixed = allowNilAttributes_ && !value;
     double number = 0;
@@ -485,6 +594,10 @@ void VXCharacterAttributesUIController::adjustFieldWithAny(pf::ui::TextField* fi
             inspectorShowText(field, QString::number(mixed ? 0 : qint64(std::llround(number))));
         else
             inspectorShowFloat(field, mixed ? 0.f : float(number));
+    }
+    if (stepper) {
+        stepper->setEnabled(enabled_);
+        stepper->setDoubleValue(mixed ? 0 : integer ? double(std::llround(number)) : number);
     }
     inspectorSetCheckbox(any, enabled_, mixed);
 }
@@ -560,10 +673,24 @@ void VXCharacterAttributesUIController::second_face()
                                                       pf::Ref<pf::Object>(outlets_.second_face->selectedFace())));
 }
 
-void VXCharacterAttributesUIController::second_sizeField()
+void VXCharacterAttributesUIController::second_sizeField() { sendSecondaryScale(true); }
+
+void VXCharacterAttributesUIController::second_sizeSlider()
 {
-    if (outlets_.second_sizeField)
-        send(kCharacterSecondaryFontScaleKey, pf::Number::withFloat(outlets_.second_sizeField->floatValue()));
+    if (!outlets_.second_sizeSlider || !outlets_.second_sizeField)
+        return;
+    outlets_.second_sizeField->setFloatValue(float(outlets_.second_sizeSlider->doubleValue()));
+    sendSecondaryScale(false);
+}
+
+void VXCharacterAttributesUIController::sendSecondaryScale(bool moveSlider)
+{
+    if (!outlets_.second_sizeField)
+        return;
+    const float scale = outlets_.second_sizeField->floatValue();
+    if (moveSlider && outlets_.second_sizeSlider)
+        outlets_.second_sizeSlider->setDoubleValue(scale);
+    send(kCharacterSecondaryFontScaleKey, pf::Number::withFloat(scale));
 }
 
 void VXCharacterAttributesUIController::second_size_any()
@@ -599,6 +726,36 @@ void VXCharacterAttributesUIController::fill_attributes_picker_action()
     send(kCharacterColorKey, pf::Ref<pf::Object>(fill->fillColor()));
 }
 
+void VXCharacterAttributesUIController::sendStroke(VXStrokeAttributesRelativePickerButton* picker,
+                                                   const QString& typeKey, const QString& weightKey,
+                                                   const QString& colorKey)
+{
+    const VXStrokeAttributesRelative* stroke = picker ? picker->strokeAttributes() : nullptr;
+    if (!stroke)
+        return;
+    send(typeKey, pf::Ref<pf::Object>(stroke->type()));
+    send(weightKey, pf::Ref<pf::Object>(stroke->weight()));
+    send(colorKey, pf::Ref<pf::Object>(stroke->color()));
+}
+
+void VXCharacterAttributesUIController::stroke_attributes_picker_action()
+{
+    sendStroke(outlets_.stroke_attributes_picker, kCharacterStrokeTypeKey, kCharacterStrokeWeightKey,
+               kCharacterStrokeColorKey);
+}
+
+void VXCharacterAttributesUIController::line_stroke_attributes_picker_action()
+{
+    if (!outlets_.line_stroke_attributes_picker || !outlets_.line_stroke_attributes_picker->strokeAttributes())
+        return;
+    // A stroke for a line that is not there would show nothing.
+    const VXLineType* line = lastAttributes_ ? lastAttributes_->lineType() : nullptr;
+    if (line && line->value() == 0)
+        send(kCharacterLineTypeKey, pf::Ref<pf::Object>(VXLineType::lineTypeWithValue(1)));
+    sendStroke(outlets_.line_stroke_attributes_picker, kCharacterLineStrokeTypeKey, kCharacterLineStrokeWeightKey,
+               kCharacterLineStrokeColorKey);
+}
+
 void VXCharacterAttributesUIController::appear_direction()
 {
     if (outlets_.appear_direction)
@@ -630,6 +787,12 @@ void VXCharacterAttributesUIController::appear_baselineField()
         send(kCharacterBaselineShiftKey, VXFloat::floatWithNumber(outlets_.appear_baselineField->floatValue()));
 }
 
+void VXCharacterAttributesUIController::appear_baselineStepper()
+{
+    if (outlets_.appear_baselineStepper)
+        send(kCharacterBaselineShiftKey, VXFloat::floatWithNumber(outlets_.appear_baselineStepper->doubleValue()));
+}
+
 void VXCharacterAttributesUIController::appear_baseline_any()
 {
     if (outlets_.appear_baseline_any)
@@ -646,6 +809,13 @@ void VXCharacterAttributesUIController::appear_trackingField()
     send(kCharacterTrackingKey, pf::Number::withInteger(tracking));
 }
 
+void VXCharacterAttributesUIController::appear_trackingStepper()
+{
+    if (outlets_.appear_trackingStepper)
+        send(kCharacterTrackingKey,
+             pf::Number::withInteger(int64_t(std::llround(outlets_.appear_trackingStepper->doubleValue()))));
+}
+
 void VXCharacterAttributesUIController::appear_tracking_any()
 {
     if (outlets_.appear_tracking_any)
@@ -656,6 +826,37 @@ void VXCharacterAttributesUIController::appear_caseType()
 {
     if (outlets_.appear_caseType)
         send(kCharacterCaseTypeKey, pf::Ref<pf::Object>(outlets_.appear_caseType->caseType()));
+}
+
+void VXCharacterAttributesUIController::script_options_button()
+{
+    VXPopoverButton* button = outlets_.script_options_button;
+    if (script_options_popover_ || !script_options_popover_view_ || !button)
+        return;
+    retiredPopovers_.clear();
+    script_options_popover_ = std::make_unique<VXPopover>();
+    script_options_popover_->setAllowOverPalettes(true);
+    // The popover owns what it shows: it gets a holder of our controls,
+    // which come back out when it goes.
+    const pf::Size size = script_options_popover_view_->frame().size;
+    auto holder = std::make_unique<pf::ui::View>(pf::makeRect(0, 0, size.width, size.height));
+    holder->addSubview(std::move(script_options_popover_view_));
+    script_options_popover_->setContentView(std::move(holder));
+    script_options_popover_->setParentView(button);
+    script_options_popover_->setRectInParent(button->bounds());
+    script_options_popover_->setAbortBlock([this] { disposeScriptOptionsPopover(); });
+    script_options_popover_->show();
+}
+
+void VXCharacterAttributesUIController::disposeScriptOptionsPopover()
+{
+    if (!script_options_popover_)
+        return;
+    if (!script_options_popover_view_ && scriptOptionsContent_ && scriptOptionsContent_->superview())
+        script_options_popover_view_ = scriptOptionsContent_->removeFromSuperview();
+    // Called while the popover's window hides: the popover itself goes
+    // later, when the next one is shown or the controller goes.
+    retiredPopovers_.push_back(std::move(script_options_popover_));
 }
 
 void VXCharacterAttributesUIController::setOpentypeFeatureAction(uint32_t bit)

@@ -15,13 +15,16 @@
 #include "model/attributes/measures/VXMeasureUnitFormatter.h"
 #include "model/attributes/measures/VXParagraphMargins.h"
 #include "model/attributes/tabs/VXTab.h"
+#include "model/attributes/tabs/VXMutableTabGroup.h"
 #include "model/attributes/tabs/VXTabGroup.h"
 #include "model/attributes/values/VXFloat.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
+#include "foundation/ui/VXInterfaceServices.h"
 #include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
 #include "ui/controls/buttons/VXCheckboxButton.h"
 #include "ui/controls/buttons/VXDirectionButton.h"
 #include "ui/controls/buttons/VXParagraphAlignmentButton.h"
+#include "ui/controls/popups/VXAttributePopups.h"
 #include "ui/controls/views/VXLabelView.h"
 #include "ui/palettes/framework/VXTPaletteHeap.h"
 
@@ -57,7 +60,7 @@ int32_t insppEnumValue(const pf::Object* object)
 }
 
 constexpr double insppRowHeight = 22;
-constexpr double insppRowStep = 30;
+constexpr double insppRowStep = 26;
 constexpr double insppInset = 8;
 
 // Rows counted from the top of the surface, whose coordinates grow upwards.
@@ -132,11 +135,13 @@ void VXParagraphAttributesUIController::buildSurface()
     marginEnd_ = field(2, 83, 70, [this] { marginAction(MarginField::End); });
     marginIndent_ = field(2, 158, 70, [this] { marginAction(MarginField::Indent); });
 
-    label(3, insppInset, 90, "Line Spacing");
-    lineMethod_ = static_cast<VXLineSpacingMethodPopup*>(
-        surface_->addSubview(std::make_unique<VXLineSpacingMethodPopup>(insppRowRect(3, 98, 70))));
-    lineMethod_->action = [this](pf::ui::PopUpButton&) { spaceLineMethodAction(); };
-    lineNumber_ = field(3, 173, 55, [this] { spaceLineNumberAction(); });
+    // The tab stop selected on the ruler.
+    label(3, insppInset, 30, "Tab");
+    tabPosition_ = field(3, 38, 62, [this] { marginTabPositionAction(); });
+    tabLeader_ = static_cast<VXTabLeadertTypePopup*>(
+        surface_->addSubview(std::make_unique<VXTabLeadertTypePopup>(insppRowRect(3, 104, 86))));
+    tabLeader_->action = [this](pf::ui::PopUpButton&) { marginTabLeaderTypeAction(); };
+    tabAlignmentCharacter_ = field(3, 194, 34, [this] { marginTabAlignmentCharacterAction(); });
 
     auto stepper = [this](double row, double x, std::function<void()> action) {
         auto* made = static_cast<VXParagraphStepper*>(
@@ -145,20 +150,30 @@ void VXParagraphAttributesUIController::buildSurface()
         made->action = action;
         return made;
     };
-    label(4, insppInset, 50, "Before");
-    spaceAbove_ = field(4, 58, 42, [this] { spaceAboveNumberAction(); });
-    spaceAboveStepper_ = stepper(4, 101, [this] { spaceAboveStepperAction(); });
-    label(4, 120, 50, "After");
-    spaceBelow_ = field(4, 170, 44, [this] { spaceBelowNumberAction(); });
-    spaceBelowStepper_ = stepper(4, 215, [this] { spaceBelowStepperAction(); });
-    spaceAboveTop_ = checkbox(5, insppInset, 220, "Space before at top of column", [this] { spaceAboveAtColumnTopAction(); });
+    label(4, insppInset, 90, "Line Spacing");
+    lineMethod_ = static_cast<VXLineSpacingMethodPopup*>(
+        surface_->addSubview(std::make_unique<VXLineSpacingMethodPopup>(insppRowRect(4, 98, 70))));
+    lineMethod_->action = [this](pf::ui::PopUpButton&) { spaceLineMethodAction(); };
+    lineNumber_ = field(4, 173, 42, [this] { spaceLineNumberAction(); });
+    // Its range follows the method (lines or points).
+    lineNumberStepper_ = stepper(4, 215, [this] { spaceLineNumberStepperAction(); });
 
-    label(6, insppInset, 160, "Whitespace compression %");
-    compression_ = field(6, 173, 55, [this] { whitespaceCompressionAction(); });
+    label(5, insppInset, 50, "Before");
+    spaceAbove_ = field(5, 58, 42, [this] { spaceAboveNumberAction(); });
+    spaceAboveStepper_ = stepper(5, 101, [this] { spaceAboveStepperAction(); });
+    label(5, 120, 50, "After");
+    spaceBelow_ = field(5, 170, 44, [this] { spaceBelowNumberAction(); });
+    spaceBelowStepper_ = stepper(5, 215, [this] { spaceBelowStepperAction(); });
+    spaceAboveTop_ = checkbox(6, insppInset, 220, "Space before at top of column", [this] { spaceAboveAtColumnTopAction(); });
 
-    keepTogether_ = checkbox(7, insppInset, 110, "Keep lines", [this] { keepLinesTogetherAction(); });
+    label(7, insppInset, 160, "Whitespace compression %");
+    compression_ = field(7, 173, 42, [this] { whitespaceCompressionAction(); });
+    compressionStepper_ = stepper(7, 215, [this] { whitespaceCompressionStepperAction(); });
+    compressionStepper_->setMinimumMaximumIncrement(0, 100, 1);
+
+    keepTogether_ = checkbox(8, insppInset, 110, "Keep lines", [this] { keepLinesTogetherAction(); });
     keepType_ = static_cast<pf::ui::PopUpButton*>(
-        surface_->addSubview(std::make_unique<pf::ui::PopUpButton>(insppRowRect(7, 118, 110))));
+        surface_->addSubview(std::make_unique<pf::ui::PopUpButton>(insppRowRect(8, 118, 110))));
     keepType_->removeAllItems();
     keepType_->menu().addItemWithTitle(VXLocalizedString("Keep entire paragraph together"));
     keepType_->menu().addItemWithTitle(VXLocalizedString("Separate Start and End"));
@@ -168,25 +183,25 @@ void VXParagraphAttributesUIController::buildSurface()
     auto count = [this, &field](CountField which, double row, double x, double width) {
         counts_[int(which)] = field(row, x, width, [this, which] { countFieldAction(which); });
     };
-    label(8, insppInset, 40, "First");
-    count(CountField::KeepFirstLines, 8, 45, 30);
-    label(8, 80, 35, "Last");
-    count(CountField::KeepLastLines, 8, 115, 30);
-    label(8, 150, 45, "With");
-    count(CountField::KeepNextLines, 8, 195, 33);
+    label(9, insppInset, 40, "First");
+    count(CountField::KeepFirstLines, 9, 45, 30);
+    label(9, 80, 35, "Last");
+    count(CountField::KeepLastLines, 9, 115, 30);
+    label(9, 150, 45, "With");
+    count(CountField::KeepNextLines, 9, 195, 33);
 
-    hyphenOn_ = checkbox(9, insppInset, 100, "Hyphenate", [this] { hyphenOnAction(); });
-    hyphenCustomize_ = checkbox(9, 118, 110, "Custom limits", [this] { hyphenCustomizeOnAction(); });
-    label(10, insppInset, 40, "Word");
-    count(CountField::MinWordLength, 10, 45, 30);
-    label(10, 80, 35, "Before");
-    count(CountField::MinBeforeHyphen, 10, 115, 30);
-    label(10, 150, 45, "After");
-    count(CountField::MinAfterHyphen, 10, 195, 33);
-    label(11, insppInset, 40, "Zone");
-    hyphenZone_ = field(11, 45, 65, [this] { hyphenZoneAction(); });
-    label(11, 118, 70, "Max in a row");
-    count(CountField::HyphenationLimit, 11, 195, 33);
+    hyphenOn_ = checkbox(10, insppInset, 100, "Hyphenate", [this] { hyphenOnAction(); });
+    hyphenCustomize_ = checkbox(10, 118, 110, "Custom limits", [this] { hyphenCustomizeOnAction(); });
+    label(11, insppInset, 40, "Word");
+    count(CountField::MinWordLength, 11, 45, 30);
+    label(11, 80, 35, "Before");
+    count(CountField::MinBeforeHyphen, 11, 115, 30);
+    label(11, 150, 45, "After");
+    count(CountField::MinAfterHyphen, 11, 195, 33);
+    label(12, insppInset, 40, "Zone");
+    hyphenZone_ = field(12, 45, 65, [this] { hyphenZoneAction(); });
+    label(12, 118, 70, "Max in a row");
+    count(CountField::HyphenationLimit, 12, 195, 33);
 }
 
 pf::ui::TextField* VXParagraphAttributesUIController::marginField(MarginField field)
@@ -298,6 +313,9 @@ void VXParagraphAttributesUIController::adjust()
     showMeasure(marginEnd_, margins->end(), f);
     showMeasure(marginIndent_, margins->indent(), f);
 
+    auto* tabs = pf::as<VXTabGroup>(value(xml_tab_stops));
+    adjustCurrentTabWidgetsToTab(p && tabs ? tabs->tabWithIdentification(targetEditor_->getSelectedTab()) : nullptr);
+
     pf::Ref<VXLineSpacing> spacing(pf::as<VXLineSpacing>(value(xml_line_spacing)));
     adjustLineSpacingToValue(spacing ? *spacing : *VXLineSpacing::defaultLineSpacing(), f);
 
@@ -314,8 +332,11 @@ void VXParagraphAttributesUIController::adjust()
 
     // Compression only applies to justified lines.
     const bool justified = p && alignmentValue == 3;
-    compression_->setFloatValue(justified ? float(insppNumberOf(value(xml_whitespace_compression_limit), 100)) : 100.f);
+    const double compression = justified ? insppNumberOf(value(xml_whitespace_compression_limit), 100) : 100;
+    compression_->setFloatValue(float(compression));
     setFieldEnabled(compression_, justified && f);
+    compressionStepper_->setDoubleValue(compression);
+    compressionStepper_->setEnabled(justified && f);
 
     const bool keep = insppIsOn(value(xml_keep_lines_together));
     keepTogether_->setEnabled(f);
@@ -354,6 +375,32 @@ void VXParagraphAttributesUIController::adjustLineSpacingToValue(const VXLineSpa
     else
         lineNumber_->setStringValue(pointsFormatter_->stringForObjectValue(VXFloat::floatWithNumber(spacing.number()).get()));
     setFieldEnabled(lineNumber_, enabled);
+    if (spacing.method() == 0)
+        lineNumberStepper_->setMinimumMaximumIncrement(0.5, 7, 0.5);
+    else
+        lineNumberStepper_->setMinimumMaximumIncrement(1, 255, 1);
+    lineNumberStepper_->setDoubleValue(spacing.number());
+    lineNumberStepper_->setEnabled(enabled);
+}
+
+void VXParagraphAttributesUIController::adjustCurrentTabWidgetsToTab(const VXTab* tab)
+{
+    if (!tab) {
+        tabLeader_->setEnabled(false);
+        tabLeader_->setTabLeaderType(VXTabLeaderType::tabLeaderTypeWithValue(0));
+        showMeasure(tabPosition_, 0, false);
+        tabAlignmentCharacter_->setStringValue(QString());
+        setFieldEnabled(tabAlignmentCharacter_, false);
+        return;
+    }
+    tabLeader_->setEnabled(enabled_);
+    tabLeader_->setTabLeaderType(tab->leaderType());
+    showMeasure(tabPosition_, tab->position(), enabled_);
+    // Only a tab that aligns on a character has one to show; its field
+    // follows the tab alone.
+    const bool onCharacter = tab->type() && tab->type()->value() == 6;
+    tabAlignmentCharacter_->setStringValue(onCharacter ? QString(QChar(tab->alignmentCharacter())) : QString());
+    setFieldEnabled(tabAlignmentCharacter_, onCharacter);
 }
 
 void VXParagraphAttributesUIController::measureUnitsChanged()
@@ -361,7 +408,7 @@ void VXParagraphAttributesUIController::measureUnitsChanged()
     if (!surface_)
         return;
     // A field given the value it already shows would not be written again.
-    for (pf::ui::TextField* field : {marginStart_, marginEnd_, marginIndent_, spaceAbove_, spaceBelow_, hyphenZone_})
+    for (pf::ui::TextField* field : {marginStart_, marginEnd_, marginIndent_, spaceAbove_, spaceBelow_, tabPosition_, hyphenZone_})
         field->setFloatValue(55555);
     adjust();
 }
@@ -459,6 +506,61 @@ void VXParagraphAttributesUIController::marginAction(MarginField field)
     send(xml_margins, marginsForTypedValue(field, *typed, frameWidth(), *current, firstTab));
 }
 
+void VXParagraphAttributesUIController::sendSelectedTabChange(
+    const std::function<void(VXMutableTabGroup&, uint64_t tab)>& change)
+{
+    if (!targetEditor_)
+        return;
+    auto* tabs = pf::as<VXTabGroup>(resolved(xml_tab_stops));
+    const uint64_t selected = targetEditor_->getSelectedTab();
+    if (!tabs || !selected || !tabs->tabWithIdentification(selected))
+        return;
+    pf::Ref<VXMutableTabGroup> group = VXMutableTabGroup::initWithTabGroup(*tabs);
+    change(*group, selected);
+    send(xml_tab_stops, group->immutableTabGroup());
+}
+
+void VXParagraphAttributesUIController::marginTabLeaderTypeAction()
+{
+    sendSelectedTabChange(
+        [this](VXMutableTabGroup& group, uint64_t tab) { group.setTabLeaderType(tab, tabLeader_->tabLeaderType()); });
+}
+
+void VXParagraphAttributesUIController::marginTabPositionAction()
+{
+    const std::optional<double> typed = typedMeasure(tabPosition_);
+    if (!typed)
+        return;
+    pf::Ref<VXParagraphMargins> margins(pf::as<VXParagraphMargins>(resolved(xml_margins)));
+    if (!margins)
+        margins = VXParagraphMargins::margins();
+    const double width = frameWidth();
+    sendSelectedTabChange([&](VXMutableTabGroup& group, uint64_t tab) {
+        double startLimit = 0, endLimit = 0;
+        group.getTabMovementRangeStartLimitEndLimit(tab, &startLimit, &endLimit);
+        if (endLimit == -1)
+            endLimit = width - margins->end();
+        // Past the start margin and indent, inside the stops around it.
+        const double lower = std::max(std::max(margins->start(), margins->indent()) + 0.01, startLimit);
+        group.setTabPosition(tab, std::min(std::max(*typed, lower), endLimit));
+    });
+}
+
+void VXParagraphAttributesUIController::marginTabAlignmentCharacterAction()
+{
+    const QString text = tabAlignmentCharacter_->stringValue();
+    if (text.isEmpty()) {
+        if (targetEditor_ && targetEditor_->getSelectedTab()) {
+            VXInterfaceServices::shared().beep();
+            adjust();
+        }
+        return;
+    }
+    sendSelectedTabChange([&](VXMutableTabGroup& group, uint64_t tab) {
+        group.setTabAlignmentCharacter(tab, char16_t(text.at(0).unicode()));
+    });
+}
+
 void VXParagraphAttributesUIController::spaceLineMethodAction()
 {
     if (!targetEditor_)
@@ -479,6 +581,12 @@ void VXParagraphAttributesUIController::spaceLineNumberAction()
     const double number = lineNumber_->floatValue();
     const double limited = method == 0 ? std::clamp(number, 0.5, 7.0) : std::clamp(number, 1.0, 255.0);
     send(xml_line_spacing, VXLineSpacing::initWithMethodNumber(method, limited));
+}
+
+void VXParagraphAttributesUIController::spaceLineNumberStepperAction()
+{
+    send(xml_line_spacing, VXLineSpacing::initWithMethodNumber(lineMethod_->lineSpacingMethod(),
+                                                               lineNumberStepper_->doubleValue()));
 }
 
 void VXParagraphAttributesUIController::spaceAboveNumberAction()
@@ -511,6 +619,11 @@ void VXParagraphAttributesUIController::spaceAboveAtColumnTopAction()
 void VXParagraphAttributesUIController::whitespaceCompressionAction()
 {
     send(xml_whitespace_compression_limit, VXFloat::floatWithNumber(compression_->floatValue()));
+}
+
+void VXParagraphAttributesUIController::whitespaceCompressionStepperAction()
+{
+    send(xml_whitespace_compression_limit, VXFloat::floatWithNumber(compressionStepper_->doubleValue()));
 }
 
 void VXParagraphAttributesUIController::keepLinesTogetherAction()

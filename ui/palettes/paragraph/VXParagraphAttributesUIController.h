@@ -1,6 +1,7 @@
 #pragma once
 // The controls of a selection's paragraph attributes: direction and
-// alignment, the three margins, line spacing, the space above and below
+// alignment, the three margins, the tab stop selected on the ruler (its
+// leader, position and the character it aligns on), line spacing, the space above and below
 // (and whether the space above stays at the top of a column), whitespace
 // compression of justified text, the keep rules and hyphenation. They show
 // the attributes the front client reports for its selection, resolved
@@ -18,6 +19,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -32,10 +34,13 @@ class VXDirectionButton;
 class VXLineSpacing;
 class VXLineSpacingMethodPopup;
 class VXMeasureUnitFormatter;
+class VXMutableTabGroup;
 class VXParagraphAlignmentButton;
 class VXParagraphAttributesUIClient;
 class VXParagraphMargins;
 class VXParagraphStepper;
+class VXTab;
+class VXTabLeadertTypePopup;
 
 class VXParagraphAttributesUIController {
 public:
@@ -66,8 +71,14 @@ public:
     void alignDirectionAction();
     void alignAlignAction();
     void marginAction(MarginField field);
+    // The tab stop selected on the ruler; nothing without one.
+    void marginTabLeaderTypeAction();
+    void marginTabPositionAction();
+    // An empty field beeps and shows the tab's character again.
+    void marginTabAlignmentCharacterAction();
     void spaceLineMethodAction();
     void spaceLineNumberAction();
+    void spaceLineNumberStepperAction();
     void spaceAboveNumberAction();
     void spaceBelowNumberAction();
     // The steppers send their value as it is.
@@ -75,6 +86,7 @@ public:
     void spaceBelowStepperAction();
     void spaceAboveAtColumnTopAction();
     void whitespaceCompressionAction();
+    void whitespaceCompressionStepperAction();
     void keepLinesTogetherAction();
     void keepLinesTogetherTypeAction();
     void countFieldAction(CountField field);
@@ -100,14 +112,19 @@ public:
     VXDirectionButton* directionButton() { return surface(), direction_; }
     VXParagraphAlignmentButton* alignmentButton() { return surface(), alignment_; }
     pf::ui::TextField* marginField(MarginField field);
+    VXTabLeadertTypePopup* tabLeaderPopup() { return surface(), tabLeader_; }
+    pf::ui::TextField* tabPositionField() { return surface(), tabPosition_; }
+    pf::ui::TextField* tabAlignmentCharacterField() { return surface(), tabAlignmentCharacter_; }
     VXLineSpacingMethodPopup* lineMethodPopup() { return surface(), lineMethod_; }
     pf::ui::TextField* lineNumberField() { return surface(), lineNumber_; }
+    VXParagraphStepper* lineNumberStepper() { return surface(), lineNumberStepper_; }
     pf::ui::TextField* spaceAboveField() { return surface(), spaceAbove_; }
     pf::ui::TextField* spaceBelowField() { return surface(), spaceBelow_; }
     VXParagraphStepper* spaceAboveStepper() { return surface(), spaceAboveStepper_; }
     VXParagraphStepper* spaceBelowStepper() { return surface(), spaceBelowStepper_; }
     VXCheckboxButton* spaceAboveAtColumnTopCheckbox() { return surface(), spaceAboveTop_; }
     pf::ui::TextField* whitespaceCompressionField() { return surface(), compression_; }
+    VXParagraphStepper* whitespaceCompressionStepper() { return surface(), compressionStepper_; }
     VXCheckboxButton* keepLinesTogetherCheckbox() { return surface(), keepTogether_; }
     pf::ui::PopUpButton* keepLinesTogetherTypePopup() { return surface(), keepType_; }
     pf::ui::TextField* countField(CountField field);
@@ -128,6 +145,9 @@ private:
     void showMeasure(pf::ui::TextField* field, double points, bool enabled);
     void showPoints(pf::ui::TextField* field, double points, bool enabled);
     void adjustLineSpacingToValue(const VXLineSpacing& spacing, bool enabled);
+    void adjustCurrentTabWidgetsToTab(const VXTab* tab);
+    // Sends the resolved tab stops with the selected one changed.
+    void sendSelectedTabChange(const std::function<void(VXMutableTabGroup&, uint64_t tab)>& change);
     void setFieldEnabled(pf::ui::TextField* field, bool enabled);
 
     VXParagraphAttributesUIClient* targetEditor_ = nullptr;
@@ -142,14 +162,19 @@ private:
     pf::ui::TextField* marginStart_ = nullptr;
     pf::ui::TextField* marginEnd_ = nullptr;
     pf::ui::TextField* marginIndent_ = nullptr;
+    VXTabLeadertTypePopup* tabLeader_ = nullptr;
+    pf::ui::TextField* tabPosition_ = nullptr;
+    pf::ui::TextField* tabAlignmentCharacter_ = nullptr;
     VXLineSpacingMethodPopup* lineMethod_ = nullptr;
     pf::ui::TextField* lineNumber_ = nullptr;
+    VXParagraphStepper* lineNumberStepper_ = nullptr;
     pf::ui::TextField* spaceAbove_ = nullptr;
     pf::ui::TextField* spaceBelow_ = nullptr;
     VXParagraphStepper* spaceAboveStepper_ = nullptr;
     VXParagraphStepper* spaceBelowStepper_ = nullptr;
     VXCheckboxButton* spaceAboveTop_ = nullptr;
     pf::ui::TextField* compression_ = nullptr;
+    VXParagraphStepper* compressionStepper_ = nullptr;
     VXCheckboxButton* keepTogether_ = nullptr;
     pf::ui::PopUpButton* keepType_ = nullptr;
     pf::ui::TextField* counts_[7] = {};

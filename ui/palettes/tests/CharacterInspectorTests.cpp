@@ -2,8 +2,9 @@
 // value, of mixed values and for nothing to edit; what each control sends
 // its client (one attribute each); the OpenType features that exclude each
 // other; the palette's front-client rules (registering twice, resigning
-// another client, an unchanged snapshot costing no redraw); and the style and
-// variation pop-ups.
+// another client, an unchanged snapshot costing no redraw); the steppers,
+// the scale slider, the two stroke pickers and the script options popover;
+// and the style and variation pop-ups.
 
 #include "ui/palettes/character/VXCharacterAttributePopups.h"
 #include "ui/palettes/styles/VXCharacterStylePalette.h"
@@ -13,6 +14,10 @@
 #include "ui/palettes/character/VXCharacterTPalette.h"
 
 #include "ui/controls/buttons/VXCheckboxButton.h"
+#include "ui/controls/buttons/VXPopoverButton.h"
+#include "ui/controls/buttons/VXStrokeAttributesRelativePickerButton.h"
+#include "ui/controls/popovers/VXPopover.h"
+#include "ui/controls/views/VXParagraphStepper.h"
 #include "ui/controls/popups/VXAttributePopups.h"
 #include "ui/controls/popups/VXFacePopup.h"
 #include "ui/controls/popups/VXFamilyPopup.h"
@@ -29,12 +34,15 @@
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/attributes/styles/set/VXStyleSetStyleArray.h"
+#include "model/attributes/values/VXAbsorelativeFloat.h"
 #include "model/attributes/values/VXFloat.h"
+#include "model/attributes/values/VXStrokeAttributesRelative.h"
 #include "pf/Dictionary.h"
 #include "pf/Null.h"
 #include "pf/Number.h"
 #include "pf/String.h"
 #include "pf/ui/PopUpButton.h"
+#include "pf/ui/Slider.h"
 #include "pf/ui/TextField.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
@@ -117,6 +125,14 @@ int inspectorIndexOf(const pf::ui::PopUpButton& popup, const QString& title)
         if (popup.itemAtIndex(i)->title == title)
             return i;
     return pf::ui::PopUpButton::NoSelection;
+}
+
+// The view at the top of the view's superviews.
+const pf::ui::View* inspectorTopView(const pf::ui::View* view)
+{
+    while (view->superview())
+        view = view->superview();
+    return view;
 }
 
 // Chooses the item as the user would and sends the popup's action.
@@ -232,6 +248,17 @@ TEST_F(CharacterInspector, NothingToEditDisablesTheControlsAndDisablingKeepsTheV
     EXPECT_FALSE(o.appear_ligatures->isEnabled());
     EXPECT_FALSE(o.appear_ligatures->isOn());
     EXPECT_EQ(o.appear_trackingField->stringValue(), QStringLiteral("0"));
+    EXPECT_FALSE(o.appear_baselineStepper->isEnabled());
+    EXPECT_FALSE(o.appear_trackingStepper->isEnabled());
+    EXPECT_FALSE(o.second_sizeSlider->isEnabled());
+    EXPECT_FALSE(o.script_options_button->isEnabled());
+    for (VXStrokeAttributesRelativePickerButton* picker : {o.stroke_attributes_picker, o.line_stroke_attributes_picker}) {
+        EXPECT_FALSE(picker->isEnabled());
+        EXPECT_TRUE(picker->strokeAttributes()->isEqual(VXStrokeAttributesRelative::strokeAttributes().get()));
+    }
+    // A disabled stepper takes no press.
+    o.appear_trackingStepper->step(true);
+    EXPECT_TRUE(client.sent.empty());
     // A family chosen while nothing is shown is not sent.
     controller_.main_font();
     EXPECT_TRUE(client.sent.empty());
@@ -319,6 +346,28 @@ TEST_F(CharacterInspector, EachControlSendsItsAttribute)
              c.second_sizeField();
          },
          kCharacterSecondaryFontScaleKey, number(75)},
+        {"baseline stepper", [](auto& o, auto&) { o.appear_baselineStepper->step(false); }, kCharacterBaselineShiftKey,
+         [](const pf::Object* v) {
+             auto* f = dynamic_cast<const VXFloat*>(v);
+             return f && f->floatValue() == -1;
+         }},
+        {"tracking stepper", [](auto& o, auto&) { o.appear_trackingStepper->step(true); }, kCharacterTrackingKey,
+         number(1)},
+        {"scale slider",
+         [](auto& o, auto& c) {
+             o.second_sizeSlider->setDoubleValue(120);
+             c.second_sizeSlider();
+             // The field follows the slider.
+             EXPECT_EQ(o.second_sizeField->floatValue(), 120.f);
+         },
+         kCharacterSecondaryFontScaleKey, number(120)},
+        {"scale field moves the slider",
+         [](auto& o, auto& c) {
+             o.second_sizeField->setStringValue(QStringLiteral("150"));
+             c.second_sizeField();
+             EXPECT_EQ(o.second_sizeSlider->doubleValue(), 150);
+         },
+         kCharacterSecondaryFontScaleKey, number(150)},
         {"any shift", [](auto& o, auto&) { o.appear_baseline_any->handleClick(); }, kCharacterBaselineShiftKey,
          isNull},
         {"any tracking", [](auto& o, auto&) { o.appear_tracking_any->handleClick(); }, kCharacterTrackingKey, isNull},
@@ -378,6 +427,148 @@ TEST_F(CharacterInspector, OpenTypeFiguresAndPositionsExcludeEachOther)
     EXPECT_EQ(clear->state, pf::ui::ItemState::Off);
     const pf::ui::MenuItem* swash = o.opentype_popup->itemAtIndex(inspectorIndexOf(*o.opentype_popup, "Swash"));
     EXPECT_EQ(swash->state, pf::ui::ItemState::On);
+}
+
+TEST_F(CharacterInspector, SteppersAndSliderShowTheSnapshotAndStopAtTheirLimits)
+{
+    RecordingCharacterClient client;
+    client.attributes = inspectorSnapshot({{kCharacterMainSizeKey, pf::Number::withFloat(12)},
+                                           {kCharacterSecondaryFontScriptKey, pf::Ref<pf::Object>(VXScript::withValue(1))},
+                                           {kCharacterSecondaryFontScaleKey, pf::Number::withFloat(80)},
+                                           {kCharacterBaselineShiftKey, VXFloat::floatWithNumber(2048)},
+                                           {kCharacterTrackingKey, pf::Number::withInteger(-1000)}},
+                                          false);
+    const auto& o = show(client);
+    EXPECT_EQ(o.appear_baselineStepper->doubleValue(), 2048);
+    EXPECT_EQ(o.appear_trackingStepper->doubleValue(), -1000);
+    EXPECT_EQ(o.second_sizeSlider->doubleValue(), 80);
+    EXPECT_TRUE(o.second_sizeSlider->isEnabled());
+    // At a limit a press past it sends nothing.
+    o.appear_baselineStepper->step(true);
+    o.appear_trackingStepper->step(false);
+    EXPECT_TRUE(client.sent.empty());
+
+    // No secondary script: the slider is off with the other secondary controls.
+    client.attributes = inspectorSnapshot({{kCharacterSecondaryFontScaleKey, pf::Number::withFloat(80)}}, false);
+    controller_.adjustToAppliedAttributes(client.attributes.get());
+    EXPECT_FALSE(o.second_sizeSlider->isEnabled());
+
+    // A mixed scale puts the slider at 100; mixed shifts and tracking at 0.
+    client.nilAttributes = true;
+    client.attributes = inspectorSnapshot({{kCharacterSecondaryFontScaleKey, inspectorNullValue()},
+                                           {kCharacterBaselineShiftKey, inspectorNullValue()},
+                                           {kCharacterTrackingKey, inspectorNullValue()}},
+                                          true);
+    show(client);
+    EXPECT_EQ(o.second_sizeSlider->doubleValue(), 100);
+    EXPECT_TRUE(o.second_sizeSlider->isEnabled());
+    EXPECT_EQ(o.appear_baselineStepper->doubleValue(), 0);
+    EXPECT_EQ(o.appear_trackingStepper->doubleValue(), 0);
+}
+
+TEST_F(CharacterInspector, StrokePickersShowTheStrokesAndSendTheirThreeParts)
+{
+    pf::Ref<VXAbsorelativeFloat> half = VXAbsorelativeFloat::absorelativeFloatWithRelativeValue(50);
+    RecordingCharacterClient client;
+    client.attributes = inspectorSnapshot({{kCharacterMainSizeKey, pf::Number::withFloat(20)},
+                                           {kCharacterStrokeTypeKey, pf::Ref<pf::Object>(VXStrokeType::withValue(1))},
+                                           {kCharacterStrokeWeightKey, half},
+                                           {kCharacterStrokeColorKey, pf::Ref<pf::Object>(VXColor::redColor())},
+                                           {kCharacterLineTypeKey, pf::Ref<pf::Object>(VXLineType::lineTypeWithValue(0))}},
+                                          false);
+    const auto& o = show(client);
+    VXStrokeAttributesRelativePickerButton* glyph = o.stroke_attributes_picker;
+    VXStrokeAttributesRelativePickerButton* line = o.line_stroke_attributes_picker;
+    ASSERT_TRUE(glyph && line);
+    EXPECT_TRUE(glyph->isEnabled());
+    EXPECT_EQ(glyph->strokeAttributes()->type(), VXStrokeType::withValue(1));
+    EXPECT_TRUE(glyph->strokeAttributes()->weight()->isEqual(half.get()));
+    EXPECT_EQ(glyph->strokeAttributes()->color(), VXColor::redColor());
+    // The weights are relative to the shown main size.
+    EXPECT_EQ(glyph->weightReferenceFontSize(), 20);
+    EXPECT_EQ(line->weightReferenceFontSize(), 20);
+    EXPECT_NEAR(glyph->weightConvertionFactor(), 1.0 / 72, 1e-12);
+    EXPECT_EQ(line->weightConvertionFactor(), 0.05);
+    EXPECT_EQ(line->noneTitle(), QStringLiteral("Default"));
+
+    const auto keysSent = [&] {
+        QStringList keys;
+        for (const auto& sent : client.sent)
+            keys << sent.key;
+        return keys;
+    };
+    glyph->setStrokeAttributesAndPropogateAction(
+        VXStrokeAttributesRelative::strokeAttributesWithTypeWeightColor(VXStrokeType::withValue(2), half.get(),
+                                                                        VXColor::blueColor())
+            .get());
+    EXPECT_EQ(keysSent(), (QStringList{kCharacterStrokeTypeKey, kCharacterStrokeWeightKey, kCharacterStrokeColorKey}));
+    ASSERT_EQ(client.sent.size(), 3u);
+    EXPECT_EQ(client.sent[0].value.get(), VXStrokeType::withValue(2));
+    EXPECT_EQ(client.sent[2].value.get(), VXColor::blueColor());
+
+    // A line stroke for text without a line underlines it first.
+    client.sent.clear();
+    line->setStrokeAttributesAndPropogateAction(VXStrokeAttributesRelative::strokeAttributes().get());
+    EXPECT_EQ(keysSent(), (QStringList{kCharacterLineTypeKey, kCharacterLineStrokeTypeKey, kCharacterLineStrokeWeightKey,
+                                       kCharacterLineStrokeColorKey}));
+    ASSERT_FALSE(client.sent.empty());
+    EXPECT_EQ(client.sent[0].value.get(), VXLineType::lineTypeWithValue(1));
+    // Text with a line keeps it.
+    client.sent.clear();
+    client.attributes = inspectorSnapshot({{kCharacterLineTypeKey, pf::Ref<pf::Object>(VXLineType::lineTypeWithValue(2))}},
+                                          false);
+    controller_.adjustToAppliedAttributes(client.attributes.get());
+    line->setStrokeAttributesAndPropogateAction(
+        VXStrokeAttributesRelative::strokeAttributesWithTypeWeightColor(VXStrokeType::withValue(1), half.get(),
+                                                                        VXColor::redColor())
+            .get());
+    EXPECT_EQ(keysSent(), (QStringList{kCharacterLineStrokeTypeKey, kCharacterLineStrokeWeightKey,
+                                       kCharacterLineStrokeColorKey}));
+
+    // A client of mixed values: the parts the snapshot lacks are the any value.
+    client.nilAttributes = true;
+    client.attributes = inspectorSnapshot({{kCharacterStrokeTypeKey, pf::Ref<pf::Object>(VXStrokeType::withValue(1))}},
+                                          true);
+    show(client);
+    EXPECT_TRUE(glyph->allowsAnyValue());
+    EXPECT_EQ(glyph->strokeAttributes()->type(), VXStrokeType::withValue(1));
+    EXPECT_TRUE(pf::isNull(glyph->strokeAttributes()->weight()));
+    EXPECT_TRUE(line->strokeAttributes()->anyIsAny());
+    EXPECT_EQ(glyph->weightReferenceFontSize(), 12);
+}
+
+TEST_F(CharacterInspector, TheOptionsButtonShowsTheSecondaryFontInAPopoverOnce)
+{
+    RecordingCharacterClient client;
+    client.attributes = inspectorSnapshot({{kCharacterSecondaryFontScriptKey, pf::Ref<pf::Object>(VXScript::withValue(1))}},
+                                          false);
+    const auto& o = show(client);
+    EXPECT_TRUE(o.script_options_button->isEnabled());
+    EXPECT_EQ(o.script_options_button->buttonTitle(), QStringLiteral("Options"));
+    // The secondary font's controls are not on the surface itself.
+    EXPECT_NE(inspectorTopView(o.second_sizeField), controller_.surfaceView());
+    EXPECT_EQ(o.second_sizeSlider->window(), nullptr);
+
+    o.script_options_button->handleClick();
+    VXPopover* shown = controller_.scriptOptionsPopover();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isShown());
+    EXPECT_NE(o.second_sizeSlider->window(), nullptr);
+    o.script_options_button->handleClick();
+    EXPECT_EQ(controller_.scriptOptionsPopover(), shown);
+    // Its controls work while it is shown.
+    o.second_sizeField->setStringValue(QStringLiteral("90"));
+    controller_.second_sizeField();
+    ASSERT_EQ(client.sent.size(), 1u);
+    EXPECT_EQ(client.sent[0].key, kCharacterSecondaryFontScaleKey);
+
+    shown->dismiss();
+    EXPECT_EQ(controller_.scriptOptionsPopover(), nullptr);
+    EXPECT_EQ(o.second_sizeSlider->window(), nullptr);
+    // The same controls come back for the next showing.
+    o.script_options_button->handleClick();
+    ASSERT_NE(controller_.scriptOptionsPopover(), nullptr);
+    EXPECT_NE(o.second_sizeSlider->window(), nullptr);
 }
 
 TEST_F(CharacterInspector, ThePaletteFollowsOnlyItsFrontClientAndSkipsUnchangedSnapshots)

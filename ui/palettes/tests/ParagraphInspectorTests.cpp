@@ -1,6 +1,7 @@
 // The paragraph inspector over a client of plain attributes: what it shows
-// for a paragraph and for none, what each control sends, and how typed
-// values outside their range are limited.
+// for a paragraph and for none, what each control sends, how typed values
+// outside their range are limited, the controls of the tab stop selected on
+// the ruler and the steppers.
 
 #include "ui/palettes/paragraph/VXLineSpacingMethodPopup.h"
 #include "ui/palettes/styles/VXParagraphStylePalette.h"
@@ -23,6 +24,7 @@
 #include "model/attributes/values/VXFloat.h"
 #include "ui/controls/buttons/VXCheckboxButton.h"
 #include "ui/controls/buttons/VXParagraphAlignmentButton.h"
+#include "ui/controls/popups/VXAttributePopups.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"
@@ -51,6 +53,7 @@ public:
     pf::Ref<pf::MutableDictionary> attributes = pf::MutableDictionary::create();
     bool hasSelection = true;
     double averageTextHeight = 14;
+    uint64_t selectedTab = 0;
     std::vector<std::pair<QString, pf::Ref<pf::Object>>> sent;
 
     void startContinuesChanges() override {}
@@ -66,7 +69,7 @@ public:
     pf::Ref<VXTextFrameAccessor> getParagraphTextFrameAccessor() override { return nullptr; }
     double getCurrentViewScale() override { return 1; }
     double getAverageTextHeight() override { return averageTextHeight; }
-    uint64_t getSelectedTab() override { return 0; }
+    uint64_t getSelectedTab() override { return selectedTab; }
     void setSelectedTab(uint64_t) override {}
     const VXAutotitleConfiguration* autotitleConfiguration() override { return nullptr; }
     bool editingEnabled() override { return true; }
@@ -384,6 +387,131 @@ TEST_F(ParagraphInspector, ANewMeasureUnitRewritesTheLengthFields)
     EXPECT_TRUE(controller_.spaceAboveField()->stringValue().startsWith("1"));
     VXMeasureUnit::measureUnitWithValue(0)->makeDefault();
     EXPECT_EQ(controller_.spaceAboveField()->stringValue(), inPoints);
+}
+
+// A regular stop (1) at 72 points and a decimal one (2) at 144 aligning on ".".
+pf::Ref<VXTabGroup> inspectorTwoTabs()
+{
+    auto tabs = pf::MutableArray::create();
+    tabs->addObject(VXTab::initWithTabTypePositionAlignmentCharacterLeaderTypeIdentification(
+        VXTabType::regularTab(), 72, u'.', VXTabLeaderType::tabLeaderTypeWithValue(0), 1));
+    tabs->addObject(VXTab::initWithTabTypePositionAlignmentCharacterLeaderTypeIdentification(
+        VXTabType::decimalTab(), 144, u'.', VXTabLeaderType::tabLeaderTypeWithValue(0), 2));
+    return VXTabGroup::initWithTabs(tabs.get());
+}
+
+TEST_F(ParagraphInspector, TabControlsShowTheSelectedTabAndSendTheGroupWithItChanged)
+{
+    client_.attributes->setObjectForKey(inspectorTwoTabs(), xml_tab_stops);
+    client_.attributes->setObjectForKey(VXParagraphMargins::marginsWithStartEndIndent(20, 0, 0), xml_margins);
+    client_.selectedTab = 2;
+    controller_.adjust();
+    EXPECT_TRUE(controller_.tabLeaderPopup()->isEnabled());
+    EXPECT_EQ(controller_.tabPositionField()->floatValue(), 144.f);
+    EXPECT_TRUE(controller_.isFieldEnabled(controller_.tabAlignmentCharacterField()));
+    EXPECT_EQ(controller_.tabAlignmentCharacterField()->stringValue(), QStringLiteral("."));
+    // A decimal tab keeps its character field while the inspector is off.
+    controller_.setEnabled(false);
+    EXPECT_FALSE(controller_.tabLeaderPopup()->isEnabled());
+    EXPECT_FALSE(controller_.isFieldEnabled(controller_.tabPositionField()));
+    EXPECT_TRUE(controller_.isFieldEnabled(controller_.tabAlignmentCharacterField()));
+    controller_.setEnabled(true);
+
+    const auto sentTab = [&](uint64_t identification) -> const VXTab* {
+        auto* group = pf::as<VXTabGroup>(lastSent(xml_tab_stops));
+        return group ? group->tabWithIdentification(identification) : nullptr;
+    };
+    type(controller_.tabAlignmentCharacterField(), ",");
+    ASSERT_TRUE(sentTab(2));
+    EXPECT_EQ(sentTab(2)->alignmentCharacter(), u',');
+    EXPECT_EQ(sentTab(1)->position(), 72);
+
+    // An empty character beeps and sends nothing.
+    client_.sent.clear();
+    type(controller_.tabAlignmentCharacterField(), "");
+    EXPECT_TRUE(client_.sent.empty());
+    EXPECT_EQ(services_.beeps(), 1);
+    EXPECT_EQ(controller_.tabAlignmentCharacterField()->stringValue(), QStringLiteral("."));
+
+    // The regular stop: no character; its position stays past the start
+    // margin and inside the frame.
+    client_.selectedTab = 1;
+    controller_.adjust();
+    EXPECT_FALSE(controller_.isFieldEnabled(controller_.tabAlignmentCharacterField()));
+    EXPECT_TRUE(controller_.tabAlignmentCharacterField()->stringValue().isEmpty());
+    struct PositionCase {
+        const char* typed;
+        double sent;
+    };
+    for (const PositionCase& c : {PositionCase{"100", 100}, PositionCase{"10", 20.01}, PositionCase{"1000", 450}}) {
+        SCOPED_TRACE(c.typed);
+        type(controller_.tabPositionField(), c.typed);
+        ASSERT_TRUE(sentTab(1));
+        EXPECT_NEAR(sentTab(1)->position(), c.sent, 1e-9);
+    }
+    controller_.tabLeaderPopup()->setTabLeaderType(VXTabLeaderType::tabLeaderTypeWithValue(1));
+    controller_.marginTabLeaderTypeAction();
+    ASSERT_TRUE(sentTab(1));
+    EXPECT_EQ(sentTab(1)->leaderType(), VXTabLeaderType::tabLeaderTypeWithValue(1));
+    EXPECT_EQ(sentTab(2)->leaderType(), VXTabLeaderType::tabLeaderTypeWithValue(0));
+
+    // No tab selected on the ruler: the three are off and send nothing.
+    client_.selectedTab = 0;
+    controller_.adjust();
+    EXPECT_FALSE(controller_.tabLeaderPopup()->isEnabled());
+    EXPECT_FALSE(controller_.isFieldEnabled(controller_.tabPositionField()));
+    EXPECT_FALSE(controller_.isFieldEnabled(controller_.tabAlignmentCharacterField()));
+    EXPECT_EQ(controller_.tabPositionField()->floatValue(), 0.f);
+    EXPECT_EQ(controller_.tabLeaderPopup()->tabLeaderType(), VXTabLeaderType::tabLeaderTypeWithValue(0));
+    client_.sent.clear();
+    type(controller_.tabPositionField(), "90");
+    controller_.marginTabLeaderTypeAction();
+    EXPECT_TRUE(client_.sent.empty());
+}
+
+// The line spacing stepper steps by half lines or by points, within the
+// method's range; the compression stepper only for justified text.
+TEST_F(ParagraphInspector, LineSpacingAndCompressionSteppersFollowTheirRanges)
+{
+    struct Case {
+        int32_t method;
+        double number;
+        bool up;
+        double sent;  // < 0: nothing sent
+    };
+    for (const Case& c : {Case{0, 2, true, 2.5}, Case{0, 0.5, false, -1}, Case{1, 12, true, 13}, Case{1, 255, true, -1},
+                          Case{1, 12, false, 11}}) {
+        SCOPED_TRACE(c.number);
+        client_.sent.clear();
+        client_.attributes->setObjectForKey(VXLineSpacing::initWithMethodNumber(c.method, c.number), xml_line_spacing);
+        controller_.adjust();
+        EXPECT_TRUE(controller_.lineNumberStepper()->isEnabled());
+        controller_.lineNumberStepper()->step(c.up);
+        auto* spacing = pf::as<VXLineSpacing>(lastSent(xml_line_spacing));
+        if (c.sent < 0) {
+            EXPECT_EQ(spacing, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(spacing);
+        EXPECT_EQ(spacing->method(), c.method);
+        EXPECT_EQ(spacing->number(), c.sent);
+        EXPECT_EQ(client_.sent.size(), 1u);
+    }
+
+    controller_.adjust();
+    EXPECT_FALSE(controller_.whitespaceCompressionStepper()->isEnabled());
+    EXPECT_EQ(controller_.whitespaceCompressionStepper()->doubleValue(), 100);
+    client_.attributes->setObjectForKey(pf::Ref<pf::Object>(VXParagraphAlignment::alignmentWithValue(3)), xml_alignment);
+    client_.attributes->setObjectForKey(VXFloat::floatWithNumber(40), xml_whitespace_compression_limit);
+    controller_.adjust();
+    EXPECT_TRUE(controller_.whitespaceCompressionStepper()->isEnabled());
+    controller_.whitespaceCompressionStepper()->step(false);
+    EXPECT_EQ(lastFloat(xml_whitespace_compression_limit), 39);
+
+    client_.hasSelection = false;
+    controller_.adjust();
+    EXPECT_FALSE(controller_.lineNumberStepper()->isEnabled());
+    EXPECT_FALSE(controller_.whitespaceCompressionStepper()->isEnabled());
 }
 
 // The palette follows its one front client only.
