@@ -11,7 +11,9 @@
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Application.h"
 
+#include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -128,6 +130,10 @@ void VXRegexElementEditorPanel::buildPanel()
         return made;
     };
     auto nextRow = [&] { y -= kElementPanelRow; };
+    // A field that loses the keyboard (or takes Return) hands over only a
+    // text that differs from what the editor holds: tabbing through a count
+    // the type fixes refuses nothing.
+    const std::function<void()> deliver = [this] { deliverFields(); };
 
     if (repeater_) {
         label(20, 90, VXLocalizedString("Repeat:"));
@@ -141,10 +147,10 @@ void VXRegexElementEditorPanel::buildPanel()
         nextRow();
         label(20, 90, VXLocalizedString("Minimum:"));
         minRepeats_ = field(116, 60);
-        minRepeats_->didEndEditing = [this] { minRepeatsEnded(); };
+        minRepeats_->didEndEditing = deliver;
         label(190, 66, VXLocalizedString("Maximum:"));
         maxRepeats_ = field(256, 60);
-        maxRepeats_->didEndEditing = [this] { maxRepeatsEnded(); };
+        maxRepeats_->didEndEditing = deliver;
         nextRow();
         greedy_ = checkbox(116, 200, VXLocalizedString("Greedy"), [this](bool on) { repeater_->setGreedy(on); });
         nextRow();
@@ -161,9 +167,9 @@ void VXRegexElementEditorPanel::buildPanel()
             displayName_->setEnabled(group_->displayNameEnabled());
             displayName_->setOn(group_->displayNameOn());
         };
-        nameField_->didEndEditing = [this] { nameEnded(); };
+        nameField_->didEndEditing = deliver;
         nextRow();
-        displayName_ = checkbox(116, 200, VXLocalizedString("Show the group by its name"),
+        displayName_ = checkbox(116, 200, VXLocalizedString("Show by name"),
                                 [this](bool on) { group_->setDisplayName(on); });
         nextRow();
     }
@@ -174,21 +180,21 @@ void VXRegexElementEditorPanel::buildPanel()
     if (characterSet_) {
         label(20, 90, VXLocalizedString("Characters:"));
         charactersField_ = field(116, 200);
-        charactersField_->didEndEditing = [this] { charactersEnded(); };
+        charactersField_->didEndEditing = deliver;
         nextRow();
     }
     if (range_) {
         label(20, 90, VXLocalizedString("From:"));
         rangeStartUnicode_ = field(116, 110);
-        rangeStartUnicode_->didEndEditing = [this] { unicodeEnded(rangeStartUnicode_, true); };
+        rangeStartUnicode_->didEndEditing = deliver;
         rangeStartString_ = field(236, 40);
-        rangeStartString_->didEndEditing = [this] { stringEnded(rangeStartString_, true); };
+        rangeStartString_->didEndEditing = deliver;
         nextRow();
         label(20, 90, VXLocalizedString("To:"));
         rangeEndUnicode_ = field(116, 110);
-        rangeEndUnicode_->didEndEditing = [this] { unicodeEnded(rangeEndUnicode_, false); };
+        rangeEndUnicode_->didEndEditing = deliver;
         rangeEndString_ = field(236, 40);
-        rangeEndString_->didEndEditing = [this] { stringEnded(rangeEndString_, false); };
+        rangeEndString_->didEndEditing = deliver;
         nextRow();
         rangeError_ = label(116, 200, QString());
         nextRow();
@@ -254,82 +260,63 @@ QString VXRegexElementEditorPanel::rangeError() const { return rangeError_ ? ran
 
 // ---- what the fields deliver ----
 
-void VXRegexElementEditorPanel::minRepeatsEnded()
+void VXRegexElementEditorPanel::countEnded(const QString& text, bool minimum)
 {
     int64_t value = 0;
-    if (!elementPanelReadCount(minRepeats_->stringValue(), &value))
+    if (!elementPanelReadCount(text, &value))
         VXInterfaceServices::shared().beep();
-    else
+    else if (minimum)
         repeater_->enterMinRepeats(value);
-    showEditor();
-}
-
-void VXRegexElementEditorPanel::maxRepeatsEnded()
-{
-    int64_t value = 0;
-    if (!elementPanelReadCount(maxRepeats_->stringValue(), &value))
-        VXInterfaceServices::shared().beep();
     else
         repeater_->enterMaxRepeats(value);
-    showEditor();
 }
 
-void VXRegexElementEditorPanel::nameEnded()
+bool VXRegexElementEditorPanel::unicodeEnded(const QString& text, bool start)
 {
-    group_->endNameEditing(nameField_->stringValue());
-    showEditor();
-}
-
-void VXRegexElementEditorPanel::charactersEnded()
-{
-    characterSet_->enterCharacters(charactersField_->stringValue());
-    showEditor();
-}
-
-bool VXRegexElementEditorPanel::unicodeEnded(pf::ui::TextField* field, bool start)
-{
-    const bool read = start ? range_->enterRangeStartUnicode(field->stringValue(), nullptr)
-                            : range_->enterRangeEndUnicode(field->stringValue(), nullptr);
+    const bool read = start ? range_->enterRangeStartUnicode(text, nullptr) : range_->enterRangeEndUnicode(text, nullptr);
     (start ? startUnreadable_ : endUnreadable_) = !read;
-    showEditor();
     return read;
-}
-
-void VXRegexElementEditorPanel::stringEnded(pf::ui::TextField* field, bool start)
-{
-    if (start)
-        range_->enterRangeStartString(field->stringValue());
-    else
-        range_->enterRangeEndString(field->stringValue());
-    showEditor();
 }
 
 bool VXRegexElementEditorPanel::deliverFields()
 {
     if (!panel_)
         return true;
-    if (repeater_) {
-        if (minRepeats_->stringValue() != QString::number(repeater_->minRepeatsShown()))
-            minRepeatsEnded();
-        if (maxRepeats_->stringValue() != QString::number(repeater_->maxRepeatsShown()))
-            maxRepeatsEnded();
-    }
-    if (group_ && nameField_->stringValue() != group_->nameShown())
-        nameEnded();
-    if (characterSet_ && charactersField_->stringValue() != characterSet_->charactersShown())
-        charactersEnded();
+    // Every field's text and what it showed are read before any of them is
+    // handed over: each delivery shows the editor again in all fields.
+    struct Typed {
+        QString text;
+        std::function<void(const QString&)> deliver;
+    };
+    std::vector<Typed> typed;
+    auto note = [&typed](pf::ui::TextField* field, const QString& shown, std::function<void(const QString&)> deliver) {
+        if (field && field->stringValue() != shown)
+            typed.push_back({field->stringValue(), std::move(deliver)});
+    };
     bool readable = true;
-    if (range_) {
-        if (rangeStartUnicode_->stringValue() != range_->rangeStartUnicodeShown())
-            readable = unicodeEnded(rangeStartUnicode_, true) && readable;
-        if (rangeEndUnicode_->stringValue() != range_->rangeEndUnicodeShown())
-            readable = unicodeEnded(rangeEndUnicode_, false) && readable;
-        if (rangeStartString_->stringValue() != range_->rangeStartStringShown())
-            stringEnded(rangeStartString_, true);
-        if (rangeEndString_->stringValue() != range_->rangeEndStringShown())
-            stringEnded(rangeEndString_, false);
+    if (repeater_) {
+        note(minRepeats_, QString::number(repeater_->minRepeatsShown()), [this](const QString& t) { countEnded(t, true); });
+        note(maxRepeats_, QString::number(repeater_->maxRepeatsShown()), [this](const QString& t) { countEnded(t, false); });
     }
-    return readable;
+    if (group_)
+        note(nameField_, group_->nameShown(), [this](const QString& t) { group_->endNameEditing(t); });
+    if (characterSet_)
+        note(charactersField_, characterSet_->charactersShown(),
+             [this](const QString& t) { characterSet_->enterCharacters(t); });
+    if (range_) {
+        note(rangeStartUnicode_, range_->rangeStartUnicodeShown(),
+             [this, &readable](const QString& t) { readable = unicodeEnded(t, true) && readable; });
+        note(rangeEndUnicode_, range_->rangeEndUnicodeShown(),
+             [this, &readable](const QString& t) { readable = unicodeEnded(t, false) && readable; });
+        note(rangeStartString_, range_->rangeStartStringShown(),
+             [this](const QString& t) { range_->enterRangeStartString(t); });
+        note(rangeEndString_, range_->rangeEndStringShown(), [this](const QString& t) { range_->enterRangeEndString(t); });
+    }
+    for (const Typed& t : typed)
+        t.deliver(t.text);
+    if (!typed.empty())
+        showEditor();
+    return readable && !startUnreadable_ && !endUnreadable_;
 }
 
 void VXRegexElementEditorPanel::selectFirstField()

@@ -68,13 +68,10 @@ public:
 
 private:
     void buildPanel();
-    // What the fields deliver when their editing ends.
-    void minRepeatsEnded();
-    void maxRepeatsEnded();
-    void nameEnded();
-    void charactersEnded();
-    bool unicodeEnded(pf::ui::TextField* field, bool start);
-    void stringEnded(pf::ui::TextField* field, bool start);
+    // What a field hands over: a count to the minimum or the maximum, a
+    // code point to a range's end (false when none is read).
+    void countEnded(const QString& text, bool minimum);
+    bool unicodeEnded(const QString& text, bool start);
     // Delivers every field whose text differs from what the editor shows;
     // false when a code point stays unreadable.
     bool deliverFields();

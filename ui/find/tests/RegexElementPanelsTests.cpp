@@ -162,9 +162,10 @@ TEST_F(ElementPanels, EachKindsControlsChangeTheElementAndOneUndoTakesItBack)
          [](Panel& p) {
              EXPECT_TRUE(p.greedy()->isOn());
              choose(p.typePopup(), VXRegexRepeaterEditor::Range);
-             typeIntoField(p.minRepeats(), "0");
-             typeIntoField(p.maxRepeats(), "4");
              click(p.greedy());
+             // Both counts typed, neither handed over before Return.
+             p.minRepeats()->setStringValue("0");
+             p.maxRepeats()->setStringValue("4");
          },
          Group::groupWithElements({VXRegexAnyCharacter::anyCharacter(0, 4, false)})},
         {"a group no longer capturing, optional",
@@ -302,6 +303,9 @@ TEST_F(ElementPanels, RefusedCountsBeepAndTheFieldsShowTheKeptCounts)
     const auto step = whileElementPanelRuns([&](VXRegexElementEditorPanel& p) {
         EXPECT_EQ(p.typePopup()->indexOfSelectedItem(), VXRegexRepeaterEditor::Once);
         EXPECT_FALSE(p.minRepeats()->isEditable());
+        // Tabbing through the fixed count hands over nothing.
+        p.minRepeats()->didEndEditing();
+        EXPECT_EQ(services.beeps(), 0);
         choose(p.typePopup(), VXRegexRepeaterEditor::Range);
         EXPECT_EQ(p.minRepeats()->stringValue(), "2");
         EXPECT_EQ(p.maxRepeats()->stringValue(), "3");
