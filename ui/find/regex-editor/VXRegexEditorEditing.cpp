@@ -12,6 +12,7 @@
 #include "find/expressions/VXRegexLiteral.h"
 #include "find/replace/VXRegexReplaceNodes.h"
 #include "find/xml/VXRegexXML.h"
+#include "model/attributes/interface/VXLocalization.h"
 #include "model/text/ranges/VXQuantizing.h"
 
 #include "pf/Error.h"
@@ -184,7 +185,11 @@ QString VXRegexEditor::elementEditorTitle(const VXRegex& node)
         {QStringLiteral("VXRegexReference"), QStringLiteral("Reference")},
         {QStringLiteral("VXRegexTableFormula"), QStringLiteral("Formula")},
     };
-    return titles.value(QString::fromLatin1(node.className()));
+    const QString title = titles.value(QString::fromLatin1(node.className()));
+    // "Group" goes to the panel as it is; the others in the user's language.
+    if (title.isEmpty() || title == QLatin1String("Group"))
+        return title;
+    return VXLocalizedString(title);
 }
 
 VXRegexEditor::ElementEditorRunner VXRegexEditor::panelElementEditorRunner()
