@@ -27,6 +27,9 @@
 
 #include "pf/ui/Events.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -406,4 +409,30 @@ TEST_F(ElementPanels, AMakeElementOpensItsOwnPanel)
     regexeditortest::endEvent(*field);
     field->undo();
     EXPECT_FALSE(field->undoManager()->undoManager()->canUndo());
+}
+
+TEST_F(ElementPanels, KeysTypedIntoTheSelectedCountAndReturnMakeTheEdit)
+{
+    // The keys go to the count's line edit as the window system sends them
+    // (the offscreen platform activates no window, so they are sent to it
+    // straight): the panel selected the count on opening, so the digit
+    // replaces it, and Return, which the line edit passes on, is the panel's.
+    editor->setRegex(VXRegexGroup::groupWithElements({VXRegexDigit::digit(false, 2, 2, true)}));
+    bool sent = false;
+    const auto step = regexelementpaneltest::whileElementPanelRuns([&](VXRegexElementEditorPanel& p) {
+        auto* edit = p.minRepeats()->nativeWidget()->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->selectedText(), "2");
+        for (auto [key, text] : {std::pair{Qt::Key_7, "7"}, std::pair{Qt::Key_Return, "\r"}}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+            QApplication::sendEvent(edit, &press);
+        }
+        sent = true;
+        if (VXRegexElementEditorPanel::runningPanel())
+            p.cancelAction();
+    });
+    openElementAt(0);
+    ASSERT_TRUE(sent);
+    EXPECT_TRUE(VXRegexGroup::groupWithElements({VXRegexDigit::digit(false, 7, 7, true)})->isEqual(editor->regex().get()))
+        << pattern().toStdString();
 }
