@@ -24,6 +24,7 @@ VXRegexEditor::VXRegexEditor(const pf::Rect& frame)
     registerForDraggedTypes({kVXRegexXMLType, kVXRegexGroupOffsetType, kVXRegexPlainStringType});
     clearAllAttributes(false);
     setCursor(pf::ui::Cursor::IBeam);
+    elementEditorRunner_ = panelElementEditorRunner();
 }
 
 VXRegexEditor::~VXRegexEditor()

@@ -82,11 +82,15 @@ public:
     // runner below); the node it answers takes the old one's place, and the
     // selection follows the change of length either way.
     void editElementAtSelection();
-    // Shows an element's editor with its title and answers the changed node,
-    // or none when the user cancels. The element panels set it; without one
-    // nothing is edited.
+    // Shows an element's editor with its title (none for a make element,
+    // whose panel has its own) and answers the changed node, or none when
+    // the user cancels. The editor starts with the element panels over its
+    // window; without a runner nothing is edited.
     using ElementEditorRunner = std::function<pf::Ref<VXRegex>(const pf::Ref<VXRegex>& node, const QString& title)>;
     void setElementEditorRunner(ElementEditorRunner runner) { elementEditorRunner_ = std::move(runner); }
+    // The panels: each node's element editor in a modal window, a make
+    // element's own panel with what the delegate offers.
+    ElementEditorRunner panelElementEditorRunner();
     // The title of the editor of a node's kind; empty for nodes without one.
     static QString elementEditorTitle(const VXRegex& node);
     // The selected elements as a new group, with the number of capturing

@@ -4,10 +4,15 @@
 
 #include "ui/find/regex-editor/VXRegexEditor.h"
 
+#include "ui/find/regex-editor/VXRegexElementEditorPanel.h"
+#include "ui/find/regex-editor/VXRegexMakeElementEditor.h"
+
 #include "find/editing/VXRegexDisplayString.h"
 #include "find/editing/VXRegexEditing.h"
 #include "find/expressions/VXRegexLiteral.h"
+#include "find/replace/VXRegexReplaceNodes.h"
 #include "find/xml/VXRegexXML.h"
+#include "model/attributes/interface/VXLocalization.h"
 #include "model/text/ranges/VXQuantizing.h"
 
 #include "pf/Error.h"
@@ -180,7 +185,21 @@ QString VXRegexEditor::elementEditorTitle(const VXRegex& node)
         {QStringLiteral("VXRegexReference"), QStringLiteral("Reference")},
         {QStringLiteral("VXRegexTableFormula"), QStringLiteral("Formula")},
     };
-    return titles.value(QString::fromLatin1(node.className()));
+    const QString title = titles.value(QString::fromLatin1(node.className()));
+    // "Group" goes to the panel as it is; the others in the user's language.
+    if (title.isEmpty() || title == QLatin1String("Group"))
+        return title;
+    return VXLocalizedString(title);
+}
+
+VXRegexEditor::ElementEditorRunner VXRegexEditor::panelElementEditorRunner()
+{
+    return [this](const pf::Ref<VXRegex>& node, const QString& title) -> pf::Ref<VXRegex> {
+        if (dynamic_cast<const VXRegexMakeNode*>(node.get()))
+            return VXRegexMakeElementEditor::editMakeElement(node, autotitleConfiguration(), noteStreamContainer());
+        const VXRegexElementEditor::Session session = VXRegexElementEditorPanel::sessionWithParentWindow(window());
+        return VXRegexElementEditor::runnerWithSession(session)(node, title);
+    };
 }
 
 void VXRegexEditor::editElementAtSelection()
@@ -195,7 +214,9 @@ void VXRegexEditor::editElementAtSelection()
         return;   // the caret at a group's end: no node there
     }
     const QString title = elementEditorTitle(*node);
-    if (!title.isEmpty() && elementEditorRunner_) {
+    // The make elements' panels have titles of their own.
+    const bool makeElement = dynamic_cast<const VXRegexMakeNode*>(node.get()) != nullptr;
+    if ((!title.isEmpty() || makeElement) && elementEditorRunner_) {
         if (pf::Ref<VXRegex> changed = elementEditorRunner_(node, title))
             changeRegexNotify(regexByReplacingRegexInPositionWithRegex(*regex_, position.get(), changed), true);
     }
