@@ -312,10 +312,16 @@ pf::Range insertAutotitleAsMentionAtRangeBaseLocationLengthChangeClientAutotitle
         if (length == 0 && location + 1 < text->length() && existing) {
             VXAutotitleStream* existingStream = configuration->streamWithIdentification(existing->streamIdentification());
             const char16_t existingPrefix = existingStream ? existingStream->effectivePrefixCharacter() : 0;
+            const char16_t before = location > 0 ? text->characterAtIndex(location - 1).unicode() : 0;
             if (location == 0)
                 trailing = existingPrefix;   // the title in place keeps its break
-            else if (existingPrefix != 0 && text->characterAtIndex(location - 1).unicode() == existingPrefix)
+            else if (existingPrefix != 0 && before == existingPrefix)
                 --location;
+            else if (existingPrefix != 0 && autotitlePrefixBreakStrength(before) > 0)
+                // Another break stands before the title in place: the new
+                // title takes its paragraph, so without a break of its own
+                // after it the two titles would run together in one.
+                trailing = existingPrefix;
         }
         const char16_t wanted = stream ? stream->effectivePrefixCharacter() : 0;
         const char16_t before = location > 0 ? text->characterAtIndex(location - 1).unicode() : 0;

@@ -201,6 +201,27 @@ TEST_F(TextPartMaintenance, InsertedTitlesStandAfterTheBreakTheirStreamAsksFor)
             EXPECT_TRUE(log.lines()[0].contains("no character before the break at offset 0")) << c.name;
         }
     }
+    // Before a title whose stream asks for a break: when that break is not
+    // what stands before it, the title in place gets it back after the new
+    // one, so the two never share a paragraph.
+    const struct {
+        const char* name;
+        QString before;
+        QString expected;
+    } beforeTitles[] = {
+        {"its own break before it: the new title goes before that break", QString(pageStyleBreak),
+         QStringLiteral("#") + pageStyleBreak + "#"},
+        {"another break before it", "\r", QStringLiteral("\r#") + pageStyleBreak + "#"},
+        {"a page break before it", QString(QChar(VXPageBreakCharacter)),
+         QString(QChar(VXPageBreakCharacter)) + "#" + pageStyleBreak + "#"},
+    };
+    for (const auto& c : beforeTitles) {
+        auto string = wrap(textOf({QStringLiteral("ab") + c.before, titled("1:0", "E", 4)}));
+        insert(string.get(), titled("2:0", "N", 4).get(), {2 + uint64_t(c.before.size()), 0});
+        QString shown = string->getString();
+        shown.replace(QString(4, QChar(VXAutotitleCharacter)), QStringLiteral("#"));
+        EXPECT_EQ(shown, QStringLiteral("ab") + c.expected + eotString()) << c.name;
+    }
     LogCapture log;
     auto string = wrap(textOf({"ab"}));
     EXPECT_EQ(insert(string.get(), titled("1:0", "T", 4).get(), {9, 0}).location, pf::NotFound);
