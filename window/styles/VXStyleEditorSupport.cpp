@@ -1,9 +1,12 @@
 #include "window/styles/VXStyleEditorSupport.h"
 
+#include "window/styles/VXCharacterStyleEditor.h"
 #include "window/styles/VXNewCharacterStyleManager.h"
 #include "window/styles/VXNewListStyleManager.h"
 #include "window/styles/VXNewPageStyleManager.h"
 #include "window/styles/VXNewParagraphStyleManager.h"
+#include "window/styles/VXParagraphStyleEditor.h"
+#include "window/styles/VXSectionStyleEditor.h"
 #include "window/styles/VXSectionStyleManager.h"
 
 #include "ui/palettes/autotitles/VXAutotitlePalette.h"
@@ -19,8 +22,21 @@
 
 #include "editing/text/attributes/VXDummyBlockerEditor.h"
 #include "model/attributes/interface/VXLocalization.h"
+#include "model/attributes/styles/section/VXSectionStyle.h"
 
 #include "pf/ui/Alert.h"
+
+bool VXRunStyleEditorForNewStyle(VXStyle* style, VXStyleSet* set)
+{
+    pf::Ref<VXModalStyleEditor> editor;
+    if (auto* character = dynamic_cast<VXCharacterStyle*>(style))
+        editor = pf::make<VXCharacterStyleEditor>(character, set, nullptr);
+    else if (auto* paragraph = dynamic_cast<VXParagraphStyle*>(style))
+        editor = pf::make<VXParagraphStyleEditor>(paragraph, set, nullptr);
+    else if (auto* section = dynamic_cast<VXSectionStyle*>(style))
+        editor = pf::make<VXSectionStyleEditor>(section, set, nullptr);
+    return editor && editor->runEditingSession(true);
+}
 
 void VXShowLockedStyleAlert()
 {

@@ -5,6 +5,14 @@
 // so that nothing chosen in them reaches a document's text. The editor then
 // registers itself with the palettes it needs.
 
+class VXStyle;
+class VXStyleSet;
+
+// Runs the editor of the style's kind in create mode with no owner: a style
+// made from the text, not yet in the set. True when the person created it;
+// false too for a kind that has no editor here.
+bool VXRunStyleEditorForNewStyle(VXStyle* style, VXStyleSet* set);
+
 // "Locked style set", with a word on how to change the style after all.
 void VXShowLockedStyleAlert();
 
