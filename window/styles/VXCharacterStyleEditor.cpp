@@ -423,7 +423,7 @@ void VXCharacterStyleEditor::setOpentypeFeatureBitsMask(uint32_t bits, uint32_t 
     VXOpenTypeFeatures* old = working_->opentypeFeaturesInVariation(currentVariation_);
     pf::Ref<VXOpenTypeFeatures> base = old ? pf::Ref<VXOpenTypeFeatures>(old) : VXOpenTypeFeatures::featuresWithValue(0);
     pf::Ref<VXOpenTypeFeatures> changed = base->featuresWithBitsMask(bits, mask);
-    if (changed && changed.get() != old && !(old && changed->isEqual(old)))
+    if (changed && changed.get() != base.get() && !changed->isEqual(base.get()))
         setCurrentCharacterAttribute(kCharacterOpenTypeFeatureKey, changed);
 }
 

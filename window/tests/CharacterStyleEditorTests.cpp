@@ -104,6 +104,10 @@ TEST_F(CharacterStyleEditorTest, ItOpensOnTheChosenVariationAndItsControlsChange
         // The palette follows the editor, not a document.
         EXPECT_EQ(VXCharacterPalette::sharedPalette().frontClient(), &e);
 
+        // Clearing a feature the variation does not have changes nothing.
+        e.setOpentypeFeatureBitsMask(0, 0x80);
+        EXPECT_FALSE(e.saveEnabled());
+
         controls->outlets().main_size->adjustToSize(20);
         controls->main_size();
         EXPECT_EQ(sizeIn(e.workingCopy(), 1), 20);
