@@ -4,7 +4,9 @@ with a window manager: opened from the document by the Edit Paragraph Style
 key over a paragraph of the sample's own style, its start margin typed into
 the editor's margin field and saved; the saved package's style holds the new
 margin and the paragraph still names that style. Control+Z in the document
-takes the change back, which the next save shows.
+takes the change back, which the next save shows. The character style
+editor, opened by the Edit Character Style key, saves a box ticked in the
+variation chosen in its list into that variation of the style.
 
 Started by scripts/run-under-xvfb.sh like tarsin_window_test.py, whose
 helpers it shares. Lengths are in points (the test's own preferences), and
@@ -22,6 +24,11 @@ import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 
 EDITOR_SIZE = (640, 480)
+CHARACTER_EDITOR_SIZE = (640, 470)
+# The character editor's variation B row and the Ligatures box of its own
+# controls, from its bottom left corner.
+VARIATION_B = (270, 360, 150, 17)
+LIGATURES = (24, 127, 100, 22)
 # Controls of the editor, from its bottom left corner (x, y, width, height).
 START_MARGIN = (24, 320, 70, 22)
 SAVE = (535, 14, 85, 24)
@@ -38,6 +45,22 @@ def style_margins_and_first_paragraph_style(path):
     first = next(root.find(".//document-text").iter("p"))
     first_style = styles.get(first.get("style"))
     return float(ours.find("margins").get("start")), first_style.findtext("name") if first_style is not None else None
+
+
+def character_styles_with_ligatures_in_b(path):
+    """The names of the package's character styles whose variation B (the
+    second) sets ligatures."""
+    with zipfile.ZipFile(path) as package:
+        root = ElementTree.fromstring(package.read("main.xml"))
+    names = []
+    for style in root.iter("character-style"):
+        variations = style.find("variations")
+        if not style.get("ref") or variations is None:
+            continue
+        listed = variations.findall("variation")
+        if len(listed) > 1 and listed[1].find("ligatures") is not None:
+            names.append(style.findtext("name"))
+    return names
 
 
 class StyleEditorsTest(window.ManagedWindowTest):
@@ -83,6 +106,25 @@ class StyleEditorsTest(window.ManagedWindowTest):
         xdotool("key", "--clearmodifiers", "ctrl+z")
         time.sleep(0.5)
         self.assertEqual(self.saved(), (0.0, STYLE))
+
+    def test_a_change_made_in_a_chosen_variation_is_saved_in_that_variation(self):
+        window.save_by_key(self.run_, self.document)
+        time.sleep(0.5)
+        self.assertEqual(character_styles_with_ligatures_in_b(self.document), [])
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "ctrl+alt+shift+t")
+        found, origin = window.window_and_corner_of_size(self.run_, CHARACTER_EDITOR_SIZE)
+        self.assertIsNotNone(found, "Edit Character Style showed no editor")
+        xdotool("windowfocus", "--sync", found)
+        time.sleep(0.5)
+        window.click_in_window(origin, CHARACTER_EDITOR_SIZE, VARIATION_B, pause=0.5)
+        window.click_in_window(origin, CHARACTER_EDITOR_SIZE, LIGATURES, pause=0.5)
+        window.click_in_window(origin, CHARACTER_EDITOR_SIZE, SAVE, pause=1)
+        self.assertIsNone(window.window_and_corner_of_size(self.run_, CHARACTER_EDITOR_SIZE, timeout=2)[0],
+                          "the editor stayed open after Save")
+        window.save_by_key(self.run_, self.document)
+        time.sleep(0.5)
+        self.assertEqual(len(character_styles_with_ligatures_in_b(self.document)), 1)
 
 
 if __name__ == "__main__":

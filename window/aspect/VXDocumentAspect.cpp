@@ -1,11 +1,14 @@
 #include "window/aspect/VXDocumentAspect.h"
 
+#include "window/styles/VXStyleEditorSupport.h"
+
 #include "ui/palettes/autotitles/VXAutotitleEditController.h"
 #include "ui/palettes/autotitles/VXAutotitlePalette.h"
 
 #include "ui/palettes/objects/VXGraphicObjectEditPopover.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "document/settings/VXAspectConfiguration.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
@@ -422,4 +425,10 @@ VXFColor VXDocumentAspect::screenBackgroundColor()
     if (setup && setup->backgroundColorOn() && setup->backgroundColor())
         return setup->backgroundColor()->fColor();
     return VXFColorWhite();
+}
+
+bool VXDocumentAspect::editNewStyleForEditorController(VXStyle* style, VXEditorController* controller)
+{
+    VXDocumentStyleEnvironment* environment = controller ? controller->styleEnvironmentForMultipartEditor(nullptr) : nullptr;
+    return VXRunStyleEditorForNewStyle(style, environment ? environment->styleSet() : nullptr);
 }

@@ -391,6 +391,9 @@ public:
     // The overlay's edit button, a double click or Return on a selected
     // picture, equation or text box opens its edit popover.
     void editObjectAtLocationForEditorController(const VXDocumentTextRange* location, VXEditorController*) override;
+    // The style's editor in create mode, with nobody to tell: the text's
+    // editor adds the style itself when it is created.
+    bool editNewStyleForEditorController(VXStyle* style, VXEditorController*) override;
 
     // ---- the object edit popover (VXDocumentAspectObjectPopovers.cpp) ----
     // Opens the popover of the picture, equation or text box at the

@@ -1,26 +1,45 @@
 #include "window/styles/VXCharacterStyleEditor.h"
 
+#include "window/styles/VXStyleEditorSupport.h"
+#include "window/views/VXTarsinPreviewView.h"
+
 #include "libraries/stylesets/VXStyleSetEditor.h"
 #include "ui/controls/panels/VXPanelParts.h"
+#include "ui/controls/popups/VXTextLanuagePopup.h"
 #include "ui/controls/views/VXLabelView.h"
 #include "ui/controls/views/VXSimpleColorView.h"
+#include "ui/palettes/character/VXCharacterAttributesUIController.h"
+#include "ui/palettes/character/VXCharacterPalette.h"
+#include "ui/palettes/paragraph/VXParagraphPalette.h"
 
+#include "model/attributes/features/VXOpenTypeFeatures.h"
 #include "model/attributes/fonts/VXCharacterFont.h"
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/character/VXAppliedCharacterAttributes.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 
+#include "pf/Null.h"
 #include "pf/Number.h"
+#include "pf/String.h"
+#include "pf/UserDefaults.h"
 #include "pf/ui/Application.h"
 
 namespace {
 
-constexpr double CharacterEditorWidth = 460;
-constexpr double CharacterEditorHeight = 300;
+constexpr double CharacterEditorWidth = 640;
+constexpr double CharacterEditorHeight = 470;
 constexpr int CharacterVariationCount = 8;
+// The embedded controls on the left; the variations, the language and the
+// sample on the right.
+constexpr double CharacterControlsX = 16;
+constexpr double CharacterControlsY = 52;
+constexpr double CharacterRightX = 270;
+constexpr double CharacterRightWidth = CharacterEditorWidth - CharacterRightX - 20;
 
 } // namespace
 
-// The eight variations, the base and the ones the style defines ticked.
+// The eight variations, the base and the ones the style defines in bold.
 class VXCharacterVariationListSource : public VXTableViewDataSource {
 public:
     explicit VXCharacterVariationListSource(VXCharacterStyleEditor& editor) : editor_(editor) {}
@@ -29,9 +48,10 @@ public:
     {
         return VXCharacterStyleVariation::characterStyleVariationWithValue(int(row))->variationName();
     }
-    int cellStateForRowTableView(int64_t row, VXTableView&) override
+    int cellStateForRowTableView(int64_t, VXTableView&) override { return 0; }
+    bool tableViewRowIsBold(VXTableView&, int64_t row) override
     {
-        return row == 0 || editor_.workingCopy()->hasVariation(int(row)) ? 1 : 0;
+        return row == 0 || editor_.workingCopy()->hasVariation(int(row));
     }
     void tableViewDoubleClickInRowIndexEvent(VXTableView&, int64_t, const pf::ui::MouseEvent&) override {}
     void tableViewWriteToDragPasboardForRowIndex(VXTableView&, pf::ui::Pasteboard&, int64_t) override {}
@@ -49,15 +69,21 @@ private:
 };
 
 VXCharacterStyleEditor::VXCharacterStyleEditor(VXCharacterStyle* style, VXStyleSet* styleSet, VXStyleEditorOwner* owner)
-    : beep([] { pf::ui::Application::beep(); }), styleSet_(styleSet), owner_(owner)
+    : styleSet_(styleSet), owner_(owner)
 {
+    registerDefaults();
     editStyle(style);
+    working_->cleanRedundantVariations();
 }
 
 VXCharacterStyleEditor::~VXCharacterStyleEditor()
 {
+    VXCharacterPalette::sharedPalette().resignFrontCharacterAttributesUIClient(this);
+    VXParagraphPalette::sharedPalette().resignFrontParagraphAttributesUIClient(this);
     if (variationTable_)
         variationTable_->setDataSource(nullptr);
+    if (attributeWidgets_)
+        attributeWidgets_->setTargetEditor(nullptr);
 }
 
 void VXCharacterStyleEditor::registerWithStyleSetEditor()
@@ -71,13 +97,30 @@ void VXCharacterStyleEditor::registerWithStyleSetEditor()
                                           });
 }
 
+void VXCharacterStyleEditor::registerDefaults()
+{
+    static const bool registered = [] {
+        pf::UserDefaults::standard()->registerDefaults(
+            pf::Dictionary::withStringKeys(
+                {{VXCharacterStylePreviewSampleTextKey, pf::str(VXLocalizedString("The quick brown fox jumps over the lazy dog"))},
+                 {VXCharacterStylePreviewAlignmentKey, pf::Number::withInt(0)},
+                 {VXCharacterStylePreviewDirectionKey, pf::Number::withInt(0)}})
+                .get());
+        return true;
+    }();
+    (void)registered;
+}
+
 void VXCharacterStyleEditor::editStyle(VXStyle* style)
 {
+    // The variation shown stays: stepping compares like with like.
     original_ = pf::Ref<VXCharacterStyle>(static_cast<VXCharacterStyle*>(style));
     working_ = pf::Ref<VXCharacterStyle>(static_cast<VXCharacterStyle*>(original_->copyStyle(false).get()));
     madeChanges_ = false;
-    if (window_)
+    if (window_) {
+        nameField_->setStringValue(working_->styleName());
         adjustToCurrentStyle();
+    }
 }
 
 void VXCharacterStyleEditor::saveChanges()
@@ -85,6 +128,16 @@ void VXCharacterStyleEditor::saveChanges()
     if (madeChanges_)
         original_->applyStyle(working_.get());
     madeChanges_ = false;
+}
+
+void VXCharacterStyleEditor::setVariation(const VXCharacterStyleVariation* variation)
+{
+    const int value = variation ? variation->value() : 0;
+    if (value == currentVariation_ || value < 0 || value >= CharacterVariationCount)
+        return;
+    currentVariation_ = value;
+    if (window_)
+        adjustToCurrentStyle();
 }
 
 // ---- the window ----
@@ -98,43 +151,60 @@ void VXCharacterStyleEditor::loadWindow()
     auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, CharacterEditorWidth, CharacterEditorHeight));
     background->setBackgroundColorType(11);
     pf::ui::View* content = window_->setContentView(std::move(background));
-    auto label = [&](double y, const QString& text) {
-        content->addSubview(std::make_unique<VXLabelView>(pf::makeRect(20, y + 3, 90, 18), text, 12, false));
-    };
-    auto button = [&](double x, double w, const QString& title, bool isDefault, std::function<void()> action) {
+    auto button = [&](double x, double y, double w, const QString& title, bool isDefault, std::function<void()> action) {
         return static_cast<VXBlockBasedButton*>(
-            content->addSubview(VXMakePanelButton(pf::makeRect(x, 14, w, 24), title, isDefault, std::move(action))));
+            content->addSubview(VXMakePanelButton(pf::makeRect(x, y, w, 24), title, isDefault, std::move(action))));
     };
 
-    label(256, VXLocalizedString("Name:"));
-    nameField_ = static_cast<pf::ui::TextField*>(content->addSubview(std::make_unique<pf::ui::TextField>(pf::makeRect(110, 256, 330, 24))));
+    const double nameY = CharacterEditorHeight - 40;
+    content->addSubview(std::make_unique<VXLabelView>(pf::makeRect(20, nameY + 3, 60, 18), VXLocalizedString("Name:"), 12, false));
+    nameField_ = static_cast<pf::ui::TextField*>(
+        content->addSubview(std::make_unique<pf::ui::TextField>(pf::makeRect(80, nameY, CharacterEditorWidth - 100, 24))));
     nameField_->textDidChange = [this] { styleName(); };
     // Return ends editing of the name and goes no further.
     nameField_->action = [this] { window_->contentView()->makeFirstResponder(); };
-    label(216, VXLocalizedString("Size:"));
-    sizePopup_ = static_cast<VXSizePopup*>(content->addSubview(std::make_unique<VXSizePopup>(pf::makeRect(110, 216, 100, 24))));
-    sizePopup_->configureMenu();
-    sizePopup_->action = [this](pf::ui::PopUpButton&) { sizePopup(); };
-    boldBox_ = static_cast<VXCheckboxButton*>(
-        content->addSubview(std::make_unique<VXCheckboxButton>(pf::makeRect(110, 180, 120, 22), VXLocalizedString("Bold"))));
-    boldBox_->setAction([this](VXBlockBasedButton&) { boldCheckbox(); });
 
+    // The window holds the inspector's controls; the controller drives them.
+    attributeWidgets_ = std::make_unique<VXCharacterAttributesUIController>();
+    std::unique_ptr<pf::ui::View> controls = attributeWidgets_->takeSurfaceView();
+    controls->setFrame(pf::makeRect(CharacterControlsX, CharacterControlsY, controls->frame().size.width,
+                                    controls->frame().size.height));
+    content->addSubview(std::move(controls));
+
+    const double tableTop = nameY - 16;
+    content->addSubview(std::make_unique<VXLabelView>(pf::makeRect(CharacterRightX, tableTop - 18, 120, 18),
+                                                      VXLocalizedString("Variations:"), 12, false));
     variationSource_ = std::make_unique<VXCharacterVariationListSource>(*this);
-    variationTable_ = static_cast<VXTableView*>(content->addSubview(std::make_unique<VXTableView>(pf::makeRect(260, 80, 180, 136))));
-    variationTable_->setDrawsCheckmarks(true);
+    const double tableHeight = 8 * 17 + 2;
+    variationTable_ = static_cast<VXTableView*>(content->addSubview(
+        std::make_unique<VXTableView>(pf::makeRect(CharacterRightX, tableTop - 20 - tableHeight, 150, tableHeight))));
     variationTable_->setRowHeight(17);
     variationTable_->setDataSource(variationSource_.get());
     variationTable_->reloadData();
-    resetAllButton_ = static_cast<VXBlockBasedButton*>(content->addSubview(
-        VXMakePanelButton(pf::makeRect(260, 48, 85, 24), VXLocalizedString("Reset All"), false, [this] { resetVariations(); })));
-    resetOneButton_ = static_cast<VXBlockBasedButton*>(content->addSubview(
-        VXMakePanelButton(pf::makeRect(350, 48, 90, 24), VXLocalizedString("Reset"), false, [this] { resetOneVariation(); })));
+    const double resetY = tableTop - 20 - tableHeight;
+    resetAllButton_ = button(CharacterRightX + 160, resetY + tableHeight - 24, 110, VXLocalizedString("Reset All"), false,
+                             [this] { resetVariations(); });
+    resetOneButton_ = button(CharacterRightX + 160, resetY + tableHeight - 54, 110, VXLocalizedString("Reset"), false,
+                             [this] { resetOneVariation(); });
+    missingFontWarning_ = content->addSubview(std::make_unique<VXLabelView>(
+        pf::makeRect(CharacterRightX + 160, resetY, CharacterRightWidth - 160, 36), VXLocalizedString("Missing font"), 11, false));
 
-    previousButton_ = button(20, 30, QStringLiteral("<"), false, [this] { previousStyle(); });
-    nextButton_ = button(55, 30, QStringLiteral(">"), false, [this] { nextStyle(); });
-    button(CharacterEditorWidth - 200, 85, VXLocalizedString("Cancel"), false, [this] { cancelButton(); });
-    saveButton_ = button(CharacterEditorWidth - 105, 85, VXLocalizedString("Save"), true, [this] { saveButton(); });
-    createButton_ = button(CharacterEditorWidth - 105, 85, VXLocalizedString("Create"), true, [this] { saveButton(); });
+    const double languageY = resetY - 36;
+    content->addSubview(std::make_unique<VXLabelView>(pf::makeRect(CharacterRightX, languageY + 3, 80, 18),
+                                                      VXLocalizedString("Language:"), 12, false));
+    languagePopup_ = static_cast<VXTextLanuagePopup*>(content->addSubview(
+        std::make_unique<VXTextLanuagePopup>(pf::makeRect(CharacterRightX + 80, languageY, CharacterRightWidth - 80, 24))));
+    languagePopup_->action = [this](pf::ui::PopUpButton&) { textLangaugePopup(); };
+
+    const double previewY = CharacterControlsY;
+    preview_ = static_cast<VXTarsinPreviewView*>(content->addSubview(std::make_unique<VXTarsinPreviewView>(
+        pf::makeRect(CharacterRightX, previewY, CharacterRightWidth, languageY - 12 - previewY))));
+
+    previousButton_ = button(20, 14, 30, QStringLiteral("<"), false, [this] { previousStyle(); });
+    nextButton_ = button(55, 14, 30, QStringLiteral(">"), false, [this] { nextStyle(); });
+    button(CharacterEditorWidth - 200, 14, 85, VXLocalizedString("Cancel"), false, [this] { cancelButton(); });
+    saveButton_ = button(CharacterEditorWidth - 105, 14, 85, VXLocalizedString("Save"), true, [this] { saveButton(); });
+    createButton_ = button(CharacterEditorWidth - 105, 14, 85, VXLocalizedString("Create"), true, [this] { saveButton(); });
     window_->keyEquivalent = [this](const pf::ui::KeyEvent& key) {
         if (key.key == pf::ui::Key::Escape) {
             cancelButton();
@@ -146,10 +216,25 @@ void VXCharacterStyleEditor::loadWindow()
         cancelButton();
         return false;
     };
+    awakeFromNib();
+    VXCentreWindowOnMainScreen(*window_);
+}
+
+void VXCharacterStyleEditor::awakeFromNib()
+{
+    nameField_->setStringValue(working_->styleName());
+    attributeWidgets_->setTargetEditor(this);
+    // The sample's paragraph is its own: alignment and direction are the
+    // sample's settings, kept between sessions, never the style's.
+    preview_->awakeFromNib();
+    preview_->setParagraphStyle(VXParagraphStyle::initWithParagraphStyleName(QStringLiteral("Sample")).get());
+    pf::UserDefaults* defaults = pf::UserDefaults::standard();
+    preview_->setText(defaults->stringForKey(VXCharacterStylePreviewSampleTextKey));
+    preview_->setAlignment(uint32_t(defaults->integerForKey(VXCharacterStylePreviewAlignmentKey)));
+    preview_->setDirection(uint32_t(defaults->integerForKey(VXCharacterStylePreviewDirectionKey)));
     const bool jumps = owner_ && owner_->styleEditorShouldSupportsJumpToAdjacentStyle(this);
     previousButton_->setHidden(!jumps);
     nextButton_->setHidden(!jumps);
-    VXCentreWindowOnMainScreen(*window_);
 }
 
 bool VXCharacterStyleEditor::runEditingSession(bool create)
@@ -158,6 +243,9 @@ bool VXCharacterStyleEditor::runEditingSession(bool create)
     pf::Ref<VXCharacterStyleEditor> keep(this);
     loadWindow();
     window_->makeKeyAndShow();
+    VXBlockAllManagersAndPalettes();
+    VXCharacterPalette::sharedPalette().registerFrontCharacterAttributesUIClient(this);
+    VXParagraphPalette::sharedPalette().registerFrontParagraphAttributesUIClient(this);
     saveButton_->setHidden(create);
     createButton_->setHidden(!create);
     if (create) {
@@ -174,16 +262,23 @@ bool VXCharacterStyleEditor::runEditingSession(bool create)
                 didShow(*this);
         });
     pf::ui::Application::shared()->runModalForWindow(*window_);
-    return finishedOK_;
+    const bool finished = finishedOK_;
+    VXUnblockAllManagersAndPalettes();
+    return finished;
 }
 
 void VXCharacterStyleEditor::saveButton()
 {
     if (!saveEnabled())
         return;
-    // A name being typed counts.
+    // A name or a value being typed counts.
+    window_->contentView()->makeFirstResponder();
     styleName();
     finishedOK_ = true;
+    pf::UserDefaults* defaults = pf::UserDefaults::standard();
+    defaults->setStringForKey(preview_->getText(), VXCharacterStylePreviewSampleTextKey);
+    defaults->setIntegerForKey(int64_t(preview_->alignment()), VXCharacterStylePreviewAlignmentKey);
+    defaults->setIntegerForKey(int64_t(preview_->direction()), VXCharacterStylePreviewDirectionKey);
     original_->applyStyle(working_.get());
     madeChanges_ = false;
     window_->orderOut();
@@ -222,10 +317,12 @@ bool VXCharacterStyleEditor::styleBelongsToLockedSet() const
 
 void VXCharacterStyleEditor::styleName()
 {
+    if (!nameField_)
+        return;
     const QString name = nameField_->stringValue();
     if (!name.isEmpty() && name != working_->styleName()) {
         if (styleBelongsToLockedSet()) {
-            beep();
+            VXShowLockedStyleAlert();
         } else {
             working_->setName(name);
             madeChanges_ = true;
@@ -246,7 +343,7 @@ void VXCharacterStyleEditor::variationTable(int64_t row)
 void VXCharacterStyleEditor::resetVariations()
 {
     if (styleBelongsToLockedSet()) {
-        beep();
+        VXShowLockedStyleAlert();
         return;
     }
     working_->clearAllVariations();
@@ -257,7 +354,7 @@ void VXCharacterStyleEditor::resetVariations()
 void VXCharacterStyleEditor::resetOneVariation()
 {
     if (styleBelongsToLockedSet()) {
-        beep();
+        VXShowLockedStyleAlert();
         return;
     }
     working_->clearVariation(currentVariation_);
@@ -265,57 +362,114 @@ void VXCharacterStyleEditor::resetOneVariation()
     adjustToCurrentStyle();
 }
 
-void VXCharacterStyleEditor::setCurrentCharacterAttribute(const QString& key, pf::Object* value)
+void VXCharacterStyleEditor::textLangaugePopup()
+{
+    setCurrentCharacterAttribute(kTextLanguageKey, pf::Ref<pf::Object>(languagePopup_->textLanguage()));
+}
+
+void VXCharacterStyleEditor::setCurrentCharacterAttribute(const QString& key, const pf::Ref<pf::Object>& value)
 {
     // The palette asks to show another variation; that changes nothing.
     if (key == kCharacterStyleVariationKey) {
-        if (auto* variation = dynamic_cast<VXCharacterStyleVariation*>(value)) {
-            variationTable(variation->value());
-            return;
+        if (auto* variation = dynamic_cast<VXCharacterStyleVariation*>(value.get())) {
+            if (variationTable_)
+                variationTable_->setSelectedRowNotify(variation->value(), false);
+            if (variation->value() != currentVariation_)
+                variationTable(variation->value());
         }
+        return;
     }
     if (styleBelongsToLockedSet()) {
-        beep();
+        VXShowLockedStyleAlert();
     } else {
         madeChanges_ = true;
-        working_->setAttributeForKeyInVariation(value, key, currentVariation_);
+        working_->setAttributeForKeyInVariation(value.get(), key, currentVariation_);
     }
     adjustToCurrentStyle();
 }
 
-void VXCharacterStyleEditor::sizePopup()
+pf::Ref<VXAppliedCharacterAttributes> VXCharacterStyleEditor::getCurrentCharacterAttributes()
 {
-    const pf::Number* current = working_->mainFontSizeInVariation(currentVariation_);
-    const double size = sizePopup_->getSizeWithCurrentSize(current ? current->doubleValue() : 0);
-    if (size > 0)
-        setCurrentCharacterAttribute(kCharacterMainSizeKey, pf::Number::withFloat(float(size)).get());
-    else
-        adjustToCurrentStyle();
+    return VXAppliedCharacterAttributes::appliedAttributesWithAttributes(
+        pf::Dictionary::withStringKeys(
+            {{kCharacterStyleKey, pf::Ref<pf::Object>(working_)},
+             {kCharacterStyleVariationKey,
+              pf::Ref<pf::Object>(VXCharacterStyleVariation::characterStyleVariationWithValue(currentVariation_))}})
+            .get());
 }
 
-bool VXCharacterStyleEditor::boldInWorkingCopy() const
+void VXCharacterStyleEditor::setFontFamily(const QString& key, VXCharacterFont* font, const pf::Object* family)
 {
-    const VXCharacterFont* font = working_->mainFontInVariation(currentVariation_);
-    return font && VXCharacterFont::faceNameToGenericFaceName(font->faceName()).contains(QLatin1String("Bold"));
+    if (!font)
+        return;
+    const QString* name = family && !pf::isNull(family) ? family->textIfString() : nullptr;
+    pf::Ref<VXCharacterFont> converted = VXCharacterFont::convertCharacterFontToFamily(font, name ? *name : QString());
+    if (converted && !converted->isEqual(font))
+        setCurrentCharacterAttribute(key, converted);
 }
 
-void VXCharacterStyleEditor::boldCheckbox()
+void VXCharacterStyleEditor::setMainFontFamily(const pf::Object* family)
 {
-    const VXCharacterFont* font = working_->mainFontInVariation(currentVariation_);
-    const bool italic = font && VXCharacterFont::faceNameToGenericFaceName(font->faceName()).contains(QLatin1String("Italic"));
-    const QString face = boldBox_->isOn() ? (italic ? QStringLiteral("Bold Italic") : QStringLiteral("Bold"))
-                                          : (italic ? QStringLiteral("Italic") : QStringLiteral("Regular"));
-    pf::Ref<VXCharacterFont> bold =
-        font ? VXCharacterFont::characterFontWithFamilyFace(pf::Ref<pf::Object>(font->family()), pf::str(face)) : nullptr;
-    if (bold)
-        setCurrentCharacterAttribute(kCharacterMainFontKey, bold.get());
-    else
-        adjustToCurrentStyle();
+    setFontFamily(kCharacterMainFontKey, working_->mainFontInVariation(currentVariation_), family);
 }
+
+void VXCharacterStyleEditor::setSecondaryFontFamily(const pf::Object* family)
+{
+    setFontFamily(kCharacterSecondaryFontKey, working_->secondaryFontInVariation(currentVariation_), family);
+}
+
+void VXCharacterStyleEditor::setOpentypeFeatureBitsMask(uint32_t bits, uint32_t mask)
+{
+    VXOpenTypeFeatures* old = working_->opentypeFeaturesInVariation(currentVariation_);
+    pf::Ref<VXOpenTypeFeatures> base = old ? pf::Ref<VXOpenTypeFeatures>(old) : VXOpenTypeFeatures::featuresWithValue(0);
+    pf::Ref<VXOpenTypeFeatures> changed = base->featuresWithBitsMask(bits, mask);
+    if (changed && changed.get() != base.get() && !changed->isEqual(base.get()))
+        setCurrentCharacterAttribute(kCharacterOpenTypeFeatureKey, changed);
+}
+
+// ---- the sample's paragraph ----
+
+pf::Ref<pf::Dictionary> VXCharacterStyleEditor::paragraphAttributes()
+{
+    return preview_ ? preview_->paragraphAttributes() : nullptr;
+}
+
+void VXCharacterStyleEditor::setCurrentParagraphAttribute(const QString& key, const pf::Ref<pf::Object>& value)
+{
+    if (preview_)
+        preview_->setCurrentParagraphAttribute(key, value);
+    VXParagraphPalette::sharedPalette().adjustForParagraphAttributesUIClient(this);
+}
+
+pf::Ref<VXTextFrameAccessor> VXCharacterStyleEditor::getParagraphTextFrameAccessor()
+{
+    return preview_ ? preview_->getParagraphTextFrameAccessor() : nullptr;
+}
+
+double VXCharacterStyleEditor::getAverageTextHeight() { return preview_ ? preview_->getAverageTextHeight() : 0; }
+uint64_t VXCharacterStyleEditor::getSelectedTab() { return preview_ ? preview_->getSelectedTab() : 0; }
+
+void VXCharacterStyleEditor::setSelectedTab(uint64_t tab)
+{
+    if (preview_)
+        preview_->setSelectedTab(tab);
+}
+
+// ---- showing ----
 
 bool VXCharacterStyleEditor::saveEnabled() const { return madeChanges_ && !styleBelongsToLockedSet(); }
 bool VXCharacterStyleEditor::createShown() const { return createButton_ && !createButton_->isHidden(); }
 bool VXCharacterStyleEditor::jumpButtonsShown() const { return previousButton_ && !previousButton_->isHidden(); }
+bool VXCharacterStyleEditor::missingFontWarningShown() const { return missingFontWarning_ && !missingFontWarning_->isHidden(); }
+
+void VXCharacterStyleEditor::adjustMissingFontWarning(VXCharacterStyle* style)
+{
+    if (!missingFontWarning_)
+        return;
+    const VXCharacterFont* main = style ? style->mainFontInVariation(currentVariation_) : nullptr;
+    const VXCharacterFont* secondary = style ? style->secondaryFontInVariation(currentVariation_) : nullptr;
+    missingFontWarning_->setHidden(!((main && main->isSubstituted()) || (secondary && secondary->isSubstituted())));
+}
 
 void VXCharacterStyleEditor::adjustToCurrentStyle()
 {
@@ -324,13 +478,16 @@ void VXCharacterStyleEditor::adjustToCurrentStyle()
     window_->setTitle(VXLocalizedString("Character Style: %1").arg(working_->styleName()));
     if (nameField_->stringValue() != working_->styleName() && !nameField_->stringValue().isEmpty())
         nameField_->setStringValue(working_->styleName());
-    const pf::Number* size = working_->mainFontSizeInVariation(currentVariation_);
-    sizePopup_->adjustToSize(size ? size->doubleValue() : 0);
-    boldBox_->setOn(boldInWorkingCopy());
     variationTable_->reloadData();
     variationTable_->setSelectedRowNotify(currentVariation_, false);
+    adjustMissingFontWarning(working_.get());
     resetAllButton_->setEnabled(working_->hasVariations());
     resetOneButton_->setEnabled(working_->hasVariations() && working_->hasVariation(currentVariation_));
+    attributeWidgets_->adjustToAppliedAttributes(getCurrentCharacterAttributes().get());
+    languagePopup_->setTextLanguage(working_->textLanguageInVariation(currentVariation_));
+    VXCharacterPalette::sharedPalette().adjustForCharacterAttributesUIClient(this);
+    VXParagraphPalette::sharedPalette().adjustForParagraphAttributesUIClient(this);
+    preview_->setCharacterStyleVariation(working_.get(), currentVariation_);
     saveButton_->setEnabled(saveEnabled());
     createButton_->setEnabled(saveEnabled());
     if (owner_) {

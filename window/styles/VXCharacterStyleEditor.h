@@ -1,18 +1,22 @@
 #pragma once
-// The modal editor of one character style: its name, the main font's size
-// and whether its face is bold in each of its eight variations (the list
-// marks the ones the style defines), on a private copy of the style that
-// goes into the style only on Save. A style of a locked set shows but does not
-// change. The owner hears when the editor closes and may let it step to the
-// style before or after it.
+// The modal editor of one character style: its name and every attribute the
+// character inspector edits, in each of its eight variations (the list
+// marks the ones the style defines), its text language, and a sample line
+// that shows the variation as it stands. It works on a private copy of the
+// style that goes into the style only on Save. While it runs it is the
+// character palette's client as well as the target of its own embedded
+// controls; the paragraph palette it takes too, but only to set the
+// sample's alignment and direction, never the style's. A style of a locked
+// set shows but does not change. The owner hears when the editor closes and
+// may let it step to the style before or after it; without an owner the
+// caller reads the session's result.
 
 #include "window/styles/VXModalStyleEditor.h"
 
 #include "ui/controls/buttons/VXBlockBasedButton.h"
-#include "ui/controls/buttons/VXCheckboxButton.h"
-#include "ui/controls/popups/VXSizePopup.h"
 #include "ui/controls/tables/VXTableView.h"
 
+#include "editing/text/attributes/VXEditUIProvider.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 
@@ -22,9 +26,19 @@
 #include <functional>
 #include <memory>
 
+class VXCharacterAttributesUIController;
 class VXCharacterVariationListSource;
+class VXTarsinPreviewView;
+class VXTextLanuagePopup;
 
-class VXCharacterStyleEditor : public VXModalStyleEditor {
+// The user defaults of the sample line.
+inline const QString VXCharacterStylePreviewSampleTextKey = QStringLiteral("CharacterStylePreviewSampleText");
+inline const QString VXCharacterStylePreviewAlignmentKey = QStringLiteral("CharacterStylePreviewAlignment");
+inline const QString VXCharacterStylePreviewDirectionKey = QStringLiteral("CharacterStylePreviewDirection");
+
+class VXCharacterStyleEditor : public VXModalStyleEditor,
+                               public VXCharacterAttributesUIClient,
+                               public VXParagraphAttributesUIClient {
 public:
     // The style is edited within the set (not retained); the owner is told
     // when the editor closes (none: nobody is).
@@ -32,22 +46,26 @@ public:
     ~VXCharacterStyleEditor() override;
     // Makes the style-set session open this editor for character styles.
     static void registerWithStyleSetEditor();
+    // The sample's defaults: the pangram, natural alignment, left to right.
+    static void registerDefaults();
 
     VXStyle* originalStyle() const override { return original_.get(); }
     void editStyle(VXStyle* style) override;
     void saveChanges() override;
     bool didMakeChanges() const override { return madeChanges_; }
     bool runEditingSession(bool create) override;
+    // The variation to show (none: the base); owners choose it before the
+    // session.
+    void setVariation(const VXCharacterStyleVariation* variation);
 
     // The window's actions.
     void styleName();
-    void sizePopup();
-    void boldCheckbox();
     // Shows another variation (none selected: the last one), after dropping
     // from every variation the values equal to the base's.
     void variationTable(int64_t row);
     void resetVariations();
     void resetOneVariation();
+    void textLangaugePopup();
     int currentVariation() const { return currentVariation_; }
     void saveButton();
     void cancelButton();
@@ -56,29 +74,59 @@ public:
 
     bool styleBelongsToLockedSet() const;
     void adjustToCurrentStyle();
-    // Stores the value in the working copy, refused for a locked set.
-    void setCurrentCharacterAttribute(const QString& key, pf::Object* value);
+    // Shown while a font of the current variation is not installed.
+    void adjustMissingFontWarning(VXCharacterStyle* style);
 
+    // ---- VXCharacterAttributesUIClient: the palette and the embedded
+    // controls edit the current variation of the working copy ----
+    pf::Ref<VXAppliedCharacterAttributes> getCurrentCharacterAttributes() override;
+    // Stores the value in the working copy, refused for a locked set; the
+    // variation key only shows that variation.
+    void setCurrentCharacterAttribute(const QString& key, const pf::Ref<pf::Object>& value) override;
+    bool supportsNilCharacterAttributes() override { return false; }
+    void setMainFontFamily(const pf::Object* family) override;
+    void setSecondaryFontFamily(const pf::Object* family) override;
+    void convertCurrentFontFaceToBold(bool) override {}
+    void convertCurrentFontFaceToItalic(bool) override {}
+    void setOpentypeFeatureBitsMask(uint32_t bits, uint32_t mask) override;
+    double getCurrentViewScale() override { return 1; }
+    bool editingEnabled() override { return true; }
+    bool isBlocker() override { return false; }
+
+    // ---- VXParagraphAttributesUIClient: the sample's paragraph only ----
+    void startContinuesChanges() override {}
+    void finishContinuesChanges() override {}
+    pf::Ref<pf::Dictionary> paragraphAttributes() override;
+    void setCurrentParagraphAttribute(const QString& key, const pf::Ref<pf::Object>& value) override;
+    pf::Ref<VXTextFrameAccessor> getParagraphTextFrameAccessor() override;
+    double getAverageTextHeight() override;
+    uint64_t getSelectedTab() override;
+    void setSelectedTab(uint64_t tab) override;
+    const VXAutotitleConfiguration* autotitleConfiguration() override { return nullptr; }
+
+    // ---- for the window's layout and the tests ----
     VXCharacterStyle* workingCopy() const { return working_.get(); }
     pf::ui::Window* window() const { return window_.get(); }
     pf::ui::TextField* nameField() const { return nameField_; }
-    VXSizePopup* sizePopupButton() const { return sizePopup_; }
-    VXCheckboxButton* boldButton() const { return boldBox_; }
+    VXCharacterAttributesUIController* attributeWidgets() const { return attributeWidgets_.get(); }
     VXTableView* variationList() const { return variationTable_; }
     VXBlockBasedButton* resetVariationsButton() const { return resetAllButton_; }
     VXBlockBasedButton* resetOneVariationButton() const { return resetOneButton_; }
+    VXTextLanuagePopup* languagePopup() const { return languagePopup_; }
+    VXTarsinPreviewView* preview() const { return preview_; }
+    bool missingFontWarningShown() const;
     bool saveEnabled() const;
     bool createShown() const;
     bool jumpButtonsShown() const;
     // Runs once the window is up, inside the modal loop (tests drive it).
     std::function<void(VXCharacterStyleEditor&)> didShow;
-    std::function<void()> beep;
 
     const char* className() const override { return "VXCharacterStyleEditor"; }
 
 private:
     void loadWindow();
-    bool boldInWorkingCopy() const;
+    void awakeFromNib();
+    void setFontFamily(const QString& key, VXCharacterFont* font, const pf::Object* family);
 
     pf::Ref<VXCharacterStyle> original_;
     pf::Ref<VXCharacterStyle> working_;
@@ -88,13 +136,16 @@ private:
     bool madeChanges_ = false;
     bool finishedOK_ = false;
     std::unique_ptr<pf::ui::Window> window_;
+    // After the window: the controls it holds go before it does.
+    std::unique_ptr<VXCharacterAttributesUIController> attributeWidgets_;
     pf::ui::TextField* nameField_ = nullptr;
-    VXSizePopup* sizePopup_ = nullptr;
-    VXCheckboxButton* boldBox_ = nullptr;
+    pf::ui::View* missingFontWarning_ = nullptr;
     std::unique_ptr<VXCharacterVariationListSource> variationSource_;
     VXTableView* variationTable_ = nullptr;
     VXBlockBasedButton* resetAllButton_ = nullptr;
     VXBlockBasedButton* resetOneButton_ = nullptr;
+    VXTextLanuagePopup* languagePopup_ = nullptr;
+    VXTarsinPreviewView* preview_ = nullptr;
     VXBlockBasedButton* saveButton_ = nullptr;
     VXBlockBasedButton* createButton_ = nullptr;
     VXBlockBasedButton* previousButton_ = nullptr;

@@ -131,15 +131,21 @@ void VXNewCharacterStyleManager::editCharacterStyleOfClient(VXCharacterStyleUICl
 {
     if (!client || client->isBlocker())
         return;
-    const pf::Ref<pf::Array> selected = client->getSelectedCharacterStylesVariations(nullptr, nullptr);
+    pf::Ref<pf::Array> variations;
+    const pf::Ref<pf::Array> selected = client->getSelectedCharacterStylesVariations(nullptr, &variations);
     auto* style = selected && selected->count() ? dynamic_cast<VXCharacterStyle*>(selected->objectAtIndex(0)) : nullptr;
     if (!style)
         return;
+    // The editor opens on the variation of the selection's first style.
+    auto* variation = variations && variations->count() ? dynamic_cast<VXCharacterStyleVariation*>(variations->objectAtIndex(0))
+                                                        : nullptr;
     VXDocumentStyleEnvironment* environment = client->styleEnvironment();
     VXStyleSet* set = environment ? environment->styleSet() : nullptr;
     // The session may end the editor's stay in the list: it is held here
     // until the session returns.
     pf::Ref<VXModalStyleEditor> editor(styleEditorForCharacterStyle(style, set, true));
+    if (auto* character = dynamic_cast<VXCharacterStyleEditor*>(editor.get()))
+        character->setVariation(variation);
     editor->runEditingSession(false);
 }
 
@@ -159,7 +165,7 @@ void VXNewCharacterStyleManager::tellPaletteFrontClientChanged()
 }
 
 bool VXNewCharacterStyleManager::runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment,
-                                                      const pf::Object*, bool createMode)
+                                                      const pf::Object* variation, bool createMode)
 {
     auto* chosen = dynamic_cast<VXCharacterStyle*>(style);
     if (!chosen)
@@ -167,5 +173,7 @@ bool VXNewCharacterStyleManager::runPaletteStyleEditor(VXStyle* style, VXDocumen
     // Held here: the session may end the editor's stay in the list.
     VXStyleSet* set = environment ? environment->styleSet() : nullptr;
     pf::Ref<VXModalStyleEditor> editor(styleEditorForCharacterStyle(chosen, set, true));
+    if (auto* character = dynamic_cast<VXCharacterStyleEditor*>(editor.get()))
+        character->setVariation(dynamic_cast<const VXCharacterStyleVariation*>(variation));
     return editor && editor->runEditingSession(createMode);
 }

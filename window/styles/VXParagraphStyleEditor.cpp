@@ -1,5 +1,7 @@
 #include "window/styles/VXParagraphStyleEditor.h"
 
+#include "window/styles/VXStyleEditorSupport.h"
+
 #include "window/views/VXTarsinPreviewView.h"
 
 #include "libraries/stylesets/VXStyleSetEditor.h"
@@ -37,7 +39,7 @@ constexpr double ParagraphRulerHeight = 32;
 } // namespace
 
 VXParagraphStyleEditor::VXParagraphStyleEditor(VXParagraphStyle* style, VXStyleSet* styleSet, VXStyleEditorOwner* owner)
-    : beep([] { pf::ui::Application::beep(); }), styleSet_(styleSet),
+    : styleSet_(styleSet),
       environment_(styleSet ? VXDocumentStyleEnvironment::initWithStyleSet(styleSet) : nullptr), owner_(owner)
 {
     registerDefaults();
@@ -189,6 +191,7 @@ bool VXParagraphStyleEditor::runEditingSession(bool create)
     pf::Ref<VXParagraphStyleEditor> keep(this);
     loadWindow();
     window_->makeKeyAndShow();
+    VXBlockAllManagersAndPalettes();
     VXParagraphPalette::sharedPalette().registerFrontParagraphAttributesUIClient(this);
     saveButton_->setHidden(create);
     createButton_->setHidden(!create);
@@ -206,7 +209,9 @@ bool VXParagraphStyleEditor::runEditingSession(bool create)
                 didShow(*this);
         });
     pf::ui::Application::shared()->runModalForWindow(*window_);
-    return finishedOK_;
+    const bool finished = finishedOK_;
+    VXUnblockAllManagersAndPalettes();
+    return finished;
 }
 
 void VXParagraphStyleEditor::saveButton()
@@ -262,7 +267,7 @@ void VXParagraphStyleEditor::styleName()
     const QString name = nameField_->stringValue();
     if (!name.isEmpty() && name != working_->styleName()) {
         if (styleBelongsToLockedSet()) {
-            beep();
+            VXShowLockedStyleAlert();
         } else {
             working_->setName(name);
             madeChanges_ = true;
@@ -279,7 +284,7 @@ void VXParagraphStyleEditor::setCurrentParagraphAttribute(const QString& key, co
         if (previewView_)
             previewView_->setCurrentParagraphAttribute(key, value);
     } else if (styleBelongsToLockedSet()) {
-        beep();
+        VXShowLockedStyleAlert();
     } else {
         madeChanges_ = true;
         working_->setAttributeForKey(value.get(), key);

@@ -109,7 +109,6 @@ public:
     bool jumpButtonsShown() const;
     // Runs once the window is up, inside the modal loop (tests drive it).
     std::function<void(VXParagraphStyleEditor&)> didShow;
-    std::function<void()> beep;
 
     const char* className() const override { return "VXParagraphStyleEditor"; }
 

@@ -1,5 +1,7 @@
 #include "window/styles/VXSectionStyleEditor.h"
 
+#include "window/styles/VXStyleEditorSupport.h"
+
 #include "libraries/stylesets/VXStyleSetEditor.h"
 #include "ui/controls/buttons/VXBlockBasedButton.h"
 #include "ui/controls/panels/VXPanelParts.h"
@@ -25,7 +27,7 @@ constexpr double SectionControlsY = 52;
 } // namespace
 
 VXSectionStyleEditor::VXSectionStyleEditor(VXSectionStyle* style, VXStyleSet* styleSet, VXStyleEditorOwner* owner)
-    : beep([] { pf::ui::Application::beep(); }), styleSet_(styleSet), owner_(owner)
+    : styleSet_(styleSet), owner_(owner)
 {
     editStyle(style);
 }
@@ -131,6 +133,7 @@ bool VXSectionStyleEditor::runEditingSession(bool create)
     pf::Ref<VXSectionStyleEditor> keep(this);
     loadWindow();
     window_->makeKeyAndShow();
+    VXBlockAllManagersAndPalettes();
     VXSectionPalette::sharedPalette().registerFrontSectionAttributesUIClient(this);
     saveButton_->setHidden(create);
     createButton_->setHidden(!create);
@@ -148,7 +151,9 @@ bool VXSectionStyleEditor::runEditingSession(bool create)
                 didShow(*this);
         });
     pf::ui::Application::shared()->runModalForWindow(*window_);
-    return finishedOK_;
+    const bool finished = finishedOK_;
+    VXUnblockAllManagersAndPalettes();
+    return finished;
 }
 
 void VXSectionStyleEditor::saveButton()
@@ -202,7 +207,7 @@ void VXSectionStyleEditor::styleName()
     const QString name = nameField_->stringValue();
     if (!name.isEmpty() && name != working_->styleName()) {
         if (styleBelongsToLockedSet()) {
-            beep();
+            VXShowLockedStyleAlert();
         } else {
             working_->setName(name);
             madeChanges_ = true;
@@ -225,7 +230,7 @@ pf::Ref<VXEffectiveSectionAttributes> VXSectionStyleEditor::getCurrentSectionAtt
 void VXSectionStyleEditor::setCurrentSectionAttribute(const QString& key, const pf::Ref<pf::Object>& value)
 {
     if (styleBelongsToLockedSet()) {
-        beep();
+        VXShowLockedStyleAlert();
     } else if (allSectionOverrideKeys().contains(key)) {
         working_->applyOverrideForKey(value.get(), key);
         madeChanges_ = true;

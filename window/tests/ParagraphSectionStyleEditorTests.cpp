@@ -40,6 +40,7 @@
 
 #include "pf/Number.h"
 #include "pf/UserDefaults.h"
+#include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
 
 #include <gtest/gtest.h>
@@ -208,11 +209,15 @@ TEST_F(StyleEditorTest, TheSampleIsSetInTheAssociatedCharacterStyleOrAPlaceholde
 TEST_F(StyleEditorTest, ALockedSetsStylesShowButRefuseEveryChange)
 {
     int beeps = 0;
+    const auto previous = pf::ui::Alert::setResponder([&beeps](const pf::ui::Alert& alert) {
+        EXPECT_EQ(alert.messageText, "Locked style set");
+        ++beeps;
+        return 0;
+    });
     {
         pf::Ref<VXParagraphStyle> style = bodyStyle();
         pf::Ref<VXStyleSet> set = setWith(VXStyleKind::Paragraph, style, true);
         auto editor = pf::make<VXParagraphStyleEditor>(style.get(), set.get(), nullptr);
-        editor->beep = [&] { ++beeps; };
         run<VXParagraphStyleEditor>(*editor, [](VXParagraphStyleEditor& e) {
             e.attributeWidgets()->spaceAboveStepper()->setDoubleValue(18);
             e.attributeWidgets()->spaceAboveStepperAction();
@@ -230,7 +235,6 @@ TEST_F(StyleEditorTest, ALockedSetsStylesShowButRefuseEveryChange)
     auto section = VXSectionStyle::initWithSectionStyleName(QStringLiteral("Columns"));
     pf::Ref<VXStyleSet> set = setWith(VXStyleKind::Section, section, true);
     auto editor = pf::make<VXSectionStyleEditor>(section.get(), set.get(), nullptr);
-    editor->beep = [&] { ++beeps; };
     run<VXSectionStyleEditor>(*editor, [](VXSectionStyleEditor& e) {
         e.setCurrentSectionAttribute(kColumnCountOverride, pf::Number::withInt(3));
         EXPECT_FALSE(e.workingCopy()->columnCount() && e.workingCopy()->columnCount()->intValue() == 3);
@@ -238,6 +242,7 @@ TEST_F(StyleEditorTest, ALockedSetsStylesShowButRefuseEveryChange)
         e.cancelButton();
     });
     EXPECT_EQ(beeps, 2);
+    pf::ui::Alert::setResponder(previous);
 }
 
 TEST_F(StyleEditorTest, ASectionEditorKeepsTheStylesColumnValuesOnlyAndShowsColumnsLeftToRight)

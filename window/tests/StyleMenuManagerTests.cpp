@@ -9,12 +9,14 @@
 #include "window/styles/VXModalStyleEditor.h"
 #include "window/styles/VXNewCharacterStyleManager.h"
 #include "window/styles/VXNewPageStyleManager.h"
+#include "window/styles/VXCharacterStyleEditor.h"
 #include "window/styles/VXNewParagraphStyleManager.h"
 #include "window/styles/VXSectionStyleManager.h"
 #include "window/tests/DocumentTestSupport.h"
 #include "window/tests/PaneWindowFixture.h"
 
 #include "editing/text/attributes/VXDummyBlockerEditor.h"
+#include "ui/palettes/character/VXCharacterPalette.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "libraries/stylesets/VXStyleSetManager.h"
 
@@ -33,6 +35,7 @@
 #include "platform/ui/testing/UiTestApplication.h"
 
 #include "pf/NotificationCenter.h"
+#include "pf/ui/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -341,6 +344,43 @@ TEST_F(StyleMenuTest, AStylesEditorIsKeptUntilItsSessionEndsAndASaveTellsTheStor
     EXPECT_TRUE(manager.styleEditors().empty());
     EXPECT_EQ(modified, 1);
     pf::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(StyleMenuTest, AStyleMadeFromTheTextOpensItsEditorInCreateModeAndJoinsTheSetOnlyWhenCreated)
+{
+    openSample();
+    const uint64_t words = at(QStringLiteral("This page is written"));
+    select(words, 4);
+    VXCharacterStyleUIClient* client = provider_.characters.frontClient();
+    ASSERT_TRUE(client);
+    const size_t before = styleSet()->characterStylesArray()->count();
+    for (bool create : {false, true}) {
+        SCOPED_TRACE(create ? "created" : "cancelled");
+        bool shown = false;
+        // The editor runs modally: what the person does happens inside it.
+        pf::ui::Application::shared()->performLater([&shown, create] {
+            // While it runs the editor is the character palette's client.
+            auto* editor = dynamic_cast<VXCharacterStyleEditor*>(VXCharacterPalette::sharedPalette().frontClient());
+            ASSERT_TRUE(editor) << "no character style editor runs";
+            shown = true;
+            EXPECT_TRUE(editor->createShown());
+            EXPECT_TRUE(editor->saveEnabled());
+            EXPECT_FALSE(editor->jumpButtonsShown());
+            if (!create) {
+                editor->cancelButton();
+                return;
+            }
+            editor->nameField()->setStringValue(QStringLiteral("Lede"));
+            editor->styleName();
+            editor->saveButton();
+        });
+        pf::Ref<VXCharacterStyle> made = client->createNewCharacterStyle(QString());
+        uitest::settle(0.05);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(bool(made), create);
+        EXPECT_EQ(styleSet()->characterStylesArray()->count(), before + (create ? 1 : 0));
+    }
+    EXPECT_EQ(styleNameAt(words, kCharacterStyleKey), "Lede");
 }
 
 TEST_F(StyleMenuTest, TheSectionAndPageMenusListTheirStylesWithoutKeysAndApplyTheChosenOneAsOneUndoStep)

@@ -10,6 +10,9 @@
 #include "window/styles/VXParagraphStyleEditor.h"
 #include "window/styles/VXStyleSetsWindow.h"
 
+#include "ui/controls/popups/VXSizePopup.h"
+#include "ui/palettes/character/VXCharacterAttributesUIController.h"
+
 #include "libraries/access/VXAssetAccessor.h"
 #include "libraries/stylesets/VXStyleSetEditor.h"
 #include "libraries/stylesets/VXStyleSetManager.h"
@@ -57,6 +60,14 @@ pf::Ref<VXStyleSet> styleSetsWindowTestSet(const QString& name)
     lists[size_t(VXStyleKind::Paragraph)] = pf::Array::withObjects({pf::Ref<pf::Object>(body), pf::Ref<pf::Object>(quote)});
     return VXStyleSet::initWithStyleSetNameStylesetIDLockingStateStyles(name, VXStyleSet::generateUniqueStyleSetID(),
                                                                        VXStyleSetLockingState::lockingStateWithValue(0), lists);
+}
+
+// The size chosen in the editor's own size pop-up, as the person chooses it.
+void chooseCharacterEditorSize(VXCharacterStyleEditor& editor, double size)
+{
+    VXCharacterAttributesUIController* controls = editor.attributeWidgets();
+    controls->outlets().main_size->adjustToSize(size);
+    controls->main_size();
 }
 
 QStringList listedNames(VXTableView* table)
@@ -330,8 +341,7 @@ TEST_F(StyleSetsWindowTest, TheCharacterEditorsSaveReachesADocumentUsingTheStyle
     run([](VXCharacterStyleEditor& e) {
         EXPECT_FALSE(e.saveEnabled());
         EXPECT_TRUE(e.jumpButtonsShown());
-        e.sizePopupButton()->adjustToSize(24);
-        e.sizePopup();
+        chooseCharacterEditorSize(e, 24);
         EXPECT_TRUE(e.saveEnabled());
         e.cancelButton();
     });
@@ -343,10 +353,9 @@ TEST_F(StyleSetsWindowTest, TheCharacterEditorsSaveReachesADocumentUsingTheStyle
     window_->showForDocument(nullptr);
     characters()->setSelectedRowNotify(0, false);
     run([](VXCharacterStyleEditor& e) {
-        e.sizePopupButton()->adjustToSize(18);
-        e.sizePopup();
-        e.boldButton()->setOn(true);
-        e.boldCheckbox();
+        chooseCharacterEditorSize(e, 18);
+        e.setCurrentCharacterAttribute(
+            kCharacterMainFontKey, VXCharacterFont::characterFontWithFamilyFace(QStringLiteral("Serif"), QStringLiteral("Bold")));
         EXPECT_EQ(e.window()->title(), "Character Style: Lead");
         e.saveButton();
     });
@@ -402,7 +411,11 @@ TEST(CharacterStyleEditor, AnEmptyNameIsNeverStoredAndALockedSetChangesNothing)
         QStringLiteral("Locked"), VXStyleSet::generateUniqueStyleSetID(), VXStyleSetLockingState::lockingStateWithValue(0), lists);
     auto editor = pf::make<VXCharacterStyleEditor>(style.get(), set.get(), nullptr);
     int beeps = 0;
-    editor->beep = [&] { ++beeps; };
+    const auto previous = pf::ui::Alert::setResponder([&beeps](const pf::ui::Alert& alert) {
+        EXPECT_EQ(alert.messageText, "Locked style set");
+        ++beeps;
+        return 0;
+    });
     editor->didShow = [&](VXCharacterStyleEditor& e) {
         EXPECT_FALSE(e.jumpButtonsShown());
         EXPECT_TRUE(e.createShown());
@@ -421,6 +434,7 @@ TEST(CharacterStyleEditor, AnEmptyNameIsNeverStoredAndALockedSetChangesNothing)
         e.cancelButton();
     };
     EXPECT_FALSE(editor->runEditingSession(true));
+    pf::ui::Alert::setResponder(previous);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(style->styleName(), "Lead");
 }
@@ -487,7 +501,7 @@ TEST(CharacterStyleEditor, TheVariationListMarksTheDefinedVariationsAndAChoiceOf
     auto ticked = [](VXCharacterStyleEditor& e) {
         std::vector<int> rows;
         for (int64_t row = 0; row < 8; ++row)
-            if (e.variationList()->dataSource()->cellStateForRowTableView(row, *e.variationList()) == 1)
+            if (e.variationList()->dataSource()->tableViewRowIsBold(*e.variationList(), row))
                 rows.push_back(int(row));
         return rows;
     };
@@ -500,8 +514,7 @@ TEST(CharacterStyleEditor, TheVariationListMarksTheDefinedVariationsAndAChoiceOf
         EXPECT_FALSE(e.saveEnabled());
         EXPECT_EQ(ticked(e), (std::vector<int>{0, 1}));
         EXPECT_FALSE(e.resetOneVariationButton()->isEnabled());
-        e.sizePopupButton()->adjustToSize(9);
-        e.sizePopup();
+        chooseCharacterEditorSize(e, 9);
         EXPECT_EQ(ticked(e), (std::vector<int>{0, 1, 2}));
         EXPECT_TRUE(e.resetOneVariationButton()->isEnabled());
         e.variationTable(-1);  // no selection shows the last variation

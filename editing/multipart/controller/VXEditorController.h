@@ -125,6 +125,10 @@ public:
     VXEditUIProvider* editUIProviderForMultipartEditor(VXMultipartEditor*) override;
     VXSnippetExpander* snippetExpanderForMultipartEditor(VXMultipartEditor*) override;
     void editObjectAtLocationForMultipartEditor(const VXDocumentTextRange* location, VXMultipartEditor*) override;
+    bool editStyleForMultipartEditor(VXStyle* style, VXMultipartEditor*) override
+    {
+        return owner_ && owner_->editNewStyleForEditorController(style, this);
+    }
     VXTableRowColumnAdditionDetails promptForRowColumnAdditionDetailsForMultipartEditor(VXMultipartEditor*) override;
     // Asked by the sub-editors' owner services.
     void lookupSelectedWordInDictionaryForMultipartEditor(VXMultipartEditor*) override;

@@ -16,6 +16,7 @@ class VXEditorController;
 class VXRenderedPageContainer;
 class VXSnippetExpander;
 class VXSpellChecker;
+class VXStyle;
 
 // What happened, told with beNotifiedOfChangeOfTypeObjectEditorController.
 enum VXEditorControllerChangeType : int32_t {
@@ -61,6 +62,9 @@ public:
     {
         return nullptr;
     }
+    // Lets the person shape a style made from the text before it joins the
+    // set; true when they confirmed it.
+    virtual bool editNewStyleForEditorController(VXStyle*, VXEditorController*) { return false; }
     // The view that shows the pages, for the editors of floating elements.
     virtual VXRenderedPageContainer* renderedPageContainerForEditorController(VXEditorController*) { return nullptr; }
 };

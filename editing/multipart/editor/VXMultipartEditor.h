@@ -436,6 +436,11 @@ public:
     const VXAutotitleConfiguration* autotitleConfigurationForTextEditor(VXTextEditor*) override;
     void adjustStatusForTextEditor(VXTextEditor*) override;
     VXEditUIProvider* editUIProviderForTextEditor(VXTextEditor*) override;
+    // A style made from the text of any part goes to the pane to be shaped.
+    bool editStyleForTextEditor(VXStyle* style, VXTextEditor*) override
+    {
+        return owner_ && owner_->editStyleForMultipartEditor(style, this);
+    }
     void selectionChangedForTextEditor(VXTextEditor* editor) override;
     void selectionDidChangeForTextEditor(VXTextEditor* editor) override;
     bool editingEnabledForTextEditor(VXTextEditor*) override;

@@ -189,6 +189,36 @@ void drawRemoveFormatting(pf::GraphicsContext& c, const pf::Rect& r, double leve
     c.strokeLineSegment({x + 10, y + 6}, {x + 15, y + 1});
 }
 
+// Where a background image stands on the page, 16 × 16 (y upwards): the
+// page's outline with the image as a block at one of nine places (column and
+// row 0 to 2, row 0 at the top), four blocks apart for a tiled image (place
+// 9), or one block over the whole page for an image fitted to it (place 10).
+void drawBackgroundImagePlace(pf::GraphicsContext& c, const pf::Rect& r, int place, double level)
+{
+    setGray(c, level);
+    const pf::Rect page = pf::makeRect(r.origin.x + 2.5, r.origin.y + 0.5, 11, 15);
+    c.setLineWidth(1);
+    c.beginPath();
+    c.addRect(page);
+    c.strokePath();
+    const pf::Rect inner = pf::insetRect(page, 1.5, 1.5);
+    if (place == 10) {
+        c.fillRect(inner);
+        return;
+    }
+    if (place == 9) {
+        for (int column = 0; column < 2; ++column)
+            for (int row = 0; row < 2; ++row)
+                c.fillRect(pf::makeRect(inner.origin.x + column * 5, inner.origin.y + row * 7, 3, 5));
+        return;
+    }
+    const double block = 4;
+    const int column = place % 3, row = place / 3;
+    const double x = inner.origin.x + column * (inner.size.width - block) / 2;
+    const double y = pf::maxY(inner) - block - row * (inner.size.height - block) / 2;
+    c.fillRect(pf::makeRect(x, y, block, block));
+}
+
 // The find-set window's run button: a triangle pointing ahead to start, a
 // square to stop.
 void drawRunSymbol(pf::GraphicsContext& c, const pf::Rect& r, bool stop, double level)
@@ -544,6 +574,14 @@ const Registry& registry()
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawCharacterAttributesLetter(c, rect, level); });
             add(r, "icon_16_remove_formatting" + suffix, {16, 16},
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawRemoveFormatting(c, rect, level); });
+            const char* imagePlaces[] = {"pbip_top_left",      "pbip_top_center",    "pbip_top_right",
+                                         "pbip_center_left",   "pbip_center_center", "pbip_center_right",
+                                         "pbip_bottom_left",   "pbip_bottom_center", "pbip_bottom_right",
+                                         "pbip_tile",          "pbip_fit"};
+            for (int place = 0; place < 11; ++place)
+                add(r, imagePlaces[place] + suffix, {16, 16}, [level, place](pf::GraphicsContext& c, const pf::Rect& rect) {
+                    drawBackgroundImagePlace(c, rect, place, level);
+                });
             add(r, "icon_16_cogwheel" + suffix, {16, 16},
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawCogwheel(c, rect, level); });
             for (const auto& [name, size] : VXBottomBarImageNames())

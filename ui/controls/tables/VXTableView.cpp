@@ -226,6 +226,7 @@ void VXTableView::drawItemInRectIndexSelected(const pf::Rect& rect, int64_t row,
     else
         color = simpleListDisabledTextColor(dark);
     pf::TextLabel::Run attributes = VXInterfaceTextAttributes(FontSize);
+    attributes.bold = dataSource_->tableViewRowIsBold(*this, row);
     VXSetTextColor(attributes, color.value_or(simpleListTextColor(dark)));
     VXDrawStringInRectTruncatingIfNeeded(context, dataSource_->stringForRowTableView(row, *this), textRect, attributes,
                                          true);

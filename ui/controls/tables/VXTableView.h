@@ -43,6 +43,8 @@ public:
     // Asked only while the view draws indented.
     virtual uint64_t indentForRowTableView(int64_t, VXTableView&) { return 0; }
     virtual std::optional<VXFColor> tableViewColorForRowDarkMode(VXTableView&, int64_t, bool) { return std::nullopt; }
+    // A row drawn in the bold face (a list that marks some rows as weightier).
+    virtual bool tableViewRowIsBold(VXTableView&, int64_t) { return false; }
     // A data source that has images for its rows lets the view draw them.
     virtual bool implementsImageForRow() const { return false; }
     virtual std::shared_ptr<const VXControlImage> tableViewImageForRowSelected(VXTableView&, int64_t, bool)

@@ -7,6 +7,9 @@
 #include "ui/controls/popups/VXSizePopup.h"
 #include "ui/controls/popups/VXStrokeTypePopup.h"
 #include "ui/controls/popups/VXWrapAroundTypePopup.h"
+#include "ui/controls/services/VXWindowInterfaceServices.h"
+
+#include "pf/ui/Appearance.h"
 
 #include "foundation/logging/VXLog.h"
 #include "pf/GraphicsContext.h"
@@ -14,6 +17,9 @@
 #include "platform/ui/testing/UiTestApplication.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <vector>
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -241,6 +247,53 @@ TEST(WrapAroundTypePopup, InlineAndFloatingObjectsOfferTheirOwnKinds)
     }
     popup.setWrapAroundType(VXWrapAroundType::withValue(7));
     EXPECT_EQ(popup.wrapAroundType()->value(), 5) << "floating objects align in no band";
+}
+
+namespace bippopuptest {
+
+// The opaque pixels of a drawing, row by row (1 where something is drawn).
+std::vector<uint8_t> inkOf(pf::GraphicsContext& context)
+{
+    cairo_surface_t* surface = cairo_get_target(context.cairoContext());
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<uint8_t> ink;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            ink.push_back((reinterpret_cast<const uint32_t*>(data + y * stride)[x] >> 24) != 0);
+    return ink;
+}
+
+} // namespace bippopuptest
+
+TEST(BackgroundImagePositioningPopup, EveryItemShowsAPictureOfItsOwnInBothAppearances)
+{
+    uitest::application();
+    // The pictures come through the services the program installs.
+    VXWindowInterfaceServices services;
+    VXInterfaceServices::setShared(&services);
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        pf::ui::Appearance::setDarkOverride(dark);
+        VXBackgroundImagePositioningPopup popup(makeRect(0, 0, 160, 22));
+        ASSERT_EQ(popup.numberOfItems(), 11);
+        std::vector<std::vector<uint8_t>> shown;
+        for (int i = 0; i < popup.numberOfItems(); ++i) {
+            const pf::ui::MenuItem* item = popup.itemAtIndex(i);
+            SCOPED_TRACE(item->title.toStdString());
+            ASSERT_TRUE(item->image) << "the item shows no picture";
+            const std::vector<uint8_t> ink = bippopuptest::inkOf(*item->image);
+            EXPECT_GT(std::count(ink.begin(), ink.end(), 1), 20) << "draws almost nothing";
+            // Two places with the same picture could not be told apart.
+            for (size_t other = 0; other < shown.size(); ++other)
+                EXPECT_NE(ink, shown[other]) << "same picture as item " << other;
+            shown.push_back(ink);
+        }
+    }
+    pf::ui::Appearance::clearOverride();
+    VXInterfaceServices::setShared(nullptr);
 }
 
 TEST(BackgroundImagePositioningPopup, OneItemPerPositionInValueOrder)
