@@ -43,8 +43,10 @@ VXHooterTextEditorDialog::VXHooterTextEditorDialog(VXHooterTextEditorDialogOwner
 
 VXHooterTextEditorDialog::~VXHooterTextEditorDialog()
 {
-    if (editorView_)
+    if (editorView_) {
         editorView_->setOwner(nullptr);
+        editorView_->setTabWell(nullptr);
+    }
 }
 
 void VXHooterTextEditorDialog::loadPanel()
@@ -60,6 +62,8 @@ void VXHooterTextEditorDialog::loadPanel()
     const pf::Rect popupFrame = pf::makeRect(0, 0, kPopupWidth, kPopupHeight);
     insertElementPopup_ = static_cast<pf::ui::PopUpButton*>(content->addSubview(std::make_unique<pf::ui::PopUpButton>(popupFrame)));
     insertMentionPopup_ = static_cast<pf::ui::PopUpButton*>(content->addSubview(std::make_unique<pf::ui::PopUpButton>(popupFrame)));
+    tabWell_ = static_cast<VXTabWell*>(content->addSubview(std::make_unique<VXTabWell>()));
+    editorView_->setTabWell(tabWell_);
     const pf::Rect buttonFrame = pf::makeRect(0, 0, 90, kButtonHeight);
     cancelButton_ = content->addSubview(VXMakePanelButton(buttonFrame, VXLocalizedString("Cancel"), false, [this] { cancel(); }));
     saveButton_ = content->addSubview(VXMakePanelButton(buttonFrame, VXLocalizedString("Save"), true, [this] { save(); }));
@@ -185,6 +189,10 @@ void VXHooterTextEditorDialog::placeControls()
     const double top = pf::maxY(bounds) - 14 - kPopupHeight;
     insertElementPopup_->setFrame(pf::makeRect(EditorX, top, kPopupWidth, kPopupHeight));
     insertMentionPopup_->setFrame(pf::makeRect(EditorX + kPopupWidth + 12, top, kPopupWidth, kPopupHeight));
+    // The tab well in the same row, over the ruler's end.
+    const pf::Size well = tabWell_->frame().size;
+    tabWell_->setFrame(pf::makeRect(pf::maxX(editorView_->frame()) - well.width, top + (kPopupHeight - well.height) / 2,
+                                    well.width, well.height));
     const double right = pf::maxX(bounds) - 20;
     saveButton_->setFrame(pf::makeRect(right - 90, 16, 90, kButtonHeight));
     cancelButton_->setFrame(pf::makeRect(right - 190, 16, 90, kButtonHeight));

@@ -31,6 +31,8 @@ public:
     {
         return nullptr;
     }
+    // What expands the abbreviations typed in the text; none expands none.
+    virtual VXSnippetExpander* snippetExpanderForHooterTextEditorDialog(VXHooterTextEditorDialog&) { return nullptr; }
     // The page style's name and the kind of page, as the user reads them.
     virtual QString styleName() = 0;
     virtual QString pageTypeString() = 0;
@@ -77,6 +79,7 @@ public:
     VXHooterTextEditorView* editorView() const { return editorView_; }
     pf::ui::PopUpButton* insertElementPopup() const { return insertElementPopup_; }
     pf::ui::PopUpButton* insertMentionPopup() const { return insertMentionPopup_; }
+    VXTabWell* tabWell() const { return tabWell_; }
     pf::ui::View* saveButton() const { return saveButton_; }
     pf::ui::View* cancelButton() const { return cancelButton_; }
     // Called once the panel is up, inside its modal run (tests).
@@ -87,6 +90,10 @@ public:
     const VXAutotitleConfiguration* autotitleConfigurationForHooterTextEditorView(VXHooterTextEditorView&) override
     {
         return owner_ ? owner_->autotitleConfigurationForHooterTextEditorDialog(*this) : nullptr;
+    }
+    VXSnippetExpander* snippetExpanderForHooterTextEditorView(VXHooterTextEditorView&) override
+    {
+        return owner_ ? owner_->snippetExpanderForHooterTextEditorDialog(*this) : nullptr;
     }
 
 private:
@@ -102,6 +109,7 @@ private:
     VXHooterTextEditorView* editorView_ = nullptr;
     pf::ui::PopUpButton* insertElementPopup_ = nullptr;
     pf::ui::PopUpButton* insertMentionPopup_ = nullptr;
+    VXTabWell* tabWell_ = nullptr;
     pf::ui::View* saveButton_ = nullptr;
     pf::ui::View* cancelButton_ = nullptr;
     bool saved_ = false;
