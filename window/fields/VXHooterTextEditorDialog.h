@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class VXHooterTextEditorDialog;
 
@@ -74,6 +75,9 @@ public:
     void sizePanelToEditor();
     // What the element pop-up's item at the index does (0 is its title).
     void chooseInsertElementAtIndex(int index);
+    // What the mention pop-up's item at the index does (0 is its title):
+    // a mention of that item's stream at the selection.
+    void chooseMentionAtIndex(int index);
 
     pf::ui::Window* panel() const { return panel_.get(); }
     VXHooterTextEditorView* editorView() const { return editorView_; }
@@ -110,6 +114,8 @@ private:
     pf::ui::PopUpButton* insertElementPopup_ = nullptr;
     pf::ui::PopUpButton* insertMentionPopup_ = nullptr;
     VXTabWell* tabWell_ = nullptr;
+    // The stream of each mention item, by index (none for the title).
+    std::vector<QString> mentionStreams_;
     pf::ui::View* saveButton_ = nullptr;
     pf::ui::View* cancelButton_ = nullptr;
     bool saved_ = false;
