@@ -318,12 +318,16 @@ TEST(HooterTextEditorDialog, TheWellAboveTheEditorPicksTheTypeOfTheRulersNewTabs
 TEST(HooterTextEditorDialog, TheFieldExpandsWithTheOwnersSnippetExpander)
 {
     uitest::application();
+    struct NoExpansions : VXSnippetExpander {
+        QString expansionForCandidateTextReplacedLength(const QString&, uint64_t*) override { return QString(); }
+    } expander;
     struct ExpandingOwner : Owner {
-        VXSnippetExpander* expander = reinterpret_cast<VXSnippetExpander*>(uintptr_t(0x1000));
+        VXSnippetExpander* expander = nullptr;
         VXSnippetExpander* snippetExpanderForHooterTextEditorDialog(VXHooterTextEditorDialog&) override { return expander; }
     } owner;
+    owner.expander = &expander;
     VXHooterTextEditorDialog dialog(&owner);
-    EXPECT_EQ(dialog.editorView()->hooterView()->snippetExpander(), owner.expander);
+    EXPECT_EQ(dialog.editorView()->hooterView()->snippetExpander(), &expander);
     Owner plain;
     VXHooterTextEditorDialog without(&plain);
     EXPECT_EQ(without.editorView()->hooterView()->snippetExpander(), nullptr);
