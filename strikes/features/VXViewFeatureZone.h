@@ -71,9 +71,19 @@ private:
     int32_t cursorType_;
 };
 
+// What a tooltip zone names as its owner answers: the text shown while the
+// pointer rests at a point of the zone (in the coordinates of the view that
+// collected it), with the zone's user data; an empty text shows none.
+class VXTooltipOwner {
+public:
+    virtual ~VXTooltipOwner() = default;
+    virtual QString viewStringForToolTipPointUserData(pf::Point point, void* userData) const = 0;
+};
+
 class VXTooltipRect : public VXViewFeatureZone {
 public:
-    // The owner supplies the tooltip's text; it is not owned.
+    // The owner supplies the tooltip's text (a VXTooltipOwner); it is not
+    // owned.
     VXTooltipRect(pf::Rect rect, pf::Object* tooltipOwner)
         : VXViewFeatureZone(VXViewFeatureTooltip, rect), tooltipOwner_(tooltipOwner)
     {

@@ -5,6 +5,7 @@
 // offsets are those of the display text, so it can be selected and
 // hit-tested like any text of its own.
 
+#include "strikes/features/VXViewFeatureZone.h"
 #include "strikes/lines/VXInlineStrikeContainer.h"
 
 #include "model/structures/objects/VXHyperlink.h"
@@ -14,7 +15,7 @@
 // The document view option that shows hyperlink frames.
 inline constexpr uint32_t VXShowHyperlinkFrames = 0x800000;
 
-class VXHyperlinkStrikeContainer : public VXInlineStrikeContainer {
+class VXHyperlinkStrikeContainer : public VXInlineStrikeContainer, public VXTooltipOwner {
 public:
     // Takes the glyph array over.
     static pf::Ref<VXHyperlinkStrikeContainer> initWithGlyphArrayNoCopy(VXGlyphGenerator* glyphs,
@@ -33,6 +34,7 @@ public:
     void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double scale, pf::Point translation,
                                  VXRenderingDelegate* delegate) override;
     QString toolTipText() const { return hyperlink_ ? hyperlink_->urlString() : QString(); }
+    QString viewStringForToolTipPointUserData(pf::Point, void*) const override { return toolTipText(); }
 
     const char* className() const override { return "VXHyperlinkStrikeContainer"; }
 

@@ -30,13 +30,18 @@ constexpr int32_t kPageTypes[] = {0, 1, 2};
 
 class HooterDialogOwner : public VXHooterTextEditorDialogOwner {
 public:
-    HooterDialogOwner(VXTarsinDocumentModel* model, const VXDocumentPart* part) : model_(model), part_(part) {}
+    HooterDialogOwner(VXTarsinDocumentModel* model, const VXDocumentPart* part, VXSnippetExpander* expander)
+        : model_(model), part_(part), expander_(expander)
+    {
+    }
 
     VXDocumentStyleEnvironment* styleEnvironment() override { return model_->styleEnvironment(); }
     const VXAutotitleConfiguration* autotitleConfigurationForHooterTextEditorDialog(VXHooterTextEditorDialog&) override
     {
         return model_->autotitleConfiguration();
     }
+    // The panes' own, so that the abbreviations expand as in the text.
+    VXSnippetExpander* snippetExpanderForHooterTextEditorDialog(VXHooterTextEditorDialog&) override { return expander_; }
     QString styleName() override
     {
         const pf::AttributedString* main = model_->mainTextString();
@@ -57,6 +62,7 @@ public:
 private:
     VXTarsinDocumentModel* model_;
     const VXDocumentPart* part_;
+    VXSnippetExpander* expander_;
 };
 
 // The page of the main text's caret, or none before the first flow.
@@ -154,7 +160,7 @@ bool VXDocumentAspect::performEditHooter(bool isHeader, std::function<void(VXHoo
     pf::Size pageSize{};
     VXPageMargins margins;
     pageGeometry(*page, &pageSize, &margins);
-    HooterDialogOwner owner(documentModel_, part.get());
+    HooterDialogOwner owner(documentModel_, part.get(), snippetExpanderForEditorController(nullptr));
     VXHooterTextEditorDialog dialog(&owner);
     dialog.didShow = std::move(didShow);
     dialog.setIsHeaderPageSizeMarginsInnerSideOnLeft(isHeader, pageSize, margins, true);

@@ -16,6 +16,7 @@
 
 #include "pf/Object.h"
 #include "pf/ui/View.h"
+#include "window/controls/VXTabWell.h"
 
 #include <cstdint>
 #include <memory>
@@ -60,7 +61,7 @@ public:
 // The element a hit, a drag or the value box works on.
 enum class VXRulerPart : int32_t { StartMargin = 0, EndMargin = 1, Indent = 2, Tab = 3, ListSymbol = 4, None = 5 };
 
-class VXMarginRulerView : public pf::ui::View {
+class VXMarginRulerView : public pf::ui::View, public VXTabWellDelegate {
 public:
     static constexpr double kRulerLine = 15;
     static constexpr double kNumberRow = 6;
@@ -150,7 +151,7 @@ public:
     // made, dismissing the menu removes it and a choice becomes the default.
     void showTabTypeMenu();
     // Asks the populate dialog, then fills the ruler with evenly spaced tabs.
-    void populateRulerWithTabOfType(int32_t typeValue);
+    void populateRulerWithTabOfType(int32_t typeValue) override;
     // The dialog's tabs over a paragraph of that start and indent in a frame
     // of that width: from the first position on, every distance, while
     // before one and a half frame widths, past the start and indent.

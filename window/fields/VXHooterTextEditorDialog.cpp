@@ -6,7 +6,9 @@
 
 #include "editing/text/typing/VXTextEditor.h"
 #include "model/attributes/interface/VXLocalization.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
 #include "model/structures/objects/VXInlineDate.h"
+#include "model/structures/shared/VXContextualActionItem.h"
 
 #include "pf/ui/Application.h"
 
@@ -15,6 +17,8 @@
 namespace {
 
 constexpr double kPopupWidth = 200;
+// The mention pop-up's streams: structure streams, every stream enabled.
+constexpr uint32_t kMentionStreamOptions = 13;
 constexpr double kPopupHeight = 24;
 constexpr double kButtonHeight = 24;
 
@@ -43,8 +47,10 @@ VXHooterTextEditorDialog::VXHooterTextEditorDialog(VXHooterTextEditorDialogOwner
 
 VXHooterTextEditorDialog::~VXHooterTextEditorDialog()
 {
-    if (editorView_)
+    if (editorView_) {
         editorView_->setOwner(nullptr);
+        editorView_->setTabWell(nullptr);
+    }
 }
 
 void VXHooterTextEditorDialog::loadPanel()
@@ -60,6 +66,8 @@ void VXHooterTextEditorDialog::loadPanel()
     const pf::Rect popupFrame = pf::makeRect(0, 0, kPopupWidth, kPopupHeight);
     insertElementPopup_ = static_cast<pf::ui::PopUpButton*>(content->addSubview(std::make_unique<pf::ui::PopUpButton>(popupFrame)));
     insertMentionPopup_ = static_cast<pf::ui::PopUpButton*>(content->addSubview(std::make_unique<pf::ui::PopUpButton>(popupFrame)));
+    tabWell_ = static_cast<VXTabWell*>(content->addSubview(std::make_unique<VXTabWell>()));
+    editorView_->setTabWell(tabWell_);
     const pf::Rect buttonFrame = pf::makeRect(0, 0, 90, kButtonHeight);
     cancelButton_ = content->addSubview(VXMakePanelButton(buttonFrame, VXLocalizedString("Cancel"), false, [this] { cancel(); }));
     saveButton_ = content->addSubview(VXMakePanelButton(buttonFrame, VXLocalizedString("Save"), true, [this] { save(); }));
@@ -92,10 +100,45 @@ void VXHooterTextEditorDialog::fillMenus()
         popup.selectItemAtIndex(TitleItem);
         chooseInsertElementAtIndex(chosen);
     };
+    // One mention item per stream of the text's autotitles, in the streams'
+    // order; the item names its stream.
     insertMentionPopup_->removeAllItems();
-    insertMentionPopup_->menu().addItemWithTitle(VXLocalizedString("Insert Mention"));
-    insertMentionPopup_->selectItemAtIndex(0);
-    insertMentionPopup_->setEnabled(false);
+    mentionStreams_.clear();
+    pf::ui::Menu& mentions = insertMentionPopup_->menu();
+    mentions.addItemWithTitle(VXLocalizedString("Insert Mention"));
+    mentionStreams_.push_back(QString());
+    const VXAutotitleConfiguration* configuration = editorView_->hooterView()->autotitleConfiguration();
+    pf::Ref<pf::Array> items =
+        configuration ? configuration->contextualActionItemsForStreamsWithTargetActionSelectedStreamIdentificationOptions(
+                            nullptr, QStringLiteral("insertAutotitle:"), QString(), kMentionStreamOptions)
+                      : nullptr;
+    for (uint64_t i = 0; items && i < items->count(); ++i) {
+        auto* item = pf::as<VXContextualActionItem>(items->objectAtIndex(i));
+        auto* stream = item ? pf::as<pf::String>(item->representedObject()) : nullptr;
+        if (!stream)
+            continue;
+        pf::ui::MenuItem* shown = mentions.addItemWithTitle(item->title());
+        shown->enabled = item->isEnabled();
+        mentionStreams_.push_back(stream->value());
+    }
+    insertMentionPopup_->selectItemAtIndex(TitleItem);
+    insertMentionPopup_->setEnabled(mentionStreams_.size() > 1);
+    insertMentionPopup_->action = [this](pf::ui::PopUpButton& popup) {
+        const int chosen = popup.indexOfSelectedItem();
+        popup.selectItemAtIndex(TitleItem);
+        chooseMentionAtIndex(chosen);
+    };
+}
+
+void VXHooterTextEditorDialog::chooseMentionAtIndex(int index)
+{
+    if (index <= TitleItem || index >= int(mentionStreams_.size()))
+        return;
+    VXHooterView* field = editorView_->hooterView();
+    if (!field->isEnabled() || !field->editor())
+        return;
+    field->insertAutotitleForStreamIdentification(mentionStreams_[size_t(index)]);
+    editorView_->activate();
 }
 
 void VXHooterTextEditorDialog::chooseInsertElementAtIndex(int index)
@@ -185,6 +228,10 @@ void VXHooterTextEditorDialog::placeControls()
     const double top = pf::maxY(bounds) - 14 - kPopupHeight;
     insertElementPopup_->setFrame(pf::makeRect(EditorX, top, kPopupWidth, kPopupHeight));
     insertMentionPopup_->setFrame(pf::makeRect(EditorX + kPopupWidth + 12, top, kPopupWidth, kPopupHeight));
+    // The tab well in the same row, over the ruler's end.
+    const pf::Size well = tabWell_->frame().size;
+    tabWell_->setFrame(pf::makeRect(pf::maxX(editorView_->frame()) - well.width, top + (kPopupHeight - well.height) / 2,
+                                    well.width, well.height));
     const double right = pf::maxX(bounds) - 20;
     saveButton_->setFrame(pf::makeRect(right - 90, 16, 90, kButtonHeight));
     cancelButton_->setFrame(pf::makeRect(right - 190, 16, 90, kButtonHeight));

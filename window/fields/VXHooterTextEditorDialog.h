@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class VXHooterTextEditorDialog;
 
@@ -31,6 +32,8 @@ public:
     {
         return nullptr;
     }
+    // What expands the abbreviations typed in the text; none expands none.
+    virtual VXSnippetExpander* snippetExpanderForHooterTextEditorDialog(VXHooterTextEditorDialog&) { return nullptr; }
     // The page style's name and the kind of page, as the user reads them.
     virtual QString styleName() = 0;
     virtual QString pageTypeString() = 0;
@@ -72,11 +75,15 @@ public:
     void sizePanelToEditor();
     // What the element pop-up's item at the index does (0 is its title).
     void chooseInsertElementAtIndex(int index);
+    // What the mention pop-up's item at the index does (0 is its title):
+    // a mention of that item's stream at the selection.
+    void chooseMentionAtIndex(int index);
 
     pf::ui::Window* panel() const { return panel_.get(); }
     VXHooterTextEditorView* editorView() const { return editorView_; }
     pf::ui::PopUpButton* insertElementPopup() const { return insertElementPopup_; }
     pf::ui::PopUpButton* insertMentionPopup() const { return insertMentionPopup_; }
+    VXTabWell* tabWell() const { return tabWell_; }
     pf::ui::View* saveButton() const { return saveButton_; }
     pf::ui::View* cancelButton() const { return cancelButton_; }
     // Called once the panel is up, inside its modal run (tests).
@@ -87,6 +94,10 @@ public:
     const VXAutotitleConfiguration* autotitleConfigurationForHooterTextEditorView(VXHooterTextEditorView&) override
     {
         return owner_ ? owner_->autotitleConfigurationForHooterTextEditorDialog(*this) : nullptr;
+    }
+    VXSnippetExpander* snippetExpanderForHooterTextEditorView(VXHooterTextEditorView&) override
+    {
+        return owner_ ? owner_->snippetExpanderForHooterTextEditorDialog(*this) : nullptr;
     }
 
 private:
@@ -102,6 +113,9 @@ private:
     VXHooterTextEditorView* editorView_ = nullptr;
     pf::ui::PopUpButton* insertElementPopup_ = nullptr;
     pf::ui::PopUpButton* insertMentionPopup_ = nullptr;
+    VXTabWell* tabWell_ = nullptr;
+    // The stream of each mention item, by index (none for the title).
+    std::vector<QString> mentionStreams_;
     pf::ui::View* saveButton_ = nullptr;
     pf::ui::View* cancelButton_ = nullptr;
     bool saved_ = false;

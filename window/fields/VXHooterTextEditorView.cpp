@@ -55,6 +55,29 @@ VXHooterTextEditorView::~VXHooterTextEditorView()
     hooterView_->setEnabled(false);
 }
 
+void VXHooterTextEditorView::setTabWell(VXTabWell* well)
+{
+    if (tabWell_)
+        tabWell_->setDelegate(nullptr);
+    tabWell_ = well;
+    if (!tabWell_)
+        return;
+    tabWell_->setDelegate(ruler_);
+    tabWell_->setSelectedTabType(defaultTabType_);
+}
+
+int32_t VXHooterTextEditorView::defaultTabTypeForMarginRuler(VXMarginRulerView&)
+{
+    return tabWell_ ? tabWell_->selectedTabType() : defaultTabType_;
+}
+
+void VXHooterTextEditorView::setDefaultTabForMarginRuler(int32_t type, VXMarginRulerView&)
+{
+    defaultTabType_ = type;
+    if (tabWell_)
+        tabWell_->setSelectedTabType(type);
+}
+
 // ---- the page and the text
 
 void VXHooterTextEditorView::setIsHeaderPageSizeMarginsInnerSideOnLeft(bool isHeader, pf::Size pageSize,

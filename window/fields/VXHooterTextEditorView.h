@@ -12,6 +12,7 @@
 // screen.
 
 #include "window/controls/VXMarginRulerView.h"
+#include "window/controls/VXTabWell.h"
 #include "window/fields/VXHooterView.h"
 #include "window/fields/VXHooterViewOwner.h"
 #include "window/fields/VXPageWidgetBorder.h"
@@ -23,6 +24,7 @@
 
 class VXAutotitleConfiguration;
 class VXDocumentStyleEnvironment;
+class VXSnippetExpander;
 
 class VXHooterTextEditorView;
 
@@ -36,6 +38,8 @@ public:
     {
         return nullptr;
     }
+    // What expands the abbreviations typed in the text; none expands none.
+    virtual VXSnippetExpander* snippetExpanderForHooterTextEditorView(VXHooterTextEditorView&) { return nullptr; }
 };
 
 class VXHooterTextEditorView : public pf::ui::View,
@@ -83,6 +87,12 @@ public:
     bool isHeader() const { return isHeader_; }
     VXHooterView* hooterView() const { return hooterView_; }
     VXMarginRulerView* ruler() const { return ruler_; }
+    // The well whose selected type a click on the ruler makes, and which a
+    // double click fills the ruler with; it stands where the panel puts it
+    // (not owned: whoever holds both unhooks it before either goes).
+    // Without one the ruler makes regular tabs.
+    void setTabWell(VXTabWell* well);
+    VXTabWell* tabWell() const { return tabWell_; }
     const VXPageWidgetBorder& border() const { return border_; }
 
     // The height the border at the reference point gives; snaps to the
@@ -107,13 +117,17 @@ public:
     pf::ui::View* getRulerOverlayTargetAndRect(pf::Rect* rect) override;
     // ---- VXMarginRulerViewDelegate ----
     VXParagraphUIOwner* paragraphUIOwnerForMarginRuler(VXMarginRulerView&) override { return this; }
-    int32_t defaultTabTypeForMarginRuler(VXMarginRulerView&) override { return defaultTabType_; }
-    void setDefaultTabForMarginRuler(int32_t type, VXMarginRulerView&) override { defaultTabType_ = type; }
+    int32_t defaultTabTypeForMarginRuler(VXMarginRulerView&) override;
+    void setDefaultTabForMarginRuler(int32_t type, VXMarginRulerView&) override;
     // ---- VXHooterViewOwner ----
     void hooterViewAdjustUI(VXHooterView&) override;
     void hooterViewTextDidChange(VXHooterView&) override;
     VXDocumentStyleEnvironment* hooterViewStyleEnvironment(VXHooterView&) override;
     const VXAutotitleConfiguration* autotitleConfigurationForHooterView(VXHooterView&) override;
+    VXSnippetExpander* snippetExpanderForHooterView(VXHooterView&) override
+    {
+        return owner_ ? owner_->snippetExpanderForHooterTextEditorView(*this) : nullptr;
+    }
 
 private:
     void setHeightAutoHeight(double height, bool autoHeight);
@@ -125,6 +139,8 @@ private:
     VXHooterTextEditorViewOwner* owner_ = nullptr;   // not owned
     VXHooterView* hooterView_ = nullptr;             // a subview
     VXMarginRulerView* ruler_ = nullptr;             // a subview
+    VXTabWell* tabWell_ = nullptr;                   // not owned
+    int32_t defaultTabType_ = 2;
     VXPageWidgetBorder border_{true};
     bool isHeader_ = true;
     pf::Size pageSize_{595, 842};
@@ -132,5 +148,4 @@ private:
     bool innerSideOnLeft_ = true;
     double hooterHeight_ = 0;
     bool autoHeight_ = false;
-    int32_t defaultTabType_ = 2;
 };

@@ -115,7 +115,7 @@ void VXPageView::setPagePlan(pf::Ref<VXPlannedPage> pagePlan)
 void VXPageView::setPagePlanWithoutRedraw(pf::Ref<VXPlannedPage> pagePlan)
 {
     pagePlan_ = std::move(pagePlan);
-    pageRendering_ = nullptr;
+    dropRendering();
     clearAnnotationPane();
     adjustHooterOverlay();
 }
@@ -140,7 +140,7 @@ bool VXPageView::takePagePlanOfNewFlow(pf::Ref<VXPlannedPage> pagePlan)
 bool VXPageView::settleKeptRendering()
 {
     if (pageRendering_ && renderingMayHaveMoved_ && !renderingFollowsItsPlan())
-        pageRendering_ = nullptr;
+        dropRendering();
     return pageRendering_ != nullptr;
 }
 
@@ -181,7 +181,7 @@ void VXPageView::setRevisionMarksVisible(bool flag)
     if (flag == revisionMarksVisible_)
         return;
     revisionMarksVisible_ = flag;
-    pageRendering_ = nullptr;
+    dropRendering();
     clearAnnotationPane();
 }
 
@@ -190,7 +190,7 @@ void VXPageView::setSideMarksVisible(bool flag)
     if (flag == sideMarksVisible_)
         return;
     sideMarksVisible_ = flag;
-    pageRendering_ = nullptr;
+    dropRendering();
     clearAnnotationPane();
 }
 
@@ -213,7 +213,7 @@ pf::Size VXPageView::nominalContentSize() const
 VXRenderedPage* VXPageView::documentPageRendering()
 {
     if (pageRendering_ && renderingMayHaveMoved_ && !renderingFollowsItsPlan())
-        pageRendering_ = nullptr;
+        dropRendering();
     if (!pageRendering_ && pagePlan_) {
         pageRendering_ = pagePlan_->makeRenderedPage(owner_ ? owner_->documentModel() : nullptr);
         renderingLayoutStamp_ = pagePlan_->layoutStamp();
@@ -226,7 +226,7 @@ VXRenderedPage* VXPageView::documentPageRendering()
 
 void VXPageView::renderAgainFromPlan()
 {
-    pageRendering_ = nullptr;
+    dropRendering();
     setNeedsDisplay();
 }
 

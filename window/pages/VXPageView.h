@@ -282,6 +282,11 @@ public:
     void setupTooltips();
     bool tooltipsValid() const { return tooltipsValid_; }
     const std::vector<pf::Ref<VXTooltipRect>>& tooltipRects() const { return tooltipRects_; }
+    // The text of the tooltip zone at a point of the view (a link's
+    // address, a change's description; empty for a zone whose owner gives
+    // none) with the zone's rectangle; nothing outside every zone. Zones
+    // made invalid since the last drawing are made again first.
+    std::optional<PointToolTip> toolTipAtPoint(pf::Point viewPoint) override;
 
     // The options the page is rendered with now.
     uint32_t renderOptions();
@@ -328,6 +333,16 @@ private:
     std::unique_ptr<pf::ui::Timer> ghostInlinePopupTimer_;
     bool tooltipsValid_ = false;
     std::vector<pf::Ref<VXTooltipRect>> tooltipRects_;
+    // The zones' owners (links of the rendering, bubbles of the pane), kept
+    // while their zones stand: a tooltip asked for before the next drawing
+    // never reaches an owner the page or the pane has let go.
+    std::vector<pf::Ref<pf::Object>> tooltipOwners_;
+    // Drops the rendering, and with it the tooltips that name its links.
+    void dropRendering()
+    {
+        pageRendering_ = nullptr;
+        tooltipsValid_ = false;
+    }
     // A button of the pane pressed: follows the press until its release.
     bool trackAnnotationsPaneButton(VXAnnotationsPaneElementSpec element);
     pf::Rect annotationsPaneRectToView(pf::Rect paneRect) const;

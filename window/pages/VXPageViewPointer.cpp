@@ -2,7 +2,8 @@
 // buttons of its annotations pane, on its header or footer overlay and on a
 // lit indicator of hidden inline objects; the target under a moving pointer
 // with its highlight and the indicator's delayed popup; the tooltip zones
-// rebuilt after a drawing that found them invalid.
+// rebuilt after a drawing that found them invalid, and the tooltip text of
+// the zone the pointer rests in.
 
 #include "window/pages/VXPageView.h"
 
@@ -244,6 +245,7 @@ void VXPageView::setupTooltips()
     if (tooltipsValid_)
         return;
     tooltipRects_.clear();
+    tooltipOwners_.clear();
     const VXPageViewMeasurements m = measurements();
     auto takeTooltips = [this](const pf::MutableArray& zones, pf::Point origin, double scale) {
         for (uint64_t i = 0; i < zones.count(); ++i) {
@@ -255,6 +257,7 @@ void VXPageView::setupTooltips()
                 pf::makeRect(origin.x + r.origin.x * scale, origin.y + r.origin.y * scale, r.size.width * scale,
                              r.size.height * scale),
                 zone->tooltipOwner()));
+            tooltipOwners_.push_back(pf::Ref<pf::Object>(zone->tooltipOwner()));
         }
     };
     if (auto* containers = dynamic_cast<VXSuperContainer*>(documentPageRendering())) {
@@ -268,4 +271,17 @@ void VXPageView::setupTooltips()
         takeTooltips(*zones, m.annotationsPaneRect.origin, m.annotationsPaneScale);
     }
     tooltipsValid_ = true;
+}
+
+std::optional<pf::ui::View::PointToolTip> VXPageView::toolTipAtPoint(pf::Point viewPoint)
+{
+    setupTooltips();
+    for (const pf::Ref<VXTooltipRect>& zone : tooltipRects_) {
+        if (!pf::rectContainsPoint(zone->rect(), viewPoint))
+            continue;
+        const auto* owner = dynamic_cast<const VXTooltipOwner*>(zone->tooltipOwner());
+        return PointToolTip{owner ? owner->viewStringForToolTipPointUserData(viewPoint, nullptr) : QString(),
+                            zone->rect()};
+    }
+    return std::nullopt;
 }

@@ -120,6 +120,34 @@ TEST_F(HooterDialogPane, SavedTextBecomesThePagesHeaderAndCancelLeavesTheDocumen
     EXPECT_EQ(oddHeader(model), kOddHeader) << "one undo takes the saved header back";
 }
 
+// The mention pop-up lists the document's structure streams; an item
+// chosen puts a mention of its stream at the selection, saved with the
+// header.
+TEST_F(HooterDialogPane, AMentionChosenFromThePopupIsSavedInTheHeader)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openHeadedSample();
+    ASSERT_TRUE(fixture);
+    VXTarsinDocumentModel* model = fixture->model();
+    QStringList offered;
+    bool enabled = false;
+    EXPECT_TRUE(fixture->pane(0).performEditHooter(true, [&](VXHooterTextEditorDialog& dialog) {
+        pf::ui::PopUpButton* mentions = dialog.insertMentionPopup();
+        enabled = mentions->isEnabled();
+        for (const auto& item : mentions->menu().items())
+            offered << item->title;
+        dialog.editorView()->hooterView()->editor()->setSelectedRange(pf::makeRange(0, 0));
+        dialog.chooseMentionAtIndex(1);
+        dialog.save();
+    }));
+    EXPECT_TRUE(enabled);
+    ASSERT_GE(offered.size(), 2) << "only the title";
+    EXPECT_EQ(offered[0], QStringLiteral("Insert Mention"));
+    const pf::AttributedString* header = oddHeaderText(model);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->string().at(0), QChar(0xF6FD)) << header->string().toStdString();
+    EXPECT_TRUE(header->string().contains(kOddHeader));
+}
+
 // A table and a link put into the header's field are saved with the
 // header, go into the package and come back from it.
 TEST_F(HooterDialogPane, ATableAndALinkInTheHeaderAreSavedIntoThePackage)

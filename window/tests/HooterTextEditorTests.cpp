@@ -6,6 +6,9 @@
 
 #include "window/fields/VXHooterTextEditorDialog.h"
 
+#include "window/controls/VXTabWell.h"
+#include "typesetting/paragraph/attributes/VXEffectiveParagraphAttributes.h"
+
 #include "editing/text/typing/VXTextEditor.h"
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
 #include "foundation/ui/VXInterfaceServices.h"
@@ -281,6 +284,53 @@ TEST(HooterTextEditorDialog, SaveGivesBackTheEditedTextAndCancelReportsNothingSa
         EXPECT_EQ(plainOf(dialog.hooterText().get()), QStringLiteral("Old new \u05E9\u05DC\u05D5\u05DD\uF800"));
         EXPECT_FALSE(dialog.editorView()->hooterView()->isEnabled()) << "the field is deactivated after the run";
     }
+}
+
+// The well in the pop-ups' row picks the type a click on the header's ruler
+// makes; the ruler's own choice of a type (from a tab's menu) shows in the
+// well; a double click in the well fills the ruler.
+TEST(HooterTextEditorDialog, TheWellAboveTheEditorPicksTheTypeOfTheRulersNewTabs)
+{
+    uitest::application();
+    Owner owner;
+    VXHooterTextEditorDialog dialog(&owner);
+    dialog.setIsHeaderPageSizeMarginsInnerSideOnLeft(true, kA4, kMargins, true);
+    VXHooterTextEditorView& view = *dialog.editorView();
+    dialog.setHooterTextHooterHeightAutoHeight(textLike(*view.hooterView(), QStringLiteral("Head")).get(), 30, false);
+    VXTabWell* well = dialog.tabWell();
+    ASSERT_TRUE(well);
+    EXPECT_EQ(view.tabWell(), well);
+    EXPECT_GE(well->frame().origin.y, pf::maxY(view.frame())) << "above the editor, clear of the ruler";
+    EXPECT_LE(pf::maxX(well->frame()), pf::maxX(view.frame()));
+    EXPECT_LE(pf::maxY(well->frame()), pf::maxY(dialog.panel()->contentView()->bounds()));
+
+    // A new tab on the ruler takes the well's type.
+    VXMarginRulerView* ruler = view.ruler();
+    well->setSelectedTabType(VXTabWell::tabTypeForTabWellTabType(4));
+    EXPECT_EQ(view.defaultTabTypeForMarginRuler(*ruler), VXTabWell::tabTypeForTabWellTabType(4));
+    view.setDefaultTabForMarginRuler(VXTabWell::tabTypeForTabWellTabType(6), *ruler);
+    EXPECT_EQ(well->selectedTabType(), VXTabWell::tabTypeForTabWellTabType(6));
+    EXPECT_EQ(well->delegate(), ruler) << "a double click fills the ruler";
+}
+
+// The abbreviations typed in the text expand with the dialog owner's
+// expander, which the field asks through the editor view.
+TEST(HooterTextEditorDialog, TheFieldExpandsWithTheOwnersSnippetExpander)
+{
+    uitest::application();
+    struct NoExpansions : VXSnippetExpander {
+        QString expansionForCandidateTextReplacedLength(const QString&, uint64_t*) override { return QString(); }
+    } expander;
+    struct ExpandingOwner : Owner {
+        VXSnippetExpander* expander = nullptr;
+        VXSnippetExpander* snippetExpanderForHooterTextEditorDialog(VXHooterTextEditorDialog&) override { return expander; }
+    } owner;
+    owner.expander = &expander;
+    VXHooterTextEditorDialog dialog(&owner);
+    EXPECT_EQ(dialog.editorView()->hooterView()->snippetExpander(), &expander);
+    Owner plain;
+    VXHooterTextEditorDialog without(&plain);
+    EXPECT_EQ(without.editorView()->hooterView()->snippetExpander(), nullptr);
 }
 
 TEST(HooterTextEditorDialog, TheElementPopupOffersItsItemsUnderItsTitleAndFallsBackToIt)

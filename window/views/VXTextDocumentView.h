@@ -262,6 +262,9 @@ public:
     void mouseMoved(const pf::ui::MouseEvent& event) override;
     void mouseExited(const pf::ui::MouseEvent& event) override;
     void invalidateCursorMap() override;
+    // The tooltip of the page under the pointer (a link's address, a
+    // change's bubble); none elsewhere.
+    std::optional<PointToolTip> toolTipAtPoint(pf::Point point) override;
     // The text at a point of this view. With a limit, only the frames of the
     // limit's own text (the main text across columns and pages, else the
     // note, cell, header or text box it lies in) are hit, so that a drag

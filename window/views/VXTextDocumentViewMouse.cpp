@@ -553,6 +553,18 @@ void VXTextDocumentView::clearMouseOverPage()
     mouseOverPage_ = nullptr;
 }
 
+std::optional<pf::ui::View::PointToolTip> VXTextDocumentView::toolTipAtPoint(pf::Point point)
+{
+    // The page views let the pointer through to this view: the page under
+    // it answers in its own space.
+    VXPageView* page = pageViewAtLocalPoint(point, false);
+    std::optional<PointToolTip> tip = page ? page->toolTipAtPoint(convertPointToView(point, page)) : std::nullopt;
+    if (!tip)
+        return PointToolTip{};
+    tip->rect = pageViewRectToDocumentView(*page, tip->rect);
+    return tip;
+}
+
 void VXTextDocumentView::invalidateCursorMap()
 {
     cursorMap_.reset();

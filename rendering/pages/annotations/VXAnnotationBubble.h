@@ -13,6 +13,7 @@
 #include "model/structures/revisions/VXAnnotationLocation.h"
 #include "strikes/base/VXStrike.h"
 #include "strikes/base/VXStrikeContainer.h"
+#include "strikes/features/VXViewFeatureZone.h"
 
 #include "document/flow/VXLayoutProcessOwner.h"
 
@@ -46,7 +47,10 @@ enum : uint32_t {
     VXAnnotationRenderAuthorColors = 0x1000,
 };
 
-class VXAnnotationBubble : public pf::Object, public VXStrikeContainer, public VXLayoutProcessOwner {
+class VXAnnotationBubble : public pf::Object,
+                           public VXStrikeContainer,
+                           public VXLayoutProcessOwner,
+                           public VXTooltipOwner {
 public:
     static constexpr double kWidth = 168;
     static constexpr double kTextFrameWidth = 158;
@@ -157,7 +161,7 @@ public:
     void addViewFeatureZonesViewTranslationRenderingDelegate(pf::MutableArray* zones, pf::Point translation,
                                                              VXRenderingDelegate* delegate);
     // The tooltip: the revision's description, empty for a comment.
-    QString viewStringForToolTipPointUserData(pf::Point point, void* userData) const;
+    QString viewStringForToolTipPointUserData(pf::Point point, void* userData) const override;
 
     const char* className() const override { return "VXAnnotationBubble"; }
     QString description() const override;

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -161,6 +162,17 @@ public:
     void setImageCursor(const GraphicsContext& bitmap, double scale, Point hotSpot);
     void setToolTip(const QString& text);
     QString toolTip() const;
+    // A tooltip that depends on where the pointer rests, asked once it has
+    // rested a moment at the point (view coordinates): its text and the
+    // rectangle it holds for, in the same coordinates; the tip goes when
+    // the pointer leaves that rectangle. An empty text shows none there. A
+    // view that answers nothing leaves the point to its fixed tooltip
+    // (setToolTip), and then to its superview.
+    struct PointToolTip {
+        QString text;
+        Rect rect{};
+    };
+    virtual std::optional<PointToolTip> toolTipAtPoint(Point) { return std::nullopt; }
     // Views that keep a map of their pointer zones drop it here, so that it
     // is made again from their content on next use; the recursive form
     // reaches every subview too (a window drops all its maps at once).

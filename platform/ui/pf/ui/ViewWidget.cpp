@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyleHints>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <cairo.h>
@@ -161,11 +162,31 @@ bool ViewWidget::event(QEvent* event)
                 return moved;
             }
         }
+        if (event->type() == QEvent::ToolTip && showToolTipAtPoint(*static_cast<QHelpEvent*>(event)))
+            return true;
         return QWidget::event(event);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "tarsin: handling an event failed: %s\n", failure.what());
         return true;
     }
+}
+
+bool ViewWidget::showToolTipAtPoint(const QHelpEvent& event)
+{
+    const std::optional<View::PointToolTip> tip =
+        view_.toolTipAtPoint(view_.viewPointFromWidget(event.pos().x(), event.pos().y()));
+    if (!tip)
+        return false;
+    if (tip->text.isEmpty()) {
+        QToolTip::hideText();
+        return true;
+    }
+    const Rect r = view_.widgetRectFromView(tip->rect);
+    const QRect area(static_cast<int>(std::floor(minX(r))), static_cast<int>(std::floor(minY(r))),
+                     static_cast<int>(std::ceil(maxX(r)) - std::floor(minX(r))),
+                     static_cast<int>(std::ceil(maxY(r)) - std::floor(minY(r))));
+    QToolTip::showText(event.globalPos(), tip->text, this, area);
+    return true;
 }
 
 void ViewWidget::paintEvent(QPaintEvent* event)

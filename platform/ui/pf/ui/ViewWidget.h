@@ -7,6 +7,7 @@
 #include "pf/ui/View.h"
 
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QPointF>
 #include <QStringList>
 #include <QWidget>
@@ -51,6 +52,9 @@ protected:
 
 private:
     void pressed(QMouseEvent* event);
+    // A tooltip the view gives for the point of the help event: shown, or
+    // hidden for an empty text; false when the view gives none.
+    bool showToolTipAtPoint(const QHelpEvent& event);
     KeyEvent keyEventFrom(const QKeyEvent& event, EventType type) const;
 
     View& view_;
