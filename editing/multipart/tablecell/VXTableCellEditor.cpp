@@ -410,6 +410,12 @@ VXStyleSet* VXTableCellEditor::unlockedStyleSet()
     return set;
 }
 
+void VXTableCellEditor::showLockedStyleSetAlert()
+{
+    if (textOwner_)
+        textOwner_->showLockedStyleSetAlertForTextEditor(this);
+}
+
 void VXTableCellEditor::postStylesModified()
 {
     pf::NotificationCenter::defaultCenter().postNotification(VXStylesHasBeenModifiedNotification, this);
@@ -552,4 +558,9 @@ void VXTableCellEditor::filterMutableAttributedStringForPaste(pf::MutableAttribu
             text, int32_t(allowAutotitles_ ? VXDiggingPlaceTableRowGroup : VXDiggingPlaceTableRowGroup | VXDiggingPlaceAutotitle),
             false, false, false, false);
     VXTextEditor::filterMutableAttributedStringForPaste(text);
+}
+
+pf::Ref<VXTableStyle> VXTableCellEditor::createNewTableStyleWithSuggestedStyleOpenEditor(VXTableStyle*, bool openEditor)
+{
+    return createNewTableStyleOpenEditor(openEditor);
 }

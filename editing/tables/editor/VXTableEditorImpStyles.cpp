@@ -263,3 +263,8 @@ bool VXTableEditorImp::alertIfStyleSetLocked(const VXStyleSet* set)
         owner_->showLockedStyleSetAlertForTableEditor(this);
     return true;
 }
+
+pf::Ref<VXTableStyle> VXTableEditorImp::createNewTableStyleWithSuggestedStyleOpenEditor(VXTableStyle*, bool openEditor)
+{
+    return createNewTableStyleOpenEditor(openEditor);
+}
