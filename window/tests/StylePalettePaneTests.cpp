@@ -26,6 +26,7 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "libraries/languages/VXTextLanguageManagerImp.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "libraries/stylesets/VXStyleSetManager.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/VXStyle.h"
@@ -267,6 +268,20 @@ TEST_F(StylePalettePane, ATableStyleFromTheListIsOneUndoStepAndIsSaved)
     EXPECT_EQ(saved->styleName(), QStringLiteral("Added from the test"));
     relayout();
     EXPECT_TRUE(checkedSoon(palette, row));
+
+    // New makes a copy of the table's style that joins the set and the
+    // table, and is the row selected. (The step of the apply is closed, as
+    // the event loop closes it between two clicks.)
+    model()->undoManager()->closeAllOpenGroups();
+    palette.createNewStyleAction();
+    VXTableStyle* made = stpTableStyleAt(model(), tableAt);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->styleName(), QStringLiteral("Added from the test copy"));
+    EXPECT_TRUE(set->tableStylesArray()->containsStyle(made));
+    EXPECT_EQ(palette.styleForRow(palette.styleList()->selectedRow()), made);
+    ASSERT_TRUE(fixture_->document()->performAction(QStringLiteral("undo:")));
+    EXPECT_EQ(stpTableStyleAt(model(), tableAt), added.get());
+    EXPECT_FALSE(set->tableStylesArray()->containsStyle(made));
 
     // Back in the text, the table editor has resigned.
     ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
