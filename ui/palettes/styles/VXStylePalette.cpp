@@ -410,7 +410,7 @@ std::unique_ptr<pf::ui::Menu> VXStylePalette::tableViewMenuForRow(VXTableView& t
     auto menu = std::make_unique<pf::ui::Menu>();
     auto item = [&](const char* format, void (VXStylePalette::*action)()) {
         return menu->addItemWithTitle(pf::stringWithFormat(VXLocalizedString(format), name),
-                               [this, action](pf::ui::MenuItem&) { (this->*action)(); });
+                                      [this, action](pf::ui::MenuItem&) { (this->*action)(); });
     };
     item("Apply \"%@\"", &VXStylePalette::applyStyleAction);
     menu->addItem(pf::ui::MenuItem::separator());
