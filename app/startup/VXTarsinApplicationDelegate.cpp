@@ -35,6 +35,7 @@
 #include "ui/palettes/windows/VXTPaletteWindow.h"
 #include "window/styles/VXNewCharacterStyleManager.h"
 #include "window/styles/VXNewListStyleManager.h"
+#include "window/styles/VXTableStyleManager.h"
 #include "window/styles/VXNewPageStyleManager.h"
 #include "window/styles/VXNewParagraphStyleManager.h"
 #include "window/styles/VXSectionStyleManager.h"
@@ -257,6 +258,7 @@ VXParagraphAttributesUI* VXTarsinApplicationDelegate::paragraphAttributesUI()
 VXListAttributesUI* VXTarsinApplicationDelegate::listAttributesUI() { return &VXListPalette::sharedPalette(); }
 
 VXTableUI* VXTarsinApplicationDelegate::tableUI() { return &VXTablePalette::sharedPalette(); }
+VXTableStyleUI* VXTarsinApplicationDelegate::tableStylesUI() { return VXTableStyleManager::sharedManager(); }
 
 VXMarkerAttributesUI* VXTarsinApplicationDelegate::markerAttributesUI() { return &VXMarkingsPalette::sharedPalette(); }
 

@@ -113,6 +113,7 @@ public:
     VXParagraphAttributesUI* paragraphAttributesUI() override;
     VXListAttributesUI* listAttributesUI() override;
     VXTableUI* tableUI() override;
+    VXTableStyleUI* tableStylesUI() override;
     VXSectionAttributesUI* sectionAttributesUI() override;
     VXPageAttributesUI* pageAttributesUI() override;
     VXParagraphStyleUI* paragraphStylesUI() override;

@@ -1,22 +1,32 @@
-// The paragraph, character and list styles surfaces over the sample's pane,
-// through the style managers the editors report to: the caret's styles
-// are checked in the list, a style applied from the list reaches the
-// selection as one undo step of the document, and undoing it moves the
-// check back.
+// The paragraph, character, list and table styles surfaces over the
+// sample's pane, through the style managers the editors report to: the
+// caret's (the selected table's) styles are checked in the list, a style
+// applied from the list reaches the selection as one undo step of the
+// document, and undoing it moves the check back.
 
 #include "window/styles/VXNewCharacterStyleManager.h"
 #include "window/styles/VXNewListStyleManager.h"
 #include "window/styles/VXNewParagraphStyleManager.h"
+#include "window/styles/VXTableStyleManager.h"
 #include "window/tests/DocumentTestSupport.h"
 #include "window/tests/PaneWindowFixture.h"
 
 #include "ui/palettes/styles/VXCharacterStylePalette.h"
 #include "ui/palettes/styles/VXListStylePalette.h"
 #include "ui/palettes/styles/VXParagraphStylePalette.h"
+#include "ui/palettes/styles/VXTableStylePalette.h"
+
+#include "document/package/VXDocumentPackage.h"
+#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/tables/editor/VXTableEditorImp.h"
+#include "model/attributes/styles/table/VXTableStyle.h"
+#include "model/structures/tables/VXNewTableDefinition.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "libraries/languages/VXTextLanguageManagerImp.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "libraries/stylesets/VXStyleSetManager.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/VXStyle.h"
@@ -48,10 +58,12 @@ public:
     VXMarkerAttributesUI* markerAttributesUI() override { return nullptr; }
     VXParagraphStyleUI* paragraphStylesUI() override { return &paragraphs; }
     VXListStyleUI* listStylesUI() override { return &lists; }
+    VXTableStyleUI* tableStylesUI() override { return &tables; }
 
     VXNewCharacterStyleManager characters;
     VXNewParagraphStyleManager paragraphs;
     VXNewListStyleManager lists;
+    VXTableStyleManager tables;
 };
 
 class StylePalettePane : public doctest::DocumentTest {
@@ -92,7 +104,7 @@ protected:
     static std::vector<VXStylePalette*> palettes()
     {
         return {&VXParagraphStylePalette::sharedPalette(), &VXCharacterStylePalette::sharedPalette(),
-                &VXListStylePalette::sharedPalette()};
+                &VXListStylePalette::sharedPalette(), &VXTableStylePalette::sharedPalette()};
     }
     VXTarsinDocumentModel* model() const { return fixture_->model(); }
     pf::Object* styleAt(uint64_t offset, const QString& key) const
@@ -189,6 +201,101 @@ TEST_F(StylePalettePane, TheListStylesFollowTheFocusedEditorUntilItResigns)
     provider_.lists.resignFrontListStyleUIClient(provider_.lists.frontClient());
     EXPECT_FALSE(palette.frontClient());
     EXPECT_FALSE(palette.styleList()->isEnabled());
+}
+
+// The first table of the main text: its first offset, none without one.
+uint64_t stpFirstTableOffset(const pf::AttributedString* text)
+{
+    for (uint64_t i = 0; i < text->length(); ++i)
+        if (text->attributeAtIndex(kInlineTableRowGroupKey, i, nullptr))
+            return i;
+    return pf::NotFound;
+}
+
+VXTableStyle* stpTableStyleAt(VXTarsinDocumentModel* model, uint64_t offset)
+{
+    const VXTableRowGroupArray groups = VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(model->mainTextString(), offset);
+    return groups.empty() || !groups[0]->tableDefinition() ? nullptr : groups[0]->tableDefinition()->tableStyle();
+}
+
+TEST_F(StylePalettePane, ATableStyleFromTheListIsOneUndoStepAndIsSaved)
+{
+    const uint64_t tableAt = stpFirstTableOffset(model()->mainTextString());
+    ASSERT_NE(tableAt, pf::NotFound);
+    pf::Ref<VXTableStyle> before(stpTableStyleAt(model(), tableAt));
+    ASSERT_TRUE(before);
+    // A second table style in the document's set, before the table is
+    // selected: the set's change has the document set its texts again.
+    pf::Ref<VXStyle> added = before->copyStyle(true);
+    added->setStyleName(QStringLiteral("Added from the test"));
+    VXStyleSet* set = model()->styleEnvironment()->styleSet();
+    set->startModification();
+    set->tableStylesArray()->addStyle(added.get());
+    set->endModification();
+
+    VXMultipartEditor* editor = fixture_->pane(0).multipartEditor();
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakeTableInline(tableAt, 0), 1))
+            .get(),
+        1));
+    ASSERT_EQ(editor->currentTableEditor(), editor->tableEditor());
+    auto* tableEditor = static_cast<VXTableEditorImp*>(editor->tableEditor());
+    // As the pane focuses the editor it switched to while it has the keyboard.
+    tableEditor->setIsFocused(true);
+    // The focused table editor is the palette's client, its table's style checked.
+    VXTableStylePalette& palette = VXTableStylePalette::sharedPalette();
+    ASSERT_EQ(provider_.tables.frontClient(), static_cast<VXTableStyleUIClient*>(tableEditor));
+    EXPECT_TRUE(palette.styleList()->isEnabled());
+    ASSERT_GE(palette.rowForStyle(before.get()), 0);
+    EXPECT_EQ(palette.cellStateForRowTableView(palette.rowForStyle(before.get()), *palette.styleList()), 1);
+    const int64_t row = palette.rowForStyle(added.get());
+    ASSERT_GE(row, 0);
+
+    palette.styleList()->setSelectedRow(row);
+    palette.applyStyleAction();
+    EXPECT_EQ(stpTableStyleAt(model(), tableAt), added.get());
+    EXPECT_TRUE(fixture_->document()->isDocumentEdited());
+    // Written out and read back, the table has the style.
+    const QString path = data_.filePath(QStringLiteral("saved.tarsin"));
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(VXWriteDocumentPackageToPath(model()->documentDictionaryClearTemplateInfo(nullptr, false).get(), path, false,
+                                             &error));
+    pf::Ref<VXTarsinDocument> reopened = open(path);
+    ASSERT_TRUE(reopened && reopened->documentModel());
+    VXTableStyle* saved = stpTableStyleAt(reopened->documentModel(), tableAt);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->styleName(), QStringLiteral("Added from the test"));
+    relayout();
+    EXPECT_TRUE(checkedSoon(palette, row));
+
+    // New makes a copy of the table's style that joins the set and the
+    // table, and is the row selected. (The step of the apply is closed, as
+    // the event loop closes it between two clicks.)
+    model()->undoManager()->closeAllOpenGroups();
+    palette.createNewStyleAction();
+    VXTableStyle* made = stpTableStyleAt(model(), tableAt);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->styleName(), QStringLiteral("Added from the test copy"));
+    EXPECT_TRUE(set->tableStylesArray()->containsStyle(made));
+    EXPECT_EQ(palette.styleForRow(palette.styleList()->selectedRow()), made);
+    ASSERT_TRUE(fixture_->document()->performAction(QStringLiteral("undo:")));
+    EXPECT_EQ(stpTableStyleAt(model(), tableAt), added.get());
+    EXPECT_FALSE(set->tableStylesArray()->containsStyle(made));
+
+    // Back in the text, the table editor has resigned.
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(VXDocumentPart::mainColumnPart(),
+                                                                    VXTextLocationRangeMake(VXTextLocationMakePlain(0), 0))
+            .get(),
+        1));
+    EXPECT_FALSE(provider_.tables.frontClient());
+    EXPECT_FALSE(palette.styleList()->isEnabled());
+
+    // One step takes the whole change back.
+    ASSERT_TRUE(fixture_->document()->performAction(QStringLiteral("undo:")));
+    EXPECT_EQ(stpTableStyleAt(model(), tableAt), before.get());
+    EXPECT_FALSE(fixture_->document()->isDocumentEdited());
 }
 
 } // namespace

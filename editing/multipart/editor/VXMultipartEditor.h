@@ -328,6 +328,7 @@ public:
     void willPerformEditForTableEditor(VXTableEditorImp*) override;
     void adjustStatusForTableEditor(VXTableEditorImp*) override;
     VXTableUI* tablePaletteForTableEditor(VXTableEditorImp*) override;
+    VXTableStyleUI* tableStylePaletteForTableEditor(VXTableEditorImp*) override;
     VXStyleEnvironment* styleEnvironmentForTableEditor(VXTableEditorImp*) override;
     // The pages redraw the table under the selection: its selected cells,
     // or the handles of the table selected as an object.

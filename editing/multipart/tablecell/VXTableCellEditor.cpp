@@ -410,6 +410,12 @@ VXStyleSet* VXTableCellEditor::unlockedStyleSet()
     return set;
 }
 
+void VXTableCellEditor::showLockedStyleSetAlert()
+{
+    if (textOwner_)
+        textOwner_->showLockedStyleSetAlertForTextEditor(this);
+}
+
 void VXTableCellEditor::postStylesModified()
 {
     pf::NotificationCenter::defaultCenter().postNotification(VXStylesHasBeenModifiedNotification, this);
@@ -462,8 +468,11 @@ pf::Ref<VXTableStyle> VXTableCellEditor::createNewTableStyleOpenEditor(bool open
         VXApplyTableStyleUndoably(undo, pf::Ref<VXTableStyle>(current), made);
         result = pf::Ref<VXTableStyle>(current);
     }
-    VXAddTableStyleToStyleSetUndoably(undo, set, result);
+    // The table takes the style before the set's notice of a new style has
+    // the document set its texts again, which leaves this editor's table
+    // behind until the selection is taken anew.
     applyTableStyle(result.get());
+    VXAddTableStyleToStyleSetUndoably(undo, set, result);
     postStylesModified();
     return result;
 }
@@ -552,4 +561,9 @@ void VXTableCellEditor::filterMutableAttributedStringForPaste(pf::MutableAttribu
             text, int32_t(allowAutotitles_ ? VXDiggingPlaceTableRowGroup : VXDiggingPlaceTableRowGroup | VXDiggingPlaceAutotitle),
             false, false, false, false);
     VXTextEditor::filterMutableAttributedStringForPaste(text);
+}
+
+pf::Ref<VXTableStyle> VXTableCellEditor::createNewTableStyleWithSuggestedStyleOpenEditor(VXTableStyle*, bool openEditor)
+{
+    return createNewTableStyleOpenEditor(openEditor);
 }

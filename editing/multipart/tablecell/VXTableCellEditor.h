@@ -75,24 +75,28 @@ public:
 
     // ---- the table style ----
     VXTableStyle* tableStyle();
-    bool hasTableStyleChanges();
+    bool hasTableStyleChanges() override;
     pf::Ref<pf::Dictionary> tableStyleOverrides();
-    void applyTableStyle(VXTableStyle* style);
+    void applyTableStyle(VXTableStyle* style) override;
     // Folds the table's overrides into its style (every table of the style
     // changes with it), in one step with the table; whether it did. A locked
     // style set only alerts.
-    bool saveTableStyleChanges();
+    bool saveTableStyleChanges() override;
     // A style made from the table's with its overrides: a copy ("... copy")
     // when the set shares the table's style, else the table's own style
     // updated; shown to the user first when `openEditor`. It joins the set
     // and the table in one step; none when the set is locked or the user
     // cancels.
     pf::Ref<VXTableStyle> createNewTableStyleOpenEditor(bool openEditor);
+    // The suggested style is not needed: the table's own style is the start.
+    pf::Ref<VXTableStyle> createNewTableStyleWithSuggestedStyleOpenEditor(VXTableStyle*, bool openEditor) override;
     // The table's style (empty while not working); `overridden` (when given)
     // receives the same when the table overrides its style.
-    pf::Ref<pf::Array> selectedTableStyles(pf::Ref<pf::Array>* overridden);
+    pf::Ref<pf::Array> selectedTableStyles(pf::Ref<pf::Array>* overridden) override;
     // The table's style when the style set does not hold it; none.
-    pf::Ref<pf::Array> privateTableStyles();
+    pf::Ref<pf::Array> privateTableStyles() override;
+    // The text editor owner's alert.
+    void showLockedStyleSetAlert() override;
 
     // ---- the context menu in a cell ----
     // "Edit Table Attributes", the table commands, a separator.

@@ -72,6 +72,12 @@ VXTableUI* VXMultipartEditor::tablePaletteForTableEditor(VXTableEditorImp*)
     return provider ? provider->tableUI() : nullptr;
 }
 
+VXTableStyleUI* VXMultipartEditor::tableStylePaletteForTableEditor(VXTableEditorImp*)
+{
+    VXEditUIProvider* provider = owner_ ? owner_->editUIProviderForMultipartEditor(this) : nullptr;
+    return provider ? provider->tableStylesUI() : nullptr;
+}
+
 void VXMultipartEditor::refreshSelectionForTableEditor(VXTableEditorImp* editor)
 {
     if (!editor)

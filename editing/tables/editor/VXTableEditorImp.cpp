@@ -299,12 +299,21 @@ void VXTableEditorImp::doStatusAdjust()
         owner_->adjustStatusForTableEditor(this);
     if (VXTableUI* palette = tablePalette())
         palette->adjustForTableUIClient(this);
+    if (VXTableStyleUI* styles = tableStylePalette()) {
+        styles->privateTableStylesChanged(this);
+        styles->selectedTableStylesChanged(this);
+    }
     statusAdjustment_ = false;
 }
 
 VXTableUI* VXTableEditorImp::tablePalette()
 {
     return owner_ ? owner_->tablePaletteForTableEditor(this) : nullptr;
+}
+
+VXTableStyleUI* VXTableEditorImp::tableStylePalette()
+{
+    return owner_ ? owner_->tableStylePaletteForTableEditor(this) : nullptr;
 }
 
 void VXTableEditorImp::triggerTablePaletteRegistration()
@@ -317,6 +326,8 @@ void VXTableEditorImp::triggerTablePaletteRegistration()
         return;
     if (VXTableUI* palette = tablePalette())
         palette->registerFrontTableUIClient(this);
+    if (VXTableStyleUI* styles = tableStylePalette())
+        styles->registerFrontTableStyleUIClient(this);
 }
 
 // ---- focus and work ----
@@ -349,6 +360,8 @@ void VXTableEditorImp::stopWorking(bool refresh)
         return;
     if (VXTableUI* palette = tablePalette())
         palette->resignFrontTableUIClient(this);
+    if (VXTableStyleUI* styles = tableStylePalette())
+        styles->resignFrontTableStyleUIClient(this);
 }
 
 // ---- actions ----

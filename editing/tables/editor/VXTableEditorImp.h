@@ -23,6 +23,7 @@
 #include "editing/tables/editor/VXTableCommands.h"
 #include "editing/tables/editor/VXTableEditorImpOwner.h"
 #include "editing/tables/editor/VXTableUIClient.h"
+#include "editing/text/attributes/VXEditUIProvider.h"
 #include "model/structures/shared/VXContextualActionItem.h"
 #include "model/structures/sorting/VXSortCommands.h"
 
@@ -65,7 +66,8 @@ class VXTableEditorImp : public pf::Object,
                          public VXTableEditor,
                          public VXSortingEditor,
                          public VXContextualActionTarget,
-                         public VXTableUIClient {
+                         public VXTableUIClient,
+                         public VXTableStyleUIClient {
 public:
     VXTableEditorImp(VXTableEditorImpOwner* owner, bool objectMode);
     static pf::Ref<VXTableEditorImp> initWithOwnerObjectMode(VXTableEditorImpOwner* owner, bool objectMode)
@@ -220,11 +222,17 @@ public:
     pf::Ref<pf::Dictionary> multicellAttributes() override;
     void addMulticellAttributes(const pf::Dictionary* attributes) override;
     VXTableStyle* tableStyle();
-    bool hasTableStyleChanges();
-    void applyTableStyle(VXTableStyle* style);
+    bool hasTableStyleChanges() override;
+    void applyTableStyle(VXTableStyle* style) override;
     // Folds the cells' formatting into the table style; false (nothing
-    // changed) without any.
-    bool saveTableStyleChanges();
+    // changed) without any, or (after the owner's alert) in a locked set.
+    bool saveTableStyleChanges() override;
+    // The table's style; `overridden` (when given) receives the same when
+    // the table overrides it.
+    pf::Ref<pf::Array> selectedTableStyles(pf::Ref<pf::Array>* overridden) override;
+    // The table's style when the style set does not hold it; none.
+    pf::Ref<pf::Array> privateTableStyles() override;
+    void showLockedStyleSetAlert() override;
     // ---- styles from the selection and spelling (VXTableEditorImpStyles.cpp) ----
     // Folds the first selected cell's paragraph (character) overrides into
     // its style, renamed when a name is given; false (a beep without
@@ -242,6 +250,8 @@ public:
     // The table's style with the table's overrides, added to the style set
     // and given to the table; "… copy" when made from a style of the set.
     pf::Ref<VXTableStyle> createNewTableStyleOpenEditor(bool openEditor);
+    // The suggested style is not needed: the table's own style is the start.
+    pf::Ref<VXTableStyle> createNewTableStyleWithSuggestedStyleOpenEditor(VXTableStyle*, bool openEditor) override;
     // Marks the misspelled words of the selected cells (every cell in object
     // mode) with the owner's spelling checker.
     void checkSpellingInSelection();
@@ -303,6 +313,7 @@ private:
     void doRefreshSelection();
     void doStatusAdjust();
     VXTableUI* tablePalette();
+    VXTableStyleUI* tableStylePalette();
     pf::Ref<VXCellSpec> relativeSpec(const VXCellSpec* absolute) const;
     void equalizeRowHeights(VXEditableTable* table, VXGridRect selection);
     void removeTextFormatting();

@@ -10,6 +10,8 @@
 #include "model/attributes/fonts/VXCharacterFont.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
 #include "model/attributes/styles/table/VXTableStyle.h"
 #include "model/attributes/styles/VXTextModelStyleAdditions.h"
 #include "model/structures/deepattributes/VXDeepAttributeCollection.h"
@@ -300,8 +302,42 @@ void VXTableEditorImp::applyTableStyle(VXTableStyle* style)
     triggerStatusAdjust();
 }
 
+pf::Ref<pf::Array> VXTableEditorImp::selectedTableStyles(pf::Ref<pf::Array>* overridden)
+{
+    if (overridden)
+        *overridden = nullptr;
+    VXTableStyle* style = tableStyle();
+    if (!style)
+        return pf::Array::create();
+    pf::Ref<pf::MutableArray> styles = pf::MutableArray::create();
+    styles->addObject(pf::Ref<pf::Object>(style));
+    if (overridden && hasTableStyleChanges())
+        *overridden = styles;
+    return styles;
+}
+
+pf::Ref<pf::Array> VXTableEditorImp::privateTableStyles()
+{
+    VXTableStyle* style = tableStyle();
+    VXStyleSet* set = styleSet();
+    if (!style || (set && set->tableStylesArray() && set->tableStylesArray()->containsStyle(style)))
+        return nullptr;
+    pf::Ref<pf::MutableArray> styles = pf::MutableArray::create();
+    styles->addObject(pf::Ref<pf::Object>(style));
+    return styles;
+}
+
+void VXTableEditorImp::showLockedStyleSetAlert()
+{
+    if (owner_)
+        owner_->showLockedStyleSetAlertForTableEditor(this);
+}
+
 bool VXTableEditorImp::saveTableStyleChanges()
 {
+    // The style belongs to the set: a locked set keeps it as it is.
+    if (alertIfStyleSetLocked(styleSet()))
+        return false;
     VXEditableTable* table = tableRepresentation(false);
     pf::Ref<pf::Dictionary> overrides = table ? table->tableStyleOverrides() : nullptr;
     VXTableStyle* style = table && table->tableDefinition() ? table->tableDefinition()->tableStyle() : nullptr;

@@ -12,6 +12,7 @@
 
 class VXAutotitleConfiguration;
 class VXCellSpec;
+class VXTableStyleUI;
 class VXTableUI;
 class VXSpellChecker;
 class VXStyle;
@@ -50,6 +51,8 @@ public:
     // The table palette the editor answers while it is focused; none in
     // tools and tests that show none.
     virtual VXTableUI* tablePaletteForTableEditor(VXTableEditorImp*) { return nullptr; }
+    // The same for the table style palette.
+    virtual VXTableStyleUI* tableStylePaletteForTableEditor(VXTableEditorImp*) { return nullptr; }
     // Removes the whole table from the document; answers the range it held.
     virtual pf::Range deleteTableForTableEditor(VXTableEditorImp* editor) = 0;
     virtual bool editingEnabledForTableEditor(VXTableEditorImp* editor) = 0;

@@ -212,8 +212,11 @@ pf::Ref<VXTableStyle> VXTableEditorImp::createNewTableStyleOpenEditor(bool openE
         VXApplyTableStyleUndoably(undo, pf::Ref<VXTableStyle>(current), made);
         result = pf::Ref<VXTableStyle>(current);
     }
-    VXAddTableStyleToStyleSetUndoably(undo, set, result);
+    // The table takes the style before the set's notice of a new style has
+    // the document set its texts again, which leaves this editor's table
+    // behind until the selection is taken anew.
     applyTableStyle(result.get());
+    VXAddTableStyleToStyleSetUndoably(undo, set, result);
     return result;
 }
 
@@ -262,4 +265,9 @@ bool VXTableEditorImp::alertIfStyleSetLocked(const VXStyleSet* set)
     if (owner_)
         owner_->showLockedStyleSetAlertForTableEditor(this);
     return true;
+}
+
+pf::Ref<VXTableStyle> VXTableEditorImp::createNewTableStyleWithSuggestedStyleOpenEditor(VXTableStyle*, bool openEditor)
+{
+    return createNewTableStyleOpenEditor(openEditor);
 }

@@ -17,6 +17,7 @@
 #include "model/text/ranges/VXQuantizing.h"
 #include "model/text/editing/VXString.h"
 #include "model/attributes/colors/VXBackgroundColor.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/values/VXCellBorder.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/language/VXTextLanguage.h"
@@ -76,9 +77,11 @@ public:
         return acceptStyleEditor;
     }
     VXSpellChecker* spellCheckerForTableEditor(VXTableEditorImp*) override { return spellChecker; }
+    void showLockedStyleSetAlertForTableEditor(VXTableEditorImp*) override { ++lockedAlerts; }
 
     pf::Ref<VXChangeAuthor> author;
     int beeps = 0;
+    int lockedAlerts = 0;
     bool acceptStyleEditor = false;
     std::vector<pf::Ref<VXStyle>> edited;
     VXSpellChecker* spellChecker = nullptr;
@@ -856,6 +859,39 @@ TEST_F(TableEditorTest, StylesMadeFromTheSelectionJoinTheStyleSetAndTheSelectedC
     EXPECT_TRUE(pf::isEqual(character->attributeForKeyVariation(size, 0), pf::Number::withLongLong(17).get()));
     EXPECT_EQ(pf::as<VXCharacterStyle>(documentTable()->cellAtGridPoint({1, 0})->contents()->attributeAtIndex(kCharacterStyleKey, 0, nullptr)),
               character.get());
+}
+
+// What the table style palette reads of the table editor: the table's style,
+// overridden once the cells have formatting of their own, and private while
+// the set lacks it; a locked set keeps the style as it is.
+TEST_F(TableEditorTest, TheStylePaletteSeesTheTablesStyleAndALockedSetKeepsIt)
+{
+    pf::Ref<pf::Array> overridden;
+    pf::Ref<pf::Array> selected = object_->selectedTableStyles(&overridden);
+    ASSERT_EQ(selected->count(), 1u);
+    EXPECT_EQ(selected->objectAtIndex(0), tableStyle_.get());
+    EXPECT_FALSE(overridden);
+    pf::Ref<pf::Array> own = object_->privateTableStyles();
+    ASSERT_TRUE(own && own->count() == 1);
+    EXPECT_EQ(own->objectAtIndex(0), tableStyle_.get());
+    VXStyleSet* set = model_->styleEnvironment()->styleSet();
+    set->tableStylesArray()->addStyle(tableStyle_.get());
+    EXPECT_FALSE(object_->privateTableStyles());
+
+    cells_->selectGridRect(rect(0, 0, 3, 3));
+    cells_->addMulticellAttributes(pf::Dictionary::withStringKeys(
+        {{QStringLiteral("cell-background-color"),
+          VXBackgroundColor::backgroundColorWithColor(VXColor::colorWithRedGreenBlueAlpha(0, 0, 1, 1))}}).get());
+    cells_->selectedTableStyles(&overridden);
+    ASSERT_TRUE(overridden);
+    EXPECT_EQ(overridden->objectAtIndex(0), tableStyle_.get());
+
+    set->setLockingState(VXStyleSetLockingState::lockingStateWithValue(1));
+    const QByteArray before = saved();
+    EXPECT_FALSE(cells_->saveTableStyleChanges());
+    EXPECT_EQ(tableOwner_.lockedAlerts, 1);
+    EXPECT_TRUE(cells_->hasTableStyleChanges());
+    EXPECT_EQ(saved(), before);
 }
 
 // A table style made from the table's: "… copy" joins the set and the table.

@@ -409,12 +409,12 @@ std::unique_ptr<pf::ui::Menu> VXStylePalette::tableViewMenuForRow(VXTableView& t
     const QString name = static_cast<VXStyle*>(object)->styleName();
     auto menu = std::make_unique<pf::ui::Menu>();
     auto item = [&](const char* format, void (VXStylePalette::*action)()) {
-        menu->addItemWithTitle(pf::stringWithFormat(VXLocalizedString(format), name),
-                               [this, action](pf::ui::MenuItem&) { (this->*action)(); });
+        return menu->addItemWithTitle(pf::stringWithFormat(VXLocalizedString(format), name),
+                                      [this, action](pf::ui::MenuItem&) { (this->*action)(); });
     };
     item("Apply \"%@\"", &VXStylePalette::applyStyleAction);
     menu->addItem(pf::ui::MenuItem::separator());
-    item("Edit \"%@\"", &VXStylePalette::editStyleAction);
+    item("Edit \"%@\"", &VXStylePalette::editStyleAction)->enabled = kind_.hasStyleEditor;
     if (overridden && isSingleSelectedStyle(object))
         item("Save Changes to \"%@\"", &VXStylePalette::saveChangesToStyleAction);
     if (local) {
@@ -457,7 +457,7 @@ void VXStylePalette::adjustButtons(bool client)
     }
     const bool clientEdits = kind_.buttons == ButtonRule::Character || kind_.buttons == ButtonRule::Paragraph;
     const bool editable = (clientEdits ? flags().canEditStyles : true) && !pf::isNull(object);
-    edit_->setEnabled(editable);
+    edit_->setEnabled(editable && kind_.hasStyleEditor);
     delete_->setEnabled(editable && !local);
     apply_->setEnabled(true);
     save_->setEnabled(editable && overridden && isSingleSelectedStyle(object));
@@ -479,7 +479,7 @@ void VXStylePalette::editStyleAction()
     if (!activated_)
         return;
     pf::Object* object = selectedRowObject();
-    if (!object || pf::isNull(object) || !hasClient())
+    if (!object || pf::isNull(object) || !hasClient() || !kind_.hasStyleEditor)
         return;
     auto* style = static_cast<VXStyle*>(object);
     // The editor opens on the variation of the selection when the selection

@@ -1,6 +1,6 @@
 #pragma once
-// What the "Styles" surfaces of the character, paragraph, list, section and
-// page palettes share: a list of the styles of one kind in the front style
+// What the "Styles" surfaces of the character, paragraph, list, section,
+// page and table palettes share: a list of the styles of one kind in the front style
 // set, then those the front document uses that its set lacks (local styles,
 // behind a diamond), with check marks for the styles of the selection and a
 // "+" for those the selection overrides; and the buttons that apply, edit,
@@ -61,6 +61,8 @@ public:
         // Whether the palette is the one that passes a selected style to
         // New from the selection.
         bool newFromSelectionTakesStyle;
+        // Whether the kind has a style editor: without one, Edit stays off.
+        bool hasStyleEditor = true;
     };
 
     static constexpr unsigned RowHeight = 17;
@@ -118,7 +120,8 @@ public:
     void applyStyleAction();
     void editStyleAction();
     void deleteStyleAction();
-    void createNewStyleAction();
+    // A kind whose client makes every new style replaces the whole command.
+    virtual void createNewStyleAction();
     void saveChangesToStyleAction();
 
     // ---- the list's data ----

@@ -1,5 +1,6 @@
 #include "ui/palettes/tables/VXTableTPalette.h"
 
+#include "ui/palettes/styles/VXTableStylePalette.h"
 #include "ui/palettes/tables/VXTablePalette.h"
 
 #include "model/attributes/interface/VXLocalization.h"
@@ -21,10 +22,12 @@ QString VXTableTPalette::paletteTitle() const { return VXLocalizedString("Table"
 
 std::vector<pf::ui::View*> VXTableTPalette::paletteSurfaces()
 {
-    return {VXTablePalette::sharedPalette().paletteSurface()};
+    return {VXTablePalette::sharedPalette().paletteSurface(), VXTableStylePalette::sharedPalette().palette_surface()};
 }
 
-QStringList VXTableTPalette::paletteSurfacesTitles() const { return {VXLocalizedString("Attributes")}; }
+QStringList VXTableTPalette::paletteSurfacesTitles() const {
+    return {VXLocalizedString("Attributes"), VXLocalizedString("Styles")};
+}
 
 void VXTableTPalette::setSelectedSurfaceIndex(int64_t index)
 {
@@ -32,6 +35,16 @@ void VXTableTPalette::setSelectedSurfaceIndex(int64_t index)
     pf::UserDefaults::standard()->setIntegerForKey(index, VXTableTPaletteSelectedSurfaceKey);
 }
 
-void VXTableTPalette::setPaletteEnabled(bool enabled) { VXTablePalette::sharedPalette().setPaletteEnabled(enabled); }
+void VXTableTPalette::setPaletteEnabled(bool enabled)
+{
+    VXTableStylePalette::sharedPalette().setPaletteEnabled(enabled);
+    VXTablePalette::sharedPalette().setPaletteEnabled(enabled);
+}
 
-void VXTableTPalette::willBecomeSelectedPalette() { VXTablePalette::sharedPalette().adjust(); }
+void VXTableTPalette::willBecomeSelectedPalette()
+{
+    VXTableStylePalette::sharedPalette().setActivated(true);
+    VXTablePalette::sharedPalette().adjust();
+}
+
+void VXTableTPalette::didResignSelectedPalette() { VXTableStylePalette::sharedPalette().setActivated(false); }

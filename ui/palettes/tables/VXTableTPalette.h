@@ -1,6 +1,6 @@
 #pragma once
 // The table palette as the palette framework stacks it: the tab "Table"
-// over the table attributes surface. The surface shown is kept in the user
+// over the table attributes surface and the table styles surface. The surface shown is kept in the user
 // defaults, so that a relaunch shows the same one.
 
 #include "ui/palettes/framework/VXTPalette.h"
@@ -9,7 +9,7 @@ inline const QString VXTableTPaletteSelectedSurfaceKey = QStringLiteral("VXTable
 
 class VXTableTPalette : public VXTPalette {
 public:
-    static constexpr int64_t SurfaceCount = 1;
+    static constexpr int64_t SurfaceCount = 2;
     static VXTableTPalette& sharedPalette();
     // Reads the stored surface index (absent reads as 0).
     VXTableTPalette();
@@ -26,8 +26,10 @@ public:
     }
     void setSelectedSurfaceIndex(int64_t index) override;
     void setPaletteEnabled(bool enabled) override;
-    // The table is read again when the tab is chosen.
+    // The table is read again when the tab is chosen, and the styles start
+    // following the front table.
     void willBecomeSelectedPalette() override;
+    void didResignSelectedPalette() override;
 
 private:
     int64_t selectedSurfaceIndex_ = 0;

@@ -3,14 +3,15 @@
 // and marks, what each button and menu item sends to the client or does to
 // the style set (deleting asks first), how a palette without a client or
 // without styles looks, then one table of what the paragraph, list,
-// section and page surfaces do differently, and the list surface's level
-// and start-number controls.
+// section, page and table surfaces do differently, and the list surface's
+// level and start-number controls.
 
 #include "ui/palettes/styles/VXCharacterStylePalette.h"
 #include "ui/palettes/styles/VXListStylePalette.h"
 #include "ui/palettes/styles/VXPageStylePalette.h"
 #include "ui/palettes/styles/VXParagraphStylePalette.h"
 #include "ui/palettes/styles/VXSectionStylePalette.h"
+#include "ui/palettes/styles/VXTableStylePalette.h"
 
 #include "ui/palettes/character/VXCharacterStylePopups.h"
 #include "ui/palettes/character/VXCharacterTPalette.h"
@@ -35,6 +36,7 @@
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/attributes/styles/set/VXStyleSetStyleArray.h"
+#include "model/attributes/styles/table/VXTableStyle.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 
 #include "pf/Null.h"
@@ -163,7 +165,8 @@ class FakeKindsClient : public VXParagraphStyleUIClient,
                         public VXListStyleUIClient,
                         public VXListAttributesUIClient,
                         public VXSectionStyleUIClient,
-                        public VXPageStyleUIClient {
+                        public VXPageStyleUIClient,
+                        public VXTableStyleUIClient {
 public:
     explicit FakeKindsClient(FakeDocument& document) : doc(document) {}
     VXDocumentStyleEnvironment* styleEnvironment() override { return doc.environment.get(); }
@@ -229,8 +232,20 @@ public:
         return pf::Ref<VXPageStyle>(dynamic_cast<VXPageStyle*>(doc.create(nullptr).get()));
     }
 
+    pf::Ref<pf::Array> selectedTableStyles(pf::Ref<pf::Array>* overridden) override { return doc.selection(overridden); }
+    pf::Ref<pf::Array> privateTableStyles() override { return notInSet(doc.documentStyles, doc.set.get()); }
+    bool hasTableStyleChanges() override { return doc.overridden->count() > 0; }
+    void applyTableStyle(VXTableStyle* style) override { doc.applied.push_back(pf::Ref<pf::Object>(style)); }
+    bool saveTableStyleChanges() override { return ++doc.saves; }
+    pf::Ref<VXTableStyle> createNewTableStyleWithSuggestedStyleOpenEditor(VXTableStyle* suggested, bool openEditor) override
+    {
+        tableEditorAsked.push_back(openEditor);
+        return pf::Ref<VXTableStyle>(dynamic_cast<VXTableStyle*>(doc.create(suggested).get()));
+    }
+
     FakeDocument& doc;
     bool canEditParagraphs = true;
+    std::vector<bool> tableEditorAsked;
     int64_t startAt = -1;
     bool rtl = false;
     std::vector<std::string> levelCalls;
@@ -667,13 +682,16 @@ struct KindCase {
     const char* name;
     std::function<VXStylePalette&()> palette;
     std::function<void(FakeKindManager<VXParagraphStyleUIClient>&, FakeKindManager<VXListStyleUIClient>&,
-                       FakeKindManager<VXSectionStyleUIClient>&, FakeKindManager<VXPageStyleUIClient>&)>
+                       FakeKindManager<VXSectionStyleUIClient>&, FakeKindManager<VXPageStyleUIClient>&,
+                       FakeKindManager<VXTableStyleUIClient>&)>
         install;
     std::function<pf::Ref<VXStyle>(const QString&)> make;
     bool noStyleRows;
     bool newWithoutRow;
     bool newOnOwnStylePassesIt;
     bool copyLosesShortcut;
+    // The table kind: no editor, so Edit is off, and every New is the client's.
+    bool newAlwaysFromClient = false;
 };
 
 void PrintTo(const KindCase& kind, std::ostream* out) { *out << kind.name; }
@@ -692,7 +710,8 @@ protected:
         lists.client = &client;
         sections.client = &client;
         pages.client = &client;
-        GetParam().install(paragraphs, lists, sections, pages);
+        tables.client = &client;
+        GetParam().install(paragraphs, lists, sections, pages, tables);
         palette().palette_surface();
         palette().setActivated(true);
     }
@@ -704,6 +723,7 @@ protected:
         VXListStylePalette::sharedPalette().setKindManager(nullptr);
         VXSectionStylePalette::sharedPalette().setKindManager(nullptr);
         VXPageStylePalette::sharedPalette().setKindManager(nullptr);
+        VXTableStylePalette::sharedPalette().setKindManager(nullptr);
         StylePaletteTest::TearDown();
     }
     VXStylePalette& palette() { return GetParam().palette(); }
@@ -713,6 +733,7 @@ protected:
     FakeKindManager<VXListStyleUIClient> lists;
     FakeKindManager<VXSectionStyleUIClient> sections;
     FakeKindManager<VXPageStyleUIClient> pages;
+    FakeKindManager<VXTableStyleUIClient> tables;
     std::vector<pf::Ref<VXStyle>> styles;
 };
 
@@ -730,7 +751,7 @@ TEST_P(OtherStylePalettes, DifferFromTheCharacterPaletteAsTheirKindAsks)
     doc.overridden = arrayOf({styles[0].get()});
     palette().adjustStyleList(false);
     selectRow(palette(), first);
-    EXPECT_EQ(buttons(palette()), std::vector<bool>(5, true));
+    EXPECT_EQ(buttons(palette()), (std::vector<bool>{!kind.newAlwaysFromClient, true, true, true, true}));
     palette().applyStyleAction();
     ASSERT_EQ(doc.applied.size(), 1u);
     EXPECT_EQ(doc.applied[0].get(), styles[0].get());
@@ -742,6 +763,32 @@ TEST_P(OtherStylePalettes, DifferFromTheCharacterPaletteAsTheirKindAsks)
     palette().createNewStyleAction();
     ASSERT_EQ(doc.createdFrom.size(), 1u);
     EXPECT_EQ(doc.createdFrom[0].get(), kind.newOnOwnStylePassesIt ? styles[0].get() : nullptr);
+
+    if (kind.newAlwaysFromClient) {
+        // No editor to open: Edit does nothing, New on any row asks the
+        // client with that row's style and selects what it made, without
+        // showing it first.
+        palette().editStyleAction();
+        EXPECT_TRUE(tables.edited.empty());
+        std::unique_ptr<pf::ui::Menu> menu = palette().tableViewMenuForRow(*palette().styleList(), first + 1);
+        ASSERT_TRUE(menu);
+        ASSERT_EQ(menu->items().size(), 6u);
+        EXPECT_EQ(menu->items()[2]->title, QStringLiteral("Edit \"Two\""));
+        EXPECT_FALSE(menu->items()[2]->enabled);
+        doc.toCreate = kind.make(QStringLiteral("Two copy"));
+        palette().createNewStyleAction();
+        ASSERT_EQ(doc.createdFrom.size(), 2u);
+        EXPECT_EQ(doc.createdFrom[1].get(), styles[1].get());
+        EXPECT_EQ(client.tableEditorAsked, (std::vector<bool>{false, false}));
+        EXPECT_EQ(palette().styleForRow(palette().styleList()->selectedRow()), doc.toCreate.get());
+        // A locked set is the client's to refuse: the palette asks all the same.
+        doc.set->setLockingState(VXStyleSetLockingState::lockingStateWithValue(1));
+        doc.toCreate = nullptr;
+        palette().createNewStyleAction();
+        EXPECT_EQ(doc.createdFrom.size(), 3u);
+        EXPECT_EQ(doc.lockedAlerts, 0);
+        return;
+    }
 
     // New on another style duplicates it through the kind's editor.
     selectRow(palette(), first + 1);
@@ -770,17 +817,27 @@ template <class Palette, class Style> KindCase kindCase(const char* name, bool n
     KindCase result;
     result.name = name;
     result.palette = []() -> VXStylePalette& { return Palette::sharedPalette(); };
-    result.install = [](auto& paragraphs, auto& lists, auto& sections, auto& pages) {
+    result.install = [](auto& paragraphs, auto& lists, auto& sections, auto& pages, auto& tables) {
         VXParagraphStylePalette::sharedPalette().setKindManager(&paragraphs);
         VXListStylePalette::sharedPalette().setKindManager(&lists);
         VXSectionStylePalette::sharedPalette().setKindManager(&sections);
         VXPageStylePalette::sharedPalette().setKindManager(&pages);
+        VXTableStylePalette::sharedPalette().setKindManager(&tables);
     };
     result.make = [make](const QString& styleName) { return pf::Ref<VXStyle>(make(styleName)); };
     result.noStyleRows = noStyleRows;
     result.newWithoutRow = newWithoutRow;
     result.newOnOwnStylePassesIt = passesOwnStyle;
     result.copyLosesShortcut = noStyleRows;
+    return result;
+}
+
+KindCase tableKindCase()
+{
+    KindCase result = kindCase<VXTableStylePalette, VXTableStyle>("Table", false, true, true, [](const QString& name) {
+        return VXTableStyle::initWithNameStyleSet(name, nullptr);
+    });
+    result.newAlwaysFromClient = true;
     return result;
 }
 
@@ -806,7 +863,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                                   return VXPageStyle::initWithPageStyleNameParagraphStyleCharacterStyle(
                                                                       name, VXParagraphStyle::defaultParagraphStyle(),
                                                                       VXCharacterStyle::defaultCharacterStyle());
-                                                              })),
+                                                              }),
+                    tableKindCase()),
     [](const testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 // ---- the list surface's level controls ----

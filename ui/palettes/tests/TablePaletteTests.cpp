@@ -8,6 +8,7 @@
 #include "ui/palettes/tables/VXTableCommandPopupButton.h"
 #include "ui/palettes/tables/VXTablePopups.h"
 #include "ui/palettes/tables/VXTableTPalette.h"
+#include "ui/palettes/styles/VXTableStylePalette.h"
 
 #include "editing/tables/editor/VXTableCommands.h"
 #include "editing/tables/grid/VXEditableTable.h"
@@ -840,16 +841,29 @@ TEST(TablePopups, PaddingAndAlignmentSelectOnlyTheValuesTheyCarry)
     EXPECT_EQ(alignment.cellVerticalAlignment(), nullptr);
 }
 
-TEST(TableTPalette, IsTheTableTabOverTheAttributesSurface)
+TEST(TableTPalette, IsTheTableTabOverTheAttributesAndStylesSurfaces)
 {
     VXTableTPalette& palette = VXTableTPalette::sharedPalette();
     EXPECT_EQ(palette.paletteIdentification(), "table");
     EXPECT_EQ(palette.paletteTitle(), "Table");
-    EXPECT_EQ(palette.paletteSurfacesTitles(), QStringList{"Attributes"});
-    ASSERT_EQ(palette.paletteSurfaces().size(), 1u);
+    EXPECT_EQ(palette.paletteSurfacesTitles(), (QStringList{"Attributes", "Styles"}));
+    ASSERT_EQ(palette.paletteSurfaces().size(), 2u);
     EXPECT_EQ(palette.paletteSurfaces()[0], VXTablePalette::sharedPalette().paletteSurface());
-    // A stored index beyond its one surface shows the first.
+    EXPECT_EQ(palette.paletteSurfaces()[1], VXTableStylePalette::sharedPalette().palette_surface());
+    // A stored index beyond its two surfaces shows the first.
     palette.setSelectedSurfaceIndex(4);
     EXPECT_EQ(palette.selectedSurfaceIndex(), 0);
+    palette.setSelectedSurfaceIndex(1);
+    EXPECT_EQ(palette.selectedSurfaceIndex(), 1);
     palette.setSelectedSurfaceIndex(0);
+
+    // Choosing the tab starts the styles following the table, leaving it stops them.
+    palette.willBecomeSelectedPalette();
+    EXPECT_TRUE(VXTableStylePalette::sharedPalette().isActivated());
+    palette.didResignSelectedPalette();
+    EXPECT_FALSE(VXTableStylePalette::sharedPalette().isActivated());
+    palette.setPaletteEnabled(false);
+    EXPECT_FALSE(VXTableStylePalette::sharedPalette().paletteEnabled());
+    palette.setPaletteEnabled(true);
+    EXPECT_TRUE(VXTableStylePalette::sharedPalette().paletteEnabled());
 }

@@ -1,0 +1,38 @@
+#pragma once
+// The table styles' manager: keeps the focused table editor (of a cell
+// selection, of the whole table, or of the table around a cell) as its
+// front client and tells the table palette's Styles surface of it, of a new
+// selection and of changed local styles. Table styles have no editor window
+// and no Style menu, so the manager does no more than that.
+
+#include "ui/palettes/styles/VXTableStylePalette.h"
+
+#include "editing/text/attributes/VXEditUIProvider.h"
+
+class VXTableStyleManager : public VXTableStyleUI, public VXTableStylePalette::KindManager {
+public:
+    VXTableStyleManager();
+    ~VXTableStyleManager() override;
+    VXTableStyleManager(const VXTableStyleManager&) = delete;
+    VXTableStyleManager& operator=(const VXTableStyleManager&) = delete;
+    // Made on first use, kept to the end of the process.
+    static VXTableStyleManager* sharedManager();
+
+    VXTableStyleUIClient* frontClient() const { return frontClient_; }
+
+    // ---- the editors' side ----
+    void registerFrontTableStyleUIClient(VXTableStyleUIClient* client) override;
+    void resignFrontTableStyleUIClient(VXTableStyleUIClient* client) override;
+    void privateTableStylesChanged(VXTableStyleUIClient* client) override;
+    void selectedTableStylesChanged(VXTableStyleUIClient* client) override;
+
+    // ---- the styles palette's side ----
+    VXTableStyleUIClient* paletteFrontClient() override { return frontClient_; }
+    // No table style editor yet: nothing is edited.
+    bool runPaletteStyleEditor(VXStyle*, VXDocumentStyleEnvironment*, const pf::Object*, bool) override { return false; }
+
+private:
+    void tellPaletteFrontClientChanged();
+
+    VXTableStyleUIClient* frontClient_ = nullptr;   // not owned
+};
