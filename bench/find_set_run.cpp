@@ -10,9 +10,12 @@
 // fresh copy of the book flowed once before. Beside it, in the same run,
 // the office suite on pandoc's DOCX of the same book makes the same twenty
 // replaceAll calls through UNO one after another, then lays the book out
-// (bench/find_set_run_office.py). The figures: milliseconds of each side,
-// their ratio, the replacements and pages, and how many actions replaced as
-// many times on both sides.
+// (bench/find_set_run_office.py). The figures: milliseconds of each side
+// and their ratio; ours split into the actions' passes over the runner's
+// copy (until the last action's end reaches the main queue) and what
+// follows (the changed stretch put back as one undo step, and the flow);
+// the replacements and pages; and how many actions replaced as many times
+// on both sides.
 
 #include "extensions/sample/BookDocument.h"
 #include "extensions/sample/SampleDocumentOwner.h"
@@ -143,6 +146,7 @@ const OfficeFindSetFigures& officeFindSetFigures()
 struct FindSetRunFigures {
     double totalMs = 0;
     double runMs = 0;
+    double searchMs = 0;
     uint64_t replacements = 0;
     std::vector<uint64_t> counts;
     uint64_t pagesBefore = 0;
@@ -245,6 +249,7 @@ void BM_FindSetRunInTheBook(benchmark::State& state)
                 [&](uint64_t index, const std::optional<QString>&, uint64_t count) {
                     if (index < figures.counts.size())
                         figures.counts[index] = count;
+                    figures.searchMs = double(timer.nsecsElapsed()) / 1e6;
                 },
                 [&](bool done) { finished = done; });
             pf::RunLoop::main().runUntil([&] { return finished.has_value(); }, 1800);
@@ -260,9 +265,10 @@ void BM_FindSetRunInTheBook(benchmark::State& state)
             for (const uint64_t count : figures.counts)
                 figures.replacements += count;
             std::fprintf(stderr,
-                         "find_set_run %d: %llu replacements in %.0f ms with their flow (the run alone %.0f ms); "
-                         "pages %llu, then %llu; %s, %s\n",
-                         run + 1, static_cast<unsigned long long>(figures.replacements), figures.totalMs, figures.runMs,
+                         "find_set_run %d: %llu replacements in %.0f ms with their flow (the actions' passes %.0f ms, "
+                         "to the run's end with the text back in the document %.0f ms); pages %llu, then %llu; %s, %s\n",
+                         run + 1, static_cast<unsigned long long>(figures.replacements), figures.totalMs, figures.searchMs,
+                         figures.runMs,
                          static_cast<unsigned long long>(figures.pagesBefore),
                          static_cast<unsigned long long>(figures.pagesAfter),
                          figures.finished ? "finished" : "did not finish", figures.undoable ? "undoable" : "not undoable");
@@ -274,17 +280,19 @@ void BM_FindSetRunInTheBook(benchmark::State& state)
     if (runs.empty())
         return;
 
-    std::vector<double> totals, alone;
+    std::vector<double> totals, alone, searches;
     for (const FindSetRunFigures& figures : runs) {
         totals.push_back(figures.totalMs);
         alone.push_back(figures.runMs);
+        searches.push_back(figures.searchMs);
     }
     const FindSetRunFigures& last = runs.back();
     const double totalMs = findSetMedian(totals);
     state.counters["replacements"] = double(last.replacements);
     state.counters["total_ms"] = totalMs;
     state.counters["run_ms"] = findSetMedian(alone);
-    state.counters["reflow_ms"] = totalMs - findSetMedian(alone);
+    state.counters["passes_ms"] = findSetMedian(searches);
+    state.counters["after_passes_ms"] = totalMs - findSetMedian(searches);
     state.counters["total_min_ms"] = *std::min_element(totals.begin(), totals.end());
     state.counters["total_max_ms"] = *std::max_element(totals.begin(), totals.end());
     state.counters["pages_before"] = double(last.pagesBefore);
