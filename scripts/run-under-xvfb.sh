@@ -2,7 +2,7 @@
 # Runs a command with an X server of its own: starts Xvfb on a free display
 # (it picks one and tells us), points DISPLAY and Qt at it, and stops it
 # when the command ends, whatever the command's outcome. The command's
-# settings folder is a new one, removed with the server.
+# settings and data folders are new ones, removed with the server.
 # TARSIN_XVFB_SCREEN sets the screen (WIDTHxHEIGHTxDEPTH; 1024x768x24 by default).
 set -euo pipefail
 fifo_dir="$(mktemp -d)"
@@ -17,6 +17,9 @@ export QT_QPA_PLATFORM=xcb
 unset XDG_CURRENT_DESKTOP
 # Settings of the run's own: what a test (or a test that crashed) stores
 # never reaches the user's settings or the next test.
-mkdir -p "$fifo_dir/config"
+mkdir -p "$fifo_dir/config" "$fifo_dir/data"
 export XDG_CONFIG_HOME="$fifo_dir/config"
+# The library too: a test that adds a colour or a style set must not leave
+# it for the next run, nor meet what another test left.
+export XDG_DATA_HOME="$fifo_dir/data"
 "$@"

@@ -28,7 +28,7 @@ CHARACTER_EDITOR_SIZE = (640, 470)
 # The character editor's variation B row and the Ligatures box of its own
 # controls, from its bottom left corner.
 VARIATION_B = (270, 360, 150, 17)
-LIGATURES = (24, 127, 100, 22)
+LIGATURES = (24, 175, 100, 22)
 # Controls of the editor, from its bottom left corner (x, y, width, height).
 START_MARGIN = (24, 320, 70, 22)
 SAVE = (535, 14, 85, 24)

@@ -8,6 +8,7 @@
 #include "window/styles/VXParagraphStyleEditor.h"
 #include "window/styles/VXSectionStyleEditor.h"
 #include "window/styles/VXSectionStyleManager.h"
+#include "window/styles/VXTableStyleManager.h"
 
 #include "ui/palettes/autotitles/VXAutotitlePalette.h"
 #include "ui/palettes/character/VXCharacterPalette.h"
@@ -63,6 +64,7 @@ void VXBlockAllManagersAndPalettes()
     VXSectionStyleManager::sharedManager()->registerFrontSectionStyleUIClient(nullptr);
     VXNewListStyleManager::sharedManager()->registerFrontListStyleUIClient(nullptr);
     VXNewParagraphStyleManager::sharedManager()->registerFrontParagraphStyleUIClient(nullptr);
+    VXTableStyleManager::sharedManager()->registerFrontTableStyleUIClient(nullptr);
     VXDummyBlockerEditor* blocker = VXDummyBlockerEditor::dummyBlockerEditor();
     VXNewCharacterStyleManager::sharedManager()->registerFrontCharacterStyleUIClient(blocker);
     VXCharacterPalette::sharedPalette().registerFrontCharacterAttributesUIClient(blocker);

@@ -6,6 +6,7 @@
 
 #include "window/styles/VXCharacterStyleEditor.h"
 #include "window/styles/VXNewCharacterStyleManager.h"
+#include "window/styles/VXTableStyleManager.h"
 #include "window/views/VXTarsinPreviewView.h"
 
 #include "ui/controls/popups/VXSizePopup.h"
@@ -23,6 +24,7 @@
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/attributes/styles/set/VXStyleSetStyleArray.h"
+#include "model/attributes/styles/table/VXTableStyle.h"
 
 #include "platform/testing/TestSupport.h"
 #include "platform/ui/testing/UiTestApplication.h"
@@ -63,6 +65,17 @@ double sizeIn(const VXCharacterStyle* style, int variation)
 
 struct SilentStatisticsClient : VXStatisticsPaletteClient {
     void collectDocumentStatisticsOptions(VXDocumentStatistics*, uint64_t) override {}
+};
+
+struct IdleTableStyleClient : VXTableStyleUIClient {
+    VXStyleEnvironment* styleEnvironment() override { return nullptr; }
+    pf::Ref<pf::Array> selectedTableStyles(pf::Ref<pf::Array>*) override { return {}; }
+    pf::Ref<pf::Array> privateTableStyles() override { return {}; }
+    bool hasTableStyleChanges() override { return false; }
+    void applyTableStyle(VXTableStyle*) override {}
+    bool saveTableStyleChanges() override { return false; }
+    pf::Ref<VXTableStyle> createNewTableStyleWithSuggestedStyleOpenEditor(VXTableStyle*, bool) override { return {}; }
+    void showLockedStyleSetAlert() override {}
 };
 
 // The sample's settings as the machine has none of them.
@@ -165,10 +178,13 @@ TEST_F(CharacterStyleEditorTest, WhileItRunsEveryOtherPaletteIsTakenFromItsClien
     pf::Ref<VXStyleSet> set = setOf(style);
     SilentStatisticsClient document;
     VXStatisticsPalette::sharedPalette().registerFrontClient(&document);
+    IdleTableStyleClient table;
+    VXTableStyleManager::sharedManager()->registerFrontTableStyleUIClient(&table);
     {
         auto editor = pf::make<VXCharacterStyleEditor>(style.get(), set.get(), nullptr);
         run(*editor, [&](VXCharacterStyleEditor& e) {
             EXPECT_EQ(VXStatisticsPalette::sharedPalette().frontClient(), nullptr);
+            EXPECT_EQ(VXTableStyleManager::sharedManager()->frontClient(), nullptr);
             VXCharacterStyleUIClient* styles = VXNewCharacterStyleManager::sharedManager()->frontClient();
             ASSERT_TRUE(styles);
             EXPECT_TRUE(styles->isBlocker());
