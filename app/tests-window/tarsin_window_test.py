@@ -53,7 +53,10 @@ _DATA_HOME = []
 
 
 def data_home():
-    """A data folder for every run of the test program, removed at its end."""
+    """A data folder for every run of the test program, removed at its end:
+    the one scripts/run-under-xvfb.sh made for it, or else one of its own."""
+    if os.environ.get("XDG_DATA_HOME"):
+        return os.environ["XDG_DATA_HOME"]
     if not _DATA_HOME:
         _DATA_HOME.append(tempfile.mkdtemp(prefix="tarsin-window-data-"))
         atexit.register(shutil.rmtree, _DATA_HOME[0], True)

@@ -20,6 +20,7 @@
 #include "model/attributes/features/VXOpenTypeFeatures.h"
 #include "model/attributes/fonts/VXCharacterFont.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/language/VXTextLanguageManager.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
@@ -86,7 +87,14 @@ protected:
         uitest::application();
         forgetSampleSettings();
     }
-    void TearDown() override { forgetSampleSettings(); }
+    void TearDown() override
+    {
+        forgetSampleSettings();
+        // The editor's language pop-up installs the library's language
+        // manager as the shared one; the program's other tests choose their
+        // languages from the plain one.
+        VXTextLanguageManager::setSharedManager(nullptr);
+    }
     static void forgetSampleSettings()
     {
         for (const QString& key : {VXCharacterStylePreviewSampleTextKey, VXCharacterStylePreviewAlignmentKey,

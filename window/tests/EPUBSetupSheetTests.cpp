@@ -13,6 +13,7 @@
 #include "ui/controls/views/VXImageView.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "model/attributes/language/VXTextLanguageManager.h"
 #include "model/attributes/values/VXEPUBSetup.h"
 #include "model/attributes/values/VXImageData.h"
 
@@ -310,13 +311,17 @@ protected:
     void SetUp() override
     {
         EPUBSetupExportTest::SetUp();
-        // Two languages to choose from, whatever the machine's locale.
+        // Two languages to choose from, whatever the machine's locale, from
+        // the plain manager that reads them from the defaults, whatever an
+        // earlier test installed.
         pf::UserDefaults::standard()->setObjectForKey(
             pf::Array::withObjects({pf::String::make(QStringLiteral("en")), pf::String::make(QStringLiteral("he"))}),
             QStringLiteral("favorite-languages"));
+        VXTextLanguageManager::setSharedManager(pf::make<VXTextLanguageManager>());
     }
     void TearDown() override
     {
+        VXTextLanguageManager::setSharedManager(nullptr);
         pf::UserDefaults::standard()->removeObjectForKey(QStringLiteral("favorite-languages"));
         EPUBSetupExportTest::TearDown();
     }

@@ -23,6 +23,7 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/language/VXTextLanguageManager.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/page/VXPageStyle.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
@@ -128,6 +129,10 @@ protected:
         // The window goes first: its editor resigns from the managers.
         fixture_.reset();
         VXEditUIProvider::setApplicationProvider(nullptr);
+        // A style editor's language pop-up installs the library's language
+        // manager as the shared one; the program's other tests choose their
+        // languages from the plain one.
+        VXTextLanguageManager::setSharedManager(nullptr);
     }
 
     // The sample with "Heading 1" (key "1"), a separator and "Quote" after

@@ -22,8 +22,8 @@
 #include "editing/tables/editor/VXTableCellPasteboard.h"
 #include "editing/tables/editor/VXTableCommands.h"
 #include "editing/tables/editor/VXTableEditorImpOwner.h"
+#include "editing/tables/editor/VXTableStyleUIClient.h"
 #include "editing/tables/editor/VXTableUIClient.h"
-#include "editing/text/attributes/VXEditUIProvider.h"
 #include "model/structures/shared/VXContextualActionItem.h"
 #include "model/structures/sorting/VXSortCommands.h"
 

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include "editing/tables/editor/VXTableStyleUIClient.h"
 #include "editing/tables/editor/VXTableUIClient.h"
 #include "foundation/records/VXGridRecords.h"
 
@@ -315,45 +316,6 @@ public:
     virtual void resignFrontPageStyleUIClient(VXPageStyleUIClient* client) = 0;
     virtual void privatePageStylesChanged(VXPageStyleUIClient* client) = 0;
     virtual void selectedPageStylesChanged(VXPageStyleUIClient* client) = 0;
-};
-
-class VXStyleEnvironment;
-class VXTableStyle;
-
-// What the table style palette asks of the editor of a table (or of the
-// table around a cell).
-class VXTableStyleUIClient {
-public:
-    virtual ~VXTableStyleUIClient() = default;
-    // The document's styles; none without a document.
-    virtual VXStyleEnvironment* styleEnvironment() = 0;
-    // The styles of the selected tables; `overridden` (when given) receives
-    // those of them that the tables change by overrides of their own.
-    virtual pf::Ref<pf::Array> selectedTableStyles(pf::Ref<pf::Array>* overridden) = 0;
-    // The selected tables' styles that the style set does not hold; none.
-    virtual pf::Ref<pf::Array> privateTableStyles() = 0;
-    virtual bool hasTableStyleChanges() = 0;
-    // The selected tables take the style, as one undo step.
-    virtual void applyTableStyle(VXTableStyle* style) = 0;
-    // Folds the tables' overrides into their style; false when nothing changed.
-    virtual bool saveTableStyleChanges() = 0;
-    // A new style made from the table's style and overrides, added to the
-    // set and given to the table; shown in the style editor first when
-    // `openEditor`. None when nothing was made (a locked set, a cancelled
-    // editor). The suggested style is a hint the table editors do not need:
-    // they start from the table's own style.
-    virtual pf::Ref<VXTableStyle> createNewTableStyleWithSuggestedStyleOpenEditor(VXTableStyle* suggested,
-                                                                                  bool openEditor) = 0;
-    virtual void showLockedStyleSetAlert() = 0;
-};
-
-class VXTableStyleUI {
-public:
-    virtual ~VXTableStyleUI() = default;
-    virtual void registerFrontTableStyleUIClient(VXTableStyleUIClient* client) = 0;
-    virtual void resignFrontTableStyleUIClient(VXTableStyleUIClient* client) = 0;
-    virtual void privateTableStylesChanged(VXTableStyleUIClient* client) = 0;
-    virtual void selectedTableStylesChanged(VXTableStyleUIClient* client) = 0;
 };
 
 // Given by the application delegate; any of them may be none.
