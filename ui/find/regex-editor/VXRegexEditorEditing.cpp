@@ -13,6 +13,8 @@
 #include "find/replace/VXRegexReplaceNodes.h"
 #include "find/xml/VXRegexXML.h"
 #include "model/attributes/interface/VXLocalization.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/text/ranges/VXQuantizing.h"
 
 #include "pf/Error.h"

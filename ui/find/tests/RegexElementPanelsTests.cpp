@@ -23,6 +23,8 @@
 #include "find/plaintext/VXRegexPlainTextReading.h"
 #include "find/replace/VXRegexReplaceNodes.h"
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
 #include "pf/ui/Events.h"
