@@ -9,7 +9,10 @@ updates its indexes and fields. Prints one line of key=value figures.
 
 Usage: book_references_office.py BOOK_TOOL WORK_FOLDER"""
 
-import json, os, subprocess, sys, time
+import os, sys, time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from office_uno import OfficeSession, book_json, escape, write_docx  # noqa: E402
 
 REFERENCES, RECORDS, MARKS, PARAGRAPHS_PER_BOOKMARK = 2000, 200, 600, 8
 
@@ -18,10 +21,6 @@ def field(instruction, shown="#"):
     return ('`<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve"> %s </w:instrText></w:r>'
             '<w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>%s</w:t></w:r>'
             '<w:r><w:fldChar w:fldCharType="end"/></w:r>`{=openxml}' % (instruction, shown))
-
-
-def escape(text):
-    return "".join("\\" + c if c in "\\`*_{}[]()#+-.!|<>^~$@" else c for c in text)
 
 
 def book_markdown(book):
@@ -73,34 +72,10 @@ def book_markdown(book):
     return "\n".join(out), reference, mark
 
 
-office_peak = {"MB": 0}
-
-
 def office_figures(docx, work):
-    import uno
-    from com.sun.star.beans import PropertyValue
-
-    def prop(name, value):
-        p = PropertyValue()
-        p.Name, p.Value = name, value
-        return p
-
-    pipe = "tarsinbench%d" % os.getpid()
-    office = subprocess.Popen(["soffice", "--headless", "--invisible", "--norestore",
-                               "-env:UserInstallation=" + uno.systemPathToFileUrl(os.path.join(work, "profile")),
-                               "--accept=pipe,name=%s;urp;" % pipe], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        local = uno.getComponentContext()
-        resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-        for _ in range(600):
-            try:
-                context = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-                break
-            except Exception:
-                time.sleep(0.1)
-        desktop = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
+    with OfficeSession(work, "tarsinbench") as office:
         start = time.perf_counter()
-        doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(docx), "_blank", 0, (prop("Hidden", True),))
+        doc = office.open(docx)
         controller = doc.getCurrentController()
         opened_pages = controller.PageCount
         opened = time.perf_counter()
@@ -117,39 +92,14 @@ def office_figures(docx, work):
         figures = "office_open_ms=%.0f office_pages_opened=%d office_update_ms=%.0f office_pages_updated=%d office_indexes=%d office_first_see_page=%s" % (
             (opened - start) * 1000, opened_pages, (updated - opened) * 1000, updated_pages, indexes.getCount(),
             first.replace(" ", "_") or "empty")
-        doc.close(True)
-        try:
-            desktop.terminate()
-        except Exception:
-            pass
-        return figures
-    finally:
-        office_peak["MB"] = wait_for_office(office)
-
-
-def wait_for_office(office):
-    """Waits for the office suite to end (a minute, then it is killed);
-    answers the largest resident size of it and the processes it waited
-    for, in MB."""
-    for _ in range(600):
-        pid, _, usage = os.wait4(office.pid, os.WNOHANG)
-        if pid:
-            return usage.ru_maxrss / 1024
-        time.sleep(0.1)
-    office.kill()
-    return os.wait4(office.pid, 0)[2].ru_maxrss / 1024
+    return figures, office.peak_MB
 
 
 def main():
     tool, work = sys.argv[1], sys.argv[2]
-    book = json.loads(subprocess.run([sys.executable, tool, "1000", "--json"], check=True, capture_output=True, text=True).stdout)
-    markdown, references, marks = book_markdown(book)
-    source, docx = os.path.join(work, "book.md"), os.path.join(work, "book.docx")
-    with open(source, "w", encoding="utf-8") as f:
-        f.write(markdown)
-    subprocess.run(["pandoc", "--toc", "-f", "markdown", source, "-o", docx], check=True)
-    figures = office_figures(docx, work)
-    print("office_references=%d office_marks=%d %s office_peak_MB=%.0f" % (references, marks, figures, office_peak["MB"]))
+    markdown, references, marks = book_markdown(book_json(tool))
+    figures, peak = office_figures(write_docx(markdown, work, ("--toc",)), work)
+    print("office_references=%d office_marks=%d %s office_peak_MB=%.0f" % (references, marks, figures, peak))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The office suite's side of bench_style_change: the same 1,000-page book
-as pandoc Markdown made a DOCX by pandoc (as bench/find_replace_all_office.py
-makes it); the office suite opens it hidden through UNO and lays it out,
+as pandoc Markdown made a DOCX by pandoc (bench/office_uno.py makes
+it); the office suite opens it hidden through UNO and lays it out,
 then changes the body text's paragraph style (the one pandoc gives the
 book's paragraphs) RUNS times each way: its margins narrowed by NARROWING
 points on each side and put back in turn, then its font size raised by a
@@ -12,10 +12,10 @@ the pages each way.
 
 Usage: style_change_office.py BOOK_TOOL WORK_FOLDER RUNS NARROWING"""
 
-import os, statistics, subprocess, sys, time
+import os, statistics, sys, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from find_replace_all_office import book_markdown, wait_for_office  # noqa: E402
+from office_uno import OfficeSession, book_json, book_markdown, write_docx  # noqa: E402
 
 # The names the suite may give the DOCX's "Body Text" style.
 BODY_STYLE_NAMES = ("Text body", "Body Text", "Text Body")
@@ -52,31 +52,8 @@ def summary(prefix, times, pages):
 
 
 def office_figures(docx, work, runs, narrowing):
-    import uno
-    from com.sun.star.beans import PropertyValue
-
-    def prop(name, value):
-        p = PropertyValue()
-        p.Name, p.Value = name, value
-        return p
-
-    pipe = "tarsinstyle%d" % os.getpid()
-    office = subprocess.Popen(["soffice", "--headless", "--invisible", "--norestore",
-                               "-env:UserInstallation=" + uno.systemPathToFileUrl(os.path.join(work, "profile")),
-                               "--accept=pipe,name=%s;urp;" % pipe], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    figures = ""
-    try:
-        local = uno.getComponentContext()
-        resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-        context = None
-        for _ in range(600):
-            try:
-                context = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-                break
-            except Exception:
-                time.sleep(0.1)
-        desktop = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
-        doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(docx), "_blank", 0, (prop("Hidden", True),))
+    with OfficeSession(work, "tarsinstyle") as office:
+        doc = office.open(docx)
         controller = doc.getCurrentController()
         pages_before = controller.PageCount
         name, style = body_style(doc)
@@ -96,26 +73,12 @@ def office_figures(docx, work, runs, narrowing):
             pages_before, summary("office_margins", margin_times, margin_pages),
             summary("office_font_size", size_times, size_pages))
         print("style_change_office: body style %r, font size %.1f pt" % (name, size), file=sys.stderr)
-        doc.close(True)
-        try:
-            desktop.terminate()
-        except Exception:
-            pass
-    finally:
-        peak = wait_for_office(office)
-    return figures + " office_peak_MB=%.0f" % peak
+    return figures + " office_peak_MB=%.0f" % office.peak_MB
 
 
 def main():
-    import json
     tool, work, runs, narrowing = sys.argv[1], sys.argv[2], int(sys.argv[3]), float(sys.argv[4])
-    book = json.loads(subprocess.run([sys.executable, tool, "1000", "--json"], check=True, capture_output=True,
-                                     text=True).stdout)
-    source, docx = os.path.join(work, "book.md"), os.path.join(work, "book.docx")
-    with open(source, "w", encoding="utf-8") as f:
-        f.write(book_markdown(book))
-    subprocess.run(["pandoc", "-f", "markdown", source, "-o", docx], check=True)
-    print(office_figures(docx, work, runs, narrowing))
+    print(office_figures(write_docx(book_markdown(book_json(tool)), work), work, runs, narrowing))
 
 
 if __name__ == "__main__":
