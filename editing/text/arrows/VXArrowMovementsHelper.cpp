@@ -191,13 +191,18 @@ VXTextLocationEdge VXArrowMovementsHelper::moveCharacterEdgeInDirectionGranulari
             ? moveCharacterEdgeOneWordLeftDirectionHintOnGoUpDidStepOut(edge, false, false, flag)
             : moveCharacterEdgeOneWordRightDirectionHintOnGoUpDidStepOut(edge, false, false, flag);
     case VXMoveToLineEdge: {
-        // Left is the line's logical start and any other direction its end:
-        // in a right-to-left line those stand at its right and its left.
-        const bool toStart = direction == VXMoveLeft;
+        // Left is the line's logical start and any other direction its end.
+        // The line's outer rectangles are not always those: a left-to-right
+        // line that begins with a right-to-left run has that run's last
+        // letter at its left, and Home there would put the caret after the
+        // run.
         Line line;
-        const bool rtl = lineOfOffset(touchedCharacter(edge), &line) && line.strike->lineIsRTL();
-        return VXTextLocationEdgeMakeFromCharacterEdge(toStart != rtl ? moveCharacterEdgeToLineEdgeLeft(edge)
-                                                                      : moveCharacterEdgeToLineEdgeRight(edge));
+        if (!lineOfOffset(touchedCharacter(edge), &line))
+            return VXTextLocationEdgeMakeFromCharacterEdge(edge);
+        const uint64_t first = line.strike->logicalOffset();
+        return VXTextLocationEdgeMakeFromCharacterEdge(
+            direction == VXMoveLeft ? VXCharacterEdgeMake(line.toText(first), true)
+                                    : VXCharacterEdgeMake(line.toText(first + line.strike->logicalLength()), false));
     }
     case VXMoveByParagraph:
         return VXTextLocationEdgeMakeFromCharacterEdge(direction == VXMoveUp

@@ -235,6 +235,29 @@ TEST_F(ArrowMovementTest, UpAndDownKeepTheHorizontalPlaceAcrossLinesOfEitherDire
     EXPECT_TRUE(out) << "up from the first line steps out";
 }
 
+// Home and End: the logical start and end of every line, also where a run
+// of the other direction stands at the line's edge (the outer rectangles
+// are then another letter's).
+TEST_F(ArrowMovementTest, HomeAndEndGoToEachLinesLogicalEndsWhateverRunStandsAtItsEdges)
+{
+    int linesWithAnotherRunAtTheStart = 0;
+    for (const LaidLine& line : lines()) {
+        const VXCharacterEdge middle = VXCharacterEdgeMake((line.start + line.end) / 2, true);
+        const VXTextLocationEdge home =
+            helper_->moveCharacterEdgeInDirectionGranularityDidStepOut(middle, VXMoveLeft, VXMoveToLineEdge, nullptr);
+        const VXTextLocationEdge end =
+            helper_->moveCharacterEdgeInDirectionGranularityDidStepOut(middle, VXMoveRight, VXMoveToLineEdge, nullptr);
+        EXPECT_EQ(VXTextLocationGetFineOffset(home.location), line.start) << "line at " << line.start;
+        EXPECT_TRUE(home.leadingEdge);
+        EXPECT_EQ(VXTextLocationGetFineOffset(end.location), line.end) << "line at " << line.start;
+        EXPECT_FALSE(end.leadingEdge);
+        const VXCharacterRect& outer = line.rects->rectAtIndex(line.rtl ? line.rects->count() - 1 : 0);
+        if ((line.rtl ? outer.right.edge : outer.left.edge).offset != line.start)
+            ++linesWithAnotherRunAtTheStart;
+    }
+    EXPECT_GT(linesWithAnotherRunAtTheStart, 0);
+}
+
 TEST_F(ArrowMovementTest, ParagraphsLineEdgesAndThePartsEndsGoInLogicalOrder)
 {
     const QString text = text_->string();
