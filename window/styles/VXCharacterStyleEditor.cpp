@@ -97,18 +97,16 @@ void VXCharacterStyleEditor::registerWithStyleSetEditor()
                                           });
 }
 
+// Registered for each editor: the defaults object is the one of the
+// configuration folder in use, which may not be the one of the first editor.
 void VXCharacterStyleEditor::registerDefaults()
 {
-    static const bool registered = [] {
-        pf::UserDefaults::standard()->registerDefaults(
-            pf::Dictionary::withStringKeys(
-                {{VXCharacterStylePreviewSampleTextKey, pf::str(VXLocalizedString("The quick brown fox jumps over the lazy dog"))},
-                 {VXCharacterStylePreviewAlignmentKey, pf::Number::withInt(0)},
-                 {VXCharacterStylePreviewDirectionKey, pf::Number::withInt(0)}})
-                .get());
-        return true;
-    }();
-    (void)registered;
+    pf::UserDefaults::standard()->registerDefaults(
+        pf::Dictionary::withStringKeys(
+            {{VXCharacterStylePreviewSampleTextKey, pf::str(VXLocalizedString("The quick brown fox jumps over the lazy dog"))},
+             {VXCharacterStylePreviewAlignmentKey, pf::Number::withInt(0)},
+             {VXCharacterStylePreviewDirectionKey, pf::Number::withInt(0)}})
+            .get());
 }
 
 void VXCharacterStyleEditor::editStyle(VXStyle* style)
