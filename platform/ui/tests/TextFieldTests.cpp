@@ -64,3 +64,24 @@ TEST(TextFieldRemoval, AFieldRemovedByItsOwnCallbackGoesQuietly)
 }
 
 } // namespace
+
+// A value standing in for several is drawn in the colour of disabled text,
+// and the field still takes typing; undimmed it is the desktop's again.
+TEST(TextFieldDimming, DimmedTextTakesTheDisabledColourAndTypingStill)
+{
+    FieldInWindow shown;
+    QLineEdit* edit = shown.field->nativeWidget()->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    const QColor normal = edit->palette().color(QPalette::Active, QPalette::Text);
+    const QColor disabled = edit->palette().color(QPalette::Disabled, QPalette::Text);
+    ASSERT_NE(normal, disabled);
+    shown.field->setTextDimmed(true);
+    EXPECT_TRUE(shown.field->isTextDimmed());
+    EXPECT_EQ(edit->palette().color(QPalette::Active, QPalette::Text), disabled);
+    EXPECT_EQ(edit->palette().color(QPalette::Inactive, QPalette::Text), disabled);
+    shown.field->selectText();
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    EXPECT_EQ(shown.field->stringValue(), "12");
+    shown.field->setTextDimmed(false);
+    EXPECT_EQ(edit->palette().color(QPalette::Active, QPalette::Text), normal);
+}

@@ -571,6 +571,8 @@ void VXCharacterAttributesUIController::adjustSecondaryFont(VXAppliedCharacterAt
     const double shownScale = scale ? scale->doubleValue() : 100;
     inspectorSetFieldEnabled(o.second_sizeField, on);
     inspectorShowFloat(o.second_sizeField, float(shownScale));
+    if (o.second_sizeField)
+        o.second_sizeField->setTextDimmed(mixedScale);
     if (o.second_sizeSlider) {
         o.second_sizeSlider->setEnabled(on);
         o.second_sizeSlider->setDoubleValue(shownScale);
@@ -590,6 +592,7 @@ void VXCharacterAttributesUIController::adjustFieldWithAny(pf::ui::TextField* fi
         number = count->doubleValue();
     if (field) {
         inspectorSetFieldEnabled(field, enabled_);
+        field->setTextDimmed(mixed);
         if (integer)
             inspectorShowText(field, QString::number(mixed ? 0 : qint64(std::llround(number))));
         else

@@ -220,9 +220,12 @@ TEST_F(CharacterInspector, ShowsMixedValuesAsAnyWhenTheClientTakesThem)
     EXPECT_FALSE(o.appear_tracking_any->isHidden());
     EXPECT_TRUE(o.appear_tracking_any->isOn());
     EXPECT_EQ(o.appear_trackingField->stringValue(), QStringLiteral("0"));
+    EXPECT_TRUE(o.appear_trackingField->isTextDimmed());
     EXPECT_FALSE(o.appear_baseline_any->isOn());
     EXPECT_FLOAT_EQ(o.appear_baselineField->floatValue(), 2.5f);
+    EXPECT_FALSE(o.appear_baselineField->isTextDimmed());
     EXPECT_TRUE(o.second_size_any->isOn());
+    EXPECT_TRUE(o.second_sizeField->isTextDimmed());
     EXPECT_TRUE(o.second_realSize->isHidden());
     // A snapshot with mixed values carries no ligatures or features.
     EXPECT_FALSE(o.appear_ligatures->isEnabled());

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPalette>
 
 #include <utility>
 
@@ -69,6 +70,23 @@ void TextField::send(const std::function<void()>& callback)
     ++*sending;
     call();
     --*sending;
+}
+
+void TextField::setTextDimmed(bool dimmed)
+{
+    if (dimmed == dimmed_)
+        return;
+    dimmed_ = dimmed;
+    if (!dimmed) {
+        // An empty palette sets no role: the field follows the desktop's again.
+        edit_->setPalette(QPalette());
+        return;
+    }
+    QPalette palette = edit_->palette();
+    const QColor grey = palette.color(QPalette::Disabled, QPalette::Text);
+    palette.setColor(QPalette::Active, QPalette::Text, grey);
+    palette.setColor(QPalette::Inactive, QPalette::Text, grey);
+    edit_->setPalette(palette);
 }
 
 QString TextField::stringValue() const { return edit_->text(); }

@@ -32,6 +32,10 @@ public:
     void setBordered(bool bordered);
     // The text's direction and alignment: right to left aligns it right.
     void setRightToLeft(bool rightToLeft);
+    // The text drawn in the desktop's colour of disabled text while the
+    // field stays editable: a value that stands in for several.
+    void setTextDimmed(bool dimmed);
+    bool isTextDimmed() const { return dimmed_; }
     // Puts the text in place of the selection (at the insertion point when
     // nothing is selected), as typing would.
     void replaceSelection(const QString& text);
@@ -52,6 +56,7 @@ private:
     void send(const std::function<void()>& callback);
 
     QLineEdit* edit_;
+    bool dimmed_ = false;
     // How many callbacks of this field are running.
     std::shared_ptr<int> sending_ = std::make_shared<int>(0);
     QObject* focusWatcher_;
