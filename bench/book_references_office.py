@@ -12,7 +12,7 @@ Usage: book_references_office.py BOOK_TOOL WORK_FOLDER"""
 import os, sys, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from office_uno import OfficeSession, book_json, escape, write_docx  # noqa: E402
+from office_uno import OfficeSession, book_json, escape, table_markdown, write_docx  # noqa: E402
 
 REFERENCES, RECORDS, MARKS, PARAGRAPHS_PER_BOOKMARK = 2000, 200, 600, 8
 
@@ -36,10 +36,7 @@ def book_markdown(book):
         out.append("# %s {#chapter-%d}\n" % (escape(chapter["title"]), c))
         for block in chapter["blocks"]:
             if "table" in block:
-                rows = block["table"]
-                width = max(len(r) for r in rows)
-                cells = lambda r: "| " + " | ".join(escape(x) for x in r + [""] * (width - len(r))) + " |"
-                out.append("\n".join([cells(rows[0]), "|" + "---|" * width] + [cells(r) for r in rows[1:]]) + "\n")
+                out.append(table_markdown(block["table"]))
                 continue
             text = ""
             if paragraph % PARAGRAPHS_PER_BOOKMARK == 0:

@@ -17,6 +17,13 @@ def escape(text):
     return "".join("\\" + c if c in "\\`*_{}[]()#+-.!|<>^~$@" else c for c in text)
 
 
+def table_markdown(rows):
+    """A pipe table of the rows, the first its header, short rows filled."""
+    width = max(len(r) for r in rows)
+    cells = lambda r: "| " + " | ".join(escape(x) for x in r + [""] * (width - len(r))) + " |"
+    return "\n".join([cells(rows[0]), "|" + "---|" * width] + [cells(r) for r in rows[1:]]) + "\n"
+
+
 def book_markdown(book):
     """Chapters, paragraphs, footnotes and tables of the book tool's JSON."""
     out = []
@@ -24,10 +31,7 @@ def book_markdown(book):
         out.append("# %s\n" % escape(chapter["title"]))
         for block in chapter["blocks"]:
             if "table" in block:
-                rows = block["table"]
-                width = max(len(r) for r in rows)
-                cells = lambda r: "| " + " | ".join(escape(x) for x in r + [""] * (width - len(r))) + " |"
-                out.append("\n".join([cells(rows[0]), "|" + "---|" * width] + [cells(r) for r in rows[1:]]) + "\n")
+                out.append(table_markdown(block["table"]))
                 continue
             text = escape(block["p"])
             if block.get("note"):
