@@ -15,7 +15,9 @@
 // copy (until the last action's end reaches the main queue) and what
 // follows (the changed stretch put back as one undo step, and the flow);
 // the replacements and pages; and how many actions replaced as many times
-// on both sides.
+// on both sides. TARSIN_BENCH_NO_PEER=1 leaves the office suite out (for
+// profiling our side alone); TARSIN_BENCH_BOOK_PAGES runs another length of
+// the book.
 
 #include "extensions/sample/BookDocument.h"
 #include "extensions/sample/SampleDocumentOwner.h"
@@ -50,6 +52,14 @@
 namespace {
 
 QString findSetBookTool() { return qEnvironmentVariable("TARSIN_MAKE_BOOK", QStringLiteral("/work/shared/tools/make_book.py")); }
+
+bool findSetPeerSkipped() { return qEnvironmentVariableIntValue("TARSIN_BENCH_NO_PEER") != 0; }
+
+QString findSetBookPages()
+{
+    const int pages = qEnvironmentVariableIntValue("TARSIN_BENCH_BOOK_PAGES");
+    return QString::number(pages > 0 ? pages : 1000);
+}
 
 struct FindSetPair {
     QString find;
@@ -153,6 +163,7 @@ struct FindSetRunFigures {
     uint64_t pagesAfter = 0;
     bool finished = false;
     bool undoable = false;
+    size_t textHash = 0;
 };
 
 double findSetMedian(std::vector<double> values)
@@ -185,7 +196,7 @@ void BM_FindSetRunInTheBook(benchmark::State& state)
 
     QTemporaryDir work;
     QProcess tool;
-    tool.start(QStringLiteral("python3"), {findSetBookTool(), QStringLiteral("1000"), QStringLiteral("--json")});
+    tool.start(QStringLiteral("python3"), {findSetBookTool(), findSetBookPages(), QStringLiteral("--json")});
     if (!tool.waitForFinished(300000) || tool.exitCode() != 0) {
         state.SkipWithError("the book tool did not run");
         return;
@@ -262,16 +273,19 @@ void BM_FindSetRunInTheBook(benchmark::State& state)
             figures.finished = finished.value_or(false);
             figures.undoable = model->undoManager()->undoManager()->canUndo();
             figures.pagesAfter = model->lastFlowPageCount();
+            // The same counts and the same text after a change to the passes.
+            figures.textHash = qHash(model->mainTextString()->string());
             for (const uint64_t count : figures.counts)
                 figures.replacements += count;
             std::fprintf(stderr,
                          "find_set_run %d: %llu replacements in %.0f ms with their flow (the actions' passes %.0f ms, "
-                         "to the run's end with the text back in the document %.0f ms); pages %llu, then %llu; %s, %s\n",
+                         "to the run's end with the text back in the document %.0f ms); pages %llu, then %llu; %s, %s; text %016zx\n",
                          run + 1, static_cast<unsigned long long>(figures.replacements), figures.totalMs, figures.searchMs,
                          figures.runMs,
                          static_cast<unsigned long long>(figures.pagesBefore),
                          static_cast<unsigned long long>(figures.pagesAfter),
-                         figures.finished ? "finished" : "did not finish", figures.undoable ? "undoable" : "not undoable");
+                         figures.finished ? "finished" : "did not finish", figures.undoable ? "undoable" : "not undoable",
+                         figures.textHash);
             runs.push_back(std::move(figures));
             model->setOwner(nullptr);
             state.ResumeTiming();
@@ -300,6 +314,12 @@ void BM_FindSetRunInTheBook(benchmark::State& state)
     state.counters["undoable"] = last.undoable ? 1 : 0;
 
     // Beside the office suite's run of the same actions.
+    if (findSetPeerSkipped()) {
+        for (size_t index = 0; index < last.counts.size(); ++index)
+            std::fprintf(stderr, "find_set_run: %s → %s: %llu\n", qPrintable(findSetPairs()[index].find),
+                         qPrintable(findSetPairs()[index].replace), static_cast<unsigned long long>(last.counts[index]));
+        return;
+    }
     const OfficeFindSetFigures& office = officeFindSetFigures();
     if (!office.ran)
         return;
@@ -326,6 +346,10 @@ BENCHMARK(BM_FindSetRunInTheBook)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_OfficeFindSetRunInTheBook(benchmark::State& state)
 {
     for (auto _ : state) {
+        if (findSetPeerSkipped()) {
+            state.SkipWithError("left out (TARSIN_BENCH_NO_PEER)");
+            return;
+        }
         const OfficeFindSetFigures& office = officeFindSetFigures();
         if (!office.ran) {
             state.SkipWithError("the office suite, pandoc or python3-uno did not run");

@@ -197,6 +197,16 @@ bool matchSearchedAttributes(const pf::Dictionary* runAttributes, const pf::Dict
     return true;
 }
 
+bool searchedAttributesNarrowSearch(const pf::Dictionary* searchedAttributes)
+{
+    if (!searchedAttributes)
+        return false;
+    for (const pf::Dictionary::Entry& entry : *searchedAttributes)
+        if (wantedValue(entry.value.get()) && entry.key && entry.key->textIfString())
+            return true;
+    return false;
+}
+
 bool matchSearchedAttributesAtRange(const pf::AttributedString* text, const pf::Dictionary* searchedAttributes,
                                     pf::Range range)
 {

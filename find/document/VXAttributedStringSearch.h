@@ -23,6 +23,10 @@ class VXRegex;
 // Whether one run's attributes satisfy the searched attributes (a null value
 // or a null font: any value).
 bool matchSearchedAttributes(const pf::Dictionary* runAttributes, const pf::Dictionary* searchedAttributes);
+// Whether any run could fail them: false for none, and for searched
+// attributes whose every value reads as any value (an action that searches
+// for no attribute still holds every key, each with a null value).
+bool searchedAttributesNarrowSearch(const pf::Dictionary* searchedAttributes);
 // Whether every run inside the range does; an empty range does.
 bool matchSearchedAttributesAtRange(const pf::AttributedString* text, const pf::Dictionary* searchedAttributes,
                                     pf::Range range);

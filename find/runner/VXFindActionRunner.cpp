@@ -143,7 +143,11 @@ uint64_t VXFindActionRunner::applyRegexSearcheAttributesMatchOptionsMatchLocatio
     lastReason_.clear();
     lastProgressTime_ = -1;
     environment_.timeStamp = VXTrackedEditTimeStampNow();
-    const Action action{findRegex, searchAttributes, options, replaceRegex, replaceAttributes};
+    // Searched attributes that let every run through are no test at all:
+    // without them a literal's search may read only ahead (below), and no
+    // match looks at its runs.
+    const pf::Dictionary* searched = searchedAttributesNarrowSearch(searchAttributes) ? searchAttributes : nullptr;
+    const Action action{findRegex, searched, options, replaceRegex, replaceAttributes};
     const bool makesObjects = replaceRegex.containsMakeAutotitle() || replaceRegex.containsMakeNote();
     const bool makesInlines = makesObjects || replaceRegex.containsMakeTextInline();
     uint64_t count = 0;

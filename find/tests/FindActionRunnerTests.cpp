@@ -1,10 +1,17 @@
 // The find action runner over a copy of a main text: counts over several
-// actions, progress reported at each phase's start and end, abort.
+// actions, searched attributes, progress reported at each phase's start and
+// end, abort.
 
 #include "find/runner/VXFindActionRunner.h"
 #include "find/tests/RegexTestBuilders.h"
 
 #include "foundation/strings/VXStringAdditions.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/testing/TextTestSupport.h"
+
+#include "pf/Number.h"
+#include "pf/String.h"
 
 #include <gtest/gtest.h>
 
@@ -50,4 +57,34 @@ TEST(FindActionRunner, AbortStopsAtTheNextReplacement)
     EXPECT_EQ(runner->applyRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
                   *root({lit("cat")}), nullptr, 0, VXMatchLocationMainText, *root({lit("dog")}), nullptr),
               3u);
+}
+
+// A stored action searches with every character attribute present, those it
+// leaves alone as "any": that finds what no searched attributes find, and
+// one attribute set among them still narrows the search to its runs.
+TEST(FindActionRunner, SearchedAttributesLeftAsAnyFindEveryMatchAndASetOneNarrows)
+{
+    const auto sized = texttest::attrs({{kCharacterMainSizeKey, pf::Number::withFloat(20)}});
+    const pf::Ref<pf::AttributedString> original =
+        texttest::text({{"cat ", texttest::attrs({})}, {"cat", sized}, {" cat" + eotString(), texttest::attrs({})}});
+    const pf::Ref<pf::Dictionary> anyValue = nullCharacterAttributesDictionary(true);
+    auto twenty = anyValue->mutableCopy();
+    twenty->setObjectForKey(pf::Number::withFloat(20), pf::str(kCharacterMainSizeKey));
+    const struct {
+        const pf::Dictionary* searched;
+        uint64_t count;
+        QString text;
+    } cases[] = {
+        {nullptr, 3, "dog dog dog"},
+        {anyValue.get(), 3, "dog dog dog"},
+        {twenty.get(), 1, "cat dog cat"},
+    };
+    for (const auto& c : cases) {
+        auto runner = VXFindActionRunner::create();
+        runner->setDocumentString(original.get());
+        EXPECT_EQ(runner->applyRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+                      *root({lit("cat")}), c.searched, 0, VXMatchLocationMainText, *root({lit("dog")}), nullptr),
+                  c.count);
+        EXPECT_EQ(runner->documentString()->string(), c.text + eotString());
+    }
 }
