@@ -77,7 +77,7 @@ VXCheckboxButton* VXPreferencesWindowController::opensave_autosaveModeRadio_(int
 
 std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeOpenAndSavePane()
 {
-    VXPreferencesPaneBuilder pane(kPaneWidth, 16, rtl_);
+    VXPreferencesPaneBuilder pane(kPaneWidth, 18, rtl_);
     int row = 0;
     pane.label(row, VXLocalizedString("Changed styles:"));
     opensave_preserveStyles_ = pane.radio(row++, 0, 330, VXLocalizedString("Preserve the document's styles"),
@@ -107,22 +107,29 @@ std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeOpenAndSavePane
     pane.view().addSubview(VXMakePanelButton(pane.frameInRow(row++, VXPreferencesPaneBuilder::kLabelWidth + 250, 110, 24),
                                              VXLocalizedString("Open Folder"), false, [this] { opensave_openBackupFolder(); }));
     // The default template's name over its description, its picture beside
-    // them, and the button that opens the browser; the import template's
+    // them and the button that opens the browser; the import template's
     // name and button in the row below.
+    const double templateColumn = VXPreferencesPaneBuilder::kLabelWidth;
+    const double rowHeight = VXPreferencesPaneBuilder::kRowHeight;
     pane.label(row, VXLocalizedString("Default template:"));
-    opensave_templateName_ = pane.note(row, VXPreferencesPaneBuilder::kLabelWidth, 200, QString());
-    const pf::Rect preview = pane.frameInRow(row, VXPreferencesPaneBuilder::kLabelWidth + 205, 52, 52);
+    opensave_templateName_ = pane.note(row, templateColumn, 150, QString());
+    const pf::Rect preview = pane.frameInRow(row, templateColumn + 160, 96, 96);
     opensave_templatePreview_ = static_cast<VXSimpleImageView*>(
-        pane.view().addSubview(std::make_unique<VXSimpleImageView>(pf::offsetRect(preview, 0, -VXPreferencesPaneBuilder::kRowHeight / 2))));
+        pane.view().addSubview(std::make_unique<VXSimpleImageView>(pf::offsetRect(preview, 0, -1.5 * rowHeight))));
     opensave_templateBrowse_ = static_cast<VXBlockBasedButton*>(pane.view().addSubview(
-        VXMakePanelButton(pane.frameInRow(row++, VXPreferencesPaneBuilder::kLabelWidth + 270, 90, 24),
-                          VXLocalizedString("Choose…"), false, [this] { opensave_default_template_browse(); })));
-    opensave_templateDescription_ = pane.note(row++, VXPreferencesPaneBuilder::kLabelWidth, 200, QString());
+        VXMakePanelButton(pane.frameInRow(row++, templateColumn + 265, 85, 24), VXLocalizedString("Choose…"), false,
+                          [this] { opensave_default_template_browse(); })));
+    // The description wraps over three rows.
+    opensave_templateDescription_ = pane.note(row, templateColumn, 150, QString());
+    const pf::Rect firstLine = opensave_templateDescription_->frame();
+    opensave_templateDescription_->setFrame(pf::makeRect(firstLine.origin.x, firstLine.origin.y - 2 * rowHeight,
+                                                         firstLine.size.width, firstLine.size.height + 2 * rowHeight));
+    row += 3;
     pane.label(row, VXLocalizedString("Import template:"));
-    opensave_importTemplateName_ = pane.note(row, VXPreferencesPaneBuilder::kLabelWidth, 200, QString());
+    opensave_importTemplateName_ = pane.note(row, templateColumn, 250, QString());
     opensave_importTemplateBrowse_ = static_cast<VXBlockBasedButton*>(pane.view().addSubview(
-        VXMakePanelButton(pane.frameInRow(row++, VXPreferencesPaneBuilder::kLabelWidth + 270, 90, 24),
-                          VXLocalizedString("Choose…"), false, [this] { opensave_defaultImportTemplateBrowse(); })));
+        VXMakePanelButton(pane.frameInRow(row++, templateColumn + 265, 85, 24), VXLocalizedString("Choose…"), false,
+                          [this] { opensave_defaultImportTemplateBrowse(); })));
     pane.label(row, VXLocalizedString("New documents:"));
     opensave_showBrowser_ = pane.radio(row++, 0, 330, VXLocalizedString("Show the template browser"),
                                        [this] { opensave_new_document_show_template_browser(); });
