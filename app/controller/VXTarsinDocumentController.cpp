@@ -154,9 +154,10 @@ void storeTemplateIDForKey(const VXTemplateID* templateID, const QString& key, c
 // The file of the first template the library holds.
 QString firstTemplatePath(std::initializer_list<pf::Ref<VXTemplateID>> templateIDs)
 {
-    VXTemplateManager* templates = VXTemplateManager::sharedManager();
-    if (!templates)
+    // Without a library (programs that only read documents) there is none.
+    if (!VXTemplateManager::concreteSubclass())
         return {};
+    VXTemplateManager* templates = VXTemplateManager::sharedManager();
     for (const pf::Ref<VXTemplateID>& templateID : templateIDs)
         if (pf::Ref<VXAssetItem> item = templates->assetItemForTemplateID(templateID.get()))
             if (QFileInfo::exists(item->rawURL()))

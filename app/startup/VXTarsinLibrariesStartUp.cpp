@@ -7,7 +7,6 @@
 #include "libraries/languages/VXTextLanguageManagerImp.h"
 #include "libraries/markers/VXMarkersManager.h"
 #include "app/preferences/VXAutoExpanderPanel.h"
-#include "app/controller/VXTarsinDocumentController.h"
 #include "libraries/snippets/VXExpansionSnippetLibrary.h"
 #include "libraries/snippets/VXSnippetExpanderImp.h"
 #include "window/aspect/VXDocumentAspect.h"
@@ -32,9 +31,6 @@ void VXTarsinLibrariesStartUp()
     // From here on paragraphs find their dictionaries in the library.
     VXHyphenationDictionaryLibrary::sharedLibrary();
     // Each document's text editors expand the user's snippets.
-    // Imported documents take their styles from the template chosen for
-    // imports in the library.
-    VXTarsinDocument::setDefaultTemplatePathProvider(&VXTarsinDocumentController::defaultImportTemplatePath);
     VXTarsinDocument::setSnippetExpanderMaker([]() -> VXSnippetExpander* { return new VXSnippetExpanderImp(); });
     // The auto-expander panel sounds each expansion and takes the text a
     // document's "Create Snippet From Text" hands it.

@@ -14,7 +14,11 @@
 #include "app/templates/VXTemplateBrowserSheet.h"
 #include "app/preferences/VXPreferencesWindowController.h"
 
+#include "foundation/zip/VXZipFunctions.h"
 #include "libraries/templates/VXTemplateManager.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "window/document/VXTarsinDocument.h"
 #include "ui/controls/additions/VXScreenAdditions.h"
 #include "ui/controls/buttons/VXCheckboxButton.h"
 #include "ui/controls/views/VXLabelView.h"
@@ -675,6 +679,43 @@ TEST_F(TemplateBrowser, TheSheetDrawsItsSidePanelAndLinesOnTheLeadingSideInBothA
         }
     pf::ui::Appearance::setInterfaceIsRTL(false);
     pf::ui::Appearance::clearOverride();
+}
+
+TEST_F(TemplateBrowser, ImportedTextTakesTheStylesOfTheImportTemplateOrElseOfTheDefault)
+{
+    const QString sample = libraryFolder("Letters") + "/Sample.tartem";
+    extractZipFromTo(qEnvironmentVariable("TARSIN_SOURCE_DIR") + "/extensions/sample/Sample.tarsin", sample);
+    VXTemplateManager::sharedManager()->didModifyTemplates();
+    const auto importedStyleSet = [] {
+        pf::Ref<VXTarsinDocument> document = pf::make<VXTarsinDocument>();
+        pf::Ref<pf::Error> error;
+        EXPECT_TRUE(document->loadPlainTextStringEncodingError(QStringLiteral("Imported words"), 20, &error));
+        const QString name = document->documentModel() && document->documentModel()->styleSet()
+                                 ? document->documentModel()->styleSet()->name()
+                                 : QString();
+        document->close();
+        return name;
+    };
+    struct Case {
+        const char* name;
+        const char* importTemplate; // none: nothing stored
+        const char* defaultTemplate;
+        bool sampleStyles;
+    };
+    const Case cases[] = {
+        {"nothing stored", nullptr, nullptr, false},
+        {"the import template", "Sample", nullptr, true},
+        {"the default when imports have none", nullptr, "Sample", true},
+        // Formal is no document: reading it would fail the import.
+        {"the import template before the default", "Sample", "Formal", true},
+        {"the default when the import template is gone", "Gone", "Sample", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VXTarsinDocumentController::setDefaultImportTemplateID(c.importTemplate ? letter(c.importTemplate).get() : nullptr);
+        VXTarsinDocumentController::setDefaultTemplateID(c.defaultTemplate ? letter(c.defaultTemplate).get() : nullptr);
+        EXPECT_EQ(importedStyleSet() == "Sample Styles", c.sampleStyles);
+    }
 }
 
 } // namespace
