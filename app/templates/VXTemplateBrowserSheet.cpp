@@ -155,8 +155,8 @@ void VXTemplateBrowserSheet::fileBrowserSelectionChanged(VXFileBrowserController
 
 void VXTemplateBrowserSheet::fileBrowserDidDoubleClickItem(VXFileBrowserController&)
 {
-    // After the click that made it: the grid is still handling it.
-    pf::ui::Application::shared()->performLater([this] { chooseButton(); });
+    // At once, not later: the sheet may be gone once its run has ended.
+    chooseButton();
 }
 
 std::unique_ptr<pf::ui::Menu> VXTemplateBrowserSheet::menuForItemWithIDBrowserController(const VXTemplateID*,
