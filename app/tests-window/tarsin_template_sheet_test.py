@@ -12,7 +12,7 @@ tarsin-page-pictures and the source folder.
 """
 import os
 import re
-import subprocess
+import shutil
 import sys
 import time
 import unittest
@@ -63,7 +63,7 @@ class TemplateSheetTest(window.ManagedWindowTest):
         if self.run_:
             self.run_.close()
         for path in self.templates:
-            subprocess.run(["rm", "-rf", path], check=True)
+            shutil.rmtree(path, ignore_errors=True)
         super().tearDown()
 
     def settings(self):
@@ -89,7 +89,7 @@ class TemplateSheetTest(window.ManagedWindowTest):
         # window, on the first template (the blank default is not in the
         # library); Right and Return choose the second.
         self.click_in_pane(origin, DEFAULT_TEMPLATE_BROWSE)
-        sheet, corner = window.window_and_corner_of_size(run, SHEET)
+        sheet, _ = window.window_and_corner_of_size(run, SHEET)
         self.assertIsNotNone(sheet, "the button opened no template browser")
         time.sleep(0.5)
         xdotool("windowfocus", "--sync", sheet)
