@@ -46,12 +46,14 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdio>
 
 namespace {
 
 const QString kDocumentTypeName = QStringLiteral("Tarsin Document");
 const QString kDefaultTemplateKey = QStringLiteral("VXTarsinDocumentControllerDefaultTemplateID:51");
+const QString kDefaultImportTemplateKey = QStringLiteral("VXTarsinDocumentControllerDefaultImportTemplateID:51");
 const QString kDocumentExtension = QStringLiteral("tarsin");
 
 // The nominal zoom values that stand for the fitting zooms.
@@ -129,31 +131,68 @@ bool VXTarsinDocumentController::openDocumentAtPath(const QString& path)
     return true;
 }
 
-pf::Ref<VXTemplateID> VXTarsinDocumentController::defaultTemplateID()
+namespace {
+
+// The template stored under the key; the blank one when none is, or what is
+// stored does not read.
+pf::Ref<VXTemplateID> storedTemplateIDForKey(const QString& key)
 {
-    const QString stored = pf::UserDefaults::standard()->stringForKey(kDefaultTemplateKey);
+    const QString stored = pf::UserDefaults::standard()->stringForKey(key);
     pf::Ref<VXTemplateID> templateID = stored.isEmpty() ? nullptr : VXTemplateID::templateIDWithStringRepresentation(stored);
     return templateID ? templateID : VXTemplateManager::blankTemplateID();
 }
 
-void VXTarsinDocumentController::setDefaultTemplateID(const VXTemplateID* templateID)
+void storeTemplateIDForKey(const VXTemplateID* templateID, const QString& key, const QString& notification)
 {
     if (templateID)
-        pf::UserDefaults::standard()->setStringForKey(templateID->stringRepresentation(), kDefaultTemplateKey);
+        pf::UserDefaults::standard()->setStringForKey(templateID->stringRepresentation(), key);
     else
-        pf::UserDefaults::standard()->removeObjectForKey(kDefaultTemplateKey);
-    pf::NotificationCenter::defaultCenter().postNotification(VXTarsinDocumentControllerDidChangeDefaultTemplate, nullptr);
+        pf::UserDefaults::standard()->removeObjectForKey(key);
+    pf::NotificationCenter::defaultCenter().postNotification(notification, nullptr);
+}
+
+// The file of the first template the library holds.
+QString firstTemplatePath(std::initializer_list<pf::Ref<VXTemplateID>> templateIDs)
+{
+    // Without a library (programs that only read documents) there is none.
+    if (!VXTemplateManager::concreteSubclass())
+        return {};
+    VXTemplateManager* templates = VXTemplateManager::sharedManager();
+    for (const pf::Ref<VXTemplateID>& templateID : templateIDs)
+        if (pf::Ref<VXAssetItem> item = templates->assetItemForTemplateID(templateID.get()))
+            if (QFileInfo::exists(item->rawURL()))
+                return item->rawURL();
+    return {};
+}
+
+} // namespace
+
+pf::Ref<VXTemplateID> VXTarsinDocumentController::defaultTemplateID() { return storedTemplateIDForKey(kDefaultTemplateKey); }
+
+void VXTarsinDocumentController::setDefaultTemplateID(const VXTemplateID* templateID)
+{
+    storeTemplateIDForKey(templateID, kDefaultTemplateKey, VXTarsinDocumentControllerDidChangeDefaultTemplate);
+}
+
+pf::Ref<VXTemplateID> VXTarsinDocumentController::defaultImportTemplateID()
+{
+    return storedTemplateIDForKey(kDefaultImportTemplateKey);
+}
+
+void VXTarsinDocumentController::setDefaultImportTemplateID(const VXTemplateID* templateID)
+{
+    storeTemplateIDForKey(templateID, kDefaultImportTemplateKey, VXTarsinDocumentControllerDidChangeDefaultImportTemplate);
 }
 
 QString VXTarsinDocumentController::defaultTemplatePath()
 {
     // A default template that is gone gives way to the blank one.
-    VXTemplateManager* templates = VXTemplateManager::sharedManager();
-    for (const pf::Ref<VXTemplateID>& templateID : {defaultTemplateID(), VXTemplateManager::blankTemplateID()})
-        if (pf::Ref<VXAssetItem> item = templates->assetItemForTemplateID(templateID.get()))
-            if (QFileInfo::exists(item->rawURL()))
-                return item->rawURL();
-    return {};
+    return firstTemplatePath({defaultTemplateID(), VXTemplateManager::blankTemplateID()});
+}
+
+QString VXTarsinDocumentController::defaultImportTemplatePath()
+{
+    return firstTemplatePath({defaultImportTemplateID(), defaultTemplateID(), VXTemplateManager::blankTemplateID()});
 }
 
 bool VXTarsinDocumentController::openNewDocumentFromTemplateAtPath(const QString& templatePath)

@@ -22,6 +22,9 @@ class VXTarsinAppController;
 // Posted when the default template for new documents changes.
 inline const QString VXTarsinDocumentControllerDidChangeDefaultTemplate =
     QStringLiteral("VXTarsinDocumentControllerDidChangeDefaultTemplate");
+// Posted when the default template for imported documents changes.
+inline const QString VXTarsinDocumentControllerDidChangeDefaultImportTemplate =
+    QStringLiteral("VXTarsinDocumentControllerDidChangeDefaultImportTemplate");
 
 class VXTarsinDocumentController {
 public:
@@ -49,6 +52,13 @@ public:
     // The default template's file; empty when neither it nor the blank
     // template is in the library.
     static QString defaultTemplatePath();
+    // The template imported documents (RTF, plain text, DOCX...) take their
+    // styles from; none stored is the blank template.
+    static pf::Ref<VXTemplateID> defaultImportTemplateID();
+    static void setDefaultImportTemplateID(const VXTemplateID* templateID);
+    // Its file, or else the default template's, or else the blank one's;
+    // empty when the library has none of them.
+    static QString defaultImportTemplatePath();
     void runOpenPanel();
     // File ▸ Import RTF or Plain Text: the open panel with the encoding (and
     // for RTF the font matching) below it; the file opens in that encoding.

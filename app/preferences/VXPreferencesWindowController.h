@@ -55,6 +55,9 @@ class VXSizePopup;
 class VXTextLanguage;
 class VXZoomPopup;
 class VXSimpleColorView;
+class VXSimpleImageView;
+class VXTemplateBrowserSheet;
+class VXTemplateID;
 class VXPreferencesToolbar;
 namespace pf {
 class GraphicsContext;
@@ -164,6 +167,12 @@ public:
     void opensave_new_document_use_default_template();
     void opensave_saveDocumentsAsPackages();
     void opensave_ignoreLangaugeSettingsInImportedDocumentsCheckbox();
+    // The template browser sheet over the window, on the stored default
+    // template (or import template); a template chosen is stored.
+    void opensave_default_template_browse();
+    void opensave_defaultImportTemplateBrowse();
+    // Called once the template browser sheet is up, inside its run (tests).
+    std::function<void(VXTemplateBrowserSheet&)> templateBrowserSheetDidShow;
     // The popup's item for a stored RTF font handling (-1 for none), and back.
     static int rtfHandlingItemForValue(int64_t value);
     static int64_t rtfHandlingValueForItem(int item);
@@ -178,6 +187,11 @@ public:
     VXCheckboxButton* opensave_autobackupCheckbox_() const { return opensave_autobackup_; }
     pf::ui::TextField* opensave_autobackupField_() const { return opensave_autobackupField_field_; }
     VXLabelView* opensave_default_template_name_field_() const { return opensave_templateName_; }
+    VXLabelView* opensave_default_template_description_() const { return opensave_templateDescription_; }
+    VXSimpleImageView* opensave_default_template_preview_() const { return opensave_templatePreview_; }
+    VXBlockBasedButton* opensave_default_template_browse_() const { return opensave_templateBrowse_; }
+    VXLabelView* opensave_defaultImportTemplateField_() const { return opensave_importTemplateName_; }
+    VXBlockBasedButton* opensave_defaultImportTemplateBrowse_() const { return opensave_importTemplateBrowse_; }
     VXCheckboxButton* opensave_new_document_show_template_browser_() const { return opensave_showBrowser_; }
     VXCheckboxButton* opensave_new_document_use_default_template_() const { return opensave_useDefault_; }
     VXCheckboxButton* opensave_saveDocumentsAsPackages_() const { return opensave_packages_; }
@@ -321,6 +335,10 @@ private:
     std::unique_ptr<pf::ui::View> makeGeneralPane();
     std::unique_ptr<pf::ui::View> makeAppearancePane();
     std::unique_ptr<pf::ui::View> makeOpenAndSavePane();
+    // The template stored (for imports or new documents), or the blank one
+    // when the library has no such template.
+    static pf::Ref<VXTemplateID> shownTemplateID(bool forImport);
+    void runTemplateBrowserSheet(bool forImport);
     std::unique_ptr<pf::ui::View> makeDocumentSetupPane();
     std::unique_ptr<pf::ui::View> makeTypographyPane();
     void loadDocumentSetupPane();
@@ -381,6 +399,10 @@ private:
     pf::ui::TextField* opensave_autobackupField_field_ = nullptr;
     VXLabelView* opensave_templateName_ = nullptr;
     VXLabelView* opensave_templateDescription_ = nullptr;
+    VXSimpleImageView* opensave_templatePreview_ = nullptr;
+    VXBlockBasedButton* opensave_templateBrowse_ = nullptr;
+    VXLabelView* opensave_importTemplateName_ = nullptr;
+    VXBlockBasedButton* opensave_importTemplateBrowse_ = nullptr;
     VXCheckboxButton* opensave_showBrowser_ = nullptr;
     VXCheckboxButton* opensave_useDefault_ = nullptr;
     VXCheckboxButton* opensave_packages_ = nullptr;

@@ -1,7 +1,9 @@
 // The Open & Save pane: how changed styles are matched, the encoding plain
 // text is opened in, the RTF import's font handling, autosave, automatic
-// backups, the default template, whether New starts from the template
-// browser, packages, and the language settings of imported documents.
+// backups, the default templates of new and of imported documents (each
+// chosen in the template browser sheet), whether New starts from the
+// template browser, packages, and the language settings of imported
+// documents.
 
 #include "app/preferences/VXPreferencesWindowController.h"
 
@@ -9,6 +11,7 @@
 #include "app/preferences/VXPreferencesPaneBuilder.h"
 #include "app/support/VXApplicationSupportResourceManager.h"
 #include "app/templates/VXOpenTemplateWindow.h"
+#include "app/templates/VXTemplateBrowserSheet.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFFontManager.h"
 #include "libraries/templates/VXTemplateID.h"
 #include "libraries/templates/VXTemplateManager.h"
@@ -18,8 +21,11 @@
 #include "ui/controls/panels/VXPanelParts.h"
 #include "ui/controls/popups/VXEncodingPopup.h"
 #include "ui/controls/views/VXLabelView.h"
+#include "ui/controls/views/VXSimpleImageView.h"
+#include "model/attributes/values/VXImageDecoding.h"
 #include "window/document/VXTarsinDocument.h"
 
+#include "pf/ArchivedObjects.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Desktop.h"
 #include "pf/ui/PopUpButton.h"
@@ -35,6 +41,19 @@ namespace {
 constexpr int64_t kPrefsRtfValueForItem[] = {0, 2, 1};
 
 int64_t prefsBackupMinutes(int64_t typed) { return typed < 2 ? 1 : (typed > 60 ? 60 : typed); }
+
+// A template's own picture, decoded; none without one or when it does not
+// decode.
+pf::Ref<VXImage> prefsTemplatePicture(VXTemplateManager* templates, const VXTemplateID* templateID)
+{
+    const QByteArray bytes = templates ? templates->templatePreviewForTemplateIDIsCustom(templateID, nullptr) : QByteArray();
+    const VXImageCodec* codec = VXImageCodec::shared();
+    if (bytes.isEmpty() || !codec)
+        return nullptr;
+    QString error;
+    pf::Ref<VXImage> image = codec->imageWithDataExtension(bytes, pf::ArchivedImage::extensionForImageBytes(bytes), &error);
+    return image && !image->isMissingImage() ? image : nullptr;
+}
 
 } // namespace
 
@@ -58,7 +77,7 @@ VXCheckboxButton* VXPreferencesWindowController::opensave_autosaveModeRadio_(int
 
 std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeOpenAndSavePane()
 {
-    VXPreferencesPaneBuilder pane(kPaneWidth, 15, rtl_);
+    VXPreferencesPaneBuilder pane(kPaneWidth, 18, rtl_);
     int row = 0;
     pane.label(row, VXLocalizedString("Changed styles:"));
     opensave_preserveStyles_ = pane.radio(row++, 0, 330, VXLocalizedString("Preserve the document's styles"),
@@ -87,9 +106,30 @@ std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeOpenAndSavePane
     pane.note(row, VXPreferencesPaneBuilder::kLabelWidth + 175, 70, VXLocalizedString("minutes"));
     pane.view().addSubview(VXMakePanelButton(pane.frameInRow(row++, VXPreferencesPaneBuilder::kLabelWidth + 250, 110, 24),
                                              VXLocalizedString("Open Folder"), false, [this] { opensave_openBackupFolder(); }));
+    // The default template's name over its description, its picture beside
+    // them and the button that opens the browser; the import template's
+    // name and button in the row below.
+    const double templateColumn = VXPreferencesPaneBuilder::kLabelWidth;
+    const double rowHeight = VXPreferencesPaneBuilder::kRowHeight;
     pane.label(row, VXLocalizedString("Default template:"));
-    opensave_templateName_ = pane.note(row++, VXPreferencesPaneBuilder::kLabelWidth, 340, QString());
-    opensave_templateDescription_ = pane.note(row++, VXPreferencesPaneBuilder::kLabelWidth, 340, QString());
+    opensave_templateName_ = pane.note(row, templateColumn, 150, QString());
+    const pf::Rect preview = pane.frameInRow(row, templateColumn + 160, 96, 96);
+    opensave_templatePreview_ = static_cast<VXSimpleImageView*>(
+        pane.view().addSubview(std::make_unique<VXSimpleImageView>(pf::offsetRect(preview, 0, -1.5 * rowHeight))));
+    opensave_templateBrowse_ = static_cast<VXBlockBasedButton*>(pane.view().addSubview(
+        VXMakePanelButton(pane.frameInRow(row++, templateColumn + 265, 85, 24), VXLocalizedString("Choose…"), false,
+                          [this] { opensave_default_template_browse(); })));
+    // The description wraps over three rows.
+    opensave_templateDescription_ = pane.note(row, templateColumn, 150, QString());
+    const pf::Rect firstLine = opensave_templateDescription_->frame();
+    opensave_templateDescription_->setFrame(pf::makeRect(firstLine.origin.x, firstLine.origin.y - 2 * rowHeight,
+                                                         firstLine.size.width, firstLine.size.height + 2 * rowHeight));
+    row += 3;
+    pane.label(row, VXLocalizedString("Import template:"));
+    opensave_importTemplateName_ = pane.note(row, templateColumn, 250, QString());
+    opensave_importTemplateBrowse_ = static_cast<VXBlockBasedButton*>(pane.view().addSubview(
+        VXMakePanelButton(pane.frameInRow(row++, templateColumn + 265, 85, 24), VXLocalizedString("Choose…"), false,
+                          [this] { opensave_defaultImportTemplateBrowse(); })));
     pane.label(row, VXLocalizedString("New documents:"));
     opensave_showBrowser_ = pane.radio(row++, 0, 330, VXLocalizedString("Show the template browser"),
                                        [this] { opensave_new_document_show_template_browser(); });
@@ -122,19 +162,31 @@ void VXPreferencesWindowController::adjustOpenAndSave()
     showInField(opensave_autobackupField_field_,
                 QString::number(int64_t(defaults->doubleForKey(VXTarsinDocument::AutoBackupIntervalKey))));
 
-    // A stored template that is gone shows the blank one; the stored choice stays.
     VXTemplateManager* templates = VXTemplateManager::sharedManager();
-    pf::Ref<VXTemplateID> shown = VXTarsinDocumentController::defaultTemplateID();
-    if (templates && !templates->assetItemForTemplateID(shown.get()))
-        shown = VXTemplateManager::blankTemplateID();
+    const pf::Ref<VXTemplateID> shown = shownTemplateID(false);
     opensave_templateName_->setText(templates ? templates->localizedTemplateNameForID(shown.get()) : QString());
     opensave_templateDescription_->setText(templates ? templates->localizedTemplateDescriptionForID(shown.get()) : QString());
+    opensave_templatePreview_->setImage(prefsTemplatePicture(templates, shown.get()));
+    const pf::Ref<VXTemplateID> shownForImport = shownTemplateID(true);
+    opensave_importTemplateName_->setText(templates ? templates->localizedTemplateNameForID(shownForImport.get()) : QString());
+    opensave_importTemplateBrowse_->setEnabled(true);
 
     opensave_ignoreLanguage_->setOn(VXTarsinDocument::ignoreLanguageSettingsForImportedDocuments());
     opensave_packages_->setOn(VXTarsinDocument::saveDocumentsAsPackages());
     const bool skip = VXOpenTemplateWindow::skipTemplateBrowser();
     opensave_showBrowser_->setOn(!skip);
     opensave_useDefault_->setOn(skip);
+}
+
+pf::Ref<VXTemplateID> VXPreferencesWindowController::shownTemplateID(bool forImport)
+{
+    // A stored template that is gone shows the blank one; the stored choice stays.
+    pf::Ref<VXTemplateID> stored = forImport ? VXTarsinDocumentController::defaultImportTemplateID()
+                                             : VXTarsinDocumentController::defaultTemplateID();
+    VXTemplateManager* templates = VXTemplateManager::sharedManager();
+    if (templates && !templates->assetItemForTemplateID(stored.get()))
+        return VXTemplateManager::blankTemplateID();
+    return stored;
 }
 
 void VXPreferencesWindowController::adjustChangedStylesHandlingRadio()
@@ -238,4 +290,25 @@ void VXPreferencesWindowController::opensave_saveDocumentsAsPackages()
 void VXPreferencesWindowController::opensave_ignoreLangaugeSettingsInImportedDocumentsCheckbox()
 {
     VXTarsinDocument::setIgnoreLanguageSettingsForImportedDocuments(opensave_ignoreLanguage_->isOn());
+}
+
+void VXPreferencesWindowController::opensave_default_template_browse() { runTemplateBrowserSheet(false); }
+
+void VXPreferencesWindowController::opensave_defaultImportTemplateBrowse() { runTemplateBrowserSheet(true); }
+
+void VXPreferencesWindowController::runTemplateBrowserSheet(bool forImport)
+{
+    const pf::Ref<VXTemplateID> stored = forImport ? VXTarsinDocumentController::defaultImportTemplateID()
+                                                   : VXTarsinDocumentController::defaultTemplateID();
+    VXTemplateBrowserSheet sheet(stored.get());
+    sheet.didShow = templateBrowserSheetDidShow;
+    sheet.runSheetForWindow(window_.get());
+    if (sheet.didChoose()) {
+        const pf::Ref<VXTemplateID> chosen = sheet.choosenTemplateID();
+        if (forImport)
+            VXTarsinDocumentController::setDefaultImportTemplateID(chosen.get());
+        else
+            VXTarsinDocumentController::setDefaultTemplateID(chosen.get());
+    }
+    adjustOpenAndSave();
 }

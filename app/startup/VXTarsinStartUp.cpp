@@ -1,5 +1,7 @@
 #include "app/startup/VXTarsinStartUp.h"
 
+#include "app/controller/VXTarsinDocumentController.h"
+
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "exchange/docx/document/VXDXIDocumentMaking.h"
 #include "exchange/rtf-html-pdf/rtfexport/VXRTFExport.h"
@@ -7,6 +9,7 @@
 #include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "layout/notes/VXNoteEditingImp.h"
 #include "model/structures/navigation/VXMainTextNoteFinder.h"
+#include "window/document/VXTarsinDocument.h"
 
 void VXTarsinStartUp()
 {
@@ -23,4 +26,7 @@ void VXTarsinStartUp()
     VXTarsinDocumentFormat::registerShared();
     VXNoteEditingImp::registerAsConcreteNoteClass();
     VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
+    // Imported documents take their styles from the template chosen for
+    // imports in the library.
+    VXTarsinDocument::setDefaultTemplatePathProvider(&VXTarsinDocumentController::defaultImportTemplatePath);
 }

@@ -4,6 +4,7 @@
 
 #include "libraries/templates/VXTemplateManager.h"
 #include "ui/controls/tables/VXNewTableViewCellView.h"
+#include "window/container/VXSplitView.h"
 
 #include "pf/ArchivedObjects.h"
 #include "pf/ui/Appearance.h"
@@ -179,6 +180,21 @@ double VXFileBrowserController::constrainSplitPosition(double proposed, double t
         position = optimal;
     position = std::max(position, kMinimumSourceListWidth);
     return std::min(position, total - kMinimumGridWidth - dividerThickness);
+}
+
+double VXFileBrowserController::resizedSourceListWidth(double width, double total, double dividerThickness)
+{
+    return std::min(std::max(width, kMinimumSourceListWidth), total - kMinimumGridWidth - dividerThickness);
+}
+
+void VXFileBrowserController::constrainSplitView(VXSplitView& split, bool rightToLeft)
+{
+    split.limitLeadingPane(rightToLeft, [this](double proposed, double total) {
+        return constrainSplitPosition(proposed, total, VXSplitView::kDividerThickness);
+    });
+    split.resizeLeadingPane(rightToLeft, [](double kept, double total) {
+        return resizedSourceListWidth(kept, total, VXSplitView::kDividerThickness);
+    });
 }
 
 // ---- the grid ----

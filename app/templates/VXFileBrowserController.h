@@ -24,6 +24,7 @@ namespace pf::ui {
 class Menu;
 }
 class VXFileBrowserController;
+class VXSplitView;
 
 class VXFileBrowserControllerDelegate {
 public:
@@ -73,6 +74,12 @@ public:
     // within 10 points of it, at least 110 points, leaving the grid 150
     // points and the divider.
     double constrainSplitPosition(double proposed, double total, double dividerThickness);
+    // The folder list's width once the split view changed size: the width
+    // it had, at least 110 points, narrowed only so far that the grid keeps
+    // 150 points and the divider.
+    static double resizedSourceListWidth(double width, double total, double dividerThickness);
+    // Gives the split view of the two panes both rules above.
+    void constrainSplitView(VXSplitView& split, bool rightToLeft);
 
     // The grid's data source.
     uint64_t numberOfItemsInFileBrowser(VXFileBrowser& browser) override;

@@ -117,7 +117,11 @@ VXOpenTemplateWindow::VXOpenTemplateWindow(VXTarsinDocumentController& controlle
     browserController_.setDelegate(this);
 }
 
-VXOpenTemplateWindow::~VXOpenTemplateWindow() = default;
+VXOpenTemplateWindow::~VXOpenTemplateWindow()
+{
+    if (background_)
+        background_->setDelegate(nullptr);
+}
 
 bool VXOpenTemplateWindow::isVisible() const { return window_ && window_->isVisible(); }
 
@@ -125,12 +129,6 @@ void VXOpenTemplateWindow::orderOut()
 {
     if (window_)
         window_->orderOut();
-}
-
-double VXOpenTemplateWindow::constrainSplitPosition(double proposed, double total, double dividerThickness)
-{
-    return VXSplitView::constrainLeadingExtent(proposed, total, dividerThickness, kMinimumFolderListWidth,
-                                               kMinimumGridWidth);
 }
 
 pf::ui::View* VXOpenTemplateWindow::folderPane() const
@@ -158,7 +156,8 @@ void VXOpenTemplateWindow::makeWindow()
                                                QStringLiteral("New from Template"));
     auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, w, h));
     background->setBackgroundColorType(11);
-    pf::ui::View* content = window_->setContentView(std::move(background));
+    background_ = static_cast<VXSimpleColorView*>(window_->setContentView(std::move(background)));
+    pf::ui::View* content = background_;
     const auto place = [this, w](double x, double y, double width, double height) {
         return pf::makeRect(rtl_ ? w - x - width : x, y, width, height);
     };
@@ -180,11 +179,9 @@ void VXOpenTemplateWindow::makeWindow()
         mainSplit_->addPane(std::move(folderScroll));
         mainSplit_->addPane(std::move(gridScroll));
     }
-    mainSplit_->limitLeadingPane(rtl_, [](double proposed, double total) {
-        return constrainSplitPosition(proposed, total, VXSplitView::kDividerThickness);
-    });
     mainSplit_->didResizeSubviews = [grid] { grid->adjustSize(); };
     browserController_.setViews(folderTable, grid);
+    browserController_.constrainSplitView(*mainSplit_, rtl_);
     folderTable->viewDidMoveToSuperview();
 
     auto box = std::make_unique<VXCheckboxButton>(place(20, 16, 240, 22), QStringLiteral("Skip this window for New"));
@@ -194,8 +191,8 @@ void VXOpenTemplateWindow::makeWindow()
     openButton_ = static_cast<VXBlockBasedButton*>(content->addSubview(VXMakePanelButton(
         place(w - 120, 14, 100, 26), QStringLiteral("Open"), true,
         [this] { pf::ui::Application::shared()->performLater([this] { openButton(); }); })));
-    content->addSubview(VXMakePanelButton(place(w - 230, 14, 100, 26), QStringLiteral("Cancel"), false,
-                                          [this] { cancelButton(); }));
+    cancelButton_ = static_cast<VXBlockBasedButton*>(content->addSubview(
+        VXMakePanelButton(place(w - 230, 14, 100, 26), QStringLiteral("Cancel"), false, [this] { cancelButton(); })));
     VXAnswerReturnAndEscape(
         *window_, [this] { pf::ui::Application::shared()->performLater([this] { openButton(); }); },
         [this] { cancelButton(); });
@@ -211,6 +208,7 @@ void VXOpenTemplateWindow::makeWindow()
         frame = templateWindowFrameFromString(pf::stringValue(stored->objectForKey(VXCurrentScreenConfigurationKey())));
         lastMainSplitProportion_ = pf::doubleValue(stored->objectForKey(mainSplitRatioKey()), lastMainSplitProportion_);
     }
+    background_->setDelegate(this);
     if (frame)
         window_->setContentRect(*frame);
     else
@@ -329,6 +327,22 @@ void VXOpenTemplateWindow::deleteTemplateButton()
     alert.buttons = {QStringLiteral("Delete Template"), QStringLiteral("Cancel")};
     if (alert.runModal(window_.get()) == 0)
         templates->deleteTemplateWithID(chosen.get());
+}
+
+bool VXOpenTemplateWindow::simpleColorViewResizeSubviewsWithOldSize(VXSimpleColorView& view, pf::Size)
+{
+    if (&view != background_ || !mainSplit_)
+        return false;
+    const double w = view.bounds().size.width, h = view.bounds().size.height;
+    const auto place = [this, w](double x, double y, double width, double height) {
+        return pf::makeRect(rtl_ ? w - x - width : x, y, width, height);
+    };
+    // The split view keeps the folder list's width by its own rule.
+    mainSplit_->setFrame(pf::makeRect(0, kTemplateButtonBarHeight, w, std::max(0.0, h - kTemplateButtonBarHeight)));
+    openButton_->setFrame(place(w - 120, 14, 100, 26));
+    cancelButton_->setFrame(place(w - 230, 14, 100, 26));
+    dontShowAgainCheckbox_->setFrame(place(20, 16, 240, 22));
+    return true;
 }
 
 // ---- the browser's delegate ----

@@ -10,6 +10,7 @@
 #include "app/templates/VXFileBrowserController.h"
 
 #include "libraries/templates/VXTemplateID.h"
+#include "ui/controls/views/VXSimpleColorView.h"
 
 #include <QString>
 
@@ -25,7 +26,7 @@ class VXCheckboxButton;
 class VXSplitView;
 class VXTarsinDocumentController;
 
-class VXOpenTemplateWindow : public VXFileBrowserControllerDelegate {
+class VXOpenTemplateWindow : public VXFileBrowserControllerDelegate, public VXSimpleColorViewDelegate {
 public:
     inline static const QString kSkipTemplateBrowserKey = QStringLiteral("skip-template-browser");
     static bool skipTemplateBrowser();
@@ -40,8 +41,6 @@ public:
         return QStringLiteral("VXOpenTemplateWindowDefaultTemplateIDWhenLastSaved");
     }
     static constexpr double kDefaultSplitPosition = 250;
-    static constexpr double kMinimumFolderListWidth = 200;
-    static constexpr double kMinimumGridWidth = 250;
 
     static pf::Ref<VXTemplateID> lastChosenTemplateID();
     static QString lastChosenGroup();
@@ -79,9 +78,6 @@ public:
     void openTemplateWithID(const VXTemplateID* templateID);
     void setDefaultWithID(const VXTemplateID* templateID);
     void deleteTemplateWithID(const VXTemplateID* templateID);
-    // The folder list's width for a proposed one: at least 200 points,
-    // leaving the grid 250 points and the divider.
-    static double constrainSplitPosition(double proposed, double total, double dividerThickness);
 
     pf::ui::Window* window() const { return window_.get(); }
     VXFileBrowserController& browserController() { return browserController_; }
@@ -95,6 +91,9 @@ public:
     void fileBrowserDidDoubleClickItem(VXFileBrowserController& controller) override;
     std::unique_ptr<pf::ui::Menu> menuForItemWithIDBrowserController(const VXTemplateID* templateID,
                                                                      VXFileBrowserController& controller) override;
+    // The panes fill the window over the row of buttons, which keeps to the
+    // trailing edge (the box to the leading one).
+    bool simpleColorViewResizeSubviewsWithOldSize(VXSimpleColorView& view, pf::Size oldSize) override;
 
 private:
     void makeWindow();
@@ -107,7 +106,9 @@ private:
     // After the window: it lets go of the window's views first.
     VXFileBrowserController browserController_;
     VXSplitView* mainSplit_ = nullptr;
+    VXSimpleColorView* background_ = nullptr;
     VXBlockBasedButton* openButton_ = nullptr;
+    VXBlockBasedButton* cancelButton_ = nullptr;
     VXCheckboxButton* dontShowAgainCheckbox_ = nullptr;
     bool showDontShowAgain_ = false;
     double lastMainSplitProportion_ = 0;

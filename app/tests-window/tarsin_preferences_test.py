@@ -39,7 +39,7 @@ from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 WIDTH = 560
 TOOLBAR = 72
 # The height of each pane, and the window's size while it shows.
-PANES = {"general": 304, "appearance": 360, "openandsave": 444, "docsetup": 416, "typography": 248,
+PANES = {"general": 304, "appearance": 360, "openandsave": 528, "docsetup": 416, "typography": 248,
          "hyphenation": 388, "language": 332, "tags": 472, "libraryfolder": 500}
 ORDER = ["general", "appearance", "openandsave", "docsetup", "typography", "hyphenation", "language", "tags",
          "libraryfolder"]
@@ -47,7 +47,7 @@ ORDER = ["general", "appearance", "openandsave", "docsetup", "typography", "hyph
 CONTROLS = {
     "general": {"remember undo": (190, 155, 170, 22), "undo steps": (365, 154, 60, 24)},
     "appearance": {"insertion point": (190, 322, 220, 24)},
-    "openandsave": {"save every": (190, 239, 110, 22), "backups": (190, 183, 110, 22)},
+    "openandsave": {"save every": (190, 323, 110, 22), "backups": (190, 267, 110, 22)},
     "docsetup": {"author name": (190, 378, 250, 24)},
     "typography": {"quotes": (190, 211, 250, 22)},
     "hyphenation": {"add exception": (190, 182, 30, 24), "exceptions": (195, 215, 200, 150)},

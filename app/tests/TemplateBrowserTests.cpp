@@ -1,18 +1,30 @@
 // The template browser: the grid's geometry and keys, the folders and
 // pictures it shows from a library of the test's own, the menu of a
-// template, and the window's frame and split kept per arrangement of
-// screens.
+// template, the window's frame and split kept per arrangement of screens,
+// the folder list's snapping in both windows, the sheet that picks a
+// template, and the preferences' default templates chosen in it.
 
+#include "app/controller/VXTarsinAppController.h"
 #include "app/controller/VXTarsinDocumentController.h"
 #include "app/startup/VXTarsinStartUp.h"
 #include "app/templates/VXFileBrowser.h"
 #include "app/templates/VXFileBrowserController.h"
 #include "app/templates/VXFileBrowserItem.h"
 #include "app/templates/VXOpenTemplateWindow.h"
+#include "app/templates/VXTemplateBrowserSheet.h"
+#include "app/preferences/VXPreferencesWindowController.h"
 
+#include "foundation/zip/VXZipFunctions.h"
 #include "libraries/templates/VXTemplateManager.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "window/document/VXTarsinDocument.h"
 #include "ui/controls/additions/VXScreenAdditions.h"
 #include "ui/controls/buttons/VXCheckboxButton.h"
+#include "ui/controls/views/VXLabelView.h"
+#include "ui/controls/views/VXSimpleImageView.h"
+#include "ui/controls/colors/VXInterfaceColors.h"
+#include "model/attributes/colors/VXFColorGraphics.h"
 #include "window/container/VXSplitView.h"
 
 #include "platform/ui/testing/UiTestApplication.h"
@@ -30,6 +42,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -137,17 +150,6 @@ TEST(TemplateGrid, LongNamesShrinkToNinePointsAndAreCutInTheMiddle)
     EXPECT_EQ(VXFileBrowserItem::imageRectForImageSizeInCellWidth({10, 20}, 196), pf::makeRect(58, 26, 80, 160));
 }
 
-TEST(TemplateGrid, SplitPositionsKeepBothPanesWideEnough)
-{
-    struct Case {
-        double proposed, total, expected;
-    };
-    for (const Case& c : {Case{100, 700, 200}, Case{300, 700, 300}, Case{650, 700, 700 - 250 - 9}})
-        EXPECT_EQ(VXOpenTemplateWindow::constrainSplitPosition(c.proposed, c.total, VXSplitView::kDividerThickness),
-                  c.expected)
-            << c.proposed;
-}
-
 class TemplateBrowser : public testing::Test {
 protected:
     void SetUp() override
@@ -176,6 +178,7 @@ protected:
     {
         pf::ui::Alert::setResponder(nullptr);
         VXTarsinDocumentController::setDefaultTemplateID(nullptr);
+        VXTarsinDocumentController::setDefaultImportTemplateID(nullptr);
         pf::UserDefaults::standard()->removeObjectForKey(VXOpenTemplateWindow::configurationKey());
         qputenv("XDG_DATA_HOME", saved_);
     }
@@ -400,6 +403,319 @@ TEST_F(TemplateBrowser, TheFrameAndSplitComeBackUnderTheSameScreens)
     uitest::settle();
     EXPECT_NE(other.window()->contentRect(), frame);
     EXPECT_NEAR(other.folderListWidth(), VXOpenTemplateWindow::kDefaultSplitPosition, 1);
+}
+
+TEST_F(TemplateBrowser, BothWindowsSnapTheFolderListToItsWidestTitleAndKeepItsWidthOnResize)
+{
+    // A long folder name makes the widest title well above the least width.
+    libraryFolder("Correspondence of the society");
+    VXTemplateManager::sharedManager()->didModifyTemplates();
+    VXOpenTemplateWindow& window = browser();
+    VXTemplateBrowserSheet sheet(letter("Formal").get());
+    uitest::settle();
+    for (VXFileBrowserController* controller : {&window.browserController(), &sheet.browserController()}) {
+        const double optimal = controller->optimalSourceListWidth();
+        ASSERT_GT(optimal, 125);
+        struct Case {
+            double proposed, total, expected;
+        };
+        const Case cases[] = {
+            {optimal - 10, 700, optimal},           // within 10 points: snaps
+            {optimal + 10, 700, optimal},
+            {optimal + 10.5, 700, optimal + 10.5},  // beyond: stays
+            {optimal - 10.5, 700, optimal - 10.5},
+            {50, 700, 110},                         // the least width
+            {650, 700, 700 - 150 - 9},              // the grid keeps its least width
+            {optimal, optimal + 100, optimal + 100 - 150 - 9}, // the grid wins over the snap
+        };
+        for (const Case& c : cases)
+            EXPECT_DOUBLE_EQ(controller->constrainSplitPosition(c.proposed, c.total, VXSplitView::kDividerThickness),
+                             c.expected)
+                << c.proposed << " of " << c.total;
+    }
+    // A divider moved near the widest title lands on it, in both windows.
+    const double optimal = window.browserController().optimalSourceListWidth();
+    window.mainSplit()->setPositionOfDivider(optimal + 6);
+    EXPECT_DOUBLE_EQ(window.folderListWidth(), optimal);
+    sheet.mainSplit()->setPositionOfDivider(optimal - 6);
+    EXPECT_DOUBLE_EQ(sheet.folderListWidth(), sheet.browserController().optimalSourceListWidth());
+
+    // A resized window keeps the folder list's width, narrowed only as far
+    // as the grid needs.
+    window.mainSplit()->setPositionOfDivider(300);
+    const pf::Rect frame = window.window()->contentRect();
+    window.window()->setContentRect(pf::makeRect(frame.origin.x, frame.origin.y, 1000, 560));
+    uitest::settle();
+    EXPECT_DOUBLE_EQ(window.mainSplit()->bounds().size.width, 1000);
+    EXPECT_DOUBLE_EQ(window.folderListWidth(), 300);
+    EXPECT_NEAR(pf::maxX(window.openButtonControl()->frame()), 1000 - 20, 0.5);
+    window.window()->setContentRect(pf::makeRect(frame.origin.x, frame.origin.y, 420, 560));
+    uitest::settle();
+    EXPECT_DOUBLE_EQ(window.folderListWidth(), 420 - 150 - 9);
+    window.window()->setContentRect(pf::makeRect(frame.origin.x, frame.origin.y, 900, 560));
+    uitest::settle();
+    EXPECT_DOUBLE_EQ(window.folderListWidth(), 420 - 150 - 9);
+}
+
+TEST_F(TemplateBrowser, TheSheetStartsOnItsTemplateAndOffersNoMenu)
+{
+    VXTemplateBrowserSheet sheet(letter("Plain").get());
+    uitest::settle();
+    VXFileBrowserController& controller = sheet.browserController();
+    // No folder given: the template's own.
+    EXPECT_EQ(controller.selectedSubfolderID(), "Letters");
+    ASSERT_TRUE(sheet.choosenTemplateID());
+    EXPECT_TRUE(sheet.choosenTemplateID()->isEqualToTemplateID(letter("Plain").get()));
+    EXPECT_TRUE(sheet.chooseButtonControl()->isEnabled());
+    EXPECT_FALSE(sheet.didChoose());
+    EXPECT_FALSE(sheet.menuForItemWithIDBrowserController(letter("Plain").get(), controller));
+    pf::ui::MouseEvent click;
+    click.location = controller.fileBrowser()->itemRectForItemIndex(0).origin;
+    click.location.x += 98;
+    click.location.y += 100;
+    EXPECT_FALSE(controller.fileBrowser()->menuForEvent(click));
+    EXPECT_NEAR(sheet.folderListWidth() + 1, VXTemplateBrowserSheet::kSidePanelWidth, 0.5);
+
+    // Another folder chosen: no template selected in it yet, nothing to
+    // choose until one is.
+    controller.folderTable()->setSelectionNotify({1}, true);
+    ASSERT_EQ(controller.selectedSubfolderID(), "all");
+    EXPECT_FALSE(sheet.choosenTemplateID());
+    EXPECT_FALSE(sheet.chooseButtonControl()->isEnabled());
+    controller.fileBrowser()->moveRight();
+    EXPECT_TRUE(sheet.chooseButtonControl()->isEnabled());
+
+    // Without a template: the first of all.
+    VXTemplateBrowserSheet first(nullptr);
+    EXPECT_EQ(first.browserController().selectedSubfolderID(), "all");
+    EXPECT_EQ(first.browserController().fileBrowser()->selectedItemIndex(), 0);
+}
+
+TEST_F(TemplateBrowser, TheSheetEndsByReturnEscapeAndDoubleClick)
+{
+    struct Case {
+        const char* name;
+        std::function<void(VXTemplateBrowserSheet&)> act;
+        int code;
+        const char* chosen; // none: not chosen
+    };
+    const auto keys = [](std::vector<Qt::Key> pressed) {
+        return [pressed](VXTemplateBrowserSheet& sheet) {
+            for (Qt::Key key : pressed)
+                QTest::keyClick(sheet.browserController().fileBrowser()->nativeWidget(), key);
+        };
+    };
+    const Case cases[] = {
+        {"Return", keys({Qt::Key_Return}), 1, "Formal"},
+        {"arrow, then Return", keys({Qt::Key_Right, Qt::Key_Return}), 1, "Plain"},
+        {"Escape", keys({Qt::Key_Right, Qt::Key_Escape}), 0, nullptr},
+        {"double click",
+         [](VXTemplateBrowserSheet& sheet) {
+             VXFileBrowser* grid = sheet.browserController().fileBrowser();
+             pf::ui::MouseEvent click;
+             click.location = grid->itemRectForItemIndex(1).origin;
+             click.location.x += 98;
+             click.location.y += 100;
+             grid->mouseDown(click);
+             click.clickCount = 2;
+             grid->mouseDown(click);
+         },
+         1, "Plain"},
+        {"Return with nothing to choose, then Escape",
+         [this](VXTemplateBrowserSheet& sheet) {
+             sheet.browserController().folderTable()->setSelectionNotify({1}, true);
+             QTest::keyClick(sheet.browserController().fileBrowser()->nativeWidget(), Qt::Key_Return);
+             uitest::settle();
+             EXPECT_TRUE(sheet.window()->isVisible());
+             QTest::keyClick(sheet.browserController().fileBrowser()->nativeWidget(), Qt::Key_Escape);
+         },
+         0, nullptr},
+    };
+    pf::ui::Window parent(pf::makeRect(100, 100, 400, 300), pf::ui::Window::Titled, QStringLiteral("Preferences"));
+    parent.makeKeyAndShow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VXTemplateBrowserSheet sheet(letter("Formal").get());
+        bool shown = false;
+        sheet.didShow = [&](VXTemplateBrowserSheet& s) {
+            shown = s.window()->isVisible();
+            c.act(s);
+        };
+        EXPECT_EQ(sheet.runSheetForWindow(&parent), c.code);
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(sheet.window()->isVisible());
+        EXPECT_EQ(sheet.didChoose(), c.chosen != nullptr);
+        if (c.chosen) {
+            ASSERT_TRUE(sheet.choosenTemplateID());
+            EXPECT_TRUE(sheet.choosenTemplateID()->isEqualToTemplateID(letter(c.chosen).get()));
+        }
+    }
+}
+
+TEST_F(TemplateBrowser, ThePreferencesStoreTheTemplatesChosenInTheSheetAndShowThem)
+{
+    VXTarsinAppController::registerDefaults();
+    const QString formal = libraryFolder("Letters") + "/Formal.tartem";
+    {
+        QFile description(formal + "/Template info/template-description.txt");
+        ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+        description.write("Letters to the society");
+    }
+    VXTemplateManager* templates = VXTemplateManager::sharedManager();
+    const pf::Ref<VXTemplateID> blank = VXTemplateManager::blankTemplateID();
+    VXPreferencesWindowController c;
+    c.showWindow();
+    uitest::settle();
+    // Nothing stored: the blank template for both.
+    EXPECT_EQ(c.opensave_default_template_name_field_()->text(), templates->localizedTemplateNameForID(blank.get()));
+    EXPECT_EQ(c.opensave_defaultImportTemplateField_()->text(), templates->localizedTemplateNameForID(blank.get()));
+    EXPECT_FALSE(c.opensave_default_template_preview_()->image());
+    EXPECT_TRUE(c.opensave_defaultImportTemplateBrowse_()->isEnabled());
+
+    // The person picks Formal for new documents.
+    QStringList offered;
+    c.templateBrowserSheetDidShow = [&](VXTemplateBrowserSheet& sheet) {
+        sheet.browserController().selectItemWithIDInSubfolderWithID(letter("Formal").get(), QString());
+        sheet.chooseButton();
+    };
+    c.opensave_default_template_browse_()->handleClick();
+    ASSERT_TRUE(VXTarsinDocumentController::defaultTemplateID()->isEqualToTemplateID(letter("Formal").get()));
+    EXPECT_EQ(c.opensave_default_template_name_field_()->text(), "Formal");
+    EXPECT_EQ(c.opensave_default_template_description_()->text(), "Letters to the society");
+    EXPECT_TRUE(c.opensave_default_template_preview_()->image());
+    // Imports fall back on it while they have none of their own.
+    EXPECT_EQ(c.opensave_defaultImportTemplateField_()->text(), templates->localizedTemplateNameForID(blank.get()));
+    EXPECT_EQ(QFileInfo(VXTarsinDocumentController::defaultImportTemplatePath()), QFileInfo(formal));
+
+    // Plain for imports.
+    c.templateBrowserSheetDidShow = [&](VXTemplateBrowserSheet& sheet) {
+        sheet.browserController().selectItemWithIDInSubfolderWithID(letter("Plain").get(), QString());
+        sheet.chooseButton();
+    };
+    c.opensave_defaultImportTemplateBrowse_()->handleClick();
+    EXPECT_TRUE(VXTarsinDocumentController::defaultImportTemplateID()->isEqualToTemplateID(letter("Plain").get()));
+    EXPECT_TRUE(VXTarsinDocumentController::defaultTemplateID()->isEqualToTemplateID(letter("Formal").get()));
+    EXPECT_EQ(c.opensave_defaultImportTemplateField_()->text(), "Plain");
+    EXPECT_EQ(QFileInfo(VXTarsinDocumentController::defaultImportTemplatePath()),
+              QFileInfo(libraryFolder("Letters") + "/Plain.tartem"));
+
+    // Cancelled: nothing stored, the pane read again. Each sheet starts on
+    // the template stored for it.
+    offered.clear();
+    c.templateBrowserSheetDidShow = [&](VXTemplateBrowserSheet& sheet) {
+        offered << sheet.choosenTemplateID()->stringRepresentation();
+        sheet.browserController().selectItemWithIDInSubfolderWithID(letter("Plain").get(), QString());
+        sheet.cancelButton();
+    };
+    c.opensave_default_template_browse_()->handleClick();
+    c.opensave_defaultImportTemplateBrowse_()->handleClick();
+    EXPECT_TRUE(VXTarsinDocumentController::defaultTemplateID()->isEqualToTemplateID(letter("Formal").get()));
+    EXPECT_TRUE(VXTarsinDocumentController::defaultImportTemplateID()->isEqualToTemplateID(letter("Plain").get()));
+    EXPECT_EQ(offered, (QStringList{letter("Formal")->stringRepresentation(), letter("Plain")->stringRepresentation()}));
+
+    // The default template deleted: the pane shows the blank one, the stored
+    // choice stays.
+    ASSERT_TRUE(QDir(formal).removeRecursively());
+    templates->didModifyTemplates();
+    uitest::settle();
+    EXPECT_EQ(c.opensave_default_template_name_field_()->text(), templates->localizedTemplateNameForID(blank.get()));
+    EXPECT_EQ(c.opensave_default_template_description_()->text(), templates->localizedTemplateDescriptionForID(blank.get()));
+    EXPECT_FALSE(c.opensave_default_template_preview_()->image());
+    EXPECT_TRUE(VXTarsinDocumentController::defaultTemplateID()->isEqualToTemplateID(letter("Formal").get()));
+    EXPECT_EQ(c.opensave_defaultImportTemplateField_()->text(), "Plain");
+}
+
+// A drawing's pixels as an image; the colour a fill gives.
+QImage sheetPixels(pf::GraphicsContext& image, const QString& path)
+{
+    EXPECT_TRUE(image.writePNG(path));
+    return QImage(path);
+}
+QColor sheetFillColor(VXFColor color, const QString& path)
+{
+    auto swatch = pf::GraphicsContext::createImage(1, 1);
+    VXFColorSetFillIn(swatch.get(), color);
+    swatch->fillRect(pf::makeRect(0, 0, 1, 1));
+    return sheetPixels(*swatch, path).pixelColor(0, 0);
+}
+bool sheetNear(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 && std::abs(a.blue() - b.blue()) <= 3;
+}
+
+TEST_F(TemplateBrowser, TheSheetDrawsItsSidePanelAndLinesOnTheLeadingSideInBothAppearances)
+{
+    const QString path = home_.path() + "/sheet.png";
+    for (const bool rtl : {false, true})
+        for (const bool dark : {false, true}) {
+            SCOPED_TRACE(std::string(rtl ? "right to left" : "left to right") + (dark ? ", dark" : ", light"));
+            pf::ui::Appearance::setInterfaceIsRTL(rtl);
+            pf::ui::Appearance::setDarkOverride(dark);
+            VXTemplateBrowserSheet sheet(letter("Formal").get());
+            auto drawn = sheet.backgroundView()->drawIntoImage();
+            ASSERT_TRUE(drawn);
+            const QImage image = sheetPixels(*drawn, path);
+            const uint32_t flags = dark ? uint32_t(VXInterfaceColorDark) : 0u;
+            const QColor panel = sheetFillColor(VXFColor_InterfaceColor(11, flags), path);
+            const QColor line = sheetFillColor(VXFColor_InterfaceColor(27, flags), path);
+            const QColor ground = sheetFillColor(VXFColorMakeGray(dark ? 0.12 : 1.0, 1), path);
+            ASSERT_FALSE(sheetNear(panel, ground));
+            const int w = image.width();
+            // x measured from the leading edge; the band over the grid is
+            // the top 60 rows.
+            const auto at = [&](int x, int y) { return image.pixelColor(rtl ? w - 1 - x : x, y); };
+            EXPECT_TRUE(sheetNear(at(130, 30), panel));
+            EXPECT_TRUE(sheetNear(at(400, 30), ground));
+            EXPECT_TRUE(sheetNear(at(259, 30), line));   // the panel's edge
+            EXPECT_TRUE(sheetNear(at(400, 59), line));   // under the band
+            EXPECT_TRUE(sheetNear(at(130, 59), panel));  // not across the panel
+            // The panes show them through: the list on the panel, the grid
+            // on the sheet's background.
+            EXPECT_TRUE(sheetNear(at(130, 450), panel));
+            EXPECT_TRUE(sheetNear(at(600, 450), ground));
+            // Choose at the trailing end of the band.
+            const pf::Rect choose = sheet.chooseButtonControl()->frame();
+            EXPECT_EQ(rtl, pf::midX(choose) < w / 2.0);
+        }
+    pf::ui::Appearance::setInterfaceIsRTL(false);
+    pf::ui::Appearance::clearOverride();
+}
+
+TEST_F(TemplateBrowser, ImportedTextTakesTheStylesOfTheImportTemplateOrElseOfTheDefault)
+{
+    const QString sample = libraryFolder("Letters") + "/Sample.tartem";
+    extractZipFromTo(qEnvironmentVariable("TARSIN_SOURCE_DIR") + "/extensions/sample/Sample.tarsin", sample);
+    VXTemplateManager::sharedManager()->didModifyTemplates();
+    const auto importedStyleSet = [] {
+        pf::Ref<VXTarsinDocument> document = pf::make<VXTarsinDocument>();
+        pf::Ref<pf::Error> error;
+        EXPECT_TRUE(document->loadPlainTextStringEncodingError(QStringLiteral("Imported words"), 20, &error));
+        const QString name = document->documentModel() && document->documentModel()->styleSet()
+                                 ? document->documentModel()->styleSet()->name()
+                                 : QString();
+        document->close();
+        return name;
+    };
+    struct Case {
+        const char* name;
+        const char* importTemplate; // none: nothing stored
+        const char* defaultTemplate;
+        bool sampleStyles;
+    };
+    const Case cases[] = {
+        {"nothing stored", nullptr, nullptr, false},
+        {"the import template", "Sample", nullptr, true},
+        {"the default when imports have none", nullptr, "Sample", true},
+        // Formal is no document: reading it would fail the import.
+        {"the import template before the default", "Sample", "Formal", true},
+        {"the default when the import template is gone", "Gone", "Sample", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VXTarsinDocumentController::setDefaultImportTemplateID(c.importTemplate ? letter(c.importTemplate).get() : nullptr);
+        VXTarsinDocumentController::setDefaultTemplateID(c.defaultTemplate ? letter(c.defaultTemplate).get() : nullptr);
+        EXPECT_EQ(importedStyleSet() == "Sample Styles", c.sampleStyles);
+    }
 }
 
 } // namespace

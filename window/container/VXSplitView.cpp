@@ -109,6 +109,16 @@ void VXSplitView::limitLeadingPane(bool rightToLeft, std::function<double(double
     };
 }
 
+void VXSplitView::resizeLeadingPane(bool rightToLeft, std::function<double(double kept, double total)> resize)
+{
+    resizePair = [rightToLeft, resize = std::move(resize)](double total, double& first, double& second) {
+        double& leading = rightToLeft ? second : first;
+        double& trailing = rightToLeft ? first : second;
+        leading = resize(leading, total + kDividerThickness);
+        trailing = total - leading;
+    };
+}
+
 double VXSplitView::constrainLeadingExtent(double proposed, double total, double dividerThickness, double minLeading,
                                            double minTrailing)
 {
@@ -138,6 +148,12 @@ void VXSplitView::frameDidChange()
     const double total = (vertical_ ? bounds().size.width : bounds().size.height)
                          - kDividerThickness * double(panes_.size() - 1);
     std::vector<double> extents;
+    if (panes_.size() == 2 && resizePair && old > 0) {
+        extents = {extentOf(panes_[0]), extentOf(panes_[1])};
+        resizePair(total, extents[0], extents[1]);
+        layOut(extents);
+        return;
+    }
     for (const pf::ui::View* pane : panes_)
         extents.push_back(old > 0 ? std::round(extentOf(pane) / old * total) : std::floor(total / double(panes_.size())));
     if (extents.size() == 2 && limitPair)

@@ -40,6 +40,13 @@ public:
     // makes of it (given the pair's total with the divider), the other pane
     // taking the rest.
     void limitLeadingPane(bool rightToLeft, std::function<double(double proposed, double total)> constrain);
+    // Makes the extents of two panes fit a new size of the view from the
+    // extents they had (none: they keep their shares, then limitPair).
+    std::function<void(double total, double& first, double& second)> resizePair;
+    // Sets resizePair so that the leading pane's extent is what `resize`
+    // makes of the one it had (given the new total with the divider), the
+    // other pane taking the rest.
+    void resizeLeadingPane(bool rightToLeft, std::function<double(double kept, double total)> resize);
     // The leading extent kept at least minLeading, leaving the trailing
     // pane at least minTrailing of a total that includes the divider.
     static double constrainLeadingExtent(double proposed, double total, double dividerThickness, double minLeading,

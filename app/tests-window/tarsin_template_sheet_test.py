@@ -1,0 +1,131 @@
+#!/usr/bin/python3
+"""The default template chosen in the preferences as a person does it: the
+preferences opened by Control+comma, the Open & Save pane shown, its button
+for the default template pressed with the pointer, the second template of
+the library picked in the browser sheet with the arrow key and Return. The
+settings file holds the new default at once; with "Use the default
+template" clicked, File > New (Control+N) opens a document with that
+template's text.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin,
+tarsin-page-pictures and the source folder.
+"""
+import os
+import re
+import shutil
+import sys
+import time
+import unittest
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+import tarsin_preferences_test as prefs  # noqa: E402
+from tarsin_window_test import Tarsin, xdotool  # noqa: E402
+
+# The browser sheet's size.
+SHEET = (720, 540)
+# Controls of the Open & Save pane (x, y from its bottom left, width, height).
+DEFAULT_TEMPLATE_BROWSE = (455, 238, 85, 24)
+USE_DEFAULT_TEMPLATE = (190, 71, 330, 22)
+SAMPLE_TITLE = "Tarsin sample document"
+MEMO_TITLE = "Memo of the sample kind"
+
+
+def make_template(folder, name, title=None):
+    """The sample as a template package (a folder) in the library folder,
+    its first line replaced by the title when one is given."""
+    path = os.path.join(folder, name + ".tartem")
+    os.makedirs(path)
+    with zipfile.ZipFile(window.sample_path()) as package:
+        package.extractall(path)
+    if title:
+        main = os.path.join(path, "main.xml")
+        with open(main, encoding="utf-8") as f:
+            text = f.read()
+        assert SAMPLE_TITLE in text
+        with open(main, "w", encoding="utf-8") as f:
+            f.write(text.replace(SAMPLE_TITLE, title, 1))
+    return path
+
+
+class TemplateSheetTest(window.ManagedWindowTest):
+    def setUp(self):
+        super().setUp()
+        self.home = os.path.join(self.dir, "home")
+        # The run's library: two templates of the person's own, listed by
+        # name ("Annual" first).
+        templates = os.path.join(window.data_home(), "tarsin", "Library", "Templates", "Reports")
+        self.templates = [make_template(templates, "Annual"), make_template(templates, "Memo", MEMO_TITLE)]
+        self.run_ = None
+
+    def tearDown(self):
+        if self.run_:
+            self.run_.close()
+        for path in self.templates:
+            shutil.rmtree(path, ignore_errors=True)
+        super().tearDown()
+
+    def settings(self):
+        return prefs.PreferencesTest.settings(self)
+
+    def click_in_pane(self, origin, rect):
+        window.click_in_window(origin, prefs.size_of("openandsave"), prefs.in_window(rect))
+
+    def test_a_template_picked_in_the_sheet_becomes_the_default_for_new_documents(self):
+        run = self.run_ = Tarsin(window.sample_copy(self.dir), self.home)
+        origin = prefs.PreferencesTest.open_preferences(self, run)
+        prefs.PreferencesTest.find_buttons(self, run, origin)
+        origin = prefs.PreferencesTest.show_pane(self, run, origin, "openandsave")
+        # The window keeps its top edge as the taller pane shows: moved up,
+        # as a person would, so that the whole pane is on the screen.
+        found, _ = window.window_and_corner_of_size(run, prefs.size_of("openandsave"))
+        self.assertIsNotNone(found)
+        xdotool("windowmove", "--sync", found, "100", "40")
+        time.sleep(0.5)
+        origin = prefs.preferences_window(run, "openandsave")
+
+        # The pointer on the default template's button: the sheet over the
+        # window, on the first template (the blank default is not in the
+        # library); Right and Return choose the second.
+        self.click_in_pane(origin, DEFAULT_TEMPLATE_BROWSE)
+        sheet, _ = window.window_and_corner_of_size(run, SHEET)
+        self.assertIsNotNone(sheet, "the button opened no template browser")
+        time.sleep(0.5)
+        xdotool("windowfocus", "--sync", sheet)
+        xdotool("key", "--clearmodifiers", "Right")
+        time.sleep(0.3)
+        xdotool("key", "--clearmodifiers", "Return")
+        deadline = time.time() + 10
+        stored = None
+        while time.time() < deadline and not stored:
+            stored = re.search(r"^VXTarsinDocumentControllerDefaultTemplateID[^=]*=(.*)$", self.settings(), re.M)
+            time.sleep(0.2)
+        self.assertIsNotNone(stored, "no default template stored")
+        self.assertIn("Memo.tartem", stored.group(1))
+        self.assertIn("Reports", stored.group(1))
+        self.assertIsNone(window.window_and_corner_of_size(run, SHEET, timeout=2)[0], "the sheet stayed")
+
+        # New documents from the default template, then Control+N in the
+        # document's window.
+        origin = prefs.preferences_window(run, "openandsave")
+        self.click_in_pane(origin, USE_DEFAULT_TEMPLATE)
+        self.assertIn("skip-template-browser=true", self.settings())
+        before = set(window.program_windows(run.process.pid))
+        xdotool("windowfocus", "--sync", run.window)
+        xdotool("key", "--clearmodifiers", "ctrl+n")
+        new = []
+        deadline = time.time() + 20
+        while time.time() < deadline and not new:
+            new = [w for w in window.program_windows(run.process.pid) if w not in before]
+            time.sleep(0.2)
+        self.assertTrue(new, "Control+N opened no document")
+        run.window = new[-1]
+        run.wait_until_still()
+        text = window.copied_text(run, done=lambda t: MEMO_TITLE in t or SAMPLE_TITLE in t)
+        self.assertTrue(text.startswith(MEMO_TITLE), text[:80])
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
