@@ -31,10 +31,10 @@ SURFACE_WIDTH, SURFACE_HEIGHT, SURFACE_INSET = 235, 358, 2
 # The controls' rows on the surface, from its top: the alignment control
 # (four segments of start, centre, end, justify from x 46, 105 wide) and
 # the upper arrow of the space-before stepper (from x 101, 13 wide).
-ALIGNMENT_ROW, ALIGNMENT_X, ALIGNMENT_WIDTH = 8 + 11, 46, 105
-SPACE_BEFORE_UP_ROW, SPACE_BEFORE_UP_X = 8 + 5 * 26 + 5, 101 + 6
-# The middle of the space-before field (from x 58, 42 wide, 22 high).
-SPACE_BEFORE_ROW, SPACE_BEFORE_X = 8 + 5 * 26 + 11, 58 + 21
+ALIGNMENT_ROW, ALIGNMENT_X, ALIGNMENT_WIDTH = 4 + 10, 46, 105
+SPACE_BEFORE_UP_ROW, SPACE_BEFORE_UP_X = 4 + 5 * 22 + 5, 101 + 6
+# The middle of the space-before field (from x 58, 42 wide, 20 high).
+SPACE_BEFORE_ROW, SPACE_BEFORE_X = 4 + 5 * 22 + 10, 58 + 21
 PARAGRAPH = "This page is written"
 
 
