@@ -31,10 +31,12 @@ SURFACE_WIDTH, SURFACE_HEIGHT, SURFACE_INSET = 235, 358, 2
 # The controls' rows on the surface, from its top: the alignment control
 # (four segments of start, centre, end, justify from x 46, 105 wide) and
 # the upper arrow of the space-before stepper (from x 101, 13 wide).
-ALIGNMENT_ROW, ALIGNMENT_X, ALIGNMENT_WIDTH = 8 + 11, 46, 105
-SPACE_BEFORE_UP_ROW, SPACE_BEFORE_UP_X = 8 + 5 * 26 + 5, 101 + 6
-# The middle of the space-before field (from x 58, 42 wide, 22 high).
-SPACE_BEFORE_ROW, SPACE_BEFORE_X = 8 + 5 * 26 + 11, 58 + 21
+ALIGNMENT_ROW, ALIGNMENT_X, ALIGNMENT_WIDTH = 4 + 10, 46, 105
+SPACE_BEFORE_UP_ROW, SPACE_BEFORE_UP_X = 4 + 5 * 22 + 5, 101 + 6
+# The middle of the space-before field (from x 58, 42 wide, 20 high).
+SPACE_BEFORE_ROW, SPACE_BEFORE_X = 4 + 5 * 22 + 10, 58 + 21
+# The middle of the associated character style pop-up (ninth row, from x 98).
+ASSOCIATED_STYLE_ROW, ASSOCIATED_STYLE_X = 4 + 8 * 22 + 10, 98 + 30
 PARAGRAPH = "This page is written"
 
 
@@ -179,6 +181,27 @@ class PaletteFieldKeyboardTest(window.ManagedWindowTest, PaletteHelpers, window.
         self.type("w")
         held = self.saved_overrides("qzw")
         self.assertEqual(held.get("alignment", {}).get("value"), "center", held)
+
+    def test_an_associated_character_style_chosen_by_keys_is_saved_with_the_paragraph(self):
+        for _ in range(9):
+            self.run_.key("Down")
+        surface = self.palette_surface()
+        # The pop-up opened by a click; below the none item, the sample's
+        # one character style.
+        self.click(surface[0] + ASSOCIATED_STYLE_X, surface[1] + ASSOCIATED_STYLE_ROW)
+        time.sleep(0.3)
+        self.type("Home", "Down", "Return")
+        self.save()
+        with zipfile.ZipFile(self.document) as package:
+            root = ElementTree.fromstring(package.read("main.xml"))
+        paragraph = next(p for p in root.iter("p") if "".join(p.itertext()).startswith(PARAGRAPH))
+        override = paragraph.get("over")
+        self.assertTrue(override, "the paragraph has no attributes of its own")
+        held = next(e for e in root.iter("paragraph-overrides") if e.get("ref") == override)
+        associated = held.find("x-associated-character-style")
+        self.assertIsNotNone(associated, ElementTree.tostring(held, encoding="unicode"))
+        style = next(e for e in root.iter("character-style") if e.get("ref"))
+        self.assertIn(style.get("ref"), ElementTree.tostring(associated, encoding="unicode"))
 
     def test_escape_in_a_field_gives_the_keys_back_to_the_page(self):
         for _ in range(9):

@@ -30,7 +30,7 @@ CHARACTER_EDITOR_SIZE = (640, 470)
 VARIATION_B = (270, 360, 150, 17)
 LIGATURES = (24, 175, 100, 22)
 # Controls of the editor, from its bottom left corner (x, y, width, height).
-START_MARGIN = (24, 320, 70, 22)
+START_MARGIN = (24, 334, 70, 20)
 SAVE = (535, 14, 85, 24)
 STYLE = "systemParStyle"
 

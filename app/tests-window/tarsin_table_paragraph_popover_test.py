@@ -27,9 +27,9 @@ from tarsin_window_test import xdotool  # noqa: E402
 BUTTON_X, BUTTON_ROW = 120 + 32 + 40, 8 + 10 * 30 + 11
 # The popover: the paragraph inspector (235 by 358) over the style pane
 # (56), in a frame of 10 a side; the space-above field on the inspector's
-# sixth row (rows of 26 from 8 down), from x 58.
+# sixth row (rows of 22 from 4 down, 20 high), from x 58.
 POPOVER_SIZE = (235 + 20, 358 + 56 + 20)
-SPACE_ABOVE_X, SPACE_ABOVE_Y = 10 + 58 + 20, 10 + 8 + 5 * 26 + 11
+SPACE_ABOVE_X, SPACE_ABOVE_Y = 10 + 58 + 20, 10 + 4 + 5 * 22 + 10
 
 name = character.name
 

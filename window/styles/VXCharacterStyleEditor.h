@@ -94,6 +94,8 @@ public:
     bool isBlocker() override { return false; }
 
     // ---- VXParagraphAttributesUIClient: the sample's paragraph only ----
+    // Its paragraph is the sample's, which names no styles.
+    VXStyleEnvironment* styleEnvironment() override { return nullptr; }
     void startContinuesChanges() override {}
     void finishContinuesChanges() override {}
     pf::Ref<pf::Dictionary> paragraphAttributes() override;

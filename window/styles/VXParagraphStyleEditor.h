@@ -72,6 +72,7 @@ public:
     // ---- VXParagraphAttributesUIClient: the palette, the embedded
     // controls and the ruler edit the working copy through these ----
     VXDocumentStyleEnvironment* styleEnvironment() const { return environment_.get(); }
+    VXDocumentStyleEnvironment* styleEnvironment() override { return environment_.get(); }
     void startContinuesChanges() override {}
     void finishContinuesChanges() override {}
     pf::Ref<pf::Dictionary> paragraphAttributes() override;

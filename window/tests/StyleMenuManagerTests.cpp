@@ -17,6 +17,8 @@
 
 #include "editing/text/attributes/VXDummyBlockerEditor.h"
 #include "ui/palettes/character/VXCharacterPalette.h"
+#include "ui/palettes/character/VXCharacterStylePopups.h"
+#include "ui/palettes/paragraph/VXParagraphAttributesUIController.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "libraries/stylesets/VXStyleSetManager.h"
 
@@ -31,12 +33,14 @@
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/attributes/styles/set/VXStyleSetStyleArray.h"
+#include "model/attributes/values/VXOptional.h"
 
 #include "platform/testing/TestSupport.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/ui/Application.h"
+#include "pf/ui/PopUpButton.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +232,51 @@ TEST_F(StyleMenuTest, AChosenParagraphStyleIsOneUndoStepAndItsItemIsCheckedAfter
     shown = opened(provider_.paragraphs);
     EXPECT_EQ(shown[0].state, On);
     EXPECT_EQ(shown[1].state, Off);
+}
+
+// The paragraph inspector over the pane's editor lists the document's
+// styles; a style chosen in either pop-up reaches the paragraph and undoes
+// in one step.
+TEST_F(StyleMenuTest, TheInspectorsStylePopupsListTheDocumentsStylesAndUndoInOneStep)
+{
+    openSample();
+    auto* paragraphSide = dynamic_cast<VXParagraphAttributesUIClient*>(
+        editor()->attributesEditorForKey(VXParagraphAttributesEditorKey));
+    ASSERT_TRUE(paragraphSide);
+    ASSERT_EQ(paragraphSide->styleEnvironment(), model()->styleEnvironment());
+    select(at(QStringLiteral("This page is written")) + 5, 0);
+    VXParagraphAttributesUIController inspector;
+    inspector.setTargetEditor(paragraphSide);
+    inspector.surface();
+    auto named = [&](const QString& key) {
+        auto* optional = pf::as<VXOptional>(paragraphSide->paragraphAttributes()->objectForKey(key));
+        auto* style = optional ? dynamic_cast<VXStyle*>(optional->object()) : nullptr;
+        return style ? style->styleName() : optional ? pf::stringValue(optional->object()) : QString();
+    };
+
+    pf::ui::PopUpButton* next = inspector.nextParagraphStylePopup();
+    ASSERT_TRUE(next->isEnabled());
+    int quote = -1;
+    for (int i = 0; i < next->numberOfItems(); ++i)
+        if (next->itemAtIndex(i)->title == QStringLiteral("Quote"))
+            quote = i;
+    ASSERT_GE(quote, 0);
+    next->selectItemAtIndex(quote);
+    next->action(*next);
+    EXPECT_EQ(named(xml_x_next_style_name), QStringLiteral("Quote"));
+    ASSERT_TRUE(fixture_->document()->performAction(QStringLiteral("undo:")));
+    EXPECT_EQ(named(xml_x_next_style_name), QString());
+
+    VXCharacterStylePopup* associated = inspector.associatedCharacterStylePopup();
+    ASSERT_TRUE(associated->isEnabled());
+    associated->selectItemAtIndex(associated->indexOfItemWithRepresentedObject(strong_.get()));
+    ASSERT_NE(associated->indexOfSelectedItem(), pf::ui::PopUpButton::NoSelection);
+    associated->action(*associated);
+    EXPECT_EQ(named(xml_x_associated_character_style), QStringLiteral("Strong"));
+
+    ASSERT_TRUE(fixture_->document()->performAction(QStringLiteral("undo:")));
+    EXPECT_EQ(named(xml_x_associated_character_style), QString());
+    EXPECT_FALSE(fixture_->document()->performAction(QStringLiteral("undo:"))) << "more than one step to undo";
 }
 
 TEST_F(StyleMenuTest, AParagraphWithChangesOfItsOwnMarksItsStyleAndOffersToSaveThemIntoIt)

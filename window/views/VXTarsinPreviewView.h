@@ -185,6 +185,8 @@ public:
     void setDrawingAttchment(VXStrikeContainerDrawingAttachment*) override {}
 
     // ---- VXParagraphAttributesUIClient (the paragraph palette and ruler)
+    // The sample has no styles of its own to offer.
+    VXStyleEnvironment* styleEnvironment() override { return nullptr; }
     void startContinuesChanges() override {}
     void finishContinuesChanges() override {}
     pf::Ref<pf::Dictionary> paragraphAttributes() override;

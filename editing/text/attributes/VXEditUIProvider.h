@@ -23,6 +23,7 @@ class VXAppliedCharacterAttributes;
 class VXCellBorder;
 class VXCharacterStyle;
 class VXDocumentStyleEnvironment;
+class VXStyleEnvironment;
 class VXTextLanguage;
 
 class VXCharacterAttributesUIClient {
@@ -94,6 +95,8 @@ class VXAutotitleConfiguration;
 class VXParagraphAttributesUIClient {
 public:
     virtual ~VXParagraphAttributesUIClient() = default;
+    // Whose styles the style pop-ups list; none turns them off.
+    virtual VXStyleEnvironment* styleEnvironment() = 0;
     // A continuous change (a ruler drag) undoes as one step.
     virtual void startContinuesChanges() = 0;
     virtual void finishContinuesChanges() = 0;

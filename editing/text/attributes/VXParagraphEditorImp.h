@@ -8,6 +8,7 @@
 
 #include "editing/text/attributes/VXEditUIProvider.h"
 #include "editing/text/typing/VXAttributesEditor.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 
 class VXAttributesEditorOwner;
 class VXString;

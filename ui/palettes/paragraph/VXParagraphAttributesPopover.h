@@ -45,6 +45,8 @@ public:
     VXCharacterStyle* associatedCharacterStyle() const;
 
     // ---- VXParagraphAttributesUIClient: a paragraph with no text behind it ----
+    using VXAttributesPopover::styleEnvironment;
+    VXStyleEnvironment* styleEnvironment() override { return VXAttributesPopover::styleEnvironment(); }
     void startContinuesChanges() override {}
     void finishContinuesChanges() override {}
     pf::Ref<pf::Dictionary> paragraphAttributes() override;

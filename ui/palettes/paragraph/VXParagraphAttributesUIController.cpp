@@ -1,6 +1,8 @@
 #include "ui/palettes/paragraph/VXParagraphAttributesUIController.h"
 
+#include "ui/palettes/paragraph/VXHyphenationDictionaryPopup.h"
 #include "ui/palettes/paragraph/VXLineSpacingMethodPopup.h"
+#include "ui/palettes/character/VXCharacterStylePopups.h"
 #include "ui/controls/views/VXParagraphStepper.h"
 
 #include "editing/text/accessors/VXTextFrameAccessor.h"
@@ -17,7 +19,12 @@
 #include "model/attributes/tabs/VXTab.h"
 #include "model/attributes/tabs/VXMutableTabGroup.h"
 #include "model/attributes/tabs/VXTabGroup.h"
+#include "model/attributes/styles/VXStyle.h"
+#include "model/attributes/styles/VXStyleContext.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
 #include "model/attributes/values/VXFloat.h"
+#include "model/attributes/values/VXOptional.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "foundation/ui/VXInterfaceServices.h"
 #include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
@@ -30,6 +37,7 @@
 
 #include "pf/Dictionary.h"
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/ui/Menu.h"
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"
@@ -59,9 +67,10 @@ int32_t insppEnumValue(const pf::Object* object)
     return value ? value->value() : 0;
 }
 
-constexpr double insppRowHeight = 22;
-constexpr double insppRowStep = 26;
-constexpr double insppInset = 8;
+// Sixteen rows fill the surface's height.
+constexpr double insppRowHeight = 20;
+constexpr double insppRowStep = 22;
+constexpr double insppInset = 4;
 
 // Rows counted from the top of the surface, whose coordinates grow upwards.
 pf::Rect insppRowRect(double row, double x, double width)
@@ -171,9 +180,19 @@ void VXParagraphAttributesUIController::buildSurface()
     compressionStepper_ = stepper(7, 215, [this] { whitespaceCompressionStepperAction(); });
     compressionStepper_->setMinimumMaximumIncrement(0, 100, 1);
 
-    keepTogether_ = checkbox(8, insppInset, 110, "Keep lines", [this] { keepLinesTogetherAction(); });
+    label(8, insppInset, 90, "Character style");
+    associatedStyle_ = static_cast<VXCharacterStylePopup*>(
+        surface_->addSubview(std::make_unique<VXCharacterStylePopup>(insppRowRect(8, 98, 130))));
+    associatedStyle_->setShowsNoneItemItemString(true, QString());
+    associatedStyle_->action = [this](pf::ui::PopUpButton&) { associatedCharacterStyleAction(); };
+    label(9, insppInset, 90, "Next style");
+    nextStyle_ = static_cast<pf::ui::PopUpButton*>(
+        surface_->addSubview(std::make_unique<pf::ui::PopUpButton>(insppRowRect(9, 98, 130))));
+    nextStyle_->action = [this](pf::ui::PopUpButton&) { nextParagraphStyleAction(); };
+
+    keepTogether_ = checkbox(10, insppInset, 110, "Keep lines", [this] { keepLinesTogetherAction(); });
     keepType_ = static_cast<pf::ui::PopUpButton*>(
-        surface_->addSubview(std::make_unique<pf::ui::PopUpButton>(insppRowRect(8, 118, 110))));
+        surface_->addSubview(std::make_unique<pf::ui::PopUpButton>(insppRowRect(10, 118, 110))));
     keepType_->removeAllItems();
     keepType_->menu().addItemWithTitle(VXLocalizedString("Keep entire paragraph together"));
     keepType_->menu().addItemWithTitle(VXLocalizedString("Separate Start and End"));
@@ -183,25 +202,28 @@ void VXParagraphAttributesUIController::buildSurface()
     auto count = [this, &field](CountField which, double row, double x, double width) {
         counts_[int(which)] = field(row, x, width, [this, which] { countFieldAction(which); });
     };
-    label(9, insppInset, 40, "First");
-    count(CountField::KeepFirstLines, 9, 45, 30);
-    label(9, 80, 35, "Last");
-    count(CountField::KeepLastLines, 9, 115, 30);
-    label(9, 150, 45, "With");
-    count(CountField::KeepNextLines, 9, 195, 33);
+    label(11, insppInset, 40, "First");
+    count(CountField::KeepFirstLines, 11, 45, 30);
+    label(11, 80, 35, "Last");
+    count(CountField::KeepLastLines, 11, 115, 30);
+    label(11, 150, 45, "With");
+    count(CountField::KeepNextLines, 11, 195, 33);
 
-    hyphenOn_ = checkbox(10, insppInset, 100, "Hyphenate", [this] { hyphenOnAction(); });
-    hyphenCustomize_ = checkbox(10, 118, 110, "Custom limits", [this] { hyphenCustomizeOnAction(); });
-    label(11, insppInset, 40, "Word");
-    count(CountField::MinWordLength, 11, 45, 30);
-    label(11, 80, 35, "Before");
-    count(CountField::MinBeforeHyphen, 11, 115, 30);
-    label(11, 150, 45, "After");
-    count(CountField::MinAfterHyphen, 11, 195, 33);
-    label(12, insppInset, 40, "Zone");
-    hyphenZone_ = field(12, 45, 65, [this] { hyphenZoneAction(); });
-    label(12, 118, 70, "Max in a row");
-    count(CountField::HyphenationLimit, 12, 195, 33);
+    hyphenOn_ = checkbox(12, insppInset, 100, "Hyphenate", [this] { hyphenOnAction(); });
+    hyphenDictionary_ = static_cast<VXHyphenationDictionaryPopup*>(
+        surface_->addSubview(std::make_unique<VXHyphenationDictionaryPopup>(insppRowRect(12, 118, 110))));
+    hyphenDictionary_->action = [this](pf::ui::PopUpButton&) { hyphenDictionaryAction(); };
+    hyphenCustomize_ = checkbox(13, insppInset, 220, "Custom limits", [this] { hyphenCustomizeOnAction(); });
+    label(14, insppInset, 40, "Word");
+    count(CountField::MinWordLength, 14, 45, 30);
+    label(14, 80, 35, "Before");
+    count(CountField::MinBeforeHyphen, 14, 115, 30);
+    label(14, 150, 45, "After");
+    count(CountField::MinAfterHyphen, 14, 195, 33);
+    label(15, insppInset, 40, "Zone");
+    hyphenZone_ = field(15, 45, 65, [this] { hyphenZoneAction(); });
+    label(15, 118, 70, "Max in a row");
+    count(CountField::HyphenationLimit, 15, 195, 33);
 }
 
 pf::ui::TextField* VXParagraphAttributesUIController::marginField(MarginField field)
@@ -338,6 +360,22 @@ void VXParagraphAttributesUIController::adjust()
     compressionStepper_->setDoubleValue(compression);
     compressionStepper_->setEnabled(justified && f);
 
+    // The style pop-ups list the client's styles; a client with none has
+    // nothing to offer.
+    VXStyleSet* styleSet = clientStyleSet();
+    const bool styles = f && styleSet;
+    associatedStyle_->setEnabled(styles);
+    associatedStyle_->setStyleSet(styleSet);
+    pf::Object* associated = value(xml_x_associated_character_style);
+    if (auto* optional = pf::as<VXOptional>(associated))
+        associated = optional->object();
+    associatedStyle_->setCharacterStyle(associated);
+    nextStyle_->setEnabled(styles);
+    pf::Object* next = value(xml_x_next_style_name);
+    if (auto* optional = pf::as<VXOptional>(next))
+        next = optional->object();
+    adjustNextParagraphStyleToName(pf::stringValue(next), p ? p->objectForKey(xml_paragraph_style) : nullptr);
+
     const bool keep = insppIsOn(value(xml_keep_lines_together));
     keepTogether_->setEnabled(f);
     keepTogether_->setOn(keep);
@@ -357,6 +395,8 @@ void VXParagraphAttributesUIController::adjust()
 
     hyphenOn_->setEnabled(f);
     hyphenOn_->setOn(hyphenate);
+    hyphenDictionary_->setEnabled(hyphenate && f);
+    hyphenDictionary_->setHyphenationDictionaryName(pf::stringValue(value(xml_hyphenation_dictionary_name)));
     hyphenCustomize_->setEnabled(hyphenate && f);
     hyphenCustomize_->setOn(custom);
     showCount(CountField::MinWordLength, custom && hyphenate && f);
@@ -364,6 +404,45 @@ void VXParagraphAttributesUIController::adjust()
     showCount(CountField::MinAfterHyphen, custom && hyphenate && f);
     showPoints(hyphenZone_, insppNumberOf(value(xml_hyphenation_zone), 0), hyphenate && f);
     showCount(CountField::HyphenationLimit, hyphenate && f);
+}
+
+VXStyleSet* VXParagraphAttributesUIController::clientStyleSet() const
+{
+    VXStyleEnvironment* environment = targetEditor_ ? targetEditor_->styleEnvironment() : nullptr;
+    return environment ? environment->styleSet() : nullptr;
+}
+
+void VXParagraphAttributesUIController::setupNextStyleMenu(const pf::Object* ownStyle)
+{
+    nextStyle_->removeAllItems();
+    nextStyle_->menu().addItemWithTitle(VXLocalizedString("Same Style"));
+    nextStyle_->menu().addSeparator();
+    VXStyleSet* set = clientStyleSet();
+    VXStyleSetStyleArray* array = set ? set->paragraphStylesArray() : nullptr;
+    for (size_t i = 0; array && i < array->count(); ++i) {
+        VXStyle* style = array->styleAtIndex(i);
+        // The paragraph's own style goes without saying: "Same Style".
+        if (style == ownStyle)
+            continue;
+        if (style->styleName() == QLatin1String("-")) {
+            nextStyle_->menu().addSeparator();
+            continue;
+        }
+        nextStyle_->menu().addItemWithTitle(style->styleName())->representedObject = pf::str(style->styleName());
+    }
+}
+
+void VXParagraphAttributesUIController::adjustNextParagraphStyleToName(const QString& name, const pf::Object* ownStyle)
+{
+    setupNextStyleMenu(ownStyle);
+    int selected = 0;
+    for (int i = 0; !name.isEmpty() && i < nextStyle_->numberOfItems(); ++i)
+        if (nextStyle_->itemAtIndex(i)->representedObject
+            && pf::stringValue(nextStyle_->itemAtIndex(i)->representedObject.get()) == name) {
+            selected = i;
+            break;
+        }
+    nextStyle_->selectItemAtIndex(selected);
 }
 
 void VXParagraphAttributesUIController::adjustLineSpacingToValue(const VXLineSpacing& spacing, bool enabled)
@@ -643,6 +722,24 @@ void VXParagraphAttributesUIController::countFieldAction(CountField field)
     rangeOfCountField(field, &minimum, &maximum);
     const int64_t typed = int64_t(counts_[int(field)]->floatValue());
     send(keyOfCountField(field), pf::num(int32_t(VXLimitInteger(typed, minimum, maximum, true))));
+}
+
+void VXParagraphAttributesUIController::associatedCharacterStyleAction()
+{
+    send(xml_x_associated_character_style,
+         VXOptional::optionalWithObjectOrNil(pf::Ref<pf::Object>(associatedStyle_->characterStyle())));
+}
+
+void VXParagraphAttributesUIController::nextParagraphStyleAction()
+{
+    const pf::ui::MenuItem* item = nextStyle_->selectedItem();
+    pf::Object* name = item ? pf::as<pf::String>(item->representedObject.get()) : nullptr;
+    send(xml_x_next_style_name, VXOptional::optionalWithObjectOrNil(pf::Ref<pf::Object>(name)));
+}
+
+void VXParagraphAttributesUIController::hyphenDictionaryAction()
+{
+    send(xml_hyphenation_dictionary_name, pf::str(hyphenDictionary_->hyphenationDictionaryName()));
 }
 
 void VXParagraphAttributesUIController::hyphenOnAction()

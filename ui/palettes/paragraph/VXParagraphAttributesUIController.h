@@ -3,7 +3,9 @@
 // alignment, the three margins, the tab stop selected on the ruler (its
 // leader, position and the character it aligns on), line spacing, the space above and below
 // (and whether the space above stays at the top of a column), whitespace
-// compression of justified text, the keep rules and hyphenation. They show
+// compression of justified text, the paragraph's associated character style
+// and the style the next paragraph takes, the keep rules and hyphenation
+// with its dictionary. They show
 // the attributes the front client reports for its selection, resolved
 // through the paragraph style, and send every change back to it as one
 // attribute; the client applies it with undo and asks for an adjust.
@@ -29,7 +31,9 @@ class PopUpButton;
 class TextField;
 class View;
 }
+class VXCharacterStylePopup;
 class VXCheckboxButton;
+class VXHyphenationDictionaryPopup;
 class VXDirectionButton;
 class VXLineSpacing;
 class VXLineSpacingMethodPopup;
@@ -39,6 +43,7 @@ class VXParagraphAlignmentButton;
 class VXParagraphAttributesUIClient;
 class VXParagraphMargins;
 class VXParagraphStepper;
+class VXStyleSet;
 class VXTab;
 class VXTabLeadertTypePopup;
 
@@ -90,7 +95,10 @@ public:
     void keepLinesTogetherAction();
     void keepLinesTogetherTypeAction();
     void countFieldAction(CountField field);
+    void associatedCharacterStyleAction();
+    void nextParagraphStyleAction();
     void hyphenOnAction();
+    void hyphenDictionaryAction();
     void hyphenCustomizeOnAction();
     void hyphenZoneAction();
 
@@ -125,6 +133,9 @@ public:
     VXCheckboxButton* spaceAboveAtColumnTopCheckbox() { return surface(), spaceAboveTop_; }
     pf::ui::TextField* whitespaceCompressionField() { return surface(), compression_; }
     VXParagraphStepper* whitespaceCompressionStepper() { return surface(), compressionStepper_; }
+    VXCharacterStylePopup* associatedCharacterStylePopup() { return surface(), associatedStyle_; }
+    pf::ui::PopUpButton* nextParagraphStylePopup() { return surface(), nextStyle_; }
+    VXHyphenationDictionaryPopup* hyphenDictionaryPopup() { return surface(), hyphenDictionary_; }
     VXCheckboxButton* keepLinesTogetherCheckbox() { return surface(), keepTogether_; }
     pf::ui::PopUpButton* keepLinesTogetherTypePopup() { return surface(), keepType_; }
     pf::ui::TextField* countField(CountField field);
@@ -146,6 +157,11 @@ private:
     void showPoints(pf::ui::TextField* field, double points, bool enabled);
     void adjustLineSpacingToValue(const VXLineSpacing& spacing, bool enabled);
     void adjustCurrentTabWidgetsToTab(const VXTab* tab);
+    // "Same Style", then the set's paragraph styles but the paragraph's own,
+    // the named one selected ("Same Style" when none is).
+    void adjustNextParagraphStyleToName(const QString& name, const pf::Object* ownStyle);
+    void setupNextStyleMenu(const pf::Object* ownStyle);
+    VXStyleSet* clientStyleSet() const;
     // Sends the resolved tab stops with the selected one changed.
     void sendSelectedTabChange(const std::function<void(VXMutableTabGroup&, uint64_t tab)>& change);
     void setFieldEnabled(pf::ui::TextField* field, bool enabled);
@@ -175,6 +191,9 @@ private:
     VXCheckboxButton* spaceAboveTop_ = nullptr;
     pf::ui::TextField* compression_ = nullptr;
     VXParagraphStepper* compressionStepper_ = nullptr;
+    VXCharacterStylePopup* associatedStyle_ = nullptr;
+    pf::ui::PopUpButton* nextStyle_ = nullptr;
+    VXHyphenationDictionaryPopup* hyphenDictionary_ = nullptr;
     VXCheckboxButton* keepTogether_ = nullptr;
     pf::ui::PopUpButton* keepType_ = nullptr;
     pf::ui::TextField* counts_[7] = {};

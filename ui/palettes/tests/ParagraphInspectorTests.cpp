@@ -3,6 +3,8 @@
 // outside their range are limited, the controls of the tab stop selected on
 // the ruler and the steppers.
 
+#include "ui/palettes/character/VXCharacterStylePopups.h"
+#include "ui/palettes/paragraph/VXHyphenationDictionaryPopup.h"
 #include "ui/palettes/paragraph/VXLineSpacingMethodPopup.h"
 #include "ui/palettes/styles/VXParagraphStylePalette.h"
 #include "ui/palettes/paragraph/VXParagraphAttributesUIController.h"
@@ -21,19 +23,32 @@
 #include "model/attributes/measures/VXParagraphMargins.h"
 #include "model/attributes/tabs/VXTab.h"
 #include "model/attributes/tabs/VXTabGroup.h"
+#include "foundation/plist/VXPropertyList.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
 #include "model/attributes/values/VXFloat.h"
+#include "model/attributes/values/VXOptional.h"
+#include "typesetting/hyphenation/VXHyphenationDictionary.h"
+#include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
 #include "ui/controls/buttons/VXCheckboxButton.h"
 #include "ui/controls/buttons/VXParagraphAlignmentButton.h"
 #include "ui/controls/popups/VXAttributePopups.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"
+#include "pf/Data.h"
+#include "pf/Null.h"
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"
 
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -55,7 +70,9 @@ public:
     double averageTextHeight = 14;
     uint64_t selectedTab = 0;
     std::vector<std::pair<QString, pf::Ref<pf::Object>>> sent;
+    VXStyleEnvironment* environment = nullptr;
 
+    VXStyleEnvironment* styleEnvironment() override { return environment; }
     void startContinuesChanges() override {}
     void finishContinuesChanges() override {}
     pf::Ref<pf::Dictionary> paragraphAttributes() override
@@ -158,13 +175,18 @@ TEST_F(ParagraphInspector, JustifiedTextOffersItsCompressionLimit)
 // shows the neutral values.
 TEST_F(ParagraphInspector, WithoutAttributesEveryControlIsOff)
 {
+    pf::Ref<VXDocumentStyleEnvironment> environment =
+        VXDocumentStyleEnvironment::initWithStyleSet(VXStyleSet::initWithName(QStringLiteral("Set")).get());
     client_.attributes->setObjectForKey(VXFloat::floatWithNumber(12), xml_space_above);
     for (int state = 0; state < 3; ++state) {
         SCOPED_TRACE(state);
         client_.hasSelection = state != 0;
         controller_.setTargetEditor(state == 1 ? nullptr : &client_);
         controller_.setEnabled(state != 2);
+        client_.environment = environment.get();
         controller_.adjust();
+        EXPECT_FALSE(controller_.associatedCharacterStylePopup()->isEnabled());
+        EXPECT_FALSE(controller_.nextParagraphStylePopup()->isEnabled());
         EXPECT_FALSE(controller_.alignmentButton()->isEnabled());
         EXPECT_FALSE(controller_.isFieldEnabled(controller_.marginField(Controller::MarginField::Start)));
         EXPECT_FALSE(controller_.isFieldEnabled(controller_.spaceAboveField()));
@@ -573,4 +595,261 @@ TEST_F(ParagraphInspector, ReturnInAFieldSendsItsValueOnce)
     QTest::keyClick(edit, Qt::Key_Return);
     ASSERT_EQ(client_.sent.size(), 1u);
     EXPECT_EQ(lastFloat(xml_space_above), 18);
+}
+
+namespace {
+
+// A set of two character and three paragraph styles (one of them a
+// separator) that the client offers as its style environment.
+class ParagraphInspectorStyles : public ParagraphInspector {
+protected:
+    void SetUp() override
+    {
+        ParagraphInspector::SetUp();
+        for (const char* name : {"Emphasis", "Code"}) {
+            characterStyles.push_back(VXCharacterStyle::initWithCharacterStyleName(QString::fromLatin1(name)));
+            styleSet->characterStylesArray()->addStyle(characterStyles.back().get());
+        }
+        for (const char* name : {"Body", "-", "Quote", "Heading"}) {
+            paragraphStyles.push_back(VXParagraphStyle::initWithParagraphStyleName(QString::fromLatin1(name)));
+            styleSet->paragraphStylesArray()->addStyle(paragraphStyles.back().get());
+        }
+        environment = VXDocumentStyleEnvironment::initWithStyleSet(styleSet.get());
+        client_.environment = environment.get();
+    }
+    void show(const QString& key, const pf::Ref<pf::Object>& value)
+    {
+        client_.attributes->setObjectForKey(value, key);
+        controller_.adjust();
+    }
+    static QStringList titlesOf(const pf::ui::PopUpButton& popup)
+    {
+        QStringList titles;
+        for (int i = 0; i < popup.numberOfItems(); ++i) {
+            const pf::ui::MenuItem* item = popup.itemAtIndex(i);
+            const QString title = item->isSeparator ? QStringLiteral("-") : item->title;
+            titles << (i == popup.indexOfSelectedItem() ? "[" + title + "]" : title);
+        }
+        return titles;
+    }
+    // Picks the item as a click in the open menu would: the pop-up's action.
+    static void choose(pf::ui::PopUpButton* popup, int index)
+    {
+        popup->selectItemAtIndex(index);
+        popup->action(*popup);
+    }
+
+    pf::Ref<VXStyleSet> styleSet = VXStyleSet::initWithName(QStringLiteral("Set"));
+    std::vector<pf::Ref<VXCharacterStyle>> characterStyles;
+    std::vector<pf::Ref<VXParagraphStyle>> paragraphStyles;
+    pf::Ref<VXDocumentStyleEnvironment> environment;
+};
+
+} // namespace
+
+TEST_F(ParagraphInspectorStyles, TheAssociatedCharacterStyleShowsTheParagraphsStyleOrNone)
+{
+    VXCharacterStylePopup* popup = controller_.associatedCharacterStylePopup();
+    VXCharacterStyle* code = characterStyles[1].get();
+    controller_.adjust();
+    EXPECT_TRUE(popup->isEnabled());
+    EXPECT_EQ(popup->styleSet(), styleSet.get());
+    EXPECT_EQ(popup->indexOfSelectedItem(), 0) << "no style: the none item";
+    EXPECT_EQ(popup->characterStyle(), nullptr);
+
+    show(xml_x_associated_character_style, VXOptional::optionalWithObjectOrNil(pf::Ref<pf::Object>(code)));
+    EXPECT_EQ(popup->characterStyle(), code);
+    // A selection of paragraphs that disagree reports the null object: the
+    // pop-up keeps what it showed.
+    show(xml_x_associated_character_style, pf::Null::null());
+    EXPECT_EQ(popup->characterStyle(), code);
+    show(xml_x_associated_character_style, VXOptional::optionalWithObjectOrNil(nullptr));
+    EXPECT_EQ(popup->indexOfSelectedItem(), 0);
+
+    client_.sent.clear();
+    choose(popup, popup->indexOfItemWithRepresentedObject(characterStyles[0].get()));
+    ASSERT_EQ(client_.sent.size(), 1u);
+    EXPECT_EQ(client_.sent[0].first, xml_x_associated_character_style);
+    auto* chosen = pf::as<VXOptional>(client_.sent[0].second.get());
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->object(), characterStyles[0].get());
+    choose(popup, 0);
+    ASSERT_EQ(client_.sent.size(), 2u);
+    chosen = pf::as<VXOptional>(client_.sent[1].second.get());
+    ASSERT_TRUE(chosen) << "the none item clears the style with an empty optional";
+    EXPECT_EQ(chosen->object(), nullptr);
+}
+
+TEST_F(ParagraphInspectorStyles, TheNextStyleMenuLeavesOutTheParagraphsOwnStyle)
+{
+    pf::ui::PopUpButton* popup = controller_.nextParagraphStylePopup();
+    client_.attributes->setObjectForKey(pf::Ref<pf::Object>(paragraphStyles[0].get()), xml_paragraph_style);
+    const struct {
+        const char* name;   // inside the optional; null: an empty optional
+        QStringList titles;
+    } cases[] = {
+        {nullptr, {"[Same Style]", "-", "-", "Quote", "Heading"}},
+        {"Heading", {"Same Style", "-", "-", "Quote", "[Heading]"}},
+        // The own style is not offered, nor is a style the set lacks.
+        {"Body", {"[Same Style]", "-", "-", "Quote", "Heading"}},
+        {"Gone", {"[Same Style]", "-", "-", "Quote", "Heading"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name ? c.name : "none");
+        show(xml_x_next_style_name,
+            VXOptional::optionalWithObjectOrNil(c.name ? pf::Ref<pf::Object>(pf::str(c.name)) : nullptr));
+        EXPECT_TRUE(popup->isEnabled());
+        EXPECT_EQ(titlesOf(*popup), c.titles);
+    }
+
+    client_.sent.clear();
+    choose(popup, 3);
+    ASSERT_EQ(client_.sent.size(), 1u);
+    EXPECT_EQ(client_.sent[0].first, xml_x_next_style_name);
+    auto* chosen = pf::as<VXOptional>(client_.sent[0].second.get());
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(pf::stringValue(chosen->object()), QStringLiteral("Quote"));
+    choose(popup, 0);
+    ASSERT_EQ(client_.sent.size(), 2u);
+    chosen = pf::as<VXOptional>(client_.sent[1].second.get());
+    ASSERT_TRUE(chosen) << "\"Same Style\" sends an empty optional";
+    EXPECT_EQ(chosen->object(), nullptr);
+}
+
+TEST_F(ParagraphInspectorStyles, StylePopupsAreOffForAClientWithoutStyles)
+{
+    client_.environment = nullptr;
+    controller_.adjust();
+    EXPECT_FALSE(controller_.associatedCharacterStylePopup()->isEnabled());
+    EXPECT_FALSE(controller_.nextParagraphStylePopup()->isEnabled());
+    EXPECT_EQ(titlesOf(*controller_.nextParagraphStylePopup()), (QStringList{"[Same Style]", "-"}));
+    // The rest of the inspector still edits the paragraph.
+    EXPECT_TRUE(controller_.hyphenOnCheckbox()->isEnabled());
+}
+
+namespace {
+
+// Two dictionaries in the shared manager for the test's length; a
+// dictionary file needs only its keys to be listed.
+class ParagraphInspectorHyphenation : public ParagraphInspector {
+protected:
+    void SetUp() override
+    {
+        ParagraphInspector::SetUp();
+        VXHyphenationManager* manager = VXHyphenationManager::sharedManager();
+        saved_ = manager->hyphenatationDictionaries();
+        std::vector<pf::Ref<VXHyphenationDictionary>> made;
+        for (const char* name : {"Basque", "Zulu"}) {
+            auto keys = pf::MutableDictionary::create();
+            keys->setObjectForKey(pf::str(name), VXHyphenationTitleKey);
+            for (const QString& key : {VXHyphenationVersionKey, VXHyphenationDescriptionKey, VXHyphenationCreditKey})
+                keys->setObjectForKey(pf::str("1.0"), key);
+            keys->setObjectForKey(pf::data(QByteArray()), VXHyphenationPatternsKey);
+            for (const QString& key : {VXHyphenationWordLengthMinimumKey, VXHyphenationPreHyphenMinimumKey,
+                                       VXHyphenationPostHyphenMinimumKey})
+                keys->setObjectForKey(pf::Number::withInt(2), key);
+            const QString path = folder_.path() + QLatin1Char('/') + QString::fromLatin1(name) + ".mhyphen";
+            ASSERT_TRUE(VXWritePropertyListToFile(keys.get(), path, nullptr));
+            made.push_back(VXHyphenationDictionary::initWithPath(path));
+            ASSERT_TRUE(made.back());
+        }
+        manager->setHyphenatationDictionaries(made);
+        // The pop-up lists the dictionaries there are when it is made.
+        inspector_ = std::make_unique<Controller>();
+        inspector_->setTargetEditor(&client_);
+        inspector_->surface();
+    }
+    void TearDown() override
+    {
+        inspector_.reset();
+        VXHyphenationManager::sharedManager()->setHyphenatationDictionaries(saved_);
+        ParagraphInspector::TearDown();
+    }
+    void show(bool hyphenate, const char* dictionary)
+    {
+        client_.attributes->setObjectForKey(pf::Ref<pf::Object>(hyphenate ? VXBool::yes() : VXBool::no()), xml_hyphenate);
+        if (dictionary)
+            client_.attributes->setObjectForKey(pf::str(dictionary), xml_hyphenation_dictionary_name);
+        else
+            client_.attributes->removeObjectForKey(xml_hyphenation_dictionary_name);
+        inspector_->adjust();
+    }
+    QStringList titles() const
+    {
+        QStringList titles;
+        const VXHyphenationDictionaryPopup* popup = inspector_->hyphenDictionaryPopup();
+        for (int i = 0; i < popup->numberOfItems(); ++i)
+            titles << (i == popup->indexOfSelectedItem() ? "[" + popup->itemAtIndex(i)->title + "]"
+                                                         : popup->itemAtIndex(i)->title);
+        return titles;
+    }
+
+    QTemporaryDir folder_;
+    std::vector<pf::Ref<VXHyphenationDictionary>> saved_;
+    std::unique_ptr<Controller> inspector_;
+};
+
+} // namespace
+
+TEST_F(ParagraphInspectorHyphenation, TheDictionaryPopupShowsTheParagraphsDictionary)
+{
+    const struct {
+        bool hyphenate;
+        const char* name;
+        QStringList titles;
+        QString shown;
+    } cases[] = {
+        {true, "Zulu", {"Basque", "[Zulu]"}, "Zulu"},
+        // No name: the default dictionary, the first by name.
+        {true, "", {"[Basque]", "Zulu"}, "Basque"},
+        // A name no dictionary has stays the paragraph's, in parentheses...
+        {true, "Klingon", {"Basque", "Zulu", "[(Klingon)]"}, "Klingon"},
+        // ... until the paragraph names one there is.
+        {true, "Basque", {"[Basque]", "Zulu"}, "Basque"},
+        {false, "Zulu", {"Basque", "[Zulu]"}, "Zulu"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(c.hyphenate, c.name);
+        EXPECT_EQ(titles(), c.titles);
+        EXPECT_EQ(inspector_->hyphenDictionaryPopup()->hyphenationDictionaryName(), c.shown);
+        EXPECT_EQ(inspector_->hyphenDictionaryPopup()->isEnabled(), c.hyphenate);
+    }
+    inspector_->setEnabled(false);
+    show(true, "Zulu");
+    EXPECT_FALSE(inspector_->hyphenDictionaryPopup()->isEnabled());
+}
+
+TEST_F(ParagraphInspectorHyphenation, ChoosingADictionarySendsItsName)
+{
+    show(true, "Klingon");
+    client_.sent.clear();
+    VXHyphenationDictionaryPopup* popup = inspector_->hyphenDictionaryPopup();
+    popup->selectItemAtIndex(1);
+    popup->action(*popup);
+    ASSERT_EQ(client_.sent.size(), 1u);
+    EXPECT_EQ(client_.sent[0].first, xml_hyphenation_dictionary_name);
+    EXPECT_EQ(pf::stringValue(client_.sent[0].second.get()), QStringLiteral("Zulu"));
+}
+
+// Switching hyphenation on names the default dictionary for a paragraph
+// that names none, and leaves a named one alone.
+TEST_F(ParagraphInspectorHyphenation, HyphenationOnNamesTheDefaultDictionaryOnlyWhereNoneIsNamed)
+{
+    for (const char* named : {static_cast<const char*>(nullptr), "Zulu"}) {
+        SCOPED_TRACE(named ? named : "none");
+        show(false, named);
+        client_.sent.clear();
+        inspector_->hyphenOnCheckbox()->handleClick();
+        ASSERT_FALSE(client_.sent.empty());
+        EXPECT_EQ(client_.sent[0].first, xml_hyphenate);
+        EXPECT_EQ(pf::as<VXBool>(client_.sent[0].second.get()), VXBool::yes());
+        if (named) {
+            EXPECT_EQ(client_.sent.size(), 1u);
+        } else {
+            ASSERT_EQ(client_.sent.size(), 2u);
+            EXPECT_EQ(client_.sent[1].first, xml_hyphenation_dictionary_name);
+            EXPECT_EQ(pf::stringValue(client_.sent[1].second.get()), QStringLiteral("Basque"));
+        }
+    }
 }
