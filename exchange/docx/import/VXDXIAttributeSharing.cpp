@@ -26,16 +26,18 @@ pf::Ref<pf::Dictionary> VXDXIAttributeSharing::shared(const pf::Ref<pf::Dictiona
 
 pf::Ref<pf::Dictionary> VXDXIAttributeSharing::merged(pf::Dictionary* current, const pf::Dictionary* added)
 {
+    if (!added)
+        return pf::Ref<pf::Dictionary>(current);
     const bool keyed = isFrozen(current) && isFrozen(added);
     if (keyed)
         for (const Merge& merge : merges_)
             if (merge.current.get() == current && merge.added.get() == added)
                 return merge.result;
-    pf::Ref<pf::Dictionary> result;
     // A run of no attributes takes the added set itself (a copy would be
     // equal to it).
     if (current && current->isEmpty() && isFrozen(added))
         return pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(added));
+    pf::Ref<pf::Dictionary> result;
     bool holds = current != nullptr;
     if (current)
         for (auto& entry : *added)
