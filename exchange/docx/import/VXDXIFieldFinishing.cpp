@@ -55,11 +55,17 @@ QString elementText(const QString& xml, const QString& name)
     return match.hasMatch() ? match.captured(2).trimmed() : QString();
 }
 
+// Asked of every character of a text: three comparisons, not a search.
+bool isFieldMarker(QChar character)
+{
+    const char16_t unit = character.unicode();
+    return unit == kDXIFieldEndMarker || unit == kDXIFieldSeparatorMarker || unit == kDXIFieldBeginMarker;
+}
+
 void deleteRemainingMarkers(pf::MutableAttributedString* text)
 {
-    const QString markers = QString(QChar(kDXIFieldEndMarker)) + QChar(kDXIFieldSeparatorMarker) + QChar(kDXIFieldBeginMarker);
     for (uint64_t at = 0; at < text->length();) {
-        if (markers.contains(text->characterAtIndex(at))) {
+        if (isFieldMarker(text->characterAtIndex(at))) {
             VXLog_imp(1, "deleting unmatched marker at %lu", static_cast<unsigned long>(at));
             text->deleteCharactersInRange(pf::makeRange(at, 1));
         } else {
@@ -153,7 +159,6 @@ pf::Ref<pf::AttributedString> VXDXIFieldReplacementForInstruction(const QString&
 
 void finalizeFields(pf::MutableAttributedString* text, bool resultsOnly)
 {
-    const QString markers = QString(QChar(kDXIFieldEndMarker)) + QChar(kDXIFieldSeparatorMarker) + QChar(kDXIFieldBeginMarker);
     struct OpenField {
         uint64_t begin;
         std::optional<uint64_t> separator;
@@ -162,7 +167,7 @@ void finalizeFields(pf::MutableAttributedString* text, bool resultsOnly)
     uint64_t at = 0;
     while (at < text->length()) {
         uint64_t offset = at;
-        while (offset < text->length() && !markers.contains(text->characterAtIndex(offset)))
+        while (offset < text->length() && !isFieldMarker(text->characterAtIndex(offset)))
             ++offset;
         if (offset >= text->length())
             break;

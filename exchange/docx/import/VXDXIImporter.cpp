@@ -350,25 +350,31 @@ VXCharacterStyle* VXDXIImporter::defaultCharacterStyle()
 // the default style is another (none while the styles part is read).
 pf::Ref<pf::Dictionary> VXDXIImporter::defaultParagraphAttributes()
 {
-    VXParagraphStyle* style = defaultParagraphStyle();
-    if (defaultParagraphAttributes_.set && defaultParagraphAttributes_.style.get() == style)
+    if (defaultParagraphAttributes_.set && documentStylesDict_ && defaultParagraphAttributes_.styles == documentStylesDict_)
         return defaultParagraphAttributes_.set;
-    auto attributes = pf::MutableDictionary::create();
-    if (style)
-        attributes->setObjectForKey(pf::Ref<pf::Object>(style), xml_paragraph_style);
-    attributes->setObjectForKey(defaultParagraphDirection_, xml_direction);
-    defaultParagraphAttributes_ = {pf::Ref<VXStyle>(style), pf::dynamicCast<pf::Dictionary>(attributes->copy())};
+    VXParagraphStyle* style = defaultParagraphStyle();
+    if (!(defaultParagraphAttributes_.set && defaultParagraphAttributes_.style.get() == style)) {
+        auto attributes = pf::MutableDictionary::create();
+        if (style)
+            attributes->setObjectForKey(pf::Ref<pf::Object>(style), xml_paragraph_style);
+        attributes->setObjectForKey(defaultParagraphDirection_, xml_direction);
+        defaultParagraphAttributes_ = {pf::Ref<VXStyle>(style), pf::dynamicCast<pf::Dictionary>(attributes->copy()), nullptr};
+    }
+    defaultParagraphAttributes_.styles = documentStylesDict_;
     return defaultParagraphAttributes_.set;
 }
 
 pf::Ref<pf::Dictionary> VXDXIImporter::defaultCharacterAttributes()
 {
-    VXCharacterStyle* style = defaultCharacterStyle();
-    if (defaultCharacterAttributes_.set && defaultCharacterAttributes_.style.get() == style)
+    if (defaultCharacterAttributes_.set && documentStylesDict_ && defaultCharacterAttributes_.styles == documentStylesDict_)
         return defaultCharacterAttributes_.set;
-    defaultCharacterAttributes_ = {pf::Ref<VXStyle>(style),
-                                   style ? pf::Dictionary::withStringKeys({{kCharacterStyleKey, pf::Ref<pf::Object>(style)}})
-                                         : pf::Dictionary::create()};
+    VXCharacterStyle* style = defaultCharacterStyle();
+    if (!(defaultCharacterAttributes_.set && defaultCharacterAttributes_.style.get() == style))
+        defaultCharacterAttributes_ = {pf::Ref<VXStyle>(style),
+                                       style ? pf::Dictionary::withStringKeys({{kCharacterStyleKey, pf::Ref<pf::Object>(style)}})
+                                             : pf::Dictionary::create(),
+                                       nullptr};
+    defaultCharacterAttributes_.styles = documentStylesDict_;
     return defaultCharacterAttributes_.set;
 }
 

@@ -144,10 +144,13 @@ private:
     std::map<QString, std::array<std::optional<int64_t>, 10>> listCounters_;
     pf::Ref<pf::Dictionary> documentStylesDict_;
     // The default paragraph and character attributes, with the style they
-    // were made with (held, so that its address names it).
+    // were made with (held, so that its address names it) and the styles
+    // it was found in: once read, the styles never change, so the set made
+    // from them is given without looking the style up again.
     struct DefaultAttributes {
         pf::Ref<VXStyle> style;
         pf::Ref<pf::Dictionary> set;
+        pf::Ref<pf::Dictionary> styles;
     };
     DefaultAttributes defaultParagraphAttributes_, defaultCharacterAttributes_;
     int64_t documentStylesDictGuard_ = 0;

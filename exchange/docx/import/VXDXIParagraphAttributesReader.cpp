@@ -140,7 +140,9 @@ void VXDXIParagraphAttributesReader::attachToParserAttributes(VXXMLParser* parse
 void VXDXIParagraphAttributesReader::clearWithBaseParagraphAttributesLastListAttributes(const pf::Dictionary* base,
                                                                                        const pf::Dictionary* lastList)
 {
-    paragraphAttributes_ = base ? base->mutableCopy() : pf::MutableDictionary::create();
+    base_ = base ? pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(base)) : nullptr;
+    paragraphAttributes_ = nullptr;
+    propertiesRead_ = false;
     terminatorRead_ = false;
     if (terminatorReader_)
         terminatorReader_->clear();
@@ -163,10 +165,20 @@ void VXDXIParagraphAttributesReader::setCharacterStyle(VXCharacterStyle* style)
     characterStyle_ = pf::Ref<VXCharacterStyle>(style);
 }
 
+pf::MutableDictionary* VXDXIParagraphAttributesReader::ownAttributes()
+{
+    if (!paragraphAttributes_)
+        paragraphAttributes_ = base_ ? base_->mutableCopy() : pf::MutableDictionary::create();
+    return paragraphAttributes_.get();
+}
+
 pf::Ref<pf::Dictionary> VXDXIParagraphAttributesReader::paragraphAttributes() const
 {
+    if (!propertiesRead_ && ofBaseAlone_.attributes && ofBaseAlone_.base == base_)
+        return ofBaseAlone_.attributes;
     pf::Ref<pf::MutableDictionary> result = paragraphAttributes_ ? paragraphAttributes_->mutableCopy()
-                                                                  : pf::MutableDictionary::create();
+                                            : base_              ? base_->mutableCopy()
+                                                                 : pf::MutableDictionary::create();
     if (frameRead_ && frameReader_) {
         const QString xAlign = VXDXIAttribute(frameReader_->attributes(), QStringLiteral("w:xAlign"));
         int32_t alignment = -1;
@@ -195,7 +207,10 @@ pf::Ref<pf::Dictionary> VXDXIParagraphAttributesReader::paragraphAttributes() co
     }
     if (paragraphChange_)
         result->setObjectForKey(paragraphChange_, kParagraphAttributesChangeKey);
-    return pf::dynamicCast<pf::Dictionary>(result->copy());
+    pf::Ref<pf::Dictionary> made = sharing_.shared(pf::dynamicCast<pf::Dictionary>(result->copy()));
+    if (!propertiesRead_)
+        ofBaseAlone_ = {base_, made};
+    return made;
 }
 
 void VXDXIParagraphAttributesReader::placeListItemAtItsOwnIndent(pf::MutableDictionary* result) const
@@ -248,8 +263,9 @@ bool VXDXIParagraphAttributesReader::parserDidStartElementAttributes(VXXMLParser
                                                                      pf::Dictionary* attributes)
 {
     VXDXIBuilderContext* context = VXDXIContext(parser);
+    propertiesRead_ = true;
     const QString val = VXDXIVal(attributes);
-    auto set = [&](pf::Ref<pf::Object> value, const QString& key) { paragraphAttributes_->setObjectForKey(value, key); };
+    auto set = [&](pf::Ref<pf::Object> value, const QString& key) { ownAttributes()->setObjectForKey(value, key); };
     auto number = [&](const char* attribute) {
         return VXDXDoubleValue(VXDXIAttribute(attributes, QString::fromLatin1(attribute)));
     };
@@ -348,9 +364,9 @@ bool VXDXIParagraphAttributesReader::parserDidEndElement(VXXMLParser* parser, co
     } else if (name == QLatin1String("w:numPr") && listReader_) {
         pf::Ref<pf::Dictionary> list = listReader_->listAttributes(VXDXIContext(parser));
         if (list && !list->isEmpty())
-            paragraphAttributes_->addEntriesFromDictionary(list.get());
+            ownAttributes()->addEntriesFromDictionary(list.get());
     } else if (name == QLatin1String("w:tabs") && tabsReader_) {
-        paragraphAttributes_->setObjectForKey(tabsReader_->tabGroup(), xml_tab_stops);
+        ownAttributes()->setObjectForKey(tabsReader_->tabGroup(), xml_tab_stops);
     }
     return true;
 }

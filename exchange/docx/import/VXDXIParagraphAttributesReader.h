@@ -4,6 +4,7 @@
 // stops and, in the last paragraph of a section, the section's properties.
 // A baseless reader (style definitions) uses no document defaults.
 
+#include "exchange/docx/import/VXDXIAttributeSharing.h"
 #include "exchange/docx/readers/VXDXIGenericReaders.h"
 #include "pf/Array.h"
 
@@ -78,8 +79,20 @@ public:
 private:
     // Gives a list item the positions of its own "w:ind".
     void placeListItemAtItsOwnIndent(pf::MutableDictionary* result) const;
+    // The paragraph's own set, made from the base on its first change.
+    pf::MutableDictionary* ownAttributes();
     bool baseless_;
+    pf::Ref<pf::Dictionary> base_;
     pf::Ref<pf::MutableDictionary> paragraphAttributes_;
+    // Whether the properties held any element: without one, the paragraph's
+    // set depends on the base alone, and the one made for that base is
+    // given again.
+    bool propertiesRead_ = false;
+    mutable struct {
+        pf::Ref<pf::Dictionary> base;
+        pf::Ref<pf::Dictionary> attributes;
+    } ofBaseAlone_;
+    mutable VXDXIAttributeSharing sharing_;
     pf::Ref<VXCharacterStyle> characterStyle_;
     pf::Ref<VXDXIRunAttributesReader> terminatorReader_;
     bool terminatorRead_ = false;

@@ -204,15 +204,24 @@ void VXDXIRunReader::finishCharacterStyle(VXDXIBuilderContext* context, VXCharac
         return;
     pf::Ref<pf::Dictionary> base = context ? context->defaultCharacterAttributes() : pf::Dictionary::create();
     if (characterStyle) {
-        pf::Ref<pf::MutableDictionary> styled = base->mutableCopy();
-        styled->setObjectForKey(pf::Ref<pf::Object>(characterStyle), kCharacterStyleKey);
-        base = pf::dynamicCast<pf::Dictionary>(styled->copy());
+        // The paragraph's character style over the default set: the same
+        // pair again gives the set made before.
+        if (styledBase_.base != base || styledBase_.style.get() != characterStyle) {
+            pf::Ref<pf::MutableDictionary> styled = base->mutableCopy();
+            styled->setObjectForKey(pf::Ref<pf::Object>(characterStyle), kCharacterStyleKey);
+            styledBase_ = {base, pf::Ref<VXCharacterStyle>(characterStyle), sharing_.shared(styled->moveToDictionary())};
+        }
+        base = styledBase_.styled;
     }
     pf::Ref<pf::Object> read = readProperties_ && runAttributesReader_ ? runAttributesReader_->makeObject(context) : nullptr;
-    pf::Ref<pf::Dictionary> attributes = VXDXIAttributesWithChangesOfRead(
-        context, VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(pf::as<pf::Dictionary>(read), base.get()).get(),
-        pf::as<pf::Dictionary>(read), base.get());
-    output_->addAttributesRange(attributes.get(), pf::makeRange(runStartOffset_, output_->length() - runStartOffset_));
+    auto* raw = pf::as<pf::Dictionary>(read);
+    // A run with no properties of its own takes the base set itself, which
+    // resolving would only copy.
+    pf::Ref<pf::Dictionary> attributes =
+        raw ? sharing_.shared(VXDXIAttributesWithChangesOfRead(
+                  context, VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(raw, base.get()).get(), raw, base.get()))
+            : base;
+    sharing_.addAttributesRange(output_, attributes.get(), pf::makeRange(runStartOffset_, output_->length() - runStartOffset_));
 }
 
 // ---- paragraphs ----
@@ -229,8 +238,12 @@ pf::Ref<pf::Dictionary> VXDXIParagraphReader::lastListAttributes() const
     if (!output_ || output_->length() == 0)
         return nullptr;
     pf::Dictionary* last = output_->attributesAtIndex(output_->length() - 1, nullptr);
-    if (!last || !last->containsKey(kListLevel))
+    if (!last || last == levelless_.get())
         return nullptr;
+    if (!last->containsKey(kListLevel)) {
+        levelless_ = pf::Ref<pf::Dictionary>(last);
+        return nullptr;
+    }
     return dictionaryByExtractingListAttributes(last, false);
 }
 
@@ -325,12 +338,10 @@ void VXDXIParagraphReader::finish(VXDXIBuilderContext* context)
         // A paragraph of its mark alone (a file of a million empty ones)
         // takes the mark's and the paragraph's attributes in one append,
         // as adding the paragraph's over the mark would give them.
-        pf::Ref<pf::MutableDictionary> whole = terminatorAttributes->mutableCopy();
-        whole->addEntriesFromDictionary(attributes.get());
-        output_->appendStringWithAttributes(QString(terminator), whole->moveToDictionary());
+        output_->appendStringWithAttributes(QString(terminator), sharing_.merged(terminatorAttributes.get(), attributes.get()));
     } else {
         output_->appendStringWithAttributes(QString(terminator), terminatorAttributes);
-        output_->addAttributesRange(attributes.get(), pf::makeRange(startOffset_, output_->length() - startOffset_));
+        sharing_.addAttributesRange(output_, attributes.get(), pf::makeRange(startOffset_, output_->length() - startOffset_));
     }
     lastParagraphEnd_ = output_->length();
 }
@@ -347,11 +358,16 @@ pf::Ref<pf::Dictionary> VXDXIParagraphReader::numberedAsTheFileCounts(VXDXIBuild
     // outside any list does.
     if (startOffset_ == 0 || startOffset_ != lastParagraphEnd_)
         layoutCounters_.fill(0);
+    if (attributes == unnumbered_) {
+        layoutCounters_.fill(0);
+        return attributes;
+    }
     auto* level = pf::as<VXEnum>(attributes->objectForKey(kListLevel));
     auto* style = pf::as<VXListStyle>(attributes->objectForKey(kListStyleKey));
     VXDXIParagraphAttributesReader* properties = paragraphAttributesReader();
     if (!level || level->value() < 1 || level->value() > 9 || !style) {
         layoutCounters_.fill(0);
+        unnumbered_ = attributes;
         return attributes;
     }
     const int32_t n = level->value();

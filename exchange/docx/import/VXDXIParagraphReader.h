@@ -5,6 +5,7 @@
 // fields and graphics. Each run lays its character attributes over what it
 // appended, each paragraph its paragraph attributes over the paragraph.
 
+#include "exchange/docx/import/VXDXIAttributeSharing.h"
 #include "exchange/docx/readers/VXDXIGenericReaders.h"
 
 #include "pf/MutableAttributedString.h"
@@ -63,6 +64,12 @@ private:
     pf::Ref<VXDXIPictReader> pictReader_;
     pf::Ref<VXDXIAlternateContentReader> alternateContentReader_;
     pf::Ref<VXDXIDummyReader> dummyReader_;
+    VXDXIAttributeSharing sharing_;
+    struct StyledBase {
+        pf::Ref<pf::Dictionary> base;
+        pf::Ref<VXCharacterStyle> style;
+        pf::Ref<pf::Dictionary> styled;
+    } styledBase_;
 };
 
 class VXDXIParagraphReader : public VXDXIReader {
@@ -97,6 +104,12 @@ private:
     pf::Ref<VXDXISimpleFieldReader> simpleFieldReader_;
     pf::Ref<VXDXIHyperlinkReader> hyperlinkReader_;
     pf::Ref<VXDXIDummyReader> dummyReader_;
+    VXDXIAttributeSharing sharing_;
+    // The last sets found without a list level and to be no numbered item's
+    // (sets of the text are frozen, so they stay so): paragraphs outside
+    // lists mostly share theirs with the one before.
+    mutable pf::Ref<pf::Dictionary> levelless_;
+    pf::Ref<pf::Dictionary> unnumbered_;
 };
 
 // A "w:hyperlink": its runs become the display text of a hyperlink whose

@@ -6,13 +6,30 @@
 #include "pf/Null.h"
 #include "pf/Number.h"
 
+#include <typeinfo>
+
 void VXDXIReader::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary*) { parser->setDelegate(this); }
 
 pf::Ref<pf::Object> VXDXIReader::makeObject(VXDXIBuilderContext*) { return nullptr; }
 
 VXDXIBuilderContext* VXDXIContext(VXXMLParser* parser)
 {
-    return parser ? dynamic_cast<VXDXIBuilderContext*>(parser->context()) : nullptr;
+    pf::Object* context = parser ? parser->context() : nullptr;
+    if (!context)
+        return nullptr;
+    // Every reader asks at every element, and the cast across the context's
+    // classes is slow: an object at the address of the last one asked about,
+    // and of its class, gives the same answer.
+    struct Answer {
+        const pf::Object* context = nullptr;
+        const std::type_info* type = nullptr;
+        VXDXIBuilderContext* builder = nullptr;
+    };
+    thread_local Answer last;
+    const std::type_info* type = &typeid(*context);
+    if (last.context != context || last.type != type)
+        last = {context, type, dynamic_cast<VXDXIBuilderContext*>(context)};
+    return last.builder;
 }
 
 pf::Ref<pf::Object> VXDXIDummyReader::makeObject(VXDXIBuilderContext*) { return pf::Ref<pf::Object>(pf::Null::null()); }

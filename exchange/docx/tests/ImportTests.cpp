@@ -125,6 +125,52 @@ TEST_F(DocxImportTest, EmptyParagraphsKeepTheirOwnAndTheirMarksAttributes)
     }
 }
 
+// Paragraphs and runs of equal properties hold one attribute set, wherever
+// they stand (a long document holds a few sets, not one a paragraph), and
+// a set given again never carries what a paragraph between them had.
+TEST_F(DocxImportTest, LikeParagraphsShareOneAttributeSetAndOthersKeepTheirOwn)
+{
+    const QByteArray centred = "<w:jc w:val=\"center\"/>";
+    const QByteArray bold = "<w:r><w:rPr><w:b/></w:rPr><w:t>";
+    auto boldPara = [&](const char* text, const QByteArray& properties) { return para(bold + text + "</w:t></w:r>", properties); };
+    Imported imported = import(boldPara("a", centred) + boldPara("b", centred) + para(run("c"), "<w:jc w:val=\"right\"/>")
+                               + boldPara("d", centred) + para(run("e")) + para(run("f")) + para(run("g"), centred));
+    ASSERT_TRUE(imported.ok);
+    ASSERT_EQ(imported.plain(), QStringLiteral("a\rb\rc\rd\re\rf\rg") + kEOT);
+    pf::AttributedString* text = imported.text();
+    auto alignment = [&](uint64_t at) {
+        auto* value = pf::as<VXEnum>(text->attributeAtIndex(xml_alignment, at, nullptr));
+        return value ? value->value() : -1;
+    };
+    auto isBold = [&](uint64_t at) {
+        auto* font = pf::as<VXCharacterFont>(text->attributeAtIndex(kCharacterMainFontKey, at, nullptr));
+        return font && (font->fontTraits() & VXCharacterFontBoldTrait);
+    };
+    struct Case {
+        uint64_t at;
+        int alignment;   // -1: none given
+        bool bold;
+    };
+    const Case cases[] = {{0, 1, true}, {2, 1, true}, {4, 2, false}, {6, 1, true}, {8, -1, false}, {10, -1, false}, {12, 1, false}};
+    for (const Case& c : cases) {
+        if (c.alignment >= 0) {
+            EXPECT_EQ(alignment(c.at), c.alignment) << c.at;
+        } else {
+            EXPECT_TRUE(alignment(c.at) != 1 && alignment(c.at) != 2) << c.at;   // the style's, neither given here
+        }
+        EXPECT_EQ(isBold(c.at), c.bold) << c.at;
+    }
+    // The bold runs of a, b and d share a set, as their (plain) marks do.
+    auto setAt = [&](uint64_t at) { return text->attributesAtIndex(at, nullptr); };
+    EXPECT_EQ(setAt(2), setAt(0));
+    EXPECT_EQ(setAt(6), setAt(0));
+    EXPECT_EQ(setAt(3), setAt(1));
+    EXPECT_EQ(setAt(7), setAt(1));
+    EXPECT_NE(setAt(1), setAt(0));
+    EXPECT_EQ(setAt(10), setAt(8));
+    EXPECT_NE(setAt(12), setAt(8));
+}
+
 TEST_F(DocxImportTest, SectionsGiveBreaksPageSizesAndColumns)
 {
     const QByteArray first = para(run("first"), "<w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\"/></w:sectPr>");
