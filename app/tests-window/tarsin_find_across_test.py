@@ -8,7 +8,9 @@ searched for in one window's find strip is found in the other by Find Next
 alone, since both strips share the program's find pasteboard. In one
 window, Find Next steps through the main text (its table cells and titles
 in place) and then the notes, and Find Previous walks back; each step is
-judged by the letter typed over the match in the saved package.
+judged by the letter typed over the match in the saved package. Replace
+All shows the count of what it replaced in the strip's status (read off the
+screen by tesseract), and one undo gives the package back byte for byte.
 """
 import os
 import subprocess
@@ -19,8 +21,13 @@ import zipfile
 from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_find_test as strip  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import xdotool  # noqa: E402
+
+# In the sample: the titles' list, a chapter's title, a sentence, a table
+# cell, then a note.
+WORD = "English"
 
 
 def package_parts(path):
@@ -95,6 +102,17 @@ class Front:
         xdotool("type", "--window", self.window, "--delay", "60", text)
         time.sleep(0.4)
 
+    def geometry(self):
+        out = xdotool("getwindowgeometry", "--shell", self.window)
+        values = dict(line.split("=") for line in out.split())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def save_bytes(self):
+        """Saves, and answers the package's main file."""
+        self.save()
+        with zipfile.ZipFile(self.document) as package:
+            return package.read("main.xml")
+
     def save(self):
         before = os.stat(self.document).st_mtime_ns
         self.press("ctrl+s")
@@ -140,6 +158,80 @@ class FindAcrossTest(window.ManagedWindowTest):
         self.assertEqual(main, original.replace("written", "Q"))
         self.assertEqual(beta_notes, notes)
 
+    def test_find_next_and_previous_go_through_the_main_text_then_the_notes(self):
+        (front,) = self.open("Parts.tarsin")
+        main, notes = package_parts(front.document)
+        self.assertEqual((main.count(WORD), [n.count(WORD) for n in notes]), (4, [1, 0, 0]))
+        front.raise_()
+        front.press("ctrl+Home", "ctrl+f")
+        front.type_text(WORD)
+        # The first match, then two more: the sentence's.
+        front.press("Return", "Escape", "ctrl+g", "ctrl+g")
+        front.type_text("C")
+        # On past the table cell's to the note's, and back to the cell's.
+        front.press("ctrl+g", "ctrl+g")
+        front.type_text("N")
+        front.press("shift+ctrl+g")
+        front.type_text("P")
+        saved_main, saved_notes = front.save()
+        pieces = main.split(WORD)
+        self.assertEqual(saved_main, WORD.join(pieces[:3]) + "C" + pieces[3] + "P" + pieces[4])
+        self.assertEqual(saved_notes, [notes[0].replace(WORD, "N")] + notes[1:])
+
+    def status_text(self, front, shot, top):
+        """The strip's status text, read off the screen: the runs of ink in
+        the top band before its six buttons, enlarged for the reader."""
+        runs = strip.band_runs(front.geometry(), shot, top)
+        self.assertGreater(len(runs), 6, f"no status beside the buttons: {runs}")
+        first, last = runs[0][0], runs[-7][1]
+        crop = shot.crop((first - 6, top + 2, last + 6, top + strip.BAND_HEIGHT - 2))
+        crop = crop.resize((crop.width * 4, crop.height * 4), window.Image.LANCZOS)
+        picture = os.path.join(self.dir, "status.png")
+        crop.save(picture)
+        return subprocess.run(["tesseract", picture, "-", "--psm", "7"], capture_output=True,
+                              text=True).stdout.strip()
+
+    def replace_all(self, front, top, replacement):
+        """The strip of the window opened, the replacement typed (none keeps
+        the field's), and Replace All pressed where its title stands: the
+        status then shown."""
+        front.press("ctrl+f", "Tab")
+        if replacement:
+            front.type_text(replacement)
+        time.sleep(0.5)
+        runs = strip.band_runs(front.geometry(), window.screenshot(), top)
+        first, last, y = runs[-6]   # Replace All
+        xdotool("mousemove", str((first + last) // 2), str(y))
+        time.sleep(0.2)
+        xdotool("click", "1")
+        # Away from the button, whose title the pointer over it colours.
+        xdotool("mousemove_relative", "--", "0", "-200")
+        time.sleep(1.5)
+        return self.status_text(front, window.screenshot(), top)
+
+    def test_replace_all_reports_its_count_and_one_undo_takes_it_back(self):
+        (front,) = self.open("Replaced.tarsin")
+        main, notes = package_parts(front.document)
+        expected = main.count(WORD) + sum(n.count(WORD) for n in notes)
+        front.raise_()
+        before = front.save_bytes()
+        front.press("ctrl+Home")
+        hidden = window.screenshot()
+        front.press("ctrl+f")
+        top = strip.strip_top(front.geometry(), window.screenshot(), hidden)
+        self.assertIsNotNone(top, "the strip did not show")
+        front.type_text(WORD)
+        self.assertEqual(self.replace_all(front, top, "Anglais"), f"{expected} Replaced")
+        # One undo gives the text back (a save would end the history, so the
+        # package is saved only after it).
+        front.press("Escape", "ctrl+z")
+        self.assertEqual(front.save_bytes(), before, "one undo did not give the text back")
+        # Every match is there again, and replaced again.
+        self.assertEqual(self.replace_all(front, top, ""), f"{expected} Replaced")
+        front.press("Escape")
+        replaced_main, replaced_notes = front.save()
+        self.assertEqual((replaced_main, replaced_notes),
+                         (main.replace(WORD, "Anglais"), [n.replace(WORD, "Anglais") for n in notes]))
 
 if __name__ == "__main__":
     window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
