@@ -11,8 +11,12 @@ in place) and then the notes, and Find Previous walks back; each step is
 judged by the letter typed over the match in the saved package. Replace
 All shows the count of what it replaced in the strip's status (read off the
 screen by tesseract), and one undo gives the package back byte for byte.
+An expression of digit tokens chosen from the find field's insert pop-up by
+the arrow keys, with a typed full stop between them, replaces what Python's
+re finds for the same pattern in each part.
 """
 import os
+import re
 import subprocess
 import sys
 import time
@@ -28,6 +32,11 @@ from tarsin_window_test import xdotool  # noqa: E402
 # In the sample: the titles' list, a chapter's title, a sentence, a table
 # cell, then a note.
 WORD = "English"
+# The find field's insert pop-up from the window's left and the strip's top;
+# its Digit item, below the two grouping items (disabled without a
+# selection, so the arrows pass them) and Or and Any Character.
+INSERT_POPUP = (40, 37)
+DIGIT_DOWNS = 3
 
 
 def package_parts(path):
@@ -232,6 +241,42 @@ class FindAcrossTest(window.ManagedWindowTest):
         replaced_main, replaced_notes = front.save()
         self.assertEqual((replaced_main, replaced_notes),
                          (main.replace(WORD, "Anglais"), [n.replace(WORD, "Anglais") for n in notes]))
+
+    def insert_from_menu(self, front, top, downs):
+        """The find field's insert pop-up opened (the button left of the
+        field, which has no key), the item so many rows down chosen by the
+        arrow keys and Return."""
+        x0 = front.geometry()[0]
+        xdotool("mousemove", str(x0 + INSERT_POPUP[0]), str(top + INSERT_POPUP[1]))
+        time.sleep(0.2)
+        xdotool("click", "1")
+        time.sleep(0.8)
+        for _ in range(downs):
+            xdotool("key", "Down")
+            time.sleep(0.15)
+        xdotool("key", "Return")
+        time.sleep(0.5)
+
+    def test_tokens_from_the_insert_menu_and_typed_text_replace_what_re_finds(self):
+        (front,) = self.open("Tokens.tarsin")
+        main, notes = package_parts(front.document)
+        # A digit, a typed full stop (a literal: never a pattern), a digit.
+        pattern = r"\d\.\d"
+        expected = len(re.findall(pattern, main)) + sum(len(re.findall(pattern, n)) for n in notes)
+        self.assertGreater(expected, 1)
+        front.raise_()
+        front.press("ctrl+Home")
+        hidden = window.screenshot()
+        front.press("ctrl+f")
+        top = strip.strip_top(front.geometry(), window.screenshot(), hidden)
+        self.assertIsNotNone(top, "the strip did not show")
+        self.insert_from_menu(front, top, DIGIT_DOWNS)
+        front.type_text(".")
+        self.insert_from_menu(front, top, DIGIT_DOWNS)
+        self.assertEqual(self.replace_all(front, top, "#"), f"{expected} Replaced")
+        front.press("Escape")
+        self.assertEqual(front.save(), (re.sub(pattern, "#", main), [re.sub(pattern, "#", n) for n in notes]))
+
 
 if __name__ == "__main__":
     window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
