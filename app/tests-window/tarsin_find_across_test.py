@@ -40,8 +40,8 @@ DIGIT_DOWNS = 3
 
 
 def package_parts(path):
-    """The main text of a zipped package without its notes, and the notes'
-    texts, in the order they stand."""
+    """The main text of a zipped package without its notes, each paragraph
+    ended by a line end, and the notes' texts, in the order they stand."""
     with zipfile.ZipFile(path) as package:
         root = ElementTree.fromstring(package.read("main.xml"))
     text = root.find(".//document-text")
@@ -54,6 +54,8 @@ def package_parts(path):
             main.append(element.text or "")
             for child in element:
                 walk(child)
+            if element.tag == "p":
+                main.append("\n")
         if element is not text:
             main.append(element.tail or "")
 

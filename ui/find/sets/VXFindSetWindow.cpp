@@ -463,7 +463,15 @@ void VXFindSetWindow::findSetRunLogChanged()
 {
     if (!logDisplay_)
         return;
-    logDisplay_->reloadDataWithMinimumHeight(logScroller_->contentSize().height);
+    // The log is as wide as the scroller leaves beside its vertical bar once
+    // the rows need one: made as wide as the bare scroller, it kept its
+    // count column under the bar and out of sight, behind a sideways bar.
+    const pf::Size frame = logScroller_->frame().size;
+    const pf::Size bare = logScroller_->contentSizeForFrameSize(frame, false, false);
+    logDisplay_->reloadDataWithMinimumHeight(bare.height);
+    pf::Rect rect = logDisplay_->frame();
+    rect.size.width = logScroller_->contentSizeForFrameSize(frame, rect.size.height > bare.height, false).width;
+    logDisplay_->setFrame(rect);
     logScroller_->documentSizeDidChange();
     logScroller_->scrollRectToVisible(logDisplay_->lastRowRect());
 }
