@@ -11,6 +11,11 @@ printed), several times: the saved package is byte for byte the one saved
 before. A full run then lists each action with its count in the log (read
 off the screen by tesseract), equal to the whole-word matches Python's re
 finds, and one undo in the document's window gives the package back.
+
+Hostile packed sets (identifiers with "../", an absolute path or NUL, a
+file of 9 MB, elements nested 100,000 deep) dragged from another program
+onto the set list are skipped: the library and the folders around it hold
+the same files after, and the document's window takes typing at once.
 """
 import os
 import random
@@ -28,7 +33,7 @@ import tarsin_long_book_test as book  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import xdotool  # noqa: E402
 
-MAKE_BOOK = None
+MAKE_BOOK = DRAG_SOURCE = None
 PAGES = 100
 SIZE = (980, 620)
 # The first set's row, from the window's bottom left (x, y, width, height).
@@ -83,6 +88,10 @@ def whole_words(word, texts):
 class FindSetRunTest(window.ManagedWindowTest):
     def setUp(self):
         super().setUp()
+        # A library of each test's own: a set one test imports is not the
+        # next test's first row.
+        self.addCleanup(os.environ.__setitem__, "XDG_DATA_HOME", os.environ["XDG_DATA_HOME"])
+        os.environ["XDG_DATA_HOME"] = os.path.join(self.dir, "data")
         write_library(window.data_home())
         source = os.path.join(self.dir, "book.json")
         with open(source, "w", encoding="utf-8") as f:
@@ -178,7 +187,89 @@ class FindSetRunTest(window.ManagedWindowTest):
         self.front.press("ctrl+z")
         self.assertEqual(self.front.save_bytes(), before, "one undo did not give the book back")
 
+    def drag_file_to(self, path, at):
+        """Another program's drag of the file, dropped at the screen point."""
+        report = os.path.join(self.dir, "drag-report.txt")
+        source = subprocess.Popen([DRAG_SOURCE, report, "file", path])
+        try:
+            found = []
+            deadline = time.time() + 30
+            while time.time() < deadline and not found:
+                found = window.program_windows(source.pid)
+                time.sleep(0.1)
+            self.assertTrue(found, "the drag source showed no window")
+            xdotool("windowmove", "--sync", found[-1], str(at[0] + 150), str(at[1] - 40))
+            time.sleep(0.3)
+            geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", found[-1]).split())
+            start = (int(geometry["X"]) + 60, int(geometry["Y"]) + 40)
+            xdotool("mousemove", str(start[0]), str(start[1]))
+            time.sleep(0.2)
+            xdotool("mousedown", "1")
+            for k in range(1, 13):
+                xdotool("mousemove", str(start[0] + (at[0] - start[0]) * k // 12),
+                        str(start[1] + (at[1] - start[1]) * k // 12))
+                time.sleep(0.05)
+            time.sleep(0.4)
+            xdotool("mousemove_relative", "--", "1", "0")
+            time.sleep(0.3)
+            xdotool("mouseup", "1")
+            deadline = time.time() + 10
+            while time.time() < deadline and not os.path.exists(report):
+                time.sleep(0.1)
+            time.sleep(0.5)
+        finally:
+            source.kill()
+            source.wait()
+            if os.path.exists(report):
+                os.remove(report)
+
+    def test_hostile_packed_sets_dropped_on_the_set_list_change_nothing(self):
+        good = os.path.join(window.SOURCE, "fuzz/corpus/find_set_files/unsafe-id.pfs")
+        with open(good, "rb") as f:
+            unsafe = f.read()
+        self.assertIn(b"../../escaped", unsafe)
+        hostile = {
+            "parent.pfs": unsafe,
+            "absolute.pfs": unsafe.replace(b"../../escaped", b"/tmp/escaped"),
+            "nul.pfs": unsafe.replace(b"../../escaped", b"FA&#0;one"),
+            "huge.pfs": unsafe.replace(b"<name>Evil</name>", b"<name>" + b"a" * (9 << 20) + b"</name>"),
+            "deep.pfs": b"<archive><root>" + b"<x>" * 100000 + b"</x>" * 100000 + b"</root></archive>",
+        }
+        drops = os.path.join(self.dir, "drops")
+        os.makedirs(drops)
+        for name, contents in hostile.items():
+            with open(os.path.join(drops, name), "wb") as f:
+                f.write(contents)
+
+        def tree():
+            """Every file under the test's folder (the library's data folder
+            among them), and what the absolute identifier would have made."""
+            return sorted([os.path.join(folder, n) for folder, _, names in os.walk(self.dir) for n in names] +
+                          [n for n in os.listdir("/tmp") if "escaped" in n])
+
+        found, origin = self.open_find_sets()
+        before = tree()
+        # Below the one set's row: a drop between rows imports.
+        at = (origin[0] + 80, origin[1] + SIZE[1] - FIRST_SET_ROW[1] + 15)
+        for name in hostile:
+            self.drag_file_to(os.path.join(drops, name), at)
+            self.assertEqual(tree(), before, f"{name} changed the files")
+        # The same drop of a sound set imports it: the drops did reach the list.
+        sound = os.path.join(drops, "Sound.pfs")
+        with open(sound, "wb") as f:
+            f.write(unsafe.replace(b"../../escaped", b"FA-dropped"))
+        self.drag_file_to(sound, at)
+        added = [os.path.basename(p) for p in tree() if p not in before]
+        self.assertIn("FA-dropped.nfa", added)
+        self.assertEqual(len([n for n in added if n.endswith(".nfs")]), 1, added)
+        # The document's window answers typing at once.
+        self.front.raise_()
+        self.front.press("ctrl+Home")
+        self.front.type_text("Kept ")
+        main, _ = self.front.save()
+        self.assertTrue(main.startswith("Kept "), main[:40])
+
 
 if __name__ == "__main__":
-    window.TARSIN, window.PICTURES, MAKE_BOOK, window.SOURCE = sys.argv[1:5]
-    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
+    window.TARSIN, window.PICTURES, MAKE_BOOK, window.SOURCE, DRAG_SOURCE = sys.argv[1:6]
+    unittest.main(argv=sys.argv[:1] + sys.argv[6:], verbosity=2)
