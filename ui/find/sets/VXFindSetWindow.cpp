@@ -429,8 +429,13 @@ void VXFindSetWindow::runModalSession()
     if (!application || modalSessionRunning_)
         return;
     modalSessionRunning_ = true;
+    // The modal run hides the window it ran when it ends; this one was on
+    // screen before its run and stays, with the run's log.
+    const bool shown = window_->isVisible();
     application->runModalForWindow(*window_);
     modalSessionRunning_ = false;
+    if (shown)
+        window_->makeKeyAndShow();
 }
 
 void VXFindSetWindow::stopModalSession()

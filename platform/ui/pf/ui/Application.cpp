@@ -143,10 +143,6 @@ void Application::performLater(std::function<void()> work)
 int Application::runModalForWindow(Window& window)
 {
     QWidget* widget = window.nativeWidget();
-    // A window already on screen as an ordinary one (the find-set window
-    // during a run) stays there with its log; one shown for the run, by it
-    // or modally by its owner just before, goes with it.
-    const bool staysShown = widget->isVisible() && widget->windowModality() == Qt::NonModal;
     if (!widget->isVisible())
         widget->setWindowModality(Qt::ApplicationModal);
     window.makeKeyAndShow();
@@ -155,8 +151,7 @@ int Application::runModalForWindow(Window& window)
     modalLoops_.emplace_back(&loop, &code);
     loop.exec();
     modalLoops_.pop_back();
-    if (!staysShown)
-        window.orderOut();
+    window.orderOut();
     widget->setWindowModality(Qt::NonModal);
     return code;
 }

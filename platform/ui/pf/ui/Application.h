@@ -49,8 +49,7 @@ public:
     void removeMonitor(int token);
 
     // Runs the window modally: only it takes events until stopModal; then
-    // answers the code stopModal was given. The window is hidden at the end
-    // unless it was on screen as an ordinary window before the run.
+    // answers the code stopModal was given.
     int runModalForWindow(class Window& window);
     void stopModal(int code = 0);
     bool isRunningModal() const { return !modalLoops_.empty(); }
