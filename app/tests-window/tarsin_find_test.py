@@ -27,6 +27,42 @@ BAND_BUTTONS_FROM = 44
 WORD = "qzxw"
 
 
+def strip_top(geometry, shown, hidden):
+    """The screen row of the strip's top in a window of the geometry: where
+    the lower half of the window's leading edge (grey beside the page, the
+    cogwheel in the strip) differs between a screen with the strip and one
+    without; None when they do not differ."""
+    x0, y0, w, h = geometry
+    half = (x0 + 2, y0 + h // 2, x0 + BAND_BUTTONS_FROM, min(y0 + h, shown.height))
+    changed = window.ImageChops.difference(shown.crop(half), hidden.crop(half)).getbbox()
+    return None if changed is None else half[1] + changed[1]
+
+
+def band_runs(geometry, shot, top):
+    """The runs of dark pixels along the strip's top band, left to right,
+    as (first x, last x, y) on the screen: the status text and the buttons'
+    titles."""
+    x0, y0, w, h = geometry
+    px = shot.load()
+    rows = range(top + 5, top + BAND_HEIGHT - 5)
+    dark = [any(sum(px[x, y][:3]) < 330 for y in rows) for x in range(x0, x0 + w)]
+    runs, start, gap = [], None, 0
+    for i, d in enumerate(dark):
+        if d:
+            if start is None:
+                start = i
+            gap, end = 0, i
+        elif start is not None:
+            gap += 1
+            if gap > 6:
+                runs.append((x0 + start, x0 + end, top + BAND_HEIGHT // 2))
+                start = None
+    if start is not None:
+        runs.append((x0 + start, x0 + end, top + BAND_HEIGHT // 2))
+    # Titles are words: the separators and the window's edge are lines.
+    return [r for r in runs if r[0] >= x0 + BAND_BUTTONS_FROM and r[1] - r[0] >= 4]
+
+
 def set_layout(name):
     window.subprocess.run(["setxkbmap", name], check=True)
     time.sleep(0.5)
@@ -53,37 +89,12 @@ class FindStripTest(window.ManagedWindowTest, window.SampleWindowTest):
         return window.main_text(self.document)
 
     def strip_top(self, shown, hidden):
-        """The screen row of the strip's top: where the lower half of the
-        window's leading edge (grey beside the page, the cogwheel in the
-        strip) differs between a screen with the strip and one without."""
-        x0, y0, w, h = self.run_.geometry()
-        half = (x0 + 2, y0 + h // 2, x0 + BAND_BUTTONS_FROM, min(y0 + h, shown.height))
-        changed = window.ImageChops.difference(shown.crop(half), hidden.crop(half)).getbbox()
-        self.assertIsNotNone(changed, "the strip did not show")
-        return half[1] + changed[1]
+        top = strip_top(self.run_.geometry(), shown, hidden)
+        self.assertIsNotNone(top, "the strip did not show")
+        return top
 
     def band_titles(self, shot, top):
-        """The runs of dark pixels along the strip's top band, left to right,
-        as (first x, last x, y) on the screen."""
-        x0, y0, w, h = self.run_.geometry()
-        px = shot.load()
-        rows = range(top + 5, top + BAND_HEIGHT - 5)
-        dark = [any(sum(px[x, y][:3]) < 330 for y in rows) for x in range(x0, x0 + w)]
-        runs, start, gap = [], None, 0
-        for i, d in enumerate(dark):
-            if d:
-                if start is None:
-                    start = i
-                gap, end = 0, i
-            elif start is not None:
-                gap += 1
-                if gap > 6:
-                    runs.append((x0 + start, x0 + end, top + BAND_HEIGHT // 2))
-                    start = None
-        if start is not None:
-            runs.append((x0 + start, x0 + end, top + BAND_HEIGHT // 2))
-        # Titles are words: the separators and the window's edge are lines.
-        return [r for r in runs if r[0] >= x0 + BAND_BUTTONS_FROM and r[1] - r[0] >= 4]
+        return band_runs(self.run_.geometry(), shot, top)
 
     def test_find_then_replace_all_from_the_strip(self):
         original = window.main_text(self.document)

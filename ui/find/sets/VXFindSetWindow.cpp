@@ -429,8 +429,13 @@ void VXFindSetWindow::runModalSession()
     if (!application || modalSessionRunning_)
         return;
     modalSessionRunning_ = true;
+    // The modal run hides the window it ran when it ends; this one was on
+    // screen before its run and stays, with the run's log.
+    const bool shown = window_->isVisible();
     application->runModalForWindow(*window_);
     modalSessionRunning_ = false;
+    if (shown)
+        window_->makeKeyAndShow();
 }
 
 void VXFindSetWindow::stopModalSession()
@@ -463,7 +468,15 @@ void VXFindSetWindow::findSetRunLogChanged()
 {
     if (!logDisplay_)
         return;
-    logDisplay_->reloadDataWithMinimumHeight(logScroller_->contentSize().height);
+    // The log is as wide as the scroller leaves beside its vertical bar once
+    // the rows need one: made as wide as the bare scroller, it kept its
+    // count column under the bar and out of sight, behind a sideways bar.
+    const pf::Size frame = logScroller_->frame().size;
+    const pf::Size bare = logScroller_->contentSizeForFrameSize(frame, false, false);
+    logDisplay_->reloadDataWithMinimumHeight(bare.height);
+    pf::Rect rect = logDisplay_->frame();
+    rect.size.width = logScroller_->contentSizeForFrameSize(frame, rect.size.height > bare.height, false).width;
+    logDisplay_->setFrame(rect);
     logScroller_->documentSizeDidChange();
     logScroller_->scrollRectToVisible(logDisplay_->lastRowRect());
 }

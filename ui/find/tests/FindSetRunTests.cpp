@@ -671,6 +671,7 @@ TEST_F(FindSetRunControllerTest, TheWindowRunsInAModalSessionAndShowsTheLog)
         window.window().show();
         control.controlPlayButton();
         EXPECT_FALSE(pf::ui::Application::shared()->isRunningModal());
+        EXPECT_TRUE(window.window().isVisible()) << "the window went away with its log";
         EXPECT_EQ(essay.text(), "color-honor");
         EXPECT_EQ(control.numberOfLogRows(), 5);
         EXPECT_EQ(window.logDisplay()->frame().size.height >= 5 * VXFindSetLogView::kRowHeight, true);
