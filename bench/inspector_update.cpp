@@ -6,9 +6,11 @@
 // timing, the paragraphs around page 500 are given mixed attributes through
 // the editor's own commands: every third paragraph bold, every fifth a larger
 // size, every seventh right to left and justified. Each change then selects
-// one of four ranges of 1,000 whole paragraphs that start a few paragraphs
-// apart there, so each selection differs from the one before while every
-// one meets all of those attributes; it is timed from setting the text
+// one of four ranges of 1,000 whole paragraphs there, which start a few
+// paragraphs apart at paragraphs of different attributes (the inspectors
+// show the attributes where the selection starts), so each selection and
+// what both inspectors show differ from the one before while every range
+// meets all of those attributes; it is timed from setting the text
 // editor's selection (the call a click or a drag in the pane makes) until
 // that call returns, which is after the editor's facets have adjusted both
 // inspectors and its owners the pane's status. The events the change posts
@@ -44,6 +46,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -51,7 +54,12 @@ namespace {
 constexpr int kChanges = 300;
 constexpr int kKeystrokes = 300;
 constexpr uint64_t kSelectedParagraphs = 1000;
-constexpr uint64_t kRangeShifts[] = {0, 7, 13, 22};   // paragraphs after the first range's start
+constexpr uint64_t kMarkedParagraphs = kSelectedParagraphs + 120;   // the ranges' starts lie in the first 120
+
+// The attributes a paragraph is given before the timing, by its index.
+bool boldParagraph(uint64_t paragraph) { return paragraph % 3 == 0; }
+bool largerParagraph(uint64_t paragraph) { return paragraph % 5 == 0; }
+bool rightToLeftParagraph(uint64_t paragraph) { return paragraph % 7 == 0; }
 
 // The palettes the program's editors report to, reduced to the two
 // inspectors measured here.
@@ -143,7 +151,7 @@ void BM_InspectorsUpdateOnSelectionChange(benchmark::State& state)
     if (!failure) {
         const uint64_t offset = static_cast<VXPlannedPage*>(pages->objectAtIndex(benchkeystroke::kCaretPage))->logicalOffset();
         middle = uint64_t(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
-        if (middle < kSelectedParagraphs / 2 || middle + kSelectedParagraphs / 2 + kRangeShifts[3] + 1 >= starts.size())
+        if (middle < kSelectedParagraphs / 2 || middle - kSelectedParagraphs / 2 + kMarkedParagraphs + 1 >= starts.size())
             failure = "the book has too few paragraphs around page 500";
     }
     if (failure) {
@@ -152,6 +160,23 @@ void BM_InspectorsUpdateOnSelectionChange(benchmark::State& state)
         return state.SkipWithError(failure);
     }
     const uint64_t first = middle - kSelectedParagraphs / 2;
+    // The inspectors show the attributes where the selection starts, so the
+    // four ranges start at a bold paragraph, a larger one, a right-to-left
+    // one and a plain one: every change shows both inspectors something new.
+    std::vector<uint64_t> rangeStarts;
+    for (const auto& wanted : {std::make_tuple(true, false, false), std::make_tuple(false, true, false),
+                               std::make_tuple(false, false, true), std::make_tuple(false, false, false)})
+        for (uint64_t paragraph = first; paragraph < first + kMarkedParagraphs - kSelectedParagraphs; ++paragraph)
+            if (std::make_tuple(boldParagraph(paragraph), largerParagraph(paragraph), rightToLeftParagraph(paragraph)) == wanted &&
+                paragraphsRange(starts, paragraph, 1).length > 1) {
+                rangeStarts.push_back(paragraph);
+                break;
+            }
+    if (rangeStarts.size() != 4) {
+        window.reset();
+        VXEditUIProvider::setApplicationProvider(nullptr);
+        return state.SkipWithError("no four paragraphs of different attributes to start the ranges at");
+    }
 
     // Mixed attributes over every paragraph that any of the ranges holds,
     // each one set as a person sets it: the paragraph selected, then the
@@ -159,11 +184,12 @@ void BM_InspectorsUpdateOnSelectionChange(benchmark::State& state)
     QElapsedTimer preparing;
     preparing.start();
     int bold = 0, larger = 0, rightToLeft = 0;
-    for (uint64_t paragraph = first; paragraph < first + kSelectedParagraphs + kRangeShifts[3]; ++paragraph) {
+    for (uint64_t paragraph = first; paragraph < first + kMarkedParagraphs; ++paragraph) {
         const pf::Range range = paragraphsRange(starts, paragraph, 1);
         if (range.length < 2)
             continue;
-        const bool makeBold = paragraph % 3 == 0, makeLarger = paragraph % 5 == 0, makeRightToLeft = paragraph % 7 == 0;
+        const bool makeBold = boldParagraph(paragraph), makeLarger = largerParagraph(paragraph),
+                   makeRightToLeft = rightToLeftParagraph(paragraph);
         if (!makeBold && !makeLarger && !makeRightToLeft)
             continue;
         editor->setSelectedRange(pf::makeRange(range.location, range.length - 1));
@@ -184,18 +210,25 @@ void BM_InspectorsUpdateOnSelectionChange(benchmark::State& state)
     window->model()->reflowIfNeeded();
     pf::ui::Application::shared()->runFor(0.2);
     const double preparingMs = double(preparing.nsecsElapsed()) / 1e6;
-    // The edits keep the text, so the paragraph starts still hold.
-    if (window->model()->mainTextString()->string() != text) {
+    // The edits keep the text, so the paragraph starts still hold, and the
+    // ranges' first characters now differ from each other.
+    pf::MutableAttributedString* model = window->model()->mainTextString();
+    bool allDiffer = true;
+    for (size_t a = 0; a < rangeStarts.size(); ++a)
+        for (size_t b = a + 1; b < rangeStarts.size(); ++b)
+            allDiffer = allDiffer && !model->attributesAtIndex(starts[rangeStarts[a]], nullptr)
+                                          ->isEqual(model->attributesAtIndex(starts[rangeStarts[b]], nullptr));
+    if (model->string() != text || !allDiffer) {
         window.reset();
         VXEditUIProvider::setApplicationProvider(nullptr);
-        return state.SkipWithError("giving the paragraphs their attributes changed the text");
+        return state.SkipWithError("the paragraphs did not take their attributes, or their text changed");
     }
 
     std::vector<double> samples;
     samples.reserve(kChanges);
     for (auto _ : state) {
         for (int change = 0; change < kChanges; ++change) {
-            const pf::Range range = paragraphsRange(starts, first + kRangeShifts[change % 4], kSelectedParagraphs);
+            const pf::Range range = paragraphsRange(starts, rangeStarts[size_t(change) % 4], kSelectedParagraphs);
             QElapsedTimer timer;
             timer.start();
             editor->setSelectedRange(range);
