@@ -14,158 +14,16 @@
 //
 // Needs /work/shared/tools/make_book.py (TARSIN_MAKE_BOOK names another).
 
+#include "bench/BookKeystroke.h"
 #include "bench/PeakMemory.h"
-
-#include "editing/text/testing/ModelEditorOwner.h"
-#include "extensions/sample/SampleDocument.h"
-#include "extensions/sample/SampleDocumentOwner.h"
-
-#include "document/flow/VXPlannedPage.h"
-#include "document/package/VXDocumentPackage.h"
-#include "foundation/undo/VXUndoManager.h"
-#include "layout/engine/VXTarsinLayoutServices.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/language/VXTextLanguage.h"
-#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
-#include "model/structures/changes/VXChangeAuthorList.h"
-#include "model/text/helpers/VXModelTextHelpers.h"
-#include "rendering/pages/page/VXRenderedPageMaker.h"
-#include "rendering/pages/placed/VXPlacedRenderingMaker.h"
-
-#include "pf/GraphicsContext.h"
-
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
 namespace {
 
-constexpr int kBookPages = 1000;
-constexpr uint64_t kCaretPage = 499;   // page 500
-
-struct EditedBook {
-    std::unique_ptr<QTemporaryDir> folder;
-    SampleDocumentOwner owner;
-    pf::Ref<VXTarsinDocumentModel> model;
-    std::unique_ptr<editingtest::HeadlessDocumentView> view;
-    std::unique_ptr<editingtest::ModelEditorOwner> editorOwner;
-    pf::Ref<VXTextEditor> editor;
-    std::string error;
-};
-
-bool runTool(const QString& tool, const QStringList& arguments, const QString& output = QString())
-{
-    QProcess process;
-    if (!output.isEmpty())
-        process.setStandardOutputFile(output);
-    process.start(tool, arguments);
-    return process.waitForFinished(1200000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-QString programFolder()
-{
-    return QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().string());
-}
-
-pf::Ref<VXTarsinDocumentModel> openPackage(const QString& path, SampleDocumentOwner* owner)
-{
-    pf::Ref<pf::Error> error;
-    pf::Ref<pf::FileWrapper> package = VXDocumentPackageFileWrapperAtPath(path, &error);
-    if (!package)
-        return nullptr;
-    pf::Ref<VXDocumentStyleEnvironment> environment;
-    pf::Ref<VXChangeAuthorList> authors;
-    int64_t delta = 0;
-    pf::Ref<pf::MutableDictionary> dictionary =
-        documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-            VXPackageReadingParameters{.package = package.get(),
-                                       .styleEnvironment = &environment,
-                                       .changeAuthorList = &authors,
-                                       .formatVersionDelta = &delta,
-                                       .outError = &error});
-    if (!dictionary)
-        return nullptr;
-    auto model = VXTarsinDocumentModel::initWithText(
-        tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
-            QString(), nullptr, VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true)
-            .get(),
-        VXTarsinLayoutServices::documentServices());
-    model->setOwner(owner);
-    if (!model->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(dictionary.get(), environment.get(), authors.get()))
-        return nullptr;
-    return model;
-}
-
-EditedBook& editedBook()
-{
-    static EditedBook book = [] {
-        EditedBook made;
-        sampleDocumentPrepareProgram();
-        VXTarsinLayoutServices::install();
-        VXPlacedRenderingMaker::installShared();
-        VXRenderedPageMaker::installShared();
-        made.folder = std::make_unique<QTemporaryDir>();
-        const QString tool = qEnvironmentVariable("TARSIN_MAKE_BOOK", QStringLiteral("/work/shared/tools/make_book.py"));
-        const QString json = made.folder->filePath(QStringLiteral("book.json"));
-        const QString document = made.folder->filePath(QStringLiteral("Book.tarsin"));
-        if (!runTool(QStringLiteral("python3"), {tool, QString::number(kBookPages), QStringLiteral("--json")}, json) ||
-            !runTool(programFolder() + QStringLiteral("/extensions/sample/tarsin-make-book"), {json, document})) {
-            made.error = "the book could not be made";
-            return made;
-        }
-        made.model = openPackage(document, &made.owner);
-        if (!made.model) {
-            made.error = "the book does not open";
-            return made;
-        }
-        made.model->flowTextAndUpdateXrefs();
-        if (made.model->plannedPages()->count() <= kCaretPage) {
-            made.error = "the book has fewer than 500 pages";
-            return made;
-        }
-        made.view = std::make_unique<editingtest::HeadlessDocumentView>(made.model.get());
-        made.editorOwner = std::make_unique<editingtest::ModelEditorOwner>(made.model.get(), made.view.get());
-        made.editor = VXTextEditor::initWithOwner(made.editorOwner.get());
-        made.editor->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
-            made.model->textWrapper(), true, false, true, true);
-        made.editor->startWorking();
-        made.editor->setIsFocused(true);
-        // A caret inside the words of page 500.
-        auto* page = static_cast<VXPlannedPage*>(made.model->plannedPages()->objectAtIndex(kCaretPage));
-        const QString text = made.model->mainTextString()->string();
-        uint64_t at = page->logicalOffset() + page->logicalLength() / 2;
-        while (at < uint64_t(text.size()) && !text[qsizetype(at)].isLetter())
-            ++at;
-        made.editor->setSelectedRange(pf::makeRange(at, 0));
-        return made;
-    }();
-    return book;
-}
-
-// One keystroke as a view handles it: typed, flowed, its page drawn (or,
-// to tell the drawing's share, not drawn).
-void keystroke(EditedBook& book, bool draw = true)
-{
-    book.editor->typeStringAtSelectionTextLanguage(QStringLiteral("a"), nullptr);
-    if (!draw) {
-        book.model->undoManager()->idleBeat();
-        return;
-    }
-    const uint64_t caret = book.editor->selection()->lowerOffset();
-    const uint64_t pageIndex = planned_page_index_for_offset_with_array(caret, book.model->plannedPages());
-    auto* page = static_cast<editingtest::HeadlessPageView*>(book.view->documentPageForIndex(pageIndex));
-    if (page && page->renderedPage()) {
-        const pf::Size size = page->renderedPage()->bounds().size;
-        auto image = pf::GraphicsContext::createImage(int(size.width), int(size.height));
-        page->renderedPage()->renderInRectContextRenderOptionsRenderingDelegate(
-            pf::Rect{pf::ZeroPoint, size}, image.get(), 0xC7, nullptr);
-    }
-    book.model->undoManager()->idleBeat();   // the end of the event
-}
+using benchkeystroke::EditedBook;
+using benchkeystroke::editedBook;
+using benchkeystroke::keystroke;
 
 void BM_KeystrokeOnPage500(benchmark::State& state)
 {
