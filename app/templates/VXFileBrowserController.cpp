@@ -9,6 +9,7 @@
 #include "pf/ArchivedObjects.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Menu.h"
+#include "pf/ui/ScrollView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,6 +196,27 @@ void VXFileBrowserController::constrainSplitView(VXSplitView& split, bool rightT
     split.resizeLeadingPane(rightToLeft, [](double kept, double total) {
         return resizedSourceListWidth(kept, total, VXSplitView::kDividerThickness);
     });
+}
+
+void VXFileBrowserController::addPanesToSplitView(VXSplitView& split, bool rightToLeft, double listWidth,
+                                                  bool onPanel)
+{
+    const double width = split.bounds().size.width, height = split.bounds().size.height;
+    auto folderScroll = std::make_unique<pf::ui::ScrollView>(pf::makeRect(0, 0, listWidth, height));
+    auto* folderTable = static_cast<VXNewTableView*>(
+        folderScroll->setDocumentView(std::make_unique<VXNewTableView>(pf::makeRect(0, 0, listWidth, 10))));
+    auto gridScroll = std::make_unique<pf::ui::ScrollView>(pf::makeRect(0, 0, width - listWidth, height));
+    if (onPanel)
+        folderScroll->setBackgroundColor(0, 0, 0, 0);
+    gridScroll->setBackgroundColor(onPanel ? 0 : 1, onPanel ? 0 : 1, onPanel ? 0 : 1, onPanel ? 0 : 1);
+    auto* grid = static_cast<VXFileBrowser*>(
+        gridScroll->setDocumentView(std::make_unique<VXFileBrowser>(pf::makeRect(0, 0, width - listWidth, 10))));
+    split.addPane(rightToLeft ? std::move(gridScroll) : std::move(folderScroll));
+    split.addPane(rightToLeft ? std::move(folderScroll) : std::move(gridScroll));
+    split.didResizeSubviews = [grid] { grid->adjustSize(); };
+    setViews(folderTable, grid);
+    constrainSplitView(split, rightToLeft);
+    folderTable->viewDidMoveToSuperview();
 }
 
 // ---- the grid ----

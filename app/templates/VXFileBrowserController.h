@@ -80,6 +80,12 @@ public:
     static double resizedSourceListWidth(double width, double total, double dividerThickness);
     // Gives the split view of the two panes both rules above.
     void constrainSplitView(VXSplitView& split, bool rightToLeft);
+    // The folder list (`listWidth` wide) and the grid as the split view's
+    // two panes, the list leading (at the right in a right-to-left
+    // interface), each in a scroll view; this controller feeds both and
+    // constrains the split view. On a panel both scroll views are clear,
+    // otherwise the grid stands on white.
+    void addPanesToSplitView(VXSplitView& split, bool rightToLeft, double listWidth, bool onPanel);
 
     // The grid's data source.
     uint64_t numberOfItemsInFileBrowser(VXFileBrowser& browser) override;

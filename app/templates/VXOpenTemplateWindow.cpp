@@ -18,7 +18,6 @@
 #include "pf/ui/Application.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Menu.h"
-#include "pf/ui/ScrollView.h"
 #include "pf/ui/Window.h"
 
 #include <QRegularExpression>
@@ -164,25 +163,7 @@ void VXOpenTemplateWindow::makeWindow()
 
     mainSplit_ = static_cast<VXSplitView*>(content->addSubview(std::make_unique<VXSplitView>(
         pf::makeRect(0, kTemplateButtonBarHeight, w, h - kTemplateButtonBarHeight), true)));
-    const double paneHeight = h - kTemplateButtonBarHeight;
-    auto folderScroll = std::make_unique<pf::ui::ScrollView>(pf::makeRect(0, 0, kDefaultSplitPosition, paneHeight));
-    auto* folderTable = static_cast<VXNewTableView*>(
-        folderScroll->setDocumentView(std::make_unique<VXNewTableView>(pf::makeRect(0, 0, kDefaultSplitPosition, 10))));
-    auto gridScroll = std::make_unique<pf::ui::ScrollView>(pf::makeRect(0, 0, w - kDefaultSplitPosition, paneHeight));
-    gridScroll->setBackgroundColor(1, 1, 1, 1);
-    auto* grid = static_cast<VXFileBrowser*>(
-        gridScroll->setDocumentView(std::make_unique<VXFileBrowser>(pf::makeRect(0, 0, w - kDefaultSplitPosition, 10))));
-    if (rtl_) {
-        mainSplit_->addPane(std::move(gridScroll));
-        mainSplit_->addPane(std::move(folderScroll));
-    } else {
-        mainSplit_->addPane(std::move(folderScroll));
-        mainSplit_->addPane(std::move(gridScroll));
-    }
-    mainSplit_->didResizeSubviews = [grid] { grid->adjustSize(); };
-    browserController_.setViews(folderTable, grid);
-    browserController_.constrainSplitView(*mainSplit_, rtl_);
-    folderTable->viewDidMoveToSuperview();
+    browserController_.addPanesToSplitView(*mainSplit_, rtl_, kDefaultSplitPosition, false);
 
     auto box = std::make_unique<VXCheckboxButton>(place(20, 16, 240, 22), QStringLiteral("Skip this window for New"));
     box->setAction([this](VXBlockBasedButton&) { dontShowAgainCheckbox_->setOn(!dontShowAgainCheckbox_->isOn()); });
@@ -216,7 +197,7 @@ void VXOpenTemplateWindow::makeWindow()
     const double splitWidth = mainSplit_->bounds().size.width;
     const double folderWidth = lastMainSplitProportion_ > 0 ? lastMainSplitProportion_ * splitWidth : kDefaultSplitPosition;
     mainSplit_->setPositionOfDivider(rtl_ ? splitWidth - VXSplitView::kDividerThickness - folderWidth : folderWidth);
-    grid->adjustSize();
+    browserController_.fileBrowser()->adjustSize();
 }
 
 void VXOpenTemplateWindow::saveConfiguration()

@@ -10,7 +10,6 @@
 #include "pf/ui/Application.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Menu.h"
-#include "pf/ui/ScrollView.h"
 #include "pf/ui/Window.h"
 
 namespace {
@@ -63,25 +62,7 @@ void VXTemplateBrowserSheet::makeSheet()
         backgroundView_->addSubview(std::make_unique<VXSplitView>(pf::makeRect(1, 1, w - 2, paneHeight), true)));
     // Both panes clear: the list stands on the side panel, the grid on the
     // sheet's own background.
-    auto folderScroll = std::make_unique<pf::ui::ScrollView>(pf::makeRect(0, 0, kSidePanelWidth, paneHeight));
-    folderScroll->setBackgroundColor(0, 0, 0, 0);
-    auto* folderTable = static_cast<VXNewTableView*>(
-        folderScroll->setDocumentView(std::make_unique<VXNewTableView>(pf::makeRect(0, 0, kSidePanelWidth, 10))));
-    auto gridScroll = std::make_unique<pf::ui::ScrollView>(pf::makeRect(0, 0, w - kSidePanelWidth, paneHeight));
-    gridScroll->setBackgroundColor(0, 0, 0, 0);
-    auto* grid = static_cast<VXFileBrowser*>(
-        gridScroll->setDocumentView(std::make_unique<VXFileBrowser>(pf::makeRect(0, 0, w - kSidePanelWidth, 10))));
-    if (rtl_) {
-        mainSplit_->addPane(std::move(gridScroll));
-        mainSplit_->addPane(std::move(folderScroll));
-    } else {
-        mainSplit_->addPane(std::move(folderScroll));
-        mainSplit_->addPane(std::move(gridScroll));
-    }
-    mainSplit_->didResizeSubviews = [grid] { grid->adjustSize(); };
-    browserController_.setViews(folderTable, grid);
-    browserController_.constrainSplitView(*mainSplit_, rtl_);
-    folderTable->viewDidMoveToSuperview();
+    browserController_.addPanesToSplitView(*mainSplit_, rtl_, kSidePanelWidth, true);
     const double splitWidth = mainSplit_->bounds().size.width;
     const double folderWidth = kSidePanelWidth - 1;
     mainSplit_->setPositionOfDivider(rtl_ ? splitWidth - VXSplitView::kDividerThickness - folderWidth : folderWidth);
@@ -103,7 +84,7 @@ void VXTemplateBrowserSheet::makeSheet()
         cancelButton();
         return false;
     };
-    grid->adjustSize();
+    browserController_.fileBrowser()->adjustSize();
 }
 
 int VXTemplateBrowserSheet::runSheetForWindow(pf::ui::Window* parent)
