@@ -21,6 +21,7 @@
 #include "model/attributes/tabs/VXTabGroup.h"
 #include "model/attributes/styles/VXStyle.h"
 #include "model/attributes/styles/VXStyleContext.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/attributes/styles/set/VXStyleSetStyleArray.h"
 #include "model/attributes/values/VXFloat.h"
