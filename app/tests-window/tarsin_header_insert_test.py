@@ -167,7 +167,12 @@ class HeaderInsertTest(unittest.TestCase):
         self.assertEqual(numbers(self.save()), 1, "one redo brings it again")
         # The Edit menu opened by its key and closed with Escape: what is
         # typed next goes on in the header.
-        self.key("alt+e", "Escape")
+        # Escape once the menu is up, as a person sees it open first (on a
+        # loaded machine it could open after an Escape sent at once, and
+        # take the letters typed next).
+        self.key("alt+e")
+        time.sleep(0.8)
+        self.key("Escape")
         time.sleep(0.5)
         window.xdotool("type", "--delay", "120", "xy")
         time.sleep(0.8)
