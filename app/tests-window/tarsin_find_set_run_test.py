@@ -259,7 +259,15 @@ class FindSetRunTest(window.ManagedWindowTest):
         with open(sound, "wb") as f:
             f.write(unsafe.replace(b"../../escaped", b"FA-dropped"))
         self.drag_file_to(sound, at)
-        added = [os.path.basename(p) for p in tree() if p not in before]
+        # The import writes its files through a temporary one: wait until
+        # the set's file stands and the temporary one is gone.
+        deadline = time.time() + 15
+        while True:
+            added = [os.path.basename(p) for p in tree() if p not in before]
+            written = any(n.endswith(".nfs") for n in added) and not any(n.startswith(".tarsin-save-") for n in added)
+            if written or time.time() > deadline:
+                break
+            time.sleep(0.2)
         self.assertIn("FA-dropped.nfa", added)
         self.assertEqual(len([n for n in added if n.endswith(".nfs")]), 1, added)
         # The document's window answers typing at once.
