@@ -13,38 +13,35 @@
 //
 // Needs /work/shared/tools/make_book.py (TARSIN_MAKE_BOOK names another).
 
+#include "BookKeystroke.h"
+
 #include "editing/multipart/editor/VXMultipartEditor.h"
 #include "editing/text/testing/HeadlessViews.h"
 #include "extensions/sample/SampleDocument.h"
 #include "extensions/sample/SampleDocumentOwner.h"
 
 #include "document/flow/VXPlannedPage.h"
-#include "document/package/VXDocumentPackage.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "layout/engine/VXTarsinLayoutServices.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/language/VXTextLanguage.h"
-#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
-#include "model/structures/changes/VXChangeAuthorList.h"
 #include "model/structures/notes/VXNote.h"
-#include "model/text/helpers/VXModelTextHelpers.h"
 #include "rendering/pages/page/VXRenderedPageMaker.h"
 #include "rendering/pages/placed/VXPlacedRenderingMaker.h"
 
 #include "pf/GraphicsContext.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
 
-constexpr int kBookPages = 1000;
+using benchkeystroke::kBookPages;
+using benchkeystroke::openPackage;
+using benchkeystroke::programFolder;
+using benchkeystroke::runTool;
 constexpr uint64_t kStartPage = 499;   // page 500
 
 class PaneOwner : public VXMultipartEditorOwner {
@@ -72,49 +69,6 @@ struct Book {
     pf::Ref<VXDocumentTextRange> inMain, inNote, inCell;
     std::string error;
 };
-
-bool runTool(const QString& tool, const QStringList& arguments, const QString& output = QString())
-{
-    QProcess process;
-    if (!output.isEmpty())
-        process.setStandardOutputFile(output);
-    process.start(tool, arguments);
-    return process.waitForFinished(1200000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-QString programFolder()
-{
-    return QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().string());
-}
-
-pf::Ref<VXTarsinDocumentModel> openPackage(const QString& path, SampleDocumentOwner* owner)
-{
-    pf::Ref<pf::Error> error;
-    pf::Ref<pf::FileWrapper> package = VXDocumentPackageFileWrapperAtPath(path, &error);
-    if (!package)
-        return nullptr;
-    pf::Ref<VXDocumentStyleEnvironment> environment;
-    pf::Ref<VXChangeAuthorList> authors;
-    int64_t delta = 0;
-    pf::Ref<pf::MutableDictionary> dictionary =
-        documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-            VXPackageReadingParameters{.package = package.get(),
-                                       .styleEnvironment = &environment,
-                                       .changeAuthorList = &authors,
-                                       .formatVersionDelta = &delta,
-                                       .outError = &error});
-    if (!dictionary)
-        return nullptr;
-    auto model = VXTarsinDocumentModel::initWithText(
-        tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
-            QString(), nullptr, VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true)
-            .get(),
-        VXTarsinLayoutServices::documentServices());
-    model->setOwner(owner);
-    if (!model->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(dictionary.get(), environment.get(), authors.get()))
-        return nullptr;
-    return model;
-}
 
 // The three places of the round: a word on page 500, the first footnote
 // after it, the first cell of the first table after it.
