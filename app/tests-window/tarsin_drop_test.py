@@ -100,28 +100,9 @@ class DropTest(unittest.TestCase):
         if os.path.exists(report):
             os.remove(report)
         self.source = subprocess.Popen([DRAG_SOURCE, report, kind, payload])
-        deadline = time.time() + 30
-        found = []
-        while time.time() < deadline and not found:
-            found = windows_of(self.source)
-            time.sleep(0.1)
-        self.assertTrue(found, "the drag source showed no window")
-        x, y = self.on_page(20, 700)
-        xdotool("windowmove", "--sync", found[-1], str(x), str(y))
-        geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", found[-1]).split())
-        start = (int(geometry["X"]) + 60, int(geometry["Y"]) + 40)
-        time.sleep(0.3)
-        xdotool("mousemove", str(start[0]), str(start[1]))
-        time.sleep(0.2)
-        xdotool("mousedown", "1")
-        # Past the drag distance on the source, then over to the page in
-        # steps, resting at the drop point before the button goes up.
-        for k in range(1, 13):
-            xdotool("mousemove", str(start[0] + (at[0] - start[0]) * k // 12),
-                    str(start[1] + (at[1] - start[1]) * k // 12))
-            time.sleep(0.05)
-        time.sleep(0.4)
-        xdotool("mousemove_relative", "--", "1", "0")
+        start = window.drag_source_window(self.source, self.on_page(20, 700))
+        self.assertIsNotNone(start, "the drag source showed no window")
+        window.press_and_drag(start, at)
         time.sleep(0.2)
         xdotool("mousemove_relative", "--", "-1", "0")
         time.sleep(0.4)

@@ -192,25 +192,9 @@ class FindSetRunTest(window.ManagedWindowTest):
         report = os.path.join(self.dir, "drag-report.txt")
         source = subprocess.Popen([DRAG_SOURCE, report, "file", path])
         try:
-            found = []
-            deadline = time.time() + 30
-            while time.time() < deadline and not found:
-                found = window.program_windows(source.pid)
-                time.sleep(0.1)
-            self.assertTrue(found, "the drag source showed no window")
-            xdotool("windowmove", "--sync", found[-1], str(at[0] + 150), str(at[1] - 40))
-            time.sleep(0.3)
-            geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", found[-1]).split())
-            start = (int(geometry["X"]) + 60, int(geometry["Y"]) + 40)
-            xdotool("mousemove", str(start[0]), str(start[1]))
-            time.sleep(0.2)
-            xdotool("mousedown", "1")
-            for k in range(1, 13):
-                xdotool("mousemove", str(start[0] + (at[0] - start[0]) * k // 12),
-                        str(start[1] + (at[1] - start[1]) * k // 12))
-                time.sleep(0.05)
-            time.sleep(0.4)
-            xdotool("mousemove_relative", "--", "1", "0")
+            start = window.drag_source_window(source, (at[0] + 150, at[1] - 40))
+            self.assertIsNotNone(start, "the drag source showed no window")
+            window.press_and_drag(start, at)
             time.sleep(0.3)
             xdotool("mouseup", "1")
             deadline = time.time() + 10

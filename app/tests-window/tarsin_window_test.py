@@ -98,6 +98,38 @@ def program_windows(pid):
     return [w for w in found if not is_palette_window(w)]
 
 
+def drag_source_window(source, place, timeout=30):
+    """Waits for the drag source program's window, moves it to the screen
+    point and answers where a press on its label starts a drag."""
+    found = []
+    deadline = time.time() + timeout
+    while time.time() < deadline and not found:
+        found = program_windows(source.pid)
+        time.sleep(0.1)
+    if not found:
+        return None
+    xdotool("windowmove", "--sync", found[-1], str(place[0]), str(place[1]))
+    time.sleep(0.3)
+    geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", found[-1]).split())
+    return (int(geometry["X"]) + 60, int(geometry["Y"]) + 40)
+
+
+def press_and_drag(start, at):
+    """Presses the first button at start and moves to at as a hand does:
+    past the drag distance, over in twelve steps, resting there, then a
+    pixel on so that the target hears a move at the point. The button stays
+    down for the caller to release."""
+    xdotool("mousemove", str(start[0]), str(start[1]))
+    time.sleep(0.2)
+    xdotool("mousedown", "1")
+    for k in range(1, 13):
+        xdotool("mousemove", str(start[0] + (at[0] - start[0]) * k // 12),
+                str(start[1] + (at[1] - start[1]) * k // 12))
+        time.sleep(0.05)
+    time.sleep(0.4)
+    xdotool("mousemove_relative", "--", "1", "0")
+
+
 class Tarsin:
     """One run of the program on a document, with its window."""
 
