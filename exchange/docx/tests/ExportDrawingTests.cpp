@@ -372,8 +372,9 @@ TEST_F(DocxExportFloatingDrawings, TheOfficeSuiteDrawsThemWhereWeDoAndReadersFin
         EXPECT_NEAR(maxX(*their), maxX(*our), kTolerance);
         // The inline one stands at its line, which the two layouts may
         // break elsewhere.
-        if (rgb == kRed)
+        if (rgb == kRed) {
             EXPECT_NEAR(their->origin.y, our->origin.y, kTolerance);
+        }
     }
     // The floating box's first word: the box's corner plus its padding and
     // the line's ascent, which the two layouts measure alike within a few
