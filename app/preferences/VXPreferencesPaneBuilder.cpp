@@ -47,6 +47,7 @@ VXCheckboxButton* VXPreferencesPaneBuilder::radio(int row, double x, double widt
                                                   std::function<void()> action)
 {
     VXCheckboxButton* box = checkbox(row, x, width, title, {});
+    box->setRadio(true);
     box->setAction([action = std::move(action)](VXBlockBasedButton& sender) {
         static_cast<VXCheckboxButton&>(sender).setOn(true);
         action();

@@ -1,5 +1,6 @@
 #include "ui/controls/buttons/VXCheckboxButton.h"
 
+#include "ui/controls/drawing/VXControlDrawing.h"
 #include "ui/controls/drawing/VXInterfaceStringDrawing.h"
 #include "ui/controls/drawing/VXUIDrawing.h"
 
@@ -8,6 +9,7 @@
 namespace {
 
 constexpr double BoxSide = 14;
+constexpr double DotSide = 6;
 
 } // namespace
 
@@ -32,9 +34,17 @@ void VXCheckboxButton::setTitle(const QString& title)
     setNeedsDisplay();
 }
 
+void VXCheckboxButton::setRadio(bool radio)
+{
+    if (radio_ == radio)
+        return;
+    radio_ = radio;
+    setNeedsDisplay();
+}
+
 void VXCheckboxButton::handleClick()
 {
-    setOn(!on_);
+    setOn(radio_ || !on_);
     VXBlockBasedButton::handleClick();
 }
 
@@ -46,10 +56,15 @@ bool VXCheckboxButton::drawState(int state, const pf::Rect& rect, pf::GraphicsCo
     const bool dark = pf::ui::Appearance::isDark();
     const double boxX = rtl ? pf::maxX(rect) - BoxSide - 1 : rect.origin.x + 1;
     const pf::Rect box = pf::makeRect(boxX, pf::midY(rect) - BoxSide / 2, BoxSide, BoxSide);
-    VXUIDrawing::drawButtonLikeFrameInRectCornerRadiusHilightToggleState(&context, box, 3,
+    VXUIDrawing::drawButtonLikeFrameInRectCornerRadiusHilightToggleState(&context, box, radio_ ? BoxSide / 2 : 3,
                                                                         state == VXBlockButtonDrawStatePressed, on_);
     const double ink = dark ? 0.9 : 0.0;
-    if (on_) {
+    if (on_ && radio_) {
+        context.setFillColor(ink, ink, ink, 1);
+        VXAddRoundedRectPath(&context, DotSide / 2,
+                             pf::makeRect(pf::midX(box) - DotSide / 2, pf::midY(box) - DotSide / 2, DotSide, DotSide));
+        context.fillPath();
+    } else if (on_) {
         context.setStrokeColor(ink, ink, ink, 1);
         context.setLineWidth(2);
         context.beginPath();

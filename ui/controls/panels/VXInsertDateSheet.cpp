@@ -59,6 +59,7 @@ void VXInsertDateSheet::loadWindow()
     for (int row = 0; row < 3; ++row) {
         auto* button = static_cast<VXCheckboxButton*>(
             content->addSubview(std::make_unique<VXCheckboxButton>(place(90, 150 - 26 * row, 300, 22), titles[row])));
+        button->setRadio(true);
         button->setAction([this, row](VXBlockBasedButton&) { selectDateTypeRow(row); });
         dateType_[size_t(row)] = button;
     }

@@ -107,13 +107,17 @@ void VXSortingDialog::loadPanel()
 
     label(20, 382, 70, VXLocalizedString("Order:"));
     sortOrderAscending_ = checkbox(90, 380, 120, VXLocalizedString("Ascending"), [this] { sortOrderAscending(); });
+    sortOrderAscending_->setRadio(true);
     sortOrderDescending_ = checkbox(220, 380, 130, VXLocalizedString("Descending"), [this] { sortOrderDescending(); });
+    sortOrderDescending_->setRadio(true);
     label(20, 347, 70, VXLocalizedString("Sort:"));
     sortDelimiterPopup_ = popup(90, 345, 170, [this] { sortDelimiterPopup(); });
     sortDelimiterField_ = field(270, 345, 100, [this] { sortDelimiterField(); });
     label(20, 312, 70, VXLocalizedString("By:"));
     sortMethodAlphabetic_ = checkbox(90, 310, 110, VXLocalizedString("Alphabetic"), [this] { sortMethodRadioButton(0); });
+    sortMethodAlphabetic_->setRadio(true);
     sortMethodNumeric_ = checkbox(200, 310, 100, VXLocalizedString("Numeric"), [this] { sortMethodRadioButton(1); });
+    sortMethodNumeric_->setRadio(true);
     sortLanguagePopup_ = popup(300, 309, 120, [this] { sortLanguagePopup(); });
     secondarySortCheckbox_ = checkbox(20, 275, 200, VXLocalizedString("Secondary sort after"), [this] { secondarySortCheckbox(); });
     secondaryItemPrefixPopup_ = popup(220, 274, 90, [this] { secondaryItemPrefixPopup(); });

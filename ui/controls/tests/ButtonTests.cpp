@@ -1,4 +1,5 @@
 #include "ui/controls/buttons/VXBlockBasedButton.h"
+#include "ui/controls/buttons/VXCheckboxButton.h"
 #include "ui/controls/buttons/VXDirectionButton.h"
 #include "ui/controls/buttons/VXIconButton.h"
 #include "ui/controls/buttons/VXLinkButton.h"
@@ -241,6 +242,36 @@ TEST(PopoverButton, TheArrowStandsAtTheTrailingEndAndDisabledIsHalfTransparent)
         EXPECT_NEAR(alphaOf(*disabled, 60, 11), opaque / 2, 3) << rtl;
     }
     pf::ui::Appearance::setInterfaceIsRTL(false);
+}
+
+TEST(CheckboxButton, AClickTogglesABoxAndTurnsARadioOnWhichDrawsRoundWithADot)
+{
+    pf::ui::Appearance::setDarkOverride(false);
+    for (const bool radio : {false, true}) {
+        auto made = std::make_unique<VXCheckboxButton>(makeRect(20, 20, 60, 30), QStringLiteral("A"));
+        made->setRadio(radio);
+        ButtonWindow w(std::move(made));
+        auto* button = static_cast<VXCheckboxButton*>(w.button);
+        int clicks = 0;
+        button->setAction([&](VXBlockBasedButton&) { ++clicks; });
+        w.pressDragRelease({QPoint(30, 15)});
+        EXPECT_TRUE(button->isOn()) << radio;
+        w.pressDragRelease({QPoint(30, 15)});
+        // A second click takes a box off; a radio stays on for its group's
+        // owner to turn off when another is chosen.
+        EXPECT_EQ(button->isOn(), radio) << radio;
+        EXPECT_EQ(clicks, 2) << radio;
+
+        button->setOn(true);
+        auto image = button->drawIntoImage();
+        // The frame stands 1 point in, 14 points across, centred on the 30
+        // points' height: a box rounds its corners by 3, so a pixel a point
+        // inside its corner is drawn, and outside a circle; the centre holds
+        // the radio's dot, where the box's tick passes to the left of it.
+        EXPECT_GT(alphaOf(*image, 8, 19), 60) << radio;
+        EXPECT_EQ(alphaOf(*image, 2, 9) > 60, !radio) << radio;
+        EXPECT_EQ(darknessAt(*image, 8, 15) > 150, radio) << radio;
+    }
 }
 
 TEST(IconButton, PressedIsShadedAndDisabledDimsTheImage)

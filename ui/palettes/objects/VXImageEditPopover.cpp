@@ -191,6 +191,7 @@ void VXImageEditPopover::loadEditorView()
     for (int column = 0; column < 2; ++column) {
         placmentTypeRadio_[column] = static_cast<VXCheckboxButton*>(root->addSubview(
             std::make_unique<VXCheckboxButton>(objectpopover::rowRect(kHeight, 7, fieldX + column * 90, 85), VXLocalizedString(columns[column]))));
+        placmentTypeRadio_[column]->setRadio(true);
         placmentTypeRadio_[column]->setAction([this, column](VXBlockBasedButton&) { placmentTypeRadioAction(column); });
     }
 

@@ -152,6 +152,7 @@ void VXTextBoxEditPopover::loadEditorView()
     for (int column = 0; column < 2; ++column) {
         placmentTypeRadio_[column] = static_cast<VXCheckboxButton*>(root->addSubview(
             std::make_unique<VXCheckboxButton>(objectpopover::rowRect(kHeight, 6, fieldX + column * 90, 85), VXLocalizedString(columns[column]))));
+        placmentTypeRadio_[column]->setRadio(true);
         placmentTypeRadio_[column]->setAction([this, column](VXBlockBasedButton&) { placmentTypeRadioAction(column); });
     }
 
