@@ -790,12 +790,12 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeSortMenu(VXOpenedD
         const struct {
             const char* title;
             VXSortCommand command;
-        } commands[] = {{"Repeat Last Sort", VXSortCommand::RepeatLastSort},
+        } commands[] = {{"&Repeat Last Sort", VXSortCommand::RepeatLastSort},
                         {nullptr, VXSortCommand::RepeatLastSort},
-                        {"Sort Ascending", VXSortCommand::SortAscending},
-                        {"Sort Descending", VXSortCommand::SortDescending},
+                        {"Sort &Ascending", VXSortCommand::SortAscending},
+                        {"Sort &Descending", VXSortCommand::SortDescending},
                         {nullptr, VXSortCommand::RepeatLastSort},
-                        {"Advanced Sort…", VXSortCommand::AdvancedSort}};
+                        {"Ad&vanced Sort…", VXSortCommand::AdvancedSort}};
         VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;
         for (const auto& entry : commands) {
             if (!entry.title) {
@@ -824,7 +824,7 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
             const char* title;
             bool (VXDocumentAspect::*validate)();
             bool (VXDocumentAspect::*perform)();
-        } commands[] = {{"Date…", &VXDocumentAspect::validateInsertDate, &VXDocumentAspect::performInsertDate}};
+        } commands[] = {{"&Date…", &VXDocumentAspect::validateInsertDate, &VXDocumentAspect::performInsertDate}};
         VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;
         for (const auto& entry : commands) {
             const auto perform = entry.perform;
@@ -850,14 +850,14 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
                     },
                     aspect && aspect->validateEditHooter(header));
         menu.addSeparator();
-        addSubmenuItem(menu, QStringLiteral("Break"),
+        addSubmenuItem(menu, QStringLiteral("&Break"),
                        [doc](pf::ui::Menu& breaks) { VXTarsinApplicationDelegate::buildBreaksMenu(breaks, doc); });
-        addSubmenuItem(menu, QStringLiteral("Special Character"), [doc](pf::ui::Menu& characters) {
+        addSubmenuItem(menu, QStringLiteral("&Special Character"), [doc](pf::ui::Menu& characters) {
             VXTarsinApplicationDelegate::setupSpacialCharacterMenu(characters, doc);
         });
-        addSubmenuItem(menu, QStringLiteral("Page Variable"),
+        addSubmenuItem(menu, QStringLiteral("&Page Variable"),
                        [doc](pf::ui::Menu& variables) { VXTarsinApplicationDelegate::buildPageVariablesMenu(variables, doc); });
-        addSubmenuItem(menu, QStringLiteral("Document Variable"),
+        addSubmenuItem(menu, QStringLiteral("D&ocument Variable"),
                        [doc](pf::ui::Menu& variables) { VXTarsinApplicationDelegate::rebuildVariablesMenu(variables, doc); });
         VXTarsinApplicationDelegate::setupInsertMenuItems(menu, doc);
     });
@@ -884,7 +884,7 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeTableMenu(VXOpened
         const struct {
             const char* title;
             int32_t command;
-        } commands[] = {{"Add Rows or Columns…", VXTableCommandAddRowsOrColumns}};
+        } commands[] = {{"&Add Rows or Columns…", VXTableCommandAddRowsOrColumns}};
         VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;
         for (const auto& entry : commands) {
             const int32_t command = entry.command;

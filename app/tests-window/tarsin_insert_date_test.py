@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Insert Date… in tarsin's window under a real X server, as a person uses
 it: the caret put at the end of a line, the Insert menu opened with its key
-(Alt+I) and Date… taken with Return, the sheet's date chosen with the
-pointer, its format by the pointer and the arrow keys, Return pressed. The
+(Alt+I) and Date… taken with its letter (D) or with Return, the sheet's
+date chosen with the pointer, its format by the pointer and the arrow
+keys, Return pressed. The
 inserted date is read back from the clipboard after Control+A and
 Control+C, and compared with ICU's formatting (python3-icu) in the
 language the document is written in and the program runs in.
@@ -94,7 +95,7 @@ class InsertDateTest(window.ManagedWindowTest):
         run.key("ctrl+End")
         xdotool("key", "--clearmodifiers", "alt+i")
         time.sleep(0.6)
-        xdotool("key", "Return")
+        xdotool("key", "d")
         origin = self.sheet(run)
         time.sleep(0.4)
         if row:
