@@ -1,6 +1,7 @@
 // A window run modally takes the keys and clicks of every other window for
 // its whole run, whether it was shown by its run or just before it by its
-// owner, and gives them back when the run ends.
+// owner, and gives them back when the run ends; one of a fixed size offers
+// no buttons to make it smaller or larger.
 
 #include "pf/ui/Application.h"
 #include "pf/ui/Window.h"
@@ -57,6 +58,22 @@ TEST(ModalWindow, BlocksTheOtherWindowsHoweverItWasShown)
         const ModalRun run = runModally(c.showBeforeRun);
         EXPECT_TRUE(run.blockedDuringRun);
         EXPECT_FALSE(run.blockedAfterRun);
+    }
+}
+
+TEST(ModalWindow, AFixedDialogOffersTheCloseButtonAloneAndAResizableOneKeepsItsOwn)
+{
+    uitest::application();
+    for (const uint32_t style : {uint32_t(pf::ui::Window::Titled), uint32_t(pf::ui::Window::Titled | pf::ui::Window::Resizable)}) {
+        pf::ui::Window dialog(pf::makeRect(100, 100, 200, 100), style, QStringLiteral("Dialog"));
+        dialog.makeKeyAndShowModally();
+        const Qt::WindowFlags flags = dialog.nativeWidget()->windowFlags();
+        const bool fixed = !(style & pf::ui::Window::Resizable);
+        EXPECT_EQ(bool(flags & Qt::CustomizeWindowHint), fixed) << style;
+        EXPECT_FALSE(fixed && (flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))) << style;
+        EXPECT_TRUE(!fixed || (flags & Qt::WindowCloseButtonHint)) << style;
+        dialog.orderOut();
+        dialog.nativeWidget()->setWindowModality(Qt::NonModal);
     }
 }
 

@@ -144,8 +144,9 @@ int Application::runModalForWindow(Window& window)
 {
     QWidget* widget = window.nativeWidget();
     if (!widget->isVisible())
-        widget->setWindowModality(Qt::ApplicationModal);
-    window.makeKeyAndShow();
+        window.makeKeyAndShowModally();
+    else
+        window.makeKeyAndShow();
     QEventLoop loop;
     int code = 0;
     modalLoops_.emplace_back(&loop, &code);

@@ -163,8 +163,14 @@ void Window::makeKeyAndShow()
 
 void Window::makeKeyAndShowModally()
 {
-    if (!widget_->isVisible())
+    if (!widget_->isVisible()) {
+        // A dialog of a fixed size that the user answers is neither made
+        // smaller nor larger: its title bar offers the close button alone.
+        if ((style_ & Titled) && !(style_ & (Resizable | Floating)))
+            widget_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowCloseButtonHint);
         widget_->setWindowModality(Qt::ApplicationModal);
+    }
     makeKeyAndShow();
 }
 
