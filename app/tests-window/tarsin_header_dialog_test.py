@@ -11,7 +11,9 @@ clicked and Control+S: the package's first-page header holds the words,
 the odd and even headers none of them, and tarsin-preview's PDF shows them
 on the first page only. A word selected in the dialog and dragged with
 xdotool past the end of its text moves there; dragged again and taken back
-by Control+Z, the header stays as the first drag left it.
+by Control+Z, the header stays as the first drag left it. The number of
+the height measure left of the page strip, dragged up with xdotool, makes
+the saved header taller and its height no longer automatic.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder and tarsin-preview.
@@ -24,6 +26,8 @@ import tempfile
 import time
 import types
 import unittest
+import zipfile
+from xml.etree import ElementTree
 
 from PIL import ImageChops
 
@@ -37,6 +41,8 @@ ENGLISH = "typed"
 CANCELLED = "dropped"
 # Hebrew layout: a ש, k ל, u ו, o ם.
 HEBREW_KEYS, HEBREW = "akuo", "שלום"
+# The dots of the height measure's hatched bar.
+MEASURE_HATCH = (0x62, 0x95, 0x73)
 
 
 def dialog_of(run, timeout=20):
@@ -54,6 +60,40 @@ def dialog_of(run, timeout=20):
                         (int(values["Width"]), int(values["Height"])))
         time.sleep(0.2)
     return None
+
+
+def saved_first_header_height(path):
+    """The first page's header height and whether it is automatic, as the
+    package keeps them: the page range's own where the document keeps one,
+    else its page style's."""
+    with zipfile.ZipFile(path) as package:
+        root = ElementTree.fromstring(package.read("main.xml"))
+    overrides = root.find(".//page-overrides")
+    height = automatic = None
+    if overrides is not None:
+        for element in overrides:
+            if element.tag.startswith("first") and element.tag.endswith("header-height"):
+                if "auto" in element.tag:
+                    automatic = element.get("value")
+                else:
+                    height = element.get("value")
+    style = root.find(".//page-style/first-attributes")
+    if height is None:
+        height = style.find("header-height").get("value")
+    if automatic is None:
+        automatic = style.find("auto-header-height").get("value")
+    return float(height), automatic
+
+
+def hatched_box(shot, origin, size):
+    """The box (left, top, right, bottom) of the measure's hatch dots in
+    the dialog's left part."""
+    found = [(x, y) for y in range(origin[1], origin[1] + size[1]) for x in range(origin[0], origin[0] + 60)
+             if shot.getpixel((x, y))[:3] == MEASURE_HATCH]
+    if not found:
+        return None
+    xs, ys = [x for x, _ in found], [y for _, y in found]
+    return min(xs), min(ys), max(xs) + 1, max(ys) + 1
 
 
 def gone(run, dialog, timeout=10):
@@ -161,7 +201,8 @@ class HeaderDialogTest(unittest.TestCase):
         def key(name):
             window.xdotool("key", "--window", dialog, "--clearmodifiers", name)
             time.sleep(0.3)
-        within = (origin[0], origin[1], size[0], size[1] - 60)
+        # Right of the height measure, whose bar follows the text's height.
+        within = (origin[0] + 48, origin[1], size[0] - 48, size[1] - 60)
         window.xdotool("windowfocus", "--sync", dialog)
         key("ctrl+End")
         shown = window.screenshot()
@@ -245,6 +286,36 @@ class HeaderDialogTest(unittest.TestCase):
                         "Control+Z left the text as the drag made it")
         saved = self.save_dialog(run, dialog, origin, size)
         self.assertEqual(saved["first"], moved, "one Control+Z takes the whole move back")
+
+    def test_the_measures_number_dragged_up_makes_the_saved_header_taller_and_fixed(self):
+        headers.set_layout("us")
+        run = self.run_ = window.Tarsin(self.document, os.path.join(self.dir, "home"))
+        run.key("ctrl+Home")
+        height, automatic = saved_first_header_height(self.document)
+
+        dialog, origin, size = self.open_dialog()
+        before = hatched_box(window.screenshot(), origin, size)
+        self.assertIsNotNone(before, "no height measure beside the page strip")
+        # The number stands in the middle of the hatched bar.
+        x, y = (before[0] + before[2]) // 2, (before[1] + before[3]) // 2
+        window.xdotool("mousemove", str(x), str(y))
+        time.sleep(0.2)
+        window.xdotool("mousedown", "1")
+        for k in range(1, 11):
+            window.xdotool("mousemove", str(x), str(y - 3 * k))
+            time.sleep(0.05)
+        time.sleep(0.3)
+        window.xdotool("mouseup", "1")
+        time.sleep(0.5)
+        after = hatched_box(window.screenshot(), origin, size)
+        self.assertIsNotNone(after)
+        grown = (after[3] - after[1]) - (before[3] - before[1])
+        self.assertAlmostEqual(grown, 30, delta=2, msg=f"the bar went from {before} to {after}")
+
+        self.save_dialog(run, dialog, origin, size)
+        saved, saved_automatic = saved_first_header_height(self.document)
+        self.assertAlmostEqual(saved, height + 30, delta=1, msg=f"was {height} ({automatic})")
+        self.assertEqual(saved_automatic, "no")
 
 
 if __name__ == "__main__":

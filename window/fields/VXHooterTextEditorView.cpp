@@ -46,6 +46,7 @@ VXHooterTextEditorView::VXHooterTextEditorView(const pf::Rect& frame) : pf::ui::
     hooterView_->setClearsBackground(false);
     hooterView_->setEnabled(true);
     hooterView_->setOwner(this);
+    measure_.setType(1);
     resizeToFitPage();
 }
 
@@ -87,6 +88,9 @@ void VXHooterTextEditorView::setIsHeaderPageSizeMarginsInnerSideOnLeft(bool isHe
     pageSize_ = pageSize;
     margins_ = margins;
     innerSideOnLeft_ = innerSideOnLeft;
+    // A header's band hangs from the top margin, a footer's stands on the
+    // bottom one.
+    measure_.setAlignToStart(!isHeader);
     resizeToFitPage();
 }
 
@@ -173,6 +177,15 @@ void VXHooterTextEditorView::positionElements()
     hooterView_->setFrame(pf::integralRect(box));
     const double y = isHeader_ ? box.origin.y - 0.5 : pf::maxY(box) + 0.5;
     border_.setStartLengthPrefixLengthSuffixLength({box.origin.x, y}, box.size.width, 0, 0);
+    const pf::Rect page = pageRect();
+    measure_.setFramePageLength(pf::makeRect(outerFrame().origin.x - MeasureOffset, page.origin.y, MeasureWidth,
+                                             page.size.height),
+                                page.size.height);
+    if (isHeader_)
+        measure_.setStartMarginEndMargin(0, margins_.top);
+    else
+        measure_.setStartMarginEndMargin(margins_.bottom, 0);
+    measure_.setFirstMeasureSecondMeasureEffectiveLimit(effectiveHooterHeight(), 0, 0);
     invalidateCursorMap();
     ruler_->adjust();
     setNeedsDisplay();
@@ -195,6 +208,21 @@ void VXHooterTextEditorView::setHeightAutoHeight(double height, bool autoHeight)
     hooterHeight_ = std::max(0.0, height);
     autoHeight_ = autoHeight;
     positionElements();
+}
+
+// ---- the measure's owner
+
+void VXHooterTextEditorView::deselectAllButMe(VXPageWidgetMeasure&)
+{
+    border_.setSelected(false);
+    setNeedsDisplay();
+}
+
+// A height from the measure is the user's own: no longer automatic.
+void VXHooterTextEditorView::setFirstMeasureValueSecondMeasureValueForMeasure(double first, double,
+                                                                             VXPageWidgetMeasure&)
+{
+    setHeightAutoHeight(std::max(0.0, first), false);
 }
 
 // ---- the field's owner

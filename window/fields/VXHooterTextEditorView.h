@@ -3,8 +3,10 @@
 // as wide as the page and as tall as the header (or footer) area with the
 // margin beside it, torn on the side of the body text; inside it the text in
 // a rich-text field at its place between the page margins, a margin ruler
-// above, and along the box's inner edge a border line that drags the
-// height. The view answers the field and the ruler as their owner.
+// above, along the box's inner edge a border line that drags the height,
+// and left of the strip a measure whose number shows the height and takes
+// drags, typed values and the arrow keys. The view answers the field, the
+// ruler and the measure as their owner.
 //
 // Coordinates grow upwards. The height is kept as given; what is shown and
 // dragged is at most a third of the page between its top and bottom
@@ -16,6 +18,7 @@
 #include "window/fields/VXHooterView.h"
 #include "window/fields/VXHooterViewOwner.h"
 #include "window/fields/VXPageWidgetBorder.h"
+#include "window/fields/VXPageWidgetMeasure.h"
 
 #include "foundation/records/VXSmallRecords.h"
 
@@ -45,11 +48,15 @@ public:
 class VXHooterTextEditorView : public pf::ui::View,
                                public VXParagraphUIOwner,
                                public VXMarginRulerViewDelegate,
-                               public VXHooterViewOwner {
+                               public VXHooterViewOwner,
+                               public VXPageWidgetMeasureOwner {
 public:
     // A drag within this many points of the text's height takes it.
     static constexpr double SnapDistance = 3;
     static constexpr double RulerHeight = 29;
+    // The measure stands this far left of the frame, this wide.
+    static constexpr double MeasureOffset = 18;
+    static constexpr double MeasureWidth = 12;
 
     explicit VXHooterTextEditorView(const pf::Rect& frame);
     ~VXHooterTextEditorView() override;
@@ -94,6 +101,7 @@ public:
     void setTabWell(VXTabWell* well);
     VXTabWell* tabWell() const { return tabWell_; }
     const VXPageWidgetBorder& border() const { return border_; }
+    const VXPageWidgetMeasure& measure() const { return measure_; }
 
     // The height the border at the reference point gives; snaps to the
     // text's height unless told not to.
@@ -129,7 +137,16 @@ public:
         return owner_ ? owner_->snippetExpanderForHooterTextEditorView(*this) : nullptr;
     }
 
+    // ---- VXPageWidgetMeasureOwner ----
+    pf::ui::View* view() override { return this; }
+    void deselectAllButMe(VXPageWidgetMeasure&) override;
+    void setFirstMeasureValueSecondMeasureValueForMeasure(double first, double second,
+                                                          VXPageWidgetMeasure&) override;
+    void refreshRenderingForMeasure(VXPageWidgetMeasure&) override { setNeedsDisplay(); }
+
 private:
+    static constexpr int32_t kMeasurePatternColorRole = 42;
+
     void setHeightAutoHeight(double height, bool autoHeight);
     void trackBorder(const pf::ui::MouseEvent& event);
     void clipToTornStrip(pf::GraphicsContext& context, const pf::Rect& strip) const;
@@ -142,6 +159,8 @@ private:
     VXTabWell* tabWell_ = nullptr;                   // not owned
     int32_t defaultTabType_ = 2;
     VXPageWidgetBorder border_{true};
+    // Its start bar, hatched, is the box's height.
+    VXPageWidgetMeasure measure_{false, true, kMeasurePatternColorRole, this};
     bool isHeader_ = true;
     pf::Size pageSize_{595, 842};
     VXPageMargins margins_;

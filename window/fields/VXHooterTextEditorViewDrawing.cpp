@@ -1,6 +1,6 @@
 // The header and footer editor's drawing: the frame, the page strip with its
 // torn body-side edge and a soft shadow, the guide lines of the text box,
-// and the border line.
+// the border line, and the measure outside the shadow.
 
 #include "window/fields/VXHooterTextEditorView.h"
 
@@ -95,4 +95,5 @@ void VXHooterTextEditorView::drawRect(pf::GraphicsContext& context, const pf::Re
     border_.drawInContextDarkMode(&context, dark);
     context.restoreGState();
     context.restoreGState();
+    measure_.drawInContextDarkMode(&context, dark);
 }

@@ -1,7 +1,8 @@
 // The header and footer editor's mouse and keys: the border line is picked
 // and dragged (snapping to the text's height unless Shift is held, fitted by
 // a double click), nudged by the arrow keys while picked, and shows the
-// vertical-resize pointer over its grip.
+// vertical-resize pointer over its grip; the measure's number runs its own
+// drag and takes the keys first.
 
 #include "window/fields/VXHooterTextEditorView.h"
 
@@ -15,10 +16,17 @@
 
 void VXHooterTextEditorView::mouseDown(const pf::ui::MouseEvent& event)
 {
-    if (!border_.hitTest(event.location))
+    if (!border_.hitTest(event.location)) {
+        if (measure_.hitTest(event.location) != 0) {
+            // The keys that follow go to the measure's picked bar.
+            makeFirstResponder();
+            measure_.trackMouse(event);
+        }
         return;
+    }
     makeFirstResponder();
     border_.setSelected(true);
+    measure_.resetSelection();
     setNeedsDisplay();
     if (event.clickCount == 2) {
         setHeightAutoHeight(fittingHeight(), true);
@@ -63,6 +71,8 @@ void VXHooterTextEditorView::sendBorderChangeWithReferencePointMaySnap(pf::Point
 // step of the user's unit; every other key is refused with a beep.
 void VXHooterTextEditorView::keyDown(const pf::ui::KeyEvent& event)
 {
+    if (measure_.keyDown(event))
+        return;
     if (!border_.selected()) {
         pf::ui::View::keyDown(event);
         return;
@@ -84,6 +94,7 @@ void VXHooterTextEditorView::keyDown(const pf::ui::KeyEvent& event)
 
 void VXHooterTextEditorView::didResignFirstResponder()
 {
+    measure_.resetSelection();
     border_.setSelected(false);
     setNeedsDisplay();
 }

@@ -16,6 +16,10 @@
 #include "pf/Dictionary.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -93,6 +97,12 @@ TEST_P(HooterTextEditorGeometry, TheStripTheBoxAndTheViewFollowThePageAndAHeight
     // The border lies on the box's inner edge: a header's bottom, a footer's top.
     EXPECT_EQ(view.border().startPoint().y, c.isHeader ? box.origin.y - 0.5 : pf::maxY(box) + 0.5);
     EXPECT_EQ(view.border().length(), 485);
+    // Left of the frame the measure runs the strip's height; its bar is the box's.
+    EXPECT_EQ(view.measure().frame(), pf::makeRect(11, 9, 12, c.stripHeight));
+    const pf::Rect bar = view.measure().startBar().barRect();
+    EXPECT_EQ(bar.origin.y, box.origin.y);
+    EXPECT_EQ(bar.size.height, box.size.height);
+    EXPECT_FALSE(view.measure().startBar().isTBar()) << "hatched";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,6 +194,130 @@ TEST_P(HooterTextEditorBorder, ArrowsMoveThePickedBorderAndOtherKeysBeep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, HooterTextEditorBorder, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Header" : "Footer"); });
+
+// The editor in a window of its own, shown, with a height of 40 points.
+struct MeasuredEditorWindow {
+    explicit MeasuredEditorWindow(bool header) : window(pf::makeRect(40, 40, 700, 420), pf::ui::Window::Titled)
+    {
+        view = static_cast<VXHooterTextEditorView*>(
+            window.contentView()->addSubview(std::make_unique<VXHooterTextEditorView>(pf::makeRect(0, 0, 10, 10))));
+        view->setIsHeaderPageSizeMarginsInnerSideOnLeft(header, kA4, kMargins, true);
+        view->setHooterTextHooterHeightAutoHeight(textLike(*view->hooterView(), QStringLiteral("Head")).get(), 40,
+                                                  true);
+        window.show();
+        uitest::settle();
+        view->activate();
+    }
+    QPoint widgetPoint(pf::Point p) const { return QPoint(int(p.x), int(view->frame().size.height - p.y)); }
+    // Presses at the point, moves up by each rise in turn and releases.
+    void pressAndRise(pf::Point at, std::vector<int> rises)
+    {
+        QWidget* widget = view->nativeWidget();
+        const QPoint press = widgetPoint(at);
+        int delay = 40;
+        QPoint last = press;
+        for (int rise : rises) {
+            last = press - QPoint(0, rise);
+            QTimer::singleShot(delay, widget, [widget, last] { QTest::mouseMove(widget, last); });
+            delay += 40;
+        }
+        QTimer::singleShot(delay, widget,
+                           [widget, last] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, last); });
+        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, press);
+        uitest::settle(0.05);
+    }
+    pf::Point numberCentre() const
+    {
+        const pf::Rect number = view->measure().startBar().valueRect();
+        return {pf::midX(number), pf::midY(number)};
+    }
+    QString fieldText() const { return view->hooterView()->text()->attributedString()->string(); }
+
+    pf::ui::Window window;
+    VXHooterTextEditorView* view = nullptr;
+};
+
+class HooterTextEditorMeasure : public ::testing::TestWithParam<bool> {};
+
+// The number beside the box, dragged up with the mouse, grows the height,
+// which is the user's own from then on; the border lets go of its pick,
+// and picking the border again lets go of the number.
+TEST_P(HooterTextEditorMeasure, DraggingTheNumberUpGrowsTheHeightAndMakesItFixed)
+{
+    uitest::application();
+    MeasuredEditorWindow editor(GetParam());
+    VXHooterTextEditorView& view = *editor.view;
+    EXPECT_NEAR(editor.numberCentre().y, pf::midY(view.hooterRect()), 1) << "the number halfway along the box";
+    editor.pressAndRise(view.border().referencePoint(), {0});
+    ASSERT_TRUE(view.border().selected());
+    ASSERT_EQ(view.hooterHeight(), 40);
+
+    editor.pressAndRise(editor.numberCentre(), {10, 25});
+    EXPECT_EQ(view.hooterHeight(), 65);
+    EXPECT_FALSE(view.autoHeight());
+    EXPECT_EQ(view.hooterRect().size.height, 65) << "the box follows";
+    EXPECT_EQ(view.measure().startBar().value(), 65);
+    EXPECT_TRUE(view.measure().startBar().selected());
+    EXPECT_FALSE(view.border().selected());
+
+    editor.pressAndRise(editor.numberCentre(), {-80});
+    EXPECT_EQ(view.hooterHeight(), 0) << "dragged down past nothing";
+    editor.pressAndRise(editor.numberCentre(), {30});
+    EXPECT_EQ(view.hooterHeight(), 30);
+
+    editor.pressAndRise(view.border().referencePoint(), {0});
+    EXPECT_TRUE(view.border().selected());
+    EXPECT_FALSE(view.measure().startBar().selected());
+}
+
+// With the number picked the view's keys go to it: the arrows step the
+// height, digits and return set it, and what the number refuses types
+// nothing in the text; a height above the third is kept and measured at the
+// third; the field taking the keys back lets go of the number.
+TEST_P(HooterTextEditorMeasure, ThePickedNumberTakesArrowsAndTypedValues)
+{
+    uitest::application();
+    BeepCounter beeps;
+    MeasuredEditorWindow editor(GetParam());
+    VXHooterTextEditorView& view = *editor.view;
+    editor.pressAndRise(editor.numberCentre(), {0});
+    ASSERT_TRUE(view.measure().startBar().selected());
+    const QString text = editor.fieldText();
+
+    view.keyDown(keyOf(pf::ui::Key::Up));
+    EXPECT_EQ(view.hooterHeight(), 41);
+    for (const char* typed : {"3", "2", "."})
+        view.keyDown(keyOf(pf::ui::Key::Other, QString::fromLatin1(typed)));
+    EXPECT_EQ(view.measure().startBar().valueString(), QStringLiteral("32."));
+    EXPECT_EQ(view.hooterHeight(), 41) << "nothing before return";
+    view.keyDown(keyOf(pf::ui::Key::Return));
+    EXPECT_EQ(view.hooterHeight(), 32);
+
+    const int before = beeps.beeps();
+    view.keyDown(keyOf(pf::ui::Key::Other, QStringLiteral("-")));
+    view.keyDown(keyOf(pf::ui::Key::Other, QStringLiteral("x")));
+    EXPECT_GE(beeps.beeps(), before + 2);
+    EXPECT_EQ(view.hooterHeight(), 32);
+    EXPECT_EQ(editor.fieldText(), text) << "refused keys type nothing";
+
+    for (const char* typed : {"9", "9", "9", "9", "9"})
+        view.keyDown(keyOf(pf::ui::Key::Other, QString::fromLatin1(typed)));
+    view.keyDown(keyOf(pf::ui::Key::Enter));
+    EXPECT_EQ(view.hooterHeight(), 99999);
+    EXPECT_EQ(view.measure().startBar().value(), 230) << "measured at the third";
+    EXPECT_EQ(view.hooterRect().size.height, 230);
+
+    view.keyDown(keyOf(pf::ui::Key::Other, QStringLiteral("0")));
+    view.keyDown(keyOf(pf::ui::Key::Return));
+    view.keyDown(keyOf(pf::ui::Key::Down));
+    EXPECT_EQ(view.hooterHeight(), 0) << "never below nothing";
+
+    view.hooterView()->makeFirstResponder();
+    EXPECT_FALSE(view.measure().startBar().selected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, HooterTextEditorMeasure, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Header" : "Footer"); });
 
 // Typing taller than a fixed height grows the box and makes it automatic;
