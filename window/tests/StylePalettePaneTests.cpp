@@ -186,9 +186,7 @@ TEST_F(StylePalettePane, AParagraphStyleFromTheListIsOneUndoStep)
 
 TEST_F(StylePalettePane, ACharacterStyleFromTheListIsOneUndoStep)
 {
-    // The character side tells its managers of a change of the text's styles
-    // only when the selection moves, so the marks are not looked at here.
-    applyAndUndo(VXCharacterStylePalette::sharedPalette(), kCharacterStyleKey, 4, false);
+    applyAndUndo(VXCharacterStylePalette::sharedPalette(), kCharacterStyleKey, 4, true);
 }
 
 TEST_F(StylePalettePane, TheListStylesFollowTheFocusedEditorUntilItResigns)

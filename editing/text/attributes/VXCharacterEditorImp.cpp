@@ -175,6 +175,9 @@ void VXCharacterEditorImp::changeCharacters(TextChange atRange, CaretChange atCa
     if (!string || pf::maxRange(selection) > string->length())
         return;
     atRange(string, selection, owner_->autotitleConfigurationForEditor(this), owner_->changeAuthorForEditor(this));
+    // The palettes and style lists show the selection's new attributes at
+    // once, as after a change at the caret.
+    owner_->adjustStatusForAttributeEditor(this);
 }
 
 void VXCharacterEditorImp::setCurrentCharacterAttribute(const QString& key, const pf::Ref<pf::Object>& value)
