@@ -269,3 +269,24 @@ TEST(TextBuffer, RoomMadeForEditingTakesTheFirstKeystrokeInPlaceAndLeavesACopyAl
     EXPECT_EQ(buffer.toString(), QString(text).insert(qsizetype(middle), QLatin1Char('x')));
     EXPECT_EQ(stored.toString(), text);
 }
+
+TEST(TextBuffer, RoomMadeForALongTextStaysSmallAndStillTakesTypingInPlace)
+{
+    // The room of a book-sized text is memory the first edit away from its
+    // end maps in: it stays far below a quarter of the text, and typing in
+    // the middle still fills it without building the block again (which
+    // would leave a quarter of the text as the gap).
+    const QString text = QStringLiteral("abcdefghij").repeated(800000);
+    TextBuffer buffer{text};
+    buffer.makeRoomForEditing();
+    const uint64_t room = buffer.gapLength();
+    EXPECT_LT(room, buffer.length() / 4);
+    EXPECT_GE(room, uint64_t(65536));
+
+    const uint64_t middle = buffer.length() / 2;
+    for (uint64_t i = 0; i < 1000; ++i)
+        buffer.replace(middle + i, 0, QStringLiteral("x"));
+    EXPECT_EQ(buffer.gapStart(), middle + 1000);
+    EXPECT_EQ(buffer.gapLength(), room - 1000);
+    EXPECT_EQ(buffer.toString(), QString(text).insert(qsizetype(middle), QString(1000, QLatin1Char('x'))));
+}

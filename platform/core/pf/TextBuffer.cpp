@@ -24,6 +24,13 @@ void moveUnits(QChar* to, const QChar* from, uint64_t count)
 
 // Units of slack that a shrunken text may keep before its gap is given back.
 constexpr uint64_t SlackBeforeShrinking = 4096;
+// The most room an opened text is given for editing. The room is memory no
+// one has written yet: the first edit away from the end moves the text's
+// tail over it, and the system maps each of its pages in on that edit (a
+// quarter of a long book's text was thousands of them, most of the first
+// keystroke's time). Typing fills a gap this size only after a million
+// characters; it then grows as any gap does.
+constexpr uint64_t MostRoomMadeForEditing = uint64_t(1) << 20;
 
 } // namespace
 
@@ -168,7 +175,7 @@ void TextBuffer::squeeze()
 
 void TextBuffer::makeRoomForEditing()
 {
-    const uint64_t room = roomFor(length());
+    const uint64_t room = std::min(roomFor(length()), MostRoomMadeForEditing);
     if (buffer_.isDetached() && gapLength_ >= room)
         return;
     rebuild(length(), 0, {}, std::max(gapLength_, room));
