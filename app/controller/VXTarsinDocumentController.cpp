@@ -42,6 +42,7 @@
 #include "pf/ui/Application.h"
 #include "pf/ui/FilePanel.h"
 #include "ui/palettes/autotitles/VXAutotitlePalette.h"
+#include "ui/palettes/markers/VXMarkingsPalette.h"
 #include "ui/palettes/notes/VXNoteManager.h"
 
 #include <QFileInfo>
@@ -876,6 +877,14 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFormatMenu(VXOpene
         // palette's switch decides which level items hold the keys.
         delegate->configureMenuForAutoindentOn(VXAutotitlePalette::sharedPalette().autoIndent());
         delegate->copyFormatItemsInto(menu, doc);
+        // The marker items follow the markers palette's front clients, as
+        // its list does.
+        menu.addSeparator();
+        addSubmenuItem(menu, QStringLiteral("Marker"), [](pf::ui::Menu& markers) {
+            VXMarkingsPalette& palette = VXMarkingsPalette::sharedPalette();
+            palette.buildMarkerMenuInMenu(markers);
+            palette.adjustMarkersMenuWithMenu(markers);
+        });
     });
 }
 

@@ -877,6 +877,22 @@ TEST_F(ApplicationMenus, TheMarkersPaletteMarksTheFrontWindowsSelectionInOneStep
     choose({"Edit", "Undo"});
     EXPECT_EQ(markerAt(word), -1);
 
+    // The Format menu's Marker items do the same, each marker under its digit.
+    placeCaret(VXTextLocationMakePlain(word), 7);
+    const QString fifth = VXMarkerType::markerTypeWithValue(5)->stringDescription();
+    ASSERT_TRUE(item({"Format", "Marker", fifth}));
+    EXPECT_EQ(item({"Format", "Marker", fifth})->keyEquivalent, QStringLiteral("Ctrl+Meta+5"));
+    choose({"Format", "Marker", fifth});
+    front().model()->undoManager()->idleBeat();
+    EXPECT_EQ(markerAt(word), 5);
+    EXPECT_EQ(markerAt(word + 7), -1);
+    EXPECT_EQ(item({"Format", "Marker", fifth})->state, pf::ui::ItemState::On);
+    placeCaret(VXTextLocationMakePlain(0));
+    choose({"Format", "Marker", "Find next marked text"});
+    EXPECT_EQ(selection().location, word);
+    choose({"Edit", "Undo"});
+    EXPECT_EQ(markerAt(word), -1) << "one undo takes the menu's marker back";
+
     controller_.closeDocument(front());
     EXPECT_EQ(markers.frontAttributesClient(), nullptr);
     EXPECT_EQ(markers.frontNavigationClient(), nullptr);
