@@ -23,7 +23,9 @@
 #include "window/styles/VXStyleSetsWindow.h"
 #include "ui/controls/panels/VXSortingDialog.h"
 #include "ui/find/sets/VXFindSetWindow.h"
+#include "editing/tables/editor/VXTableCommandItems.h"
 #include "editing/tables/editor/VXTableCommands.h"
+#include "model/attributes/interface/VXLocalization.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/settings/VXAspectConfiguration.h"
@@ -40,6 +42,7 @@
 #include "pf/ui/Application.h"
 #include "pf/ui/FilePanel.h"
 #include "ui/palettes/autotitles/VXAutotitlePalette.h"
+#include "ui/palettes/markers/VXMarkingsPalette.h"
 #include "ui/palettes/notes/VXNoteManager.h"
 
 #include <QFileInfo>
@@ -874,6 +877,14 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFormatMenu(VXOpene
         // palette's switch decides which level items hold the keys.
         delegate->configureMenuForAutoindentOn(VXAutotitlePalette::sharedPalette().autoIndent());
         delegate->copyFormatItemsInto(menu, doc);
+        // The marker items follow the markers palette's front clients, as
+        // its list does.
+        menu.addSeparator();
+        addSubmenuItem(menu, QStringLiteral("Marker"), [](pf::ui::Menu& markers) {
+            VXMarkingsPalette& palette = VXMarkingsPalette::sharedPalette();
+            palette.buildMarkerMenuInMenu(markers);
+            palette.adjustMarkersMenuWithMenu(markers);
+        });
     });
 }
 
@@ -881,16 +892,22 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeTableMenu(VXOpened
 {
     VXOpenedDocument* doc = &document;
     return std::make_unique<VXUpdatingMenu>(QStringLiteral("T&able"), [doc](pf::ui::Menu& menu) {
-        const struct {
-            const char* title;
-            int32_t command;
-        } commands[] = {{"&Add Rows or Columns…", VXTableCommandAddRowsOrColumns}};
         VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;
-        for (const auto& entry : commands) {
-            const int32_t command = entry.command;
+        // The table commands in the order and groups of the table palette's
+        // command button, each on only where the table editor with the
+        // selection can run it.
+        for (const int32_t command : VXTableCommandMenuOrder()) {
+            if (command == 0) {
+                menu.addSeparator();
+                continue;
+            }
+            // The menu bar's titles end in an ellipsis character.
+            QString title = VXLocalizedString(VXTableCommandTitleKey(command));
+            if (title.endsWith(QLatin1String("...")))
+                title = title.chopped(3) + QChar(0x2026);
             // A command may run a dialog of its own loop: it starts once the
             // menu has closed.
-            addItem(menu, QString::fromUtf8(entry.title), QString(),
+            addItem(menu, title, QString(),
                     [doc, command] {
                         pf::ui::Application::shared()->performLater([doc, command] {
                             if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
@@ -899,6 +916,7 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeTableMenu(VXOpened
                     },
                     aspect && aspect->validateTableCommand(command));
         }
+        menu.addSeparator();
         // The sheet runs a loop of its own: it opens once the menu has closed.
         addItem(menu, QStringLiteral("Insert Table…"), QString(),
                 [doc] {

@@ -4,8 +4,8 @@
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder and tarsin-preview. The sample's
 picture (under its heading on page 2) is clicked, and the edit button of the
-bar below it opens the popover; its wrap checkbox is clicked with the pointer
-and its width field typed into. What that did is read from the package
+bar below it opens the popover; its wrap checkbox and its opacity slider are
+clicked with the pointer and its width field typed into. What that did is read from the package
 tarsin saves; a save forgets what it could undo, so Control+Z is pressed
 before saving.
 """
@@ -27,13 +27,15 @@ from tarsin_window_test import xdotool  # noqa: E402
 
 PREVIEW = None
 
-# The popover's window: its 320 by 444 content inside a margin of 10.
-POPOVER_SIZE = (340, 464)
+# The popover's window: its 320 by 470 content inside a margin of 10.
+POPOVER_SIZE = (340, 490)
 MARGIN = 10
 # Centres of controls in the content, from its top left: the width field
-# (row 1) and the wrap checkbox's box (row 9); rows are 26 apart from 12.
+# (row 1) and the wrap checkbox's box (row 10); rows are 26 apart from 12.
 WIDTH_FIELD = (82 + 30, 12 + 26 + 10)
-WRAP_CHECKBOX = (12 + 7, 12 + 9 * 26 + 10)
+WRAP_CHECKBOX = (12 + 7, 12 + 10 * 26 + 10)
+# A point near the left end of the opacity slider (row 5, from 156).
+OPACITY_SLIDER = (156 + 12, 12 + 5 * 26 + 10)
 
 
 def main_picture(package):
@@ -161,6 +163,28 @@ class ImagePopoverTest(unittest.TestCase):
         saved = self.save()
         self.assertEqual(value(saved, "wrap-around-type"), "left-and-right")
         self.assertEqual(value(saved, "frame-width"), "90", "one undo took back more or less than the width")
+
+    def test_a_click_on_the_opacity_slider_is_a_step_of_its_own_in_the_saved_package(self):
+        untouched = self.save()
+        self.assertEqual(float(value(untouched, "alpha") or 1), 1.0)
+
+        # The knob stands at the right end: a click near the left end moves
+        # it down and the popover stays open. Then a width typed, Escape and
+        # Control+Z: the width is taken back, the opacity stays.
+        corner = self.open_popover()
+        self.click((corner[0] + OPACITY_SLIDER[0], corner[1] + OPACITY_SLIDER[1]))
+        self.run_.wait_until_still()
+        self.assertTrue(self.popover_shown(), "the click closed the popover")
+        self.type_width(corner, "90")
+        self.close_popover()
+        self.run_.key("ctrl+z")
+        saved = self.save()
+        self.assertEqual(value(saved, "frame-width"), "120", "one undo took back more or less than the width")
+        alpha = float(value(saved, "alpha") or 1)
+        self.assertLess(alpha, 1.0, "the click changed no opacity")
+        self.assertGreaterEqual(alpha, 0.0)
+        outside = re.sub(r"<image>.*?</image>", "", saved["main.xml"].decode())
+        self.assertEqual(outside, re.sub(r"<image>.*?</image>", "", untouched["main.xml"].decode()))
 
 
 if __name__ == "__main__":

@@ -8,7 +8,9 @@ arrow keys; a marker's row and the palette's Apply button are clicked with
 the pointer where the palette stands; a letter typed at the end of the
 line goes into the document, not the palette. The package Control+S saves
 holds the marker on that word alone; before saving, Control+Z takes the
-marker back (saving clears the undo steps).
+marker back (saving clears the undo steps). The marker keys of the Format
+menu's Marker items (Control and Super with a digit) mark the selected word
+and take the marker off.
 """
 import os
 import subprocess
@@ -109,6 +111,18 @@ class MarkersPaletteTest(window.ManagedWindowTest, window.SampleWindowTest):
         with zipfile.ZipFile(self.document) as package:
             self.assertIn("documentx", "".join(ElementTree.fromstring(package.read("main.xml"))
                                                 .find(".//document-text").itertext()))
+
+    def test_the_marker_keys_of_the_format_menu_mark_the_selection_and_clear_it(self):
+        # Control+Super is the desktop's Control and Meta. A marker's digit
+        # marks the selected word; the 0 takes the marker off again.
+        self.select_first_word()
+        xdotool("key", "--clearmodifiers", "ctrl+super+5")
+        time.sleep(0.5)
+        self.assertEqual(self.marked_runs(), [("5", WORD)])
+        self.select_first_word()
+        xdotool("key", "--clearmodifiers", "ctrl+super+0")
+        time.sleep(0.5)
+        self.assertEqual(self.marked_runs(), [])
 
 
 if __name__ == "__main__":

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Add Rows or Columns… in tarsin's window under a real X server, as a person
 uses it: the caret put into a table's first cell by keys, the Table menu
-opened with its key (Alt+A) and the command chosen with Return, the dialog's
-count typed over the one it offers, the pop-ups set with the pointer and the
-arrow keys, Return pressed. The table is read back from the clipboard after
-Control+A and Control+C (a row a line, its cells between tabs); Control+Z
-must bring the table back as it was in one step.
+opened with its key (Alt+A), the command reached by the arrow keys and
+chosen with Return, the dialog's count typed over the one it offers, the
+pop-ups set with the pointer and the arrow keys, Return pressed. The table
+is read back from the clipboard after Control+A and Control+C (a row a line,
+its cells between tabs); Control+Z must bring the table back as it was in
+one step.
 
 The table palette is used the same way: with the caret in a cell, a press
 on the column count's upper arrow adds a column to the end, and Control+Z
@@ -118,10 +119,15 @@ class TableRowsTest(window.ManagedWindowTest):
         time.sleep(0.4)
 
     def open_dialog(self, run):
+        """The Table menu by its key from the first cell: its first item on
+        there is Select Row, and Add Rows or Columns… the ninth (the select
+        items, centring, and the four single additions come before it)."""
         run.key("ctrl+Home")
         run.key("Down")
         xdotool("key", "--clearmodifiers", "alt+a")
         time.sleep(0.6)
+        xdotool("key", *(["Down"] * 8))
+        time.sleep(0.2)
         xdotool("key", "Return")
         return self.dialog(run)
 

@@ -40,6 +40,7 @@
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/parts/VXDocumentPart.h"
 #include "model/structures/lists/VXListOperations.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/structures/tables/VXTableFormula.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/text/editing/VXString.h"
@@ -205,6 +206,12 @@ TEST_F(ApplicationMenus, EachItemIsOnExactlyInTheStatesWhereItsCommandCanRun)
         {{"Insert", "Document Variable", "Title"}, {true, true, true, false}},
         {{"Format", "List", "Increase One Level"}, {true, true, true, false}},
         {{"Format", "List", "Reset list"}, {true, true, true, false}},
+        {{"Table", "Select Row"}, {false, false, true, false}},
+        {{"Table", "Add Row Below"}, {false, false, true, false}},
+        {{"Table", "Add Rows or Columns…"}, {false, false, true, false}},
+        {{"Table", "Merge Cells"}, {false, false, false, false}},
+        {{"Table", "Equalise Row Heights"}, {false, false, false, false}},
+        {{"Table", "Remove Text Formatting"}, {false, false, true, false}},
         {{"Table", "Formula", "Sum of Column"}, {false, false, true, false}},
         {{"Table", "Formula", "Product of Row"}, {false, false, true, false}},
         {{"Palettes", "Toggle Palettes"}, {true, true, true, true}},
@@ -226,6 +233,43 @@ TEST_F(ApplicationMenus, EachItemIsOnExactlyInTheStatesWhereItsCommandCanRun)
         }
     }
     front().document()->setSheetBlocking(false);
+}
+
+// The Table menu lists every table command in the command button's order
+// and groups, and a chosen one reaches the table with the caret in one step.
+TEST_F(ApplicationMenus, TableCommandsFromTheTableMenuReachTheTableWithTheCaretInOneStep)
+{
+    const uint64_t table = tableOffset();
+    placeCaret(VXTextLocationMakeTableCell(table, 0, 0));
+    pf::ui::Menu* tableMenu = nullptr;
+    for (const auto& menu : front().window()->menuBar()->menus())
+        if (plainTitle(menu->title()) == QStringLiteral("Table"))
+            tableMenu = menu.get();
+    ASSERT_TRUE(tableMenu);
+    tableMenu->update();
+    QStringList titles;
+    for (const auto& entry : tableMenu->items())
+        titles << (entry->isSeparator ? QStringLiteral("-") : plainTitle(entry->title));
+    const QStringList expected = {
+        "Select Row", "Select Column", "Select All Cells", "-", "Center Table Horizontally", "-", "Add Row Above",
+        "Add Row Below", "Add Column Before", "Add Column After", "-", "Add Rows or Columns…", "-",
+        "Split Horizontally", "Split Vertically", "-", "Merge Cells", "Equalise Column Widths",
+        "Equalise Row Heights", "Delete Cells", "-", "Remove Text Formatting", "-", "Insert Table…", "-", "Formula"};
+    EXPECT_EQ(titles, expected);
+
+    auto rows = [&] {
+        int64_t count = 0;
+        for (const auto& group : VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(front().model()->mainTextString(), table))
+            count += group->gridSize().height;
+        return count;
+    };
+    const int64_t before = rows();
+    ASSERT_GT(before, 0);
+    choose({"Table", "Add Row Below"});
+    front().model()->undoManager()->idleBeat();
+    EXPECT_EQ(rows(), before + 1);
+    choose({"Edit", "Undo"});
+    EXPECT_EQ(rows(), before) << "one undo takes the row back";
 }
 
 TEST_F(ApplicationMenus, CreateSnippetFromTextHandsOnTheSelectedTextOnlyWithASelection)
@@ -832,6 +876,22 @@ TEST_F(ApplicationMenus, TheMarkersPaletteMarksTheFrontWindowsSelectionInOneStep
 
     choose({"Edit", "Undo"});
     EXPECT_EQ(markerAt(word), -1);
+
+    // The Format menu's Marker items do the same, each marker under its digit.
+    placeCaret(VXTextLocationMakePlain(word), 7);
+    const QString fifth = VXMarkerType::markerTypeWithValue(5)->stringDescription();
+    ASSERT_TRUE(item({"Format", "Marker", fifth}));
+    EXPECT_EQ(item({"Format", "Marker", fifth})->keyEquivalent, QStringLiteral("Ctrl+Meta+5"));
+    choose({"Format", "Marker", fifth});
+    front().model()->undoManager()->idleBeat();
+    EXPECT_EQ(markerAt(word), 5);
+    EXPECT_EQ(markerAt(word + 7), -1);
+    EXPECT_EQ(item({"Format", "Marker", fifth})->state, pf::ui::ItemState::On);
+    placeCaret(VXTextLocationMakePlain(0));
+    choose({"Format", "Marker", "Find next marked text"});
+    EXPECT_EQ(selection().location, word);
+    choose({"Edit", "Undo"});
+    EXPECT_EQ(markerAt(word), -1) << "one undo takes the menu's marker back";
 
     controller_.closeDocument(front());
     EXPECT_EQ(markers.frontAttributesClient(), nullptr);

@@ -324,3 +324,76 @@ std::unique_ptr<pf::ui::Menu> VXMarkingsPalette::tableViewMenuForRow(VXTableView
                            [this](pf::ui::MenuItem&) { findPreviousOccurrenceOfAction(); });
     return menu;
 }
+
+// ---- the markers menu ----
+
+void VXMarkingsPalette::buildMarkerMenuInMenu(pf::ui::Menu& menu)
+{
+    menu.removeAllItems();
+    const QString modifiers = QStringLiteral("Ctrl+Meta+");
+    const bool any = supportsAnyMarker();
+    auto applyItem = [&](VXMarkerType* marker, const QString& title, const QString& key) {
+        pf::ui::MenuItem* item = menu.addItemWithTitle(title, [this](pf::ui::MenuItem& chosen) {
+            if (frontAttributesClient_)
+                frontAttributesClient_->applyMarker(chosen.representedObject.get());
+        });
+        if (!key.isEmpty())
+            item->keyEquivalent = modifiers + key;
+        if (marker) {
+            item->representedObject = pf::Ref<pf::Object>(marker);
+            item->image = mkpSwatchImage(marker->value(), {15, 10})->bitmapAtScale(1);
+        }
+    };
+    // Where any marker matches, "no marker" is a marker of its own and takes
+    // the key 0 from the clear item.
+    applyItem(nullptr, any ? VXLocalizedString("<any or no marker>") : VXLocalizedString("None"),
+              any ? QString() : QStringLiteral("0"));
+    menu.addSeparator();
+    for (int32_t value = any ? 0 : 1; value <= 8; ++value)
+        applyItem(VXMarkerType::markerTypeWithValue(value),
+                  value == 0 ? VXLocalizedString("no marker") : VXMarkerType::markerTypeWithValue(value)->stringDescription(),
+                  QString::number(value));
+    menu.addSeparator();
+    auto findItem = [&](const char* title, const char* key, bool backward) {
+        pf::ui::MenuItem* item = menu.addItemWithTitle(VXLocalizedString(title), [this, backward](pf::ui::MenuItem&) {
+            if (frontNavigationClient_)
+                frontNavigationClient_->findMarkedTextOfTypeBackward(nullptr, backward);
+        });
+        item->keyEquivalent = modifiers + QLatin1String(key);
+        item->tag = FindItemTag;
+    };
+    findItem("Find previous marked text", "[", true);
+    findItem("Find next marked text", "]", false);
+}
+
+void VXMarkingsPalette::adjustMarkersMenuWithMenu(pf::ui::Menu& menu)
+{
+    adjustMarkersMenuWithMenuEnableApplyItems(menu, frontAttributesClient_ != nullptr);
+}
+
+void VXMarkingsPalette::adjustMarkersMenuWithMenuEnableApplyItems(pf::ui::Menu& menu, bool enableApplyItems)
+{
+    const pf::Ref<pf::Array> markings = frontAttributesClient_ ? selectedMarkings() : pf::Ref<pf::Array>();
+    const size_t count = markings ? markings->count() : 0;
+    const pf::ui::ItemState held = count == 1 ? pf::ui::ItemState::On : pf::ui::ItemState::Mixed;
+    for (const auto& item : menu.items()) {
+        if (item->isSeparator)
+            continue;
+        item->state = pf::ui::ItemState::Off;
+        if (item->tag == FindItemTag) {
+            item->enabled = frontNavigationClient_ != nullptr;
+            continue;
+        }
+        if (!frontAttributesClient_) {
+            item->enabled = false;
+            continue;
+        }
+        item->enabled = enableApplyItems;
+        if (const int32_t value = mkpMarkerValue(item->representedObject.get()); value >= 0) {
+            if (count && mkpMarkingsHoldValue(markings.get(), value))
+                item->state = held;
+        } else if (supportsAnyMarker() && count && pf::isNull(markings->lastObject())) {
+            item->state = pf::ui::ItemState::On;
+        }
+    }
+}

@@ -88,6 +88,19 @@ public:
     void findNextOccurrenceOfAction() { findSelectedType(false); }
     void findPreviousOccurrenceOfAction() { findSelectedType(true); }
 
+    // ---- the markers menu ----
+    // Replaces the menu's items by the marker items: the clear item, one
+    // item per marker, and finding the previous and next marked text. Their
+    // keys are Control and Meta with the marker's digit, "[" and "]".
+    void buildMarkerMenuInMenu(pf::ui::Menu& menu);
+    // Enables and checks the items of such a menu as the front clients and
+    // the selection's markings have them; the marking items are on only
+    // with an attributes client.
+    void adjustMarkersMenuWithMenu(pf::ui::Menu& menu);
+    void adjustMarkersMenuWithMenuEnableApplyItems(pf::ui::Menu& menu, bool enableApplyItems);
+    // The tag of the two find items.
+    static constexpr int FindItemTag = 1;
+
     // ---- the list's data ----
     uint64_t numberOfRowsForVXTableView(VXTableView& table) override;
     QString stringForRowTableView(int64_t row, VXTableView& table) override;

@@ -21,6 +21,7 @@
 #include "pf/ui/Events.h"
 #include "pf/ui/Menu.h"
 #include "pf/ui/PopUpButton.h"
+#include "pf/ui/Slider.h"
 #include "pf/ui/TextField.h"
 #include "pf/ui/Window.h"
 
@@ -179,52 +180,56 @@ void VXImageEditPopover::loadEditorView()
     label(5, kMargin, kLabelWidth, "Opacity:");
     alphaField_ = addField(root, objectpopover::rowRect(kHeight, 5, fieldX, 50), [this] { alphaAction(); }, percentFormatter_.get());
     label(5, fieldX + 54, 20, "%");
-    label(5, 180, 45, "Corner:");
-    cornerRadiusField_ = addField(root, objectpopover::rowRect(kHeight, 5, 225, 55), [this] { cornerRadiusAction(std::nullopt); }, spaceFormatter_.get());
-    cornerRadiusStepper_ = stepper(5, 281, [this] { cornerRadiusAction(cornerRadiusStepper_->doubleValue()); });
+    alphaSlider_ = static_cast<pf::ui::Slider*>(root->addSubview(
+        std::make_unique<pf::ui::Slider>(objectpopover::rowRect(kHeight, 5, fieldX + 74, kWidth - fieldX - 74 - kMargin))));
+    alphaSlider_->setMinValueMaxValue(0, 100);
+    alphaSlider_->action = [this] { alphaSliderAction(); };
+    label(6, kMargin, kLabelWidth, "Corner:");
+    cornerRadiusField_ = addField(root, objectpopover::rowRect(kHeight, 6, fieldX, 55), [this] { cornerRadiusAction(std::nullopt); }, spaceFormatter_.get());
+    cornerRadiusStepper_ = stepper(6, fieldX + 56, [this] { cornerRadiusAction(cornerRadiusStepper_->doubleValue()); });
 
     popover_separator_ = static_cast<VXSimpleColorView*>(root->addSubview(std::make_unique<VXSimpleColorView>(
-        makeRect(kMargin, objectpopover::rowRect(kHeight, 6, 0, 1).origin.y + kFieldHeight / 2, kWidth - 2 * kMargin, 1))));
+        makeRect(kMargin, objectpopover::rowRect(kHeight, 7, 0, 1).origin.y + kFieldHeight / 2, kWidth - 2 * kMargin, 1))));
 
-    label(7, kMargin, kLabelWidth, "Placement:");
+    label(8, kMargin, kLabelWidth, "Placement:");
     const char* columns[] = {"Inline", "Floating"};
     for (int column = 0; column < 2; ++column) {
         placmentTypeRadio_[column] = static_cast<VXCheckboxButton*>(root->addSubview(
-            std::make_unique<VXCheckboxButton>(objectpopover::rowRect(kHeight, 7, fieldX + column * 90, 85), VXLocalizedString(columns[column]))));
+            std::make_unique<VXCheckboxButton>(objectpopover::rowRect(kHeight, 8, fieldX + column * 90, 85), VXLocalizedString(columns[column]))));
         placmentTypeRadio_[column]->setRadio(true);
         placmentTypeRadio_[column]->setAction([this, column](VXBlockBasedButton&) { placmentTypeRadioAction(column); });
     }
 
     adjustLineToFit_ = static_cast<VXCheckboxButton*>(root->addSubview(
-        std::make_unique<VXCheckboxButton>(objectpopover::rowRect(kHeight, 8, kMargin, 130), VXLocalizedString("Adjust line to fit"))));
+        std::make_unique<VXCheckboxButton>(objectpopover::rowRect(kHeight, 9, kMargin, 130), VXLocalizedString("Adjust line to fit"))));
     adjustLineToFit_->setAction([this](VXBlockBasedButton&) { adjustLineToFitAction(); });
-    label(8, 150, 55, "Baseline:");
-    verticalPosition_ = addField(root, objectpopover::rowRect(kHeight, 8, 205, 80), [this] { verticalPositionAction(); }, offsetFormatter_.get());
+    label(9, 150, 55, "Baseline:");
+    verticalPosition_ = addField(root, objectpopover::rowRect(kHeight, 9, 205, 80), [this] { verticalPositionAction(); }, offsetFormatter_.get());
 
     imageCausesWrapCheckbox_ = static_cast<VXCheckboxButton*>(root->addSubview(
-        std::make_unique<VXCheckboxButton>(objectpopover::rowRect(kHeight, 9, kMargin, 200), VXLocalizedString("Wrap text around"))));
+        std::make_unique<VXCheckboxButton>(objectpopover::rowRect(kHeight, 10, kMargin, 200), VXLocalizedString("Wrap text around"))));
     imageCausesWrapCheckbox_->setAction([this](VXBlockBasedButton&) { imageCausesWrapAction(); });
-    const pf::Rect paneRow = objectpopover::rowRect(kHeight, 10, kMargin, 11 * (kButtonSide + 2));
+    const pf::Rect paneRow = objectpopover::rowRect(kHeight, 11, kMargin, 11 * (kButtonSide + 2));
     wrapAroundPane_ = root->addSubview(std::make_unique<pf::ui::View>(
         makeRect(paneRow.origin.x, pf::maxY(paneRow) - kButtonSide, paneRow.size.width, kButtonSide)));
     wrapAroundFloatingPane_ = addWrapPane({kFloatingWrapTypes.begin(), kFloatingWrapTypes.end()}, true);
     wrapAroundInlinePane_ = addWrapPane({kInlineWrapTypes.begin(), kInlineWrapTypes.end()}, false);
 
-    label(11, kMargin, kLabelWidth, "Extra space:");
+    label(12, kMargin, kLabelWidth, "Extra space:");
     wrapAroundExtraSpaceField_ =
-        addField(root, objectpopover::rowRect(kHeight, 11, fieldX, 55), [this] { wrapAroundExtraSpaceAction(std::nullopt); }, spaceFormatter_.get());
+        addField(root, objectpopover::rowRect(kHeight, 12, fieldX, 55), [this] { wrapAroundExtraSpaceAction(std::nullopt); }, spaceFormatter_.get());
     wrapAroundExtraSpaceStepper_ =
-        stepper(11, fieldX + 56, [this] { wrapAroundExtraSpaceAction(wrapAroundExtraSpaceStepper_->doubleValue()); });
+        stepper(12, fieldX + 56, [this] { wrapAroundExtraSpaceAction(wrapAroundExtraSpaceStepper_->doubleValue()); });
 
-    label(12, kMargin, kLabelWidth, "Title:");
-    imageTitleField_ = addField(root, objectpopover::rowRect(kHeight, 12, fieldX, kWidth - fieldX - kMargin), [this] { imageTitleFieldAction(); },
+    label(13, kMargin, kLabelWidth, "Title:");
+    imageTitleField_ = addField(root, objectpopover::rowRect(kHeight, 13, fieldX, kWidth - fieldX - kMargin), [this] { imageTitleFieldAction(); },
                                 nullptr);
-    label(13, kMargin, kLabelWidth, "Target ID:");
-    xRefTargetIDField_ = addField(root, objectpopover::rowRect(kHeight, 13, fieldX, 150), [] {}, nullptr);
-    xRefSetButton_ = link(13, fieldX + 156, "Set", [this] { xRefSetButtonAction(); });
-    xRefNotUniqueCaption_ = label(14, fieldX, kWidth - fieldX - kMargin, "This identifier is already in use.");
+    label(14, kMargin, kLabelWidth, "Target ID:");
+    xRefTargetIDField_ = addField(root, objectpopover::rowRect(kHeight, 14, fieldX, 150), [] {}, nullptr);
+    xRefSetButton_ = link(14, fieldX + 156, "Set", [this] { xRefSetButtonAction(); });
+    xRefNotUniqueCaption_ = label(15, fieldX, kWidth - fieldX - kMargin, "This identifier is already in use.");
     assignVirtualTargetID_ = static_cast<VXAssignVirtualTargetPopup*>(
-        root->addSubview(std::make_unique<VXAssignVirtualTargetPopup>(objectpopover::rowRect(kHeight, 15, fieldX, 180))));
+        root->addSubview(std::make_unique<VXAssignVirtualTargetPopup>(objectpopover::rowRect(kHeight, 16, fieldX, 180))));
     assignVirtualTargetID_->action = [this](pf::ui::PopUpButton&) { assignVirtualTargetIDAction(); };
 
     awakeFromNib();
@@ -333,6 +338,8 @@ void VXImageEditPopover::adjustToImage(const VXInlineImage* image)
         VXFillAttributes::fillAttributesWithTypeColor(image->fillType(), image->fillColor()).get());
 
     show(alphaField_, image->alpha() * 100, true);
+    alphaSlider_->setEnabled(true);
+    alphaSlider_->setDoubleValue(image->alpha() * 100);
 
     showText(xRefTargetIDField_, image->xRefTargetID(), true);
     xRefNotUniqueCaption_->setHidden(true);
@@ -532,6 +539,12 @@ void VXImageEditPopover::alphaAction()
         image()->setAlpha(*typed / 100.0);
         didChangeImage();
     }
+}
+
+void VXImageEditPopover::alphaSliderAction()
+{
+    image()->setAlpha(alphaSlider_->doubleValue() / 100.0);
+    didChangeImage();
 }
 
 void VXImageEditPopover::cornerRadiusAction(std::optional<double> stepped)

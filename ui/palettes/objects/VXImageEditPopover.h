@@ -24,6 +24,7 @@
 
 namespace pf::ui {
 class PopUpButton;
+class Slider;
 class TextField;
 } // namespace pf::ui
 class VXAssignVirtualTargetPopup;
@@ -39,7 +40,7 @@ class VXStrokeAttributesPickerButton;
 class VXImageEditPopover : public VXGraphicObjectEditPopover {
 public:
     static constexpr double kWidth = 320;
-    static constexpr double kHeight = 444;
+    static constexpr double kHeight = 470;
     // Frames are never typed smaller than this, in points.
     static constexpr double kMinimumSide = 2;
 
@@ -85,6 +86,7 @@ public:
     VXStrokeAttributesPickerButton* frameStrokeAttributesPickerButton() const { return frameStrokeAttributesPickerButton_; }
     VXFillAttributesPickerButton* fillAttributesPickerButton() const { return fillAttributesPickerButton_; }
     pf::ui::TextField* alphaField() const { return alphaField_; }
+    pf::ui::Slider* alphaSlider() const { return alphaSlider_; }
     pf::ui::TextField* cornerRadiusField() const { return cornerRadiusField_; }
     VXParagraphStepper* cornerRadiusStepper() const { return cornerRadiusStepper_; }
     VXCheckboxButton* adjustLineToFit() const { return adjustLineToFit_; }
@@ -115,6 +117,8 @@ public:
     void frameStrokeAttributesAction();
     void fillAttributesAction();
     void alphaAction();
+    // Sent once the knob is let go, so a drag is one change.
+    void alphaSliderAction();
     void cornerRadiusAction(std::optional<double> stepped);
     void adjustLineToFitAction();
     void verticalPositionAction();
@@ -170,6 +174,7 @@ private:
     VXStrokeAttributesPickerButton* frameStrokeAttributesPickerButton_ = nullptr;
     VXFillAttributesPickerButton* fillAttributesPickerButton_ = nullptr;
     pf::ui::TextField* alphaField_ = nullptr;
+    pf::ui::Slider* alphaSlider_ = nullptr;
     pf::ui::TextField* cornerRadiusField_ = nullptr;
     VXParagraphStepper* cornerRadiusStepper_ = nullptr;
     VXCheckboxButton* adjustLineToFit_ = nullptr;

@@ -17,6 +17,7 @@
 
 #include "pf/Number.h"
 #include "pf/ui/Events.h"
+#include "pf/ui/Slider.h"
 #include "pf/ui/TextField.h"
 #include "pf/ui/Window.h"
 
@@ -133,6 +134,10 @@ void VXTextBoxEditPopover::loadEditorView()
     label(3, kMargin, kLabelWidth, "Opacity:");
     alphaField_ = addField(root, objectpopover::rowRect(kHeight, 3, fieldX, 50), [this] { alphaAction(alphaField_); });
     label(3, fieldX + 54, 20, "%");
+    alphaSlider_ = static_cast<pf::ui::Slider*>(root->addSubview(
+        std::make_unique<pf::ui::Slider>(objectpopover::rowRect(kHeight, 3, fieldX + 74, kWidth - fieldX - 74 - kMargin))));
+    alphaSlider_->setMinValueMaxValue(0, 100);
+    alphaSlider_->action = [this] { alphaSliderAction(); };
 
     label(4, kMargin, kLabelWidth, "Padding:");
     paddingField_ = addField(root, objectpopover::rowRect(kHeight, 4, fieldX, 55), [this] { paddingAction(std::nullopt); });
@@ -266,6 +271,8 @@ void VXTextBoxEditPopover::adjustToTextBox(const VXTextBox* box)
         VXFillAttributes::fillAttributesWithTypeColor(box->fillType(), box->fillColor()).get());
 
     show(alphaField_, box->alpha() * 100, true);
+    alphaSlider_->setEnabled(true);
+    alphaSlider_->setDoubleValue(box->alpha() * 100);
     show(paddingField_, box->padding(), true);
     paddingStepper_->setEnabled(true);
     paddingStepper_->setDoubleValue(box->padding());
@@ -386,6 +393,12 @@ void VXTextBoxEditPopover::alphaAction(pf::ui::TextField* field)
         textbox()->setAlpha(*typed / 100.0);
         didChangeTextBox();
     }
+}
+
+void VXTextBoxEditPopover::alphaSliderAction()
+{
+    textbox()->setAlpha(alphaSlider_->doubleValue() / 100.0);
+    didChangeTextBox();
 }
 
 void VXTextBoxEditPopover::paddingAction(std::optional<double> stepped)

@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace pf::ui {
+class Slider;
 class TextField;
 }
 class VXCheckboxButton;
@@ -65,6 +66,7 @@ public:
     VXStrokeAttributesPickerButton* frameStrokeAttributesPickerButton() const { return frameStrokeAttributesPickerButton_; }
     VXFillAttributesPickerButton* fillAttributesPickerButton() const { return fillAttributesPickerButton_; }
     pf::ui::TextField* alphaField() const { return alphaField_; }
+    pf::ui::Slider* alphaSlider() const { return alphaSlider_; }
     pf::ui::TextField* paddingField() const { return paddingField_; }
     VXParagraphStepper* paddingStepper() const { return paddingStepper_; }
     pf::ui::TextField* cornerRadiusField() const { return cornerRadiusField_; }
@@ -88,6 +90,8 @@ public:
     void frameStrokeAttributesAction();
     void fillAttributesAction();
     void alphaAction(pf::ui::TextField* field);
+    // Sent once the knob is let go, so a drag is one change.
+    void alphaSliderAction();
     void paddingAction(std::optional<double> stepped);
     void cornerRadiusAction(std::optional<double> stepped);
     void adjustLineToFitAction();
@@ -127,6 +131,7 @@ private:
     VXStrokeAttributesPickerButton* frameStrokeAttributesPickerButton_ = nullptr;
     VXFillAttributesPickerButton* fillAttributesPickerButton_ = nullptr;
     pf::ui::TextField* alphaField_ = nullptr;
+    pf::ui::Slider* alphaSlider_ = nullptr;
     pf::ui::TextField* paddingField_ = nullptr;
     VXParagraphStepper* paddingStepper_ = nullptr;
     pf::ui::TextField* cornerRadiusField_ = nullptr;

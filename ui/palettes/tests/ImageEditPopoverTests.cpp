@@ -126,6 +126,7 @@ TEST_F(ImageEditPopover, ShowsThePicture)
     EXPECT_EQ(popover_->xScale()->floatValue(), 50.f) << "frame over natural size";
     EXPECT_EQ(popover_->yScale()->floatValue(), 50.f);
     EXPECT_EQ(popover_->alphaField()->floatValue(), 50.f);
+    EXPECT_DOUBLE_EQ(popover_->alphaSlider()->doubleValue(), 50);
     EXPECT_EQ(popover_->cornerRadiusField()->floatValue(), 3.f);
     EXPECT_EQ(popover_->verticalPosition()->floatValue(), -4.f);
     EXPECT_TRUE(popover_->verticalPosition()->isEditable());
@@ -248,6 +249,29 @@ TEST_F(ImageEditPopover, ScaleWritesTheFrameOrTheScaling)
     EXPECT_NEAR(applied_[2]->scaling().height, 1.5, 1e-6);
     EXPECT_NEAR(applied_[2]->scaling().width, 1.0, 1e-6);
     EXPECT_EQ(popover_->yScale()->floatValue(), 150.f);
+}
+
+// The opacity slider as a person moves it: each key press is one change,
+// and the field shows what the slider wrote.
+TEST_F(ImageEditPopover, TheOpacitySliderWritesOneChangeAndTheFieldFollows)
+{
+    image_->setAlpha(0.5);
+    open();
+    QSlider* knob = nativeSlider(popover_->alphaSlider());
+    ASSERT_TRUE(knob);
+    QTest::keyClick(knob, Qt::Key_PageDown);
+    EXPECT_NEAR(onlyApplied()->alpha(), 0.4, 1e-9);
+    EXPECT_EQ(popover_->alphaField()->floatValue(), 40.f);
+    QTest::keyClick(knob, Qt::Key_Home);
+    ASSERT_EQ(applied_.size(), 2u);
+    EXPECT_EQ(applied_.back()->alpha(), 0.0) << "the slider reaches full transparency";
+}
+
+TEST_F(ImageEditPopover, ControlsSitApart)
+{
+    open(true);
+    expectControlsSitApart(popover_->editorView(), popover_->wrapAroundPane(), popover_->wrapAroundInlinePane(),
+                           popover_->wrapAroundFloatingPane());
 }
 
 TEST_F(ImageEditPopover, FieldsAndSteppers)

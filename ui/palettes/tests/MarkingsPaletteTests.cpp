@@ -304,3 +304,100 @@ TEST_F(MarkingsPalette, TheMarkersLibraryChangingShowsAtOnce)
 }
 
 } // namespace
+
+namespace markersmenutest {
+
+struct Entry {
+    QString title;
+    QString key;
+    pf::ui::ItemState state;
+    bool enabled;
+};
+
+std::vector<Entry> entries(VXMarkingsPalette& palette)
+{
+    pf::ui::Menu menu;
+    menu.addItemWithTitle(QStringLiteral("left over"));
+    palette.buildMarkerMenuInMenu(menu);
+    palette.adjustMarkersMenuWithMenu(menu);
+    std::vector<Entry> all;
+    for (const auto& item : menu.items())
+        all.push_back({item->isSeparator ? QStringLiteral("-") : item->title, item->keyEquivalent, item->state, item->enabled});
+    return all;
+}
+
+} // namespace markersmenutest
+
+// The menu's items: the clear item, a separator, the markers with their
+// digits, a separator and the two find items; for a client where any
+// marker matches, "no marker" is an item of its own and takes the 0.
+TEST_F(MarkingsPalette, TheMarkersMenuListsTheMarkersWithTheirDigitsAndTheFindItems)
+{
+    palette_.registerFrontMarkerAttributesUIClient(&text_);
+    std::vector<markersmenutest::Entry> items = markersmenutest::entries(palette_);
+    ASSERT_EQ(items.size(), 13u) << "the menu's old items are gone";
+    EXPECT_EQ(items[0].title, QStringLiteral("None"));
+    EXPECT_EQ(items[0].key, QStringLiteral("Ctrl+Meta+0"));
+    EXPECT_EQ(items[1].title, QStringLiteral("-"));
+    for (int32_t value = 1; value <= 8; ++value) {
+        EXPECT_EQ(items[size_t(value) + 1].title, marker(value)->stringDescription());
+        EXPECT_EQ(items[size_t(value) + 1].key, QStringLiteral("Ctrl+Meta+%1").arg(value));
+    }
+    EXPECT_EQ(items[10].title, QStringLiteral("-"));
+    EXPECT_EQ(items[11].key, QStringLiteral("Ctrl+Meta+["));
+    EXPECT_EQ(items[12].key, QStringLiteral("Ctrl+Meta+]"));
+
+    palette_.registerFrontMarkerAttributesUIClient(&finder_);
+    items = markersmenutest::entries(palette_);
+    ASSERT_EQ(items.size(), 14u);
+    EXPECT_EQ(items[0].title, QStringLiteral("<any or no marker>"));
+    EXPECT_TRUE(items[0].key.isEmpty());
+    EXPECT_EQ(items[2].title, QStringLiteral("no marker"));
+    EXPECT_EQ(items[2].key, QStringLiteral("Ctrl+Meta+0"));
+}
+
+// Checks and enabling follow the selection and the clients: one marker is
+// checked, several are each mixed; without clients nothing is on.
+TEST_F(MarkingsPalette, TheMarkersMenuChecksTheSelectionsMarkersAndIsOffWithoutClients)
+{
+    using State = pf::ui::ItemState;
+    std::vector<markersmenutest::Entry> items = markersmenutest::entries(palette_);
+    for (const auto& item : items)
+        EXPECT_FALSE(item.enabled) << item.title.toStdString();
+
+    palette_.registerFrontMarkerAttributesUIClient(&text_);
+    text_.selection = markings({3});
+    items = markersmenutest::entries(palette_);
+    for (size_t at = 0; at < 11; ++at)
+        EXPECT_EQ(items[at].state, at == 4 ? State::On : State::Off) << at;
+    EXPECT_TRUE(items[4].enabled);
+    EXPECT_FALSE(items[11].enabled) << "finding needs the pane";
+
+    palette_.resignFrontMarkerAttributesUIClient(&text_);
+    palette_.registerFrontMarkerAttributesUIClient(&text_);
+    text_.selection = markings({2, 5});
+    palette_.registerFrontMarkerNavigationClient(&pane_);
+    items = markersmenutest::entries(palette_);
+    EXPECT_EQ(items[3].state, State::Mixed);
+    EXPECT_EQ(items[6].state, State::Mixed);
+    EXPECT_EQ(items[4].state, State::Off);
+    EXPECT_TRUE(items[11].enabled);
+
+    palette_.registerFrontMarkerAttributesUIClient(&finder_);
+    finder_.selection = markings({}, true);
+    items = markersmenutest::entries(palette_);
+    EXPECT_EQ(items[0].state, State::On) << "the null marking checks <any or no marker>";
+}
+
+// A chosen item sends its marker (none for the clear item) or the search.
+TEST_F(MarkingsPalette, TheMarkersMenuItemsSendTheirMarkerOrTheirSearch)
+{
+    palette_.registerFrontMarkerAttributesUIClient(&text_);
+    palette_.registerFrontMarkerNavigationClient(&pane_);
+    pf::ui::Menu menu;
+    palette_.buildMarkerMenuInMenu(menu);
+    for (size_t at : {size_t(0), size_t(7), size_t(11), size_t(12)})
+        menu.items()[at]->action(*menu.items()[at]);
+    EXPECT_EQ(text_.applied, (std::vector<int32_t>{-1, 6}));
+    EXPECT_EQ(pane_.searches, (std::vector<std::pair<int32_t, bool>>{{-1, true}, {-1, false}}));
+}

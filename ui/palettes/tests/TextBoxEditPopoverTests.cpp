@@ -420,27 +420,31 @@ TEST_F(TextBoxEditPopover, ARecursiveChangeAppliesOnce)
 TEST_F(TextBoxEditPopover, ControlsSitApart)
 {
     open(false);
-    pf::ui::View* root = popover_->editorView();
-    ASSERT_TRUE(root);
-    const pf::Rect bounds = makeRect(0, 0, VXTextBoxEditPopover::kWidth, VXTextBoxEditPopover::kHeight);
-    auto inside = [](const pf::Rect& inner, const pf::Rect& outer) {
-        return pf::minX(inner) >= pf::minX(outer) && pf::minY(inner) >= pf::minY(outer) &&
-               pf::maxX(inner) <= pf::maxX(outer) && pf::maxY(inner) <= pf::maxY(outer);
-    };
-    auto overlap = [](const pf::Rect& a, const pf::Rect& b) {
-        return pf::minX(a) < pf::maxX(b) && pf::minX(b) < pf::maxX(a) && pf::minY(a) < pf::maxY(b) &&
-               pf::minY(b) < pf::maxY(a);
-    };
-    const auto& views = root->subviews();
-    for (size_t i = 0; i < views.size(); ++i) {
-        EXPECT_TRUE(inside(views[i]->frame(), bounds)) << i;
-        for (size_t j = i + 1; j < views.size(); ++j)
-            EXPECT_FALSE(overlap(views[i]->frame(), views[j]->frame())) << i << " and " << j;
-    }
-    for (pf::ui::View* pane : {popover_->wrapAroundInlinePane(), popover_->wrapAroundFloatingPane()})
-        for (const auto& each : pane->subviews())
-            EXPECT_TRUE(inside(each->frame(), makeRect(0, 0, popover_->wrapAroundPane()->frame().size.width,
-                                                        popover_->wrapAroundPane()->frame().size.height)));
+    expectControlsSitApart(popover_->editorView(), popover_->wrapAroundPane(), popover_->wrapAroundInlinePane(),
+                           popover_->wrapAroundFloatingPane());
+}
+
+// The opacity slider beside the field: it shows the box's opacity, a key
+// moves it and writes one change, and the field follows (and leads).
+TEST_F(TextBoxEditPopover, TheOpacitySliderAndTheFieldWriteTheSameValue)
+{
+    box_->setAlpha(0.25);
+    open(false);
+    pf::ui::Slider* slider = popover_->alphaSlider();
+    ASSERT_TRUE(slider);
+    EXPECT_TRUE(slider->isEnabled());
+    EXPECT_DOUBLE_EQ(slider->doubleValue(), 25);
+    QSlider* knob = nativeSlider(slider);
+    ASSERT_TRUE(knob);
+    QTest::keyClick(knob, Qt::Key_PageUp);
+    EXPECT_NEAR(onlyApplied()->alpha(), 0.35, 1e-9);
+    EXPECT_EQ(popover_->alphaField()->floatValue(), 35.f);
+    EXPECT_EQ(box_->alpha(), 0.25) << "the opener's box never changes";
+
+    applied_.clear();
+    type(popover_->alphaField(), QStringLiteral("80"));
+    EXPECT_NEAR(onlyApplied()->alpha(), 0.8, 1e-6);
+    EXPECT_DOUBLE_EQ(slider->doubleValue(), 80) << "the slider follows the typed value and sends nothing";
 }
 
 // The separator line is drawn between the side margins, nothing beside it.
