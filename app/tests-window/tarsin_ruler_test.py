@@ -74,8 +74,8 @@ class Ruler:
         return runs
 
 
-class RulerTest(window.SampleWindowTest):
-    sample_name = "sample.tarsin"
+class RulerActions:
+    """What the ruler's tests do and read: self.run_ shows self.document."""
 
     def save(self):
         window.save_by_key(self.run_, self.document)
@@ -152,7 +152,8 @@ class RulerTest(window.SampleWindowTest):
                 lines.append([w[2], w[1]])
         return [x for _, x in lines[:count]]
 
-    # ---- the tests ----
+class RulerTest(RulerActions, window.SampleWindowTest):
+    sample_name = "sample.tarsin"
 
     def put_caret_in_english_paragraph(self):
         """Page 2 at the top of the pane, the caret in its first paragraph;

@@ -16,6 +16,7 @@
 #include "model/text/parts/VXDocumentPart.h"
 
 #include "pf/NotificationCenter.h"
+#include "pf/ui/Appearance.h"
 
 #include <cmath>
 
@@ -68,6 +69,7 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
     toolbar_->setAllowsUserCustomization(true);
     toolbar_->setAutosavesConfiguration(true);
     toolbar_->setShowsBaselineSeparator(false);
+    makeToolbarItems();
     window_->shouldClose = [this] { return !owner_ || owner_->windowShouldClose(); };
     window_->didClose = [this] {
         if (owner_)
@@ -104,12 +106,18 @@ VXTarsinDocumentWindow::~VXTarsinDocumentWindow()
 void VXTarsinDocumentWindow::layOutContent()
 {
     const pf::Rect bounds = window_->contentView()->bounds();
-    const double bar = std::ceil(menuBar_->preferredHeight());
-    menuBar_->setFrame(pf::makeRect(0, bounds.size.height - bar, bounds.size.width, bar));
-    const double toolbar = shownToolbar_ ? kToolbarHeight : 0;
+    // The toolbar's few items share the menu bar's row, at its trailing
+    // end, so that showing or hiding them moves nothing else: the row is
+    // as high as they need whether they show or not.
+    const VXNormalToolbar* toolbarView = documentToolbar();
+    const pf::Size items = toolbarView ? toolbarView->fittingSize() : pf::ZeroSize;
+    const double bar = std::ceil(std::max(menuBar_->preferredHeight(), items.height));
+    const double toolbar = shownToolbar_ ? std::min(bounds.size.width, std::ceil(items.width)) : 0;
+    const bool rtl = pf::ui::Appearance::interfaceIsRTL();
+    menuBar_->setFrame(pf::makeRect(rtl ? toolbar : 0, bounds.size.height - bar, bounds.size.width - toolbar, bar));
     if (shownToolbar_)
-        shownToolbar_->setFrame(pf::makeRect(0, bounds.size.height - bar - toolbar, bounds.size.width, toolbar));
-    split_->setFrame(pf::makeRect(0, 0, bounds.size.width, std::max(0.0, bounds.size.height - bar - toolbar)));
+        shownToolbar_->setFrame(pf::makeRect(rtl ? 0 : bounds.size.width - toolbar, bounds.size.height - bar, toolbar, bar));
+    split_->setFrame(pf::makeRect(0, 0, bounds.size.width, std::max(0.0, bounds.size.height - bar)));
 }
 
 void VXTarsinDocumentWindow::setToolbarShown(bool shown)

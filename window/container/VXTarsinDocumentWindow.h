@@ -11,6 +11,7 @@
 #include "window/container/VXSplitView.h"
 #include "window/container/VXTarsinDocumentSplit.h"
 #include "window/controls/VXDocumentAuxHeader.h"
+#include "window/controls/VXParagraphToolbarController.h"
 #include "window/controls/VXTrackChangesStripController.h"
 #include "window/outline/VXOutlinePaneViewController.h"
 #include "ui/find/strip/VXFindStripController.h"
@@ -66,7 +67,8 @@ class VXTarsinDocumentWindow : public VXDocumentAspectOwner,
                                public VXTrackChangesStripOwner,
                                public VXOutlinePaneViewControllerOwner,
                                public VXFindStripControllerOwner,
-                               public VXStyleWellDelegate {
+                               public VXStyleWellDelegate,
+                               public VXParagraphUIOwner {
 public:
     static constexpr double kMinimumPaneWidth = 80;
 
@@ -78,12 +80,16 @@ public:
     VXTarsinDocumentSplit* documentSplit() const { return split_; }
     VXSplitView* aspectContainer() const { return aspectContainer_; }
     VXDocumentBottomBar* bottomBar() const { return bottomBar_; }
-    // The document's toolbar, made with the window. It stands under the menu
-    // bar while shown; the window's view options decide that.
+    // The document's toolbar, made with the window. While shown it stands
+    // in the menu bar's row, at its trailing end; the window's view options
+    // decide that.
     VXNormalToolbar* documentToolbar() const { return toolbar_.get() ? toolbar_.get() : shownToolbar_; }
     bool toolbarShown() const { return shownToolbar_ != nullptr; }
     void setToolbarShown(bool shown);
     static constexpr double kToolbarHeight = 38;
+    // The toolbar's direction and alignment buttons over the current pane's
+    // paragraph (VXTarsinDocumentWindowToolbar.cpp).
+    VXParagraphToolbarController* paragraphToolbarController() const { return paragraphToolbarController_.get(); }
 
     // Panes to match the model's aspect count; rendered says whether the
     // text is laid out already.
@@ -327,8 +333,15 @@ public:
     VXTarsinDocumentModel* documentModelForOutlinePaneViewController(VXOutlinePaneViewController&) override;
     void minWidthChangedForOutlinePaneViewController(VXOutlinePaneViewController&) override;
 
+    // ---- VXParagraphUIOwner: the current pane's ----
+    VXParagraphAttributesUIClient* getParagraphAttributesEditor() override;
+    VXListAttributesUIClient* getListAttributesEditor() override;
+    double getViewZoomPercent() override;
+
 private:
     void layOutContent();
+    // The toolbar's items, in the order a new window shows them.
+    void makeToolbarItems();
     // The side pane: the header over the area of the selected tab's pane.
     std::unique_ptr<pf::ui::View> makeSidePane();
     // Work for the main loop's next turn, dropped when the window has gone.
@@ -356,6 +369,8 @@ private:
     std::unique_ptr<VXNormalToolbar> toolbar_;
     VXNormalToolbar* shownToolbar_ = nullptr;
     VXDocumentAuxHeader* auxHeader_ = nullptr;
+    // After the toolbar and the window, whose views hold its buttons.
+    std::unique_ptr<VXParagraphToolbarController> paragraphToolbarController_;
     std::unique_ptr<VXTrackChangesStripController> trackChangesStrip_;
     // After the window: it goes first, while the views it points at stand.
     std::unique_ptr<VXFindStripController> findStrip_;

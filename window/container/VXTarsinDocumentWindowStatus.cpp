@@ -1,6 +1,7 @@
 // The window's controls in step with the current pane and with the editing
-// block: the tab wells of the panes' rulers, the style well and the style-set pop-up take
-// editing's state, the style well shows the selection's styles, the
+// block: the tab wells of the panes' rulers, the style well, the style-set
+// pop-up and the toolbar's paragraph buttons take editing's state, the
+// buttons show the paragraph at the selection, the style well its styles, the
 // navigation button the current pane's history, and the page status follows.
 #include "window/container/VXTarsinDocumentWindow.h"
 
@@ -25,6 +26,10 @@ void VXTarsinDocumentWindow::adjustStatus()
     });
     if (VXStyleWell* well = styleWell())
         well->setEnabled(enabled);
+    if (paragraphToolbarController_) {
+        paragraphToolbarController_->setEnabled(enabled);
+        paragraphToolbarController_->adjust();
+    }
     updateStyleSetPopup();
     updateCharacterStyleIndicator();
     updateParagraphStyleIndicator();

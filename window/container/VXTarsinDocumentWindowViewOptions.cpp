@@ -30,7 +30,9 @@ void VXTarsinDocumentWindow::adjustToWindowViewOptionsForFullScreen(bool fullScr
     // An empty toolbar would be a blank strip over the panes: it shows once
     // it holds items.
     setToolbarShown(toolbar && !documentToolbar()->items().empty());
-    split_->setToolbarVisible(toolbarShown());
+    // The toolbar stands in the menu bar's row, not over the container:
+    // the container keeps its whole height whether it shows or not.
+    split_->setToolbarVisible(false);
     if (fullScreen && owner_)
         owner_->adjustToFullScreenToolbar(toolbar);
     split_->setBottomBarVisible(options & VXWindowViewBottomBar);

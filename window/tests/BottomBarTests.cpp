@@ -6,6 +6,10 @@
 #include "platform/ui/testing/UiTestApplication.h"
 
 #include "pf/ui/ScrollView.h"
+#include "ui/controls/buttons/VXToolbarItem.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -166,7 +170,7 @@ TEST_F(BottomBar, TheSplitToggleShowsTheSplitsDirectionAndState)
     EXPECT_EQ(fixture->model()->aspectCount(), 1u);
 }
 
-TEST_F(BottomBar, TheToolbarTakesItsRoomUnderTheMenuBarOnlyWhileShown)
+TEST_F(BottomBar, TheToolbarSharesTheMenuBarsRowAtItsEnd)
 {
     std::unique_ptr<PaneWindowFixture> fixture = openSample();
     ASSERT_TRUE(fixture);
@@ -175,11 +179,24 @@ TEST_F(BottomBar, TheToolbarTakesItsRoomUnderTheMenuBarOnlyWhileShown)
     EXPECT_EQ(window.documentToolbar()->identifier(), "tarsin_document_toolbar");
     EXPECT_TRUE(window.documentToolbar()->allowsUserCustomization());
     EXPECT_FALSE(window.documentToolbar()->showsBaselineSeparator());
-    const double hidden = window.documentSplit()->frame().size.height;
-    window.setToolbarShown(true);
-    EXPECT_EQ(window.documentSplit()->frame().size.height, hidden - VXTarsinDocumentWindow::kToolbarHeight);
-    EXPECT_EQ(pf::maxY(window.documentToolbar()->frame()), window.menuBar()->frame().origin.y);
     window.setToolbarShown(false);
+    const double hidden = window.documentSplit()->frame().size.height;
+    const pf::Rect menuAlone = window.menuBar()->frame();
+    window.setToolbarShown(true);
+    const pf::Size items = window.documentToolbar()->fittingSize();
     EXPECT_EQ(window.documentSplit()->frame().size.height, hidden);
+    EXPECT_GE(menuAlone.size.height, items.height);
+    const pf::Rect toolbar = window.documentToolbar()->frame();
+    const pf::Rect menu = window.menuBar()->frame();
+    EXPECT_EQ(toolbar.origin.y, menu.origin.y);
+    EXPECT_EQ(toolbar.size.height, menu.size.height);
+    EXPECT_EQ(pf::maxX(toolbar), pf::maxX(menuAlone));
+    EXPECT_EQ(pf::maxX(menu), toolbar.origin.x);
+    EXPECT_EQ(toolbar.size.width, std::ceil(items.width));
+    // Every item's view stands inside the row.
+    for (const auto& item : window.documentToolbar()->items())
+        EXPECT_TRUE(pf::rectContainsRect(window.documentToolbar()->bounds(), item->view()->frame())) << item->identifier().toStdString();
+    window.setToolbarShown(false);
+    EXPECT_EQ(window.menuBar()->frame(), menuAlone);
     ASSERT_TRUE(window.documentToolbar());
 }

@@ -8,6 +8,14 @@
 #include "editing/text/typing/VXTextEditor.h"
 #include "platform/ui/testing/UiTestApplication.h"
 #include "ui/palettes/statistics/VXStatisticsPalette.h"
+#include "ui/controls/buttons/VXDirectionButton.h"
+#include "ui/controls/buttons/VXParagraphAlignmentButton.h"
+#include "model/attributes/enums/VXEnum.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/editing/VXString.h"
+#include "editing/text/attributes/VXEditUIProvider.h"
 
 #include <QFile>
 #include <QLocale>
@@ -426,4 +434,68 @@ TEST_F(WindowStatus, WordCountsOfTheDocumentAndTheSelectionAgreeWithOutsideCount
                       outsideWordCount(QStringLiteral("wc"), {QStringLiteral("-w"), selectionPath}));
         }
     }
+}
+
+// The toolbar's paragraph buttons: they show the paragraph at the caret as
+// the caret moves, go off while editing is blocked, and a click sets the
+// attribute of the caret's paragraph.
+TEST_F(WindowStatus, TheToolbarsParagraphButtonsFollowTheCaretsParagraphAndTheBlockAndSetItsAttributes)
+{
+    StatusWindowFixture* fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXTarsinDocumentWindow& window = fixture->window();
+    VXDocumentAspect& pane = fixture->pane(0);
+    ASSERT_TRUE(window.documentToolbar()->toolbarItemWithIdentifier(QStringLiteral("alignment")));
+    ASSERT_TRUE(window.documentToolbar()->toolbarItemWithIdentifier(QStringLiteral("direction")));
+    VXParagraphToolbarController* controller = window.paragraphToolbarController();
+    ASSERT_TRUE(controller);
+    VXDirectionButton* direction = controller->directionButton();
+    VXParagraphAlignmentButton* alignment = controller->alignmentButton();
+    VXTextEditor* editor = pane.currentTextEditor();
+    ASSERT_TRUE(editor);
+    const QString text = editor->stringModel()->substringWithRange(pf::makeRange(0, editor->stringModel()->length()));
+    const qsizetype hebrew = text.indexOf(QChar(0x05E9));
+    ASSERT_GT(hebrew, 0);
+
+    editor->setSelectedRange(pf::makeRange(0, 0));
+    uitest::settle();
+    EXPECT_TRUE(direction->isEnabled());
+    EXPECT_TRUE(alignment->isEnabled());
+    ASSERT_TRUE(direction->direction());
+    EXPECT_FALSE(direction->direction()->isRTL());
+    EXPECT_EQ(alignment->paragraphDirection(), 0);
+
+    editor->setSelectedRange(pf::makeRange(uint64_t(hebrew), 0));
+    uitest::settle();
+    EXPECT_TRUE(direction->direction()->isRTL());
+    EXPECT_EQ(alignment->paragraphDirection(), 1);
+
+    window.blockEditing();
+    EXPECT_FALSE(direction->isEnabled());
+    EXPECT_FALSE(alignment->isEnabled());
+    window.unblockEditing();
+    EXPECT_TRUE(direction->isEnabled());
+    EXPECT_TRUE(alignment->isEnabled());
+
+    // Centred by the alignment button, then flipped to left to right by the
+    // direction button: the caret's paragraph takes both, the buttons
+    // follow, and the first paragraph keeps its own.
+    alignment->setParagraphAlignment(1);
+    controller->alignmentButtonAction();
+    direction->handleClick();
+    uitest::settle();
+    pf::Ref<pf::Dictionary> attributes = window.getParagraphAttributesEditor()->paragraphAttributes();
+    ASSERT_TRUE(attributes);
+    auto* alignmentValue = dynamic_cast<VXEnum*>(resolveParagraphAttribute(attributes.get(), xml_alignment));
+    ASSERT_TRUE(alignmentValue);
+    EXPECT_EQ(alignmentValue->value(), 1);
+    auto* directionValue = pf::as<VXParagraphDirection>(attributes->objectForKey(xml_direction));
+    ASSERT_TRUE(directionValue);
+    EXPECT_FALSE(directionValue->isRTL());
+    EXPECT_EQ(alignment->paragraphDirection(), 0);
+    EXPECT_EQ(alignment->paragraphAlignment(), 1);
+
+    editor->setSelectedRange(pf::makeRange(0, 0));
+    uitest::settle();
+    EXPECT_EQ(alignment->paragraphAlignment(), 0);
 }

@@ -41,11 +41,7 @@ protected:
         model()->setWindowViewOptionsFullScreen(kAllBars, false);
         fixture_ = std::make_unique<PaneWindowFixture>(document_);
         uitest::settle();
-        // Without items the toolbar stays hidden whatever the options say.
-        EXPECT_FALSE(window().toolbarShown());
-        window().documentToolbar()->appendItem(
-            std::make_unique<VXToolbarItem>(QStringLiteral("find"), std::make_unique<pf::ui::View>()));
-        window().adjustToWindowViewOptions();
+        ASSERT_FALSE(window().documentToolbar()->items().empty());
     }
     void TearDown() override
     {
@@ -97,7 +93,7 @@ TEST_F(WindowViewOptions, EachCommandFlipsItsBitOfTheNormalSetAndTheWindowFollow
         EXPECT_EQ(model()->windowViewOptionsWithFullScreen(false), kAllBars & ~command.mask);
         EXPECT_EQ(shown(), kAllBars & ~command.mask);
         EXPECT_EQ(stateOf(command.action), State::Off);
-        EXPECT_EQ(window().documentSplit()->toolbarVisible(), window().toolbarShown());
+        EXPECT_FALSE(window().documentSplit()->toolbarVisible());
         perform(command.action);
         EXPECT_EQ(model()->windowViewOptionsWithFullScreen(false), kAllBars);
         EXPECT_EQ(shown(), kAllBars);

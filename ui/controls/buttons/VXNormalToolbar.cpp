@@ -2,6 +2,8 @@
 
 #include "pf/ui/Appearance.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 VXNormalToolbar::VXNormalToolbar(const pf::Rect& frame, QString identifier)
@@ -32,6 +34,17 @@ VXToolbarItem* VXNormalToolbar::toolbarItemWithIdentifier(const QString& identif
         if (item->identifier() == identifier)
             return item.get();
     return nullptr;
+}
+
+pf::Size VXNormalToolbar::fittingSize() const
+{
+    pf::Size size = pf::makeSize(kItemSpacing, 0);
+    for (const auto& item : items_)
+        if (const pf::ui::View* view = item->view()) {
+            size.width += view->frame().size.width + kItemSpacing;
+            size.height = std::max(size.height, view->frame().size.height);
+        }
+    return size;
 }
 
 void VXNormalToolbar::setSizeMode(VXToolbarSizeMode mode)

@@ -40,6 +40,9 @@ public:
     VXToolbarItem* appendItem(std::unique_ptr<VXToolbarItem> item);
     const std::vector<std::unique_ptr<VXToolbarItem>>& items() const { return items_; }
     VXToolbarItem* toolbarItemWithIdentifier(const QString& identifier) const;
+    // The size that holds every item's view with the spacing beside them:
+    // the views side by side, as high as the highest.
+    pf::Size fittingSize() const;
 
     VXToolbarSizeMode sizeMode() const { return sizeMode_; }
     // Every sizing item view takes its size for the mode.
