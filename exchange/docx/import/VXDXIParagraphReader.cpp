@@ -9,6 +9,7 @@
 
 #include "document/package/VXShowingBounds.h"
 #include "foundation/logging/VXLog.h"
+#include "foundation/strings/VXStringAdditions.h"
 #include "foundation/strings/VXNoncharacters.h"
 #include "model/attributes/enums/VXEnum.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -339,7 +340,9 @@ void VXDXIParagraphReader::finish(VXDXIBuilderContext* context)
     // runs before it (none for a file of a million empty paragraphs) have
     // the paragraph's added.
     const uint64_t textEnd = output_->length();
-    output_->appendStringWithAttributes(QString(terminator), sharing_.merged(terminatorAttributes.get(), attributes.get()));
+    // The usual mark is one shared string, not one made for each paragraph.
+    output_->appendStringWithAttributes(terminator == QLatin1Char('\r') ? returnString() : QString(terminator),
+                                        sharing_.merged(terminatorAttributes.get(), attributes.get()));
     if (textEnd > startOffset_)
         sharing_.addAttributesRange(output_, attributes.get(), pf::makeRange(startOffset_, textEnd - startOffset_));
     lastParagraphEnd_ = output_->length();
