@@ -33,6 +33,8 @@
 #include "pf/MutableAttributedString.h"
 #include "pf/Set.h"
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -98,6 +100,13 @@ private:
     void openSpan(const Span& span);
     void recordSpan(VXTarsinXMLStartTag& tag, const Span& span);
     void writeAnnotationMarkers(const pf::Set* previous, const pf::Set* current);
+    // The annotations of a set, and a paragraph set's list level (none
+    // outside a list). A long text's runs and paragraphs share a few sets:
+    // the sets asked about last (a paragraph's run and its mark's for the
+    // annotations) answer again without a lookup. Only the text's own sets
+    // are kept, which it holds while it is written.
+    pf::Set* annotationsOf(const pf::Dictionary* attributes);
+    pf::Object* listLevelOf(const pf::Dictionary* attributes);
     void pushCharacters(uint64_t from, uint64_t to);
     // The first offset in [from, to) of a paragraph break or a special
     // character; `to` when there is none.
@@ -132,6 +141,11 @@ private:
     // of this format.
     std::unique_ptr<VXTarsinXMLEncodingMemo> ownMemo_;
     VXTarsinXMLEncodingMemo* memo_;
+    std::array<const pf::Dictionary*, 2> annotationsSets_{};
+    std::array<pf::Set*, 2> annotations_{};
+    size_t nextAnnotations_ = 0;
+    const pf::Dictionary* listLevelSet_ = nullptr;
+    pf::Object* listLevel_ = nullptr;
 };
 
 // Reads a text's XML form back into an attributed text, with every break and

@@ -444,8 +444,8 @@ uint64_t VXTarsinXMLStringEncoder::encodeSectionStartingAtDidEndPageRange(uint64
     bool didEndSection = false;
     while (offset < encodingRangeEnd_ && !didEndSection) {
         pf::Ref<pf::Dictionary> attributes(attributesAt(offset));
-        pf::Object* level = attributes->objectForKey(kListLevel);
-        const bool isList = level && ((flags_ & VXStringCodingNoStyles) || attributes->objectForKey(kListStyleKey));
+        pf::Object* level = listLevelOf(attributes.get());
+        const bool isList = level != nullptr;
         if (isList) {
             if (openList && paragraphs && listAttributesDiffer(openList.get(), attributes.get())) {
                 encoder_->endChild();
@@ -471,6 +471,31 @@ uint64_t VXTarsinXMLStringEncoder::encodeSectionStartingAtDidEndPageRange(uint64
     if (pages)
         encoder_->endChild();
     return offset;
+}
+
+pf::Object* VXTarsinXMLStringEncoder::listLevelOf(const pf::Dictionary* attributes)
+{
+    if (attributes == listLevelSet_ && !rendering_)
+        return listLevel_;
+    pf::Object* level = attributes->objectForKey(kListLevel);
+    if (level && !(flags_ & VXStringCodingNoStyles) && !attributes->objectForKey(kListStyleKey))
+        level = nullptr;
+    listLevelSet_ = attributes;
+    listLevel_ = level;
+    return level;
+}
+
+pf::Set* VXTarsinXMLStringEncoder::annotationsOf(const pf::Dictionary* attributes)
+{
+    if (!rendering_)
+        for (size_t i = 0; i < annotationsSets_.size(); ++i)
+            if (annotationsSets_[i] == attributes)
+                return annotations_[i];
+    auto* annotations = pf::as<pf::Set>(attributes->objectForKey(kAnnotationsKey));
+    annotationsSets_[nextAnnotations_] = attributes;
+    annotations_[nextAnnotations_] = annotations;
+    nextAnnotations_ = (nextAnnotations_ + 1) % annotationsSets_.size();
+    return annotations;
 }
 
 const VXTarsinXMLStringEncoder::Span& VXTarsinXMLStringEncoder::spanWithAttributes(const pf::Dictionary* attributes)
@@ -577,8 +602,7 @@ uint64_t VXTarsinXMLStringEncoder::encodeParagraphStartingAt(uint64_t offset, co
         encoder_->startChildWithTag(QStringLiteral("p"));
         encodeParagraphAttributesListLevel(attributes, listLevel);
     }
-    pf::Ref<pf::Set> previousAnnotations(
-        offset > 0 ? pf::as<pf::Set>(attributesAt(offset - 1)->objectForKey(kAnnotationsKey)) : nullptr);
+    pf::Ref<pf::Set> previousAnnotations(offset > 0 ? annotationsOf(attributesAt(offset - 1)) : nullptr);
     bool spanOpen = false;
     Span open;
     bool ended = false;
@@ -593,7 +617,7 @@ uint64_t VXTarsinXMLStringEncoder::encodeParagraphStartingAt(uint64_t offset, co
             open = span;
             spanOpen = true;
         }
-        pf::Ref<pf::Set> annotations(pf::as<pf::Set>(runAttributes->objectForKey(kAnnotationsKey)));
+        pf::Ref<pf::Set> annotations(annotationsOf(runAttributes));
         writeAnnotationMarkers(previousAnnotations.get(), annotations.get());
         previousAnnotations = annotations;
 

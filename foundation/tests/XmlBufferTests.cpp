@@ -77,6 +77,31 @@ TEST(XmlBuffer, ElementsAttributesAndEmptyElements)
              b.appendXMLBuffer(inner.get());
              b.closeElement("a");
          }, "<a><b/></a>"},
+        // The head's open tag is closed before the content, and the buffer
+        // goes on as one that appended the content after it: a close now
+        // ends the head's element, whatever the content left open.
+        {"prepending puts the head before the content", [](VXXMLBuffer& b) {
+             b.openElement("b");
+             b.pushString("t");
+             b.closeElement("b");
+             b.openElement("c");
+             auto head = VXXMLBuffer::create();
+             head->addXMLDeclaration();
+             head->openElement("a");
+             b.prependXMLBuffer(head.get());
+             b.closeElement("a");
+         }, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<a><b>t</b><c</a>"},
+        {"prepending grows a full buffer", [](VXXMLBuffer& b) {
+             b.pushString(QString(5000, QLatin1Char('x')));
+             auto head = VXXMLBuffer::create();
+             head->pushString(QString(40000, QLatin1Char('h')));
+             b.prependXMLBuffer(head.get());
+             b.pushString(QStringLiteral("!"));
+         }, std::string(40000, 'h') + std::string(5000, 'x') + "!"},
+        {"prepending nothing", [](VXXMLBuffer& b) {
+             b.pushString(QStringLiteral("t"));
+             b.prependXMLBuffer(VXXMLBuffer::create().get());
+         }, "t"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(written(c.write), c.xml) << c.name;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -181,35 +182,37 @@ void VXXMLArchiver::makeMainBuffer()
         typeBuffers.push_back(buffer);
     }
 
-    mainBuffer_ = VXXMLBuffer::create();
-    VXXMLBuffer& main = *mainBuffer_;
-    // Room for all of it at once: growing by doubling while the root's
-    // content is copied in copied most of it again, into fresh pages.
-    uint64_t contentSize = rootBuffer_->logicalSize() + 1024;
+    // Everything before the root's content, then the root's content itself
+    // as the main buffer: it holds nearly all of a long document, and is
+    // neither copied nor held twice.
+    auto head = VXXMLBuffer::create();
+    uint64_t headSize = 1024;
     for (const auto& buffer : typeBuffers)
-        contentSize += buffer->logicalSize();
-    main.ensureBufferForAddedSize(contentSize);
-    main.addXMLDeclaration();
-    main.openElement(utf8(VXXMLArchiveElementTag).constData());
+        headSize += buffer->logicalSize();
+    head->ensureBufferForAddedSize(headSize);
+    head->addXMLDeclaration();
+    head->openElement(utf8(VXXMLArchiveElementTag).constData());
     if (!creatorString_.isNull())
-        main.addStringAttributeValue(utf8(VXXMLCreator).constData(), utf8(creatorString_).constData());
-    main.addStringAttributeValue(utf8(VXXMLWriterVersion).constData(), QByteArray::number(writerVersion_).constData());
-    main.addStringAttributeValue(utf8(VXXMLCompatibilityVersion).constData(),
-                                 QByteArray::number(compatibilityVersion_).constData());
+        head->addStringAttributeValue(utf8(VXXMLCreator).constData(), utf8(creatorString_).constData());
+    head->addStringAttributeValue(utf8(VXXMLWriterVersion).constData(), QByteArray::number(writerVersion_).constData());
+    head->addStringAttributeValue(utf8(VXXMLCompatibilityVersion).constData(),
+                                  QByteArray::number(compatibilityVersion_).constData());
     if (auto custom = customArchiveAttributes())
         for (const auto& entry : *custom)
-            main.addStringAttributeValue(utf8(pf::stringValue(entry.key)).constData(),
-                                         utf8(pf::stringValue(entry.value)).constData());
+            head->addStringAttributeValue(utf8(pf::stringValue(entry.key)).constData(),
+                                          utf8(pf::stringValue(entry.value)).constData());
 
     const QByteArray pooledTag = utf8(VXXMLPooledObjectsElementTag);
-    main.openElement(pooledTag.constData());
+    head->openElement(pooledTag.constData());
     for (auto it = typeBuffers.rbegin(); it != typeBuffers.rend(); ++it)
-        main.appendXMLBuffer(it->get());
-    main.closeElement(pooledTag.constData());
+        head->appendXMLBuffer(it->get());
+    head->closeElement(pooledTag.constData());
 
     const QByteArray rootTag = utf8(VXXMLRootElementTag);
-    main.openElement(rootTag.constData());
-    main.appendXMLBuffer(rootBuffer_.get());
+    head->openElement(rootTag.constData());
+    mainBuffer_ = std::exchange(rootBuffer_, VXXMLBuffer::create());
+    VXXMLBuffer& main = *mainBuffer_;
+    main.prependXMLBuffer(head.get());
     main.closeElement(rootTag.constData());
     main.closeElement(utf8(VXXMLArchiveElementTag).constData());
 }

@@ -431,6 +431,27 @@ void VXXMLBuffer::appendXMLBuffer(const VXXMLBuffer* other)
         append(other->storage_.constData(), other->logicalSize_);
 }
 
+void VXXMLBuffer::prependXMLBuffer(const VXXMLBuffer* other)
+{
+    const uint64_t head = other ? other->logicalSize_ : 0;
+    const uint64_t added = head + (other && other->insideOpenTag_ ? 1 : 0);
+    if (added > 0) {
+        // Only the room the head needs: doubling a document-sized buffer
+        // for a few hundred bytes would be wasted.
+        if (logicalSize_ + added > capacity_) {
+            storage_.resize(qsizetype(logicalSize_ + added + kGrowthStep));
+            bytes_ = storage_.data();
+            capacity_ = uint64_t(storage_.size());
+        }
+        std::memmove(bytes_ + added, bytes_, logicalSize_);
+        std::memcpy(bytes_, other->storage_.constData(), head);
+        if (added > head)
+            bytes_[head] = '>';
+        logicalSize_ += added;
+    }
+    insideOpenTag_ = false;
+}
+
 void VXXMLBuffer::pushElementBufferItems(const std::vector<pf::Ref<VXXMLCaptureItem>>& items)
 {
     for (const auto& item : items) {

@@ -72,6 +72,11 @@ public:
     void ensureDocumentText();
     // Closes an open start tag, then copies the other buffer's bytes.
     void appendXMLBuffer(const VXXMLBuffer* other);
+    // Puts the other buffer's bytes (its open start tag closed) before this
+    // content, leaving the buffer as if it had appended the two in turn:
+    // the content moves within its own storage instead of being copied
+    // into another buffer's fresh pages.
+    void prependXMLBuffer(const VXXMLBuffer* other);
     // Replays recorded parser events.
     void pushElementBufferItems(const std::vector<pf::Ref<VXXMLCaptureItem>>& items);
 

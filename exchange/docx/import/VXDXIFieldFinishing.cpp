@@ -55,22 +55,39 @@ QString elementText(const QString& xml, const QString& name)
     return match.hasMatch() ? match.captured(2).trimmed() : QString();
 }
 
-// Asked of every character of a text: three comparisons, not a search.
-bool isFieldMarker(QChar character)
+// The markers of each kind are consecutive units.
+static_assert(kDXIFieldSeparatorMarker == kDXIFieldEndMarker + 1 && kDXIFieldBeginMarker == kDXIFieldEndMarker + 2);
+static_assert(kDXICommentRangeEndMarker == kDXICommentReferenceMarker + 1
+              && kDXICommentRangeStartMarker == kDXICommentReferenceMarker + 2);
+
+// The first offset from `from` of a unit in [first, last], else the text's
+// length. The whole text is searched so, a few times: it is read a piece of
+// its storage at a time, not asked for each character.
+uint64_t nextUnitBetween(const pf::AttributedString* text, uint64_t from, char16_t first, char16_t last)
 {
-    const char16_t unit = character.unicode();
-    return unit == kDXIFieldEndMarker || unit == kDXIFieldSeparatorMarker || unit == kDXIFieldBeginMarker;
+    const uint64_t length = text->length();
+    if (from >= length)
+        return length;
+    uint64_t offset = from;
+    for (const QStringView piece : text->characterChunksInRange(pf::makeRange(from, length - from)))
+        for (const QChar unit : piece) {
+            if (unit.unicode() >= first && unit.unicode() <= last)
+                return offset;
+            ++offset;
+        }
+    return length;
+}
+
+uint64_t nextFieldMarker(const pf::AttributedString* text, uint64_t from)
+{
+    return nextUnitBetween(text, from, kDXIFieldEndMarker, kDXIFieldBeginMarker);
 }
 
 void deleteRemainingMarkers(pf::MutableAttributedString* text)
 {
-    for (uint64_t at = 0; at < text->length();) {
-        if (isFieldMarker(text->characterAtIndex(at))) {
-            VXLog_imp(1, "deleting unmatched marker at %lu", static_cast<unsigned long>(at));
-            text->deleteCharactersInRange(pf::makeRange(at, 1));
-        } else {
-            ++at;
-        }
+    for (uint64_t at = nextFieldMarker(text, 0); at < text->length(); at = nextFieldMarker(text, at)) {
+        VXLog_imp(1, "deleting unmatched marker at %lu", static_cast<unsigned long>(at));
+        text->deleteCharactersInRange(pf::makeRange(at, 1));
     }
 }
 
@@ -166,9 +183,7 @@ void finalizeFields(pf::MutableAttributedString* text, bool resultsOnly)
     std::vector<OpenField> open;
     uint64_t at = 0;
     while (at < text->length()) {
-        uint64_t offset = at;
-        while (offset < text->length() && !isFieldMarker(text->characterAtIndex(offset)))
-            ++offset;
+        const uint64_t offset = nextFieldMarker(text, at);
         if (offset >= text->length())
             break;
         const char16_t marker = text->characterAtIndex(offset).unicode();
@@ -229,12 +244,8 @@ void finalizeComments(pf::MutableAttributedString* text, VXDXIBuilderContext* co
 {
     QHash<QString, uint64_t> starts;
     uint64_t at = 0;
-    while (at < text->length()) {
+    while ((at = nextUnitBetween(text, at, kDXICommentReferenceMarker, kDXICommentRangeStartMarker)) < text->length()) {
         const char16_t c = text->characterAtIndex(at).unicode();
-        if (c < kDXICommentReferenceMarker || c > kDXICommentRangeStartMarker) {
-            ++at;
-            continue;
-        }
         // Read before the marker goes: deleting it releases its attributes.
         pf::Object* idValue = text->attributeAtIndex(kDXICommentIDAttribute, at, nullptr);
         const bool hasIdentifier = idValue != nullptr;

@@ -9,6 +9,7 @@
 
 #include "document/package/VXShowingBounds.h"
 #include "foundation/logging/VXLog.h"
+#include "foundation/strings/VXStringAdditions.h"
 #include "foundation/strings/VXNoncharacters.h"
 #include "model/attributes/enums/VXEnum.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -334,15 +335,16 @@ void VXDXIParagraphReader::finish(VXDXIBuilderContext* context)
         terminator = QChar(VXPageStyleBreakCharacter);
     pf::Ref<pf::Dictionary> terminatorAttributes = properties->terminatorAttributes(context);
     pf::Ref<pf::Dictionary> attributes = numberedAsTheFileCounts(context, properties->paragraphAttributes());
-    if (output_->length() == startOffset_) {
-        // A paragraph of its mark alone (a file of a million empty ones)
-        // takes the mark's and the paragraph's attributes in one append,
-        // as adding the paragraph's over the mark would give them.
-        output_->appendStringWithAttributes(QString(terminator), sharing_.merged(terminatorAttributes.get(), attributes.get()));
-    } else {
-        output_->appendStringWithAttributes(QString(terminator), terminatorAttributes);
-        sharing_.addAttributesRange(output_, attributes.get(), pf::makeRange(startOffset_, output_->length() - startOffset_));
-    }
+    // The mark takes its own and the paragraph's attributes in one append,
+    // as adding the paragraph's over the mark would give them; only the
+    // runs before it (none for a file of a million empty paragraphs) have
+    // the paragraph's added.
+    const uint64_t textEnd = output_->length();
+    // The usual mark is one shared string, not one made for each paragraph.
+    output_->appendStringWithAttributes(terminator == QLatin1Char('\r') ? returnString() : QString(terminator),
+                                        sharing_.merged(terminatorAttributes.get(), attributes.get()));
+    if (textEnd > startOffset_)
+        sharing_.addAttributesRange(output_, attributes.get(), pf::makeRange(startOffset_, textEnd - startOffset_));
     lastParagraphEnd_ = output_->length();
 }
 

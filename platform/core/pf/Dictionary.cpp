@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <stdexcept>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace pf {
@@ -191,7 +192,10 @@ bool Dictionary::isEqual(const Object* other) const
 {
     if (other == this)
         return true;
-    auto d = dynamic_cast<const Dictionary*>(other);
+    // Most sets compared are frozen ones, of this very class: told apart by
+    // their class alone, without a cast through the hierarchy.
+    auto d = other && typeid(*other) == typeid(Dictionary) ? static_cast<const Dictionary*>(other)
+                                                           : dynamic_cast<const Dictionary*>(other);
     if (!d || d->count() != count())
         return false;
     for (auto& e : entries())
