@@ -1,9 +1,9 @@
 // What a keystroke draws again in the window, on the offscreen platform:
 // the paint events the page views and the document view receive after a key
 // sent to the view's widget, against where the edited paragraph's lines
-// stand; that a page drawn in parts, and the window after a keystroke, show
-// the pixels of the page drawn whole; and the input method's candidate
-// window at the caret.
+// stand; that a page drawn in parts, and the window after a keystroke or a
+// selection change, show the pixels of the page drawn whole; and the input
+// method's candidate window at the caret.
 
 #include "window/tests/DocumentTestSupport.h"
 #include "window/tests/PaneWindowFixture.h"
@@ -12,6 +12,7 @@
 
 #include "editing/text/typing/VXTextEditor.h"
 
+#include "foundation/strings/VXStringAdditions.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "rendering/pages/page/VXTextShowingPage.h"
 
@@ -323,6 +324,54 @@ TEST_F(TypingRedraw, AfterALetterAndAReturnTheWindowShowsThePageAsDrawnWhole)
                 << "page " << pageIndex << " after the key " << key.text;
         }
         recorder.clear();
+    }
+}
+
+TEST_F(TypingRedraw, AfterEachSelectionChangeTheWindowShowsThePagesAsDrawnWhole)
+{
+    // A range changed into another redraws only around the ends that moved;
+    // whatever it leaves undrawn must look as a fresh drawing does. The ends
+    // move inside lines, onto a paragraph's end and onto the start of the
+    // next paragraph's first line, where a line gains or loses the tint to
+    // its edge.
+    PaintRecorder recorder(view());
+    const QString text = fixture->model()->mainTextString()->string();
+    const uint64_t from = offsetOf(QString::fromUtf8(kHebrewSentence)) + 5;
+    const uint64_t to = offsetOf(QString::fromUtf8(kArabicSentence)) + 12;
+    const qsizetype paragraphEnd = text.indexOf(QChar(VXParagraphSeparatorCharacter), qsizetype(from));
+    ASSERT_GT(paragraphEnd, 0);
+    const uint64_t nextParagraph = uint64_t(paragraphEnd) + 1;
+    ASSERT_LT(nextParagraph + 3, to);
+    caretAt(from, recorder);
+    const pf::Range ranges[] = {
+        pf::makeRange(from, to - from),
+        pf::makeRange(from, nextParagraph - from),
+        pf::makeRange(from, nextParagraph - 1 - from),
+        pf::makeRange(from - 3, nextParagraph + 3 - (from - 3)),
+        pf::makeRange(from + 2, to - (from + 2)),
+        pf::makeRange(nextParagraph, to - nextParagraph),
+        pf::makeRange(to, 0),
+        pf::makeRange(from, to - from),
+    };
+    QWidget* window = view().nativeWidget()->window();
+    for (const pf::Range& range : ranges) {
+        pane().currentTextEditor()->setSelectedRange(range);
+        paintEverythingAsked();
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+        int compared = 0;
+        for (VXPageView* page : view().madePageViews()) {
+            QWidget* widget = page->nativeWidget();
+            const QRect shown = widget->visibleRegion().boundingRect();
+            if (shown.isEmpty())
+                continue;
+            ++compared;
+            const QImage whole = wholeDrawing(widget);
+            const QImage onScreen = screen.copy(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+            EXPECT_EQ(firstDifference(onScreen, whole, shown), "")
+                << "page " << page->pageIndex() << " after selecting " << pf::stringFromRange(range).toStdString();
+        }
+        EXPECT_GT(compared, 0) << "no page in sight";
     }
 }
 
