@@ -331,9 +331,9 @@ TEST_F(TypingRedraw, AfterEachSelectionChangeTheWindowShowsThePagesAsDrawnWhole)
 {
     // A range changed into another redraws only around the ends that moved;
     // whatever it leaves undrawn must look as a fresh drawing does. The ends
-    // move inside lines, onto a paragraph's end and onto the start of the
-    // next paragraph's first line, where a line gains or loses the tint to
-    // its edge.
+    // move inside lines, onto a paragraph's end, onto the start of the next
+    // paragraph and from the end of a wrapped line into the next line, where
+    // the line above gains or loses the tint to its edge.
     PaintRecorder recorder(view());
     const QString text = fixture->model()->mainTextString()->string();
     const uint64_t from = offsetOf(QString::fromUtf8(kHebrewSentence)) + 5;
@@ -342,9 +342,21 @@ TEST_F(TypingRedraw, AfterEachSelectionChangeTheWindowShowsThePagesAsDrawnWhole)
     ASSERT_GT(paragraphEnd, 0);
     const uint64_t nextParagraph = uint64_t(paragraphEnd) + 1;
     ASSERT_LT(nextParagraph + 3, to);
+    // Where a line ends inside a paragraph: the first character from the
+    // range's start on that stands lower than the one before it.
+    uint64_t lineEnd = 0;
+    for (uint64_t at = from + 3; at + 3 < uint64_t(text.size()) && at < from + 4000 && !lineEnd; ++at)
+        if (text[qsizetype(at) - 1] != QChar(VXParagraphSeparatorCharacter) &&
+            pf::minY(rectOfRange(pf::makeRange(at, 1))) > pf::maxY(rectOfRange(pf::makeRange(at - 1, 1))) - 1)
+            lineEnd = at;
+    ASSERT_GT(lineEnd, 0u) << "no paragraph of two lines";
     caretAt(from, recorder);
     const pf::Range ranges[] = {
         pf::makeRange(from, to - from),
+        pf::makeRange(from, lineEnd - from),
+        pf::makeRange(from, lineEnd + 3 - from),
+        pf::makeRange(lineEnd, 5),
+        pf::makeRange(lineEnd - 2, 7),
         pf::makeRange(from, nextParagraph - from),
         pf::makeRange(from, nextParagraph - 1 - from),
         pf::makeRange(from - 3, nextParagraph + 3 - (from - 3)),
