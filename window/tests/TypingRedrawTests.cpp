@@ -1,9 +1,9 @@
 // What a keystroke draws again in the window, on the offscreen platform:
 // the paint events the page views and the document view receive after a key
 // sent to the view's widget, against where the edited paragraph's lines
-// stand; that a page drawn in parts, and the window after a keystroke, show
-// the pixels of the page drawn whole; and the input method's candidate
-// window at the caret.
+// stand; that a page drawn in parts, and the window after a keystroke or a
+// selection change, show the pixels of the page drawn whole; and the input
+// method's candidate window at the caret.
 
 #include "window/tests/DocumentTestSupport.h"
 #include "window/tests/PaneWindowFixture.h"
@@ -12,6 +12,7 @@
 
 #include "editing/text/typing/VXTextEditor.h"
 
+#include "foundation/strings/VXStringAdditions.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "rendering/pages/page/VXTextShowingPage.h"
 
@@ -323,6 +324,66 @@ TEST_F(TypingRedraw, AfterALetterAndAReturnTheWindowShowsThePageAsDrawnWhole)
                 << "page " << pageIndex << " after the key " << key.text;
         }
         recorder.clear();
+    }
+}
+
+TEST_F(TypingRedraw, AfterEachSelectionChangeTheWindowShowsThePagesAsDrawnWhole)
+{
+    // A range changed into another redraws only around the ends that moved;
+    // whatever it leaves undrawn must look as a fresh drawing does. The ends
+    // move inside lines, onto a paragraph's end, onto the start of the next
+    // paragraph and from the end of a wrapped line into the next line, where
+    // the line above gains or loses the tint to its edge.
+    PaintRecorder recorder(view());
+    const QString text = fixture->model()->mainTextString()->string();
+    const uint64_t from = offsetOf(QString::fromUtf8(kHebrewSentence)) + 5;
+    const uint64_t to = offsetOf(QString::fromUtf8(kArabicSentence)) + 12;
+    const qsizetype paragraphEnd = text.indexOf(QChar(VXParagraphSeparatorCharacter), qsizetype(from));
+    ASSERT_GT(paragraphEnd, 0);
+    const uint64_t nextParagraph = uint64_t(paragraphEnd) + 1;
+    ASSERT_LT(nextParagraph + 3, to);
+    // Where a line ends inside a paragraph: the first character from the
+    // range's start on that stands lower than the one before it.
+    uint64_t lineEnd = 0;
+    for (uint64_t at = from + 3; at + 3 < uint64_t(text.size()) && at < from + 4000 && !lineEnd; ++at)
+        if (text[qsizetype(at) - 1] != QChar(VXParagraphSeparatorCharacter) &&
+            pf::minY(rectOfRange(pf::makeRange(at, 1))) > pf::maxY(rectOfRange(pf::makeRange(at - 1, 1))) - 1)
+            lineEnd = at;
+    ASSERT_GT(lineEnd, 0u) << "no paragraph of two lines";
+    caretAt(from, recorder);
+    const pf::Range ranges[] = {
+        pf::makeRange(from, to - from),
+        pf::makeRange(from, lineEnd - from),
+        pf::makeRange(from, lineEnd + 3 - from),
+        pf::makeRange(lineEnd, 5),
+        pf::makeRange(lineEnd - 2, 7),
+        pf::makeRange(from, nextParagraph - from),
+        pf::makeRange(from, nextParagraph - 1 - from),
+        pf::makeRange(from - 3, nextParagraph + 3 - (from - 3)),
+        pf::makeRange(from + 2, to - (from + 2)),
+        pf::makeRange(nextParagraph, to - nextParagraph),
+        pf::makeRange(to, 0),
+        pf::makeRange(from, to - from),
+    };
+    QWidget* window = view().nativeWidget()->window();
+    for (const pf::Range& range : ranges) {
+        pane().currentTextEditor()->setSelectedRange(range);
+        paintEverythingAsked();
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+        int compared = 0;
+        for (VXPageView* page : view().madePageViews()) {
+            QWidget* widget = page->nativeWidget();
+            const QRect shown = widget->visibleRegion().boundingRect();
+            if (shown.isEmpty())
+                continue;
+            ++compared;
+            const QImage whole = wholeDrawing(widget);
+            const QImage onScreen = screen.copy(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+            EXPECT_EQ(firstDifference(onScreen, whole, shown), "")
+                << "page " << page->pageIndex() << " after selecting " << pf::stringFromRange(range).toStdString();
+        }
+        EXPECT_GT(compared, 0) << "no page in sight";
     }
 }
 

@@ -18,6 +18,7 @@
 #include "pf/Array.h"
 #include "pf/Number.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -111,7 +112,23 @@ bool VXSelection::isRelevantToContainerRange(pf::Range range) const
 
 void VXSelection::setAnchoreEndLeadingEdgeSmart(uint64_t anchore, uint64_t end, bool leadingEdge, bool smart)
 {
-    invalidate();
+    // A range that becomes another range it overlaps is drawn alike except
+    // near its two ends: only those stretches are redrawn (with the layout
+    // before the change and after it). Measuring every line of a long range
+    // only to redraw what is already highlighted costs more than a frame.
+    const uint64_t oldLower = lowerOffset(), oldHigher = higherOffset();
+    const uint64_t newLower = std::min(anchore, end), newHigher = std::max(anchore, end);
+    const bool onlyEnds = isRange() && newLower < newHigher && leadingEdge == leadingEdge_ && oldLower < newHigher &&
+                          newLower < oldHigher;
+    const auto refresh = [&] {
+        if (!onlyEnds) {
+            invalidate();
+            return;
+        }
+        invalidateAroundChange(oldLower, newLower);
+        invalidateAroundChange(oldHigher, newHigher);
+    };
+    refresh();
     anchore_ = anchore;
     end_ = end;
     leadingEdge_ = leadingEdge;
@@ -119,7 +136,7 @@ void VXSelection::setAnchoreEndLeadingEdgeSmart(uint64_t anchore, uint64_t end, 
     endLeadingEdgeHintON_ = false;
     if (owner_)
         owner_->selectionOwnerSelectionRangeChanged();
-    invalidate();
+    refresh();
     setupBlinker();
 }
 
@@ -414,6 +431,22 @@ void VXSelection::invalidate()
 {
     if (disableingNestingLevel_ == 0 && owner_)
         owner_->selectionOwnerRefreshRenderingInRange(asEdgedRange());
+}
+
+void VXSelection::invalidateAroundChange(uint64_t from, uint64_t to)
+{
+    if (from == to || disableingNestingLevel_ != 0 || !owner_)
+        return;
+    // A line's highlight depends on its characters in the range and on
+    // whether the range goes on past either of its ends, so the character on
+    // each side of the moved end is redrawn too: the line that ends just
+    // before the stretch or starts just after it gains or loses its blank.
+    uint64_t lower = std::min(from, to), higher = std::max(from, to) + 1;
+    lower = lower > 0 ? lower - 1 : 0;
+    if (VXString* string = text())
+        higher = std::min(higher, string->length());
+    if (higher > lower)
+        owner_->selectionOwnerRefreshRenderingInRange(VXEdgedRangeMake(lower, higher - lower, true));
 }
 
 void VXSelection::disableRendering()

@@ -144,6 +144,9 @@ public:
 
 private:
     void setAnchoreEndLeadingEdgeSmart(uint64_t anchore, uint64_t end, bool leadingEdge, bool smart);
+    // Redraws the stretch between an old and a new end of a range, with a
+    // character more on either side.
+    void invalidateAroundChange(uint64_t from, uint64_t to);
     VXString* text() const;
     uint64_t textLength() const;
     // The character a click or drag at the edge names.

@@ -213,6 +213,48 @@ TEST(Selection, SuspendedRenderingSendsNoRefreshAndTheCaretBlinksOnlyWhenItMay)
     EXPECT_TRUE(log.lines()[0].endsWith("VXSelection: illegal nesting level"));
 }
 
+TEST(Selection, ARangeChangedIntoAnOverlappingOneRedrawsAroundTheMovedEndsOnly)
+{
+    // "one two three four five" and its end-of-text character: 24.
+    struct Refresh {
+        uint64_t location, length;
+    };
+    const struct {
+        uint64_t oldAnchor, oldEnd, newAnchor, newEnd;
+        bool newLeadingEdge;
+        std::vector<Refresh> refreshed;   // in order
+    } cases[] = {
+        {4, 13, 2, 13, true, {{1, 4}, {1, 4}}},   // before the change and after it
+        {4, 13, 4, 18, true, {{12, 7}, {12, 7}}},
+        {4, 13, 2, 18, true, {{1, 4}, {12, 7}, {1, 4}, {12, 7}}},
+        {13, 4, 18, 2, true, {{1, 4}, {12, 7}, {1, 4}, {12, 7}}},   // backwards
+        {1, 5, 0, 5, true, {{0, 2}, {0, 2}}},                         // from the text's start
+        {4, 13, 4, 23, true, {{12, 12}, {12, 12}}},                   // no farther than the text's end
+        {4, 13, 4, 13, true, {}},
+        {4, 13, 14, 18, true, {{4, 9}, {14, 4}}},             // apart: the old range and the new whole
+        {4, 13, 13, 18, true, {{4, 9}, {13, 5}}},             // touching only
+        {4, 4, 4, 9, true, {{4, 0}, {4, 5}}},                 // from a caret
+        {4, 9, 4, 4, true, {{4, 5}, {4, 0}}},                 // to a caret
+        {4, 13, 2, 13, false, {{4, 9}, {2, 11}}},             // another edge
+    };
+    for (const auto& c : cases) {
+        SelectionTestOwner owner(QStringLiteral("one two three four five"));
+        ASSERT_EQ(owner.string->length(), 24u);
+        pf::Ref<VXSelection> s = VXSelection::initWithOwner(&owner);
+        s->setAnchoredSelectionSpec(VXAnchoredSelectionSpecMake(c.oldAnchor, c.oldEnd, true));
+        owner.refreshes.clear();
+        s->setAnchoredSelectionSpec(VXAnchoredSelectionSpecMake(c.newAnchor, c.newEnd, c.newLeadingEdge));
+        const std::vector<Refresh>& expected = c.refreshed;
+        const std::string name = std::to_string(c.oldAnchor) + "-" + std::to_string(c.oldEnd) + " to " +
+                                 std::to_string(c.newAnchor) + "-" + std::to_string(c.newEnd);
+        ASSERT_EQ(owner.refreshes.size(), expected.size()) << name;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(owner.refreshes[i].location, expected[i].location) << name << ", refresh " << i;
+            EXPECT_EQ(owner.refreshes[i].length, expected[i].length) << name << ", refresh " << i;
+        }
+    }
+}
+
 TEST(MarkedText, AnEmptyRangeIsNoneAndSuspendedRefreshesComeOnceAtTheEnd)
 {
     SelectionTestOwner owner(QStringLiteral("text"));

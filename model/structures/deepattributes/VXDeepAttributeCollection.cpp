@@ -198,17 +198,11 @@ void deepCollectBottleneckWithSelectorObjectAObjectBObjectCRangeDigDigInTablesPa
             break;
         case VXTableRowGroupCharacter:
             if (auto* rowGroup = pf::as<VXTableRowGroupInterface>(attributes->objectForKey(kInlineTableRowGroupKey)))
-                for (uint64_t cell = 0; cell < rowGroup->cellCount(); ++cell) {
-                    VXTableCellInterface* rendered = rowGroup->renderedCellAtIndex(cell);
-                    const pf::AttributedString* contents = rendered ? rendered->contents() : nullptr;
-                    if (contents)
-                        deepCollectBottleneckWithSelectorObjectAObjectBObjectCRangeDigDigInTablesPartialAttributes(
-                            contents, code, objectA, objectB, objectC, pf::makeRange(0, contents->length()), true,
-                            false, partialAttributes);
-                    // The shown form was made for this look only.
-                    if (rendered)
-                        rowGroup->unrenderCellAtIndex(cell);
-                }
+                rowGroup->forEachShownCellText([&](const pf::AttributedString* contents) {
+                    deepCollectBottleneckWithSelectorObjectAObjectBObjectCRangeDigDigInTablesPartialAttributes(
+                        contents, code, objectA, objectB, objectC, pf::makeRange(0, contents->length()), true, false,
+                        partialAttributes);
+                });
             break;
         default:
             break;

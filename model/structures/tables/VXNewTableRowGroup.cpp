@@ -122,6 +122,23 @@ VXNewTableCell* VXNewTableRowGroup::renderedCellAtIndex(uint64_t index) const
     return lastRenderedCell_.get();
 }
 
+void VXNewTableRowGroup::forEachShownCellText(const std::function<void(const pf::AttributedString*)>& block) const
+{
+    for (uint64_t i = 0; i < cells_->count(); ++i) {
+        VXNewTableCell* cell = cellAt(i);
+        const pf::AttributedString* contents = cell ? cell->contents() : nullptr;
+        if (!contents)
+            continue;
+        const pf::Ref<VXResolvedTableCellAttributes> resolved = resolvedAttributesForCellAtIndex(i);
+        if (!resolved || !resolved->renderingChangesString(contents)) {
+            block(contents);
+            continue;
+        }
+        const pf::Ref<pf::MutableAttributedString> shown = resolved->renderCellContents(contents);
+        block(shown.get());
+    }
+}
+
 pf::Ref<pf::Array> VXNewTableRowGroup::renderedCells(VXTableCellResolutionCache* cache) const
 {
     auto rendered = pf::MutableArray::withCapacity(cells_->count());

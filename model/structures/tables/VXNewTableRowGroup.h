@@ -99,6 +99,9 @@ public:
     pf::Ref<pf::Object> copyRowGroup() const override { return copyGroup(); }
     // The rendered copy, kept by the group until the next call.
     VXNewTableCell* renderedCellAtIndex(uint64_t index) const override;
+    // The texts as the rendered copies would hold them, without copying a
+    // cell: a cell whose text the rendering leaves alone is handed as it is.
+    void forEachShownCellText(const std::function<void(const pf::AttributedString*)>& block) const override;
     // The rendered texts of the cells, an array for each row that cells
     // start in (top to bottom), each in cell order.
     pf::Ref<pf::Object> rowArrayOfStrings() const override;

@@ -4,6 +4,7 @@
 
 #include "model/structures/testing/TableTestSupport.h"
 
+#include "model/attributes/values/VXDeepEquality.h"
 #include "model/structures/tables/VXCellSpec.h"
 #include "model/text/locations/VXTextLocation.h"
 
@@ -245,6 +246,37 @@ TEST_F(TableStyleTest, RenderedCellsUnrenderToWhatTheyWere)
         }
     EXPECT_THROW(table[0]->renderedCellCopyAtIndex(2), pf::Exception);
     EXPECT_EQ(table[0]->resolvedAttributesForCellAtIndex(2), nullptr);
+}
+
+TEST_F(TableStyleTest, ShownCellTextsAreTheRenderedCopiesTextsAndLeaveTheCellsAlone)
+{
+    // A header cell, one with overrides of its own and body cells, one of
+    // them already holding the text as shown, which it is handed itself.
+    auto definition = makeDefinition(VXTableStyle::defaultTableStyle(), 1);
+    auto table = makeTable(definition, {50, 50},
+                           {{{20}, {{rect(0, 0, 1, 1), "head"}, {rect(1, 0, 1, 1), "own", nullptr, paddingOverride("inner_padding", 7)}}},
+                            {{20}, {{rect(0, 0, 1, 1), "body"}, {rect(1, 0, 1, 1), "shown"}}}});
+    VXNewTableRowGroup* body = table[1].get();
+    body->cellAtIndex(1)->contents()->setAttributedString(body->renderedCellCopyAtIndex(1)->contents());
+    for (const auto& group : table) {
+        const auto before = group->copyGroup();
+        std::vector<pf::Ref<pf::AttributedString>> handed;
+        group->forEachShownCellText([&](const pf::AttributedString* text) {
+            handed.push_back(pf::dynamicCast<pf::AttributedString>(text->copy()));
+        });
+        ASSERT_EQ(handed.size(), group->cellCount());
+        for (uint64_t i = 0; i < group->cellCount(); ++i) {
+            pf::Ref<VXNewTableCell> rendered = group->renderedCellCopyAtIndex(i);
+            EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(handed[i].get(), rendered->contents(), false))
+                << "cell " << i << ": " << handed[i]->description().toStdString();
+            EXPECT_TRUE(group->cellAtIndex(i)->isDeeplyEqualIgnoreStyleIDs(before->cellAtIndex(i), false)) << "cell " << i;
+        }
+    }
+    std::vector<const pf::AttributedString*> addresses;
+    body->forEachShownCellText([&](const pf::AttributedString* text) { addresses.push_back(text); });
+    ASSERT_EQ(addresses.size(), 2u);
+    EXPECT_NE(addresses[0], body->cellAtIndex(0)->contents()) << "a text the rendering changes is shown from a copy";
+    EXPECT_EQ(addresses[1], body->cellAtIndex(1)->contents()) << "a text already as shown is handed as it is";
 }
 
 TEST_F(TableStyleTest, CellsUnrenderedTogetherAsOneByOne)

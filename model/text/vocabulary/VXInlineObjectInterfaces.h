@@ -64,6 +64,19 @@ public:
     // attributes applied); unrenderCellAtIndex drops that shown form.
     virtual VXTableCellInterface* renderedCellAtIndex(uint64_t index) const = 0;
     virtual void unrenderCellAtIndex(uint64_t index) const = 0;
+    // Hands the block each cell's text as shown, in cell order, for reading
+    // only and only during the call (a pass that collects what the cells
+    // hold). This form shows each cell through renderedCellAtIndex.
+    virtual void forEachShownCellText(const std::function<void(const pf::AttributedString*)>& block) const
+    {
+        for (uint64_t cell = 0; cell < cellCount(); ++cell) {
+            VXTableCellInterface* rendered = renderedCellAtIndex(cell);
+            if (const pf::AttributedString* contents = rendered ? rendered->contents() : nullptr)
+                block(contents);
+            if (rendered)
+                unrenderCellAtIndex(cell);
+        }
+    }
     // For each cell index of the range, the block gets the index and a
     // mutable copy of the cell's text as shown; where it answers true, the
     // changed text becomes that cell's contents in a copy of the row group
