@@ -15,8 +15,8 @@
 // What stands either side of a range in its paragraph, for the joining
 // analysis: the nearest character before the range and after it that is not
 // transparent, with its joining class (VXJoiningNone and 0 where there is
-// none). A word is shaped in pieces wherever its letters change font, size or
-// level, and each piece must still join its neighbours as the word does.
+// none). A word is shaped as several runs wherever its letters change font,
+// size or level, and each run must still join its neighbours as the word does.
 struct VXJoiningContext {
     int32_t beforeClass = VXJoiningNone;
     uint32_t beforeCharacter = 0;

@@ -140,10 +140,10 @@ void GG_ShapeGlyphs(VXGlyphGenerator* gg, const pf::AttributedString* attributed
     if (flags & VXShapingNeedsCaseMapping)
         GG_PerformCaseMappings(gg);
 
-    // A word is shaped in pieces where its letters change font, size or
-    // level; each piece joins the letters either side of it. Those after it
+    // A word is shaped as several runs where its letters change font, size
+    // or level; each run joins the letters either side of it. Those after it
     // are not shaped yet; those before it are, so what the last letter of
-    // each piece was is carried forward before the piece is shaped.
+    // each run was is carried forward before the run is shaped.
     VXJoiningContext carried;
     for (uint64_t a = 0; a < gg->count;) {
         bool openType = false;
