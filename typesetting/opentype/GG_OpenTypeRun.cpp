@@ -158,15 +158,15 @@ int64_t GG_ApplyGSUBOptionalFeature(VXGlyphGenerator* gg, VXGSUB* gsub, uint32_t
 }
 
 int64_t GG_ApplyGSUBTables(VXGlyphGenerator* gg, uint64_t first, uint64_t end, VXGSUB* gsub, uint32_t script,
-                           uint32_t language)
+                           uint32_t language, const VXJoiningContext& context)
 {
     const bool cursive = isCursiveScript(script);
     if (script == kArab)
-        VXUSUB_AnalyseArabicCursivity(gg, first, end);
+        VXUSUB_AnalyseArabicCursivity(gg, first, end, context);
     else if (script == kSyrc)
-        VXUSUB_AnalyseSyriacCursivity(gg, first, end);
+        VXUSUB_AnalyseSyriacCursivity(gg, first, end, context);
     else if (script == kMand)
-        VXUSUB_AnalyseMandaicCursivity(gg, first, end);
+        VXUSUB_AnalyseMandaicCursivity(gg, first, end, context);
 
     // All the features of the run grow it by no more than one feature may.
     const VXOTGlyphCountCap cap(VXOTBudgetForRange(gg->count, end - first).glyphLimit);
@@ -263,18 +263,18 @@ void GG_ApplyGPOSTables(VXGlyphGenerator* gg, uint64_t first, uint64_t end, VXGP
     convertPositions(gg, first, end, s, rtl);
 }
 
-int64_t GG_ShapeOpenTypeRun(VXGlyphGenerator* gg, uint64_t first, uint64_t end)
+int64_t GG_ShapeOpenTypeRun(VXGlyphGenerator* gg, uint64_t first, uint64_t end, const VXJoiningContext& context)
 {
     if (first >= end || first >= gg->count)
         return 0;
     auto* font = dynamic_cast<VXFont*>(gg->glyphs[first].fGlyphGlypher);
     if (!font)
         return 0;
-    return GG_ShapeOpenTypeRunWithTables(gg, first, end, VXFontGetOpenTypeTables(font));
+    return GG_ShapeOpenTypeRunWithTables(gg, first, end, VXFontGetOpenTypeTables(font), context);
 }
 
 int64_t GG_ShapeOpenTypeRunWithTables(VXGlyphGenerator* gg, uint64_t first, uint64_t end,
-                                      const VXFontOpenTypeTables& tables)
+                                      const VXFontOpenTypeTables& tables, const VXJoiningContext& context)
 {
     if (end > gg->count)
         end = gg->count;
@@ -284,11 +284,19 @@ int64_t GG_ShapeOpenTypeRunWithTables(VXGlyphGenerator* gg, uint64_t first, uint
     VXGDEF_ProcessGlyphs(tables.gdef, gg->glyphs + first, end - first, true);
 
     int64_t total = 0;
+    // A word may change language inside it: each script run joins the
+    // letters either side of it, those of the run before as they were pushed.
+    VXJoiningContext carried = context;
     for (uint64_t a = first; a < end;) {
         uint32_t script = 0, language = 0;
         uint64_t d = GG_FindNextScriptAndLanguageRun(gg, tables.gsub, a, end, &script, &language);
+        VXJoiningContext around = carried;
+        around.afterClass = context.afterClass;
+        around.afterCharacter = context.afterCharacter;
+        VXUSUB_JoiningContextAfter(gg, d, end, &around);
+        VXUSUB_CarryJoiningContext(gg, a, d, &carried);
         if (tables.gsub) {
-            const int64_t change = GG_ApplyGSUBTables(gg, a, d, tables.gsub, script, language);
+            const int64_t change = GG_ApplyGSUBTables(gg, a, d, tables.gsub, script, language, around);
             d = uint64_t(int64_t(d) + change);
             end = uint64_t(int64_t(end) + change);
             total += change;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "typesetting/glyphs/VXGlyphGenerator.h"
+#include "typesetting/shaping/VXUSUB.h"
 
 #include <cstdint>
 
@@ -23,10 +24,12 @@ struct VXOTOptionalFeature {
 };
 extern const VXOTOptionalFeature VXOTOptionalFeatures[23];
 
-int64_t GG_ShapeOpenTypeRun(VXGlyphGenerator* gg, uint64_t first, uint64_t end);
+// The context is what stands either side of the run in its paragraph, which
+// the joining forms of its letters depend on.
+int64_t GG_ShapeOpenTypeRun(VXGlyphGenerator* gg, uint64_t first, uint64_t end, const VXJoiningContext& context = {});
 // The same with the given tables in place of the run's font's own (any may be none).
 int64_t GG_ShapeOpenTypeRunWithTables(VXGlyphGenerator* gg, uint64_t first, uint64_t end,
-                                      const VXFontOpenTypeTables& tables);
+                                      const VXFontOpenTypeTables& tables, const VXJoiningContext& context = {});
 
 void GG_ResolveScripts(VXGlyphGenerator* gg);
 uint64_t GG_FindNextScriptAndLanguageRun(const VXGlyphGenerator* gg, VXGSUB* gsub, uint64_t first, uint64_t end,
@@ -34,7 +37,7 @@ uint64_t GG_FindNextScriptAndLanguageRun(const VXGlyphGenerator* gg, VXGSUB* gsu
 uint64_t GG_FindNextColorRun(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint32_t* featureBits);
 
 int64_t GG_ApplyGSUBTables(VXGlyphGenerator* gg, uint64_t first, uint64_t end, VXGSUB* gsub, uint32_t script,
-                           uint32_t language);
+                           uint32_t language, const VXJoiningContext& context = {});
 int64_t GG_ApplyGSUBOptionalFeature(VXGlyphGenerator* gg, VXGSUB* gsub, uint32_t bit, uint32_t script,
                                     uint32_t language, uint32_t feature1, uint32_t feature2, uint64_t first,
                                     uint64_t end);

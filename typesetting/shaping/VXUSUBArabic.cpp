@@ -66,11 +66,11 @@ int64_t VXUSUB_BuildArabicLigatures(VXGlyphGenerator* gg, uint64_t first, uint64
     return change;
 }
 
-int64_t VXUSUB_ShapeArabic(VXGlyphGenerator* gg, uint64_t first, uint64_t end)
+int64_t VXUSUB_ShapeArabic(VXGlyphGenerator* gg, uint64_t first, uint64_t end, const VXJoiningContext& context)
 {
     const int64_t change = VXUSUB_BuildArabicLigatures(gg, first, end);
     end = uint64_t(int64_t(end) + change);
-    VXUSUB_AnalyseArabicCursivityToArrayEnd(gg, first, end);
+    VXUSUB_AnalyseArabicCursivityToArrayEnd(gg, first, end, context);
     for (uint64_t i = first; i < end && i < gg->count; ++i) {
         const VXGGGlyph& g = gg->glyphs[i];
         const uint16_t form = g.fGlyphContextualFormType;

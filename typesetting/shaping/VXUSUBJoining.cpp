@@ -38,10 +38,10 @@ void setForm(VXGGGlyph& g, int32_t d, int32_t p, int32_t n)
 }
 
 // Syriac alaph: its forms depend on whether a letter follows and on what stands before it.
-void setAlaphForm(VXGGGlyph& g, int32_t p, uint32_t previousCharacter, const VXGGGlyph* next)
+void setAlaphForm(VXGGGlyph& g, int32_t p, uint32_t previousCharacter, uint32_t nextCharacter)
 {
     const bool joined = joinsTowardsNext(p);
-    if (next && isSyriacLetter(next->fGlyphUnicode))
+    if (isSyriacLetter(nextCharacter))
         g.fGlyphContextualFormType = joined ? VXContextualFormMedial2 : VXContextualFormIsolated;
     else if (joined)
         g.fGlyphContextualFormType = VXContextualFormFinal;
@@ -49,26 +49,34 @@ void setAlaphForm(VXGGGlyph& g, int32_t p, uint32_t previousCharacter, const VXG
         g.fGlyphContextualFormType = isDalathOrRish(previousCharacter) ? VXContextualFormFinal3 : VXContextualFormFinal2;
 }
 
-void analyse(VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint64_t searchEnd, bool syriac)
+// The forms of [first, end); the next letter is looked for up to searchEnd,
+// and what lies outside the range comes from the context.
+void analyse(VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint64_t searchEnd, bool syriac,
+             const VXJoiningContext& context)
 {
     if (end > gg->count)
         end = gg->count;
     if (searchEnd > gg->count)
         searchEnd = gg->count;
+    int32_t previous = context.beforeClass;
+    uint32_t previousCharacter = context.beforeCharacter;
     uint64_t i = first;
     while (i < end && gg->glyphs[i].fGlyphJoiningClass == VXJoiningNone)
         ++i;
-    int32_t previous = VXJoiningNone;
-    uint32_t previousCharacter = 0;
+    if (i > first) {
+        previous = VXJoiningNone;
+        previousCharacter = gg->glyphs[i - 1].fGlyphUnicode;
+    }
     for (; i < end; ++i) {
         VXGGGlyph& g = gg->glyphs[i];
         const int32_t d = g.fGlyphJoiningClass;
         if (d == VXJoiningTransparent)
             continue;
         const uint64_t k = VXUSUB_NextNonTransparent(gg, i, searchEnd);
-        const int32_t next = k < searchEnd ? int32_t(gg->glyphs[k].fGlyphJoiningClass) : int32_t(VXJoiningNone);
+        const int32_t next = k < searchEnd ? int32_t(gg->glyphs[k].fGlyphJoiningClass) : context.afterClass;
+        const uint32_t nextCharacter = k < searchEnd ? gg->glyphs[k].fGlyphUnicode : context.afterCharacter;
         if (syriac && g.fGlyphUnicode == 0x0710)
-            setAlaphForm(g, previous, previousCharacter, k < searchEnd ? &gg->glyphs[k] : nullptr);
+            setAlaphForm(g, previous, previousCharacter, nextCharacter);
         else
             setForm(g, d, previous, next);
         previous = d;
@@ -86,22 +94,76 @@ uint64_t VXUSUB_NextNonTransparent(const VXGlyphGenerator* gg, uint64_t i, uint6
     return limit;
 }
 
-void VXUSUB_AnalyseArabicCursivity(VXGlyphGenerator* gg, uint64_t first, uint64_t end)
+uint32_t VXUSUB_JoiningContextBits(const VXGlyphGenerator* gg, uint64_t first, uint64_t end,
+                                   const VXJoiningContext& context)
 {
-    analyse(gg, first, end, end, false);
+    if (end > gg->count)
+        end = gg->count;
+    uint64_t head = first;
+    while (head < end && gg->glyphs[head].fGlyphJoiningClass == VXJoiningTransparent)
+        ++head;
+    if (head == end)
+        return 0;
+    uint64_t tail = end - 1;
+    while (gg->glyphs[tail].fGlyphJoiningClass == VXJoiningTransparent)
+        --tail;
+    uint32_t bits = 0;
+    // Only a first letter that takes a join from before reads what stands
+    // before (an alaph reads which letter it is too), and only a last letter
+    // that joins onwards, or an alaph, reads what follows.
+    if (acceptsJoin(gg->glyphs[head].fGlyphJoiningClass))
+        bits |= uint32_t(joinsTowardsNext(context.beforeClass)) | uint32_t(isDalathOrRish(context.beforeCharacter)) << 1;
+    const VXGGGlyph& last = gg->glyphs[tail];
+    if (joinsTowardsNext(last.fGlyphJoiningClass) || last.fGlyphUnicode == 0x0710)
+        bits |= uint32_t(acceptsJoin(context.afterClass)) << 2 | uint32_t(isSyriacLetter(context.afterCharacter)) << 3;
+    return bits;
 }
 
-void VXUSUB_AnalyseMandaicCursivity(VXGlyphGenerator* gg, uint64_t first, uint64_t end)
+void VXUSUB_CarryJoiningContext(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, VXJoiningContext* context)
 {
-    analyse(gg, first, end, end, false);
+    if (end > gg->count)
+        end = gg->count;
+    for (uint64_t k = end; k > first; --k) {
+        const VXGGGlyph& g = gg->glyphs[k - 1];
+        if (g.fGlyphJoiningClass != VXJoiningTransparent) {
+            context->beforeClass = g.fGlyphJoiningClass;
+            context->beforeCharacter = g.fGlyphUnicode;
+            return;
+        }
+    }
 }
 
-void VXUSUB_AnalyseSyriacCursivity(VXGlyphGenerator* gg, uint64_t first, uint64_t end)
+void VXUSUB_JoiningContextAfter(const VXGlyphGenerator* gg, uint64_t from, uint64_t limit, VXJoiningContext* context)
 {
-    analyse(gg, first, end, end, true);
+    if (limit > gg->count)
+        limit = gg->count;
+    for (uint64_t k = from; k < limit; ++k) {
+        const VXGGGlyph& g = gg->glyphs[k];
+        if (g.fGlyphJoiningClass != VXJoiningTransparent) {
+            context->afterClass = g.fGlyphJoiningClass;
+            context->afterCharacter = g.fGlyphUnicode;
+            return;
+        }
+    }
 }
 
-void VXUSUB_AnalyseArabicCursivityToArrayEnd(VXGlyphGenerator* gg, uint64_t first, uint64_t end)
+void VXUSUB_AnalyseArabicCursivity(VXGlyphGenerator* gg, uint64_t first, uint64_t end, const VXJoiningContext& context)
 {
-    analyse(gg, first, end, gg->count, false);
+    analyse(gg, first, end, end, false, context);
+}
+
+void VXUSUB_AnalyseMandaicCursivity(VXGlyphGenerator* gg, uint64_t first, uint64_t end, const VXJoiningContext& context)
+{
+    analyse(gg, first, end, end, false, context);
+}
+
+void VXUSUB_AnalyseSyriacCursivity(VXGlyphGenerator* gg, uint64_t first, uint64_t end, const VXJoiningContext& context)
+{
+    analyse(gg, first, end, end, true, context);
+}
+
+void VXUSUB_AnalyseArabicCursivityToArrayEnd(VXGlyphGenerator* gg, uint64_t first, uint64_t end,
+                                             const VXJoiningContext& context)
+{
+    analyse(gg, first, end, gg->count, false, context);
 }

@@ -20,14 +20,21 @@ struct HbShapeRequest {
     QString features;    // hb-shape's feature list
 };
 
-// One answer per line; none when hb-shape could not run.
-inline std::optional<std::vector<ShapedText>> hbShape(const HbShapeRequest& request, const QStringList& lines)
+// One answer per line; none when hb-shape could not run. The text before
+// and after stands either side of every line: hb-shape reads it for the
+// joining of the letters at the line's ends and shapes no glyph of it.
+inline std::optional<std::vector<ShapedText>> hbShape(const HbShapeRequest& request, const QStringList& lines,
+                                                      const QString& textBefore = {}, const QString& textAfter = {})
 {
+    QStringList arguments = {request.fontFile, "--output-format=json", "--no-glyph-names", "--cluster-level=2",
+                             "--language=und", "--script=" + request.script,
+                             QString("--direction=") + (request.rtl ? "rtl" : "ltr"), "--features=" + request.features};
+    if (!textBefore.isEmpty())
+        arguments << "--text-before=" + textBefore;
+    if (!textAfter.isEmpty())
+        arguments << "--text-after=" + textAfter;
     QProcess process;
-    process.start("hb-shape", {request.fontFile, "--output-format=json", "--no-glyph-names", "--cluster-level=2",
-                               "--language=und", "--script=" + request.script,
-                               QString("--direction=") + (request.rtl ? "rtl" : "ltr"),
-                               "--features=" + request.features});
+    process.start("hb-shape", arguments);
     if (!process.waitForStarted())
         return std::nullopt;
     process.write((lines.join('\n') + '\n').toUtf8());

@@ -78,7 +78,7 @@ TEST(BuiltInShaping, JoiningForms)
     struct Case {
         const char* what;
         std::u32string text;
-        void (*analyse)(VXGlyphGenerator*, uint64_t, uint64_t);
+        void (*analyse)(VXGlyphGenerator*, uint64_t, uint64_t, const VXJoiningContext&);
         std::string forms;
     };
     const Case cases[] = {
@@ -99,7 +99,7 @@ TEST(BuiltInShaping, JoiningForms)
     };
     for (const Case& c : cases) {
         GlyphArray gg = textGlyphs(c.text);
-        c.analyse(gg.get(), 0, gg->count);
+        c.analyse(gg.get(), 0, gg->count, {});
         EXPECT_EQ(formsOf(gg.get()), c.forms) << c.what;
     }
     // The range limits the analysis; the regular path's looks past it.
@@ -108,6 +108,48 @@ TEST(BuiltInShaping, JoiningForms)
     EXPECT_EQ(formsOf(gg.get()), "ss");
     VXUSUB_AnalyseArabicCursivityToArrayEnd(gg.get(), 0, 1);
     EXPECT_EQ(formsOf(gg.get()), "is");
+}
+
+TEST(BuiltInShaping, JoiningFormsTakeTheLettersEitherSideOfTheRange)
+{
+    struct Case {
+        const char* what;
+        uint32_t before;   // 0: none
+        std::u32string text;
+        uint32_t after;
+        void (*analyse)(VXGlyphGenerator*, uint64_t, uint64_t, const VXJoiningContext&);
+        std::string forms;
+    };
+    const Case cases[] = {
+        {"beh after beh", 0x0628, U"\u0628", 0, VXUSUB_AnalyseArabicCursivity, "f"},
+        {"beh before beh", 0, U"\u0628", 0x0628, VXUSUB_AnalyseArabicCursivity, "i"},
+        {"beh between behs", 0x0628, U"\u0628", 0x0628, VXUSUB_AnalyseArabicCursivity, "m"},
+        {"beh after alef, which joins nothing after it", 0x0627, U"\u0628", 0, VXUSUB_AnalyseArabicCursivity, "s"},
+        {"beh before alef", 0, U"\u0628", 0x0627, VXUSUB_AnalyseArabicCursivity, "i"},
+        {"beh after a zero width joiner", 0x200D, U"\u0628", 0, VXUSUB_AnalyseArabicCursivity, "f"},
+        {"beh before a zero width non-joiner", 0, U"\u0628", 0x200C, VXUSUB_AnalyseArabicCursivity, "s"},
+        {"a kasra then beh, after beh", 0x0628, U"\u0650\u0628", 0, VXUSUB_AnalyseArabicCursivity, "sf"},
+        {"a space then beh, after beh", 0x0628, U" \u0628", 0, VXUSUB_AnalyseArabicCursivity, "ss"},
+        {"beh beh inside a word", 0x0628, U"\u0628\u0628", 0x0628, VXUSUB_AnalyseArabicCursivityToArrayEnd, "mm"},
+        {"alaph after beth", 0x0712, U"\u0710", 0, VXUSUB_AnalyseSyriacCursivity, "f"},
+        {"alaph after rish", 0x072A, U"\u0710", 0, VXUSUB_AnalyseSyriacCursivity, "3"},
+        {"alaph between beths", 0x0712, U"\u0710", 0x0712, VXUSUB_AnalyseSyriacCursivity, "M"},
+        {"Mandaic halqa after ab", 0x0841, U"\u0840", 0, VXUSUB_AnalyseMandaicCursivity, "f"},
+    };
+    for (const Case& c : cases) {
+        VXJoiningContext context;
+        if (c.before) {
+            context.beforeClass = VXUDBGetArabicJoiningClass(c.before);
+            context.beforeCharacter = c.before;
+        }
+        if (c.after) {
+            context.afterClass = VXUDBGetArabicJoiningClass(c.after);
+            context.afterCharacter = c.after;
+        }
+        GlyphArray gg = textGlyphs(c.text);
+        c.analyse(gg.get(), 0, gg->count, context);
+        EXPECT_EQ(formsOf(gg.get()), c.forms) << c.what;
+    }
 }
 
 TEST(BuiltInShaping, JoiningClassesFollowArabicShapingWithOurDeviations)

@@ -99,11 +99,12 @@ uint64_t GG_FindNextShapingRun(VXGlyphGenerator* gg, uint64_t first, bool* isOpe
     return end;
 }
 
-int64_t GG_ShapeRegularRun(VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint32_t flags)
+int64_t GG_ShapeRegularRun(VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint32_t flags,
+                           const VXJoiningContext& context)
 {
     int64_t total = 0;
     if (flags & VXShapingNeedsArabic) {
-        const int64_t change = VXUSUB_ShapeArabic(gg, first, end);
+        const int64_t change = VXUSUB_ShapeArabic(gg, first, end, context);
         end = uint64_t(int64_t(end) + change);
         total += change;
     }

@@ -140,10 +140,19 @@ void GG_ShapeGlyphs(VXGlyphGenerator* gg, const pf::AttributedString* attributed
     if (flags & VXShapingNeedsCaseMapping)
         GG_PerformCaseMappings(gg);
 
+    // A word is shaped as several runs where its letters change font, size
+    // or level; each run joins the letters either side of it. Those after it
+    // are not shaped yet; those before it are, so what the last letter of
+    // each run was is carried forward before the run is shaped.
+    VXJoiningContext carried;
     for (uint64_t a = 0; a < gg->count;) {
         bool openType = false;
         const uint64_t b = GG_FindNextShapingRun(gg, a, &openType);
-        const int64_t change = openType ? GG_ShapeOpenTypeRunRemembered(gg, a, b) : GG_ShapeRegularRun(gg, a, b, flags);
+        VXJoiningContext context = carried;
+        VXUSUB_JoiningContextAfter(gg, b, gg->count, &context);
+        VXUSUB_CarryJoiningContext(gg, a, b, &carried);
+        const int64_t change = openType ? GG_ShapeOpenTypeRunRemembered(gg, a, b, context)
+                                        : GG_ShapeRegularRun(gg, a, b, flags, context);
         const int64_t next = int64_t(b) + change;
         a = next > int64_t(a) ? uint64_t(next) : a + 1;   // always forward, whatever a damaged font does
     }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "typesetting/glyphs/VXGlyphGenerator.h"
+#include "typesetting/shaping/VXUSUB.h"
 
 #include <cstdint>
 
@@ -53,9 +54,11 @@ void GG_PerformCaseMappings(VXGlyphGenerator* gg);
 // Shaping runs: the end of the run that starts at first, and whether it is
 // shaped through OpenType tables.
 uint64_t GG_FindNextShapingRun(VXGlyphGenerator* gg, uint64_t first, bool* isOpenType);
-// The regular path: built-in Arabic shaping (with VXShapingNeedsArabic),
-// built-in ligatures, then positioning; answers the change in glyph count.
-int64_t GG_ShapeRegularRun(VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint32_t flags);
+// The regular path: built-in Arabic shaping (with VXShapingNeedsArabic, its
+// joining forms taking the context either side of the run), built-in
+// ligatures, then positioning; answers the change in glyph count.
+int64_t GG_ShapeRegularRun(VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint32_t flags,
+                           const VXJoiningContext& context = {});
 // Clusters of a base and the non-spacing marks after it; whether any mark was met.
 bool GG_MarkClustersRegular(VXGlyphGenerator* gg, uint64_t first, uint64_t end);
 void GG_PositionRegularRun(VXGlyphGenerator* gg, uint64_t first, uint64_t end);

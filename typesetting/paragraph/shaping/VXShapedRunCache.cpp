@@ -146,7 +146,8 @@ void appendGlyphKey(ShapedRunKeyWriter& key, const VXGGGlyph& g, uint64_t baseOf
                              | g.fForceBreakBefore << 5));
 }
 
-std::string_view makeShapedRunKey(char* buffer, const VXGlyphGenerator* gg, uint64_t first, uint64_t end)
+std::string_view makeShapedRunKey(char* buffer, const VXGlyphGenerator* gg, uint64_t first, uint64_t end,
+                                  const VXJoiningContext& context)
 {
     ShapedRunKeyWriter key(buffer);
     // What shaping reads of the run's records, alike in all of them; the
@@ -156,6 +157,7 @@ std::string_view makeShapedRunKey(char* buffer, const VXGlyphGenerator* gg, uint
     key.put(run.openTypeLanguage);
     key.put(run.tracking);
     key.put(run.supersubType);
+    key.put(VXUSUB_JoiningContextBits(gg, first, end, context));
     key.put(end - first);
     const uint64_t base = gg->glyphs[first].fGlyphOffset;
     const uint32_t baseRun = gg->glyphs[first].fGlyphRunIndex;
@@ -234,15 +236,16 @@ int64_t putBackShapedRun(VXGlyphGenerator* gg, uint64_t first, uint64_t end, con
 
 }   // namespace
 
-int64_t GG_ShapeOpenTypeRunRemembered(VXGlyphGenerator* gg, uint64_t first, uint64_t end)
+int64_t GG_ShapeOpenTypeRunRemembered(VXGlyphGenerator* gg, uint64_t first, uint64_t end,
+                                      const VXJoiningContext& context)
 {
     if (!tShapedRunMemory.enabled || !shapedRunIsRememberable(gg, first, end))
-        return GG_ShapeOpenTypeRun(gg, first, end);
+        return GG_ShapeOpenTypeRun(gg, first, end, context);
     // The scripts are part of the key; shaping resolves them first thing,
     // once per array, so resolving them here changes nothing.
     GG_ResolveScripts(gg);
     ShapedRunMemory& memory = tShapedRunMemory;
-    const std::string_view key = makeShapedRunKey(memory.key, gg, first, end);
+    const std::string_view key = makeShapedRunKey(memory.key, gg, first, end, context);
     if (const auto found = memory.entries.find(key); found != memory.entries.end()) {
         ++memory.counts.found;
         return putBackShapedRun(gg, first, end, found->second);
@@ -251,7 +254,7 @@ int64_t GG_ShapeOpenTypeRunRemembered(VXGlyphGenerator* gg, uint64_t first, uint
     const uint32_t runIndex = gg->glyphs[first].fGlyphRunIndex;
     const uint64_t baseOffset = gg->glyphs[first].fGlyphOffset;
     const GeneratorOutsideRun outsideBefore = generatorOutsideRun(gg);
-    const int64_t change = GG_ShapeOpenTypeRun(gg, first, end);
+    const int64_t change = GG_ShapeOpenTypeRun(gg, first, end, context);
     ++memory.counts.shaped;
     const uint64_t shapedEnd = uint64_t(int64_t(end) + change);
     if (shapedEnd < first || shapedEnd > gg->count || !(generatorOutsideRun(gg) == outsideBefore))

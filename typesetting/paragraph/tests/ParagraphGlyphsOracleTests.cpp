@@ -35,7 +35,10 @@ const std::vector<OracleParagraph>& oracleParagraphs()
         serifSmallCaps{"Noto Serif", "Regular", 12, true, 0x80}, dejaVu{"DejaVu Sans", "Book", 10.5},
         hebrew{"Noto Sans Hebrew", "Regular", 14}, hebrewSerif{"Noto Serif Hebrew", "Regular", 13},
         naskh{"Noto Naskh Arabic", "Regular", 16}, syriac{"Noto Sans Syriac", "Regular", 15},
-        serifLarge{"Noto Serif", "Regular", 24};
+        serifLarge{"Noto Serif", "Regular", 24}, naskhBold{"Noto Naskh Arabic", "Bold", 16},
+        naskhLarge{"Noto Naskh Arabic", "Regular", 22}, naskhRed{"Noto Naskh Arabic", "Regular", 16, true, 0, true},
+        syriacLarge{"Noto Sans Syriac", "Regular", 21}, mandaic{"Noto Sans Mandaic", "Regular", 15},
+        mandaicLarge{"Noto Sans Mandaic", "Regular", 21};
     static const std::vector<OracleParagraph> paragraphs = {
         {"Latin with kerning and ligatures", 0,
          {{"AVAWAY Tokyo LTA office affluent fjord, Waffle efficient flag.", serif}}},
@@ -54,6 +57,15 @@ const std::vector<OracleParagraph>& oracleParagraphs()
          {{"مَرْحَبًا بِكُمْ فِي الْمَدِينَةِ لا إله إلا لأ لإ لآ", naskh}}},
         {"Arabic with shadda", 3, {{"السَّلَامُ عَلَيْكُمْ", naskh}}, {ShapingDifference::MarkOrder}},
         {"Syriac", 3, {{"ܫܠܡܐ ܥܠܡܐ ܡܫܺܝܚܳܐ ܟܬܒܐ ܐܰܒ݂ܳܐ ܠܐ ܐ ܒܝܬܐ", syriac}}, {ShapingDifference::SyriacAlaphFinal2}},
+        // A letter of another weight, size or colour inside a word joins
+        // its neighbours as in the whole word.
+        {"Arabic words with letters in bold, larger and red", 3,
+         {{"بي", naskh}, {"ت", naskhBold}, {" ", naskh}, {"ب", naskhBold}, {"يت ", naskh}, {"كِ", naskh},
+          {"تا", naskhLarge}, {"ب ل", naskh}, {"ا", naskhBold}, {" م", naskh}, {"ـ", naskhLarge}, {"ن ", naskh},
+          {"ب", naskh}, {"ي", naskhRed}, {"ت", naskh}}},
+        {"Syriac and Mandaic words with larger letters", 3,
+         {{"ܫܠܡ", syriac}, {"ܐ", syriacLarge}, {" ܒܪ", syriac}, {"ܐ", syriacLarge}, {" ܒ", syriac}, {"ܐ", syriacLarge},
+          {"ܒ ", syriac}, {"ࡀࡁ", mandaic}, {"ࡀ", mandaicLarge}, {"ࡁ", mandaic}}},
         {"mixed directions with numbers, right to left", 3,
          {{"הספר עולה 120 שקלים ", hebrew}, {"and the office has 42 pages", serif}, {" בשנת 2024.", hebrew}}},
         {"mixed directions with numbers, left to right", 0,
@@ -81,7 +93,9 @@ TEST(ParagraphGlyphsOracle, EveryRunAgreesWithHbShape)
         for (const OracleRun& run : oracleRuns(gg)) {
             ASSERT_TRUE(run.font) << paragraph.what << ": a stretch without a font";
             const QString runText = text->string().mid(qsizetype(run.textStart), qsizetype(run.textEnd - run.textStart));
-            const std::optional<ShapedText> theirs = hbShapeRun(run, runText);
+            const std::optional<ShapedText> theirs =
+                hbShapeRun(run, runText, text->string().left(qsizetype(run.textStart)),
+                           text->string().mid(qsizetype(run.textEnd)));
             ASSERT_TRUE(theirs) << "hb-shape did not run";
             const std::string what = std::string(paragraph.what) + " [" + runText.toStdString() + "] in "
                 + run.font->postscriptName().toStdString() + "\n ours: " + describe(run.ours)

@@ -134,15 +134,17 @@ inline std::vector<OracleRun> oracleRuns(const VXGlyphGenerator* gg)
     return runs;
 }
 
-// hb-shape's answer for a text in the run's font, direction, script and features.
-inline std::optional<ShapedText> hbShapeRun(const OracleRun& run, const QString& text)
+// hb-shape's answer for a text in the run's font, direction, script and
+// features, with the paragraph's text either side of it as its context.
+inline std::optional<ShapedText> hbShapeRun(const OracleRun& run, const QString& text, const QString& before = {},
+                                            const QString& after = {})
 {
     const VXSystemFontEntry* entry = VXSystemFontCatalog::shared().entryForPostscriptName(run.font->postscriptName());
     if (!entry)
         return std::nullopt;
     const QString script = isoScriptOf(run.script);
     const auto answers = hbShape({QString::fromUtf8(entry->file), script, run.rtl, hbFeaturesForRun(script, run.features)},
-                                 QStringList{text});
+                                 QStringList{text}, before, after);
     if (!answers || answers->size() != 1)
         return std::nullopt;
     return answers->front();

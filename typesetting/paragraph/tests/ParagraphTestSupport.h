@@ -38,6 +38,8 @@ struct StyleChoice {
     double size = 12;
     bool ligatures = true;
     uint32_t features = 0;   // VXOpenTypeFeatures bits beyond the standard ligatures
+    bool red = false;        // the text red instead of black
+    bool underlined = false;
 };
 
 inline pf::Ref<VXCharacterStyle> makeStyle(const StyleChoice& choice)
@@ -48,6 +50,10 @@ inline pf::Ref<VXCharacterStyle> makeStyle(const StyleChoice& choice)
     style->setAttributeForKeyInVariation(choice.ligatures ? VXBool::yes() : VXBool::no(), kCharacterLigaturesKey, 0);
     style->setAttributeForKeyInVariation(VXOpenTypeFeatures::featuresWithValue(choice.features).get(),
                                          kCharacterOpenTypeFeatureKey, 0);
+    if (choice.red)
+        style->setAttributeForKeyInVariation(VXColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1).get(), kCharacterColorKey, 0);
+    if (choice.underlined)
+        style->setAttributeForKeyInVariation(VXLineType::lineTypeWithValue(1), kCharacterLineTypeKey, 0);
     return style;
 }
 

@@ -30,7 +30,8 @@ const std::vector<CacheParagraph>& cacheParagraphs()
     static const StyleChoice serif{"Noto Serif"}, serifNoLigatures{"Noto Serif", "Regular", 12, false},
         serifSmallCaps{"Noto Serif", "Regular", 12, true, 0x80}, serifLarge{"Noto Serif", "Regular", 24},
         dejaVu{"DejaVu Sans", "Book", 10.5}, hebrew{"Noto Sans Hebrew", "Regular", 14},
-        naskh{"Noto Naskh Arabic", "Regular", 16}, syriac{"Noto Sans Syriac", "Regular", 15};
+        naskh{"Noto Naskh Arabic", "Regular", 16}, syriac{"Noto Sans Syriac", "Regular", 15},
+        naskhBold{"Noto Naskh Arabic", "Bold", 16}, syriacLarge{"Noto Sans Syriac", "Regular", 21};
     static const std::vector<CacheParagraph> paragraphs = {
         {"repeated words with kerning and ligatures", 0,
          {{"office AVAWAY office Tokyo affluent office, AVAWAY Waffle fjord office.", serif}}},
@@ -59,6 +60,15 @@ const std::vector<CacheParagraph>& cacheParagraphs()
          {{"مَرْحَبًا", naskh}, {" ", dejaVu}, {"لا", naskh}, {" ", dejaVu}, {"بِكُمْ", naskh}, {" ", dejaVu},
           {"مَرْحَبًا", naskh}, {" ", dejaVu}, {"שָׁלוֹם", hebrew}, {" ", dejaVu}, {"42", naskh}, {" ", dejaVu},
           {"אֲנִי", hebrew}, {" ", dejaVu}, {"שָׁלוֹם", hebrew}, {" ", dejaVu}, {"لأ", naskh}}},
+        // The same letters joined to a word and alone: each shapes by the
+        // letters either side of it, which its text alone does not tell.
+        {"letters in bold joined to their word and alone", 3,
+         {{"بي", naskh}, {"ت", naskhBold}, {" ", dejaVu}, {"ت", naskhBold}, {" ", dejaVu}, {"ب", naskhBold},
+          {"يت", naskh}, {" ", dejaVu}, {"ب", naskhBold}, {" ", dejaVu}, {"بي", naskh}, {" ", dejaVu}, {"بي", naskh},
+          {"ت", naskhBold}}},
+        {"larger alaphs after rish, after beth and alone", 3,
+         {{"ܒܪ", syriac}, {"ܐ", syriacLarge}, {" ", dejaVu}, {"ܒ", syriac}, {"ܐ", syriacLarge}, {" ", dejaVu},
+          {"ܐ", syriacLarge}, {" ", dejaVu}, {"ܒܪ", syriac}, {"ܐ", syriacLarge}}},
         {"mixed directions", 3,
          {{"הספר עולה 120 שקלים ", hebrew}, {"and the office has 42 pages", serif}, {" בשנת 2024 שקלים.", hebrew}}},
     };

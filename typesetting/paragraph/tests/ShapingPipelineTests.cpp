@@ -187,6 +187,25 @@ TEST_F(ShapingPipeline, ShapingRunsFollowGlypherSizeLevelAndTracking)
     EXPECT_EQ(GG_FindNextShapingRun(h.gg.get(), 5, &isOpenType), 6u);
 }
 
+TEST_F(ShapingPipeline, RegularArabicJoinsAcrossAChangeOfTracking)
+{
+    // beh yeh teh, the yeh letter-spaced: three regular runs, one word.
+    FixedWidthGlypher glypher("g", 7);
+    VXGlyphRunAttributes tracked = plainRun();
+    tracked.tracking = 50;
+    HandGlyphs h;
+    const uint64_t plain = h.run(plainRun()), spaced = h.run(tracked);
+    h.add(0x0628, &glypher, plain);
+    h.add(0x064A, &glypher, spaced);
+    h.add(0x062A, &glypher, plain);
+    h.gg->baseDirection = 3;
+    GG_ShapeGlyphs(h.gg.get(), nullptr, nullptr, nullptr);
+    ASSERT_EQ(h.gg->count, 3u);
+    EXPECT_EQ(h.gg->glyphs[0].fGlyphUnicode, 0xFE91u);   // initial beh
+    EXPECT_EQ(h.gg->glyphs[1].fGlyphUnicode, 0xFEF4u);   // medial yeh
+    EXPECT_EQ(h.gg->glyphs[2].fGlyphUnicode, 0xFE96u);   // final teh
+}
+
 TEST_F(ShapingPipeline, RegularMarksSitAfterTheirBaseInLeftToRightText)
 {
     FixedWidthGlypher glypher("g", 7);
