@@ -235,7 +235,7 @@ void VXTarsinDocumentModel::stylesOrLanguageChangedRenderingNotification(const p
 
 void VXTarsinDocumentModel::stylesChangedRendering()
 {
-    textModel_->stylesChangedRendering();
+    textModel_->stylesChangedRendering(styleChangesInUndoStep_);
 }
 
 void VXTarsinDocumentModel::autotitleStyleChanged(const pf::Notification& notification)

@@ -207,6 +207,10 @@ public:
     void stylesChangedRendering();
     void autotitleStyleChanged(const pf::Notification& notification);
     void inhibitAutotitleStyleChangeApplication(bool inhibit) { autotitleStyleChangesApplicationInhibited_ = inhibit; }
+    // While set, a change of styles is part of the undo step being recorded
+    // in this document (a style saved as one step with the text), so what
+    // it does to the text is undone with that step.
+    void setStyleChangesInUndoStep(bool inStep) { styleChangesInUndoStep_ = inStep; }
     void applyAutotitleStyleChanges();
     void storyObjectChanged(const pf::Notification& notification);
 
@@ -605,6 +609,7 @@ private:
     // The header or footer edited in place, and the comment being edited.
     pf::Ref<VXHooterAdaptor> hooterAdaptor_;
     bool autotitleStyleChangesApplicationInhibited_ = false;
+    bool styleChangesInUndoStep_ = false;
     pf::Ref<VXAnnotationAdapter> annotationAdapter_;
     pf::Ref<pf::MutableArray> aspectConfigurations_;
     // A floating element being dragged, laid out in place of the stored one.

@@ -447,6 +447,13 @@ public:
     bool textEditorDoCommandBySelector(VXTextEditor*, const QString& selector) override;
     pf::Size limitingSizeForInlineObjectForTextEditor(VXTextEditor*) override;
     void beepForTextEditor(VXTextEditor*) override;
+    // While the field has the keyboard its text is what the palettes and
+    // the style menus work on, as a document's text is.
+    VXEditUIProvider* editUIProviderForTextEditor(VXTextEditor*) override;
+    void showLockedStyleSetAlertForTextEditor(VXTextEditor*) override;
+    // A style made from the field's text: its editor runs in create mode
+    // over the owner's style set.
+    bool editStyleForTextEditor(VXStyle* style, VXTextEditor*) override;
     // ---- VXTrackChangesInfoProvider: the owner's, else never tracked ----
     VXChangeAuthor* changeAuthor() override;
     // ---- VXStringModelProvider ----

@@ -5,7 +5,11 @@
 
 #include "window/fields/VXHooterView.h"
 
+#include "window/styles/VXStyleEditorSupport.h"
+
 #include "document/model/VXTarsinDocumentModel.h"
+#include "editing/text/attributes/VXEditUIProvider.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "foundation/logging/VXLog.h"
 #include "model/structures/textmodel/VXOverrideCleanup.h"
 
@@ -268,4 +272,19 @@ void VXHooterView::snapshotEditingState(VXPlatformUndoManager* undoManager)
         snapshotEditingState(undoManager);
         editor_->setSelectedRange(selected);
     });
+}
+
+// ---- the palettes and the style editors
+
+VXEditUIProvider* VXHooterView::editUIProviderForTextEditor(VXTextEditor*)
+{
+    return VXEditUIProvider::applicationProvider();
+}
+
+void VXHooterView::showLockedStyleSetAlertForTextEditor(VXTextEditor*) { VXShowLockedStyleAlert(); }
+
+bool VXHooterView::editStyleForTextEditor(VXStyle* style, VXTextEditor*)
+{
+    VXDocumentStyleEnvironment* environment = hooterViewStyleEnvironment();
+    return VXRunStyleEditorForNewStyle(style, environment ? environment->styleSet() : nullptr);
 }

@@ -14,6 +14,7 @@
 #include "window/styles/VXSectionStyleManager.h"
 #include "window/tests/DocumentTestSupport.h"
 #include "window/tests/PaneWindowFixture.h"
+#include "window/fields/VXHooterView.h"
 
 #include "editing/text/attributes/VXDummyBlockerEditor.h"
 #include "ui/palettes/character/VXCharacterPalette.h"
@@ -40,7 +41,10 @@
 
 #include "pf/NotificationCenter.h"
 #include "pf/ui/Application.h"
+#include "pf/ui/Window.h"
 #include "pf/ui/PopUpButton.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -435,6 +439,71 @@ TEST_F(StyleMenuTest, AStyleMadeFromTheTextOpensItsEditorInCreateModeAndJoinsThe
         EXPECT_EQ(styleSet()->characterStylesArray()->count(), before + (create ? 1 : 0));
     }
     EXPECT_EQ(styleNameAt(words, kCharacterStyleKey), "Lede");
+}
+
+// A header's text in the rich-text field over the document's style set.
+struct HeaderFieldOwner : VXHooterViewOwner {
+    VXDocumentStyleEnvironment* hooterViewStyleEnvironment(VXHooterView&) override { return environment; }
+    VXDocumentStyleEnvironment* environment = nullptr;
+};
+
+// Typing in a header, the style menus work on the header's text: a style
+// made from it opens the editor in create mode, joins the document's set
+// and covers the selected header words, and the document's text keeps its
+// own.
+TEST_F(StyleMenuTest, AStyleMadeFromHeaderTextInItsFieldJoinsTheSetAndCoversTheHeaderWords)
+{
+    openSample();
+    const uint64_t words = at(QStringLiteral("This page is written"));
+    const QString bodyStyle = styleNameAt(words, kCharacterStyleKey);
+    VXCharacterStyleUIClient* pane = provider_.characters.frontClient();
+    ASSERT_TRUE(pane);
+
+    HeaderFieldOwner owner;
+    owner.environment = model()->styleEnvironment();
+    pf::ui::Window window(pf::makeRect(120, 120, 400, 60), pf::ui::Window::Titled);
+    auto* field = static_cast<VXHooterView*>(window.setContentView(std::make_unique<VXHooterView>(pf::makeRect(0, 0, 400, 60))));
+    field->setUsesFixedFrame(true);
+    field->setOwner(&owner);
+    pf::Ref<pf::MutableDictionary> attributes = pf::MutableDictionary::create();
+    attributes->setObjectForKey(pf::Ref<pf::Object>(strong_.get()), kCharacterStyleKey);
+    attributes->setObjectForKey(pf::Ref<pf::Object>(styleSet()->paragraphStylesArray()->styleAtIndex(0)), xml_paragraph_style);
+    field->setText(pf::AttributedString::create(QStringLiteral("Running head\u0003"), attributes).get());
+    window.show();
+    window.nativeWidget()->activateWindow();
+    field->makeFirstResponder();
+    uitest::settle();
+    // The focus that came with the window is found by the first key.
+    QTest::keyClick(field->nativeWidget(), Qt::Key_Home);
+    uitest::settle();
+    ASSERT_TRUE(field->editor()->isWorking());
+    field->editor()->setSelectedRange(pf::makeRange(0, 7));
+    VXCharacterStyleUIClient* client = provider_.characters.frontClient();
+    ASSERT_TRUE(client);
+    EXPECT_NE(client, pane) << "the header's field has the style menus";
+
+    const size_t before = styleSet()->characterStylesArray()->count();
+    bool shown = false;
+    pf::ui::Application::shared()->performLater([&shown] {
+        auto* editor = dynamic_cast<VXCharacterStyleEditor*>(VXCharacterPalette::sharedPalette().frontClient());
+        ASSERT_TRUE(editor) << "no character style editor runs";
+        shown = true;
+        EXPECT_TRUE(editor->createShown());
+        editor->nameField()->setStringValue(QStringLiteral("Running Head"));
+        editor->styleName();
+        editor->saveButton();
+    });
+    pf::Ref<VXCharacterStyle> made = client->createNewCharacterStyle(QString());
+    uitest::settle(0.05);
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->styleName(), QStringLiteral("Running Head"));
+    EXPECT_EQ(styleSet()->characterStylesArray()->count(), before + 1);
+    EXPECT_TRUE(styleSet()->characterStylesArray()->containsStyle(made.get()));
+    const pf::AttributedString* header = field->text()->attributedString();
+    EXPECT_EQ(header->attributeAtIndex(kCharacterStyleKey, 0, nullptr), made.get());
+    EXPECT_EQ(header->attributeAtIndex(kCharacterStyleKey, 8, nullptr), strong_.get()) << "only the selected words";
+    EXPECT_EQ(styleNameAt(words, kCharacterStyleKey), bodyStyle);
 }
 
 TEST_F(StyleMenuTest, TheSectionAndPageMenusListTheirStylesWithoutKeysAndApplyTheChosenOneAsOneUndoStep)

@@ -350,6 +350,13 @@ bool VXTableEditorImp::saveTableStyleChanges()
     VXSetTableStyleAttributesUndoably(model_->documentModel()->undoManager(), pf::Ref<VXTableStyle>(style),
                                     pf::dynamicCast<pf::Dictionary>(style->attributes()->copy()), previous);
     model_->flushChangesInEditableTable();
+    // The library writes the set and every document lays the style's
+    // tables out again; what that does to this document's text belongs to
+    // the same step, so that undo restores the text exactly.
+    VXTarsinDocumentModel* document = model_->documentModel();
+    document->setStyleChangesInUndoStep(true);
+    postStylesModified();
+    document->setStyleChangesInUndoStep(false);
     triggerStatusAdjust();
     return true;
 }

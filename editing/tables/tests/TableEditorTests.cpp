@@ -29,7 +29,9 @@
 #include "model/attributes/styles/table/VXTableStyle.h"
 #include "model/structures/spelling/VXSpellChecker.h"
 #include "model/structures/spelling/VXSpellingMarks.h"
+#include "document/model/VXTarsinDocumentModel.h"
 #include "pf/Number.h"
+#include "pf/NotificationCenter.h"
 
 #include <QProcess>
 #include <QSet>
@@ -724,7 +726,15 @@ TEST_F(TableEditorTest, SavingTheCellsFormattingIntoTheTableStyleIsUndoneWithIt)
     model_->undoManager()->closeAllOpenGroups();
     EXPECT_TRUE(cells_->hasTableStyleChanges());
     const QByteArray before = saved();
-    ASSERT_TRUE(cells_->saveTableStyleChanges());
+    // The library hears of the change (it writes the set), and the document's
+    // answer to that is undone with the step too.
+    int modified = 0;
+    const auto token = pf::NotificationCenter::defaultCenter().addObserver(
+        VXStylesHasBeenModifiedNotification, nullptr, [&modified](const pf::Notification&) { ++modified; });
+    const bool savedStyle = cells_->saveTableStyleChanges();
+    pf::NotificationCenter::defaultCenter().removeObserver(token);
+    ASSERT_TRUE(savedStyle);
+    EXPECT_EQ(modified, 1);
     pf::Ref<VXEditableTable> table = documentTable();
     for (const auto& cell : table->cells())
         EXPECT_EQ(cell->overrides(), nullptr);

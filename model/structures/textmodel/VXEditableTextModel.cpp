@@ -256,11 +256,18 @@ void VXEditableTextModel::cleanupWrapperRemovingRedundantOverrides(bool removeRe
     textWrapper_->endModification();
 }
 
-void VXEditableTextModel::stylesChangedRendering()
+void VXEditableTextModel::stylesChangedRendering(bool inUndoStep)
 {
     inModificationBracket([&] {
         styleEnvironment_->stylesChangedRendering();
+        VXPlatformUndoManager* undo = inUndoStep ? undoTarget() : nullptr;
+        const pf::Ref<pf::AttributedString> before =
+            undo ? pf::dynamicCast<pf::AttributedString>(textWrapper_->attributedString()->copy()) : nullptr;
         cleanupWrapperRemovingRedundantOverrides(true);
+        if (before)
+            undo->registerUndoWithTarget(textWrapper_.get(), [wrapper = textWrapper_, before] {
+                wrapper->setStringWithUndo(before.get());
+            });
     });
 }
 

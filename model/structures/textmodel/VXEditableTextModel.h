@@ -97,8 +97,10 @@ public:
     void adaptToNewPageSize();
     // Styles changed: the environment drops what it derived from them, the
     // text loses the overrides that now repeat their style, and all of it is
-    // laid out afresh.
-    void stylesChangedRendering();
+    // laid out afresh. With `inUndoStep` the styles changed in the step of
+    // undo being recorded, and that step puts the text's overrides back as
+    // well, so that undo returns the text exactly as it was.
+    void stylesChangedRendering(bool inUndoStep = false);
     // The notes' caches flushed, redundant overrides removed, everything
     // laid out afresh.
     void refreshDocumentRendering();

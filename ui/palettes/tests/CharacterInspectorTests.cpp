@@ -44,6 +44,7 @@
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/Slider.h"
 #include "pf/ui/TextField.h"
+#include "platform/testing/TestSupport.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
@@ -694,6 +695,152 @@ TEST(CharacterStylePopups, TheStyleMenuFollowsTheSetItsSeparatorsOverridesAndAPr
     popup.setCharacterStyle(nullptr);
     EXPECT_EQ(popup.indexOfSelectedItem(), 0);
     EXPECT_EQ(popup.characterStyle(), nullptr);
+}
+
+QStringList characterStyleCellTitles(const pf::ui::Menu& menu, int selected)
+{
+    QStringList titles;
+    for (size_t i = 0; i < menu.items().size(); ++i) {
+        const pf::ui::MenuItem* item = menu.items()[i].get();
+        const QString title = item->isSeparator ? QStringLiteral("-") : item->title;
+        titles << (int(i) == selected ? "[" + title + "]" : title);
+    }
+    return titles;
+}
+
+// A table column's cell: the same menu as the popup's, the row's selection
+// kept as an item index and answered as the style.
+TEST(CharacterStylePopups, TheCellListsAsThePopupAndAnswersTheRowsStyle)
+{
+    uitest::application();
+    pf::Ref<VXStyleSet> set = VXStyleSet::initWithName(QStringLiteral("Set"));
+    pf::Ref<VXCharacterStyle> emphasis = VXCharacterStyle::initWithCharacterStyleName(QStringLiteral("Emphasis"));
+    pf::Ref<VXCharacterStyle> code = VXCharacterStyle::initWithCharacterStyleName(QStringLiteral("Code"));
+    for (VXCharacterStyle* style : {emphasis.get(), code.get()})
+        set->characterStylesArray()->addStyle(style);
+
+    VXCharacterStylePopupCell cell;
+    cell.setShowsNoneItemItemString(true, QStringLiteral("Don't map"));
+    cell.setStyleSet(set.get());
+    VXCharacterStylePopup popup(pf::makeRect(0, 0, 150, 22));
+    popup.setShowsNoneItemItemString(true, QStringLiteral("Don't map"));
+    popup.setStyleSet(set.get());
+    EXPECT_EQ(characterStyleCellTitles(cell.menu(), -1), characterStyleMenuTitles(popup).replaceInStrings("[", "").replaceInStrings("]", ""));
+    EXPECT_EQ(cell.menu().items()[0]->title, QStringLiteral("Don't map"));
+
+    cell.setObjectValue(code.get());
+    EXPECT_EQ(cell.objectValue(), code.get());
+    EXPECT_EQ(cell.menu().items()[size_t(cell.index())]->representedObject.get(), code.get());
+    // A mixed value leaves the row as it was; none is the none item.
+    cell.setObjectValue(pf::Null::null());
+    EXPECT_EQ(cell.objectValue(), code.get());
+    cell.setCharacterStyleHasOverrides(emphasis.get(), true);
+    EXPECT_TRUE(characterStyleCellTitles(cell.menu(), cell.index()).contains(QStringLiteral("[Emphasis+]")));
+
+    // A copy goes its own way: its own menu, selection and observer.
+    auto copy = std::make_unique<VXCharacterStylePopupCell>(cell);
+    EXPECT_EQ(copy->objectValue(), emphasis.get());
+    EXPECT_NE(&copy->menu(), &cell.menu());
+    EXPECT_EQ(copy->noneItemString(), QStringLiteral("Don't map"));
+    cell.setObjectValue(nullptr);
+    EXPECT_EQ(cell.index(), 0);
+    EXPECT_EQ(cell.objectValue(), nullptr);
+    EXPECT_EQ(copy->objectValue(), emphasis.get());
+
+    // A change of the set's styles sets the row's style again, unmarked.
+    copy->setCharacterStyleHasOverrides(code.get(), true);
+    pf::NotificationCenter::defaultCenter().postNotification(
+        VXStyleSetManagerChangedCharacterStyleContainmentNotification, nullptr);
+    EXPECT_TRUE(characterStyleCellTitles(copy->menu(), copy->index()).contains(QStringLiteral("[Code]")));
+    EXPECT_EQ(copy->objectValue(), code.get());
+}
+
+// The style the list shows may be held by its item alone once the set lets
+// it go; setting it again must keep it alive while the menu is rebuilt, and
+// then show it as a style the set lacks.
+TEST(CharacterStylePopups, AStyleTakenOutOfTheSetStaysShownAfterTheSetChanges)
+{
+    uitest::application();
+    // Each list alone, so that no other list's items keep the style.
+    const auto takeOutTheSelectedStyle = [](const std::function<void(VXStyleSet*, VXCharacterStyle*)>& show) {
+        pf::Ref<VXStyleSet> set = VXStyleSet::initWithName(QStringLiteral("Set"));
+        set->characterStylesArray()->addStyle(VXCharacterStyle::initWithCharacterStyleName(QStringLiteral("Emphasis")).get());
+        set->characterStylesArray()->addStyle(VXCharacterStyle::initWithCharacterStyleName(QStringLiteral("Gone")).get());
+        show(set.get(), static_cast<VXCharacterStyle*>(set->characterStylesArray()->styleAtIndex(1)));
+        set->characterStylesArray()->deleteStyleAtIndex(1);
+        pf::NotificationCenter::defaultCenter().postNotification(
+            VXStyleSetManagerChangedCharacterStyleContainmentNotification, nullptr);
+    };
+    const auto expectShownLast = [](const QStringList& titles) {
+        ASSERT_GE(titles.size(), 3) << titles.join(", ").toStdString();
+        EXPECT_EQ(titles[titles.size() - 2], QStringLiteral("-"));
+        // (named as the set's names show a style outside it)
+        EXPECT_TRUE(titles.last().startsWith('[') && titles.last().endsWith(QStringLiteral("Gone]")))
+            << titles.join(", ").toStdString();
+    };
+
+    VXCharacterStylePopup popup(pf::makeRect(0, 0, 150, 22));
+    takeOutTheSelectedStyle([&popup](VXStyleSet* set, VXCharacterStyle* gone) {
+        popup.setStyleSet(set);
+        popup.setCharacterStyleHasOverrides(gone, true);
+    });
+    expectShownLast(characterStyleMenuTitles(popup));
+    ASSERT_TRUE(popup.characterStyle());
+    EXPECT_EQ(popup.characterStyle()->styleName(), QStringLiteral("Gone"));
+
+    VXCharacterStylePopupCell cell;
+    takeOutTheSelectedStyle([&cell](VXStyleSet* set, VXCharacterStyle* gone) {
+        cell.setStyleSet(set);
+        cell.setCharacterStyleHasOverrides(gone, true);
+    });
+    expectShownLast(characterStyleCellTitles(cell.menu(), cell.index()));
+    ASSERT_TRUE(cell.objectValue());
+    EXPECT_EQ(cell.objectValue()->styleName(), QStringLiteral("Gone"));
+}
+
+// Renaming a variation (as the document setup's list does) retitles the
+// open lists at once, the any item left alone.
+TEST(CharacterStylePopups, ARenamedVariationRetitlesThePopupsAndCellsThatListIt)
+{
+    uitest::application();
+    pftest::SandboxedHome home;
+    VXCharacterStyleVariation* second = VXCharacterStyleVariation::characterStyleVariationWithValue(1);
+    struct PutBack {
+        VXCharacterStyleVariation* variation;
+        QString name;
+        ~PutBack() { variation->setVariationName(name); }
+    } putBack{second, second->variationName()};
+    VXCharacterStyleVariationPopup popup(pf::makeRect(0, 0, 150, 22));
+    popup.setAllowNilValue(true);
+    popup.setCharacterStyleVariation(second);
+    VXCharacterStyleVariationPopupCell cell;
+    cell.setObjectValue(second);
+
+    second->setVariationName(QStringLiteral("Strong"));
+    ASSERT_EQ(popup.numberOfItems(), 10);
+    EXPECT_EQ(popup.itemAtIndex(0)->title, QStringLiteral("<any variation>"));
+    EXPECT_EQ(popup.selectedItem()->title, QStringLiteral("Strong"));
+    EXPECT_EQ(cell.menu().items()[size_t(cell.index())]->title, QStringLiteral("Strong"));
+    EXPECT_EQ(cell.objectValue(), second);
+}
+
+// The cell selects by value and keeps its row when given a value it lacks.
+TEST(CharacterStylePopups, TheVariationCellSelectsByValueAndKeepsItThroughTheAnyItem)
+{
+    uitest::application();
+    VXCharacterStyleVariationPopupCell cell;
+    ASSERT_EQ(cell.menu().items().size(), 8u);
+    EXPECT_EQ(cell.menu().items()[7]->keyEquivalent, QStringLiteral("F8"));
+    VXCharacterStyleVariation* third = VXCharacterStyleVariation::characterStyleVariationWithValue(2);
+    cell.setObjectValue(third);
+    EXPECT_EQ(cell.objectValue(), third);
+    cell.setObjectValue(pf::Null::null());
+    EXPECT_EQ(cell.objectValue(), third) << "no any item yet";
+    cell.setAllowNilValue(true);
+    ASSERT_EQ(cell.menu().items().size(), 10u);
+    EXPECT_EQ(cell.objectValue(), third);
+    cell.setObjectValue(pf::Null::null());
+    EXPECT_TRUE(pf::isNull(cell.objectValue()));
 }
 
 TEST(CharacterStylePopups, TheVariationMenuOffersEightVariationsOnF1ToF8)
