@@ -13,7 +13,7 @@
 //
 // Needs /work/shared/tools/make_book.py (TARSIN_MAKE_BOOK names another).
 
-#include "BookKeystroke.h"
+#include "bench/BookKeystroke.h"
 
 #include "editing/multipart/editor/VXMultipartEditor.h"
 #include "editing/text/testing/HeadlessViews.h"

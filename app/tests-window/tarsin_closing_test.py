@@ -149,17 +149,26 @@ class ClosingTest(unittest.TestCase):
         window.xdotool("key", "--clearmodifiers", way)
 
     def other_window(self, run, what):
-        """The window (an alert, a panel) the program shows over its own."""
-        found = []
+        """The window (an alert, a panel) the program shows over its own:
+        one still shown half a second after it came, so that the menu the
+        question was asked from, closing on a loaded machine, is not it."""
+        deadline = time.time() + 30
+        while True:
+            wait_for(lambda: self.windows_over(run), what=what)
+            time.sleep(0.5)
+            found = self.windows_over(run)
+            try:
+                if found:
+                    window.xdotool("windowfocus", "--sync", found[0])
+                    return found[0]
+            except subprocess.CalledProcessError:
+                pass  # gone as it was focused
+            if time.time() > deadline:
+                raise AssertionError(f"{what} did not stay shown")
 
-        def shown():
-            found[:] = [w for w in visible_windows(run.process) if w != run.window]
-            return found
-
-        wait_for(shown, what=what)
-        time.sleep(0.5)
-        window.xdotool("windowfocus", "--sync", found[0])
-        return found[0]
+    @staticmethod
+    def windows_over(run):
+        return [w for w in visible_windows(run.process) if w != run.window]
 
     def answer(self, run, answer):
         self.other_window(run, "the question about unsaved changes")
