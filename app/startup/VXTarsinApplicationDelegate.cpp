@@ -23,6 +23,7 @@
 #include "ui/palettes/lists/VXListPalette.h"
 #include "ui/palettes/lists/VXListTPalette.h"
 #include "ui/palettes/markers/VXMarkingsPalette.h"
+#include "ui/palettes/notes/VXNoteManager.h"
 #include "ui/palettes/paragraph/VXParagraphPalette.h"
 #include "ui/palettes/paragraph/VXParagraphTPalette.h"
 #include "ui/palettes/page/VXPagePalette.h"
@@ -261,6 +262,8 @@ VXTableUI* VXTarsinApplicationDelegate::tableUI() { return &VXTablePalette::shar
 VXTableStyleUI* VXTarsinApplicationDelegate::tableStylesUI() { return VXTableStyleManager::sharedManager(); }
 
 VXMarkerAttributesUI* VXTarsinApplicationDelegate::markerAttributesUI() { return &VXMarkingsPalette::sharedPalette(); }
+
+VXNoteUI* VXTarsinApplicationDelegate::noteUI() { return &VXNoteManager::sharedManager(); }
 
 VXSectionAttributesUI* VXTarsinApplicationDelegate::sectionAttributesUI()
 {

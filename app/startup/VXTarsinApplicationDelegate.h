@@ -114,6 +114,7 @@ public:
     VXListAttributesUI* listAttributesUI() override;
     VXTableUI* tableUI() override;
     VXTableStyleUI* tableStylesUI() override;
+    VXNoteUI* noteUI() override;
     VXSectionAttributesUI* sectionAttributesUI() override;
     VXPageAttributesUI* pageAttributesUI() override;
     VXParagraphStyleUI* paragraphStylesUI() override;

@@ -10,7 +10,9 @@ line goes into the document, not the palette. The package Control+S saves
 holds the marker on that word alone; before saving, Control+Z takes the
 marker back (saving clears the undo steps). The marker keys of the Format
 menu's Marker items (Control and Super with a digit) mark the selected word
-and take the marker off.
+and take the marker off. The text's context menu, opened by a right click
+on the selected word, holds the same markers in its Marker submenu, which
+the arrow keys reach from its end.
 """
 import os
 import subprocess
@@ -123,6 +125,29 @@ class MarkersPaletteTest(window.ManagedWindowTest, window.SampleWindowTest):
         xdotool("key", "--clearmodifiers", "ctrl+super+0")
         time.sleep(0.5)
         self.assertEqual(self.marked_runs(), [])
+
+    def test_the_context_menus_marker_submenu_marks_the_selected_word(self):
+        self.select_first_word()
+        shot = window.screenshot()
+        x, y, w, h = window.find_pages(shot, self.run_)[0]
+        px = shot.load()
+        top = next((row for row in range(y + 2, y + h) for c in range(x + 2, x + w - 2)
+                    if sum(px[c, row][:3]) < 300), None)
+        self.assertIsNotNone(top, "no text on the page")
+        # The line's first letter: the leftmost dark pixel of its first rows.
+        left = min(c for row in range(top, top + 10) for c in range(x + 2, x + w - 2) if sum(px[c, row][:3]) < 300)
+        xdotool("mousemove", str(left + 3), str(top + 6))
+        time.sleep(0.1)
+        xdotool("click", "3")
+        time.sleep(0.8)
+        # The menu ends with Marker, a separator, Character and Paragraph:
+        # the first Up takes the last. In the submenu "None" and a
+        # separator stand before marker 1.
+        for keys in ["Up", "Up", "Up", "Right"] + ["Down"] * MARKER + ["Return"]:
+            xdotool("key", keys)
+            time.sleep(0.15)
+        time.sleep(0.5)
+        self.assertEqual(self.marked_runs(), [(str(MARKER), WORD)])
 
 
 if __name__ == "__main__":

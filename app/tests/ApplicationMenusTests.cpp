@@ -28,6 +28,7 @@
 #include "foundation/undo/VXUndoManager.h"
 #include "pf/ui/TextField.h"
 #include "window/aspect/VXDocumentAspect.h"
+#include "window/views/VXContextMenuItems.h"
 #include "window/container/VXTarsinDocumentWindow.h"
 #include "window/document/VXTarsinDocument.h"
 
@@ -892,6 +893,41 @@ TEST_F(ApplicationMenus, TheMarkersPaletteMarksTheFrontWindowsSelectionInOneStep
     EXPECT_EQ(selection().location, word);
     choose({"Edit", "Undo"});
     EXPECT_EQ(markerAt(word), -1) << "one undo takes the menu's marker back";
+
+    // The text's context menu holds the same items under "Marker", as the
+    // markers stand when it opens.
+    placeCaret(VXTextLocationMakePlain(word), 7);
+    auto contextMenu = [this] {
+        auto items = pf::MutableArray::create();
+        pane()->multipartEditor()->addItemsForContextualActions(items.get());
+        auto menu = std::make_unique<pf::ui::Menu>();
+        VXAddContextualActionItemsToMenu(*menu, items.get());
+        return menu;
+    };
+    auto entryIn = [](pf::ui::Menu& menu, const QString& title) -> pf::ui::MenuItem* {
+        for (const auto& entry : menu.items())
+            if (!entry->isSeparator && entry->title == title)
+                return entry.get();
+        return nullptr;
+    };
+    std::unique_ptr<pf::ui::Menu> context = contextMenu();
+    pf::ui::MenuItem* markerMenu = entryIn(*context, QStringLiteral("Marker"));
+    ASSERT_TRUE(markerMenu && markerMenu->submenu);
+    EXPECT_TRUE(entryIn(*context, QStringLiteral("Character")) && entryIn(*context, QStringLiteral("Paragraph")));
+    pf::ui::MenuItem* second = entryIn(*markerMenu->submenu, VXMarkerType::markerTypeWithValue(2)->stringDescription());
+    ASSERT_TRUE(second && second->enabled && second->action);
+    second->action(*second);
+    front().model()->undoManager()->idleBeat();
+    EXPECT_EQ(markerAt(word), 2);
+    EXPECT_EQ(markerAt(word + 7), -1);
+    context = contextMenu();
+    markerMenu = entryIn(*context, QStringLiteral("Marker"));
+    ASSERT_TRUE(markerMenu && markerMenu->submenu);
+    second = entryIn(*markerMenu->submenu, VXMarkerType::markerTypeWithValue(2)->stringDescription());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->state, pf::ui::ItemState::On) << "the selection's marker checked";
+    choose({"Edit", "Undo"});
+    EXPECT_EQ(markerAt(word), -1) << "one undo takes the context menu's marker back";
 
     controller_.closeDocument(front());
     EXPECT_EQ(markers.frontAttributesClient(), nullptr);

@@ -99,7 +99,7 @@ public:
     void adjustForLanguageUIClient(VXTextLanguageUIClient* client) override;
     // The context menu's "Language": one item a language, sending
     // "tarsinSetTextLanguage:" with the language, the input language checked.
-    pf::Ref<VXContextualActionItem> contextualActionItem();
+    pf::Ref<VXContextualActionItem> contextualActionItem() override;
 
     void clearCaches();
     // Also forgets what was read from the table and the files, and the

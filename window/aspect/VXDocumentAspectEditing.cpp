@@ -236,12 +236,25 @@ bool VXDocumentAspect::performPasteboardCommand(VXEditCommand command)
 
 bool VXDocumentAspect::validateChainedActionForDocumentView(const QString& action, VXTextDocumentView&)
 {
+    if (action == QLatin1String("createSnippetFromSelection:"))
+        return canCreateSnippetFromSelection();
+    if (action == QLatin1String("tarsinInsertTable:"))
+        return validateInsertTable();
     const std::optional<VXEditCommand> command = VXEditCommandForActionName(action);
     return command && validateEditCommand(*command);
 }
 
 bool VXDocumentAspect::performChainedActionForDocumentView(const QString& action, VXTextDocumentView&)
 {
+    if (action == QLatin1String("tarsinInsertTable:")) {
+        // The sheet runs a loop of its own: it opens once the menu has
+        // closed, if the pane is still there.
+        pf::ui::Application::shared()->performLater([this, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.expired())
+                performInsertTable();
+        });
+        return true;
+    }
     return performAction(action);
 }
 

@@ -31,6 +31,7 @@ public:
     void resignFrontCharacterStyleUIClient(VXCharacterStyleUIClient* client) override;
     void privateCharacterStylesChanged(VXCharacterStyleUIClient* client) override;
     void selectedCharacterStylesChanged(VXCharacterStyleUIClient* client) override;
+    pf::Ref<VXContextualActionItem> contextualActionItem() override { return contextualActionItemTitled("Character"); }
 
     // ---- the styles palette's side ----
     VXCharacterStyleUIClient* paletteFrontClient() override { return frontClient_; }

@@ -33,6 +33,7 @@ public:
     void resignFrontParagraphStyleUIClient(VXParagraphStyleUIClient* client) override;
     void privateParagraphStylesChanged(VXParagraphStyleUIClient* client) override;
     void selectedParagraphStylesChanged(VXParagraphStyleUIClient* client) override;
+    pf::Ref<VXContextualActionItem> contextualActionItem() override { return contextualActionItemTitled("Paragraph"); }
 
     // ---- the styles palette's side ----
     VXParagraphStyleUIClient* paletteFrontClient() override { return frontClient_; }

@@ -11,6 +11,7 @@
 
 #include "pf/Null.h"
 #include "pf/ui/Application.h"
+#include "ui/controls/menus/VXContextualActionMenus.h"
 
 #include <algorithm>
 
@@ -229,4 +230,11 @@ void VXStyleMenuManager::copyItemsInto(pf::ui::Menu& menu)
         copy->image = item->image;
         menu.addItem(std::move(copy));
     }
+}
+
+pf::Ref<VXContextualActionItem> VXStyleMenuManager::contextualActionItemTitled(const char* title)
+{
+    auto menu = std::make_unique<pf::ui::Menu>();
+    copyItemsInto(*menu);
+    return VXContextualActionItemWithMenu(VXLocalizedString(title), std::move(menu));
 }

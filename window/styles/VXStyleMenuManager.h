@@ -13,6 +13,7 @@
 // which is the focused editor: the change is one step of its undo.
 
 #include "ui/controls/menus/VXNotifyingMenu.h"
+#include "model/structures/shared/VXContextualActionItem.h"
 
 #include "model/attributes/styles/VXStyleKind.h"
 
@@ -67,6 +68,9 @@ public:
     // Brings the menu up to date and puts copies of its items into another
     // menu, in place of what it held.
     void copyItemsInto(pf::ui::Menu& menu);
+    // The same items under one item of that title, for the text's context
+    // menu.
+    pf::Ref<VXContextualActionItem> contextualActionItemTitled(const char* title);
 
     pf::ui::Menu& styleMenu() { return menu_; }
     bool needsToRebuildMenu() const { return needToRebuildMenu_; }

@@ -4,6 +4,8 @@
 
 #include "pf/ui/Menu.h"
 
+#include <algorithm>
+
 void VXAddContextualActionItemsToMenu(pf::ui::Menu& menu, const pf::Array* items, const VXChainedActions* chain)
 {
     for (uint64_t i = 0; items && i < items->count(); ++i) {
@@ -25,6 +27,12 @@ void VXAddContextualActionItemsToMenu(pf::ui::Menu& menu, const pf::Array* items
         if (item->subitems()) {
             entry->submenu = std::make_unique<pf::ui::Menu>(item->title());
             VXAddContextualActionItemsToMenu(*entry->submenu, item->subitems(), chain);
+            // A submenu has no action of its own: it opens while one of its
+            // items can be chosen, unless it was switched off.
+            const auto& inside = entry->submenu->items();
+            entry->enabled = (!item->enabledSetExplicitly() || item->isEnabled())
+                             && std::any_of(inside.begin(), inside.end(),
+                                            [](const auto& sub) { return !sub->isSeparator && sub->enabled; });
         } else if (chained) {
             entry->enabled = chain && (item->enabledSetExplicitly() ? item->isEnabled() : chain->validate(item->action()));
             if (chain)

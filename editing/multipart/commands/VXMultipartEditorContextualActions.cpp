@@ -5,6 +5,7 @@
 #include "editing/multipart/editor/VXMultipartEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "editing/text/attributes/VXEditUIProvider.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/objects/VXBookmark.h"
 #include "model/structures/objects/VXReference.h"
@@ -185,6 +186,8 @@ void VXMultipartEditor::addItemsForContextualActions(pf::MutableArray* items)
     const bool plainInline = current->inlineType() == kILT_None;
     if (current->inTableCell())
         insertions->addObject(tableFormulasContextualAction());
+    if (pf::Ref<VXContextualActionItem> note = noteContextualAction(*current))
+        insertions->addObject(note);
     if ((configurationMask_ & 0x4) && current->isPlain())
         insertions->addObject(chainItem("Insert Table...", "tarsinInsertTable:"));
     if ((configurationMask_ & 0x8) && plainInline) {
@@ -197,11 +200,51 @@ void VXMultipartEditor::addItemsForContextualActions(pf::MutableArray* items)
     }
     if (configurationMask_ & 0x1)
         insertions->addObject(commentContextualAction());
+    addManagersContextualItems(insertions.get());
     if (insertions->count() == 0)
         return;
     separator();
     for (size_t i = 0; i < insertions->count(); ++i)
         items->addObject(pf::Ref<pf::Object>(insertions->objectAtIndex(i)));
+}
+
+// The note streams' submenu, from the program's note manager: not inside a
+// note, nor over an element.
+pf::Ref<VXContextualActionItem> VXMultipartEditor::noteContextualAction(const VXDocumentTextRange& current)
+{
+    VXEditUIProvider* provider = owner_ ? owner_->editUIProviderForMultipartEditor(this) : nullptr;
+    const VXDocumentPart* part = current.documentPart();
+    if (!provider || !provider->noteUI() || !(configurationMask_ & 0x1) || (part && part->type() == kDP_Note)
+        || current.inlineType() != kILT_None)
+        return nullptr;
+    return provider->noteUI()->contextualActionItem();
+}
+
+// After what may be inserted, the submenus of the program's markers palette
+// and its character and paragraph style managers; one that gives none
+// leaves its place out.
+void VXMultipartEditor::addManagersContextualItems(pf::MutableArray* insertions)
+{
+    VXEditUIProvider* provider = owner_ ? owner_->editUIProviderForMultipartEditor(this) : nullptr;
+    if (!provider)
+        return;
+    pf::Ref<VXContextualActionItem> markers =
+        provider->markerAttributesUI() ? provider->markerAttributesUI()->contextualActionItem() : nullptr;
+    pf::Ref<VXContextualActionItem> styles[] = {
+        provider->characterStyleUI() ? provider->characterStyleUI()->contextualActionItem() : nullptr,
+        provider->paragraphStylesUI() ? provider->paragraphStylesUI()->contextualActionItem() : nullptr};
+    if (!markers && !styles[0] && !styles[1])
+        return;
+    if (insertions->count() > 0)
+        insertions->addObject(VXContextualActionItem::seperatorItem());
+    if (markers) {
+        insertions->addObject(markers);
+        if (styles[0] || styles[1])
+            insertions->addObject(VXContextualActionItem::seperatorItem());
+    }
+    for (auto& style : styles)
+        if (style)
+            insertions->addObject(style);
 }
 
 void VXMultipartEditor::editSelectedInlineObjectOfType(VXInlineLocationType type)

@@ -303,6 +303,8 @@ public:
     static pf::Ref<VXContextualActionItem> cpySpecialContextualAction();
     static pf::Ref<VXContextualActionItem> pasteSpecialContextualAction();
     static pf::Ref<VXContextualActionItem> tableFormulasContextualAction();
+    pf::Ref<VXContextualActionItem> noteContextualAction(const VXDocumentTextRange& current);
+    void addManagersContextualItems(pf::MutableArray* insertions);
     static pf::Ref<VXContextualActionItem> commentContextualAction();
     static pf::Ref<pf::Array> tableFormulaContextualActionItems();
     bool respondsToContextualAction(const QString& action) const override;

@@ -5,6 +5,7 @@
 
 #include "editing/multipart/controller/VXEditorController.h"
 #include "editing/multipart/tests/MultipartTestSupport.h"
+#include "editing/text/attributes/VXEditUIProvider.h"
 
 #include "extensions/sample/SampleDocument.h"
 #include "foundation/undo/VXUndoManager.h"
@@ -27,9 +28,61 @@ using namespace multiparttest;
 
 constexpr uint64_t kMenuLinkOffset = 5;
 
+// A program's palettes reduced to the submenus they give the text's menu:
+// each a submenu of its name holding one item.
+pf::Ref<VXContextualActionItem> menuTestSubmenu(const char* title)
+{
+    auto items = pf::MutableArray::create();
+    items->addObject(
+        VXContextualActionItem::contextualActionItemWithTitleTargetAction(QStringLiteral("entry"), nullptr, QStringLiteral("entry:")));
+    return VXContextualActionItem::contextualActionItemWithTitleSubitemsAutoenablesItems(QString::fromLatin1(title), items, false);
+}
+
+struct MenuTestNotes : VXNoteUI {
+    pf::Ref<VXContextualActionItem> contextualActionItem() override { return menuTestSubmenu("Insert Note"); }
+};
+
+struct MenuTestMarkers : VXMarkerAttributesUI {
+    void registerFrontMarkerAttributesUIClient(VXMarkerAttributesUIClient*) override {}
+    void resignFrontMarkerAttributesUIClient(VXMarkerAttributesUIClient*) override {}
+    void adjustForMarkerAttributesUIClient(VXMarkerAttributesUIClient*) override {}
+    pf::Ref<VXContextualActionItem> contextualActionItem() override { return menuTestSubmenu("Marker"); }
+};
+
+struct MenuTestCharacterStyles : VXCharacterStyleUI {
+    void registerFrontCharacterStyleUIClient(VXCharacterStyleUIClient*) override {}
+    void resignFrontCharacterStyleUIClient(VXCharacterStyleUIClient*) override {}
+    void privateCharacterStylesChanged(VXCharacterStyleUIClient*) override {}
+    void selectedCharacterStylesChanged(VXCharacterStyleUIClient*) override {}
+    pf::Ref<VXContextualActionItem> contextualActionItem() override { return menuTestSubmenu("Character"); }
+};
+
+struct MenuTestParagraphStyles : VXParagraphStyleUI {
+    void registerFrontParagraphStyleUIClient(VXParagraphStyleUIClient*) override {}
+    void resignFrontParagraphStyleUIClient(VXParagraphStyleUIClient*) override {}
+    void privateParagraphStylesChanged(VXParagraphStyleUIClient*) override {}
+    void selectedParagraphStylesChanged(VXParagraphStyleUIClient*) override {}
+    pf::Ref<VXContextualActionItem> contextualActionItem() override { return menuTestSubmenu("Paragraph"); }
+};
+
+struct MenuUIProvider : VXEditUIProvider {
+    VXCharacterAttributesUI* characterAttributesUI() override { return nullptr; }
+    VXCharacterStyleUI* characterStyleUI() override { return &characterStyles; }
+    VXTextLanguageUI* textLanguageUI() override { return nullptr; }
+    VXMarkerAttributesUI* markerAttributesUI() override { return &markers; }
+    VXParagraphStyleUI* paragraphStylesUI() override { return &paragraphStyles; }
+    VXNoteUI* noteUI() override { return &notes; }
+    MenuTestNotes notes;
+    MenuTestMarkers markers;
+    MenuTestCharacterStyles characterStyles;
+    MenuTestParagraphStyles paragraphStyles;
+};
+
 class MenuPane : public VXEditorControllerOwner {
 public:
     explicit MenuPane(OpenedDocument* document) : document_(document) {}
+    VXEditUIProvider* editUIProviderForEditorController(VXEditorController*) override { return provider; }
+    VXEditUIProvider* provider = nullptr;
     void beNotifiedOfChangeOfTypeObjectEditorController(int32_t, pf::Object*, VXEditorController*) override {}
     void editObjectAtLocationForEditorController(const VXDocumentTextRange* location, VXEditorController*) override
     {
@@ -284,6 +337,55 @@ TEST_F(ContextualActions, TheTextEditorsOwnItemsFollowTheSelection)
     ASSERT_TRUE(itemTitled("Go to Note Reference"));
     itemTitled("Go to Note Reference")->performAction();
     EXPECT_TRUE(controller->currentDocumentTextRange()->documentPart()->isMainColumn());
+}
+
+// The program's palettes add their submenus to what may be inserted: the
+// notes' after a cell's formulas (none inside a note), then the markers'
+// and the two style managers' after a separator of their own.
+TEST_F(ContextualActions, ThePalettesSubmenusCloseTheInsertionGroup)
+{
+    MenuUIProvider provider;
+    pane->provider = &provider;
+    const pf::AttributedString* main = doc.model->mainTextString();
+    const uint64_t noteAnchor = uint64_t(main->string().indexOf(QChar(VXNoteCharacter)));
+    auto* note = pf::as<VXNote>(main->attributeAtIndex(kInlineNoteKey, noteAnchor, nullptr));
+    ASSERT_TRUE(note);
+    uint64_t table = 0;
+    while (table < main->length() && !main->attributeAtIndex(kInlineTableRowGroupKey, table, nullptr))
+        ++table;
+    const uint64_t plainText = uint64_t(main->string().indexOf(QStringLiteral("sample")));
+    const std::vector<std::string> tail = {"-", "Marker>", "-", "Character>", "Paragraph>"};
+    auto endsWithTail = [&](const std::vector<std::string>& menu) {
+        return menu.size() >= tail.size() && std::equal(tail.begin(), tail.end(), menu.end() - long(tail.size()));
+    };
+
+    std::vector<std::string> menu = menuAt(VXDocumentTextRange::plainLocation(plainText));
+    EXPECT_TRUE(endsWithTail(menu));
+    auto snippet = std::find(menu.begin(), menu.end(), "Create Snippet From Text");
+    ASSERT_GE(std::distance(snippet, menu.end()), 3);
+    EXPECT_EQ(*(snippet + 2), "Insert Note>");
+    EXPECT_LT(std::find(menu.begin(), menu.end(), "Insert Note>"), std::find(menu.begin(), menu.end(), "Insert Table..."));
+
+    menu = menuAt(VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+        VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakeTableCell(table, 0, 0), 0)));
+    snippet = std::find(menu.begin(), menu.end(), "Create Snippet From Text");
+    ASSERT_GE(std::distance(snippet, menu.end()), 4);
+    EXPECT_EQ(*(snippet + 2), "Formula>");
+    EXPECT_EQ(*(snippet + 3), "Insert Note>");
+    EXPECT_TRUE(endsWithTail(menu));
+
+    menu = menuAt(VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(
+        VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(note->runtimeID(), VXTextLocationMakePlain(noteAnchor))),
+        pf::makeRange(1, 0)));
+    EXPECT_FALSE(has(menu, "Insert Note>"));
+    EXPECT_TRUE(endsWithTail(menu));
+
+    // Nothing to insert: the palettes' submenus alone, after one separator.
+    controller->editor()->setConfigurationMask(0);
+    menu = menuAt(VXDocumentTextRange::plainLocation(plainText));
+    snippet = std::find(menu.begin(), menu.end(), "Create Snippet From Text");
+    EXPECT_EQ(std::vector<std::string>(snippet + 1, menu.end()), tail);
+    EXPECT_FALSE(has(menu, "Insert Note>"));
 }
 
 } // namespace

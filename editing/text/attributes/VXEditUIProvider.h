@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "editing/tables/editor/VXTableStyleUIClient.h"
+#include "model/structures/shared/VXContextualActionItem.h"
 #include "editing/tables/editor/VXTableUIClient.h"
 #include "foundation/records/VXGridRecords.h"
 
@@ -235,6 +236,9 @@ public:
     virtual void resignFrontCharacterStyleUIClient(VXCharacterStyleUIClient* client) = 0;
     virtual void privateCharacterStylesChanged(VXCharacterStyleUIClient* client) = 0;
     virtual void selectedCharacterStylesChanged(VXCharacterStyleUIClient* client) = 0;
+    // The submenu this interface adds to the text's context menu; none by
+    // default.
+    virtual pf::Ref<VXContextualActionItem> contextualActionItem() { return nullptr; }
 };
 
 class VXTextLanguageUI {
@@ -243,6 +247,9 @@ public:
     virtual void registerFrontLanguageUIClient(VXTextLanguageUIClient* client) = 0;
     virtual void resignFrontLanguageUIClient(VXTextLanguageUIClient* client) = 0;
     virtual void adjustForLanguageUIClient(VXTextLanguageUIClient* client) = 0;
+    // The submenu this interface adds to the text's context menu; none by
+    // default.
+    virtual pf::Ref<VXContextualActionItem> contextualActionItem() { return nullptr; }
 };
 
 class VXMarkerAttributesUI {
@@ -251,6 +258,9 @@ public:
     virtual void registerFrontMarkerAttributesUIClient(VXMarkerAttributesUIClient* client) = 0;
     virtual void resignFrontMarkerAttributesUIClient(VXMarkerAttributesUIClient* client) = 0;
     virtual void adjustForMarkerAttributesUIClient(VXMarkerAttributesUIClient* client) = 0;
+    // The submenu this interface adds to the text's context menu; none by
+    // default.
+    virtual pf::Ref<VXContextualActionItem> contextualActionItem() { return nullptr; }
 };
 
 class VXParagraphAttributesUI {
@@ -268,6 +278,9 @@ public:
     virtual void resignFrontParagraphStyleUIClient(VXParagraphStyleUIClient* client) = 0;
     virtual void privateParagraphStylesChanged(VXParagraphStyleUIClient* client) = 0;
     virtual void selectedParagraphStylesChanged(VXParagraphStyleUIClient* client) = 0;
+    // The submenu this interface adds to the text's context menu; none by
+    // default.
+    virtual pf::Ref<VXContextualActionItem> contextualActionItem() { return nullptr; }
 };
 
 class VXListAttributesUI {
@@ -321,6 +334,13 @@ public:
     virtual void selectedPageStylesChanged(VXPageStyleUIClient* client) = 0;
 };
 
+// The note streams' insertion items for the text's context menu.
+class VXNoteUI {
+public:
+    virtual ~VXNoteUI() = default;
+    virtual pf::Ref<VXContextualActionItem> contextualActionItem() = 0;
+};
+
 // Given by the application delegate; any of them may be none.
 class VXEditUIProvider {
 public:
@@ -343,6 +363,7 @@ public:
     virtual VXPageStyleUI* pageStylesUI() { return nullptr; }
     virtual VXTableUI* tableUI() { return nullptr; }
     virtual VXTableStyleUI* tableStylesUI() { return nullptr; }
+    virtual VXNoteUI* noteUI() { return nullptr; }
 
 private:
     inline static VXEditUIProvider* applicationProvider_ = nullptr;

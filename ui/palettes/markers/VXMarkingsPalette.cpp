@@ -7,6 +7,7 @@
 #include "pf/Null.h"
 #include "pf/ui/Menu.h"
 #include "ui/controls/buttons/VXBlockBasedButton.h"
+#include "ui/controls/menus/VXContextualActionMenus.h"
 #include "ui/controls/panels/VXPanelParts.h"
 #include "ui/palettes/framework/VXTPaletteHeap.h"
 
@@ -364,6 +365,14 @@ void VXMarkingsPalette::buildMarkerMenuInMenu(pf::ui::Menu& menu)
     };
     findItem("Find previous marked text", "[", true);
     findItem("Find next marked text", "]", false);
+}
+
+pf::Ref<VXContextualActionItem> VXMarkingsPalette::contextualActionItem()
+{
+    auto menu = std::make_unique<pf::ui::Menu>();
+    buildMarkerMenuInMenu(*menu);
+    adjustMarkersMenuWithMenu(*menu);
+    return VXContextualActionItemWithMenu(VXLocalizedString("Marker"), std::move(menu));
 }
 
 void VXMarkingsPalette::adjustMarkersMenuWithMenu(pf::ui::Menu& menu)

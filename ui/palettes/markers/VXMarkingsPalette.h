@@ -59,6 +59,9 @@ public:
     void resignFrontMarkerAttributesUIClient(VXMarkerAttributesUIClient* client) override;
     // Reads the client's markings again; adjusts only when they changed.
     void adjustForMarkerAttributesUIClient(VXMarkerAttributesUIClient* client) override;
+    // "Marker" with the markers menu's items as they stand for the front
+    // client, for the text's context menu.
+    pf::Ref<VXContextualActionItem> contextualActionItem() override;
 
     // ---- the navigation client ----
     VXMarkerNavigationUIClient* frontNavigationClient() const { return frontNavigationClient_; }

@@ -4,6 +4,7 @@
 // into a new note of a chosen stream. One manager serves one front client,
 // the pane that became active last.
 
+#include "editing/text/attributes/VXEditUIProvider.h"
 #include "model/structures/shared/VXContextualActionItem.h"
 #include "pf/Array.h"
 #include "pf/Object.h"
@@ -29,7 +30,7 @@ public:
     virtual void insertTextAsNoteInStreamWithID(const QString& text, const QString& streamIdentification) = 0;
 };
 
-class VXNoteManager {
+class VXNoteManager : public VXNoteUI {
 public:
     static VXNoteManager& sharedManager();
     VXNoteManager();
@@ -56,7 +57,7 @@ public:
     // may insert, "Configure Notes..." only with a client.
     pf::Ref<pf::Array> contextualActionItems();
     // "Insert Note" with those items as its subitems.
-    pf::Ref<VXContextualActionItem> contextualActionItem();
+    pf::Ref<VXContextualActionItem> contextualActionItem() override;
     // Empties the menu and fills it with the items.
     void buildMenu(pf::ui::Menu& menu);
     void buildInsertNoteMenuInMenu(pf::ui::Menu& menu) { buildMenu(menu); }
