@@ -107,6 +107,10 @@ public:
     void general_updatesAddress();
     void general_sendStatistics();
     void general_statisticsAddress();
+    void adjustStatisticsOptions();
+    void statistics_includeBlanks();
+    void statistics_includeBreaks();
+    void statistics_includePunctuation();
 
     VXMeasureUnitPopup* general_units_() const { return general_units_popup_; }
     pf::ui::PopUpButton* general_pageUpAndDown_() const { return general_pageUpAndDown_popup_; }
@@ -119,6 +123,9 @@ public:
     pf::ui::TextField* general_updatesAddress_() const { return general_updatesAddress_field_; }
     VXCheckboxButton* general_sendStatistics_() const { return general_sendStatistics_button_; }
     pf::ui::TextField* general_statisticsAddress_() const { return general_statisticsAddress_field_; }
+    VXCheckboxButton* statistics_includeBlanks_() const { return statistics_includeBlanks_button_; }
+    VXCheckboxButton* statistics_includeBreaks_() const { return statistics_includeBreaks_button_; }
+    VXCheckboxButton* statistics_includePunctuation_() const { return statistics_includePunctuation_button_; }
 
     // ---- Appearance ----
     // The controls of one colour type; the citation colour alone has a
@@ -381,6 +388,9 @@ private:
     pf::ui::TextField* general_updatesAddress_field_ = nullptr;
     VXCheckboxButton* general_sendStatistics_button_ = nullptr;
     pf::ui::TextField* general_statisticsAddress_field_ = nullptr;
+    VXCheckboxButton* statistics_includeBlanks_button_ = nullptr;
+    VXCheckboxButton* statistics_includeBreaks_button_ = nullptr;
+    VXCheckboxButton* statistics_includePunctuation_button_ = nullptr;
 
     std::map<QString, ColorWidgets> colorWidgets_;
     VXCheckboxButton* appearance_bubbleUserName_ = nullptr;

@@ -1,5 +1,6 @@
 // The General pane: the measure unit, page up and down, the page limit of
-// the desktop's document preview, the undo history, and the program's two
+// the desktop's document preview, the undo history, what the statistics
+// palette counts as characters, and the program's two
 // ties to the outside, both off until the person sets them: the update
 // check's schedule and address, and the usage statistics and their address.
 
@@ -13,6 +14,7 @@
 #include "model/attributes/measures/VXMeasureUnit.h"
 #include "ui/controls/buttons/VXCheckboxButton.h"
 #include "ui/controls/popups/VXAttributePopups.h"
+#include "ui/palettes/statistics/VXStatisticsPalette.h"
 #include "window/document/VXTarsinDocument.h"
 #include "window/views/VXTextDocumentView.h"
 
@@ -30,7 +32,7 @@ constexpr int64_t kPrefsUndoStepsMost = 200;
 
 std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeGeneralPane()
 {
-    VXPreferencesPaneBuilder pane(kPaneWidth, 10, rtl_);
+    VXPreferencesPaneBuilder pane(kPaneWidth, 15, rtl_);
     pane.label(0, VXLocalizedString("Measure units:"));
     general_units_popup_ = pane.popupOf<VXMeasureUnitPopup>(0, 0, 160, [this] { general_units(); });
     pane.label(1, VXLocalizedString("Page Up and Page Down:"));
@@ -60,6 +62,13 @@ std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeGeneralPane()
                                                    [this] { general_sendStatistics(); });
     pane.label(9, VXLocalizedString("Statistics address:"));
     general_statisticsAddress_field_ = pane.field(9, 0, 340, [this] { general_statisticsAddress(); });
+    pane.label(11, VXLocalizedString("Statistics:"));
+    statistics_includeBlanks_button_ =
+        pane.checkbox(11, 0, 340, VXLocalizedString("Count blanks as characters"), [this] { statistics_includeBlanks(); });
+    statistics_includeBreaks_button_ =
+        pane.checkbox(12, 0, 340, VXLocalizedString("Count breaks as characters"), [this] { statistics_includeBreaks(); });
+    statistics_includePunctuation_button_ = pane.checkbox(13, 0, 340, VXLocalizedString("Count punctuation as characters"),
+                                                          [this] { statistics_includePunctuation(); });
     return pane.takeView();
 }
 
@@ -70,6 +79,33 @@ void VXPreferencesWindowController::loadGeneralPane()
     adjustQuickViewPreviewLimit();
     adjustUndoCacheSettings();
     adjustOutsideServices();
+    adjustStatisticsOptions();
+}
+
+void VXPreferencesWindowController::adjustStatisticsOptions()
+{
+    const VXStatisticsPalette& statistics = VXStatisticsPalette::sharedPalette();
+    statistics_includeBlanks_button_->setOn(statistics.doesIncludeBlanks());
+    statistics_includeBreaks_button_->setOn(statistics.doesIncludeBreaks());
+    statistics_includePunctuation_button_->setOn(statistics.doesIncludePunctuation());
+}
+
+void VXPreferencesWindowController::statistics_includeBlanks()
+{
+    VXStatisticsPalette::sharedPalette().setDoesIncludeBlanks(statistics_includeBlanks_button_->isOn());
+    adjustStatisticsOptions();
+}
+
+void VXPreferencesWindowController::statistics_includeBreaks()
+{
+    VXStatisticsPalette::sharedPalette().setDoesIncludeBreaks(statistics_includeBreaks_button_->isOn());
+    adjustStatisticsOptions();
+}
+
+void VXPreferencesWindowController::statistics_includePunctuation()
+{
+    VXStatisticsPalette::sharedPalette().setDoesIncludePunctuation(statistics_includePunctuation_button_->isOn());
+    adjustStatisticsOptions();
 }
 
 void VXPreferencesWindowController::adjustOutsideServices()
