@@ -15,7 +15,6 @@ beside it: its beh and yeh are drawn as the plain word's (a teh cut off from
 its word would leave the yeh in its final form, which is drawn otherwise).
 """
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -109,22 +108,15 @@ def set_layout(name):
     time.sleep(0.5)
 
 
-class ArabicJoiningTest(unittest.TestCase):
+class ArabicJoiningTest(window.ManagedWindowTest):
     @classmethod
     def setUpClass(cls):
-        cls.manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
-        time.sleep(1)
+        super().setUpClass()
         set_layout("us")
         window.remember_us_keycodes()
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.manager.terminate()
-        cls.manager.wait()
-
     def setUp(self):
-        self.dir = window.tempfile.mkdtemp()
+        super().setUp()
         self.home = os.path.join(self.dir, "home")
         self.document = os.path.join(self.dir, "Joining.tarsin")
         make_document(self.document)
@@ -134,7 +126,7 @@ class ArabicJoiningTest(unittest.TestCase):
     def tearDown(self):
         subprocess.run(["setxkbmap", "us"], check=False)
         self.run_.close()
-        shutil.rmtree(self.dir)
+        super().tearDown()
 
     def type_word(self):
         """Types the word on the Arabic layout, pressing by their codes the
@@ -145,11 +137,7 @@ class ArabicJoiningTest(unittest.TestCase):
         return self.run_.wait_until_still()
 
     def save(self):
-        before = os.path.getmtime(self.document)
-        self.run_.key("ctrl+s")
-        deadline = time.time() + 20
-        while time.time() < deadline and os.path.getmtime(self.document) == before:
-            time.sleep(0.2)
+        window.save_by_key(self.run_, self.document)
         time.sleep(0.5)
         return first_paragraph(self.document)
 
