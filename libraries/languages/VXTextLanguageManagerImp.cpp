@@ -358,13 +358,42 @@ void VXTextLanguageManagerImp::adjustForLanguageUIClient(VXTextLanguageUIClient*
     setCurrentInputLanguage(language ? language : VXTextLanguage::noneLanguage());
 }
 
+class VXTextLanguageManagerImp::LanguageItemsTarget : public pf::Object, public VXContextualActionTarget {
+public:
+    explicit LanguageItemsTarget(VXTextLanguageManagerImp& manager) : manager_(manager) {}
+    const char* className() const override { return "VXTextLanguageItemsTarget"; }
+    bool respondsToContextualAction(const QString& action) const override
+    {
+        return action == QLatin1String("tarsinSetTextLanguage:");
+    }
+    bool validatesContextualActionItems() const override { return true; }
+    bool validateContextualActionItem(VXContextualActionItem*) override
+    {
+        return manager_.frontClient_ && manager_.frontClient_->canEditTextLanguage();
+    }
+    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override
+    {
+        auto* language = item ? pf::as<VXTextLanguage>(item->representedObject()) : nullptr;
+        if (!respondsToContextualAction(action) || !language || !validateContextualActionItem(item))
+            return false;
+        manager_.frontClient_->setCurrentTextLanguage(language);
+        return true;
+    }
+
+private:
+    VXTextLanguageManagerImp& manager_;
+};
+
 pf::Ref<VXContextualActionItem> VXTextLanguageManagerImp::contextualActionItem()
 {
+    if (!itemsTarget_)
+        itemsTarget_ = pf::make<LanguageItemsTarget>(*this);
     VXTextLanguage* current = currentInputLanguage(false);
     auto items = pf::MutableArray::create();
     for (VXTextLanguage* language : allLanguages()) {
         auto item = VXContextualActionItem::contextualActionItemWithTitleImageTargetActionRepresentedObject(
-            language->name(), QString(), nullptr, QStringLiteral("tarsinSetTextLanguage:"), pf::Ref<pf::Object>(language));
+            language->name(), QString(), itemsTarget_.get(), QStringLiteral("tarsinSetTextLanguage:"),
+            pf::Ref<pf::Object>(language));
         item->setState(language == current ? 1 : 0);
         items->addObject(item);
     }

@@ -98,7 +98,8 @@ public:
     void resignFrontLanguageUIClient(VXTextLanguageUIClient* client) override;
     void adjustForLanguageUIClient(VXTextLanguageUIClient* client) override;
     // The context menu's "Language": one item a language, sending
-    // "tarsinSetTextLanguage:" with the language, the input language checked.
+    // "tarsinSetTextLanguage:" with the language to the editor in front
+    // (on while it may change the language), the input language checked.
     pf::Ref<VXContextualActionItem> contextualActionItem() override;
 
     void clearCaches();
@@ -165,6 +166,10 @@ private:
     bool writeDictionaryItem(const VXAssetItem* item, const pf::Dictionary* dictionary) const;
 
     VXTextLanguageUIClient* frontClient_ = nullptr;   // not owned
+    // What the context menu's language items are sent to: the editor in
+    // front when it is chosen.
+    class LanguageItemsTarget;
+    pf::Ref<pf::Object> itemsTarget_;
     QString languageData_;
     std::optional<QStringList> spellingDictionaries_;
     pf::Ref<VXAssetAccessor> accessor_;

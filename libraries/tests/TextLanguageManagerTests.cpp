@@ -357,7 +357,8 @@ TEST_F(TextLanguageManagerTest, TheFrontEditorsLanguageBecomesTheInputLanguageAn
         pf::Ref<pf::Object> shown;
         bool canEditTextLanguage() override { return true; }
         pf::Ref<pf::Object> currentTextLanguage() override { return shown; }
-        void setCurrentTextLanguage(pf::Object*) override {}
+        void setCurrentTextLanguage(pf::Object* language) override { set = language; }
+        pf::Object* set = nullptr;
     };
     Client front, behind;
     front.shown = pf::Ref<pf::Object>(qb());
@@ -380,6 +381,13 @@ TEST_F(TextLanguageManagerTest, TheFrontEditorsLanguageBecomesTheInputLanguageAn
             checked << pf::as<VXTextLanguage>(item->representedObject())->identifier();
     }
     EXPECT_EQ(checked, QStringList{"qb"});
+    // Chosen, an item gives its language to the editor in front alone.
+    auto* third = pf::as<VXContextualActionItem>(menu->subitems()->objectAtIndex(2));
+    third->validate();
+    ASSERT_TRUE(third->isEnabled());
+    third->performAction();
+    EXPECT_EQ(front.set, third->representedObject());
+    EXPECT_EQ(behind.set, nullptr);
 
     // A mixed selection shows no language: none.
     front.shown = pf::Ref<pf::Object>(pf::Null::null());

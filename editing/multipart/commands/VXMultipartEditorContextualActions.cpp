@@ -16,6 +16,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 QString localized(const char* title)
@@ -220,31 +223,29 @@ pf::Ref<VXContextualActionItem> VXMultipartEditor::noteContextualAction(const VX
     return provider->noteUI()->contextualActionItem();
 }
 
-// After what may be inserted, the submenus of the program's markers palette
-// and its character and paragraph style managers; one that gives none
-// leaves its place out.
+// After what may be inserted, the submenus of the program's language
+// manager, markers palette and character and paragraph style managers, in
+// three groups; one that gives none leaves its place out.
 void VXMultipartEditor::addManagersContextualItems(pf::MutableArray* insertions)
 {
     VXEditUIProvider* provider = owner_ ? owner_->editUIProviderForMultipartEditor(this) : nullptr;
     if (!provider)
         return;
-    pf::Ref<VXContextualActionItem> markers =
-        provider->markerAttributesUI() ? provider->markerAttributesUI()->contextualActionItem() : nullptr;
-    pf::Ref<VXContextualActionItem> styles[] = {
-        provider->characterStyleUI() ? provider->characterStyleUI()->contextualActionItem() : nullptr,
-        provider->paragraphStylesUI() ? provider->paragraphStylesUI()->contextualActionItem() : nullptr};
-    if (!markers && !styles[0] && !styles[1])
-        return;
-    if (insertions->count() > 0)
-        insertions->addObject(VXContextualActionItem::seperatorItem());
-    if (markers) {
-        insertions->addObject(markers);
-        if (styles[0] || styles[1])
+    const std::vector<std::vector<pf::Ref<VXContextualActionItem>>> groups = {
+        {provider->textLanguageUI() ? provider->textLanguageUI()->contextualActionItem() : nullptr},
+        {provider->markerAttributesUI() ? provider->markerAttributesUI()->contextualActionItem() : nullptr},
+        {provider->characterStyleUI() ? provider->characterStyleUI()->contextualActionItem() : nullptr,
+         provider->paragraphStylesUI() ? provider->paragraphStylesUI()->contextualActionItem() : nullptr}};
+    for (const auto& group : groups) {
+        const bool given = std::any_of(group.begin(), group.end(), [](const auto& item) { return bool(item); });
+        if (!given)
+            continue;
+        if (insertions->count() > 0)
             insertions->addObject(VXContextualActionItem::seperatorItem());
+        for (const auto& item : group)
+            if (item)
+                insertions->addObject(item);
     }
-    for (auto& style : styles)
-        if (style)
-            insertions->addObject(style);
 }
 
 void VXMultipartEditor::editSelectedInlineObjectOfType(VXInlineLocationType type)

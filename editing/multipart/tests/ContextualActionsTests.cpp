@@ -42,6 +42,13 @@ struct MenuTestNotes : VXNoteUI {
     pf::Ref<VXContextualActionItem> contextualActionItem() override { return menuTestSubmenu("Insert Note"); }
 };
 
+struct MenuTestLanguages : VXTextLanguageUI {
+    void registerFrontLanguageUIClient(VXTextLanguageUIClient*) override {}
+    void resignFrontLanguageUIClient(VXTextLanguageUIClient*) override {}
+    void adjustForLanguageUIClient(VXTextLanguageUIClient*) override {}
+    pf::Ref<VXContextualActionItem> contextualActionItem() override { return menuTestSubmenu("Language"); }
+};
+
 struct MenuTestMarkers : VXMarkerAttributesUI {
     void registerFrontMarkerAttributesUIClient(VXMarkerAttributesUIClient*) override {}
     void resignFrontMarkerAttributesUIClient(VXMarkerAttributesUIClient*) override {}
@@ -68,11 +75,12 @@ struct MenuTestParagraphStyles : VXParagraphStyleUI {
 struct MenuUIProvider : VXEditUIProvider {
     VXCharacterAttributesUI* characterAttributesUI() override { return nullptr; }
     VXCharacterStyleUI* characterStyleUI() override { return &characterStyles; }
-    VXTextLanguageUI* textLanguageUI() override { return nullptr; }
+    VXTextLanguageUI* textLanguageUI() override { return &languages; }
     VXMarkerAttributesUI* markerAttributesUI() override { return &markers; }
     VXParagraphStyleUI* paragraphStylesUI() override { return &paragraphStyles; }
     VXNoteUI* noteUI() override { return &notes; }
     MenuTestNotes notes;
+    MenuTestLanguages languages;
     MenuTestMarkers markers;
     MenuTestCharacterStyles characterStyles;
     MenuTestParagraphStyles paragraphStyles;
@@ -340,8 +348,9 @@ TEST_F(ContextualActions, TheTextEditorsOwnItemsFollowTheSelection)
 }
 
 // The program's palettes add their submenus to what may be inserted: the
-// notes' after a cell's formulas (none inside a note), then the markers'
-// and the two style managers' after a separator of their own.
+// notes' after a cell's formulas (none inside a note), then the
+// languages', the markers' and the two style managers', each group after a
+// separator of its own.
 TEST_F(ContextualActions, ThePalettesSubmenusCloseTheInsertionGroup)
 {
     MenuUIProvider provider;
@@ -354,7 +363,7 @@ TEST_F(ContextualActions, ThePalettesSubmenusCloseTheInsertionGroup)
     while (table < main->length() && !main->attributeAtIndex(kInlineTableRowGroupKey, table, nullptr))
         ++table;
     const uint64_t plainText = uint64_t(main->string().indexOf(QStringLiteral("sample")));
-    const std::vector<std::string> tail = {"-", "Marker>", "-", "Character>", "Paragraph>"};
+    const std::vector<std::string> tail = {"-", "Language>", "-", "Marker>", "-", "Character>", "Paragraph>"};
     auto endsWithTail = [&](const std::vector<std::string>& menu) {
         return menu.size() >= tail.size() && std::equal(tail.begin(), tail.end(), menu.end() - long(tail.size()));
     };
