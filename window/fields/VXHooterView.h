@@ -588,6 +588,7 @@ private:
     VXHooterViewObjectEditing& objectEditing();
     bool selectInlineObjectAtPoint(const pf::ui::MouseEvent& event);
     bool handleTableClick(const pf::ui::MouseEvent& event);
+    bool handleTableCellClick(const pf::ui::MouseEvent& event, const VXDocumentTextRange* table);
     bool trackTableEdge(const pf::ui::MouseEvent& press, const VXDocumentTextRange* location,
                         const VXDocumentTextRange* table, const VXTableHitTestResult& hit);
     void openTableEdgeValuePopup(const pf::ui::MouseEvent& press, const VXDocumentTextRange* location,

@@ -3,7 +3,9 @@
 // size in the field's value box while it moves), and the line's new place is
 // written into the field's text as one step of undo; a double click on a line
 // opens the value box with the line's size for typing one; a quick click on
-// a line selects the table as a whole.
+// a line selects the table as a whole. A press in a cell of a table the
+// selection is not in selects that table as a whole too, and a press on the
+// table so selected that moves drags it out.
 //
 // The field's text is the table's host: the table editor's adapter reads the
 // row groups from it and writes new ones back through the field's own undo.
@@ -82,6 +84,8 @@ bool VXHooterView::handleTableClick(const pf::ui::MouseEvent& event)
     pf::Ref<VXTextFrameAccessorProvider> provider = textFrameAccessorProviderForTextEditor(editor_.get());
     const VXTableHitTestResult onTable =
         VXHitTestTableAtViewPointInFrames(*this, event.location, location.get(), provider.get(), false);
+    if (onTable.part == VXTableHitCell)
+        return handleTableCellClick(event, table.get());
     if (onTable.part != VXTableHitColumnEdge && onTable.part != VXTableHitRowEdge)
         return false;
     if (event.clickCount == 2) {
@@ -98,6 +102,25 @@ bool VXHooterView::handleTableClick(const pf::ui::MouseEvent& event)
         triggerStatusAdjust();
         enableTriggers();
     }
+    return true;
+}
+
+// The field's editor edits no cells: a press in a cell of a table the
+// selection is not in takes the table as a whole; any other is a press on
+// the table's place in the text (which drags out a selection pressed in).
+bool VXHooterView::handleTableCellClick(const pf::ui::MouseEvent& event, const VXDocumentTextRange* table)
+{
+    if ((event.modifiers & pf::ui::ModifierShift) || selectionInTable(table))
+        return false;
+    disableTriggers();
+    editor_->setSelectedRange(table->fineRange());
+    triggerStatusAdjust();
+    enableTriggers();
+    // Held or moved, the table goes out as a drag; a click leaves it
+    // selected.
+    bool mouseWentUp = false;
+    if (event.clickCount == 1 && !VXWaitMouseMovedMouseWentUp(*this, event, &mouseWentUp))
+        dragSelectedText(event);
     return true;
 }
 

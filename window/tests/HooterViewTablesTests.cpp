@@ -329,3 +329,20 @@ TEST_F(HooterViewTables, AQuickClickOnALineSelectsTheTableAsAWhole)
     EXPECT_EQ(columns(), before);
 }
 
+TEST_F(HooterViewTables, APressInACellTakesTheTableAsAWholeAndAPressOnItSoSelectedDragsItOut)
+{
+    field_->editor()->setSelectedRange(pf::makeRange(0, 0));
+    const pf::Rect r = tableRect();
+    // Inside the second cell of the first row, clear of its lines.
+    const pf::Point inCell = pf::makePoint(columnLinePoint().x + 30, r.origin.y + r.size.height - 8);
+    int drags = 0;
+    field_->startDrag = [&](const pf::ui::Pasteboard&) { ++drags; };
+    press(inCell, {});
+    EXPECT_EQ(field_->editor()->selectedRange(), tableRun_) << "the click took the table as a whole";
+    EXPECT_EQ(drags, 0) << "a click is no drag";
+    pause();
+
+    press(inCell, {pf::makePoint(inCell.x + 10, inCell.y), pf::makePoint(inCell.x + 20, inCell.y)});
+    EXPECT_EQ(drags, 1) << "the selected table was not dragged out";
+    EXPECT_EQ(field_->editor()->selectedRange(), tableRun_);
+}
