@@ -9,7 +9,10 @@ times and Return choose Table…, and Return in the insert table sheet
 inserts the table it offers. Save, then Control+S: the package's
 first-page header holds a table and still its text, the odd and even
 headers none. Control+Z and Control+S again (the undo history kept across
-saves): the first-page header is as it was.
+saves): the first-page header is as it was. The line between the new
+table's columns, found in the dialog's pixels, dragged to the right with
+the pointer: the saved header's first column is that much wider and the
+second that much narrower.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder and tarsin-preview.
@@ -23,6 +26,8 @@ import time
 import unittest
 import zipfile
 from xml.etree import ElementTree
+
+from PIL import ImageChops
 
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -58,6 +63,10 @@ def header_elements(path):
 
 def holds_table(element):
     return element is not None and element.find(".//table") is not None
+
+
+def column_widths(element):
+    return [float(width.get("value")) for width in element.iter("column-width")]
 
 
 def sheet_of(run, timeout=20):
@@ -100,14 +109,8 @@ class HeaderTableTest(unittest.TestCase):
         time.sleep(0.5)
         return header_elements(self.document)
 
-    def test_a_table_chosen_in_the_dialog_is_saved_in_the_first_pages_header_and_undo_takes_it_back(self):
-        home = os.path.join(self.dir, "home")
-        # The undo history outlives the save, so that the saved table can
-        # be undone.
-        session.write_settings(home, True)
-        run = self.run_ = window.Tarsin(self.document, home)
-        run.key("ctrl+Home")
-        dialog, origin, size = self.open_dialog()
+    def insert_table(self, run, origin):
+        """Table… from the dialog's pop-up, and Return in its sheet."""
         window.xdotool("mousemove", str(origin[0] + POPUP_CENTRE[0]), str(origin[1] + POPUP_CENTRE[1]))
         time.sleep(0.2)
         window.xdotool("click", "1")
@@ -123,12 +126,25 @@ class HeaderTableTest(unittest.TestCase):
         window.xdotool("key", "Return")
         self.assertTrue(dialogs.gone(run, sheet), "Return left the sheet open")
         time.sleep(0.5)
-        # Save, the dialog's default button, at its bottom right.
+
+    def save_dialog(self, origin, size, dialog):
         window.xdotool("mousemove", str(origin[0] + size[0] - 20 - 45), str(origin[1] + size[1] - 16 - 12))
         time.sleep(0.2)
         window.xdotool("click", "1")
-        self.assertTrue(dialogs.gone(run, dialog), "Save left the dialog open")
+        self.assertTrue(dialogs.gone(self.run_, dialog), "Save left the dialog open")
         time.sleep(0.8)
+
+    def test_a_table_chosen_in_the_dialog_is_saved_in_the_first_pages_header_and_undo_takes_it_back(self):
+        home = os.path.join(self.dir, "home")
+        # The undo history outlives the save, so that the saved table can
+        # be undone.
+        session.write_settings(home, True)
+        run = self.run_ = window.Tarsin(self.document, home)
+        run.key("ctrl+Home")
+        dialog, origin, size = self.open_dialog()
+        self.insert_table(run, origin)
+        # Save, the dialog's default button, at its bottom right.
+        self.save_dialog(origin, size, dialog)
 
         saved = self.save()
         self.assertTrue(holds_table(saved["first"]), "the first page's header holds no table")
@@ -142,6 +158,53 @@ class HeaderTableTest(unittest.TestCase):
         saved = self.save()
         self.assertFalse(holds_table(saved["first"]), "Control+Z left the table")
         self.assertEqual("".join(saved["first"].itertext()), headers.HEADERS["first"])
+
+    def test_the_line_between_the_columns_dragged_in_the_dialog_saves_the_columns_new_widths(self):
+        run = self.run_ = window.Tarsin(self.document, os.path.join(self.dir, "home"))
+        run.key("ctrl+Home")
+        dialog, origin, size = self.open_dialog()
+        # Right of the height measure, below the ruler (which the table's
+        # columns change), above the buttons.
+        within = (origin[0] + 48, origin[1] + 80, size[0] - 48, size[1] - 140)
+        before = window.screenshot()
+        self.insert_table(run, origin)
+        window.xdotool("windowfocus", "--sync", dialog)
+        time.sleep(0.3)
+        after = window.screenshot()
+        # The table's top: where the insertion changed the header first.
+        x, y, w, h = within
+        changed = ImageChops.difference(before.crop((x, y, x + w, y + h)), after.crop((x, y, x + w, y + h)))
+        box = changed.convert("L").point(lambda v: 255 if v > 24 else 0).getbbox()
+        self.assertIsNotNone(box, "the table changed nothing in the dialog")
+        left, top, right, _ = box
+        shown = after.crop((x, y, x + w, y + h))
+
+        def dark(c, r):
+            return sum(shown.getpixel((c, r))) < 300
+        # Its lines across the first row: columns of dark pixels all the way
+        # down it; the first after the table's own left edge stands between
+        # its first two columns.
+        rows = range(top + 3, top + 15)
+        lines = [c for c in range(left, right) if all(dark(c, r) for r in rows)]
+        starts = [c for i, c in enumerate(lines) if i == 0 or lines[i - 1] != c - 1]
+        self.assertGreaterEqual(len(starts), 3, f"no lines between the columns in {box}: {lines}")
+        line = starts[1]
+        start = (x + line, y + top + 6)
+        window.press_and_drag(start, (start[0] + 30, start[1]))
+        time.sleep(0.3)
+        window.xdotool("mouseup", "1")
+        time.sleep(0.6)
+        self.save_dialog(origin, size, dialog)
+
+        saved = self.save()
+        self.assertTrue(holds_table(saved["first"]), "the first page's header holds no table")
+        widths = column_widths(saved["first"])
+        self.assertEqual(len(widths), len(starts) - 1, widths)
+        # The line moved 31 pixels (the drag and the pixel after it), a
+        # point each in the dialog; the columns were equal, and the second
+        # gave the first what it took.
+        self.assertAlmostEqual(widths[0] - widths[1], 62, delta=4, msg=widths)
+        self.assertAlmostEqual(widths[0] + widths[1], 2 * widths[2], delta=0.5, msg=widths)
 
 
 if __name__ == "__main__":

@@ -26,6 +26,7 @@
 #include "document/flow/VXPageInfoProvider.h"
 #include "document/flow/VXTextVariableProvider.h"
 #include "editing/objects/trackers/VXTracker.h"
+#include "editing/tables/editor/VXNewTableEditorAdapter.h"
 #include "editing/text/accessors/VXDocumentPageContainer.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "editing/text/typing/VXTextEditorOwner.h"
@@ -95,7 +96,8 @@ class VXHooterView : public pf::ui::View,
                      public VXTextVariableProvider,
                      public VXPageInfoProvider,
                      public VXRenderingDelegate,
-                     public VXExtraDrawingView {
+                     public VXExtraDrawingView,
+                     public VXTableTextHost {
 public:
     explicit VXHooterView(const pf::Rect& frame);
     ~VXHooterView() override;
@@ -402,6 +404,23 @@ public:
     VXValuePopupBox* valuePopupBox() const { return valuePopupBox_.get(); }
     void killValuePopupBox();
 
+    // ---- tables under the mouse (VXHooterViewTables.cpp) ----
+    // Gives the grid line `index` of the table (its whole run of row groups)
+    // the value, in the resize mode, no wider than `maxTableWidth`, as one
+    // step of undo of its own. False, the text untouched, where the range no
+    // longer holds that table.
+    bool resizeTableDimentionAtRange(const VXDocumentTextRange* tableRange, double value, bool horizontal,
+                                     uint64_t index, int32_t resizeMode, double maxTableWidth);
+    // The table whose row groups stand at the location (in a cell or on
+    // the table itself); none elsewhere.
+    pf::Ref<VXDocumentTextRange> rangeOfTableAtLocation(const VXDocumentTextRange* location) const;
+    // ---- VXTableTextHost: the table's text is the field's own ----
+    pf::Ref<pf::AttributedString> tableHostStringForDocumentPart(const VXDocumentPart* part) override;
+    void tableHostDisableTriggers() override { disableTriggers(); }
+    void tableHostEnableTriggers() override { enableTriggers(); }
+    void tableHostReplaceTableRowsInRangeWithTableRows(const VXDocumentTextRange* range,
+                                                       const VXTableRowGroupArray& rowGroups) override;
+
     // ---- measurement ----
     // The height of the text laid out at exactly that width (margins not
     // subtracted); the field itself does not change. 0 without text.
@@ -568,6 +587,13 @@ private:
     std::unique_ptr<VXHooterViewObjectEditing> objectEditing_;
     VXHooterViewObjectEditing& objectEditing();
     bool selectInlineObjectAtPoint(const pf::ui::MouseEvent& event);
+    bool handleTableClick(const pf::ui::MouseEvent& event);
+    bool handleTableCellClick(const pf::ui::MouseEvent& event, const VXDocumentTextRange* table);
+    bool trackTableEdge(const pf::ui::MouseEvent& press, const VXDocumentTextRange* location,
+                        const VXDocumentTextRange* table, const VXTableHitTestResult& hit);
+    void openTableEdgeValuePopup(const pf::ui::MouseEvent& press, const VXDocumentTextRange* location,
+                                 const VXDocumentTextRange* table);
+    bool selectionInTable(const VXDocumentTextRange* table) const;
     pf::Ref<VXUndoManager> undoManager_;
     pf::Ref<VXHooterViewStrikeBox> strikeBox_;
     pf::Ref<VXString> text_;

@@ -48,7 +48,7 @@ void VXHooterView::mouseDown(const pf::ui::MouseEvent& event)
     resetMarkedText();
     // A press on a handle of the selected picture resizes it; a click on a
     // picture selects it as a whole.
-    if (objectEditing().handlePress(event) || selectInlineObjectAtPoint(event))
+    if (objectEditing().handlePress(event) || selectInlineObjectAtPoint(event) || handleTableClick(event))
         return;
     const VXCharacterEdge edge = characterEdgeAtPoint(event.location);
     if (handleHyperlinkClick(event, edge))

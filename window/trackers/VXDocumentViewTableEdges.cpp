@@ -62,24 +62,35 @@ VXTableEdgeValue VXTableEdgeValueAtViewPoint(const pf::ui::View& view, pf::Point
                                              const VXDocumentTextRange* location, VXTarsinDocumentModel& model,
                                              VXRenderingAccessor* renderingAccessor)
 {
+    if (!location || !location->isTableLocation())
+        return VXTableEdgeValue{};
+    pf::Ref<VXTextFrameAccessorProvider> provider = tableEdgeProvider(location, renderingAccessor);
+    return VXTableEdgeValueAtViewPointInFrames(view, point, location, model.rangeOfTableAtLocation(location),
+                                               provider.get());
+}
+
+VXTableEdgeValue VXTableEdgeValueAtViewPointInFrames(const pf::ui::View& view, pf::Point point,
+                                                     const VXDocumentTextRange* location,
+                                                     pf::Ref<VXDocumentTextRange> table,
+                                                     VXTextFrameAccessorProvider* provider)
+{
     VXTableEdgeValue found;
     if (!location || !location->isTableLocation())
         return found;
-    const VXTableHitTestResult hit = VXHitTestTableAtViewPoint(view, point, location, renderingAccessor, false);
-    pf::Ref<VXTextFrameAccessorProvider> provider = tableEdgeProvider(location, renderingAccessor);
+    const VXTableHitTestResult hit = VXHitTestTableAtViewPointInFrames(view, point, location, provider, false);
     const uint64_t tableOffset = location->tableOffset();
     pf::Ref<VXTextFrameAccessorImp> accessor = provider ? provider->textFrameAccessorAtOffset(tableOffset) : nullptr;
-    found.table = model.rangeOfTableAtLocation(location);
+    found.table = std::move(table);
     if ((hit.part != VXTableHitColumnEdge && hit.part != VXTableHitRowEdge) || !accessor || !accessor->view() ||
         !found.table)
         return found;
     // The table's rows in this frame, stacked, as the edge tracker sees them.
-    const pf::Range table = found.table->fineRange();
-    const uint64_t first = std::max(table.location, accessor->logicalRange().location);
+    const pf::Range tableRun = found.table->fineRange();
+    const uint64_t first = std::max(tableRun.location, accessor->logicalRange().location);
     double bleed = 0;
     pf::Point gridOrigin{};
     pf::Ref<VXTableGrid> grid = VXTableEdgeTracker::combinedTableGridFromContainerTableRangeGridOriginTotalBleed(
-        accessor->strikeContainer(), table, &gridOrigin, &bleed);
+        accessor->strikeContainer(), tableRun, &gridOrigin, &bleed);
     if (!grid)
         return found;
     // The line's point in the frame, then in the view.
@@ -109,7 +120,7 @@ VXTableEdgeValue VXTableEdgeValueAtViewPoint(const pf::ui::View& view, pf::Point
     if (inFrame == 0 || inFrame > grid->rows().size())
         return found;
     uint64_t rowsInEarlierFrames = 0;
-    for (uint64_t o = table.location; o < first; ++o) {
+    for (uint64_t o = tableRun.location; o < first; ++o) {
         pf::Ref<VXTextFrameAccessorImp> holder = provider->textFrameAccessorAtOffset(o);
         if (VXNewTableRowGroupRendering* group =
                 holder ? VXTableRowGroupRenderingAtOffset(holder->strikeContainer(), o) : nullptr)
@@ -127,6 +138,13 @@ VXTableHitTestResult VXHitTestTableAtViewPoint(const pf::ui::View& view, pf::Poi
                                                VXRenderingAccessor* renderingAccessor, bool constrain)
 {
     pf::Ref<VXTextFrameAccessorProvider> provider = tableEdgeProvider(location, renderingAccessor);
+    return VXHitTestTableAtViewPointInFrames(view, point, location, provider.get(), constrain);
+}
+
+VXTableHitTestResult VXHitTestTableAtViewPointInFrames(const pf::ui::View& view, pf::Point point,
+                                                       const VXDocumentTextRange* location,
+                                                       VXTextFrameAccessorProvider* provider, bool constrain)
+{
     const uint64_t tableOffset = location && location->isTableLocation() ? location->tableOffset() : 0;
     pf::Ref<VXTextFrameAccessorImp> accessor = provider ? provider->textFrameAccessorAtOffset(tableOffset) : nullptr;
     if (!accessor || !accessor->view())
@@ -178,12 +196,11 @@ bool VXHandleTableEdgeClick(VXTextDocumentView& view, const pf::ui::MouseEvent& 
     return true;
 }
 
-bool VXResizeTableDimension(VXTarsinDocumentModel& model, const VXDocumentTextRange* tableRange, double value,
-                            bool horizontal, uint64_t index, int32_t resizeMode, double maxTableWidth)
+namespace {
+
+bool resizeTableDimensionThroughAdapter(VXNewTableEditorAdapter* adapter, double value, bool horizontal,
+                                        uint64_t index, int32_t resizeMode, double maxTableWidth)
 {
-    if (!std::isfinite(value) || !std::isfinite(maxTableWidth))
-        return false;
-    pf::Ref<VXNewTableEditorAdapter> adapter = VXNewTableEditorAdapter::initWithDocumentModelTableRange(&model, tableRange);
     VXEditableTable* table = adapter ? adapter->editableTable() : nullptr;
     if (!table) {
         qWarning("table edge: the table is no longer there; nothing resized");
@@ -195,4 +212,24 @@ bool VXResizeTableDimension(VXTarsinDocumentModel& model, const VXDocumentTextRa
     table->grid()->resizeComponentAtIndexHorizontalValueResizeModeMaxTableWidth(index, horizontal, value, resizeMode,
                                                                                 maxTableWidth);
     return adapter->flushChangesInEditableTable();
+}
+
+} // namespace
+
+bool VXResizeTableDimension(VXTarsinDocumentModel& model, const VXDocumentTextRange* tableRange, double value,
+                            bool horizontal, uint64_t index, int32_t resizeMode, double maxTableWidth)
+{
+    if (!std::isfinite(value) || !std::isfinite(maxTableWidth))
+        return false;
+    pf::Ref<VXNewTableEditorAdapter> adapter = VXNewTableEditorAdapter::initWithDocumentModelTableRange(&model, tableRange);
+    return resizeTableDimensionThroughAdapter(adapter.get(), value, horizontal, index, resizeMode, maxTableWidth);
+}
+
+bool VXResizeTableDimension(VXTableTextHost& host, const VXDocumentTextRange* tableRange, double value,
+                            bool horizontal, uint64_t index, int32_t resizeMode, double maxTableWidth)
+{
+    if (!std::isfinite(value) || !std::isfinite(maxTableWidth))
+        return false;
+    pf::Ref<VXNewTableEditorAdapter> adapter = VXNewTableEditorAdapter::initWithTableTextHostTableRange(&host, tableRange);
+    return resizeTableDimensionThroughAdapter(adapter.get(), value, horizontal, index, resizeMode, maxTableWidth);
 }

@@ -12,8 +12,10 @@
 
 class VXMultipartEditor;
 class VXRenderingAccessor;
+class VXTableTextHost;
 class VXTarsinDocumentModel;
 class VXTextDocumentView;
+class VXTextFrameAccessorProvider;
 struct VXTableHitTestResult;
 
 namespace pf::ui {
@@ -25,6 +27,10 @@ class View;
 VXTableHitTestResult VXHitTestTableAtViewPoint(const pf::ui::View& view, pf::Point point,
                                                const VXDocumentTextRange* location,
                                                VXRenderingAccessor* renderingAccessor, bool constrain);
+// The same among the frames of a provider (the frames the table is laid in).
+VXTableHitTestResult VXHitTestTableAtViewPointInFrames(const pf::ui::View& view, pf::Point point,
+                                                       const VXDocumentTextRange* location,
+                                                       VXTextFrameAccessorProvider* provider, bool constrain);
 
 // `location` is the page's answer for the press: the table's placeholder
 // made inline as a table. `editorModifierFlags` are the text editor's bits
@@ -52,6 +58,12 @@ struct VXTableEdgeValue {
 VXTableEdgeValue VXTableEdgeValueAtViewPoint(const pf::ui::View& view, pf::Point point,
                                              const VXDocumentTextRange* location, VXTarsinDocumentModel& model,
                                              VXRenderingAccessor* renderingAccessor);
+// The same for the table of `table` (its whole run of row groups) among the
+// frames of a provider.
+VXTableEdgeValue VXTableEdgeValueAtViewPointInFrames(const pf::ui::View& view, pf::Point point,
+                                                     const VXDocumentTextRange* location,
+                                                     pf::Ref<VXDocumentTextRange> table,
+                                                     VXTextFrameAccessorProvider* provider);
 // The resize mode of the keys held (the text editor's modifier bits): Shift
 // moves only the line, Option spreads the change over every row or column;
 // else a row line moves alone and a column line takes its neighbour's width.
@@ -63,4 +75,7 @@ int32_t VXTableEdgeResizeMode(uint32_t editorModifierFlags, bool rowEdge);
 // document untouched, when the range is no longer a whole table or the
 // value is not a number.
 bool VXResizeTableDimension(VXTarsinDocumentModel& model, const VXDocumentTextRange* tableRange, double value,
+                            bool horizontal, uint64_t index, int32_t resizeMode, double maxTableWidth);
+// The same in a text of the host's own.
+bool VXResizeTableDimension(VXTableTextHost& host, const VXDocumentTextRange* tableRange, double value,
                             bool horizontal, uint64_t index, int32_t resizeMode, double maxTableWidth);

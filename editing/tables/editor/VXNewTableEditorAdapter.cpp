@@ -5,15 +5,47 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/text/ranges/VXQuantizing.h"
 
+namespace {
+
+class VXModelTableTextHost : public VXTableTextHost {
+public:
+    explicit VXModelTableTextHost(VXTarsinDocumentModel* model) : model_(model) {}
+    pf::Ref<pf::AttributedString> tableHostStringForDocumentPart(const VXDocumentPart* part) override
+    {
+        return model_->stringForDocumentPart(part);
+    }
+    void tableHostDisableTriggers() override { model_->disableTriggers(); }
+    void tableHostEnableTriggers() override { model_->enableTriggers(); }
+    void tableHostReplaceTableRowsInRangeWithTableRows(const VXDocumentTextRange* range,
+                                                       const VXTableRowGroupArray& rowGroups) override
+    {
+        model_->replaceTableRowsInRangeWithTableRows(range, rowGroups);
+    }
+
+private:
+    VXTarsinDocumentModel* model_;
+};
+
+} // namespace
+
 VXNewTableEditorAdapter::VXNewTableEditorAdapter(VXTarsinDocumentModel* model, pf::Ref<VXDocumentTextRange> tableRange)
-    : model_(model), tableRange_(std::move(tableRange))
+    : model_(model), modelHost_(std::make_unique<VXModelTableTextHost>(model)), host_(modelHost_.get()),
+      tableRange_(std::move(tableRange))
 {
     readKnownRowGroups();
 }
 
+VXNewTableEditorAdapter::VXNewTableEditorAdapter(VXTableTextHost* host, pf::Ref<VXDocumentTextRange> tableRange)
+    : host_(host), tableRange_(std::move(tableRange))
+{
+    readKnownRowGroups();
+}
+
+VXNewTableEditorAdapter::~VXNewTableEditorAdapter() = default;
+
 void VXNewTableEditorAdapter::readKnownRowGroups()
 {
-    knownText_ = model_->stringForDocumentPart(tableRange_->documentPart());
+    knownText_ = host_->tableHostStringForDocumentPart(tableRange_->documentPart());
     knownStamp_ = knownText_ ? knownText_->contentStamp() : 0;
     known_ = rowGroupsInText(tableRange_->fineRange());
 }
@@ -21,15 +53,34 @@ void VXNewTableEditorAdapter::readKnownRowGroups()
 pf::Ref<VXNewTableEditorAdapter> VXNewTableEditorAdapter::initWithDocumentModelTableRange(VXTarsinDocumentModel* model,
                                                                                         const VXDocumentTextRange* range)
 {
-    if (!model || !range || range->fineRange().length == 0)
+    if (!model || !range)
         return nullptr;
-    pf::Ref<pf::AttributedString> text = model->stringForDocumentPart(range->documentPart());
-    if (!text || !range->isPlain() || range->fineRange().location >= text->length())
+    return checkedAdapter(
+        pf::make<VXNewTableEditorAdapter>(model, pf::Ref<VXDocumentTextRange>(const_cast<VXDocumentTextRange*>(range))),
+        range);
+}
+
+pf::Ref<VXNewTableEditorAdapter> VXNewTableEditorAdapter::initWithTableTextHostTableRange(VXTableTextHost* host,
+                                                                                        const VXDocumentTextRange* range)
+{
+    if (!host || !range)
+        return nullptr;
+    return checkedAdapter(
+        pf::make<VXNewTableEditorAdapter>(host, pf::Ref<VXDocumentTextRange>(const_cast<VXDocumentTextRange*>(range))),
+        range);
+}
+
+pf::Ref<VXNewTableEditorAdapter> VXNewTableEditorAdapter::checkedAdapter(pf::Ref<VXNewTableEditorAdapter> adapter,
+                                                                         const VXDocumentTextRange* range)
+{
+    if (range->fineRange().length == 0 || !range->isPlain())
+        return nullptr;
+    pf::Ref<pf::AttributedString> text = adapter->host_->tableHostStringForDocumentPart(range->documentPart());
+    if (!text || range->fineRange().location >= text->length())
         return nullptr;
     const pf::Range table = getTableRangeAtOffset(text.get(), range->fineRange().location);
     if (table.location != range->fineRange().location || table.length != range->fineRange().length)
         return nullptr;
-    auto adapter = pf::make<VXNewTableEditorAdapter>(model, pf::Ref<VXDocumentTextRange>(const_cast<VXDocumentTextRange*>(range)));
     if (adapter->known_.size() != table.length)
         return nullptr;
     return adapter;
@@ -40,7 +91,7 @@ pf::Ref<VXNewTableEditorAdapter> VXNewTableEditorAdapter::initWithDocumentModelT
 std::vector<pf::Ref<VXNewTableRowGroup>> VXNewTableEditorAdapter::rowGroupsInText(pf::Range range) const
 {
     std::vector<pf::Ref<VXNewTableRowGroup>> groups;
-    pf::Ref<pf::AttributedString> text = model_->stringForDocumentPart(tableRange_->documentPart());
+    pf::Ref<pf::AttributedString> text = host_->tableHostStringForDocumentPart(tableRange_->documentPart());
     if (!text || range.location + range.length >= text->length())
         return groups;
     groups.reserve(range.length);
@@ -67,7 +118,7 @@ bool VXNewTableEditorAdapter::isIntact() const
 {
     if (known_.empty())
         return false;
-    pf::Ref<pf::AttributedString> text = model_->stringForDocumentPart(tableRange_->documentPart());
+    pf::Ref<pf::AttributedString> text = host_->tableHostStringForDocumentPart(tableRange_->documentPart());
     if (text && text == knownText_ && text->contentStamp() == knownStamp_)
         return true;
     if (rowGroupsInText(tableRange_->fineRange()) != known_)
@@ -111,8 +162,8 @@ bool VXNewTableEditorAdapter::flushChangesInEditableTable()
     }
     const uint64_t start = tableRange_->fineRange().location;
     const VXTableRowGroupArray replacing(groups.begin() + std::ptrdiff_t(head), groups.end() - std::ptrdiff_t(tail));
-    model_->disableTriggers();
-    model_->replaceTableRowsInRangeWithTableRows(
+    host_->tableHostDisableTriggers();
+    host_->tableHostReplaceTableRowsInRangeWithTableRows(
         tableRange_->documentTextRangeBySettingFineRange(pf::makeRange(start + head, known_.size() - head - tail)).get(),
         replacing);
     // The adapter knows its new rows before the triggers run again: the
@@ -120,6 +171,6 @@ bool VXNewTableEditorAdapter::flushChangesInEditableTable()
     // than take the table up again and let go of it mid-flush.
     tableRange_ = tableRange_->documentTextRangeBySettingFineRange(pf::makeRange(start, groups.size()));
     readKnownRowGroups();
-    model_->enableTriggers();
+    host_->tableHostEnableTriggers();
     return true;
 }

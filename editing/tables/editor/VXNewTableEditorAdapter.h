@@ -13,15 +13,39 @@
 
 #include <vector>
 
+#include <memory>
+
+class VXDocumentPart;
 class VXTarsinDocumentModel;
+
+// Where a table's text is read and its rows are written: a document's model,
+// or a view that holds a small text of its own (a rich-text field).
+class VXTableTextHost {
+public:
+    virtual ~VXTableTextHost() = default;
+    virtual pf::Ref<pf::AttributedString> tableHostStringForDocumentPart(const VXDocumentPart* part) = 0;
+    // Around a write: what the write sets off waits until the adapter knows
+    // its new rows.
+    virtual void tableHostDisableTriggers() = 0;
+    virtual void tableHostEnableTriggers() = 0;
+    // Replaces a run of whole row-group placeholders, undoably.
+    virtual void tableHostReplaceTableRowsInRangeWithTableRows(const VXDocumentTextRange* range,
+                                                               const VXTableRowGroupArray& rowGroups) = 0;
+};
 
 class VXNewTableEditorAdapter : public pf::Object {
 public:
     VXNewTableEditorAdapter(VXTarsinDocumentModel* model, pf::Ref<VXDocumentTextRange> tableRange);
+    VXNewTableEditorAdapter(VXTableTextHost* host, pf::Ref<VXDocumentTextRange> tableRange);
+    ~VXNewTableEditorAdapter() override;
     // None unless the range is a whole table's run of row groups.
     static pf::Ref<VXNewTableEditorAdapter> initWithDocumentModelTableRange(VXTarsinDocumentModel* model,
                                                                             const VXDocumentTextRange* range);
+    // The same over a host's text; the host outlives the adapter.
+    static pf::Ref<VXNewTableEditorAdapter> initWithTableTextHostTableRange(VXTableTextHost* host,
+                                                                            const VXDocumentTextRange* range);
 
+    // None over a host's text.
     VXTarsinDocumentModel* documentModel() const { return model_; }
     // The placeholders of the table's row groups, as last read or written.
     VXDocumentTextRange* tableRange() const { return tableRange_.get(); }
@@ -41,7 +65,12 @@ private:
     // text's content stamp: until the text is edited, it holds them still.
     void readKnownRowGroups();
 
-    VXTarsinDocumentModel* model_;   // the document outlives its editors
+    static pf::Ref<VXNewTableEditorAdapter> checkedAdapter(pf::Ref<VXNewTableEditorAdapter> adapter,
+                                                           const VXDocumentTextRange* range);
+
+    VXTarsinDocumentModel* model_ = nullptr;   // the document outlives its editors
+    std::unique_ptr<VXTableTextHost> modelHost_;   // the model as a host
+    VXTableTextHost* host_ = nullptr;
     pf::Ref<VXDocumentTextRange> tableRange_;
     std::vector<pf::Ref<VXNewTableRowGroup>> known_;
     // The text the known groups were last found in, and its stamp then.

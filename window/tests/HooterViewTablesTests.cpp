@@ -1,0 +1,348 @@
+// A table in the rich-text field under the mouse, on Qt's offscreen platform:
+// a line of its grid dragged gives its columns or rows the sizes the move
+// makes, a double click on a line types a size into the value box, each as
+// one step of undo of the field's own; a quick click on a line selects the
+// table as a whole.
+
+#include "window/fields/VXHooterView.h"
+
+#include "window/controls/VXValuePopupBox.h"
+#include "window/tests/DocumentTestSupport.h"
+#include "window/trackers/VXDocumentViewTableEdges.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "editing/tables/grid/VXEditableTable.h"
+#include "foundation/ui/VXHeadlessInterfaceServices.h"
+#include "foundation/ui/VXInterfaceServices.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/structures/tables/VXTableGrid.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "strikes/box/VXNewTableRowGroupRendering.h"
+#include "ui/palettes/tables/VXInsertTableSheet.h"
+
+#include "pf/Dictionary.h"
+#include "pf/ui/Window.h"
+#include "platform/ui/testing/UiTestApplication.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace fieldtables {
+
+struct StylesOwner : VXHooterViewOwner {
+    VXDocumentStyleEnvironment* hooterViewStyleEnvironment(VXHooterView&) override { return styles; }
+    VXDocumentStyleEnvironment* styles = nullptr;
+};
+
+void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
+    QApplication::sendEvent(w, &event);
+}
+
+// Each step 30 ms after the one before has run, while the press's own loop
+// runs inside the field's mouse-down handling.
+void runSteps(QWidget* w, std::shared_ptr<std::vector<std::function<void()>>> steps, size_t next,
+              std::shared_ptr<bool> done)
+{
+    if (next == steps->size()) {
+        *done = true;
+        return;
+    }
+    QTimer::singleShot(30, w, [w, steps, next, done] {
+        (*steps)[next]();
+        runSteps(w, steps, next + 1, done);
+    });
+}
+
+pf::ui::KeyEvent typedKey(pf::ui::Key code, const QString& characters = QString())
+{
+    pf::ui::KeyEvent event;
+    event.key = code;
+    event.characters = characters;
+    return event;
+}
+
+// "abc" with a table of two rows and two columns after the "a", in a field
+// of a window of its own, owned by the sample's styles.
+class HooterViewTables : public doctest::DocumentTest {
+protected:
+    void SetUp() override
+    {
+        uitest::application();
+        VXInterfaceServices::setShared(&services_);
+        document_ = open(doctest::samplePath());
+        ASSERT_TRUE(document_);
+        owner_.styles = document_->documentModel()->styleEnvironment();
+        window_ = std::make_unique<pf::ui::Window>(pf::makeRect(100, 100, kWidth, kHeight), pf::ui::Window::Titled);
+        field_ = static_cast<VXHooterView*>(
+            window_->setContentView(std::make_unique<VXHooterView>(pf::makeRect(0, 0, kWidth, kHeight))));
+        field_->setUsesFixedFrame(true);
+        field_->setOwner(&owner_);
+        VXHooterViewFlags flags;
+        flags.allowNormalInlines = true;
+        flags.allowTables = true;
+        field_->setFlags(flags);
+        pf::Ref<pf::Dictionary> attributes(field_->text()->attributedString()->attributesAtIndex(0, nullptr));
+        field_->setText(pf::AttributedString::create(QStringLiteral("abc\u0003"), attributes).get());
+        field_->editor()->setSelectedRange(pf::makeRange(1, 0));
+        field_->tarsinInsertTable([](VXInsertTableSheet& sheet) {
+            sheet.rowsAction(2);
+            sheet.columnsAction(2);
+            sheet.insertTable();
+        });
+        tableRun_ = field_->text()->getTableRangeAtOffset(field_->editor()->selectedRange().location);
+        ASSERT_NE(tableRun_.location, pf::NotFound);
+        field_->getUndoManager()->closeAllOpenGroups();
+        window_->show();
+        uitest::settle(0.1);
+        ASSERT_EQ(grid()->gridSize().width, 2);
+        ASSERT_EQ(grid()->gridSize().height, 2);
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        VXInterfaceServices::setShared(nullptr);
+    }
+
+    // The whole table's grid as the text holds it now.
+    pf::Ref<VXTableGrid> grid() const
+    {
+        const VXTableRowGroupArray groups =
+            VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(field_->text()->attributedString(), tableRun_.location);
+        return pf::Ref<VXTableGrid>(VXEditableTable::initWithRowGroups(groups)->grid());
+    }
+    std::vector<double> columns() const { return grid()->columns(); }
+    std::vector<double> rows() const { return grid()->rows(); }
+
+    // What the row group at `rowGroup` has under a point of the field,
+    // lines reported.
+    int32_t partAt(pf::Point p, uint64_t rowGroup) const
+    {
+        pf::Ref<VXDocumentTextRange> at = VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(
+                                              VXDocumentPart::mainColumnPart(), pf::makeRange(rowGroup, 0))
+                                              ->locationByMakingInline(kILT_Table);
+        pf::Ref<VXTextFrameAccessorProvider> provider = field_->textFrameAccessorProviderForTextEditor(field_->editor());
+        return VXHitTestTableAtViewPointInFrames(*field_, p, at.get(), provider.get(), false).part;
+    }
+    // The table's rectangle in the field: the selection rectangles of its
+    // placeholders.
+    pf::Rect tableRect() const
+    {
+        auto rects = field_->strikeBox()->getSelectionRectsForRangeLeadingEdgeUnifyHeight(tableRun_, true, false);
+        EXPECT_TRUE(rects && !rects->empty());
+        pf::Rect r = rects->front();
+        for (const pf::Rect& more : *rects)
+            r = pf::rectUnion(r, more);
+        const pf::Point origin = field_->strikeBox()->box().origin;
+        r.origin.x += origin.x;
+        r.origin.y += origin.y;
+        return r;
+    }
+    // The middle of the stretch, scanned in half points, over which the
+    // point lies on a line of that kind.
+    std::optional<double> lineAlong(pf::Point from, bool alongX, double length, int32_t part, uint64_t rowGroup) const
+    {
+        std::optional<double> first, last;
+        for (double d = 0; d <= length; d += 0.5) {
+            const pf::Point p = alongX ? pf::makePoint(from.x + d, from.y) : pf::makePoint(from.x, from.y + d);
+            if (partAt(p, rowGroup) == part) {
+                if (!first)
+                    first = d;
+                last = d;
+            } else if (first) {
+                break;
+            }
+        }
+        if (!first)
+            return std::nullopt;
+        return (alongX ? from.x : from.y) + (*first + *last) / 2;
+    }
+    // The line between the two columns, a little below the table's top.
+    pf::Point columnLinePoint() const
+    {
+        const pf::Rect r = tableRect();
+        // The first row stands at the top: y runs upwards in the field.
+        const double y = r.origin.y + r.size.height - 8;
+        const std::optional<double> x =
+            lineAlong(pf::makePoint(r.origin.x + columns()[0] / 2, y), true, r.size.width, VXTableHitColumnEdge,
+                      tableRun_.location);
+        EXPECT_TRUE(x) << "no line between the columns";
+        return pf::makePoint(x.value_or(0), y);
+    }
+    // The line under the first row, halfway along the first column: the
+    // first row group's lowest line, found from the table's bottom up.
+    pf::Point rowLinePoint() const
+    {
+        const pf::Rect r = tableRect();
+        const double x = r.origin.x + columns()[0] / 2;
+        const std::optional<double> y =
+            lineAlong(pf::makePoint(x, r.origin.y), false, r.size.height, VXTableHitRowEdge, tableRun_.location);
+        EXPECT_TRUE(y) << "no line under the first row";
+        return pf::makePoint(x, y.value_or(0));
+    }
+
+    QPoint widgetPoint(pf::Point p) const { return QPoint(int(std::lround(p.x)), int(std::lround(kHeight - p.y))); }
+    // A press at the point, dragged through the points and released at the
+    // last; `whileDown` runs after the last drag, before the release.
+    void press(pf::Point at, std::vector<pf::Point> drags, Qt::KeyboardModifiers held = Qt::NoModifier)
+    {
+        QWidget* w = field_->nativeWidget();
+        auto steps = std::make_shared<std::vector<std::function<void()>>>();
+        for (pf::Point to : drags) {
+            const QPoint q = widgetPoint(to);
+            steps->push_back([w, q, held] { sendMouse(w, QEvent::MouseMove, q, Qt::LeftButton, held); });
+        }
+        const QPoint last = widgetPoint(drags.empty() ? at : drags.back());
+        steps->push_back([w, last, held] { sendMouse(w, QEvent::MouseButtonRelease, last, Qt::NoButton, held); });
+        auto done = std::make_shared<bool>(false);
+        runSteps(w, steps, 0, done);
+        sendMouse(w, QEvent::MouseButtonPress, widgetPoint(at), Qt::LeftButton, held);
+        for (int wait = 0; wait < 1000 && !*done; ++wait)
+            uitest::settle(0.01);
+        uitest::settle(0.05);
+    }
+    void doubleClick(pf::Point at)
+    {
+        press(at, {});
+        press(at, {});
+    }
+    void undo()
+    {
+        field_->getUndoManager()->closeAllOpenGroups();
+        field_->undo();
+    }
+    // Apart from a click before, so that the next is no double click.
+    static void pause() { uitest::settle(QApplication::doubleClickInterval() / 1000.0 + 0.1); }
+
+    static constexpr double kWidth = 720;
+    static constexpr double kHeight = 160;
+    VXHeadlessInterfaceServices services_;
+    pf::Ref<VXTarsinDocument> document_;
+    StylesOwner owner_;
+    std::unique_ptr<pf::ui::Window> window_;
+    VXHooterView* field_ = nullptr;
+    pf::Range tableRun_{};
+};
+
+} // namespace fieldtables
+
+using fieldtables::HooterViewTables;
+
+TEST_F(HooterViewTables, ADraggedColumnLineResizesByTheKeysHeldEachAsOneStepOfUndo)
+{
+    const std::vector<double> before = columns();
+    const QString plain = field_->text()->getString();
+    struct Case {
+        Qt::KeyboardModifiers held;
+        std::vector<double> after;
+        const char* what;
+    };
+    // No key: the line moves and the next column gives up the width; Shift:
+    // the first column alone grows.
+    const Case cases[] = {
+        {Qt::NoModifier, {before[0] + 20, before[1] - 20}, "the line moved between its columns"},
+        {Qt::ShiftModifier, {before[0] + 20, before[1]}, "the first column alone grew"},
+    };
+    for (const Case& c : cases) {
+        const pf::Point line = columnLinePoint();
+        press(line, {pf::makePoint(line.x + 10, line.y), pf::makePoint(line.x + 20, line.y)}, c.held);
+        const std::vector<double> now = columns();
+        ASSERT_EQ(now.size(), 2u);
+        EXPECT_NEAR(now[0], c.after[0], 0.5) << c.what;
+        EXPECT_NEAR(now[1], c.after[1], 0.5) << c.what;
+        EXPECT_EQ(field_->text()->getString(), plain) << "only the table's rows were replaced";
+        EXPECT_FALSE(field_->valuePopupBox() && field_->valuePopupBox()->isShown()) << "the box outlived the drag";
+        undo();
+        EXPECT_EQ(columns(), before) << "one undo gives the columns back (" << c.what << ")";
+        pause();
+    }
+}
+
+TEST_F(HooterViewTables, ADoubleClickedRowLineOffersTheRowsHeightAndATypedHeightKeepsTwoPoints)
+{
+    const std::vector<double> before = rows();
+    // A typed height, then one below two points, each in the box of a
+    // double click on the line under the first row.
+    // The first offer is the height the row's text gives it (no height of
+    // its own is stored yet), the second the typed one.
+    struct Case {
+        const char* typed;
+        std::optional<double> offered;
+        double height;
+    };
+    const Case cases[] = {{"30", std::nullopt, 30}, {"1", 30.0, 2}};
+    for (const Case& c : cases) {
+        const pf::Point line = rowLinePoint();
+        doubleClick(line);
+        VXValuePopupBox* box = field_->valuePopupBox();
+        ASSERT_TRUE(box && box->isShown()) << "no value box on the row line";
+        EXPECT_TRUE(box->inputEnabled());
+        if (c.offered)
+            EXPECT_NEAR(box->value(), *c.offered, 0.01) << "the box offers the height of the row above the line";
+        else
+            EXPECT_GT(box->value(), before[0]);
+        EXPECT_DOUBLE_EQ(box->popupPosition().x, std::round(line.x)) << "the box stands at the click's x";
+        for (const char* k = c.typed; *k; ++k)
+            box->popupView()->keyDown(fieldtables::typedKey(pf::ui::Key::Other, QString(QLatin1Char(*k))));
+        box->popupView()->keyDown(fieldtables::typedKey(pf::ui::Key::Return));
+        EXPECT_FALSE(box->isShown());
+        EXPECT_DOUBLE_EQ(rows()[0], c.height) << "typed " << c.typed;
+        EXPECT_EQ(rows()[1], before[1]);
+        uitest::settle(0.05);
+        pause();
+    }
+    undo();
+    EXPECT_DOUBLE_EQ(rows()[0], 30) << "one undo takes back one typed height";
+    undo();
+    EXPECT_EQ(rows(), before);
+    pause();
+
+    // Escape leaves the table as it was.
+    doubleClick(columnLinePoint());
+    VXValuePopupBox* box = field_->valuePopupBox();
+    ASSERT_TRUE(box && box->isShown());
+    EXPECT_NEAR(box->value(), columns()[0], 0.01) << "the box offers the width of the column before the line";
+    box->popupView()->cancelOperation();
+    EXPECT_FALSE(box->isShown());
+    EXPECT_EQ(rows(), before);
+}
+
+TEST_F(HooterViewTables, AQuickClickOnALineSelectsTheTableAsAWhole)
+{
+    field_->editor()->setSelectedRange(pf::makeRange(0, 0));
+    const std::vector<double> before = columns();
+    press(columnLinePoint(), {});
+    EXPECT_EQ(field_->editor()->selectedRange(), tableRun_);
+    EXPECT_EQ(columns(), before);
+}
+
+TEST_F(HooterViewTables, APressInACellTakesTheTableAsAWholeAndAPressOnItSoSelectedDragsItOut)
+{
+    field_->editor()->setSelectedRange(pf::makeRange(0, 0));
+    const pf::Rect r = tableRect();
+    // Inside the second cell of the first row, clear of its lines.
+    const pf::Point inCell = pf::makePoint(columnLinePoint().x + 30, r.origin.y + r.size.height - 8);
+    int drags = 0;
+    field_->startDrag = [&](const pf::ui::Pasteboard&) { ++drags; };
+    press(inCell, {});
+    EXPECT_EQ(field_->editor()->selectedRange(), tableRun_) << "the click took the table as a whole";
+    EXPECT_EQ(drags, 0) << "a click is no drag";
+    pause();
+
+    press(inCell, {pf::makePoint(inCell.x + 10, inCell.y), pf::makePoint(inCell.x + 20, inCell.y)});
+    EXPECT_EQ(drags, 1) << "the selected table was not dragged out";
+    EXPECT_EQ(field_->editor()->selectedRange(), tableRun_);
+}
