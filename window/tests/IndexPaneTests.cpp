@@ -359,6 +359,46 @@ TEST_F(IndexPane, ARecordAddedByTheButtonIsOneUndoStepAndItsMarkGoesToTheCaret)
     EXPECT_EQ(pane.recordBrowserController()->textFilter(), QStringLiteral("apple"));
 }
 
+TEST_F(IndexPane, DeletingTheChosenIndexChoosesTheOneInItsPlaceOrTheOneBefore)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openWithIndex();
+    ASSERT_TRUE(fixture);
+    VXIndexPaneViewController& pane = *fixture->window().indexPane();
+    VXEditableTextModel* text = fixture->model()->textModel();
+    auto third = VXIndex::indexWithSoupNameIndexDisplayAttributes(
+        text->soup(), pf::AttributedString::create(QStringLiteral("Works") + QChar(0x0003)).get(), nullptr);
+    text->addDocumentIndex(third);
+    endOfEvent();
+    const auto chosenName = [&] {
+        return pane.selectedDocumentIndex() ? indexTestName(pane.selectedDocumentIndex()) : QStringLiteral("none");
+    };
+    const auto deleteChosen = [&] {
+        EXPECT_TRUE(pane.performAction(QStringLiteral("deleteDocumentIndex:")));
+        endOfEvent();
+    };
+    // Names, Places, Works: the middle one goes, the next takes its place.
+    pane.chooseDocumentIndex(second_.get());
+    deleteChosen();
+    EXPECT_EQ(chosenName(), QStringLiteral("Works"));
+    EXPECT_EQ(pane.documentIndexesPopup()->indexOfSelectedItem(), 1);
+    // The last one goes: the one before it.
+    deleteChosen();
+    EXPECT_EQ(chosenName(), QStringLiteral("Names"));
+    // The only one goes: none, and the pane says so.
+    deleteChosen();
+    EXPECT_EQ(chosenName(), QStringLiteral("none"));
+    EXPECT_EQ(pane.browserBlockingCaption(), QStringLiteral("No Indexes"));
+    ASSERT_EQ(pane.documentIndexesPopup()->numberOfItems(), 1);
+    EXPECT_EQ(pane.documentIndexesPopup()->itemAtIndex(0)->title, QStringLiteral("<No Index>"));
+    EXPECT_FALSE(pane.documentIndexesPopup()->itemAtIndex(0)->enabled);
+    EXPECT_FALSE(pane.newRecordButton()->isEnabled());
+    EXPECT_FALSE(pane.validateAction(QStringLiteral("deleteDocumentIndex:")));
+    // A record from the document's side still comes, in a new index.
+    pf::Ref<VXIndexRecord> record = pane.createRecordWithName(QStringLiteral("Lone"));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(chosenName(), QStringLiteral("untitled index"));
+}
+
 TEST_F(IndexPane, InsertingAMarkWithoutASelectedRecordChangesNothing)
 {
     std::unique_ptr<PaneWindowFixture> fixture = openWithIndex();
