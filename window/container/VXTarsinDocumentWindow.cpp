@@ -264,6 +264,8 @@ void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
             sideMarksVisibleValid_ = false;
         if (kind == kDMC_DocumentIndexesChanged && indexPane_)
             indexPane_->refresh();
+        if (kind == kDMC_DocumentSetupChanged)
+            adjustIndexPaneDirection();
         syncViewOptions();
         if (kind == kDMC_AspectConfigurationChanged && currentAspect_) {
             adjustZoomButton();

@@ -359,6 +359,7 @@ private:
     void makeToolbarItems();
     // The side pane: the header over the area of the selected tab's pane.
     std::unique_ptr<pf::ui::View> makeSidePane();
+    void adjustIndexPaneDirection();
     // Work for the main loop's next turn, dropped when the window has gone.
     void performLaterWhileOpen(std::function<void()> work);
     void windowWillChangeFullScreen(bool entering);

@@ -61,9 +61,7 @@ std::unique_ptr<pf::ui::View> VXTarsinDocumentWindow::makeSidePane()
     outlinePane_->setOwner(this);
     indexPane_ = std::make_unique<VXIndexPaneViewController>();
     indexPane_->setOwner(this);
-    if (VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr)
-        if (model->documentSetup() && model->documentSetup()->bindingDirection())
-            indexPane_->setIsRTL(model->documentSetup()->bindingDirection()->isRTL());
+    adjustIndexPaneDirection();
     std::vector<std::unique_ptr<VXDocumentAuxHeaderItem>> items;
     for (const auto& [identification, name] : {std::pair{"outline", "Outline"}, {"story", "Story"}, {"index", "Index"}}) {
         const QString id = QString::fromLatin1(identification);
@@ -152,6 +150,14 @@ VXTarsinDocumentModel* VXTarsinDocumentWindow::documentModelForOutlinePaneViewCo
 void VXTarsinDocumentWindow::minWidthChangedForOutlinePaneViewController(VXOutlinePaneViewController&)
 {
     split_->adjustForChangeInMinWidth();
+}
+
+// The index pane's rows run in the document's binding direction.
+void VXTarsinDocumentWindow::adjustIndexPaneDirection()
+{
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    if (indexPane_ && model && model->documentSetup() && model->documentSetup()->bindingDirection())
+        indexPane_->setIsRTL(model->documentSetup()->bindingDirection()->isRTL());
 }
 
 VXTarsinDocumentModel* VXTarsinDocumentWindow::documentModelForIndexPaneViewController(VXIndexPaneViewController&)

@@ -11,6 +11,8 @@
 #include "window/index/VXIndexRecordView.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "foundation/trees/VXHierarchicalTreeNode.h"
 #include "foundation/undo/VXIdleBeatManager.h"
@@ -399,11 +401,26 @@ TEST_F(IndexPane, DeletingTheChosenIndexChoosesTheOneInItsPlaceOrTheOneBefore)
     EXPECT_EQ(chosenName(), QStringLiteral("untitled index"));
 }
 
+TEST_F(IndexPane, TheRowsRunInTheDocumentsBindingDirectionAlsoAfterAChange)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openWithIndex();
+    ASSERT_TRUE(fixture);
+    VXIndexPaneViewController& pane = *fixture->window().indexPane();
+    EXPECT_FALSE(pane.isRTL());
+    auto setup = pf::dynamicCast<VXTarsinDocumentSetup>(fixture->model()->documentSetup()->copy());
+    setup->setBindingDirection(VXParagraphDirection::rightToLeft());
+    fixture->model()->setDocumentSetup(setup);
+    endOfEvent();
+    EXPECT_TRUE(pane.isRTL());
+    EXPECT_TRUE(pane.recordsTable()->isRTL());
+}
+
 TEST_F(IndexPane, InsertingAMarkWithoutASelectedRecordChangesNothing)
 {
     std::unique_ptr<PaneWindowFixture> fixture = openWithIndex();
     ASSERT_TRUE(fixture);
     VXIndexPaneViewController& pane = *fixture->window().indexPane();
+
     const QString text = fixture->model()->mainTextString()->string();
     EXPECT_FALSE(pane.insertIndexMarkButton()->isEnabled());
     pane.insertMarkForSelectedRecord();
