@@ -262,6 +262,10 @@ void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
     case kDMS_StoryPointsChanged:
         if (kind == kDMC_DocumentIndexesChanged || kind == kDMS_StoryPointsChanged)
             sideMarksVisibleValid_ = false;
+        if (kind == kDMC_DocumentIndexesChanged && indexPane_)
+            indexPane_->refresh();
+        if (kind == kDMC_DocumentSetupChanged)
+            adjustIndexPaneDirection();
         syncViewOptions();
         if (kind == kDMC_AspectConfigurationChanged && currentAspect_) {
             adjustZoomButton();
@@ -312,6 +316,8 @@ void VXTarsinDocumentWindow::flushChangesInEveryPane()
     scanAspects([](VXDocumentAspect& aspect) { aspect.flushChanges(); });
     // The outline's display state is saved with the document.
     VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    if (indexPane_)
+        indexPane_->flushChanges();
     if (outlinePane_ && model) {
         outlinePane_->flushChanges();
         if (outlineStateApplied_)
@@ -366,6 +372,9 @@ void VXTarsinDocumentWindow::snapshotEditingStateInEveryPane(VXPlatformUndoManag
         if (VXMultipartEditor* editor = aspect.multipartEditor())
             editor->takeSnapshot(undoManager);
     });
+    // The index pane's rows, filters and selection come back with an undo.
+    if (indexPane_)
+        indexPane_->takeSnapshot(undoManager);
 }
 
 void VXTarsinDocumentWindow::setTriggersDisabledInEveryPane(bool disabled)

@@ -13,6 +13,7 @@
 #include "window/controls/VXDocumentAuxHeader.h"
 #include "window/controls/VXParagraphToolbarController.h"
 #include "window/controls/VXTrackChangesStripController.h"
+#include "window/index/VXIndexPaneViewController.h"
 #include "window/outline/VXOutlinePaneViewController.h"
 #include "ui/find/strip/VXFindStripController.h"
 
@@ -66,6 +67,7 @@ class VXTarsinDocumentWindow : public VXDocumentAspectOwner,
                                public VXDocumentAuxHeaderDelegate,
                                public VXTrackChangesStripOwner,
                                public VXOutlinePaneViewControllerOwner,
+                               public VXIndexPaneViewControllerOwner,
                                public VXFindStripControllerOwner,
                                public VXStyleWellDelegate,
                                public VXParagraphUIOwner {
@@ -147,6 +149,8 @@ public:
     VXDocumentAuxHeader* auxHeader() const { return auxHeader_; }
     // The pane of the "outline" tab.
     VXOutlinePaneViewController* outlinePane() const { return outlinePane_.get(); }
+    // The pane of the "index" tab.
+    VXIndexPaneViewController* indexPane() const { return indexPane_.get(); }
     // Hides the side pane when it shows that tab already, else shows the
     // side pane at that tab.
     void toggleSidePaneItem(const QString& name);
@@ -333,6 +337,17 @@ public:
     VXTarsinDocumentModel* documentModelForOutlinePaneViewController(VXOutlinePaneViewController&) override;
     void minWidthChangedForOutlinePaneViewController(VXOutlinePaneViewController&) override;
 
+    // ---- VXIndexPaneViewControllerOwner ----
+    VXTarsinDocumentModel* documentModelForIndexPaneViewController(VXIndexPaneViewController&) override;
+    // At the current pane's caret, when its editor can take a mark.
+    void insertIndexMarkForIndexRecords(const pf::Array* records) override;
+    VXPlatformUndoManager* undoManagerForIndexPaneViewController(VXIndexPaneViewController&) override;
+    void insertIndexForIndexPaneViewController(VXIndexPaneViewController& pane) override;
+    void minWidthChangedForIndexPaneController(VXIndexPaneViewController&) override;
+    // The selection as plain text, at most 32 characters, trimmed.
+    QString suggestedRecordNameForIndexPaneController(VXIndexPaneViewController&) override;
+    VXSnippetExpander* snippetExpanderForIndexPaneController(VXIndexPaneViewController&) override;
+
     // ---- VXParagraphUIOwner: the current pane's ----
     VXParagraphAttributesUIClient* getParagraphAttributesEditor() override;
     VXListAttributesUIClient* getListAttributesEditor() override;
@@ -344,6 +359,7 @@ private:
     void makeToolbarItems();
     // The side pane: the header over the area of the selected tab's pane.
     std::unique_ptr<pf::ui::View> makeSidePane();
+    void adjustIndexPaneDirection();
     // Work for the main loop's next turn, dropped when the window has gone.
     void performLaterWhileOpen(std::function<void()> work);
     void windowWillChangeFullScreen(bool entering);
@@ -359,6 +375,7 @@ private:
     std::unique_ptr<pf::ui::Window> window_;
     // Goes before the window's views, which it points at.
     std::unique_ptr<VXOutlinePaneViewController> outlinePane_;
+    std::unique_ptr<VXIndexPaneViewController> indexPane_;
     // Whether the outline shows the display state the document was read with.
     bool outlineStateApplied_ = false;
     pf::ui::MenuBar* menuBar_ = nullptr;

@@ -7,6 +7,13 @@
 #include "window/views/VXTextDocumentView.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
+#include "editing/multipart/controller/VXEditorController.h"
+#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/text/typing/VXTextEditor.h"
+#include "foundation/undo/VXUndoManager.h"
+#include "model/structures/indexes/VXIndex.h"
+#include "model/structures/indexes/VXIndexMark.h"
 #include "document/settings/VXAspectConfiguration.h"
 #include "model/attributes/interface/VXLocalization.h"
 
@@ -49,15 +56,18 @@ std::unique_ptr<pf::ui::View> VXTarsinDocumentWindow::makeSidePane()
     auxHeader_ = side->header;
     auxHeader_->setContentPane(side->contentPane);
     auxHeader_->setDelegate(this);
-    // The story and index tabs are empty areas until their panes are built
-    // into them.
+    // The story tab is an empty area until its pane is built into it.
     outlinePane_ = std::make_unique<VXOutlinePaneViewController>();
     outlinePane_->setOwner(this);
+    indexPane_ = std::make_unique<VXIndexPaneViewController>();
+    indexPane_->setOwner(this);
+    adjustIndexPaneDirection();
     std::vector<std::unique_ptr<VXDocumentAuxHeaderItem>> items;
     for (const auto& [identification, name] : {std::pair{"outline", "Outline"}, {"story", "Story"}, {"index", "Index"}}) {
         const QString id = QString::fromLatin1(identification);
-        std::unique_ptr<pf::ui::View> pane =
-            id == QLatin1String("outline") ? outlinePane_->releaseView() : std::make_unique<pf::ui::View>();
+        std::unique_ptr<pf::ui::View> pane = id == QLatin1String("outline") ? outlinePane_->releaseView()
+                                             : id == QLatin1String("index")   ? indexPane_->releaseView()
+                                                                              : std::make_unique<pf::ui::View>();
         items.push_back(VXDocumentAuxHeaderItem::auxHeaderItemWithIdentificationViewLocalizedNameIcon(
             id, std::move(pane), VXLocalizedString(name), nullptr));
     }
@@ -97,10 +107,12 @@ uint64_t VXTarsinDocumentWindow::minAuxViewWidthForDocumentSplit(VXTarsinDocumen
 {
     if (!auxHeader_)
         return 0;
-    // The story and index panes ask for no width of their own yet.
+    // The story pane asks for no width of its own yet.
     const uint64_t header = auxHeader_->minWidthForView();
     if (auxHeader_->selectedItemID() == QLatin1String("outline") && outlinePane_)
         return std::max(header, uint64_t(outlinePane_->minWidthForView()));
+    if (auxHeader_->selectedItemID() == QLatin1String("index") && indexPane_)
+        return std::max(header, uint64_t(indexPane_->minWidthForView()));
     return header;
 }
 
@@ -116,6 +128,8 @@ void VXTarsinDocumentWindow::selectedItemWillChangeForDocumentAuxHeader(VXDocume
 {
     if (outlinePane_ && auxHeader_->selectedItemID() == QLatin1String("outline"))
         outlinePane_->flushChanges();
+    if (indexPane_ && auxHeader_->selectedItemID() == QLatin1String("index"))
+        indexPane_->flushChanges();
 }
 
 void VXTarsinDocumentWindow::selectedItemChangedForDocumentAuxHeader(VXDocumentAuxHeader&)
@@ -136,6 +150,70 @@ VXTarsinDocumentModel* VXTarsinDocumentWindow::documentModelForOutlinePaneViewCo
 void VXTarsinDocumentWindow::minWidthChangedForOutlinePaneViewController(VXOutlinePaneViewController&)
 {
     split_->adjustForChangeInMinWidth();
+}
+
+// The index pane's rows run in the document's binding direction.
+void VXTarsinDocumentWindow::adjustIndexPaneDirection()
+{
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    if (indexPane_ && model && model->documentSetup() && model->documentSetup()->bindingDirection())
+        indexPane_->setIsRTL(model->documentSetup()->bindingDirection()->isRTL());
+}
+
+VXTarsinDocumentModel* VXTarsinDocumentWindow::documentModelForIndexPaneViewController(VXIndexPaneViewController&)
+{
+    return owner_ ? owner_->documentModelForWindow() : nullptr;
+}
+
+void VXTarsinDocumentWindow::insertIndexMarkForIndexRecords(const pf::Array* records)
+{
+    VXMultipartEditor* editor = currentAspect_ ? currentAspect_->multipartEditor() : nullptr;
+    VXTextEditor* text = editor ? editor->currentEditor() : nullptr;
+    if (!text || !records || !currentAspect_->editingEnabled()) {
+        pf::ui::Application::beep();
+        return;
+    }
+    for (size_t i = 0; i < records->count(); ++i)
+        if (auto* record = dynamic_cast<VXIndexRecord*>(records->objectAtIndex(i)))
+            text->insertIndexMarkAtSelection(VXIndexMark::initWithRecordIDUniqueIdentificationTypeScopeScopeSizePrefixSuffix(
+                                                 record->soupKey(), QString(), VXIndexMarkType::indexMarkTypeWithValue(0),
+                                                 VXIndexMarkScope::indexMarkScopeWithValue(0), 1, QString(), QString())
+                                                 .get());
+}
+
+VXPlatformUndoManager* VXTarsinDocumentWindow::undoManagerForIndexPaneViewController(VXIndexPaneViewController&)
+{
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    return model && model->undoManager() ? model->undoManager()->undoManager() : nullptr;
+}
+
+void VXTarsinDocumentWindow::insertIndexForIndexPaneViewController(VXIndexPaneViewController& pane)
+{
+    VXEditorController* controller = currentAspect_ ? currentAspect_->editorController() : nullptr;
+    if (controller && pane.selectedDocumentIndex())
+        controller->insertIndexForDocumentIndex(pane.selectedDocumentIndex());
+    else
+        pf::ui::Application::beep();
+}
+
+void VXTarsinDocumentWindow::minWidthChangedForIndexPaneController(VXIndexPaneViewController&)
+{
+    split_->adjustForChangeInMinWidth();
+}
+
+QString VXTarsinDocumentWindow::suggestedRecordNameForIndexPaneController(VXIndexPaneViewController&)
+{
+    VXMultipartEditor* editor = currentAspect_ ? currentAspect_->multipartEditor() : nullptr;
+    VXTextEditor* text = editor ? editor->currentEditor() : nullptr;
+    if (!text)
+        return QString();
+    return text->getStringOfRange(text->selectedRange()).left(32).trimmed();
+}
+
+VXSnippetExpander* VXTarsinDocumentWindow::snippetExpanderForIndexPaneController(VXIndexPaneViewController&)
+{
+    VXEditorController* controller = currentAspect_ ? currentAspect_->editorController() : nullptr;
+    return controller ? controller->snippetExpanderForMultipartEditor(nullptr) : nullptr;
 }
 
 pf::Rect VXTarsinDocumentWindow::standardFrame(const pf::Rect& defaultFrame, pf::Size contentWanted, pf::Size chrome,

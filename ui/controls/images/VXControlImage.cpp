@@ -246,6 +246,39 @@ void drawPlus(pf::GraphicsContext& c, const pf::Rect& r, double level)
     c.strokeLineSegment({r.origin.x + 1, pf::midY(r)}, {pf::maxX(r) - 1, pf::midY(r)});
 }
 
+// Three dots in a row: the popup button of a list row.
+void drawEllipsis(pf::GraphicsContext& c, const pf::Rect& r, double level)
+{
+    setGray(c, level);
+    const double side = 2.5, gap = (r.size.width - 3 * side) / 2;
+    for (int dot = 0; dot < 3; ++dot)
+        c.fillRect(pf::makeRect(r.origin.x + dot * (side + gap), pf::midY(r) - side / 2, side, side));
+}
+
+// A card with two lines of text: an index record.
+void drawIndexRecord(pf::GraphicsContext& c, const pf::Rect& r, double level)
+{
+    setGray(c, level);
+    c.setLineWidth(1);
+    const double x = r.origin.x + 2.5, y = r.origin.y + 3.5, w = r.size.width - 5, h = r.size.height - 7;
+    c.strokeLineSegment({x, y}, {x + w, y});
+    c.strokeLineSegment({x + w, y}, {x + w, y + h});
+    c.strokeLineSegment({x + w, y + h}, {x, y + h});
+    c.strokeLineSegment({x, y + h}, {x, y});
+    c.fillRect(pf::makeRect(x + 2, y + h - 3.5, w - 4, 1.2));
+    c.fillRect(pf::makeRect(x + 2, y + h - 6.5, w - 7, 1.2));
+}
+
+// A caret with a flag beside it: a mark put at the caret.
+void drawInsertMark(pf::GraphicsContext& c, const pf::Rect& r, double level)
+{
+    setGray(c, level);
+    c.setLineWidth(1.4);
+    const double x = r.origin.x + 3;
+    c.strokeLineSegment({x, r.origin.y + 0.5}, {x, pf::maxY(r) - 0.5});
+    c.fillRect(pf::makeRect(x + 1, pf::maxY(r) - 5, r.size.width - 5, 4));
+}
+
 // Two overlapping sheets, 13 × 11: duplicating.
 void drawDuplicate(pf::GraphicsContext& c, const pf::Rect& r, double level)
 {
@@ -534,6 +567,12 @@ const Registry& registry()
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawDelete(c, rect, level); });
             add(r, "doc_bottom_plus" + suffix, {11, 11},
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawPlus(c, rect, level); });
+            add(r, "doc_bottom_index_insert_mark" + suffix, {11, 11},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawInsertMark(c, rect, level); });
+            add(r, "ellipsis_small" + suffix, {12, 12},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawEllipsis(c, rect, level); });
+            add(r, "index_default_record_icon" + suffix, {16, 16},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawIndexRecord(c, rect, level); });
             add(r, "find_set_duplicate_set" + suffix, {13, 11},
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawDuplicate(c, rect, level); });
             for (bool library : {true, false})
