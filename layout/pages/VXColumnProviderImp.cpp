@@ -188,6 +188,10 @@ void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXP
     // moved): the map steps over each range's pages rather than handing
     // every model out again, and starts each later range at its first page.
     std::vector<uint8_t> changed(pages.size(), 0);
+    // Each kept page is retained once, in place: a Ref made for the call
+    // would retain and release it again, on every page of the book.
+    std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
+    planned.reserve(planned.size() + pages.size());
     size_t runStart = 1;   // the pages of the current range not handed out yet begin here
     for (size_t i = 0; i < pages.size(); ++i) {
         VXPrefetchMember(pages, i + kVXPrefetchDistance);
@@ -203,7 +207,7 @@ void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXP
             startRangeOfKeptPage(page, 0, 0);
             changed[i] = 1;
         }
-        plannedPages_->addObject(pf::Ref<pf::Object>(page));
+        planned.emplace_back(page);
     }
     handOutModelsOfKeptPages(pages, runStart, pages.size(), false, &changed);
     recordKeptPageRuns(0, 0, changed);
@@ -250,6 +254,9 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
     // over a run of them.
     size_t rangeStarts = 0;
     size_t runStart = 1;   // pages that followed the shift already, their models not handed out yet
+    std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
+    if (pages.size() > 1)
+        planned.reserve(planned.size() + pages.size() - 1);
     for (size_t i = 1; i < pages.size(); ++i) {
         VXPrefetchMember(pages, i + kVXPrefetchDistance);
         const bool followedAlready = pages[i]->followsOffsetShift(shift);
@@ -266,7 +273,7 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
             changed[i] = pages[i]->takeKeptPageModel(pageProvider_->getNextPageModel());
             runStart = i + 1;
         }
-        plannedPages_->addObject(pf::Ref<pf::Object>(pages[i]));
+        planned.emplace_back(pages[i]);
     }
     handOutModelsOfKeptPages(pages, runStart, pages.size(), true, &changed);
     recordKeptPageRuns(start, oldIndex, changed);
