@@ -6,16 +6,29 @@ void VXTrackingGuideView::setGuidePosition(double position)
 {
     if (position == position_)
         return;
+    // The view lies over the whole scroll view and lets it show through:
+    // all of it asked again would have every page in view, its shadows and
+    // the scroll bars drawn anew for each motion of a drag. Only the line's
+    // old and new places change.
+    const pf::Rect before = guideRect();
     position_ = position;
-    setNeedsDisplay();
+    redrawLine(before);
+    redrawLine(guideRect());
 }
 
 void VXTrackingGuideView::setGuideHidden(bool hidden)
 {
     if (hidden == hidden_)
         return;
+    const pf::Rect shown = hidden ? guideRect() : pf::Rect{};
     hidden_ = hidden;
-    setNeedsDisplay();
+    redrawLine(hidden ? shown : guideRect());
+}
+
+void VXTrackingGuideView::redrawLine(const pf::Rect& line)
+{
+    if (line.size.width > 0 && line.size.height > 0)
+        setNeedsDisplayInRect(line);
 }
 
 pf::Rect VXTrackingGuideView::guideRect() const

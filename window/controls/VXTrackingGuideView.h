@@ -21,6 +21,8 @@ public:
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
 
 private:
+    void redrawLine(const pf::Rect& line);
+
     bool hidden_ = false;
     double position_ = 0;
 };

@@ -18,6 +18,9 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 using pf::makeRect;
 
 namespace {
@@ -258,6 +261,49 @@ TEST(TrackingGuideView, TheLineStandsOnAWholePointAndRedrawsOnlyOnAChange)
     guide->setGuideHidden(false);
     uitest::settle();
     EXPECT_EQ(guide->drawings, afterChange);
+}
+
+// The guide lies over the pages and lets them show through: a move asks
+// the views beneath it again only where the line was and where it goes, so
+// a drag does not have every page in view drawn anew for each motion.
+TEST(TrackingGuideView, AMoveRedrawsWhatLiesBeneathOnlyAtTheLinesOldAndNewPlaces)
+{
+    uitest::application();
+    struct RecordingView : pf::ui::View {
+        using View::View;
+        void drawRect(pf::GraphicsContext&, const pf::Rect& dirty) override { drawn.push_back(dirty); }
+        std::vector<pf::Rect> drawn;
+    };
+    pf::ui::Window window(makeRect(100, 100, 300, 60), pf::ui::Window::Titled);
+    auto* beneath = static_cast<RecordingView*>(
+        window.contentView()->addSubview(std::make_unique<RecordingView>(makeRect(0, 0, 300, 60))));
+    auto* guide = static_cast<VXTrackingGuideView*>(
+        window.contentView()->addSubview(std::make_unique<VXTrackingGuideView>(makeRect(0, 0, 300, 60))));
+    guide->setGuidePosition(100);
+    window.show();
+    uitest::settle();
+    struct Step {
+        const char* what;
+        double position;
+        bool hidden;
+        double fromX, toX;   // what beneath may be drawn again
+    } const steps[] = {
+        {"a pixel on", 101, false, 99, 103},
+        {"further on", 140, false, 99, 143},
+        {"hidden", 140, true, 138, 143},
+        {"shown elsewhere", 60, false, 58, 63},
+    };
+    for (const Step& step : steps) {
+        beneath->drawn.clear();
+        guide->setGuidePosition(step.position);
+        guide->setGuideHidden(step.hidden);
+        uitest::settle();
+        ASSERT_FALSE(beneath->drawn.empty()) << step.what;
+        for (const pf::Rect& r : beneath->drawn) {
+            EXPECT_GE(r.origin.x, step.fromX) << step.what;
+            EXPECT_LE(r.origin.x + r.size.width, step.toX) << step.what;
+        }
+    }
 }
 
 TEST(PopupMenuHelper, AnswersTheChosenIndexOrMinusOneAndRunsNoItemAction)
