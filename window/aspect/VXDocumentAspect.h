@@ -37,6 +37,7 @@ class VXGraphicObject;
 class VXGraphicObjectEditPopover;
 class VXHooterTextEditorDialog;
 class VXHyperlink;
+class VXHyperlinkEditPanel;
 class VXInsertTableSheet;
 class VXAspectConfiguration;
 class VXSortingDialogRunner;
@@ -409,6 +410,8 @@ public:
     pf::Ref<VXHyperlink> editHyperlinkSurroundingAttributes(const VXHyperlink* link, const pf::Dictionary* surrounding);
     // Edits the link at the location and puts the result in its place.
     void editHyperlinkAtLocation(const VXDocumentTextRange* location);
+    // Called once a link edit panel is up, inside its modal run (tests).
+    std::function<void(VXHyperlinkEditPanel&)> hyperlinkPanelDidShow;
     // The style's editor in create mode, with nobody to tell: the text's
     // editor adds the style itself when it is created.
     bool editNewStyleForEditorController(VXStyle* style, VXEditorController*) override;

@@ -58,6 +58,7 @@ pf::Ref<VXHyperlink> VXDocumentAspect::editHyperlinkSurroundingAttributes(const 
     context.displayMode = model->trackChangesDisplayMode();
     context.changeAuthorForID = [model](uint64_t authorID) { return model->changeAuthorForID(authorID); };
     VXHyperlinkEditPanel panel;
+    panel.didShow = hyperlinkPanelDidShow;
     return panel.runPanelWithHyperlink(link, context);
 }
 
