@@ -827,7 +827,8 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
             const char* title;
             bool (VXDocumentAspect::*validate)();
             bool (VXDocumentAspect::*perform)();
-        } commands[] = {{"&Date…", &VXDocumentAspect::validateInsertDate, &VXDocumentAspect::performInsertDate}};
+        } commands[] = {{"&Date…", &VXDocumentAspect::validateInsertDate, &VXDocumentAspect::performInsertDate},
+                        {"Hyper&link…", &VXDocumentAspect::validateInsertHyperlink, &VXDocumentAspect::performInsertHyperlink}};
         VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;
         for (const auto& entry : commands) {
             const auto perform = entry.perform;

@@ -36,6 +36,8 @@ class VXAutotitleEditPopover;
 class VXGraphicObject;
 class VXGraphicObjectEditPopover;
 class VXHooterTextEditorDialog;
+class VXHyperlink;
+class VXHyperlinkEditPanel;
 class VXInsertTableSheet;
 class VXAspectConfiguration;
 class VXSortingDialogRunner;
@@ -332,6 +334,10 @@ public:
     // date over the selection of the text being edited.
     bool validateInsertDate();
     bool performInsertDate();
+    // Insert Hyperlink…: a link over the selection (its text the selected
+    // text), as the link edit panel gives it back.
+    bool validateInsertHyperlink();
+    bool performInsertHyperlink();
     // Insert Table…: asks in the insert-table sheet, which opens on the
     // document's default table options; the choice becomes the new defaults
     // and the table is inserted at the selection of the text being edited,
@@ -391,6 +397,21 @@ public:
     // The overlay's edit button, a double click or Return on a selected
     // picture, equation or text box opens its edit popover.
     void editObjectAtLocationForEditorController(const VXDocumentTextRange* location, VXEditorController*) override;
+    // A new link goes through the link edit panel before it goes in.
+    pf::Ref<pf::Object> editInlineObjectSurroundingAttributesForEditorController(pf::Object* object,
+                                                                                const pf::Dictionary* surrounding,
+                                                                                VXEditorController*) override;
+
+    // ---- links (VXDocumentAspectHyperlinks.cpp) ----
+    // Runs a fresh link edit panel over the link, given the attributes of
+    // its place; the edited link, none after Cancel. The display text's
+    // changes are tracked as the document's, with the author of the
+    // insertion the link stands in counted out.
+    pf::Ref<VXHyperlink> editHyperlinkSurroundingAttributes(const VXHyperlink* link, const pf::Dictionary* surrounding);
+    // Edits the link at the location and puts the result in its place.
+    void editHyperlinkAtLocation(const VXDocumentTextRange* location);
+    // Called once a link edit panel is up, inside its modal run (tests).
+    std::function<void(VXHyperlinkEditPanel&)> hyperlinkPanelDidShow;
     // The style's editor in create mode, with nobody to tell: the text's
     // editor adds the style itself when it is created.
     bool editNewStyleForEditorController(VXStyle* style, VXEditorController*) override;

@@ -15,6 +15,8 @@
 #include "model/structures/objects/VXReference.h"
 #include "model/text/parts/VXDocumentPart.h"
 
+#include "pf/ui/Application.h"
+
 bool VXDocumentAspect::handleInlineClickClickCountModifiers(const VXDocumentTextRange* location, uint64_t clickCount,
                                                            uint64_t modifiers)
 {
@@ -40,8 +42,14 @@ bool VXDocumentAspect::handleInlineClickClickCountModifiers(const VXDocumentText
             return false;
         }
         if (clickCount == 2) {
+            // The first click's follow is called off: a double click edits,
+            // once the click is over, since the panel runs a loop of its own.
             cancelFollowingHyperlink();
-            VXLog_imp(2, "%s: no hyperlink editor to open", "VXDocumentAspect::handleInlineClick");
+            pf::ui::Application::shared()->performLater(
+                [this, alive = std::weak_ptr<bool>(alive_), at = pf::Ref<VXDocumentTextRange>(const_cast<VXDocumentTextRange*>(location))] {
+                    if (!alive.expired())
+                        editHyperlinkAtLocation(at.get());
+                });
             return true;
         }
         return false;

@@ -42,6 +42,8 @@ void VXDocumentAspect::editObjectAtLocationForEditorController(const VXDocumentT
         editInlineElementInLocation(location);
     else if (type == kILT_Autotitle)
         editAutotitleAtLocation(location);
+    else if (type == kILT_Hyperlink)
+        editHyperlinkAtLocation(location);
 }
 
 void VXDocumentAspect::editInlineElementInLocation(const VXDocumentTextRange* location)

@@ -1,5 +1,7 @@
 #include "window/fields/VXHooterTextEditorDialog.h"
 
+#include "window/fields/VXHyperlinkEditPanel.h"
+
 #include "ui/controls/panels/VXInsertDateSheet.h"
 #include "ui/controls/panels/VXPanelParts.h"
 #include "ui/controls/views/VXSimpleColorView.h"
@@ -63,6 +65,8 @@ void VXHooterTextEditorDialog::loadPanel()
         pf::makeRect(EditorX, EditorY, LaidOutEditorWidth, LaidOutEditorHeight));
     editorView_ = static_cast<VXHooterTextEditorView*>(content->addSubview(std::move(editor)));
     editorView_->setOwner(this);
+    // The header's links are made and edited in the link edit panel.
+    editorView_->hooterView()->hyperlinkEditor = VXHyperlinkEditPanel::hyperlinkEditorForField(*editorView_->hooterView());
     const pf::Rect popupFrame = pf::makeRect(0, 0, kPopupWidth, kPopupHeight);
     insertElementPopup_ = static_cast<pf::ui::PopUpButton*>(content->addSubview(std::make_unique<pf::ui::PopUpButton>(popupFrame)));
     insertMentionPopup_ = static_cast<pf::ui::PopUpButton*>(content->addSubview(std::make_unique<pf::ui::PopUpButton>(popupFrame)));

@@ -125,6 +125,12 @@ public:
     VXEditUIProvider* editUIProviderForMultipartEditor(VXMultipartEditor*) override;
     VXSnippetExpander* snippetExpanderForMultipartEditor(VXMultipartEditor*) override;
     void editObjectAtLocationForMultipartEditor(const VXDocumentTextRange* location, VXMultipartEditor*) override;
+    pf::Ref<pf::Object> editInlineObjectSurroundingAttributesForMultipartEditor(pf::Object* object,
+                                                                               const pf::Dictionary* surrounding,
+                                                                               VXMultipartEditor*) override
+    {
+        return owner_ ? owner_->editInlineObjectSurroundingAttributesForEditorController(object, surrounding, this) : nullptr;
+    }
     bool editStyleForMultipartEditor(VXStyle* style, VXMultipartEditor*) override
     {
         return owner_ && owner_->editNewStyleForEditorController(style, this);

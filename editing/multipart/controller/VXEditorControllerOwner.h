@@ -6,6 +6,7 @@
 #include "editing/tables/editor/VXTableEditorImpOwner.h"
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 
+#include "pf/Dictionary.h"
 #include "pf/Object.h"
 
 #include <QString>
@@ -47,6 +48,15 @@ public:
     virtual bool editingEnabledForEditorController(VXEditorController*) { return true; }
     // Opens the editor of the object at the location (a link, a bookmark).
     virtual void editObjectAtLocationForEditorController(const VXDocumentTextRange*, VXEditorController*) {}
+    // The dialog of a new inline object (a link): the edited object, or
+    // none when the user cancelled or the pane edits no such objects.
+    virtual pf::Ref<pf::Object> editInlineObjectSurroundingAttributesForEditorController(pf::Object* object,
+                                                                                        const pf::Dictionary*,
+                                                                                        VXEditorController*)
+    {
+        (void)object;
+        return nullptr;
+    }
     // How many rows or columns to add to a table, and where (the pane asks
     // the user); a count of 0 adds nothing.
     virtual VXTableRowColumnAdditionDetails promptForRowColumnAdditionDetailsForEditorController(VXEditorController*)

@@ -9,6 +9,7 @@
 
 #include "window/aspect/VXDesktopEditingServices.h"
 #include "window/fields/VXHooterView.h"
+#include "window/fields/VXHyperlinkEditPanel.h"
 #include "window/views/VXTarsinPreviewView.h"
 
 #include "extensions/preview/startup/VXPreviewStartUp.h"
@@ -174,8 +175,9 @@ int main(int argc, char** argv)
     line->refreshRendering();
 
     // The policy decides; the desktop's part is only reported, and what
-    // needs asking is refused.
+    // needs asking is refused. Links are made and edited in the panel.
     for (VXHooterView* field : {rich, line}) {
+        field->hyperlinkEditor = VXHyperlinkEditPanel::hyperlinkEditorForField(*field);
         field->hyperlinkOpener().open = [&report](const QString& address) {
             report.line(QStringLiteral("opened %1").arg(address));
             return true;
