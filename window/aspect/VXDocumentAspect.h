@@ -35,6 +35,7 @@
 class VXAutotitleEditPopover;
 class VXGraphicObject;
 class VXGraphicObjectEditPopover;
+class VXTableAttributesPopover;
 class VXHooterTextEditorDialog;
 class VXInsertTableSheet;
 class VXAspectConfiguration;
@@ -391,6 +392,9 @@ public:
     // The overlay's edit button, a double click or Return on a selected
     // picture, equation or text box opens its edit popover.
     void editObjectAtLocationForEditorController(const VXDocumentTextRange* location, VXEditorController*) override;
+    // "Edit Table Attributes" of a cell's menu: the table's popover beside the caret.
+    void editTableAttributesForEditorController(VXEditorController*) override;
+    VXTableAttributesPopover* tableAttributesPopover() const { return tableAttributesPopover_.get(); }
     // The style's editor in create mode, with nobody to tell: the text's
     // editor adds the style itself when it is created.
     bool editNewStyleForEditorController(VXStyle* style, VXEditorController*) override;
@@ -507,6 +511,7 @@ private:
     // Closes the popover; it is freed after the current event, since its
     // own controls and blocks may be running.
     void retireObjectEditPopover();
+    void retireTableAttributesPopover();
     void applyAutotitleEdit(VXAutotitleEditPopover& popover, const VXDocumentTextRange* location,
                             const VXAutotitle* old, const VXMarkerType* oldMarker);
     // One undo step; false (a beep) when another autotitle stands there now.
@@ -548,5 +553,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::unique_ptr<VXGraphicObjectEditPopover> objectEditPopover_;
     std::vector<std::unique_ptr<VXGraphicObjectEditPopover>> retiredObjectEditPopovers_;
+    std::unique_ptr<VXTableAttributesPopover> tableAttributesPopover_;
+    std::vector<std::unique_ptr<VXTableAttributesPopover>> retiredTableAttributesPopovers_;
     pf::Ref<VXAutotitleEditPopover> autotitleEditPopover_;
 };
