@@ -22,6 +22,7 @@
 #include "ui/controls/views/VXParagraphStepper.h"
 #include "ui/controls/buttons/VXBlockBasedButton.h"
 #include "ui/controls/buttons/VXCheckboxButton.h"
+#include "ui/controls/buttons/VXSquareButton.h"
 #include "typesetting/paragraph/attributes/VXEffectivePageAttributes.h"
 #include "typesetting/paragraph/attributes/VXEffectiveSectionAttributes.h"
 #include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
@@ -802,13 +803,16 @@ TEST_F(ApplicationMenus, TheSectionAndPagePalettesShowAndChangeTheFrontWindowsSe
     ASSERT_TRUE(pageClient);
     VXPageMarginsAndOrientation* margins = pageClient->getCurrentPageAttributes()->marginsAndOrientation();
     ASSERT_TRUE(margins);
-    EXPECT_FLOAT_EQ(pages.marginField(VXPageAttributesUIController::Margin::Top)->floatValue(), margins->topMargin());
-    EXPECT_FALSE(pages.landscapeCheckbox()->isOn());
-    pages.landscapeCheckbox()->handleClick();
+    pages.marginsAndOrientationButton()->handleClick();
+    VXMarginsAndOrientationPanel* marginsPanel = pages.marginsAndOrientationPanel();
+    ASSERT_TRUE(marginsPanel);
+    EXPECT_FLOAT_EQ(marginsPanel->field(VXMarginsAndOrientationPanel::Margin::Top)->floatValue(), margins->topMargin());
+    EXPECT_FALSE(marginsPanel->landscapeButton()->toggleState());
+    marginsPanel->landscapeButton()->handleClick();
     uitest::settle();
     front().model()->undoManager()->idleBeat();
     EXPECT_TRUE(pageClient->getCurrentPageAttributes()->marginsAndOrientation()->landscapeOrientation());
-    EXPECT_TRUE(pages.landscapeCheckbox()->isOn());
+    EXPECT_TRUE(marginsPanel->landscapeButton()->toggleState()) << "the panel follows the page";
 
     // Each undo takes back one palette change, the last first.
     choose({"Edit", "Undo"});

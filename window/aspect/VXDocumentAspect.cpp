@@ -6,6 +6,7 @@
 #include "ui/palettes/autotitles/VXAutotitlePalette.h"
 
 #include "ui/palettes/objects/VXGraphicObjectEditPopover.h"
+#include "ui/palettes/popovers/VXTableAttributesPopover.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
@@ -94,6 +95,11 @@ VXDocumentAspect::~VXDocumentAspect()
         objectEditPopover_.reset();
     }
     retiredObjectEditPopovers_.clear();
+    if (tableAttributesPopover_) {
+        tableAttributesPopover_->setCompletionBlock({});
+        tableAttributesPopover_.reset();
+    }
+    retiredTableAttributesPopovers_.clear();
     if (pf::Ref<VXAutotitleEditPopover> popover = std::move(autotitleEditPopover_)) {
         popover->setCompletionBlock({});
         popover->dismiss();

@@ -35,6 +35,7 @@
 class VXAutotitleEditPopover;
 class VXGraphicObject;
 class VXGraphicObjectEditPopover;
+class VXTableAttributesPopover;
 class VXHooterTextEditorDialog;
 class VXHyperlink;
 class VXHyperlinkEditPanel;
@@ -412,6 +413,10 @@ public:
     void editHyperlinkAtLocation(const VXDocumentTextRange* location);
     // Called once a link edit panel is up, inside its modal run (tests).
     std::function<void(VXHyperlinkEditPanel&)> hyperlinkPanelDidShow;
+
+    // "Edit Table Attributes" of a cell's menu: the table's popover beside the caret.
+    void editTableAttributesForEditorController(VXEditorController*) override;
+    VXTableAttributesPopover* tableAttributesPopover() const { return tableAttributesPopover_.get(); }
     // The style's editor in create mode, with nobody to tell: the text's
     // editor adds the style itself when it is created.
     bool editNewStyleForEditorController(VXStyle* style, VXEditorController*) override;
@@ -528,6 +533,7 @@ private:
     // Closes the popover; it is freed after the current event, since its
     // own controls and blocks may be running.
     void retireObjectEditPopover();
+    void retireTableAttributesPopover();
     void applyAutotitleEdit(VXAutotitleEditPopover& popover, const VXDocumentTextRange* location,
                             const VXAutotitle* old, const VXMarkerType* oldMarker);
     // One undo step; false (a beep) when another autotitle stands there now.
@@ -569,5 +575,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::unique_ptr<VXGraphicObjectEditPopover> objectEditPopover_;
     std::vector<std::unique_ptr<VXGraphicObjectEditPopover>> retiredObjectEditPopovers_;
+    std::unique_ptr<VXTableAttributesPopover> tableAttributesPopover_;
+    std::vector<std::unique_ptr<VXTableAttributesPopover>> retiredTableAttributesPopovers_;
     pf::Ref<VXAutotitleEditPopover> autotitleEditPopover_;
 };

@@ -54,6 +54,8 @@ public:
     // locked set; any other key is dropped.
     void setCurrentSectionAttribute(const QString& key, const pf::Ref<pf::Object>& value) override;
     VXColumnOrder* defaultColumnOrder() override;
+    // A style has no start number of its own: that belongs to a section.
+    bool canEditLineNumberingAttributes() override { return true; }
 
     // ---- for the tests ----
     VXSectionStyle* workingCopy() const { return working_.get(); }

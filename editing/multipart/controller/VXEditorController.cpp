@@ -168,6 +168,12 @@ VXTableRowColumnAdditionDetails VXEditorController::promptForRowColumnAdditionDe
     return owner_ ? owner_->promptForRowColumnAdditionDetailsForEditorController(this) : VXTableRowColumnAdditionDetails{};
 }
 
+void VXEditorController::editTableAttributesForMultipartEditor(VXMultipartEditor*)
+{
+    if (owner_)
+        owner_->editTableAttributesForEditorController(this);
+}
+
 void VXEditorController::willPerformEditForMultipartEditor(VXMultipartEditor*)
 {
     documentModel_->willPerformEdit();

@@ -136,6 +136,7 @@ public:
         return owner_ && owner_->editNewStyleForEditorController(style, this);
     }
     VXTableRowColumnAdditionDetails promptForRowColumnAdditionDetailsForMultipartEditor(VXMultipartEditor*) override;
+    void editTableAttributesForMultipartEditor(VXMultipartEditor*) override;
     // Asked by the sub-editors' owner services.
     void lookupSelectedWordInDictionaryForMultipartEditor(VXMultipartEditor*) override;
     // The largest size an inline object may take where the caret is.

@@ -63,6 +63,8 @@ public:
     {
         return {};
     }
+    // Shows the attributes of the table the caret is in, to be edited.
+    virtual void editTableAttributesForEditorController(VXEditorController*) {}
     // The document's spell checker; none where spelling is not checked.
     virtual VXSpellChecker* spellCheckerForEditorController(VXEditorController*) { return nullptr; }
     // The document's snippet expander; none where snippets do not expand.

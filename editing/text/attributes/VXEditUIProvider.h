@@ -182,6 +182,10 @@ public:
     virtual void setCurrentSectionAttribute(const QString& key, const pf::Ref<pf::Object>& value) = 0;
     // The order a section that gets more than one column takes; none keeps its own.
     virtual VXColumnOrder* defaultColumnOrder() = 0;
+    // Whether the line numbering may start at a number of the section's own,
+    // and whether all of its settings may be edited, beyond its restart mode.
+    virtual bool canModifyStartAt() { return false; }
+    virtual bool canEditLineNumberingAttributes() { return false; }
 };
 
 class VXSectionStyleUIClient {

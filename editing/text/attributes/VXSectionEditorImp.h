@@ -33,10 +33,10 @@ public:
     void setCurrentSectionAttribute(const QString& key, const pf::Ref<pf::Object>& value) override;
     void setSectionTag(const pf::Ref<pf::Object>& tag);
     pf::Object* getSectionTag();
-    bool canModifyStartAt() const { return true; }
-    bool canEditLineNumberingAttributes() const { return true; }
     // Right to left when the paragraph at the selection runs right to left.
     VXColumnOrder* defaultColumnOrder() override;
+    bool canModifyStartAt() override { return true; }
+    bool canEditLineNumberingAttributes() override { return true; }
     void setCurrentSectionStyle(VXSectionStyle* style) override;
     VXDocumentStyleEnvironment* styleEnvironment() override;
     // Never none: empty arrays where there is nothing.

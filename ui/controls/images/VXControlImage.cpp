@@ -360,6 +360,25 @@ void drawPageKind(pf::GraphicsContext& c, const pf::Rect& r, int kind, double le
         c.fillRect(pf::makeRect(p.origin.x, p.origin.y, band, p.size.height));
 }
 
+// A page standing upright or lying on its side, with two lines of text.
+void drawOrientation(pf::GraphicsContext& c, const pf::Rect& r, bool landscape, double level)
+{
+    setGray(c, level);
+    c.setLineWidth(1);
+    const double width = landscape ? 15 : 11, height = landscape ? 11 : 15;
+    const pf::Rect page = pf::makeRect(std::round(pf::midX(r) - width / 2) + 0.5, std::round(pf::midY(r) - height / 2) + 0.5,
+                                       width - 1, height - 1);
+    c.beginPath();
+    c.moveTo({page.origin.x, page.origin.y});
+    c.lineTo({pf::maxX(page), page.origin.y});
+    c.lineTo({pf::maxX(page), pf::maxY(page)});
+    c.lineTo({page.origin.x, pf::maxY(page)});
+    c.closePath();
+    c.strokePath();
+    for (int line = 1; line <= 2; ++line)
+        c.fillRect(pf::makeRect(page.origin.x + 2, pf::maxY(page) - 1 - 3 * line, page.size.width - 4, 1));
+}
+
 // A framed square with a lighter inside (a generic toolbar picture) of the
 // side; the item's images come in 24 and 32 points.
 void drawToolbarSquare(pf::GraphicsContext& c, const pf::Rect& r, double level)
@@ -644,6 +663,11 @@ const Registry& registry()
             for (int kind = 0; kind < 4; ++kind)
                 add(r, pageKinds[kind] + suffix, {16, 16},
                     [level, kind](pf::GraphicsContext& c, const pf::Rect& rect) { drawPageKind(c, rect, kind, level); });
+            for (bool landscape : {false, true})
+                add(r, QString(landscape ? "orientation_landscape" : "orientation_portrait") + suffix, {18, 18},
+                    [level, landscape](pf::GraphicsContext& c, const pf::Rect& rect) {
+                        drawOrientation(c, rect, landscape, level);
+                    });
             for (bool rtl : {false, true})
                 add(r, QString("table_direction_") + (rtl ? "rtl" : "ltr") + suffix, {18, 14},
                     [level, rtl](pf::GraphicsContext& c, const pf::Rect& rect) { drawDirection(c, rect, rtl, level); });

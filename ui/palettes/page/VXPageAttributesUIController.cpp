@@ -5,8 +5,6 @@
 #include "model/attributes/enums/VXSectionEnums.h"
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/measures/VXMeasureUnit.h"
-#include "model/attributes/measures/VXMeasureUnitFormatter.h"
 #include "model/attributes/numbering/VXNumberSystems.h"
 #include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
 #include "model/attributes/styles/page/VXPageStyle.h"
@@ -15,6 +13,7 @@
 #include "typesetting/paragraph/attributes/VXEffectivePageAttributes.h"
 #include "ui/controls/buttons/VXCheckboxButton.h"
 #include "ui/controls/images/VXControlImage.h"
+#include "ui/controls/panels/VXPanelParts.h"
 #include "ui/controls/views/VXLabelView.h"
 #include "ui/palettes/framework/VXTPaletteHeap.h"
 #include "ui/palettes/page/VXPageNumberTypePopup.h"
@@ -65,16 +64,10 @@ pf::Ref<pf::Object> papBool(bool on) { return pf::Ref<pf::Object>(VXBool::boolWi
 
 } // namespace
 
-VXPageAttributesUIController::VXPageAttributesUIController()
-{
-    formatter_ = VXMeasureUnitFormatter::create();
-    unitsObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
-        VXMeasureUnitsChangedNotification, nullptr, [this](const pf::Notification&) { measureUnitsChanged(); });
-}
+VXPageAttributesUIController::VXPageAttributesUIController() = default;
 
 VXPageAttributesUIController::~VXPageAttributesUIController()
 {
-    pf::NotificationCenter::defaultCenter().removeObserver(unitsObserver_);
     // A surface lent to a palette's heap is the heap's to remove; ours stays ours.
     if (surface_ && surface_->superview())
         surface_->removeFromSuperview().release();
@@ -138,16 +131,9 @@ void VXPageAttributesUIController::buildSurface()
         surface_->addSubview(std::make_unique<VXPageStartOnPopup>(papRowRect(row + 2, papValueX, 130))));
     rangeStarts_->action = [this](pf::ui::PopUpButton&) { pageRangeStartsAction(); };
 
-    landscape_ = checkbox(row + 3, papInset, 105, "Landscape", [this] { landscapeAction(); });
-    facingPages_ = checkbox(row + 3, 118, 110, "Facing pages", [this] { facingPagesAction(); });
-    label(row + 4, papInset, 40, "Top");
-    margins_[int(Margin::Top)] = field(row + 4, 52, 56, [this] { marginAction(Margin::Top); });
-    label(row + 4, 118, 50, "Bottom");
-    margins_[int(Margin::Bottom)] = field(row + 4, 171, 56, [this] { marginAction(Margin::Bottom); });
-    label(row + 5, papInset, 40, "Inside");
-    margins_[int(Margin::Inner)] = field(row + 5, 52, 56, [this] { marginAction(Margin::Inner); });
-    label(row + 5, 118, 50, "Outside");
-    margins_[int(Margin::Outer)] = field(row + 5, 171, 56, [this] { marginAction(Margin::Outer); });
+    marginsButton_ = static_cast<VXBlockBasedButton*>(surface_->addSubview(VXMakePanelButton(papRowRect(row + 3, papInset, 219, 24),
+                                                            VXLocalizedString("Margins and Orientation..."), false,
+                                                            [this] { marginsAndOrientationAction(); })));
 }
 
 void VXPageAttributesUIController::setupTabView()
@@ -206,7 +192,9 @@ void VXPageAttributesUIController::adjustToAttributes(const VXEffectivePageAttri
     rangeStarts_->setEnumValue(VXPageRangeStartOn::pageRangeStartOnWidthValue(a->pageRangeStartOn()));
     rangeStarts_->setEnabled(enable);
     tabView_->setEnabled(enable);
-    adjustMarginsAndOrientation(a->marginsAndOrientation(), enable);
+    marginsButton_->setEnabled(enable);
+    if (marginsPanel_)
+        marginsPanel_->adjust();
 }
 
 void VXPageAttributesUIController::adjustSpreadPartTabs(bool differentFirstPage, bool differentOddEven)
@@ -216,22 +204,6 @@ void VXPageAttributesUIController::adjustSpreadPartTabs(bool differentFirstPage,
     // Alone, the odd tab stands for every page.
     tabView_->itemWithIdentifier(papOddTab)
         ->setIcon(VXControlImage::named(differentOddEven ? "page_palette_odd_page" : "page_palette_all_pages"));
-}
-
-void VXPageAttributesUIController::adjustMarginsAndOrientation(const VXPageMarginsAndOrientation* m, bool enable)
-{
-    pf::Ref<VXPageMarginsAndOrientation> shown(const_cast<VXPageMarginsAndOrientation*>(m));
-    if (!shown)
-        shown = VXPageMarginsAndOrientation::defaultMarginsAndOrientation();
-    landscape_->setEnabled(enable);
-    landscape_->setOn(shown->landscapeOrientation());
-    facingPages_->setEnabled(enable);
-    facingPages_->setOn(shown->facingPages());
-    const double values[4] = {shown->topMargin(), shown->bottomMargin(), shown->innerMargin(), shown->outerMargin()};
-    for (int i = 0; i < 4; ++i) {
-        margins_[i]->setEditable(enable);
-        showText(margins_[i], formatter_->stringForObjectValue(VXFloat::floatWithNumber(values[i]).get()));
-    }
 }
 
 void VXPageAttributesUIController::adjustToPageType(int32_t pageType)
@@ -267,16 +239,6 @@ bool VXPageAttributesUIController::isUnchanged(const pf::ui::TextField* field) c
 {
     const auto it = shownText_.find(field);
     return it != shownText_.end() && it->second == field->stringValue();
-}
-
-void VXPageAttributesUIController::measureUnitsChanged()
-{
-    if (!surface_)
-        return;
-    // A value the new unit writes the same would not redraw; this one never is.
-    for (pf::ui::TextField* field : margins_)
-        field->setStringValue(QStringLiteral("55555"));
-    adjust();
 }
 
 // ---- the actions ----
@@ -328,7 +290,16 @@ void VXPageAttributesUIController::pageRangeStartsAction()
         send(kPageSectionStartOn, pf::Ref<pf::Object>(start));
 }
 
-pf::Ref<VXPageMarginsAndOrientation> VXPageAttributesUIController::currentMarginsAndOrientation() const
+void VXPageAttributesUIController::marginsAndOrientationAction() { showMarginsAndOrientationPanel(); }
+
+void VXPageAttributesUIController::showMarginsAndOrientationPanel()
+{
+    if (!marginsPanel_)
+        marginsPanel_ = std::make_unique<VXMarginsAndOrientationPanel>(*this);
+    marginsPanel_->showPanel();
+}
+
+pf::Ref<VXPageMarginsAndOrientation> VXPageAttributesUIController::getCurrentMarginsAndOrientation()
 {
     pf::Ref<VXEffectivePageAttributes> attributes = currentPageAttributes();
     if (VXPageMarginsAndOrientation* margins = attributes->marginsAndOrientation())
@@ -336,54 +307,9 @@ pf::Ref<VXPageMarginsAndOrientation> VXPageAttributesUIController::currentMargin
     return VXPageMarginsAndOrientation::defaultMarginsAndOrientation();
 }
 
-void VXPageAttributesUIController::sendMarginsAndOrientation(const pf::Ref<VXPageMarginsAndOrientation>& margins)
+void VXPageAttributesUIController::setCurrentMarginsAndOrientation(const pf::Ref<VXPageMarginsAndOrientation>& value)
 {
-    send(kMarginsAndOrientationOverride, margins);
-}
-
-void VXPageAttributesUIController::landscapeAction()
-{
-    if (isEnabled())
-        sendMarginsAndOrientation(
-            currentMarginsAndOrientation()->marginsAndOrierntationBySettingLandscapeOrientation(landscape_->isOn()));
-}
-
-void VXPageAttributesUIController::facingPagesAction()
-{
-    if (isEnabled())
-        sendMarginsAndOrientation(currentMarginsAndOrientation()->marginsAndOrierntationBySettingFacingPages(facingPages_->isOn()));
-}
-
-std::optional<double> VXPageAttributesUIController::typedMeasure(const pf::ui::TextField* field) const
-{
-    pf::Ref<pf::Object> value;
-    QString error;
-    if (!formatter_->getObjectValueForStringErrorDescription(&value, field->stringValue(), &error) || !value)
-        return std::nullopt;
-    if (auto* number = pf::as<VXFloat>(value.get()))
-        return number->number();
-    return pf::doubleValue(value.get(), 0);
-}
-
-void VXPageAttributesUIController::marginAction(Margin margin)
-{
-    pf::ui::TextField* field = margins_[int(margin)];
-    if (!isEnabled() || isUnchanged(field))
-        return;
-    const std::optional<double> points = typedMeasure(field);
-    // A margin is never negative.
-    if (!points || *points < 0) {
-        VXInterfaceServices::shared().beep();
-        adjust();
-        return;
-    }
-    pf::Ref<VXPageMarginsAndOrientation> current = currentMarginsAndOrientation();
-    switch (margin) {
-    case Margin::Top: sendMarginsAndOrientation(current->marginsAndOrierntationBySettingTopMargin(*points)); break;
-    case Margin::Bottom: sendMarginsAndOrientation(current->marginsAndOrierntationBySettingBottomMargin(*points)); break;
-    case Margin::Inner: sendMarginsAndOrientation(current->marginsAndOrierntationBySettingInnerMargin(*points)); break;
-    case Margin::Outer: sendMarginsAndOrientation(current->marginsAndOrierntationBySettingOuterMargin(*points)); break;
-    }
+    send(kMarginsAndOrientationOverride, value);
 }
 
 void VXPageAttributesUIController::tabViewDidSelectTabViewItem(VXTabView&, VXTabViewItem&)

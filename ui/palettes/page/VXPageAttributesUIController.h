@@ -4,7 +4,8 @@
 // differ, each kind of page in a tab of its own (the odd tab stands for all
 // pages while odd and even are alike), the page-number system, a restart of
 // page counting with its start number, on which page the range starts, and
-// the margins and orientation. Every change goes to the target editor as
+// a button that opens the margins and orientation panel, whose owner the
+// inspector is. Every change goes to the target editor as
 // one attribute key and value; the editor applies it with undo and has the
 // inspector read it again.
 //
@@ -12,6 +13,7 @@
 // style. Choosing a tab asks the editor to show a page of that kind; when
 // the editor says so, the inspector follows the kind of page it shows.
 
+#include "ui/palettes/page-panels/VXMarginsAndOrientationPanel.h"
 #include "ui/palettes/page/VXSpreadPartAttributesUIController.h"
 #include "ui/palettes/tabs/VXTabView.h"
 
@@ -30,15 +32,15 @@ namespace pf::ui {
 class TextField;
 class View;
 }
+class VXBlockBasedButton;
 class VXCheckboxButton;
-class VXMeasureUnitFormatter;
 class VXPageMarginsAndOrientation;
 class VXPageNumberTypePopup;
 class VXPageStartOnPopup;
 
-class VXPageAttributesUIController : public VXTabViewDelegate, public VXSpreadPartAttributesUIControllerOwner {
+class VXPageAttributesUIController : public VXTabViewDelegate, public VXSpreadPartAttributesUIControllerOwner,
+                                     public VXMarginsAndOrientationPanelOwner {
 public:
-    enum class Margin { Top, Bottom, Inner, Outer };
 
     VXPageAttributesUIController();
     ~VXPageAttributesUIController() override;
@@ -60,8 +62,6 @@ public:
     // 0 first page, 1 odd (or all) pages, 2 even pages.
     int32_t currentPageType() const;
     static int32_t pageTypeWithTabIdentification(const QString& identifier);
-    // The measures are written again in the user's new unit.
-    void measureUnitsChanged();
 
     // ---- the actions, one per control ----
     void differentFirstPageAction();
@@ -70,12 +70,18 @@ public:
     void restartCountingAction();
     void countingOriginAction();
     void pageRangeStartsAction();
-    void landscapeAction();
-    void facingPagesAction();
-    void marginAction(Margin margin);
+    void marginsAndOrientationAction();
+    // Makes the panel the first time, then shows it.
+    void showMarginsAndOrientationPanel();
     void tabViewDidSelectTabViewItem(VXTabView& tabView, VXTabViewItem& item) override;
     void setCurrentPageAttributeValueForSpreadPartAttributesUIController(
         const QString& key, const pf::Ref<pf::Object>& value, VXSpreadPartAttributesUIController& controller) override;
+
+    // ---- the margins panel's owner ----
+    pf::Ref<VXPageMarginsAndOrientation> getCurrentMarginsAndOrientation() override;
+    // Sent to the target editor as the page's margins override.
+    void setCurrentMarginsAndOrientation(const pf::Ref<VXPageMarginsAndOrientation>& value) override;
+    bool marginsAndOrientationsPanelEnabled() override { return isEnabled(); }
 
     // ---- the controls, for the tests ----
     VXCheckboxButton* differentFirstPageCheckbox() { return surface(), differentFirst_; }
@@ -84,9 +90,9 @@ public:
     VXCheckboxButton* restartCountingCheckbox() { return surface(), restart_; }
     pf::ui::TextField* countingOriginField() { return surface(), origin_; }
     VXPageStartOnPopup* pageRangeStartsPopup() { return surface(), rangeStarts_; }
-    VXCheckboxButton* landscapeCheckbox() { return surface(), landscape_; }
-    VXCheckboxButton* facingPagesCheckbox() { return surface(), facingPages_; }
-    pf::ui::TextField* marginField(Margin margin) { return surface(), margins_[int(margin)]; }
+    VXBlockBasedButton* marginsAndOrientationButton() { return surface(), marginsButton_; }
+    // Null until the button first opens it.
+    VXMarginsAndOrientationPanel* marginsAndOrientationPanel() const { return marginsPanel_.get(); }
     VXTabView* tabView() { return surface(), tabView_; }
     VXSpreadPartAttributesUIController& firstAttributesUIController() { return first_; }
     VXSpreadPartAttributesUIController& oddAttributesUIController() { return odd_; }
@@ -98,18 +104,13 @@ private:
     pf::Ref<VXEffectivePageAttributes> currentPageAttributes() const;
     void adjustToAttributes(const VXEffectivePageAttributes* attributes, bool enable);
     void adjustSpreadPartTabs(bool differentFirstPage, bool differentOddEven);
-    void adjustMarginsAndOrientation(const VXPageMarginsAndOrientation* margins, bool enable);
     void send(const QString& key, const pf::Ref<pf::Object>& value);
-    void sendMarginsAndOrientation(const pf::Ref<VXPageMarginsAndOrientation>& margins);
-    pf::Ref<VXPageMarginsAndOrientation> currentMarginsAndOrientation() const;
     void showText(pf::ui::TextField* field, const QString& text);
     bool isUnchanged(const pf::ui::TextField* field) const;
-    std::optional<double> typedMeasure(const pf::ui::TextField* field) const;
 
     VXPageAttributesUIClient* targetEditor_ = nullptr;
     bool enabled_ = true;
-    pf::Ref<VXMeasureUnitFormatter> formatter_;
-    pf::NotificationCenter::Token unitsObserver_{};
+    std::unique_ptr<VXMarginsAndOrientationPanel> marginsPanel_;
     VXSpreadPartAttributesUIController first_{this};
     VXSpreadPartAttributesUIController odd_{this};
     VXSpreadPartAttributesUIController even_{this};
@@ -122,8 +123,6 @@ private:
     VXCheckboxButton* restart_ = nullptr;
     pf::ui::TextField* origin_ = nullptr;
     VXPageStartOnPopup* rangeStarts_ = nullptr;
-    VXCheckboxButton* landscape_ = nullptr;
-    VXCheckboxButton* facingPages_ = nullptr;
-    pf::ui::TextField* margins_[4] = {};
+    VXBlockBasedButton* marginsButton_ = nullptr;
     std::unordered_map<const pf::ui::TextField*, QString> shownText_;
 };

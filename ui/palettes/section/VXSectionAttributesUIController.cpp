@@ -76,6 +76,15 @@ VXSectionAttributesUIController::~VXSectionAttributesUIController()
 void VXSectionAttributesUIController::setTargetEditor(VXSectionAttributesUIClient* editor)
 {
     targetEditor_ = editor;
+    if (surface_)
+        setupLineNumberingPopup();
+}
+
+void VXSectionAttributesUIController::setupLineNumberingPopup()
+{
+    const bool editable = targetEditor_ && targetEditor_->canEditLineNumberingAttributes();
+    lineNumbering_->setupWithEnumClass(VXLineNumberingRestartMode::enumClassInfo(), VXLocalizedString("None"), true,
+                                       editable ? VXLocalizedString("Edit Attributes...") : QString());
 }
 
 void VXSectionAttributesUIController::setEnabled(bool enabled)
@@ -164,7 +173,7 @@ void VXSectionAttributesUIController::buildSurface()
     label(8, sapInset, 85, "Line numbers");
     lineNumbering_ = static_cast<VXEnumPopup*>(
         surface_->addSubview(std::make_unique<VXEnumPopup>(sapRowRect(8, sapValueX, 130))));
-    lineNumbering_->setupWithEnumClass(VXLineNumberingRestartMode::enumClassInfo(), VXLocalizedString("None"), true);
+    setupLineNumberingPopup();
     lineNumbering_->action = [this](pf::ui::PopUpButton&) { lineNumberingAction(); };
 }
 
@@ -241,6 +250,8 @@ void VXSectionAttributesUIController::adjustLineNumbering(const VXEffectiveSecti
     if (!a) {
         lineNumbering_->setEnabled(false);
         lineNumbering_->selectItemAtIndex(0);
+        if (lineNumberingPanel_)
+            lineNumberingPanel_->adjust(false);
         return;
     }
     // The line numbers stay choosable while the rest is off.
@@ -250,6 +261,8 @@ void VXSectionAttributesUIController::adjustLineNumbering(const VXEffectiveSecti
         lineNumbering_->setEnumValue(numbering->restartMode());
     else
         lineNumbering_->selectItemAtIndex(0);
+    if (lineNumberingPanel_)
+        lineNumberingPanel_->adjust(enabled_);
 }
 
 void VXSectionAttributesUIController::showMeasure(pf::ui::TextField* field, double points)
@@ -431,6 +444,14 @@ void VXSectionAttributesUIController::lineNumberingAction()
     pf::Ref<VXEffectiveSectionAttributes> current = targetEditor_->getCurrentSectionAttributes();
     if (!current)
         return;
+    if (lineNumbering_->editItemSelected()) {
+        // The popup goes back to the mode in force; the panel edits the rest.
+        adjustLineNumbering(current.get());
+        if (!lineNumberingPanel_)
+            lineNumberingPanel_ = std::make_unique<VXLineNumberingAttributesPanel>(*this);
+        lineNumberingPanel_->showPanel();
+        return;
+    }
     auto* mode = pf::as<VXLineNumberingRestartMode>(lineNumbering_->enumValue());
     if (!mode) {
         send(kLineNumbering, VXLineNumbering::noLineNumbering());
@@ -441,4 +462,34 @@ void VXSectionAttributesUIController::lineNumberingAction()
     if (!base)
         base = VXLineNumberingAttributes::defaultLineNumberingAttributes();
     send(kLineNumbering, VXLineNumbering::lineNumberingWithAttributes(base->lineNumberingAttributesBySettingRestartMode(mode)));
+}
+
+// ---- the line numbering panel's owner ----
+
+pf::Ref<VXLineNumbering> VXSectionAttributesUIController::getCurrentLineNumbering()
+{
+    pf::Ref<VXEffectiveSectionAttributes> current = targetEditor_ ? targetEditor_->getCurrentSectionAttributes() : nullptr;
+    if (!current)
+        return VXLineNumbering::noLineNumbering();
+    return VXLineNumbering::lineNumberingWithAttributes(pf::Ref<VXLineNumberingAttributes>(current->lineNumberingAttributes()));
+}
+
+void VXSectionAttributesUIController::setCurrentLineNumbering(const pf::Ref<VXLineNumbering>& numbering)
+{
+    if (targetEditor_ && targetEditor_->getCurrentSectionAttributes())
+        send(kLineNumbering, numbering);
+}
+
+void VXSectionAttributesUIController::setCurrentLineNumberingStartAt(int64_t startAt)
+{
+    if (targetEditor_ && targetEditor_->getCurrentSectionAttributes())
+        send(kLineNumberingStartAt, pf::num(startAt));
+}
+
+bool VXSectionAttributesUIController::canModifyStartAt() { return targetEditor_ && targetEditor_->canModifyStartAt(); }
+
+int64_t VXSectionAttributesUIController::lineNumberingStartAt()
+{
+    pf::Ref<VXEffectiveSectionAttributes> current = targetEditor_ ? targetEditor_->getCurrentSectionAttributes() : nullptr;
+    return current ? current->lineNumberingStartAt() : 1;
 }

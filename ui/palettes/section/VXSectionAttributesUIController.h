@@ -11,6 +11,7 @@
 // and a negative gutter width beep and send nothing.
 
 #include "editing/text/attributes/VXEditUIProvider.h"
+#include "ui/palettes/page-panels/VXLineNumberingAttributesPanel.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/Object.h"
@@ -34,14 +35,14 @@ class VXParagraphStepper;
 class VXSectionStartOnPopup;
 class VXStrokeAttributesPickerButton;
 
-class VXSectionAttributesUIController {
+class VXSectionAttributesUIController : public VXLineNumberingAttributesPanelOwner {
 public:
     // The stepper reaches one column more than a section may have, so that
     // stepping past the last count is refused like typing it.
     static constexpr int64_t MaximumColumnCount = 1023;
 
     VXSectionAttributesUIController();
-    virtual ~VXSectionAttributesUIController();
+    ~VXSectionAttributesUIController() override;
     VXSectionAttributesUIController(const VXSectionAttributesUIController&) = delete;
     VXSectionAttributesUIController& operator=(const VXSectionAttributesUIController&) = delete;
 
@@ -73,6 +74,15 @@ public:
     void spaceAboveColumnAction();
     void lineNumberingAction();
 
+    // ---- the line numbering panel's owner ----
+    void setCurrentLineNumbering(const pf::Ref<VXLineNumbering>& numbering) override;
+    pf::Ref<VXLineNumbering> getCurrentLineNumbering() override;
+    void setCurrentLineNumberingStartAt(int64_t startAt) override;
+    bool canModifyStartAt() override;
+    int64_t lineNumberingStartAt() override;
+    // Null until the popup's edit item first opens it.
+    VXLineNumberingAttributesPanel* lineNumberingPanel() const { return lineNumberingPanel_.get(); }
+
     // ---- the controls, for the tests ----
     VXSectionStartOnPopup* sectionStartOnPopup() { return surface(), sectionStartOn_; }
     pf::ui::TextField* columnCountField() { return surface(), columnCountField_; }
@@ -93,6 +103,8 @@ private:
     void adjustToAttributes(const VXEffectiveSectionAttributes* attributes, bool enable);
     void adjustColumns(const VXEffectiveSectionAttributes* attributes, bool enable);
     void adjustLineNumbering(const VXEffectiveSectionAttributes* attributes);
+    // "Edit Attributes..." closes the menu only where the client can edit them.
+    void setupLineNumberingPopup();
     void setCurrentColumnCount(int64_t count);
     // Beeps and shows the values in force again.
     void refuse();
@@ -128,5 +140,6 @@ private:
     pf::ui::TextField* gutterBottom_ = nullptr;
     VXFillAttributesPickerButton* background_ = nullptr;
     VXEnumPopup* lineNumbering_ = nullptr;
+    std::unique_ptr<VXLineNumberingAttributesPanel> lineNumberingPanel_;
     std::unordered_map<const pf::ui::TextField*, QString> shownText_;
 };

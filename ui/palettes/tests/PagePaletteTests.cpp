@@ -27,12 +27,16 @@
 #include "model/text/vocabulary/VXTextKeyLists.h"
 #include "typesetting/paragraph/attributes/VXEffectivePageAttributes.h"
 #include "ui/controls/buttons/VXCheckboxButton.h"
+#include "ui/controls/buttons/VXSquareButton.h"
+#include "ui/controls/views/VXLabelView.h"
+#include "ui/palettes/page-panels/VXMarginsAndOrientationPanel.h"
 #include "ui/controls/images/VXControlImage.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Number.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/TextField.h"
+#include "pf/ui/Window.h"
 
 #include "platform/ui/testing/UiTestApplication.h"
 
@@ -44,7 +48,7 @@
 
 namespace {
 
-using Margin = VXPageAttributesUIController::Margin;
+using Margin = VXMarginsAndOrientationPanel::Margin;
 
 // One page range under the default page style with the overrides the test
 // gives; what it is sent it records and applies, then (unless told not to)
@@ -131,7 +135,7 @@ protected:
     std::vector<VXCheckboxButton*> checkboxes()
     {
         return {palette_.differentFirstPageCheckbox(), palette_.differentOddAndEvenCheckbox(),
-                palette_.restartCountingCheckbox(), palette_.landscapeCheckbox(), palette_.facingPagesCheckbox()};
+                palette_.restartCountingCheckbox()};
     }
 
     VXHeadlessInterfaceServices services_;
@@ -162,12 +166,7 @@ TEST_F(PagePalette, ShowsThePageRangeOfTheFrontClient)
     EXPECT_TRUE(palette_.countingOriginField()->isEditable());
     EXPECT_EQ(palette_.countingOriginField()->stringValue(), QStringLiteral("5"));
     EXPECT_EQ(palette_.pageRangeStartsPopup()->enumValue(), VXPageRangeStartOn::pageRangeStartOnWidthValue(1));
-    EXPECT_TRUE(palette_.landscapeCheckbox()->isOn());
-    EXPECT_TRUE(palette_.facingPagesCheckbox()->isOn());
-    EXPECT_FLOAT_EQ(palette_.marginField(Margin::Top)->floatValue(), 50);
-    EXPECT_FLOAT_EQ(palette_.marginField(Margin::Bottom)->floatValue(), 60);
-    EXPECT_FLOAT_EQ(palette_.marginField(Margin::Outer)->floatValue(), 40);
-    EXPECT_FLOAT_EQ(palette_.marginField(Margin::Inner)->floatValue(), 30);
+    EXPECT_TRUE(palette_.marginsAndOrientationButton()->isEnabled());
     EXPECT_EQ(visibleTabs(), (std::vector<QString>{"firstTab", "oddTab", "evenTab"}));
     EXPECT_TRUE(oddTabShows("page_palette_odd_page"));
     EXPECT_TRUE(palette_.evenAttributesUIController().headerCheckbox()->isOn()) << "the even pages' own header";
@@ -228,10 +227,7 @@ TEST_F(PagePalette, WithoutAClientTheDefaultPageStyleIsShownAndOff)
         EXPECT_FALSE(palette_.countingOriginField()->isEditable());
         EXPECT_FALSE(palette_.tabView()->isEnabled());
         EXPECT_FALSE(palette_.oddAttributesUIController().headerCheckbox()->isEnabled());
-        pf::Ref<VXPageMarginsAndOrientation> defaults = VXPageMarginsAndOrientation::defaultMarginsAndOrientation();
-        EXPECT_FLOAT_EQ(palette_.marginField(Margin::Top)->floatValue(), defaults->topMargin());
-        EXPECT_FALSE(palette_.marginField(Margin::Top)->isEditable());
-        EXPECT_FALSE(palette_.landscapeCheckbox()->isOn());
+        EXPECT_FALSE(palette_.marginsAndOrientationButton()->isEnabled());
     };
     {
         SCOPED_TRACE("never a client");
@@ -248,7 +244,6 @@ TEST_F(PagePalette, WithoutAClientTheDefaultPageStyleIsShownAndOff)
         SCOPED_TRACE("no client registered over one");
         expectDefaultAndOff();
     }
-    palette_.landscapeAction();
     palette_.differentFirstPageAction();
     EXPECT_TRUE(client_.sent.empty());
 }
@@ -303,18 +298,6 @@ public:
              kPageNumberingRestartOn, [](const pf::Object* v) { return v == VXBool::yes(); }},
             {"range starts", [](PagePalette& t, VXPagePalette& p) { t.choose(p.pageRangeStartsPopup(), 2); },
              kPageSectionStartOn, [](const pf::Object* v) { return v == VXPageRangeStartOn::pageRangeStartOnWidthValue(2); }},
-            {"landscape", [](PagePalette&, VXPagePalette& p) { p.landscapeCheckbox()->handleClick(); },
-             kMarginsAndOrientationOverride, [](const pf::Object* v) { return marginsAre(v, true, false, 90, 90, 72, 72); }},
-            {"facing pages", [](PagePalette&, VXPagePalette& p) { p.facingPagesCheckbox()->handleClick(); },
-             kMarginsAndOrientationOverride, [](const pf::Object* v) { return marginsAre(v, false, true, 90, 90, 72, 72); }},
-            {"top margin", [](PagePalette& t, VXPagePalette& p) { t.type(p.marginField(Margin::Top), "36"); },
-             kMarginsAndOrientationOverride, [](const pf::Object* v) { return marginsAre(v, false, false, 36, 90, 72, 72); }},
-            {"bottom margin", [](PagePalette& t, VXPagePalette& p) { t.type(p.marginField(Margin::Bottom), "0"); },
-             kMarginsAndOrientationOverride, [](const pf::Object* v) { return marginsAre(v, false, false, 90, 0, 72, 72); }},
-            {"inside margin", [](PagePalette& t, VXPagePalette& p) { t.type(p.marginField(Margin::Inner), "20"); },
-             kMarginsAndOrientationOverride, [](const pf::Object* v) { return marginsAre(v, false, false, 90, 90, 72, 20); }},
-            {"outside margin", [](PagePalette& t, VXPagePalette& p) { t.type(p.marginField(Margin::Outer), "20"); },
-             kMarginsAndOrientationOverride, [](const pf::Object* v) { return marginsAre(v, false, false, 90, 90, 20, 72); }},
             {"odd header", [](PagePalette&, VXPagePalette& p) { p.oddAttributesUIController().headerCheckbox()->handleClick(); },
              hooterVisibilityOverrideKeyForPageTypeHeader(VXPageTypeOdd, true), [](const pf::Object* v) { return v == VXBool::yes(); }},
             {"even footer", [](PagePalette&, VXPagePalette& p) { p.evenAttributesUIController().footerCheckbox()->handleClick(); },
@@ -351,6 +334,214 @@ INSTANTIATE_TEST_SUITE_P(Controls, PagePaletteControls, ::testing::Range(size_t(
                              return name;
                          });
 
+// ---- the margins and orientation panel, opened from the palette ----
+
+class PageMarginsPanel : public PagePalette {
+protected:
+    void TearDown() override
+    {
+        pf::UserDefaults::standard()->removeObjectForKey(VXMarginsAndOrientationPanel::frameName);
+        PagePalette::TearDown();
+    }
+    void withMargins(bool facing, bool landscape, double top, double bottom, double outer, double inner)
+    {
+        client_.set(kMarginsAndOrientationOverride,
+                    VXPageMarginsAndOrientation::initWithFacingPagesLandscapeOrientationTopMarginBottomMarginOuterMarginInnerMargin(
+                        facing, landscape, top, bottom, outer, inner));
+    }
+    VXMarginsAndOrientationPanel& open()
+    {
+        palette_.marginsAndOrientationButton()->handleClick();
+        VXMarginsAndOrientationPanel* panel = palette_.marginsAndOrientationPanel();
+        EXPECT_TRUE(panel && panel->panel() && panel->panel()->isVisible());
+        return *panel;
+    }
+    std::vector<VXBlockBasedButton*> buttons(VXMarginsAndOrientationPanel& panel)
+    {
+        return {panel.facingPages(), panel.portraitButton(), panel.landscapeButton()};
+    }
+};
+
+TEST_F(PageMarginsPanel, TheButtonOpensOnePanelThatShowsThePageMargins)
+{
+    withMargins(true, true, 50, 60, 40, 30);
+    front();
+    EXPECT_EQ(palette_.marginsAndOrientationPanel(), nullptr) << "made on first use";
+    VXMarginsAndOrientationPanel& panel = open();
+    EXPECT_EQ(&open(), &panel);
+
+    EXPECT_TRUE(panel.facingPages()->isOn());
+    EXPECT_FALSE(panel.portraitButton()->toggleState());
+    EXPECT_TRUE(panel.landscapeButton()->toggleState());
+    EXPECT_FLOAT_EQ(panel.field(Margin::Top)->floatValue(), 50);
+    EXPECT_FLOAT_EQ(panel.field(Margin::Bottom)->floatValue(), 60);
+    EXPECT_FLOAT_EQ(panel.field(Margin::Outer)->floatValue(), 40);
+    EXPECT_FLOAT_EQ(panel.field(Margin::Inner)->floatValue(), 30);
+    EXPECT_EQ(panel.innerMarginCaption()->text(), QStringLiteral("Inside:"));
+    EXPECT_EQ(panel.outerMarginCaption()->text(), QStringLiteral("Outside:"));
+    for (VXBlockBasedButton* button : buttons(panel))
+        EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(panel.field(Margin::Top)->isEditable());
+    EXPECT_TRUE(client_.sent.empty());
+
+    // The palette's own re-adjustment carries a new selection into the open panel.
+    withMargins(false, false, 10, 10, 10, 10);
+    palette_.adjust();
+    EXPECT_FLOAT_EQ(panel.field(Margin::Top)->floatValue(), 10);
+    EXPECT_EQ(panel.innerMarginCaption()->text(), QStringLiteral("Left:"));
+    EXPECT_EQ(panel.outerMarginCaption()->text(), QStringLiteral("Right:"));
+}
+
+struct PageMarginsCase {
+    const char* name;
+    bool startLandscape;
+    std::function<void(PagePalette&, VXMarginsAndOrientationPanel&)> act;
+    // landscape, facing, top, bottom, outer, inner
+    double expected[6];
+};
+
+TEST_F(PageMarginsPanel, EachControlSendsOneChangedCopyAndTheMarginsStay)
+{
+    const PageMarginsCase cases[] = {
+        {"facing pages", false, [](PagePalette&, VXMarginsAndOrientationPanel& p) { p.facingPages()->handleClick(); },
+         {0, 1, 90, 90, 72, 72}},
+        {"to landscape", false, [](PagePalette&, VXMarginsAndOrientationPanel& p) { p.landscapeButton()->handleClick(); },
+         {1, 0, 90, 90, 72, 72}},
+        {"to portrait", true, [](PagePalette&, VXMarginsAndOrientationPanel& p) { p.portraitButton()->handleClick(); },
+         {0, 0, 90, 90, 72, 72}},
+        {"top", false, [](PagePalette& t, VXMarginsAndOrientationPanel& p) { t.type(p.field(Margin::Top), "36"); },
+         {0, 0, 36, 90, 72, 72}},
+        {"bottom", false, [](PagePalette& t, VXMarginsAndOrientationPanel& p) { t.type(p.field(Margin::Bottom), "0"); },
+         {0, 0, 90, 0, 72, 72}},
+        {"outer", false, [](PagePalette& t, VXMarginsAndOrientationPanel& p) { t.type(p.field(Margin::Outer), "20"); },
+         {0, 0, 90, 90, 20, 72}},
+        {"inner", false, [](PagePalette& t, VXMarginsAndOrientationPanel& p) { t.type(p.field(Margin::Inner), "20"); },
+         {0, 0, 90, 90, 72, 20}},
+    };
+    for (const PageMarginsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        client_.sent.clear();
+        withMargins(false, c.startLandscape, 90, 90, 72, 72);
+        front();
+        VXMarginsAndOrientationPanel& panel = open();
+        c.act(*this, panel);
+        ASSERT_EQ(client_.sent.size(), 1u);
+        EXPECT_EQ(client_.sent[0].first, kMarginsAndOrientationOverride);
+        const double* e = c.expected;
+        EXPECT_TRUE(marginsAre(client_.sent[0].second.get(), e[0] != 0, e[1] != 0, e[2], e[3], e[4], e[5]));
+        // The client re-adjusts the palette, and the palette the panel.
+        EXPECT_EQ(panel.landscapeButton()->toggleState(), e[0] != 0);
+        EXPECT_EQ(panel.facingPages()->isOn(), e[1] != 0);
+        EXPECT_FLOAT_EQ(panel.field(Margin::Top)->floatValue(), e[2]);
+    }
+    EXPECT_EQ(services_.beeps(), 0);
+}
+
+TEST_F(PageMarginsPanel, WhatChangesNothingSendsNothing)
+{
+    withMargins(false, false, 90, 90, 72, 72);
+    front();
+    VXMarginsAndOrientationPanel& panel = open();
+    panel.portraitButton()->handleClick();
+    EXPECT_TRUE(panel.portraitButton()->toggleState());
+    // A field left as it was shown is no edit.
+    panel.field(Margin::Top)->didEndEditing();
+    EXPECT_TRUE(client_.sent.empty());
+
+    // Unreadable or negative margins are refused and the value comes back.
+    type(panel.field(Margin::Bottom), "-5");
+    type(panel.field(Margin::Inner), "wide");
+    EXPECT_TRUE(client_.sent.empty());
+    EXPECT_EQ(services_.beeps(), 2);
+    EXPECT_FLOAT_EQ(panel.field(Margin::Bottom)->floatValue(), 90);
+    EXPECT_FLOAT_EQ(panel.field(Margin::Inner)->floatValue(), 72);
+}
+
+TEST_F(PageMarginsPanel, ADisabledOwnerLeavesTheValuesShownButUntouchable)
+{
+    withMargins(true, true, 50, 60, 40, 30);
+    front();
+    VXMarginsAndOrientationPanel& panel = open();
+    palette_.setPaletteEnabled(false);
+    for (VXBlockBasedButton* button : buttons(panel))
+        EXPECT_FALSE(button->isEnabled());
+    for (Margin m : {Margin::Top, Margin::Bottom, Margin::Outer, Margin::Inner})
+        EXPECT_FALSE(panel.field(m)->isEditable());
+    EXPECT_TRUE(panel.landscapeButton()->toggleState());
+    EXPECT_FLOAT_EQ(panel.field(Margin::Bottom)->floatValue(), 60);
+    panel.portraitButton()->handleClick();
+    panel.facingPages()->handleClick();
+    EXPECT_TRUE(client_.sent.empty());
+
+    // Without a page client at all the panel shows the default margins, off.
+    palette_.setPaletteEnabled(true);
+    palette_.registerFrontPageAttributesUIClient(nullptr);
+    EXPECT_FALSE(panel.facingPages()->isEnabled());
+    EXPECT_FLOAT_EQ(panel.field(Margin::Top)->floatValue(),
+                    VXPageMarginsAndOrientation::defaultMarginsAndOrientation()->topMargin());
+}
+
+TEST_F(PageMarginsPanel, MarginsAreShownAndTypedInTheUsersUnit)
+{
+    struct UnitCase {
+        int unit;
+        double points;
+        const char* typed;
+        double shown;
+        double stored;
+    };
+    const UnitCase cases[] = {
+        {0, 72, "36", 72, 36},
+        {2, 72, "0.5", 1, 36},
+        {1, 56.692912, "1", 2, VXPointsPerCentimeter},
+        {2, 36, "2 cm", 0.5, 2 * VXPointsPerCentimeter},
+        {1, 72, "1 in", 2.54, 72},
+        {0, 72, "3 pt", 72, 3},
+    };
+    for (const UnitCase& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in unit " + std::to_string(c.unit));
+        client_.sent.clear();
+        VXMeasureUnit::measureUnitWithValue(c.unit)->makeDefault();
+        withMargins(false, false, c.points, 90, 72, 72);
+        front();
+        VXMarginsAndOrientationPanel& panel = open();
+        EXPECT_NEAR(panel.field(Margin::Top)->floatValue(), c.shown, 0.01);
+        type(panel.field(Margin::Top), c.typed);
+        ASSERT_EQ(client_.sent.size(), 1u);
+        EXPECT_NEAR(pf::as<VXPageMarginsAndOrientation>(client_.sent[0].second.get())->topMargin(), c.stored, 1e-4);
+    }
+
+    // A new default unit rewrites an open panel's margins.
+    VXMeasureUnit::measureUnitWithValue(0)->makeDefault();
+    withMargins(false, false, 72, 90, 72, 72);
+    palette_.adjust();
+    VXMarginsAndOrientationPanel& panel = *palette_.marginsAndOrientationPanel();
+    ASSERT_FLOAT_EQ(panel.field(Margin::Top)->floatValue(), 72);
+    VXMeasureUnit::measureUnitWithValue(2)->makeDefault();
+    EXPECT_FLOAT_EQ(panel.field(Margin::Top)->floatValue(), 1);
+}
+
+TEST_F(PageMarginsPanel, ThePanelComesBackWhereTheUserLeftIt)
+{
+    front();
+    VXMarginsAndOrientationPanel& panel = open();
+    pf::Rect moved = panel.panel()->contentRect();
+    moved.origin = pf::Point{140, 120};
+    panel.panel()->setContentRect(moved);
+    ASSERT_TRUE(panel.panel()->shouldClose);
+    EXPECT_FALSE(panel.panel()->shouldClose()) << "closing hides";
+    EXPECT_FALSE(panel.panel()->isVisible());
+
+    PageTestClient other;
+    VXPagePalette second;
+    second.paletteSurface();
+    second.registerFrontPageAttributesUIClient(&other);
+    second.marginsAndOrientationButton()->handleClick();
+    const pf::Rect restored = second.marginsAndOrientationPanel()->panel()->contentRect();
+    EXPECT_EQ(restored.origin.x, 140);
+    EXPECT_EQ(restored.origin.y, 120);
+}
+
 TEST_F(PagePalette, TheStartNumberIsEditableOnlyWhileCountingRestarts)
 {
     client_.readsAgain = nullptr;
@@ -370,7 +561,7 @@ TEST_F(PagePalette, TheStartNumberIsEditableOnlyWhileCountingRestarts)
     EXPECT_EQ(pf::integerValue(client_.sent[1].second.get()), 12);
 }
 
-TEST_F(PagePalette, NumbersThatCannotBeAStartOrAMarginAreRefused)
+TEST_F(PagePalette, NumbersThatCannotBeAStartAreRefused)
 {
     client_.set(kPageNumberingRestartOn, pf::Ref<pf::Object>(VXBool::yes()));
     client_.set(kPageNumberingRestartOrigin, pf::num(4));
@@ -381,13 +572,6 @@ TEST_F(PagePalette, NumbersThatCannotBeAStartOrAMarginAreRefused)
         type(palette_.countingOriginField(), QString::fromUtf8(typed));
         EXPECT_EQ(services_.beeps(), beeps + 1);
         EXPECT_EQ(palette_.countingOriginField()->stringValue(), QStringLiteral("4"));
-    }
-    for (const char* typed : {"-5", "wide"}) {
-        SCOPED_TRACE(typed);
-        const int beeps = services_.beeps();
-        type(palette_.marginField(Margin::Top), QString::fromUtf8(typed));
-        EXPECT_EQ(services_.beeps(), beeps + 1);
-        EXPECT_FLOAT_EQ(palette_.marginField(Margin::Top)->floatValue(), 90);
     }
     EXPECT_TRUE(client_.sent.empty());
 }

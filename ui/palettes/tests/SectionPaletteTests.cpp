@@ -27,6 +27,8 @@
 #include "ui/controls/buttons/VXCheckboxButton.h"
 #include "ui/controls/buttons/VXFillAttributesPickerButton.h"
 #include "ui/controls/buttons/VXStrokeAttributesPickerButton.h"
+#include "ui/controls/views/VXLabelView.h"
+#include "ui/palettes/page-panels/VXLineNumberingAttributesPanel.h"
 #include "ui/controls/popups/VXAttributePopups.h"
 #include "ui/controls/popups/VXEnumPopup.h"
 #include "ui/controls/views/VXParagraphStepper.h"
@@ -35,6 +37,7 @@
 #include "pf/Number.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/TextField.h"
+#include "pf/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,10 @@ public:
             readsAgain->adjust();
     }
     VXColumnOrder* defaultColumnOrder() override { return order; }
+    bool startAtEditable = false;
+    bool numberingEditable = false;
+    bool canModifyStartAt() override { return startAtEditable; }
+    bool canEditLineNumberingAttributes() override { return numberingEditable; }
     std::vector<QString> sentKeys() const
     {
         std::vector<QString> keys;
@@ -523,6 +530,240 @@ TEST_F(SectionPalette, LineNumberingIsChosenByRestartModeOrNone)
     numbering = pf::as<VXLineNumbering>(client_.sent[1].second.get());
     ASSERT_TRUE(numbering);
     EXPECT_EQ(numbering->attributes(), nullptr) << "None writes no numbering";
+}
+
+// ---- the line numbering panel, opened from the popup's edit item ----
+
+class SectionLineNumberingPanel : public SectionPalette {
+protected:
+    void SetUp() override
+    {
+        SectionPalette::SetUp();
+        client_.startAtEditable = true;
+        client_.numberingEditable = true;
+    }
+    void TearDown() override
+    {
+        pf::UserDefaults::standard()->removeObjectForKey(VXLineNumberingAttributesPanel::frameName);
+        SectionPalette::TearDown();
+    }
+    using Values = VXLineNumberingAttributes::Values;
+    void numbering(const std::function<void(Values&)>& change)
+    {
+        Values values = VXLineNumberingAttributes::defaultValues();
+        change(values);
+        client_.set(kLineNumbering,
+                    VXLineNumbering::lineNumberingWithAttributes(VXLineNumberingAttributes::initWithValues(std::move(values))));
+    }
+    VXLineNumberingAttributesPanel& open()
+    {
+        front(client_);
+        VXEnumPopup* popup = palette_.lineNumberingPopup();
+        choose(popup, popup->numberOfItems() - 1);
+        VXLineNumberingAttributesPanel* panel = palette_.lineNumberingPanel();
+        EXPECT_TRUE(panel && panel->panel() && panel->panel()->isVisible());
+        return *panel;
+    }
+    // The attributes of the one line numbering sent.
+    VXLineNumberingAttributes* sentAttributes()
+    {
+        EXPECT_EQ(client_.sent.size(), 1u);
+        if (client_.sent.size() != 1 || client_.sent[0].first != kLineNumbering)
+            return nullptr;
+        auto* sent = pf::as<VXLineNumbering>(client_.sent[0].second.get());
+        return sent ? sent->attributes() : nullptr;
+    }
+};
+
+TEST_F(SectionLineNumberingPanel, OnlyAClientThatEditsNumberingOffersTheEditItem)
+{
+    client_.numberingEditable = false;
+    front(client_);
+    VXEnumPopup* popup = palette_.lineNumberingPopup();
+    EXPECT_NE(popup->itemAtIndex(popup->numberOfItems() - 1)->title, QStringLiteral("Edit Attributes..."));
+    palette_.registerFrontSectionAttributesUIClient(nullptr);
+
+    client_.numberingEditable = true;
+    numbering([](Values& v) { v.restartMode = VXLineNumberingRestartMode::lineNumberingRestartModeWithValue(1); });
+    front(client_);
+    EXPECT_EQ(popup->itemAtIndex(popup->numberOfItems() - 1)->title, QStringLiteral("Edit Attributes..."));
+    EXPECT_TRUE(popup->itemAtIndex(popup->numberOfItems() - 2)->isSeparator);
+    choose(popup, popup->numberOfItems() - 1);
+    EXPECT_EQ(popup->enumValue(), VXLineNumberingRestartMode::lineNumberingRestartModeWithValue(1))
+        << "the popup shows the real mode again";
+    ASSERT_NE(palette_.lineNumberingPanel(), nullptr);
+    EXPECT_TRUE(palette_.lineNumberingPanel()->panel()->isVisible());
+    EXPECT_TRUE(client_.sent.empty());
+}
+
+TEST_F(SectionLineNumberingPanel, ThePanelShowsTheSectionsNumbering)
+{
+    numbering([](Values& v) {
+        v.restartMode = VXLineNumberingRestartMode::lineNumberingRestartModeWithValue(0);
+        v.increment = pf::num(5);
+        v.numberingChannel = VXLineNumberingChannel::lineNumberingChannelWithValue(3);
+        v.numberWhat = VXLineNumberingWhat::lineNumberingWhatWithValue(1);
+        v.displayEvery = pf::num(2);
+        v.alwaysDisplayFirst = pf::Ref<VXBool>(VXBool::yes());
+        v.numberingDistanceFromLine = VXFloat::floatWithNumber(20);
+        v.seperatorLineType = VXStrokeType::strokeTypeWithValue(1);
+        v.seperatorWeight = VXFloat::floatWithNumber(2);
+        v.seperatorDistanceFromLine = VXFloat::floatWithNumber(4);
+    });
+    client_.set(kLineNumberingStartAt, pf::num(7));
+    VXLineNumberingAttributesPanel& panel = open();
+
+    EXPECT_EQ(panel.restartMode()->enumValue(), VXLineNumberingRestartMode::lineNumberingRestartModeWithValue(0));
+    EXPECT_FALSE(panel.startAt()->isHidden());
+    EXPECT_EQ(panel.startAt()->stringValue(), QStringLiteral("7"));
+    EXPECT_EQ(panel.increment()->stringValue(), QStringLiteral("5"));
+    EXPECT_EQ(panel.incrementSteps()->doubleValue(), 5);
+    EXPECT_EQ(panel.numberingChannel()->enumValue(), VXLineNumberingChannel::lineNumberingChannelWithValue(3));
+    EXPECT_EQ(panel.displayEveryCaption()->text(), QStringLiteral("Paragraphs"));
+    EXPECT_TRUE(panel.alwaysDisplayFirst()->isOn());
+    EXPECT_TRUE(panel.alwaysDisplayFirst()->isEnabled());
+    EXPECT_FALSE(panel.alwaysDisplayLast()->isOn());
+    EXPECT_TRUE(panel.ignoreEmptyLines()->isOn());
+    EXPECT_FLOAT_EQ(panel.numberingDistance()->floatValue(), 20);
+    EXPECT_TRUE(panel.seperatorDistance()->isEditable());
+    EXPECT_FLOAT_EQ(panel.seperatorDistance()->floatValue(), 4);
+    EXPECT_EQ(panel.seperatorLinePicker()->strokeAttributes()->types().front()->value(), 1);
+    EXPECT_TRUE(client_.sent.empty());
+
+    // A client that keeps its own start shows none.
+    client_.startAtEditable = false;
+    palette_.adjust();
+    EXPECT_TRUE(panel.startAt()->isHidden());
+    EXPECT_TRUE(panel.startAtSteps()->isHidden());
+    EXPECT_TRUE(panel.startAtCaption()->isHidden());
+}
+
+TEST_F(SectionLineNumberingPanel, EveryLineNumberedLeavesNothingToShowFirstLastOrCount)
+{
+    numbering([](Values& v) {
+        v.displayEvery = pf::num(1);
+        v.alwaysDisplayFirst = pf::Ref<VXBool>(VXBool::yes());
+        v.alwaysDisplayLast = pf::Ref<VXBool>(VXBool::yes());
+        v.onlyCountNumbered = pf::Ref<VXBool>(VXBool::yes());
+    });
+    VXLineNumberingAttributesPanel& panel = open();
+    for (VXCheckboxButton* box : {panel.alwaysDisplayFirst(), panel.alwaysDisplayLast(), panel.onlyCountNumbered()}) {
+        EXPECT_FALSE(box->isOn());
+        EXPECT_FALSE(box->isEnabled());
+    }
+    type(panel.displayEvery(), "2");
+    ASSERT_NE(sentAttributes(), nullptr);
+    EXPECT_EQ(sentAttributes()->displayEvery()->longLongValue(), 2);
+    for (VXCheckboxButton* box : {panel.alwaysDisplayFirst(), panel.alwaysDisplayLast(), panel.onlyCountNumbered()}) {
+        EXPECT_TRUE(box->isOn()) << "the stored states come back";
+        EXPECT_TRUE(box->isEnabled());
+    }
+}
+
+struct NumberingEditCase {
+    const char* name;
+    std::function<void(SectionPalette&, VXLineNumberingAttributesPanel&)> act;
+    std::function<bool(const VXLineNumberingAttributes*)> holds;
+};
+
+TEST_F(SectionLineNumberingPanel, EachControlHandsBackOneChangedCopy)
+{
+    auto choice = [](VXEnumPopup* popup, const VXEnum* value) {
+        popup->setEnumValue(value);
+        popup->action(*popup);
+    };
+    const NumberingEditCase cases[] = {
+        {"increment field", [](SectionPalette& t, VXLineNumberingAttributesPanel& p) { t.type(p.increment(), "3"); },
+         [](const VXLineNumberingAttributes* a) { return a->increment()->longLongValue() == 3; }},
+        {"increment stepper", [](SectionPalette&, VXLineNumberingAttributesPanel& p) { p.incrementSteps()->step(true); },
+         [](const VXLineNumberingAttributes* a) { return a->increment()->longLongValue() == 2; }},
+        {"type", [&](SectionPalette&, VXLineNumberingAttributesPanel& p) { choice(p.numberingType(), VXNumericNotationType::numericNotationTypeWithValue(2)); },
+         [](const VXLineNumberingAttributes* a) { return a->numberingType() == VXNumericNotationType::numericNotationTypeWithValue(2); }},
+        {"channel", [&](SectionPalette&, VXLineNumberingAttributesPanel& p) { choice(p.numberingChannel(), VXLineNumberingChannel::lineNumberingChannelWithValue(9)); },
+         [](const VXLineNumberingAttributes* a) { return a->numberingChannel()->value() == 9; }},
+        {"paragraphs", [&](SectionPalette&, VXLineNumberingAttributesPanel& p) { choice(p.numberWhat(), VXLineNumberingWhat::lineNumberingWhatWithValue(1)); },
+         [](const VXLineNumberingAttributes* a) { return a->numberWhat()->value() == 1; }},
+        {"display every stepper", [](SectionPalette&, VXLineNumberingAttributesPanel& p) { p.displayEverySteps()->step(true); },
+         [](const VXLineNumberingAttributes* a) { return a->displayEvery()->longLongValue() == 2; }},
+        {"ignore empty lines", [](SectionPalette&, VXLineNumberingAttributesPanel& p) { p.ignoreEmptyLines()->handleClick(); },
+         [](const VXLineNumberingAttributes* a) { return !a->ignoreEmptyLines()->boolValue(); }},
+        {"position", [&](SectionPalette&, VXLineNumberingAttributesPanel& p) { choice(p.numberingPosition(), VXLineNumberingPosition::lineNumberingPositionWithValue(2)); },
+         [](const VXLineNumberingAttributes* a) { return a->numberingPosition()->value() == 2; }},
+        {"distance", [](SectionPalette& t, VXLineNumberingAttributesPanel& p) { t.type(p.numberingDistance(), "20"); },
+         [](const VXLineNumberingAttributes* a) { return a->numberingDistanceFromLine()->number() == 20; }},
+        {"alignment", [&](SectionPalette&, VXLineNumberingAttributesPanel& p) { choice(p.numberingAlignment(), VXLineNumberingAlignment::lineNumberingAlignmentWithValue(1)); },
+         [](const VXLineNumberingAttributes* a) { return a->numberingAlignment()->value() == 1; }},
+        {"separator line", [](SectionPalette&, VXLineNumberingAttributesPanel& p) {
+             p.seperatorLinePicker()->propogateStrokeAttributes(
+                 VXStrokeAttributes::strokeAttributesWithType(VXStrokeType::strokeTypeWithValue(1)).get()); },
+         [](const VXLineNumberingAttributes* a) {
+             return a->seperatorLineType()->value() == 1 && a->seperatorWeight()->number() == 1 && a->seperatorDistanceFromLine()->number() == 6; }},
+    };
+    for (const NumberingEditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        client_.sent.clear();
+        numbering([](Values& v) { v.restartMode = VXLineNumberingRestartMode::lineNumberingRestartModeWithValue(2); });
+        VXLineNumberingAttributesPanel& panel = open();
+        c.act(*this, panel);
+        VXLineNumberingAttributes* sent = sentAttributes();
+        ASSERT_NE(sent, nullptr);
+        EXPECT_TRUE(c.holds(sent));
+        EXPECT_EQ(sent->restartMode()->value(), 2) << "the other fields stay";
+    }
+    EXPECT_EQ(services_.beeps(), 0);
+
+    // The start number is a section attribute of its own.
+    client_.sent.clear();
+    VXLineNumberingAttributesPanel& panel = open();
+    type(panel.startAt(), "12");
+    ASSERT_EQ(client_.sent.size(), 1u);
+    EXPECT_EQ(client_.sent[0].first, kLineNumberingStartAt);
+    EXPECT_EQ(pf::integerValue(client_.sent[0].second.get()), 12);
+    // Counting paragraphs renames the display-every caption.
+    EXPECT_EQ(panel.displayEveryCaption()->text(), QStringLiteral("Lines"));
+    choice(panel.numberWhat(), VXLineNumberingWhat::lineNumberingWhatWithValue(1));
+    EXPECT_EQ(panel.displayEveryCaption()->text(), QStringLiteral("Paragraphs"));
+}
+
+TEST_F(SectionLineNumberingPanel, ASectionWithoutNumberingShowsTheDefaultsOff)
+{
+    VXLineNumberingAttributesPanel& panel = open();
+    EXPECT_EQ(panel.restartMode()->indexOfSelectedItem(), 0);
+    EXPECT_TRUE(panel.restartMode()->isEnabled());
+    EXPECT_FALSE(panel.increment()->isEditable());
+    EXPECT_FALSE(panel.ignoreEmptyLines()->isEnabled());
+    EXPECT_TRUE(panel.ignoreEmptyLines()->isOn()) << "the default shown";
+    EXPECT_FALSE(panel.seperatorDistance()->isEditable()) << "no separator line";
+    EXPECT_FLOAT_EQ(panel.numberingDistance()->floatValue(), 12);
+
+    // A mode turns numbering on with the defaults; None turns it off.
+    panel.restartMode()->setEnumValue(VXLineNumberingRestartMode::lineNumberingRestartModeWithValue(2));
+    panel.restartMode()->action(*panel.restartMode());
+    ASSERT_NE(sentAttributes(), nullptr);
+    EXPECT_TRUE(sentAttributes()->isEqual(VXLineNumberingAttributes::defaultLineNumberingAttributes()
+                                              ->lineNumberingAttributesBySettingRestartMode(
+                                                  VXLineNumberingRestartMode::lineNumberingRestartModeWithValue(2))
+                                              .get()));
+    EXPECT_TRUE(panel.increment()->isEditable()) << "the panel follows the palette";
+    choose(panel.restartMode(), 0);
+    ASSERT_EQ(client_.sent.size(), 2u);
+    EXPECT_EQ(pf::as<VXLineNumbering>(client_.sent[1].second.get())->attributes(), nullptr);
+
+    // A blocked client leaves the whole panel off.
+    client_.blocked = true;
+    palette_.adjust();
+    EXPECT_FALSE(panel.restartMode()->isEnabled());
+}
+
+TEST_F(SectionLineNumberingPanel, CharacterAttributesEqualToTheNumbersStyleAreNotStored)
+{
+    numbering([](Values&) {});
+    VXLineNumberingAttributesPanel& panel = open();
+    // Confirming what the button shows stores nothing of its own.
+    panel.characterAttributesButton();
+    ASSERT_NE(sentAttributes(), nullptr);
+    ASSERT_NE(sentAttributes()->numberingCharacterAttributes(), nullptr);
+    EXPECT_EQ(sentAttributes()->numberingCharacterAttributes()->count(), 0u);
 }
 
 TEST(SectionTPalette, IsTheSectionPaletteOfThePalettesMenu)
