@@ -30,6 +30,14 @@ bool sameUnits(const QString& a, const QString& b)
     return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
 }
 
+// The dictionary held, when holding it keeps its entries as they are.
+pf::Ref<pf::Dictionary> heldIfUnchanging(const pf::Dictionary* attributes)
+{
+    if (!attributes || pf::as<pf::MutableDictionary>(attributes))
+        return nullptr;
+    return pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(attributes));
+}
+
 } // namespace
 
 VXTarsinXMLAttributeMemo::Entry* VXTarsinXMLAttributeMemo::entryFor(int64_t circumstances)
@@ -63,6 +71,11 @@ const pf::Dictionary* VXTarsinXMLAttributeMemo::answer(const pf::Dictionary* att
     Entry* entry = entryFor(circumstances);
     if (!entry)
         return nullptr;
+    if (attributes && entry->givenObject.get() == attributes) {
+        entry->lastUsed = ++clock_;
+        last_ = size_t(entry - entries_.data());
+        return entry->made.get();
+    }
     const size_t count = attributes ? size_t(attributes->count()) : 0;
     if (count != entry->given.size())
         return nullptr;
@@ -75,6 +88,7 @@ const pf::Dictionary* VXTarsinXMLAttributeMemo::answer(const pf::Dictionary* att
                 return nullptr;
             ++at;
         }
+    entry->givenObject = heldIfUnchanging(attributes);
     entry->lastUsed = ++clock_;
     last_ = size_t(entry - entries_.data());
     return entry->made.get();
@@ -85,6 +99,7 @@ void VXTarsinXMLAttributeMemo::remember(const pf::Dictionary* attributes, int64_
     Entry& entry = entryToFill(circumstances);
     last_ = size_t(&entry - entries_.data());
     entry.given.clear();
+    entry.givenObject = nullptr;
     entry.made = nullptr;
     entry.lastUsed = ++clock_;
     if (attributes)
@@ -101,5 +116,6 @@ void VXTarsinXMLAttributeMemo::remember(const pf::Dictionary* attributes, int64_
             entry.given.emplace_back(keptName(*name), QString(value->constData(), value->size()));
         }
     entry.circumstances = circumstances;
+    entry.givenObject = heldIfUnchanging(attributes);
     entry.made = std::move(made);
 }

@@ -45,6 +45,11 @@ private:
         // The element's attributes: values copied (the parser reuses their
         // strings), names shared when they have storage of their own.
         std::vector<std::pair<QString, QString>> given;
+        // The dictionary last answered for, held so that its entries cannot
+        // change: the same one again is the same attributes. None for a
+        // mutable one. (The parser gives an element that repeats the
+        // attributes of one before it the same dictionary.)
+        pf::Ref<pf::Dictionary> givenObject;
         int64_t circumstances = 0;
         pf::Ref<pf::Dictionary> made;   // none: the entry is free
         uint64_t lastUsed = 0;

@@ -26,11 +26,19 @@ void VXTarsinXMLStartTag::addFloat(const QString& name, double value)
 
 void VXTarsinXMLStartTag::writeTo(VXXMLEncoder* encoder) const
 {
+    if (!written_.isNull() && encoder->addAttributeBytes(written_))
+        return;
+    const int64_t mark = written_.isNull() ? encoder->attributeBytesMark() : -1;
     for (const Attribute& attribute : attributes_) {
         switch (attribute.kind) {
         case Kind::Text: encoder->addAttributeStringValue(attribute.name, attribute.text); break;
         case Kind::Integer: encoder->addAttributeIntValue(attribute.name, attribute.integer); break;
         case Kind::Float: encoder->addAttributeFloatValue(attribute.name, attribute.number); break;
         }
+    }
+    if (mark >= 0) {
+        written_ = encoder->attributeBytesSince(mark);
+        if (written_.isNull())
+            written_ = QByteArray("");   // no attributes: nothing to write, but known
     }
 }

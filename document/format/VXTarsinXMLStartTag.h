@@ -11,6 +11,7 @@
 
 #include "foundation/xml/VXXMLCoding.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -52,7 +53,9 @@ public:
         record(direct);
     }
 
-    // Adds them to the element the encoder has just opened.
+    // Adds them to the element the encoder has just opened. The bytes the
+    // encoder wrote for them the first time are written again from then on,
+    // instead of each attribute's name and value being escaped once more.
     void writeTo(VXXMLEncoder* encoder) const;
 
 private:
@@ -65,6 +68,7 @@ private:
         double number = 0;
     };
     std::vector<Attribute> attributes_;
+    mutable QByteArray written_;   // the bytes of the first writing; null until then
     VXXMLEncoder* direct_ = nullptr;
     bool recorded_ = false;
     bool met_ = false;

@@ -1,11 +1,17 @@
 #include "document/format/VXTarsinXMLAttributeMemo.h"
 #include "document/format/VXTarsinXMLRunAttributeMemo.h"
+#include "document/format/VXTarsinXMLStartTag.h"
+#include "foundation/xml/VXXMLArchiver.h"
+#include "foundation/xml/VXXMLBuffer.h"
 
+#include "pf/Error.h"
 #include "pf/Number.h"
 #include "pf/String.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -112,6 +118,27 @@ TEST(AttributeMemo, EachCircumstanceKeepsItsOwnAnswer)
     EXPECT_EQ(memo.answer(span.get(), 1), made[1].get());
 }
 
+// The same immutable set again is answered without comparing; a mutable one
+// is compared each time, so that a change made after it was answered counts.
+TEST(AttributeMemo, OnlyAnUnchangingSetIsKnownByItsAddress)
+{
+    VXTarsinXMLAttributeMemo memo;
+    const auto made = runSet({{"made", 1}})->moveToDictionary();
+    const auto frozen = elementAttributes({{"style", "ps-0"}});
+    memo.remember(frozen.get(), 0, made);
+    EXPECT_EQ(memo.answer(frozen.get(), 0), made.get());
+    EXPECT_EQ(memo.answer(frozen.get(), 0), made.get());
+
+    auto changing = pf::MutableDictionary::create();
+    changing->setObjectForKey(pf::str("ps-0"), "style");
+    EXPECT_EQ(memo.answer(changing.get(), 0), made.get());
+    changing->setObjectForKey(pf::str("ps-1"), "style");
+    EXPECT_EQ(memo.answer(changing.get(), 0), nullptr);
+    memo.remember(changing.get(), 0, made);
+    changing->setObjectForKey(pf::str("ps-2"), "style");
+    EXPECT_EQ(memo.answer(changing.get(), 0), nullptr);
+}
+
 TEST(AttributeMemo, AttributesWithALongValueAreNotRemembered)
 {
     VXTarsinXMLAttributeMemo memo;
@@ -138,4 +165,79 @@ TEST(RunAttributeMemo, SeveralMergesAreKeptAtOnce)
         EXPECT_EQ(memo.merged(span, levels[size_t(i)]), merges[size_t(i)]) << i;
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(VXTarsinXMLRunAttributeMemo::alike(merges[size_t(i)].get(), runSet({{"style", 1}, {"dir", i}}).get()));
+}
+
+namespace {
+
+class StartTagScript : public pf::Object, public VXXMLCoding {
+public:
+    explicit StartTagScript(std::function<void(VXXMLEncoder*)> script) : script_(std::move(script)) {}
+    void encodeWithVXXMLCoder(VXXMLEncoder* e) const override { script_(e); }
+
+private:
+    std::function<void(VXXMLEncoder*)> script_;
+};
+
+std::string startTagRootContent(const std::function<void(VXXMLEncoder*)>& script)
+{
+    auto archiver = VXXMLArchiver::create();
+    archiver->encodeRootObject(pf::make<StartTagScript>(script).get());
+    archiver->makeMainBuffer();
+    const std::string xml = archiver->detachMainBuffer().toStdString();
+    const size_t start = xml.find("<root>") + 6;
+    return xml.substr(start, xml.rfind("</root>") - start);
+}
+
+} // namespace
+
+// A kept tag is written as it is worked out, then recorded, then given again
+// from the bytes of its first recorded writing: all three are the same bytes,
+// escaping and numbers included, and a tag of no attributes stays without.
+TEST(XMLStartTag, AKeptTagWritesTheSameBytesEachTime)
+{
+    VXTarsinXMLStartTag kept;
+    VXTarsinXMLStartTag bare;
+    const auto record = [](VXTarsinXMLStartTag& tag) {
+        tag.addString("style", "a'b&<\"");
+        tag.addString("name", QString::fromUtf8("caf\u00e9 \u05d0"));
+        tag.addInteger("level", -12);
+        tag.addFloat("size", 10.5);
+    };
+    const std::string xml = startTagRootContent([&](VXXMLEncoder* e) {
+        for (int i = 0; i < 4; ++i) {
+            e->startChildWithTag("p");
+            VXTarsinXMLStartTag::write(&kept, e, record);
+            e->endChild();
+        }
+        for (int i = 0; i < 3; ++i) {
+            e->startChildWithTag("q");
+            VXTarsinXMLStartTag::write(&bare, e, [](VXTarsinXMLStartTag&) {});
+            e->endChild();
+        }
+    });
+    const std::string one = "<p style='a&apos;b&amp;&lt;&quot;' name='caf\xc3\xa9 \xd7\x90' level='-12' size='10.5'/>";
+    EXPECT_EQ(xml, one + one + one + one + "<q/><q/><q/>");
+}
+
+// Given again where no element is open, it fails as writing it afresh does.
+TEST(XMLStartTag, AKeptTagOutsideAnElementRaisesAsBefore)
+{
+    VXTarsinXMLStartTag kept;
+    const auto record = [](VXTarsinXMLStartTag& tag) { tag.addString("style", "s"); };
+    try {
+        startTagRootContent([&](VXXMLEncoder* e) {
+            for (int i = 0; i < 3; ++i) {
+                e->startChildWithTag("p");
+                VXTarsinXMLStartTag::write(&kept, e, record);
+                e->endChild();
+            }
+            e->startChildWithTag("p");
+            e->pushString("text");   // the start tag is closed
+            VXTarsinXMLStartTag::write(&kept, e, record);
+        });
+        ADD_FAILURE() << "no exception";
+    } catch (const pf::Exception& e) {
+        EXPECT_EQ(e.name(), VXXMLWriteError);
+        EXPECT_EQ(e.reason().toStdString(), "Added string attribute while not inside tag");
+    }
 }

@@ -120,6 +120,49 @@ TEST(XmlParser, EventsOfWellFormedDocuments)
     }
 }
 
+// An end tag is mostly its start's name again: names that differ from the
+// open element's only after its bytes, nesting deeper than the names kept,
+// names at the length the short names end, and empty elements in between
+// still give the names and errors that reading each end tag afresh gives.
+// (Each document ends in a comment, so that every end tag has plenty of
+// bytes after it.)
+TEST(XmlParser, EndTagsNameTheirElementOrFail)
+{
+    const QByteArray tail = "<!-- twenty bytes of tail -->";
+    const QByteArray deepOpen = QByteArray("<e>").repeated(300), deepClose = QByteArray("</e>").repeated(300);
+    const QByteArray long15 = "abcdefghijklmno", long16 = "abcdefghijklmnop";
+    struct {
+        QByteArray xml;
+        int64_t code;
+        int events;   // start and end events, -1 unchecked
+    } cases[] = {
+        {"<r><ab></a></r>", VXXMLParserMismatchOpenClose, -1},
+        {"<r><a></ab></r>", VXXMLParserMismatchOpenClose, -1},
+        {"<r><a></a ></r>", -1, 4},
+        {"<r><a><a></a></a></r>", -1, 6},
+        {"<r><a x='1'/><a/><b></b></r>", -1, 8},
+        {"<r><" + long15 + "></" + long15 + "><" + long16 + "></" + long16 + "></r>", -1, 6},
+        {"<r><" + long16 + "></" + long15 + "></r>", VXXMLParserMismatchOpenClose, -1},
+        {"<r>" + deepOpen + deepClose + "</r>", -1, 602},
+        {"<r>" + deepOpen + "</f>" + deepClose + "</r>", VXXMLParserMismatchOpenClose, -1},
+        {"<r><e>" + deepOpen + deepClose + "</r>", VXXMLParserMismatchOpenClose, -1},
+    };
+    for (const auto& c : cases) {
+        const Parsed p = parse(c.xml + tail);
+        EXPECT_EQ(p.ok, c.code == -1) << c.xml.toStdString();
+        EXPECT_EQ(p.code, c.code) << c.xml.toStdString();
+        if (c.events >= 0) {
+            const QString events = QString::fromStdString(p.events);
+            EXPECT_EQ(events.count(QStringLiteral("start ")) + events.count(QStringLiteral("end ")), c.events);
+            EXPECT_TRUE(events.contains(QStringLiteral("comment  twenty bytes of tail ")));
+        }
+    }
+    // The names reported are those of the elements, end tags included.
+    EXPECT_EQ(parse("<r><" + long16 + "></" + long16 + "><ab></ab></r>" + tail).events,
+              "start r (no attributes) | start abcdefghijklmnop (no attributes) | end abcdefghijklmnop"
+              " | start ab (no attributes) | end ab | end r | comment  twenty bytes of tail ");
+}
+
 // Kept line whitespace is character data inside the document element and
 // markup's white space before and after it (spaces there still fail).
 TEST(XmlParser, KeptLineWhitespaceIsTextInsideTheDocumentElementOnly)

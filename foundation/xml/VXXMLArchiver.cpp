@@ -289,6 +289,30 @@ void VXXMLArchiver::addAttributeStringValue(const QString& name, const QString& 
         currBuffer_->addStringAttributeValue(QStringView(name), QStringView(value));
 }
 
+// Only a buffer without a namespace prefix: the bytes are then the same
+// whichever of the archive's buffers wrote them.
+int64_t VXXMLArchiver::attributeBytesMark() const
+{
+    if (!currBuffer_ || !currBuffer_->insideOpenTag() || currBuffer_->hasNamespacePrefix())
+        return -1;
+    return int64_t(currBuffer_->logicalSize());
+}
+
+QByteArray VXXMLArchiver::attributeBytesSince(int64_t mark) const
+{
+    if (mark < 0 || !currBuffer_ || currBuffer_->hasNamespacePrefix())
+        return {};
+    return currBuffer_->bytesSince(uint64_t(mark));
+}
+
+bool VXXMLArchiver::addAttributeBytes(const QByteArray& bytes)
+{
+    if (!currBuffer_ || !currBuffer_->insideOpenTag() || currBuffer_->hasNamespacePrefix())
+        return false;
+    currBuffer_->addAttributeBytes(bytes);
+    return true;
+}
+
 void VXXMLArchiver::addAttributeFloatValue(const QString& name, double value)
 {
     if (currBuffer_)

@@ -86,6 +86,9 @@ public:
     void startChildWithTag(const QString& name) override;
     void endChild() override;
     void addAttributeStringValue(const QString& name, const QString& value) override;
+    int64_t attributeBytesMark() const override;
+    QByteArray attributeBytesSince(int64_t mark) const override;
+    bool addAttributeBytes(const QByteArray& bytes) override;
     void addAttributeFloatValue(const QString& name, double value) override;
     void addAttributeDoubleValue(const QString& name, double value) override;
     void addAttributeIntValue(const QString& name, int64_t value) override;

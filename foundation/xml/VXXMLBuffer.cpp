@@ -325,6 +325,19 @@ void VXXMLBuffer::addDoubleAttributeValue(QStringView name, double value)
     appendAttribute(name, doubleToString(value));
 }
 
+QByteArray VXXMLBuffer::bytesSince(uint64_t from) const
+{
+    if (!insideOpenTag_ || from > logicalSize_)
+        return {};
+    return QByteArray(bytes_ + from, qsizetype(logicalSize_ - from));
+}
+
+void VXXMLBuffer::addAttributeBytes(const QByteArray& bytes)
+{
+    requireOpenTag(QStringLiteral("Added attribute bytes while not inside tag"));
+    append(bytes.constData(), uint64_t(bytes.size()));
+}
+
 void VXXMLBuffer::ensureDocumentText()
 {
     if (insideOpenTag_) {

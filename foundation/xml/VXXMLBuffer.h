@@ -56,6 +56,15 @@ public:
     void addFloatAttributeValue(QStringView name, double value);
     void addDoubleAttributeValue(QStringView name, double value);
 
+    // The bytes written since `from` (a logicalSize() taken while the start
+    // tag now open was open): its attributes since then. Empty when no start
+    // tag is open.
+    QByteArray bytesSince(uint64_t from) const;
+    // Such bytes written again as they are; raises VXXMLWriteError when no
+    // start tag is open.
+    void addAttributeBytes(const QByteArray& bytes);
+    bool hasNamespacePrefix() const { return !namespacePrefix_.isEmpty(); }
+
     // Escaped text; each closes an open start tag first.
     void pushString(const QString& text);
     void pushStringRange(const QString& text, pf::Range range);

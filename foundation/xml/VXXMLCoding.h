@@ -38,6 +38,15 @@ public:
     virtual void addAttributeBoolValue(const QString& name, bool value) = 0;
     // The code's four bytes, most significant first; a zero byte ends it early.
     virtual void addAttributeFourCharCodeValue(const QString& name, uint32_t code) = 0;
+    // The bytes the attributes added to the open start tag since `mark` came
+    // to, for giving the same attributes again at the cost of a copy. A mark
+    // of -1 says the encoder cannot give them (no start tag open, or a writer
+    // that keeps no bytes); the bytes are then empty.
+    virtual int64_t attributeBytesMark() const { return -1; }
+    virtual QByteArray attributeBytesSince(int64_t /*mark*/) const { return {}; }
+    // Writes such bytes into the open start tag as they are; false (writing
+    // nothing) when no start tag is open or the encoder writes no bytes.
+    virtual bool addAttributeBytes(const QByteArray& /*bytes*/) { return false; }
     virtual void standAloneTag(const QString& name) = 0;
     virtual void standAloneTagAttributeStringValue(const QString& name, const QString& attribute, const QString& value) = 0;
     virtual void standAloneTagAttributeFloatValue(const QString& name, const QString& attribute, double value) = 0;

@@ -374,7 +374,74 @@ public:
     }
 #endif
 
+    // The elements open, innermost last, each by its name's bytes padded
+    // with zeros (none when the short table does not answer the name): an
+    // end tag mostly names the element its start opened, found again with
+    // one compare instead of a lookup. Only a bounded depth is kept; deeper
+    // elements are counted. Whatever the document, an end tag's name is
+    // taken from here only when its bytes are the kept name's, so a
+    // document whose tags do not nest gets the names it would otherwise.
+    void opened(const uint8_t* p, uint64_t available, uint64_t length, const QString* name, const QString* scratch)
+    {
+        if (open_.size() == kTrackedDepth) {
+            ++untracked_;
+            return;
+        }
+        OpenName entry;
+#ifdef __SSE2__
+        if (available >= 16 && length < 16 && name && name != scratch) {
+            const __m128i padded = firstBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), unsigned(length));
+            entry = {uint64_t(_mm_cvtsi128_si64(padded)), uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(padded, padded))),
+                     length, name};
+        }
+#else
+        (void)p, (void)available, (void)length, (void)name, (void)scratch;
+#endif
+        open_.push_back(entry);
+    }
+    void closed()
+    {
+        if (untracked_ > 0)
+            --untracked_;
+        else if (!open_.empty())
+            open_.pop_back();
+    }
+    void clearOpened()
+    {
+        open_.clear();
+        untracked_ = 0;
+    }
+    // The innermost open element's name when the bytes at p are that name
+    // followed by '>'; none otherwise.
+    const QString* endTagName(const uint8_t* p, uint64_t available, uint64_t* length) const
+    {
+#ifdef __SSE2__
+        if (untracked_ > 0 || open_.empty() || !open_.back().name || available < 17)
+            return nullptr;
+        const OpenName& top = open_.back();
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i padded = firstBytes(chunk, unsigned(top.length));
+        const __m128i kept = _mm_set_epi64x(int64_t(top.high), int64_t(top.low));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(padded, kept)) != 0xFFFF || p[top.length] != '>')
+            return nullptr;
+        *length = top.length;
+        return top.name;
+#else
+        (void)p, (void)available, (void)length;
+        return nullptr;
+#endif
+    }
+
 private:
+    struct OpenName {
+        uint64_t low = 0, high = 0;
+        uint64_t length = 0;
+        const QString* name = nullptr;
+    };
+    static constexpr size_t kTrackedDepth = 256;
+    std::vector<OpenName> open_;
+    uint64_t untracked_ = 0;
+
     static constexpr size_t kSlots = 1024;   // 2^10: the top ten bits of a hash pick the slot
     static constexpr size_t kMaxEntries = kSlots / 2;
     static constexpr uint64_t kMaxNameLength = 64;
@@ -476,6 +543,7 @@ bool VXXMLSyntaxParser::parse()
         w = {reinterpret_cast<Bytes>(xmlData_.constData()), uint64_t(xmlData_.size()), true};
     }
     start_ = w.p;
+    names_->clearOpened();
     uint64_t i = 0;
     while (w.length < 3 && readMore(w, i)) {
     }
@@ -787,6 +855,7 @@ bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t len
     const QString* name = parseNameLengthSkipCount(p + 1, length - 1, &used, &nameScratch);
     if (!name)
         return false;
+    names_->opened(p + 1, length - 1, used, name, &nameScratch);
     if (!delegate_ || !delegate_->syntaxParserOpenTagWithName(this, *name))
         return false;
     const uint64_t i = skipWhitespace(p, 1 + used, length);
@@ -796,7 +865,10 @@ bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t len
             delegate_->syntaxParserAttributesAsBefore(this, reinterpret_cast<const char*>(p + i), end + 1 - i)) {
             *skip = end + 1;
             // Bytes read without error end in "/>" only when the element is empty.
-            return p[end - 1] != '/' || (delegate_ && delegate_->syntaxParserCloseTagWithName(this, *name));
+            if (p[end - 1] != '/')
+                return true;
+            names_->closed();
+            return delegate_ && delegate_->syntaxParserCloseTagWithName(this, *name);
         }
     }
     return parseAttributesLengthSkipCount(p, length, i, *name, skip);
@@ -815,6 +887,7 @@ bool VXXMLSyntaxParser::parseAttributesLengthSkipCount(Bytes p, uint64_t length,
         }
         if (p[i] == '/' && i + 1 < length && p[i + 1] == '>') {
             *skip = i + 2;
+            names_->closed();
             return delegate_ && delegate_->syntaxParserCloseTagWithName(this, element);
         }
         uint64_t valueAt = 0;
@@ -920,7 +993,10 @@ bool VXXMLSyntaxParser::readStartTagAsWindowMoves(Window& w, uint64_t& i, uint64
     uint64_t used = 0;
     QString nameScratch;
     const QString* name = parseNameLengthSkipCount(w.p + i + 1, w.length - i - 1, &used, &nameScratch);
-    if (!name || !delegate_ || !delegate_->syntaxParserOpenTagWithName(this, *name))
+    if (!name)
+        return false;
+    names_->opened(w.p + i + 1, w.length - i - 1, used, name, &nameScratch);
+    if (!delegate_ || !delegate_->syntaxParserOpenTagWithName(this, *name))
         return false;
     const QString element = *name;
     uint64_t j = i + 1 + used;
@@ -944,7 +1020,10 @@ bool VXXMLSyntaxParser::readStartTagAsWindowMoves(Window& w, uint64_t& i, uint64
         const uint64_t length = w.length;
         if (p[j] == '>' || (p[j] == '/' && p[j + 1] == '>')) {
             i = j + (p[j] == '>' ? 1 : 2);
-            return p[j] == '>' || (delegate_ && delegate_->syntaxParserCloseTagWithName(this, element));
+            if (p[j] == '>')
+                return true;
+            names_->closed();
+            return delegate_ && delegate_->syntaxParserCloseTagWithName(this, element);
         }
         uint64_t valueAt = 0;
         const QString* head = parseAttributeHead(p, length, j, &valueAt, &attributeScratch);
@@ -1085,6 +1164,11 @@ uint64_t VXXMLSyntaxParser::decodeValuePieces(Bytes p, uint64_t k, uint64_t end,
 bool VXXMLSyntaxParser::parseCloseElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
 {
     uint64_t used = 0;
+    if (const QString* opened = names_->endTagName(p + 2, length - 2, &used)) {
+        *skip = 2 + used + 1;
+        names_->closed();
+        return delegate_ && delegate_->syntaxParserCloseTagWithName(this, *opened);
+    }
     QString scratch;
     const QString* name = parseNameLengthSkipCount(p + 2, length - 2, &used, &scratch);
     if (!name)
@@ -1093,6 +1177,7 @@ bool VXXMLSyntaxParser::parseCloseElementTagLengthSkipCount(Bytes p, uint64_t le
     if (i >= length || p[i] != '>')
         return parseErrorErrorLocation(VXXMLParserTagNotTerminated, p + i);
     *skip = i + 1;
+    names_->closed();
     return delegate_ && delegate_->syntaxParserCloseTagWithName(this, *name);
 }
 

@@ -144,35 +144,35 @@ bool VXDXIRunReader::readNoteReference(VXXMLParser* parser, pf::Dictionary* attr
 
 bool VXDXIRunReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes)
 {
-    if (name == QLatin1String("w:rPr")) {
+    if (VXDXIIsName(name, "w:rPr")) {
         VXDXIMade(runAttributesReader_)->attachToParserAttributes(parser, attributes);
         readProperties_ = true;
-    } else if (name == QLatin1String("w:t") || name == QLatin1String("w:instrText") || name == QLatin1String("w:delText")
-               || name == QLatin1String("w:delInstrText")) {
+    } else if (VXDXIIsName(name, "w:t") || VXDXIIsName(name, "w:instrText") || VXDXIIsName(name, "w:delText")
+               || VXDXIIsName(name, "w:delInstrText")) {
         // Deleted text stays in the text, marked by the deletion around it.
         VXDXIMade(textReader_)->attachToParserOutput(parser, output_);
-    } else if (name == QLatin1String("w:footnoteReference") || name == QLatin1String("w:endnoteReference")) {
-        return readNoteReference(parser, attributes, name == QLatin1String("w:footnoteReference"));
-    } else if (name == QLatin1String("w:drawing")) {
+    } else if (VXDXIIsName(name, "w:footnoteReference") || VXDXIIsName(name, "w:endnoteReference")) {
+        return readNoteReference(parser, attributes, VXDXIIsName(name, "w:footnoteReference"));
+    } else if (VXDXIIsName(name, "w:drawing")) {
         VXDXIMade(drawingReader_)->attachToParserAttributes(parser, attributes);
-    } else if (name == QLatin1String("w:pict")) {
+    } else if (VXDXIIsName(name, "w:pict")) {
         VXDXIMade(pictReader_)->attachToParserAttributes(parser, attributes);
-    } else if (name == QLatin1String("mc:AlternateContent")) {
+    } else if (VXDXIIsName(name, "mc:AlternateContent")) {
         VXDXIMade(alternateContentReader_)->attachToParserAttributes(parser, attributes);
     } else {
         swallow(dummyReader_, parser);
         const QString type = VXDXIAttribute(attributes, QStringLiteral("w:type"));
-        if (name == QLatin1String("w:tab")) {
+        if (VXDXIIsName(name, "w:tab")) {
             pushUnicode(VXTabCharacter);
-        } else if (name == QLatin1String("w:br")) {
+        } else if (VXDXIIsName(name, "w:br")) {
             pushUnicode(type == QLatin1String("column") ? VXColumnBreakCharacter
                         : type == QLatin1String("page") ? VXPageBreakCharacter
                                                         : VXLineBreakCharacter);
-        } else if (name == QLatin1String("w:noBreakHyphen")) {
+        } else if (VXDXIIsName(name, "w:noBreakHyphen")) {
             pushUnicode(0x2011);
-        } else if (name == QLatin1String("w:softHyphen")) {
+        } else if (VXDXIIsName(name, "w:softHyphen")) {
             pushUnicode(VXSoftHyphenCharacter);
-        } else if (name == QLatin1String("w:fldChar")) {
+        } else if (VXDXIIsName(name, "w:fldChar")) {
             const QString kind = VXDXIAttribute(attributes, QStringLiteral("w:fldCharType"));
             if (kind == QLatin1String("begin"))
                 pushUnicode(kDXIFieldBeginMarker);
@@ -180,7 +180,7 @@ bool VXDXIRunReader::parserDidStartElementAttributes(VXXMLParser* parser, const 
                 pushUnicode(kDXIFieldSeparatorMarker);
             else if (kind == QLatin1String("end"))
                 pushUnicode(kDXIFieldEndMarker);
-        } else if (name == QLatin1String("w:commentReference")) {
+        } else if (VXDXIIsName(name, "w:commentReference")) {
             appendCommentMarkerCommentId(output_, kDXICommentReferenceMarker, VXDXIAttribute(attributes, QStringLiteral("w:id")));
         }
     }
@@ -190,11 +190,11 @@ bool VXDXIRunReader::parserDidStartElementAttributes(VXXMLParser* parser, const 
 bool VXDXIRunReader::parserDidEndElement(VXXMLParser* parser, const QString& name)
 {
     VXDXIBuilderContext* context = VXDXIContext(parser);
-    if (name == QLatin1String("w:drawing") && drawingReader_)
+    if (VXDXIIsName(name, "w:drawing") && drawingReader_)
         appendObject(drawingReader_->makeObject(context));
-    else if (name == QLatin1String("w:pict") && pictReader_)
+    else if (VXDXIIsName(name, "w:pict") && pictReader_)
         appendObject(pictReader_->makeObject(context));
-    else if (name == QLatin1String("mc:AlternateContent") && alternateContentReader_)
+    else if (VXDXIIsName(name, "mc:AlternateContent") && alternateContentReader_)
         appendObject(alternateContentReader_->makeObject(context));
     return true;
 }
@@ -272,23 +272,23 @@ bool VXDXIParagraphReader::parserDidStartElementAttributes(VXXMLParser* parser, 
     if (VXDXIIsRevisionElement(name)) {
         // Inserted and deleted runs are the paragraph's own, marked.
         revisions_.push_back(VXDXIRevisionAttributes(VXDXIContext(parser), VXDXIIsDeletionElement(name), attributes));
-    } else if (name == QLatin1String("w:pPr")) {
+    } else if (VXDXIIsName(name, "w:pPr")) {
         parser->setDelegate(paragraphAttributesReader());   // keeps the base and the list before
-    } else if (name == QLatin1String("w:r")) {
+    } else if (VXDXIIsName(name, "w:r")) {
         VXDXIMade(runReader_)->attachToParserOutput(parser, output_);
-    } else if (name == QLatin1String("w:fldSimple")) {
+    } else if (VXDXIIsName(name, "w:fldSimple")) {
         VXDXIMade(simpleFieldReader_)->setCharacterStyle(paragraphAttributesReader()->characterStyle());
         simpleFieldReader_->attachToParserAttributes(parser, attributes);
-    } else if (name == QLatin1String("w:hyperlink")) {
+    } else if (VXDXIIsName(name, "w:hyperlink")) {
         VXDXIMade(hyperlinkReader_)->setCharacterStyle(paragraphAttributesReader()->characterStyle());
         hyperlinkReader_->attachToParserAttributes(parser, attributes);
-    } else if (name == QLatin1String("w:sdt") || name == QLatin1String("w:sdtContent")) {
+    } else if (VXDXIIsName(name, "w:sdt") || VXDXIIsName(name, "w:sdtContent")) {
         // A content control's runs are the paragraph's own (its text is the
         // text shown, a placeholder's included); its properties are not.
     } else {
-        if (name == QLatin1String("w:commentRangeStart") || name == QLatin1String("w:commentRangeEnd"))
+        if (VXDXIIsName(name, "w:commentRangeStart") || VXDXIIsName(name, "w:commentRangeEnd"))
             appendCommentMarkerCommentId(output_,
-                                         name == QLatin1String("w:commentRangeStart") ? kDXICommentRangeStartMarker
+                                         VXDXIIsName(name, "w:commentRangeStart") ? kDXICommentRangeStartMarker
                                                                                       : kDXICommentRangeEndMarker,
                                          VXDXIAttribute(attributes, QStringLiteral("w:id")));
         swallow(dummyReader_, parser);
@@ -304,12 +304,12 @@ bool VXDXIParagraphReader::parserDidEndElement(VXXMLParser* parser, const QStrin
             revisions_.pop_back();
         return true;
     }
-    if (name == QLatin1String("w:r") && runReader_) {
+    if (VXDXIIsName(name, "w:r") && runReader_) {
         runReader_->finishCharacterStyle(context, paragraphAttributesReader()->characterStyle());
-    } else if (name == QLatin1String("w:fldSimple") && simpleFieldReader_) {
+    } else if (VXDXIIsName(name, "w:fldSimple") && simpleFieldReader_) {
         if (auto text = pf::dynamicCast<pf::AttributedString>(simpleFieldReader_->makeObject(context)))
             output_->appendAttributedString(text.get());
-    } else if (name == QLatin1String("w:hyperlink") && hyperlinkReader_) {
+    } else if (VXDXIIsName(name, "w:hyperlink") && hyperlinkReader_) {
         if (auto text = pf::dynamicCast<pf::AttributedString>(hyperlinkReader_->makeObject(context)))
             output_->appendAttributedString(text.get());
     }
@@ -338,13 +338,16 @@ void VXDXIParagraphReader::finish(VXDXIBuilderContext* context)
     // The mark takes its own and the paragraph's attributes in one append,
     // as adding the paragraph's over the mark would give them; only the
     // runs before it (none for a file of a million empty paragraphs) have
-    // the paragraph's added.
+    // the paragraph's added. They have them first: paragraphs alike then
+    // join the run before them as they go, and their mark lengthens it,
+    // where a mark appended first would stand as a run of its own until
+    // the text before it joined it.
     const uint64_t textEnd = output_->length();
+    if (textEnd > startOffset_)
+        sharing_.addAttributesRange(output_, attributes.get(), pf::makeRange(startOffset_, textEnd - startOffset_));
     // The usual mark is one shared string, not one made for each paragraph.
     output_->appendStringWithAttributes(terminator == QLatin1Char('\r') ? returnString() : QString(terminator),
                                         sharing_.merged(terminatorAttributes.get(), attributes.get()));
-    if (textEnd > startOffset_)
-        sharing_.addAttributesRange(output_, attributes.get(), pf::makeRange(startOffset_, textEnd - startOffset_));
     lastParagraphEnd_ = output_->length();
 }
 

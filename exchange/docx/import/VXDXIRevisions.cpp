@@ -35,12 +35,12 @@ double VXDXITimeStampOfDate(const QString& date)
 
 bool VXDXIIsRevisionElement(const QString& name)
 {
-    return name == QLatin1String("w:ins") || name == QLatin1String("w:moveTo") || VXDXIIsDeletionElement(name);
+    return VXDXIIsName(name, "w:ins") || VXDXIIsName(name, "w:moveTo") || VXDXIIsDeletionElement(name);
 }
 
 bool VXDXIIsDeletionElement(const QString& name)
 {
-    return name == QLatin1String("w:del") || name == QLatin1String("w:moveFrom");
+    return VXDXIIsName(name, "w:del") || VXDXIIsName(name, "w:moveFrom");
 }
 
 pf::Ref<pf::Dictionary> VXDXIRevisionAttributes(VXDXIBuilderContext* context, bool deletion,

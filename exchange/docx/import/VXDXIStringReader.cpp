@@ -52,9 +52,9 @@ bool VXDXIStringReader::parserDidStartElementAttributes(VXXMLParser* parser, con
                                                         pf::Dictionary*)
 {
     VXDXIBuilderContext* context = VXDXIContext(parser);
-    if (name == QLatin1String("w:p")) {
+    if (VXDXIIsName(name, "w:p")) {
         VXDXIMade(paragraphReader_)->attachToParserOutput(parser, outputString_.get());
-    } else if (name == QLatin1String("w:tbl")) {
+    } else if (VXDXIIsName(name, "w:tbl")) {
         // A table inside a cell inside a table... is bounded.
         if (context && context->enterNestedBlock()) {
             VXDXIMade(tableReader_)->attachToParserOutput(parser, outputString_.get());
@@ -63,12 +63,12 @@ bool VXDXIStringReader::parserDidStartElementAttributes(VXXMLParser* parser, con
             VXLog_imp(1, "table nested too deeply left out");
             VXDXIMade(dummyReader_)->attachToParser(parser);
         }
-    } else if (name == QLatin1String("w:sectPr")) {
+    } else if (VXDXIIsName(name, "w:sectPr")) {
         VXDXIMade(sectionAttributesReader_)->attachToParser(parser);
-    } else if (name == QLatin1String("w:sdt")) {
+    } else if (VXDXIIsName(name, "w:sdt")) {
         // Its content is read as this text's own blocks.
         ++sdtDepth_;
-    } else if (name == QLatin1String("w:sdtContent") && sdtDepth_ > 0) {
+    } else if (VXDXIIsName(name, "w:sdtContent") && sdtDepth_ > 0) {
         // stays the delegate: the blocks inside come to this reader
     } else {
         VXDXIMade(dummyReader_)->attachToParser(parser);
@@ -79,17 +79,17 @@ bool VXDXIStringReader::parserDidStartElementAttributes(VXXMLParser* parser, con
 bool VXDXIStringReader::parserDidEndElement(VXXMLParser* parser, const QString& name)
 {
     VXDXIBuilderContext* context = VXDXIContext(parser);
-    if (name == QLatin1String("w:p") && paragraphReader_) {
+    if (VXDXIIsName(name, "w:p") && paragraphReader_) {
         paragraphReader_->finish(context);
         if (doSections_)
             if (VXDXISectionAttributesReader* section = paragraphReader_->paragraphAttributesReader()->sectionAttributesReader())
                 terminateSectionWithAttributesReaderContext(section, context);
-    } else if (name == QLatin1String("w:tbl") && readingTable_) {
+    } else if (VXDXIIsName(name, "w:tbl") && readingTable_) {
         readingTable_ = false;
         tableReader_->finish(context);
         if (context)
             context->leaveNestedBlock();
-    } else if (name == QLatin1String("w:sdt") && sdtDepth_ > 0) {
+    } else if (VXDXIIsName(name, "w:sdt") && sdtDepth_ > 0) {
         --sdtDepth_;
     }
     return true;

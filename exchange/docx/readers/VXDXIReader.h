@@ -21,6 +21,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 class VXDXIBuilderContext;
 
 class VXDXIReader : public pf::Object, public VXEXMParserDelegate {
@@ -39,6 +41,20 @@ public:
 
 // The import's context of the parse (none outside one).
 VXDXIBuilderContext* VXDXIContext(VXXMLParser* parser);
+
+// Whether the element's name is the ASCII name given. Readers ask it at
+// every element, and the names are a few letters long: compared here, unit
+// by unit, rather than by a call for each.
+template <size_t N> inline bool VXDXIIsName(const QString& name, const char (&expected)[N])
+{
+    if (name.size() != qsizetype(N - 1))
+        return false;
+    const QChar* units = name.constData();
+    for (size_t i = 0; i + 1 < N; ++i)
+        if (units[i].unicode() != char16_t(uchar(expected[i])))
+            return false;
+    return true;
+}
 
 // An attribute's text; a null QString when it is absent.
 inline QString VXDXIAttribute(const pf::Dictionary* attributes, const QString& name)

@@ -335,8 +335,16 @@ bool AttributeRunTree::tryResizeOneRun(uint64_t start, uint64_t length, const At
             // takes it in place; only its neighbours may then join it.
             if (length > 0 && start == runStart && length == run->length && given->length == length) {
                 run->attributes = given->attributes;
-                coalesceAt(start + length);
-                coalesceAt(start);
+                // Its neighbours are found from where it stands, while
+                // nothing has moved: a text restyled a run at a time
+                // then costs one lookup a run.
+                Position after{leaf, p.slot + 1, 0};
+                if (after.slot == leaf->items.size())
+                    after = {leaf->next, 0, 0};
+                if (after.leaf && coalesceWithRunBefore(after))
+                    coalesceAt(start);
+                else if (start > 0)
+                    coalesceWithRunBefore({leaf, p.slot, 0});
                 return true;
             }
             // At the run's end the insertion may join the next run instead,
@@ -449,6 +457,11 @@ void AttributeRunTree::coalesceAt(uint64_t index)
     Position p = locate(index);
     if (p.offset != 0)
         return;
+    coalesceWithRunBefore(p);
+}
+
+bool AttributeRunTree::coalesceWithRunBefore(Position p)
+{
     Leaf* left = p.leaf;
     size_t leftSlot = p.slot;
     if (leftSlot == 0) {
@@ -460,7 +473,7 @@ void AttributeRunTree::coalesceAt(uint64_t index)
     AttributeRun& kept = left->items[leftSlot];
     AttributeRun& merged = p.leaf->items[p.slot];
     if (!sameAttributes(kept.attributes.get(), merged.attributes.get()))
-        return;
+        return false;
     uint64_t moved = merged.length;
     kept.length += moved;
     if (left == p.leaf) {
@@ -472,6 +485,7 @@ void AttributeRunTree::coalesceAt(uint64_t index)
         addLength(left, static_cast<int64_t>(moved));
         eraseFromLeaf(p.leaf, p.slot, 1);
     }
+    return true;
 }
 
 // ---- node maintenance ------------------------------------------------------

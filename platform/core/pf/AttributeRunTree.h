@@ -161,6 +161,9 @@ private:
     void insertRunsAt(uint64_t index, const std::vector<AttributeRun>& runs, size_t first);
     void eraseCharacters(uint64_t index, uint64_t length);
     void coalesceAt(uint64_t index);
+    // Merges the run at `p` (at its start, not the first run) into the run
+    // before it when their attributes are equal; whether it did.
+    bool coalesceWithRunBefore(Position p);
 
     void insertIntoLeaf(Leaf* leaf, size_t slot, const AttributeRun* runs, size_t count, int64_t lengthChange);
     void eraseFromLeaf(Leaf* leaf, size_t slot, size_t count);
