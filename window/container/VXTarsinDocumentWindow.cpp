@@ -232,6 +232,10 @@ void VXTarsinDocumentWindow::textWasRendered()
         }
         outlinePane_->refreshSelection();
     }
+    // The first flow of a document read brings its story points; later
+    // flows tell of new ones through the model's change.
+    if (!storyStateApplied_)
+        adjustStoryPane();
 }
 
 void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
@@ -262,6 +266,8 @@ void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
     case kDMS_StoryPointsChanged:
         if (kind == kDMC_DocumentIndexesChanged || kind == kDMS_StoryPointsChanged)
             sideMarksVisibleValid_ = false;
+        if (kind == kDMS_StoryPointsChanged || kind == kDMC_DocumentSetupChanged)
+            adjustStoryPane();
         syncViewOptions();
         if (kind == kDMC_AspectConfigurationChanged && currentAspect_) {
             adjustZoomButton();
@@ -317,6 +323,12 @@ void VXTarsinDocumentWindow::flushChangesInEveryPane()
         if (outlineStateApplied_)
             model->setStoredOutlineStateDictionary(outlinePane_->stateDictionaryXML().get());
     }
+    // So is the story pane's visible list, once it shows the document's.
+    if (storyPane_ && model) {
+        storyPane_->flushChanges();
+        if (storyStateApplied_)
+            model->setSelectedStorySubpane(storyPane_->selectedSubpane());
+    }
 }
 
 void VXTarsinDocumentWindow::selectDocumentStartInEveryPane()
@@ -358,6 +370,9 @@ void VXTarsinDocumentWindow::didLoadDocumentDictionaryInEveryPane()
 {
     scanAspects([](VXDocumentAspect& aspect) { aspect.didLoadDocumentDictionary(); });
     outlineStateApplied_ = false;
+    if (storyPane_)
+        storyPane_->purgeModel();
+    storyStateApplied_ = false;
 }
 
 void VXTarsinDocumentWindow::snapshotEditingStateInEveryPane(VXPlatformUndoManager* undoManager)
@@ -366,6 +381,8 @@ void VXTarsinDocumentWindow::snapshotEditingStateInEveryPane(VXPlatformUndoManag
         if (VXMultipartEditor* editor = aspect.multipartEditor())
             editor->takeSnapshot(undoManager);
     });
+    if (storyPane_)
+        storyPane_->takeSnapshot(undoManager);
 }
 
 void VXTarsinDocumentWindow::setTriggersDisabledInEveryPane(bool disabled)

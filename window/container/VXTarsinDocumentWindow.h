@@ -14,6 +14,7 @@
 #include "window/controls/VXParagraphToolbarController.h"
 #include "window/controls/VXTrackChangesStripController.h"
 #include "window/outline/VXOutlinePaneViewController.h"
+#include "window/story/VXStoryPaneViewController.h"
 #include "ui/find/strip/VXFindStripController.h"
 
 #include "model/text/locations/VXDocumentTextRange.h"
@@ -66,6 +67,7 @@ class VXTarsinDocumentWindow : public VXDocumentAspectOwner,
                                public VXDocumentAuxHeaderDelegate,
                                public VXTrackChangesStripOwner,
                                public VXOutlinePaneViewControllerOwner,
+                               public VXStoryPaneViewControllerOwner,
                                public VXFindStripControllerOwner,
                                public VXStyleWellDelegate,
                                public VXParagraphUIOwner {
@@ -147,6 +149,8 @@ public:
     VXDocumentAuxHeader* auxHeader() const { return auxHeader_; }
     // The pane of the "outline" tab.
     VXOutlinePaneViewController* outlinePane() const { return outlinePane_.get(); }
+    // The pane of the "story" tab.
+    VXStoryPaneViewController* storyPane() const { return storyPane_.get(); }
     // Hides the side pane when it shows that tab already, else shows the
     // side pane at that tab.
     void toggleSidePaneItem(const QString& name);
@@ -333,6 +337,11 @@ public:
     VXTarsinDocumentModel* documentModelForOutlinePaneViewController(VXOutlinePaneViewController&) override;
     void minWidthChangedForOutlinePaneViewController(VXOutlinePaneViewController&) override;
 
+    // ---- VXStoryPaneViewControllerOwner ----
+    VXTarsinDocumentModel* documentModelForStoryPaneViewController(VXStoryPaneViewController&) override;
+    void minWidthChangedForStoryPaneViewController(VXStoryPaneViewController&) override;
+    VXEditorController* editorControllerForStoryPaneViewController(VXStoryPaneViewController&) override;
+
     // ---- VXParagraphUIOwner: the current pane's ----
     VXParagraphAttributesUIClient* getParagraphAttributesEditor() override;
     VXListAttributesUIClient* getListAttributesEditor() override;
@@ -351,6 +360,9 @@ private:
     std::unique_ptr<VXDocumentAspect> makeAspect(uint64_t index, bool rendered);
     void placeDivider();
     void adjustBottomBar();
+    // The story pane follows the document's binding direction and, once the
+    // document's text is laid out, shows the list the document was saved with.
+    void adjustStoryPane();
     // The window's view options show the margin ruler above each pane.
     bool rulerWanted() const;
 
@@ -361,6 +373,10 @@ private:
     std::unique_ptr<VXOutlinePaneViewController> outlinePane_;
     // Whether the outline shows the display state the document was read with.
     bool outlineStateApplied_ = false;
+    // Goes before the window's views, which it points at.
+    pf::Ref<VXStoryPaneViewController> storyPane_;
+    // Whether the story pane shows the list the document was read with.
+    bool storyStateApplied_ = false;
     pf::ui::MenuBar* menuBar_ = nullptr;
     VXTarsinDocumentSplit* split_ = nullptr;
     VXSplitView* aspectContainer_ = nullptr;

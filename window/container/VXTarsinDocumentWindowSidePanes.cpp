@@ -8,6 +8,7 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/settings/VXAspectConfiguration.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
 #include "model/attributes/interface/VXLocalization.h"
 
 #include "pf/ui/Application.h"
@@ -49,15 +50,17 @@ std::unique_ptr<pf::ui::View> VXTarsinDocumentWindow::makeSidePane()
     auxHeader_ = side->header;
     auxHeader_->setContentPane(side->contentPane);
     auxHeader_->setDelegate(this);
-    // The story and index tabs are empty areas until their panes are built
-    // into them.
+    // The index tab is an empty area until its pane is built into it.
     outlinePane_ = std::make_unique<VXOutlinePaneViewController>();
     outlinePane_->setOwner(this);
+    storyPane_ = VXStoryPaneViewController::create();
+    storyPane_->setOwner(this);
     std::vector<std::unique_ptr<VXDocumentAuxHeaderItem>> items;
     for (const auto& [identification, name] : {std::pair{"outline", "Outline"}, {"story", "Story"}, {"index", "Index"}}) {
         const QString id = QString::fromLatin1(identification);
-        std::unique_ptr<pf::ui::View> pane =
-            id == QLatin1String("outline") ? outlinePane_->releaseView() : std::make_unique<pf::ui::View>();
+        std::unique_ptr<pf::ui::View> pane = id == QLatin1String("outline") ? outlinePane_->releaseView()
+                                             : id == QLatin1String("story") ? storyPane_->releaseView()
+                                                                            : std::make_unique<pf::ui::View>();
         items.push_back(VXDocumentAuxHeaderItem::auxHeaderItemWithIdentificationViewLocalizedNameIcon(
             id, std::move(pane), VXLocalizedString(name), nullptr));
     }
@@ -97,10 +100,12 @@ uint64_t VXTarsinDocumentWindow::minAuxViewWidthForDocumentSplit(VXTarsinDocumen
 {
     if (!auxHeader_)
         return 0;
-    // The story and index panes ask for no width of their own yet.
+    // The index pane asks for no width of its own yet.
     const uint64_t header = auxHeader_->minWidthForView();
     if (auxHeader_->selectedItemID() == QLatin1String("outline") && outlinePane_)
         return std::max(header, uint64_t(outlinePane_->minWidthForView()));
+    if (auxHeader_->selectedItemID() == QLatin1String("story") && storyPane_)
+        return std::max(header, uint64_t(storyPane_->minWidthForView()));
     return header;
 }
 
@@ -116,6 +121,8 @@ void VXTarsinDocumentWindow::selectedItemWillChangeForDocumentAuxHeader(VXDocume
 {
     if (outlinePane_ && auxHeader_->selectedItemID() == QLatin1String("outline"))
         outlinePane_->flushChanges();
+    if (storyPane_ && auxHeader_->selectedItemID() == QLatin1String("story"))
+        storyPane_->flushChanges();
 }
 
 void VXTarsinDocumentWindow::selectedItemChangedForDocumentAuxHeader(VXDocumentAuxHeader&)
@@ -136,6 +143,35 @@ VXTarsinDocumentModel* VXTarsinDocumentWindow::documentModelForOutlinePaneViewCo
 void VXTarsinDocumentWindow::minWidthChangedForOutlinePaneViewController(VXOutlinePaneViewController&)
 {
     split_->adjustForChangeInMinWidth();
+}
+
+VXTarsinDocumentModel* VXTarsinDocumentWindow::documentModelForStoryPaneViewController(VXStoryPaneViewController&)
+{
+    return owner_ ? owner_->documentModelForWindow() : nullptr;
+}
+
+void VXTarsinDocumentWindow::minWidthChangedForStoryPaneViewController(VXStoryPaneViewController&)
+{
+    split_->adjustForChangeInMinWidth();
+}
+
+VXEditorController* VXTarsinDocumentWindow::editorControllerForStoryPaneViewController(VXStoryPaneViewController&)
+{
+    return currentAspect_ ? currentAspect_->editorController() : nullptr;
+}
+
+void VXTarsinDocumentWindow::adjustStoryPane()
+{
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    if (!storyPane_ || !model)
+        return;
+    VXTarsinDocumentSetup* setup = model->documentSetup();
+    storyPane_->setIsRTL(setup && setup->bindingDirection() && setup->bindingDirection()->isRTL());
+    if (!storyStateApplied_) {
+        storyStateApplied_ = true;
+        storyPane_->setSelectedSubpane(model->selectedStorySubpane());
+    }
+    storyPane_->refreshStoryPoints();
 }
 
 pf::Rect VXTarsinDocumentWindow::standardFrame(const pf::Rect& defaultFrame, pf::Size contentWanted, pf::Size chrome,
