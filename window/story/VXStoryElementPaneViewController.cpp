@@ -29,7 +29,12 @@ constexpr uint64_t kElementNameFromSelectionLength = 32;
 
 VXStoryElementPaneViewController::VXStoryElementPaneViewController(int32_t type) : type_(type) {}
 
-VXStoryElementPaneViewController::~VXStoryElementPaneViewController() = default;
+VXStoryElementPaneViewController::~VXStoryElementPaneViewController()
+{
+    *alive_ = false;
+    if (nameEditController_)
+        nameEditController_->setOwner(nullptr);
+}
 
 VXStory* VXStoryElementPaneViewController::story() const { return browser_ ? browser_->story() : nullptr; }
 
@@ -63,6 +68,9 @@ void VXStoryElementPaneViewController::reloadStoryPoints()
 
 void VXStoryElementPaneViewController::purgeModel()
 {
+    // The model goes: a name edit under way goes unwritten.
+    if (nameEditController_)
+        dropNameEditController();
     if (browser_)
         browser_->purgeModel();
 }
@@ -179,14 +187,22 @@ uint64_t VXStoryElementPaneViewController::rowCountInTableView(VXNewTableView&)
     return browser_ && browser_->storyElementItems() ? browser_->storyElementItems()->count() : 0;
 }
 
-double VXStoryElementPaneViewController::rowHeightForRowIndexFittingWidthTableView(uint64_t, double, VXNewTableView&)
+double VXStoryElementPaneViewController::rowHeightForRowIndexFittingWidthTableView(uint64_t row, double width,
+                                                                                    VXNewTableView& table)
 {
+    if (isNameEditedRow(row))
+        return nameEditController_->rowHeightForWidth(width - table.leadingCellMargin());
     return VXStoryElementView::rowHeightForType(VXStoryElementView::Element);
 }
 
 std::unique_ptr<VXNewTableViewCellView> VXStoryElementPaneViewController::cellViewForRowIndexTableView(uint64_t row,
                                                                                                      VXNewTableView&)
 {
+    if (isNameEditedRow(row))
+        if (std::unique_ptr<VXNewTableViewCellView> edited = nameEditController_->takeCellView()) {
+            edited->setIsRTL(isRTL_);
+            return edited;
+        }
     auto cell = std::make_unique<VXNewTableViewCellView>(pf::makeRect(0, 0, 200, 30));
     cell->setIsRTL(isRTL_);
     VXStoryElement* element = elementAtRow(row);
@@ -256,6 +272,10 @@ void VXStoryElementPaneViewController::addNewElement()
         auto selection = pf::MutableArray::create();
         selection->addObject(pf::Ref<pf::Object>(item));
         browser_->setSelectedStoryElementItems(selection.get());
+        // The keyboard goes to the new element's name.
+        const std::vector<uint64_t> rows = browser_->selectedStoryElementIndexesSet();
+        if (!rows.empty())
+            startEditingStoryElementNameAtRow(rows.front());
     }
 }
 
@@ -294,6 +314,9 @@ std::unique_ptr<pf::ui::Menu> VXStoryElementPaneViewController::menuForRowTableV
     if (!elementAtRow(row))
         return nullptr;
     auto menu = std::make_unique<pf::ui::Menu>();
+    menu->addItemWithTitle(listsCharacters() ? VXLocalizedString("Edit Character Name") : VXLocalizedString("Edit Location Name"),
+                           [this, row](pf::ui::MenuItem&) { startEditingStoryElementNameAtRow(row); });
+    menu->addSeparator();
     menu->addItemWithTitle(listsCharacters() ? VXLocalizedString("Delete Character") : VXLocalizedString("Delete Location"),
                            [this, row](pf::ui::MenuItem&) { deleteElementAtRow(row); });
     menu->addSeparator();

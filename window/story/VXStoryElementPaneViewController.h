@@ -9,13 +9,15 @@
 // from the story's list only. Undo brings back the list's filters and
 // selection through the browser's selection state.
 
+#include "window/outline/VXNewTableViewCellTitleEditController.h"
 #include "window/story/VXStoryElementBrowserController.h"
 #include "window/story/VXStorySubpaneViewController.h"
 
 class VXStoryElement;
 
 class VXStoryElementPaneViewController : public VXStorySubpaneViewController,
-                                         public VXStoryElementBrowserControllerOwner {
+                                         public VXStoryElementBrowserControllerOwner,
+                                         public VXNewTableViewCellTitleEditControllerOwner {
 public:
     explicit VXStoryElementPaneViewController(int32_t type);
     ~VXStoryElementPaneViewController() override;
@@ -28,6 +30,8 @@ public:
 
     void reloadStoryPoints() override;
     void purgeModel() override;
+    // Commits a name edit under way.
+    void flushChanges() override;
     pf::Ref<pf::Object> currentSelectionState() const override;
     void applySelectionState(pf::Object* state) override;
 
@@ -41,6 +45,29 @@ public:
     void deleteSelectedElements();
     // The row's element leaves the story's list only.
     void deleteElementAtRow(uint64_t row);
+
+    // ---- renaming in place (VXStoryElementPaneViewControllerNaming.cpp) ----
+    // A field over the row's name, its text selected; nothing when that
+    // row's name is edited already.
+    void startEditingStoryElementNameAtRow(uint64_t row);
+    // The edited name goes to the element (one undo step when it differs).
+    void doFinishEditingForStoryCharacterNameEditController();
+    // Escape: the field closes, the name stays.
+    void cancelNameEditing();
+    VXNewTableViewCellTitleEditController* nameEditController() const { return nameEditController_.get(); }
+
+    // ---- VXNewTableViewCellTitleEditControllerOwner ----
+    VXDocumentStyleEnvironment* styleEnvironmentForCellTitleEditController(VXNewTableViewCellTitleEditController&) override;
+    void flushEditingForCellTitleEditController(VXNewTableViewCellTitleEditController&) override;
+    void adjustHeightForCellTitleEditController(VXNewTableViewCellTitleEditController&) override {}
+    // Names are never tracked.
+    VXTarsinDocumentModel* trackChangesInfoProviderForCellTitleEditController(VXNewTableViewCellTitleEditController&) override
+    {
+        return nullptr;
+    }
+    bool paragraphDirectionIsRTLForCellTitleEditController(VXNewTableViewCellTitleEditController&) override { return isRTL_; }
+    VXSnippetExpander* snippetExpanderForCellTitleEditController(VXNewTableViewCellTitleEditController&) override;
+    bool cellTitleEditControllerDoCommandBySelector(VXNewTableViewCellTitleEditController&, const QString& selector) override;
 
     // ---- VXStoryElementBrowserControllerOwner ----
     void refreshStoryElementDisplayForStoryElementBrowserController(VXStoryElementBrowserController*) override;
@@ -59,6 +86,9 @@ public:
     uint64_t indentLevelForRowTableView(uint64_t, VXNewTableView&) override { return 0; }
     void tableViewSelectionChangedFromTo(VXNewTableView&, const VXIndexSet& from, const VXIndexSet& to) override;
     void deleteSelectedRows(VXNewTableView&) override { deleteSelectedElements(); }
+    bool handleSoftClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event) override;
+    bool handleClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event) override;
+    bool doCommandBySelectorForTableView(const QString& selector, VXNewTableView&) override;
     std::unique_ptr<pf::ui::Menu> menuForRowTableView(uint64_t row, VXNewTableView&) override;
 
     // ---- VXTagFilterOwner ----
@@ -78,11 +108,20 @@ private:
     VXStory* story() const;
     void adjustBrowserBlocking();
     void showBrowserSelection();
+    bool isNameEditedRow(uint64_t row) const;
+    void dropNameEditController();
+    bool eventHitsTitleOfRow(uint64_t row, const pf::ui::MouseEvent& event) const;
 
     int32_t type_;
     pf::Ref<VXStoryElementBrowserController> browser_;
     VXDocumentBottomBarButton* storyPointModeButton_ = nullptr;
     VXDocumentBottomBarButton* addButton_ = nullptr;
+    std::unique_ptr<VXNewTableViewCellTitleEditController> nameEditController_;
+    // The element whose name is edited (its soup key), as the edit began.
+    QString nameEditKey_;
+    uint64_t nameEditSerial_ = 0;
+    int64_t finishingNameEdit_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 class VXStoryCharacterPaneViewController : public VXStoryElementPaneViewController {

@@ -28,6 +28,9 @@
 #include "ui/controls/buttons/VXSegmentedControl.h"
 #include "ui/controls/tables/VXNewTableViewCellView.h"
 
+#include "window/fields/VXHooterView.h"
+#include "window/outline/VXNewTableViewCellTitleEditController.h"
+
 #include "pf/ui/TextField.h"
 
 namespace storypanetest {
@@ -35,7 +38,8 @@ namespace storypanetest {
 using doctest::DocumentTest;
 using doctest::PaneWindowFixture;
 
-// The titles the list's rows show, top to bottom.
+// The titles the list's rows show, top to bottom, from new cells of the
+// list's data source.
 QStringList rowTitles(VXStorySubpaneViewController& list)
 {
     QStringList titles;
@@ -328,6 +332,81 @@ TEST_F(StoryPane, RightToLeftReachesTheVisibleListAndEveryListMadeLater)
     EXPECT_NE(rtl.thumbnail.origin.x, ltr.thumbnail.origin.x);
     pane.setSelectedSubpane(QStringLiteral("points"));
     EXPECT_TRUE(pane.selectedSubpaneController()->table()->isRTL());
+}
+
+TEST_F(StoryPane, AnElementIsRenamedInItsRowInOneUndoStepAndEscapeOrTheSameNameChangesNothing)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openDocument(doctest::samplePath());
+    ASSERT_TRUE(fixture);
+    VXStoryPaneViewController& pane = *fixture->window().storyPane();
+    pane.setSelectedSubpane(QStringLiteral("location"));
+    auto* locations = dynamic_cast<VXStoryElementPaneViewController*>(pane.selectedSubpaneController());
+    ASSERT_TRUE(locations);
+    auto harbour = VXStoryLocation::storyLocationWithSoup(fixture->model()->textModel()->soup());
+    harbour->setName(QStringLiteral("Harbour"));
+    storyOf(*fixture)->addLocation(harbour.get());
+    endOfEvent();
+    VXNewTableView* table = locations->table();
+    table->setSelectionNotify({0}, true);
+    const auto typeName = [&](const QString& name) {
+        VXNewTableViewCellTitleEditController* editor = locations->nameEditController();
+        ASSERT_TRUE(editor && editor->editField());
+        editor->editField()->selectAll();
+        editor->editField()->insertText(name);
+    };
+    const auto press = [&](const char* selector) {
+        VXNewTableViewCellTitleEditController* editor = locations->nameEditController();
+        return editor && editor->editField() && editor->editField()->doCommandBySelector(QString::fromLatin1(selector));
+    };
+
+    // Return on the selected row opens the field over the name.
+    ASSERT_TRUE(table->doCommandBySelector(QStringLiteral("insertNewline:")));
+    ASSERT_TRUE(locations->nameEditController());
+    EXPECT_EQ(table->cellForRowIndex(0), locations->nameEditController()->cellView());
+    EXPECT_TRUE(locations->nameEditController()->editField()->isFirstResponder());
+    typeName(QStringLiteral("Dropped"));
+    ASSERT_TRUE(press("cancelOperation:"));
+    EXPECT_FALSE(locations->nameEditController());
+    EXPECT_EQ(harbour->name(), QStringLiteral("Harbour"));
+
+    // The same name again is no change of the document.
+    const bool couldUndo = fixture->model()->undoManager()->undoManager()->canUndo();
+    locations->startEditingStoryElementNameAtRow(0);
+    ASSERT_TRUE(press("insertNewline:"));
+    endOfEvent();
+    EXPECT_EQ(fixture->model()->undoManager()->undoManager()->canUndo(), couldUndo);
+
+    locations->startEditingStoryElementNameAtRow(0);
+    typeName(QStringLiteral("Lighthouse"));
+    ASSERT_TRUE(press("insertNewline:"));
+    endOfEvent();
+    EXPECT_FALSE(locations->nameEditController());
+    EXPECT_EQ(harbour->name(), QStringLiteral("Lighthouse"));
+    EXPECT_EQ(rowTitles(*locations), (QStringList{"Lighthouse"}));
+    EXPECT_TRUE(table->isFirstResponder()) << "Return gives the keyboard back to the list";
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+    uitest::settle();
+    EXPECT_EQ(harbour->name(), QStringLiteral("Harbour"));
+    EXPECT_EQ(rowTitles(*pane.selectedSubpaneController()), (QStringList{"Harbour"}));
+
+    // Adding with no editing pane focused: an untitled element, shown
+    // whatever the text filter said, selected and its name open for typing.
+    auto* fresh = dynamic_cast<VXStoryElementPaneViewController*>(pane.selectedSubpaneController());
+    ASSERT_TRUE(fresh);
+    fresh->textFilterField()->setStringValue(QStringLiteral("zzz"));
+    fresh->textFilterField()->textDidChange();
+    uitest::settle();
+    EXPECT_EQ(fresh->browserBlockingCaption(), QStringLiteral("No Filter Results"));
+    fresh->addNewElement();
+    uitest::settle();
+    EXPECT_EQ(fresh->textFilterField()->stringValue(), QString());
+    // (Asking the list's data source for the edited row's cell would take
+    // the field's cell away from the list.)
+    ASSERT_EQ(fresh->table()->rowCount(), 2u);
+    EXPECT_EQ(fresh->elementAtRow(1)->name(), QStringLiteral("untitled location"));
+    EXPECT_EQ(fresh->table()->selection(), VXIndexSet{1});
+    ASSERT_TRUE(fresh->nameEditController());
+    EXPECT_EQ(fresh->table()->cellForRowIndex(1), fresh->nameEditController()->cellView());
 }
 
 } // namespace storypanetest
