@@ -29,12 +29,7 @@ constexpr uint64_t kElementNameFromSelectionLength = 32;
 
 VXStoryElementPaneViewController::VXStoryElementPaneViewController(int32_t type) : type_(type) {}
 
-VXStoryElementPaneViewController::~VXStoryElementPaneViewController()
-{
-    *alive_ = false;
-    if (nameEditController_)
-        nameEditController_->setOwner(nullptr);
-}
+VXStoryElementPaneViewController::~VXStoryElementPaneViewController() = default;
 
 VXStory* VXStoryElementPaneViewController::story() const { return browser_ ? browser_->story() : nullptr; }
 
@@ -69,8 +64,7 @@ void VXStoryElementPaneViewController::reloadStoryPoints()
 void VXStoryElementPaneViewController::purgeModel()
 {
     // The model goes: a name edit under way goes unwritten.
-    if (nameEditController_)
-        dropNameEditController();
+    dropNameEditController();
     if (browser_)
         browser_->purgeModel();
 }
@@ -191,7 +185,7 @@ double VXStoryElementPaneViewController::rowHeightForRowIndexFittingWidthTableVi
                                                                                     VXNewTableView& table)
 {
     if (isNameEditedRow(row))
-        return nameEditController_->rowHeightForWidth(width - table.leadingCellMargin());
+        return nameEditController()->rowHeightForWidth(width - table.leadingCellMargin());
     return VXStoryElementView::rowHeightForType(VXStoryElementView::Element);
 }
 
@@ -199,10 +193,8 @@ std::unique_ptr<VXNewTableViewCellView> VXStoryElementPaneViewController::cellVi
                                                                                                      VXNewTableView&)
 {
     if (isNameEditedRow(row))
-        if (std::unique_ptr<VXNewTableViewCellView> edited = nameEditController_->takeCellView()) {
-            edited->setIsRTL(isRTL_);
+        if (std::unique_ptr<VXNewTableViewCellView> edited = nameEditCell())
             return edited;
-        }
     auto cell = std::make_unique<VXNewTableViewCellView>(pf::makeRect(0, 0, 200, 30));
     cell->setIsRTL(isRTL_);
     VXStoryElement* element = elementAtRow(row);

@@ -9,15 +9,13 @@
 // from the story's list only. Undo brings back the list's filters and
 // selection through the browser's selection state.
 
-#include "window/outline/VXNewTableViewCellTitleEditController.h"
 #include "window/story/VXStoryElementBrowserController.h"
 #include "window/story/VXStorySubpaneViewController.h"
 
 class VXStoryElement;
 
 class VXStoryElementPaneViewController : public VXStorySubpaneViewController,
-                                         public VXStoryElementBrowserControllerOwner,
-                                         public VXNewTableViewCellTitleEditControllerOwner {
+                                         public VXStoryElementBrowserControllerOwner {
 public:
     explicit VXStoryElementPaneViewController(int32_t type);
     ~VXStoryElementPaneViewController() override;
@@ -51,23 +49,7 @@ public:
     // row's name is edited already.
     void startEditingStoryElementNameAtRow(uint64_t row);
     // The edited name goes to the element (one undo step when it differs).
-    void doFinishEditingForStoryCharacterNameEditController();
-    // Escape: the field closes, the name stays.
-    void cancelNameEditing();
-    VXNewTableViewCellTitleEditController* nameEditController() const { return nameEditController_.get(); }
-
-    // ---- VXNewTableViewCellTitleEditControllerOwner ----
-    VXDocumentStyleEnvironment* styleEnvironmentForCellTitleEditController(VXNewTableViewCellTitleEditController&) override;
-    void flushEditingForCellTitleEditController(VXNewTableViewCellTitleEditController&) override;
-    void adjustHeightForCellTitleEditController(VXNewTableViewCellTitleEditController&) override {}
-    // Names are never tracked.
-    VXTarsinDocumentModel* trackChangesInfoProviderForCellTitleEditController(VXNewTableViewCellTitleEditController&) override
-    {
-        return nullptr;
-    }
-    bool paragraphDirectionIsRTLForCellTitleEditController(VXNewTableViewCellTitleEditController&) override { return isRTL_; }
-    VXSnippetExpander* snippetExpanderForCellTitleEditController(VXNewTableViewCellTitleEditController&) override;
-    bool cellTitleEditControllerDoCommandBySelector(VXNewTableViewCellTitleEditController&, const QString& selector) override;
+    void doFinishEditingForStoryCharacterNameEditController() { finishNameEditing(); }
 
     // ---- VXStoryElementBrowserControllerOwner ----
     void refreshStoryElementDisplayForStoryElementBrowserController(VXStoryElementBrowserController*) override;
@@ -103,25 +85,21 @@ protected:
     void textFilterChanged(const QString& text) override;
     void markerFilterChanged(VXMarkerFilter& filter) override;
     void sortingTypeChosen(VXStorySortingType* type) override;
+    void commitEditedName(const QString& name) override;
+    void nameEditingDidEnd() override { nameEditKey_.clear(); }
 
 private:
     VXStory* story() const;
     void adjustBrowserBlocking();
     void showBrowserSelection();
     bool isNameEditedRow(uint64_t row) const;
-    void dropNameEditController();
-    bool eventHitsTitleOfRow(uint64_t row, const pf::ui::MouseEvent& event) const;
 
     int32_t type_;
     pf::Ref<VXStoryElementBrowserController> browser_;
     VXDocumentBottomBarButton* storyPointModeButton_ = nullptr;
     VXDocumentBottomBarButton* addButton_ = nullptr;
-    std::unique_ptr<VXNewTableViewCellTitleEditController> nameEditController_;
     // The element whose name is edited (its soup key), as the edit began.
     QString nameEditKey_;
-    uint64_t nameEditSerial_ = 0;
-    int64_t finishingNameEdit_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 class VXStoryCharacterPaneViewController : public VXStoryElementPaneViewController {

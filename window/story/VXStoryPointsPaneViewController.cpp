@@ -132,14 +132,30 @@ uint64_t VXStoryPointsPaneViewController::rowCountInTableView(VXNewTableView&)
     return browser_->storyPointItems() ? browser_->storyPointItems()->count() : 0;
 }
 
-double VXStoryPointsPaneViewController::rowHeightForRowIndexFittingWidthTableView(uint64_t, double, VXNewTableView&)
+void VXStoryPointsPaneViewController::purgeModel()
 {
+    // The model goes: a name edit under way goes unwritten.
+    dropNameEditController();
+    browser_->purgeModel();
+}
+
+double VXStoryPointsPaneViewController::rowHeightForRowIndexFittingWidthTableView(uint64_t row, double width,
+                                                                                  VXNewTableView& table)
+{
+    if (isNameEditedRow(row)) {
+        const VXStoryPointBrowserItem* item = itemAtRow(row);
+        const double indent = item && item->parent() ? VXStoryElementView::indentForCollapsedView() : 0;
+        return nameEditController()->rowHeightForWidth(width - indent - table.leadingCellMargin());
+    }
     return VXStoryElementView::rowHeightForType(VXStoryElementView::Compact);
 }
 
 std::unique_ptr<VXNewTableViewCellView> VXStoryPointsPaneViewController::cellViewForRowIndexTableView(uint64_t row,
                                                                                                     VXNewTableView&)
 {
+    if (isNameEditedRow(row))
+        if (std::unique_ptr<VXNewTableViewCellView> edited = nameEditCell())
+            return edited;
     auto cell = std::make_unique<VXNewTableViewCellView>(pf::makeRect(0, 0, 200, 30));
     cell->setIsRTL(isRTL_);
     VXStoryPointBrowserItem* item = itemAtRow(row);
@@ -255,6 +271,9 @@ std::unique_ptr<pf::ui::Menu> VXStoryPointsPaneViewController::menuForRowTableVi
     if (!item || item->type() != VXStoryPointBrowserItem::kStoryPointItem)
         return nullptr;
     auto menu = std::make_unique<pf::ui::Menu>();
+    menu->addItemWithTitle(VXLocalizedString("Edit Story Point Name"),
+                           [this, row](pf::ui::MenuItem&) { startEditingStoryPointNameAtRow(row); });
+    menu->addSeparator();
     menu->addItemWithTitle(VXLocalizedString("Delete Story Point"), [this, row](pf::ui::MenuItem&) { deleteStoryPointAtRow(row); });
     menu->addSeparator();
     return menu;

@@ -19,12 +19,19 @@ public:
     VXDocumentBottomBarButton* storyPointModeButton() const { return storyPointModeButton_; }
 
     void reloadStoryPoints() override;
-    void purgeModel() override { browser_->purgeModel(); }
+    void purgeModel() override;
+    // Commits a name edit under way.
+    void flushChanges() override { finishNameEditing(); }
 
     // The row's item, or none.
     VXStoryPointBrowserItem* itemAtRow(uint64_t row) const;
     // The selected story points leave the text; a beep with none selected.
     void deleteSelectedStoryPoints();
+
+    // ---- renaming in place (VXStoryPointsPaneViewControllerNaming.cpp) ----
+    // A field over a story point's name; nothing for a heading or when that
+    // row's name is edited already.
+    void startEditingStoryPointNameAtRow(uint64_t row);
 
     // ---- VXStoryPointBrowserControllerOwner ----
     void reloadFilterDisplayForStoryPointBrowserController(VXStoryPointBrowserController*) override;
@@ -45,6 +52,9 @@ public:
     void tableViewSelectionChangedFromTo(VXNewTableView&, const VXIndexSet& from, const VXIndexSet& to) override;
     void deleteSelectedRows(VXNewTableView&) override { deleteSelectedStoryPoints(); }
     std::unique_ptr<pf::ui::Menu> menuForRowTableView(uint64_t row, VXNewTableView&) override;
+    bool handleSoftClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event) override;
+    bool handleClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event) override;
+    bool doCommandBySelectorForTableView(const QString& selector, VXNewTableView&) override;
 
     // ---- VXTagFilterOwner ----
     pf::Ref<VXTagSet> tagReprtoireForTagFilter(VXTagFilter&) override { return browser_->tagRepertoire(); }
@@ -58,8 +68,11 @@ protected:
     void textFilterChanged(const QString& text) override;
     void markerFilterChanged(VXMarkerFilter& filter) override;
     void sortingTypeChosen(VXStorySortingType* type) override;
+    void commitEditedName(const QString& name) override;
+    void nameEditingDidEnd() override { nameEditItem_ = nullptr; }
 
 private:
+    bool isNameEditedRow(uint64_t row) const;
     void adjustBrowserBlocking();
     void moveDocumentSelectionToItem(const VXStoryPointBrowserItem& item);
     void deleteStoryPointAtRow(uint64_t row);
@@ -67,4 +80,6 @@ private:
     pf::Ref<VXStoryPointBrowserController> browser_;
     VXDocumentBottomBarButton* storyPointModeButton_ = nullptr;
     uint64_t selectionUpdateBlock_ = 0;
+    // The row whose name is edited, as the edit began.
+    pf::Ref<VXStoryPointBrowserItem> nameEditItem_;
 };

@@ -2,11 +2,16 @@
 
 #include "window/story/VXStoryElementView.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
+#include "editing/multipart/controller/VXEditorController.h"
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/enums/VXIndexEnums.h"
 #include "strikes/drawing/VXStringDrawing.h"
 #include "ui/controls/buttons/VXFlatPopupButton.h"
 #include "ui/controls/markers/VXMarkerFilter.h"
+#include "ui/controls/tables/VXNewTableViewCellView.h"
+
+#include "pf/AttributedString.h"
 
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Application.h"
@@ -90,6 +95,8 @@ public:
 VXStorySubpaneViewController::~VXStorySubpaneViewController()
 {
     *alive_ = false;
+    if (nameEditController_)
+        nameEditController_->setOwner(nullptr);
     if (table_)
         table_->setDataSource(nullptr);
     if (tagFilter_)
@@ -266,3 +273,122 @@ void VXStorySubpaneViewController::setBrowserBlockedWithCaption(bool blocked, co
 }
 
 void VXStorySubpaneViewController::beep() { pf::ui::Application::beep(); }
+
+// ---- renaming a row in place ----
+
+void VXStorySubpaneViewController::beginNameEditing(std::unique_ptr<VXNewTableViewCellTitleEditController> editor,
+                                                    uint64_t row)
+{
+    // An edit under way gives way without being committed.
+    if (nameEditController_)
+        nameEditController_->setOwner(nullptr);
+    nameEditController_ = std::move(editor);
+    ++nameEditSerial_;
+    table_->reloadData();
+    // The row comes into sight first: the list keeps cells for the rows in
+    // sight only.
+    table_->scrollToShowRowAtIndex(row);
+    nameEditController_->startEditing();
+}
+
+std::unique_ptr<VXNewTableViewCellView> VXStorySubpaneViewController::nameEditCell()
+{
+    std::unique_ptr<VXNewTableViewCellView> cell = nameEditController_ ? nameEditController_->takeCellView() : nullptr;
+    if (cell)
+        cell->setIsRTL(isRTL_);
+    return cell;
+}
+
+void VXStorySubpaneViewController::dropNameEditController()
+{
+    if (!nameEditController_)
+        return;
+    // The editor goes after the rows no longer show its cell.
+    std::unique_ptr<VXNewTableViewCellTitleEditController> editor = std::move(nameEditController_);
+    editor->setOwner(nullptr);
+    nameEditingDidEnd();
+    if (table_)
+        table_->reloadData();
+}
+
+void VXStorySubpaneViewController::finishNameEditing()
+{
+    if (!nameEditController_ || finishingNameEdit_ > 0)
+        return;
+    ++finishingNameEdit_;
+    if (pf::Ref<pf::AttributedString> edited = nameEditController_->modifiedTitle()) {
+        QString name = edited->string();
+        if (name.endsWith(QChar(0x0003)))
+            name.chop(1);
+        commitEditedName(name);
+    }
+    dropNameEditController();
+    if (table_ && !table_->selection().empty())
+        table_->scrollToShowRowAtIndex(*table_->selection().begin());
+    --finishingNameEdit_;
+}
+
+void VXStorySubpaneViewController::cancelNameEditing()
+{
+    if (!nameEditController_)
+        return;
+    ++finishingNameEdit_;
+    dropNameEditController();
+    if (table_)
+        table_->makeFirstResponder();
+    --finishingNameEdit_;
+}
+
+bool VXStorySubpaneViewController::eventHitsTitleOfRow(uint64_t row, const pf::ui::MouseEvent& event) const
+{
+    VXNewTableViewCellView* cell = table_ ? table_->cellForRowIndex(row) : nullptr;
+    auto* view = cell ? dynamic_cast<VXStoryElementView*>(cell->contentView()) : nullptr;
+    return view && view->hitTestTitle(table_->convertPointToView(event.location, view), false);
+}
+
+VXDocumentStyleEnvironment* VXStorySubpaneViewController::styleEnvironmentForCellTitleEditController(
+    VXNewTableViewCellTitleEditController&)
+{
+    VXTarsinDocumentModel* model = documentModel();
+    return model ? model->styleEnvironment() : nullptr;
+}
+
+void VXStorySubpaneViewController::flushEditingForCellTitleEditController(VXNewTableViewCellTitleEditController&)
+{
+    // The field may lose the keyboard while the list lays its rows out: the
+    // edit ends once that is over, unless something ended it before.
+    pf::ui::Application* application = pf::ui::Application::shared();
+    if (!application) {
+        finishNameEditing();
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    const uint64_t edit = nameEditSerial_;
+    application->performLater([this, alive, edit] {
+        if (auto living = alive.lock(); living && *living && nameEditSerial_ == edit)
+            finishNameEditing();
+    });
+}
+
+VXSnippetExpander* VXStorySubpaneViewController::snippetExpanderForCellTitleEditController(
+    VXNewTableViewCellTitleEditController&)
+{
+    VXEditorController* controller = owner_ ? owner_->editorControllerForStorySubpane(*this) : nullptr;
+    return controller ? controller->snippetExpanderForMultipartEditor(nullptr) : nullptr;
+}
+
+bool VXStorySubpaneViewController::cellTitleEditControllerDoCommandBySelector(VXNewTableViewCellTitleEditController&,
+                                                                             const QString& selector)
+{
+    if (selector == QLatin1String("insertNewline:")) {
+        finishNameEditing();
+        if (table_)
+            table_->makeFirstResponder();
+        return true;
+    }
+    if (selector == QLatin1String("cancelOperation:")) {
+        cancelNameEditing();
+        return true;
+    }
+    return false;
+}

@@ -7,6 +7,8 @@
 // popup's menu itself while it shows; the pane makes a list when it becomes
 // visible and drops it when another is chosen.
 
+#include "window/outline/VXNewTableViewCellTitleEditController.h"
+
 #include "ui/controls/bottombar/VXDocumentBottomBarButton.h"
 #include "ui/controls/tables/VXNewTableView.h"
 #include "ui/controls/tags/VXTagFilter.h"
@@ -49,7 +51,8 @@ using VXStoryLocationPaneViewControllerOwner = VXStorySubpaneViewControllerOwner
 
 class VXStorySubpaneViewController : public VXNewTableViewDataSource,
                                      public VXTagFilterOwner,
-                                     public VXDocumentBottomBarButtonDelegate {
+                                     public VXDocumentBottomBarButtonDelegate,
+                                     public VXNewTableViewCellTitleEditControllerOwner {
 public:
     static constexpr double kMinWidth = 170;
     static constexpr double kMinWidthWhileEditing = 265;
@@ -89,8 +92,29 @@ public:
     // The bottom bar's buttons in order from the leading edge.
     const std::vector<VXDocumentBottomBarButton*>& bottomBarButtons() const { return bottomBarButtons_; }
 
+    // ---- renaming a row in place ----
+    // The edited name is written (one undo step when it differs) and the
+    // field closes.
+    void finishNameEditing();
+    // Escape: the field closes, the name stays.
+    void cancelNameEditing();
+    VXNewTableViewCellTitleEditController* nameEditController() const { return nameEditController_.get(); }
+
     // ---- VXNewTableViewDataSource ----
     bool implementsDeleteSelectedRows() const override { return true; }
+
+    // ---- VXNewTableViewCellTitleEditControllerOwner ----
+    VXDocumentStyleEnvironment* styleEnvironmentForCellTitleEditController(VXNewTableViewCellTitleEditController&) override;
+    void flushEditingForCellTitleEditController(VXNewTableViewCellTitleEditController&) override;
+    void adjustHeightForCellTitleEditController(VXNewTableViewCellTitleEditController&) override {}
+    // Names are never tracked.
+    VXTarsinDocumentModel* trackChangesInfoProviderForCellTitleEditController(VXNewTableViewCellTitleEditController&) override
+    {
+        return nullptr;
+    }
+    bool paragraphDirectionIsRTLForCellTitleEditController(VXNewTableViewCellTitleEditController&) override { return isRTL_; }
+    VXSnippetExpander* snippetExpanderForCellTitleEditController(VXNewTableViewCellTitleEditController&) override;
+    bool cellTitleEditControllerDoCommandBySelector(VXNewTableViewCellTitleEditController&, const QString& selector) override;
 
 protected:
     VXTarsinDocumentModel* documentModel() const { return owner_ ? owner_->documentModel() : nullptr; }
@@ -117,6 +141,19 @@ protected:
 
     static void beep();
 
+    // The field over the row's title: the editor (its title and row view
+    // set) replaces an edit under way without committing it.
+    void beginNameEditing(std::unique_ptr<VXNewTableViewCellTitleEditController> editor, uint64_t row);
+    // The subclass writes the name of the row it started editing.
+    virtual void commitEditedName(const QString& name) = 0;
+    virtual void nameEditingDidEnd() {}
+    // Drops the field without writing.
+    void dropNameEditController();
+    // The cell of the edited row, handed to the list.
+    std::unique_ptr<VXNewTableViewCellView> nameEditCell();
+    // Whether the press (in the list) lies on the title of the row's view.
+    bool eventHitsTitleOfRow(uint64_t row, const pf::ui::MouseEvent& event) const;
+
     VXStorySubpaneViewControllerOwner* owner_ = nullptr;
     bool isRTL_ = false;
 
@@ -136,6 +173,9 @@ private:
     std::unique_ptr<pf::ui::View> parkedView_;
     bool browserBlocked_ = false;
     std::vector<VXDocumentBottomBarButton*> bottomBarButtons_;
+    std::unique_ptr<VXNewTableViewCellTitleEditController> nameEditController_;
+    uint64_t nameEditSerial_ = 0;
+    int64_t finishingNameEdit_ = 0;
     // Gone with the subpane: a menu item chosen later checks it first.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -409,4 +409,37 @@ TEST_F(StoryPane, AnElementIsRenamedInItsRowInOneUndoStepAndEscapeOrTheSameNameC
     EXPECT_EQ(fresh->table()->cellForRowIndex(1), fresh->nameEditController()->cellView());
 }
 
+TEST_F(StoryPane, AStoryPointRenamedInItsRowKeepsEverythingElseInOneUndoStep)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openDocument(doctest::samplePath());
+    ASSERT_TRUE(fixture);
+    VXStorySubpaneViewController& points = *fixture->window().storyPane()->selectedSubpaneController();
+    insertStoryPoint(*fixture, QStringLiteral("The letter arrives"), 4);
+    VXStoryPointMap* map = fixture->model()->storyPointsMap();
+    ASSERT_EQ(map->recordCount(), 1u);
+    const uint64_t identification = map->records().front().storyPoint->runtimeIdentification();
+    const QString text = fixture->model()->mainTextString()->string();
+
+    points.table()->setSelectionNotify({0}, true);
+    ASSERT_TRUE(points.table()->doCommandBySelector(QStringLiteral("insertNewline:")));
+    VXNewTableViewCellTitleEditController* editor = points.nameEditController();
+    ASSERT_TRUE(editor && editor->editField());
+    editor->editField()->selectAll();
+    editor->editField()->insertText(QStringLiteral("The letter burns"));
+    ASSERT_TRUE(editor->editField()->doCommandBySelector(QStringLiteral("insertNewline:")));
+    endOfEvent();
+    map = fixture->model()->storyPointsMap();
+    ASSERT_EQ(map->recordCount(), 1u);
+    const VXStoryPoint* renamed = map->records().front().storyPoint.get();
+    EXPECT_EQ(renamed->name(), QStringLiteral("The letter burns"));
+    EXPECT_EQ(renamed->importance(), 4u);
+    EXPECT_EQ(renamed->runtimeIdentification(), identification);
+    EXPECT_EQ(rowTitles(points), (QStringList{"The letter burns"}));
+
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+    endOfEvent();
+    EXPECT_EQ(fixture->model()->storyPointsMap()->records().front().storyPoint->name(), QStringLiteral("The letter arrives"));
+    EXPECT_EQ(fixture->model()->mainTextString()->string(), text);
+}
+
 } // namespace storypanetest
