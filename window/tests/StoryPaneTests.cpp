@@ -90,12 +90,13 @@ protected:
     }
     static VXStory* storyOf(PaneWindowFixture& fixture) { return fixture.model()->textModel()->story(); }
     // A story point put into the text at its start, as the editor puts it.
-    static void insertStoryPoint(PaneWindowFixture& fixture, const QString& name, uint64_t importance)
+    static void insertStoryPoint(PaneWindowFixture& fixture, const QString& name, uint64_t importance,
+                                 pf::Ref<pf::Array> characters = nullptr)
     {
         VXStoryPoint::Values values;
         values.name = name;
         values.importance = importance;
-        values.storyCharacters = pf::Array::create();
+        values.storyCharacters = characters ? characters : pf::Array::create();
         values.storyLocations = pf::Array::create();
         pf::Ref<VXStoryPoint> point = VXStoryPoint::initWithValuesRuntimeIdentification(std::move(values), 0);
         VXTextEditor* editor = fixture.pane(0).currentTextEditor();
@@ -440,6 +441,65 @@ TEST_F(StoryPane, AStoryPointRenamedInItsRowKeepsEverythingElseInOneUndoStep)
     endOfEvent();
     EXPECT_EQ(fixture->model()->storyPointsMap()->records().front().storyPoint->name(), QStringLiteral("The letter arrives"));
     EXPECT_EQ(fixture->model()->mainTextString()->string(), text);
+}
+
+TEST_F(StoryPane, TheDeleteKeyTakesAnElementOutOfItsStoryPointsTheContextMenuOnlyOutOfTheList)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openDocument(doctest::samplePath());
+    ASSERT_TRUE(fixture);
+    VXStoryPaneViewController& pane = *fixture->window().storyPane();
+    pf::Ref<VXStoryCharacter> dov = addCharacter(*fixture, QStringLiteral("Dov"));
+    pf::Ref<VXStoryCharacter> mara = addCharacter(*fixture, QStringLiteral("Mara"));
+    insertStoryPoint(*fixture, QStringLiteral("Meeting"), 1,
+                     pf::Array::withVector({pf::Ref<pf::Object>(pf::str(dov->soupKey())),
+                                            pf::Ref<pf::Object>(pf::str(mara->soupKey()))}));
+    const auto namedInThePoint = [&] {
+        QStringList keys;
+        pf::Array* named = fixture->model()->storyPointsMap()->records().front().storyPoint->storyCharacters();
+        for (size_t i = 0; named && i < named->count(); ++i)
+            keys << static_cast<pf::String*>(named->objectAtIndex(i))->value();
+        return keys;
+    };
+    ASSERT_EQ(namedInThePoint(), (QStringList{dov->soupKey(), mara->soupKey()}));
+    pane.setSelectedSubpane(QStringLiteral("character"));
+    auto* characters = dynamic_cast<VXStoryElementPaneViewController*>(pane.selectedSubpaneController());
+    ASSERT_TRUE(characters);
+    ASSERT_EQ(rowTitles(*characters), (QStringList{"Dov", "Mara"}));
+
+    // The context menu's delete: out of the list, still named, still in the soup.
+    std::unique_ptr<pf::ui::Menu> menu = characters->menuForRowTableView(0, *characters->table());
+    ASSERT_TRUE(menu);
+    pf::ui::MenuItem* remove = nullptr;
+    for (const auto& item : menu->items())
+        if (item->title == QStringLiteral("Delete Character"))
+            remove = item.get();
+    ASSERT_TRUE(remove);
+    remove->action(*remove);
+    endOfEvent();
+    EXPECT_EQ(rowTitles(*characters), (QStringList{"Mara"}));
+    EXPECT_EQ(namedInThePoint(), (QStringList{dov->soupKey(), mara->soupKey()}));
+    EXPECT_TRUE(fixture->model()->textModel()->soup()->modelObjectForKey(dov->soupKey()));
+
+    // The delete key: out of the list, the story point and the soup.
+    characters->table()->setSelectionNotify({0}, true);
+    ASSERT_TRUE(characters->table()->doCommandBySelector(QStringLiteral("deleteBackward:")));
+    endOfEvent();
+    EXPECT_EQ(characters->browserBlockingCaption(), QStringLiteral("No Characters in Story"));
+    EXPECT_EQ(namedInThePoint(), (QStringList{dov->soupKey()}));
+    EXPECT_FALSE(fixture->model()->textModel()->soup()->modelObjectForKey(mara->soupKey()));
+
+    // Nothing selected: nothing to delete.
+    EXPECT_TRUE(characters->table()->selection().empty());
+    characters->deleteSelectedElements();
+    EXPECT_EQ(namedInThePoint(), (QStringList{dov->soupKey()}));
+
+    // The mode button turns the story's inline display of story points over.
+    const bool inlineBefore = storyOf(*fixture)->expandStoryPointsInline();
+    const QString imageBefore = characters->storyPointModeButton()->imageName();
+    characters->bottomBarButtonAction(*characters->storyPointModeButton());
+    uitest::settle();
+    EXPECT_NE(storyOf(*fixture)->expandStoryPointsInline(), inlineBefore);
+    EXPECT_NE(characters->storyPointModeButton()->imageName(), imageBefore);
 }
 
 } // namespace storypanetest
