@@ -14,6 +14,8 @@
 
 #include "document/maps/VXStoryPointMap.h"
 #include "document/model/VXTarsinDocumentModel.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
 #include "editing/multipart/editor/VXMultipartEditor.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "foundation/undo/VXIdleBeatManager.h"
@@ -318,7 +320,13 @@ TEST_F(StoryPane, RightToLeftReachesTheVisibleListAndEveryListMadeLater)
     addCharacter(*fixture, QStringLiteral("Mara"));
     pane.setSelectedSubpane(QStringLiteral("character"));
     EXPECT_FALSE(pane.selectedSubpaneController()->table()->isRTL());
-    pane.setIsRTL(true);
+    // A right-to-left binding of the document turns the lists over.
+    auto setup = pf::dynamicCast<VXTarsinDocumentSetup>(fixture->model()->documentSetup()->copy());
+    ASSERT_TRUE(setup);
+    setup->setBindingDirection(VXParagraphDirection::rightToLeft());
+    fixture->model()->setDocumentSetup(setup);
+    uitest::settle();
+    EXPECT_TRUE(pane.isRTL());
     VXStorySubpaneViewController* characters = pane.selectedSubpaneController();
     EXPECT_TRUE(characters->table()->isRTL());
     std::unique_ptr<VXNewTableViewCellView> cell =
