@@ -3,9 +3,9 @@
 side pane, a click on its Story tab shows the story points list (the sample
 has none, so no rows of ink), a click on the Characters segment shows the
 characters list, and two presses of its plus button add two characters,
-each a row of ink about an element row's height below the last. The saved
-package names the characters list as the story pane's and holds both
-characters; the document opened again shows the characters list (its two
+each a row of ink about an element row's height below the last, the first
+renamed by typing into its row's name field. The saved package names the
+characters list as the story pane's and holds both characters; the document opened again shows the characters list (its two
 rows) when the Story tab is clicked.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin and the
@@ -149,6 +149,10 @@ class StoryPaneTest(window.SampleWindowTest):
         plus = plus_sign(points, characters, run)
 
         click(*plus)
+        # The new character's name is open for typing in its row.
+        xdotool("type", "--delay", "40", "Mara")
+        time.sleep(0.3)
+        xdotool("key", "--clearmodifiers", "Return")
         one = settled()
         self.assertEqual(len(element_starts(ink_rows(one, run, list_top))), 1, ink_rows(one, run, list_top))
         click(*plus)
@@ -159,8 +163,10 @@ class StoryPaneTest(window.SampleWindowTest):
 
         window.save_by_key(run, self.document)
         xml = package_xml(self.document)
+        self.assertNotIn("Mara", package_xml(window.sample_path()))
         self.assertRegex(xml, re.compile(r"story-pane-subpane.{0,120}character", re.S))
-        self.assertEqual(xml.count("untitled character"), 2)
+        self.assertEqual(xml.count("untitled character"), 1)
+        self.assertIn("Mara", xml)
         run.close()
 
         self.run_ = again = window.Tarsin(self.document, os.path.join(self.dir, "home"))
