@@ -510,4 +510,28 @@ TEST_F(StoryPane, TheDeleteKeyTakesAnElementOutOfItsStoryPointsTheContextMenuOnl
     EXPECT_NE(characters->storyPointModeButton()->imageName(), imageBefore);
 }
 
+TEST_F(StoryPane, SortedByCharacterThePointsStandUnderHeadingsThatCannotBeSelected)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openDocument(doctest::samplePath());
+    ASSERT_TRUE(fixture);
+    VXStoryPaneViewController& pane = *fixture->window().storyPane();
+    pf::Ref<VXStoryCharacter> mara = addCharacter(*fixture, QStringLiteral("Mara"));
+    insertStoryPoint(*fixture, QStringLiteral("Alone"), 1);
+    insertStoryPoint(*fixture, QStringLiteral("With Mara"), 1, pf::Array::withVector({pf::Ref<pf::Object>(pf::str(mara->soupKey()))}));
+    VXStorySubpaneViewController& points = *pane.selectedSubpaneController();
+    pf::ui::MenuItem* byCharacter = pane.subpaneSortingPopup()->popupMenu()->items().at(6).get();
+    ASSERT_EQ(byCharacter->title, QStringLiteral("Sort by character"));
+    byCharacter->action(*byCharacter);
+    uitest::settle();
+    EXPECT_EQ(rowTitles(points), (QStringList{"Mara", "With Mara", "No Character", "Alone"}));
+    VXNewTableView& table = *points.table();
+    EXPECT_EQ(table.dataSource()->indentLevelForRowTableView(0, table), 0u);
+    EXPECT_EQ(table.dataSource()->indentLevelForRowTableView(1, table), 1u);
+    // Headings drop out of a selection; they have no context menu.
+    table.setSelectionNotify({0, 1, 2, 3}, true);
+    EXPECT_EQ(table.selection(), (VXIndexSet{1, 3}));
+    EXPECT_FALSE(table.dataSource()->menuForRowTableView(0, table));
+    EXPECT_TRUE(table.dataSource()->menuForRowTableView(1, table));
+}
+
 } // namespace storypanetest
