@@ -3,6 +3,7 @@
 #include "window/story/VXStoryElementView.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "libraries/tags/VXTagManager.h"
 #include "editing/multipart/controller/VXEditorController.h"
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/enums/VXIndexEnums.h"
@@ -95,6 +96,8 @@ public:
 VXStorySubpaneViewController::~VXStorySubpaneViewController()
 {
     *alive_ = false;
+    if (tagObserver_)
+        pf::NotificationCenter::defaultCenter().removeObserver(tagObserver_);
     if (nameEditController_)
         nameEditController_->setOwner(nullptr);
     if (table_)
@@ -129,6 +132,8 @@ pf::ui::View* VXStorySubpaneViewController::browserBlockView() const { return bl
 
 void VXStorySubpaneViewController::loadView()
 {
+    tagObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
+        VXTagManager::tagListChangedNotificationName(), nullptr, [this](const pf::Notification&) { tagInfoChanged(); });
     auto root = std::make_unique<VXStorySubpaneRootView>(pf::makeRect(0, 0, 200, 400));
     auto* field = static_cast<pf::ui::TextField*>(
         root->addSubview(std::make_unique<pf::ui::TextField>(pf::makeRect(4, 375, 132, 22))));
@@ -270,6 +275,13 @@ void VXStorySubpaneViewController::setBrowserBlockedWithCaption(bool blocked, co
     parkedView_ = std::move(shown);
     if (!blocked)
         table_->viewDidMoveToSuperview();
+}
+
+void VXStorySubpaneViewController::tagInfoChanged()
+{
+    flushChanges();
+    if (table_)
+        table_->reloadData();
 }
 
 void VXStorySubpaneViewController::beep() { pf::ui::Application::beep(); }

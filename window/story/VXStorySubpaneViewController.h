@@ -13,6 +13,7 @@
 #include "ui/controls/tables/VXNewTableView.h"
 #include "ui/controls/tags/VXTagFilter.h"
 
+#include "pf/NotificationCenter.h"
 #include "pf/Object.h"
 
 #include <QString>
@@ -159,6 +160,8 @@ protected:
 
 private:
     void loadView();
+    // The user's tag list changed: the rows show the tags anew.
+    void tagInfoChanged();
 
     std::unique_ptr<pf::ui::View> ownedView_;
     pf::ui::View* view_ = nullptr;
@@ -174,6 +177,7 @@ private:
     bool browserBlocked_ = false;
     std::vector<VXDocumentBottomBarButton*> bottomBarButtons_;
     std::unique_ptr<VXNewTableViewCellTitleEditController> nameEditController_;
+    pf::NotificationCenter::Token tagObserver_ = 0;
     uint64_t nameEditSerial_ = 0;
     int64_t finishingNameEdit_ = 0;
     // Gone with the subpane: a menu item chosen later checks it first.

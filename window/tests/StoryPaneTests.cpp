@@ -19,6 +19,7 @@
 #include "editing/multipart/editor/VXMultipartEditor.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "foundation/undo/VXIdleBeatManager.h"
+#include "libraries/tags/VXTagManager.h"
 #include "model/attributes/enums/VXIndexEnums.h"
 #include "model/structures/story/VXStory.h"
 #include "model/structures/story/VXStoryPoint.h"
@@ -416,6 +417,14 @@ TEST_F(StoryPane, AnElementIsRenamedInItsRowInOneUndoStepAndEscapeOrTheSameNameC
     EXPECT_EQ(fresh->table()->selection(), VXIndexSet{1});
     ASSERT_TRUE(fresh->nameEditController());
     EXPECT_EQ(fresh->table()->cellForRowIndex(1), fresh->nameEditController()->cellView());
+
+    // A change of the user's tag list commits the name typed so far.
+    fresh->nameEditController()->editField()->selectAll();
+    fresh->nameEditController()->editField()->insertText(QStringLiteral("Quay"));
+    pf::NotificationCenter::defaultCenter().postNotification(VXTagManager::tagListChangedNotificationName(), nullptr);
+    uitest::settle();
+    EXPECT_FALSE(fresh->nameEditController());
+    EXPECT_EQ(rowTitles(*fresh), (QStringList{"Harbour", "Quay"}));
 }
 
 TEST_F(StoryPane, AStoryPointRenamedInItsRowKeepsEverythingElseInOneUndoStep)
