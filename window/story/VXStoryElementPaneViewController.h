@@ -12,6 +12,9 @@
 #include "window/story/VXStoryElementBrowserController.h"
 #include "window/story/VXStorySubpaneViewController.h"
 
+// The browsers hold the story.
+#include "model/structures/story/VXStory.h"
+
 class VXStoryElement;
 
 class VXStoryElementPaneViewController : public VXStorySubpaneViewController,

@@ -9,6 +9,9 @@
 #include "window/story/VXStoryPointBrowserController.h"
 #include "window/story/VXStorySubpaneViewController.h"
 
+// The browsers hold the story.
+#include "model/structures/story/VXStory.h"
+
 class VXStoryPointsPaneViewController : public VXStorySubpaneViewController,
                                         public VXStoryPointBrowserControllerOwner {
 public:

@@ -15,6 +15,7 @@
 
 #include "pf/NotificationCenter.h"
 #include "pf/Object.h"
+#include "pf/Set.h"
 
 #include <QString>
 
