@@ -232,6 +232,10 @@ void VXTarsinDocumentWindow::textWasRendered()
         }
         outlinePane_->refreshSelection();
     }
+    // The first flow of a document read brings its story points; later
+    // flows tell of new ones through the model's change.
+    if (!storyStateApplied_)
+        adjustStoryPane();
 }
 
 void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
@@ -266,6 +270,8 @@ void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
             indexPane_->refresh();
         if (kind == kDMC_DocumentSetupChanged)
             adjustIndexPaneDirection();
+        if (kind == kDMS_StoryPointsChanged || kind == kDMC_DocumentSetupChanged)
+            adjustStoryPane();
         syncViewOptions();
         if (kind == kDMC_AspectConfigurationChanged && currentAspect_) {
             adjustZoomButton();
@@ -323,6 +329,12 @@ void VXTarsinDocumentWindow::flushChangesInEveryPane()
         if (outlineStateApplied_)
             model->setStoredOutlineStateDictionary(outlinePane_->stateDictionaryXML().get());
     }
+    // So is the story pane's visible list, once it shows the document's.
+    if (storyPane_ && model) {
+        storyPane_->flushChanges();
+        if (storyStateApplied_)
+            model->setSelectedStorySubpane(storyPane_->selectedSubpane());
+    }
 }
 
 void VXTarsinDocumentWindow::selectDocumentStartInEveryPane()
@@ -364,6 +376,9 @@ void VXTarsinDocumentWindow::didLoadDocumentDictionaryInEveryPane()
 {
     scanAspects([](VXDocumentAspect& aspect) { aspect.didLoadDocumentDictionary(); });
     outlineStateApplied_ = false;
+    if (storyPane_)
+        storyPane_->purgeModel();
+    storyStateApplied_ = false;
 }
 
 void VXTarsinDocumentWindow::snapshotEditingStateInEveryPane(VXPlatformUndoManager* undoManager)
@@ -375,6 +390,8 @@ void VXTarsinDocumentWindow::snapshotEditingStateInEveryPane(VXPlatformUndoManag
     // The index pane's rows, filters and selection come back with an undo.
     if (indexPane_)
         indexPane_->takeSnapshot(undoManager);
+    if (storyPane_)
+        storyPane_->takeSnapshot(undoManager);
 }
 
 void VXTarsinDocumentWindow::setTriggersDisabledInEveryPane(bool disabled)

@@ -15,6 +15,7 @@
 #include "window/controls/VXTrackChangesStripController.h"
 #include "window/index/VXIndexPaneViewController.h"
 #include "window/outline/VXOutlinePaneViewController.h"
+#include "window/story/VXStoryPaneViewController.h"
 #include "ui/find/strip/VXFindStripController.h"
 
 #include "model/text/locations/VXDocumentTextRange.h"
@@ -68,6 +69,7 @@ class VXTarsinDocumentWindow : public VXDocumentAspectOwner,
                                public VXTrackChangesStripOwner,
                                public VXOutlinePaneViewControllerOwner,
                                public VXIndexPaneViewControllerOwner,
+                               public VXStoryPaneViewControllerOwner,
                                public VXFindStripControllerOwner,
                                public VXStyleWellDelegate,
                                public VXParagraphUIOwner {
@@ -151,6 +153,8 @@ public:
     VXOutlinePaneViewController* outlinePane() const { return outlinePane_.get(); }
     // The pane of the "index" tab.
     VXIndexPaneViewController* indexPane() const { return indexPane_.get(); }
+    // The pane of the "story" tab.
+    VXStoryPaneViewController* storyPane() const { return storyPane_.get(); }
     // Hides the side pane when it shows that tab already, else shows the
     // side pane at that tab.
     void toggleSidePaneItem(const QString& name);
@@ -347,6 +351,10 @@ public:
     // The selection as plain text, at most 32 characters, trimmed.
     QString suggestedRecordNameForIndexPaneController(VXIndexPaneViewController&) override;
     VXSnippetExpander* snippetExpanderForIndexPaneController(VXIndexPaneViewController&) override;
+    // ---- VXStoryPaneViewControllerOwner ----
+    VXTarsinDocumentModel* documentModelForStoryPaneViewController(VXStoryPaneViewController&) override;
+    void minWidthChangedForStoryPaneViewController(VXStoryPaneViewController&) override;
+    VXEditorController* editorControllerForStoryPaneViewController(VXStoryPaneViewController&) override;
 
     // ---- VXParagraphUIOwner: the current pane's ----
     VXParagraphAttributesUIClient* getParagraphAttributesEditor() override;
@@ -367,6 +375,9 @@ private:
     std::unique_ptr<VXDocumentAspect> makeAspect(uint64_t index, bool rendered);
     void placeDivider();
     void adjustBottomBar();
+    // The story pane follows the document's binding direction and, once the
+    // document's text is laid out, shows the list the document was saved with.
+    void adjustStoryPane();
     // The window's view options show the margin ruler above each pane.
     bool rulerWanted() const;
 
@@ -378,6 +389,10 @@ private:
     std::unique_ptr<VXIndexPaneViewController> indexPane_;
     // Whether the outline shows the display state the document was read with.
     bool outlineStateApplied_ = false;
+    // Goes before the window's views, which it points at.
+    pf::Ref<VXStoryPaneViewController> storyPane_;
+    // Whether the story pane shows the list the document was read with.
+    bool storyStateApplied_ = false;
     pf::ui::MenuBar* menuBar_ = nullptr;
     VXTarsinDocumentSplit* split_ = nullptr;
     VXSplitView* aspectContainer_ = nullptr;

@@ -56,9 +56,10 @@ std::unique_ptr<pf::ui::View> VXTarsinDocumentWindow::makeSidePane()
     auxHeader_ = side->header;
     auxHeader_->setContentPane(side->contentPane);
     auxHeader_->setDelegate(this);
-    // The story tab is an empty area until its pane is built into it.
     outlinePane_ = std::make_unique<VXOutlinePaneViewController>();
     outlinePane_->setOwner(this);
+    storyPane_ = VXStoryPaneViewController::create();
+    storyPane_->setOwner(this);
     indexPane_ = std::make_unique<VXIndexPaneViewController>();
     indexPane_->setOwner(this);
     adjustIndexPaneDirection();
@@ -66,6 +67,7 @@ std::unique_ptr<pf::ui::View> VXTarsinDocumentWindow::makeSidePane()
     for (const auto& [identification, name] : {std::pair{"outline", "Outline"}, {"story", "Story"}, {"index", "Index"}}) {
         const QString id = QString::fromLatin1(identification);
         std::unique_ptr<pf::ui::View> pane = id == QLatin1String("outline") ? outlinePane_->releaseView()
+                                             : id == QLatin1String("story")   ? storyPane_->releaseView()
                                              : id == QLatin1String("index")   ? indexPane_->releaseView()
                                                                               : std::make_unique<pf::ui::View>();
         items.push_back(VXDocumentAuxHeaderItem::auxHeaderItemWithIdentificationViewLocalizedNameIcon(
@@ -107,10 +109,11 @@ uint64_t VXTarsinDocumentWindow::minAuxViewWidthForDocumentSplit(VXTarsinDocumen
 {
     if (!auxHeader_)
         return 0;
-    // The story pane asks for no width of its own yet.
     const uint64_t header = auxHeader_->minWidthForView();
     if (auxHeader_->selectedItemID() == QLatin1String("outline") && outlinePane_)
         return std::max(header, uint64_t(outlinePane_->minWidthForView()));
+    if (auxHeader_->selectedItemID() == QLatin1String("story") && storyPane_)
+        return std::max(header, uint64_t(storyPane_->minWidthForView()));
     if (auxHeader_->selectedItemID() == QLatin1String("index") && indexPane_)
         return std::max(header, uint64_t(indexPane_->minWidthForView()));
     return header;
@@ -130,6 +133,8 @@ void VXTarsinDocumentWindow::selectedItemWillChangeForDocumentAuxHeader(VXDocume
         outlinePane_->flushChanges();
     if (indexPane_ && auxHeader_->selectedItemID() == QLatin1String("index"))
         indexPane_->flushChanges();
+    if (storyPane_ && auxHeader_->selectedItemID() == QLatin1String("story"))
+        storyPane_->flushChanges();
 }
 
 void VXTarsinDocumentWindow::selectedItemChangedForDocumentAuxHeader(VXDocumentAuxHeader&)
@@ -150,6 +155,35 @@ VXTarsinDocumentModel* VXTarsinDocumentWindow::documentModelForOutlinePaneViewCo
 void VXTarsinDocumentWindow::minWidthChangedForOutlinePaneViewController(VXOutlinePaneViewController&)
 {
     split_->adjustForChangeInMinWidth();
+}
+
+VXTarsinDocumentModel* VXTarsinDocumentWindow::documentModelForStoryPaneViewController(VXStoryPaneViewController&)
+{
+    return owner_ ? owner_->documentModelForWindow() : nullptr;
+}
+
+void VXTarsinDocumentWindow::minWidthChangedForStoryPaneViewController(VXStoryPaneViewController&)
+{
+    split_->adjustForChangeInMinWidth();
+}
+
+VXEditorController* VXTarsinDocumentWindow::editorControllerForStoryPaneViewController(VXStoryPaneViewController&)
+{
+    return currentAspect_ ? currentAspect_->editorController() : nullptr;
+}
+
+void VXTarsinDocumentWindow::adjustStoryPane()
+{
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    if (!storyPane_ || !model)
+        return;
+    VXTarsinDocumentSetup* setup = model->documentSetup();
+    storyPane_->setIsRTL(setup && setup->bindingDirection() && setup->bindingDirection()->isRTL());
+    if (!storyStateApplied_) {
+        storyStateApplied_ = true;
+        storyPane_->setSelectedSubpane(model->selectedStorySubpane());
+    }
+    storyPane_->refreshStoryPoints();
 }
 
 // The index pane's rows run in the document's binding direction.
