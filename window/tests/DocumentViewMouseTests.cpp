@@ -10,6 +10,8 @@
 #include "window/container/VXTarsinDocumentWindow.h"
 #include "window/views/VXFieldViewInlineClicks.h"
 #include "window/views/VXTextDocumentView.h"
+#include "window/fields/VXHyperlinkEditPanel.h"
+#include "pf/ui/TextField.h"
 
 #include "editing/multipart/editor/VXMultipartEditor.h"
 
@@ -876,11 +878,18 @@ TEST_F(DocumentViewMouse, ASingleClickOnALinkSelectsItAndFollowsItADoubleClickDo
     uitest::settle(VXDocumentAspect::kHyperlinkFollowDelay + 0.2);
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.org/")});
     // The second click of a double click cancels the follow the first one
-    // started.
+    // started, and opens the link in its edit panel once the click is over.
+    QString edited;
+    aspect->hyperlinkPanelDidShow = [&edited](VXHyperlinkEditPanel& panel) {
+        edited = panel.webURLField()->stringValue();
+        panel.cancelButton();
+    };
     press({onFirstPage(QStringLiteral("sample"), 0.5)});
     press({onFirstPage(QStringLiteral("Linked"), 0.5), 2});
     uitest::settle(VXDocumentAspect::kHyperlinkFollowDelay + 0.2);
     EXPECT_EQ(opened.size(), 1) << "followed again after a double click";
+    EXPECT_EQ(edited, QStringLiteral("https://example.org/")) << "the double click opened no edit panel";
+    aspect->hyperlinkPanelDidShow = nullptr;
 }
 
 TEST_F(DocumentViewMouse, InHebrewTextAClickAtAGlyphsRightEdgePutsTheCaretBeforeIt)
