@@ -150,7 +150,8 @@ class Session:
 
     def context_menu_escaped(self, word):
         """A right click on the word opens the context menu there, under the
-        pointer; Escape closes it."""
+        pointer (moved up only as far as the screen needs); Escape closes
+        it."""
         point = self.at_word(word)
         before = set(self.shown_windows())
         self.click(point, button=3)
@@ -159,8 +160,14 @@ class Session:
         out = xdotool("getwindowgeometry", "--shell", opened[-1])
         geometry = dict(line.split("=") for line in out.split())
         x, y = int(geometry["X"]), int(geometry["Y"])
-        self.test.assertTrue(abs(x - point[0]) <= 8 and abs(y - point[1]) <= 8,
-                             f"the context menu opened at {(x, y)}, the pointer is at {point}")
+        height = int(geometry["HEIGHT"])
+        screen_height = int(xdotool("getdisplaygeometry").split()[1])
+        # A menu taller than the room below the pointer is moved up to stay
+        # on the screen, over the pointer's row; any other at the pointer.
+        fits_below = point[1] + height <= screen_height
+        placed = abs(y - point[1]) <= 8 if fits_below else y <= point[1] <= y + height <= screen_height
+        self.test.assertTrue(abs(x - point[0]) <= 8 and placed,
+                             f"the context menu opened at {(x, y)}, {height} high, the pointer is at {point}")
         keys("Escape")
 
     def shown_windows(self):

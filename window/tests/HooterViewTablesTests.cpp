@@ -11,6 +11,7 @@
 #include "window/trackers/VXDocumentViewTableEdges.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 #include "editing/tables/grid/VXEditableTable.h"
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
 #include "foundation/ui/VXInterfaceServices.h"

@@ -8,6 +8,7 @@
 #include "model/attributes/styles/set/VXStyleSetStyleArray.h"
 #include "model/attributes/styles/table/VXTableStyle.h"
 #include "model/attributes/values/VXAbsorelativeFloat.h"
+#include "model/attributes/values/VXCellBorder.h"
 #include "ui/controls/buttons/VXBlockBasedButton.h"
 #include "ui/controls/combos/VXStyleNameCombo.h"
 #include "ui/controls/panels/VXPanelParts.h"
