@@ -240,18 +240,25 @@ bool VXDocumentAspect::validateChainedActionForDocumentView(const QString& actio
         return canCreateSnippetFromSelection();
     if (action == QLatin1String("tarsinInsertTable:"))
         return validateInsertTable();
+    if (action == QLatin1String("tarsinInsertHyperlink:"))
+        return validateInsertHyperlink();
     const std::optional<VXEditCommand> command = VXEditCommandForActionName(action);
     return command && validateEditCommand(*command);
 }
 
 bool VXDocumentAspect::performChainedActionForDocumentView(const QString& action, VXTextDocumentView&)
 {
-    if (action == QLatin1String("tarsinInsertTable:")) {
-        // The sheet runs a loop of its own: it opens once the menu has
-        // closed, if the pane is still there.
-        pf::ui::Application::shared()->performLater([this, alive = std::weak_ptr<bool>(alive_)] {
-            if (!alive.expired())
+    // The table sheet and the link panel run loops of their own: each opens
+    // once the menu has closed, if the pane is still there.
+    if (action == QLatin1String("tarsinInsertTable:") || action == QLatin1String("tarsinInsertHyperlink:")) {
+        const bool table = action == QLatin1String("tarsinInsertTable:");
+        pf::ui::Application::shared()->performLater([this, table, alive = std::weak_ptr<bool>(alive_)] {
+            if (alive.expired())
+                return;
+            if (table)
                 performInsertTable();
+            else
+                performInsertHyperlink();
         });
         return true;
     }

@@ -840,8 +840,32 @@ TEST_F(DocumentViewMouse, ARightClickOutsideTheSelectionTakesTheWordAndOffersThe
     EXPECT_EQ(VXPasteboard::generalPasteboard()->plainString().value_or(QString()).trimmed().toStdString(), "sentence");
     // A right click inside the selection keeps it.
     right.location = atWord("sentence", 0.2);
-    ASSERT_TRUE(view->menuForEvent(right));
+    menu = view->menuForEvent(right);
+    ASSERT_TRUE(menu);
     EXPECT_EQ(selectedText().trimmed().toStdString(), "sentence");
+    // Insert Hyperlink opens the link panel over the word once the menu
+    // has closed; its OK makes the word the link.
+    pf::ui::MenuItem* link = itemTitled("Insert Hyperlink...");
+    ASSERT_TRUE(link && link->action) << titles.join(QStringLiteral(", ")).toStdString();
+    ASSERT_TRUE(link->enabled);
+    bool shown = false;
+    aspect->hyperlinkPanelDidShow = [&](VXHyperlinkEditPanel& panel) {
+        shown = true;
+        panel.webURLField()->setStringValue(QStringLiteral("https://example.org/sentence"));
+        panel.okButton();
+    };
+    pf::Ref<VXDocumentTextRange> word = editor()->currentDocumentTextRange();
+    ASSERT_TRUE(word);
+    const uint64_t sentence = word->fineRange().location;
+    link->action(*link);
+    EXPECT_FALSE(shown) << "the panel opened inside the menu";
+    uitest::settle(0.1);
+    aspect->hyperlinkPanelDidShow = nullptr;
+    ASSERT_TRUE(shown);
+    auto* made = pf::as<VXHyperlink>(model()->mainTextString()->attributeAtIndex(kHyperlinkKey, sentence, nullptr));
+    ASSERT_TRUE(made) << "no link over the word";
+    EXPECT_EQ(made->urlString(), QStringLiteral("https://example.org/sentence"));
+    EXPECT_EQ(made->displayText()->string(), QStringLiteral("sentence"));
 }
 
 TEST_F(DocumentViewMouse, ThePointerIsTheIBeamOverTextTheHandOverALinkAndTheArrowBesideThePage)
