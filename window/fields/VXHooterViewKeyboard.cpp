@@ -22,81 +22,8 @@
 #include "pf/ui/Window.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
-
-struct FieldMovement {
-    int32_t direction;
-    int32_t granularity;
-    bool extend;
-};
-
-const std::unordered_map<QString, FieldMovement>& fieldMovements()
-{
-    static const std::unordered_map<QString, FieldMovement> table = {
-        {QStringLiteral("moveRight:"), {1, 0, false}},
-        {QStringLiteral("moveLeft:"), {2, 0, false}},
-        {QStringLiteral("moveUp:"), {3, 0, false}},
-        {QStringLiteral("moveDown:"), {4, 0, false}},
-        {QStringLiteral("moveForwardAndModifySelection:"), {1, 0, true}},
-        {QStringLiteral("moveRightAndModifySelection:"), {1, 0, true}},
-        {QStringLiteral("moveBackwardAndModifySelection:"), {2, 0, true}},
-        {QStringLiteral("moveLeftAndModifySelection:"), {2, 0, true}},
-        {QStringLiteral("moveUpAndModifySelection:"), {3, 0, true}},
-        {QStringLiteral("moveDownAndModifySelection:"), {4, 0, true}},
-        {QStringLiteral("moveWordRight:"), {1, 1, false}},
-        {QStringLiteral("moveWordForward:"), {1, 1, false}},
-        {QStringLiteral("moveWordLeft:"), {2, 1, false}},
-        {QStringLiteral("moveWordBackward:"), {2, 1, false}},
-        {QStringLiteral("moveWordRightAndModifySelection:"), {1, 1, true}},
-        {QStringLiteral("moveWordForwardAndModifySelection:"), {1, 1, true}},
-        {QStringLiteral("moveWordLeftAndModifySelection:"), {2, 1, true}},
-        {QStringLiteral("moveWordBackwardAndModifySelection:"), {2, 1, true}},
-        {QStringLiteral("moveToEndOfLine:"), {1, 2, false}},
-        {QStringLiteral("moveToBeginningOfLine:"), {2, 2, false}},
-        {QStringLiteral("moveToEndOfLineAndModifySelection:"), {1, 2, true}},
-        {QStringLiteral("moveToBeginningOfLineAndModifySelection:"), {2, 2, true}},
-        {QStringLiteral("moveToBeginningOfParagraph:"), {3, 3, false}},
-        {QStringLiteral("moveToEndOfParagraph:"), {4, 3, false}},
-        {QStringLiteral("moveParagraphBackwardAndModifySelection:"), {3, 3, true}},
-        {QStringLiteral("moveParagraphForwardAndModifySelection:"), {4, 3, true}},
-        {QStringLiteral("moveToBeginningOfDocument:"), {3, 4, false}},
-        {QStringLiteral("moveToEndOfDocument:"), {4, 4, false}},
-        {QStringLiteral("moveToBeginningOfDocumentAndModifySelection:"), {3, 4, true}},
-        {QStringLiteral("moveToEndOfDocumentAndModifySelection:"), {4, 4, true}},
-    };
-    return table;
-}
-
-bool fieldKeyIsPrintable(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return false;
-    return true;
-}
-
-// An input method's ranges come from outside: a replacement range that
-// does not lie in the editable text (which stops before the end mark) is
-// dropped, and the text goes to the selection.
-pf::Range fieldReplacementInText(pf::Range range, uint64_t textLength)
-{
-    const uint64_t editable = textLength > 0 ? textLength - 1 : 0;
-    if (range.location == pf::NotFound || range.location > editable || range.length > editable - range.location)
-        return pf::makeRange(pf::NotFound, 0);
-    return range;
-}
-
-pf::Range fieldClampedRange(pf::Range range, uint64_t length)
-{
-    if (range.location == pf::NotFound)
-        return range;
-    const uint64_t start = std::min(range.location, length);
-    return pf::makeRange(start, std::min(range.length, length - start));
-}
 
 VXTextLanguage* fieldInputLanguage() { return VXTextLanguageManager::sharedManager()->currentInputLanguage(true); }
 
@@ -146,7 +73,7 @@ void VXHooterView::keyDown(const pf::ui::KeyEvent& incoming)
             View::keyDown(event);
         return;
     }
-    if (!(event.modifiers & pf::ui::ModifierControl) && fieldKeyIsPrintable(event.characters)) {
+    if (!(event.modifiers & pf::ui::ModifierControl) && VXKeyTextIsPrintable(event.characters)) {
         insertText(event.characters);
         return;
     }
@@ -193,7 +120,7 @@ void VXHooterView::insertTextReplacementRange(const QString& text, pf::Range rep
         setMarkedTextSelectedRangeReplacementRange(text, pf::makeRange(uint64_t(text.size()), 0), replacement);
         editor_->unmarkText();
     } else {
-        replacement = fieldReplacementInText(replacement, editor_->textLength());
+        replacement = VXReplacementRangeInText(replacement, editor_->textLength());
         if (replacement.location == pf::NotFound) {
             editor_->typeStringAtSelectionTextLanguage(text, fieldInputLanguage());
         } else {
@@ -219,8 +146,8 @@ void VXHooterView::setMarkedTextSelectedRangeReplacementRange(const QString& tex
     ++inhibitMarkedTextValidation_;
     disableTriggers();
     editor_->setMarkedTextSelectedRangeReplacementRangeTextLanguage(
-        text, fieldClampedRange(selected, uint64_t(text.size())),
-        fieldReplacementInText(replacement, editor_->textLength()), fieldInputLanguage());
+        text, VXClampedInputRange(selected, uint64_t(text.size())),
+        VXReplacementRangeInText(replacement, editor_->textLength()), fieldInputLanguage());
     enableTriggers();
     --inhibitMarkedTextValidation_;
 }
@@ -305,10 +232,8 @@ bool VXHooterView::textEditorDoCommandBySelector(VXTextEditor*, const QString& s
 
 bool VXHooterView::performFieldCommand(const QString& selector)
 {
-    const auto movement = fieldMovements().find(selector);
-    if (movement != fieldMovements().end()) {
-        moveSelectionEndInDirectionGranularityExtend(movement->second.direction, movement->second.granularity,
-                                                     movement->second.extend);
+    if (const VXKeyMovement* movement = VXKeyMovementForSelector(selector)) {
+        moveSelectionEndInDirectionGranularityExtend(movement->direction, movement->granularity, movement->extend);
         return true;
     }
     if (selector == QLatin1String("moveForward:") || selector == QLatin1String("moveBackward:"))

@@ -1,5 +1,6 @@
 #include "window/index/VXIndexPaneViewController.h"
 
+#include "window/controls/VXSidePaneListHolder.h"
 #include "window/fields/VXHooterView.h"
 #include "window/index/VXIndexRecordView.h"
 
@@ -92,36 +93,8 @@ public:
     }
 };
 
-class VXIndexPaneBrowserHolder : public pf::ui::View {
-public:
-    explicit VXIndexPaneBrowserHolder(const pf::Rect& frame) : View(frame) {}
-    void frameDidChange() override
-    {
-        for (const auto& subview : subviews())
-            subview->setFrame(bounds());
-    }
-};
-
 } // namespace
 
-// What shows instead of an empty list: a grey caption in its middle.
-class VXIndexPaneBlockView : public pf::ui::View {
-public:
-    explicit VXIndexPaneBlockView(const pf::Rect& frame) : View(frame) {}
-    QString caption;
-    void drawRect(pf::GraphicsContext& context, const pf::Rect&) override
-    {
-        if (caption.isEmpty())
-            return;
-        const pf::Rect b = bounds();
-        const double width = std::max(0.0, b.size.width - 20);
-        const double height = heightInWidthSizeRtlBold(caption, width, 22, false, false);
-        const pf::Rect rect = pf::makeRect(b.origin.x + (b.size.width - width) / 2,
-                                           b.origin.y + (b.size.height - height) / 2, width, height);
-        pf::Ref<VXColor> grey = VXColor::colorWithWhite(0.75);
-        drawInRectSizeContextRtlBoldColorAlign(caption, rect, 22, &context, false, false, grey.get(), 1);
-    }
-};
 
 // ---- life
 
@@ -184,8 +157,8 @@ void VXIndexPaneViewController::loadView()
         flushChanges();
         recordBrowserController_->setMarkerFilter(pf::Ref<pf::Array>(filter.markerSet()));
     });
-    browserPane_ = root->addSubview(std::make_unique<VXIndexPaneBrowserHolder>(
-        pf::makeRect(0, kIndexPaneBottomBarHeight, 200, 344 - kIndexPaneBottomBarHeight)));
+    browserPane_ = static_cast<VXSidePaneListHolder*>(
+        root->addSubview(std::make_unique<VXSidePaneListHolder>(pf::makeRect(0, kIndexPaneBottomBarHeight, 200, 344 - kIndexPaneBottomBarHeight))));
 
     const bool rtl = pf::ui::Appearance::interfaceIsRTL();
     const auto makeButton = [&](const char* image, const char* tip) {
@@ -225,8 +198,8 @@ void VXIndexPaneViewController::loadView()
     recordsTable_->setIndentLevelWidth(VXIndexRecordView::indentForCollapsedView());
     recordsTable_->setAllowMultipleSelection(true);
     recordsTable_->setDataSource(this);
-    parkedView_ = std::make_unique<VXIndexPaneBlockView>(browserPane_->bounds());
-    browserBlockView_ = static_cast<VXIndexPaneBlockView*>(parkedView_.get());
+    parkedView_ = std::make_unique<VXSidePaneEmptyCaptionView>(browserPane_->bounds());
+    browserBlockView_ = static_cast<VXSidePaneEmptyCaptionView*>(parkedView_.get());
     browserPane_->addSubview(std::move(scroll));
     recordsTable_->viewDidMoveToSuperview();
     view_ = root.get();
@@ -648,13 +621,7 @@ void VXIndexPaneViewController::setRecordBrowserBlocked(bool blocked)
         return;
     browserBlocked_ = blocked;
     pf::ui::View* wanted = blocked ? static_cast<pf::ui::View*>(browserBlockView_) : browserScrollView_;
-    std::unique_ptr<pf::ui::View> shown =
-        browserPane_->subviews().empty() ? nullptr : browserPane_->subviews().front()->removeFromSuperview();
-    if (parkedView_.get() == wanted) {
-        parkedView_->setFrame(browserPane_->bounds());
-        browserPane_->addSubview(std::move(parkedView_));
-    }
-    parkedView_ = std::move(shown);
+    browserPane_->showParked(wanted, parkedView_);
     if (!blocked)
         recordsTable_->viewDidMoveToSuperview();
 }

@@ -24,7 +24,8 @@
 class VXCogwheelPopupButton;
 class VXDocumentStyleEnvironment;
 class VXIndex;
-class VXIndexPaneBlockView;
+class VXSidePaneEmptyCaptionView;
+class VXSidePaneListHolder;
 class VXIndexPaneViewController;
 class VXIndexRecord;
 class VXIndexRecordContainer;
@@ -198,10 +199,10 @@ private:
     pf::ui::TextField* recordFilterField_ = nullptr;
     VXTagFilter* recordTagFilter_ = nullptr;
     VXMarkerFilter* recordMarkerFilter_ = nullptr;
-    pf::ui::View* browserPane_ = nullptr;
+    VXSidePaneListHolder* browserPane_ = nullptr;
     pf::ui::ScrollView* browserScrollView_ = nullptr;
     VXNewTableView* recordsTable_ = nullptr;
-    VXIndexPaneBlockView* browserBlockView_ = nullptr;
+    VXSidePaneEmptyCaptionView* browserBlockView_ = nullptr;
     std::unique_ptr<pf::ui::View> parkedView_;
     bool browserBlocked_ = false;
     VXDocumentBottomBarButton* newRecordButton_ = nullptr;

@@ -1,5 +1,6 @@
 #include "window/outline/VXOutlinePaneViewController.h"
 
+#include "window/controls/VXSidePaneListHolder.h"
 #include "window/outline/VXOutlineItemView.h"
 
 #include "document/maps/VXAutotitleMap.h"
@@ -84,37 +85,8 @@ public:
     }
 };
 
-// Holds the list or the block view, at its own size.
-class VXOutlineBrowserPaneView : public pf::ui::View {
-public:
-    explicit VXOutlineBrowserPaneView(const pf::Rect& frame) : View(frame) {}
-    void frameDidChange() override
-    {
-        for (const auto& subview : subviews())
-            subview->setFrame(bounds());
-    }
-};
-
 } // namespace
 
-// What shows instead of an empty list: a grey caption in its middle.
-class VXOutlinePaneBlockView : public pf::ui::View {
-public:
-    explicit VXOutlinePaneBlockView(const pf::Rect& frame) : View(frame) {}
-    QString caption;
-    void drawRect(pf::GraphicsContext& context, const pf::Rect&) override
-    {
-        if (caption.isEmpty())
-            return;
-        const pf::Rect b = bounds();
-        const double width = std::max(0.0, b.size.width - 20);
-        const double height = heightInWidthSizeRtlBold(caption, width, 22, false, false);
-        const pf::Rect rect = pf::makeRect(b.origin.x + (b.size.width - width) / 2,
-                                           b.origin.y + (b.size.height - height) / 2, width, height);
-        pf::Ref<VXColor> grey = VXColor::colorWithWhite(0.75);
-        drawInRectSizeContextRtlBoldColorAlign(caption, rect, 22, &context, false, false, grey.get(), 1);
-    }
-};
 
 // ---- class settings ----
 
@@ -214,8 +186,8 @@ void VXOutlinePaneViewController::loadView()
     itemTagFilter_ = static_cast<VXTagFilter*>(root->addSubview(std::make_unique<VXTagFilter>(pf::makeRect(168, 375, 28, 22))));
     itemTagFilter_->setOwner(this);
     root->tagFilter = itemTagFilter_;
-    browserPane_ = root->addSubview(std::make_unique<VXOutlineBrowserPaneView>(
-        pf::makeRect(0, kOutlineBottomBarHeight, 200, 372 - kOutlineBottomBarHeight)));
+    browserPane_ = static_cast<VXSidePaneListHolder*>(
+        root->addSubview(std::make_unique<VXSidePaneListHolder>(pf::makeRect(0, kOutlineBottomBarHeight, 200, 372 - kOutlineBottomBarHeight))));
     auto plus = std::make_unique<VXDocumentBottomBarButton>(pf::makeRect(0, 0, kOutlineBottomButtonWidth, kOutlineBottomBarHeight));
     plus->setType(VXDocumentBottomBarButton::PushButton);
     plus->setImageName(QStringLiteral("doc_bottom_plus"));
@@ -241,8 +213,8 @@ void VXOutlinePaneViewController::loadView()
     itemsTable_->setIndentLevelWidth(VXOutlineItemMetrics::indentWidth(outlineFontSize()));
     itemsTable_->setDataSource(this);
     itemsTable_->registerForDraggedTypes({VXOutlineRowsDragType});
-    parkedView_ = std::make_unique<VXOutlinePaneBlockView>(browserPane_->bounds());
-    browserBlockView_ = static_cast<VXOutlinePaneBlockView*>(parkedView_.get());
+    parkedView_ = std::make_unique<VXSidePaneEmptyCaptionView>(browserPane_->bounds());
+    browserBlockView_ = static_cast<VXSidePaneEmptyCaptionView*>(parkedView_.get());
     browserPane_->addSubview(std::move(scroll));
     itemsTable_->viewDidMoveToSuperview();
     view_ = root.get();
@@ -316,14 +288,7 @@ void VXOutlinePaneViewController::setBrowserBlocked(bool blocked)
         return;
     browserBlocked_ = blocked;
     pf::ui::View* wanted = blocked ? static_cast<pf::ui::View*>(browserBlockView_) : browserScrollView_;
-    std::unique_ptr<pf::ui::View> shown = browserPane_->subviews().empty()
-                                              ? nullptr
-                                              : browserPane_->subviews().front()->removeFromSuperview();
-    if (parkedView_.get() == wanted) {
-        parkedView_->setFrame(browserPane_->bounds());
-        browserPane_->addSubview(std::move(parkedView_));
-    }
-    parkedView_ = std::move(shown);
+    browserPane_->showParked(wanted, parkedView_);
     if (!blocked)
         itemsTable_->viewDidMoveToSuperview();
 }

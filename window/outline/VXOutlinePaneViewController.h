@@ -26,7 +26,8 @@
 #include <optional>
 
 class VXEditorController;
-class VXOutlinePaneBlockView;
+class VXSidePaneEmptyCaptionView;
+class VXSidePaneListHolder;
 class VXOutlinePaneViewController;
 class VXTarsinDocumentModel;
 namespace pf::ui {
@@ -278,12 +279,12 @@ private:
 
     std::unique_ptr<pf::ui::View> ownedView_;
     pf::ui::View* view_ = nullptr;
-    pf::ui::View* browserPane_ = nullptr;
+    VXSidePaneListHolder* browserPane_ = nullptr;
     pf::ui::TextField* itemFilterField_ = nullptr;
     VXTagFilter* itemTagFilter_ = nullptr;
     pf::ui::ScrollView* browserScrollView_ = nullptr;
     VXNewTableView* itemsTable_ = nullptr;
-    VXOutlinePaneBlockView* browserBlockView_ = nullptr;
+    VXSidePaneEmptyCaptionView* browserBlockView_ = nullptr;
     VXDocumentBottomBarButton* plusButton_ = nullptr;
     // Whichever of the list and the block view is not in the pane.
     std::unique_ptr<pf::ui::View> parkedView_;

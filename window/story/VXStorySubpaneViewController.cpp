@@ -1,5 +1,6 @@
 #include "window/story/VXStorySubpaneViewController.h"
 
+#include "window/controls/VXSidePaneListHolder.h"
 #include "window/story/VXStoryElementView.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
@@ -61,37 +62,8 @@ public:
     }
 };
 
-// Holds the list or the block view, at its own size.
-class VXStorySubpaneBrowserPaneView : public pf::ui::View {
-public:
-    explicit VXStorySubpaneBrowserPaneView(const pf::Rect& frame) : View(frame) {}
-    void frameDidChange() override
-    {
-        for (const auto& subview : subviews())
-            subview->setFrame(bounds());
-    }
-};
-
 } // namespace
 
-// What shows instead of an empty list: a grey caption in its middle.
-class VXStorySubpaneBlockView : public pf::ui::View {
-public:
-    explicit VXStorySubpaneBlockView(const pf::Rect& frame) : View(frame) {}
-    QString caption;
-    void drawRect(pf::GraphicsContext& context, const pf::Rect&) override
-    {
-        if (caption.isEmpty())
-            return;
-        const pf::Rect b = bounds();
-        const double width = std::max(0.0, b.size.width - 20);
-        const double height = heightInWidthSizeRtlBold(caption, width, 22, false, false);
-        const pf::Rect rect = pf::makeRect(b.origin.x + (b.size.width - width) / 2,
-                                           b.origin.y + (b.size.height - height) / 2, width, height);
-        pf::Ref<VXColor> grey = VXColor::colorWithWhite(0.75);
-        drawInRectSizeContextRtlBoldColorAlign(caption, rect, 22, &context, false, false, grey.get(), 1);
-    }
-};
 
 VXStorySubpaneViewController::~VXStorySubpaneViewController()
 {
@@ -144,8 +116,8 @@ void VXStorySubpaneViewController::loadView()
     markerFilter_ =
         static_cast<VXMarkerFilter*>(root->addSubview(std::make_unique<VXMarkerFilter>(pf::makeRect(168, 375, 28, 22))));
     markerFilter_->setAction([this](VXMarkerFilter& filter) { markerFilterChanged(filter); });
-    browserPane_ = root->addSubview(std::make_unique<VXStorySubpaneBrowserPaneView>(
-        pf::makeRect(0, kStoryBottomBarHeight, 200, 372 - kStoryBottomBarHeight)));
+    browserPane_ = static_cast<VXSidePaneListHolder*>(
+        root->addSubview(std::make_unique<VXSidePaneListHolder>(pf::makeRect(0, kStoryBottomBarHeight, 200, 372 - kStoryBottomBarHeight))));
     root->filterField = field;
     root->tagFilter = tagFilter_;
     root->markerFilter = markerFilter_;
@@ -159,8 +131,8 @@ void VXStorySubpaneViewController::loadView()
     table_->setIndentLevelWidth(VXStoryElementView::indentForCollapsedView());
     table_->setAllowMultipleSelection(true);
     table_->setDataSource(this);
-    parkedView_ = std::make_unique<VXStorySubpaneBlockView>(browserPane_->bounds());
-    blockView_ = static_cast<VXStorySubpaneBlockView*>(parkedView_.get());
+    parkedView_ = std::make_unique<VXSidePaneEmptyCaptionView>(browserPane_->bounds());
+    blockView_ = static_cast<VXSidePaneEmptyCaptionView*>(parkedView_.get());
     browserPane_->addSubview(std::move(scroll));
     table_->viewDidMoveToSuperview();
     view_ = root.get();
@@ -266,13 +238,7 @@ void VXStorySubpaneViewController::setBrowserBlockedWithCaption(bool blocked, co
         return;
     browserBlocked_ = blocked;
     pf::ui::View* wanted = blocked ? static_cast<pf::ui::View*>(blockView_) : browserScrollView_;
-    std::unique_ptr<pf::ui::View> shown =
-        browserPane_->subviews().empty() ? nullptr : browserPane_->subviews().front()->removeFromSuperview();
-    if (parkedView_.get() == wanted) {
-        parkedView_->setFrame(browserPane_->bounds());
-        browserPane_->addSubview(std::move(parkedView_));
-    }
-    parkedView_ = std::move(shown);
+    browserPane_->showParked(wanted, parkedView_);
     if (!blocked)
         table_->viewDidMoveToSuperview();
 }

@@ -27,7 +27,8 @@ class VXFlatPopupButton;
 class VXMarkerFilter;
 class VXMultipartEditor;
 class VXStorySortingType;
-class VXStorySubpaneBlockView;
+class VXSidePaneEmptyCaptionView;
+class VXSidePaneListHolder;
 class VXStorySubpaneViewController;
 class VXTarsinDocumentModel;
 namespace pf::ui {
@@ -166,13 +167,13 @@ private:
 
     std::unique_ptr<pf::ui::View> ownedView_;
     pf::ui::View* view_ = nullptr;
-    pf::ui::View* browserPane_ = nullptr;
+    VXSidePaneListHolder* browserPane_ = nullptr;
     pf::ui::TextField* textFilterField_ = nullptr;
     VXTagFilter* tagFilter_ = nullptr;
     VXMarkerFilter* markerFilter_ = nullptr;
     pf::ui::ScrollView* browserScrollView_ = nullptr;
     VXNewTableView* table_ = nullptr;
-    VXStorySubpaneBlockView* blockView_ = nullptr;
+    VXSidePaneEmptyCaptionView* blockView_ = nullptr;
     // Whichever of the list and the block view is not in the pane.
     std::unique_ptr<pf::ui::View> parkedView_;
     bool browserBlocked_ = false;

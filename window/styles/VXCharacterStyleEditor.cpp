@@ -7,7 +7,6 @@
 #include "ui/controls/panels/VXPanelParts.h"
 #include "ui/controls/popups/VXTextLanuagePopup.h"
 #include "ui/controls/views/VXLabelView.h"
-#include "ui/controls/views/VXSimpleColorView.h"
 #include "ui/palettes/character/VXCharacterAttributesUIController.h"
 #include "ui/palettes/character/VXCharacterPalette.h"
 #include "ui/palettes/paragraph/VXParagraphPalette.h"
@@ -23,7 +22,6 @@
 #include "pf/Number.h"
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
-#include "pf/ui/Application.h"
 
 namespace {
 
@@ -69,7 +67,7 @@ private:
 };
 
 VXCharacterStyleEditor::VXCharacterStyleEditor(VXCharacterStyle* style, VXStyleSet* styleSet, VXStyleEditorOwner* owner)
-    : styleSet_(styleSet), owner_(owner)
+    : VXWindowedStyleEditor(VXStyleKind::Character, styleSet, owner)
 {
     registerDefaults();
     editStyle(style);
@@ -121,13 +119,6 @@ void VXCharacterStyleEditor::editStyle(VXStyle* style)
     }
 }
 
-void VXCharacterStyleEditor::saveChanges()
-{
-    if (madeChanges_)
-        original_->applyStyle(working_.get());
-    madeChanges_ = false;
-}
-
 void VXCharacterStyleEditor::setVariation(const VXCharacterStyleVariation* variation)
 {
     const int value = variation ? variation->value() : 0;
@@ -144,23 +135,9 @@ void VXCharacterStyleEditor::loadWindow()
 {
     if (window_)
         return;
-    window_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, CharacterEditorWidth, CharacterEditorHeight),
-                                               pf::ui::Window::Titled, QString());
-    auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, CharacterEditorWidth, CharacterEditorHeight));
-    background->setBackgroundColorType(11);
-    pf::ui::View* content = window_->setContentView(std::move(background));
-    auto button = [&](double x, double y, double w, const QString& title, bool isDefault, std::function<void()> action) {
-        return static_cast<VXBlockBasedButton*>(
-            content->addSubview(VXMakePanelButton(pf::makeRect(x, y, w, 24), title, isDefault, std::move(action))));
-    };
-
+    pf::ui::View* content = makeWindow(CharacterEditorWidth, CharacterEditorHeight);
+    addNameRow(content, CharacterEditorWidth, CharacterEditorHeight, 60);
     const double nameY = CharacterEditorHeight - 40;
-    content->addSubview(std::make_unique<VXLabelView>(pf::makeRect(20, nameY + 3, 60, 18), VXLocalizedString("Name:"), 12, false));
-    nameField_ = static_cast<pf::ui::TextField*>(
-        content->addSubview(std::make_unique<pf::ui::TextField>(pf::makeRect(80, nameY, CharacterEditorWidth - 100, 24))));
-    nameField_->textDidChange = [this] { styleName(); };
-    // Return ends editing of the name and goes no further.
-    nameField_->action = [this] { window_->contentView()->makeFirstResponder(); };
 
     // The window holds the inspector's controls; the controller drives them.
     attributeWidgets_ = std::make_unique<VXCharacterAttributesUIController>();
@@ -180,9 +157,9 @@ void VXCharacterStyleEditor::loadWindow()
     variationTable_->setDataSource(variationSource_.get());
     variationTable_->reloadData();
     const double resetY = tableTop - 20 - tableHeight;
-    resetAllButton_ = button(CharacterRightX + 160, resetY + tableHeight - 24, 110, VXLocalizedString("Reset All"), false,
+    resetAllButton_ = addButton(content, CharacterRightX + 160, resetY + tableHeight - 24, 110, VXLocalizedString("Reset All"), false,
                              [this] { resetVariations(); });
-    resetOneButton_ = button(CharacterRightX + 160, resetY + tableHeight - 54, 110, VXLocalizedString("Reset"), false,
+    resetOneButton_ = addButton(content, CharacterRightX + 160, resetY + tableHeight - 54, 110, VXLocalizedString("Reset"), false,
                              [this] { resetOneVariation(); });
     missingFontWarning_ = content->addSubview(std::make_unique<VXLabelView>(
         pf::makeRect(CharacterRightX + 160, resetY, CharacterRightWidth - 160, 36), VXLocalizedString("Missing font"), 11, false));
@@ -198,22 +175,7 @@ void VXCharacterStyleEditor::loadWindow()
     preview_ = static_cast<VXTarsinPreviewView*>(content->addSubview(std::make_unique<VXTarsinPreviewView>(
         pf::makeRect(CharacterRightX, previewY, CharacterRightWidth, languageY - 12 - previewY))));
 
-    previousButton_ = button(20, 14, 30, QStringLiteral("<"), false, [this] { previousStyle(); });
-    nextButton_ = button(55, 14, 30, QStringLiteral(">"), false, [this] { nextStyle(); });
-    button(CharacterEditorWidth - 200, 14, 85, VXLocalizedString("Cancel"), false, [this] { cancelButton(); });
-    saveButton_ = button(CharacterEditorWidth - 105, 14, 85, VXLocalizedString("Save"), true, [this] { saveButton(); });
-    createButton_ = button(CharacterEditorWidth - 105, 14, 85, VXLocalizedString("Create"), true, [this] { saveButton(); });
-    window_->keyEquivalent = [this](const pf::ui::KeyEvent& key) {
-        if (key.key == pf::ui::Key::Escape) {
-            cancelButton();
-            return true;
-        }
-        return false;
-    };
-    window_->shouldClose = [this] {
-        cancelButton();
-        return false;
-    };
+    addBottomRow(content, {20, 55, 30, CharacterEditorWidth - 200, CharacterEditorWidth - 105});
     awakeFromNib();
     VXCentreWindowOnMainScreen(*window_);
 }
@@ -230,106 +192,24 @@ void VXCharacterStyleEditor::awakeFromNib()
     preview_->setText(defaults->stringForKey(VXCharacterStylePreviewSampleTextKey));
     preview_->setAlignment(uint32_t(defaults->integerForKey(VXCharacterStylePreviewAlignmentKey)));
     preview_->setDirection(uint32_t(defaults->integerForKey(VXCharacterStylePreviewDirectionKey)));
-    const bool jumps = owner_ && owner_->styleEditorShouldSupportsJumpToAdjacentStyle(this);
-    previousButton_->setHidden(!jumps);
-    nextButton_->setHidden(!jumps);
+    showJumpButtonsForOwner();
 }
 
-bool VXCharacterStyleEditor::runEditingSession(bool create)
+void VXCharacterStyleEditor::registerWithPalettes()
 {
-    // The owner may let go of the editor when told it closed.
-    pf::Ref<VXCharacterStyleEditor> keep(this);
-    loadWindow();
-    window_->makeKeyAndShow();
-    VXBlockAllManagersAndPalettes();
     VXCharacterPalette::sharedPalette().registerFrontCharacterAttributesUIClient(this);
     VXParagraphPalette::sharedPalette().registerFrontParagraphAttributesUIClient(this);
-    saveButton_->setHidden(create);
-    createButton_->setHidden(!create);
-    if (create) {
-        nameField_->makeFirstResponder();
-        nameField_->selectText();
-    }
-    // A new style may be created as it is.
-    madeChanges_ = create;
-    adjustToCurrentStyle();
-    finishedOK_ = false;
-    if (didShow)
-        pf::ui::Application::shared()->performLater([this] {
-            if (didShow)
-                didShow(*this);
-        });
-    pf::ui::Application::shared()->runModalForWindow(*window_);
-    const bool finished = finishedOK_;
-    VXUnblockAllManagersAndPalettes();
-    return finished;
 }
 
-void VXCharacterStyleEditor::saveButton()
+void VXCharacterStyleEditor::storeSampleSettings()
 {
-    if (!saveEnabled())
-        return;
-    // A name or a value being typed counts.
-    window_->contentView()->makeFirstResponder();
-    styleName();
-    finishedOK_ = true;
     pf::UserDefaults* defaults = pf::UserDefaults::standard();
     defaults->setStringForKey(preview_->getText(), VXCharacterStylePreviewSampleTextKey);
     defaults->setIntegerForKey(int64_t(preview_->alignment()), VXCharacterStylePreviewAlignmentKey);
     defaults->setIntegerForKey(int64_t(preview_->direction()), VXCharacterStylePreviewDirectionKey);
-    original_->applyStyle(working_.get());
-    madeChanges_ = false;
-    window_->orderOut();
-    if (owner_)
-        owner_->styleEditorDidModifyStyle(this, true);
-    pf::ui::Application::shared()->stopModal();
-}
-
-void VXCharacterStyleEditor::cancelButton()
-{
-    window_->orderOut();
-    if (owner_)
-        owner_->styleEditorDidModifyStyle(this, false);
-    pf::ui::Application::shared()->stopModal();
-}
-
-void VXCharacterStyleEditor::previousStyle()
-{
-    if (owner_)
-        owner_->styleEditorJumpToAdjacentStyle(this, false);
-}
-
-void VXCharacterStyleEditor::nextStyle()
-{
-    if (owner_)
-        owner_->styleEditorJumpToAdjacentStyle(this, true);
 }
 
 // ---- changes ----
-
-bool VXCharacterStyleEditor::styleBelongsToLockedSet() const
-{
-    return styleSet_ && styleSet_->isLocked() && styleSet_->characterStylesArray() &&
-           styleSet_->characterStylesArray()->containsStyle(original_.get());
-}
-
-void VXCharacterStyleEditor::styleName()
-{
-    if (!nameField_)
-        return;
-    const QString name = nameField_->stringValue();
-    if (!name.isEmpty() && name != working_->styleName()) {
-        if (styleBelongsToLockedSet()) {
-            VXShowLockedStyleAlert();
-        } else {
-            working_->setName(name);
-            madeChanges_ = true;
-        }
-    }
-    // An empty field is not a name: it shows the last one again once done.
-    if (!name.isEmpty())
-        adjustToCurrentStyle();
-}
 
 void VXCharacterStyleEditor::variationTable(int64_t row)
 {
@@ -455,9 +335,6 @@ void VXCharacterStyleEditor::setSelectedTab(uint64_t tab)
 
 // ---- showing ----
 
-bool VXCharacterStyleEditor::saveEnabled() const { return madeChanges_ && !styleBelongsToLockedSet(); }
-bool VXCharacterStyleEditor::createShown() const { return createButton_ && !createButton_->isHidden(); }
-bool VXCharacterStyleEditor::jumpButtonsShown() const { return previousButton_ && !previousButton_->isHidden(); }
 bool VXCharacterStyleEditor::missingFontWarningShown() const { return missingFontWarning_ && !missingFontWarning_->isHidden(); }
 
 void VXCharacterStyleEditor::adjustMissingFontWarning(VXCharacterStyle* style)
@@ -486,10 +363,5 @@ void VXCharacterStyleEditor::adjustToCurrentStyle()
     VXCharacterPalette::sharedPalette().adjustForCharacterAttributesUIClient(this);
     VXParagraphPalette::sharedPalette().adjustForParagraphAttributesUIClient(this);
     preview_->setCharacterStyleVariation(working_.get(), currentVariation_);
-    saveButton_->setEnabled(saveEnabled());
-    createButton_->setEnabled(saveEnabled());
-    if (owner_) {
-        previousButton_->setEnabled(owner_->styleEditorCanJumpToAdjacentStyle(this, false));
-        nextButton_->setEnabled(owner_->styleEditorCanJumpToAdjacentStyle(this, true));
-    }
+    adjustBottomRow();
 }

@@ -11,7 +11,7 @@
 // may let it step to the style before or after it; without an owner the
 // caller reads the session's result.
 
-#include "window/styles/VXModalStyleEditor.h"
+#include "window/styles/VXWindowedStyleEditor.h"
 
 #include "ui/controls/buttons/VXBlockBasedButton.h"
 #include "ui/controls/tables/VXTableView.h"
@@ -19,9 +19,6 @@
 #include "editing/text/attributes/VXEditUIProvider.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
-
-#include "pf/ui/TextField.h"
-#include "pf/ui/Window.h"
 
 #include <functional>
 #include <memory>
@@ -36,7 +33,7 @@ inline const QString VXCharacterStylePreviewSampleTextKey = QStringLiteral("Char
 inline const QString VXCharacterStylePreviewAlignmentKey = QStringLiteral("CharacterStylePreviewAlignment");
 inline const QString VXCharacterStylePreviewDirectionKey = QStringLiteral("CharacterStylePreviewDirection");
 
-class VXCharacterStyleEditor : public VXModalStyleEditor,
+class VXCharacterStyleEditor : public VXWindowedStyleEditor,
                                public VXCharacterAttributesUIClient,
                                public VXParagraphAttributesUIClient {
 public:
@@ -51,15 +48,11 @@ public:
 
     VXStyle* originalStyle() const override { return original_.get(); }
     void editStyle(VXStyle* style) override;
-    void saveChanges() override;
-    bool didMakeChanges() const override { return madeChanges_; }
-    bool runEditingSession(bool create) override;
     // The variation to show (none: the base); owners choose it before the
     // session.
     void setVariation(const VXCharacterStyleVariation* variation);
 
     // The window's actions.
-    void styleName();
     // Shows another variation (none selected: the last one), after dropping
     // from every variation the values equal to the base's.
     void variationTable(int64_t row);
@@ -67,13 +60,8 @@ public:
     void resetOneVariation();
     void textLangaugePopup();
     int currentVariation() const { return currentVariation_; }
-    void saveButton();
-    void cancelButton();
-    void previousStyle();
-    void nextStyle();
 
-    bool styleBelongsToLockedSet() const;
-    void adjustToCurrentStyle();
+    void adjustToCurrentStyle() override;
     // Shown while a font of the current variation is not installed.
     void adjustMissingFontWarning(VXCharacterStyle* style);
 
@@ -108,8 +96,6 @@ public:
 
     // ---- for the window's layout and the tests ----
     VXCharacterStyle* workingCopy() const { return working_.get(); }
-    pf::ui::Window* window() const { return window_.get(); }
-    pf::ui::TextField* nameField() const { return nameField_; }
     VXCharacterAttributesUIController* attributeWidgets() const { return attributeWidgets_.get(); }
     VXTableView* variationList() const { return variationTable_; }
     VXBlockBasedButton* resetVariationsButton() const { return resetAllButton_; }
@@ -117,30 +103,30 @@ public:
     VXTextLanuagePopup* languagePopup() const { return languagePopup_; }
     VXTarsinPreviewView* preview() const { return preview_; }
     bool missingFontWarningShown() const;
-    bool saveEnabled() const;
-    bool createShown() const;
-    bool jumpButtonsShown() const;
     // Runs once the window is up, inside the modal loop (tests drive it).
     std::function<void(VXCharacterStyleEditor&)> didShow;
 
     const char* className() const override { return "VXCharacterStyleEditor"; }
 
+protected:
+    VXStyle* workingStyle() const override { return working_.get(); }
+    void loadWindow() override;
+    void registerWithPalettes() override;
+    // The sample's text, alignment and direction, kept between sessions.
+    void storeSampleSettings() override;
+    bool hasDidShow() const override { return bool(didShow); }
+    void runDidShow() override { didShow(*this); }
+
 private:
-    void loadWindow();
     void awakeFromNib();
     void setFontFamily(const QString& key, VXCharacterFont* font, const pf::Object* family);
 
     pf::Ref<VXCharacterStyle> original_;
     pf::Ref<VXCharacterStyle> working_;
-    VXStyleSet* styleSet_;
-    VXStyleEditorOwner* owner_;
     int currentVariation_ = 0;
-    bool madeChanges_ = false;
-    bool finishedOK_ = false;
-    std::unique_ptr<pf::ui::Window> window_;
-    // After the window: the controls it holds go before it does.
+    // A member here goes before the base's window: the controls it holds
+    // go before the window does.
     std::unique_ptr<VXCharacterAttributesUIController> attributeWidgets_;
-    pf::ui::TextField* nameField_ = nullptr;
     pf::ui::View* missingFontWarning_ = nullptr;
     std::unique_ptr<VXCharacterVariationListSource> variationSource_;
     VXTableView* variationTable_ = nullptr;
@@ -148,8 +134,4 @@ private:
     VXBlockBasedButton* resetOneButton_ = nullptr;
     VXTextLanuagePopup* languagePopup_ = nullptr;
     VXTarsinPreviewView* preview_ = nullptr;
-    VXBlockBasedButton* saveButton_ = nullptr;
-    VXBlockBasedButton* createButton_ = nullptr;
-    VXBlockBasedButton* previousButton_ = nullptr;
-    VXBlockBasedButton* nextButton_ = nullptr;
 };

@@ -1,14 +1,9 @@
 #include "window/styles/VXNewCharacterStyleManager.h"
 
-#include "document/model/VXTarsinDocumentModel.h"
 #include "window/styles/VXCharacterStyleEditor.h"
 
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
-
-#include "pf/NotificationCenter.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -23,62 +18,9 @@ const VXStyleMenuManager::KindMenu kCharacterMenu = {VXStyleKind::Character,
 
 } // namespace
 
-VXNewCharacterStyleManager::VXNewCharacterStyleManager() : VXStyleMenuManager(kCharacterMenu)
-{
-    VXCharacterStylePalette::sharedPalette().setKindManager(this);
-}
+VXNewCharacterStyleManager::VXNewCharacterStyleManager() : VXKindStyleManager(kCharacterMenu, MenuUpdate::Always) {}
 
-VXNewCharacterStyleManager::~VXNewCharacterStyleManager()
-{
-    if (VXCharacterStylePalette::sharedPalette().kindManager() == this)
-        VXCharacterStylePalette::sharedPalette().setKindManager(nullptr);
-}
-
-VXNewCharacterStyleManager* VXNewCharacterStyleManager::sharedManager()
-{
-    // Lives to the end of the process, as the menus that ask it do.
-    static const std::shared_ptr<VXNewCharacterStyleManager> shared = [] {
-        auto made = std::make_shared<VXNewCharacterStyleManager>();
-        VXNotifyingMenu::addClient(made);
-        return made;
-    }();
-    return shared.get();
-}
-
-void VXNewCharacterStyleManager::registerFrontCharacterStyleUIClient(VXCharacterStyleUIClient* client)
-{
-    if (client == frontClient_)
-        return;
-    frontClient_ = client;
-    tellPaletteFrontClientChanged();
-    setNeedToRebuildMenu();
-    notifyingMenuClientUpdate();
-}
-
-void VXNewCharacterStyleManager::resignFrontCharacterStyleUIClient(VXCharacterStyleUIClient* client)
-{
-    if (!client || client != frontClient_)
-        return;
-    frontClient_ = nullptr;
-    tellPaletteFrontClientChanged();
-    setNeedToRebuildMenu();
-}
-
-void VXNewCharacterStyleManager::privateCharacterStylesChanged(VXCharacterStyleUIClient* client)
-{
-    if (client && client == frontClient_) {
-        setNeedToRebuildMenu();
-        VXCharacterStylePalette::sharedPalette().adjustStyleList(true);
-    }
-}
-
-void VXNewCharacterStyleManager::selectedCharacterStylesChanged(VXCharacterStyleUIClient* client)
-{
-    if (client && client == frontClient_) {
-        setNeedToAdjustMenu();
-        VXCharacterStylePalette::sharedPalette().adjustStyleList(false);
-    }
-}
+VXNewCharacterStyleManager* VXNewCharacterStyleManager::sharedManager() { return sharedManagerOfKind<VXNewCharacterStyleManager>(); }
 
 QString VXNewCharacterStyleManager::styleShortcut(const VXStyle* style) const
 {
@@ -108,17 +50,14 @@ void VXNewCharacterStyleManager::createNewStyle()
 
 // ---- style editors ----
 
-VXModalStyleEditor* VXNewCharacterStyleManager::styleEditorForCharacterStyle(VXCharacterStyle* style, VXStyleSet* styleSet,
-                                                                             bool create)
+VXModalStyleEditor* VXNewCharacterStyleManager::styleEditorForCharacterStyle(VXCharacterStyle* style, VXStyleSet* styleSet, bool create)
 {
-    auto found = std::find_if(styleEditors_.begin(), styleEditors_.end(),
-                              [style](const auto& editor) { return editor->originalStyle() == style; });
-    if (found != styleEditors_.end())
-        return found->get();
-    if (!create || !style)
-        return nullptr;
-    styleEditors_.push_back(pf::make<VXCharacterStyleEditor>(style, styleSet, this));
-    return styleEditors_.back().get();
+    return styleEditorForStyle(style, styleSet, create);
+}
+
+pf::Ref<VXModalStyleEditor> VXNewCharacterStyleManager::makeStyleEditor(VXStyle* style, VXStyleSet* styleSet)
+{
+    return pf::make<VXCharacterStyleEditor>(static_cast<VXCharacterStyle*>(style), styleSet, this);
 }
 
 void VXNewCharacterStyleManager::editCharacterStyle()
@@ -139,29 +78,10 @@ void VXNewCharacterStyleManager::editCharacterStyleOfClient(VXCharacterStyleUICl
     // The editor opens on the variation of the selection's first style.
     auto* variation = variations && variations->count() ? dynamic_cast<VXCharacterStyleVariation*>(variations->objectAtIndex(0))
                                                         : nullptr;
-    VXDocumentStyleEnvironment* environment = client->styleEnvironment();
-    VXStyleSet* set = environment ? environment->styleSet() : nullptr;
-    // The session may end the editor's stay in the list: it is held here
-    // until the session returns.
-    pf::Ref<VXModalStyleEditor> editor(styleEditorForCharacterStyle(style, set, true));
+    pf::Ref<VXModalStyleEditor> editor = heldStyleEditor(style, client->styleEnvironment());
     if (auto* character = dynamic_cast<VXCharacterStyleEditor*>(editor.get()))
         character->setVariation(variation);
     editor->runEditingSession(false);
-}
-
-void VXNewCharacterStyleManager::styleEditorDidModifyStyle(VXStyleEditor* editor, bool saved)
-{
-    std::erase_if(styleEditors_, [editor](const auto& held) { return held.get() == editor; });
-    if (saved)
-        pf::NotificationCenter::defaultCenter().postNotification(VXStylesHasBeenModifiedNotification, nullptr);
-}
-
-void VXNewCharacterStyleManager::tellPaletteFrontClientChanged()
-{
-    VXCharacterStylePalette& palette = VXCharacterStylePalette::sharedPalette();
-    palette.setPaletteEnabled(!(frontClient_ && frontClient_->isBlocker()));
-    palette.rebuildStyleList();
-    palette.frontClientChanged();
 }
 
 bool VXNewCharacterStyleManager::runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment,
@@ -170,9 +90,7 @@ bool VXNewCharacterStyleManager::runPaletteStyleEditor(VXStyle* style, VXDocumen
     auto* chosen = dynamic_cast<VXCharacterStyle*>(style);
     if (!chosen)
         return false;
-    // Held here: the session may end the editor's stay in the list.
-    VXStyleSet* set = environment ? environment->styleSet() : nullptr;
-    pf::Ref<VXModalStyleEditor> editor(styleEditorForCharacterStyle(chosen, set, true));
+    pf::Ref<VXModalStyleEditor> editor = heldStyleEditor(chosen, environment);
     if (auto* character = dynamic_cast<VXCharacterStyleEditor*>(editor.get()))
         character->setVariation(dynamic_cast<const VXCharacterStyleVariation*>(variation));
     return editor && editor->runEditingSession(createMode);

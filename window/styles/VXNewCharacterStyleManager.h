@@ -7,34 +7,32 @@
 // the editors it opened are kept until they close, and a save there tells
 // the store that styles changed.
 
-#include "window/styles/VXStyleMenuManager.h"
+#include "window/styles/VXKindStyleManager.h"
+#include "window/styles/VXStyleManagerEditors.h"
 
 #include "ui/palettes/styles/VXCharacterStylePalette.h"
 
 #include "editing/text/attributes/VXEditUIProvider.h"
-#include "libraries/stylesets/VXStyleEditor.h"
 
 class VXCharacterStyle;
 class VXModalStyleEditor;
 
-class VXNewCharacterStyleManager : public VXStyleMenuManager, public VXCharacterStyleUI, public VXCharacterStylePalette::KindManager, public VXStyleEditorOwner {
+class VXNewCharacterStyleManager : public VXKindStyleManager<VXCharacterStylePalette, VXCharacterStyleUIClient>,
+                                  public VXCharacterStyleUI,
+                                  public VXStyleManagerEditors {
 public:
     VXNewCharacterStyleManager();
-    ~VXNewCharacterStyleManager() override;
     // Made on first use and asked by every notifying menu from then on.
     static VXNewCharacterStyleManager* sharedManager();
 
-    VXCharacterStyleUIClient* frontClient() const { return frontClient_; }
-
     // ---- the editors' side ----
-    void registerFrontCharacterStyleUIClient(VXCharacterStyleUIClient* client) override;
-    void resignFrontCharacterStyleUIClient(VXCharacterStyleUIClient* client) override;
-    void privateCharacterStylesChanged(VXCharacterStyleUIClient* client) override;
-    void selectedCharacterStylesChanged(VXCharacterStyleUIClient* client) override;
+    void registerFrontCharacterStyleUIClient(VXCharacterStyleUIClient* client) override { registerFrontClient(client); }
+    void resignFrontCharacterStyleUIClient(VXCharacterStyleUIClient* client) override { resignFrontClient(client); }
+    void privateCharacterStylesChanged(VXCharacterStyleUIClient* client) override { privateStylesChangedOf(client); }
+    void selectedCharacterStylesChanged(VXCharacterStyleUIClient* client) override { selectedStylesChangedOf(client); }
     pf::Ref<VXContextualActionItem> contextualActionItem() override { return contextualActionItemTitled("Character"); }
 
     // ---- the styles palette's side ----
-    VXCharacterStyleUIClient* paletteFrontClient() override { return frontClient_; }
     bool runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment, const pf::Object* variation,
                                bool createMode) override;
 
@@ -42,7 +40,6 @@ public:
     // The editor of that very style whose session has not ended; a new one
     // when there is none and `create` is true, else none.
     VXModalStyleEditor* styleEditorForCharacterStyle(VXCharacterStyle* style, VXStyleSet* styleSet, bool create);
-    const std::vector<pf::Ref<VXModalStyleEditor>>& styleEditors() const { return styleEditors_; }
     // Runs the editor of the client's first selected style; nothing with an
     // empty selection.
     void editCharacterStyle();
@@ -50,19 +47,12 @@ public:
     // of a window edits its current pane's style).
     void editCharacterStyleOfClient(VXCharacterStyleUIClient* client);
 
-    void styleEditorDidModifyStyle(VXStyleEditor* editor, bool saved) override;
-    // Stepping to the style before or after is not offered from the menu.
-    void styleEditorJumpToAdjacentStyle(VXStyleEditor*, bool) override {}
-    bool styleEditorCanJumpToAdjacentStyle(VXStyleEditor*, bool) override { return false; }
-    bool styleEditorShouldSupportsJumpToAdjacentStyle(VXStyleEditor*) override { return false; }
-
 protected:
     bool hasUsableClient() override { return frontClient_ && !frontClient_->isBlocker(); }
     bool clientEditingEnabled() override { return frontClient_->editingEnabled(); }
     bool clientCanEditStyles() override { return frontClient_->canEditCharacterStyles(); }
     bool clientCanHaveNullStyle() override { return frontClient_->canHaveNullCharacterStyle(); }
     QString clientNullStyleName() override { return frontClient_->nullCharacterStyleName(); }
-    VXDocumentStyleEnvironment* clientStyleEnvironment() override { return frontClient_->styleEnvironment(); }
     pf::Ref<pf::Array> clientPrivateStyles() override { return frontClient_->getPrivateCharacterStyles(); }
     pf::Ref<pf::Array> clientSelectedStyles(pf::Ref<pf::Array>* overridden) override
     {
@@ -76,10 +66,7 @@ protected:
     void saveStyleChanges() override;
     void createNewStyle() override;
     void editStyle() override { editCharacterStyle(); }
-
-private:
-    // The palette shows the new client (a blocker as none) with no row selected.
-    void tellPaletteFrontClientChanged();
-    VXCharacterStyleUIClient* frontClient_ = nullptr;   // not owned
-    std::vector<pf::Ref<VXModalStyleEditor>> styleEditors_;
+    // The blocker shows the palette off.
+    bool paletteEnabledForFrontClient() const override { return !(frontClient_ && frontClient_->isBlocker()); }
+    pf::Ref<VXModalStyleEditor> makeStyleEditor(VXStyle* style, VXStyleSet* styleSet) override;
 };

@@ -15,63 +15,9 @@ const VXStyleMenuManager::KindMenu kPageMenu = {VXStyleKind::Page,
 
 } // namespace
 
-VXNewPageStyleManager::VXNewPageStyleManager() : VXStyleMenuManager(kPageMenu)
-{
-    VXPageStylePalette::sharedPalette().setKindManager(this);
-}
+VXNewPageStyleManager::VXNewPageStyleManager() : VXKindStyleManager(kPageMenu, MenuUpdate::WhileMenuInactive) {}
 
-VXNewPageStyleManager::~VXNewPageStyleManager()
-{
-    if (VXPageStylePalette::sharedPalette().kindManager() == this)
-        VXPageStylePalette::sharedPalette().setKindManager(nullptr);
-}
-
-VXNewPageStyleManager* VXNewPageStyleManager::sharedManager()
-{
-    // Lives to the end of the process, as the menus that ask it do.
-    static const std::shared_ptr<VXNewPageStyleManager> shared = [] {
-        auto made = std::make_shared<VXNewPageStyleManager>();
-        VXNotifyingMenu::addClient(made);
-        return made;
-    }();
-    return shared.get();
-}
-
-void VXNewPageStyleManager::registerFrontPageStyleUIClient(VXPageStyleUIClient* client)
-{
-    if (client == frontClient_)
-        return;
-    frontClient_ = client;
-    tellPaletteFrontClientChanged();
-    setNeedToRebuildMenu();
-    if (!menuActive())
-        notifyingMenuClientUpdate();
-}
-
-void VXNewPageStyleManager::resignFrontPageStyleUIClient(VXPageStyleUIClient* client)
-{
-    if (!client || client != frontClient_)
-        return;
-    frontClient_ = nullptr;
-    tellPaletteFrontClientChanged();
-    setNeedToRebuildMenu();
-}
-
-void VXNewPageStyleManager::privatePageStylesChanged(VXPageStyleUIClient* client)
-{
-    if (client && client == frontClient_) {
-        setNeedToRebuildMenu();
-        VXPageStylePalette::sharedPalette().adjustStyleList(true);
-    }
-}
-
-void VXNewPageStyleManager::selectedPageStylesChanged(VXPageStyleUIClient* client)
-{
-    if (client && client == frontClient_) {
-        setNeedToAdjustMenu();
-        VXPageStylePalette::sharedPalette().adjustStyleList(false);
-    }
-}
+VXNewPageStyleManager* VXNewPageStyleManager::sharedManager() { return sharedManagerOfKind<VXNewPageStyleManager>(); }
 
 void VXNewPageStyleManager::applyStyle(pf::Object* style)
 {
@@ -89,14 +35,6 @@ void VXNewPageStyleManager::createNewStyle()
 {
     if (frontClient_)
         frontClient_->createNewPageStyle(QString());
-}
-
-void VXNewPageStyleManager::tellPaletteFrontClientChanged()
-{
-    VXPageStylePalette& palette = VXPageStylePalette::sharedPalette();
-    palette.setPaletteEnabled(true);
-    palette.rebuildStyleList();
-    palette.frontClientChanged();
 }
 
 // Page styles have no editor window yet.

@@ -6,40 +6,29 @@
 // while the menu stands disabled; otherwise at the next update. Page
 // styles have no editor window yet: "Edit Page Style..." stays off.
 
-#include "window/styles/VXStyleMenuManager.h"
+#include "window/styles/VXKindStyleManager.h"
 
 #include "ui/palettes/styles/VXPageStylePalette.h"
 
 #include "editing/text/attributes/VXEditUIProvider.h"
 
-class VXNewPageStyleManager : public VXStyleMenuManager, public VXPageStyleUI, public VXPageStylePalette::KindManager {
+class VXNewPageStyleManager : public VXKindStyleManager<VXPageStylePalette, VXPageStyleUIClient>, public VXPageStyleUI {
 public:
     VXNewPageStyleManager();
-    ~VXNewPageStyleManager() override;
     // Made on first use and asked by every notifying menu from then on.
     static VXNewPageStyleManager* sharedManager();
 
-    VXPageStyleUIClient* frontClient() const { return frontClient_; }
-
     // ---- the editors' side ----
-    void registerFrontPageStyleUIClient(VXPageStyleUIClient* client) override;
-    void resignFrontPageStyleUIClient(VXPageStyleUIClient* client) override;
-    void privatePageStylesChanged(VXPageStyleUIClient* client) override;
-    void selectedPageStylesChanged(VXPageStyleUIClient* client) override;
+    void registerFrontPageStyleUIClient(VXPageStyleUIClient* client) override { registerFrontClient(client); }
+    void resignFrontPageStyleUIClient(VXPageStyleUIClient* client) override { resignFrontClient(client); }
+    void privatePageStylesChanged(VXPageStyleUIClient* client) override { privateStylesChangedOf(client); }
+    void selectedPageStylesChanged(VXPageStyleUIClient* client) override { selectedStylesChangedOf(client); }
 
     // ---- the styles palette's side ----
-    VXPageStyleUIClient* paletteFrontClient() override { return frontClient_; }
     bool runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment, const pf::Object* variation,
                                bool createMode) override;
 
 protected:
-    bool hasUsableClient() override { return frontClient_ != nullptr; }
-    // The client has no switch of its own for either.
-    bool clientEditingEnabled() override { return true; }
-    bool clientCanEditStyles() override { return true; }
-    bool clientCanHaveNullStyle() override { return false; }
-    QString clientNullStyleName() override { return QString(); }
-    VXDocumentStyleEnvironment* clientStyleEnvironment() override { return frontClient_->styleEnvironment(); }
     pf::Ref<pf::Array> clientPrivateStyles() override { return frontClient_->getPrivatePageStyles(); }
     pf::Ref<pf::Array> clientSelectedStyles(pf::Ref<pf::Array>* overridden) override
     {
@@ -53,9 +42,4 @@ protected:
     void saveStyleChanges() override;
     void createNewStyle() override;
     void editStyle() override {}
-
-private:
-    // The palette shows the new client (a blocker as none) with no row selected.
-    void tellPaletteFrontClientChanged();
-    VXPageStyleUIClient* frontClient_ = nullptr;   // not owned
 };

@@ -1,15 +1,8 @@
 #include "window/styles/VXNewParagraphStyleManager.h"
 
-#include "window/document/VXTarsinDocument.h"
 #include "window/styles/VXParagraphStyleEditor.h"
-#include "window/styles/VXStyleEditUndo.h"
 
-#include "document/model/VXTarsinDocumentModel.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
-
-#include "pf/NotificationCenter.h"
-
-#include <algorithm>
 
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 
@@ -26,62 +19,9 @@ const VXStyleMenuManager::KindMenu kParagraphMenu = {VXStyleKind::Paragraph,
 
 } // namespace
 
-VXNewParagraphStyleManager::VXNewParagraphStyleManager() : VXStyleMenuManager(kParagraphMenu)
-{
-    VXParagraphStylePalette::sharedPalette().setKindManager(this);
-}
+VXNewParagraphStyleManager::VXNewParagraphStyleManager() : VXKindStyleManager(kParagraphMenu, MenuUpdate::Always) {}
 
-VXNewParagraphStyleManager::~VXNewParagraphStyleManager()
-{
-    if (VXParagraphStylePalette::sharedPalette().kindManager() == this)
-        VXParagraphStylePalette::sharedPalette().setKindManager(nullptr);
-}
-
-VXNewParagraphStyleManager* VXNewParagraphStyleManager::sharedManager()
-{
-    // Lives to the end of the process, as the menus that ask it do.
-    static const std::shared_ptr<VXNewParagraphStyleManager> shared = [] {
-        auto made = std::make_shared<VXNewParagraphStyleManager>();
-        VXNotifyingMenu::addClient(made);
-        return made;
-    }();
-    return shared.get();
-}
-
-void VXNewParagraphStyleManager::registerFrontParagraphStyleUIClient(VXParagraphStyleUIClient* client)
-{
-    if (client == frontClient_)
-        return;
-    frontClient_ = client;
-    tellPaletteFrontClientChanged();
-    setNeedToRebuildMenu();
-    notifyingMenuClientUpdate();
-}
-
-void VXNewParagraphStyleManager::resignFrontParagraphStyleUIClient(VXParagraphStyleUIClient* client)
-{
-    if (!client || client != frontClient_)
-        return;
-    frontClient_ = nullptr;
-    tellPaletteFrontClientChanged();
-    setNeedToRebuildMenu();
-}
-
-void VXNewParagraphStyleManager::privateParagraphStylesChanged(VXParagraphStyleUIClient* client)
-{
-    if (client && client == frontClient_) {
-        setNeedToRebuildMenu();
-        VXParagraphStylePalette::sharedPalette().adjustStyleList(true);
-    }
-}
-
-void VXNewParagraphStyleManager::selectedParagraphStylesChanged(VXParagraphStyleUIClient* client)
-{
-    if (client && client == frontClient_) {
-        setNeedToAdjustMenu();
-        VXParagraphStylePalette::sharedPalette().adjustStyleList(false);
-    }
-}
+VXNewParagraphStyleManager* VXNewParagraphStyleManager::sharedManager() { return sharedManagerOfKind<VXNewParagraphStyleManager>(); }
 
 bool VXNewParagraphStyleManager::clientEditingEnabled()
 {
@@ -121,14 +61,12 @@ void VXNewParagraphStyleManager::createNewStyle()
 
 VXModalStyleEditor* VXNewParagraphStyleManager::styleEditorForParagraphStyle(VXParagraphStyle* style, VXStyleSet* styleSet, bool create)
 {
-    auto found = std::find_if(styleEditors_.begin(), styleEditors_.end(),
-                              [style](const auto& editor) { return editor->originalStyle() == style; });
-    if (found != styleEditors_.end())
-        return found->get();
-    if (!create || !style)
-        return nullptr;
-    styleEditors_.push_back(pf::make<VXParagraphStyleEditor>(style, styleSet, this));
-    return styleEditors_.back().get();
+    return styleEditorForStyle(style, styleSet, create);
+}
+
+pf::Ref<VXModalStyleEditor> VXNewParagraphStyleManager::makeStyleEditor(VXStyle* style, VXStyleSet* styleSet)
+{
+    return pf::make<VXParagraphStyleEditor>(static_cast<VXParagraphStyle*>(style), styleSet, this);
 }
 
 void VXNewParagraphStyleManager::editParagraphStyle()
@@ -145,29 +83,7 @@ void VXNewParagraphStyleManager::editParagraphStyleOfClient(VXParagraphStyleUICl
     auto* style = selected && selected->count() ? dynamic_cast<VXParagraphStyle*>(selected->objectAtIndex(0)) : nullptr;
     if (!style)
         return;
-    VXDocumentStyleEnvironment* environment = client->styleEnvironment();
-    VXStyleSet* set = environment ? environment->styleSet() : nullptr;
-    const pf::Ref<VXStyle> before = style->copyStyle(false);
-    // The session may end the editor's stay in the list: it is held here
-    // until the session returns.
-    pf::Ref<VXModalStyleEditor> editor(styleEditorForParagraphStyle(style, set, true));
-    if (editor->runEditingSession(false))
-        VXRegisterStyleEditUndo(VXTarsinDocument::openDocumentWithStyleEnvironment(environment), style, before);
-}
-
-void VXNewParagraphStyleManager::styleEditorDidModifyStyle(VXStyleEditor* editor, bool saved)
-{
-    std::erase_if(styleEditors_, [editor](const auto& held) { return held.get() == editor; });
-    if (saved)
-        pf::NotificationCenter::defaultCenter().postNotification(VXStylesHasBeenModifiedNotification, nullptr);
-}
-
-void VXNewParagraphStyleManager::tellPaletteFrontClientChanged()
-{
-    VXParagraphStylePalette& palette = VXParagraphStylePalette::sharedPalette();
-    palette.setPaletteEnabled(true);
-    palette.rebuildStyleList();
-    palette.frontClientChanged();
+    runStyleEditorWithUndo(style, client->styleEnvironment());
 }
 
 bool VXNewParagraphStyleManager::runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment,
@@ -176,8 +92,6 @@ bool VXNewParagraphStyleManager::runPaletteStyleEditor(VXStyle* style, VXDocumen
     auto* chosen = dynamic_cast<VXParagraphStyle*>(style);
     if (!chosen)
         return false;
-    // Held here: the session may end the editor's stay in the list.
-    VXStyleSet* set = environment ? environment->styleSet() : nullptr;
-    pf::Ref<VXModalStyleEditor> editor(styleEditorForParagraphStyle(chosen, set, true));
+    pf::Ref<VXModalStyleEditor> editor = heldStyleEditor(chosen, environment);
     return editor && editor->runEditingSession(createMode);
 }

@@ -5,10 +5,7 @@
 #include "window/views/VXTarsinPreviewView.h"
 
 #include "libraries/stylesets/VXStyleSetEditor.h"
-#include "ui/controls/buttons/VXBlockBasedButton.h"
 #include "ui/controls/panels/VXPanelParts.h"
-#include "ui/controls/views/VXLabelView.h"
-#include "ui/controls/views/VXSimpleColorView.h"
 #include "ui/palettes/paragraph/VXParagraphAttributesUIController.h"
 #include "ui/palettes/paragraph/VXParagraphPalette.h"
 
@@ -22,7 +19,6 @@
 #include "pf/Number.h"
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
-#include "pf/ui/Application.h"
 
 namespace {
 
@@ -39,8 +35,8 @@ constexpr double ParagraphRulerHeight = 32;
 } // namespace
 
 VXParagraphStyleEditor::VXParagraphStyleEditor(VXParagraphStyle* style, VXStyleSet* styleSet, VXStyleEditorOwner* owner)
-    : styleSet_(styleSet),
-      environment_(styleSet ? VXDocumentStyleEnvironment::initWithStyleSet(styleSet) : nullptr), owner_(owner)
+    : VXWindowedStyleEditor(VXStyleKind::Paragraph, styleSet, owner),
+      environment_(styleSet ? VXDocumentStyleEnvironment::initWithStyleSet(styleSet) : nullptr)
 {
     registerDefaults();
     editStyle(style);
@@ -98,36 +94,14 @@ void VXParagraphStyleEditor::editStyle(VXStyle* style)
     }
 }
 
-void VXParagraphStyleEditor::saveChanges()
-{
-    if (madeChanges_)
-        original_->applyStyle(working_.get());
-    madeChanges_ = false;
-}
-
 // ---- the window ----
 
 void VXParagraphStyleEditor::loadWindow()
 {
     if (window_)
         return;
-    window_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, ParagraphEditorWidth, ParagraphEditorHeight),
-                                               pf::ui::Window::Titled, QString());
-    auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, ParagraphEditorWidth, ParagraphEditorHeight));
-    background->setBackgroundColorType(11);
-    pf::ui::View* content = window_->setContentView(std::move(background));
-    auto button = [&](double x, double w, const QString& title, bool isDefault, std::function<void()> action) {
-        return static_cast<VXBlockBasedButton*>(
-            content->addSubview(VXMakePanelButton(pf::makeRect(x, 14, w, 24), title, isDefault, std::move(action))));
-    };
-
-    const double nameY = ParagraphEditorHeight - 40;
-    content->addSubview(std::make_unique<VXLabelView>(pf::makeRect(20, nameY + 3, 60, 18), VXLocalizedString("Name:"), 12, false));
-    nameField_ = static_cast<pf::ui::TextField*>(
-        content->addSubview(std::make_unique<pf::ui::TextField>(pf::makeRect(80, nameY, ParagraphEditorWidth - 100, 24))));
-    nameField_->textDidChange = [this] { styleName(); };
-    // Return ends editing of the name and goes no further.
-    nameField_->action = [this] { window_->contentView()->makeFirstResponder(); };
+    pf::ui::View* content = makeWindow(ParagraphEditorWidth, ParagraphEditorHeight);
+    addNameRow(content, ParagraphEditorWidth, ParagraphEditorHeight, 60);
 
     // The controller owns its controls: the window only lends them a place
     // (given back when the editor goes).
@@ -147,22 +121,7 @@ void VXParagraphStyleEditor::loadWindow()
     tabWell_->setFrame(pf::makeRect(ParagraphSampleX, rulerY + ParagraphRulerHeight + 4, tabWell_->frame().size.width,
                                     tabWell_->frame().size.height));
 
-    previousButton_ = button(20, 30, QStringLiteral("<"), false, [this] { previousStyle(); });
-    nextButton_ = button(55, 30, QStringLiteral(">"), false, [this] { nextStyle(); });
-    button(ParagraphEditorWidth - 200, 85, VXLocalizedString("Cancel"), false, [this] { cancelButton(); });
-    saveButton_ = button(ParagraphEditorWidth - 105, 85, VXLocalizedString("Save"), true, [this] { saveButton(); });
-    createButton_ = button(ParagraphEditorWidth - 105, 85, VXLocalizedString("Create"), true, [this] { saveButton(); });
-    window_->keyEquivalent = [this](const pf::ui::KeyEvent& key) {
-        if (key.key == pf::ui::Key::Escape) {
-            cancelButton();
-            return true;
-        }
-        return false;
-    };
-    window_->shouldClose = [this] {
-        cancelButton();
-        return false;
-    };
+    addBottomRow(content, {20, 55, 30, ParagraphEditorWidth - 200, ParagraphEditorWidth - 105});
     nameField_->setStringValue(working_->styleName());
     awakeFromNib();
     VXCentreWindowOnMainScreen(*window_);
@@ -180,103 +139,22 @@ void VXParagraphStyleEditor::awakeFromNib()
     previewView_->setDirection(uint32_t(defaults->integerForKey(VXParagraphStylePreviewDirectionKey)));
     attributeWidgets_->setTargetEditor(this);
     marginRuler_->setEnabled(true);
-    const bool jumps = owner_ && owner_->styleEditorShouldSupportsJumpToAdjacentStyle(this);
-    previousButton_->setHidden(!jumps);
-    nextButton_->setHidden(!jumps);
+    showJumpButtonsForOwner();
 }
 
-bool VXParagraphStyleEditor::runEditingSession(bool create)
+void VXParagraphStyleEditor::registerWithPalettes()
 {
-    // The owner may let go of the editor when told it closed.
-    pf::Ref<VXParagraphStyleEditor> keep(this);
-    loadWindow();
-    window_->makeKeyAndShow();
-    VXBlockAllManagersAndPalettes();
     VXParagraphPalette::sharedPalette().registerFrontParagraphAttributesUIClient(this);
-    saveButton_->setHidden(create);
-    createButton_->setHidden(!create);
-    if (create) {
-        nameField_->makeFirstResponder();
-        nameField_->selectText();
-    }
-    // A new style may be created as it is.
-    madeChanges_ = create;
-    adjustToCurrentStyle();
-    finishedOK_ = false;
-    if (didShow)
-        pf::ui::Application::shared()->performLater([this] {
-            if (didShow)
-                didShow(*this);
-        });
-    pf::ui::Application::shared()->runModalForWindow(*window_);
-    const bool finished = finishedOK_;
-    VXUnblockAllManagersAndPalettes();
-    return finished;
 }
 
-void VXParagraphStyleEditor::saveButton()
+void VXParagraphStyleEditor::storeSampleSettings()
 {
-    if (!saveEnabled())
-        return;
-    // A name or a measure being typed counts.
-    window_->contentView()->makeFirstResponder();
-    styleName();
-    finishedOK_ = true;
     pf::UserDefaults* defaults = pf::UserDefaults::standard();
     defaults->setStringForKey(previewView_->getText(), VXParagraphStylePreviewSampleTextKey);
     defaults->setIntegerForKey(int64_t(previewView_->direction()), VXParagraphStylePreviewDirectionKey);
-    saveChanges();
-    window_->orderOut();
-    if (owner_)
-        owner_->styleEditorDidModifyStyle(this, true);
-    pf::ui::Application::shared()->stopModal();
-}
-
-void VXParagraphStyleEditor::cancelButton()
-{
-    window_->orderOut();
-    if (owner_)
-        owner_->styleEditorDidModifyStyle(this, false);
-    pf::ui::Application::shared()->stopModal();
-}
-
-void VXParagraphStyleEditor::previousStyle()
-{
-    if (owner_)
-        owner_->styleEditorJumpToAdjacentStyle(this, false);
-}
-
-void VXParagraphStyleEditor::nextStyle()
-{
-    if (owner_)
-        owner_->styleEditorJumpToAdjacentStyle(this, true);
 }
 
 // ---- changes ----
-
-bool VXParagraphStyleEditor::styleBelongsToLockedSet() const
-{
-    return styleSet_ && styleSet_->isLocked() && styleSet_->paragraphStylesArray() &&
-           styleSet_->paragraphStylesArray()->containsStyle(original_.get());
-}
-
-void VXParagraphStyleEditor::styleName()
-{
-    if (!nameField_)
-        return;
-    const QString name = nameField_->stringValue();
-    if (!name.isEmpty() && name != working_->styleName()) {
-        if (styleBelongsToLockedSet()) {
-            VXShowLockedStyleAlert();
-        } else {
-            working_->setName(name);
-            madeChanges_ = true;
-        }
-    }
-    // An empty field is not a name: it shows the last one again once done.
-    if (!name.isEmpty())
-        adjustToCurrentStyle();
-}
 
 void VXParagraphStyleEditor::setCurrentParagraphAttribute(const QString& key, const pf::Ref<pf::Object>& value)
 {
@@ -365,10 +243,6 @@ void VXParagraphStyleEditor::populateRulerWithTabOfType(int32_t typeValue)
 
 // ---- showing ----
 
-bool VXParagraphStyleEditor::saveEnabled() const { return madeChanges_ && !styleBelongsToLockedSet(); }
-bool VXParagraphStyleEditor::createShown() const { return createButton_ && !createButton_->isHidden(); }
-bool VXParagraphStyleEditor::jumpButtonsShown() const { return previousButton_ && !previousButton_->isHidden(); }
-
 void VXParagraphStyleEditor::adjustToCurrentStyle()
 {
     if (!window_)
@@ -381,11 +255,6 @@ void VXParagraphStyleEditor::adjustToCurrentStyle()
     marginRuler_->adjust();
     // The sample shares the working copy, so it shows each change at once.
     previewView_->setParagraphStyle(working_.get());
-    saveButton_->setEnabled(saveEnabled());
-    createButton_->setEnabled(saveEnabled());
     previewView_->setCharacterStyleVariation(associatedCharacterStyle(), 0);
-    if (owner_) {
-        previousButton_->setEnabled(owner_->styleEditorCanJumpToAdjacentStyle(this, false));
-        nextButton_->setEnabled(owner_->styleEditorCanJumpToAdjacentStyle(this, true));
-    }
+    adjustBottomRow();
 }

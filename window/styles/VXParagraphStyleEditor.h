@@ -8,7 +8,7 @@
 // the sample around; it is a setting of the sample, not of the style. A
 // style of a locked set shows but does not change.
 
-#include "window/styles/VXModalStyleEditor.h"
+#include "window/styles/VXWindowedStyleEditor.h"
 
 #include "window/controls/VXMarginRulerView.h"
 #include "window/controls/VXTabWell.h"
@@ -19,13 +19,9 @@
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 
-#include "pf/ui/TextField.h"
-#include "pf/ui/Window.h"
-
 #include <functional>
 #include <memory>
 
-class VXBlockBasedButton;
 class VXParagraphAttributesUIController;
 class VXTarsinPreviewView;
 
@@ -33,7 +29,7 @@ class VXTarsinPreviewView;
 inline const QString VXParagraphStylePreviewSampleTextKey = QStringLiteral("ParagraphStylePreviewSampleText");
 inline const QString VXParagraphStylePreviewDirectionKey = QStringLiteral("ParagraphStylePreviewDirection");
 
-class VXParagraphStyleEditor : public VXModalStyleEditor,
+class VXParagraphStyleEditor : public VXWindowedStyleEditor,
                                public VXParagraphAttributesUIClient,
                                public VXParagraphUIOwner,
                                public VXMarginRulerViewDelegate,
@@ -50,21 +46,7 @@ public:
 
     VXStyle* originalStyle() const override { return original_.get(); }
     void editStyle(VXStyle* style) override;
-    // The working copy's changes into the style: what Save applies, before
-    // its window closes and the owner hears of it.
-    void saveChanges() override;
-    bool didMakeChanges() const override { return madeChanges_; }
-    bool runEditingSession(bool create) override;
-
-    // The window's actions.
-    void styleName();
-    void saveButton();
-    void cancelButton();
-    void previousStyle();
-    void nextStyle();
-
-    bool styleBelongsToLockedSet() const;
-    void adjustToCurrentStyle();
+    void adjustToCurrentStyle() override;
     // The style's associated character style, or a placeholder made once
     // for the style under edit when it names none.
     VXCharacterStyle* associatedCharacterStyle();
@@ -99,41 +81,34 @@ public:
 
     // ---- for the window's layout and the tests ----
     VXParagraphStyle* workingCopy() const { return working_.get(); }
-    pf::ui::Window* window() const { return window_.get(); }
-    pf::ui::TextField* nameField() const { return nameField_; }
     VXTarsinPreviewView* previewView() const { return previewView_; }
     VXMarginRulerView* marginRuler() const { return marginRuler_; }
     VXTabWell* tabWell() const { return tabWell_; }
     VXParagraphAttributesUIController* attributeWidgets() const { return attributeWidgets_.get(); }
-    bool saveEnabled() const;
-    bool createShown() const;
-    bool jumpButtonsShown() const;
     // Runs once the window is up, inside the modal loop (tests drive it).
     std::function<void(VXParagraphStyleEditor&)> didShow;
 
     const char* className() const override { return "VXParagraphStyleEditor"; }
 
+protected:
+    VXStyle* workingStyle() const override { return working_.get(); }
+    void loadWindow() override;
+    void registerWithPalettes() override;
+    // The sample's text and direction, kept between sessions.
+    void storeSampleSettings() override;
+    bool hasDidShow() const override { return bool(didShow); }
+    void runDidShow() override { didShow(*this); }
+
 private:
-    void loadWindow();
     void awakeFromNib();
 
     pf::Ref<VXParagraphStyle> original_;
     pf::Ref<VXParagraphStyle> working_;
-    VXStyleSet* styleSet_;
     pf::Ref<VXDocumentStyleEnvironment> environment_;
-    VXStyleEditorOwner* owner_;
     uint64_t selectedTab_ = 0;
-    bool madeChanges_ = false;
-    bool finishedOK_ = false;
     pf::Ref<VXCharacterStyle> associatedCharacterStyleForNone_;
-    std::unique_ptr<pf::ui::Window> window_;
     std::unique_ptr<VXParagraphAttributesUIController> attributeWidgets_;
-    pf::ui::TextField* nameField_ = nullptr;
     VXTarsinPreviewView* previewView_ = nullptr;
     VXMarginRulerView* marginRuler_ = nullptr;
     VXTabWell* tabWell_ = nullptr;
-    VXBlockBasedButton* saveButton_ = nullptr;
-    VXBlockBasedButton* createButton_ = nullptr;
-    VXBlockBasedButton* previousButton_ = nullptr;
-    VXBlockBasedButton* nextButton_ = nullptr;
 };

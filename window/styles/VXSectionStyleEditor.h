@@ -8,22 +8,18 @@
 // hold (where a section starts, the column order) is dropped. A style of a
 // locked set shows but does not change.
 
-#include "window/styles/VXModalStyleEditor.h"
+#include "window/styles/VXWindowedStyleEditor.h"
 
 #include "editing/text/attributes/VXEditUIProvider.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 
-#include "pf/ui/TextField.h"
-#include "pf/ui/Window.h"
-
 #include <functional>
 #include <memory>
 
-class VXBlockBasedButton;
 class VXSectionAttributesUIController;
 
-class VXSectionStyleEditor : public VXModalStyleEditor, public VXSectionAttributesUIClient {
+class VXSectionStyleEditor : public VXWindowedStyleEditor, public VXSectionAttributesUIClient {
 public:
     // The style is edited within the set (not retained); the owner is told
     // when the editor closes (none: nobody is).
@@ -34,19 +30,7 @@ public:
 
     VXStyle* originalStyle() const override { return original_.get(); }
     void editStyle(VXStyle* style) override;
-    void saveChanges() override;
-    bool didMakeChanges() const override { return madeChanges_; }
-    bool runEditingSession(bool create) override;
-
-    // The window's actions.
-    void styleName();
-    void saveButton();
-    void cancelButton();
-    void previousStyle();
-    void nextStyle();
-
-    bool styleBelongsToLockedSet() const;
-    void adjustToCurrentStyle();
+    void adjustToCurrentStyle() override;
 
     // ---- VXSectionAttributesUIClient ----
     pf::Ref<VXEffectiveSectionAttributes> getCurrentSectionAttributes() override;
@@ -59,31 +43,21 @@ public:
 
     // ---- for the tests ----
     VXSectionStyle* workingCopy() const { return working_.get(); }
-    pf::ui::Window* window() const { return window_.get(); }
-    pf::ui::TextField* nameField() const { return nameField_; }
     VXSectionAttributesUIController* attributeWidgets() const { return attributeWidgets_.get(); }
-    bool saveEnabled() const;
-    bool createShown() const;
-    bool jumpButtonsShown() const;
     // Runs once the window is up, inside the modal loop (tests drive it).
     std::function<void(VXSectionStyleEditor&)> didShow;
 
     const char* className() const override { return "VXSectionStyleEditor"; }
 
-private:
-    void loadWindow();
+protected:
+    VXStyle* workingStyle() const override { return working_.get(); }
+    void loadWindow() override;
+    void registerWithPalettes() override;
+    bool hasDidShow() const override { return bool(didShow); }
+    void runDidShow() override { didShow(*this); }
 
+private:
     pf::Ref<VXSectionStyle> original_;
     pf::Ref<VXSectionStyle> working_;
-    VXStyleSet* styleSet_;
-    VXStyleEditorOwner* owner_;
-    bool madeChanges_ = false;
-    bool finishedOK_ = false;
-    std::unique_ptr<pf::ui::Window> window_;
     std::unique_ptr<VXSectionAttributesUIController> attributeWidgets_;
-    pf::ui::TextField* nameField_ = nullptr;
-    VXBlockBasedButton* saveButton_ = nullptr;
-    VXBlockBasedButton* createButton_ = nullptr;
-    VXBlockBasedButton* previousButton_ = nullptr;
-    VXBlockBasedButton* nextButton_ = nullptr;
 };

@@ -1,15 +1,8 @@
 #include "window/styles/VXSectionStyleManager.h"
 
-#include "window/document/VXTarsinDocument.h"
 #include "window/styles/VXSectionStyleEditor.h"
-#include "window/styles/VXStyleEditUndo.h"
 
-#include "document/model/VXTarsinDocumentModel.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
-
-#include "pf/NotificationCenter.h"
-
-#include <algorithm>
 
 #include "model/attributes/styles/section/VXSectionStyle.h"
 
@@ -26,63 +19,9 @@ const VXStyleMenuManager::KindMenu kSectionMenu = {VXStyleKind::Section,
 
 } // namespace
 
-VXSectionStyleManager::VXSectionStyleManager() : VXStyleMenuManager(kSectionMenu)
-{
-    VXSectionStylePalette::sharedPalette().setKindManager(this);
-}
+VXSectionStyleManager::VXSectionStyleManager() : VXKindStyleManager(kSectionMenu, MenuUpdate::WhileMenuInactive) {}
 
-VXSectionStyleManager::~VXSectionStyleManager()
-{
-    if (VXSectionStylePalette::sharedPalette().kindManager() == this)
-        VXSectionStylePalette::sharedPalette().setKindManager(nullptr);
-}
-
-VXSectionStyleManager* VXSectionStyleManager::sharedManager()
-{
-    // Lives to the end of the process, as the menus that ask it do.
-    static const std::shared_ptr<VXSectionStyleManager> shared = [] {
-        auto made = std::make_shared<VXSectionStyleManager>();
-        VXNotifyingMenu::addClient(made);
-        return made;
-    }();
-    return shared.get();
-}
-
-void VXSectionStyleManager::registerFrontSectionStyleUIClient(VXSectionStyleUIClient* client)
-{
-    if (client == frontClient_)
-        return;
-    frontClient_ = client;
-    tellPaletteFrontClientChanged();
-    setNeedToRebuildMenu();
-    if (!menuActive())
-        notifyingMenuClientUpdate();
-}
-
-void VXSectionStyleManager::resignFrontSectionStyleUIClient(VXSectionStyleUIClient* client)
-{
-    if (!client || client != frontClient_)
-        return;
-    frontClient_ = nullptr;
-    tellPaletteFrontClientChanged();
-    setNeedToRebuildMenu();
-}
-
-void VXSectionStyleManager::privateSectionStylesChanged(VXSectionStyleUIClient* client)
-{
-    if (client && client == frontClient_) {
-        setNeedToRebuildMenu();
-        VXSectionStylePalette::sharedPalette().adjustStyleList(true);
-    }
-}
-
-void VXSectionStyleManager::selectedSectionStylesChanged(VXSectionStyleUIClient* client)
-{
-    if (client && client == frontClient_) {
-        setNeedToAdjustMenu();
-        VXSectionStylePalette::sharedPalette().adjustStyleList(false);
-    }
-}
+VXSectionStyleManager* VXSectionStyleManager::sharedManager() { return sharedManagerOfKind<VXSectionStyleManager>(); }
 
 void VXSectionStyleManager::applyStyle(pf::Object* style)
 {
@@ -106,14 +45,12 @@ void VXSectionStyleManager::createNewStyle()
 
 VXModalStyleEditor* VXSectionStyleManager::styleEditorForSectionStyle(VXSectionStyle* style, VXStyleSet* styleSet, bool create)
 {
-    auto found = std::find_if(styleEditors_.begin(), styleEditors_.end(),
-                              [style](const auto& editor) { return editor->originalStyle() == style; });
-    if (found != styleEditors_.end())
-        return found->get();
-    if (!create || !style)
-        return nullptr;
-    styleEditors_.push_back(pf::make<VXSectionStyleEditor>(style, styleSet, this));
-    return styleEditors_.back().get();
+    return styleEditorForStyle(style, styleSet, create);
+}
+
+pf::Ref<VXModalStyleEditor> VXSectionStyleManager::makeStyleEditor(VXStyle* style, VXStyleSet* styleSet)
+{
+    return pf::make<VXSectionStyleEditor>(static_cast<VXSectionStyle*>(style), styleSet, this);
 }
 
 void VXSectionStyleManager::editSectionStyle()
@@ -124,29 +61,7 @@ void VXSectionStyleManager::editSectionStyle()
     auto* style = selected && selected->count() ? dynamic_cast<VXSectionStyle*>(selected->objectAtIndex(0)) : nullptr;
     if (!style)
         return;
-    VXDocumentStyleEnvironment* environment = frontClient_->styleEnvironment();
-    VXStyleSet* set = environment ? environment->styleSet() : nullptr;
-    const pf::Ref<VXStyle> before = style->copyStyle(false);
-    // The session may end the editor's stay in the list: it is held here
-    // until the session returns.
-    pf::Ref<VXModalStyleEditor> editor(styleEditorForSectionStyle(style, set, true));
-    if (editor->runEditingSession(false))
-        VXRegisterStyleEditUndo(VXTarsinDocument::openDocumentWithStyleEnvironment(environment), style, before);
-}
-
-void VXSectionStyleManager::styleEditorDidModifyStyle(VXStyleEditor* editor, bool saved)
-{
-    std::erase_if(styleEditors_, [editor](const auto& held) { return held.get() == editor; });
-    if (saved)
-        pf::NotificationCenter::defaultCenter().postNotification(VXStylesHasBeenModifiedNotification, nullptr);
-}
-
-void VXSectionStyleManager::tellPaletteFrontClientChanged()
-{
-    VXSectionStylePalette& palette = VXSectionStylePalette::sharedPalette();
-    palette.setPaletteEnabled(true);
-    palette.rebuildStyleList();
-    palette.frontClientChanged();
+    runStyleEditorWithUndo(style, frontClient_->styleEnvironment());
 }
 
 bool VXSectionStyleManager::runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment,
@@ -155,8 +70,6 @@ bool VXSectionStyleManager::runPaletteStyleEditor(VXStyle* style, VXDocumentStyl
     auto* chosen = dynamic_cast<VXSectionStyle*>(style);
     if (!chosen)
         return false;
-    // Held here: the session may end the editor's stay in the list.
-    VXStyleSet* set = environment ? environment->styleSet() : nullptr;
-    pf::Ref<VXModalStyleEditor> editor(styleEditorForSectionStyle(chosen, set, true));
+    pf::Ref<VXModalStyleEditor> editor = heldStyleEditor(chosen, environment);
     return editor && editor->runEditingSession(createMode);
 }

@@ -7,35 +7,31 @@
 // opens the modal editor of the first selected style, as the paragraph
 // manager does.
 
-#include "window/styles/VXStyleMenuManager.h"
+#include "window/styles/VXKindStyleManager.h"
+#include "window/styles/VXStyleManagerEditors.h"
 
 #include "ui/palettes/styles/VXSectionStylePalette.h"
 
 #include "editing/text/attributes/VXEditUIProvider.h"
-#include "libraries/stylesets/VXStyleEditor.h"
-
-#include <vector>
 
 class VXModalStyleEditor;
 class VXSectionStyle;
 
-class VXSectionStyleManager : public VXStyleMenuManager, public VXSectionStyleUI, public VXSectionStylePalette::KindManager, public VXStyleEditorOwner {
+class VXSectionStyleManager : public VXKindStyleManager<VXSectionStylePalette, VXSectionStyleUIClient>,
+                             public VXSectionStyleUI,
+                             public VXStyleManagerEditors {
 public:
     VXSectionStyleManager();
-    ~VXSectionStyleManager() override;
     // Made on first use and asked by every notifying menu from then on.
     static VXSectionStyleManager* sharedManager();
 
-    VXSectionStyleUIClient* frontClient() const { return frontClient_; }
-
     // ---- the editors' side ----
-    void registerFrontSectionStyleUIClient(VXSectionStyleUIClient* client) override;
-    void resignFrontSectionStyleUIClient(VXSectionStyleUIClient* client) override;
-    void privateSectionStylesChanged(VXSectionStyleUIClient* client) override;
-    void selectedSectionStylesChanged(VXSectionStyleUIClient* client) override;
+    void registerFrontSectionStyleUIClient(VXSectionStyleUIClient* client) override { registerFrontClient(client); }
+    void resignFrontSectionStyleUIClient(VXSectionStyleUIClient* client) override { resignFrontClient(client); }
+    void privateSectionStylesChanged(VXSectionStyleUIClient* client) override { privateStylesChangedOf(client); }
+    void selectedSectionStylesChanged(VXSectionStyleUIClient* client) override { selectedStylesChangedOf(client); }
 
     // ---- the styles palette's side ----
-    VXSectionStyleUIClient* paletteFrontClient() override { return frontClient_; }
     bool runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment, const pf::Object* variation,
                                bool createMode) override;
 
@@ -43,25 +39,11 @@ public:
     // The editor of that very style whose session has not ended; a new one
     // when there is none and `create` is true, else none.
     VXModalStyleEditor* styleEditorForSectionStyle(VXSectionStyle* style, VXStyleSet* styleSet, bool create);
-    const std::vector<pf::Ref<VXModalStyleEditor>>& styleEditors() const { return styleEditors_; }
     // Runs the editor of the client's first selected style; nothing with an
     // empty selection.
     void editSectionStyle();
 
-    void styleEditorDidModifyStyle(VXStyleEditor* editor, bool saved) override;
-    // Stepping to the style before or after is not offered from the menu.
-    void styleEditorJumpToAdjacentStyle(VXStyleEditor*, bool) override {}
-    bool styleEditorCanJumpToAdjacentStyle(VXStyleEditor*, bool) override { return false; }
-    bool styleEditorShouldSupportsJumpToAdjacentStyle(VXStyleEditor*) override { return false; }
-
 protected:
-    bool hasUsableClient() override { return frontClient_ != nullptr; }
-    // The client has no switch of its own for either.
-    bool clientEditingEnabled() override { return true; }
-    bool clientCanEditStyles() override { return true; }
-    bool clientCanHaveNullStyle() override { return false; }
-    QString clientNullStyleName() override { return QString(); }
-    VXDocumentStyleEnvironment* clientStyleEnvironment() override { return frontClient_->styleEnvironment(); }
     pf::Ref<pf::Array> clientPrivateStyles() override { return frontClient_->getPrivateSectionStyles(); }
     pf::Ref<pf::Array> clientSelectedStyles(pf::Ref<pf::Array>* overridden) override
     {
@@ -75,10 +57,5 @@ protected:
     void saveStyleChanges() override;
     void createNewStyle() override;
     void editStyle() override { editSectionStyle(); }
-
-private:
-    // The palette shows the new client (a blocker as none) with no row selected.
-    void tellPaletteFrontClientChanged();
-    VXSectionStyleUIClient* frontClient_ = nullptr;   // not owned
-    std::vector<pf::Ref<VXModalStyleEditor>> styleEditors_;
+    pf::Ref<VXModalStyleEditor> makeStyleEditor(VXStyle* style, VXStyleSet* styleSet) override;
 };

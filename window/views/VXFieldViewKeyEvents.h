@@ -1,12 +1,16 @@
 #pragma once
 // The key handling every view that edits document text shares: keys that
-// become insertion commands before the key bindings see them, and typed
+// become insertion commands before the key bindings see them, typed
 // quotes turned into the plain characters or the placeholders the text
-// editor replaces by the user's typographer quotes.
+// editor replaces by the user's typographer quotes, the movement commands
+// of the key bindings, and the ranges an input method hands in.
 
+#include "pf/Geometry.h"
 #include "pf/ui/Events.h"
 
 #include <QString>
+
+#include <cstdint>
 
 // The command a key stands for ahead of the key bindings, or the empty
 // string. Enter alone becomes "insertEnter:" only for an editor that takes
@@ -30,3 +34,25 @@ enum : char16_t {
     kVXTypographerSingleQuotePlaceholder = 0xF41E,
     kVXTypographerDoubleQuotePlaceholder = 0xF41F,
 };
+
+// A movement command of the key bindings ("moveWordLeft:", …) as the
+// editor's moveSelectionEndInDirectionGranularityExtend takes it.
+struct VXKeyMovement {
+    int32_t direction;
+    int32_t granularity;
+    bool extend;
+};
+// The movement the selector stands for; none for any other selector.
+const VXKeyMovement* VXKeyMovementForSelector(const QString& selector);
+
+// Whether typed characters are text: not empty, and no control character
+// or delete among them.
+bool VXKeyTextIsPrintable(const QString& text);
+
+// An input method's ranges come from outside. A range in the marked text,
+// kept inside the length it counts in.
+pf::Range VXClampedInputRange(pf::Range range, uint64_t length);
+// A replacement range that does not lie in the editable text (which stops
+// before the text's closing character) is dropped (NotFound): the text goes
+// to the selection.
+pf::Range VXReplacementRangeInText(pf::Range range, uint64_t textLength);

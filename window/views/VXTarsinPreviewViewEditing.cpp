@@ -4,6 +4,7 @@
 
 #include "window/views/VXTarsinPreviewView.h"
 
+#include "window/views/VXFieldViewKeyEvents.h"
 #include "window/views/VXKeyBindings.h"
 
 #include "document/format/VXTarsinXMLAttributedStringWrapper.h"
@@ -24,16 +25,6 @@ namespace {
 
 constexpr char16_t kPreviewCarriageReturn = 0x000D;
 constexpr char16_t kPreviewTab = 0x0009;
-
-bool previewKeyIsPrintable(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -237,7 +228,7 @@ void VXTarsinPreviewView::keyDown(const pf::ui::KeyEvent& event)
             View::keyDown(event);
         return;
     }
-    if (!(event.modifiers & (pf::ui::ModifierControl | pf::ui::ModifierCommand)) && previewKeyIsPrintable(event.characters)) {
+    if (!(event.modifiers & (pf::ui::ModifierControl | pf::ui::ModifierCommand)) && VXKeyTextIsPrintable(event.characters)) {
         insertText(event.characters);
         return;
     }

@@ -17,82 +17,8 @@
 #include "pf/ui/Application.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
-
-struct KeyboardMovement {
-    int32_t direction;
-    int32_t granularity;
-    bool extend;
-};
-
-const std::unordered_map<QString, KeyboardMovement>& keyboardMovements()
-{
-    static const std::unordered_map<QString, KeyboardMovement> table = {
-        {QStringLiteral("moveRight:"), {1, 0, false}},
-        {QStringLiteral("moveLeft:"), {2, 0, false}},
-        {QStringLiteral("moveUp:"), {3, 0, false}},
-        {QStringLiteral("moveDown:"), {4, 0, false}},
-        {QStringLiteral("moveForwardAndModifySelection:"), {1, 0, true}},
-        {QStringLiteral("moveRightAndModifySelection:"), {1, 0, true}},
-        {QStringLiteral("moveBackwardAndModifySelection:"), {2, 0, true}},
-        {QStringLiteral("moveLeftAndModifySelection:"), {2, 0, true}},
-        {QStringLiteral("moveUpAndModifySelection:"), {3, 0, true}},
-        {QStringLiteral("moveDownAndModifySelection:"), {4, 0, true}},
-        {QStringLiteral("moveWordRight:"), {1, 1, false}},
-        {QStringLiteral("moveWordForward:"), {1, 1, false}},
-        {QStringLiteral("moveWordLeft:"), {2, 1, false}},
-        {QStringLiteral("moveWordBackward:"), {2, 1, false}},
-        {QStringLiteral("moveWordRightAndModifySelection:"), {1, 1, true}},
-        {QStringLiteral("moveWordForwardAndModifySelection:"), {1, 1, true}},
-        {QStringLiteral("moveWordLeftAndModifySelection:"), {2, 1, true}},
-        {QStringLiteral("moveWordBackwardAndModifySelection:"), {2, 1, true}},
-        {QStringLiteral("moveToEndOfLine:"), {1, 2, false}},
-        {QStringLiteral("moveToBeginningOfLine:"), {2, 2, false}},
-        {QStringLiteral("moveToEndOfLineAndModifySelection:"), {1, 2, true}},
-        {QStringLiteral("moveToBeginningOfLineAndModifySelection:"), {2, 2, true}},
-        {QStringLiteral("moveToBeginningOfParagraph:"), {3, 3, false}},
-        {QStringLiteral("moveToEndOfParagraph:"), {4, 3, false}},
-        {QStringLiteral("moveParagraphBackwardAndModifySelection:"), {3, 3, true}},
-        {QStringLiteral("moveParagraphForwardAndModifySelection:"), {4, 3, true}},
-        {QStringLiteral("moveToBeginningOfDocument:"), {3, 4, false}},
-        {QStringLiteral("moveToEndOfDocument:"), {4, 4, false}},
-        {QStringLiteral("moveToBeginningOfDocumentAndModifySelection:"), {3, 4, true}},
-        {QStringLiteral("moveToEndOfDocumentAndModifySelection:"), {4, 4, true}},
-    };
-    return table;
-}
-
-bool keyboardIsPrintable(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return false;
-    return true;
-}
-
-// An input method's ranges come from outside: kept inside what they count.
-pf::Range keyboardClampedRange(pf::Range range, uint64_t length)
-{
-    if (range.location == pf::NotFound)
-        return range;
-    const uint64_t start = std::min(range.location, length);
-    return pf::makeRange(start, std::min(range.length, length - start));
-}
-
-// A replacement range that does not lie in the editable text (which stops
-// before the text's closing character) is dropped: the text goes to the
-// selection.
-pf::Range keyboardReplacementInText(pf::Range range, uint64_t textLength)
-{
-    const uint64_t editable = textLength > 0 ? textLength - 1 : 0;
-    if (range.location == pf::NotFound || range.location > editable || range.length > editable - range.location)
-        return pf::makeRange(pf::NotFound, 0);
-    return range;
-}
 
 // The language typed text takes: the one the user chose, followed to the
 // keyboard's input source when they asked for that.
@@ -218,7 +144,7 @@ void VXTextDocumentView::interpretKeyEvent(const pf::ui::KeyEvent& event)
     }
     // Text comes from keys without Control; Alt may be the layout's own
     // third level, which then types.
-    if (!(event.modifiers & pf::ui::ModifierControl) && keyboardIsPrintable(event.characters)) {
+    if (!(event.modifiers & pf::ui::ModifierControl) && VXKeyTextIsPrintable(event.characters)) {
         insertText(event.characters);
         return;
     }
@@ -252,7 +178,7 @@ void VXTextDocumentView::insertTextReplacementRange(const QString& text, pf::Ran
         current->unmarkText();
         return;
     }
-    replacement = keyboardReplacementInText(replacement, current->textLength());
+    replacement = VXReplacementRangeInText(replacement, current->textLength());
     if (replacement.location == pf::NotFound) {
         bufferInsertedText(text);
         return;
@@ -322,20 +248,18 @@ bool VXTextDocumentView::performEditorCommand(const QString& selector)
         return true;
     }
     VXMultipartEditor* editor = keyboardEditor();
-    const auto movement = keyboardMovements().find(selector);
-    if (movement != keyboardMovements().end()) {
+    if (const VXKeyMovement* movement = VXKeyMovementForSelector(selector)) {
         if (!editor) {
             // Without an editor the keys of lines and the document scroll.
-            if (movement->second.granularity >= 2 && movement->second.direction == 2)
+            if (movement->granularity >= 2 && movement->direction == 2)
                 scrollToBeginningOfDocument();
-            else if (movement->second.granularity >= 2 && movement->second.direction == 1)
+            else if (movement->granularity >= 2 && movement->direction == 1)
                 scrollToEndOfDocument();
-            else if (movement->second.granularity == 4)
-                movement->second.direction == 3 ? scrollToBeginningOfDocument() : scrollToEndOfDocument();
+            else if (movement->granularity == 4)
+                movement->direction == 3 ? scrollToBeginningOfDocument() : scrollToEndOfDocument();
             return true;
         }
-        moveSelectionEndInDirectionGranularityExtend(movement->second.direction, movement->second.granularity,
-                                                     movement->second.extend);
+        moveSelectionEndInDirectionGranularityExtend(movement->direction, movement->granularity, movement->extend);
         return true;
     }
     if (selector == QLatin1String("moveBackward:") || selector == QLatin1String("moveForward:"))
@@ -488,8 +412,8 @@ void VXTextDocumentView::setMarkedTextSelectedRangeReplacementRange(const QStrin
     ++inhibitMarkedTextValidation_;
     wrapTypingChangeWithType(3, [&] {
         current->setMarkedTextSelectedRangeReplacementRangeTextLanguage(
-            text, keyboardClampedRange(selected, uint64_t(text.size())),
-            keyboardReplacementInText(replacement, current->textLength()), keyboardInputLanguage());
+            text, VXClampedInputRange(selected, uint64_t(text.size())),
+            VXReplacementRangeInText(replacement, current->textLength()), keyboardInputLanguage());
     });
     --inhibitMarkedTextValidation_;
 }

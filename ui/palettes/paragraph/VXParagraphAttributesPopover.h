@@ -6,7 +6,7 @@
 // the attributes and handed to the opener at once through the apply block.
 // Main thread only.
 
-#include "ui/controls/popovers/VXAttributesPopover.h"
+#include "ui/palettes/popovers/VXStyleArrayAttributesPopover.h"
 
 #include "editing/text/attributes/VXEditUIProvider.h"
 
@@ -15,10 +15,8 @@
 
 class VXCharacterStyle;
 class VXParagraphAttributesUIController;
-class VXParagraphStyle;
-class VXStyleSet;
 
-class VXParagraphAttributesPopover : public VXAttributesPopover, public VXParagraphAttributesUIClient {
+class VXParagraphAttributesPopover : public VXStyleArrayAttributesPopover, public VXParagraphAttributesUIClient {
 public:
     VXParagraphAttributesPopover();
     ~VXParagraphAttributesPopover() override;
@@ -26,15 +24,6 @@ public:
     QString nibName() const { return QStringLiteral("ParagraphAttributesPopover"); }
     // The inspector of the current showing; none before the first.
     VXParagraphAttributesUIController* attributesController() const { return controller_.get(); }
-
-    void adjust() override;
-    void saveStyleButtonAction() override;
-    void newStyleButtonAction() override;
-    void deleteStyleButtonAction() override;
-    void styleNameComboAction() override;
-    // The style alone (its overrides dropped), or with null attributes
-    // allowed only the style merged in.
-    void applyStyle(pf::Object* style);
 
     // What the locked-set alert does; the shared alert unless replaced
     // (tests).
@@ -65,9 +54,16 @@ protected:
     std::unique_ptr<pf::ui::View> makeAttributesPane() override;
     void awakeFromNib() override;
 
-private:
-    VXStyleSet* styleSet() const;
-    VXParagraphStyle* editedStyle() const;
+    bool adjustAttributesController() override;
+    const QString& styleKey() const override;
+    VXStyle* editedStyle() const override;
+    VXStyleSetStyleArray* stylesArray(const VXStyleSet& set) const override;
+    bool hasStyleOverrides(const pf::Dictionary* attributes) const override;
+    void removeStyleOverrides(pf::MutableDictionary* attributes) const override;
+    void applyOverrides(VXStyle& style, const pf::Dictionary* attributes) const override;
+    void prepareCopy(VXStyle& made) const override;
+    void showLockedStyleSetAlert() override;
 
+private:
     std::unique_ptr<VXParagraphAttributesUIController> controller_;
 };

@@ -6,7 +6,7 @@
 // the attributes and handed to the opener at once through the apply block.
 // Main thread only.
 
-#include "ui/controls/popovers/VXAttributesPopover.h"
+#include "ui/palettes/popovers/VXStyleArrayAttributesPopover.h"
 
 #include "editing/text/attributes/VXEditUIProvider.h"
 
@@ -14,10 +14,8 @@
 #include <memory>
 
 class VXSectionAttributesUIController;
-class VXSectionStyle;
-class VXStyleSet;
 
-class VXSectionAttributesPopover : public VXAttributesPopover, public VXSectionAttributesUIClient {
+class VXSectionAttributesPopover : public VXStyleArrayAttributesPopover, public VXSectionAttributesUIClient {
 public:
     VXSectionAttributesPopover();
     ~VXSectionAttributesPopover() override;
@@ -25,15 +23,6 @@ public:
     QString nibName() const { return QStringLiteral("SectionAttributesPopover"); }
     // The inspector of the current showing; none before the first.
     VXSectionAttributesUIController* attributesController() const { return controller_.get(); }
-
-    void adjust() override;
-    void saveStyleButtonAction() override;
-    void newStyleButtonAction() override;
-    void deleteStyleButtonAction() override;
-    void styleNameComboAction() override;
-    // The style alone (its overrides dropped), or with null attributes
-    // allowed only the style merged in.
-    void applyStyle(pf::Object* style);
 
     // What the locked-set alert does; the shared alert unless replaced
     // (tests).
@@ -48,9 +37,16 @@ protected:
     std::unique_ptr<pf::ui::View> makeAttributesPane() override;
     void awakeFromNib() override;
 
-private:
-    VXStyleSet* styleSet() const;
-    VXSectionStyle* editedStyle() const;
+    bool adjustAttributesController() override;
+    const QString& styleKey() const override;
+    VXStyle* editedStyle() const override;
+    VXStyleSetStyleArray* stylesArray(const VXStyleSet& set) const override;
+    bool hasStyleOverrides(const pf::Dictionary* attributes) const override;
+    void removeStyleOverrides(pf::MutableDictionary* attributes) const override;
+    // A section style's shortcut goes with its copy: New prepares nothing.
+    void applyOverrides(VXStyle& style, const pf::Dictionary* attributes) const override;
+    void showLockedStyleSetAlert() override;
 
+private:
     std::unique_ptr<VXSectionAttributesUIController> controller_;
 };
