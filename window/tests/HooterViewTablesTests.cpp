@@ -2,7 +2,9 @@
 // a line of its grid dragged gives its columns or rows the sizes the move
 // makes, a double click on a line types a size into the value box, each as
 // one step of undo of the field's own; a quick click on a line selects the
-// table as a whole.
+// table as a whole. A click in a cell of the table the selection is in puts
+// the caret in that cell: the keys then edit the cell's contents alone, and
+// Tab and the arrows go on from cell to cell.
 
 #include "window/fields/VXHooterView.h"
 
@@ -15,6 +17,8 @@
 #include "editing/tables/grid/VXEditableTable.h"
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
 #include "foundation/ui/VXInterfaceServices.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/structures/tables/VXTableGrid.h"
 #include "model/text/locations/VXDocumentTextRange.h"
@@ -28,6 +32,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -195,6 +200,42 @@ protected:
         return pf::makePoint(x, y.value_or(0));
     }
 
+    // The text of a cell as the field's text stores it, its closing mark
+    // left out.
+    QString cellText(uint64_t rowGroup, uint64_t cell) const
+    {
+        auto* group = pf::as<VXNewTableRowGroup>(field_->text()->attributedString()->attributeAtIndex(
+            kInlineTableRowGroupKey, tableRun_.location + rowGroup, nullptr));
+        EXPECT_TRUE(group && cell < group->cellCount()) << "no cell " << cell << " in row group " << rowGroup;
+        if (!group || cell >= group->cellCount())
+            return QStringLiteral("<none>");
+        const QString all = group->cellAtIndex(cell)->contents()->string();
+        return all.left(all.size() - 1);
+    }
+    // Which cell the caret is in: (row group, cell index), or (-1, -1).
+    std::pair<int64_t, int64_t> caretCell() const
+    {
+        pf::Ref<VXDocumentTextRange> at = field_->currentCellRange();
+        if (!at)
+            return {-1, -1};
+        return {int64_t(at->tableOffset() - tableRun_.location), int64_t(at->cellIndex())};
+    }
+    // Inside the second cell of the first row, clear of its lines.
+    pf::Point secondCellPoint() const
+    {
+        const pf::Rect r = tableRect();
+        return pf::makePoint(columnLinePoint().x + 30, r.origin.y + r.size.height - 8);
+    }
+    // The first click takes the table as a whole, the next puts the caret
+    // in the cell.
+    void clickIntoCell(pf::Point at)
+    {
+        field_->editor()->setSelectedRange(pf::makeRange(0, 0));
+        press(at, {});
+        pause();
+        press(at, {});
+    }
+
     QPoint widgetPoint(pf::Point p) const { return QPoint(int(std::lround(p.x)), int(std::lround(kHeight - p.y))); }
     // A press at the point, dragged through the points and released at the
     // last; `whileDown` runs after the last drag, before the release.
@@ -346,4 +387,73 @@ TEST_F(HooterViewTables, APressInACellTakesTheTableAsAWholeAndAPressOnItSoSelect
     press(inCell, {pf::makePoint(inCell.x + 10, inCell.y), pf::makePoint(inCell.x + 20, inCell.y)});
     EXPECT_EQ(drags, 1) << "the selected table was not dragged out";
     EXPECT_EQ(field_->editor()->selectedRange(), tableRun_);
+}
+
+TEST_F(HooterViewTables, TextTypedInAClickedCellLandsInThatCellAloneAndBackspaceAndUndoTakeItBack)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    const QString plain = field_->text()->getString();
+    clickIntoCell(secondCellPoint());
+    ASSERT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(1))) << "the click put no caret in the second cell";
+    EXPECT_EQ(field_->currentEditor(), field_->cellEditor());
+    EXPECT_FALSE(field_->editor()->isWorking()) << "the field's own caret still shows";
+
+    QWidget* w = field_->nativeWidget();
+    QTest::keyClicks(w, QStringLiteral("Cell"));
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("Cell"));
+    for (auto [group, cell] : {std::pair<uint64_t, uint64_t>{0, 0}, {1, 0}, {1, 1}})
+        EXPECT_EQ(cellText(group, cell), QString()) << "row group " << group << " cell " << cell << " changed";
+    EXPECT_EQ(field_->text()->getString(), plain) << "the field's own text changed";
+    EXPECT_EQ(field_->currentCellRange()->fineRange(), pf::makeRange(4, 0));
+
+    // A step of its own: Backspace right after typing joins the typing's.
+    field_->getUndoManager()->closeAllOpenGroups();
+    QTest::keyClick(w, Qt::Key_Backspace);
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("Cel"));
+    undo();
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("Cell")) << "undo gives the deleted letter back";
+    undo();
+    EXPECT_EQ(cellText(0, 1), QString()) << "undo takes the typing back";
+    EXPECT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(1))) << "undo leaves the caret in the cell";
+    field_->redo();
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("Cell"));
+
+    // A click on the field's own text leaves the cell.
+    pause();
+    const pf::Rect r = tableRect();
+    press(pf::makePoint(r.origin.x + r.size.width + 15, r.origin.y + 4), {});
+    EXPECT_EQ(caretCell(), std::make_pair(int64_t(-1), int64_t(-1)));
+    EXPECT_EQ(field_->currentEditor(), field_->editor());
+    QTest::keyClicks(w, QStringLiteral("z"));
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("Cell"));
+    EXPECT_EQ(field_->text()->getString().count(QLatin1Char('z')), 1) << "the letter went into the field's text";
+}
+
+TEST_F(HooterViewTables, TabAndTheArrowsGoFromCellToCellAndTabPastTheLastAddsARow)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    QWidget* w = field_->nativeWidget();
+    clickIntoCell(secondCellPoint());
+    ASSERT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(1)));
+    QTest::keyClick(w, Qt::Key_Tab);
+    EXPECT_EQ(caretCell(), std::make_pair(int64_t(1), int64_t(0))) << "Tab goes on to the next row's first cell";
+    QTest::keyClicks(w, QStringLiteral("x"));
+    EXPECT_EQ(cellText(1, 0), QStringLiteral("x"));
+    EXPECT_EQ(cellText(0, 1), QString());
+
+    // Left from the start of a cell goes into the cell before it, at its
+    // end; Right at its end comes back.
+    QTest::keyClick(w, Qt::Key_Left);
+    QTest::keyClick(w, Qt::Key_Left);
+    EXPECT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(1)));
+    QTest::keyClick(w, Qt::Key_Right);
+    EXPECT_EQ(caretCell(), std::make_pair(int64_t(1), int64_t(0)));
+    EXPECT_EQ(field_->currentCellRange()->fineRange(), pf::makeRange(0, 0));
+
+    QTest::keyClick(w, Qt::Key_Tab);
+    EXPECT_EQ(caretCell(), std::make_pair(int64_t(1), int64_t(1)));
+    QTest::keyClick(w, Qt::Key_Tab);
+    EXPECT_EQ(grid()->gridSize().height, 3) << "Tab in the last cell adds a row";
+    EXPECT_EQ(caretCell(), std::make_pair(int64_t(2), int64_t(0)));
+    EXPECT_EQ(cellText(1, 0), QStringLiteral("x")) << "the new row kept the cells' texts";
 }
