@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -71,6 +73,29 @@ void runSteps(QWidget* w, std::shared_ptr<std::vector<std::function<void()>>> st
         (*steps)[next]();
         runSteps(w, steps, next + 1, done);
     });
+}
+
+// The box (in the field's points, y up) of the pixels that differ between
+// two drawings of a field of that height; none where none differ.
+std::optional<pf::Rect> differingBox(pf::GraphicsContext& a, pf::GraphicsContext& b, double height)
+{
+    cairo_surface_t* sa = cairo_get_target(a.cairoContext());
+    cairo_surface_t* sb = cairo_get_target(b.cairoContext());
+    cairo_surface_flush(sa);
+    cairo_surface_flush(sb);
+    const int width = cairo_image_surface_get_width(sa), rows = cairo_image_surface_get_height(sa);
+    int left = width, right = -1, top = rows, bottom = -1;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto pa = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(sa) + y * cairo_image_surface_get_stride(sa))[x];
+            const auto pb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(sb) + y * cairo_image_surface_get_stride(sb))[x];
+            if (pa == pb)
+                continue;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    if (right < 0)
+        return std::nullopt;
+    return pf::makeRect(left, height - bottom - 1, right - left + 1, bottom - top + 1);
 }
 
 pf::ui::KeyEvent typedKey(pf::ui::Key code, const QString& characters = QString())
@@ -456,4 +481,30 @@ TEST_F(HooterViewTables, TabAndTheArrowsGoFromCellToCellAndTabPastTheLastAddsARo
     EXPECT_EQ(grid()->gridSize().height, 3) << "Tab in the last cell adds a row";
     EXPECT_EQ(caretCell(), std::make_pair(int64_t(2), int64_t(0)));
     EXPECT_EQ(cellText(1, 0), QStringLiteral("x")) << "the new row kept the cells' texts";
+}
+
+TEST_F(HooterViewTables, TheSelectionInACellIsDrawnInThatCell)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    clickIntoCell(secondCellPoint());
+    QWidget* w = field_->nativeWidget();
+    QTest::keyClicks(w, QStringLiteral("Cell"));
+    // A selection, not a caret: it does not blink.
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(field_->currentCellRange()->fineRange(), pf::makeRange(0, 4)) << "select all took more than the cell";
+    uitest::settle(0.05);
+    std::unique_ptr<pf::GraphicsContext> selected = field_->drawIntoImage(1);
+    field_->resignFirstResponder();
+    uitest::settle(0.05);
+    std::unique_ptr<pf::GraphicsContext> unselected = field_->drawIntoImage(1);
+
+    const std::optional<pf::Rect> drawn = fieldtables::differingBox(*selected, *unselected, kHeight);
+    ASSERT_TRUE(drawn) << "no selection drawn";
+    // The second cell: right of the line between the columns, above the
+    // line under the first row.
+    const pf::Rect table = tableRect();
+    EXPECT_GE(drawn->origin.x, columnLinePoint().x - 1);
+    EXPECT_LE(drawn->origin.x + drawn->size.width, table.origin.x + table.size.width + 1);
+    EXPECT_GE(drawn->origin.y, rowLinePoint().y - 1);
+    EXPECT_LE(drawn->origin.y + drawn->size.height, table.origin.y + table.size.height + 1);
 }
