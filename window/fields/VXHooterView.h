@@ -251,8 +251,8 @@ public:
     void tarsinInsertCustomCharacter(const QString& characters) { tarsinInsertSpacialCharacter(characters); }
     void tarsinInsertVariable(const QString& characters) { tarsinInsertSpacialCharacter(characters); }
     // Dates, pictures and text boxes are inline objects: only in a field
-    // that takes them.
-    bool canInsertInlineObjects() const { return enabled_ && flags_.allowNormalInlines; }
+    // that takes them, and not into a table cell's text.
+    bool canInsertInlineObjects() const { return enabled_ && flags_.allowNormalInlines && !cellText_; }
     // Asks in the insert date sheet (`didShow` runs once it is up: tests),
     // then inserts what it chose.
     void tarsinInsertDate(const std::function<void(VXInsertDateSheet&)>& didShow = {});
@@ -269,8 +269,8 @@ public:
     static constexpr double NewTextBoxWidth = 200;
     static constexpr double NewTextBoxHeight = 120;
     // Paragraph direction and list levels: only where the field's paragraph
-    // attributes are the user's.
-    bool canEditParagraphAttributes() const { return enabled_ && flags_.allowEditingParagraphAttributes; }
+    // attributes are the user's, in the field's own text.
+    bool canEditParagraphAttributes() const { return enabled_ && flags_.allowEditingParagraphAttributes && !cellText_; }
     void tarsinSetDirectionLTR();
     void tarsinSetDirectionRTL();
     void tarsinListResetLevel();

@@ -185,6 +185,9 @@ bool VXHooterView::selectTableCellRange(const VXDocumentTextRange* location)
         resetMarkedText();
         if (editor_->isWorking())
             editor_->stopWorking(true);
+        // The field's own selection rests at the table's place: nothing of
+        // the text around stays selected as an object.
+        editor_->setSelectedRange(pf::makeRange(location->tableOffset(), 0));
         if (cellText_ && cellEditor_->isWorking())
             cellEditor_->stopWorking(true);
         cellText_ = pf::make<VXHooterViewCellText>(*this, pf::Ref<VXDocumentTextRange>(const_cast<VXDocumentTextRange*>(location)));

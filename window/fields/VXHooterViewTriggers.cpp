@@ -65,7 +65,7 @@ void VXHooterView::wrapChangesBlock(const std::function<void(VXTextEditor*)>& bl
 {
     disableTriggers();
     if (block)
-        block(editor_.get());
+        block(currentEditor());
     enableTriggers();
 }
 

@@ -508,3 +508,19 @@ TEST_F(HooterViewTables, TheSelectionInACellIsDrawnInThatCell)
     EXPECT_GE(drawn->origin.y, rowLinePoint().y - 1);
     EXPECT_LE(drawn->origin.y + drawn->size.height, table.origin.y + table.size.height + 1);
 }
+
+TEST_F(HooterViewTables, InACellACharacterFromTheMenusGoesIntoTheCellAndObjectsAndStylesAreRefused)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    const QString plain = field_->text()->getString();
+    clickIntoCell(secondCellPoint());
+    ASSERT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(1)));
+    field_->tarsinInsertSpacialCharacter(QStringLiteral("\u00A7"));
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("\u00A7"));
+    // They would go into the field's own text, out of sight of the caret.
+    for (const char* action : {"tarsinInsertTable:", "tarsinInsertImage:", "tarsinInsertTextBox:", "tarsinInsertDate:",
+                               "tarsinSetDirectionRTL:", "setTarsinCharacterStyle:"})
+        EXPECT_FALSE(field_->validateAction(QString::fromLatin1(action))) << action;
+    field_->tarsinInsertTextBox();
+    EXPECT_EQ(field_->text()->getString(), plain) << "a text box went into the field's text";
+}
