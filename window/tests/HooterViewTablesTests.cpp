@@ -524,3 +524,28 @@ TEST_F(HooterViewTables, InACellACharacterFromTheMenusGoesIntoTheCellAndObjectsA
     field_->tarsinInsertTextBox();
     EXPECT_EQ(field_->text()->getString(), plain) << "a text box went into the field's text";
 }
+
+TEST_F(HooterViewTables, ADragOutOfTheFirstCellTakesTheTableAsAWholeAndBackInItSelectsItsText)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    clickIntoCell(secondCellPoint());
+    QTest::keyClicks(field_->nativeWidget(), QStringLiteral("Cell"));
+    pause();
+    const pf::Point second = secondCellPoint();
+    const pf::Point first = pf::makePoint(tableRect().origin.x + columns()[0] / 2, second.y);
+    press(second, {first});
+    EXPECT_EQ(caretCell(), std::make_pair(int64_t(-1), int64_t(-1)));
+    EXPECT_EQ(field_->editor()->selectedRange(), tableRun_) << "a drag across the cells took no table";
+    pause();
+
+    // With the caret in the cell again (a click on the table so selected
+    // that moves would drag it out), pressed at the cell's left, dragged
+    // out and back to its right.
+    press(second, {});
+    ASSERT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(1)));
+    pause();
+    const pf::Point start = pf::makePoint(columnLinePoint().x + 4, second.y);
+    press(start, {first, pf::makePoint(tableRect().origin.x + tableRect().size.width - 4, second.y)});
+    ASSERT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(1)));
+    EXPECT_EQ(field_->currentCellRange()->fineRange(), pf::makeRange(0, 4)) << "back in the cell, its text is selected";
+}
