@@ -9,6 +9,7 @@
 #include "window/views/VXFieldViewKeyEvents.h"
 #include "window/views/VXKeyBindings.h"
 
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 #include "editing/text/arrows/VXArrowMovementsHelper.h"
 #include "editing/text/attributes/VXEditUIProvider.h"
 #include "editing/text/pasteboard/VXPasteboard.h"
@@ -253,6 +254,18 @@ pf::Rect VXHooterView::firstRectForMarkedText() const
     if (!strikeBox_)
         return pf::makeRect(0, 0, 0, 0);
     const pf::Range range = currentEditor()->hasMarkedText() ? currentEditor()->markedRange() : currentEditor()->selectedRange();
+    if (cellText_) {
+        // In a cell, the cell's box lays the range out.
+        pf::Ref<VXTextFrameAccessorProvider> provider =
+            const_cast<VXHooterView*>(this)->textFrameAccessorProviderForTextEditor(cellEditor_.get());
+        pf::Ref<VXTextFrameAccessorImp> accessor = provider ? provider->textFrameAccessorAtOffset(range.location) : nullptr;
+        const std::optional<std::vector<pf::Rect>> rects = accessor
+            ? accessor->strikeContainer()->getSelectionRectsForRangeLeadingEdgeUnifyHeight(range, true, true)
+            : std::nullopt;
+        if (!rects || rects->empty())
+            return pf::makeRect(0, 0, 0, 0);
+        return accessor->transRectToView(rects->front(), editorView_.get());
+    }
     const std::optional<std::vector<pf::Rect>> rects =
         strikeBox_->getSelectionRectsForRangeLeadingEdgeUnifyHeight(pf::makeRange(range.location, range.length), true, true);
     if (!rects || rects->empty())

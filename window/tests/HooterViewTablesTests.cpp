@@ -430,6 +430,11 @@ TEST_F(HooterViewTables, TextTypedInAClickedCellLandsInThatCellAloneAndBackspace
         EXPECT_EQ(cellText(group, cell), QString()) << "row group " << group << " cell " << cell << " changed";
     EXPECT_EQ(field_->text()->getString(), plain) << "the field's own text changed";
     EXPECT_EQ(field_->currentCellRange()->fineRange(), pf::makeRange(4, 0));
+    // An input method's window goes beside the caret in the cell.
+    const pf::Rect caret = field_->firstRectForMarkedText();
+    EXPECT_GT(caret.origin.x, columnLinePoint().x) << "the caret's rectangle is not in the second cell";
+    EXPECT_LT(caret.origin.x, tableRect().origin.x + tableRect().size.width);
+    EXPECT_GT(caret.origin.y + caret.size.height / 2, rowLinePoint().y);
 
     // A step of its own: Backspace right after typing joins the typing's.
     field_->getUndoManager()->closeAllOpenGroups();
