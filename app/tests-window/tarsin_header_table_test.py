@@ -14,8 +14,8 @@ table's columns, found in the dialog's pixels, dragged to the right with
 the pointer: the saved header's first column is that much wider and the
 second that much narrower. A click into the first cell of a new table,
 "Cell" typed with xdotool and a Hebrew word by its key codes on the "il"
-layout: the saved header's table holds them in that cell alone, and the
-header's own text is as it was.
+layout, then Page Number from the pop-up: the saved header's table holds
+them in that cell alone, and the header's own text is as it was.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder and tarsin-preview.
@@ -249,6 +249,15 @@ class HeaderTableTest(unittest.TestCase):
         window.press_keycodes(types.SimpleNamespace(window=dialog), dialogs.HEBREW_KEYS, pause=0.08)
         headers.set_layout("us")
         time.sleep(0.3)
+        # Page Number, the pop-up's first item, goes in after them.
+        window.xdotool("mousemove", str(origin[0] + POPUP_CENTRE[0]), str(origin[1] + POPUP_CENTRE[1]))
+        time.sleep(0.2)
+        window.xdotool("click", "1")
+        time.sleep(0.8)
+        window.xdotool("key", "Down")
+        time.sleep(0.2)
+        window.xdotool("key", "Return")
+        time.sleep(0.5)
         self.save_dialog(origin, size, dialog)
 
         saved = self.save()
@@ -257,6 +266,9 @@ class HeaderTableTest(unittest.TestCase):
         self.assertGreaterEqual(len(cells), 4, cells)
         self.assertEqual(cells[0], f"Cell {dialogs.HEBREW}")
         self.assertEqual(cells[1:], [""] * (len(cells) - 1), "other cells took the text")
+        first_cell = next(saved["first"].find(".//table").iter("cell"))
+        self.assertEqual(len(list(first_cell.iter("page-number"))), 1, "the page number is not in the cell")
+        self.assertEqual(len(list(saved["first"].iter("page-number"))), 1, "a page number went outside the cell")
         self.assertEqual(text_outside_tables(saved["first"]).strip(), headers.HEADERS["first"])
 
 
