@@ -20,6 +20,8 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/structures/tables/VXNewTableDefinition.h"
+#include "model/structures/tables/VXTableFormula.h"
 #include "model/structures/tables/VXTableGrid.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/parts/VXDocumentPart.h"
@@ -553,4 +555,26 @@ TEST_F(HooterViewTables, ADragOutOfTheFirstCellTakesTheTableAsAWholeAndBackInItS
     press(start, {first, pf::makePoint(tableRect().origin.x + tableRect().size.width - 4, second.y)});
     ASSERT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(1)));
     EXPECT_EQ(field_->currentCellRange()->fineRange(), pf::makeRange(0, 4)) << "back in the cell, its text is selected";
+}
+
+TEST_F(HooterViewTables, TypingIntoACellComputesTheTablesFormulasAgain)
+{
+    // The second row's second cell sums its column.
+    const pf::AttributedString* text = field_->text()->attributedString();
+    auto* second = pf::as<VXNewTableRowGroup>(text->attributeAtIndex(kInlineTableRowGroupKey, tableRun_.location + 1, nullptr));
+    ASSERT_TRUE(second);
+    pf::MutableAttributedString* sum = second->cellAtIndex(1)->contents();
+    pf::Ref<VXTableFormula> formula = VXTableFormula::tableFormulatWithCode(QStringLiteral("SUM(col_all)"));
+    sum->insertAttributedStringAtIndex(formula->modelString(sum->attributesAtIndex(0, nullptr)).get(), 0);
+    second->cellAtIndex(1)->updateFlags();
+    second->tableDefinition()->setContainsFormulas(true);
+
+    ASSERT_TRUE(field_->makeFirstResponder());
+    clickIntoCell(secondCellPoint());
+    ASSERT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(1)));
+    QTest::keyClicks(field_->nativeWidget(), QStringLiteral("7"));
+    auto* solved = pf::as<VXTableFormula>(sum->attributeAtIndex(xml_table_formula, 0, nullptr));
+    ASSERT_TRUE(solved);
+    EXPECT_FALSE(solved->errorFlag());
+    EXPECT_EQ(solved->value(), 7) << "the column's sum was not computed again";
 }
