@@ -424,8 +424,13 @@ void VXHooterView::moveSelectionEndInCell(int32_t direction, int32_t granularity
 bool VXHooterView::trackTableCellPress(const pf::ui::MouseEvent& event, const VXDocumentTextRange* location,
                                        const VXDocumentTextRange* table, bool mouseWentUp)
 {
-    if (!location->inTableCell() || !selectTableCellRange(location->locationBySettingFineRange(
-                                        pf::makeRange(location->fineOffset(), 0)).get()))
+    if (!location->inTableCell())
+        return false;
+    // A press in the cell being edited keeps its selection for the tracker's
+    // click (Shift extends it); another cell takes the caret first.
+    const bool sameCell = cellText_ && cellText_->isCellAt(location->tableOffset(), location->cellIndex());
+    if (!sameCell
+        && !selectTableCellRange(location->locationBySettingFineRange(pf::makeRange(location->fineOffset(), 0)).get()))
         return false;
     const uint64_t tableOffset = location->tableOffset();
     pf::Ref<VXTextFrameAccessorProvider> provider = textFrameAccessorProviderForTextEditor(editor_.get());

@@ -438,6 +438,12 @@ TEST_F(HooterViewTables, TextTypedInAClickedCellLandsInThatCellAloneAndBackspace
     EXPECT_LT(caret.origin.x, tableRect().origin.x + tableRect().size.width);
     EXPECT_GT(caret.origin.y + caret.size.height / 2, rowLinePoint().y);
 
+    // Shift and a click at the cell's left take the typed word.
+    pause();
+    press(pf::makePoint(columnLinePoint().x + 3, secondCellPoint().y), {}, Qt::ShiftModifier);
+    EXPECT_EQ(field_->currentCellRange()->fineRange(), pf::makeRange(0, 4)) << "Shift-click extended no selection";
+    QTest::keyClick(w, Qt::Key_Right);
+    ASSERT_EQ(field_->currentCellRange()->fineRange(), pf::makeRange(4, 0));
     // A step of its own: Backspace right after typing joins the typing's.
     field_->getUndoManager()->closeAllOpenGroups();
     QTest::keyClick(w, Qt::Key_Backspace);
