@@ -12,7 +12,10 @@ headers none. Control+Z and Control+S again (the undo history kept across
 saves): the first-page header is as it was. The line between the new
 table's columns, found in the dialog's pixels, dragged to the right with
 the pointer: the saved header's first column is that much wider and the
-second that much narrower.
+second that much narrower. A click into the first cell of a new table,
+"Cell" typed with xdotool and a Hebrew word by its key codes on the "il"
+layout, then Page Number from the pop-up: the saved header's table holds
+them in that cell alone, and the header's own text is as it was.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder and tarsin-preview.
@@ -23,6 +26,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import types
 import unittest
 import zipfile
 from xml.etree import ElementTree
@@ -69,6 +73,20 @@ def column_widths(element):
     return [float(width.get("value")) for width in element.iter("column-width")]
 
 
+def text_outside_tables(element):
+    """The element's text without what its tables hold."""
+    if element.tag == "table":
+        return element.tail or ""
+    inner = "".join(text_outside_tables(child) for child in element)
+    return (element.text or "") + inner + (element.tail or "")
+
+
+def cell_texts(element):
+    """The texts of the cells of the element's first table, row group by
+    row group."""
+    return ["".join(cell.find("contents").itertext()) for cell in element.find(".//table").iter("cell")]
+
+
 def sheet_of(run, timeout=20):
     """The program's visible insert table sheet."""
     deadline = time.time() + timeout
@@ -89,6 +107,7 @@ class HeaderTableTest(unittest.TestCase):
         self.run_ = None
 
     def tearDown(self):
+        subprocess.run(["setxkbmap", "us"], check=False)
         if self.run_:
             self.run_.close()
         shutil.rmtree(self.dir)
@@ -159,10 +178,10 @@ class HeaderTableTest(unittest.TestCase):
         self.assertFalse(holds_table(saved["first"]), "Control+Z left the table")
         self.assertEqual("".join(saved["first"].itertext()), headers.HEADERS["first"])
 
-    def test_the_line_between_the_columns_dragged_in_the_dialog_saves_the_columns_new_widths(self):
-        run = self.run_ = window.Tarsin(self.document, os.path.join(self.dir, "home"))
-        run.key("ctrl+Home")
-        dialog, origin, size = self.open_dialog()
+    def insert_table_and_find_its_lines(self, run, origin, size, dialog):
+        """The new table's first row in the dialog's pixels: the screen
+        point its top left is measured from and the x of each of its lines
+        across it, from there."""
         # Right of the height measure, below the ruler (which the table's
         # columns change), above the buttons.
         within = (origin[0] + 48, origin[1] + 80, size[0] - 48, size[1] - 140)
@@ -188,8 +207,14 @@ class HeaderTableTest(unittest.TestCase):
         lines = [c for c in range(left, right) if all(dark(c, r) for r in rows)]
         starts = [c for i, c in enumerate(lines) if i == 0 or lines[i - 1] != c - 1]
         self.assertGreaterEqual(len(starts), 3, f"no lines between the columns in {box}: {lines}")
-        line = starts[1]
-        start = (x + line, y + top + 6)
+        return (x, y + top), starts
+
+    def test_the_line_between_the_columns_dragged_in_the_dialog_saves_the_columns_new_widths(self):
+        run = self.run_ = window.Tarsin(self.document, os.path.join(self.dir, "home"))
+        run.key("ctrl+Home")
+        dialog, origin, size = self.open_dialog()
+        (x, top), starts = self.insert_table_and_find_its_lines(run, origin, size, dialog)
+        start = (x + starts[1], top + 6)
         window.press_and_drag(start, (start[0] + 30, start[1]))
         time.sleep(0.3)
         window.xdotool("mouseup", "1")
@@ -205,6 +230,46 @@ class HeaderTableTest(unittest.TestCase):
         # gave the first what it took.
         self.assertAlmostEqual(widths[0] - widths[1], 62, delta=4, msg=widths)
         self.assertAlmostEqual(widths[0] + widths[1], 2 * widths[2], delta=0.5, msg=widths)
+
+    def test_text_typed_into_a_clicked_cell_of_the_dialogs_table_is_saved_in_that_cell(self):
+        headers.set_layout("us")
+        window.remember_us_keycodes()
+        run = self.run_ = window.Tarsin(self.document, os.path.join(self.dir, "home"))
+        run.key("ctrl+Home")
+        dialog, origin, size = self.open_dialog()
+        (x, top), starts = self.insert_table_and_find_its_lines(run, origin, size, dialog)
+        # The middle of the first cell, between the table's left edge and
+        # the line after it.
+        window.xdotool("mousemove", str(x + (starts[0] + starts[1]) // 2), str(top + 8))
+        time.sleep(0.2)
+        window.xdotool("click", "1")
+        time.sleep(0.5)
+        window.xdotool("type", "--window", dialog, "--delay", "80", "Cell ")
+        headers.set_layout("il")
+        window.press_keycodes(types.SimpleNamespace(window=dialog), dialogs.HEBREW_KEYS, pause=0.08)
+        headers.set_layout("us")
+        time.sleep(0.3)
+        # Page Number, the pop-up's first item, goes in after them.
+        window.xdotool("mousemove", str(origin[0] + POPUP_CENTRE[0]), str(origin[1] + POPUP_CENTRE[1]))
+        time.sleep(0.2)
+        window.xdotool("click", "1")
+        time.sleep(0.8)
+        window.xdotool("key", "Down")
+        time.sleep(0.2)
+        window.xdotool("key", "Return")
+        time.sleep(0.5)
+        self.save_dialog(origin, size, dialog)
+
+        saved = self.save()
+        self.assertTrue(holds_table(saved["first"]), "the first page's header holds no table")
+        cells = cell_texts(saved["first"])
+        self.assertGreaterEqual(len(cells), 4, cells)
+        self.assertEqual(cells[0], f"Cell {dialogs.HEBREW}")
+        self.assertEqual(cells[1:], [""] * (len(cells) - 1), "other cells took the text")
+        first_cell = next(saved["first"].find(".//table").iter("cell"))
+        self.assertEqual(len(list(first_cell.iter("page-number"))), 1, "the page number is not in the cell")
+        self.assertEqual(len(list(saved["first"].iter("page-number"))), 1, "a page number went outside the cell")
+        self.assertEqual(text_outside_tables(saved["first"]).strip(), headers.HEADERS["first"])
 
 
 if __name__ == "__main__":

@@ -172,7 +172,8 @@ void VXHooterTextEditorDialog::insertCharacter(char16_t character)
     VXHooterView* field = editorView_->hooterView();
     if (!field->isEnabled() || !field->editor())
         return;
-    field->editor()->insertStringAtSelection(QString(QChar(character)));
+    // Where the caret is: the header's own text or a cell of its table.
+    field->currentEditor()->insertStringAtSelection(QString(QChar(character)));
     editorView_->activate();
 }
 
@@ -188,6 +189,12 @@ void VXHooterTextEditorDialog::insertDate()
     if (!sheet.run() || sheet.getDateType() < 0)
         return;
     VXHooterView* field = editorView_->hooterView();
+    // A cell's text takes no inline objects.
+    if (field->currentCellRange()) {
+        pf::ui::Application::beep();
+        editorView_->activate();
+        return;
+    }
     if (field->editor())
         field->editor()->inserDateAtSelection(
             VXInlineDate::initWithDateTypeFormatString(sheet.getDateType(), sheet.getDateFormat()).get());

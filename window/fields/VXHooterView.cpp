@@ -6,6 +6,7 @@
 
 #include "window/controls/VXValuePopupBox.h"
 #include "window/fields/VXHooterViewAccessibility.h"
+#include "window/fields/VXHooterViewCellText.h"
 #include "window/fields/VXHooterViewObjectEditing.h"
 #include "window/fields/VXHooterViewTrackerFeedback.h"
 #include "window/pages/VXPageEditorView.h"
@@ -45,6 +46,7 @@ VXHooterView::VXHooterView(const pf::Rect& frame) : pf::ui::View(frame)
     text_->registerClient(this);
     editorView_ = pf::make<VXPageEditorView>(this);
     editor_ = VXTextEditor::initWithOwner(this);
+    cellEditor_ = VXTextEditor::initWithOwner(this);
     // The first flow waits for the owner's first trigger.
     disableTriggers();
     adjustToFlags();
@@ -64,6 +66,10 @@ VXHooterView::~VXHooterView()
     if (editor_->isWorking())
         editor_->stopWorking(true);
     editor_->resignClients();
+    if (cellEditor_->isWorking())
+        cellEditor_->stopWorking(true);
+    cellEditor_->resignClients();
+    cellText_ = nullptr;
     text_->unregisterClient(this);
     editorView_->detach();
 }
@@ -110,8 +116,11 @@ void VXHooterView::setForcedFont(VXCharacterFont* font) { forcedFont_ = pf::Ref<
 
 VXEditorView* VXHooterView::encloserView() const { return editorView_.get(); }
 
-pf::Ref<VXDocumentTextRange> VXHooterView::documentTextRangeForTextEditor(VXTextEditor*)
+pf::Ref<VXDocumentTextRange> VXHooterView::documentTextRangeForTextEditor(VXTextEditor* editor)
 {
+    // The cell editor's text is the cell's.
+    if (editor && editor == cellEditor_.get() && cellText_)
+        return cellText_->cellLocation()->locationBySettingFineRange(pf::makeRange(0, editor->textLength()));
     return VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
                                                                            pf::makeRange(0, text_->length()));
 }

@@ -20,6 +20,7 @@
 #include "window/aspect/VXHyperlinkOpening.h"
 #include "window/fields/VXHooterViewOwner.h"
 #include "window/fields/VXHooterViewStrikeBox.h"
+#include "window/trackers/VXTableTracker.h"
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 #include "document/flow/VXLayoutProcessOwner.h"
@@ -56,6 +57,8 @@ class VXObjectEditor;
 class VXValuePopupBox;
 class VXPasteboard;
 class VXHooterViewAccessibility;
+class VXHooterViewCellText;
+class VXNewTableCell;
 class VXCharacterStyle;
 class VXPageEditorView;
 class VXParagraphDirection;
@@ -97,7 +100,8 @@ class VXHooterView : public pf::ui::View,
                      public VXPageInfoProvider,
                      public VXRenderingDelegate,
                      public VXExtraDrawingView,
-                     public VXTableTextHost {
+                     public VXTableTextHost,
+                     public VXTableTrackerOwner {
 public:
     explicit VXHooterView(const pf::Rect& frame);
     ~VXHooterView() override;
@@ -247,8 +251,8 @@ public:
     void tarsinInsertCustomCharacter(const QString& characters) { tarsinInsertSpacialCharacter(characters); }
     void tarsinInsertVariable(const QString& characters) { tarsinInsertSpacialCharacter(characters); }
     // Dates, pictures and text boxes are inline objects: only in a field
-    // that takes them.
-    bool canInsertInlineObjects() const { return enabled_ && flags_.allowNormalInlines; }
+    // that takes them, and not into a table cell's text.
+    bool canInsertInlineObjects() const { return enabled_ && flags_.allowNormalInlines && !cellText_; }
     // Asks in the insert date sheet (`didShow` runs once it is up: tests),
     // then inserts what it chose.
     void tarsinInsertDate(const std::function<void(VXInsertDateSheet&)>& didShow = {});
@@ -265,8 +269,8 @@ public:
     static constexpr double NewTextBoxWidth = 200;
     static constexpr double NewTextBoxHeight = 120;
     // Paragraph direction and list levels: only where the field's paragraph
-    // attributes are the user's.
-    bool canEditParagraphAttributes() const { return enabled_ && flags_.allowEditingParagraphAttributes; }
+    // attributes are the user's, in the field's own text.
+    bool canEditParagraphAttributes() const { return enabled_ && flags_.allowEditingParagraphAttributes && !cellText_; }
     void tarsinSetDirectionLTR();
     void tarsinSetDirectionRTL();
     void tarsinListResetLevel();
@@ -414,6 +418,42 @@ public:
     // The table whose row groups stand at the location (in a cell or on
     // the table itself); none elsewhere.
     pf::Ref<VXDocumentTextRange> rangeOfTableAtLocation(const VXDocumentTextRange* location) const;
+    // ---- the caret in a table cell (VXHooterViewCells.cpp) ----
+    // A cell's text is edited by an editor of its own over the cell's
+    // contents; the field's editor rests meanwhile. The editor that takes
+    // the keys now: the cell's while the selection is in a cell.
+    VXTextEditor* currentEditor() const;
+    VXTextEditor* cellEditor() const { return cellEditor_.get(); }
+    // The cell being edited with the selection in its text; none while the
+    // selection is in the field's own text.
+    pf::Ref<VXDocumentTextRange> currentCellRange() const;
+    // Puts the selection into the cell a table-cell location names (its fine
+    // range counts in the cell's text, clamped to it); false, nothing
+    // changed, where the field's text has no such cell.
+    bool selectTableCellRange(const VXDocumentTextRange* location);
+    // Back to the field's own text, with that selection.
+    void leaveTableCell(pf::Range selection);
+    // The text a location lies in: a cell's stored contents for a location
+    // in a cell, else the field's text.
+    pf::Ref<pf::AttributedString> attributedStringAtRange(const VXDocumentTextRange* location) const;
+    // A cell's contents as they are drawn (its resolved attributes applied).
+    pf::Ref<pf::AttributedString> resolvedAttributedStringAtRange(const VXDocumentTextRange* location) const;
+    VXNewTableCell* tableCellAtLocation(const VXDocumentTextRange* location) const;
+    // Replaces the location's fine range in the cell's stored contents, as
+    // part of the field's undo (undo puts the old text back the same way);
+    // a table with formulas computes them again. False, nothing changed,
+    // for a location in no cell of the text or a range outside the cell's.
+    bool replaceTextInRangeWithAttributedString(const VXDocumentTextRange* location, const pf::AttributedString* text);
+    // Tab and Shift-Tab in a cell: the next or previous cell, its text
+    // selected; past the last cell the table grows by a row.
+    bool switchToAdjacentCellForward(bool forward);
+    // ---- VXTableTrackerOwner ----
+    pf::Ref<VXCellSpec> findTableCellAtWindowPointExtraDataTableRange(pf::Point windowPoint, pf::Object* extraData,
+                                                                      pf::Range tableRange) override;
+    void tableTrackerSwitchToCellEditorTableOffsetCellIndexExtraData(VXTableTracker* tracker, bool cellEditor,
+                                                                     uint64_t tableOffset, uint64_t cellIndex,
+                                                                     pf::Object* extraData) override;
+
     // ---- VXTableTextHost: the table's text is the field's own ----
     pf::Ref<pf::AttributedString> tableHostStringForDocumentPart(const VXDocumentPart* part) override;
     void tableHostDisableTriggers() override { disableTriggers(); }
@@ -588,17 +628,29 @@ private:
     VXHooterViewObjectEditing& objectEditing();
     bool selectInlineObjectAtPoint(const pf::ui::MouseEvent& event);
     bool handleTableClick(const pf::ui::MouseEvent& event);
-    bool handleTableCellClick(const pf::ui::MouseEvent& event, const VXDocumentTextRange* table);
+    bool handleTableCellClick(const pf::ui::MouseEvent& event, const VXDocumentTextRange* location,
+                              const VXDocumentTextRange* table);
     bool trackTableEdge(const pf::ui::MouseEvent& press, const VXDocumentTextRange* location,
                         const VXDocumentTextRange* table, const VXTableHitTestResult& hit);
     void openTableEdgeValuePopup(const pf::ui::MouseEvent& press, const VXDocumentTextRange* location,
                                  const VXDocumentTextRange* table);
     bool selectionInTable(const VXDocumentTextRange* table) const;
+    bool trackTableCellPress(const pf::ui::MouseEvent& event, const VXDocumentTextRange* location,
+                             const VXDocumentTextRange* table, bool mouseWentUp);
+    void moveSelectionEndInCell(int32_t direction, int32_t granularity, bool extend);
+    // The cell next to the edited one in a direction of the table's grid,
+    // its caret at the start (or at the end going back); none at the
+    // table's edge.
+    pf::Ref<VXDocumentTextRange> adjacentCellInDirection(int32_t direction) const;
+    void leaveTableCellIfGone();
     pf::Ref<VXUndoManager> undoManager_;
     pf::Ref<VXHooterViewStrikeBox> strikeBox_;
     pf::Ref<VXString> text_;
     bool enabled_ = true;
     pf::Ref<VXTextEditor> editor_;
+    // The editor of a cell's text and the cell it edits (none outside cells).
+    pf::Ref<VXTextEditor> cellEditor_;
+    pf::Ref<VXHooterViewCellText> cellText_;
     pf::Ref<VXPageEditorView> editorView_;
     int64_t triggerNestingLevel_ = 0;
     bool textFlowPending_ = false;

@@ -68,12 +68,15 @@ void VXHooterView::drawBackgroundForObjectContextRenderOptions(pf::Object* conta
                                                                uint32_t renderOptions)
 {
     editor_->drawBackgroundForObjectContextRenderOptionsDocumentTextRange(container, context, renderOptions, nullptr);
+    // A caret or selection in a table cell draws in the cell's box.
+    cellEditor_->drawBackgroundForObjectContextRenderOptionsDocumentTextRange(container, context, renderOptions, nullptr);
 }
 
 void VXHooterView::drawForegroundForObjectContextRenderOptions(pf::Object* container, pf::GraphicsContext* context,
                                                                uint32_t renderOptions)
 {
     editor_->drawForegroundForObjectContextRenderOptionsDocumentTextRange(container, context, renderOptions, nullptr);
+    cellEditor_->drawForegroundForObjectContextRenderOptionsDocumentTextRange(container, context, renderOptions, nullptr);
     // The handles of a picture or text box selected as a whole.
     if (VXInlineElementEditor* objectEditor = selectedInlineObjectEditor())
         objectEditor->drawForegroundForObjectContextRenderOptionsDocumentTextRange(container, context, renderOptions,

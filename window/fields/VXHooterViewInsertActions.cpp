@@ -210,7 +210,7 @@ void VXHooterView::setTarsinCharacterStyle(VXCharacterStyle* style, uint32_t mod
     ensureEditorWorks();
     auto* facet = editor_->attributesEditorForKey(VXCharacterAttributesEditorKey);
     auto* styles = dynamic_cast<VXCharacterStyleUIClient*>(facet);
-    if (!enabled_ || !flags_.allowEditingCharacterAttributes || !styles || !style || facet->isBlocker()) {
+    if (!enabled_ || !flags_.allowEditingCharacterAttributes || !styles || !style || facet->isBlocker() || currentCellRange()) {
         hooterViewRefuseInsertion();
         return;
     }
@@ -313,7 +313,7 @@ bool VXHooterView::validateInsertAction(const QString& action, bool* known) cons
     if (action == QLatin1String("tarsinInsertEquation:"))
         return canInsertEquation();
     if (action == QLatin1String("setTarsinCharacterStyle:"))
-        return enabled_ && flags_.allowEditingCharacterAttributes;
+        return enabled_ && flags_.allowEditingCharacterAttributes && !cellText_;
     *known = false;
     return false;
 }

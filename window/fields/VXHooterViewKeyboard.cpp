@@ -9,6 +9,7 @@
 #include "window/views/VXFieldViewKeyEvents.h"
 #include "window/views/VXKeyBindings.h"
 
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 #include "editing/text/arrows/VXArrowMovementsHelper.h"
 #include "editing/text/attributes/VXEditUIProvider.h"
 #include "editing/text/pasteboard/VXPasteboard.h"
@@ -49,7 +50,7 @@ void VXHooterView::keyDown(const pf::ui::KeyEvent& incoming)
     ensureEditorWorks();
     overridingSelector_.clear();
     pf::ui::KeyEvent event = incoming;
-    if (!editor_->hasMarkedText())
+    if (!currentEditor()->hasMarkedText())
         event = VXConvertKeyEventForSpecialFeatures(event, VXTextEditor::fixHebrewQuotes(),
                                                     VXTextEditor::typographerQuotesEnabled());
     const QString overriding = VXOverrideSelectorForKeyEvent(event, false);
@@ -101,7 +102,7 @@ bool VXHooterView::performKeyEquivalent(const pf::ui::KeyEvent& event)
     if (event.modifiers & pf::ui::ModifierCommand)
         equivalent.modifiers |= VXKeyEquivalentCommand;
     disableTriggers();
-    const bool handled = editor_->performKeyEquivalent(equivalent);
+    const bool handled = currentEditor()->performKeyEquivalent(equivalent);
     enableTriggers();
     return handled;
 }
@@ -115,17 +116,17 @@ void VXHooterView::insertTextReplacementRange(const QString& text, pf::Range rep
     if (!enabled_)
         return;
     disableTriggers();
-    if (editor_->hasMarkedText()) {
+    if (currentEditor()->hasMarkedText()) {
         // An input method commits: its text takes the composition's place.
         setMarkedTextSelectedRangeReplacementRange(text, pf::makeRange(uint64_t(text.size()), 0), replacement);
-        editor_->unmarkText();
+        currentEditor()->unmarkText();
     } else {
-        replacement = VXReplacementRangeInText(replacement, editor_->textLength());
+        replacement = VXReplacementRangeInText(replacement, currentEditor()->textLength());
         if (replacement.location == pf::NotFound) {
-            editor_->typeStringAtSelectionTextLanguage(text, fieldInputLanguage());
+            currentEditor()->typeStringAtSelectionTextLanguage(text, fieldInputLanguage());
         } else {
-            editor_->unmarkText();
-            editor_->typeStringInRangeTextLanguage(text, replacement, fieldInputLanguage());
+            currentEditor()->unmarkText();
+            currentEditor()->typeStringInRangeTextLanguage(text, replacement, fieldInputLanguage());
         }
     }
     enableTriggers();
@@ -145,41 +146,53 @@ void VXHooterView::setMarkedTextSelectedRangeReplacementRange(const QString& tex
     // The selection changes the composition makes must not end it.
     ++inhibitMarkedTextValidation_;
     disableTriggers();
-    editor_->setMarkedTextSelectedRangeReplacementRangeTextLanguage(
+    currentEditor()->setMarkedTextSelectedRangeReplacementRangeTextLanguage(
         text, VXClampedInputRange(selected, uint64_t(text.size())),
-        VXReplacementRangeInText(replacement, editor_->textLength()), fieldInputLanguage());
+        VXReplacementRangeInText(replacement, currentEditor()->textLength()), fieldInputLanguage());
     enableTriggers();
     --inhibitMarkedTextValidation_;
 }
 
-void VXHooterView::unmarkText() { editor_->unmarkText(); }
+void VXHooterView::unmarkText() { currentEditor()->unmarkText(); }
 
-bool VXHooterView::hasMarkedText() const { return editor_->hasMarkedText(); }
+bool VXHooterView::hasMarkedText() const { return currentEditor()->hasMarkedText(); }
 
 pf::Range VXHooterView::markedRange() const
 {
-    return editor_->hasMarkedText() ? editor_->markedRange() : pf::makeRange(pf::NotFound, 0);
+    return currentEditor()->hasMarkedText() ? currentEditor()->markedRange() : pf::makeRange(pf::NotFound, 0);
 }
 
-pf::Range VXHooterView::selectedRange() const { return editor_->selectedRange(); }
+pf::Range VXHooterView::selectedRange() const { return currentEditor()->selectedRange(); }
 
 QString VXHooterView::substringForProposedRange(pf::Range range, pf::Range* actualRange) const
 {
-    const uint64_t length = editor_->textLength();
+    const uint64_t length = currentEditor()->textLength();
     const uint64_t start = std::min(range.location, length);
     const uint64_t end = range.location >= length ? length : std::min(range.location + std::min(range.length, length), length);
     if (end <= start)
         return QString();
     if (actualRange)
         *actualRange = pf::makeRange(start, end - start);
-    return editor_->getStringOfRange(pf::makeRange(start, end - start));
+    return currentEditor()->getStringOfRange(pf::makeRange(start, end - start));
 }
 
 pf::Rect VXHooterView::firstRectForMarkedText() const
 {
     if (!strikeBox_)
         return pf::makeRect(0, 0, 0, 0);
-    const pf::Range range = editor_->hasMarkedText() ? editor_->markedRange() : editor_->selectedRange();
+    const pf::Range range = currentEditor()->hasMarkedText() ? currentEditor()->markedRange() : currentEditor()->selectedRange();
+    if (cellText_) {
+        // In a cell, the cell's box lays the range out.
+        pf::Ref<VXTextFrameAccessorProvider> provider =
+            const_cast<VXHooterView*>(this)->textFrameAccessorProviderForTextEditor(cellEditor_.get());
+        pf::Ref<VXTextFrameAccessorImp> accessor = provider ? provider->textFrameAccessorAtOffset(range.location) : nullptr;
+        const std::optional<std::vector<pf::Rect>> rects = accessor
+            ? accessor->strikeContainer()->getSelectionRectsForRangeLeadingEdgeUnifyHeight(range, true, true)
+            : std::nullopt;
+        if (!rects || rects->empty())
+            return pf::makeRect(0, 0, 0, 0);
+        return accessor->transRectToView(rects->front(), editorView_.get());
+    }
     const std::optional<std::vector<pf::Rect>> rects =
         strikeBox_->getSelectionRectsForRangeLeadingEdgeUnifyHeight(pf::makeRange(range.location, range.length), true, true);
     if (!rects || rects->empty())
@@ -191,24 +204,24 @@ pf::Rect VXHooterView::firstRectForMarkedText() const
 
 void VXHooterView::validateMarkedText()
 {
-    if (inhibitMarkedTextValidation_ > 0 || !editor_->hasMarkedText())
+    if (inhibitMarkedTextValidation_ > 0 || !currentEditor()->hasMarkedText())
         return;
-    const pf::Range marked = editor_->markedRange();
-    const pf::Range selected = editor_->selectedRange();
+    const pf::Range marked = currentEditor()->markedRange();
+    const pf::Range selected = currentEditor()->selectedRange();
     if (marked.length == 0)
         return;
     if (marked.location < selected.location || pf::maxRange(marked) > pf::maxRange(selected)) {
         discardInputMethodComposition();
-        editor_->unmarkText();
+        currentEditor()->unmarkText();
     }
 }
 
 void VXHooterView::resetMarkedText()
 {
-    if (!editor_->hasMarkedText() || editor_->markedRange().length == 0)
+    if (!currentEditor()->hasMarkedText() || currentEditor()->markedRange().length == 0)
         return;
     discardInputMethodComposition();
-    editor_->unmarkText();
+    currentEditor()->unmarkText();
 }
 
 // ---- commands
@@ -223,10 +236,13 @@ bool VXHooterView::doCommandBySelector(const QString& selector)
     return handled;
 }
 
-bool VXHooterView::textEditorDoCommandBySelector(VXTextEditor*, const QString& selector)
+bool VXHooterView::textEditorDoCommandBySelector(VXTextEditor* editor, const QString& selector)
 {
     if (hooterViewDoCommandBySelector(selector))
         return true;
+    if (editor && editor == cellEditor_.get() && cellText_
+        && (selector == QLatin1String("insertTab:") || selector == QLatin1String("insertBacktab:")))
+        return switchToAdjacentCellForward(selector == QLatin1String("insertTab:"));
     return selector == QLatin1String("insertTab:") && tabToNextField();
 }
 
@@ -261,22 +277,30 @@ bool VXHooterView::performFieldCommand(const QString& selector)
     else if (!enabled_ && (selector.startsWith(QLatin1String("insert")) || selector.startsWith(QLatin1String("delete"))))
         return true;
     else if (selector == QLatin1String("insertTab:")) {
-        if (!tabToNextField())
-            editor_->insertTab();
-    } else if (selector == QLatin1String("insertBacktab:"))
-        editor_->insertBacktab();
+        // In a table cell Tab goes on to the next cell, never to the next
+        // field.
+        if (cellText_)
+            switchToAdjacentCellForward(true);
+        else if (!tabToNextField())
+            currentEditor()->insertTab();
+    } else if (selector == QLatin1String("insertBacktab:")) {
+        if (cellText_)
+            switchToAdjacentCellForward(false);
+        else
+            currentEditor()->insertBacktab();
+    }
     else if (selector == QLatin1String("deleteBackward:"))
-        editor_->deleteBackward();
+        currentEditor()->deleteBackward();
     else if (selector == QLatin1String("deleteForward:"))
-        editor_->deleteForward();
+        currentEditor()->deleteForward();
     else if (selector == QLatin1String("deleteWordBackward:"))
-        editor_->deleteWordBackward();
+        currentEditor()->deleteWordBackward();
     else if (selector == QLatin1String("deleteWordForward:"))
-        editor_->deleteWordForward();
+        currentEditor()->deleteWordForward();
     else if (selector == QLatin1String("delete:"))
-        editor_->clear();
+        currentEditor()->clear();
     else if (!performInsertCommand(selector))
-        return VXTextEditor::isOwnMenuAction(selector) && editor_->performOwnMenuAction(selector);
+        return VXTextEditor::isOwnMenuAction(selector) && currentEditor()->performOwnMenuAction(selector);
     return true;
 }
 
@@ -286,7 +310,7 @@ void VXHooterView::insertNewlineCommand()
 {
     if (flags_.allowMultipleParagraphs) {
         if (enabled_)
-            editor_->insertBreak(kFieldParagraphBreak);
+            currentEditor()->insertBreak(kFieldParagraphBreak);
         return;
     }
     pf::ui::KeyEvent enter;
@@ -318,9 +342,9 @@ bool VXHooterView::validateAction(const QString& action) const
     if (action == QLatin1String("redo:"))
         return undo->canRedo();
     if (action == QLatin1String("cut:") || action == QLatin1String("delete:"))
-        return enabled_ && editor_->canCut();
+        return enabled_ && currentEditor()->canCut();
     if (action == QLatin1String("copy:"))
-        return editor_->hasSelection();
+        return currentEditor()->hasSelection();
     if (action == QLatin1String("paste:"))
         return enabled_;
     return true;
@@ -330,7 +354,11 @@ bool VXHooterView::validateAction(const QString& action) const
 
 void VXHooterView::moveSelectionEndInDirectionGranularityExtend(int32_t direction, int32_t granularity, bool extend)
 {
-    const pf::Range selected = editor_->selectedRange();
+    if (cellText_) {
+        moveSelectionEndInCell(direction, granularity, extend);
+        return;
+    }
+    const pf::Range selected = currentEditor()->selectedRange();
     pf::Ref<VXArrowMovementsHelper> helper = VXArrowMovementsHelper::create();
     helper->setString(pf::Ref<pf::AttributedString>(text_->attributedString()));
     helper->setTextFrameAccessorProvider(textFrameAccessorProviderForTextEditor(editor_.get()));
@@ -361,15 +389,15 @@ void VXHooterView::moveSelectionEndInDirectionGranularityExtend(int32_t directio
         }
         const uint64_t a = direction == 1 ? left.offset : moved->offset;
         const uint64_t b = direction == 1 ? moved->offset : right.offset;
-        editor_->setSelectedRange(pf::makeRange(std::min(a, b), std::max(a, b) - std::min(a, b)));
-        editor_->markOffsetAsSelectionEnd(moved->offset);
-        editor_->triggerScrollToSelection(1);
+        currentEditor()->setSelectedRange(pf::makeRange(std::min(a, b), std::max(a, b) - std::min(a, b)));
+        currentEditor()->markOffsetAsSelectionEnd(moved->offset);
+        currentEditor()->triggerScrollToSelection(1);
         return;
     }
-    const VXCharacterEdge end = editor_->selectionEndEdgeForMovementInDirectionUseHint(direction, extend);
+    const VXCharacterEdge end = currentEditor()->selectionEndEdgeForMovementInDirectionUseHint(direction, extend);
     // Left and Right only collapse a selection to its edge on their side.
     if (!extend && selected.length > 0 && granularity == 0 && (direction == 1 || direction == 2)) {
-        editor_->setSelectionEndEdgeExtend(end, false);
+        currentEditor()->setSelectionEndEdgeExtend(end, false);
         return;
     }
     std::optional<VXCharacterEdge> moved = move(end, direction, granularity);
@@ -377,13 +405,13 @@ void VXHooterView::moveSelectionEndInDirectionGranularityExtend(int32_t directio
         pf::ui::Application::beep();
         return;
     }
-    editor_->setSelectionEndEdgeExtend(*moved, extend);
+    currentEditor()->setSelectionEndEdgeExtend(*moved, extend);
 }
 
 void VXHooterView::selectAll()
 {
     disableTriggers();
-    editor_->selectAll();
+    currentEditor()->selectAll();
     enableTriggers();
 }
 
@@ -415,17 +443,17 @@ void VXHooterView::redo()
 
 void VXHooterView::copy()
 {
-    if (editor_->hasSelection())
-        editor_->copyToPasteboard(VXPasteboard::generalPasteboard().get());
+    if (currentEditor()->hasSelection())
+        currentEditor()->copyToPasteboard(VXPasteboard::generalPasteboard().get());
 }
 
 void VXHooterView::cut()
 {
-    if (!enabled_ || !editor_->canCut()) {
+    if (!enabled_ || !currentEditor()->canCut()) {
         pf::ui::Application::beep();
         return;
     }
-    editor_->cutToPasteboard(VXPasteboard::generalPasteboard().get());
+    currentEditor()->cutToPasteboard(VXPasteboard::generalPasteboard().get());
 }
 
 void VXHooterView::paste()
@@ -435,7 +463,7 @@ void VXHooterView::paste()
         pf::ui::Application::beep();
         return;
     }
-    editor_->pasteFromPasteboardSelect(pasteboard.get(), false);
+    currentEditor()->pasteFromPasteboardSelect(pasteboard.get(), false);
 }
 
 // Every kind of text on the pasteboard is measured: the editor takes the

@@ -49,6 +49,7 @@ pf::Ref<VXHooterViewStrikeBox> VXHooterView::renderAttributedString(const pf::At
 void VXHooterView::flowText()
 {
     editor_->renderingWillBegin();
+    cellEditor_->renderingWillBegin();
     layOutAndPlace();
     // A field that grew taller than its scroll view brings the vertical bar,
     // which narrows the content: the text is laid out again at the width
@@ -61,6 +62,7 @@ void VXHooterView::flowText()
         layOutAndPlace();
     }
     editor_->renderingFinished();
+    cellEditor_->renderingFinished();
     setNeedsDisplay();
     accessibilityTextFlowed();
 }

@@ -48,7 +48,13 @@ void VXHooterView::mouseDown(const pf::ui::MouseEvent& event)
     resetMarkedText();
     // A press on a handle of the selected picture resizes it; a click on a
     // picture selects it as a whole.
-    if (objectEditing().handlePress(event) || selectInlineObjectAtPoint(event) || handleTableClick(event))
+    if (objectEditing().handlePress(event) || handleTableClick(event))
+        return;
+    // A press outside the table of the cell being edited ends the cell's
+    // editing: the field's own text takes the click.
+    if (currentCellRange())
+        leaveTableCell(pf::makeRange(currentCellRange()->tableOffset(), 0));
+    if (selectInlineObjectAtPoint(event))
         return;
     const VXCharacterEdge edge = characterEdgeAtPoint(event.location);
     if (handleHyperlinkClick(event, edge))

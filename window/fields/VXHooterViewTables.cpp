@@ -61,6 +61,8 @@ pf::Ref<VXDocumentTextRange> VXHooterView::rangeOfTableAtLocation(const VXDocume
 
 bool VXHooterView::selectionInTable(const VXDocumentTextRange* table) const
 {
+    if (pf::Ref<VXDocumentTextRange> cell = currentCellRange())
+        return cell->tableOffset() >= table->fineRange().location && cell->tableOffset() < pf::maxRange(table->fineRange());
     const pf::Range selected = editor_->selectedRange();
     const pf::Range run = table->fineRange();
     return selected.location >= run.location && pf::maxRange(selected) <= pf::maxRange(run)
@@ -85,7 +87,7 @@ bool VXHooterView::handleTableClick(const pf::ui::MouseEvent& event)
     const VXTableHitTestResult onTable =
         VXHitTestTableAtViewPointInFrames(*this, event.location, location.get(), provider.get(), false);
     if (onTable.part == VXTableHitCell)
-        return handleTableCellClick(event, table.get());
+        return handleTableCellClick(event, location.get(), table.get());
     if (onTable.part != VXTableHitColumnEdge && onTable.part != VXTableHitRowEdge)
         return false;
     if (event.clickCount == 2) {
@@ -105,13 +107,26 @@ bool VXHooterView::handleTableClick(const pf::ui::MouseEvent& event)
     return true;
 }
 
-// The field's editor edits no cells: a press in a cell of a table the
-// selection is not in takes the table as a whole; any other is a press on
-// the table's place in the text (which drags out a selection pressed in).
-bool VXHooterView::handleTableCellClick(const pf::ui::MouseEvent& event, const VXDocumentTextRange* table)
+// A press in a cell of a table the selection is not in takes the table as
+// a whole; a press in a cell of the table the selection is in (or of the
+// table selected as a whole, unless it moves: then it drags the table out)
+// puts the caret there and follows the mouse through the table tracker.
+// Shift outside the table extends the field's own selection over it.
+bool VXHooterView::handleTableCellClick(const pf::ui::MouseEvent& event, const VXDocumentTextRange* location,
+                                        const VXDocumentTextRange* table)
 {
-    if ((event.modifiers & pf::ui::ModifierShift) || selectionInTable(table))
+    if (selectionInTable(table)) {
+        bool mouseWentUp = false;
+        if (!currentCellRange() && event.clickCount == 1 && editor_->selectedRange() == table->fineRange()
+            && !VXWaitMouseMovedMouseWentUp(*this, event, &mouseWentUp)) {
+            dragSelectedText(event);
+            return true;
+        }
+        return trackTableCellPress(event, location, table, mouseWentUp);
+    }
+    if (event.modifiers & pf::ui::ModifierShift)
         return false;
+    leaveTableCell(editor_->selectedRange());
     disableTriggers();
     editor_->setSelectedRange(table->fineRange());
     triggerStatusAdjust();
@@ -204,7 +219,7 @@ void VXHooterView::tableHostReplaceTableRowsInRangeWithTableRows(const VXDocumen
     const pf::Range fine = range->fineRange();
     pf::Ref<pf::AttributedString> placeholders = VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(
         rowGroups, text_->attributesAtIndex(fine.location));
-    const pf::Range selected = editor_->selectedRange();
+    const pf::Range selected = currentCellRange() ? pf::makeRange(fine.location, 0) : editor_->selectedRange();
     disableTriggers();
     undoManager_->willChange();
     text_->startModification();

@@ -124,6 +124,7 @@ pf::Ref<pf::MutableAttributedString> VXHooterView::storedFormOf(const pf::Attrib
 
 void VXHooterView::setText(const pf::AttributedString* text)
 {
+    leaveTableCell(pf::makeRange(0, 0));
     SilentChanges silent(*this);
     pf::Ref<pf::MutableAttributedString> stored = storedFormOf(text);
     disableTriggers();
@@ -138,6 +139,7 @@ void VXHooterView::setText(const pf::AttributedString* text)
 
 void VXHooterView::applyText(const pf::AttributedString* text)
 {
+    leaveTableCell(pf::makeRange(0, 0));
     SilentChanges silent(*this);
     pf::Ref<pf::MutableAttributedString> stored = storedFormOf(text);
     imposeStylesOn(stored.get(), {0, stored->length()});
@@ -164,6 +166,7 @@ pf::Ref<pf::MutableAttributedString> VXHooterView::getText() const
 
 void VXHooterView::clearText()
 {
+    leaveTableCell(pf::makeRange(0, 0));
     SilentChanges silent(*this);
     disableTriggers();
     text_->clearString();

@@ -5,6 +5,7 @@
 
 #include "window/fields/VXHooterView.h"
 
+#include "window/fields/VXHooterViewCellText.h"
 #include "window/styles/VXStyleEditorSupport.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
@@ -25,6 +26,8 @@ void VXHooterView::disableTriggers()
     ++triggerNestingLevel_;
     if (editor_)
         editor_->disableEditorTriggers();
+    if (cellEditor_)
+        cellEditor_->disableEditorTriggers();
 }
 
 void VXHooterView::enableTriggers()
@@ -35,6 +38,8 @@ void VXHooterView::enableTriggers()
         runPendingReactions();
     if (editor_)
         editor_->enableEditorTriggers();
+    if (cellEditor_)
+        cellEditor_->enableEditorTriggers();
 }
 
 void VXHooterView::runPendingReactions()
@@ -42,6 +47,7 @@ void VXHooterView::runPendingReactions()
     if (textFlowPending_) {
         textFlowPending_ = false;
         flowText();
+        leaveTableCellIfGone();
     }
     if (statusAdjustPending_) {
         statusAdjustPending_ = false;
@@ -59,7 +65,7 @@ void VXHooterView::wrapChangesBlock(const std::function<void(VXTextEditor*)>& bl
 {
     disableTriggers();
     if (block)
-        block(editor_.get());
+        block(currentEditor());
     enableTriggers();
 }
 
@@ -86,6 +92,8 @@ void VXHooterView::triggerChangeNotification()
 
 void VXHooterView::vxStringClientStringChangedDemage(VXString*, VXTextModelDemage)
 {
+    if (cellText_)
+        cellText_->fieldTextChanged();
     textFlowPending_ = true;
     if (silentChangeLevel_ == 0)
         changeNotificationPending_ = true;
@@ -122,8 +130,8 @@ void VXHooterView::stylesChanged()
 
 void VXHooterView::didBecomeFirstResponder()
 {
-    editor_->startWorking();
-    editor_->setIsFocused(true);
+    currentEditor()->startWorking();
+    currentEditor()->setIsFocused(true);
     hooterViewDidGetFocus();
     setNeedsDisplay();
 }
@@ -131,7 +139,7 @@ void VXHooterView::didBecomeFirstResponder()
 void VXHooterView::didResignFirstResponder()
 {
     resetMarkedText();
-    editor_->stopWorking(true);
+    currentEditor()->stopWorking(true);
     triggerStatusAdjust();
     hooterViewDidLoseFocus();
     setNeedsDisplay();
@@ -141,7 +149,7 @@ void VXHooterView::didResignFirstResponder()
 // view: the first key or click finds it.
 void VXHooterView::ensureEditorWorks()
 {
-    if (enabled_ && !editor_->isWorking() && isFirstResponder())
+    if (enabled_ && !currentEditor()->isWorking() && isFirstResponder())
         didBecomeFirstResponder();
 }
 
@@ -149,11 +157,11 @@ void VXHooterView::windowDidChangeMainStatus()
 {
     if (!isFirstResponder() || !window())
         return;
-    if (!editor_->isWorking()) {
+    if (!currentEditor()->isWorking()) {
         ensureEditorWorks();
         return;
     }
-    editor_->setIsFocused(window()->isKeyWindow());
+    currentEditor()->setIsFocused(window()->isKeyWindow());
     setNeedsDisplay();
 }
 
@@ -164,8 +172,8 @@ void VXHooterView::setEnabled(bool enabled)
     if (!enabled && isFirstResponder())
         resignFirstResponder();
     enabled_ = enabled;
-    if (!enabled && editor_->isWorking())
-        editor_->stopWorking(false);
+    if (!enabled && currentEditor()->isWorking())
+        currentEditor()->stopWorking(false);
     firstResponderAcceptanceChanged();
     setNeedsDisplay();
 }
@@ -267,10 +275,15 @@ void VXHooterView::snapshotEditingState(VXPlatformUndoManager* undoManager)
     if (!undoManager || !editor_)
         return;
     const pf::Range selected = editor_->selectedRange();
+    // The caret in a cell comes back into that cell.
+    pf::Ref<VXDocumentTextRange> cell = currentCellRange();
     // Undoing puts the selection back, and leaves the present one for redo.
-    undoManager->registerUndo([this, selected, undoManager] {
+    undoManager->registerUndo([this, selected, cell, undoManager] {
         snapshotEditingState(undoManager);
-        editor_->setSelectedRange(selected);
+        if (!cell || !selectTableCellRange(cell.get()))
+            leaveTableCell(cell ? pf::makeRange(cell->tableOffset(), 0) : selected);
+        if (!cell)
+            editor_->setSelectedRange(selected);
     });
 }
 

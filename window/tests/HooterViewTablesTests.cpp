@@ -2,7 +2,9 @@
 // a line of its grid dragged gives its columns or rows the sizes the move
 // makes, a double click on a line types a size into the value box, each as
 // one step of undo of the field's own; a quick click on a line selects the
-// table as a whole.
+// table as a whole. A click in a cell of the table the selection is in puts
+// the caret in that cell: the keys then edit the cell's contents alone, and
+// Tab and the arrows go on from cell to cell.
 
 #include "window/fields/VXHooterView.h"
 
@@ -15,7 +17,11 @@
 #include "editing/tables/grid/VXEditableTable.h"
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
 #include "foundation/ui/VXInterfaceServices.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/structures/tables/VXNewTableDefinition.h"
+#include "model/structures/tables/VXTableFormula.h"
 #include "model/structures/tables/VXTableGrid.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/parts/VXDocumentPart.h"
@@ -28,10 +34,13 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cairo.h>
 
 #include <cmath>
 #include <functional>
@@ -66,6 +75,29 @@ void runSteps(QWidget* w, std::shared_ptr<std::vector<std::function<void()>>> st
         (*steps)[next]();
         runSteps(w, steps, next + 1, done);
     });
+}
+
+// The box (in the field's points, y up) of the pixels that differ between
+// two drawings of a field of that height; none where none differ.
+std::optional<pf::Rect> differingBox(pf::GraphicsContext& a, pf::GraphicsContext& b, double height)
+{
+    cairo_surface_t* sa = cairo_get_target(a.cairoContext());
+    cairo_surface_t* sb = cairo_get_target(b.cairoContext());
+    cairo_surface_flush(sa);
+    cairo_surface_flush(sb);
+    const int width = cairo_image_surface_get_width(sa), rows = cairo_image_surface_get_height(sa);
+    int left = width, right = -1, top = rows, bottom = -1;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto pa = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(sa) + y * cairo_image_surface_get_stride(sa))[x];
+            const auto pb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(sb) + y * cairo_image_surface_get_stride(sb))[x];
+            if (pa == pb)
+                continue;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    if (right < 0)
+        return std::nullopt;
+    return pf::makeRect(left, height - bottom - 1, right - left + 1, bottom - top + 1);
 }
 
 pf::ui::KeyEvent typedKey(pf::ui::Key code, const QString& characters = QString())
@@ -193,6 +225,42 @@ protected:
             lineAlong(pf::makePoint(x, r.origin.y), false, r.size.height, VXTableHitRowEdge, tableRun_.location);
         EXPECT_TRUE(y) << "no line under the first row";
         return pf::makePoint(x, y.value_or(0));
+    }
+
+    // The text of a cell as the field's text stores it, its closing mark
+    // left out.
+    QString cellText(uint64_t rowGroup, uint64_t cell) const
+    {
+        auto* group = pf::as<VXNewTableRowGroup>(field_->text()->attributedString()->attributeAtIndex(
+            kInlineTableRowGroupKey, tableRun_.location + rowGroup, nullptr));
+        EXPECT_TRUE(group && cell < group->cellCount()) << "no cell " << cell << " in row group " << rowGroup;
+        if (!group || cell >= group->cellCount())
+            return QStringLiteral("<none>");
+        const QString all = group->cellAtIndex(cell)->contents()->string();
+        return all.left(all.size() - 1);
+    }
+    // Which cell the caret is in: (row group, cell index), or (-1, -1).
+    std::pair<int64_t, int64_t> caretCell() const
+    {
+        pf::Ref<VXDocumentTextRange> at = field_->currentCellRange();
+        if (!at)
+            return {-1, -1};
+        return {int64_t(at->tableOffset() - tableRun_.location), int64_t(at->cellIndex())};
+    }
+    // Inside the second cell of the first row, clear of its lines.
+    pf::Point secondCellPoint() const
+    {
+        const pf::Rect r = tableRect();
+        return pf::makePoint(columnLinePoint().x + 30, r.origin.y + r.size.height - 8);
+    }
+    // The first click takes the table as a whole, the next puts the caret
+    // in the cell.
+    void clickIntoCell(pf::Point at)
+    {
+        field_->editor()->setSelectedRange(pf::makeRange(0, 0));
+        press(at, {});
+        pause();
+        press(at, {});
     }
 
     QPoint widgetPoint(pf::Point p) const { return QPoint(int(std::lround(p.x)), int(std::lround(kHeight - p.y))); }
@@ -346,4 +414,173 @@ TEST_F(HooterViewTables, APressInACellTakesTheTableAsAWholeAndAPressOnItSoSelect
     press(inCell, {pf::makePoint(inCell.x + 10, inCell.y), pf::makePoint(inCell.x + 20, inCell.y)});
     EXPECT_EQ(drags, 1) << "the selected table was not dragged out";
     EXPECT_EQ(field_->editor()->selectedRange(), tableRun_);
+}
+
+TEST_F(HooterViewTables, TextTypedInAClickedCellLandsInThatCellAloneAndBackspaceAndUndoTakeItBack)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    const QString plain = field_->text()->getString();
+    clickIntoCell(secondCellPoint());
+    ASSERT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(1))) << "the click put no caret in the second cell";
+    EXPECT_EQ(field_->currentEditor(), field_->cellEditor());
+    EXPECT_FALSE(field_->editor()->isWorking()) << "the field's own caret still shows";
+
+    QWidget* w = field_->nativeWidget();
+    QTest::keyClicks(w, QStringLiteral("Cell"));
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("Cell"));
+    for (auto [group, cell] : {std::pair<uint64_t, uint64_t>{0, 0}, {1, 0}, {1, 1}})
+        EXPECT_EQ(cellText(group, cell), QString()) << "row group " << group << " cell " << cell << " changed";
+    EXPECT_EQ(field_->text()->getString(), plain) << "the field's own text changed";
+    EXPECT_EQ(field_->currentCellRange()->fineRange(), pf::makeRange(4, 0));
+    // An input method's window goes beside the caret in the cell.
+    const pf::Rect caret = field_->firstRectForMarkedText();
+    EXPECT_GT(caret.origin.x, columnLinePoint().x) << "the caret's rectangle is not in the second cell";
+    EXPECT_LT(caret.origin.x, tableRect().origin.x + tableRect().size.width);
+    EXPECT_GT(caret.origin.y + caret.size.height / 2, rowLinePoint().y);
+
+    // Shift and a click at the cell's left take the typed word.
+    pause();
+    press(pf::makePoint(columnLinePoint().x + 3, secondCellPoint().y), {}, Qt::ShiftModifier);
+    EXPECT_EQ(field_->currentCellRange()->fineRange(), pf::makeRange(0, 4)) << "Shift-click extended no selection";
+    QTest::keyClick(w, Qt::Key_Right);
+    ASSERT_EQ(field_->currentCellRange()->fineRange(), pf::makeRange(4, 0));
+    // A step of its own: Backspace right after typing joins the typing's.
+    field_->getUndoManager()->closeAllOpenGroups();
+    QTest::keyClick(w, Qt::Key_Backspace);
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("Cel"));
+    undo();
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("Cell")) << "undo gives the deleted letter back";
+    undo();
+    EXPECT_EQ(cellText(0, 1), QString()) << "undo takes the typing back";
+    EXPECT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(1))) << "undo leaves the caret in the cell";
+    field_->redo();
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("Cell"));
+
+    // A click on the field's own text leaves the cell.
+    pause();
+    const pf::Rect r = tableRect();
+    press(pf::makePoint(r.origin.x + r.size.width + 15, r.origin.y + 4), {});
+    EXPECT_EQ(caretCell(), std::make_pair(int64_t(-1), int64_t(-1)));
+    EXPECT_EQ(field_->currentEditor(), field_->editor());
+    QTest::keyClicks(w, QStringLiteral("z"));
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("Cell"));
+    EXPECT_EQ(field_->text()->getString().count(QLatin1Char('z')), 1) << "the letter went into the field's text";
+}
+
+TEST_F(HooterViewTables, TabAndTheArrowsGoFromCellToCellAndTabPastTheLastAddsARow)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    QWidget* w = field_->nativeWidget();
+    clickIntoCell(secondCellPoint());
+    ASSERT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(1)));
+    QTest::keyClick(w, Qt::Key_Tab);
+    EXPECT_EQ(caretCell(), std::make_pair(int64_t(1), int64_t(0))) << "Tab goes on to the next row's first cell";
+    QTest::keyClicks(w, QStringLiteral("x"));
+    EXPECT_EQ(cellText(1, 0), QStringLiteral("x"));
+    EXPECT_EQ(cellText(0, 1), QString());
+
+    // Left from the start of a cell goes into the cell before it, at its
+    // end; Right at its end comes back.
+    QTest::keyClick(w, Qt::Key_Left);
+    QTest::keyClick(w, Qt::Key_Left);
+    EXPECT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(1)));
+    QTest::keyClick(w, Qt::Key_Right);
+    EXPECT_EQ(caretCell(), std::make_pair(int64_t(1), int64_t(0)));
+    EXPECT_EQ(field_->currentCellRange()->fineRange(), pf::makeRange(0, 0));
+
+    QTest::keyClick(w, Qt::Key_Tab);
+    EXPECT_EQ(caretCell(), std::make_pair(int64_t(1), int64_t(1)));
+    QTest::keyClick(w, Qt::Key_Tab);
+    EXPECT_EQ(grid()->gridSize().height, 3) << "Tab in the last cell adds a row";
+    EXPECT_EQ(caretCell(), std::make_pair(int64_t(2), int64_t(0)));
+    EXPECT_EQ(cellText(1, 0), QStringLiteral("x")) << "the new row kept the cells' texts";
+}
+
+TEST_F(HooterViewTables, TheSelectionInACellIsDrawnInThatCell)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    clickIntoCell(secondCellPoint());
+    QWidget* w = field_->nativeWidget();
+    QTest::keyClicks(w, QStringLiteral("Cell"));
+    // A selection, not a caret: it does not blink.
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(field_->currentCellRange()->fineRange(), pf::makeRange(0, 4)) << "select all took more than the cell";
+    uitest::settle(0.05);
+    std::unique_ptr<pf::GraphicsContext> selected = field_->drawIntoImage(1);
+    field_->resignFirstResponder();
+    uitest::settle(0.05);
+    std::unique_ptr<pf::GraphicsContext> unselected = field_->drawIntoImage(1);
+
+    const std::optional<pf::Rect> drawn = fieldtables::differingBox(*selected, *unselected, kHeight);
+    ASSERT_TRUE(drawn) << "no selection drawn";
+    // The second cell: right of the line between the columns, above the
+    // line under the first row.
+    const pf::Rect table = tableRect();
+    EXPECT_GE(drawn->origin.x, columnLinePoint().x - 1);
+    EXPECT_LE(drawn->origin.x + drawn->size.width, table.origin.x + table.size.width + 1);
+    EXPECT_GE(drawn->origin.y, rowLinePoint().y - 1);
+    EXPECT_LE(drawn->origin.y + drawn->size.height, table.origin.y + table.size.height + 1);
+}
+
+TEST_F(HooterViewTables, InACellACharacterFromTheMenusGoesIntoTheCellAndObjectsAndStylesAreRefused)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    const QString plain = field_->text()->getString();
+    clickIntoCell(secondCellPoint());
+    ASSERT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(1)));
+    field_->tarsinInsertSpacialCharacter(QStringLiteral("\u00A7"));
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("\u00A7"));
+    // They would go into the field's own text, out of sight of the caret.
+    for (const char* action : {"tarsinInsertTable:", "tarsinInsertImage:", "tarsinInsertTextBox:", "tarsinInsertDate:",
+                               "tarsinSetDirectionRTL:", "setTarsinCharacterStyle:"})
+        EXPECT_FALSE(field_->validateAction(QString::fromLatin1(action))) << action;
+    field_->tarsinInsertTextBox();
+    EXPECT_EQ(field_->text()->getString(), plain) << "a text box went into the field's text";
+}
+
+TEST_F(HooterViewTables, ADragOutOfTheFirstCellTakesTheTableAsAWholeAndBackInItSelectsItsText)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    clickIntoCell(secondCellPoint());
+    QTest::keyClicks(field_->nativeWidget(), QStringLiteral("Cell"));
+    pause();
+    const pf::Point second = secondCellPoint();
+    const pf::Point first = pf::makePoint(tableRect().origin.x + columns()[0] / 2, second.y);
+    press(second, {first});
+    EXPECT_EQ(caretCell(), std::make_pair(int64_t(-1), int64_t(-1)));
+    EXPECT_EQ(field_->editor()->selectedRange(), tableRun_) << "a drag across the cells took no table";
+    pause();
+
+    // With the caret in the cell again (a click on the table so selected
+    // that moves would drag it out), pressed at the cell's left, dragged
+    // out and back to its right.
+    press(second, {});
+    ASSERT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(1)));
+    pause();
+    const pf::Point start = pf::makePoint(columnLinePoint().x + 4, second.y);
+    press(start, {first, pf::makePoint(tableRect().origin.x + tableRect().size.width - 4, second.y)});
+    ASSERT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(1)));
+    EXPECT_EQ(field_->currentCellRange()->fineRange(), pf::makeRange(0, 4)) << "back in the cell, its text is selected";
+}
+
+TEST_F(HooterViewTables, TypingIntoACellComputesTheTablesFormulasAgain)
+{
+    // The second row's second cell sums its column.
+    const pf::AttributedString* text = field_->text()->attributedString();
+    auto* second = pf::as<VXNewTableRowGroup>(text->attributeAtIndex(kInlineTableRowGroupKey, tableRun_.location + 1, nullptr));
+    ASSERT_TRUE(second);
+    pf::MutableAttributedString* sum = second->cellAtIndex(1)->contents();
+    pf::Ref<VXTableFormula> formula = VXTableFormula::tableFormulatWithCode(QStringLiteral("SUM(col_all)"));
+    sum->insertAttributedStringAtIndex(formula->modelString(sum->attributesAtIndex(0, nullptr)).get(), 0);
+    second->cellAtIndex(1)->updateFlags();
+    second->tableDefinition()->setContainsFormulas(true);
+
+    ASSERT_TRUE(field_->makeFirstResponder());
+    clickIntoCell(secondCellPoint());
+    ASSERT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(1)));
+    QTest::keyClicks(field_->nativeWidget(), QStringLiteral("7"));
+    auto* solved = pf::as<VXTableFormula>(sum->attributeAtIndex(xml_table_formula, 0, nullptr));
+    ASSERT_TRUE(solved);
+    EXPECT_FALSE(solved->errorFlag());
+    EXPECT_EQ(solved->value(), 7) << "the column's sum was not computed again";
 }

@@ -1,0 +1,498 @@
+// The caret in a table cell of the field. A cell's text is a string of its
+// own (the cell's contents, rendered), so a second editor edits it while
+// the field's editor rests: a click in a cell puts that editor's caret
+// there (and a press held follows the mouse through the table tracker of
+// the pages), the keys go to it, Tab goes on from cell to cell, and every
+// change it makes is written back into the cell's contents inside the
+// field's text, undoably.
+
+#include "window/fields/VXHooterView.h"
+
+#include "window/fields/VXHooterViewCellText.h"
+#include "window/trackers/VXWindowTrackingEvents.h"
+
+#include "editing/objects/tables/VXTableRowGroupLookup.h"
+#include "editing/tables/grid/VXEditableTable.h"
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+#include "editing/text/arrows/VXArrowMovementsHelper.h"
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/tables/VXCellSpec.h"
+#include "model/structures/tables/VXNewTableCell.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/structures/tables/VXResolvedTableCellAttributes.h"
+#include "model/text/locations/VXTextLocation.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/text/ranges/VXParagraphRanges.h"
+#include "strikes/box/VXNewTableRowGroupRendering.h"
+
+#include "pf/ui/Application.h"
+#include "pf/ui/Window.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+pf::Ref<VXDocumentTextRange> fieldCellLocation(uint64_t tableOffset, uint64_t cellIndex, pf::Range range)
+{
+    return VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+        VXDocumentPart::mainColumnPart(),
+        VXTextLocationRangeMake(VXTextLocationMakeTableCell(tableOffset, cellIndex, range.location), range.length));
+}
+
+// The caret may stand before a cell's closing mark, not after it.
+uint64_t fieldCellEditableLength(const pf::AttributedString* text)
+{
+    return text && text->length() > 0 ? text->length() - 1 : 0;
+}
+
+pf::Point fieldWindowPointInAccessor(const VXTextFrameAccessorImp* accessor, pf::Point windowPoint)
+{
+    VXEditorView* view = accessor->view();
+    const pf::Point inView = view ? view->convertPointFromView(windowPoint, nullptr) : windowPoint;
+    return accessor->transPointFromView(inView, nullptr);
+}
+
+} // namespace
+
+// ---- the cell's string
+
+VXHooterViewCellText::VXHooterViewCellText(VXHooterView& field, pf::Ref<VXDocumentTextRange> cellLocation)
+    : field_(field), cellLocation_(cellLocation->locationBySettingFineRange(pf::makeRange(0, 0)))
+{
+}
+
+VXHooterViewCellText::~VXHooterViewCellText()
+{
+    if (string_)
+        string_->unregisterClient(this);
+}
+
+bool VXHooterViewCellText::isCellAt(uint64_t tableOffset, uint64_t cellIndex) const
+{
+    return cellLocation_->tableOffset() == tableOffset && cellLocation_->cellIndex() == cellIndex;
+}
+
+pf::Ref<VXResolvedTableCellAttributes> VXHooterViewCellText::cellAttributes() const
+{
+    auto* rowGroup = pf::as<VXNewTableRowGroup>(field_.text()->attributedString()->attributeAtIndex(
+        kInlineTableRowGroupKey, cellLocation_->tableOffset(), nullptr));
+    if (!rowGroup || cellLocation_->cellIndex() >= rowGroup->cellCount())
+        return nullptr;
+    return rowGroup->resolvedAttributesForCellAtIndex(cellLocation_->cellIndex());
+}
+
+VXString* VXHooterViewCellText::provideStringModelForObject(pf::Object*)
+{
+    if (string_)
+        return string_.get();
+    VXNewTableCell* cell = field_.tableCellAtLocation(cellLocation_.get());
+    pf::Ref<VXResolvedTableCellAttributes> attributes = cell ? cellAttributes() : nullptr;
+    if (!attributes)
+        return nullptr;
+    pf::Ref<pf::MutableAttributedString> rendered = attributes->renderCellContents(cell->contents());
+    string_ = VXString::initWithTextStringUndoManagerHasPageAndSectionInsideTable(rendered.get(), nullptr, false, false);
+    // A replacement reaches the cell as a removal and an insertion.
+    string_->setNoAtomicReplace(true);
+    string_->registerClient(this);
+    return string_.get();
+}
+
+void VXHooterViewCellText::dropString()
+{
+    if (string_)
+        string_->unregisterClient(this);
+    string_ = nullptr;
+    ++generation_;
+}
+
+void VXHooterViewCellText::fieldTextChanged()
+{
+    if (writing_ == 0)
+        dropString();
+}
+
+void VXHooterViewCellText::vxStringClientStringChangedDemage(VXString* string, VXTextModelDemage demage)
+{
+    if (string != string_.get() || demage.isCosmetic)
+        return;
+    pf::Ref<VXResolvedTableCellAttributes> attributes = cellAttributes();
+    if (!attributes) {
+        VXLog_imp(1, "%s", "VXHooterViewCellText: the cell is gone; the change is not written");
+        return;
+    }
+    const uint64_t newEnd = uint64_t(int64_t(demage.end) + demage.delta);
+    pf::Ref<pf::AttributedString> replacement = attributes->unrenderCellContents(
+        string->attributedString()->attributedSubstringFromRange(pf::makeRange(demage.start, newEnd - demage.start)).get());
+    ++writing_;
+    field_.replaceTextInRangeWithAttributedString(
+        cellLocation_->locationBySettingFineRange(pf::makeRange(demage.start, demage.end - demage.start)).get(),
+        replacement.get());
+    --writing_;
+}
+
+// ---- which editor, which cell
+
+VXTextEditor* VXHooterView::currentEditor() const { return cellText_ ? cellEditor_.get() : editor_.get(); }
+
+pf::Ref<VXDocumentTextRange> VXHooterView::currentCellRange() const
+{
+    if (!cellText_)
+        return nullptr;
+    return cellText_->cellLocation()->locationBySettingFineRange(cellEditor_->selectedRange());
+}
+
+VXNewTableCell* VXHooterView::tableCellAtLocation(const VXDocumentTextRange* location) const
+{
+    if (!location || !location->inTableCell() || location->tableOffset() >= text_->length())
+        return nullptr;
+    auto* rowGroup = pf::as<VXNewTableRowGroup>(
+        text_->attributedString()->attributeAtIndex(kInlineTableRowGroupKey, location->tableOffset(), nullptr));
+    return rowGroup && location->cellIndex() < rowGroup->cellCount() ? rowGroup->cellAtIndex(location->cellIndex())
+                                                                      : nullptr;
+}
+
+pf::Ref<pf::AttributedString> VXHooterView::attributedStringAtRange(const VXDocumentTextRange* location) const
+{
+    if (location && location->inTableCell()) {
+        VXNewTableCell* cell = tableCellAtLocation(location);
+        return cell ? pf::Ref<pf::AttributedString>(cell->contents()) : nullptr;
+    }
+    return pf::Ref<pf::AttributedString>(text_->attributedString());
+}
+
+pf::Ref<pf::AttributedString> VXHooterView::resolvedAttributedStringAtRange(const VXDocumentTextRange* location) const
+{
+    if (!location || !location->inTableCell())
+        return attributedStringAtRange(location);
+    auto* rowGroup = tableCellAtLocation(location)
+        ? pf::as<VXNewTableRowGroup>(
+              text_->attributedString()->attributeAtIndex(kInlineTableRowGroupKey, location->tableOffset(), nullptr))
+        : nullptr;
+    VXNewTableCell* rendered = rowGroup ? rowGroup->renderedCellAtIndex(location->cellIndex()) : nullptr;
+    return rendered ? pf::Ref<pf::AttributedString>(rendered->contents()) : nullptr;
+}
+
+bool VXHooterView::selectTableCellRange(const VXDocumentTextRange* location)
+{
+    VXNewTableCell* cell = tableCellAtLocation(location);
+    if (!cell)
+        return false;
+    disableTriggers();
+    const bool same = cellText_ && cellText_->isCellAt(location->tableOffset(), location->cellIndex());
+    if (!same) {
+        resetMarkedText();
+        if (editor_->isWorking())
+            editor_->stopWorking(true);
+        // The field's own selection rests at the table's place: nothing of
+        // the text around stays selected as an object.
+        editor_->setSelectedRange(pf::makeRange(location->tableOffset(), 0));
+        if (cellText_ && cellEditor_->isWorking())
+            cellEditor_->stopWorking(true);
+        cellText_ = pf::make<VXHooterViewCellText>(*this, pf::Ref<VXDocumentTextRange>(const_cast<VXDocumentTextRange*>(location)));
+        cellEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            cellText_.get(), false, false, flags_.allowMultipleParagraphs, false);
+        cellEditor_->adaptToNewString(true);
+    }
+    if (enabled_ && isFirstResponder() && !cellEditor_->isWorking()) {
+        cellEditor_->startWorking();
+        cellEditor_->setIsFocused(!window() || window()->isKeyWindow());
+    }
+    const uint64_t editable = cellEditor_->stringModel() ? fieldCellEditableLength(cellEditor_->stringModel()->attributedString()) : 0;
+    const pf::Range wanted = location->fineRange();
+    const uint64_t start = std::min(wanted.location, editable);
+    cellEditor_->setSelectedRange(pf::makeRange(start, std::min(wanted.length, editable - start)));
+    cellEditor_->pickNullStyleFromCaret();
+    triggerStatusAdjust();
+    setNeedsDisplay();
+    enableTriggers();
+    return true;
+}
+
+void VXHooterView::leaveTableCell(pf::Range selection)
+{
+    if (!cellText_)
+        return;
+    disableTriggers();
+    resetMarkedText();
+    if (cellEditor_->isWorking())
+        cellEditor_->stopWorking(true);
+    cellEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+        nullptr, false, false, false, false);
+    cellText_ = nullptr;
+    const uint64_t last = text_->length() > 0 ? text_->length() - 1 : 0;
+    const uint64_t start = std::min(selection.location, last);
+    editor_->setSelectedRange(pf::makeRange(start, std::min(selection.length, last - start)));
+    if (enabled_ && isFirstResponder() && !editor_->isWorking()) {
+        editor_->startWorking();
+        editor_->setIsFocused(!window() || window()->isKeyWindow());
+    }
+    triggerStatusAdjust();
+    setNeedsDisplay();
+    enableTriggers();
+}
+
+// After a change of the field's text (an undo, rows written back) the
+// edited cell may be gone: the caret goes to the table's place.
+void VXHooterView::leaveTableCellIfGone()
+{
+    if (cellText_ && !tableCellAtLocation(cellText_->cellLocation()))
+        leaveTableCell(pf::makeRange(cellText_->cellLocation()->tableOffset(), 0));
+}
+
+// ---- writing a cell's text
+
+bool VXHooterView::replaceTextInRangeWithAttributedString(const VXDocumentTextRange* location,
+                                                          const pf::AttributedString* text)
+{
+    VXNewTableCell* cell = tableCellAtLocation(location);
+    if (!cell || !text || location->inlineType() != kILT_None) {
+        VXLog_imp(1, "%s", "VXHooterView: a replacement outside a table cell of the field is not supported");
+        return false;
+    }
+    pf::MutableAttributedString* target = cell->contents();
+    const pf::Range fine = location->fineRange();
+    if (fine.location > target->length() || fine.length > target->length() - fine.location) {
+        VXLog_imp(1, "%s", "VXHooterView: the replaced range lies outside the cell's text");
+        return false;
+    }
+    pf::Ref<pf::AttributedString> old = target->attributedSubstringFromRange(fine);
+    pf::Ref<VXDocumentTextRange> inverse = location->locationBySettingFineRange(pf::makeRange(fine.location, text->length()));
+    disableTriggers();
+    undoManager_->willChange()->registerUndo([this, inverse, old] {
+        replaceTextInRangeWithAttributedString(inverse.get(), old.get());
+    });
+    target->replaceCharactersInRangeWithAttributedString(fine, text);
+    // A cell whose text gained or lost its first formula changes the
+    // table's formula flag; a table with formulas is computed again.
+    auto* rowGroup = pf::as<VXNewTableRowGroup>(
+        text_->attributedString()->attributeAtIndex(kInlineTableRowGroupKey, location->tableOffset(), nullptr));
+    const bool flagsChanged = cell->updateFlags();
+    if (rowGroup && (flagsChanged || rowGroup->tableDefinition()->containsFormulas())) {
+        const pf::Range table = text_->getTableRangeAtOffset(location->tableOffset());
+        const VXTableRowGroupArray rowGroups =
+            VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(text_->attributedString(), table.location);
+        if (flagsChanged)
+            rowGroup->tableDefinition()->setContainsFormulas(VXNewTableRowGroup::scanForFormulas(rowGroups));
+        if (rowGroup->tableDefinition()->containsFormulas())
+            VXNewTableRowGroup::evaluateFormulasWithRowGroupArrayModifyACopy(rowGroups, false);
+    }
+    // The table's placeholder stands for the cell: its paragraph is laid
+    // out again, the field's length unchanged.
+    const pf::Range damage = extendRangeToParagraphBounderiesIncludeEOT(
+        VXTextView(*text_->attributedString()), pf::makeRange(location->tableOffset(), 1), true);
+    text_->invalidateStatisticsCache();
+    text_->applyRawDamageDelta(damage, 0);
+    enableTriggers();
+    return true;
+}
+
+// ---- moving from cell to cell
+
+pf::Ref<VXDocumentTextRange> VXHooterView::adjacentCellInDirection(int32_t direction) const
+{
+    if (!cellText_)
+        return nullptr;
+    const VXDocumentTextRange* at = cellText_->cellLocation();
+    const pf::AttributedString* text = text_->attributedString();
+    const pf::Range table = text_->getTableRangeAtOffset(at->tableOffset());
+    if (table.location == pf::NotFound)
+        return nullptr;
+    pf::Ref<VXEditableTable> grid =
+        VXEditableTable::initWithRowGroups(VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(text, table.location));
+    pf::Ref<VXCellSpec> spec = grid ? grid->cellSpecForCellIndex(cellIndexOfCellAtLocation(text, at->location())) : nullptr;
+    pf::Ref<VXCellSpec> next = spec ? grid->getNextCellWithDirection(spec.get(), direction) : nullptr;
+    if (!next)
+        return nullptr;
+    const bool rtl = grid->grid() && grid->grid()->isRTL();
+    const bool backward = direction == VXEditableTableDirectionUp || (direction == 1 && rtl) || (direction == 2 && !rtl);
+    pf::Ref<VXCellSpec> absolute = next->cellSpecWithOffset(next->tableOffset() + table.location);
+    const VXTableCellLocation cell = tableCellLocationForCellSpec(text, absolute.get());
+    if (cell.tableOffset == pf::NotFound)
+        return nullptr;
+    VXNewTableCell* target = grid->tableCellWithSpec(next.get());
+    const uint64_t offset = backward && target ? fieldCellEditableLength(target->contents()) : 0;
+    return fieldCellLocation(cell.tableOffset, cell.cellIndex, pf::makeRange(offset, 0));
+}
+
+bool VXHooterView::switchToAdjacentCellForward(bool forward)
+{
+    if (!cellText_ || !enabled_)
+        return false;
+    const pf::Ref<VXDocumentTextRange> from = currentCellRange();
+    const pf::Range run = text_->getTableRangeAtOffset(from->tableOffset());
+    pf::Ref<VXNewTableEditorAdapter> adapter = VXNewTableEditorAdapter::initWithTableTextHostTableRange(
+        this, VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(), run).get());
+    VXEditableTable* table = adapter ? adapter->editableTable() : nullptr;
+    if (!table)
+        return false;
+    const pf::AttributedString* text = text_->attributedString();
+    pf::Ref<VXCellSpec> relative = table->cellSpecForCellIndex(cellIndexOfCellAtLocation(text, from->location()));
+    if (!relative)
+        return false;
+    pf::Ref<VXCellSpec> next;
+    if (forward) {
+        next = table->getNextCell(relative.get());
+        if (!next) {
+            // Past the last cell the table grows by a row, a step of undo
+            // of its own.
+            undoManager_->closeAllOpenGroups();
+            disableTriggers();
+            const bool grown =
+                table->insertRowOrColumnAtIndexCountHorizontalLeanForward(uint64_t(table->gridSize().height), 1, true,
+                                                                          false)
+                && adapter->flushChangesInEditableTable() && (table = adapter->editableTable());
+            enableTriggers();
+            undoManager_->closeAllOpenGroups();
+            if (!grown)
+                return false;
+            next = table->getNextCell(relative.get());
+        }
+    } else {
+        next = table->getPrevCellRollOver(relative.get(), true);
+    }
+    if (!next)
+        return false;
+    pf::Ref<VXCellSpec> absolute = next->cellSpecWithOffset(next->tableOffset() + adapter->tableRange()->fineOffset());
+    const VXTableCellLocation cell = tableCellLocationForCellSpec(text_->attributedString(), absolute.get());
+    if (cell.tableOffset == pf::NotFound
+        || !selectTableCellRange(fieldCellLocation(cell.tableOffset, cell.cellIndex, pf::makeRange(0, 0)).get()))
+        return false;
+    disableTriggers();
+    cellEditor_->selectAll();
+    enableTriggers();
+    return true;
+}
+
+// The arrows in a cell: within its text, and out of it into the cell next
+// to it in the direction moved (or, at the table's edge, out of the table);
+// a move by lines to the line's end or the text's end goes to that next
+// cell with its text selected. An extension stays in the cell.
+void VXHooterView::moveSelectionEndInCell(int32_t direction, int32_t granularity, bool extend)
+{
+    disableTriggers();
+    if (granularity == 2 || granularity == 4) {
+        pf::Ref<VXDocumentTextRange> next = adjacentCellInDirection(direction);
+        if (!next || !selectTableCellRange(next.get()))
+            pf::ui::Application::beep();
+        else
+            cellEditor_->selectAll();
+        enableTriggers();
+        return;
+    }
+    VXString* string = cellEditor_->stringModel();
+    const pf::Range selected = cellEditor_->selectedRange();
+    const VXCharacterEdge end = cellEditor_->selectionEndEdgeForMovementInDirectionUseHint(direction, extend);
+    if (!string) {
+        enableTriggers();
+        return;
+    }
+    if (!extend && selected.length > 0 && granularity == 0 && (direction == 1 || direction == 2)) {
+        cellEditor_->setSelectionEndEdgeExtend(end, false);
+        enableTriggers();
+        return;
+    }
+    pf::Ref<VXArrowMovementsHelper> helper = VXArrowMovementsHelper::create();
+    helper->setString(pf::Ref<pf::AttributedString>(string->attributedString()));
+    helper->setTextFrameAccessorProvider(textFrameAccessorProviderForTextEditor(cellEditor_.get()));
+    bool steppedOut = false;
+    const VXTextLocationEdge moved =
+        helper->moveCharacterEdgeInDirectionGranularityDidStepOut(end, direction, granularity, &steppedOut);
+    const uint64_t editable = fieldCellEditableLength(string->attributedString());
+    if (steppedOut || VXTextLocationNotFound(moved.location)) {
+        if (extend) {
+            pf::ui::Application::beep();
+        } else if (pf::Ref<VXDocumentTextRange> next = adjacentCellInDirection(direction)) {
+            selectTableCellRange(next.get());
+        } else {
+            // At the table's edge the caret leaves it, before or after.
+            const pf::Range run = text_->getTableRangeAtOffset(cellText_->cellLocation()->tableOffset());
+            const bool backward = direction == 2 || direction == 3;
+            leaveTableCell(pf::makeRange(backward ? run.location : pf::maxRange(run), 0));
+        }
+        enableTriggers();
+        return;
+    }
+    uint64_t offset = std::min(VXTextLocationGetFineOffset(moved.location), editable);
+    cellEditor_->setSelectionEndEdgeExtend(VXCharacterEdgeMake(offset, offset == editable || moved.leadingEdge), extend);
+    enableTriggers();
+}
+
+// ---- the mouse in a cell
+
+bool VXHooterView::trackTableCellPress(const pf::ui::MouseEvent& event, const VXDocumentTextRange* location,
+                                       const VXDocumentTextRange* table, bool mouseWentUp)
+{
+    if (!location->inTableCell())
+        return false;
+    // A press in the cell being edited keeps its selection for the tracker's
+    // click (Shift extends it); another cell takes the caret first.
+    const bool sameCell = cellText_ && cellText_->isCellAt(location->tableOffset(), location->cellIndex());
+    if (!sameCell
+        && !selectTableCellRange(location->locationBySettingFineRange(pf::makeRange(location->fineOffset(), 0)).get()))
+        return false;
+    const uint64_t tableOffset = location->tableOffset();
+    pf::Ref<VXTextFrameAccessorProvider> provider = textFrameAccessorProviderForTextEditor(editor_.get());
+    pf::Ref<VXTextFrameAccessorImp> accessor = provider ? provider->textFrameAccessorAtOffset(tableOffset) : nullptr;
+    if (!accessor)
+        return true;
+    VXTrackingEvent down = VXWindowTrackingEvents::trackingEventForMouseEvent(*this, event);
+    uint32_t flags = 0;
+    if (event.modifiers & pf::ui::ModifierShift)
+        flags |= VXShiftKeyMask;
+    down.modifierFlags = flags;
+    const VXTableHitTestResult hit = accessor->hitTestTableAtPointRowGroupOffsetConstrain(
+        fieldWindowPointInAccessor(accessor.get(), down.locationInWindow), tableOffset, false);
+    // No table editor: a drag that leaves the first cell takes the table as
+    // a whole.
+    auto tracker = pf::make<VXTableTracker>(provider, nullptr, table->fineRange(), nullptr, cellEditor_.get(),
+                                            VXCellSpec::cellSpecWithTableOffsetGridRect(tableOffset, hit.gridRect),
+                                            nullptr, this);
+    if (mouseWentUp) {
+        tracker->trackMouseInTableMouseWentUp(down, true, nullptr, nullptr);
+        return true;
+    }
+    VXWindowTrackingEvents events(*this);
+    tracker->trackMouseInTableMouseWentUp(down, false, &events, &events);
+    return true;
+}
+
+pf::Ref<VXCellSpec> VXHooterView::findTableCellAtWindowPointExtraDataTableRange(pf::Point windowPoint, pf::Object*,
+                                                                               pf::Range tableRange)
+{
+    pf::Ref<VXTextFrameAccessorProvider> provider = textFrameAccessorProviderForTextEditor(editor_.get());
+    if (!provider)
+        return nullptr;
+    double nearest = INFINITY;
+    pf::Ref<VXCellSpec> found;
+    for (uint64_t offset = tableRange.location; offset < pf::maxRange(tableRange); ++offset) {
+        pf::Ref<VXTextFrameAccessorImp> accessor = provider->textFrameAccessorAtOffset(offset);
+        VXNewTableRowGroupRendering* group =
+            accessor ? VXTableRowGroupRenderingAtOffset(accessor->strikeContainer(), offset) : nullptr;
+        if (!group)
+            continue;
+        const pf::Point at = fieldWindowPointInAccessor(accessor.get(), windowPoint);
+        const double bottom = accessor->strikeContainer()->getGlyphOriginAtOffset(offset).y;
+        const double distance = std::max({bottom - at.y, at.y - (bottom + group->size().height), 0.0});
+        if (distance >= nearest)
+            continue;
+        nearest = distance;
+        const VXTableHitTestResult hit = accessor->hitTestTableAtPointRowGroupOffsetConstrain(at, offset, true);
+        found = VXCellSpec::cellSpecWithTableOffsetGridRect(offset, hit.gridRect);
+    }
+    return found;
+}
+
+void VXHooterView::tableTrackerSwitchToCellEditorTableOffsetCellIndexExtraData(VXTableTracker*, bool cellEditor,
+                                                                              uint64_t tableOffset, uint64_t cellIndex,
+                                                                              pf::Object*)
+{
+    if (cellEditor) {
+        selectTableCellRange(fieldCellLocation(tableOffset, cellIndex, pf::makeRange(0, 0)).get());
+        return;
+    }
+    const pf::Range run = text_->getTableRangeAtOffset(tableOffset);
+    if (run.location != pf::NotFound)
+        leaveTableCell(run);
+}
