@@ -82,10 +82,23 @@ bool VXDXITextElementReader::parserFoundCharacters(VXXMLParser*, const QString& 
 {
     if (!output_)
         return true;
+    refuseBeyondShowingBounds(uint64_t(characters.size()));
+    // Most text holds no line feed and nothing from the surrogates up: it
+    // goes in as it came.
+    const char16_t* units = reinterpret_cast<const char16_t*>(characters.constData());
+    bool plain = true;
+    for (qsizetype i = 0; i < characters.size(); ++i)
+        if (units[i] == u'\n' || units[i] >= 0xD800) {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        output_->appendStringWithAttributes(characters, nullptr);
+        return true;
+    }
     QString text = characters;
     // A line feed inside a text element is white space, as a space is.
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    refuseBeyondShowingBounds(uint64_t(text.size()));
     if (VXReplaceNoncharacters(text) > 0 && !loggedReplacement_) {
         loggedReplacement_ = true;
         VXLog_imp(1, "DOCX import: a noncharacter or an unpaired surrogate was replaced with U+FFFD");
@@ -201,8 +214,18 @@ bool VXDXIRunReader::parserDidEndElement(VXXMLParser* parser, const QString& nam
 
 void VXDXIRunReader::finishCharacterStyle(VXDXIBuilderContext* context, VXCharacterStyle* characterStyle)
 {
+    pf::Range range{0, 0};
+    pf::Ref<pf::Dictionary> attributes = characterAttributes(context, characterStyle, &range);
+    if (range.length > 0)
+        sharing_.addAttributesRange(output_, attributes.get(), range);
+}
+
+pf::Ref<pf::Dictionary> VXDXIRunReader::characterAttributes(VXDXIBuilderContext* context, VXCharacterStyle* characterStyle,
+                                                            pf::Range* range)
+{
+    *range = pf::makeRange(runStartOffset_, 0);
     if (output_->length() <= runStartOffset_)
-        return;
+        return nullptr;
     pf::Ref<pf::Dictionary> base = context ? context->defaultCharacterAttributes() : pf::Dictionary::create();
     if (characterStyle) {
         // The paragraph's character style over the default set: the same
@@ -216,13 +239,12 @@ void VXDXIRunReader::finishCharacterStyle(VXDXIBuilderContext* context, VXCharac
     }
     pf::Ref<pf::Object> read = readProperties_ && runAttributesReader_ ? runAttributesReader_->makeObject(context) : nullptr;
     auto* raw = pf::as<pf::Dictionary>(read);
+    range->length = output_->length() - runStartOffset_;
     // A run with no properties of its own takes the base set itself, which
     // resolving would only copy.
-    pf::Ref<pf::Dictionary> attributes =
-        raw ? sharing_.shared(VXDXIAttributesWithChangesOfRead(
-                  context, VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(raw, base.get()).get(), raw, base.get()))
-            : base;
-    sharing_.addAttributesRange(output_, attributes.get(), pf::makeRange(runStartOffset_, output_->length() - runStartOffset_));
+    return raw ? sharing_.shared(VXDXIAttributesWithChangesOfRead(
+                     context, VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(raw, base.get()).get(), raw, base.get()))
+               : base;
 }
 
 // ---- paragraphs ----
@@ -262,12 +284,25 @@ void VXDXIParagraphReader::attachToParserOutput(VXXMLParser* parser, pf::Mutable
     startOffset_ = output->length();
     childStart_ = startOffset_;
     revisions_.clear();
+    pendingRunAttributes_ = nullptr;
+    pendingRunRange_ = pf::makeRange(startOffset_, 0);
     parser->setDelegate(this);
+}
+
+void VXDXIParagraphReader::layPendingRun()
+{
+    if (pendingRunRange_.length == 0)
+        return;
+    const pf::Range range = pendingRunRange_;
+    pendingRunRange_.length = 0;
+    runReader_->sharing().addAttributesRange(output_, pendingRunAttributes_.get(), range);
+    pendingRunAttributes_ = nullptr;
 }
 
 bool VXDXIParagraphReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name,
                                                            pf::Dictionary* attributes)
 {
+    layPendingRun();
     childStart_ = output_->length();
     if (VXDXIIsRevisionElement(name)) {
         // Inserted and deleted runs are the paragraph's own, marked.
@@ -299,13 +334,24 @@ bool VXDXIParagraphReader::parserDidStartElementAttributes(VXXMLParser* parser, 
 bool VXDXIParagraphReader::parserDidEndElement(VXXMLParser* parser, const QString& name)
 {
     VXDXIBuilderContext* context = VXDXIContext(parser);
+    layPendingRun();
     if (VXDXIIsRevisionElement(name)) {
         if (!revisions_.empty())
             revisions_.pop_back();
         return true;
     }
     if (VXDXIIsName(name, "w:r") && runReader_) {
-        runReader_->finishCharacterStyle(context, paragraphAttributesReader()->characterStyle());
+        // Inside an insertion or deletion the run's records go over its
+        // character attributes at once; otherwise those wait for what comes next.
+        pf::Range range{0, 0};
+        pf::Ref<pf::Dictionary> attributes =
+            runReader_->characterAttributes(context, paragraphAttributesReader()->characterStyle(), &range);
+        if (range.length > 0) {
+            pendingRunAttributes_ = std::move(attributes);
+            pendingRunRange_ = range;
+            if (!revisions_.empty() || !pendingRunAttributes_ || pendingRunAttributes_->isEmpty())
+                layPendingRun();
+        }
     } else if (VXDXIIsName(name, "w:fldSimple") && simpleFieldReader_) {
         if (auto text = pf::dynamicCast<pf::AttributedString>(simpleFieldReader_->makeObject(context)))
             output_->appendAttributedString(text.get());
@@ -326,6 +372,7 @@ void VXDXIParagraphReader::finish(VXDXIBuilderContext* context)
     if (output_->length() > startOffset_) {
         const QChar last = output_->characterAtIndex(output_->length() - 1);
         if (VXUDBCharacterIsParagraphBreak(last.unicode())) {
+            layPendingRun();
             output_->deleteCharactersInRange(pf::makeRange(output_->length() - 1, 1));
             terminator = last;
         }
@@ -343,8 +390,21 @@ void VXDXIParagraphReader::finish(VXDXIBuilderContext* context)
     // where a mark appended first would stand as a run of its own until
     // the text before it joined it.
     const uint64_t textEnd = output_->length();
-    if (textEnd > startOffset_)
-        sharing_.addAttributesRange(output_, attributes.get(), pf::makeRange(startOffset_, textEnd - startOffset_));
+    // The last run's character attributes and the paragraph's are laid
+    // over it in one pass, as laying one and then the other would give.
+    const bool together = pendingRunRange_.length > 0 && pendingRunRange_.location >= startOffset_
+                          && pendingRunRange_.location + pendingRunRange_.length == textEnd && attributes
+                          && !attributes->isEmpty();
+    if (!together)
+        layPendingRun();
+    const uint64_t pendingStart = together ? pendingRunRange_.location : textEnd;
+    if (pendingStart > startOffset_)
+        sharing_.addAttributesRange(output_, attributes.get(), pf::makeRange(startOffset_, pendingStart - startOffset_));
+    if (together) {
+        sharing_.addTwoSetsRange(output_, runReader_->sharing(), pendingRunAttributes_.get(), attributes.get(), pendingRunRange_);
+        pendingRunRange_.length = 0;
+        pendingRunAttributes_ = nullptr;
+    }
     // The usual mark is one shared string, not one made for each paragraph.
     output_->appendStringWithAttributes(terminator == QLatin1Char('\r') ? returnString() : QString(terminator),
                                         sharing_.merged(terminatorAttributes.get(), attributes.get()));

@@ -46,6 +46,12 @@ public:
     void attachToParserOutput(VXXMLParser* parser, pf::MutableAttributedString* output);
     // Lays the run's character attributes over what it appended.
     void finishCharacterStyle(VXDXIBuilderContext* context, VXCharacterStyle* characterStyle);
+    // The attributes finishCharacterStyle lays over the run, and where:
+    // none when the run appended nothing.
+    pf::Ref<pf::Dictionary> characterAttributes(VXDXIBuilderContext* context, VXCharacterStyle* characterStyle,
+                                                pf::Range* range);
+    // The sets its runs are given, shared.
+    VXDXIAttributeSharing& sharing() { return sharing_; }
     void pushUnicode(char16_t character);
     bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
     bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
@@ -87,6 +93,8 @@ private:
     // The paragraph's attributes, with the start its list item needs to
     // show the number the file gives it.
     pf::Ref<pf::Dictionary> numberedAsTheFileCounts(VXDXIBuilderContext* context, const pf::Ref<pf::Dictionary>& attributes);
+    // Lays the last run's character attributes over it, if they wait.
+    void layPendingRun();
 
     pf::MutableAttributedString* output_ = nullptr;
     uint64_t startOffset_ = 0;
@@ -105,6 +113,13 @@ private:
     pf::Ref<VXDXIHyperlinkReader> hyperlinkReader_;
     pf::Ref<VXDXIDummyReader> dummyReader_;
     VXDXIAttributeSharing sharing_;
+    // The character attributes of the run just ended and its range, while
+    // they wait to be laid over it: when nothing else comes before the
+    // paragraph ends, they are laid with the paragraph's in one pass (each
+    // run of the text restyled once, not twice). Anything else the
+    // paragraph reads lays them first.
+    pf::Ref<pf::Dictionary> pendingRunAttributes_;
+    pf::Range pendingRunRange_{0, 0};
     // The last sets found without a list level and to be no numbered item's
     // (sets of the text are frozen, so they stay so): paragraphs outside
     // lists mostly share theirs with the one before.
