@@ -29,6 +29,7 @@
 #include "exchange/docx/import/VXDXIStringReader.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -50,10 +51,19 @@ bool readAsAccepted(const QString& name)
 
 // ---- text ----
 
-void VXDXITextElementReader::attachToParserOutput(VXXMLParser* parser, pf::MutableAttributedString* output)
+void VXDXITextElementReader::attachToParserOutput(VXXMLParser* parser, pf::MutableAttributedString* output, VXDXIRunReader* run)
 {
     output_ = output;
+    run_ = run;
     parser->setDelegate(this);
+}
+
+void VXDXITextElementReader::append(const QString& text)
+{
+    if (run_)
+        run_->appendText(text);
+    else
+        output_->appendStringWithAttributes(text, nullptr);
 }
 
 void VXDXITextElementReader::refuseBeyondShowingBounds(uint64_t adding)
@@ -93,7 +103,7 @@ bool VXDXITextElementReader::parserFoundCharacters(VXXMLParser*, const QString& 
             break;
         }
     if (plain) {
-        output_->appendStringWithAttributes(characters, nullptr);
+        append(characters);
         return true;
     }
     QString text = characters;
@@ -103,7 +113,7 @@ bool VXDXITextElementReader::parserFoundCharacters(VXXMLParser*, const QString& 
         loggedReplacement_ = true;
         VXLog_imp(1, "DOCX import: a noncharacter or an unpaired surrogate was replaced with U+FFFD");
     }
-    output_->appendStringWithAttributes(text, nullptr);
+    append(text);
     return true;
 }
 
@@ -114,9 +124,46 @@ void VXDXIRunReader::attachToParserOutput(VXXMLParser* parser, pf::MutableAttrib
     output_ = output;
     runStartOffset_ = output->length();
     readProperties_ = false;
+    guess_ = nullptr;
+    guessedEnd_ = runStartOffset_;
     if (runAttributesReader_)
         runAttributesReader_->clear();
     parser->setDelegate(this);
+}
+
+void VXDXIRunReader::guessAttributes(const pf::Ref<pf::Dictionary>& guess)
+{
+    if (output_ && output_->length() == runStartOffset_)
+        guess_ = guess;
+}
+
+void VXDXIRunReader::appendText(const QString& text)
+{
+    if (guess_ && output_->length() == guessedEnd_) {
+        output_->appendStringWithAttributes(text, guess_);
+        guessedEnd_ = output_->length();
+        return;
+    }
+    dropGuess();
+    output_->appendStringWithAttributes(text, nullptr);
+}
+
+void VXDXIRunReader::dropGuess()
+{
+    if (!guess_)
+        return;
+    guess_ = nullptr;
+    const uint64_t end = std::min(guessedEnd_, output_->length());
+    if (end > runStartOffset_)
+        output_->setAttributesRange(nullptr, pf::makeRange(runStartOffset_, end - runStartOffset_));
+}
+
+pf::Ref<pf::Dictionary> VXDXIRunReader::settleGuess()
+{
+    if (guess_ && guessedEnd_ > runStartOffset_ && guessedEnd_ == output_->length())
+        return std::exchange(guess_, nullptr);
+    dropGuess();
+    return nullptr;
 }
 
 void VXDXIRunReader::pushUnicode(char16_t character) { output_->appendStringWithAttributes(QString(QChar(character)), nullptr); }
@@ -157,13 +204,17 @@ bool VXDXIRunReader::readNoteReference(VXXMLParser* parser, pf::Dictionary* attr
 
 bool VXDXIRunReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes)
 {
+    const bool text = VXDXIIsName(name, "w:t") || VXDXIIsName(name, "w:instrText") || VXDXIIsName(name, "w:delText")
+                      || VXDXIIsName(name, "w:delInstrText");
+    // What else a run holds goes in as before, beside text of no attributes.
+    if (!text && !VXDXIIsName(name, "w:rPr"))
+        dropGuess();
     if (VXDXIIsName(name, "w:rPr")) {
         VXDXIMade(runAttributesReader_)->attachToParserAttributes(parser, attributes);
         readProperties_ = true;
-    } else if (VXDXIIsName(name, "w:t") || VXDXIIsName(name, "w:instrText") || VXDXIIsName(name, "w:delText")
-               || VXDXIIsName(name, "w:delInstrText")) {
+    } else if (text) {
         // Deleted text stays in the text, marked by the deletion around it.
-        VXDXIMade(textReader_)->attachToParserOutput(parser, output_);
+        VXDXIMade(textReader_)->attachToParserOutput(parser, output_, this);
     } else if (VXDXIIsName(name, "w:footnoteReference") || VXDXIIsName(name, "w:endnoteReference")) {
         return readNoteReference(parser, attributes, VXDXIIsName(name, "w:footnoteReference"));
     } else if (VXDXIIsName(name, "w:drawing")) {
@@ -285,6 +336,7 @@ void VXDXIParagraphReader::attachToParserOutput(VXXMLParser* parser, pf::Mutable
     childStart_ = startOffset_;
     revisions_.clear();
     pendingRunAttributes_ = nullptr;
+    pendingRunGuess_ = nullptr;
     pendingRunRange_ = pf::makeRange(startOffset_, 0);
     parser->setDelegate(this);
 }
@@ -295,7 +347,16 @@ void VXDXIParagraphReader::layPendingRun()
         return;
     const pf::Range range = pendingRunRange_;
     pendingRunRange_.length = 0;
-    runReader_->sharing().addAttributesRange(output_, pendingRunAttributes_.get(), range);
+    if (pendingRunGuess_) {
+        // Text that took the guess takes what the run's attributes give
+        // text of none.
+        const pf::Dictionary* added = pendingRunAttributes_.get();
+        output_->setAttributesRange(added && !added->isEmpty() ? runReader_->sharing().merged(noAttributes_.get(), added) : nullptr,
+                                    range);
+        pendingRunGuess_ = nullptr;
+    } else {
+        runReader_->sharing().addAttributesRange(output_, pendingRunAttributes_.get(), range);
+    }
     pendingRunAttributes_ = nullptr;
 }
 
@@ -311,6 +372,8 @@ bool VXDXIParagraphReader::parserDidStartElementAttributes(VXXMLParser* parser, 
         parser->setDelegate(paragraphAttributesReader());   // keeps the base and the list before
     } else if (VXDXIIsName(name, "w:r")) {
         VXDXIMade(runReader_)->attachToParserOutput(parser, output_);
+        if (revisions_.empty() && lastRunSet_)
+            runReader_->guessAttributes(lastRunSet_);
     } else if (VXDXIIsName(name, "w:fldSimple")) {
         VXDXIMade(simpleFieldReader_)->setCharacterStyle(paragraphAttributesReader()->characterStyle());
         simpleFieldReader_->attachToParserAttributes(parser, attributes);
@@ -346,8 +409,10 @@ bool VXDXIParagraphReader::parserDidEndElement(VXXMLParser* parser, const QStrin
         pf::Range range{0, 0};
         pf::Ref<pf::Dictionary> attributes =
             runReader_->characterAttributes(context, paragraphAttributesReader()->characterStyle(), &range);
+        pf::Ref<pf::Dictionary> guess = runReader_->settleGuess();
         if (range.length > 0) {
             pendingRunAttributes_ = std::move(attributes);
+            pendingRunGuess_ = std::move(guess);
             pendingRunRange_ = range;
             if (!revisions_.empty() || !pendingRunAttributes_ || pendingRunAttributes_->isEmpty())
                 layPendingRun();
@@ -401,9 +466,20 @@ void VXDXIParagraphReader::finish(VXDXIBuilderContext* context)
     if (pendingStart > startOffset_)
         sharing_.addAttributesRange(output_, attributes.get(), pf::makeRange(startOffset_, pendingStart - startOffset_));
     if (together) {
-        sharing_.addTwoSetsRange(output_, runReader_->sharing(), pendingRunAttributes_.get(), attributes.get(), pendingRunRange_);
+        if (pendingRunGuess_) {
+            // Its text took the guess: the set it ends with replaces that
+            // when the guess was wrong.
+            pf::Ref<pf::Dictionary> once = runReader_->sharing().merged(noAttributes_.get(), pendingRunAttributes_.get());
+            lastRunSet_ = sharing_.merged(once.get(), attributes.get());
+            if (lastRunSet_ != pendingRunGuess_)
+                output_->setAttributesRange(lastRunSet_, pendingRunRange_);
+        } else {
+            sharing_.addTwoSetsRange(output_, runReader_->sharing(), pendingRunAttributes_.get(), attributes.get(), pendingRunRange_);
+            lastRunSet_ = pf::Ref<pf::Dictionary>(output_->attributesAtIndex(textEnd - 1, nullptr));
+        }
         pendingRunRange_.length = 0;
         pendingRunAttributes_ = nullptr;
+        pendingRunGuess_ = nullptr;
     }
     // The usual mark is one shared string, not one made for each paragraph.
     output_->appendStringWithAttributes(terminator == QLatin1Char('\r') ? returnString() : QString(terminator),
