@@ -392,10 +392,8 @@ void VXXMLParserImp::rememberReadAttributes(const pf::Ref<AttributeMap>& map)
     slot.bytes.swap(pendingBytes_);
 }
 
-bool VXXMLParserImp::flushOpenTag()
+bool VXXMLParserImp::deliverOpenTag()
 {
-    if (!needToFlushOpenTag_)
-        return true;
     needToFlushOpenTag_ = false;
     ElementEntry& entry = stack_.back();
     // Its attributes were read from the bytes asked for and not found.
@@ -415,7 +413,7 @@ bool VXXMLParserImp::syntaxParserOpenTagWithName(VXXMLSyntaxParser*, const QStri
 {
     if (aborted_ || !flushOpenTag())
         return false;
-    stack_.push_back(ElementEntry{name, delegate_, nullptr});
+    stack_.emplace_back(ElementEntry{name, delegate_, nullptr});
     needToFlushOpenTag_ = true;
     return true;
 }
@@ -476,7 +474,8 @@ bool VXXMLParserImp::popElement(const QString& name)
     stack_.pop_back();
     if (!delegate_ || !delegate_->parserDidEndElement(this, name))
         return refuse(VXXMLParserDelegateAborted);
-    recycleAttributeMap(attributes);
+    if (attributes)   // most elements have none
+        recycleAttributeMap(attributes);
     return !aborted_;
 }
 

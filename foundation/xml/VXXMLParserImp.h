@@ -103,8 +103,9 @@ private:
     void recycleReleasedAttributeMaps();
     const BoxedName& boxedName(const QString& name);
 
-    // Delivers a pending start event.
-    bool flushOpenTag();
+    // Delivers a pending start event (asked at every token: the check is inline).
+    bool flushOpenTag() { return !needToFlushOpenTag_ || deliverOpenTag(); }
+    bool deliverOpenTag();
     bool popElement(const QString& name);
     bool refuse(int32_t code)
     {

@@ -858,6 +858,11 @@ bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t len
     names_->opened(p + 1, length - 1, used, name, &nameScratch);
     if (!delegate_ || !delegate_->syntaxParserOpenTagWithName(this, *name))
         return false;
+    // Most start tags end right after their name.
+    if (1 + used < length && p[1 + used] == '>') {
+        *skip = 2 + used;
+        return true;
+    }
     const uint64_t i = skipWhitespace(p, 1 + used, length);
     if (i < length && p[i] != '>' && p[i] != '/' && delegate_ && delegate_->syntaxParserRemembersAttributes()) {
         const uint64_t end = tagEndAt != 0 ? tagEndAt : tagEnd(p, i, length);

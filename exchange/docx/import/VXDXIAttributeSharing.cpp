@@ -77,3 +77,25 @@ void VXDXIAttributeSharing::addAttributesRange(pf::MutableAttributedString* outp
         at += stretch;
     }
 }
+
+void VXDXIAttributeSharing::addTwoSetsRange(pf::MutableAttributedString* output, VXDXIAttributeSharing& firstSharing,
+                                            const pf::Dictionary* first, const pf::Dictionary* second, pf::Range range)
+{
+    if (!first || first->isEmpty() || !second || second->isEmpty() || range.length == 0
+        || range.location + range.length > output->length()) {
+        firstSharing.addAttributesRange(output, first, range);
+        addAttributesRange(output, second, range);
+        return;
+    }
+    const uint64_t end = range.location + range.length;
+    for (uint64_t at = range.location; at < end;) {
+        pf::Range run;
+        pf::Dictionary* current = output->attributesAtIndex(at, &run);
+        const uint64_t stretch = std::min(end, run.location + run.length) - at;
+        pf::Ref<pf::Dictionary> once = firstSharing.merged(current, first);
+        pf::Ref<pf::Dictionary> result = merged(once.get(), second);
+        if (result.get() != current)
+            output->setAttributesRange(result, pf::makeRange(at, stretch));
+        at += stretch;
+    }
+}

@@ -25,6 +25,11 @@ public:
     // MutableAttributedString::addAttributesRange, with the runs' new sets
     // taken from what the same pair gave before.
     void addAttributesRange(pf::MutableAttributedString* output, const pf::Dictionary* added, pf::Range range);
+    // addAttributesRange of `first` (merged by `firstSharing`) and then of
+    // `second` over the same range, in one pass: each run is restyled once.
+    // Both sets hold attributes.
+    void addTwoSetsRange(pf::MutableAttributedString* output, VXDXIAttributeSharing& firstSharing, const pf::Dictionary* first,
+                         const pf::Dictionary* second, pf::Range range);
 
 private:
     // More than the sets a run or paragraph alternates between in a row.

@@ -10,6 +10,7 @@
 #include "model/structures/objects/VXAnnotationBottleneck.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/text/vocabulary/VXTextView.h"
 
 #include "pf/Set.h"
 #include "pf/String.h"
@@ -62,20 +63,10 @@ static_assert(kDXICommentRangeEndMarker == kDXICommentReferenceMarker + 1
 
 // The first offset from `from` of a unit in [first, last], else the text's
 // length. The whole text is searched so, a few times: it is read a piece of
-// its storage at a time, not asked for each character.
+// its storage at a time, eight units at once.
 uint64_t nextUnitBetween(const pf::AttributedString* text, uint64_t from, char16_t first, char16_t last)
 {
-    const uint64_t length = text->length();
-    if (from >= length)
-        return length;
-    uint64_t offset = from;
-    for (const QStringView piece : text->characterChunksInRange(pf::makeRange(from, length - from)))
-        for (const QChar unit : piece) {
-            if (unit.unicode() >= first && unit.unicode() <= last)
-                return offset;
-            ++offset;
-        }
-    return length;
+    return VXTextView(*text).firstUnitBetween(from, text->length(), first, last);
 }
 
 uint64_t nextFieldMarker(const pf::AttributedString* text, uint64_t from)

@@ -29,6 +29,7 @@
 #include "exchange/docx/import/VXDXIStringReader.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -50,10 +51,19 @@ bool readAsAccepted(const QString& name)
 
 // ---- text ----
 
-void VXDXITextElementReader::attachToParserOutput(VXXMLParser* parser, pf::MutableAttributedString* output)
+void VXDXITextElementReader::attachToParserOutput(VXXMLParser* parser, pf::MutableAttributedString* output, VXDXIRunReader* run)
 {
     output_ = output;
+    run_ = run;
     parser->setDelegate(this);
+}
+
+void VXDXITextElementReader::append(const QString& text)
+{
+    if (run_)
+        run_->appendText(text);
+    else
+        output_->appendStringWithAttributes(text, nullptr);
 }
 
 void VXDXITextElementReader::refuseBeyondShowingBounds(uint64_t adding)
@@ -82,15 +92,28 @@ bool VXDXITextElementReader::parserFoundCharacters(VXXMLParser*, const QString& 
 {
     if (!output_)
         return true;
+    refuseBeyondShowingBounds(uint64_t(characters.size()));
+    // Most text holds no line feed and nothing from the surrogates up: it
+    // goes in as it came.
+    const char16_t* units = reinterpret_cast<const char16_t*>(characters.constData());
+    bool plain = true;
+    for (qsizetype i = 0; i < characters.size(); ++i)
+        if (units[i] == u'\n' || units[i] >= 0xD800) {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        append(characters);
+        return true;
+    }
     QString text = characters;
     // A line feed inside a text element is white space, as a space is.
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    refuseBeyondShowingBounds(uint64_t(text.size()));
     if (VXReplaceNoncharacters(text) > 0 && !loggedReplacement_) {
         loggedReplacement_ = true;
         VXLog_imp(1, "DOCX import: a noncharacter or an unpaired surrogate was replaced with U+FFFD");
     }
-    output_->appendStringWithAttributes(text, nullptr);
+    append(text);
     return true;
 }
 
@@ -101,9 +124,46 @@ void VXDXIRunReader::attachToParserOutput(VXXMLParser* parser, pf::MutableAttrib
     output_ = output;
     runStartOffset_ = output->length();
     readProperties_ = false;
+    guess_ = nullptr;
+    guessedEnd_ = runStartOffset_;
     if (runAttributesReader_)
         runAttributesReader_->clear();
     parser->setDelegate(this);
+}
+
+void VXDXIRunReader::guessAttributes(const pf::Ref<pf::Dictionary>& guess)
+{
+    if (output_ && output_->length() == runStartOffset_)
+        guess_ = guess;
+}
+
+void VXDXIRunReader::appendText(const QString& text)
+{
+    if (guess_ && output_->length() == guessedEnd_) {
+        output_->appendStringWithAttributes(text, guess_);
+        guessedEnd_ = output_->length();
+        return;
+    }
+    dropGuess();
+    output_->appendStringWithAttributes(text, nullptr);
+}
+
+void VXDXIRunReader::dropGuess()
+{
+    if (!guess_)
+        return;
+    guess_ = nullptr;
+    const uint64_t end = std::min(guessedEnd_, output_->length());
+    if (end > runStartOffset_)
+        output_->setAttributesRange(nullptr, pf::makeRange(runStartOffset_, end - runStartOffset_));
+}
+
+pf::Ref<pf::Dictionary> VXDXIRunReader::settleGuess()
+{
+    if (guess_ && guessedEnd_ > runStartOffset_ && guessedEnd_ == output_->length())
+        return std::exchange(guess_, nullptr);
+    dropGuess();
+    return nullptr;
 }
 
 void VXDXIRunReader::pushUnicode(char16_t character) { output_->appendStringWithAttributes(QString(QChar(character)), nullptr); }
@@ -144,13 +204,17 @@ bool VXDXIRunReader::readNoteReference(VXXMLParser* parser, pf::Dictionary* attr
 
 bool VXDXIRunReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes)
 {
+    const bool text = VXDXIIsName(name, "w:t") || VXDXIIsName(name, "w:instrText") || VXDXIIsName(name, "w:delText")
+                      || VXDXIIsName(name, "w:delInstrText");
+    // What else a run holds goes in as before, beside text of no attributes.
+    if (!text && !VXDXIIsName(name, "w:rPr"))
+        dropGuess();
     if (VXDXIIsName(name, "w:rPr")) {
         VXDXIMade(runAttributesReader_)->attachToParserAttributes(parser, attributes);
         readProperties_ = true;
-    } else if (VXDXIIsName(name, "w:t") || VXDXIIsName(name, "w:instrText") || VXDXIIsName(name, "w:delText")
-               || VXDXIIsName(name, "w:delInstrText")) {
+    } else if (text) {
         // Deleted text stays in the text, marked by the deletion around it.
-        VXDXIMade(textReader_)->attachToParserOutput(parser, output_);
+        VXDXIMade(textReader_)->attachToParserOutput(parser, output_, this);
     } else if (VXDXIIsName(name, "w:footnoteReference") || VXDXIIsName(name, "w:endnoteReference")) {
         return readNoteReference(parser, attributes, VXDXIIsName(name, "w:footnoteReference"));
     } else if (VXDXIIsName(name, "w:drawing")) {
@@ -201,8 +265,18 @@ bool VXDXIRunReader::parserDidEndElement(VXXMLParser* parser, const QString& nam
 
 void VXDXIRunReader::finishCharacterStyle(VXDXIBuilderContext* context, VXCharacterStyle* characterStyle)
 {
+    pf::Range range{0, 0};
+    pf::Ref<pf::Dictionary> attributes = characterAttributes(context, characterStyle, &range);
+    if (range.length > 0)
+        sharing_.addAttributesRange(output_, attributes.get(), range);
+}
+
+pf::Ref<pf::Dictionary> VXDXIRunReader::characterAttributes(VXDXIBuilderContext* context, VXCharacterStyle* characterStyle,
+                                                            pf::Range* range)
+{
+    *range = pf::makeRange(runStartOffset_, 0);
     if (output_->length() <= runStartOffset_)
-        return;
+        return nullptr;
     pf::Ref<pf::Dictionary> base = context ? context->defaultCharacterAttributes() : pf::Dictionary::create();
     if (characterStyle) {
         // The paragraph's character style over the default set: the same
@@ -216,13 +290,12 @@ void VXDXIRunReader::finishCharacterStyle(VXDXIBuilderContext* context, VXCharac
     }
     pf::Ref<pf::Object> read = readProperties_ && runAttributesReader_ ? runAttributesReader_->makeObject(context) : nullptr;
     auto* raw = pf::as<pf::Dictionary>(read);
+    range->length = output_->length() - runStartOffset_;
     // A run with no properties of its own takes the base set itself, which
     // resolving would only copy.
-    pf::Ref<pf::Dictionary> attributes =
-        raw ? sharing_.shared(VXDXIAttributesWithChangesOfRead(
-                  context, VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(raw, base.get()).get(), raw, base.get()))
-            : base;
-    sharing_.addAttributesRange(output_, attributes.get(), pf::makeRange(runStartOffset_, output_->length() - runStartOffset_));
+    return raw ? sharing_.shared(VXDXIAttributesWithChangesOfRead(
+                     context, VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(raw, base.get()).get(), raw, base.get()))
+               : base;
 }
 
 // ---- paragraphs ----
@@ -262,12 +335,35 @@ void VXDXIParagraphReader::attachToParserOutput(VXXMLParser* parser, pf::Mutable
     startOffset_ = output->length();
     childStart_ = startOffset_;
     revisions_.clear();
+    pendingRunAttributes_ = nullptr;
+    pendingRunGuess_ = nullptr;
+    pendingRunRange_ = pf::makeRange(startOffset_, 0);
     parser->setDelegate(this);
+}
+
+void VXDXIParagraphReader::layPendingRun()
+{
+    if (pendingRunRange_.length == 0)
+        return;
+    const pf::Range range = pendingRunRange_;
+    pendingRunRange_.length = 0;
+    if (pendingRunGuess_) {
+        // Text that took the guess takes what the run's attributes give
+        // text of none.
+        const pf::Dictionary* added = pendingRunAttributes_.get();
+        output_->setAttributesRange(added && !added->isEmpty() ? runReader_->sharing().merged(noAttributes_.get(), added) : nullptr,
+                                    range);
+        pendingRunGuess_ = nullptr;
+    } else {
+        runReader_->sharing().addAttributesRange(output_, pendingRunAttributes_.get(), range);
+    }
+    pendingRunAttributes_ = nullptr;
 }
 
 bool VXDXIParagraphReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name,
                                                            pf::Dictionary* attributes)
 {
+    layPendingRun();
     childStart_ = output_->length();
     if (VXDXIIsRevisionElement(name)) {
         // Inserted and deleted runs are the paragraph's own, marked.
@@ -276,6 +372,8 @@ bool VXDXIParagraphReader::parserDidStartElementAttributes(VXXMLParser* parser, 
         parser->setDelegate(paragraphAttributesReader());   // keeps the base and the list before
     } else if (VXDXIIsName(name, "w:r")) {
         VXDXIMade(runReader_)->attachToParserOutput(parser, output_);
+        if (revisions_.empty() && lastRunSet_)
+            runReader_->guessAttributes(lastRunSet_);
     } else if (VXDXIIsName(name, "w:fldSimple")) {
         VXDXIMade(simpleFieldReader_)->setCharacterStyle(paragraphAttributesReader()->characterStyle());
         simpleFieldReader_->attachToParserAttributes(parser, attributes);
@@ -299,13 +397,26 @@ bool VXDXIParagraphReader::parserDidStartElementAttributes(VXXMLParser* parser, 
 bool VXDXIParagraphReader::parserDidEndElement(VXXMLParser* parser, const QString& name)
 {
     VXDXIBuilderContext* context = VXDXIContext(parser);
+    layPendingRun();
     if (VXDXIIsRevisionElement(name)) {
         if (!revisions_.empty())
             revisions_.pop_back();
         return true;
     }
     if (VXDXIIsName(name, "w:r") && runReader_) {
-        runReader_->finishCharacterStyle(context, paragraphAttributesReader()->characterStyle());
+        // Inside an insertion or deletion the run's records go over its
+        // character attributes at once; otherwise those wait for what comes next.
+        pf::Range range{0, 0};
+        pf::Ref<pf::Dictionary> attributes =
+            runReader_->characterAttributes(context, paragraphAttributesReader()->characterStyle(), &range);
+        pf::Ref<pf::Dictionary> guess = runReader_->settleGuess();
+        if (range.length > 0) {
+            pendingRunAttributes_ = std::move(attributes);
+            pendingRunGuess_ = std::move(guess);
+            pendingRunRange_ = range;
+            if (!revisions_.empty() || !pendingRunAttributes_ || pendingRunAttributes_->isEmpty())
+                layPendingRun();
+        }
     } else if (VXDXIIsName(name, "w:fldSimple") && simpleFieldReader_) {
         if (auto text = pf::dynamicCast<pf::AttributedString>(simpleFieldReader_->makeObject(context)))
             output_->appendAttributedString(text.get());
@@ -326,6 +437,7 @@ void VXDXIParagraphReader::finish(VXDXIBuilderContext* context)
     if (output_->length() > startOffset_) {
         const QChar last = output_->characterAtIndex(output_->length() - 1);
         if (VXUDBCharacterIsParagraphBreak(last.unicode())) {
+            layPendingRun();
             output_->deleteCharactersInRange(pf::makeRange(output_->length() - 1, 1));
             terminator = last;
         }
@@ -343,8 +455,32 @@ void VXDXIParagraphReader::finish(VXDXIBuilderContext* context)
     // where a mark appended first would stand as a run of its own until
     // the text before it joined it.
     const uint64_t textEnd = output_->length();
-    if (textEnd > startOffset_)
-        sharing_.addAttributesRange(output_, attributes.get(), pf::makeRange(startOffset_, textEnd - startOffset_));
+    // The last run's character attributes and the paragraph's are laid
+    // over it in one pass, as laying one and then the other would give.
+    const bool together = pendingRunRange_.length > 0 && pendingRunRange_.location >= startOffset_
+                          && pendingRunRange_.location + pendingRunRange_.length == textEnd && attributes
+                          && !attributes->isEmpty();
+    if (!together)
+        layPendingRun();
+    const uint64_t pendingStart = together ? pendingRunRange_.location : textEnd;
+    if (pendingStart > startOffset_)
+        sharing_.addAttributesRange(output_, attributes.get(), pf::makeRange(startOffset_, pendingStart - startOffset_));
+    if (together) {
+        if (pendingRunGuess_) {
+            // Its text took the guess: the set it ends with replaces that
+            // when the guess was wrong.
+            pf::Ref<pf::Dictionary> once = runReader_->sharing().merged(noAttributes_.get(), pendingRunAttributes_.get());
+            lastRunSet_ = sharing_.merged(once.get(), attributes.get());
+            if (lastRunSet_ != pendingRunGuess_)
+                output_->setAttributesRange(lastRunSet_, pendingRunRange_);
+        } else {
+            sharing_.addTwoSetsRange(output_, runReader_->sharing(), pendingRunAttributes_.get(), attributes.get(), pendingRunRange_);
+            lastRunSet_ = pf::Ref<pf::Dictionary>(output_->attributesAtIndex(textEnd - 1, nullptr));
+        }
+        pendingRunRange_.length = 0;
+        pendingRunAttributes_ = nullptr;
+        pendingRunGuess_ = nullptr;
+    }
     // The usual mark is one shared string, not one made for each paragraph.
     output_->appendStringWithAttributes(terminator == QLatin1Char('\r') ? returnString() : QString(terminator),
                                         sharing_.merged(terminatorAttributes.get(), attributes.get()));

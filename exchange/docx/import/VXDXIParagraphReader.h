@@ -22,9 +22,13 @@ class VXDXIPictReader;
 class VXDXIRunAttributesReader;
 class VXDXISimpleFieldReader;
 
+class VXDXIRunReader;
+
 class VXDXITextElementReader : public VXDXIReader {
 public:
-    void attachToParserOutput(VXXMLParser* parser, pf::MutableAttributedString* output);
+    // `run`: the run whose text it reads, which appends it; none appends
+    // it with no attributes.
+    void attachToParserOutput(VXXMLParser* parser, pf::MutableAttributedString* output, VXDXIRunReader* run = nullptr);
     bool parserFoundCharacters(VXXMLParser* parser, const QString& characters) override;
     void finish() {}
     const char* className() const override { return "VXDXITextElementReader"; }
@@ -34,7 +38,10 @@ private:
     // paragraph or the text past what a document may show.
     void refuseBeyondShowingBounds(uint64_t adding);
 
+    void append(const QString& text);
+
     pf::MutableAttributedString* output_ = nullptr;
+    VXDXIRunReader* run_ = nullptr;
     bool loggedReplacement_ = false;
     pf::Ref<pf::MutableAttributedString> scannedOutput_;   // kept, so that its address is not reused
     uint64_t scannedTo_ = 0;
@@ -46,6 +53,24 @@ public:
     void attachToParserOutput(VXXMLParser* parser, pf::MutableAttributedString* output);
     // Lays the run's character attributes over what it appended.
     void finishCharacterStyle(VXDXIBuilderContext* context, VXCharacterStyle* characterStyle);
+    // The attributes finishCharacterStyle lays over the run, and where:
+    // none when the run appended nothing.
+    pf::Ref<pf::Dictionary> characterAttributes(VXDXIBuilderContext* context, VXCharacterStyle* characterStyle,
+                                                pf::Range* range);
+    // The sets its runs are given, shared.
+    VXDXIAttributeSharing& sharing() { return sharing_; }
+
+    // The run's text goes in with `guess` (the set its paragraph reader's
+    // last run ended with) instead of none, while the run holds only text:
+    // when the run ends with that set again, its text has joined the run
+    // before it as it came and nothing is restyled. Anything else in the
+    // run gives its text no attributes again, as it would have had.
+    void guessAttributes(const pf::Ref<pf::Dictionary>& guess);
+    void appendText(const QString& text);
+    // At the run's end: the guess when all the run appended is text that
+    // took it; otherwise none, the text that took it having none again.
+    // Guesses no more.
+    pf::Ref<pf::Dictionary> settleGuess();
     void pushUnicode(char16_t character);
     bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
     bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
@@ -55,9 +80,14 @@ private:
     bool readNoteReference(VXXMLParser* parser, pf::Dictionary* attributes, bool footnote);
     void appendObject(const pf::Ref<pf::Object>& placeholder);
 
+    // Gives the text that took the guess no attributes and guesses no more.
+    void dropGuess();
+
     pf::MutableAttributedString* output_ = nullptr;
     uint64_t runStartOffset_ = 0;
     bool readProperties_ = false;
+    pf::Ref<pf::Dictionary> guess_;
+    uint64_t guessedEnd_ = 0;   // the run's characters up to here took the guess
     pf::Ref<VXDXIRunAttributesReader> runAttributesReader_;
     pf::Ref<VXDXITextElementReader> textReader_;
     pf::Ref<VXDXIDrawingReader> drawingReader_;
@@ -87,6 +117,8 @@ private:
     // The paragraph's attributes, with the start its list item needs to
     // show the number the file gives it.
     pf::Ref<pf::Dictionary> numberedAsTheFileCounts(VXDXIBuilderContext* context, const pf::Ref<pf::Dictionary>& attributes);
+    // Lays the last run's character attributes over it, if they wait.
+    void layPendingRun();
 
     pf::MutableAttributedString* output_ = nullptr;
     uint64_t startOffset_ = 0;
@@ -105,6 +137,19 @@ private:
     pf::Ref<VXDXIHyperlinkReader> hyperlinkReader_;
     pf::Ref<VXDXIDummyReader> dummyReader_;
     VXDXIAttributeSharing sharing_;
+    // The character attributes of the run just ended and its range, while
+    // they wait to be laid over it: when nothing else comes before the
+    // paragraph ends, they are laid with the paragraph's in one pass (each
+    // run of the text restyled once, not twice). Anything else the
+    // paragraph reads lays them first.
+    pf::Ref<pf::Dictionary> pendingRunAttributes_;
+    pf::Range pendingRunRange_{0, 0};
+    // The set the waiting run's text took in place of none, if it did.
+    pf::Ref<pf::Dictionary> pendingRunGuess_;
+    // The set the last paragraph's last run ended with: the guess for the
+    // runs of the next.
+    pf::Ref<pf::Dictionary> lastRunSet_;
+    const pf::Ref<pf::Dictionary> noAttributes_ = pf::Dictionary::create();
     // The last sets found without a list level and to be no numbered item's
     // (sets of the text are frozen, so they stay so): paragraphs outside
     // lists mostly share theirs with the one before.

@@ -171,6 +171,72 @@ TEST_F(DocxImportTest, LikeParagraphsShareOneAttributeSetAndOthersKeepTheirOwn)
     EXPECT_NE(setAt(12), setAt(8));
 }
 
+// Each paragraph's characters take the sets they take in a document of
+// their own, whatever paragraphs come before them: text goes in with the set
+// the run before it ended with, and a run that ends with another, or holds
+// more than text, must keep nothing of that set.
+TEST_F(DocxImportTest, EachParagraphTakesTheSetsItTakesAloneWhateverComesBefore)
+{
+    const QByteArray numbering =
+        "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:abstractNum w:abstractNumId=\"0\">"
+        "<w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>"
+        "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
+    const QByteArray rels = relationship("rId1", "numbering", "numbering.xml");
+    const Parts more = {{QStringLiteral("word/numbering.xml"), numbering}};
+    const QByteArray bold = "<w:rPr><w:b/></w:rPr>";
+    // The list item stands first only: its start depends on the items before it.
+    const QByteArray listed = para(run("listed"), "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>");
+    const std::vector<QByteArray> kinds = {
+        para(run("plain")),
+        para("<w:r>" + bold + "<w:t>bold</w:t></w:r>"),
+        para("<w:r><w:t>tab</w:t><w:tab/><w:t>bed</w:t></w:r>"),
+        para("<w:r><w:t>text</w:t><w:br/></w:r>"),
+        para(run("late properties") + "<w:pPr><w:jc w:val=\"center\"/></w:pPr>"),
+        para("<w:r><w:t>late run properties</w:t>" + bold + "</w:r>"),
+        para("<w:r>" + bold + "<w:t>two</w:t></w:r>" + run(" runs")),
+        para(run("centred"), "<w:jc w:val=\"center\"/>"),
+        para(run("bold mark"), bold),
+        para("<w:r><w:t></w:t></w:r>" + run("after an empty run")),
+    };
+    std::vector<QByteArray> order = {listed};
+    const size_t n = kinds.size();
+    for (size_t i = 0; i < 3 * n; ++i)
+        order.push_back(kinds[i < n ? i : i < 2 * n ? 2 * n - 1 - i : (i * 3) % n]);
+    QByteArray body;
+    for (const QByteArray& paragraph : order)
+        body += paragraph;
+    Imported whole = import(body, rels, more);
+    ASSERT_TRUE(whole.ok);
+    pf::AttributedString* text = whole.text();
+    // Equal sets; each document makes its own page and list styles, which
+    // only have to stand in the same places.
+    auto sameSets = [](const pf::Dictionary* one, const pf::Dictionary* other) {
+        if (one->count() != other->count())
+            return false;
+        for (const pf::Dictionary::Entry& entry : *one) {
+            const QString key = pf::stringValue(entry.key.get());
+            pf::Object* value = other->objectForKey(key);
+            if (!value || (key != kPageStyleKey && key != kListStyleKey && !pf::isEqual(entry.value.get(), value)))
+                return false;
+        }
+        return true;
+    };
+    uint64_t at = 0;
+    for (const QByteArray& paragraph : order) {
+        Imported alone = import(paragraph, rels, more);
+        ASSERT_TRUE(alone.ok);
+        pf::AttributedString* own = alone.text();
+        // The mark is left out: a document's last is its end of text.
+        for (uint64_t k = 0; k + 1 < own->length(); ++k) {
+            ASSERT_EQ(text->characterAtIndex(at + k), own->characterAtIndex(k)) << paragraph.constData();
+            EXPECT_TRUE(sameSets(text->attributesAtIndex(at + k, nullptr), own->attributesAtIndex(k, nullptr)))
+                << paragraph.constData() << " at " << k;
+        }
+        at += own->length();
+    }
+    EXPECT_EQ(at, text->length());
+}
+
 TEST_F(DocxImportTest, SectionsGiveBreaksPageSizesAndColumns)
 {
     const QByteArray first = para(run("first"), "<w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\"/></w:sectPr>");

@@ -56,7 +56,7 @@ uint64_t findPageRangeEnd(VXTextView text, uint64_t start)
 {
     if (start >= text.length())
         return text.length();
-    const uint64_t found = text.firstBreakWhere(start, text.length(), [](char16_t c) { return c == VXPageStyleBreakCharacter; });
+    const uint64_t found = text.firstUnitBetween(start, text.length(), VXPageStyleBreakCharacter, VXPageStyleBreakCharacter);
     return found < text.length() ? found + 1 : text.length();
 }
 

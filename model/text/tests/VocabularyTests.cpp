@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 struct InlineRow {
@@ -420,6 +422,37 @@ TEST(Vocabulary, ForwardSetSearchesFindWhatAPlainScanFinds)
                             EXPECT_EQ(firstIndexInSetOrCharacter(VXTextView(*edited), set, extra, editedWithin),
                                       plainFirstIndexInSet(editedCharacters, set, extra, from, editedCharacters.size()));
                         }
+                    }
+                }
+}
+
+TEST(Vocabulary, UnitSpanSearchesFindWhatAPlainScanFinds)
+{
+    // Spans of one unit and of a few, at the ends of the unit range too; one
+    // unit planted at every place of texts long enough for the eight-unit
+    // blocks and their tails, plain and edited (read in two pieces).
+    const std::pair<char16_t, char16_t> spans[] = {{0x000D, 0x000D}, {0xF500, 0xF502}, {0x0000, 0x0001}, {0xFFFE, 0xFFFF}};
+    const char16_t planted[] = {0x0000, 0x0001, 0x0002, 0x000C, 0x000D, 0x000E, 0xF4FF, 0xF500, 0xF502, 0xF503, 0xFFFD, 0xFFFF};
+    for (const auto& [low, high] : spans)
+        for (char16_t unit : planted)
+            for (int length : {1, 7, 8, 9, 23})
+                for (int at = 0; at < length; ++at) {
+                    QString characters(length, QChar(u'\u05D0'));
+                    characters[at] = QChar(unit);
+                    auto edited = pf::MutableAttributedString::create(characters);
+                    edited->replaceCharactersInRangeWithString(pf::makeRange(uint64_t(length) / 2, 0), QStringLiteral("x"));
+                    const QString editedCharacters = edited->string();
+                    auto plain = [&](const QString& text, uint64_t from) {
+                        for (uint64_t i = from; i < uint64_t(text.size()); ++i)
+                            if (text[qsizetype(i)].unicode() >= low && text[qsizetype(i)].unicode() <= high)
+                                return i;
+                        return uint64_t(text.size());
+                    };
+                    for (uint64_t from : {uint64_t(0), uint64_t(at), uint64_t(at) + 1}) {
+                        EXPECT_EQ(VXTextView(characters).firstUnitBetween(from, characters.size(), low, high), plain(characters, from))
+                            << std::hex << int(unit) << " in " << int(low) << "-" << int(high) << std::dec << " at " << at << " of " << length;
+                        EXPECT_EQ(VXTextView(*edited).firstUnitBetween(from, editedCharacters.size(), low, high),
+                                  plain(editedCharacters, from));
                     }
                 }
 }

@@ -46,6 +46,26 @@ inline bool candidateAmong32(const char16_t* units)
 }
 #endif
 
+// The index of the first unit from `low` to `high` in units[0, count);
+// count when none.
+inline size_t firstUnitBetween(const char16_t* units, size_t count, char16_t low, char16_t high)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    // A unit minus `low` is at most the span (unsigned) only for the units wanted.
+    const __m128i from = _mm_set1_epi16(short(low)), span = _mm_set1_epi16(short(high - low));
+    for (; i + 8 <= count; i += 8) {
+        const __m128i x = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)), from);
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(x, span), _mm_setzero_si128())))
+            return i + size_t(__builtin_ctz(unsigned(mask))) / 2;
+    }
+#endif
+    for (; i < count; ++i)
+        if (units[i] >= low && units[i] <= high)
+            return i;
+    return count;
+}
+
 // The index of the first candidate in units[0, count); count when none.
 inline size_t firstCandidate(const char16_t* units, size_t count)
 {
@@ -154,6 +174,13 @@ public:
             end -= uint64_t(piece->size());
         }
         return pf::NotFound;
+    }
+    // The first index in [from, to) of a unit from `low` to `high`, or `to`.
+    uint64_t firstUnitBetween(uint64_t from, uint64_t to, char16_t low, char16_t high) const
+    {
+        return firstIndexInPieces(from, to, [&](const char16_t* units, size_t count) {
+            return vxtextview::firstUnitBetween(units, count, low, high);
+        });
     }
     // The same for tests that can only hold for breaks and controls
     // (VXIsBreakOrControlCandidate), with the other units passed over in
