@@ -8,6 +8,7 @@
 
 #include "window/views/VXFieldViewKeyEvents.h"
 #include "window/views/VXKeyBindings.h"
+#include "window/pages/VXPageEditorView.h"
 
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 #include "editing/text/arrows/VXArrowMovementsHelper.h"

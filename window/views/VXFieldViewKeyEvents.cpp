@@ -1,5 +1,8 @@
 #include "window/views/VXFieldViewKeyEvents.h"
 
+#include <QHash>
+#include <QString>
+
 #include <algorithm>
 #include <unordered_map>
 
