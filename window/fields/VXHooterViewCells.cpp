@@ -9,6 +9,7 @@
 #include "window/fields/VXHooterView.h"
 
 #include "window/fields/VXHooterViewCellText.h"
+#include "window/trackers/VXTableCellAtPoint.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
 
 #include "editing/objects/tables/VXTableRowGroupLookup.h"
@@ -45,13 +46,6 @@ pf::Ref<VXDocumentTextRange> fieldCellLocation(uint64_t tableOffset, uint64_t ce
 uint64_t fieldCellEditableLength(const pf::AttributedString* text)
 {
     return text && text->length() > 0 ? text->length() - 1 : 0;
-}
-
-pf::Point fieldWindowPointInAccessor(const VXTextFrameAccessorImp* accessor, pf::Point windowPoint)
-{
-    VXEditorView* view = accessor->view();
-    const pf::Point inView = view ? view->convertPointFromView(windowPoint, nullptr) : windowPoint;
-    return accessor->transPointFromView(inView, nullptr);
 }
 
 } // namespace
@@ -443,7 +437,7 @@ bool VXHooterView::trackTableCellPress(const pf::ui::MouseEvent& event, const VX
         flags |= VXShiftKeyMask;
     down.modifierFlags = flags;
     const VXTableHitTestResult hit = accessor->hitTestTableAtPointRowGroupOffsetConstrain(
-        fieldWindowPointInAccessor(accessor.get(), down.locationInWindow), tableOffset, false);
+        VXWindowPointInAccessor(accessor.get(), down.locationInWindow), tableOffset, false);
     // No table editor: a drag that leaves the first cell takes the table as
     // a whole.
     auto tracker = pf::make<VXTableTracker>(provider, nullptr, table->fineRange(), nullptr, cellEditor_.get(),
@@ -462,26 +456,7 @@ pf::Ref<VXCellSpec> VXHooterView::findTableCellAtWindowPointExtraDataTableRange(
                                                                                pf::Range tableRange)
 {
     pf::Ref<VXTextFrameAccessorProvider> provider = textFrameAccessorProviderForTextEditor(editor_.get());
-    if (!provider)
-        return nullptr;
-    double nearest = INFINITY;
-    pf::Ref<VXCellSpec> found;
-    for (uint64_t offset = tableRange.location; offset < pf::maxRange(tableRange); ++offset) {
-        pf::Ref<VXTextFrameAccessorImp> accessor = provider->textFrameAccessorAtOffset(offset);
-        VXNewTableRowGroupRendering* group =
-            accessor ? VXTableRowGroupRenderingAtOffset(accessor->strikeContainer(), offset) : nullptr;
-        if (!group)
-            continue;
-        const pf::Point at = fieldWindowPointInAccessor(accessor.get(), windowPoint);
-        const double bottom = accessor->strikeContainer()->getGlyphOriginAtOffset(offset).y;
-        const double distance = std::max({bottom - at.y, at.y - (bottom + group->size().height), 0.0});
-        if (distance >= nearest)
-            continue;
-        nearest = distance;
-        const VXTableHitTestResult hit = accessor->hitTestTableAtPointRowGroupOffsetConstrain(at, offset, true);
-        found = VXCellSpec::cellSpecWithTableOffsetGridRect(offset, hit.gridRect);
-    }
-    return found;
+    return VXNearestTableCellAtWindowPoint(provider.get(), tableRange, windowPoint);
 }
 
 void VXHooterView::tableTrackerSwitchToCellEditorTableOffsetCellIndexExtraData(VXTableTracker*, bool cellEditor,

@@ -1,5 +1,6 @@
 #include "window/trackers/VXDocumentViewTableClicks.h"
 
+#include "window/trackers/VXTableCellAtPoint.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
 
 #include "editing/objects/tables/VXTableRowGroupLookup.h"
@@ -15,13 +16,6 @@ namespace {
 
 // Scroll behaviour 1: brought into view, centred, only when needed.
 constexpr uint32_t kTableClickScroll = 1;
-
-pf::Point windowPointInAccessor(const VXTextFrameAccessorImp* accessor, pf::Point windowPoint)
-{
-    VXEditorView* view = accessor->view();
-    const pf::Point inView = view ? view->convertPointFromView(windowPoint, nullptr) : windowPoint;
-    return accessor->transPointFromView(inView, nullptr);
-}
 
 pf::Ref<VXDocumentTextRange> plainTableLocation(VXDocumentPart* part, uint64_t offset)
 {
@@ -62,7 +56,7 @@ bool VXDocumentViewTableClicks::handleTableCellClick(pf::ui::View& view, const p
     VXTrackingEvent down = VXWindowTrackingEvents::trackingEventForMouseEvent(view, press);
     down.modifierFlags = uint32_t(editorModifierFlags);
     const VXTableHitTestResult hit = accessor->hitTestTableAtPointRowGroupOffsetConstrain(
-        windowPointInAccessor(accessor.get(), down.locationInWindow), tableOffset, false);
+        VXWindowPointInAccessor(accessor.get(), down.locationInWindow), tableOffset, false);
     auto tracker = pf::make<VXTableTracker>(
         provider, nullptr, editor_.tableRangeForOffsetDocumentPart(tableOffset, part), tableEditor_,
         editor_.cellEditor(), VXCellSpec::cellSpecWithTableOffsetGridRect(tableOffset, hit.gridRect),
@@ -82,27 +76,7 @@ pf::Ref<VXCellSpec> VXDocumentViewTableClicks::findTableCellAtWindowPointExtraDa
 {
     auto* part = dynamic_cast<VXDocumentPart*>(extraData);
     pf::Ref<VXTextFrameAccessorProvider> provider = providerForTableInPart(tableRange.location, part);
-    if (!provider)
-        return nullptr;
-    double nearest = INFINITY;
-    pf::Ref<VXCellSpec> found;
-    for (uint64_t offset = tableRange.location; offset < tableRange.location + tableRange.length; ++offset) {
-        pf::Ref<VXTextFrameAccessorImp> accessor = provider->textFrameAccessorAtOffset(offset);
-        VXNewTableRowGroupRendering* group =
-            accessor ? VXTableRowGroupRenderingAtOffset(accessor->strikeContainer(), offset) : nullptr;
-        if (!group)
-            continue;
-        const pf::Point at = windowPointInAccessor(accessor.get(), windowPoint);
-        const double bottom = accessor->strikeContainer()->getGlyphOriginAtOffset(offset).y;
-        const double distance = std::max({bottom - at.y, at.y - (bottom + group->size().height), 0.0});
-        if (distance >= nearest)
-            continue;
-        nearest = distance;
-        // Constrained, the hit always names a cell of the row group.
-        const VXTableHitTestResult hit = accessor->hitTestTableAtPointRowGroupOffsetConstrain(at, offset, true);
-        found = VXCellSpec::cellSpecWithTableOffsetGridRect(offset, hit.gridRect);
-    }
-    return found;
+    return VXNearestTableCellAtWindowPoint(provider.get(), tableRange, windowPoint);
 }
 
 void VXDocumentViewTableClicks::tableTrackerSwitchToCellEditorTableOffsetCellIndexExtraData(VXTableTracker*,
