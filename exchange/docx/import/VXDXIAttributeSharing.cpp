@@ -59,6 +59,27 @@ pf::Ref<pf::Dictionary> VXDXIAttributeSharing::merged(pf::Dictionary* current, c
     return result;
 }
 
+namespace {
+
+// Each run of the range takes the set `restyle` makes of its own; a run
+// whose set comes back unchanged is left as it is.
+template <class Restyle>
+void restyleRunsInRange(pf::MutableAttributedString* output, pf::Range range, Restyle&& restyle)
+{
+    const uint64_t end = range.location + range.length;
+    for (uint64_t at = range.location; at < end;) {
+        pf::Range run;
+        pf::Dictionary* current = output->attributesAtIndex(at, &run);
+        const uint64_t stretch = std::min(end, run.location + run.length) - at;
+        pf::Ref<pf::Dictionary> result = restyle(current);
+        if (result.get() != current)
+            output->setAttributesRange(result, pf::makeRange(at, stretch));
+        at += stretch;
+    }
+}
+
+} // namespace
+
 void VXDXIAttributeSharing::addAttributesRange(pf::MutableAttributedString* output, const pf::Dictionary* added, pf::Range range)
 {
     if (!added || added->isEmpty() || range.length == 0 || range.location + range.length > output->length()) {
@@ -66,16 +87,7 @@ void VXDXIAttributeSharing::addAttributesRange(pf::MutableAttributedString* outp
         output->addAttributesRange(added, range);
         return;
     }
-    const uint64_t end = range.location + range.length;
-    for (uint64_t at = range.location; at < end;) {
-        pf::Range run;
-        pf::Dictionary* current = output->attributesAtIndex(at, &run);
-        const uint64_t stretch = std::min(end, run.location + run.length) - at;
-        pf::Ref<pf::Dictionary> result = merged(current, added);
-        if (result.get() != current)
-            output->setAttributesRange(result, pf::makeRange(at, stretch));
-        at += stretch;
-    }
+    restyleRunsInRange(output, range, [&](pf::Dictionary* current) { return merged(current, added); });
 }
 
 void VXDXIAttributeSharing::addTwoSetsRange(pf::MutableAttributedString* output, VXDXIAttributeSharing& firstSharing,
@@ -87,15 +99,8 @@ void VXDXIAttributeSharing::addTwoSetsRange(pf::MutableAttributedString* output,
         addAttributesRange(output, second, range);
         return;
     }
-    const uint64_t end = range.location + range.length;
-    for (uint64_t at = range.location; at < end;) {
-        pf::Range run;
-        pf::Dictionary* current = output->attributesAtIndex(at, &run);
-        const uint64_t stretch = std::min(end, run.location + run.length) - at;
+    restyleRunsInRange(output, range, [&](pf::Dictionary* current) {
         pf::Ref<pf::Dictionary> once = firstSharing.merged(current, first);
-        pf::Ref<pf::Dictionary> result = merged(once.get(), second);
-        if (result.get() != current)
-            output->setAttributesRange(result, pf::makeRange(at, stretch));
-        at += stretch;
-    }
+        return merged(once.get(), second);
+    });
 }
