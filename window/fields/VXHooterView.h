@@ -585,10 +585,13 @@ private:
     bool dropRefusedAtPoint(pf::Point location, VXCharacterEdge edge);
     void buildObjectOverlayView();
     void removeObjectOverlayView();
-    // Tell assistive technologies the text was laid out again, or the
-    // selection moved (VXHooterViewAccessibility.cpp).
+    // Tell assistive technologies the text was laid out again, the
+    // selection moved or another editor took the keys
+    // (VXHooterViewAccessibility.cpp).
     void accessibilityTextFlowed();
     void accessibilitySelectionChanged();
+    // The caret went into a cell's text or back into the field's.
+    void accessibilityEditorChanged();
     void flowText();
     void layOutAndPlace();
     pf::Ref<pf::MutableAttributedString> resolveStringForLayout() const;

@@ -198,6 +198,8 @@ bool VXHooterView::selectTableCellRange(const VXDocumentTextRange* location)
     const uint64_t start = std::min(wanted.location, editable);
     cellEditor_->setSelectedRange(pf::makeRange(start, std::min(wanted.length, editable - start)));
     cellEditor_->pickNullStyleFromCaret();
+    if (!same)
+        accessibilityEditorChanged();
     triggerStatusAdjust();
     setNeedsDisplay();
     enableTriggers();
@@ -222,6 +224,7 @@ void VXHooterView::leaveTableCell(pf::Range selection)
         editor_->startWorking();
         editor_->setIsFocused(!window() || window()->isKeyWindow());
     }
+    accessibilityEditorChanged();
     triggerStatusAdjust();
     setNeedsDisplay();
     enableTriggers();

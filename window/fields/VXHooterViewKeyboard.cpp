@@ -60,9 +60,10 @@ void VXHooterView::keyDown(const pf::ui::KeyEvent& incoming)
         return;
     }
     if (event.key == pf::ui::Key::Function && event.functionKey >= 1 && event.functionKey <= 8) {
-        // F1 to F8 choose the variation of the character style typed next.
-        auto* characters =
-            dynamic_cast<VXCharacterAttributesUIClient*>(editor_->attributesEditorForKey(VXCharacterAttributesEditorKey));
+        // F1 to F8 set the variation of the character style at the
+        // selection (of a cell's text while the caret is in a cell).
+        auto* characters = dynamic_cast<VXCharacterAttributesUIClient*>(
+            currentEditor()->attributesEditorForKey(VXCharacterAttributesEditorKey));
         if (characters)
             characters->setCurrentCharacterAttribute(
                 QStringLiteral("characterStyleVariation"),

@@ -8,6 +8,7 @@
 
 #include "window/fields/VXHooterView.h"
 
+#include "window/accessibility/VXEditorAccessibility.h"
 #include "window/controls/VXValuePopupBox.h"
 #include "window/tests/DocumentTestSupport.h"
 #include "window/trackers/VXDocumentViewTableEdges.h"
@@ -17,6 +18,7 @@
 #include "editing/tables/grid/VXEditableTable.h"
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
 #include "foundation/ui/VXInterfaceServices.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
@@ -32,6 +34,8 @@
 #include "pf/ui/Window.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -583,4 +587,70 @@ TEST_F(HooterViewTables, TypingIntoACellComputesTheTablesFormulasAgain)
     ASSERT_TRUE(solved);
     EXPECT_FALSE(solved->errorFlag());
     EXPECT_EQ(solved->value(), 7) << "the column's sum was not computed again";
+}
+
+TEST_F(HooterViewTables, AVariationKeyInACellSetsTheVariationAtTheCellsSelectionAndTypesNothing)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    const QString plain = field_->text()->getString();
+    clickIntoCell(secondCellPoint());
+    QWidget* w = field_->nativeWidget();
+    QTest::keyClicks(w, QStringLiteral("Cell"));
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(field_->currentCellRange()->fineRange(), pf::makeRange(0, 4));
+    QTest::keyClick(w, Qt::Key_F3);
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("Cell")) << "the key typed into the cell";
+    EXPECT_EQ(field_->text()->getString(), plain) << "the key reached the field's own text";
+    auto* group = pf::as<VXNewTableRowGroup>(
+        field_->text()->attributedString()->attributeAtIndex(kInlineTableRowGroupKey, tableRun_.location, nullptr));
+    ASSERT_TRUE(group);
+    const pf::AttributedString* contents = group->cellAtIndex(1)->contents();
+    for (uint64_t i = 0; i < 4; ++i) {
+        auto* variation = pf::as<VXCharacterStyleVariation>(contents->attributeAtIndex(kCharacterStyleVariationKey, i, nullptr));
+        ASSERT_TRUE(variation) << "no variation at " << i;
+        EXPECT_EQ(variation->value(), 2) << "F3 is the third variation, at " << i;
+    }
+    auto variationAt = [](const pf::AttributedString* text, uint64_t i) {
+        auto* v = pf::as<VXCharacterStyleVariation>(text->attributeAtIndex(kCharacterStyleVariationKey, i, nullptr));
+        return v ? int(v->value()) : -1;
+    };
+    EXPECT_NE(variationAt(field_->text()->attributedString(), 0), 2) << "the field's own text took the variation";
+    undo();
+    EXPECT_NE(variationAt(contents, 0), 2) << "one undo takes the variation back";
+}
+
+TEST_F(HooterViewTables, WithTheCaretInACellAScreenReaderReadsAndSelectsTheCellsText)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field_->nativeWidget());
+    QAccessibleTextInterface* text = accessible ? accessible->textInterface() : nullptr;
+    ASSERT_TRUE(text);
+    const int fieldLength = text->characterCount();
+    clickIntoCell(secondCellPoint());
+    QTest::keyClicks(field_->nativeWidget(), QStringLiteral("Cell"));
+    EXPECT_EQ(text->characterCount(), 5) << "the cell's four letters and its end mark";
+    EXPECT_EQ(text->text(0, 4), QStringLiteral("Cell"));
+    EXPECT_EQ(text->cursorPosition(), 4);
+
+    text->setSelection(0, 1, 3);
+    EXPECT_EQ(field_->currentCellRange()->fineRange(), pf::makeRange(1, 2)) << "the reader's selection is the cell's";
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(1, 3));
+
+    // Where a letter stands: inside the second cell, and found there again.
+    auto* reader = static_cast<VXEditorAccessibility*>(field_->accessibleText());
+    const pf::Rect second = reader->accessibilityFrameForRange(pf::makeRange(1, 1));
+    EXPECT_GT(second.size.width, 0);
+    EXPECT_GE(second.origin.x, columnLinePoint().x - 1) << pf::stringFromRect(second).toStdString();
+    EXPECT_LE(pf::maxX(second), tableRect().origin.x + tableRect().size.width + 1);
+    EXPECT_EQ(reader->accessibilityRangeForPosition(pf::makePoint(pf::midX(second), pf::midY(second))),
+              pf::makeRange(1, 1));
+
+    // Out of the cell, the field's own text again.
+    pause();
+    const pf::Rect r = tableRect();
+    press(pf::makePoint(r.origin.x + r.size.width + 15, r.origin.y + 4), {});
+    ASSERT_EQ(caretCell(), std::make_pair(int64_t(-1), int64_t(-1)));
+    EXPECT_EQ(text->characterCount(), fieldLength);
 }
