@@ -15,7 +15,9 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+#include "editing/tables/editor/VXTableEditor.h"
 #include "editing/tables/grid/VXEditableTable.h"
+#include "editing/text/pasteboard/VXPasteboard.h"
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
 #include "foundation/ui/VXInterfaceServices.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
@@ -256,6 +258,16 @@ protected:
     {
         const pf::Rect r = tableRect();
         return pf::makePoint(columnLinePoint().x + 30, r.origin.y + r.size.height - 8);
+    }
+    // Inside the first cell of the first row, and the cells of the second row.
+    pf::Point firstCellPoint() const
+    {
+        return pf::makePoint(tableRect().origin.x + columns()[0] / 2, secondCellPoint().y);
+    }
+    pf::Point lowerCellPoint(int column) const
+    {
+        const pf::Point upper = column == 0 ? firstCellPoint() : secondCellPoint();
+        return pf::makePoint(upper.x, rowLinePoint().y - 8);
     }
     // The first click takes the table as a whole, the next puts the caret
     // in the cell.
@@ -542,7 +554,7 @@ TEST_F(HooterViewTables, InACellACharacterFromTheMenusGoesIntoTheCellAndObjectsA
     EXPECT_EQ(field_->text()->getString(), plain) << "a text box went into the field's text";
 }
 
-TEST_F(HooterViewTables, ADragOutOfTheFirstCellTakesTheTableAsAWholeAndBackInItSelectsItsText)
+TEST_F(HooterViewTables, ADragOutOfTheFirstCellSelectsCellsAndBackInItSelectsItsText)
 {
     ASSERT_TRUE(field_->makeFirstResponder());
     clickIntoCell(secondCellPoint());
@@ -552,7 +564,8 @@ TEST_F(HooterViewTables, ADragOutOfTheFirstCellTakesTheTableAsAWholeAndBackInItS
     const pf::Point first = pf::makePoint(tableRect().origin.x + columns()[0] / 2, second.y);
     press(second, {first});
     EXPECT_EQ(caretCell(), std::make_pair(int64_t(-1), int64_t(-1)));
-    EXPECT_EQ(field_->editor()->selectedRange(), tableRun_) << "a drag across the cells took no table";
+    ASSERT_TRUE(field_->hasCellSelection()) << "a drag across the cells selected no cells";
+    EXPECT_TRUE(VXGridRectsEqual(field_->cellSelectionEditor()->selectionGridRect(), VXGridRectMake(0, 0, 2, 1)));
     pause();
 
     // With the caret in the cell again (a click on the table so selected
@@ -653,4 +666,92 @@ TEST_F(HooterViewTables, WithTheCaretInACellAScreenReaderReadsAndSelectsTheCells
     press(pf::makePoint(r.origin.x + r.size.width + 15, r.origin.y + 4), {});
     ASSERT_EQ(caretCell(), std::make_pair(int64_t(-1), int64_t(-1)));
     EXPECT_EQ(text->characterCount(), fieldLength);
+}
+
+TEST_F(HooterViewTables, CellsSelectedByADragAreTintedCopiedAndEmptiedByDeleteAsOneStepOfUndo)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    QWidget* w = field_->nativeWidget();
+    clickIntoCell(firstCellPoint());
+    for (const char* words : {"One", "Two", "Three", "Four"}) {
+        QTest::keyClicks(w, QString::fromLatin1(words));
+        if (QLatin1String(words) != QLatin1String("Four"))
+            QTest::keyClick(w, Qt::Key_Tab);
+    }
+    ASSERT_EQ(cellText(1, 1), QStringLiteral("Four"));
+    const QString plain = field_->text()->getString();
+    pause();
+    // Drawn without the cell's caret, to compare with.
+    field_->resignFirstResponder();
+    uitest::settle(0.05);
+    std::unique_ptr<pf::GraphicsContext> before = field_->drawIntoImage(1);
+    ASSERT_TRUE(field_->makeFirstResponder());
+
+    // Pressed in the first cell, dragged into the second: the first row.
+    press(firstCellPoint(), {secondCellPoint()});
+    ASSERT_TRUE(field_->hasCellSelection());
+    EXPECT_TRUE(VXGridRectsEqual(field_->cellSelectionEditor()->selectionGridRect(), VXGridRectMake(0, 0, 2, 1)));
+    EXPECT_EQ(caretCell(), std::make_pair(int64_t(-1), int64_t(-1)));
+    EXPECT_FALSE(field_->editor()->isWorking()) << "the field's caret shows beside the cells";
+    EXPECT_FALSE(field_->cellEditor()->isWorking()) << "a cell's caret shows beside the cells";
+
+    // Tinted as the pages tint cells: the first row, nothing else.
+    uitest::settle(0.05);
+    std::unique_ptr<pf::GraphicsContext> selected = field_->drawIntoImage(1);
+    const std::optional<pf::Rect> tinted = fieldtables::differingBox(*selected, *before, kHeight);
+    ASSERT_TRUE(tinted) << "the selected cells are not drawn";
+    const pf::Rect table = tableRect();
+    EXPECT_LE(tinted->origin.x, table.origin.x + 2);
+    EXPECT_GE(pf::maxX(*tinted), columnLinePoint().x + 20) << "the second cell is not tinted";
+    EXPECT_GE(tinted->origin.y, rowLinePoint().y - 2) << "the second row is tinted";
+
+    // A right click inside keeps the cells; typing changes nothing.
+    QTest::mouseClick(w, Qt::RightButton, Qt::NoModifier, widgetPoint(secondCellPoint()));
+    EXPECT_TRUE(field_->hasCellSelection()) << "a right click dropped the cells";
+    QTest::keyClicks(w, QStringLiteral("x"));
+    EXPECT_EQ(field_->text()->getString(), plain) << "a letter went into the field's text";
+    EXPECT_EQ(cellText(0, 0), QStringLiteral("One"));
+
+    // Copied: the cells' texts, the second row's not.
+    QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = VXPasteboard::generalPasteboard()->plainString().value_or(QString());
+    EXPECT_TRUE(copied.contains(QStringLiteral("One")) && copied.contains(QStringLiteral("Two")))
+        << copied.toStdString();
+    EXPECT_FALSE(copied.contains(QStringLiteral("Three"))) << copied.toStdString();
+
+    // Delete empties the selected cells alone; one undo gives both back,
+    // the cells selected again.
+    field_->getUndoManager()->closeAllOpenGroups();
+    QTest::keyClick(w, Qt::Key_Delete);
+    EXPECT_EQ(cellText(0, 0), QString());
+    EXPECT_EQ(cellText(0, 1), QString());
+    EXPECT_EQ(cellText(1, 0), QStringLiteral("Three"));
+    EXPECT_EQ(cellText(1, 1), QStringLiteral("Four"));
+    EXPECT_EQ(field_->text()->getString(), plain) << "only the cells' texts changed";
+    undo();
+    EXPECT_EQ(cellText(0, 0), QStringLiteral("One"));
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("Two"));
+    ASSERT_TRUE(field_->hasCellSelection()) << "undo did not select the cells again";
+    EXPECT_TRUE(VXGridRectsEqual(field_->cellSelectionEditor()->selectionGridRect(), VXGridRectMake(0, 0, 2, 1)));
+
+    // A click on the field's own text leaves the cells.
+    pause();
+    press(pf::makePoint(table.origin.x + table.size.width + 15, table.origin.y + 4), {});
+    EXPECT_FALSE(field_->hasCellSelection());
+    EXPECT_EQ(field_->currentEditor(), field_->editor());
+    EXPECT_TRUE(field_->editor()->isWorking());
+}
+
+TEST_F(HooterViewTables, ADragDownACellsColumnSelectsTheColumnAndTheArrowsEndTheCellSelection)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    clickIntoCell(secondCellPoint());
+    pause();
+    press(secondCellPoint(), {lowerCellPoint(1)});
+    ASSERT_TRUE(field_->hasCellSelection());
+    EXPECT_TRUE(VXGridRectsEqual(field_->cellSelectionEditor()->selectionGridRect(), VXGridRectMake(1, 0, 1, 2)));
+    QTest::keyClick(field_->nativeWidget(), Qt::Key_Right);
+    EXPECT_FALSE(field_->hasCellSelection());
+    EXPECT_TRUE(field_->editor()->isWorking());
+    EXPECT_GT(field_->editor()->selectedRange().location, tableRun_.location) << "the caret did not move on from the table";
 }
