@@ -376,8 +376,12 @@ public:
     pf::ui::DragOperation draggingUpdated(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
     void draggingExited() override;
     bool performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
-    // Where a drop would land; none outside a drag.
+    // Where a drop would land in the field's own text; none outside a drag
+    // or over a table cell.
     std::optional<VXCharacterEdge> dropSpot() const { return dropSpot_; }
+    // The table cell (its fine offset the edge) a drop would land in, its
+    // text taking the drop; none elsewhere.
+    const VXDocumentTextRange* dropCell() const { return dropCell_.get(); }
     // What the drag now over the field carries (kVXDragContent flags of
     // the pages' drop rules), citations masked out; 0 outside a drag.
     int32_t dragContentFlags() const { return dragContentFlags_; }
@@ -602,6 +606,9 @@ private:
     int32_t dragContentFlagsOfPasteboard(const pf::ui::Pasteboard& pasteboard) const;
     pf::ui::DragOperation dragOperationForSource() const;
     bool dropRefusedAtPoint(pf::Point location, VXCharacterEdge edge);
+    bool dropRefusedInCell(const VXDocumentTextRange* cell) const;
+    void setDropCell(pf::Ref<VXDocumentTextRange> cell);
+    bool dropIntoCell(pf::Ref<VXDocumentTextRange> cell, VXPasteboard* contents);
     void buildObjectOverlayView();
     void removeObjectOverlayView();
     // Tell assistive technologies the text was laid out again, the
@@ -636,6 +643,7 @@ private:
     std::unique_ptr<pf::ui::Timer> hyperlinkTimer_;
     bool draggingSelection_ = false;
     std::optional<VXCharacterEdge> dropSpot_;
+    pf::Ref<VXDocumentTextRange> dropCell_;
     int32_t dragContentFlags_ = 0;
     // The field's own drag copies rather than moves.
     bool dragCopiesSelection_ = false;

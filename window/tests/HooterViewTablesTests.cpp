@@ -22,17 +22,20 @@
 #include "foundation/ui/VXInterfaceServices.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/objects/VXTextBox.h"
 #include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/structures/tables/VXNewTableDefinition.h"
 #include "model/structures/tables/VXTableFormula.h"
 #include "model/structures/tables/VXTableGrid.h"
+#include "model/structures/tables/VXTablePasteboardTypes.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/parts/VXDocumentPart.h"
 #include "strikes/box/VXNewTableRowGroupRendering.h"
 #include "ui/palettes/tables/VXInsertTableSheet.h"
 
 #include "pf/Dictionary.h"
+#include "pf/ui/Pasteboard.h"
 #include "pf/ui/Window.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
@@ -303,6 +306,12 @@ protected:
     {
         press(at, {});
         press(at, {});
+    }
+    // A click on the field's own text, right of the table.
+    void leaveCellForTest()
+    {
+        const pf::Rect r = tableRect();
+        press(pf::makePoint(r.origin.x + r.size.width + 15, r.origin.y + 4), {});
     }
     void undo()
     {
@@ -754,4 +763,45 @@ TEST_F(HooterViewTables, ADragDownACellsColumnSelectsTheColumnAndTheArrowsEndThe
     EXPECT_FALSE(field_->hasCellSelection());
     EXPECT_TRUE(field_->editor()->isWorking());
     EXPECT_GT(field_->editor()->selectedRange().location, tableRun_.location) << "the caret did not move on from the table";
+}
+
+TEST_F(HooterViewTables, TextDroppedOnACellLandsInThatCellAtTheDropPointAndObjectsAreRefusedThere)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    clickIntoCell(secondCellPoint());
+    QTest::keyClicks(field_->nativeWidget(), QStringLiteral("ab"));
+    pause();
+    leaveCellForTest();
+    const QString plain = field_->text()->getString();
+    field_->getUndoManager()->closeAllOpenGroups();
+
+    // What typing in a cell refuses, a drop there refuses too.
+    for (const QString& type : {pf::ui::PasteboardTypePNG, VXTarsinTextBoxPasteboardType, VXTarsinTableObjectPasteboardType}) {
+        pf::ui::MemoryPasteboard object;
+        object.setDataForType(QByteArray("XY"), type);
+        object.setDataForType(QByteArray("XY"), pf::ui::PasteboardTypeString);
+        EXPECT_EQ(field_->draggingEntered(object, secondCellPoint()), pf::ui::DragOperation::None) << type.toStdString();
+        EXPECT_FALSE(field_->dropCell());
+        EXPECT_FALSE(field_->performDragOperation(object, secondCellPoint())) << type.toStdString();
+        field_->draggingExited();
+    }
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("ab"));
+
+    // Text dropped at the cell's left goes in before the cell's text, and
+    // nowhere else.
+    pf::ui::MemoryPasteboard text;
+    text.setDataForType(QByteArray("Dropped"), pf::ui::PasteboardTypeString);
+    const pf::Point left = pf::makePoint(columnLinePoint().x + 3, secondCellPoint().y);
+    EXPECT_EQ(field_->draggingEntered(text, left), pf::ui::DragOperation::Copy);
+    ASSERT_TRUE(field_->dropCell());
+    EXPECT_EQ(field_->dropCell()->cellIndex(), 1u);
+    EXPECT_FALSE(field_->dropSpot()) << "a drop spot in the field's own text too";
+    ASSERT_TRUE(field_->performDragOperation(text, left));
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("Droppedab"));
+    for (auto [group, cell] : {std::pair<uint64_t, uint64_t>{0, 0}, {1, 0}, {1, 1}})
+        EXPECT_EQ(cellText(group, cell), QString()) << "row group " << group << " cell " << cell;
+    EXPECT_EQ(field_->text()->getString(), plain) << "the drop reached the field's own text";
+    EXPECT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(1))) << "the caret is not in the cell dropped on";
+    undo();
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("ab")) << "one undo takes the drop back";
 }
