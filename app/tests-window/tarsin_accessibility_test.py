@@ -12,8 +12,13 @@ selection made with Shift and the arrows reads as its text, and a letter
 typed is heard as an insertion at the caret. The field alone in its window
 answers the same.
 
+With the caret in a table cell of a field, the field reads as that cell's
+text, its caret and selection in the cell, and a letter typed there is
+heard as an insertion in the cell's text.
+
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
-tarsin-page-pictures, the source folder and tarsin-field-window.
+tarsin-page-pictures, the source folder, tarsin-field-window and
+tarsin-field-gallery.
 """
 import os
 import subprocess
@@ -48,6 +53,9 @@ from gi.repository import GLib  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
 import tarsin_header_test as headers  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "window", "tests-window"))
+import field_window_test as gallery  # noqa: E402
 
 FIELD = None
 FIELD_TEXT = "Header of the chapter"
@@ -292,7 +300,52 @@ class AccessibilityTest(window.ManagedWindowTest):
             process.kill()
             process.wait()
 
+    def test_with_the_caret_in_a_table_cell_the_field_reads_as_the_cells_text(self):
+        window.remember_us_keycodes()
+        g = gallery.FieldGallery(self.dir)
+        try:
+            areas = []
+            deadline = time.time() + 20
+            while time.time() < deadline and not areas:
+                areas = [a.queryText() for a in text_areas(application_of(g.process.pid))
+                         if a.queryText().getText(0, 5) == "Visit"]
+                time.sleep(0.3)
+            self.assertTrue(areas, "no text area reads the field's text")
+            text = areas[0]
+            # Into the table's first cell: the first click takes the table,
+            # the next puts the caret in the cell.
+            x, y, w, h = g.frames["table"]
+            cell = (int(x + 12), int(g.screen_height - (y + h * 0.75)))
+            g.click(cell)
+            time.sleep(0.6)
+            g.click(cell)
+            deadline = time.time() + 10
+            while time.time() < deadline and text.characterCount != 3:
+                pump(0.2)
+            self.assertEqual(text.getText(0, -1), "A1\x03", "the field does not read as the cell's text")
+            # The reader's caret lands in the cell; Shift and Left select
+            # its last letter.
+            self.assertTrue(text.setCaretOffset(2))
+            pump(0.3)
+            self.assertEqual(text.caretOffset, 2)
+            g.key("shift+Left")
+            pump(0.3)
+            self.assertEqual(selection(text), (1, 2))
+            self.assertEqual(text.getText(0, -1), "A1\x03", "the keys left the cell")
+
+            self.heard = Heard("object:text-changed:insert")
+            g.key("Right")
+            window.press_keycodes(g, "q")
+            inserted = self.heard.wait_for(lambda e: e.type.startswith("object:text-changed:insert"))
+            self.assertTrue(inserted, "the letter typed in the cell was not heard")
+            self.assertEqual((inserted[0].detail1, inserted[0].any_data), (2, "q"))
+            self.assertEqual(text.getText(0, -1), "A1q\x03")
+            self.assertEqual(text.caretOffset, 3)
+            assert_character_found_where_it_stands(self, text, 1, g.window)
+        finally:
+            g.close()
+
 
 if __name__ == "__main__":
-    window.TARSIN, window.PICTURES, window.SOURCE, FIELD = sys.argv[1:5]
-    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
+    window.TARSIN, window.PICTURES, window.SOURCE, FIELD, gallery.PROGRAM = sys.argv[1:6]
+    unittest.main(argv=sys.argv[:1] + sys.argv[6:], verbosity=2)

@@ -6,6 +6,7 @@
 
 #include "window/controls/VXValuePopupBox.h"
 #include "window/fields/VXHooterViewAccessibility.h"
+#include "window/fields/VXHooterViewCellSelection.h"
 #include "window/fields/VXHooterViewCellText.h"
 #include "window/fields/VXHooterViewObjectEditing.h"
 #include "window/fields/VXHooterViewTrackerFeedback.h"
@@ -47,6 +48,7 @@ VXHooterView::VXHooterView(const pf::Rect& frame) : pf::ui::View(frame)
     editorView_ = pf::make<VXPageEditorView>(this);
     editor_ = VXTextEditor::initWithOwner(this);
     cellEditor_ = VXTextEditor::initWithOwner(this);
+    cellSelection_ = std::make_unique<VXHooterViewCellSelection>(*this);
     // The first flow waits for the owner's first trigger.
     disableTriggers();
     adjustToFlags();
@@ -70,6 +72,7 @@ VXHooterView::~VXHooterView()
         cellEditor_->stopWorking(true);
     cellEditor_->resignClients();
     cellText_ = nullptr;
+    cellSelection_.reset();
     text_->unregisterClient(this);
     editorView_->detach();
 }

@@ -57,6 +57,7 @@ class VXObjectEditor;
 class VXValuePopupBox;
 class VXPasteboard;
 class VXHooterViewAccessibility;
+class VXHooterViewCellSelection;
 class VXHooterViewCellText;
 class VXNewTableCell;
 class VXCharacterStyle;
@@ -375,8 +376,12 @@ public:
     pf::ui::DragOperation draggingUpdated(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
     void draggingExited() override;
     bool performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
-    // Where a drop would land; none outside a drag.
+    // Where a drop would land in the field's own text; none outside a drag
+    // or over a table cell.
     std::optional<VXCharacterEdge> dropSpot() const { return dropSpot_; }
+    // The table cell (its fine offset the edge) a drop would land in, its
+    // text taking the drop; none elsewhere.
+    const VXDocumentTextRange* dropCell() const { return dropCell_.get(); }
     // What the drag now over the field carries (kVXDragContent flags of
     // the pages' drop rules), citations masked out; 0 outside a drag.
     int32_t dragContentFlags() const { return dragContentFlags_; }
@@ -447,6 +452,18 @@ public:
     // Tab and Shift-Tab in a cell: the next or previous cell, its text
     // selected; past the last cell the table grows by a row.
     bool switchToAdjacentCellForward(bool forward);
+    // ---- cells selected as cells (VXHooterViewCellSelection.cpp) ----
+    // A drag from one cell of a table across others selects the cells
+    // between, as cells: the table editor holds them while neither text
+    // editor works. Delete empties their texts, copy and cut take them to
+    // the clipboard; typing does nothing; a click elsewhere or a move of
+    // the caret ends the selection.
+    bool hasCellSelection() const;
+    // None without a cell selection.
+    VXTableEditor* cellSelectionEditor() const;
+    // The table at the offset with no cell selected yet, the field's own
+    // caret resting at the table's place; false where no table stands.
+    bool selectTableCells(uint64_t tableOffset);
     // ---- VXTableTrackerOwner ----
     pf::Ref<VXCellSpec> findTableCellAtWindowPointExtraDataTableRange(pf::Point windowPoint, pf::Object* extraData,
                                                                       pf::Range tableRange) override;
@@ -540,6 +557,12 @@ public:
                                                      uint32_t renderOptions) override;
     void drawForegroundForObjectContextRenderOptions(pf::Object* container, pf::GraphicsContext* context,
                                                      uint32_t renderOptions) override;
+    // Which cell of which table is being drawn, for the tint of selected
+    // cells.
+    void willRenderContainerWithRangeContainerOffsetCorrection(pf::Range range, int64_t correction) override;
+    void willRenderTableAtOffset(uint64_t offset) override;
+    void didRenderTable() override;
+    void willRenderTableCellOfIndex(uint64_t index) override;
     // ---- VXExtraDrawingView: handlers draw over the text, in order ----
     void setExtraDrawingHandler(VXExtraDrawingHandler* handler) override;
     void removeExtraDrwingHandler(VXExtraDrawingHandler* handler) override;
@@ -583,12 +606,18 @@ private:
     int32_t dragContentFlagsOfPasteboard(const pf::ui::Pasteboard& pasteboard) const;
     pf::ui::DragOperation dragOperationForSource() const;
     bool dropRefusedAtPoint(pf::Point location, VXCharacterEdge edge);
+    bool dropRefusedInCell(const VXDocumentTextRange* cell) const;
+    void setDropCell(pf::Ref<VXDocumentTextRange> cell);
+    bool dropIntoCell(pf::Ref<VXDocumentTextRange> cell, VXPasteboard* contents);
     void buildObjectOverlayView();
     void removeObjectOverlayView();
-    // Tell assistive technologies the text was laid out again, or the
-    // selection moved (VXHooterViewAccessibility.cpp).
+    // Tell assistive technologies the text was laid out again, the
+    // selection moved or another editor took the keys
+    // (VXHooterViewAccessibility.cpp).
     void accessibilityTextFlowed();
     void accessibilitySelectionChanged();
+    // The caret went into a cell's text or back into the field's.
+    void accessibilityEditorChanged();
     void flowText();
     void layOutAndPlace();
     pf::Ref<pf::MutableAttributedString> resolveStringForLayout() const;
@@ -614,6 +643,7 @@ private:
     std::unique_ptr<pf::ui::Timer> hyperlinkTimer_;
     bool draggingSelection_ = false;
     std::optional<VXCharacterEdge> dropSpot_;
+    pf::Ref<VXDocumentTextRange> dropCell_;
     int32_t dragContentFlags_ = 0;
     // The field's own drag copies rather than moves.
     bool dragCopiesSelection_ = false;
@@ -643,6 +673,18 @@ private:
     // table's edge.
     pf::Ref<VXDocumentTextRange> adjacentCellInDirection(int32_t direction) const;
     void leaveTableCellIfGone();
+    void endCellSelection();
+    // True when the command was taken by the selected cells.
+    bool performCellSelectionCommand(const QString& selector);
+    void copyCells();
+    void cutCells();
+    void leaveCellSelectionIfStale();
+    pf::Ref<VXDocumentTextRange> renderedCellLocation(pf::Object* object) const;
+    std::unique_ptr<VXHooterViewCellSelection> cellSelection_;
+    bool renderingTable_ = false;
+    uint64_t renderedTableOffset_ = 0;
+    uint64_t renderedCellIndex_ = 0;
+    int64_t renderedOffsetCorrection_ = 0;
     pf::Ref<VXUndoManager> undoManager_;
     pf::Ref<VXHooterViewStrikeBox> strikeBox_;
     pf::Ref<VXString> text_;

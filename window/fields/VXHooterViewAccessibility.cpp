@@ -15,7 +15,8 @@ VXHooterViewAccessibility::VXHooterViewAccessibility(VXHooterView& field) : fiel
 {
 }
 
-VXTextEditor* VXHooterViewAccessibility::accessibilityEditor() const { return field_.editor(); }
+// The editor that takes the keys: a cell's while the caret is in a cell.
+VXTextEditor* VXHooterViewAccessibility::accessibilityEditor() const { return field_.currentEditor(); }
 
 // The field's one frame, asked of the field itself: the editor answers
 // frames only while it is working (the field has the keyboard), and a
@@ -66,6 +67,12 @@ void VXHooterView::accessibilitySelectionChanged()
 {
     if (accessibility_)
         accessibility_->accessibility().selectionChanged();
+}
+
+void VXHooterView::accessibilityEditorChanged()
+{
+    if (accessibility_)
+        accessibility_->accessibility().editorChanged();
 }
 
 void VXHooterView::accessibilityTextFlowed()

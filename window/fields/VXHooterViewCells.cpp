@@ -174,6 +174,7 @@ bool VXHooterView::selectTableCellRange(const VXDocumentTextRange* location)
     if (!cell)
         return false;
     disableTriggers();
+    endCellSelection();
     const bool same = cellText_ && cellText_->isCellAt(location->tableOffset(), location->cellIndex());
     if (!same) {
         resetMarkedText();
@@ -198,6 +199,8 @@ bool VXHooterView::selectTableCellRange(const VXDocumentTextRange* location)
     const uint64_t start = std::min(wanted.location, editable);
     cellEditor_->setSelectedRange(pf::makeRange(start, std::min(wanted.length, editable - start)));
     cellEditor_->pickNullStyleFromCaret();
+    if (!same)
+        accessibilityEditorChanged();
     triggerStatusAdjust();
     setNeedsDisplay();
     enableTriggers();
@@ -206,15 +209,18 @@ bool VXHooterView::selectTableCellRange(const VXDocumentTextRange* location)
 
 void VXHooterView::leaveTableCell(pf::Range selection)
 {
-    if (!cellText_)
+    if (!cellText_ && !hasCellSelection())
         return;
     disableTriggers();
     resetMarkedText();
-    if (cellEditor_->isWorking())
-        cellEditor_->stopWorking(true);
-    cellEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
-        nullptr, false, false, false, false);
-    cellText_ = nullptr;
+    endCellSelection();
+    if (cellText_) {
+        if (cellEditor_->isWorking())
+            cellEditor_->stopWorking(true);
+        cellEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            nullptr, false, false, false, false);
+        cellText_ = nullptr;
+    }
     const uint64_t last = text_->length() > 0 ? text_->length() - 1 : 0;
     const uint64_t start = std::min(selection.location, last);
     editor_->setSelectedRange(pf::makeRange(start, std::min(selection.length, last - start)));
@@ -222,6 +228,7 @@ void VXHooterView::leaveTableCell(pf::Range selection)
         editor_->startWorking();
         editor_->setIsFocused(!window() || window()->isKeyWindow());
     }
+    accessibilityEditorChanged();
     triggerStatusAdjust();
     setNeedsDisplay();
     enableTriggers();
@@ -438,9 +445,10 @@ bool VXHooterView::trackTableCellPress(const pf::ui::MouseEvent& event, const VX
     down.modifierFlags = flags;
     const VXTableHitTestResult hit = accessor->hitTestTableAtPointRowGroupOffsetConstrain(
         VXWindowPointInAccessor(accessor.get(), down.locationInWindow), tableOffset, false);
-    // No table editor: a drag that leaves the first cell takes the table as
-    // a whole.
-    auto tracker = pf::make<VXTableTracker>(provider, nullptr, table->fineRange(), nullptr, cellEditor_.get(),
+    // A drag that leaves the first cell selects cells through the table
+    // editor of the cell selection.
+    auto tracker = pf::make<VXTableTracker>(provider, nullptr, table->fineRange(), cellSelection_->editor(),
+                                            cellEditor_.get(),
                                             VXCellSpec::cellSpecWithTableOffsetGridRect(tableOffset, hit.gridRect),
                                             nullptr, this);
     if (mouseWentUp) {
@@ -467,7 +475,6 @@ void VXHooterView::tableTrackerSwitchToCellEditorTableOffsetCellIndexExtraData(V
         selectTableCellRange(fieldCellLocation(tableOffset, cellIndex, pf::makeRange(0, 0)).get());
         return;
     }
-    const pf::Range run = text_->getTableRangeAtOffset(tableOffset);
-    if (run.location != pf::NotFound)
-        leaveTableCell(run);
+    // Out of the first cell: the table's cells are selected as cells.
+    selectTableCells(tableOffset);
 }

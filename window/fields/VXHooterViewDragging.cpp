@@ -2,23 +2,31 @@
 // of drops: rich and plain text, pictures, text boxes and tables. What a
 // drag carries is judged as it enters, by the rules the pages use; a field
 // holds no bibliography, so a citation is never taken as one. A drop lands
-// on an edge of the field's own text: never onto the dragged selection
-// itself, onto a picture or into a text box it holds.
+// on an edge of the field's own text (never onto the dragged selection
+// itself, onto a picture or into a text box it holds) or in the text of a
+// table cell, which takes text alone, as typing there does.
 
 #include "window/fields/VXHooterView.h"
 
 #include "window/aspect/VXDesktopEditingServices.h"
 #include "window/views/VXDropSpotRules.h"
 
+#include "window/pages/VXPageEditorView.h"
+
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 #include "editing/text/pasteboard/VXPasteboard.h"
 #include "model/structures/objects/VXTextBox.h"
 #include "model/structures/tables/VXTablePasteboardTypes.h"
+#include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/locations/VXTextLocation.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "strikes/base/VXStrikeContainer.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "ui/controls/images/VXImageFileReading.h"
 
 #include "pf/ui/Pasteboard.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -119,12 +127,39 @@ bool VXHooterView::dropRefusedAtPoint(pf::Point location, VXCharacterEdge edge)
            && pf::locationInRange(hit.rootOffset, selected);
 }
 
+// Pictures, text boxes and tables go into no cell; nor does the dragged
+// selection when the cell's table lies in it.
+bool VXHooterView::dropRefusedInCell(const VXDocumentTextRange* cell) const
+{
+    if (dragContentFlags_ & kFieldDragObjectContent)
+        return true;
+    const pf::Range selected = editor_->selectedRange();
+    return draggingSelection_ && selected.length > 0 && pf::locationInRange(cell->tableOffset(), selected);
+}
+
 pf::ui::DragOperation VXHooterView::draggingUpdated(const pf::ui::Pasteboard&, pf::Point location)
 {
     if (!enabled_ || !strikeBox_ || !(dragContentFlags_ & kVXDragContentAcceptable)) {
         setDropSpot(std::nullopt);
+        setDropCell(nullptr);
         return pf::ui::DragOperation::None;
     }
+    VXTableHitTestResult table{};
+    pf::Object* deepest = nullptr;
+    const VXTextLocationEdge hit =
+        strikeBox_->deepHitTestContainerTableHitTestResultMostDeepContainer(location, &table, &deepest);
+    if (!VXTextLocationNotFound(hit.location) && hit.location.inTableCell) {
+        pf::Ref<VXDocumentTextRange> cell =
+            VXDocumentTextRange::documentTextRangeWithDocumentPartTextLocationEdge(VXDocumentPart::mainColumnPart(), hit);
+        setDropSpot(std::nullopt);
+        if (!tableCellAtLocation(cell.get()) || dropRefusedInCell(cell.get())) {
+            setDropCell(nullptr);
+            return pf::ui::DragOperation::None;
+        }
+        setDropCell(cell);
+        return dragOperationForSource();
+    }
+    setDropCell(nullptr);
     const VXCharacterEdge edge = characterEdgeAtPoint(location);
     if (dropRefusedAtPoint(location, edge)) {
         setDropSpot(std::nullopt);
@@ -137,20 +172,23 @@ pf::ui::DragOperation VXHooterView::draggingUpdated(const pf::ui::Pasteboard&, p
 void VXHooterView::draggingExited()
 {
     setDropSpot(std::nullopt);
+    setDropCell(nullptr);
     dragContentFlags_ = 0;
 }
 
 bool VXHooterView::performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location)
 {
     // A drop whose entry was not seen is judged now.
-    if (!dropSpot_ && draggingEntered(pasteboard, location) == pf::ui::DragOperation::None) {
+    if (!dropSpot_ && !dropCell_ && draggingEntered(pasteboard, location) == pf::ui::DragOperation::None) {
         dragContentFlags_ = 0;
         return false;
     }
     std::optional<VXCharacterEdge> spot = dropSpot_;
+    pf::Ref<VXDocumentTextRange> cell = dropCell_;
     setDropSpot(std::nullopt);
+    setDropCell(nullptr);
     dragContentFlags_ = 0;
-    if (!spot)
+    if (!spot && !cell)
         return false;
     VXCharacterEdge at = *spot;
     pf::ui::MemoryPasteboard dropped;
@@ -159,6 +197,8 @@ bool VXHooterView::performDragOperation(const pf::ui::Pasteboard& pasteboard, pf
     pf::Ref<VXPasteboard> contents = VXPasteboard::pasteboardWithPlatformPasteboard(pf::make<VXDesktopPasteboard>(&dropped));
     if (!pasteboardTextFits(contents.get()))
         return false;
+    if (cell)
+        return dropIntoCell(cell, contents.get());
     // One bracket: the move (the selection leaving its place, the text going
     // in at the spot) is one step of undo.
     disableTriggers();
@@ -175,6 +215,36 @@ bool VXHooterView::performDragOperation(const pf::ui::Pasteboard& pasteboard, pf
     return done;
 }
 
+// The text goes in at the cell's edge through the cell's editor, the caret
+// then in the cell; a move of the field's selection takes it from its place
+// first, in the same step of undo.
+bool VXHooterView::dropIntoCell(pf::Ref<VXDocumentTextRange> cell, VXPasteboard* contents)
+{
+    const VXCharacterEdge edge = cell->characterEdge();
+    uint64_t tableOffset = cell->tableOffset();
+    disableTriggers();
+    if (dragOperationForSource() == pf::ui::DragOperation::Move) {
+        const pf::Range moved = editor_->selectedRange();
+        leaveTableCell(moved);
+        const pf::Range removed = editor_->clear();
+        // The table stands after the moved text: it moves back with it.
+        if (removed.length > 0 && tableOffset >= pf::maxRange(moved))
+            tableOffset -= std::min<uint64_t>(tableOffset, removed.length);
+    }
+    pf::Ref<VXDocumentTextRange> target = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+        VXDocumentPart::mainColumnPart(),
+        VXTextLocationRangeMake(VXTextLocationMakeTableCell(tableOffset, cell->cellIndex(), edge.offset), 0));
+    bool done = selectTableCellRange(target.get());
+    if (done) {
+        // The edge as the cell's text allows it (before its closing mark).
+        const pf::Range at = cellEditor_->selectedRange();
+        done = cellEditor_->userDroppedPasteboardCharacterEdgeCitationDropCitationGroupIndex(
+            contents, VXCharacterEdgeMake(at.location, at.location == edge.offset ? edge.leadingEdge : true), false, 0);
+    }
+    enableTriggers();
+    return done;
+}
+
 // ---- the drop spot
 
 void VXHooterView::setDropSpot(std::optional<VXCharacterEdge> spot)
@@ -186,9 +256,18 @@ void VXHooterView::setDropSpot(std::optional<VXCharacterEdge> spot)
     invalidateDropSpotIndicator();
 }
 
+void VXHooterView::setDropCell(pf::Ref<VXDocumentTextRange> cell)
+{
+    if (cell ? dropCell_ && cell->isEqualToDocumentTextRange(dropCell_.get()) : !dropCell_)
+        return;
+    invalidateDropSpotIndicator();
+    dropCell_ = std::move(cell);
+    invalidateDropSpotIndicator();
+}
+
 void VXHooterView::invalidateDropSpotIndicator()
 {
-    if (!dropSpot_)
+    if (!dropSpot_ && !dropCell_)
         return;
     if (std::optional<pf::Rect> rect = dropSpotRect())
         setNeedsDisplayInRect(pf::insetRect(*rect, -2, -2));
@@ -199,6 +278,22 @@ void VXHooterView::invalidateDropSpotIndicator()
 // The caret's place at the drop spot, one point wide, on whole points.
 std::optional<pf::Rect> VXHooterView::dropSpotRect() const
 {
+    if (dropCell_ && strikeBox_) {
+        // In a cell, the cell's box lays its text out.
+        pf::Ref<VXTextFrameAccessorProvider> provider =
+            VXTextFrameAccessorProviderImp::initWithSingleViewLocation(const_cast<VXHooterView*>(this), dropCell_.get());
+        const VXCharacterEdge edge = dropCell_->characterEdge();
+        pf::Ref<VXTextFrameAccessorImp> accessor = provider ? provider->textFrameAccessorAtOffset(edge.offset) : nullptr;
+        const std::optional<std::vector<pf::Rect>> rects =
+            accessor && accessor->strikeContainer()
+                ? accessor->strikeContainer()->getSelectionRectsForRangeLeadingEdgeUnifyHeight(
+                      pf::makeRange(edge.offset, 0), edge.leadingEdge, true)
+                : std::nullopt;
+        if (!rects || rects->empty())
+            return std::nullopt;
+        const pf::Rect r = accessor->transRectToView(rects->front(), editorView_.get());
+        return pf::makeRect(std::floor(r.origin.x), std::floor(r.origin.y), 1, std::ceil(r.size.height));
+    }
     if (!dropSpot_ || !strikeBox_)
         return std::nullopt;
     const std::optional<std::vector<pf::Rect>> rects = strikeBox_->getSelectionRectsForRangeLeadingEdgeUnifyHeight(

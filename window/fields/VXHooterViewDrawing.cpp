@@ -4,6 +4,8 @@
 
 #include "window/fields/VXHooterView.h"
 
+#include "window/fields/VXHooterViewCellSelection.h"
+
 #include "editing/objects/editors/VXInlineElementEditor.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
@@ -70,6 +72,10 @@ void VXHooterView::drawBackgroundForObjectContextRenderOptions(pf::Object* conta
     editor_->drawBackgroundForObjectContextRenderOptionsDocumentTextRange(container, context, renderOptions, nullptr);
     // A caret or selection in a table cell draws in the cell's box.
     cellEditor_->drawBackgroundForObjectContextRenderOptionsDocumentTextRange(container, context, renderOptions, nullptr);
+    // Selected cells are tinted.
+    if (hasCellSelection())
+        if (pf::Ref<VXDocumentTextRange> cell = renderedCellLocation(container))
+            cellSelection_->drawBackground(container, context, renderOptions, cell.get());
 }
 
 void VXHooterView::drawForegroundForObjectContextRenderOptions(pf::Object* container, pf::GraphicsContext* context,

@@ -10,6 +10,7 @@
 #include "window/views/VXKeyBindings.h"
 #include "window/pages/VXPageEditorView.h"
 
+#include "editing/tables/editor/VXTableEditor.h"
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 #include "editing/text/arrows/VXArrowMovementsHelper.h"
 #include "editing/text/attributes/VXEditUIProvider.h"
@@ -60,9 +61,12 @@ void VXHooterView::keyDown(const pf::ui::KeyEvent& incoming)
         return;
     }
     if (event.key == pf::ui::Key::Function && event.functionKey >= 1 && event.functionKey <= 8) {
-        // F1 to F8 choose the variation of the character style typed next.
-        auto* characters =
-            dynamic_cast<VXCharacterAttributesUIClient*>(editor_->attributesEditorForKey(VXCharacterAttributesEditorKey));
+        if (hasCellSelection())
+            return;
+        // F1 to F8 set the variation of the character style at the
+        // selection (of a cell's text while the caret is in a cell).
+        auto* characters = dynamic_cast<VXCharacterAttributesUIClient*>(
+            currentEditor()->attributesEditorForKey(VXCharacterAttributesEditorKey));
         if (characters)
             characters->setCurrentCharacterAttribute(
                 QStringLiteral("characterStyleVariation"),
@@ -102,6 +106,9 @@ bool VXHooterView::performKeyEquivalent(const pf::ui::KeyEvent& event)
         equivalent.modifiers |= VXKeyEquivalentShift;
     if (event.modifiers & pf::ui::ModifierCommand)
         equivalent.modifiers |= VXKeyEquivalentCommand;
+    // Selected cells take no text editor's key equivalents.
+    if (hasCellSelection())
+        return false;
     disableTriggers();
     const bool handled = currentEditor()->performKeyEquivalent(equivalent);
     enableTriggers();
@@ -114,7 +121,8 @@ void VXHooterView::insertText(const QString& text) { insertTextReplacementRange(
 
 void VXHooterView::insertTextReplacementRange(const QString& text, pf::Range replacement)
 {
-    if (!enabled_)
+    // Nothing is typed over selected cells.
+    if (!enabled_ || hasCellSelection())
         return;
     disableTriggers();
     if (currentEditor()->hasMarkedText()) {
@@ -141,7 +149,7 @@ void VXHooterView::setMarkedText(const QString& text, pf::Range selected)
 void VXHooterView::setMarkedTextSelectedRangeReplacementRange(const QString& text, pf::Range selected,
                                                               pf::Range replacement)
 {
-    if (!enabled_)
+    if (!enabled_ || hasCellSelection())
         return;
     ensureEditorWorks();
     // The selection changes the composition makes must not end it.
@@ -249,6 +257,8 @@ bool VXHooterView::textEditorDoCommandBySelector(VXTextEditor* editor, const QSt
 
 bool VXHooterView::performFieldCommand(const QString& selector)
 {
+    if (hasCellSelection() && performCellSelectionCommand(selector))
+        return true;
     if (const VXKeyMovement* movement = VXKeyMovementForSelector(selector)) {
         moveSelectionEndInDirectionGranularityExtend(movement->direction, movement->granularity, movement->extend);
         return true;
@@ -342,6 +352,14 @@ bool VXHooterView::validateAction(const QString& action) const
         return undo->canUndo();
     if (action == QLatin1String("redo:"))
         return undo->canRedo();
+    if (VXTableEditor* cells = cellSelectionEditor()) {
+        if (action == QLatin1String("cut:") || action == QLatin1String("delete:"))
+            return enabled_ && cells->hasSelection();
+        if (action == QLatin1String("copy:"))
+            return cells->hasSelection();
+        if (action == QLatin1String("paste:"))
+            return false;
+    }
     if (action == QLatin1String("cut:") || action == QLatin1String("delete:"))
         return enabled_ && currentEditor()->canCut();
     if (action == QLatin1String("copy:"))
@@ -444,12 +462,24 @@ void VXHooterView::redo()
 
 void VXHooterView::copy()
 {
+    if (VXTableEditor* cells = cellSelectionEditor()) {
+        if (cells->hasSelection())
+            copyCells();
+        return;
+    }
     if (currentEditor()->hasSelection())
         currentEditor()->copyToPasteboard(VXPasteboard::generalPasteboard().get());
 }
 
 void VXHooterView::cut()
 {
+    if (VXTableEditor* cells = cellSelectionEditor()) {
+        if (!enabled_ || !cells->hasSelection())
+            pf::ui::Application::beep();
+        else
+            cutCells();
+        return;
+    }
     if (!enabled_ || !currentEditor()->canCut()) {
         pf::ui::Application::beep();
         return;
@@ -460,7 +490,7 @@ void VXHooterView::cut()
 void VXHooterView::paste()
 {
     pf::Ref<VXPasteboard> pasteboard = VXPasteboard::generalPasteboard();
-    if (!enabled_ || !pasteboardTextFits(pasteboard.get())) {
+    if (!enabled_ || hasCellSelection() || !pasteboardTextFits(pasteboard.get())) {
         pf::ui::Application::beep();
         return;
     }

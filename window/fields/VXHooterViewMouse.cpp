@@ -50,10 +50,13 @@ void VXHooterView::mouseDown(const pf::ui::MouseEvent& event)
     // picture selects it as a whole.
     if (objectEditing().handlePress(event) || handleTableClick(event))
         return;
-    // A press outside the table of the cell being edited ends the cell's
-    // editing: the field's own text takes the click.
+    // A press outside the table of the cell being edited (or of the cells
+    // selected) ends the cell's editing: the field's own text takes the
+    // click.
     if (currentCellRange())
         leaveTableCell(pf::makeRange(currentCellRange()->tableOffset(), 0));
+    else if (hasCellSelection())
+        leaveTableCell(pf::makeRange(editor_->selectedRange().location, 0));
     if (selectInlineObjectAtPoint(event))
         return;
     const VXCharacterEdge edge = characterEdgeAtPoint(event.location);

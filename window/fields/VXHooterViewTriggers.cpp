@@ -6,6 +6,8 @@
 #include "window/fields/VXHooterView.h"
 
 #include "window/fields/VXHooterViewCellText.h"
+
+#include "editing/tables/editor/VXTableEditor.h"
 #include "window/styles/VXStyleEditorSupport.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
@@ -18,6 +20,8 @@
 #include "pf/ui/Window.h"
 
 #include "pf/ui/Application.h"
+
+#include <utility>
 
 // ---- brackets
 
@@ -48,6 +52,7 @@ void VXHooterView::runPendingReactions()
         textFlowPending_ = false;
         flowText();
         leaveTableCellIfGone();
+        leaveCellSelectionIfStale();
     }
     if (statusAdjustPending_) {
         statusAdjustPending_ = false;
@@ -130,8 +135,13 @@ void VXHooterView::stylesChanged()
 
 void VXHooterView::didBecomeFirstResponder()
 {
-    currentEditor()->startWorking();
-    currentEditor()->setIsFocused(true);
+    if (VXTableEditor* cells = cellSelectionEditor()) {
+        cells->startWorking();
+        cells->setIsFocused(true);
+    } else {
+        currentEditor()->startWorking();
+        currentEditor()->setIsFocused(true);
+    }
     hooterViewDidGetFocus();
     setNeedsDisplay();
 }
@@ -139,7 +149,10 @@ void VXHooterView::didBecomeFirstResponder()
 void VXHooterView::didResignFirstResponder()
 {
     resetMarkedText();
-    currentEditor()->stopWorking(true);
+    if (VXTableEditor* cells = cellSelectionEditor())
+        cells->stopWorking(true);
+    else
+        currentEditor()->stopWorking(true);
     triggerStatusAdjust();
     hooterViewDidLoseFocus();
     setNeedsDisplay();
@@ -149,7 +162,9 @@ void VXHooterView::didResignFirstResponder()
 // view: the first key or click finds it.
 void VXHooterView::ensureEditorWorks()
 {
-    if (enabled_ && !currentEditor()->isWorking() && isFirstResponder())
+    VXTableEditor* cells = cellSelectionEditor();
+    const bool working = cells ? cells->isWorking() : currentEditor()->isWorking();
+    if (enabled_ && !working && isFirstResponder())
         didBecomeFirstResponder();
 }
 
@@ -157,11 +172,15 @@ void VXHooterView::windowDidChangeMainStatus()
 {
     if (!isFirstResponder() || !window())
         return;
-    if (!currentEditor()->isWorking()) {
+    VXTableEditor* cells = cellSelectionEditor();
+    if (!(cells ? cells->isWorking() : currentEditor()->isWorking())) {
         ensureEditorWorks();
         return;
     }
-    currentEditor()->setIsFocused(window()->isKeyWindow());
+    if (cells)
+        cells->setIsFocused(window()->isKeyWindow());
+    else
+        currentEditor()->setIsFocused(window()->isKeyWindow());
     setNeedsDisplay();
 }
 
@@ -174,6 +193,8 @@ void VXHooterView::setEnabled(bool enabled)
     enabled_ = enabled;
     if (!enabled && currentEditor()->isWorking())
         currentEditor()->stopWorking(false);
+    if (VXTableEditor* cells = cellSelectionEditor(); !enabled && cells && cells->isWorking())
+        cells->stopWorking(false);
     firstResponderAcceptanceChanged();
     setNeedsDisplay();
 }
@@ -275,11 +296,19 @@ void VXHooterView::snapshotEditingState(VXPlatformUndoManager* undoManager)
     if (!undoManager || !editor_)
         return;
     const pf::Range selected = editor_->selectedRange();
-    // The caret in a cell comes back into that cell.
+    // The caret in a cell comes back into that cell, and selected cells
+    // are selected again.
     pf::Ref<VXDocumentTextRange> cell = currentCellRange();
+    VXTableEditor* cells = cellSelectionEditor();
+    const std::pair<uint64_t, uint64_t> selectedCells =
+        cells ? std::make_pair(cells->selectionAnchor(), cells->selectionEnd()) : std::make_pair(uint64_t(0), uint64_t(0));
     // Undoing puts the selection back, and leaves the present one for redo.
-    undoManager->registerUndo([this, selected, cell, undoManager] {
+    undoManager->registerUndo([this, selected, cell, cells = cells != nullptr, selectedCells, undoManager] {
         snapshotEditingState(undoManager);
+        if (cells && selectTableCells(selected.location)) {
+            cellSelectionEditor()->setSelectionAnchorSelectionEnd(selectedCells.first, selectedCells.second);
+            return;
+        }
         if (!cell || !selectTableCellRange(cell.get()))
             leaveTableCell(cell ? pf::makeRange(cell->tableOffset(), 0) : selected);
         if (!cell)

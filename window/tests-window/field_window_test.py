@@ -4,8 +4,8 @@ window manager, used as a person uses it: typed keys (by key code), Return
 in a field of paragraphs and in a field of one line, a selection made with
 the mouse and copied to another program, text pasted from another program
 and a paste of five megabytes refused, the selection dragged to another
-place, a table drawn in the field, and links clicked through the window's
-link policy.
+place, a table drawn in the field, a drag across its cells selecting and
+copying them as cells, and links clicked through the window's link policy.
 
 Started by scripts/run-under-xvfb.sh with the path of tarsin-field-gallery.
 The program reports what its fields tell their owner (their text after each
@@ -228,6 +228,43 @@ class FieldWindowTest(window.ManagedWindowTest):
         g.key("Return")
         g.wait_for("default button")
         self.assertEqual(g.text("line"), "ok")
+
+    def test_a_drag_across_the_tables_cells_selects_and_copies_them_as_cells(self):
+        g = self.gallery
+        x, y, w, h = g.frames["table"]
+        row = int(g.screen_height - (y + h * 0.75))
+        first, second = (int(x + 12), row), (int(x + 90 + 12), row)
+        # The first click takes the table as a whole, the next puts the
+        # caret in the first cell.
+        g.click(first)
+        time.sleep(0.6)
+        g.click(first)
+        time.sleep(0.6)
+
+        def darkness(shot):
+            gray = shot.convert("L")
+            return sum(255 - gray.getpixel((px, py)) for px in range(second[0] + 30, second[0] + 60)
+                       for py in range(row - 3, row + 4))
+        before = darkness(screenshot())
+        xdotool("mousemove", *map(str, first))
+        xdotool("mousedown", "1")
+        for step in range(1, 8):
+            xdotool("mousemove", str(first[0] + (second[0] - first[0]) * step // 7), str(row))
+            time.sleep(0.05)
+        xdotool("mouseup", "1")
+        time.sleep(0.4)
+        self.assertGreater(darkness(screenshot()), before + 200, "the second cell is not tinted as selected")
+        g.key("ctrl+c")
+        deadline = time.time() + 10
+        copied = b""
+        while time.time() < deadline and not copied:
+            copied = clipboard("UTF8_STRING")
+            time.sleep(0.1)
+        text = copied.decode()
+        self.assertIn("A1", text)
+        self.assertIn("B1", text)
+        self.assertNotIn("A2", text, "the second row was copied too")
+        self.assertIsNone(g.text(), "the field told of a change of its text")
 
 
 if __name__ == "__main__":

@@ -8,30 +8,39 @@
 
 #include "window/fields/VXHooterView.h"
 
+#include "window/accessibility/VXEditorAccessibility.h"
 #include "window/controls/VXValuePopupBox.h"
 #include "window/tests/DocumentTestSupport.h"
 #include "window/trackers/VXDocumentViewTableEdges.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+#include "editing/tables/editor/VXTableEditor.h"
 #include "editing/tables/grid/VXEditableTable.h"
+#include "editing/text/pasteboard/VXPasteboard.h"
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
 #include "foundation/ui/VXInterfaceServices.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/objects/VXTextBox.h"
 #include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/structures/tables/VXNewTableDefinition.h"
 #include "model/structures/tables/VXTableFormula.h"
 #include "model/structures/tables/VXTableGrid.h"
+#include "model/structures/tables/VXTablePasteboardTypes.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/parts/VXDocumentPart.h"
 #include "strikes/box/VXNewTableRowGroupRendering.h"
 #include "ui/palettes/tables/VXInsertTableSheet.h"
 
 #include "pf/Dictionary.h"
+#include "pf/ui/Pasteboard.h"
 #include "pf/ui/Window.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -253,6 +262,16 @@ protected:
         const pf::Rect r = tableRect();
         return pf::makePoint(columnLinePoint().x + 30, r.origin.y + r.size.height - 8);
     }
+    // Inside the first cell of the first row, and the cells of the second row.
+    pf::Point firstCellPoint() const
+    {
+        return pf::makePoint(tableRect().origin.x + columns()[0] / 2, secondCellPoint().y);
+    }
+    pf::Point lowerCellPoint(int column) const
+    {
+        const pf::Point upper = column == 0 ? firstCellPoint() : secondCellPoint();
+        return pf::makePoint(upper.x, rowLinePoint().y - 8);
+    }
     // The first click takes the table as a whole, the next puts the caret
     // in the cell.
     void clickIntoCell(pf::Point at)
@@ -287,6 +306,12 @@ protected:
     {
         press(at, {});
         press(at, {});
+    }
+    // A click on the field's own text, right of the table.
+    void leaveCellForTest()
+    {
+        const pf::Rect r = tableRect();
+        press(pf::makePoint(r.origin.x + r.size.width + 15, r.origin.y + 4), {});
     }
     void undo()
     {
@@ -538,7 +563,7 @@ TEST_F(HooterViewTables, InACellACharacterFromTheMenusGoesIntoTheCellAndObjectsA
     EXPECT_EQ(field_->text()->getString(), plain) << "a text box went into the field's text";
 }
 
-TEST_F(HooterViewTables, ADragOutOfTheFirstCellTakesTheTableAsAWholeAndBackInItSelectsItsText)
+TEST_F(HooterViewTables, ADragOutOfTheFirstCellSelectsCellsAndBackInItSelectsItsText)
 {
     ASSERT_TRUE(field_->makeFirstResponder());
     clickIntoCell(secondCellPoint());
@@ -548,7 +573,8 @@ TEST_F(HooterViewTables, ADragOutOfTheFirstCellTakesTheTableAsAWholeAndBackInItS
     const pf::Point first = pf::makePoint(tableRect().origin.x + columns()[0] / 2, second.y);
     press(second, {first});
     EXPECT_EQ(caretCell(), std::make_pair(int64_t(-1), int64_t(-1)));
-    EXPECT_EQ(field_->editor()->selectedRange(), tableRun_) << "a drag across the cells took no table";
+    ASSERT_TRUE(field_->hasCellSelection()) << "a drag across the cells selected no cells";
+    EXPECT_TRUE(VXGridRectsEqual(field_->cellSelectionEditor()->selectionGridRect(), VXGridRectMake(0, 0, 2, 1)));
     pause();
 
     // With the caret in the cell again (a click on the table so selected
@@ -583,4 +609,199 @@ TEST_F(HooterViewTables, TypingIntoACellComputesTheTablesFormulasAgain)
     ASSERT_TRUE(solved);
     EXPECT_FALSE(solved->errorFlag());
     EXPECT_EQ(solved->value(), 7) << "the column's sum was not computed again";
+}
+
+TEST_F(HooterViewTables, AVariationKeyInACellSetsTheVariationAtTheCellsSelectionAndTypesNothing)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    const QString plain = field_->text()->getString();
+    clickIntoCell(secondCellPoint());
+    QWidget* w = field_->nativeWidget();
+    QTest::keyClicks(w, QStringLiteral("Cell"));
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(field_->currentCellRange()->fineRange(), pf::makeRange(0, 4));
+    QTest::keyClick(w, Qt::Key_F3);
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("Cell")) << "the key typed into the cell";
+    EXPECT_EQ(field_->text()->getString(), plain) << "the key reached the field's own text";
+    auto* group = pf::as<VXNewTableRowGroup>(
+        field_->text()->attributedString()->attributeAtIndex(kInlineTableRowGroupKey, tableRun_.location, nullptr));
+    ASSERT_TRUE(group);
+    const pf::AttributedString* contents = group->cellAtIndex(1)->contents();
+    for (uint64_t i = 0; i < 4; ++i) {
+        auto* variation = pf::as<VXCharacterStyleVariation>(contents->attributeAtIndex(kCharacterStyleVariationKey, i, nullptr));
+        ASSERT_TRUE(variation) << "no variation at " << i;
+        EXPECT_EQ(variation->value(), 2) << "F3 is the third variation, at " << i;
+    }
+    auto variationAt = [](const pf::AttributedString* text, uint64_t i) {
+        auto* v = pf::as<VXCharacterStyleVariation>(text->attributeAtIndex(kCharacterStyleVariationKey, i, nullptr));
+        return v ? int(v->value()) : -1;
+    };
+    EXPECT_NE(variationAt(field_->text()->attributedString(), 0), 2) << "the field's own text took the variation";
+    undo();
+    EXPECT_NE(variationAt(contents, 0), 2) << "one undo takes the variation back";
+}
+
+TEST_F(HooterViewTables, WithTheCaretInACellAScreenReaderReadsAndSelectsTheCellsText)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field_->nativeWidget());
+    QAccessibleTextInterface* text = accessible ? accessible->textInterface() : nullptr;
+    ASSERT_TRUE(text);
+    const int fieldLength = text->characterCount();
+    clickIntoCell(secondCellPoint());
+    QTest::keyClicks(field_->nativeWidget(), QStringLiteral("Cell"));
+    EXPECT_EQ(text->characterCount(), 5) << "the cell's four letters and its end mark";
+    EXPECT_EQ(text->text(0, 4), QStringLiteral("Cell"));
+    EXPECT_EQ(text->cursorPosition(), 4);
+
+    text->setSelection(0, 1, 3);
+    EXPECT_EQ(field_->currentCellRange()->fineRange(), pf::makeRange(1, 2)) << "the reader's selection is the cell's";
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(1, 3));
+
+    // Where a letter stands: inside the second cell, and found there again.
+    auto* reader = static_cast<VXEditorAccessibility*>(field_->accessibleText());
+    const pf::Rect second = reader->accessibilityFrameForRange(pf::makeRange(1, 1));
+    EXPECT_GT(second.size.width, 0);
+    EXPECT_GE(second.origin.x, columnLinePoint().x - 1) << pf::stringFromRect(second).toStdString();
+    EXPECT_LE(pf::maxX(second), tableRect().origin.x + tableRect().size.width + 1);
+    EXPECT_EQ(reader->accessibilityRangeForPosition(pf::makePoint(pf::midX(second), pf::midY(second))),
+              pf::makeRange(1, 1));
+
+    // Out of the cell, the field's own text again.
+    pause();
+    const pf::Rect r = tableRect();
+    press(pf::makePoint(r.origin.x + r.size.width + 15, r.origin.y + 4), {});
+    ASSERT_EQ(caretCell(), std::make_pair(int64_t(-1), int64_t(-1)));
+    EXPECT_EQ(text->characterCount(), fieldLength);
+}
+
+TEST_F(HooterViewTables, CellsSelectedByADragAreTintedCopiedAndEmptiedByDeleteAsOneStepOfUndo)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    QWidget* w = field_->nativeWidget();
+    clickIntoCell(firstCellPoint());
+    for (const char* words : {"One", "Two", "Three", "Four"}) {
+        QTest::keyClicks(w, QString::fromLatin1(words));
+        if (QLatin1String(words) != QLatin1String("Four"))
+            QTest::keyClick(w, Qt::Key_Tab);
+    }
+    ASSERT_EQ(cellText(1, 1), QStringLiteral("Four"));
+    const QString plain = field_->text()->getString();
+    pause();
+    // Drawn without the cell's caret, to compare with.
+    field_->resignFirstResponder();
+    uitest::settle(0.05);
+    std::unique_ptr<pf::GraphicsContext> before = field_->drawIntoImage(1);
+    ASSERT_TRUE(field_->makeFirstResponder());
+
+    // Pressed in the first cell, dragged into the second: the first row.
+    press(firstCellPoint(), {secondCellPoint()});
+    ASSERT_TRUE(field_->hasCellSelection());
+    EXPECT_TRUE(VXGridRectsEqual(field_->cellSelectionEditor()->selectionGridRect(), VXGridRectMake(0, 0, 2, 1)));
+    EXPECT_EQ(caretCell(), std::make_pair(int64_t(-1), int64_t(-1)));
+    EXPECT_FALSE(field_->editor()->isWorking()) << "the field's caret shows beside the cells";
+    EXPECT_FALSE(field_->cellEditor()->isWorking()) << "a cell's caret shows beside the cells";
+
+    // Tinted as the pages tint cells: the first row, nothing else.
+    uitest::settle(0.05);
+    std::unique_ptr<pf::GraphicsContext> selected = field_->drawIntoImage(1);
+    const std::optional<pf::Rect> tinted = fieldtables::differingBox(*selected, *before, kHeight);
+    ASSERT_TRUE(tinted) << "the selected cells are not drawn";
+    const pf::Rect table = tableRect();
+    EXPECT_LE(tinted->origin.x, table.origin.x + 2);
+    EXPECT_GE(pf::maxX(*tinted), columnLinePoint().x + 20) << "the second cell is not tinted";
+    EXPECT_GE(tinted->origin.y, rowLinePoint().y - 2) << "the second row is tinted";
+
+    // A right click inside keeps the cells; typing changes nothing.
+    QTest::mouseClick(w, Qt::RightButton, Qt::NoModifier, widgetPoint(secondCellPoint()));
+    EXPECT_TRUE(field_->hasCellSelection()) << "a right click dropped the cells";
+    QTest::keyClicks(w, QStringLiteral("x"));
+    EXPECT_EQ(field_->text()->getString(), plain) << "a letter went into the field's text";
+    EXPECT_EQ(cellText(0, 0), QStringLiteral("One"));
+
+    // Copied: the cells' texts, the second row's not.
+    QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = VXPasteboard::generalPasteboard()->plainString().value_or(QString());
+    EXPECT_TRUE(copied.contains(QStringLiteral("One")) && copied.contains(QStringLiteral("Two")))
+        << copied.toStdString();
+    EXPECT_FALSE(copied.contains(QStringLiteral("Three"))) << copied.toStdString();
+
+    // Delete empties the selected cells alone; one undo gives both back,
+    // the cells selected again.
+    field_->getUndoManager()->closeAllOpenGroups();
+    QTest::keyClick(w, Qt::Key_Delete);
+    EXPECT_EQ(cellText(0, 0), QString());
+    EXPECT_EQ(cellText(0, 1), QString());
+    EXPECT_EQ(cellText(1, 0), QStringLiteral("Three"));
+    EXPECT_EQ(cellText(1, 1), QStringLiteral("Four"));
+    EXPECT_EQ(field_->text()->getString(), plain) << "only the cells' texts changed";
+    undo();
+    EXPECT_EQ(cellText(0, 0), QStringLiteral("One"));
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("Two"));
+    ASSERT_TRUE(field_->hasCellSelection()) << "undo did not select the cells again";
+    EXPECT_TRUE(VXGridRectsEqual(field_->cellSelectionEditor()->selectionGridRect(), VXGridRectMake(0, 0, 2, 1)));
+
+    // A click on the field's own text leaves the cells.
+    pause();
+    press(pf::makePoint(table.origin.x + table.size.width + 15, table.origin.y + 4), {});
+    EXPECT_FALSE(field_->hasCellSelection());
+    EXPECT_EQ(field_->currentEditor(), field_->editor());
+    EXPECT_TRUE(field_->editor()->isWorking());
+}
+
+TEST_F(HooterViewTables, ADragDownACellsColumnSelectsTheColumnAndTheArrowsEndTheCellSelection)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    clickIntoCell(secondCellPoint());
+    pause();
+    press(secondCellPoint(), {lowerCellPoint(1)});
+    ASSERT_TRUE(field_->hasCellSelection());
+    EXPECT_TRUE(VXGridRectsEqual(field_->cellSelectionEditor()->selectionGridRect(), VXGridRectMake(1, 0, 1, 2)));
+    QTest::keyClick(field_->nativeWidget(), Qt::Key_Right);
+    EXPECT_FALSE(field_->hasCellSelection());
+    EXPECT_TRUE(field_->editor()->isWorking());
+    EXPECT_GT(field_->editor()->selectedRange().location, tableRun_.location) << "the caret did not move on from the table";
+}
+
+TEST_F(HooterViewTables, TextDroppedOnACellLandsInThatCellAtTheDropPointAndObjectsAreRefusedThere)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    clickIntoCell(secondCellPoint());
+    QTest::keyClicks(field_->nativeWidget(), QStringLiteral("ab"));
+    pause();
+    leaveCellForTest();
+    const QString plain = field_->text()->getString();
+    field_->getUndoManager()->closeAllOpenGroups();
+
+    // What typing in a cell refuses, a drop there refuses too.
+    for (const QString& type : {pf::ui::PasteboardTypePNG, VXTarsinTextBoxPasteboardType, VXTarsinTableObjectPasteboardType}) {
+        pf::ui::MemoryPasteboard object;
+        object.setDataForType(QByteArray("XY"), type);
+        object.setDataForType(QByteArray("XY"), pf::ui::PasteboardTypeString);
+        EXPECT_EQ(field_->draggingEntered(object, secondCellPoint()), pf::ui::DragOperation::None) << type.toStdString();
+        EXPECT_FALSE(field_->dropCell());
+        EXPECT_FALSE(field_->performDragOperation(object, secondCellPoint())) << type.toStdString();
+        field_->draggingExited();
+    }
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("ab"));
+
+    // Text dropped at the cell's left goes in before the cell's text, and
+    // nowhere else.
+    pf::ui::MemoryPasteboard text;
+    text.setDataForType(QByteArray("Dropped"), pf::ui::PasteboardTypeString);
+    const pf::Point left = pf::makePoint(columnLinePoint().x + 3, secondCellPoint().y);
+    EXPECT_EQ(field_->draggingEntered(text, left), pf::ui::DragOperation::Copy);
+    ASSERT_TRUE(field_->dropCell());
+    EXPECT_EQ(field_->dropCell()->cellIndex(), 1u);
+    EXPECT_FALSE(field_->dropSpot()) << "a drop spot in the field's own text too";
+    ASSERT_TRUE(field_->performDragOperation(text, left));
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("Droppedab"));
+    for (auto [group, cell] : {std::pair<uint64_t, uint64_t>{0, 0}, {1, 0}, {1, 1}})
+        EXPECT_EQ(cellText(group, cell), QString()) << "row group " << group << " cell " << cell;
+    EXPECT_EQ(field_->text()->getString(), plain) << "the drop reached the field's own text";
+    EXPECT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(1))) << "the caret is not in the cell dropped on";
+    undo();
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("ab")) << "one undo takes the drop back";
 }

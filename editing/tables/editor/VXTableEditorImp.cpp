@@ -377,7 +377,9 @@ pf::Range VXTableEditorImp::clear()
 void VXTableEditorImp::deleteSelectedCellsContent()
 {
     VXChangeAuthor* author = changeAuthor();
-    const VXTrackChangesDisplayMode* mode = model_ ? model_->documentModel()->trackChangesDisplayMode() : nullptr;
+    // A table in a field's own text has no document's display mode.
+    const VXTrackChangesDisplayMode* mode =
+        model_ && model_->documentModel() ? model_->documentModel()->trackChangesDisplayMode() : nullptr;
     const bool hideDeletions = mode && mode->shouldHideDeletions();
     modifySelectedCellsContents([&](VXString* text) {
         // The end-of-text character stays: every cell keeps one.

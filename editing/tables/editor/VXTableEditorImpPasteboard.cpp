@@ -143,8 +143,8 @@ void VXTableEditorImp::copyToPasteboardPlainTextOnly(VXTableCellPasteboard* past
             VXRevisionSettling{.text = text.get(),
                                .accept = true,
                                .possibleBreakCharacters = 1,
-                               .styleSet = document->styleSet(),
-                               .configuration = document->autotitleConfiguration(),
+                               .styleSet = document ? document->styleSet() : nullptr,
+                               .configuration = document ? document->autotitleConfiguration() : nullptr,
                                .digInHooters = false,
                                .digInFloatingTextBoxes = false});
         if (!text || text->length() == 0) {
@@ -155,13 +155,13 @@ void VXTableEditorImp::copyToPasteboardPlainTextOnly(VXTableCellPasteboard* past
     pasteboard->startAdd();
     if (!plainTextOnly) {
         pasteboard->addDataForType(cellArrayDataWithRows(rows.get()), VXTarsinTableCellArrayPasteboardType);
-        if (objectMode_) {
+        if (objectMode_ && document) {
             const pf::Range run = tableRange()->fineRange();
             pf::Ref<pf::AttributedString> whole = document->stringForDocumentPart(tableRange()->documentPart());
             pasteboard->addDataForType(VXTarsinXMLAttributedStringWrapper::dataWithStringDoPagesAndSectionsDoParagraphsAndLists(
                                            whole->attributedSubstringFromRange(run), false, true),
                                        VXTarsinTableObjectPasteboardType);
-        } else {
+        } else if (!objectMode_) {
             pasteboard->addDataForType(
                 VXTarsinXMLAttributedStringWrapper::dataWithStringDoPagesAndSectionsDoParagraphsAndLists(text, false, true),
                 VXTarsinRichTextPasteboardType);

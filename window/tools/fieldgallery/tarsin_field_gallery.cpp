@@ -92,7 +92,7 @@ pf::Ref<VXHyperlink> linkTo(const QString& address)
     return VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(nullptr, address, true, 0);
 }
 
-// Two rows of two cells of 90 points.
+// Two rows of two cells of 90 points, each cell's text closed by its end mark.
 pf::Ref<pf::AttributedString> smallTable(const pf::Ref<pf::Dictionary>& attributes)
 {
     auto definition =
@@ -107,7 +107,7 @@ pf::Ref<pf::AttributedString> smallTable(const pf::Ref<pf::Dictionary>& attribut
         for (int64_t column = 0; column < 2; ++column) {
             const QString name = QStringLiteral("%1%2").arg(QChar(char16_t(u'A' + column))).arg(row + 1);
             cells->addObject(VXNewTableCell::initWithGridRectContentsOverrides(
-                VXGridRectMake(column, 0, 1, 1), pf::AttributedString::create(name + QChar(0x000D), attributes).get(),
+                VXGridRectMake(column, 0, 1, 1), pf::AttributedString::create(name + QChar(0x0003), attributes).get(),
                 nullptr));
         }
         groups.push_back(VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
