@@ -383,10 +383,8 @@ double VXOutlinePaneViewController::rowHeightForRowIndexFittingWidthTableView(ui
     const double fontSize = outlineFontSize();
     const double reduced =
         width - (VXOutlineItemMetrics::indentWidth(fontSize) * double(item->indentLevel) + table.leadingCellMargin());
-    return VXOutlineItemView::heightForViewWithTitle(item->title,
-                                                     browserController_->showComments() ? item->comment() : QString(),
-                                                     item->tagIcon(), item->type, reduced, fontSize,
-                                                     truncateOutlineLines());
+    return rowHeights_.heightForTitle(item->title, browserController_->showComments() ? item->comment() : QString(),
+                                      item->tagIcon(), item->type, reduced, fontSize, truncateOutlineLines());
 }
 
 std::unique_ptr<VXNewTableViewCellView> VXOutlinePaneViewController::cellViewForRowIndexTableView(uint64_t row,

@@ -11,6 +11,7 @@
 #include "window/outline/VXBookmarkEditController.h"
 #include "window/outline/VXNewTableViewCellTitleEditController.h"
 #include "window/outline/VXOutlineBrowserController.h"
+#include "window/outline/VXOutlineRowHeightMemo.h"
 
 #include "document/maps/VXOutlineMap.h"
 
@@ -261,6 +262,7 @@ private:
     VXOutlinePaneViewControllerOwner* owner_ = nullptr;
     pf::Ref<VXOutlineMap> outlineMap_;
     pf::Ref<VXOutlineBrowserController> browserController_;
+    VXOutlineRowHeightMemo rowHeights_;
     int64_t blockSelectionRefresh_ = 0;
     int64_t blockExpandedItemRefresh_ = 0;
     bool isRTL_ = false;

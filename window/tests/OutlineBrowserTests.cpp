@@ -7,6 +7,7 @@
 
 #include "window/outline/VXOutlineBrowserController.h"
 #include "window/outline/VXOutlineItemView.h"
+#include "window/outline/VXOutlineRowHeightMemo.h"
 
 #include "document/maps/VXAutotitleMap.h"
 #include "document/maps/VXOutlineMap.h"
@@ -523,6 +524,52 @@ TEST(OutlineItemView, MeasuresIndentGapsAndMirrorsForRightToLeft)
     const pf::Rect ltrTitle = view.titleRect();
     EXPECT_TRUE(view.hitTestTitle({ltrTitle.origin.x + 2, middle}, true));
     EXPECT_FALSE(view.hitTestTitle({ltrTitle.origin.x + ltrTitle.size.width - 2, middle}, true));
+}
+
+// The pane keeps row heights across reloads: a kept height must be the one
+// measured for the same inputs, whichever were asked before it.
+TEST(OutlineRowHeightMemo, GivesWhatAMeasureOfTheSameRowGivesInAnyOrder)
+{
+    const QString longTitle = QStringLiteral("a heading long enough to wrap at the narrower width ").repeated(3);
+    VXImage* noIcon = nullptr;
+    struct Row {
+        QString title;
+        QString comment;
+        int32_t type;
+        double width;
+        double fontSize;
+        bool singleLine;
+    };
+    const std::vector<Row> rows = {
+        {longTitle, QString(), 1, 400, 13, false},
+        {longTitle, QString(), 1, 150, 13, false},
+        {longTitle, QString(), 1, 150, 13, true},
+        {longTitle, QString(), 0, 150, 13, false},
+        {longTitle, QString(), 1, 150, 20, false},
+        {longTitle, QStringLiteral("a remark under it"), 1, 150, 13, false},
+        {QStringLiteral("שלום עולם"), QString(), 1, 150, 13, false},
+        {QString(), QString(), 1, 150, 13, false},
+    };
+    VXOutlineRowHeightMemo memo;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < rows.size(); ++i) {
+            // The second pass asks in the other order, each row already kept.
+            const Row& row = rows[pass == 0 ? i : rows.size() - 1 - i];
+            SCOPED_TRACE(testing::Message() << "pass " << pass << " row " << i);
+            EXPECT_EQ(memo.heightForTitle(row.title, row.comment, noIcon, row.type, row.width, row.fontSize, row.singleLine),
+                      VXOutlineItemView::heightForViewWithTitle(row.title, row.comment, noIcon, row.type, row.width,
+                                                                row.fontSize, row.singleLine));
+        }
+    // The inputs that differ above make heights that differ, so a key that
+    // left one out would have answered a wrong one.
+    EXPECT_NE(memo.heightForTitle(longTitle, QString(), noIcon, 1, 400, 13, false),
+              memo.heightForTitle(longTitle, QString(), noIcon, 1, 150, 13, false));
+    EXPECT_NE(memo.heightForTitle(longTitle, QString(), noIcon, 1, 150, 13, true),
+              memo.heightForTitle(longTitle, QString(), noIcon, 1, 150, 13, false));
+    EXPECT_NE(memo.heightForTitle(longTitle, QString(), noIcon, 1, 150, 20, false),
+              memo.heightForTitle(longTitle, QString(), noIcon, 1, 150, 13, false));
+    EXPECT_NE(memo.heightForTitle(longTitle, QStringLiteral("a remark under it"), noIcon, 1, 150, 13, false),
+              memo.heightForTitle(longTitle, QString(), noIcon, 1, 150, 13, false));
 }
 
 } // namespace
