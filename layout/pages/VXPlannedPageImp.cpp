@@ -19,7 +19,21 @@
 #include "strikes/lines/VXLineStrike.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <new>
 #include <vector>
+
+#include <sys/mman.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define VX_PAGE_SLOT_POISON(slot, size) ASAN_POISON_MEMORY_REGION(slot, size)
+#define VX_PAGE_SLOT_UNPOISON(slot, size) ASAN_UNPOISON_MEMORY_REGION(slot, size)
+#else
+#define VX_PAGE_SLOT_POISON(slot, size) ((void)(slot), (void)(size))
+#define VX_PAGE_SLOT_UNPOISON(slot, size) ((void)(slot), (void)(size))
+#endif
 
 namespace {
 
@@ -50,6 +64,98 @@ uint64_t VXPlannedPageImp::layoutStamp() const
     if (summary.hasPassRecords || summary.showsPageNumbers || hasPlannedFloatingElements())
         return 0;
     return layoutStamp_;
+}
+
+namespace {
+
+// Slots for planned pages, taken from blocks of 2 MiB that the system may
+// back with one large page each. A slot is two cache lines, so a page's
+// fields read by the walks over kept pages (its count, kind, model,
+// summary fields and flags) lie in the two lines those walks ask for
+// ahead. Freed slots are taken again first; blocks stay for the process
+// (a 16,000-page book's pages fill one or two).
+class PlannedPageSlots {
+public:
+    static constexpr size_t kSlotSize = 128;
+    static constexpr size_t kBlockSize = size_t(2) << 20;
+
+    static PlannedPageSlots& shared()
+    {
+        // Never destroyed: pages may be released while statics go.
+        static PlannedPageSlots* pool = new PlannedPageSlots;
+        return *pool;
+    }
+
+    void* take()
+    {
+        void* slot = nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (!free_.empty()) {
+                slot = free_.back();
+                free_.pop_back();
+            } else {
+                if (next_ == end_ && !addBlock())
+                    throw std::bad_alloc();
+                slot = next_;
+                next_ += kSlotSize;
+            }
+        }
+        VX_PAGE_SLOT_UNPOISON(slot, kSlotSize);
+        return slot;
+    }
+
+    void give(void* slot) noexcept
+    {
+        VX_PAGE_SLOT_POISON(slot, kSlotSize);
+        const std::lock_guard<std::mutex> lock(mutex_);
+        try {
+            free_.push_back(slot);
+        } catch (...) {
+            // No room to note it: the slot stays unused.
+        }
+    }
+
+private:
+    bool addBlock()
+    {
+        void* block = std::aligned_alloc(kBlockSize, kBlockSize);
+        if (!block)
+            return false;
+        madvise(block, kBlockSize, MADV_HUGEPAGE);   // a hint; refused, the block is used as it is
+        VX_PAGE_SLOT_POISON(block, kBlockSize);
+        blocks_.push_back(block);
+        next_ = static_cast<char*>(block);
+        end_ = next_ + kBlockSize;
+        return true;
+    }
+
+    std::mutex mutex_;
+    std::vector<void*> free_;
+    std::vector<void*> blocks_;   // held for the process
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+};
+
+} // namespace
+
+void* VXPlannedPageImp::operator new(size_t size)
+{
+    static_assert(sizeof(VXPlannedPageImp) <= PlannedPageSlots::kSlotSize);
+    static_assert(alignof(VXPlannedPageImp) <= PlannedPageSlots::kSlotSize);
+    if (size > PlannedPageSlots::kSlotSize)
+        return ::operator new(size);
+    return PlannedPageSlots::shared().take();
+}
+
+void VXPlannedPageImp::operator delete(void* page, size_t size) noexcept
+{
+    if (!page)
+        return;
+    if (size > PlannedPageSlots::kSlotSize)
+        ::operator delete(page);
+    else
+        PlannedPageSlots::shared().give(page);
 }
 
 pf::Ref<VXPlannedPageImp> VXPlannedPageImp::initWithPageModel(pf::Ref<VXNewPageModel> pageModel)

@@ -22,6 +22,13 @@ class VXWrapableInlineElement;
 class VXPlannedPageImp : public VXPlannedPage, public VXLayoutPage {
 public:
     static pf::Ref<VXPlannedPageImp> initWithPageModel(pf::Ref<VXNewPageModel> pageModel);
+    // Pages lie together in slots of their own: the walks over a book's
+    // pages after every edit (the settle and resume checks, the keep loops,
+    // the old page array's release) read little of each page, and pages
+    // scattered over the heap cost each of those reads a translation miss
+    // as well as a cache miss.
+    static void* operator new(size_t size);
+    static void operator delete(void* page, size_t size) noexcept;
 
     VXNewPageModel* pageModel() const { return pageModel_.get(); }
     bool showsHooterOverride(bool isHeader) const override

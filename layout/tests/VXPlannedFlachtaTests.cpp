@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -385,6 +387,51 @@ TEST(VXPlannedPage, theHeightAHooterNeedsIsItsLinesNotTheBoxThePageGivesIt)
     EXPECT_EQ(page->generateHooterUnadjustedHeight(true, nullptr, nullptr, 1, nullptr), 34);   // two lines of 17
     page->pageModel()->generateHeaderLayoutOwnerTotalNumberOfPagesAutotitleMap(nullptr, nullptr, 1, nullptr)->setBoxHeight(20);
     EXPECT_EQ(page->generateHooterUnadjustedHeight(true, nullptr, nullptr, 1, nullptr), 34);
+}
+
+// Pages share slots made for them: flows on other threads make and release
+// pages at the same time, and a slot handed out twice would give two live
+// pages one memory.
+TEST(VXPlannedPage, pagesMadeAndReleasedOnSeveralThreadsAtOnceHaveMemoryOfTheirOwn)
+{
+    constexpr int kThreads = 4, kRounds = 40, kPagesPerRound = 64;
+    std::vector<std::vector<pf::Ref<VXPlannedPageImp>>> held(kThreads);
+    std::vector<int> overwritten(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t, &held, &overwritten] {
+            std::vector<pf::Ref<VXPlannedPageImp>>& pages = held[size_t(t)];
+            for (int round = 0; round < kRounds; ++round) {
+                for (int i = 0; i < kPagesPerRound; ++i) {
+                    pages.push_back(VXPlannedPageImp::initWithPageModel(nullptr));
+                    pages.back()->setIsBlank((pages.size() + size_t(t)) % 2 == 0);
+                }
+                for (size_t i = 0; i < pages.size(); ++i)
+                    overwritten[size_t(t)] += pages[i]->isBlank() != ((i + 1 + size_t(t)) % 2 == 0);
+                // Every other page goes, from the front, so that slots are
+                // freed and taken again while the others make theirs.
+                std::vector<pf::Ref<VXPlannedPageImp>> kept;
+                for (size_t i = 0; i < pages.size(); ++i)
+                    if (i % 2 == 1 || round + 1 == kRounds)
+                        kept.push_back(pages[i]);
+                pages.clear();
+                for (const pf::Ref<VXPlannedPageImp>& page : kept) {
+                    pages.push_back(page);
+                    page->setIsBlank((pages.size() + size_t(t)) % 2 == 0);
+                }
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::vector<const VXPlannedPageImp*> live;
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(overwritten[size_t(t)], 0) << "thread " << t;
+        for (const pf::Ref<VXPlannedPageImp>& page : held[size_t(t)])
+            live.push_back(page.get());
+    }
+    std::sort(live.begin(), live.end());
+    EXPECT_EQ(std::adjacent_find(live.begin(), live.end()), live.end());
+    EXPECT_GT(live.size(), size_t(kThreads * kPagesPerRound));
 }
 
 } // namespace
