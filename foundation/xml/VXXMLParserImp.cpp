@@ -497,7 +497,9 @@ bool VXXMLParserImp::popElement(const QString& name)
     stack_.pop_back();
     if (!delegate_ || !delegate_->parserDidEndElement(this, name))
         return refuse(VXXMLParserDelegateAborted);
-    if (attributes)   // most elements have none
+    // Most elements have none, or the map remembered for their bytes, which
+    // stays where it is.
+    if (attributes && !attributes->remembered)
         recycleAttributeMap(attributes);
     return !aborted_;
 }
