@@ -798,3 +798,26 @@ TEST_F(ZipTest, ALargeDeflatedEntryAskedForIsLeftDeflatedWithAnEmptyFileInItsPla
     EXPECT_FALSE(left.taken);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("through"))));
 }
+
+// An entry past the first room reserved for it (16 MB) comes back whole and
+// holds no room beyond its declared size: the buffer grows in place to that
+// size rather than doubling past it.
+TEST_F(ZipTest, AnEntryLargerThanTheFirstRoomComesBackWholeAtItsSize)
+{
+    QByteArray bytes(40 * 1000 * 1000 + 17, Qt::Uninitialized);
+    uint32_t state = 1;
+    for (char& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = char('a' + (state >> 16) % 16);
+    }
+    auto writer = VXZipWriter::zipWriterWithDestFilePath(path("large.zip"));
+    ASSERT_TRUE(writer->addFileDataCompress(QStringLiteral("part.xml"), bytes, true));
+    writer->close();
+
+    auto accessor = VXZipAccessor::initWithZipArchivePath(path("large.zip"));
+    pf::Ref<pf::Error> error;
+    std::optional<QByteArray> read = accessor->fileWithPathError(QStringLiteral("part.xml"), &error);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(*read == bytes);
+    EXPECT_LE(read->capacity(), bytes.size());
+}

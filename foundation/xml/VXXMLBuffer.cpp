@@ -270,8 +270,44 @@ void VXXMLBuffer::closeElement(const char* name)
     appendByte('>');
 }
 
+namespace {
+
+// Most element names are a few ASCII letters: copied into `out` unit by
+// unit, false (with `out` partly written) for a unit that is not ASCII or
+// is zero.
+bool copyShortAsciiName(QStringView name, char* out)
+{
+    const char16_t* units = name.utf16();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t u = units[i];
+        if (u == 0 || u >= 0x80)
+            return false;
+        out[i] = char(u);
+    }
+    return true;
+}
+
+constexpr qsizetype kShortName = 8;
+
+} // namespace
+
 void VXXMLBuffer::openElement(QStringView name)
 {
+    // A short name without a prefix goes in with its brackets through one
+    // check for room; anything else takes the general road, which writes
+    // over what this one left unfinished.
+    if (name.size() <= kShortName && namespacePrefix_.isEmpty()) {
+        char* out = room(uint64_t(name.size()) + 2);
+        uint64_t n = 0;
+        if (insideOpenTag_)
+            out[n++] = '>';
+        out[n++] = '<';
+        if (copyShortAsciiName(name, out + n)) {
+            logicalSize_ += n + uint64_t(name.size());
+            insideOpenTag_ = true;
+            return;
+        }
+    }
     if (insideOpenTag_)
         appendByte('>');
     appendByte('<');
@@ -285,6 +321,16 @@ void VXXMLBuffer::closeElement(QStringView name)
         append("/>", 2);
         insideOpenTag_ = false;
         return;
+    }
+    if (name.size() <= kShortName && namespacePrefix_.isEmpty()) {
+        char* out = room(uint64_t(name.size()) + 3);
+        out[0] = '<';
+        out[1] = '/';
+        if (copyShortAsciiName(name, out + 2)) {
+            out[2 + name.size()] = '>';
+            logicalSize_ += uint64_t(name.size()) + 3;
+            return;
+        }
     }
     append("</", 2);
     appendName(name);

@@ -337,20 +337,43 @@ constexpr size_t kRememberedSlots = 256;   // a power of two
 constexpr size_t kRememberedLength = 64;   // longer attribute bytes are read each time
 constexpr size_t kRememberedCount = 4;     // and so are maps of more attributes
 
+uint64_t loadWord(const char* bytes)
+{
+    uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    return word;
+}
+
+// The last word overlaps the one before it rather than being copied byte
+// by byte: a copy of a length known only at run time is a call, as long as
+// the rest of the hash for the short tags most elements have.
 uint64_t hashOfAttributeBytes(const char* bytes, size_t count)
 {
     uint64_t h = 0x9E3779B97F4A7C15ULL ^ count;
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
-        h ^= h >> 32;
-    }
     uint64_t tail = 0;
-    std::memcpy(&tail, bytes + i, count - i);
+    if (count >= 8) {
+        for (size_t i = 0; i + 8 < count; i += 8) {
+            h = (h ^ loadWord(bytes + i)) * 0xFF51AFD7ED558CCDULL;
+            h ^= h >> 32;
+        }
+        tail = loadWord(bytes + count - 8);
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            tail = tail << 8 | uint8_t(bytes[i]);
+    }
     h = (h ^ tail) * 0xC4CEB9FE1A85EC53ULL;
     return h ^ (h >> 29);
+}
+
+// Whether the `count` bytes at a and b are the same, a word at a time.
+bool sameAttributeBytes(const char* a, const char* b, size_t count)
+{
+    if (count < 8)
+        return std::memcmp(a, b, count) == 0;
+    for (size_t i = 0; i + 8 < count; i += 8)
+        if (loadWord(a + i) != loadWord(b + i))
+            return false;
+    return loadWord(a + count - 8) == loadWord(b + count - 8);
 }
 } // namespace
 
@@ -363,7 +386,7 @@ bool VXXMLParserImp::syntaxParserAttributesAsBefore(VXXMLSyntaxParser*, const ch
         remembered_.resize(kRememberedSlots);
     const uint64_t hash = hashOfAttributeBytes(bytes, count);
     RememberedAttributes& slot = remembered_[size_t(hash >> 56) & (kRememberedSlots - 1)];
-    if (slot.map && slot.hash == hash && slot.bytes.size() == count && std::memcmp(slot.bytes.data(), bytes, count) == 0) {
+    if (slot.map && slot.hash == hash && slot.bytes.size() == count && sameAttributeBytes(slot.bytes.data(), bytes, count)) {
         stack_.back().attributes = slot.map;
         return true;
     }
@@ -474,7 +497,9 @@ bool VXXMLParserImp::popElement(const QString& name)
     stack_.pop_back();
     if (!delegate_ || !delegate_->parserDidEndElement(this, name))
         return refuse(VXXMLParserDelegateAborted);
-    if (attributes)   // most elements have none
+    // Most elements have none, or the map remembered for their bytes, which
+    // stays where it is.
+    if (attributes && !attributes->remembered)
         recycleAttributeMap(attributes);
     return !aborted_;
 }

@@ -140,7 +140,15 @@ EntryRead readCurrentEntry(ReadingArchive& archive, const EntryInfo& entry, QByt
     // The declared size is only a claim: reserve no more than a modest amount
     // up front and let real bytes grow the buffer.
     out->reserve(static_cast<qsizetype>(std::min<uint64_t>(entry.size, 16 * 1024 * 1024)));
-    return readCurrentEntry(archive, entry, [out](const char* bytes, size_t n) {
+    const auto declared = static_cast<qsizetype>(entry.size);
+    return readCurrentEntry(archive, entry, [out, declared](const char* bytes, size_t n) {
+        // Grown in place, at most to the declared size (more bytes than that
+        // fail the read): an append past the room copies the whole buffer
+        // into a new one, so a part of 40 MB cost three buffers, 112 MB of
+        // fresh pages.
+        const qsizetype needed = out->size() + static_cast<qsizetype>(n);
+        if (needed > out->capacity())
+            out->reserve(std::max(needed, std::min(2 * out->capacity(), declared)));
         out->append(bytes, static_cast<qsizetype>(n));
         return true;
     });

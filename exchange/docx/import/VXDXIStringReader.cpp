@@ -143,6 +143,9 @@ pf::Ref<pf::Object> VXDXIStringReader::makeObject(VXDXIBuilderContext* context)
                 outputString_->addAttributesRange(baseParagraphAttributes_.get(), pf::makeRange(0, 1));
         }
         didFinalizeOutput_ = true;
+        // The room kept for insertions given back where the characters are:
+        // the copy then shares them instead of copying the whole text.
+        outputString_->squeeze();
     }
     return outputString_->copy();
 }
