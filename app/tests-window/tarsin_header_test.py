@@ -12,6 +12,16 @@ saves. The package's first-page header must hold the typed words and the
 odd and even headers none of them; tarsin-preview's PDF must show them in
 the first page's header and the other headers on the other pages.
 
+The grip on the line under the header being edited, dragged down 40
+pixels (points at 100 %), moves the line as far, and the saved first
+header is as tall as the line then shows, its height no longer automatic.
+
+With tracking turned on by View ▸ Track Changes (Alt+V, T), a word typed
+in that header is saved as a tracked insertion; tracking turned off the
+same way asks what to do with the changes, and its Accept All Changes
+(Alt+A) keeps the word as plain text, its Reject All Changes (Alt+R)
+gives the header back as it was.
+
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder and tarsin-preview.
 """
@@ -35,6 +45,7 @@ HEADERS = {"odd": "Odd running header", "even": "Even running header", "first": 
 HEBREW_KEYS, HEBREW = "akuo", "שלום"
 ARABIC_KEYS, ARABIC = "sghl", "سلام"
 ENGLISH = "typed"
+TRACKED = "tracked"
 # The accept and reject buttons' disc.
 BUTTON_BLUE = (72, 123, 225)
 
@@ -64,24 +75,28 @@ def make_document(path):
             package.writestr(name, parts[name])
 
 
-def saved_headers(path):
-    """Each page type's header text, as plain text, of a zipped package: the
-    page range's own header where the document keeps one (an edit of a
-    page's header is kept so), else its page style's."""
+def saved_header_texts(path):
+    """Each page type's header text element of a zipped package: the page
+    range's own header where the document keeps one (an edit of a page's
+    header is kept so), else its page style's."""
     with zipfile.ZipFile(path) as package:
         root = ElementTree.fromstring(package.read("main.xml"))
     style = root.find(".//page-style")
     overrides = root.find(".//page-overrides")
-    headers = {}
+    texts = {}
     for kind in HEADERS:
         own = None
         if overrides is not None:
             own = overrides.find(f"{kind}-page-header-text")
             if own is None:
                 own = overrides.find(f"{kind}-header-text")
-        text = own if own is not None else style.find(f"{kind}-attributes/header-text")
-        headers[kind] = "".join(text.itertext())
-    return headers
+        texts[kind] = own if own is not None else style.find(f"{kind}-attributes/header-text")
+    return texts
+
+
+def saved_headers(path):
+    """Each page type's header text, as plain text, of a zipped package."""
+    return {kind: "".join(text.itertext()) for kind, text in saved_header_texts(path).items()}
 
 
 def saved_first_header_height(path):
@@ -294,6 +309,71 @@ class HeaderTest(unittest.TestCase):
         self.assertAlmostEqual(saved, shown, delta=1.5, msg=f"the line stood {grip[1] - (top + margin)} under the margin")
         self.assertEqual(automatic, "no")
         self.assertEqual(saved_headers(self.document)["first"], HEADERS["first"], "the drag changed the text")
+
+
+    def view_menu_track_changes(self):
+        """View, then Track Changes by its letter (the menu's title says
+        Activate or Turn Off)."""
+        window.xdotool("windowfocus", "--sync", self.run_.window)
+        window.xdotool("key", "--clearmodifiers", "alt+v")
+        time.sleep(0.6)
+        window.xdotool("key", "t")
+        time.sleep(1.0)
+
+    def tracked_word_in_the_first_header(self):
+        """Tracking turned on, a word typed at the end of the first page's
+        header and the header left: the saved package holds it as a
+        tracked insertion there."""
+        set_layout("us")
+        self.run_ = window.Tarsin(self.document, os.path.join(self.dir, "home"))
+        window.xdotool("windowfocus", "--sync", self.run_.window)
+        self.view_menu_track_changes()
+        _, (left, top, width), at = self.first_header()
+        self.double_click(at, left, top, width)
+        self.key("End", "space")
+        window.xdotool("type", "--window", self.run_.window, "--delay", "80", TRACKED)
+        time.sleep(0.3)
+        self.key("Escape")
+        time.sleep(0.8)
+        self.save()
+        text = saved_header_texts(self.document)["first"]
+        self.assertEqual("".join(text.itertext()), f"{HEADERS['first']} {TRACKED}")
+        inserted = "".join("".join(c.itertext()) for c in text.iter("c") if c.get("insertion"))
+        self.assertEqual(inserted.strip(), TRACKED, "the typed word is no tracked insertion")
+
+    def settle_all_changes(self, mnemonic):
+        """Tracking turned off from the View menu: the question it asks,
+        answered by the button's letter."""
+        before = set(window.program_windows(self.run_.process.pid))
+        self.view_menu_track_changes()
+        deadline = time.time() + 20
+        asked = []
+        while time.time() < deadline and not asked:
+            asked = [w for w in window.program_windows(self.run_.process.pid) if w not in before]
+            time.sleep(0.2)
+        self.assertTrue(asked, "turning tracking off asked nothing")
+        time.sleep(0.5)
+        window.xdotool("windowfocus", "--sync", asked[0])
+        window.xdotool("key", "--clearmodifiers", mnemonic)
+        deadline = time.time() + 10
+        while time.time() < deadline and asked[0] in window.program_windows(self.run_.process.pid):
+            time.sleep(0.2)
+        self.assertNotIn(asked[0], window.program_windows(self.run_.process.pid), f"{mnemonic} left the question open")
+        time.sleep(0.5)
+        self.save()
+        text = saved_header_texts(self.document)["first"]
+        self.assertEqual([c.get("insertion") for c in text.iter("c") if c.get("insertion")], [],
+                         "a tracked insertion left in the header")
+        return "".join(text.itertext())
+
+    def test_a_tracked_word_typed_in_the_header_and_accepted_stays_as_plain_text(self):
+        self.tracked_word_in_the_first_header()
+        self.assertEqual(self.settle_all_changes("alt+a"), f"{HEADERS['first']} {TRACKED}")
+        self.assertEqual(saved_headers(self.document)["odd"], HEADERS["odd"])
+
+    def test_a_tracked_word_typed_in_the_header_and_rejected_leaves_the_header_as_before(self):
+        self.tracked_word_in_the_first_header()
+        self.assertEqual(self.settle_all_changes("alt+r"), HEADERS["first"])
 
 
 if __name__ == "__main__":
