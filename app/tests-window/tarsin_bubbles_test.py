@@ -8,6 +8,11 @@ package). The pointer rests on the bubble of the sample's tracked insertion,
 whose accept and reject buttons then show; a click on one of them is judged
 on the screen (the bubble goes, or comes back after Control+Z) and in the
 package saved with Control+S.
+
+The comment's bubble stands beside the line of the words it is on, a line
+joins its right edge to their highlight, and three paragraphs made with
+Return before the comment's move the words and the bubble down alike, the
+line still joining them.
 """
 import os
 import re
@@ -74,7 +79,34 @@ def bubble_buttons(shot, box):
     return centres[-2:]
 
 
-class BubbleButtonsTest(window.FolderTest):
+def is_comment_fill(pixel):
+    """The fill of a comment's bubble (a light yellow gradient, a little
+    deeper than the highlight of the words it is on)."""
+    r, g, b = pixel[:3]
+    return r >= 244 and 232 <= g <= 247 and 185 <= b <= 196
+
+
+def is_connection(pixel):
+    """The comment's pale yellow connection line, smoothed."""
+    r, g, b = pixel[:3]
+    return r >= 225 and 18 <= r - b <= 70 and g >= r - 16 and pixel[:3] != ANCHOR_HIGHLIGHT
+
+
+# The highlight of a comment's words on the page.
+ANCHOR_HIGHLIGHT = (253, 243, 200)
+
+
+def pixel_box(points):
+    if not points:
+        return None
+    xs = [p[0] for p in points]
+    ys = [p[1] for p in points]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+class PaneTest(window.FolderTest):
+    """The sample opened with its annotations pane, on its English page,
+    the caret in that page's first paragraph."""
     def setUp(self):
         super().setUp()
         self.document = os.path.join(self.dir, "Bubbles.tarsin")
@@ -105,6 +137,8 @@ class BubbleButtonsTest(window.FolderTest):
         window.xdotool("key", "--window", self.run_.window, "--clearmodifiers", name)
         return parts.wait_until_still()
 
+
+class BubbleButtonsTest(PaneTest):
     def bubble(self):
         return insertion_bubble(parts.wait_until_still(), self.run_, self.left)
 
@@ -167,6 +201,63 @@ class BubbleButtonsTest(window.FolderTest):
         self.assertNotIn(INSERTED[:20], xml)
         self.assertIn("and a tracked change.", xml)
         self.assertIn(COMMENT, xml)
+
+
+class CommentBubbleTest(PaneTest):
+    def comment_and_anchor(self):
+        """The comment's bubble in the pane and its highlighted words on
+        the page (boxes left, top, right, bottom), and the screen."""
+        shot = parts.wait_until_still()
+        x0, y0, w, h = self.run_.geometry()
+        px = shot.load()
+        bubble = pixel_box([(x, y) for y in range(y0, y0 + h) for x in range(x0, self.left)
+                            if is_comment_fill(px[x, y])])
+        lit = [(x, y) for y in range(y0, y0 + h) for x in range(self.left, x0 + w) if px[x, y][:3] == ANCHOR_HIGHLIGHT]
+        # The words run onto a second line: the connection goes to their
+        # first line's part.
+        anchor = pixel_box([(x, y) for x, y in lit if y < lit[0][1] + 16]) if lit else None
+        if bubble is None or anchor is None:
+            shot.save(os.path.join(self.dir, "..", "tarsin-comment-bubble.png"))
+        self.assertIsNotNone(bubble, "no comment's bubble in the pane")
+        self.assertIsNotNone(anchor, "no highlight on the comment's words")
+        return bubble, anchor, shot
+
+    def assert_connected(self, bubble, anchor, shot):
+        """The bubble stands beside its words' line, and a line runs from
+        its right edge to the words."""
+        self.assertLess(abs(bubble[1] - anchor[1]), 24, f"the bubble at {bubble} is not beside its words at {anchor}")
+        px = shot.load()
+        columns = range(bubble[2] + 2, anchor[0] - 1)
+        rows = {x: [y for y in range(min(bubble[1], anchor[1]) - 10, max(bubble[3], anchor[3]) + 10)
+                    if is_connection(px[x, y])] for x in columns}
+        # Glyphs of the line of text the connection runs under may hide it.
+        missing = [x for x in columns if not rows[x]]
+        self.assertLess(len(missing), len(columns) // 10,
+                        f"no connection from the bubble at {bubble} to the words at {anchor}: gaps at {missing[:10]}")
+        # Its ends: the first and last columns it shows in, near the bubble
+        # and the words.
+        first = next(x for x in columns if rows[x])
+        # (Short of the highlight's smoothed edge.)
+        last = next(x for x in reversed(columns[:-5]) if rows[x])
+        self.assertLess(first - bubble[2], 8, f"the connection starts at {first}, the bubble ends at {bubble[2]}")
+        self.assertLess(anchor[0] - last, 12, f"the connection ends at {last}, the words start at {anchor[0]}")
+        start, end = rows[first], rows[last]
+        self.assertTrue(bubble[1] <= start[0] <= bubble[3], f"the connection leaves the bubble {bubble} at {start}")
+        self.assertTrue(anchor[1] <= end[-1] <= anchor[3] + 3, f"the connection reaches the words {anchor} at {end}")
+
+    def test_a_comments_bubble_stands_beside_its_words_joined_to_them_and_follows_an_edit_above(self):
+        bubble, anchor, shot = self.comment_and_anchor()
+        self.assert_connected(bubble, anchor, shot)
+        # Three new paragraphs before the one the comment is in.
+        self.key("Home")
+        for _ in range(3):
+            self.key("Return")
+        moved, moved_anchor, shot = self.comment_and_anchor()
+        down = moved_anchor[1] - anchor[1]
+        self.assertGreater(down, 30, f"the words went from {anchor} to {moved_anchor}")
+        self.assertAlmostEqual(moved[1] - bubble[1], down, delta=3,
+                               msg=f"the bubble went from {bubble} to {moved}, its words by {down}")
+        self.assert_connected(moved, moved_anchor, shot)
 
 
 if __name__ == "__main__":

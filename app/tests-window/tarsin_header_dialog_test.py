@@ -62,29 +62,6 @@ def dialog_of(run, timeout=20):
     return None
 
 
-def saved_first_header_height(path):
-    """The first page's header height and whether it is automatic, as the
-    package keeps them: the page range's own where the document keeps one,
-    else its page style's."""
-    with zipfile.ZipFile(path) as package:
-        root = ElementTree.fromstring(package.read("main.xml"))
-    overrides = root.find(".//page-overrides")
-    height = automatic = None
-    if overrides is not None:
-        for element in overrides:
-            if element.tag.startswith("first") and element.tag.endswith("header-height"):
-                if "auto" in element.tag:
-                    automatic = element.get("value")
-                else:
-                    height = element.get("value")
-    style = root.find(".//page-style/first-attributes")
-    if height is None:
-        height = style.find("header-height").get("value")
-    if automatic is None:
-        automatic = style.find("auto-header-height").get("value")
-    return float(height), automatic
-
-
 def hatched_box(shot, origin, size):
     """The box (left, top, right, bottom) of the measure's hatch dots in
     the dialog's left part."""
@@ -291,7 +268,7 @@ class HeaderDialogTest(unittest.TestCase):
         headers.set_layout("us")
         run = self.run_ = window.Tarsin(self.document, os.path.join(self.dir, "home"))
         run.key("ctrl+Home")
-        height, automatic = saved_first_header_height(self.document)
+        height, automatic = headers.saved_first_header_height(self.document)
 
         dialog, origin, size = self.open_dialog()
         before = hatched_box(window.screenshot(), origin, size)
@@ -313,7 +290,7 @@ class HeaderDialogTest(unittest.TestCase):
         self.assertAlmostEqual(grown, 30, delta=2, msg=f"the bar went from {before} to {after}")
 
         self.save_dialog(run, dialog, origin, size)
-        saved, saved_automatic = saved_first_header_height(self.document)
+        saved, saved_automatic = headers.saved_first_header_height(self.document)
         self.assertAlmostEqual(saved, height + 30, delta=1, msg=f"was {height} ({automatic})")
         self.assertEqual(saved_automatic, "no")
 

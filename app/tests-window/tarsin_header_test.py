@@ -12,6 +12,16 @@ saves. The package's first-page header must hold the typed words and the
 odd and even headers none of them; tarsin-preview's PDF must show them in
 the first page's header and the other headers on the other pages.
 
+The grip on the line under the header being edited, dragged down 40
+pixels (points at 100 %), moves the line as far, and the saved first
+header is as tall as the line then shows, its height no longer automatic.
+
+With tracking turned on by View ▸ Track Changes (Alt+V, T), a word typed
+in that header is saved as a tracked insertion; tracking turned off the
+same way asks what to do with the changes, and its Accept All Changes
+(Alt+A) keeps the word as plain text, its Reject All Changes (Alt+R)
+gives the header back as it was.
+
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder and tarsin-preview.
 """
@@ -35,6 +45,7 @@ HEADERS = {"odd": "Odd running header", "even": "Even running header", "first": 
 HEBREW_KEYS, HEBREW = "akuo", "שלום"
 ARABIC_KEYS, ARABIC = "sghl", "سلام"
 ENGLISH = "typed"
+TRACKED = "tracked"
 # The accept and reject buttons' disc.
 BUTTON_BLUE = (72, 123, 225)
 
@@ -64,24 +75,51 @@ def make_document(path):
             package.writestr(name, parts[name])
 
 
-def saved_headers(path):
-    """Each page type's header text, as plain text, of a zipped package: the
-    page range's own header where the document keeps one (an edit of a
-    page's header is kept so), else its page style's."""
+def saved_header_texts(path):
+    """Each page type's header text element of a zipped package: the page
+    range's own header where the document keeps one (an edit of a page's
+    header is kept so), else its page style's."""
     with zipfile.ZipFile(path) as package:
         root = ElementTree.fromstring(package.read("main.xml"))
     style = root.find(".//page-style")
     overrides = root.find(".//page-overrides")
-    headers = {}
+    texts = {}
     for kind in HEADERS:
         own = None
         if overrides is not None:
             own = overrides.find(f"{kind}-page-header-text")
             if own is None:
                 own = overrides.find(f"{kind}-header-text")
-        text = own if own is not None else style.find(f"{kind}-attributes/header-text")
-        headers[kind] = "".join(text.itertext())
-    return headers
+        texts[kind] = own if own is not None else style.find(f"{kind}-attributes/header-text")
+    return texts
+
+
+def saved_headers(path):
+    """Each page type's header text, as plain text, of a zipped package."""
+    return {kind: "".join(text.itertext()) for kind, text in saved_header_texts(path).items()}
+
+
+def saved_first_header_height(path):
+    """The first page's header height and whether it is automatic, as the
+    package keeps them: the page range's own where the document keeps one,
+    else its page style's."""
+    with zipfile.ZipFile(path) as package:
+        root = ElementTree.fromstring(package.read("main.xml"))
+    overrides = root.find(".//page-overrides")
+    height = automatic = None
+    if overrides is not None:
+        for element in overrides:
+            if element.tag.startswith("first") and element.tag.endswith("header-height"):
+                if "auto" in element.tag:
+                    automatic = element.get("value")
+                else:
+                    height = element.get("value")
+    style = root.find(".//page-style/first-attributes")
+    if height is None:
+        height = style.find("header-height").get("value")
+    if automatic is None:
+        automatic = style.find("auto-header-height").get("value")
+    return float(height), automatic
 
 
 def pdf_header_words(pdf, page):
@@ -116,6 +154,21 @@ def blue_buttons(shot, left, top, width, height):
     return found
 
 
+def overlay_grip(shot, left, top, width):
+    """The centre of the grip on the line under the header being edited:
+    two dark strokes of 7 pixels, one row apart, with light between."""
+    px = shot.load()
+
+    def stroke(x, y):
+        return all(sum(px[x + i, y]) < 150 for i in range(7))
+    for y in range(top, top + 250):
+        for x in range(left, left + width - 7):
+            if stroke(x, y) and stroke(x, y + 2) and sum(px[x + 3, y + 1]) > 600 \
+                    and sum(px[x - 1, y]) > 600 and sum(px[x + 7, y]) > 600:
+                return x + 3, y + 1
+    return None
+
+
 class HeaderTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp()
@@ -135,29 +188,48 @@ class HeaderTest(unittest.TestCase):
             window.xdotool("key", "--window", self.run_.window, "--clearmodifiers", k)
             time.sleep(0.1)
 
-    def test_text_typed_in_the_first_pages_header_is_that_headers_in_the_package_and_the_pdf(self):
-        set_layout("us")
-        window.remember_us_keycodes()
-        run = self.run_ = window.Tarsin(self.document, os.path.join(self.dir, "home"))
+    def save(self):
+        before = os.path.getmtime(self.document)
+        self.key("ctrl+s")
+        deadline = time.time() + 20
+        while time.time() < deadline and os.path.getmtime(self.document) == before:
+            time.sleep(0.2)
+        time.sleep(0.5)
+
+    def first_header(self):
+        """The first page on the screen (left, top, width) and a point of
+        its header's text: the first dark pixel below the page's top."""
         shot = window.screenshot()
-        pages = window.find_pages(shot, run)
+        pages = window.find_pages(shot, self.run_)
         self.assertTrue(pages, "no page on the screen")
         left, top, width, _ = pages[0]
-        # The header's text: the first dark row below the page's top.
         px = shot.load()
         at = next(((x, y) for y in range(top + 5, top + 150) for x in range(left, left + width)
                    if sum(px[x, y]) < 300), None)
         if at is None:
             shot.save(os.path.join(tempfile.gettempdir(), "tarsin-header-screen.png"))
         self.assertIsNotNone(at, f"no header text at the first page's top of {pages[0]}")
-        self.assertEqual(blue_buttons(shot, left, top, width, 200), 0, "an overlay before any editing")
+        return shot, (left, top, width), at
 
+    def double_click(self, at, left, top, width):
+        """A double click on the header's text, which opens its overlay:
+        the screen then."""
         window.xdotool("mousemove", str(at[0] + 3), str(at[1] + 4))
         time.sleep(0.2)
         window.xdotool("click", "--repeat", "2", "--delay", "80", "1")
         time.sleep(1.0)
         shot = window.screenshot()
         self.assertGreater(blue_buttons(shot, left, top, width, 200), 20, "the double click opened no overlay")
+        return shot
+
+    def test_text_typed_in_the_first_pages_header_is_that_headers_in_the_package_and_the_pdf(self):
+        set_layout("us")
+        window.remember_us_keycodes()
+        run = self.run_ = window.Tarsin(self.document, os.path.join(self.dir, "home"))
+        shot, (left, top, width), at = self.first_header()
+        self.assertEqual(blue_buttons(shot, left, top, width, 200), 0, "an overlay before any editing")
+
+        shot = self.double_click(at, left, top, width)
 
         self.key("End", "space")
         window.xdotool("type", "--window", run.window, "--delay", "80", ENGLISH)
@@ -177,12 +249,7 @@ class HeaderTest(unittest.TestCase):
         shot = window.screenshot()
         self.assertEqual(blue_buttons(shot, left, top, width, 200), 0, "Escape left the overlay open")
 
-        before = os.path.getmtime(self.document)
-        self.key("ctrl+s")
-        deadline = time.time() + 20
-        while time.time() < deadline and os.path.getmtime(self.document) == before:
-            time.sleep(0.2)
-        time.sleep(0.5)
+        self.save()
         headers = saved_headers(self.document)
         self.assertEqual(headers["first"], f"{HEADERS['first']} {ENGLISH} {HEBREW} {ARABIC}")
         self.assertEqual(headers["odd"], HEADERS["odd"])
@@ -198,6 +265,115 @@ class HeaderTest(unittest.TestCase):
             self.assertIn(kind, found, f"page {page}")
             for word in (ENGLISH, HEBREW, ARABIC):
                 self.assertFalse(has_word(found, word), f"{word} on page {page}")
+
+
+    def test_the_grip_dragged_down_in_the_overlay_saves_a_taller_fixed_first_header(self):
+        set_layout("us")
+        with zipfile.ZipFile(self.document) as package:
+            root = ElementTree.fromstring(package.read("main.xml"))
+        # The header hangs from the top margin: the line under it stands
+        # the header's height below.
+        margin = float(root.find(".//page-style/margins-and-orientation/top-margin").get("value"))
+        self.run_ = window.Tarsin(self.document, os.path.join(self.dir, "home"))
+        _, (left, top, width), at = self.first_header()
+        shot = self.double_click(at, left, top, width)
+        grip = overlay_grip(shot, left, top, width)
+        if grip is None:
+            shot.save(os.path.join(tempfile.gettempdir(), "tarsin-header-grip.png"))
+        self.assertIsNotNone(grip, "no grip under the header being edited")
+        # The page is drawn at 100 %: a pixel is a point.
+        window.xdotool("mousemove", str(grip[0]), str(grip[1]))
+        time.sleep(0.3)
+        window.xdotool("mousedown", "1")
+        for k in range(1, 11):
+            window.xdotool("mousemove", str(grip[0]), str(grip[1] + 4 * k))
+            time.sleep(0.05)
+        time.sleep(0.3)
+        window.xdotool("mouseup", "1")
+        time.sleep(0.6)
+        # Off the grip, whose strokes the pointer would hide.
+        window.xdotool("mousemove", str(left + width // 2), str(top + 500))
+        time.sleep(0.4)
+        shot = window.screenshot()
+        self.assertGreater(blue_buttons(shot, left, top, width, 250), 20, "the drag left the header")
+        moved = overlay_grip(shot, left, top, width)
+        self.assertIsNotNone(moved, "no grip after the drag")
+        self.assertAlmostEqual(moved[1] - grip[1], 40, delta=2, msg=f"the grip went from {grip} to {moved}")
+        # The height the line now shows: what the drag chose.
+        shown = moved[1] - (top + margin)
+
+        self.key("Escape")
+        time.sleep(0.8)
+        self.save()
+        saved, automatic = saved_first_header_height(self.document)
+        self.assertAlmostEqual(saved, shown, delta=1.5, msg=f"the line stood {grip[1] - (top + margin)} under the margin")
+        self.assertEqual(automatic, "no")
+        self.assertEqual(saved_headers(self.document)["first"], HEADERS["first"], "the drag changed the text")
+
+
+    def view_menu_track_changes(self):
+        """View, then Track Changes by its letter (the menu's title says
+        Activate or Turn Off)."""
+        window.xdotool("windowfocus", "--sync", self.run_.window)
+        window.xdotool("key", "--clearmodifiers", "alt+v")
+        time.sleep(0.6)
+        window.xdotool("key", "t")
+        time.sleep(1.0)
+
+    def tracked_word_in_the_first_header(self):
+        """Tracking turned on, a word typed at the end of the first page's
+        header and the header left: the saved package holds it as a
+        tracked insertion there."""
+        set_layout("us")
+        self.run_ = window.Tarsin(self.document, os.path.join(self.dir, "home"))
+        window.xdotool("windowfocus", "--sync", self.run_.window)
+        self.view_menu_track_changes()
+        _, (left, top, width), at = self.first_header()
+        self.double_click(at, left, top, width)
+        self.key("End", "space")
+        window.xdotool("type", "--window", self.run_.window, "--delay", "80", TRACKED)
+        time.sleep(0.3)
+        self.key("Escape")
+        time.sleep(0.8)
+        self.save()
+        text = saved_header_texts(self.document)["first"]
+        self.assertEqual("".join(text.itertext()), f"{HEADERS['first']} {TRACKED}")
+        inserted = "".join("".join(c.itertext()) for c in text.iter("c") if c.get("insertion"))
+        self.assertEqual(inserted.strip(), TRACKED, "the typed word is no tracked insertion")
+
+    def settle_all_changes(self, mnemonic):
+        """Tracking turned off from the View menu: the question it asks,
+        answered by the button's letter."""
+        before = set(window.program_windows(self.run_.process.pid))
+        self.view_menu_track_changes()
+        deadline = time.time() + 20
+        asked = []
+        while time.time() < deadline and not asked:
+            asked = [w for w in window.program_windows(self.run_.process.pid) if w not in before]
+            time.sleep(0.2)
+        self.assertTrue(asked, "turning tracking off asked nothing")
+        time.sleep(0.5)
+        window.xdotool("windowfocus", "--sync", asked[0])
+        window.xdotool("key", "--clearmodifiers", mnemonic)
+        deadline = time.time() + 10
+        while time.time() < deadline and asked[0] in window.program_windows(self.run_.process.pid):
+            time.sleep(0.2)
+        self.assertNotIn(asked[0], window.program_windows(self.run_.process.pid), f"{mnemonic} left the question open")
+        time.sleep(0.5)
+        self.save()
+        text = saved_header_texts(self.document)["first"]
+        self.assertEqual([c.get("insertion") for c in text.iter("c") if c.get("insertion")], [],
+                         "a tracked insertion left in the header")
+        return "".join(text.itertext())
+
+    def test_a_tracked_word_typed_in_the_header_and_accepted_stays_as_plain_text(self):
+        self.tracked_word_in_the_first_header()
+        self.assertEqual(self.settle_all_changes("alt+a"), f"{HEADERS['first']} {TRACKED}")
+        self.assertEqual(saved_headers(self.document)["odd"], HEADERS["odd"])
+
+    def test_a_tracked_word_typed_in_the_header_and_rejected_leaves_the_header_as_before(self):
+        self.tracked_word_in_the_first_header()
+        self.assertEqual(self.settle_all_changes("alt+r"), HEADERS["first"])
 
 
 if __name__ == "__main__":
