@@ -5,7 +5,6 @@
 
 #include "editing/multipart/tables/VXTableCellPasteboardOverPasteboard.h"
 #include "editing/objects/tables/VXTableEditorPresentation.h"
-#include "editing/tables/editor/VXTableEditorImp.h"
 #include "editing/text/pasteboard/VXPasteboard.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/text/locations/VXDocumentTextRange.h"
@@ -19,16 +18,16 @@
 // ---- the selection over the field's text
 
 VXHooterViewCellSelection::VXHooterViewCellSelection(VXHooterView& field)
-    : field_(field), editor_(VXTableEditorImp::initWithOwnerObjectMode(this, false))
+    : field_(field), editor_(VXMakeTableEditor(this, false))
 {
-    presentation_ = pf::make<VXTableEditorPresentation>(editor_.get(), [this] {
+    presentation_ = pf::make<VXTableEditorPresentation>(editor_.editor, [this] {
         return field_.textFrameAccessorProviderForTextEditor(field_.editor());
     });
 }
 
 VXHooterViewCellSelection::~VXHooterViewCellSelection() { end(); }
 
-bool VXHooterViewCellSelection::isActive() const { return editor_->adapter() != nullptr; }
+bool VXHooterViewCellSelection::isActive() const { return editor_.editor->adapter() != nullptr; }
 
 bool VXHooterViewCellSelection::begin(pf::Range tableRun)
 {
@@ -39,20 +38,20 @@ bool VXHooterViewCellSelection::begin(pf::Range tableRun)
     if (!adapter)
         return false;
     end();
-    editor_->setModelFocusedSectionHint(adapter, 0);
+    editor_.editor->setModelFocusedSectionHint(adapter, 0);
     return true;
 }
 
 void VXHooterViewCellSelection::end()
 {
-    if (editor_->isWorking())
-        editor_->stopWorking(false);
-    editor_->setModelFocusedSectionHint(nullptr, 0);
+    if (editor_.editor->isWorking())
+        editor_.editor->stopWorking(false);
+    editor_.editor->setModelFocusedSectionHint(nullptr, 0);
 }
 
 bool VXHooterViewCellSelection::isStale() const
 {
-    return isActive() && !editor_->adapter()->isIntact();
+    return isActive() && !editor_.editor->adapter()->isIntact();
 }
 
 void VXHooterViewCellSelection::drawBackground(pf::Object* object, pf::GraphicsContext* context,
@@ -134,7 +133,7 @@ void VXHooterView::endCellSelection()
 // it would there. Typing and inserting do nothing on selected cells.
 bool VXHooterView::performCellSelectionCommand(const QString& selector)
 {
-    VXTableEditorImp* cells = cellSelection_->editor();
+    VXTableEditor* cells = cellSelection_->editor();
     if (selector == QLatin1String("copy:")) {
         copy();
         return true;

@@ -9,13 +9,13 @@
 // tint them.
 
 #include "editing/tables/editor/VXTableEditorImpOwner.h"
+#include "editing/tables/editor/VXTableEditorMaking.h"
 
 #include "pf/GraphicsContext.h"
 #include "pf/Object.h"
 
 class VXDocumentTextRange;
 class VXHooterView;
-class VXTableEditorImp;
 class VXTableEditorPresentation;
 
 class VXHooterViewCellSelection final : public VXTableEditorImpOwner {
@@ -26,7 +26,7 @@ public:
     VXHooterViewCellSelection(const VXHooterViewCellSelection&) = delete;
     VXHooterViewCellSelection& operator=(const VXHooterViewCellSelection&) = delete;
 
-    VXTableEditorImp* editor() const { return editor_.get(); }
+    VXTableEditor* editor() const { return editor_.editor; }
     // Whether the table editor holds a table of the field (cells may be
     // selected in it).
     bool isActive() const;
@@ -60,6 +60,6 @@ public:
 
 private:
     VXHooterView& field_;
-    pf::Ref<VXTableEditorImp> editor_;
+    VXMadeTableEditor editor_;
     pf::Ref<VXTableEditorPresentation> presentation_;
 };

@@ -65,6 +65,10 @@ public:
     virtual void performTableCommand(int32_t command) = 0;
     virtual VXGridSize tableGridSize() = 0;
     virtual bool pasteFromPasteboard(VXTableCellPasteboard* pasteboard) = 0;
+    // The selected cells onto a pasteboard (as plain text alone, or with the
+    // cell array and rich text), and cut: copied, then emptied.
+    virtual void copyToPasteboardPlainTextOnly(VXTableCellPasteboard* pasteboard, bool plainTextOnly) = 0;
+    virtual void cutToPasteboard(VXTableCellPasteboard* pasteboard) = 0;
     virtual void deleteBackward() = 0;
     virtual void deleteForward() = 0;
     // True when the owner made something of Return.

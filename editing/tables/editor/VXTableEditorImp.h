@@ -270,8 +270,8 @@ public:
     // Writes the selection as a cell array, as rich text (the table itself
     // in object mode) and as plain text; the text forms with tracked
     // changes accepted.
-    void copyToPasteboardPlainTextOnly(VXTableCellPasteboard* pasteboard, bool plainTextOnly);
-    void cutToPasteboard(VXTableCellPasteboard* pasteboard);
+    void copyToPasteboardPlainTextOnly(VXTableCellPasteboard* pasteboard, bool plainTextOnly) override;
+    void cutToPasteboard(VXTableCellPasteboard* pasteboard) override;
     // The first cell's character (paragraph) attributes as the only content.
     void copyCharacterAttributesToPasteboard(VXTableCellPasteboard* pasteboard);
     void copyParagraphAttributesToPasteboard(VXTableCellPasteboard* pasteboard);
