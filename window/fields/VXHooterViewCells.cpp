@@ -8,6 +8,7 @@
 
 #include "window/fields/VXHooterView.h"
 
+#include "window/fields/VXHooterViewCellSelection.h"
 #include "window/fields/VXHooterViewCellText.h"
 #include "window/trackers/VXTableCellAtPoint.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
