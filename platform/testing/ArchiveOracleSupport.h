@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QProcess>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -55,12 +56,16 @@ inline QString archiveFixtureFolder()
     return dir;
 }
 
+// Written whole under another name and then renamed: the whole run and a
+// test run on its own beside it write the same fixtures, and an oracle of the
+// one must never read a file the other has just truncated.
 inline QString writeArchiveFixtureFile(const QString& name, const QByteArray& bytes)
 {
     const QString path = archiveFixtureFolder() + QLatin1Char('/') + name;
-    QFile f(path);
+    QSaveFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+    EXPECT_TRUE(f.commit()) << path.toStdString();
     return path;
 }
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <functional>
 #include <map>
@@ -378,6 +379,20 @@ namespace {
 
 const char* stepToStopAt = nullptr;
 
+// Forks a child that saves. The pool's idle threads are let go first: a
+// child of a process with other threads may inherit a lock one of them held
+// and wait on it forever. A child that hangs all the same dies of its alarm,
+// so the parent's wait ends with a signal the test reports, not with the run.
+pid_t forkSaver()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    ::fflush(nullptr);
+    pid_t child = ::fork();
+    if (child == 0)
+        ::alarm(60);
+    return child;
+}
+
 void stopAtStep(const char* step)
 {
     if (std::strcmp(step, stepToStopAt) == 0)
@@ -388,8 +403,7 @@ void stopAtStep(const char* step)
 // whether it was killed there (false when the save never reached the step).
 bool saveKilledAtStep(const FileWrapper* w, const QString& path, const char* step, bool exchangeAllowed)
 {
-    ::fflush(nullptr);
-    pid_t child = ::fork();
+    pid_t child = forkSaver();
     if (child == 0) {
         stepToStopAt = step;
         fileWrapperTesting::setSaveStepHook(stopAtStep);
@@ -399,6 +413,7 @@ bool saveKilledAtStep(const FileWrapper* w, const QString& path, const char* ste
     }
     int status = 0;
     ::waitpid(child, &status, 0);
+    EXPECT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) << "the saving child hung at " << step;
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
@@ -497,8 +512,7 @@ TEST(FileWrapper, ASaveInProgressIsNotClearedAway)
     int toParent[2], toChild[2];
     ASSERT_EQ(::pipe(toParent), 0);
     ASSERT_EQ(::pipe(toChild), 0);
-    ::fflush(nullptr);
-    pid_t child = ::fork();
+    pid_t child = forkSaver();
     if (child == 0) {
         // Stops in the middle of its save until the parent has read the package.
         static int ready, resume;
