@@ -749,7 +749,7 @@ TEST_F(DocumentPackageTest, ASaveKilledAtAnyPointLeavesTheOldOrTheNewDocument)
         const int64_t saveMicroseconds = std::max<int64_t>(timer.nsecsElapsed() / 1000, 100);
         int sawNew = 0;
         for (int round = 0; round < 50; ++round) {
-            const pid_t child = ::fork();
+            const pid_t child = pftest::forkTestChild();
             ASSERT_GE(child, 0);
             if (child == 0) {
                 packageSave(newDocument.get(), target, zipped);
@@ -852,7 +852,7 @@ TEST_F(DocumentPackageTest, ZippedPackagesThatCannotBeOpenedOrSavedSayWhatIsWron
     ASSERT_TRUE(QDir().mkpath(tmp));
     int channel[2];
     ASSERT_EQ(::pipe(channel), 0);
-    const pid_t child = ::fork();
+    const pid_t child = pftest::forkTestChild();
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::close(channel[0]);
@@ -940,7 +940,7 @@ TEST_F(DocumentPackageTest, TemporaryCopiesThatADeadProcessLeftAreRemovedByTheNe
     // stays in the temporary folder, a zipped save (made in memory) leaves
     // none there.
     auto killedWhileWriting = [&](const std::function<void()>& work, bool leavesTemporaryFolder) {
-        const pid_t child = ::fork();
+        const pid_t child = pftest::forkTestChild();
         ASSERT_GE(child, 0);
         if (child == 0) {
             pf::fileWrapperTesting::setSaveStepHook([](const char* step) {

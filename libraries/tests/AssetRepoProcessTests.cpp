@@ -2,6 +2,7 @@
 // killed (kill -9) at a random moment leaves the old item or the new one,
 // never a torn one; two processes changing one library lose nothing.
 
+#include "platform/testing/TestSupport.h"
 #include "libraries/tests/LibraryTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ pf::Ref<pf::FileWrapper> versionPackage(int version)
 pid_t runInChild(const std::function<void()>& work)
 {
     ::fflush(nullptr);
-    const pid_t child = ::fork();
+    const pid_t child = pftest::forkTestChild();
     if (child == 0) {
         work();
         ::_exit(0);

@@ -10,10 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThreadPool>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <cstdio>
 
 #include <cstdlib>
 #include <ctime>
@@ -165,6 +167,21 @@ inline int descriptorsOpenOn(const QString& path)
         count += n > 0 && QByteArray(link, qsizetype(n)) == target;
     }
     return count;
+}
+
+// Forks a child for a test. The pool's idle threads are let go first (for
+// a while at most): a child of a process with other threads may inherit a
+// lock one of them held and wait on it forever. A child that hangs all the
+// same dies of its alarm (SIGALRM), so the parent's wait ends and the test
+// fails instead of the whole run waiting for its time limit.
+inline pid_t forkTestChild(unsigned alarmSeconds = 120)
+{
+    QThreadPool::globalInstance()->waitForDone(5000);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::alarm(alarmSeconds);
+    return child;
 }
 
 } // namespace pftest

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 #include <functional>
 #include <map>
@@ -379,20 +378,6 @@ namespace {
 
 const char* stepToStopAt = nullptr;
 
-// Forks a child that saves. The pool's idle threads are let go first: a
-// child of a process with other threads may inherit a lock one of them held
-// and wait on it forever. A child that hangs all the same dies of its alarm,
-// so the parent's wait ends with a signal the test reports, not with the run.
-pid_t forkSaver()
-{
-    QThreadPool::globalInstance()->waitForDone();
-    ::fflush(nullptr);
-    pid_t child = ::fork();
-    if (child == 0)
-        ::alarm(60);
-    return child;
-}
-
 void stopAtStep(const char* step)
 {
     if (std::strcmp(step, stepToStopAt) == 0)
@@ -403,7 +388,7 @@ void stopAtStep(const char* step)
 // whether it was killed there (false when the save never reached the step).
 bool saveKilledAtStep(const FileWrapper* w, const QString& path, const char* step, bool exchangeAllowed)
 {
-    pid_t child = forkSaver();
+    pid_t child = pftest::forkTestChild(60);
     if (child == 0) {
         stepToStopAt = step;
         fileWrapperTesting::setSaveStepHook(stopAtStep);
@@ -512,7 +497,7 @@ TEST(FileWrapper, ASaveInProgressIsNotClearedAway)
     int toParent[2], toChild[2];
     ASSERT_EQ(::pipe(toParent), 0);
     ASSERT_EQ(::pipe(toChild), 0);
-    pid_t child = forkSaver();
+    pid_t child = pftest::forkTestChild(60);
     if (child == 0) {
         // Stops in the middle of its save until the parent has read the package.
         static int ready, resume;

@@ -3,6 +3,7 @@
 // another program changed is not written over unasked; autosave and backup
 // on their timers.
 
+#include "platform/testing/TestSupport.h"
 #include "window/tests/DocumentTestSupport.h"
 
 #include "window/document/VXDocumentSafetyTimers.h"
@@ -98,7 +99,7 @@ TEST_F(DocumentWritingTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewDocument)
     std::mt19937 random(20261229);
     int sawNew = 0;
     for (int round = 0; round < 30; ++round) {
-        const pid_t child = ::fork();
+        const pid_t child = pftest::forkTestChild();
         ASSERT_GE(child, 0);
         if (child == 0) {
             saveWith(QStringLiteral("new document"));

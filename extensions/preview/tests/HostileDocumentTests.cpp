@@ -2,6 +2,7 @@
 // each either gives its picture or one line naming the file and what is
 // wrong, never a crash or a hang, and leaves nothing beside the output.
 
+#include "platform/testing/TestSupport.h"
 #include "extensions/preview/testing/HostileDocuments.h"
 #include "extensions/preview/tests/PreviewTestSupport.h"
 
@@ -201,7 +202,7 @@ TEST_F(HostileDocumentTest, TheNamedTemporaryFileGoesWhenTheProgramIsEnded)
 {
     for (int signal : {SIGTERM, SIGINT}) {
         const QString output = folder.path(QStringLiteral("named.pdf"));
-        const pid_t child = fork();
+        const pid_t child = pftest::forkTestChild();
         ASSERT_GE(child, 0);
         if (child == 0) {
             VXOutputFile file(output, false);
@@ -507,7 +508,7 @@ TEST_F(HostileDocumentTest, TheFirstPagesOfATextBeyondTheBoundAreLaidOutAlone)
 // it without writing it anywhere first.
 bool readsWithLittleRoomForFiles(const QString& document)
 {
-    const pid_t child = ::fork();
+    const pid_t child = pftest::forkTestChild();
     if (child == 0) {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{64 * 1024, 64 * 1024};
