@@ -163,12 +163,7 @@ class BubbleButtonsTest(PaneTest):
         window.xdotool("mousemove", str(self.left + 300), str(box[3] + 300))
 
     def saved_xml(self):
-        before = os.path.getmtime(self.document)
-        window.xdotool("key", "--window", self.run_.window, "--clearmodifiers", "ctrl+s")
-        deadline = time.time() + 20
-        while time.time() < deadline and os.path.getmtime(self.document) == before:
-            time.sleep(0.2)
-        time.sleep(0.5)
+        window.saved_by(self.document, lambda: window.xdotool("key", "--window", self.run_.window, "--clearmodifiers", "ctrl+s"))
         with zipfile.ZipFile(self.document) as package:
             return package.read("main.xml").decode()
 

@@ -167,12 +167,7 @@ class CaretTest(unittest.TestCase):
             self.settled()
 
     def save(self):
-        before = os.path.getmtime(self.document)
-        self.press("ctrl+s")
-        deadline = time.time() + 20
-        while time.time() < deadline and os.path.getmtime(self.document) == before:
-            time.sleep(0.2)
-        time.sleep(0.5)
+        window.saved_by(self.document, lambda: self.press("ctrl+s"))
         return paragraphs_of_package(self.document)
 
     def play(self, keys, note):

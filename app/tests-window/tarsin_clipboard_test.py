@@ -85,13 +85,7 @@ class ClipboardTest(window.ManagedWindowTest):
 
     def save(self):
         """Ctrl+S; the saved package's main.xml."""
-        before = os.path.getmtime(self.document)
-        self.run_.key("ctrl+s")
-        deadline = time.time() + 20
-        while time.time() < deadline and os.path.getmtime(self.document) == before:
-            time.sleep(0.2)
-        self.assertNotEqual(os.path.getmtime(self.document), before, "Ctrl+S saved nothing")
-        time.sleep(0.3)
+        window.saved_by(self.document, lambda: self.run_.key("ctrl+s"), settle=0.3)
         return saved_xml(self.document)
 
     def type(self, text):

@@ -189,12 +189,7 @@ class HeaderTest(unittest.TestCase):
             time.sleep(0.1)
 
     def save(self):
-        before = os.path.getmtime(self.document)
-        self.key("ctrl+s")
-        deadline = time.time() + 20
-        while time.time() < deadline and os.path.getmtime(self.document) == before:
-            time.sleep(0.2)
-        time.sleep(0.5)
+        window.saved_by(self.document, lambda: self.key("ctrl+s"))
 
     def first_header(self):
         """The first page on the screen (left, top, width) and a point of

@@ -197,12 +197,7 @@ class KeysTest(unittest.TestCase):
         keys.letters("t")
         set_layouts("us")
 
-        before = os.path.getmtime(document)
-        keys.press("s", "Control_L")
-        deadline = time.time() + 20
-        while time.time() < deadline and os.path.getmtime(document) == before:
-            time.sleep(0.2)
-        time.sleep(0.5)
+        window.saved_by(document, lambda: keys.press("s", "Control_L"))
 
         en, he = "en", "he"
         expected = [("a", en, False), ("b", en, False), ("\u2019", en, False), ("'", en, False),

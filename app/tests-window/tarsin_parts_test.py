@@ -164,12 +164,7 @@ class PartsTest(unittest.TestCase):
         self.click((box[0] + 30, box[3] - 6))
         self.type("Zq")
 
-        before = os.path.getmtime(self.document)
-        window.xdotool("key", "--window", run.window, "--clearmodifiers", "ctrl+s")
-        deadline = time.time() + 20
-        while time.time() < deadline and os.path.getmtime(self.document) == before:
-            time.sleep(0.2)
-        time.sleep(0.5)
+        window.saved_by(self.document, lambda: window.xdotool("key", "--window", run.window, "--clearmodifiers", "ctrl+s"))
         with zipfile.ZipFile(self.document) as package:
             xml = package.read("main.xml").decode()
 

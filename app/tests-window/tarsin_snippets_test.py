@@ -63,13 +63,7 @@ class SnippetsTest(unittest.TestCase):
         shutil.rmtree(self.dir)
 
     def saved_first_paragraph(self, run):
-        before = os.path.getmtime(self.document)
-        press(run, "ctrl+s")
-        deadline = time.time() + 20
-        while time.time() < deadline and os.path.getmtime(self.document) == before:
-            time.sleep(0.2)
-        self.assertNotEqual(os.path.getmtime(self.document), before, "ctrl+s saved nothing")
-        time.sleep(0.3)
+        window.saved_by(self.document, lambda: press(run, "ctrl+s"), settle=0.3)
         return paragraphs_of_package(self.document)[0]
 
     def type_shortcut(self):

@@ -127,12 +127,7 @@ class TypingTest(unittest.TestCase):
             typed_shots.append(window.screenshot())
             time.sleep(0.1)
 
-        before = os.path.getmtime(document)
-        press(run, "ctrl+s")
-        deadline = time.time() + 20
-        while time.time() < deadline and os.path.getmtime(document) == before:
-            time.sleep(0.2)
-        time.sleep(0.5)
+        window.saved_by(document, lambda: press(run, "ctrl+s"))
         saved = paragraphs_of_package(document)
         self.assertEqual(saved[:4], EXPECTED)
         # Nothing else of the document changed.

@@ -276,16 +276,26 @@ def main_text(path):
     return "".join(ElementTree.fromstring(data).find(".//document-text").itertext())
 
 
-def save_by_key(run, path):
-    """File > Save by its key, back once the document's file has changed."""
+def saved_by(path, press, settle=0.5):
+    """Calls press (the keys of a save, pressed as the test presses keys)
+    and comes back once the document's file has changed and the writer has
+    had a moment to finish; a save that writes nothing fails the test."""
     before = os.stat(path).st_mtime_ns
-    xdotool("windowfocus", "--sync", run.window)
-    xdotool("key", "--clearmodifiers", "ctrl+s")
+    press()
     deadline = time.time() + 20
     while time.time() < deadline and os.stat(path).st_mtime_ns == before:
         time.sleep(0.2)
     if os.stat(path).st_mtime_ns == before:
         raise AssertionError("Save wrote nothing")
+    time.sleep(settle)
+
+
+def save_by_key(run, path):
+    """File > Save by its key, back once the document's file has changed."""
+    def press():
+        xdotool("windowfocus", "--sync", run.window)
+        xdotool("key", "--clearmodifiers", "ctrl+s")
+    saved_by(path, press, settle=0)
 
 
 # The key codes of the letters on the US layout, read once the X server
