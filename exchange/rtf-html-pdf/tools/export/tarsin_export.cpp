@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -57,6 +58,10 @@ int run(const QString& document, const VXExportFormat& format, VXExportRequest r
     auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(document, VXDocumentTypeIdentifierForPath(document));
     if (pf::Error* error = loader->loadingError())
         return complain(error->localizedDescription());
+    // The bound on a whole flow keeps the previews of files a person is
+    // merely handed small; an export is asked for by the document's owner,
+    // who wants every page of a book the window opens, however long.
+    loader->setWholeFlowTextBound(std::numeric_limits<uint64_t>::max());
     request.loader = loader.get();
     request.document = document;
     const QString failure = format.run(request);
