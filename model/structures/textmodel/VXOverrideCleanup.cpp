@@ -319,12 +319,12 @@ pf::Ref<VXStyle> consolidatedStyle(const pf::Dictionary* attributes, VXStyleCont
     MadeStyles& madeStyles = made.madeStyles;
     pf::Ref<VXStyle> style = madeStyles.value(key);
     if (!style) {
-        pf::Ref<VXCharacterStyle> made =
+        pf::Ref<VXCharacterStyle> fresh =
             VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(family, face, points, VXColor::blackColor());
-        style = context ? context->matchStyleAndRegisterInContext(made.get()) : nullptr;
+        style = context ? context->matchStyleAndRegisterInContext(fresh.get()) : nullptr;
         if (!style) {
-            made->setStyleID(VXCharacterStyle::generateUniqueStyleID());
-            style = made;
+            fresh->setStyleID(VXCharacterStyle::generateUniqueStyleID());
+            style = fresh;
         }
         madeStyles.insert(key, style);
     }
