@@ -470,9 +470,9 @@ pf::Ref<pf::Dictionary> VXRTFIBuilderState::resolvedAttributesDefaultEncodingFra
         mutableAttributes()->setObjectForKey(spacing, xml_line_spacing);
         lineSpacingResolved_ = true;
     }
-    // Each character written takes this snapshot; the state's own
-    // dictionary is copied before it changes again.
-    resolved_ = attributes_;
-    attributesShared_ = true;
+    // Each character written takes this snapshot, immutable as a text keeps
+    // its sets: handed over as the state's own mutable dictionary, it was
+    // copied again for every character a cell's text took.
+    resolved_ = pf::dynamicCast<pf::Dictionary>(attributes_->copy());
     return resolved_;
 }

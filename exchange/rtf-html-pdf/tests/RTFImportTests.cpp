@@ -739,6 +739,49 @@ TEST(RTFImportTables, CellsOfEqualFormattingShareOneCharacterStyle)
     EXPECT_FALSE(styles.contains(nullptr));
 }
 
+// Cells that read alike come out of cleaning and consolidation holding one
+// set between them (the package writes each set once), while cells that
+// read differently keep their own: a plain cell, a larger one, and a cell
+// of both runs whose runs are the two sets of the others.
+TEST(RTFImportTables, CellsReadAlikeShareTheirRunSetsAndOthersKeepTheirOwn)
+{
+    QByteArray rows;
+    for (int row = 0; row < 6; ++row)
+        rows += "\\trowd\\cellx2000\\cellx4000\\intbl a\\cell {\\fs30 b}\\cell\\row";
+    rows += "\\trowd\\cellx2000\\cellx4000\\intbl x{\\fs30 y}\\cell {\\fs30 z}\\cell\\row";
+    auto builder = builtRTF(rtfDocument(rows + "\\pard after"));
+    ASSERT_TRUE(builder);
+    builder->buildStyles(nullptr);
+    pf::MutableAttributedString* text = builder->text();
+    const QString plain = text->string();
+    std::vector<VXNewTableRowGroup*> groups;
+    for (qsizetype at = plain.indexOf(QChar(0xF401)); at >= 0; at = plain.indexOf(QChar(0xF401), at + 1))
+        groups.push_back(dynamic_cast<VXNewTableRowGroup*>(text->attributeAtIndex(kInlineTableRowGroupKey, uint64_t(at), nullptr)));
+    ASSERT_EQ(groups.size(), 7u);
+    auto setAt = [&](size_t row, uint64_t cell, uint64_t offset) -> pf::Dictionary* {
+        if (!groups[row] || cell >= groups[row]->cellCount())
+            return nullptr;
+        return groups[row]->cellAtIndex(cell)->contents()->attributesAtIndex(offset, nullptr);
+    };
+    pf::Dictionary* small = setAt(0, 0, 0);
+    pf::Dictionary* large = setAt(0, 1, 0);
+    ASSERT_TRUE(small && large);
+    EXPECT_NE(small, large);
+    auto* smallStyle = dynamic_cast<VXCharacterStyle*>(small->objectForKey(kCharacterStyleKey));
+    auto* largeStyle = dynamic_cast<VXCharacterStyle*>(large->objectForKey(kCharacterStyleKey));
+    ASSERT_TRUE(smallStyle && largeStyle);
+    EXPECT_NE(smallStyle, largeStyle);
+    EXPECT_NE(smallStyle->styleName(), largeStyle->styleName());
+    for (size_t row = 1; row < 6; ++row) {
+        EXPECT_EQ(setAt(row, 0, 0), small) << row;
+        EXPECT_EQ(setAt(row, 1, 0), large) << row;
+    }
+    EXPECT_EQ(setAt(6, 0, 0), small);
+    EXPECT_EQ(setAt(6, 0, 1), large);
+    EXPECT_EQ(setAt(6, 1, 0), large);
+    EXPECT_EQ(groups[6]->cellAtIndex(0)->contents()->string().left(2), QStringLiteral("xy"));
+}
+
 // Cells with equal borders share one override set, which holds the cell
 // defaults and their borders; a long table holds a few sets, not one a cell.
 TEST(RTFImportTables, CellsWithEqualBordersShareOneOverrideSet)

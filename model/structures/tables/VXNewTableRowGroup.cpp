@@ -355,6 +355,34 @@ pf::Ref<pf::Object> VXNewTableRowGroup::tableRowGroupByModifyingCellContentsInRa
     return tableRowGroupByModifyingCellContentsInRangeWithBlockCache(range, block, nullptr);
 }
 
+namespace {
+
+// A copy of a cell's text with each run given the set the memo renders it
+// with.
+pf::Ref<pf::MutableAttributedString> renderedContentsWithMemo(const pf::AttributedString* contents,
+                                                              VXCellRenderingMemo* memo)
+{
+    pf::Ref<pf::MutableAttributedString> copy = contents ? contents->mutableCopy() : pf::MutableAttributedString::create();
+    const uint64_t length = copy->length();
+    // Collected first: setting attributes while walking would merge the
+    // runs under the walk.
+    std::vector<std::pair<pf::Range, pf::Ref<pf::Dictionary>>> changes;
+    for (uint64_t at = 0; at < length;) {
+        pf::Range run;
+        pf::Dictionary* attributes = copy->attributesAtIndex(at, &run);
+        const uint64_t runEnd = std::min(pf::maxRange(run), length);
+        pf::Dictionary* rendered = memo->renderedSet(attributes);
+        if (rendered != attributes)
+            changes.emplace_back(pf::makeRange(at, runEnd - at), pf::Ref<pf::Dictionary>(rendered));
+        at = runEnd;
+    }
+    for (const auto& [range, attributes] : changes)
+        copy->setAttributesRange(attributes, range);
+    return copy;
+}
+
+} // namespace
+
 pf::Ref<VXNewTableRowGroup> VXNewTableRowGroup::tableRowGroupByModifyingCellContentsInRangeWithBlockCache(
     pf::Range range, const std::function<bool(uint64_t, pf::MutableAttributedString*)>& block,
     VXTableCellResolutionCache* cache) const
@@ -364,12 +392,18 @@ pf::Ref<VXNewTableRowGroup> VXNewTableRowGroup::tableRowGroupByModifyingCellCont
     for (uint64_t i = range.location; i < end; ++i) {
         const VXTableCellResolutionCache::Entry* entry = cachedResolution(cellAt(i), cache);
         pf::Ref<VXResolvedTableCellAttributes> resolved = entry ? entry->resolved : resolvedAttributesForCellAtIndex(i);
-        pf::Ref<pf::MutableAttributedString> shown = resolved->renderCellContents(cellAt(i)->contents());
+        // Through the resolution's memos, cells that stand alike and bring
+        // the same sets are shown with one rendered set and given one set
+        // back, so a pass over every cell of a long table neither makes a
+        // set a cell twice nor leaves each cell a copy of its own.
+        pf::Ref<pf::MutableAttributedString> shown =
+            entry ? renderedContentsWithMemo(cellAt(i)->contents(), entry->rendering.get())
+                  : resolved->renderCellContents(cellAt(i)->contents());
         if (!block(i, shown.get()))
             continue;
         if (!copy)
             copy = copyGroup();
-        resolved->applyUnrenderingOnString(shown.get());
+        resolved->applyUnrenderingOnString(shown.get(), entry ? entry->unrendering.get() : nullptr);
         VXNewTableCell* changed = copy->cellAt(i);
         changed->contents()->setAttributedString(shown.get());
         changed->updateFlags();

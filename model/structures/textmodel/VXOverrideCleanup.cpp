@@ -21,7 +21,9 @@
 
 #include <QHash>
 
+#include <cstring>
 #include <memory>
+#include <unordered_map>
 
 #include "model/attributes/interface/VXLocalization.h"
 
@@ -33,21 +35,98 @@ constexpr double kConsolidationDefaultSize = 12.0;
 // Runs between two progress reports while consolidating.
 constexpr int kConsolidationReportInterval = 200;
 
-void removeRedundantKeysOfStyle(pf::MutableAttributedString* text, const QString& styleKey, pf::Range range)
+// The keys a set's style makes redundant in it.
+QStringList redundantKeysOfStyle(const pf::Dictionary* attributes, const QString& styleKey)
 {
-    if (range.length == 0)
-        return;
-    pf::Dictionary* attributes = text->attributesAtIndex(range.location, nullptr);
+    QStringList names;
     auto* style = pf::as<VXStyle>(attributes->objectForKey(styleKey));
     if (!style)
-        return;
+        return names;
     pf::Ref<pf::Array> keys = style->collectRedundentOverrideKeys(attributes);
     if (!keys)
-        return;
-    QStringList names;
+        return names;
     for (const auto& key : *keys)
         if (auto* name = pf::as<pf::String>(key))
             names << name->value();
+    return names;
+}
+
+// The answers last worked out for a few sets, by address, each set held so
+// that its address names no other while it is kept. The cells of a long
+// table bring a few sets between them, each met again in every row, while
+// the texts of a hundred thousand notes may each bring sets of their own:
+// a few recent answers spare the first their copies and cost the second
+// neither memory nor a growing table.
+template <class Answer> class RecentSetAnswers {
+public:
+    // The answer kept for the set under the tag (a style key, known by
+    // address), or the one `work` makes, which is kept in place of the
+    // oldest.
+    template <class Work> const Answer& of(pf::Dictionary* set, const void* tag, const Work& work)
+    {
+        for (Slot& slot : slots_)
+            if (slot.set.get() == set && slot.tag == tag)
+                return slot.answer;
+        Slot& slot = slots_[next_];
+        next_ = (next_ + 1) % kSlots;
+        slot.answer = work(set);
+        slot.set = pf::Ref<pf::Dictionary>(set);
+        slot.tag = tag;
+        return slot.answer;
+    }
+
+private:
+    static constexpr size_t kSlots = 16;
+    struct Slot {
+        pf::Ref<pf::Dictionary> set;
+        const void* tag = nullptr;
+        Answer answer{};
+    };
+    Slot slots_[kSlots];
+    size_t next_ = 0;
+};
+
+// What one cleaning made of the sets it met lately: each without the keys
+// its style makes redundant (none: the set itself). Nothing changes a style
+// while a text is cleaned, and a text's sets are immutable.
+class CleanedSets {
+public:
+    pf::Dictionary* cleaned(pf::Dictionary* attributes, const QString& styleKey)
+    {
+        const pf::Ref<pf::Dictionary>& cleaned = answers_.of(attributes, &styleKey, [&](pf::Dictionary* set) {
+            const QStringList names = redundantKeysOfStyle(set, styleKey);
+            if (names.isEmpty())
+                return pf::Ref<pf::Dictionary>();
+            pf::Ref<pf::MutableDictionary> updated = set->mutableCopy();
+            for (const QString& name : names)
+                updated->removeObjectForKey(name);
+            return updated->moveToDictionary();
+        });
+        return cleaned ? cleaned.get() : attributes;
+    }
+
+private:
+    RecentSetAnswers<pf::Ref<pf::Dictionary>> answers_;
+};
+
+void removeRedundantKeysOfStyle(pf::MutableAttributedString* text, const QString& styleKey, pf::Range range,
+                                CleanedSets* memo = nullptr)
+{
+    if (range.length == 0)
+        return;
+    pf::Range run{};
+    pf::Dictionary* attributes = text->attributesAtIndex(range.location, &run);
+    // A range within one run (a table cell's paragraph) takes the cleaned
+    // set the memo knows; the set of a row group or a note is its own and
+    // met once.
+    if (memo && pf::maxRange(run) >= pf::maxRange(range) && !pf::as<pf::MutableDictionary>(attributes)
+        && !attributes->objectForKey(kInlineTableRowGroupKey) && !attributes->objectForKey(kInlineNoteKey)) {
+        pf::Dictionary* cleaned = memo->cleaned(attributes, styleKey);
+        if (cleaned != attributes)
+            text->setAttributesRange(pf::Ref<pf::Dictionary>(cleaned), range);
+        return;
+    }
+    const QStringList names = redundantKeysOfStyle(attributes, styleKey);
     if (!names.isEmpty())
         text->removeAttributesRange(names, range);
 }
@@ -96,9 +175,12 @@ void changeEveryCell(pf::MutableAttributedString* text, uint64_t offset,
         text->addAttributeValueRange(kInlineTableRowGroupKey, changed, pf::makeRange(offset, 1));
 }
 
+void cleanupText(pf::MutableAttributedString* text, bool removeRedundantOverrides, bool clearRenderingCaches,
+                 bool digIntoHooters, VXOperationProgressNotifier* notifier, CleanedSets& memo);
+
 void cleanupRunsOfParagraph(pf::MutableAttributedString* text, pf::Range paragraph, bool removeRedundantOverrides,
                             bool clearRenderingCaches, VXOperationProgressNotifier* notifier, double* lastReported,
-                            TableResolutions& resolutions)
+                            TableResolutions& resolutions, CleanedSets& memo)
 {
     const uint64_t end = paragraph.location + paragraph.length;
     for (uint64_t position = paragraph.location; position < end;) {
@@ -112,8 +194,7 @@ void cleanupRunsOfParagraph(pf::MutableAttributedString* text, pf::Range paragra
             *lastReported = progress;
         }
         auto cleanNested = [&](pf::MutableAttributedString* nested) {
-            cleanupStringByRemovingRedundantOverridesClearRenderingCachesDigIntoHootersProgressNotifier(
-                nested, removeRedundantOverrides, clearRenderingCaches, false, nullptr);
+            cleanupText(nested, removeRedundantOverrides, clearRenderingCaches, false, nullptr, memo);
         };
         if (attributes->objectForKey(kInlineTableRowGroupKey))
             changeEveryCell(text, run.location, cleanNested, resolutions);
@@ -123,16 +204,13 @@ void cleanupRunsOfParagraph(pf::MutableAttributedString* text, pf::Range paragra
             if (clearRenderingCaches)
                 note->flushCaches();
         }
-        removeRedundantKeysOfStyle(text, kCharacterStyleKey, run);
+        removeRedundantKeysOfStyle(text, kCharacterStyleKey, run, &memo);
         position = run.location + run.length;
     }
 }
 
-} // namespace
-
-void cleanupStringByRemovingRedundantOverridesClearRenderingCachesDigIntoHootersProgressNotifier(
-    pf::MutableAttributedString* text, bool removeRedundantOverrides, bool clearRenderingCaches, bool digIntoHooters,
-    VXOperationProgressNotifier* notifier)
+void cleanupText(pf::MutableAttributedString* text, bool removeRedundantOverrides, bool clearRenderingCaches,
+                 bool digIntoHooters, VXOperationProgressNotifier* notifier, CleanedSets& memo)
 {
     if (!text || (!removeRedundantOverrides && !clearRenderingCaches))
         return;
@@ -152,8 +230,7 @@ void cleanupStringByRemovingRedundantOverridesClearRenderingCachesDigIntoHooters
                 if (!hooter)
                     continue;
                 auto cleaned = hooter->mutableCopy();
-                cleanupStringByRemovingRedundantOverridesClearRenderingCachesDigIntoHootersProgressNotifier(
-                    cleaned.get(), removeRedundantOverrides, clearRenderingCaches, false, nullptr);
+                cleanupText(cleaned.get(), removeRedundantOverrides, clearRenderingCaches, false, nullptr, memo);
                 text->addAttributeValueRange(key, cleaned->copy(), pageRange);
             }
             for (uint64_t section = start; section < end;) {
@@ -180,14 +257,24 @@ void cleanupStringByRemovingRedundantOverridesClearRenderingCachesDigIntoHooters
             end = next;
         }
         const pf::Range paragraph = pf::makeRange(start, end - start);
-        removeRedundantKeysOfStyle(text, xml_paragraph_style, paragraph);
-        removeRedundantKeysOfStyle(text, kListStyleKey, paragraph);
+        removeRedundantKeysOfStyle(text, xml_paragraph_style, paragraph, &memo);
+        removeRedundantKeysOfStyle(text, kListStyleKey, paragraph, &memo);
         cleanupRunsOfParagraph(text, paragraph, removeRedundantOverrides, clearRenderingCaches, notifier, &lastReported,
-                               resolutions);
+                               resolutions, memo);
         start = end;
     }
     if (notifier)
         notifier->phaseDidFinish();
+}
+
+} // namespace
+
+void cleanupStringByRemovingRedundantOverridesClearRenderingCachesDigIntoHootersProgressNotifier(
+    pf::MutableAttributedString* text, bool removeRedundantOverrides, bool clearRenderingCaches, bool digIntoHooters,
+    VXOperationProgressNotifier* notifier)
+{
+    CleanedSets memo;
+    cleanupText(text, removeRedundantOverrides, clearRenderingCaches, digIntoHooters, notifier, memo);
 }
 
 namespace {
@@ -197,8 +284,55 @@ namespace {
 // of each registering a copy with its own identifier.
 using MadeStyles = QHash<QString, pf::Ref<VXStyle>>;
 
+// What one consolidation made: its styles, and the set each set it met
+// lately became (the few sets a long table's cells share between them are
+// looked at once, not once a cell; none: the set itself). The style a run
+// takes follows from its set alone.
+struct Consolidation {
+    MadeStyles madeStyles;
+    RecentSetAnswers<pf::Ref<pf::Dictionary>> sets;
+    // Each family's default face and each size as the key writes it: the
+    // sets of a long table's row marks are each met once, with one family
+    // and size between them.
+    QHash<QString, QString> faces;
+    std::unordered_map<uint64_t, QString> sizeTexts;   // by the size's bits
+};
+
+pf::Ref<VXStyle> consolidatedStyle(const pf::Dictionary* attributes, VXStyleContext* context, Consolidation& made)
+{
+    auto* font = pf::as<VXCharacterFont>(attributes->objectForKey(kCharacterMainFontKey));
+    const QString family = font && !font->familyName().isEmpty() ? font->familyName() : kConsolidationDefaultFamily;
+    auto* size = pf::as<pf::Number>(attributes->objectForKey(kCharacterMainSizeKey));
+    auto knownFace = made.faces.find(family);
+    if (knownFace == made.faces.end()) {
+        pf::Ref<VXCharacterFont> defaultFace = VXCharacterFont::characterFontWithDefaultFaceOfFamily(family);
+        knownFace = made.faces.insert(family, defaultFace ? defaultFace->faceName() : QStringLiteral("Regular"));
+    }
+    const QString face = knownFace.value();
+    const double points = size ? size->doubleValue() : kConsolidationDefaultSize;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &points, sizeof bits);
+    auto [sizeText, addedSize] = made.sizeTexts.try_emplace(bits);
+    if (addedSize)
+        sizeText->second = QString::number(points, 'g', 17);
+    const QString key = family + QChar(0x1F) + face + QChar(0x1F) + sizeText->second;
+    MadeStyles& madeStyles = made.madeStyles;
+    pf::Ref<VXStyle> style = madeStyles.value(key);
+    if (!style) {
+        pf::Ref<VXCharacterStyle> fresh =
+            VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(family, face, points, VXColor::blackColor());
+        style = context ? context->matchStyleAndRegisterInContext(fresh.get()) : nullptr;
+        if (!style) {
+            fresh->setStyleID(VXCharacterStyle::generateUniqueStyleID());
+            style = fresh;
+        }
+        madeStyles.insert(key, style);
+    }
+    return style;
+}
+
 void consolidateToStyles(pf::MutableAttributedString* text, VXStyleContext* context, VXOperationProgressNotifier* notifier,
-                         MadeStyles& madeStyles)
+                         Consolidation& made)
 {
     if (!text)
         return;
@@ -218,33 +352,33 @@ void consolidateToStyles(pf::MutableAttributedString* text, VXStyleContext* cont
             ++runsSinceReport;
         }
         auto consolidateNested = [&](pf::MutableAttributedString* nested) {
-            consolidateToStyles(nested, context, nullptr, madeStyles);
+            consolidateToStyles(nested, context, nullptr, made);
         };
-        if (attributes->objectForKey(kInlineTableRowGroupKey))
+        bool alone = false;   // a set of its own: a table's row group or a note
+        if (attributes->objectForKey(kInlineTableRowGroupKey)) {
             changeEveryCell(text, run.location, consolidateNested, resolutions);
-        else if (auto* note = pf::as<VXNote>(attributes->objectForKey(kInlineNoteKey)); note && note->text())
-            consolidateNested(note->text());
+            alone = true;
+        } else if (auto* note = pf::as<VXNote>(attributes->objectForKey(kInlineNoteKey))) {
+            if (note->text())
+                consolidateNested(note->text());
+            alone = true;
+        }
 
         attributes = text->attributesAtIndex(run.location, nullptr);
-        auto* font = pf::as<VXCharacterFont>(attributes->objectForKey(kCharacterMainFontKey));
-        const QString family = font && !font->familyName().isEmpty() ? font->familyName() : kConsolidationDefaultFamily;
-        auto* size = pf::as<pf::Number>(attributes->objectForKey(kCharacterMainSizeKey));
-        pf::Ref<VXCharacterFont> defaultFace = VXCharacterFont::characterFontWithDefaultFaceOfFamily(family);
-        const QString face = defaultFace ? defaultFace->faceName() : QStringLiteral("Regular");
-        const double points = size ? size->doubleValue() : kConsolidationDefaultSize;
-        const QString key = family + QChar(0x1F) + face + QChar(0x1F) + QString::number(points, 'g', 17);
-        pf::Ref<VXStyle> style = madeStyles.value(key);
-        if (!style) {
-            pf::Ref<VXCharacterStyle> made =
-                VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(family, face, points, VXColor::blackColor());
-            style = context ? context->matchStyleAndRegisterInContext(made.get()) : nullptr;
-            if (!style) {
-                made->setStyleID(VXCharacterStyle::generateUniqueStyleID());
-                style = made;
-            }
-            madeStyles.insert(key, style);
+        if (alone || pf::as<pf::MutableDictionary>(attributes)) {
+            text->addAttributeValueRange(kCharacterStyleKey, consolidatedStyle(attributes, context, made), run);
+        } else {
+            const pf::Ref<pf::Dictionary>& consolidated = made.sets.of(attributes, nullptr, [&](pf::Dictionary* set) {
+                pf::Ref<VXStyle> style = consolidatedStyle(set, context, made);
+                if (pf::isEqual(set->objectForKey(kCharacterStyleKey), style.get()))
+                    return pf::Ref<pf::Dictionary>();
+                pf::Ref<pf::MutableDictionary> updated = set->mutableCopy();
+                updated->setObjectForKey(style, kCharacterStyleKey);
+                return updated->moveToDictionary();
+            });
+            if (consolidated)
+                text->setAttributesRange(consolidated, run);
         }
-        text->addAttributeValueRange(kCharacterStyleKey, style, run);
         position = run.location + run.length;
     }
     if (notifier)
@@ -256,6 +390,6 @@ void consolidateToStyles(pf::MutableAttributedString* text, VXStyleContext* cont
 void consolidateToStylesWithContextProgressNotifier(pf::MutableAttributedString* text, VXStyleContext* context,
                                                    VXOperationProgressNotifier* notifier)
 {
-    MadeStyles madeStyles;
-    consolidateToStyles(text, context, notifier, madeStyles);
+    Consolidation made;
+    consolidateToStyles(text, context, notifier, made);
 }
