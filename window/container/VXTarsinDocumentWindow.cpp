@@ -233,11 +233,13 @@ void VXTarsinDocumentWindow::textWasRendered()
         if (!outlinePaneShown()) {
             // Nobody sees the rows: they are read once the pane shows.
             outlinePane_->setNeedsReload();
-        } else if (model && model->flowStoppedBeforeTheEnd()) {
+        } else if (model && model->flowStoppedBeforeTheEnd() && model->lastFlowOnlyContinued()) {
             // A long text lays out the rest in many short steps, each adding
-            // headings or moving their pages: reading the whole outline after
-            // each cost more than the steps themselves. The rows follow
+            // headings after the rows there are: reading the whole outline
+            // after each cost more than the steps themselves. The rows follow
             // about once a second instead, and at once when the flow is done.
+            // A flow that brings an edit is read at once, so that the pane's
+            // commands never act on rows an edit has moved.
             outlinePane_->setNeedsReload();
             if (!outlineReloadTimer_ || !outlineReloadTimer_->isValid())
                 outlineReloadTimer_ = pf::ui::Timer::scheduled(kOutlineReloadWhileFlowingSeconds, false, [this] {
@@ -260,7 +262,7 @@ void VXTarsinDocumentWindow::reloadOutlinePane()
 {
     if (!outlinePane_)
         return;
-    // Not from inside the timer's own work: stopping it is enough there.
+    // Stopped, not destroyed: this may run inside the timer's own work.
     if (outlineReloadTimer_)
         outlineReloadTimer_->invalidate();
     outlinePane_->reload();

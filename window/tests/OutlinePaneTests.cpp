@@ -361,9 +361,10 @@ TEST_F(OutlinePane, AHiddenPaneReadsNoFlowAndShownHasTheHeadingsTheCaretAndTheCl
 
 // A text laid out a page at a time, as the window lays out a long book
 // after its first pages: the shown pane reads the outline once at the end
-// of a run of steps however many there were, and in between on its own
-// clock; the rows at the end are the document's.
-TEST_F(OutlinePane, AShownPaneReadsAFlowInStepsOnceAtTheEndAndMeanwhileOnItsOwn)
+// of a run of steps however many there were, in between on its own clock,
+// and at once after a flow that brings an edit; the rows at the end are the
+// document's.
+TEST_F(OutlinePane, AShownPaneReadsAFlowInStepsAtItsEndAnEditAtOnceAndMeanwhileOnItsOwnClock)
 {
     // Forty chapters, each on a page of its own under its heading.
     QJsonArray chapters;
@@ -395,19 +396,30 @@ TEST_F(OutlinePane, AShownPaneReadsAFlowInStepsOnceAtTheEndAndMeanwhileOnItsOwn)
         uitest::settle(0.05);
     EXPECT_EQ(pane.reloadCount(), 2u);
 
+    // An edit between the steps is read with its flow, at once.
+    VXTextEditor* editor = editorOf(fixture);
+    const qsizetype words = model->mainTextString()->string().indexOf(QStringLiteral("Words of the chapter"));
+    ASSERT_GE(words, 0);
+    editor->setSelectedRange(pf::makeRange(uint64_t(words), 0));
+    editor->insertStringAtSelection(QStringLiteral("More "));
+    endOfEvent();
+    ASSERT_TRUE(model->flowStoppedBeforeTheEnd());
+    EXPECT_EQ(pane.reloadCount(), 3u);
+    EXPECT_FALSE(pane.needsReload());
+
     int steps = 0;
     while (model->flowStoppedBeforeTheEnd()) {
         ASSERT_LT(++steps, 500) << "the steps do not reach the end";
         model->flowNextPages();
     }
     EXPECT_GE(steps, 5) << model->lastFlowPageCount() << " pages";
-    EXPECT_EQ(pane.reloadCount(), 3u);
+    EXPECT_EQ(pane.reloadCount(), 4u);
     EXPECT_FALSE(pane.needsReload());
     EXPECT_EQ(paneHeadings(pane), modelHeadings(model));
     EXPECT_EQ(paneHeadings(pane).size(), 40u);
     // The timer of the steps before is stopped: nothing reads them again.
     uitest::settle(1.5);
-    EXPECT_EQ(pane.reloadCount(), 3u);
+    EXPECT_EQ(pane.reloadCount(), 4u);
 }
 
 TEST_F(OutlinePane, ADocumentWithoutHeadingsOrBookmarksShowsItsCaption)
