@@ -5,6 +5,7 @@
 #include "window/tests/DocumentTestSupport.h"
 #include "window/tests/PaneWindowFixture.h"
 
+#include "window/controls/VXDocumentAuxHeader.h"
 #include "window/fields/VXHooterView.h"
 #include "window/outline/VXBookmarkEditController.h"
 #include "window/outline/VXNewTableViewCellTitleEditController.h"
@@ -326,9 +327,8 @@ TEST_F(OutlinePane, AHiddenPaneReadsNoFlowAndShownHasTheHeadingsTheCaretAndTheCl
     EXPECT_EQ(pane.itemsTable()->selection(), VXIndexSet{probe});
 
     // A heading closed, the pane hidden behind another tab and the new
-    // heading made one level deeper: no flow reads the outline until the pane
-    // shows again, with the heading still closed. Saving first reads it
-    // once, since the saved disclosures name the document's rows of now.
+    // heading made one level deeper: no flow reads the outline until the
+    // person presses the outline's tab, with the heading still closed.
     const uint64_t parent = rowTitled(pane, QStringLiteral("English"));
     ASSERT_NE(parent, VXOutlineNotFound);
     pane.toggleDisclosureOfItemAtRow(parent, false);
@@ -342,21 +342,34 @@ TEST_F(OutlinePane, AHiddenPaneReadsNoFlowAndShownHasTheHeadingsTheCaretAndTheCl
     ASSERT_EQ(deeper.size(), typed.size());
     ASSERT_EQ(deeper.back().level, typed.back().level + 1);
     EXPECT_EQ(pane.reloadCount(), reloads);
-    fixture.window().toggleSidePaneItem(QStringLiteral("index"));
-    EXPECT_EQ(pane.reloadCount(), reloads);
-    fixture.document()->flushChanges();
-    EXPECT_EQ(pane.reloadCount(), reloads + 1);
-    const pf::Array* saved = dynamic_cast<const pf::Array*>(
-        model->storedOutlineStateDictionary()->objectForKey("disclosure-states"));
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->count(), pane.outlineMap()->count());
-    fixture.window().toggleSidePaneItem(QStringLiteral("outline"));
+    VXDocumentAuxHeader* tabs = fixture.window().auxHeader();
+    tabs->setSelectedItemIndex(int64_t(tabs->indexOfItemWithID(QStringLiteral("outline"))), true);
     EXPECT_EQ(pane.reloadCount(), reloads + 1);
     EXPECT_EQ(pane.itemsTable()->rowCount(), rowsClosed);
     EXPECT_FALSE(pane.browserController()->itemAtIndex(rowTitled(pane, QStringLiteral("English")))->isExpanded);
     EXPECT_EQ(pane.itemsTable()->selection(), VXIndexSet{rowTitled(pane, QStringLiteral("Hidden probe heading"))});
     pane.toggleDisclosureOfItemAtRow(rowTitled(pane, QStringLiteral("English")), false);
     EXPECT_EQ(paneHeadings(pane), deeper);
+
+    // The side pane closed and the heading undone back to a plain
+    // paragraph. Each undo flushes the panes first, and the second and the
+    // save's flush find the outline stale: they read it, since the saved
+    // disclosures name the document's rows one by one.
+    fixture.window().toggleSidePaneItem(QStringLiteral("outline"));
+    ASSERT_TRUE(fixture.document()->performAction(QStringLiteral("undo:")));
+    ASSERT_TRUE(fixture.document()->performAction(QStringLiteral("undo:")));
+    ASSERT_EQ(modelHeadings(model).size(), original.size());
+    EXPECT_EQ(pane.reloadCount(), reloads + 2);
+    fixture.document()->flushChanges();
+    EXPECT_EQ(pane.reloadCount(), reloads + 3);
+    const pf::Array* saved = dynamic_cast<const pf::Array*>(
+        model->storedOutlineStateDictionary()->objectForKey("disclosure-states"));
+    ASSERT_TRUE(saved);
+    VXBookmarksMap* bookmarks = model->xrefMap() ? model->xrefMap()->bookmarksMap() : nullptr;
+    EXPECT_EQ(saved->count(), model->autotitleMap()->elementsCount() + (bookmarks ? bookmarks->count() : 0));
+    fixture.window().toggleSidePaneItem(QStringLiteral("outline"));
+    EXPECT_EQ(pane.reloadCount(), reloads + 3);
+    EXPECT_EQ(paneHeadings(pane), original);
 }
 
 // A text laid out a page at a time, as the window lays out a long book
