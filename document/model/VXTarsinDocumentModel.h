@@ -162,6 +162,10 @@ public:
     uint64_t flowStepPages() const { return flowStepPages_; }
     // Whether the last flow ended before the end of the text.
     bool flowStoppedBeforeTheEnd() const { return flowStoppedBeforeTheEnd_; }
+    // Whether the last flow only went on past the pages before it: no edit,
+    // header or footer change, or text set again came with it, so what it
+    // laid out before those pages stayed as it was.
+    bool lastFlowOnlyContinued() const { return lastFlowOnlyContinued_; }
     // The next step; the owner hears that the text flowed.
     void flowNextPages();
     using LengthChangeBlock = std::function<void(VXElementLengthChangeNotificationClient* client)>;
@@ -568,6 +572,7 @@ private:
     uint64_t lastFlowPageCount_ = 0;
     uint64_t flowStepPages_ = 0;
     bool flowStoppedBeforeTheEnd_ = false;
+    bool lastFlowOnlyContinued_ = false;
     pf::Ref<VXAutotitleMap> autotitleMap_;
     pf::Ref<VXXRefMap> xrefMap_;
     pf::Ref<VXCitationMap> citationMap_;

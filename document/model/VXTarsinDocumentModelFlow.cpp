@@ -70,6 +70,10 @@ void VXTarsinDocumentModel::flowText(VXRefreshRangeArray* refreshRanges)
     const bool remeasureHooter = takeHooterChangeForFlow();
 
     VXTextModelDemage demage = textModel_ ? textModel_->getDemageAndClear() : VXTextModelDemage{};
+    const bool textUntouched =
+        demage.start == 0 && demage.end == 0 && demage.delta == 0 && !demage.isCosmetic;
+    lastFlowOnlyContinued_ = flowStoppedBeforeTheEnd_ && textUntouched && !remeasureHooter && hooterNestingGuard_ == 0
+                             && !refreshRanges;
     if (remeasureHooter || hooterNestingGuard_ > 0)
         demage = damageOfTheEditedHooter(demage);
     if (flowStoppedBeforeTheEnd_)

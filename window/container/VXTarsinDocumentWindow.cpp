@@ -20,6 +20,13 @@
 
 #include <cmath>
 
+namespace {
+
+// How long the shown outline's rows may lag behind a text laid out in steps.
+constexpr double kOutlineReloadWhileFlowingSeconds = 1.0;
+
+} // namespace
+
 // The window's content: the menu bar along the top, the window container
 // below it.
 class VXTarsinDocumentWindowContentView : public pf::ui::View {
@@ -222,20 +229,51 @@ void VXTarsinDocumentWindow::textWasRendered()
     scanAspects([](VXDocumentAspect& aspect) { aspect.textWasRendered(); });
     updatePageIndicator();
     if (outlinePane_) {
-        outlinePane_->reload();
-        // The saved display state names one disclosure per row: it waits
-        // for the first rows of the document it belongs to.
         VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
-        if (!outlineStateApplied_ && model && outlinePane_->outlineMap()->count() > 0) {
-            outlineStateApplied_ = true;
-            outlinePane_->setStateFromDictionaryXML(model->storedOutlineStateDictionary());
+        if (!outlinePaneShown()) {
+            // Nobody sees the rows: they are read once the pane shows.
+            outlinePane_->setNeedsReload();
+        } else if (model && model->flowStoppedBeforeTheEnd() && model->lastFlowOnlyContinued()) {
+            // A long text lays out the rest in many short steps, each adding
+            // headings after the rows there are: reading the whole outline
+            // after each cost more than the steps themselves. The rows follow
+            // about once a second instead, and at once when the flow is done.
+            // A flow that brings an edit is read at once, so that the pane's
+            // commands never act on rows an edit has moved.
+            outlinePane_->setNeedsReload();
+            if (!outlineReloadTimer_ || !outlineReloadTimer_->isValid())
+                outlineReloadTimer_ = pf::ui::Timer::scheduled(kOutlineReloadWhileFlowingSeconds, false, [this] {
+                    if (outlinePaneShown())
+                        reloadOutlinePane();
+                    else if (outlinePane_)
+                        outlinePane_->setNeedsReload();
+                });
+        } else {
+            reloadOutlinePane();
         }
-        outlinePane_->refreshSelection();
     }
     // The first flow of a document read brings its story points; later
     // flows tell of new ones through the model's change.
     if (!storyStateApplied_)
         adjustStoryPane();
+}
+
+void VXTarsinDocumentWindow::reloadOutlinePane()
+{
+    if (!outlinePane_)
+        return;
+    // Stopped, not destroyed: this may run inside the timer's own work.
+    if (outlineReloadTimer_)
+        outlineReloadTimer_->invalidate();
+    outlinePane_->reload();
+    // The saved display state names one disclosure per row: it waits
+    // for the first rows of the document it belongs to.
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    if (!outlineStateApplied_ && model && outlinePane_->outlineMap()->count() > 0) {
+        outlineStateApplied_ = true;
+        outlinePane_->setStateFromDictionaryXML(model->storedOutlineStateDictionary());
+    }
+    outlinePane_->refreshSelection();
 }
 
 void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
@@ -326,6 +364,11 @@ void VXTarsinDocumentWindow::flushChangesInEveryPane()
         indexPane_->flushChanges();
     if (outlinePane_ && model) {
         outlinePane_->flushChanges();
+        // The saved disclosures name the rows one by one: rows older than
+        // the document's would close the wrong headings when it is read
+        // again. A pane that missed flows reads them first.
+        if (outlinePane_->needsReload())
+            reloadOutlinePane();
         if (outlineStateApplied_)
             model->setStoredOutlineStateDictionary(outlinePane_->stateDictionaryXML().get());
     }

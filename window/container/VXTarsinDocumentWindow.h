@@ -21,6 +21,7 @@
 #include "model/text/locations/VXDocumentTextRange.h"
 
 #include "pf/ui/MenuBar.h"
+#include "pf/ui/Timer.h"
 #include "pf/ui/Window.h"
 
 #include <functional>
@@ -103,6 +104,8 @@ public:
     VXDocumentAspect* currentAspect() const { return currentAspect_; }
     // After every flow of the document's text.
     void textWasRendered();
+    // Whether the side pane shows the outline's tab.
+    bool outlinePaneShown() const;
     // The panes' reaction to one kind of model change.
     void reactToModelChange(int32_t kind);
     // What the document passes on to every pane.
@@ -368,6 +371,12 @@ private:
     // The side pane: the header over the area of the selected tab's pane.
     std::unique_ptr<pf::ui::View> makeSidePane();
     void adjustIndexPaneDirection();
+    // The outline's rows, its saved display state once there are rows, and
+    // the caret's rows selected.
+    void reloadOutlinePane();
+    // After the side pane or its tab changed: an outline that missed flows
+    // while hidden catches up.
+    void reloadOutlinePaneIfShownAndStale();
     // Work for the main loop's next turn, dropped when the window has gone.
     void performLaterWhileOpen(std::function<void()> work);
     void windowWillChangeFullScreen(bool entering);
@@ -389,6 +398,9 @@ private:
     std::unique_ptr<VXIndexPaneViewController> indexPane_;
     // Whether the outline shows the display state the document was read with.
     bool outlineStateApplied_ = false;
+    // While a long text flows in steps, the shown outline's reload waits
+    // for this and takes every step meanwhile at once.
+    std::unique_ptr<pf::ui::Timer> outlineReloadTimer_;
     // Goes before the window's views, which it points at.
     pf::Ref<VXStoryPaneViewController> storyPane_;
     // Whether the story pane shows the list the document was read with.

@@ -90,9 +90,21 @@ void VXTarsinDocumentWindow::toggleSidePaneItem(const QString& name)
     }
     fitWindow();
     syncViewOptions();
+    reloadOutlinePaneIfShownAndStale();
 }
 
 void VXTarsinDocumentWindow::toggleSidePane() { split_->toggleAuxDisplay(); }
+
+bool VXTarsinDocumentWindow::outlinePaneShown() const
+{
+    return split_ && split_->auxVisible() && auxHeader_ && auxHeader_->selectedItemID() == QLatin1String("outline");
+}
+
+void VXTarsinDocumentWindow::reloadOutlinePaneIfShownAndStale()
+{
+    if (outlinePane_ && outlinePane_->needsReload() && outlinePaneShown())
+        reloadOutlinePane();
+}
 
 void VXTarsinDocumentWindow::toggleAnnotationsPane()
 {
@@ -125,6 +137,7 @@ void VXTarsinDocumentWindow::splitDidChangeAuxVisibility(VXTarsinDocumentSplit&)
         currentAspect_->focus();
     syncViewOptions();
     fitWindow();
+    reloadOutlinePaneIfShownAndStale();
 }
 
 void VXTarsinDocumentWindow::selectedItemWillChangeForDocumentAuxHeader(VXDocumentAuxHeader&)
@@ -140,6 +153,7 @@ void VXTarsinDocumentWindow::selectedItemWillChangeForDocumentAuxHeader(VXDocume
 void VXTarsinDocumentWindow::selectedItemChangedForDocumentAuxHeader(VXDocumentAuxHeader&)
 {
     split_->adjustForChangeInMinWidth();
+    reloadOutlinePaneIfShownAndStale();
 }
 
 VXEditorController* VXTarsinDocumentWindow::editorControllerForOutlinePaneViewController(VXOutlinePaneViewController&)

@@ -55,8 +55,9 @@ void VXTarsinDocumentWindow::adjustStatusForDocumentAspect(VXDocumentAspect& asp
     if (&aspect != currentAspect_)
         return;
     adjustStatus();
-    // The outline's rows follow the caret.
-    if (outlinePane_)
+    // The outline's rows follow the caret; stale rows are selected when
+    // they are read again.
+    if (outlinePane_ && !outlinePane_->needsReload())
         outlinePane_->refreshSelection();
 }
 

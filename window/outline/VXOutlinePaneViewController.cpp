@@ -256,6 +256,8 @@ void VXOutlinePaneViewController::reload()
     VXTarsinDocumentModel* model = documentModel();
     if (!model)
         return;
+    needsReload_ = false;
+    ++reloadCount_;
     VXBookmarksMap* bookmarks = model->xrefMap() ? model->xrefMap()->bookmarksMap() : nullptr;
     if (outlineMap_->updateWithAutotitleMapBookmarkMapForceUpdate(model->autotitleMap(), bookmarks, false))
         browserController_->reloadFromMap();

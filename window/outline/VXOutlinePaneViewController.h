@@ -96,8 +96,14 @@ public:
     void setIsRTL(bool rtl);
     double minWidthForView() const;
 
-    // After every flow of the text.
+    // The rows read again from the document's headings and bookmarks.
     void reload();
+    // A pane nobody sees skips the reloads of the flows meanwhile and
+    // reloads once it shows (the window decides both).
+    void setNeedsReload() { needsReload_ = true; }
+    bool needsReload() const { return needsReload_; }
+    // How many reloads read the document's maps so far.
+    uint64_t reloadCount() const { return reloadCount_; }
     // After the caret moved: the rows of the caret's heading are selected.
     void refreshSelection();
     pf::Ref<pf::Dictionary> stateDictionaryXML() const { return browserController_->stateDictionaryXML(); }
@@ -291,5 +297,7 @@ private:
     // Whichever of the list and the block view is not in the pane.
     std::unique_ptr<pf::ui::View> parkedView_;
     bool browserBlocked_ = false;
+    bool needsReload_ = false;
+    uint64_t reloadCount_ = 0;
     std::vector<pf::NotificationCenter::Token> observers_;
 };

@@ -5,12 +5,14 @@
 #include "window/tests/DocumentTestSupport.h"
 #include "window/tests/PaneWindowFixture.h"
 
+#include "window/controls/VXDocumentAuxHeader.h"
 #include "window/fields/VXHooterView.h"
 #include "window/outline/VXBookmarkEditController.h"
 #include "window/outline/VXNewTableViewCellTitleEditController.h"
 #include "window/outline/VXOutlineItemView.h"
 #include "window/outline/VXOutlinePaneViewController.h"
 
+#include "extensions/sample/BookDocument.h"
 #include "document/maps/VXAutotitleMap.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "editing/multipart/controller/VXEditorController.h"
@@ -37,6 +39,9 @@
 
 #include "pf/ui/TextField.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <functional>
@@ -281,9 +286,153 @@ TEST_F(OutlinePane, AClosedHeadingStaysClosedInTheSavedDocument)
     pf::Ref<VXTarsinDocument> again = open(path("Kept.tarsin"));
     ASSERT_TRUE(again);
     PaneWindowFixture fixture(again);
+    fixture.window().toggleSidePaneItem(QStringLiteral("outline"));
     VXOutlinePaneViewController& pane = *fixture.window().outlinePane();
     EXPECT_EQ(pane.itemsTable()->rowCount(), rowsClosed);
     EXPECT_FALSE(pane.browserController()->itemAtIndex(rowTitled(pane, QStringLiteral("English")))->isExpanded);
+}
+
+// A pane nobody sees reads none of the flows; shown, it has the rows,
+// selection and closed headings it would have had all along.
+TEST_F(OutlinePane, AHiddenPaneReadsNoFlowAndShownHasTheHeadingsTheCaretAndTheClosedHeadingsOfNow)
+{
+    pf::Ref<VXTarsinDocument> document = open(doctest::samplePath());
+    ASSERT_TRUE(document);
+    PaneWindowFixture fixture(document);
+    VXOutlinePaneViewController& pane = *fixture.window().outlinePane();
+    VXTarsinDocumentModel* model = fixture.model();
+    const std::vector<OutlinePaneRow> original = modelHeadings(model);
+    EXPECT_EQ(pane.reloadCount(), 0u);
+    EXPECT_TRUE(pane.needsReload());
+
+    // A heading typed at the end while the pane is hidden; the caret stays in it.
+    VXTextEditor* editor = editorOf(fixture);
+    const uint64_t end = uint64_t(model->mainTextString()->string().size()) - 1;
+    editor->setSelectedRange(pf::makeRange(end, 0));
+    editor->insertStringAtSelection(QStringLiteral("\rHidden probe heading"));
+    endOfEvent();
+    ASSERT_TRUE(fixture.pane(0).editorController()->editor()->applyAutotitleLevelManipulationTypeStreamIdentification(
+        VXAutotitleLevelMakeHeading, model->autotitleConfiguration()->firstStructureStreamIdentification()));
+    endOfEvent();
+    const std::vector<OutlinePaneRow> typed = modelHeadings(model);
+    ASSERT_EQ(typed.size(), original.size() + 1);
+    EXPECT_EQ(pane.reloadCount(), 0u);
+
+    fixture.window().toggleSidePaneItem(QStringLiteral("outline"));
+    EXPECT_EQ(pane.reloadCount(), 1u);
+    EXPECT_FALSE(pane.needsReload());
+    EXPECT_EQ(paneHeadings(pane), typed);
+    const uint64_t probe = rowTitled(pane, QStringLiteral("Hidden probe heading"));
+    ASSERT_NE(probe, VXOutlineNotFound);
+    EXPECT_EQ(pane.itemsTable()->selection(), VXIndexSet{probe});
+
+    // A heading closed, the pane hidden behind another tab and the new
+    // heading made one level deeper: no flow reads the outline until the
+    // person presses the outline's tab, with the heading still closed.
+    const uint64_t parent = rowTitled(pane, QStringLiteral("English"));
+    ASSERT_NE(parent, VXOutlineNotFound);
+    pane.toggleDisclosureOfItemAtRow(parent, false);
+    const uint64_t rowsClosed = pane.itemsTable()->rowCount();
+    fixture.window().toggleSidePaneItem(QStringLiteral("index"));
+    const uint64_t reloads = pane.reloadCount();
+    ASSERT_TRUE(fixture.pane(0).editorController()->editor()->applyAutotitleLevelManipulationTypeStreamIdentification(
+        VXAutotitleLevelIncrease, QString()));
+    endOfEvent();
+    const std::vector<OutlinePaneRow> deeper = modelHeadings(model);
+    ASSERT_EQ(deeper.size(), typed.size());
+    ASSERT_EQ(deeper.back().level, typed.back().level + 1);
+    EXPECT_EQ(pane.reloadCount(), reloads);
+    VXDocumentAuxHeader* tabs = fixture.window().auxHeader();
+    tabs->setSelectedItemIndex(int64_t(tabs->indexOfItemWithID(QStringLiteral("outline"))), true);
+    EXPECT_EQ(pane.reloadCount(), reloads + 1);
+    EXPECT_EQ(pane.itemsTable()->rowCount(), rowsClosed);
+    EXPECT_FALSE(pane.browserController()->itemAtIndex(rowTitled(pane, QStringLiteral("English")))->isExpanded);
+    EXPECT_EQ(pane.itemsTable()->selection(), VXIndexSet{rowTitled(pane, QStringLiteral("Hidden probe heading"))});
+    pane.toggleDisclosureOfItemAtRow(rowTitled(pane, QStringLiteral("English")), false);
+    EXPECT_EQ(paneHeadings(pane), deeper);
+
+    // The side pane closed and the heading undone back to a plain
+    // paragraph. Each undo flushes the panes first, and the second and the
+    // save's flush find the outline stale: they read it, since the saved
+    // disclosures name the document's rows one by one.
+    fixture.window().toggleSidePaneItem(QStringLiteral("outline"));
+    ASSERT_TRUE(fixture.document()->performAction(QStringLiteral("undo:")));
+    ASSERT_TRUE(fixture.document()->performAction(QStringLiteral("undo:")));
+    ASSERT_EQ(modelHeadings(model).size(), original.size());
+    EXPECT_EQ(pane.reloadCount(), reloads + 2);
+    fixture.document()->flushChanges();
+    EXPECT_EQ(pane.reloadCount(), reloads + 3);
+    const pf::Array* saved = dynamic_cast<const pf::Array*>(
+        model->storedOutlineStateDictionary()->objectForKey("disclosure-states"));
+    ASSERT_TRUE(saved);
+    VXBookmarksMap* bookmarks = model->xrefMap() ? model->xrefMap()->bookmarksMap() : nullptr;
+    EXPECT_EQ(saved->count(), model->autotitleMap()->elementsCount() + (bookmarks ? bookmarks->count() : 0));
+    fixture.window().toggleSidePaneItem(QStringLiteral("outline"));
+    EXPECT_EQ(pane.reloadCount(), reloads + 3);
+    EXPECT_EQ(paneHeadings(pane), original);
+}
+
+// A text laid out a page at a time, as the window lays out a long book
+// after its first pages: the shown pane reads the outline once at the end
+// of a run of steps however many there were, in between on its own clock,
+// and at once after a flow that brings an edit; the rows at the end are the
+// document's.
+TEST_F(OutlinePane, AShownPaneReadsAFlowInStepsAtItsEndAnEditAtOnceAndMeanwhileOnItsOwnClock)
+{
+    // Forty chapters, each on a page of its own under its heading.
+    QJsonArray chapters;
+    for (int c = 1; c <= 40; ++c)
+        chapters.append(QJsonObject{
+            {QStringLiteral("title"), QStringLiteral("Stepped chapter %1").arg(c)},
+            {QStringLiteral("blocks"), QJsonArray{QJsonObject{{QStringLiteral("p"), QStringLiteral("Words of the chapter.")},
+                                                              {QStringLiteral("note"), QJsonValue()}}}}});
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(bookDocumentWriteToPath(QJsonDocument(QJsonObject{{QStringLiteral("chapters"), chapters}}).toJson(),
+                                        path("Stepped.tarsin"), &error))
+        << (error ? error->localizedDescription().toStdString() : "");
+    pf::Ref<VXTarsinDocument> document = open(path("Stepped.tarsin"));
+    ASSERT_TRUE(document);
+    document->documentModel()->setFlowStepPages(1);
+    PaneWindowFixture fixture(document);
+    VXTarsinDocumentModel* model = fixture.model();
+    ASSERT_TRUE(model->flowStoppedBeforeTheEnd());
+    fixture.window().toggleSidePaneItem(QStringLiteral("outline"));
+    VXOutlinePaneViewController& pane = *fixture.window().outlinePane();
+    EXPECT_EQ(pane.reloadCount(), 1u);
+
+    // One step, then the main loop left to itself: the rows catch up
+    // while the text is still not all laid out.
+    model->flowNextPages();
+    EXPECT_EQ(pane.reloadCount(), 1u);
+    EXPECT_TRUE(pane.needsReload());
+    for (int i = 0; i < 60 && pane.reloadCount() == 1; ++i)
+        uitest::settle(0.05);
+    EXPECT_EQ(pane.reloadCount(), 2u);
+
+    // An edit between the steps is read with its flow, at once.
+    VXTextEditor* editor = editorOf(fixture);
+    const qsizetype words = model->mainTextString()->string().indexOf(QStringLiteral("Words of the chapter"));
+    ASSERT_GE(words, 0);
+    editor->setSelectedRange(pf::makeRange(uint64_t(words), 0));
+    editor->insertStringAtSelection(QStringLiteral("More "));
+    endOfEvent();
+    ASSERT_TRUE(model->flowStoppedBeforeTheEnd());
+    EXPECT_EQ(pane.reloadCount(), 3u);
+    EXPECT_FALSE(pane.needsReload());
+
+    int steps = 0;
+    while (model->flowStoppedBeforeTheEnd()) {
+        ASSERT_LT(++steps, 500) << "the steps do not reach the end";
+        model->flowNextPages();
+    }
+    EXPECT_GE(steps, 5) << model->lastFlowPageCount() << " pages";
+    EXPECT_EQ(pane.reloadCount(), 4u);
+    EXPECT_FALSE(pane.needsReload());
+    EXPECT_EQ(paneHeadings(pane), modelHeadings(model));
+    EXPECT_EQ(paneHeadings(pane).size(), 40u);
+    // The timer of the steps before is stopped: nothing reads them again.
+    uitest::settle(1.5);
+    EXPECT_EQ(pane.reloadCount(), 4u);
 }
 
 TEST_F(OutlinePane, ADocumentWithoutHeadingsOrBookmarksShowsItsCaption)
