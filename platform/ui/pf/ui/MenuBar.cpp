@@ -97,8 +97,10 @@ protected:
         if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return false;
         // The question goes on to each of the focused widget's parents while
-        // none takes the key: it is answered once, where it starts.
-        if (watched != QApplication::focusWidget() || isModifierKey(key->key())
+        // none takes the key: it is answered once, where it starts (the
+        // window itself when nothing in it has the focus).
+        QWidget* focus = QApplication::focusWidget();
+        if (watched != (focus ? focus : bar_.window()) || isModifierKey(key->key())
             || static_cast<QWidget*>(watched)->window() != bar_.window())
             return false;
         if (matchedByAnotherKey(*key))
