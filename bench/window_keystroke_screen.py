@@ -359,16 +359,11 @@ def unique_start(texts, whole, k):
 
 def paragraph_near_middle(path):
     """The index of the main text's paragraph nearest its middle that starts
-    with words found nowhere else and follows a paragraph that starts and
-    ends in Latin text (a step left from the start reaches its end; where
-    it ends in right-to-left words it would not), and those words; None
-    when there is none."""
+    with words found nowhere else, and those words; None when there is
+    none."""
     texts = ["".join(p.itertext()) for p in main_text_paragraphs(path)]
     whole = "\n".join(texts)
     for k in sorted(range(1, len(texts)), key=lambda k: abs(k - len(texts) // 2)):
-        before = texts[k - 1]
-        if not re.match("[A-Za-z]", before) or re.search("[\u0590-\u08ff\ufb1d-\ufefc]", before[-40:]):
-            continue
         words = unique_start(texts, whole, k)
         if words:
             return k, words
@@ -411,8 +406,11 @@ def at_book_middle(command, paragraph=None):
         w.catch_up()
         if words:
             find_words(w, words)
-            # The end of the paragraph before.
-            w.press("Left")
+            # The end of the paragraph before, by paragraphs: a step left
+            # goes by the line's visual order, which in a paragraph with
+            # right-to-left words does not end at the paragraph's end.
+            w.press("Up", ["Control_L"])
+            w.press("Down", ["Control_L"])
         w.settle()
         w.catch_up()
         yield w, window_id, paragraph
