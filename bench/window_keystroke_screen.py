@@ -555,10 +555,11 @@ def measure_heading(count, command):
         return ["kind=heading-pane-closed error=the book has no heading"]
     paragraph, title, words = found
     with at_book_middle(command, 0) as (w, window_id, _):
-        # The words that start the next paragraph, then a step back: the
-        # heading paragraph's end.
+        # The words that start the next paragraph, then back by paragraphs
+        # to the heading paragraph's end.
         find_words(w, words)
-        w.press("Left")
+        w.press("Up", ["Control_L"])
+        w.press("Down", ["Control_L"])
         w.settle()
         w.catch_up()
         letter = w.keycode("x")
