@@ -2,8 +2,9 @@
 """Keystroke latency in a program's window, as the X server sees it: from a
 key press sent through XTEST to the first change of the window's pixels
 (a DAMAGE notice on its window). The program opens the document; the caret
-is taken to the paragraph in the middle of the book with Control+Down
-presses; then each kind of keystroke is timed COUNT times, one at a time,
+is taken to the end of the paragraph before the one nearest the book's
+middle through the find bar (the words that start that paragraph); then
+each kind of keystroke is timed COUNT times, one at a time,
 the window let settle (no change for 60 ms) after each: a letter typed in
 the middle of a paragraph, a letter typed at a paragraph's end, and Return.
 Prints one line per kind: kind=… count=… median_ms=… p99_ms=… max_ms=…, and
@@ -301,13 +302,6 @@ def time_ruler_drag(w, window_id, count):
     return report_line("ruler-indent-drag", (times, []))
 
 
-def paragraphs_in_package(path):
-    """The main text's own paragraphs (not those of notes or cells)."""
-    with zipfile.ZipFile(path) as package:
-        root = ElementTree.fromstring(package.read("main.xml"))
-    return sum(len(section.findall("p")) for section in root.find(".//document-text").iter("section"))
-
-
 def percentile(values, p):
     ordered = sorted(values)
     k = min(len(ordered) - 1, max(0, int(round(p / 100 * len(ordered) + 0.5)) - 1))
@@ -350,20 +344,58 @@ def heading_near_middle(path):
     headings = [k for k, p in enumerate(paragraphs)
                 if p.find(".//autotitle") is not None and k + 1 < len(paragraphs)]
     for k in sorted(headings, key=lambda h: abs(h - len(paragraphs) // 2)):
-        start = re.match(r"[A-Za-z][A-Za-z ]{24,}", texts[k + 1])
-        if start and whole.count(start.group(0)) == 1:
-            return k, "".join(paragraphs[k].find(".//autotitle").itertext()), start.group(0)
+        words = unique_start(texts, whole, k + 1)
+        if words:
+            return k, "".join(paragraphs[k].find(".//autotitle").itertext()), words
     return None
+
+
+def unique_start(texts, whole, k):
+    """The words that start paragraph k when they are found nowhere else in
+    the text, or None."""
+    start = re.match(r"[A-Za-z][A-Za-z ]{24,}", texts[k])
+    return start.group(0) if start and whole.count(start.group(0)) == 1 else None
+
+
+def paragraph_near_middle(path):
+    """The index of the main text's paragraph nearest its middle that starts
+    with words found nowhere else, and those words; None when there is
+    none."""
+    texts = ["".join(p.itertext()) for p in main_text_paragraphs(path)]
+    whole = "\n".join(texts)
+    for k in sorted(range(1, len(texts)), key=lambda k: abs(k - len(texts) // 2)):
+        words = unique_start(texts, whole, k)
+        if words:
+            return k, words
+    return None
+
+
+def find_words(w, words):
+    """The caret taken to the words as a person does it: the find bar
+    (Control+F) looks them up, Escape leaves them selected in the text and
+    a step back is the selection's start."""
+    w.press("f", ["Control_L"])
+    time.sleep(1)
+    xdotool("type", "--delay", "30", words)
+    w.press("Return")
+    time.sleep(1)
+    w.press("Escape")
+    w.press("Left")
 
 
 @contextlib.contextmanager
 def at_book_middle(command, paragraph=None):
-    """Our program on the book, its caret moved a paragraph at a time to the
-    middle (or the end of the paragraph given), once the window has taken
-    every press on the way: the watcher, the window and the paragraph. The
-    program ends with the block."""
+    """Our program on the book, its caret at the end of the paragraph before
+    the one nearest the middle (found by the words that start it, as a
+    person would go there in a long book), or at the start with paragraph
+    0, once the window has taken every press on the way: the watcher, the
+    window and the paragraph. The program ends with the block."""
+    words = None
     if paragraph is None:
-        paragraph = paragraphs_in_package(command[-1]) // 2
+        found = paragraph_near_middle(command[-1])
+        if found is None:
+            raise SystemExit("error=the book has no paragraph of words found once near its middle")
+        paragraph, words = found
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
     try:
         window_id = wait_for_window(process)
@@ -372,7 +404,12 @@ def at_book_middle(command, paragraph=None):
         w = Watcher(window_id)
         # Presses sent before the window takes keys would be lost.
         w.catch_up()
-        for _ in range(paragraph):
+        if words:
+            find_words(w, words)
+            # The end of the paragraph before, by paragraphs: a step left
+            # goes by the line's visual order, which in a paragraph with
+            # right-to-left words does not end at the paragraph's end.
+            w.press("Up", ["Control_L"])
             w.press("Down", ["Control_L"])
         w.settle()
         w.catch_up()
@@ -518,20 +555,11 @@ def measure_heading(count, command):
         return ["kind=heading-pane-closed error=the book has no heading"]
     paragraph, title, words = found
     with at_book_middle(command, 0) as (w, window_id, _):
-        # Control+Down does not stop once for each paragraph of the package,
-        # so the heading is reached by a search for the words that start the
-        # next paragraph: the search
-        # selects them, Escape leaves the selection in the text, and two
-        # steps back are the selection's start and the heading paragraph's
-        # end.
-        w.press("f", ["Control_L"])
-        time.sleep(1)
-        xdotool("type", "--delay", "30", words)
-        w.press("Return")
-        time.sleep(1)
-        w.press("Escape")
-        w.press("Left")
-        w.press("Left")
+        # The words that start the next paragraph, then back by paragraphs
+        # to the heading paragraph's end.
+        find_words(w, words)
+        w.press("Up", ["Control_L"])
+        w.press("Down", ["Control_L"])
         w.settle()
         w.catch_up()
         letter = w.keycode("x")

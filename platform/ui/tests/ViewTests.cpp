@@ -446,6 +446,80 @@ TEST(MenuBar, KeysWithControlFollowTheItemsInPlaceAndBuildAgainOnlyWhenTheirShap
     EXPECT_EQ(w.performed, performed + 2);
 }
 
+// A menu that counts its validations; its one item (in a submenu when asked)
+// has the key given and is enabled as the flag says at that moment.
+class CountingMenu : public Menu {
+public:
+    CountingMenu(const QString& title, const QString& key, bool inSubmenu)
+        : Menu(title), key_(key), inSubmenu_(inSubmenu)
+    {
+        update();
+    }
+    void update() override
+    {
+        ++updates;
+        removeAllItems();
+        Menu* holder = this;
+        if (inSubmenu_) {
+            auto sub = std::make_unique<MenuItem>(QStringLiteral("More"));
+            sub->submenu = std::make_unique<Menu>(QStringLiteral("More"));
+            holder = addItem(std::move(sub))->submenu.get();
+        }
+        MenuItem* item = holder->addItemWithTitle(title(), [this](MenuItem&) { ++performed; });
+        item->keyEquivalent = key_;
+        item->enabled = enabled;
+    }
+    int updates = 0;
+    int performed = 0;
+    bool enabled = false;
+
+private:
+    QString key_;
+    bool inSubmenu_;
+};
+
+TEST(MenuBar, AKeyValidatesOnlyTheMenusHoldingItsItemBeforeItIsLookedUp)
+{
+    uitest::application();
+    Window window(makeRect(100, 100, 200, 130), Window::Titled);
+    View* root = window.setContentView(std::make_unique<View>(makeRect(0, 0, 200, 130)));
+    auto* bar = static_cast<MenuBar*>(root->addSubview(std::make_unique<MenuBar>(makeRect(0, 100, 200, 30))));
+    auto* edit = static_cast<CountingMenu*>(
+        bar->addMenu(std::make_unique<CountingMenu>(QStringLiteral("&Edit"), QStringLiteral("Ctrl+C"), false)));
+    auto* format = static_cast<CountingMenu*>(
+        bar->addMenu(std::make_unique<CountingMenu>(QStringLiteral("F&ormat"), QStringLiteral("Ctrl+Shift+B"), true)));
+    auto* view = static_cast<RecordingView*>(root->addSubview(std::make_unique<RecordingView>(makeRect(0, 0, 200, 100))));
+    window.makeKeyAndShow();
+    uitest::settle();
+    ASSERT_TRUE(view->makeFirstResponder());
+    QWidget* widget = view->nativeWidget();
+    edit->updates = format->updates = 0;
+
+    // Built disabled, enabled now: the press validates the item first.
+    edit->enabled = true;
+    QTest::keyClick(widget, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(edit->performed, 1);
+    edit->enabled = false;
+    QTest::keyClick(widget, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(edit->performed, 1) << "a disabled item's shortcut ran";
+    EXPECT_EQ(edit->updates, 2);
+    EXPECT_EQ(format->updates, 0) << "a menu without the key was validated";
+
+    // Keys no item has, and Control alone, validate nothing.
+    QTest::keyClick(widget, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(widget, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(widget, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_EQ(edit->updates, 2);
+    EXPECT_EQ(format->updates, 0);
+
+    // An item in a submenu is reached by its key all the same.
+    format->enabled = true;
+    QTest::keyClick(widget, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(format->performed, 1);
+    EXPECT_EQ(format->updates, 1);
+    EXPECT_EQ(edit->updates, 2);
+}
+
 TEST(MenuBar, TheKeyboardComesBackToTheViewWhenItsMenuIsDismissedWithEscape)
 {
     MenuWindow w;

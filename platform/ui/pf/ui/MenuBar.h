@@ -6,9 +6,13 @@
 // its items in place (built again only when their shape changed), so that
 // titles and enabling follow the state and a shortcut does what its item
 // would do at that moment; key equivalents work while the window is active.
+// A key updates only the menus holding an item with that key (all of them
+// when the window becomes active).
 
 #include "pf/ui/Menu.h"
 #include "pf/ui/View.h"
+
+#include <QSet>
 
 #include <memory>
 #include <vector>
@@ -28,12 +32,16 @@ public:
     const std::vector<std::unique_ptr<Menu>>& menus() const { return menus_; }
     // Updates every closed pull-down from its menu.
     void refresh();
+    // Updates the closed pull-downs holding an item whose key equivalent has
+    // the key (a Qt key code, without modifiers).
+    void refreshForKey(int key);
     // The height the desktop's menu bar takes.
     double preferredHeight() const;
     void frameDidChange() override;
 
 private:
     void rebuild(size_t index);
+    void refreshClosed(size_t index);
     // Builds the pull-down again from its menu's items as they stand.
     void rebuildNative(size_t index);
     void connectActions(QMenu& built);
@@ -42,6 +50,8 @@ private:
     std::vector<std::unique_ptr<Menu>> menus_;
     std::vector<QMenu*> shells_;
     std::vector<std::unique_ptr<QMenu>> built_;
+    // The keys of each menu's items as last built, for the key pressed.
+    std::vector<QSet<int>> keys_;
     std::unique_ptr<QObject> shortcutWatcher_;
 };
 
