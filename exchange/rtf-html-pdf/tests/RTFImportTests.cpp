@@ -63,6 +63,16 @@ namespace {
 
 QByteArray rtfDocument(const QByteArray& body) { return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}" + body + "}"; }
 
+// The table row groups of a text, one for each row's mark, in order.
+std::vector<VXNewTableRowGroup*> rtfRowGroupsOf(const pf::AttributedString* text)
+{
+    const QString plain = text->string();
+    std::vector<VXNewTableRowGroup*> groups;
+    for (qsizetype at = plain.indexOf(QChar(0xF401)); at >= 0; at = plain.indexOf(QChar(0xF401), at + 1))
+        groups.push_back(dynamic_cast<VXNewTableRowGroup*>(text->attributeAtIndex(kInlineTableRowGroupKey, uint64_t(at), nullptr)));
+    return groups;
+}
+
 pf::Object* attributeAt(VXRTFIDocumentBuilder* builder, const QString& key, const QString& before)
 {
     const QString plain = builder->text()->string();
@@ -753,10 +763,7 @@ TEST(RTFImportTables, CellsReadAlikeShareTheirRunSetsAndOthersKeepTheirOwn)
     ASSERT_TRUE(builder);
     builder->buildStyles(nullptr);
     pf::MutableAttributedString* text = builder->text();
-    const QString plain = text->string();
-    std::vector<VXNewTableRowGroup*> groups;
-    for (qsizetype at = plain.indexOf(QChar(0xF401)); at >= 0; at = plain.indexOf(QChar(0xF401), at + 1))
-        groups.push_back(dynamic_cast<VXNewTableRowGroup*>(text->attributeAtIndex(kInlineTableRowGroupKey, uint64_t(at), nullptr)));
+    const std::vector<VXNewTableRowGroup*> groups = rtfRowGroupsOf(text);
     ASSERT_EQ(groups.size(), 7u);
     auto setAt = [&](size_t row, uint64_t cell, uint64_t offset) -> pf::Dictionary* {
         if (!groups[row] || cell >= groups[row]->cellCount())
@@ -793,10 +800,7 @@ TEST(RTFImportTables, CellsWithEqualBordersShareOneOverrideSet)
     auto builder = builtRTF(rtfDocument(rows + "\\pard after"));
     ASSERT_TRUE(builder);
     pf::MutableAttributedString* text = builder->text();
-    const QString plain = text->string();
-    std::vector<VXNewTableRowGroup*> groups;
-    for (qsizetype at = plain.indexOf(QChar(0xF401)); at >= 0; at = plain.indexOf(QChar(0xF401), at + 1))
-        groups.push_back(dynamic_cast<VXNewTableRowGroup*>(text->attributeAtIndex(kInlineTableRowGroupKey, uint64_t(at), nullptr)));
+    const std::vector<VXNewTableRowGroup*> groups = rtfRowGroupsOf(text);
     ASSERT_EQ(groups.size(), 4u);
     auto setOf = [&](size_t row, uint64_t cell) { return groups[row] ? groups[row]->cellAtIndex(cell)->overrides() : nullptr; };
     auto topWidth = [&](size_t row, uint64_t cell) {
