@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Sessions of mixed actions in tarsin's window, as a person works: typing,
 moving, selecting, opening a menu and dismissing it (with Escape, or by
-clicking its title again), pressing shortcuts, undoing, saving and undoing.
+clicking its title again), pressing shortcuts, undoing, saving and undoing,
+typing Hebrew and Arabic on their layouts, and quitting with unsaved work.
 
 Started by scripts/run-under-xvfb.sh like tarsin_window_test.py, whose
 helpers it shares, with openbox as the window manager, so that focus moves
@@ -84,6 +85,44 @@ def keys(*names):
 def typed(text, delay_ms=120):
     xdotool("type", "--delay", str(delay_ms), text)
     time.sleep(0.4)
+
+
+def on_layout(name, act):
+    """Does the act with the X server's keyboard on that layout, then puts
+    the US layout back (the saves and the other steps press US keys). As on
+    a desktop, the US layout stands second beside another script's: the
+    keys that type its letters keep their Latin names for the shortcuts."""
+    subprocess.run(["setxkbmap", "-layout", f"{name},us"], check=True)
+    time.sleep(0.5)  # the program hears of the new keymap first
+    try:
+        act()
+    finally:
+        subprocess.run(["setxkbmap", "us"], check=True)
+        time.sleep(0.5)
+
+
+def letters_on_layout(run, letters):
+    """The keys that carry these letters on the US layout, then a space:
+    what they type is the active layout's."""
+    window.press_keycodes(run, letters, pause=0.1)
+    xdotool("key", "space")
+    time.sleep(0.4)
+
+
+def control_with_key_of(letter):
+    """Control and the key that carries the letter on the US layout, pressed
+    by key code: on another script's layout that key types no Latin letter,
+    yet the shortcut is the one printed on it."""
+    d = window.display.Display()
+    control = d.keysym_to_keycode(window.XK.string_to_keysym("Control_L"))
+    code = window.US_KEYCODES[letter]
+    for kind, key in ((window.X.KeyPress, control), (window.X.KeyPress, code),
+                      (window.X.KeyRelease, code), (window.X.KeyRelease, control)):
+        window.xtest.fake_input(d, kind, key)
+        d.sync()
+        time.sleep(0.05)
+    d.close()
+    time.sleep(0.5)
 
 
 class Session:
@@ -172,6 +211,21 @@ class Session:
 
     def shown_windows(self):
         return window.program_windows(self.run.process.pid)
+
+    def question(self):
+        """The window the program asks over its own (the question about
+        unsaved work), focused; waits until one stays shown."""
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            over = [w for w in self.shown_windows() if w != self.run.window]
+            if over:
+                time.sleep(0.5)
+                still = [w for w in self.shown_windows() if w != self.run.window]
+                if still:
+                    xdotool("windowfocus", "--sync", still[0])
+                    return still[0]
+            time.sleep(0.2)
+        self.test.fail("no question about the unsaved work")
 
     def save(self):
         before = os.stat(self.document).st_mtime_ns
@@ -314,6 +368,51 @@ class SessionTest(unittest.TestCase):
             ("undo: what was typed after the save", lambda s: keys("ctrl+z"), ["alpha "], ("before", "Tarsin")),
             ("undo: the typing before it", lambda s: keys("ctrl+z"), [""], ("before", "Tarsin")),
         ])
+
+    def test_a_session_in_three_scripts_ends_in_closing_with_unsaved_work(self):
+        hebrew, arabic = "שלום", "بيت"
+        subprocess.run(["setxkbmap", "us"], check=True)
+        window.remember_us_keycodes()
+        s = self.play([
+            ("typed", lambda s: typed("Qa "), ["Qa "], ("before", "Tarsin")),
+            # Hebrew layout: a ש, k ל, u ו, o ם.
+            ("Hebrew typed on its layout",
+             lambda s: on_layout("il", lambda: letters_on_layout(s.run, "akuo")),
+             [f"Qa {hebrew} "], ("before", "Tarsin")),
+            # Arabic layout: f ب, d ي, j ت; the Edit menu opened with the
+            # pointer and dismissed first.
+            ("Edit menu, Escape, Arabic typed on its layout",
+             lambda s: on_layout("ara", lambda: (s.edit_menu_escaped(), letters_on_layout(s.run, "fdj"))),
+             [f"Qa {hebrew} {arabic} "], ("before", "Tarsin")),
+            ("Control with the key of Z on the Hebrew layout: undo",
+             lambda s: on_layout("il", lambda: control_with_key_of("z")),
+             [f"Qa {hebrew} "], ("before", "Tarsin")),
+            # The line so far selected to its start, Arabic typed over it.
+            ("selected to the line's start, Arabic typed over the selection",
+             lambda s: (keys("shift+Home"),
+                        on_layout("ara", lambda: window.press_keycodes(s.run, "fdj", pause=0.1))),
+             [arabic], None),
+        ])
+        saved = paragraphs(s.document)
+
+        # Unsaved work, then Control+Q: the question comes; Cancel keeps the
+        # window and its caret, where typing goes on.
+        typed(" end")
+        xdotool("key", "--clearmodifiers", "ctrl+q")
+        s.question()
+        keys("Escape")
+        self.assertIsNone(s.run.process.poll(), "Cancel ended the program")
+        self.assertEqual(s.shown_windows(), [s.run.window], "the question stayed or the window went")
+        self.assertEqual(paragraphs(s.document), saved, "Cancel wrote the document")
+        on_layout("il", lambda: window.press_keycodes(s.run, "akuo", pause=0.1))
+
+        # Control+Q again, and Save: the package holds every word typed.
+        xdotool("windowfocus", "--sync", s.run.window)
+        xdotool("key", "--clearmodifiers", "ctrl+q")
+        s.question()
+        keys("Return")
+        self.assertEqual(s.run.process.wait(timeout=30), 0, "the program did not end cleanly")
+        self.assertEqual(paragraphs(s.document), [f"{arabic} end{hebrew}{TITLE}"] + s.original[1:])
 
     def test_with_the_default_settings_a_save_ends_the_undo_history(self):
         self.play([
