@@ -210,7 +210,7 @@ public:
     void setMarkedTextSelectedRangeReplacementRange(const QString& text, pf::Range selected, pf::Range replacement);
     void unmarkText() override;
     pf::Rect firstRectForMarkedText() const override;
-    bool hasMarkedText() const;
+    bool hasMarkedText() const override;
     pf::Range markedRange() const;
     pf::Range selectedRange() const;
     // The text of the range clipped to the field's text; empty when nothing

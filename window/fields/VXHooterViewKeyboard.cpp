@@ -229,8 +229,15 @@ void VXHooterView::resetMarkedText()
 {
     if (!currentEditor()->hasMarkedText() || currentEditor()->markedRange().length == 0)
         return;
+    // The input method drops what it was composing, or sends it once more
+    // as a commit when it means to keep it: the half-typed characters are
+    // not the user's text yet and go, untracked, before the click or the
+    // focus moves on. Kept, they would stay as a bare accent, or come
+    // twice.
     discardInputMethodComposition();
-    currentEditor()->unmarkText();
+    disableTriggers();
+    currentEditor()->abortMarkedText();
+    enableTriggers();
 }
 
 // ---- commands

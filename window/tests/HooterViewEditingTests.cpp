@@ -17,6 +17,8 @@
 #include "pf/ui/Window.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -326,6 +328,32 @@ TEST(HooterViewInput, ACompositionSurvivesItsOwnSelectionChangesCommitsAndIsDrop
     EXPECT_TRUE(field.substringForProposedRange(pf::makeRange(500, 2), nullptr).isEmpty()) << "outside the text";
     field.insertTextReplacementRange(QStringLiteral("Z"), pf::makeRange(400, 9));
     EXPECT_EQ(editedPlainOf(field).left(1), QStringLiteral("Z")) << "a range outside the text falls back to the selection";
+}
+
+// What is left of a composition the input method no longer holds: a click
+// elsewhere gives it up, so its half-typed characters go (the method sends
+// a commit itself when it means to keep them); an input method that sends
+// an empty pre-edit while nothing is being composed (as one does after it
+// was reset, or when it hides its pre-edit) leaves the selected text alone.
+TEST(HooterViewInput, AClickElsewhereDropsTheHalfTypedCompositionAndAStrayEmptyPreeditDeletesNothing)
+{
+    EditedFieldWindow w(QStringLiteral("pick some words"));
+    VXHooterView& field = *w.field;
+    w.takeKeyboard();
+    field.editor()->setSelectedRange(pf::makeRange(15, 0));
+    field.setMarkedText(QStringLiteral("\u00B4"), pf::makeRange(1, 0));
+    ASSERT_EQ(editedPlainOf(field), QStringLiteral("pick some words\u00B4"));
+    w.click(w.pointInText(5));
+    uitest::settle();
+    EXPECT_FALSE(field.hasMarkedText());
+    EXPECT_EQ(editedPlainOf(field), QStringLiteral("pick some words")) << "the half-typed accent stayed";
+    EXPECT_NEAR(double(field.selectedRange().location), 5.0, 1.0) << "the caret went where the click was";
+
+    field.editor()->setSelectedRange(pf::makeRange(5, 4));
+    QInputMethodEvent empty(QString(), {});
+    QCoreApplication::sendEvent(field.nativeWidget(), &empty);
+    EXPECT_EQ(editedPlainOf(field), QStringLiteral("pick some words")) << "the selected word was deleted";
+    EXPECT_EQ(field.selectedRange(), pf::makeRange(5, 4));
 }
 
 // ---- the clipboard

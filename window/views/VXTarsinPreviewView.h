@@ -119,7 +119,7 @@ public:
     void paste(VXPlatformPasteboard* pasteboard);
 
     // ---- input methods
-    bool hasMarkedText() const;
+    bool hasMarkedText() const override;
     pf::Range markedRange() const;
     pf::Range selectedRange() const;
     void setMarkedTextSelectedRangeReplacementRange(const QString& string, pf::Range selected, pf::Range replacement);

@@ -356,7 +356,7 @@ public:
     void setMarkedText(const QString& text, pf::Range selected) override;
     void setMarkedTextSelectedRangeReplacementRange(const QString& text, pf::Range selected, pf::Range replacement);
     void unmarkText() override;
-    bool hasMarkedText() const;
+    bool hasMarkedText() const override;
     pf::Range markedRange() const;
     pf::Range selectedRange() const;
     pf::Rect firstRectForMarkedText() const override;

@@ -165,7 +165,7 @@ public:
     VXCharacterEdge dropSpotIndicatorCharacterEdge() const { return dropSpotIndicatorEdge_; }
 
     // ---- input method ----
-    bool hasMarkedText() const { return markedRange_.location != pf::NotFound; }
+    bool hasMarkedText() const override { return markedRange_.location != pf::NotFound; }
     pf::Range markedRange() const { return markedRange_; }
 
     // ---- the view ----

@@ -149,6 +149,8 @@ public:
     virtual void insertText(const QString&) {}
     virtual void setMarkedText(const QString&, Range /*selectedRange*/) {}
     virtual void unmarkText() {}
+    // Whether a composition of the input method stands in the view's text.
+    virtual bool hasMarkedText() const { return false; }
     // Tells the input method to drop the composition it is making here.
     void discardInputMethodComposition();
     // Where the input method shows its candidates: the marked text's first

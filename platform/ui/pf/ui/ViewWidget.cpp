@@ -362,8 +362,10 @@ void ViewWidget::inputMethodEvent(QInputMethodEvent* event)
     const QString preedit = event->preeditString();
     if (!event->commitString().isEmpty()) {
         view_.insertText(event->commitString());
-    } else if (preedit.isEmpty()) {
-        // The method gave its composition up (or had none).
+    } else if (preedit.isEmpty() && view_.hasMarkedText()) {
+        // The method gave its composition up. With none under way the
+        // empty text is only the method hiding its pre-edit (or the echo of
+        // a reset), and must not be typed over the selection.
         view_.setMarkedText(QString(), makeRange(0, 0));
     }
     if (preedit.isEmpty()) {
