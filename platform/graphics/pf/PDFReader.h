@@ -80,9 +80,10 @@ public:
     static std::unique_ptr<PDFReader> read(QByteArray bytes);
     // The same for the file at path, read through a mapping of it: a long
     // document's file is tens of megabytes, of which a pass after the
-    // drawing reads each stream once, so the pages of a stream that has
-    // been copied out are handed back to the system and only what is being
-    // read is held. None when the file cannot be opened either.
+    // drawing reads each object once, so the memory pages of an object are
+    // handed back to the system once it is read and only what is being read
+    // is held. None when the file cannot be opened either. The file must not
+    // shrink while the reader lives.
     static std::unique_ptr<PDFReader> readFile(const QString& path);
     ~PDFReader();
 
@@ -106,8 +107,8 @@ public:
 private:
     explicit PDFReader(QByteArray bytes) : bytes_(std::move(bytes)) {}
     bool readCrossReferences();
-    // Lets the system take back the mapped pages wholly inside these bytes
-    // (they are read again from the file if asked for later).
+    // Lets the system take back the mapped pages these bytes touch (they
+    // are read again from the file if asked for later).
     void releaseMappedBytes(qsizetype from, qsizetype length) const;
     // Where an object's value begins, after "N G obj"; -1 when it is not listed.
     qsizetype valueOffset(int number) const;
