@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+#include <malloc.h>
+
 #include <unistd.h>
 
 namespace {
@@ -23,6 +25,9 @@ namespace {
 // The page's background and its content with links and destinations; no
 // editor marks.
 constexpr uint32_t kRenderOptions = VXRenderOptionPageBackground | VXRenderOptionPageContent;
+// Free memory goes back to the system once in so many pages drawn: a return
+// walks the allocator's free lists, which a long book makes long.
+constexpr uint64_t kPagesBetweenReturnsOfFreeMemory = 200;
 
 void startPhase(VXOperationProgressNotifier* notifier, const QString& title)
 {
@@ -183,6 +188,12 @@ bool VXTarsinPDFExporter::drawPages(pf::GraphicsContext* context, VXOperationPro
             addCommentNotes(context, page.get());
         context->endPage();
         ++drawn;
+        // Drawing a page makes its lines' runs again and lets them go, and
+        // what they took comes back to the allocator in holes between the
+        // pages that stay: handed back to the system now and then, it does
+        // not add up over a long book.
+        if (drawn % kPagesBetweenReturnsOfFreeMemory == 0)
+            malloc_trim(0);
         // A write that failed (a full disk) fails every page after it.
         if (!context->ok())
             break;

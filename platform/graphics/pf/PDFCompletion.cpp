@@ -13,11 +13,11 @@ bool completePDFFile(const QString& path, const PDFGlyphTexts* texts, const std:
 {
     if ((!texts || texts->empty()) && notes.empty())
         return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (QFile file(path); !file.open(QIODevice::ReadOnly))
         return false;
-    std::unique_ptr<PDFReader> reader = PDFReader::read(file.readAll());
-    file.close();
+    // Through a mapping: the whole file read into memory would come on top
+    // of everything the drawing still holds.
+    std::unique_ptr<PDFReader> reader = PDFReader::readFile(path);
     if (!reader)
         return notes.empty();
     PDFIncrementalUpdate update(*reader);

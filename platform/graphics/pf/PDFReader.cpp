@@ -1,7 +1,12 @@
 #include "pf/PDFReader.h"
 
+#include <QFile>
+
+#include <sys/mman.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -318,8 +323,51 @@ std::unique_ptr<PDFReader> PDFReader::read(QByteArray bytes)
     return reader;
 }
 
+std::unique_ptr<PDFReader> PDFReader::readFile(const QString& path)
+{
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        return nullptr;
+    const qint64 size = file->size();
+    uchar* mapped = size > 0 ? file->map(0, size) : nullptr;
+    if (!mapped)
+        return read(file->readAll());
+    if (size < 5 || std::memcmp(mapped, "%PDF-", 5) != 0)
+        return nullptr;
+    std::unique_ptr<PDFReader> reader(
+        new PDFReader(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size))));
+    reader->mappedFile_ = std::move(file);
+    if (!reader->readCrossReferences())
+        return nullptr;
+    return reader;
+}
+
+PDFReader::~PDFReader()
+{
+    // The bytes point into the mapping, which goes with the file.
+    bytes_ = QByteArray();
+}
+
+void PDFReader::releaseMappedBytes(qsizetype from, qsizetype length) const
+{
+    if (!mappedFile_ || length <= 0)
+        return;
+    // Every page the bytes touch, those shared with a neighbour too: a page
+    // let go is read from the file again when it is next looked at, and a
+    // page's stream is smaller than a page of memory.
+    static const uintptr_t pageSize = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = uintptr_t(bytes_.constData() + from);
+    const uintptr_t begin = first & ~(pageSize - 1);
+    const uintptr_t end = (first + uintptr_t(length) + pageSize - 1) & ~(pageSize - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
 bool PDFReader::readCrossReferences()
 {
+    // Read through constData alone: a non-const index would copy a mapped
+    // file's bytes whole.
+    const char* data = bytes_.constData();
     const qsizetype mark = bytes_.lastIndexOf("startxref");
     if (mark < 0)
         return false;
@@ -344,7 +392,7 @@ bool PDFReader::readCrossReferences()
             return false;
         const qsizetype start = lexer.at();
         qsizetype at = start;
-        while (at < bytes_.size() && isSpace(bytes_[at]))
+        while (at < bytes_.size() && isSpace(data[at]))
             ++at;
         const int from = int(first.number), n = int(count.number);
         if (at + qsizetype(n) * 20 > bytes_.size())
@@ -352,7 +400,7 @@ bool PDFReader::readCrossReferences()
         if (offsets_.size() < size_t(from + n))
             offsets_.resize(size_t(from + n), -1);
         for (int i = 0; i < n; ++i, at += 20) {
-            const char* entry = bytes_.constData() + at;
+            const char* entry = data + at;
             if (entry[17] == 'n')
                 offsets_[size_t(from + i)] = qsizetype(std::strtoll(entry, nullptr, 10));
         }
@@ -366,6 +414,7 @@ bool PDFReader::readCrossReferences()
         return false;
     size_ = int(size->number);
     offsets_.resize(size_t(size_), -1);
+    releaseMappedBytes(xrefOffset_, bytes_.size() - xrefOffset_);
     return true;
 }
 
@@ -391,7 +440,9 @@ PDFValue PDFReader::object(int number) const
     PDFLexer lexer(bytes_.constData(), bytes_.size(), at);
     PDFValue value;
     QByteArray word;
-    if (!lexer.next(&value, &word) || !word.isEmpty())
+    const bool read = lexer.next(&value, &word) && word.isEmpty();
+    releaseMappedBytes(offsets_[size_t(number)], lexer.at() - offsets_[size_t(number)]);
+    if (!read)
         return {};
     return value;
 }
@@ -423,7 +474,8 @@ std::optional<QByteArray> PDFReader::streamData(int number, qsizetype limit) con
     const PDFValue length = lengthEntry ? resolve(*lengthEntry) : PDFValue();
     if (!isInteger(length) || length.number < 0 || double(start) + length.number > double(bytes_.size()))
         return std::nullopt;
-    const QByteArray raw = bytes_.mid(start, qsizetype(length.number));
+    const QByteArray raw(bytes_.constData() + start, qsizetype(length.number));
+    releaseMappedBytes(offsets_[size_t(number)], start + raw.size() - offsets_[size_t(number)]);
     const PDFValue* filter = dictionary.get("Filter");
     if (!filter)
         return raw.size() <= limit ? std::optional<QByteArray>(raw) : std::nullopt;

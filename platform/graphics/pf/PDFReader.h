@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+class QFile;
+
 namespace pf {
 
 struct PDFEntry;
@@ -76,6 +78,14 @@ class PDFReader {
 public:
     // None when the bytes are no PDF with a classic cross-reference table.
     static std::unique_ptr<PDFReader> read(QByteArray bytes);
+    // The same for the file at path, read through a mapping of it: a long
+    // document's file is tens of megabytes, of which a pass after the
+    // drawing reads each object once, so the memory pages of an object are
+    // handed back to the system once it is read and only what is being read
+    // is held. None when the file cannot be opened either. The file must not
+    // shrink while the reader lives.
+    static std::unique_ptr<PDFReader> readFile(const QString& path);
+    ~PDFReader();
 
     const QByteArray& bytes() const { return bytes_; }
     const PDFValue& trailer() const { return trailer_; }
@@ -97,10 +107,14 @@ public:
 private:
     explicit PDFReader(QByteArray bytes) : bytes_(std::move(bytes)) {}
     bool readCrossReferences();
+    // Lets the system take back the mapped pages these bytes touch (they
+    // are read again from the file if asked for later).
+    void releaseMappedBytes(qsizetype from, qsizetype length) const;
     // Where an object's value begins, after "N G obj"; -1 when it is not listed.
     qsizetype valueOffset(int number) const;
     void collectPages(const PDFValue& node, int depth, std::vector<int>* pages, QHash<int, bool>* seen) const;
 
+    std::unique_ptr<QFile> mappedFile_;   // the file bytes_ maps, when read from one
     QByteArray bytes_;
     std::vector<qsizetype> offsets_;   // by object number; -1 for a free one
     PDFValue trailer_;
