@@ -118,6 +118,7 @@ QString VXTarsinDocument::keepChangesAtSessionEnd()
 
 bool VXTarsinDocument::autosaveInPlace(pf::Ref<pf::Error>* outError)
 {
+    waitForAutosaveWrite();
     if (savedVersionPath_.isEmpty() && !keepSavedVersion(outError))
         return false;
     return saveToURLOfTypeForSaveOperationError(fileURL_, writableTypesForSaveOperation(kAutosaveOperation).front(),
@@ -160,6 +161,7 @@ bool VXTarsinDocument::keepSavedVersion(pf::Ref<pf::Error>* outError)
 
 bool VXTarsinDocument::putBackSavedVersion(pf::Ref<pf::Error>* outError)
 {
+    waitForAutosaveWrite();
     if (savedVersionPath_.isEmpty() || fileURL_.isEmpty())
         return true;
     // Another program wrote the file since our autosave: its file stands,
@@ -178,6 +180,7 @@ bool VXTarsinDocument::putBackSavedVersion(pf::Ref<pf::Error>* outError)
 
 void VXTarsinDocument::dropSavedVersion()
 {
+    waitForAutosaveWrite();
     if (savedVersionPath_.isEmpty())
         return;
     pf::removeTree(savedVersionPath_);
