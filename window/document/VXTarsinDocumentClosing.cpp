@@ -81,6 +81,8 @@ QString VXTarsinDocument::keepChangesAtSessionEnd()
 {
     if (closed_)
         return QString();
+    // Our own write in progress would pass for another program's.
+    waitForAutosaveWrite();
     flushChanges();
     if (!isDocumentEdited())
         return QString();

@@ -427,6 +427,14 @@ TEST_F(DocumentClosingTest, TheBeatsWriteOnAWorkerLeavesEditsMadeMeanwhileUnsave
     EXPECT_FALSE(document->hasChangesNotSavedByPerson());
     EXPECT_EQ(commentsIn(open(file).get()), QStringLiteral("saved by the person"));
 
+    // So does the session's end, which then writes in place, not a backup.
+    editTo(QStringLiteral("kept at the session's end"));
+    VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+    editTo(QStringLiteral("kept at the session's end, typed on"));
+    QThread::msleep(300);   // the worker's write done, its end not yet taken by the main loop
+    EXPECT_EQ(document->keepChangesAtSessionEnd(), file);
+    EXPECT_EQ(commentsIn(open(file).get()), QStringLiteral("kept at the session's end, typed on"));
+
     // Closing in the middle of a write waits for it: the file is whole.
     editTo(QStringLiteral("closed during the write"));
     VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
