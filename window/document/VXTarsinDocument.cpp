@@ -76,6 +76,7 @@ VXTarsinDocument::VXTarsinDocument()
 
 VXTarsinDocument::~VXTarsinDocument()
 {
+    waitForAutosaveWrite();
     removeObservers();
     stopSpellingCheck();
     if (!closed_)
@@ -90,6 +91,8 @@ void VXTarsinDocument::close()
 {
     if (closed_)
         return;
+    // A write of the beat in progress ends first: its outcome is the file's.
+    waitForAutosaveWrite();
     closed_ = true;
     stopSpellingCheck();
     autosaveRetry_.reset();
@@ -198,7 +201,7 @@ void VXTarsinDocument::autosaveDocumentsInPlaceAtAPause()
             continue;
         const double wait = document->secondsUntilAutosavePause(now);
         if (wait <= 0) {
-            document->autosaveInPlaceNow();
+            document->startAutosaveWrite();
             continue;
         }
         // Looked at again from the main loop, not inside the timer's own
@@ -210,7 +213,7 @@ void VXTarsinDocument::autosaveDocumentsInPlaceAtAPause()
 
 bool VXTarsinDocument::dueForAutosaveInPlace() const
 {
-    return !closed_ && !fileURL_.isEmpty() && isDocumentEdited() && !fileChangedOnDiskSinceReadOrSave();
+    return !closed_ && !autosaveWrite_ && !fileURL_.isEmpty() && isDocumentEdited() && !fileChangedOnDiskSinceReadOrSave();
 }
 
 double VXTarsinDocument::secondsUntilAutosavePause(double now)
@@ -227,6 +230,7 @@ double VXTarsinDocument::secondsUntilAutosavePause(double now)
 
 void VXTarsinDocument::autosaveInPlaceNow()
 {
+    waitForAutosaveWrite();
     autosaveWaitingSince_ = -1;
     flushChanges();
     documentModel_->undoManager()->closeAllOpenGroups();
@@ -352,9 +356,11 @@ void VXTarsinDocument::updateChangeCount(int32_t kind)
     case kChangeDone:
     case kChangeRedone:
         ++changeCount_;
+        ++countedEdits_;
         break;
     case kChangeUndone:
         --changeCount_;
+        ++countedEdits_;
         break;
     case kChangeCleared:
     case kChangeAutosaved:

@@ -406,7 +406,18 @@ public:
     // meanwhile waits for it), but never more than kAutosaveLongestWait
     // after its beat, so work typed without a pause still reaches the file.
     // A document left waiting is looked at again when its pause would end.
+    //
+    // The beat's write runs on a worker: the package is archived on the
+    // main loop (the model is the main loop's), zipped and written whole
+    // or not at all beside it; the document counts as its file once the
+    // write succeeded and nothing was edited since the archive. One write
+    // at a time per document; everything else that writes or replaces the
+    // file, and closing, waits for it first (waitForAutosaveWrite).
     static void autosaveDocumentsInPlaceAtAPause();
+    // Blocks until the worker's write in progress, if any, has ended, and
+    // takes its outcome as a finished autosave would.
+    void waitForAutosaveWrite();
+    bool autosaveWriteInProgress() const { return autosaveWrite_ != nullptr; }
     static constexpr double kAutosavePause = 1.5;
     static constexpr double kAutosaveLongestWait = 120;
     // Seconds on a steady clock; tests give their own (nullptr: the real one).
@@ -611,6 +622,14 @@ private:
     double lastEditTime_ = -1;
     double autosaveWaitingSince_ = -1;
     std::unique_ptr<pf::ui::Timer> autosaveRetry_;
+    // The beat's write on a worker while it runs; counted edits (each
+    // first change of an undo step, each undo and redo) tell whether the
+    // document still is what was archived when it ends.
+    struct AutosaveWrite;
+    std::shared_ptr<AutosaveWrite> autosaveWrite_;
+    uint64_t countedEdits_ = 0;
+    void startAutosaveWrite();
+    void finishAutosaveWrite(const std::shared_ptr<AutosaveWrite>& write);
     std::vector<pf::NotificationCenter::Token> observers_;
     std::unique_ptr<VXDocumentProgressSheet> progressSheet_;
     std::unique_ptr<VXDocumentExportPanels> exportPanels_;

@@ -3,11 +3,13 @@
 
 #include "window/document/VXTarsinDocument.h"
 
+#include "window/document/VXTarsinDocumentErrors.h"
 #include "window/document/VXTarsinDocumentTypes.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/undo/VXUndoManager.h"
+#include "foundation/zip/VXZippedFileWrappers.h"
 #include "document/maps/VXAutotitleMap.h"
 #include "document/maps/VXCitationMap.h"
 #include "document/maps/VXStoryPointMap.h"
@@ -15,6 +17,7 @@
 #include "model/structures/textmodel/VXEditableTextModel.h"
 
 #include "pf/Array.h"
+#include "pf/Dispatch.h"
 #include "pf/Paths.h"
 #include "pf/String.h"
 #include "pf/ui/Alert.h"
@@ -22,12 +25,104 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <future>
+
 void VXTarsinDocument::performAutosave(const pf::Notification&)
 {
     // Only the timed mode saves on the beat, and never an untitled document.
     if (actualAutosaveMode() != kAutosaveTimed || closed_ || fileURL_.isEmpty() || !isDocumentEdited())
         return;
     saveDocument();
+}
+
+// What the worker is handed and gives back. The package tree is the
+// archive's own: nothing on the main loop holds or changes it meanwhile.
+struct VXTarsinDocument::AutosaveWrite {
+    VXTarsinDocument* document = nullptr;   // read on the main loop only
+    QString path;
+    bool zipped = false;
+    uint64_t countedEdits = 0;
+    pf::Ref<pf::FileWrapper> package;
+    // The worker's outcome, read once `ended` is ready.
+    bool written = false;
+    pf::Ref<pf::Error> error;
+    std::promise<void> ending;
+    std::shared_future<void> ended;
+};
+
+void VXTarsinDocument::startAutosaveWrite()
+{
+    if (autosaveWrite_ || closed_)
+        return;
+    autosaveWaitingSince_ = -1;
+    flushChanges();
+    documentModel_->undoManager()->closeAllOpenGroups();
+    pf::Ref<pf::Error> error;
+    const QString type = writableTypesForSaveOperation(kAutosaveOperation).front();
+    // The tree is made here, where the model lives; zipping it, the most of
+    // a long book's save, and the write are the worker's.
+    pf::Ref<pf::FileWrapper> package;
+    if (!savedVersionPath_.isEmpty() || keepSavedVersion(&error))
+        package = fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(type, nullptr, false, true, &error);
+    if (!package) {
+        VXLog_imp(1, "autosaving %@ failed: %@", fileURL_, error ? error->localizedDescription() : QString());
+        return;
+    }
+    auto write = std::make_shared<AutosaveWrite>();
+    write->document = this;
+    write->path = fileURL_;
+    write->zipped = type == VXTarsinZippedDocumentDocumentType;
+    write->countedEdits = countedEdits_;
+    write->package = std::move(package);
+    write->ended = write->ending.get_future().share();
+    autosaveWrite_ = write;
+    // The letters typed from now on start an undo step of their own, which
+    // counts as an edit the file does not hold.
+    documentModel_->undoManager()->setIgnoreNextLeaveOpen(true);
+    pf::dispatchAsyncGlobal([write] {
+        try {
+            pf::Ref<pf::FileWrapper> file = write->zipped ? fileWrapperByZipping(write->package.get()) : write->package;
+            write->written = file->writeToPath(write->path, &write->error);
+        } catch (const pf::Exception& failure) {
+            write->error = VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentCannotZip, failure.reason());
+        } catch (const std::exception& failure) {
+            write->error = VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentUndefinedError, QString::fromUtf8(failure.what()));
+        }
+        write->package = nullptr;
+        write->ending.set_value();
+        pf::dispatchAsyncMain([write] {
+            if (write->document)
+                write->document->finishAutosaveWrite(write);
+        });
+    });
+}
+
+void VXTarsinDocument::waitForAutosaveWrite()
+{
+    if (!autosaveWrite_)
+        return;
+    const std::shared_ptr<AutosaveWrite> write = autosaveWrite_;
+    write->ended.wait();
+    finishAutosaveWrite(write);
+}
+
+void VXTarsinDocument::finishAutosaveWrite(const std::shared_ptr<AutosaveWrite>& write)
+{
+    if (autosaveWrite_ != write)
+        return;
+    autosaveWrite_.reset();
+    write->document = nullptr;
+    if (!write->written) {
+        // The old file stands whole; the edits wait for the next beat.
+        VXLog_imp(1, "autosaving %@ failed: %@", write->path, write->error ? write->error->localizedDescription() : QString());
+        return;
+    }
+    setFileType(write->zipped ? VXTarsinZippedDocumentDocumentType : VXTarsinDocumentDocumentType);
+    rememberFileModificationDate();
+    if (countedEdits_ == write->countedEdits)
+        updateChangeCount(kChangeAutosaved);
+    else if (changeCount_ == 0)
+        changeCount_ = 1;   // edits undone since the archive: the file holds them, the window does not
 }
 
 QString VXTarsinDocument::backupPath() const

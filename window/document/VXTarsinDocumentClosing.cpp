@@ -81,6 +81,8 @@ QString VXTarsinDocument::keepChangesAtSessionEnd()
 {
     if (closed_)
         return QString();
+    // Our own write in progress would pass for another program's.
+    waitForAutosaveWrite();
     flushChanges();
     if (!isDocumentEdited())
         return QString();
@@ -118,6 +120,7 @@ QString VXTarsinDocument::keepChangesAtSessionEnd()
 
 bool VXTarsinDocument::autosaveInPlace(pf::Ref<pf::Error>* outError)
 {
+    waitForAutosaveWrite();
     if (savedVersionPath_.isEmpty() && !keepSavedVersion(outError))
         return false;
     return saveToURLOfTypeForSaveOperationError(fileURL_, writableTypesForSaveOperation(kAutosaveOperation).front(),
@@ -160,6 +163,7 @@ bool VXTarsinDocument::keepSavedVersion(pf::Ref<pf::Error>* outError)
 
 bool VXTarsinDocument::putBackSavedVersion(pf::Ref<pf::Error>* outError)
 {
+    waitForAutosaveWrite();
     if (savedVersionPath_.isEmpty() || fileURL_.isEmpty())
         return true;
     // Another program wrote the file since our autosave: its file stands,
@@ -178,6 +182,7 @@ bool VXTarsinDocument::putBackSavedVersion(pf::Ref<pf::Error>* outError)
 
 void VXTarsinDocument::dropSavedVersion()
 {
+    waitForAutosaveWrite();
     if (savedVersionPath_.isEmpty())
         return;
     pf::removeTree(savedVersionPath_);

@@ -126,6 +126,7 @@ bool VXTarsinDocument::saveToURLOfTypeForSaveOperationError(const QString& path,
                                                             pf::Ref<pf::Error>* outError)
 {
     pf::setError(outError, nullptr);
+    waitForAutosaveWrite();
     // Folder or zipped as the preference says, whichever package type is asked.
     pf::Ref<pf::FileWrapper> wrapper =
         fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(type, nullptr, false, false, outError);
@@ -203,6 +204,8 @@ bool VXTarsinDocument::saveToOwnFile()
 {
     if (fileURL_.isEmpty())
         return saveToChosenPath();
+    // Our own write in progress would pass for another program's.
+    waitForAutosaveWrite();
     if (fileChangedOnDiskSinceReadOrSave()) {
         // Another program wrote the file since we read or saved it: saving
         // now would throw its work away unasked.

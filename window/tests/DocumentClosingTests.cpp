@@ -11,6 +11,7 @@
 #include "foundation/undo/VXUndoManager.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/parts/VXDocumentPart.h"
+#include "platform/ui/testing/UiTestApplication.h"
 #include "pf/AttributedString.h"
 
 #include "pf/Paths.h"
@@ -347,6 +348,7 @@ TEST_F(DocumentClosingTest, TheAutosaveBeatWaitsForAPauseInTheTypingButNotForeve
     EXPECT_EQ(doctest::fileBytes(document->fileURL()), saved);
     now += VXTarsinDocument::kAutosavePause;
     VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+    document->waitForAutosaveWrite();
     EXPECT_FALSE(document->isDocumentEdited()) << "not written at the pause";
     EXPECT_NE(doctest::fileBytes(document->fileURL()), saved);
 
@@ -357,6 +359,7 @@ TEST_F(DocumentClosingTest, TheAutosaveBeatWaitsForAPauseInTheTypingButNotForeve
         type();
         now += VXTarsinDocument::kAutosavePause / 3;
         VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+        document->waitForAutosaveWrite();
         written = !document->isDocumentEdited();
     }
     EXPECT_TRUE(written);
@@ -371,6 +374,75 @@ TEST_F(DocumentClosingTest, TheAutosaveBeatWaitsForAPauseInTheTypingButNotForeve
     alerts_.answer = 1;   // Don't Save
     EXPECT_TRUE(document->canCloseDocument());
     document->close();
+}
+
+// The beat archives on the main loop and writes on a worker: the document
+// counts as its file only once the write ended and nothing was edited
+// since; a second beat starts no second write; the person's Save, closing
+// and edits undone meanwhile all meet the file as it really is.
+TEST_F(DocumentClosingTest, TheBeatsWriteOnAWorkerLeavesEditsMadeMeanwhileUnsaved)
+{
+    double now = 1000;
+    VXTarsinDocument::setAutosaveClockForTesting([&now] { return now += 10; });
+    pf::Ref<VXTarsinDocument> document = editedSampleAt(QStringLiteral("Worker.tarsin"));
+    ASSERT_TRUE(document);
+    const QString file = document->fileURL();
+    const auto editTo = [&](const QString& comments) {
+        document->documentModel()->documentInfo()->setComments(comments);
+        document->updateChangeCount(VXTarsinDocument::kChangeDone);
+    };
+
+    VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+    ASSERT_TRUE(document->autosaveWriteInProgress());
+    EXPECT_TRUE(document->isDocumentEdited()) << "counted as written before the write ended";
+    editTo(QStringLiteral("typed during the write"));
+    VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+    document->waitForAutosaveWrite();
+    EXPECT_FALSE(document->autosaveWriteInProgress());
+    EXPECT_EQ(commentsIn(open(file).get()), QStringLiteral("edited")) << "a second write started beside the first";
+    EXPECT_TRUE(document->isDocumentEdited()) << "the edit made during the write counted as written";
+    EXPECT_FALSE(document->savedVersionPath().isEmpty());
+
+    // The main loop takes the write's end by itself.
+    VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+    for (int turn = 0; turn < 500 && document->autosaveWriteInProgress(); ++turn)
+        uitest::settle();
+    EXPECT_FALSE(document->autosaveWriteInProgress());
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(commentsIn(open(file).get()), QStringLiteral("typed during the write"));
+
+    // An edit undone while the file took it: the window differs from the file.
+    editTo(QStringLiteral("undone"));
+    VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+    document->updateChangeCount(VXTarsinDocument::kChangeUndone);
+    document->waitForAutosaveWrite();
+    EXPECT_TRUE(document->isDocumentEdited());
+
+    // The person's Save in the middle of a write: it waits, writes what the
+    // window holds, and the kept copy goes.
+    editTo(QStringLiteral("saved by the person"));
+    VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+    ASSERT_TRUE(document->saveDocumentNow());
+    EXPECT_TRUE(alerts_.alerts.empty()) << "our own write taken for another program's";
+    EXPECT_FALSE(document->hasChangesNotSavedByPerson());
+    EXPECT_EQ(commentsIn(open(file).get()), QStringLiteral("saved by the person"));
+
+    // So does the session's end, which then writes in place, not a backup.
+    editTo(QStringLiteral("kept at the session's end"));
+    VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+    editTo(QStringLiteral("kept at the session's end, typed on"));
+    QThread::msleep(300);   // the worker's write done, its end not yet taken by the main loop
+    EXPECT_EQ(document->keepChangesAtSessionEnd(), file);
+    EXPECT_EQ(commentsIn(open(file).get()), QStringLiteral("kept at the session's end, typed on"));
+
+    // Closing in the middle of a write waits for it: the file is whole.
+    editTo(QStringLiteral("closed during the write"));
+    VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+    ASSERT_TRUE(document->autosaveWriteInProgress());
+    document->close();
+    EXPECT_FALSE(document->autosaveWriteInProgress());
+    EXPECT_EQ(commentsIn(open(file).get()), QStringLiteral("closed during the write"));
+    VXTarsinDocument::setAutosaveClockForTesting(nullptr);
 }
 
 // Save As after an autosave in place: the new file takes the edits, the old

@@ -125,6 +125,65 @@ TEST_F(DocumentWritingTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewDocument)
     RecordProperty("new_documents_seen", sawNew);
 }
 
+// The same for the autosave beat, whose write runs on a worker.
+TEST_F(DocumentWritingTest, ABeatsWriteKilledAtAnyMomentLeavesTheOldOrTheNewDocument)
+{
+    VXTarsinDocument::setAutosaveModePreference(VXTarsinDocument::kAutosaveInPlace);
+    VXTarsinDocument::resetClassForTesting();
+    double now = 1000;
+    VXTarsinDocument::setAutosaveClockForTesting([&now] { return now += 10; });
+    pf::Ref<VXTarsinDocument> document = sampleAt(QStringLiteral("Beaten.tarsin"));
+    ASSERT_TRUE(document);
+    const QString target = document->fileURL();
+    auto beatWith = [&](const QString& comments) {
+        document->documentModel()->documentInfo()->setComments(comments);
+        document->updateChangeCount(VXTarsinDocument::kChangeDone);
+        VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+        document->waitForAutosaveWrite();
+        return !document->isDocumentEdited();
+    };
+    ASSERT_TRUE(beatWith(QStringLiteral("old document")));
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(beatWith(QStringLiteral("old document")));
+    const int64_t beatMicroseconds = std::max<int64_t>(timer.nsecsElapsed() / 1000, 100);
+    std::mt19937 random(20270101);
+    int sawNew = 0;
+    for (int round = 0; round < 30; ++round) {
+        const pid_t child = pftest::forkTestChild();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            beatWith(QStringLiteral("new document"));
+            ::_exit(0);
+        }
+        ::usleep(useconds_t(std::uniform_int_distribution<int64_t>(0, beatMicroseconds * 2)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        pf::Ref<pf::Error> error;
+        pf::Ref<VXTarsinDocument> reread = VXTarsinDocument::create();
+        ASSERT_TRUE(reread->readFromURLOfTypeError(target, VXTarsinZippedDocumentDocumentType, &error))
+            << "round " << round << ": " << (error ? error->description().toStdString() : "");
+        const QString comments = commentsOf(reread.get());
+        reread->close();
+        ASSERT_TRUE(comments == QStringLiteral("old document") || comments == QStringLiteral("new document"))
+            << "round " << round << ": " << comments.toStdString();
+        if (comments == QStringLiteral("new document")) {
+            // The child's write is another program's to this document: it
+            // is put back as this document writes in place.
+            ++sawNew;
+            document->documentModel()->documentInfo()->setComments(QStringLiteral("old document"));
+            ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(target, VXTarsinZippedDocumentDocumentType,
+                                                                       VXTarsinDocument::kAutosaveOperation, nullptr));
+        }
+    }
+    RecordProperty("new_documents_seen", sawNew);
+    VXTarsinDocument::setAutosaveClockForTesting(nullptr);
+    alerts_.answer = 1;   // Don't Save
+    EXPECT_TRUE(document->canCloseDocument());
+    document->close();
+}
+
 TEST_F(DocumentWritingTest, AFileChangedByAnotherProgramIsNotWrittenOverUnasked)
 {
     pf::Ref<VXTarsinDocument> document = sampleAt(QStringLiteral("Shared.tarsin"));
@@ -332,6 +391,7 @@ TEST_F(DocumentWritingTest, TheTimersTickAtTheIntervalsInForceAndDocumentsSaveAn
     edited->updateChangeCount(VXTarsinDocument::kChangeDone);
     theirs->updateChangeCount(VXTarsinDocument::kChangeDone);
     next.ticks[0]();
+    edited->waitForAutosaveWrite();
     EXPECT_FALSE(edited->isDocumentEdited());
     EXPECT_TRUE(open(path("InPlace.tarsin")));
     EXPECT_TRUE(theirs->isDocumentEdited());

@@ -1,0 +1,138 @@
+// Saving a long book from its window: the package named by
+// TARSIN_SAVE_BOOK (a package tarsin-make-book made; make_book.py's book of
+// any length) opened as a document in its window's pane on the offscreen
+// platform, edited by one letter before each save, as the timed autosave
+// finds it. Each round times, in wall-clock milliseconds, the steps of one
+// save apart (the package archived into its XML and files, zipped, written
+// beside the old one and put in its place) and then the whole save in place
+// as the timer's beat makes it, and how long of it the main loop was held: from
+// the call until the main loop is free again for a key. Figures: the median
+// and max of TARSIN_SAVE_ROUNDS rounds (5 unless set).
+
+#include "window/tests/PaneWindowFixture.h"
+
+#include "editing/text/typing/VXTextEditor.h"
+#include "extensions/sample/SampleDocument.h"
+#include "foundation/zip/VXZippedFileWrappers.h"
+#include "window/document/VXTarsinDocumentTypes.h"
+
+#include "pf/FileWrapper.h"
+#include "pf/ui/Application.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct SaveFigures {
+    std::vector<double> archive, zip, write, whole, held;
+};
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double maxOf(const std::vector<double>& values) { return values.empty() ? 0 : *std::max_element(values.begin(), values.end()); }
+
+double msSince(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
+
+void BM_SaveLongBook(benchmark::State& state)
+{
+    const QString book = qEnvironmentVariable("TARSIN_SAVE_BOOK");
+    if (book.isEmpty())
+        return state.SkipWithError("TARSIN_SAVE_BOOK names no package");
+    const int rounds = std::max(1, qEnvironmentVariableIntValue("TARSIN_SAVE_ROUNDS") ? qEnvironmentVariableIntValue("TARSIN_SAVE_ROUNDS") : 5);
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/book.tarsin");
+    if (!QFile::copy(book, path))
+        return state.SkipWithError("the book cannot be copied");
+    pf::Ref<VXTarsinDocument> document = VXTarsinDocument::create();
+    pf::Ref<pf::Error> error;
+    if (!document->readFromURLOfTypeError(path, VXDocumentTypeForFileAtPath(path), &error)) {
+        document->close();
+        return state.SkipWithError("the book does not open as a document");
+    }
+    document->setFileURL(path);
+    auto window = std::make_unique<doctest::PaneWindowFixture>(document);
+    pf::ui::Application::shared()->runFor(0.2);
+    VXTextEditor* editor = window->pane(0).currentTextEditor();
+    if (!editor)
+        return state.SkipWithError("the pane has no text editor");
+    std::fprintf(stderr, "document_save: %llu pages\n", (unsigned long long)window->model()->plannedPages()->count());
+
+    // Every reading of the clock is ten seconds on: the beat never waits
+    // for a pause here.
+    double clock = 0;
+    VXTarsinDocument::setAutosaveClockForTesting([&clock] { return clock += 10; });
+    SaveFigures figures;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            editor->insertStringAtSelection(QStringLiteral("x"));
+            pf::ui::Application::shared()->runFor(0.05);
+            QElapsedTimer timer;
+            timer.start();
+            pf::Ref<pf::FileWrapper> tree = document->fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(
+                VXTarsinDocumentDocumentType, nullptr, false, true, &error);
+            figures.archive.push_back(msSince(timer));
+            timer.restart();
+            pf::Ref<pf::FileWrapper> zipped = tree ? fileWrapperByZipping(tree.get()) : nullptr;
+            figures.zip.push_back(msSince(timer));
+            timer.restart();
+            if (!zipped || !zipped->writeToPath(folder.path() + QStringLiteral("/apart.tarsin"), &error))
+                return state.SkipWithError("the book's steps failed");
+            figures.write.push_back(msSince(timer));
+
+            // The whole autosave in place, as the timer calls it, and the
+            // time until the main loop takes the next event.
+            timer.restart();
+            VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+            bool ran = false;
+            pf::ui::Application::shared()->performLater([&] {
+                if (!ran)
+                    figures.held.push_back(msSince(timer));
+                ran = true;
+            });
+            while (!ran)
+                pf::ui::Application::shared()->runFor(0.001);
+            while (document->isDocumentEdited())
+                pf::ui::Application::shared()->runFor(0.005);
+            figures.whole.push_back(msSince(timer));
+        }
+    }
+    VXTarsinDocument::setAutosaveClockForTesting(nullptr);
+    window.reset();
+    std::fprintf(stderr,
+                 "document_save, %d rounds (median / max ms): archive %.0f / %.0f, zip %.0f / %.0f, write %.0f / %.0f; "
+                 "autosave in place %.0f / %.0f, main loop held %.1f / %.1f\n",
+                 rounds, medianOf(figures.archive), maxOf(figures.archive), medianOf(figures.zip), maxOf(figures.zip),
+                 medianOf(figures.write), maxOf(figures.write), medianOf(figures.whole), maxOf(figures.whole),
+                 medianOf(figures.held), maxOf(figures.held));
+}
+BENCHMARK(BM_SaveLongBook)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    pf::ui::Application::create(argc, argv);
+    sampleDocumentPrepareProgram();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
