@@ -177,7 +177,7 @@ class Watcher:
         self.settle()
         return tuple(None if t is None else (t - start) * 1000 for t in (first, text))
 
-    def catch_up(self, limit=900):
+    def catch_up(self, limit=900, steps=("z", "BackSpace")):
         """Waits until the program has worked through the presses sent
         before: a quiet window does not tell, since a program may take
         queued keys one after another without drawing. A letter typed and
@@ -186,11 +186,14 @@ class Watcher:
         and right: those go by the lines' visual order, and beside
         right-to-left words a pair need not come back to where it started;
         repeated while a long book is slow to answer, they took the caret
-        from a heading's end into the paragraph two before it."""
+        from a heading's end into the paragraph two before it. At the
+        book's start, before the caret is taken anywhere, a step left and
+        right (STEPS) is cheaper: a letter there is the whole book's flow
+        again."""
         deadline = time.monotonic() + limit
         while time.monotonic() < deadline:
-            back = self.timed(self.keycode("z"))[0]
-            ahead = self.timed(self.keycode("BackSpace"))[0]
+            back = self.timed(self.keycode(steps[0]))[0]
+            ahead = self.timed(self.keycode(steps[1]))[0]
             if back is not None and ahead is not None and max(back, ahead) < PROMPT * 1000:
                 return
         raise SystemExit("error=the program did not catch up with the presses sent before the timed keys")
@@ -591,7 +594,7 @@ def at_book_middle(command, paragraph=None, fraction=0.5):
         time.sleep(1)
         w = Watcher(window_id)
         # Presses sent before the window takes keys would be lost.
-        w.catch_up()
+        w.catch_up(steps=("Left", "Right"))
         if words:
             find_words(w, words)
             # The end of the paragraph before, by paragraphs: a step left
@@ -600,7 +603,7 @@ def at_book_middle(command, paragraph=None, fraction=0.5):
             w.press("Up", ["Control_L"])
             w.press("Down", ["Control_L"])
         w.settle()
-        w.catch_up()
+        w.catch_up() if words else w.catch_up(steps=("Left", "Right"))
         yield w, window_id, paragraph
     finally:
         end_process_group(process)
