@@ -188,8 +188,8 @@ class Watcher:
         repeated while a long book is slow to answer, they took the caret
         from a heading's end into the paragraph two before it. At the
         book's start, before the caret is taken anywhere, a step left and
-        right (STEPS) is cheaper: a letter there is the whole book's flow
-        again."""
+        right (STEPS) does: there a letter would change what every page
+        after it holds, and a drift does no harm before the find bar."""
         deadline = time.monotonic() + limit
         while time.monotonic() < deadline:
             back = self.timed(self.keycode(steps[0]))[0]
