@@ -177,39 +177,19 @@ class Watcher:
         self.settle()
         return tuple(None if t is None else (t - start) * 1000 for t in (first, text))
 
-    def catch_up(self, limit=900, steps=(("Up", ("Control_L",)), ("Down", ("Control_L",)))):
+    def catch_up(self, limit=900):
         """Waits until the program has worked through the presses sent
         before: a quiet window does not tell, since a program may take
-        queued keys one after another without drawing. From a paragraph's
-        end, a step to its start and back by paragraphs (Control+Up,
-        Control+Down), each waited for, until both are drawn within PROMPT
-        (the two cancel out, whenever the program takes them). Not a step
-        left and right: those go by the lines' visual order, and beside
-        right-to-left words a pair need not come back to where it started;
-        repeated while a long book is slow to answer, they took the caret
-        from a heading's end into the paragraph two before it. Nor a letter
-        typed and deleted: at a heading's end the Backspace left the letter.
-        At the book's start, before the caret is taken anywhere, a step
-        left and right (STEPS) does: a drift does no harm before the find
-        bar."""
+        queued keys one after another without drawing. A step back and
+        forth, each waited for, until both are drawn within PROMPT (the
+        steps cancel out, whenever the program takes them)."""
         deadline = time.monotonic() + limit
         while time.monotonic() < deadline:
-            back = self.timed_keys(*steps[0])
-            ahead = self.timed_keys(*steps[1])
+            back = self.timed(self.keycode("Left"))[0]
+            ahead = self.timed(self.keycode("Right"))[0]
             if back is not None and ahead is not None and max(back, ahead) < PROMPT * 1000:
                 return
         raise SystemExit("error=the program did not catch up with the presses sent before the timed keys")
-
-    def timed_keys(self, name, modifiers=()):
-        """timed() of a key with modifiers held: the first change's time."""
-        codes = [self.keycode(m) for m in modifiers]
-        for c in codes:
-            xtest.fake_input(self.d, X.KeyPress, c)
-        first = self.timed(self.keycode(name))[0]
-        for c in reversed(codes):
-            xtest.fake_input(self.d, X.KeyRelease, c)
-        self.d.flush()
-        return first
 
     def timed_to_quiet(self, code):
         """Milliseconds from the press to the window's first change, to its
@@ -607,7 +587,7 @@ def at_book_middle(command, paragraph=None, fraction=0.5):
         time.sleep(1)
         w = Watcher(window_id)
         # Presses sent before the window takes keys would be lost.
-        w.catch_up(steps=(("Left", ()), ("Right", ())))
+        w.catch_up()
         if words:
             find_words(w, words)
             # The end of the paragraph before, by paragraphs: a step left
@@ -616,7 +596,7 @@ def at_book_middle(command, paragraph=None, fraction=0.5):
             w.press("Up", ["Control_L"])
             w.press("Down", ["Control_L"])
         w.settle()
-        w.catch_up() if words else w.catch_up(steps=(("Left", ()), ("Right", ())))
+        w.catch_up()
         yield w, window_id, paragraph
     finally:
         end_process_group(process)
