@@ -48,6 +48,18 @@
 // closed is the open pane's peer. The book is saved after, and the letters
 // must stand in that heading's title.
 //
+// In the same run, after the Returns, 400 keys are sent at key-repeat speed
+// (one every 16 ms, not waiting for the screen) into an empty paragraph, in
+// ours and in the office suite's window: letters, a Control+BackSpace after
+// every 40. The typed line read back at each change of the window says how
+// many of them the screen shows: each key's lag from its press to the
+// screen showing it is the row's time, and the most keys pressed and not yet
+// shown when a change came its backlog_max.
+//
+// A book longer than 2,000 pages is typed into near its page 500 too, in a
+// window of its own, reached through the find bar as the middle is; those
+// rows carry the middle's figures beside theirs (middle_*).
+//
 // Needs /work/shared/tools/make_book.py (TARSIN_MAKE_BOOK names another),
 // Xvfb, xdotool and Python with python-xlib and Pillow.
 
@@ -93,6 +105,15 @@ const int kHeadingKeys = qEnvironmentVariableIsSet("TARSIN_BENCH_HEADING_KEYS")
                              ? qEnvironmentVariableIntValue("TARSIN_BENCH_HEADING_KEYS")
                              : 300;
 
+// TARSIN_BENCH_REPEAT_KEYS sends more (or fewer) keys at key-repeat speed.
+const int kRepeatKeys = qEnvironmentVariableIsSet("TARSIN_BENCH_REPEAT_KEYS")
+                            ? qEnvironmentVariableIntValue("TARSIN_BENCH_REPEAT_KEYS")
+                            : 400;
+
+// A book longer than this is typed into near its page 500 too, beside its
+// middle.
+constexpr int kPage500FromPages = 2000;
+
 struct KeystrokeFigures {
     double medianMs = 0;
     double p99Ms = 0;
@@ -104,6 +125,11 @@ struct KeystrokeFigures {
     double lastMedianMs = 0;
     double lastP99Ms = 0;
     int count = 0;
+    // Keys sent every 16 ms: the most pressed and not yet on the screen
+    // when a change of the window came, and the keys never seen there.
+    int backlogMax = 0;
+    int backlogP99 = 0;
+    int unseen = 0;
 };
 
 // One program's figures: kind → figures, or the reason it did not run.
@@ -112,6 +138,8 @@ struct KeystrokeProgram {
     int paragraph = 0;
     int page = 0;
     int pages = 0;
+    // The paragraph typed into near page 500, when the book is longer.
+    int page500Paragraph = 0;
     std::string error;
 };
 
@@ -136,6 +164,8 @@ void readKeystrokeLine(const QString& line, KeystrokeProgram& program)
         program.page = values[QStringLiteral("page")].toInt();
     if (values.count(QStringLiteral("pages")))
         program.pages = values[QStringLiteral("pages")].toInt();
+    if (values.count(QStringLiteral("page500-paragraph")))
+        program.page500Paragraph = values[QStringLiteral("page500-paragraph")].toInt();
     if (!values.count(QStringLiteral("kind"))) {
         if (values.count(QStringLiteral("error")))
             program.error = line.section(QStringLiteral("error="), 1).toStdString();
@@ -153,6 +183,9 @@ void readKeystrokeLine(const QString& line, KeystrokeProgram& program)
     figures.textMaxMs = values[QStringLiteral("text_max_ms")].toDouble();
     figures.lastMedianMs = values[QStringLiteral("last_median_ms")].toDouble();
     figures.lastP99Ms = values[QStringLiteral("last_p99_ms")].toDouble();
+    figures.backlogMax = values[QStringLiteral("backlog_max")].toInt();
+    figures.backlogP99 = values[QStringLiteral("backlog_p99")].toInt();
+    figures.unseen = values[QStringLiteral("unseen")].toInt();
     program.kinds[values[QStringLiteral("kind")].toStdString()] = figures;
 }
 
@@ -188,7 +221,10 @@ const KeystrokeSession& keystrokeSession()
                               benchBuildFolder() + QStringLiteral("/bench/bench-keystroke-floor-qt"),
                               QStringLiteral("--ruler-motions"), QString::number(kRulerMotions),
                               QStringLiteral("--header-keys"), QString::number(kHeaderKeys),
-                              QStringLiteral("--heading-keys"), QString::number(kHeadingKeys)};
+                              QStringLiteral("--heading-keys"), QString::number(kHeadingKeys),
+                              QStringLiteral("--repeat-keys"), QString::number(kRepeatKeys)};
+        if (kBookPages > kPage500FromPages)
+            arguments << QStringLiteral("--near-page") << QStringLiteral("500") << QString::number(kBookPages);
         if (s.office.error.empty())
             arguments << QStringLiteral("--office") << docx;
         process.start(QStringLiteral(TARSIN_BENCH_SOURCE_DIR "/../scripts/run-under-xvfb.sh"), arguments);
@@ -367,6 +403,57 @@ void BM_TarsinKeystrokeHeadingPaneOpen(benchmark::State& state)
     reportHeadingKeystrokes(state, "heading-pane-open", true);
 }
 
+// Near page 500 of a long book: its own paragraph beside the middle's, whose
+// figures stand beside this row's.
+void reportPage500Keystrokes(benchmark::State& state, const char* kind)
+{
+    const KeystrokeProgram& tarsin = keystrokeSession().tarsin;
+    if (kBookPages <= kPage500FromPages) {
+        state.SkipWithError("the book is not long enough for page 500 beside its middle");
+        return;
+    }
+    const KeystrokeFigures* figures = keystrokeFigures(state, tarsin, (std::string("page500-") + kind).c_str());
+    if (!figures)
+        return;
+    setKeystrokeCounters(state, tarsin, *figures);
+    state.counters["paragraph"] = tarsin.page500Paragraph;
+    setKeystrokeComparison(state, *figures, tarsin, kind, "middle");
+}
+
+// Keys sent every 16 ms, not waiting for the screen: the time is the median
+// lag from a key's press to the screen showing it, the counters the most
+// keys behind and the p99 of the keys behind at the window's changes.
+void reportKeyRepeat(benchmark::State& state, const KeystrokeProgram& program)
+{
+    const KeystrokeFigures* figures = keystrokeFigures(state, program, "key-repeat");
+    if (!figures)
+        return;
+    setKeystrokeCounters(state, program, *figures);
+    state.counters["backlog_max"] = figures->backlogMax;
+    state.counters["backlog_p99"] = figures->backlogP99;
+    state.counters["unseen"] = figures->unseen;
+}
+
+void BM_TarsinKeyRepeat(benchmark::State& state) { reportKeyRepeat(state, keystrokeSession().tarsin); }
+
+// The office suite's, with ours beside it.
+void BM_OfficeKeyRepeat(benchmark::State& state)
+{
+    const KeystrokeSession& session = keystrokeSession();
+    reportKeyRepeat(state, session.office);
+    const auto found = session.office.kinds.find("key-repeat");
+    if (found == session.office.kinds.end())
+        return;
+    setKeystrokeComparison(state, found->second, session.tarsin, "key-repeat", "");
+    const auto ours = session.tarsin.kinds.find("key-repeat");
+    if (ours != session.tarsin.kinds.end())
+        state.counters["ours_backlog_max"] = ours->second.backlogMax;
+}
+
+void BM_TarsinKeystrokePage500MiddleOfParagraph(benchmark::State& state) { reportPage500Keystrokes(state, "paragraph-middle"); }
+void BM_TarsinKeystrokePage500ParagraphEnd(benchmark::State& state) { reportPage500Keystrokes(state, "paragraph-end"); }
+void BM_TarsinKeystrokePage500Return(benchmark::State& state) { reportPage500Keystrokes(state, "return"); }
+
 void BM_TarsinKeystrokeMiddleOfParagraph(benchmark::State& state) { reportKeystrokes(state, "paragraph-middle"); }
 void BM_OfficeKeystrokeMiddleOfParagraph(benchmark::State& state) { reportOfficeKeystrokes(state, "paragraph-middle"); }
 void BM_FloorXKeystrokeMiddleOfParagraph(benchmark::State& state) { reportFloorXKeystrokes(state, "paragraph-middle"); }
@@ -392,6 +479,11 @@ BENCHMARK(BM_TarsinKeystrokeReturn)->UseManualTime()->Unit(benchmark::kMilliseco
 BENCHMARK(BM_OfficeKeystrokeReturn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FloorXKeystrokeReturn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FloorQtKeystrokeReturn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TarsinKeystrokePage500MiddleOfParagraph)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TarsinKeystrokePage500ParagraphEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TarsinKeystrokePage500Return)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TarsinKeyRepeat)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OfficeKeyRepeat)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TarsinRulerIndentDrag)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TarsinKeystrokeHeader)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TarsinKeystrokeHeadingPaneClosed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

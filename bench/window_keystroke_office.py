@@ -12,8 +12,12 @@ a keystroke that ours does not do switched off: automatic correction and
 formatting while typing, word completion, spelling while typing, automatic
 saving and recovery information; and the first start's tips and infobars.
 
+With --repeat-keys N, after the Returns it types N keys at key-repeat speed
+in an empty paragraph as ours does (window_keystroke_screen.time_key_repeat),
+"office kind=key-repeat …".
+
 Usage (under scripts/run-under-xvfb.sh):
-  window_keystroke_office.py COUNT DOCX [WIDTHxHEIGHT]"""
+  window_keystroke_office.py COUNT DOCX [WIDTHxHEIGHT] [--repeat-keys N]"""
 import glob
 import os
 import shutil
@@ -26,7 +30,7 @@ import time
 
 sys.dont_write_bytecode = True   # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_keystroke_screen import Watcher, report_line, xdotool  # noqa: E402
+from window_keystroke_screen import Watcher, report_line, time_key_repeat, xdotool  # noqa: E402
 from window_open_screen import page_shown  # noqa: E402
 from PIL import ImageGrab  # noqa: E402
 
@@ -200,7 +204,7 @@ def wait_for_page(title_word, process, seconds):
     return None
 
 
-def measure(count, docx, size):
+def measure(count, docx, size, repeat_keys=0):
     import uno
     from com.sun.star.beans import PropertyValue
 
@@ -265,11 +269,18 @@ def measure(count, docx, size):
         # The keys reached the text, unchanged: the first paragraph ends in
         # the letters typed.
         typed = at_end.getString().endswith("x" * count)
-        watchdog.stop()
         lines = ["paragraph=%d page=%d pages=%d" % (middle, page, pages)]
         if not typed:
+            watchdog.stop()
             return "\n".join(lines + ["error=the letters typed did not reach the text"])
-        return "\n".join(lines + [report_line(kind, runs) for kind, runs in results.items()])
+        lines += [report_line(kind, runs) for kind, runs in results.items()]
+        if repeat_keys:
+            # The Returns left empty paragraphs before the caret, as in ours.
+            w.press("Left")
+            w.settle()
+            lines.append(time_key_repeat(w, repeat_keys))
+        watchdog.stop()
+        return "\n".join(lines)
     except SystemExit as error:   # the X server cannot watch the window
         return str(error)
     except Exception as error:   # a UNO failure, or the watchdog ended it
@@ -285,8 +296,14 @@ def measure(count, docx, size):
 
 
 def main():
-    count, docx = int(sys.argv[1]), os.path.abspath(sys.argv[2])
-    size = tuple(int(v) for v in sys.argv[3].split("x")) if len(sys.argv) > 3 else None
+    arguments = sys.argv[1:]
+    repeat_keys = 0
+    if "--repeat-keys" in arguments:
+        at = arguments.index("--repeat-keys")
+        repeat_keys = int(arguments[at + 1])
+        del arguments[at:at + 2]
+    count, docx = int(arguments[0]), os.path.abspath(arguments[1])
+    size = tuple(int(v) for v in arguments[2].split("x")) if len(arguments) > 2 else None
     if not glob.glob(os.path.join(PROGRAM_FOLDER, "libvclplug_*")):
         out = "error=the office suite installed has no window system plug-in (a -nogui build)"
     else:
@@ -295,7 +312,7 @@ def main():
         except ImportError:
             out = "error=python3-uno is missing"
         else:
-            out = measure(count, docx, size)
+            out = measure(count, docx, size, repeat_keys)
     for line in out.splitlines():
         print("office " + line, flush=True)
     return 0

@@ -39,9 +39,26 @@ anew); its lines are kind=heading-pane-closed and kind=heading-pane-open.
 The book is saved after (Control+S) and the heading's paragraph must end
 with the 2N letters, or the line says which paragraph took them.
 
+With --repeat-keys N, after the Returns our window (and the office suite's,
+with --office) is sent N keys at key-repeat speed, one every 16 ms whatever
+the window does, in an empty paragraph: letters, and after every 40 a
+Control+BackSpace that deletes them. At each change of the window the typed
+line is read back from the server (the right end of what is drawn on it,
+learnt for each count of letters one key at a time before), so the line
+says how many keys the screen shows; its line is kind=key-repeat with each
+key's lag from its press to the screen showing it (median_ms=… p99_ms=…)
+and the keys pressed but not yet shown when a change came (backlog_max=…
+backlog_p99=…).
+
+With --near-page PAGE PAGES (a book of about PAGES pages), the three kinds
+of keystroke are timed again in a new window at the paragraph at that
+page's share of the book, reached the same way; its lines begin
+"pageN-" (page500-paragraph=…, kind=page500-paragraph-end …).
+
 Usage (under scripts/run-under-xvfb.sh):
   window_keystroke_screen.py COUNT PROGRAM PACKAGE [--floor X_PROGRAM QT_PROGRAM] [--office DOCX]
-                             [--ruler-motions N] [--header-keys N] [--heading-keys N]"""
+                             [--ruler-motions N] [--header-keys N] [--heading-keys N]
+                             [--repeat-keys N] [--near-page PAGE PAGES]"""
 import contextlib
 import os
 import re
@@ -50,6 +67,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import threading
 import time
 import xml.etree.ElementTree as ElementTree
 import zipfile
@@ -61,6 +79,7 @@ sys.dont_write_bytecode = True   # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_open_screen import page_shown  # noqa: E402
 from PIL import ImageGrab  # noqa: E402
+import numpy  # noqa: E402
 
 QUIET = 0.06
 # A rectangle this narrow or narrower is a caret drawn or hidden.
@@ -244,6 +263,170 @@ class Watcher:
         self.d.sync()
 
 
+# Key repeat: a key every 16 ms, as a held key repeats, sent on time whatever
+# the window does. The keys are REPEAT_WORD letters and then Control+BackSpace
+# (the word deleted), over and over, in an empty paragraph, so that the line
+# always shows how many keys of the current round the window has taken: the
+# right end of what is drawn there (the last letter, or the caret after it)
+# is one of REPEAT_WORD + 1 places, learnt one key at a time before.
+REPEAT_INTERVAL = 0.016
+REPEAT_WORD = 40
+
+
+def repeat_key(k):
+    """The k-th key of the run (from 0): a letter, or every REPEAT_WORD + 1
+    keys Control+BackSpace."""
+    return ("BackSpace", ("Control_L",)) if (k + 1) % (REPEAT_WORD + 1) == 0 else ("x", ())
+
+
+class RepeatStrip:
+    """The rows of the typed line in the window, read from the server, and
+    the right end of what differs there from the empty line."""
+
+    def __init__(self, w, top, height, left, width):
+        self.w, self.top, self.height, self.left, self.width = w, top, height, left, width
+        self.empty = None
+
+    def grab(self):
+        image = self.w.window.get_image(self.left, self.top, self.width, self.height, X.ZPixmap, 0xFFFFFFFF)
+        return numpy.frombuffer(image.data, dtype=numpy.uint8)[:self.width * self.height * 4].reshape(
+            self.height, self.width, 4)[:, :, :3]
+
+    def right_end(self, pixels=None):
+        """The last column that differs from the empty line (its caret
+        hidden or shown); -1 for none."""
+        pixels = self.grab() if pixels is None else pixels
+        columns = numpy.flatnonzero((pixels != self.empty).any(axis=(0, 2)))
+        return int(columns[-1]) if len(columns) else -1
+
+
+def window_pixels(w):
+    geometry = w.window.get_geometry()
+    image = w.window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF)
+    return numpy.frombuffer(image.data, dtype=numpy.uint8)[:geometry.width * geometry.height * 4].reshape(
+        geometry.height, geometry.width, 4)[:, :, :3]
+
+
+def learn_repeat_line(w):
+    """With the caret in an empty paragraph: the strip of its line and the
+    right end that each count of letters (0 to REPEAT_WORD) leaves there,
+    typed one at a time and each drawn before the next; then the letters
+    deleted again. None when the line does not read back."""
+    w.settle()
+    # The caret shown in both pictures: a letter typed shows it, and the
+    # blink does not hide it again this soon.
+    w.timed(w.keycode("x"))
+    w.timed(w.keycode("BackSpace"))
+    before = window_pixels(w)
+    w.timed(w.keycode("x"))
+    after = window_pixels(w)
+    rows = numpy.flatnonzero((before != after).any(axis=(1, 2)))
+    columns = numpy.flatnonzero((before != after).any(axis=(0, 2)))
+    if not len(rows):
+        return None
+    w.timed(w.keycode("BackSpace"))
+    letter = int(columns[-1] - columns[0]) + 1
+    left = max(0, int(columns[0]) - 4)
+    width = min(before.shape[1] - left, (REPEAT_WORD + 4) * letter + 16)
+    strip = RepeatStrip(w, int(rows[0]), int(rows[-1] - rows[0]) + 1, left, width)
+    w.settle()
+    strip.empty = strip.grab()
+    ends = [strip.right_end()]
+    for _ in range(REPEAT_WORD):
+        w.timed(w.keycode("x"))
+        ends.append(strip.right_end())
+    w.key(w.keycode("Control_L"))
+    w.timed(w.keycode("BackSpace"))
+    w.release(w.keycode("Control_L"))
+    w.settle()
+    if strip.right_end() > ends[0] + 2 or any(b <= a for a, b in zip(ends, ends[1:])):
+        return None
+    return strip, ends
+
+
+def time_key_repeat(w, count):
+    """COUNT keys sent every REPEAT_INTERVAL from a connection of their own;
+    at each damage notice the line is read to know how many keys the screen
+    shows. Each key's lag is from its press to the first reading that shows
+    it (the reading's end: an over-estimate by the time a reading takes); the
+    backlog at a notice is the keys pressed before it came less the keys the
+    screen shows. One line: kind=key-repeat with the lag's median, p99 and
+    slowest, and backlog_max=… and backlog_p99=…"""
+    learnt = learn_repeat_line(w)
+    if learnt is None:
+        return "kind=key-repeat error=the typed line did not read back one letter at a time"
+    strip, ends = learnt
+    tolerance = max(1, min(b - a for a, b in zip(ends, ends[1:])) // 2)
+    sender = display.Display()
+    codes = {name: sender.keysym_to_keycode(XK.string_to_keysym(name)) for name in ("x", "BackSpace", "Control_L")}
+    pressed = []
+
+    def send():
+        start = time.monotonic()
+        for k in range(count):
+            delay = start + k * REPEAT_INTERVAL - time.monotonic()
+            if delay > 0:
+                time.sleep(delay)
+            name, modifiers = repeat_key(k)
+            for m in modifiers:
+                xtest.fake_input(sender, X.KeyPress, codes[m])
+            xtest.fake_input(sender, X.KeyPress, codes[name])
+            xtest.fake_input(sender, X.KeyRelease, codes[name])
+            for m in modifiers:
+                xtest.fake_input(sender, X.KeyRelease, codes[m])
+            sender.flush()
+            pressed.append(time.monotonic())
+
+    w.settle()
+    thread = threading.Thread(target=send)
+    thread.start()
+    shown, readings, misread = 0, [], 0
+    seen = [None] * count
+    deadline = None
+    while shown < count:
+        if deadline is None and not thread.is_alive():
+            deadline = time.monotonic() + 5
+        notice = w.next_damage(0.5 if deadline is None else max(0.0, deadline - time.monotonic()))
+        if notice is None:
+            if deadline is not None and time.monotonic() >= deadline:
+                break
+            continue
+        while w.d.pending_events():
+            w.d.next_event()
+        came = notice[0]
+        waiting = sum(1 for t in list(pressed) if t <= came)
+        end = strip.right_end()
+        read_at = time.monotonic()
+        state = min(range(len(ends)), key=lambda s: abs(ends[s] - end))
+        if abs(ends[state] - end) > tolerance:
+            misread += 1
+            continue
+        # The fewest keys at or after those shown before that leave this
+        # count of letters on the line.
+        n = shown + (state - shown) % (REPEAT_WORD + 1)
+        if n > len(pressed):
+            misread += 1
+            continue
+        for k in range(shown, n):
+            seen[k] = read_at
+        shown = n
+        readings.append(max(0, waiting - shown))
+    thread.join()
+    sender.close()
+    lags = [(t - p) * 1000 for t, p in zip(seen, pressed) if t is not None]
+    if not lags:
+        return "kind=key-repeat error=no key was seen on the screen"
+    line = report_line("key-repeat", (lags, []))
+    line += f" interval_ms={REPEAT_INTERVAL * 1000:.0f} unseen={count - len(lags)} misread={misread}"
+    if readings:
+        line += f" backlog_max={max(readings)} backlog_p99={percentile(readings, 99)}"
+    # The last round's letters go, so that what follows starts as before.
+    w.key(w.keycode("Control_L"))
+    w.timed(w.keycode("BackSpace"))
+    w.release(w.keycode("Control_L"))
+    return line
+
+
 # The ruler above the pages: its bottom edge and its line are this gray, 15
 # rows apart; the first-line indent's marker crosses the row 27 above the
 # bottom edge.
@@ -357,13 +540,14 @@ def unique_start(texts, whole, k):
     return start.group(0) if start and whole.count(start.group(0)) == 1 else None
 
 
-def paragraph_near_middle(path):
-    """The index of the main text's paragraph nearest its middle that starts
-    with words found nowhere else, and those words; None when there is
-    none."""
+def paragraph_near_middle(path, fraction=0.5):
+    """The index of the main text's paragraph nearest its middle (or that
+    FRACTION of it) that starts with words found nowhere else, and those
+    words; None when there is none."""
     texts = ["".join(p.itertext()) for p in main_text_paragraphs(path)]
     whole = "\n".join(texts)
-    for k in sorted(range(1, len(texts)), key=lambda k: abs(k - len(texts) // 2)):
+    aim = int(len(texts) * fraction)
+    for k in sorted(range(1, len(texts)), key=lambda k: abs(k - aim)):
         words = unique_start(texts, whole, k)
         if words:
             return k, words
@@ -384,7 +568,7 @@ def find_words(w, words):
 
 
 @contextlib.contextmanager
-def at_book_middle(command, paragraph=None):
+def at_book_middle(command, paragraph=None, fraction=0.5):
     """Our program on the book, its caret at the end of the paragraph before
     the one nearest the middle (found by the words that start it, as a
     person would go there in a long book), or at the start with paragraph
@@ -392,7 +576,7 @@ def at_book_middle(command, paragraph=None):
     window and the paragraph. The program ends with the block."""
     words = None
     if paragraph is None:
-        found = paragraph_near_middle(command[-1])
+        found = paragraph_near_middle(command[-1], fraction)
         if found is None:
             raise SystemExit("error=the book has no paragraph of words found once near its middle")
         paragraph, words = found
@@ -418,9 +602,10 @@ def at_book_middle(command, paragraph=None):
         end_process_group(process)
 
 
-def measure(count, command, motions=0):
-    """Our program's lines, and its window's size."""
-    with at_book_middle(command) as (w, window_id, paragraph):
+def measure(count, command, motions=0, repeat_keys=0, fraction=0.5, prefix=""):
+    """Our program's lines, and its window's size; at the paragraph nearest
+    FRACTION of the book, the kinds' names after PREFIX."""
+    with at_book_middle(command, fraction=fraction) as (w, window_id, paragraph):
         letter = w.keycode("x")
         results = {}
         # A paragraph's end: Control+Down stops there.
@@ -434,8 +619,13 @@ def measure(count, command, motions=0):
         results["paragraph-middle"] = w.timed_run(letter, count)
         results["return"] = w.timed_run(w.keycode("Return"), count)
         size = window_size(window_id)
-        lines = [f"paragraph={paragraph} window={size[0]}x{size[1]}"]
-        lines += [report_line(kind, runs) for kind, runs in results.items()]
+        lines = [f"{prefix}paragraph={paragraph} window={size[0]}x{size[1]}"]
+        lines += [report_line(prefix + kind, runs) for kind, runs in results.items()]
+        if repeat_keys:
+            # The Returns left empty paragraphs before the caret.
+            w.press("Left")
+            w.settle()
+            lines.append(time_key_repeat(w, repeat_keys))
         # The ruler over the same paragraph, in the same window.
         if motions:
             lines.append(time_ruler_drag(w, window_id, motions))
@@ -653,9 +843,18 @@ def main():
     motions, command = take_option(command, "--ruler-motions", 1)
     header_keys, command = take_option(command, "--header-keys", 1)
     heading_keys, command = take_option(command, "--heading-keys", 1)
-    lines, size = measure(count, command, int(motions[0]) if motions else 0)
+    repeat_keys, command = take_option(command, "--repeat-keys", 1)
+    near_page, command = take_option(command, "--near-page", 2)
+    lines, size = measure(count, command, int(motions[0]) if motions else 0, int(repeat_keys[0]) if repeat_keys else 0)
     for line in lines:
         print(line, flush=True)
+    if near_page:
+        # The book's pages are of about the same length all through: that
+        # page's share of its paragraphs.
+        page, pages = (int(v) for v in near_page)
+        lines, _ = measure(count, command, fraction=(page - 0.5) / pages, prefix=f"page{page}-")
+        for line in lines:
+            print(line, flush=True)
     if header_keys:
         headed = os.path.join(os.path.dirname(os.path.abspath(command[-1])), "Headed.tarsin")
         headed_copy(command[-1], headed)
@@ -673,7 +872,8 @@ def main():
         # The peer in the same X server, its window as large as ours.
         script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "window_keystroke_office.py")
         try:
-            subprocess.run([sys.executable, script, str(count), office[0], f"{size[0]}x{size[1]}"],
+            subprocess.run([sys.executable, script, str(count), office[0], f"{size[0]}x{size[1]}"]
+                           + (["--repeat-keys", repeat_keys[0]] if repeat_keys else []),
                            check=False, timeout=2 * 3600)
         except subprocess.TimeoutExpired:
             print("office error=the office suite's run did not end in two hours", flush=True)
