@@ -7,7 +7,9 @@
 // beside the old one and put in its place) and then the whole save in place
 // as the timer's beat makes it, and how long of it the main loop was held: from
 // the call until the main loop is free again for a key. Figures: the median
-// and max of TARSIN_SAVE_ROUNDS rounds (5 unless set).
+// and max of TARSIN_SAVE_ROUNDS rounds (5 unless set). With
+// TARSIN_SAVE_COPY_TO, the package of the last round's steps is copied
+// there, to compare what one build writes with another's.
 
 #include "window/tests/PaneWindowFixture.h"
 
@@ -113,6 +115,11 @@ void BM_SaveLongBook(benchmark::State& state)
     }
     VXTarsinDocument::setAutosaveClockForTesting(nullptr);
     window.reset();
+    if (const QString copy = qEnvironmentVariable("TARSIN_SAVE_COPY_TO"); !copy.isEmpty()) {
+        QFile::remove(copy);
+        if (!QFile::copy(folder.path() + QStringLiteral("/apart.tarsin"), copy))
+            std::fprintf(stderr, "document_save: the package cannot be copied to %s\n", qPrintable(copy));
+    }
     std::fprintf(stderr,
                  "document_save, %d rounds (median / max ms): archive %.0f / %.0f, zip %.0f / %.0f, write %.0f / %.0f; "
                  "autosave in place %.0f / %.0f, main loop held %.1f / %.1f\n",

@@ -91,7 +91,15 @@ VXTarsinXMLEncodingMemo::Entry& VXTarsinXMLEncodingMemo::entryOf(const pf::Dicti
 {
     if (lastEntry_ && attributes == lastAttributes_)
         return *lastEntry_;
+    for (const auto& [recentAttributes, recentEntry] : recent_)
+        if (recentEntry && recentAttributes == attributes) {
+            lastAttributes_ = attributes;
+            lastEntry_ = recentEntry;
+            return *recentEntry;
+        }
     Entry& found = entries_[attributes];
+    recent_[nextRecent_] = {attributes, &found};
+    nextRecent_ = (nextRecent_ + 1) % kRecent;
     if (!found.attributes)
         found.attributes = pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(attributes));
     // Entries stay where they are made as the map grows.

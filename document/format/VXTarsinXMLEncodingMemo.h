@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // A span's attributes as written on "c"; spans continue while all are the same.
@@ -106,4 +107,10 @@ private:
     // its paragraph, its span, their overrides).
     const pf::Dictionary* lastAttributes_ = nullptr;
     Entry* lastEntry_ = nullptr;
+    // And its runs take turns among a few sets (a paragraph's, each
+    // language's, a note's): those asked for lately are found without
+    // hashing. Entries stay where they are made, and none is removed.
+    static constexpr size_t kRecent = 8;
+    std::pair<const pf::Dictionary*, Entry*> recent_[kRecent]{};
+    size_t nextRecent_ = 0;
 };

@@ -34,6 +34,10 @@
 #include "pf/Set.h"
 #include "pf/String.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace text_xml_encoding {
 namespace {
 
@@ -118,6 +122,32 @@ bool isSpecialCharacter(char16_t c)
 bool mayEndParagraphOrStandForElement(char16_t c)
 {
     return c < 0x20 || c == 0x00AD || c == 0x2028 || c >= 0xF300;
+}
+
+// The first unit from `i` on that may end a paragraph or stand for an
+// element; `length` when none does. Eight units at a time where the
+// processor can: a paragraph's letters are nearly all passed over.
+size_t firstCandidate(const char16_t* units, size_t i, size_t length)
+{
+#ifdef __SSE2__
+    const __m128i sign = _mm_set1_epi16(int16_t(0x8000));
+    const __m128i below = _mm_set1_epi16(int16_t(0x20 ^ 0x8000));
+    const __m128i above = _mm_set1_epi16(int16_t(0xF2FF ^ 0x8000));
+    const __m128i softHyphen = _mm_set1_epi16(0x00AD);
+    const __m128i lineSeparator = _mm_set1_epi16(0x2028);
+    for (; i + 8 <= length; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i biased = _mm_xor_si128(v, sign);   // unsigned order as signed
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(biased, below), _mm_cmpgt_epi16(biased, above)),
+                                          _mm_or_si128(_mm_cmpeq_epi16(v, softHyphen), _mm_cmpeq_epi16(v, lineSeparator)));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return i + size_t(__builtin_ctz(unsigned(mask))) / 2;
+    }
+#endif
+    for (; i < length; ++i)
+        if (mayEndParagraphOrStandForElement(units[i]))
+            return i;
+    return length;
 }
 
 // The objects that own a run of placeholders and the element each is
@@ -658,12 +688,14 @@ uint64_t VXTarsinXMLStringEncoder::nextBreakOrSpecialOffset(uint64_t from, uint6
         return to;
     uint64_t offset = from;
     for (const QStringView piece : attributedString_->characterChunksInRange(pf::makeRange(from, to - from))) {
-        for (const QChar unit : piece) {
-            const char16_t c = unit.unicode();
-            if (mayEndParagraphOrStandForElement(c) && (isParagraphBreak(c) || isSpecialCharacter(c)))
-                return offset;
-            ++offset;
+        const auto* units = reinterpret_cast<const char16_t*>(piece.data());
+        const size_t length = size_t(piece.size());
+        for (size_t i = firstCandidate(units, 0, length); i < length; i = firstCandidate(units, i + 1, length)) {
+            const char16_t c = units[i];
+            if (isParagraphBreak(c) || isSpecialCharacter(c))
+                return offset + i;
         }
+        offset += length;
     }
     return to;
 }

@@ -467,6 +467,35 @@ TEST_F(TableElementTest, CellsAreWrittenAsTheirRenderedCopiesWouldBe)
     EXPECT_EQ(copied.count(QStringLiteral("<attributes>ca-2</attributes>")), 1) << copied.toStdString();
 }
 
+TEST_F(TableElementTest, CopiesOfAStyleShareResolutionsOnlyWhileTheyHoldTheSameAttributes)
+{
+    // Each table may hold a copy of the style of its own, under another
+    // identifier; a copy given another alternate colour must not take the
+    // others' resolutions.
+    style_->attributes()->setObjectForKey(pf::num(1), "alternate-row-count");
+    style_->attributes()->setObjectForKey(tableBackground(0.6), "alternate-row-color");
+    auto copy = pf::dynamicCast<VXTableStyle>(style_->copyStyle(true));
+    auto changed = pf::dynamicCast<VXTableStyle>(style_->copyStyle(true));
+    ASSERT_TRUE(copy && changed);
+    changed->attributes()->setObjectForKey(tableBackground(0.2), "alternate-row-color");
+    const pf::Ref<VXNewTableDefinition> definitions[] = {makeDefinition(style_, 1), makeDefinition(copy, 1),
+                                                         makeDefinition(changed, 1)};
+    const std::vector<std::vector<QString>> rows = {{"h1", "h2"}, {"a", "b"}, {"c", "d"}, {"e", "f"}};
+    VXTableStyleResolutions writing;
+    for (const auto& definition : definitions) {
+        VXTableCellResolutionCache cache(definition.get(), &writing);
+        for (const auto& group : makeTextTable(definition, rows)) {
+            pf::Ref<pf::Array> alone = group->renderedCells();
+            pf::Ref<pf::Array> shared = group->renderedCells(&cache);
+            for (uint64_t c = 0; c < alone->count(); ++c)
+                EXPECT_TRUE(pf::as<VXNewTableCell>(shared->objectAtIndex(c))->isDeeplyEqualIgnoreStyleIDs(alone->objectAtIndex(c), false))
+                    << "cell " << c << " of a table of style " << definition->tableStyle()->styleID().toStdString();
+        }
+    }
+    EXPECT_EQ(writing.resolutionsFor(definitions[0].get()), writing.resolutionsFor(definitions[1].get()));
+    EXPECT_NE(writing.resolutionsFor(definitions[0].get()), writing.resolutionsFor(definitions[2].get()));
+}
+
 TEST_F(TableElementTest, TablesOfOneStyleShareResolutionsUnlessTheirDefinitionsStyleThemselves)
 {
     // Alternate rows of the style's colour; one definition takes a colour

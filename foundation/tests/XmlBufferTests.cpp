@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <functional>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -210,6 +213,86 @@ TEST(XmlBuffer, TextIsEscapedUTF8AndLoneSurrogatesKeepTheirValue)
             s += "&lt;";
         return s;
     }());
+}
+
+namespace xml_buffer_text {
+
+// Text written one unit at a time by the plain rules, to hold the buffer's
+// faster passes to.
+std::string expectedText(const std::u16string& units)
+{
+    std::string out;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const uint32_t u = units[i];
+        if (u == '&') out += "&amp;";
+        else if (u == '<') out += "&lt;";
+        else if (u == '>') out += "&gt;";
+        else if (u == '"') out += "&quot;";
+        else if (u == '\'') out += "&apos;";
+        else if (u < 0x20) out += (u == '\t' || u == '\n' || u == '\r') ? char(u) : ' ';
+        else if (u < 0x80) out += char(u);
+        else if (u < 0x800) {
+            out += char(0xC0 | (u >> 6));
+            out += char(0x80 | (u & 0x3F));
+        } else if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+            const uint32_t scalar = 0x10000 + ((u - 0xD800) << 10) + (uint32_t(units[++i]) - 0xDC00);
+            out += char(0xF0 | (scalar >> 18));
+            out += char(0x80 | ((scalar >> 12) & 0x3F));
+            out += char(0x80 | ((scalar >> 6) & 0x3F));
+            out += char(0x80 | (scalar & 0x3F));
+        } else {
+            out += char(0xE0 | (u >> 12));
+            out += char(0x80 | ((u >> 6) & 0x3F));
+            out += char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+} // namespace xml_buffer_text
+
+TEST(XmlBuffer, LettersOfEveryWidthMixedWithMarkupAreWrittenAsUnitByUnit)
+{
+    // Letters go eight at a time while all are ASCII or two-byte and none
+    // needs escaping; anything else anywhere in the eight falls back. Each
+    // odd unit stands at each place of runs of plain letters around it.
+    const char16_t odd[] = {u'&', u'<', u'>', u'"', u'\'', 0x01, u'\t', u'\n', 0x1F, 0x7F, 0x80, 0x7FF, 0x800,
+                            0x2028, 0xD83D, 0xDE00, 0xFFFF};
+    const std::u16string plain[] = {u"abcdefghijklmnop", u"\u05D0\u05D1\u05D2 \u0627\u0644\u0644\u0647 xy\u00E9\u05D3\u05D4z",
+                                    u"\u07FF\u0080\u0100a\u0400\u0401\u0402\u0403\u0404\u0405\u0406\u0407\u0408\u0409"};
+    for (const std::u16string& letters : plain) {
+        for (const char16_t unit : odd) {
+            for (size_t at = 0; at <= letters.size(); ++at) {
+                std::u16string units = letters;
+                units.insert(at, 1, unit);
+                units += letters;
+                SCOPED_TRACE(testing::Message() << "unit " << std::hex << unsigned(unit) << " at " << std::dec << at);
+                EXPECT_EQ(written([&](VXXMLBuffer& b) { b.pushUnishortBufferLength(units.data(), units.size()); }),
+                          xml_buffer_text::expectedText(units));
+            }
+        }
+    }
+    // A pair split across two blocks of eight stays whole.
+    std::u16string paired = u"abcdefg";
+    paired += u"\U0001F600abcdefgh";
+    EXPECT_EQ(written([&](VXXMLBuffer& b) { b.pushUnishortBufferLength(paired.data(), paired.size()); }),
+              xml_buffer_text::expectedText(paired));
+}
+
+TEST(XmlBuffer, NumbersHaveTheDigitsOfSeventeenSignificantPlaces)
+{
+    for (const double value : {0.0, -0.0, 0.1, 1.0 / 3, 0.70196078431372544, 1e-7, 123456789012345678.0, 1e300, 5e-324,
+                               -2.5, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN()}) {
+        char expected[40];
+        std::snprintf(expected, sizeof expected, "%0.17g", value);
+        EXPECT_EQ(written([&](VXXMLBuffer& b) {
+                      b.openElement("n");
+                      b.addDoubleAttributeValue("v", value);
+                      b.closeElement("n");
+                  }),
+                  std::string("<n v='") + expected + "'/>");
+    }
 }
 
 TEST(XmlBuffer, AttributesOutsideAStartTagRaiseWriteErrors)

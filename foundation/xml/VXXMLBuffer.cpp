@@ -9,8 +9,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -52,6 +57,57 @@ inline char* putEscapedValueByte(char* out, uint8_t b)
 // The longest form of one UTF-16 unit: an entity of six bytes.
 constexpr uint64_t kMaxBytesPerUnit = 6;
 constexpr uint64_t kTextChunk = 4096;
+
+#ifdef __SSE2__
+// For eight units of text: -1 when one of them needs an entity, a space,
+// a three- or four-byte form, or is a tab, line feed or carriage return
+// (the unit loop writes those); else a bit per unit of 0x80 and above
+// (0 for all ASCII).
+inline int plainTextUnits(__m128i v)
+{
+    const __m128i sign = _mm_set1_epi16(int16_t(0x8000));
+    const __m128i biased = _mm_xor_si128(v, sign);   // unsigned order as signed
+    const __m128i control = _mm_cmplt_epi16(biased, _mm_set1_epi16(int16_t(0x20 ^ 0x8000)));
+    const __m128i long3 = _mm_cmpgt_epi16(biased, _mm_set1_epi16(int16_t(0x7FF ^ 0x8000)));
+    __m128i markup = _mm_cmpeq_epi16(v, _mm_set1_epi16('&'));
+    markup = _mm_or_si128(markup, _mm_cmpeq_epi16(v, _mm_set1_epi16('<')));
+    markup = _mm_or_si128(markup, _mm_cmpeq_epi16(v, _mm_set1_epi16('>')));
+    markup = _mm_or_si128(markup, _mm_cmpeq_epi16(v, _mm_set1_epi16('"')));
+    markup = _mm_or_si128(markup, _mm_cmpeq_epi16(v, _mm_set1_epi16('\'')));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, long3), markup)) != 0)
+        return -1;
+    const __m128i wide = _mm_cmpgt_epi16(biased, _mm_set1_epi16(int16_t(0x7F ^ 0x8000)));
+    return _mm_movemask_epi8(wide);
+}
+
+inline char* putAsciiUnits(char* out, __m128i v)
+{
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, v));
+    return out + 8;
+}
+
+// Units below 0x800, `wide` (two mask bits per unit) marking those of two
+// bytes.
+inline char* putTwoByteUnits(char* out, __m128i v, int wide)
+{
+    // Each unit as the bytes it becomes, the first in its low byte: an
+    // ASCII unit itself, any other the lead 0xC0 | u >> 6 and the trail
+    // 0x80 | u & 0x3F. Two bytes of each are stored, and the next unit's
+    // overwrite the second of an ASCII unit's.
+    const __m128i lead = _mm_or_si128(_mm_srli_epi16(v, 6), _mm_set1_epi16(0xC0));
+    const __m128i trail = _mm_or_si128(_mm_and_si128(v, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
+    const __m128i pairs = _mm_or_si128(lead, _mm_slli_epi16(trail, 8));
+    const __m128i isWide = _mm_cmpgt_epi16(_mm_xor_si128(v, _mm_set1_epi16(int16_t(0x8000))),
+                                           _mm_set1_epi16(int16_t(0x7F ^ 0x8000)));
+    alignas(16) uint16_t words[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(words), _mm_or_si128(_mm_and_si128(isWide, pairs), _mm_andnot_si128(isWide, v)));
+    for (int k = 0; k < 8; ++k) {
+        std::memcpy(out, &words[k], 2);
+        out += 1 + ((wide >> (2 * k)) & 1);
+    }
+    return out;
+}
+#endif
 
 } // namespace
 
@@ -418,31 +474,49 @@ void VXXMLBuffer::pushUnishortBufferLength(const char16_t* units, uint64_t lengt
         char* const start = room((chunkEnd - i) * kMaxBytesPerUnit + 4);
         char* out = start;
         while (i < chunkEnd) {
-            const char16_t u = units[i++];
-            if (u < 0x80) {
-                const char* escape = kEscapes.text[u];
-                if (!escape) {
-                    *out++ = char(u);
-                } else {
-                    const size_t n = std::strlen(escape);
-                    std::memcpy(out, escape, n);
-                    out += n;
+            uint64_t unitsEnd = chunkEnd;
+#ifdef __SSE2__
+            // Eight units that need no escaping and are ASCII or two-byte
+            // letters (Hebrew, Arabic, Greek, Cyrillic, accented Latin) go
+            // together: most of a document's text. Eight that do not go
+            // one by one before the next eight are tried.
+            if (i + 8 <= chunkEnd) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+                if (const int wide = plainTextUnits(v); wide >= 0) {
+                    out = wide == 0 ? putAsciiUnits(out, v) : putTwoByteUnits(out, v, wide);
+                    i += 8;
+                    continue;
                 }
-            } else if (u < 0x800) {
-                *out++ = char(0xC0 | (u >> 6));
-                *out++ = char(0x80 | (u & 0x3F));
-            } else if (u >= 0xD800 && u <= 0xDBFF && i < length && units[i] >= 0xDC00 && units[i] <= 0xDFFF) {
-                const uint32_t scalar = 0x10000 + ((uint32_t(u) - 0xD800) << 10) + (uint32_t(units[i++]) - 0xDC00);
-                *out++ = char(0xF0 | (scalar >> 18));
-                *out++ = char(0x80 | ((scalar >> 12) & 0x3F));
-                *out++ = char(0x80 | ((scalar >> 6) & 0x3F));
-                *out++ = char(0x80 | (scalar & 0x3F));
-            } else {
-                // Also an unpaired surrogate, in the three-byte form of its own
-                // value: the reader shows it as a marker instead of losing it.
-                *out++ = char(0xE0 | (u >> 12));
-                *out++ = char(0x80 | ((u >> 6) & 0x3F));
-                *out++ = char(0x80 | (u & 0x3F));
+                unitsEnd = i + 8;
+            }
+#endif
+            while (i < unitsEnd) {
+                const char16_t u = units[i++];
+                if (u < 0x80) {
+                    const char* escape = kEscapes.text[u];
+                    if (!escape) {
+                        *out++ = char(u);
+                    } else {
+                        const size_t n = std::strlen(escape);
+                        std::memcpy(out, escape, n);
+                        out += n;
+                    }
+                } else if (u < 0x800) {
+                    *out++ = char(0xC0 | (u >> 6));
+                    *out++ = char(0x80 | (u & 0x3F));
+                } else if (u >= 0xD800 && u <= 0xDBFF && i < length && units[i] >= 0xDC00 && units[i] <= 0xDFFF) {
+                    const uint32_t scalar = 0x10000 + ((uint32_t(u) - 0xD800) << 10) + (uint32_t(units[i++]) - 0xDC00);
+                    *out++ = char(0xF0 | (scalar >> 18));
+                    *out++ = char(0x80 | ((scalar >> 12) & 0x3F));
+                    *out++ = char(0x80 | ((scalar >> 6) & 0x3F));
+                    *out++ = char(0x80 | (scalar & 0x3F));
+                } else {
+                    // Also an unpaired surrogate, in the three-byte form of its own
+                    // value: the reader shows it as a marker instead of losing it.
+                    *out++ = char(0xE0 | (u >> 12));
+                    *out++ = char(0x80 | ((u >> 6) & 0x3F));
+                    *out++ = char(0x80 | (u & 0x3F));
+                }
             }
         }
         logicalSize_ += uint64_t(out - start);
@@ -551,7 +625,16 @@ const char* VXXMLBuffer::integerToString(int64_t value)
 
 const char* VXXMLBuffer::floatToString(double value)
 {
-    // "%0.17g" needs at most 24 bytes ("-1.2345678901234567e-308").
+    // "%0.17g" needs at most 24 bytes ("-1.2345678901234567e-308"). The
+    // conversion of charconv writes the same digits as printf in the C
+    // locale, without switching the locale for every number; infinities
+    // and NaN keep printf's spelling.
+    if (std::isfinite(value)) {
+        const std::to_chars_result end = std::to_chars(conversionBuffer_, conversionBuffer_ + sizeof conversionBuffer_ - 1,
+                                                       value, std::chars_format::general, 17);
+        *end.ptr = '\0';
+        return conversionBuffer_;
+    }
     pf::CNumericLocaleScope cNumbers;
     std::snprintf(conversionBuffer_, sizeof conversionBuffer_, "%0.17g", value);
     return conversionBuffer_;

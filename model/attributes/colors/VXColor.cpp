@@ -13,6 +13,7 @@
 
 #include <QtGlobal>
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -337,30 +338,48 @@ size_t VXColor::hash() const
     return h;
 }
 
-pf::Ref<pf::Dictionary> VXColor::dictionaryRepresentation() const
+namespace {
+
+const QString kComponentTags[5] = {QStringLiteral("c1"), QStringLiteral("c2"), QStringLiteral("c3"), QStringLiteral("c4"),
+                                   QStringLiteral("c5")};
+const QString kWhiteKey = QStringLiteral("white");
+const QString kAlphaKey = QStringLiteral("alpha");
+const QString kRedKey = QStringLiteral("red");
+const QString kGreenKey = QStringLiteral("green");
+const QString kBlueKey = QStringLiteral("blue");
+
+} // namespace
+
+template <class Put>
+void VXColor::forEachStoredEntry(Put&& put) const
 {
-    auto dictionary = pf::MutableDictionary::create();
-    dictionary->setObjectForKey(pf::str(colorSpaceTypeToString(colorSpaceType_)), kModelTypeKey);
+    put(kModelTypeKey, colorSpaceTypeToString(colorSpaceType_));
     for (int i = 0; i < numberOfComponents(); ++i)
-        dictionary->setObjectForKey(pf::str(componentValueToString(components_[i])), componentIndexToTag(i));
+        put(i < 5 ? kComponentTags[i] : componentIndexToTag(i), componentValueToString(components_[i]));
 
     // The same colour in a calibrated space, for readers of older versions.
     double legacy[5] = {0, 0, 0, 0, 0};
     if (colorSpaceType_ == VXColorSpaceTypeGenericGrayGamma22) {
         VXColorSpaceConvertComponentsToCGColorSpaceWithName(components_, colorSpaceType_, VXColorSpaceNameGenericGray,
                                                             legacy);
-        dictionary->setObjectForKey(pf::str(kCalibratedWhite), kLegacyTypeKey);
-        dictionary->setObjectForKey(pf::str(componentValueToString(legacy[0])), "white");
-        dictionary->setObjectForKey(pf::str(componentValueToString(legacy[1])), "alpha");
+        put(kLegacyTypeKey, kCalibratedWhite);
+        put(kWhiteKey, componentValueToString(legacy[0]));
+        put(kAlphaKey, componentValueToString(legacy[1]));
     } else {
         VXColorSpaceConvertComponentsToCGColorSpaceWithName(components_, colorSpaceType_, VXColorSpaceNameGenericRGB,
                                                             legacy);
-        dictionary->setObjectForKey(pf::str(kCalibratedRGB), kLegacyTypeKey);
-        dictionary->setObjectForKey(pf::str(componentValueToString(legacy[0])), "red");
-        dictionary->setObjectForKey(pf::str(componentValueToString(legacy[1])), "green");
-        dictionary->setObjectForKey(pf::str(componentValueToString(legacy[2])), "blue");
-        dictionary->setObjectForKey(pf::str(componentValueToString(legacy[3])), "alpha");
+        put(kLegacyTypeKey, kCalibratedRGB);
+        put(kRedKey, componentValueToString(legacy[0]));
+        put(kGreenKey, componentValueToString(legacy[1]));
+        put(kBlueKey, componentValueToString(legacy[2]));
+        put(kAlphaKey, componentValueToString(legacy[3]));
     }
+}
+
+pf::Ref<pf::Dictionary> VXColor::dictionaryRepresentation() const
+{
+    auto dictionary = pf::MutableDictionary::create();
+    forEachStoredEntry([&](const QString& key, const QString& value) { dictionary->setObjectForKey(pf::str(value), key); });
     return dictionary;
 }
 
@@ -382,9 +401,9 @@ pf::Ref<VXXMLObjectBuilding> VXColor::xmlBuilder()
 
 void VXColor::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
-    auto dictionary = dictionaryRepresentation();
-    for (const auto& entry : *dictionary)
-        encoder->addAttributeStringValue(pf::stringValue(entry.key), pf::stringValue(entry.value));
+    // Straight to the element: a book's table styles write thousands of
+    // colours, and a dictionary made and walked for each was most of their cost.
+    forEachStoredEntry([&](const QString& key, const QString& value) { encoder->addAttributeStringValue(key, value); });
 }
 
 QString VXColor::colorSpaceTypeToString(VXColorSpaceType type)
@@ -410,7 +429,14 @@ VXColorSpaceType VXColor::colorSpaceTypeFromString(const QString& text)
 
 QString VXColor::componentValueToString(double value)
 {
-    return pf::stringWithFormat("%0.17g", value);
+    // The digits printf's "%0.17g" writes in the C locale, without its
+    // format parsing and locale switch; infinities and NaN still go
+    // through printf.
+    if (!std::isfinite(value))
+        return pf::stringWithFormat("%0.17g", value);
+    char digits[32];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 17);
+    return QString::fromLatin1(digits, end.ptr - digits);
 }
 
 double VXColor::componentValueFromString(const QString& text)

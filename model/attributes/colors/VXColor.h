@@ -110,6 +110,11 @@ public:
     static pf::Ref<VXColor> initWithPasteboardPropertyListOfType(const pf::Object* propertyList, const QString& type);
 
 private:
+    // Each entry of the stored form in turn, as `put(key, value)`: the
+    // dictionary and the element's attributes are made from the same walk.
+    template <class Put>
+    void forEachStoredEntry(Put&& put) const;
+
     VXColorSpaceType colorSpaceType_;
     double components_[5] = {0, 0, 0, 0, 0};
 };

@@ -8,8 +8,9 @@
 // kind of place as any other definition of that style, direction and header
 // row count does, so those tables share one set of resolutions (and the
 // sharing of their cells' run sets, so that the unrendering memos meet the
-// same sets). A definition with overrides of its own keeps resolutions of
-// its own. The archiver and the unarchiver of one archive each own one: no
+// same sets); so do definitions whose styles are distinct objects holding
+// equal attributes and templates. A definition with overrides of its own
+// keeps resolutions of its own. The archiver and the unarchiver of one archive each own one: no
 // style changes while an archive is read or written, and the resolutions go
 // with it, so they never meet a style changed later.
 
@@ -18,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 
 class VXTableStyleResolutions {
 public:
@@ -38,4 +40,17 @@ private:
         std::shared_ptr<VXTableCellResolutionCache::Resolutions> resolutions;
     };
     std::map<Signature, Kind> kinds_;
+    // The resolutions by what the style holds: a book's tables may each
+    // hold a copy of one style of their own (another name or identifier
+    // changes nothing a cell reads), and resolving each copy anew cost more
+    // than a tenth of writing the book. Keyed by the hash of the style's
+    // attributes and templates; the candidates are compared in full.
+    struct Look {
+        pf::Ref<pf::Object> style;
+        pf::Ref<pf::Object> direction;
+        uint64_t headerRows = 0;
+        std::shared_ptr<VXTableCellResolutionCache::Resolutions> resolutions;
+    };
+    std::unordered_multimap<size_t, Look> looks_;
+    std::shared_ptr<VXTableCellResolutionCache::Resolutions> resolutionsOfLook(const VXNewTableDefinition* definition);
 };
