@@ -128,9 +128,10 @@ private:
 
     mutable std::vector<pf::Ref<VXStrike>> strikes_;
     mutable VXFrozenRuns* frozen_ = nullptr;   // kept while the children are made again
-    // Place among the containers in use, the latest first (see thawedLimits).
-    mutable VXContainerStrike* usedBefore_ = nullptr;
-    mutable VXContainerStrike* usedAfter_ = nullptr;
+    // The container's place among those in use, the latest first (see
+    // thawedLimits): a slot number rather than two links, since a book keeps
+    // every line and only a few hundred are ever in a list.
+    mutable uint32_t useSlot_ = 0;
     mutable uint8_t useList_ = 0;   // which list (VXThawedContainers)
     mutable bool mayFreeze_ = false;
     mutable std::atomic<uint16_t> holds_{0};   // VXChildrenInUse of the children
