@@ -12,9 +12,16 @@
 #include <stdexcept>
 
 VXContainerStrike::VXContainerStrike(std::vector<pf::Ref<VXStrike>> strikes, pf::Range logicalRange)
-    : VXStrike(logicalRange), strikes_(std::move(strikes))
+    : VXStrike(logicalRange),
+      strikes_(strikes.empty() ? nullptr : std::make_unique<std::vector<pf::Ref<VXStrike>>>(std::move(strikes)))
 {
     calculateMeasures();
+}
+
+const std::vector<pf::Ref<VXStrike>>& VXContainerStrike::noChildren()
+{
+    static const std::vector<pf::Ref<VXStrike>> none;
+    return none;
 }
 
 void VXContainerStrike::layout()
@@ -209,7 +216,7 @@ void VXContainerStrike::renderGhostInlineIndicators(pf::Point translation, const
 // Children and blocks given up under the lock, let go after it (a
 // glypher let go may take the lock again).
 struct VXGivenUpChildren {
-    std::vector<std::vector<pf::Ref<VXStrike>>> runs;
+    std::vector<std::unique_ptr<std::vector<pf::Ref<VXStrike>>>> runs;
     std::vector<VXFrozenRuns*> blocks;
     VXGivenUpChildren() = default;
     VXGivenUpChildren(const VXGivenUpChildren&) = delete;
@@ -310,18 +317,19 @@ public:
             return true;
         // The block of the children made again still gives them (they are
         // mostly as they were made), or a new one is written.
+        const std::vector<pf::Ref<VXStrike>>& words =
+            container->strikes_ ? *container->strikes_ : VXContainerStrike::noChildren();
         VXFrozenRuns* frozen = container->frozen_;
-        if (frozen && !frozen->givesBack(container->strikes_)) {
+        if (frozen && !frozen->givesBack(words)) {
             givenUp.blocks.push_back(frozen);
             frozen = container->frozen_ = nullptr;
         }
         if (!frozen)
-            frozen = VXFrozenRuns::freeze(container->strikes_);
+            frozen = VXFrozenRuns::freeze(words);
         if (!frozen)
             return false;
         container->frozen_ = frozen;
         givenUp.runs.push_back(std::move(container->strikes_));
-        container->strikes_ = {};
         return true;
     }
     // From the oldest on, passing over the children held in use.
@@ -358,10 +366,12 @@ void VXContainerStrike::allowFreezingChildren()
 }
 
 VXChildrenInUse::VXChildrenInUse(const VXContainerStrike& container)
-    : container_(&container), children_(&container.strikes_)
+    : container_(&container)
 {
     if (container.mayFreeze_)
         container.useChildren(true);
+    // Only now: children made again from their block are in a vector of their own.
+    children_ = container.strikes_ ? container.strikes_.get() : &VXContainerStrike::noChildren();
 }
 
 VXChildrenInUse::~VXChildrenInUse()
@@ -378,7 +388,7 @@ void VXContainerStrike::useChildren(bool hold) const
         const std::lock_guard<std::mutex> guard(list.lock);
         if (childrenAreFrozen()) {
             // The block stays for freezing the children again.
-            strikes_ = frozen_->thaw();
+            strikes_ = std::make_unique<std::vector<pf::Ref<VXStrike>>>(frozen_->thaw());
             ++list.thaws;
             list.putFirst(this, VXThawedContainers::kThawed);
         } else {
