@@ -9,11 +9,19 @@
 #include "foundation/records/VXGeometryFunctions.h"
 
 #include <mutex>
+#include <stdexcept>
 
 VXContainerStrike::VXContainerStrike(std::vector<pf::Ref<VXStrike>> strikes, pf::Range logicalRange)
-    : VXStrike(logicalRange), strikes_(std::move(strikes))
+    : VXStrike(logicalRange),
+      strikes_(strikes.empty() ? nullptr : std::make_unique<std::vector<pf::Ref<VXStrike>>>(std::move(strikes)))
 {
     calculateMeasures();
+}
+
+const std::vector<pf::Ref<VXStrike>>& VXContainerStrike::noChildren()
+{
+    static const std::vector<pf::Ref<VXStrike>> none;
+    return none;
 }
 
 void VXContainerStrike::layout()
@@ -208,7 +216,7 @@ void VXContainerStrike::renderGhostInlineIndicators(pf::Point translation, const
 // Children and blocks given up under the lock, let go after it (a
 // glypher let go may take the lock again).
 struct VXGivenUpChildren {
-    std::vector<std::vector<pf::Ref<VXStrike>>> runs;
+    std::vector<std::unique_ptr<std::vector<pf::Ref<VXStrike>>>> runs;
     std::vector<VXFrozenRuns*> blocks;
     VXGivenUpChildren() = default;
     VXGivenUpChildren(const VXGivenUpChildren&) = delete;
@@ -236,9 +244,16 @@ public:
         return *list;
     }
 
+    // The containers of the lists, each list linked from its latest to its
+    // oldest by slot numbers; slot 0 stands for none.
+    struct Slot {
+        const VXContainerStrike* container = nullptr;
+        uint32_t before = 0;   // the one used after it, or the next free slot
+        uint32_t after = 0;
+    };
     struct UseList {
-        VXContainerStrike* latest = nullptr;
-        VXContainerStrike* oldest = nullptr;
+        uint32_t latest = 0;
+        uint32_t oldest = 0;
         size_t inUse = 0;
         size_t limit = 0;
     };
@@ -248,6 +263,8 @@ public:
     UseList made{.limit = 32};
     UseList thawed{.limit = 512};
     uint64_t thaws = 0;
+    std::vector<Slot> entries{Slot{}};
+    uint32_t freeSlots = 0;
 
     UseList& listOf(uint8_t which) { return which == kMade ? made : thawed; }
 
@@ -256,22 +273,39 @@ public:
         if (container->useList_ == kInNoList)
             return;
         UseList& list = listOf(container->useList_);
-        (container->usedBefore_ ? container->usedBefore_->usedAfter_ : list.latest) = container->usedAfter_;
-        (container->usedAfter_ ? container->usedAfter_->usedBefore_ : list.oldest) = container->usedBefore_;
-        container->usedBefore_ = container->usedAfter_ = nullptr;
+        const uint32_t at = container->useSlot_;
+        const Slot slot = entries[at];
+        (slot.before ? entries[slot.before].after : list.latest) = slot.after;
+        (slot.after ? entries[slot.after].before : list.oldest) = slot.before;
+        entries[at] = Slot{.container = nullptr, .before = freeSlots, .after = 0};
+        freeSlots = at;
+        container->useSlot_ = 0;
         container->useList_ = kInNoList;
         --list.inUse;
+    }
+    uint32_t takeSlot()
+    {
+        if (freeSlots != 0) {
+            const uint32_t at = freeSlots;
+            freeSlots = entries[at].before;
+            return at;
+        }
+        if (entries.size() >= UINT32_MAX)
+            throw std::length_error("too many containers in use");
+        entries.emplace_back();
+        return uint32_t(entries.size() - 1);
     }
     void putFirst(const VXContainerStrike* container, uint8_t which)
     {
         UseList& list = listOf(which);
-        if (list.latest == container)
+        if (container->useList_ == which && list.latest == container->useSlot_)
             return;
         unlink(container);
-        auto* mutableContainer = const_cast<VXContainerStrike*>(container);
-        container->usedAfter_ = list.latest;
-        (list.latest ? list.latest->usedBefore_ : list.oldest) = mutableContainer;
-        list.latest = mutableContainer;
+        const uint32_t at = takeSlot();
+        entries[at] = Slot{.container = container, .before = 0, .after = list.latest};
+        (list.latest ? entries[list.latest].before : list.oldest) = at;
+        list.latest = at;
+        container->useSlot_ = at;
         container->useList_ = which;
         ++list.inUse;
     }
@@ -283,28 +317,30 @@ public:
             return true;
         // The block of the children made again still gives them (they are
         // mostly as they were made), or a new one is written.
+        const std::vector<pf::Ref<VXStrike>>& words =
+            container->strikes_ ? *container->strikes_ : VXContainerStrike::noChildren();
         VXFrozenRuns* frozen = container->frozen_;
-        if (frozen && !frozen->givesBack(container->strikes_)) {
+        if (frozen && !frozen->givesBack(words)) {
             givenUp.blocks.push_back(frozen);
             frozen = container->frozen_ = nullptr;
         }
         if (!frozen)
-            frozen = VXFrozenRuns::freeze(container->strikes_);
+            frozen = VXFrozenRuns::freeze(words);
         if (!frozen)
             return false;
         container->frozen_ = frozen;
         givenUp.runs.push_back(std::move(container->strikes_));
-        container->strikes_ = {};
         return true;
     }
     // From the oldest on, passing over the children held in use.
     void freezeOldest(const VXContainerStrike* keep, VXGivenUpChildren& givenUp)
     {
         for (UseList* list : {&made, &thawed})
-            for (VXContainerStrike* at = list->oldest; at && list->inUse > list->limit;) {
-                VXContainerStrike* newer = at->usedBefore_;
-                if (at != keep && at->holds_.load(std::memory_order_acquire) == 0)
-                    freeze(at, givenUp);
+            for (uint32_t at = list->oldest; at && list->inUse > list->limit;) {
+                const VXContainerStrike* container = entries[at].container;
+                const uint32_t newer = entries[at].before;
+                if (container != keep && container->holds_.load(std::memory_order_acquire) == 0)
+                    freeze(container, givenUp);
                 at = newer;
             }
     }
@@ -330,10 +366,12 @@ void VXContainerStrike::allowFreezingChildren()
 }
 
 VXChildrenInUse::VXChildrenInUse(const VXContainerStrike& container)
-    : container_(&container), children_(&container.strikes_)
+    : container_(&container)
 {
     if (container.mayFreeze_)
         container.useChildren(true);
+    // Only now: children made again from their block are in a vector of their own.
+    children_ = container.strikes_ ? container.strikes_.get() : &VXContainerStrike::noChildren();
 }
 
 VXChildrenInUse::~VXChildrenInUse()
@@ -350,7 +388,7 @@ void VXContainerStrike::useChildren(bool hold) const
         const std::lock_guard<std::mutex> guard(list.lock);
         if (childrenAreFrozen()) {
             // The block stays for freezing the children again.
-            strikes_ = frozen_->thaw();
+            strikes_ = std::make_unique<std::vector<pf::Ref<VXStrike>>>(frozen_->thaw());
             ++list.thaws;
             list.putFirst(this, VXThawedContainers::kThawed);
         } else {

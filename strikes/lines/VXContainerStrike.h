@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class VXFrozenRuns;
@@ -55,7 +56,7 @@ public:
     {
         if (mayFreeze_)
             useChildren(false);
-        return strikes_;
+        return strikes_ ? *strikes_ : noChildren();
     }
     VXChildrenInUse children() const { return VXChildrenInUse(*this); }
 
@@ -72,7 +73,7 @@ public:
     static void setThawedLimits(ThawedLimits limits);
     // Freezes the children now; false when they cannot be frozen exactly.
     bool freezeChildren();
-    bool childrenAreFrozen() const { return frozen_ != nullptr && strikes_.empty(); }
+    bool childrenAreFrozen() const { return frozen_ != nullptr && !strikes_; }
     // Frozen children given the origins of a placement in visual order from
     // start, as they would have laid out there, without being made again;
     // false (nothing changed) when they are not frozen or their block keeps
@@ -126,11 +127,17 @@ private:
     void drawChildren(pf::GraphicsContext* context, const pf::Rect& rect, uint32_t renderOptions,
                       VXRenderingDelegate* delegate, bool background);
 
-    mutable std::vector<pf::Ref<VXStrike>> strikes_;
+    static const std::vector<pf::Ref<VXStrike>>& noChildren();
+
+    // The children while they are in use, none while they are frozen (or
+    // when there are none): a book's lines are almost all frozen, and keep
+    // one pointer here rather than an empty vector.
+    mutable std::unique_ptr<std::vector<pf::Ref<VXStrike>>> strikes_;
     mutable VXFrozenRuns* frozen_ = nullptr;   // kept while the children are made again
-    // Place among the containers in use, the latest first (see thawedLimits).
-    mutable VXContainerStrike* usedBefore_ = nullptr;
-    mutable VXContainerStrike* usedAfter_ = nullptr;
+    // The container's place among those in use, the latest first (see
+    // thawedLimits): a slot number rather than two links, since a book keeps
+    // every line and only a few hundred are ever in a list.
+    mutable uint32_t useSlot_ = 0;
     mutable uint8_t useList_ = 0;   // which list (VXThawedContainers)
     mutable bool mayFreeze_ = false;
     mutable std::atomic<uint16_t> holds_{0};   // VXChildrenInUse of the children

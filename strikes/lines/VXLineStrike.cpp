@@ -8,6 +8,7 @@
 #include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "foundation/containers/VXExceptionNames.h"
 
@@ -31,7 +32,7 @@ VXLineStrike::VXLineStrike(std::vector<pf::Ref<VXStrike>> words, const VXLineStr
     : VXContainerStrike(std::move(words), setup.logicalRange), slop_(setup.slop), startMargin_(setup.startMargin),
       endMargin_(setup.endMargin), nextStartMargin_(setup.nextStartMargin),
       lineSpacingNumber_(setup.lineSpacingNumber), nominalSpaceBefore_(setup.spaceBefore),
-      effectiveSpaceBefore_(setup.spaceBefore), spaceAfter_(setup.spaceAfter), keepOptions_(setup.keepOptions),
+      spaceAfter_(setup.spaceAfter), keepOptions_(setup.keepOptions),
       lineFlags_(lineFlagsAtCreation(setup)), hyphenationLimitIndex_(setup.hyphenationLimitIndex),
       alignment_(setup.alignment)
 {
@@ -94,6 +95,18 @@ VXLineStrike::Rare& VXLineStrike::rareToChange()
     if (!rare_)
         rare_ = std::make_unique<Rare>();
     return *rare_;
+}
+
+void VXLineStrike::setEffectiveSpaceBefore(double space)
+{
+    auto sameBits = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+    measureFlags_ &= ~uint8_t(MeasureEffectiveIsNominal | MeasureEffectiveIsZero);
+    if (sameBits(space, nominalSpaceBefore_))
+        measureFlags_ |= MeasureEffectiveIsNominal;
+    else if (sameBits(space, 0.0))
+        measureFlags_ |= MeasureEffectiveIsZero;
+    else
+        rareToChange().effectiveSpaceBefore = space;
 }
 
 void VXLineStrike::replaceDivider(pf::Ref<VXDivider> divider)
@@ -251,7 +264,7 @@ bool VXLineStrike::childLeftOutOfMeasures(size_t index, double width) const
 void VXLineStrike::calculateMeasures()
 {
     lineAscent_ = lineAscentWithoutLeading_ = lineDescent_ = 0;
-    maxAboveBaseline_ = maxBelowBaseline_ = 0;
+    double maxAboveBaseline = 0, maxBelowBaseline = 0;
     double imageAscent = 0, imageDescent = 0;
     flags_ &= ~uint8_t(FlagImageAdjustsHeight | FlagChildHitTestsItself);
     double contentWidth = 0;
@@ -277,8 +290,8 @@ void VXLineStrike::calculateMeasures()
         lineAscentWithoutLeading_ = std::max(lineAscentWithoutLeading_, metrics.ascent);
         lineAscent_ = std::max(lineAscent_, metrics.ascent + metrics.leading);
         lineDescent_ = std::max(lineDescent_, metrics.descent);
-        maxAboveBaseline_ = std::max(maxAboveBaseline_, metrics.ascent + metrics.leading + shift);
-        maxBelowBaseline_ = std::max(maxBelowBaseline_, drawnDescent - shift);
+        maxAboveBaseline = std::max(maxAboveBaseline, metrics.ascent + metrics.leading + shift);
+        maxBelowBaseline = std::max(maxBelowBaseline, drawnDescent - shift);
         contentWidth += width;
     }
     if (imageAscent != 0 || imageDescent != 0 || rare_) {
@@ -286,6 +299,17 @@ void VXLineStrike::calculateMeasures()
         rare.maxInlineImageAscent = imageAscent;
         rare.maxInlineImageDescent = imageDescent;
     }
+    // Compared bit for bit, so that what the line gives back is exactly what it measured.
+    auto sameBits = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+    measureFlags_ &= ~uint8_t(MeasureAboveIsAscent | MeasureBelowIsDescent);
+    if (sameBits(maxAboveBaseline, lineAscent_))
+        measureFlags_ |= MeasureAboveIsAscent;
+    else
+        rareToChange().maxAboveBaseline = maxAboveBaseline;
+    if (sameBits(maxBelowBaseline, lineDescent_))
+        measureFlags_ |= MeasureBelowIsDescent;
+    else
+        rareToChange().maxBelowBaseline = maxBelowBaseline;
     mutableBounds().size = {contentWidth + slop_,
                             lineDescent_ + lineAscent_ + nominalSpaceBefore_ + spaceAfter_};
     baseline_ = lineDescent_ + spaceAfter_;

@@ -18,6 +18,7 @@
 
 #include "pf/Array.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -132,10 +133,16 @@ public:
     uint32_t lineChunkFlags() const override { return lineFlags_; }
     uint32_t layoutLineKeepOptions() const { return keepOptions_; }
     uint64_t layoutLineIndexInParagraph() const { return indexInParagraph_; }
-    void setIndexInParagraph(uint64_t index) { indexInParagraph_ = index; }
+    // Kept in 32 bits: no paragraph comes near four billion lines.
+    void setIndexInParagraph(uint64_t index) { indexInParagraph_ = uint32_t(std::min<uint64_t>(index, UINT32_MAX)); }
     double spaceAfter() const override { return spaceAfter_; }
     double spaceBefore() const { return nominalSpaceBefore_; }
-    double effectiveSpaceBefore() const { return effectiveSpaceBefore_; }
+    double effectiveSpaceBefore() const
+    {
+        return (measureFlags_ & MeasureEffectiveIsNominal) ? nominalSpaceBefore_
+            : (measureFlags_ & MeasureEffectiveIsZero)     ? 0.0
+                                                            : rare().effectiveSpaceBefore;
+    }
     int32_t lineSpacingMethod() const;
     double lineSpacingNumber() const { return lineSpacingNumber_; }
     uint64_t secondaryOffset() const override { return rare().secondaryOffset; }
@@ -146,8 +153,14 @@ public:
     double lineAscent() const { return lineAscent_; }
     double lineAscentWithoutLeading() const { return lineAscentWithoutLeading_; }
     double lineDescent() const { return lineDescent_; }
-    double maxAboveBaseline() const { return maxAboveBaseline_; }
-    double maxBelowBaseline() const { return maxBelowBaseline_; }
+    double maxAboveBaseline() const
+    {
+        return (measureFlags_ & MeasureAboveIsAscent) ? lineAscent_ : rare().maxAboveBaseline;
+    }
+    double maxBelowBaseline() const
+    {
+        return (measureFlags_ & MeasureBelowIsDescent) ? lineDescent_ : rare().maxBelowBaseline;
+    }
     double maxInlineImageAscent() const { return rare().maxInlineImageAscent; }
     double maxInlineImageDescent() const { return rare().maxInlineImageDescent; }
     // Blank space left and right of the text, from the alignment and margins.
@@ -263,10 +276,7 @@ private:
     double lineAscent_ = 0;
     double lineAscentWithoutLeading_ = 0;
     double lineDescent_ = 0;
-    double maxAboveBaseline_ = 0;
-    double maxBelowBaseline_ = 0;
     double nominalSpaceBefore_;
-    double effectiveSpaceBefore_;
     double spaceAfter_;
     // What few lines hold, kept beside the line and made on first need: a
     // flowed document keeps every line of every page, and most have no note,
@@ -283,17 +293,34 @@ private:
         uint64_t lineNumber = VXLineStrikeNoLineNumber;
         double maxInlineImageAscent = 0;
         double maxInlineImageDescent = 0;
+        // Measures kept here only where they differ from those the line
+        // keeps itself (measureFlags_).
+        double maxAboveBaseline = 0;
+        double maxBelowBaseline = 0;
+        double effectiveSpaceBefore = 0;
     };
     // The line's own, or the values of a line without any.
     const Rare& rare() const { return rare_ ? *rare_ : noRare(); }
     static const Rare& noRare();
     Rare& rareToChange();
 
+    // Which measures are the same as others the line keeps: almost every
+    // line draws nothing above its ascent or below its descent (no baseline
+    // shift, no underline), and its space before is as given or none.
+    enum : uint8_t {
+        MeasureAboveIsAscent = 0x01,
+        MeasureBelowIsDescent = 0x02,
+        MeasureEffectiveIsNominal = 0x04,
+        MeasureEffectiveIsZero = 0x08,
+    };
+    void setEffectiveSpaceBefore(double space);
+
     std::unique_ptr<Rare> rare_;
-    uint64_t indexInParagraph_ = 0;
     uint32_t keepOptions_;
     uint32_t lineFlags_;
+    uint32_t indexInParagraph_ = 0;
     uint8_t flags_ = 0;
+    uint8_t measureFlags_ = MeasureAboveIsAscent | MeasureBelowIsDescent | MeasureEffectiveIsNominal;
     uint8_t hyphenationLimitIndex_;
     uint8_t alignment_;
 };

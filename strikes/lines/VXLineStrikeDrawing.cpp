@@ -35,8 +35,8 @@ pf::Rect VXLineStrike::calcRefreshRectWithOrigin(pf::Point o) const
 {
     // Glyphs and decoration lines may reach beyond the line's own box:
     // shifted runs, underlines below the descent, overhanging italics.
-    const double bottom = baseline_ < maxBelowBaseline_ ? o.y + baseline_ - maxBelowBaseline_ : o.y;
-    const double top = o.y + std::max(lineHeight(), baseline_ + maxAboveBaseline_);
+    const double bottom = baseline_ < maxBelowBaseline() ? o.y + baseline_ - maxBelowBaseline() : o.y;
+    const double top = o.y + std::max(lineHeight(), baseline_ + maxAboveBaseline());
     return {{o.x - 10, bottom}, {advance().width + 20, top - bottom}};
 }
 

@@ -80,13 +80,13 @@ double VXLineStrike::calcAndSetLineHeight(bool firstInColumn, VXDivider* divider
     HeightResult r = computeHeight(firstInColumn, previousSpaceAfter, oldStyle);
     if (divider)
         r.height += divider->height();
-    const bool sameSpace = oldStyle || r.effectiveSpaceBefore == effectiveSpaceBefore_;
+    const bool sameSpace = oldStyle || r.effectiveSpaceBefore == effectiveSpaceBefore();
     if (r.height == lineHeight() && r.baseline == baseline_ && sameSpace)
         return r.height;
     mutableBounds().size.height = r.height;
     baseline_ = r.baseline;
     if (!oldStyle)
-        effectiveSpaceBefore_ = r.effectiveSpaceBefore;
+        setEffectiveSpaceBefore(r.effectiveSpaceBefore);
     replaceDivider(pf::Ref<VXDivider>(divider));
     flags_ &= ~uint8_t(FlagLaidOut);
     return r.height;

@@ -105,6 +105,57 @@ TEST_P(LineHeight, FollowsSpacingAndSpaceBefore)
 INSTANTIATE_TEST_SUITE_P(Cases, LineHeight, ::testing::ValuesIn(kHeights),
                          [](const ::testing::TestParamInfo<HeightCase>& info) { return std::string(info.param.name); });
 
+// A line set again and again keeps the space before of its latest setting,
+// whichever of the given space, none or a shortened one that was.
+TEST(LineHeightSetting, EffectiveSpaceBeforeIsThatOfTheLatestSetting)
+{
+    auto line = lineOf({runOf(3, 10, 0)}, setupWith([](auto& s) {
+                           s.spaceBefore = 6;
+                           s.spaceBeforeAtTop = true;
+                       }));
+    struct Step {
+        bool top;
+        double previousSpaceAfter;
+        double effective;
+    };
+    const Step steps[] = {{false, 4, 2}, {false, 10, 0}, {true, 0, 6}, {false, 1.5, 4.5}, {false, 0, 6}, {false, 6, 0}};
+    for (const Step& step : steps) {
+        line->calcAndSetLineHeight(step.top, nullptr, step.previousSpaceAfter, false);
+        EXPECT_DOUBLE_EQ(line->effectiveSpaceBefore(), step.effective) << step.top << " " << step.previousSpaceAfter;
+        EXPECT_DOUBLE_EQ(line->spaceBefore(), 6);
+    }
+}
+
+// What runs draw beyond the ascent and descent (a shift, an underline) is
+// the line's reach above and below its baseline; without them the reach is
+// the ascent and descent themselves, as measured again after a change.
+TEST(LineMeasures, ReachAboveAndBelowTheBaselineFollowsShiftedRuns)
+{
+    const VXFontMetrics metrics{10, 3, 1, 2, 1, 5};
+    auto shiftedBy = [&](double shift, uint64_t at) {
+        return VXCGStrike::make(VXCGStrikeRun{.glyphs = std::vector<VXStrikeGlyph>{baseGlyph(10)},
+                                              .glypher = pf::make<RecordingGlypher>(),
+                                              .fontMetrics = metrics,
+                                              .fontSize = 12.0,
+                                              .baselineShift = shift,
+                                              .logicalRange = pf::makeRange(at, 1)});
+    };
+    struct Case {
+        double shift;
+        double above, below;
+    } const cases[] = {{0, 11, 3}, {4, 15, 3}, {-5, 11, 8}};
+    for (const Case& c : cases) {
+        auto line = lineOf({runOf(2, 10, 0, 0, metrics), shiftedBy(c.shift, 2)}, VXLineStrikeSetup{});
+        EXPECT_DOUBLE_EQ(line->lineAscent(), 11) << c.shift;
+        EXPECT_DOUBLE_EQ(line->lineDescent(), 3) << c.shift;
+        EXPECT_DOUBLE_EQ(line->maxAboveBaseline(), c.above) << c.shift;
+        EXPECT_DOUBLE_EQ(line->maxBelowBaseline(), c.below) << c.shift;
+        line->removeSlop();
+        EXPECT_DOUBLE_EQ(line->maxAboveBaseline(), c.above) << c.shift;
+        EXPECT_DOUBLE_EQ(line->maxBelowBaseline(), c.below) << c.shift;
+    }
+}
+
 TEST(LineHeightImage, FittingImageGrowsExactLineByWholeLines)
 {
     struct Case {
