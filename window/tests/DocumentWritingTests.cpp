@@ -28,6 +28,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <signal.h>
 #include <sys/wait.h>
@@ -50,6 +51,46 @@ protected:
     {
         VXTarsinDocument::setSaveDocumentsAsPackages(false);
         VXTarsinDocument::setSavePathChooser(nullptr);
+    }
+    // Thirty forked children each write the new document to the target and
+    // are killed at a random moment within the span: every time, the file
+    // reads whole as the old document or the new one. A new one is put back
+    // to the old before the next child. Answers how often the new was seen.
+    int expectKillsLeaveTheOldOrTheNew(const QString& target, const std::function<void()>& writeNew,
+                                       const std::function<void()>& putBackOld, int64_t spanMicroseconds,
+                                       uint32_t seed)
+    {
+        std::mt19937 random(seed);
+        int sawNew = 0;
+        for (int round = 0; round < 30; ++round) {
+            const pid_t child = pftest::forkTestChild();
+            EXPECT_GE(child, 0);
+            if (child < 0)
+                return sawNew;
+            if (child == 0) {
+                writeNew();
+                ::_exit(0);
+            }
+            ::usleep(useconds_t(std::uniform_int_distribution<int64_t>(0, spanMicroseconds)(random)));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            pf::Ref<pf::Error> error;
+            pf::Ref<VXTarsinDocument> reread = VXTarsinDocument::create();
+            const bool read = reread->readFromURLOfTypeError(target, VXTarsinZippedDocumentDocumentType, &error);
+            EXPECT_TRUE(read) << "round " << round << ": " << (error ? error->description().toStdString() : "");
+            if (!read)
+                return sawNew;
+            const QString comments = commentsOf(reread.get());
+            reread->close();
+            EXPECT_TRUE(comments == QStringLiteral("old document") || comments == QStringLiteral("new document"))
+                << "round " << round << ": " << comments.toStdString();
+            if (comments == QStringLiteral("new document")) {
+                ++sawNew;
+                putBackOld();
+            }
+        }
+        return sawNew;
     }
 };
 
@@ -96,32 +137,9 @@ TEST_F(DocumentWritingTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewDocument)
     timer.start();
     ASSERT_TRUE(saveWith(QStringLiteral("old document")));
     const int64_t saveMicroseconds = std::max<int64_t>(timer.nsecsElapsed() / 1000, 100);
-    std::mt19937 random(20261229);
-    int sawNew = 0;
-    for (int round = 0; round < 30; ++round) {
-        const pid_t child = pftest::forkTestChild();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            saveWith(QStringLiteral("new document"));
-            ::_exit(0);
-        }
-        ::usleep(useconds_t(std::uniform_int_distribution<int64_t>(0, saveMicroseconds * 3 / 2)(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        pf::Ref<pf::Error> error;
-        pf::Ref<VXTarsinDocument> reread = VXTarsinDocument::create();
-        ASSERT_TRUE(reread->readFromURLOfTypeError(target, VXTarsinZippedDocumentDocumentType, &error))
-            << "round " << round << ": " << (error ? error->description().toStdString() : "");
-        const QString comments = commentsOf(reread.get());
-        reread->close();
-        ASSERT_TRUE(comments == QStringLiteral("old document") || comments == QStringLiteral("new document"))
-            << "round " << round << ": " << comments.toStdString();
-        if (comments == QStringLiteral("new document")) {
-            ++sawNew;
-            ASSERT_TRUE(saveWith(QStringLiteral("old document")));
-        }
-    }
+    const int sawNew = expectKillsLeaveTheOldOrTheNew(
+        target, [&] { saveWith(QStringLiteral("new document")); },
+        [&] { ASSERT_TRUE(saveWith(QStringLiteral("old document"))); }, saveMicroseconds * 3 / 2, 20261229);
     RecordProperty("new_documents_seen", sawNew);
 }
 
@@ -147,36 +165,16 @@ TEST_F(DocumentWritingTest, ABeatsWriteKilledAtAnyMomentLeavesTheOldOrTheNewDocu
     timer.start();
     ASSERT_TRUE(beatWith(QStringLiteral("old document")));
     const int64_t beatMicroseconds = std::max<int64_t>(timer.nsecsElapsed() / 1000, 100);
-    std::mt19937 random(20270101);
-    int sawNew = 0;
-    for (int round = 0; round < 30; ++round) {
-        const pid_t child = pftest::forkTestChild();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            beatWith(QStringLiteral("new document"));
-            ::_exit(0);
-        }
-        ::usleep(useconds_t(std::uniform_int_distribution<int64_t>(0, beatMicroseconds * 2)(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        pf::Ref<pf::Error> error;
-        pf::Ref<VXTarsinDocument> reread = VXTarsinDocument::create();
-        ASSERT_TRUE(reread->readFromURLOfTypeError(target, VXTarsinZippedDocumentDocumentType, &error))
-            << "round " << round << ": " << (error ? error->description().toStdString() : "");
-        const QString comments = commentsOf(reread.get());
-        reread->close();
-        ASSERT_TRUE(comments == QStringLiteral("old document") || comments == QStringLiteral("new document"))
-            << "round " << round << ": " << comments.toStdString();
-        if (comments == QStringLiteral("new document")) {
-            // The child's write is another program's to this document: it
-            // is put back as this document writes in place.
-            ++sawNew;
+    // The child's write is another program's to this document: it is put
+    // back as this document writes in place.
+    const int sawNew = expectKillsLeaveTheOldOrTheNew(
+        target, [&] { beatWith(QStringLiteral("new document")); },
+        [&] {
             document->documentModel()->documentInfo()->setComments(QStringLiteral("old document"));
             ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(target, VXTarsinZippedDocumentDocumentType,
                                                                        VXTarsinDocument::kAutosaveOperation, nullptr));
-        }
-    }
+        },
+        beatMicroseconds * 2, 20270101);
     RecordProperty("new_documents_seen", sawNew);
     VXTarsinDocument::setAutosaveClockForTesting(nullptr);
     alerts_.answer = 1;   // Don't Save
