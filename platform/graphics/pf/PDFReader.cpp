@@ -342,6 +342,8 @@ std::unique_ptr<PDFReader> PDFReader::readFile(const QString& path)
     return reader;
 }
 
+PDFReader::PDFReader(QByteArray bytes) : bytes_(std::move(bytes)) {}
+
 PDFReader::~PDFReader()
 {
     // The bytes point into the mapping, which goes with the file.

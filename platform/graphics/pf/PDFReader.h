@@ -105,7 +105,8 @@ public:
     std::vector<int> pages() const;
 
 private:
-    explicit PDFReader(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    // Out of line: the file's holder needs QFile whole where it is made.
+    explicit PDFReader(QByteArray bytes);
     bool readCrossReferences();
     // Lets the system take back the mapped pages these bytes touch (they
     // are read again from the file if asked for later).
