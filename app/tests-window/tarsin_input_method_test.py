@@ -123,6 +123,36 @@ def steady(region, seconds=1.4):
     return shot
 
 
+def composed(region, timeout=10):
+    """The region once the input method's pre-edit shows in it, held still
+    as `steady` holds it: the key's way through the X server, the method's
+    daemon and back takes its time on a loaded machine, and a screen taken
+    before the pre-edit came would lighten it away. None when it never
+    shows."""
+    deadline = time.time() + timeout
+    while tinted(window.screenshot().crop(region)) is None:
+        if time.time() > deadline:
+            return None
+        time.sleep(0.05)
+    return steady(region)
+
+
+def first_composition(target, region):
+    """The region showing the pre-edit of the first dead key pressed in a
+    window just opened, None when none shows. The window may take that key
+    before its input context reached the daemon (Qt then composes on its
+    own, showing nothing): such a key is taken back with Escape and pressed
+    again."""
+    for _ in range(3):
+        key(target, "dead_acute")
+        shown = composed(region, timeout=6)
+        if shown is not None:
+            return shown
+        key(target, "Escape")
+        time.sleep(1)
+    return None
+
+
 def tinted(picture):
     """The box (left, top, right, bottom) of the pale yellow that marks the
     text being composed, None where none is."""
@@ -173,8 +203,8 @@ class InputMethodTest(window.ManagedWindowTest):
             before = steady(field)
             self.assertIsNone(tinted(before), "marked text before any composition")
 
-            key(g.window, "dead_acute")
-            preedit = steady(field)
+            preedit = first_composition(g.window, field)
+            self.assertIsNotNone(preedit, "the dead key shows no pre-edit")
             # The accent being composed stands at the caret, on its line,
             # marked by its tint, and no ink comes anywhere else.
             marked = tinted(preedit)
@@ -221,8 +251,9 @@ class InputMethodTest(window.ManagedWindowTest):
             before = steady(pane)
             # The pre-edit shows on the page too: the composition is the
             # input method's (Qt's own compose fallback shows none).
-            key(run.window, "dead_acute")
-            changed = ImageChops.difference(before, steady(pane)).getbbox()
+            shown = first_composition(run.window, pane)
+            self.assertIsNotNone(shown, "no pre-edit on the page")
+            changed = ImageChops.difference(before, shown).getbbox()
             self.assertIsNotNone(changed, "the dead key changed nothing on the page")
             self.assertIsNotNone(tinted(window.screenshot().crop(pane).crop(changed)), "no pre-edit on the page")
             key(run.window, "e")
