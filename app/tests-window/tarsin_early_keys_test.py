@@ -3,7 +3,7 @@
 person types them who starts at once, under openbox.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
-tarsin-page-pictures and the source folder. Each run starts the program on
+tarsin-page-pictures, the source folder and tarsin-make-book. Each run starts the program on
 a document and watches for its window: as soon as the window is mapped and
 the X server gives it the keyboard (the moment a person sees it come up and
 starts to type), the keys go in through XTEST, one every few milliseconds,
@@ -11,8 +11,9 @@ without waiting for the page to draw. Keys pressed while the server's focus
 is still elsewhere go to another window and are none of the program's
 business, so the test waits for the focus and no longer. Saved with
 Control+S, the package must hold every key in the order typed, at the caret
-where the document opened: its text's start for the sample, the caret a
-package remembers (a selection mark in its text) for one that does.
+where the document opened: its text's start for the sample and for a
+book whose later pages are still being laid out, the caret a package
+remembers (a selection mark in its text) for one that does.
 """
 import os
 import subprocess
@@ -26,6 +27,9 @@ from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
+from tarsin_long_book_test import book_json  # noqa: E402
+
+MAKE_BOOK = None
 
 FIRST = "early words "
 # The sample's first line, and where the package with a remembered caret
@@ -132,6 +136,20 @@ class EarlyKeysTest(window.ManagedWindowTest):
                 original = window.main_text(document)
                 self.assertEqual(self.type_at_once_and_save(document, home, FIRST), FIRST + original)
 
+    def test_keys_typed_while_a_book_is_still_laid_out_reach_its_start(self):
+        # The window shows with the first pages laid out; the keys arrive
+        # while the rest is laid out between events.
+        source = os.path.join(self.dir, "book.json")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write(book_json(120))
+        document = os.path.join(self.dir, "Book.tarsin")
+        subprocess.run([MAKE_BOOK, source, document], check=True, capture_output=True,
+                       env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        home = os.path.join(self.dir, "home")
+        window.hide_palettes(home)
+        original = window.main_text(document)
+        self.assertEqual(self.type_at_once_and_save(document, home, FIRST), FIRST + original)
+
     def test_keys_typed_at_once_go_to_the_caret_the_package_remembers(self):
         home = os.path.join(self.dir, "home")
         window.hide_palettes(home)
@@ -142,5 +160,5 @@ class EarlyKeysTest(window.ManagedWindowTest):
         self.assertEqual(saved, original[:REMEMBERED_AT] + FIRST + original[REMEMBERED_AT:])
 
 if __name__ == "__main__":
-    window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
-    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
+    window.TARSIN, window.PICTURES, window.SOURCE, MAKE_BOOK = sys.argv[1:5]
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
