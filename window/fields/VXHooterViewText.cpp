@@ -46,12 +46,12 @@ void VXHooterView::adjustToFlags()
         VXMakeAttributeFacet(VXAttributeFacetKind::Character, editor_.get(), characters,
                              characters && flags_.partialCharacterAttributes),
         VXCharacterAttributesEditorKey);
-    // A cell's text takes character attributes as the field's does (the
-    // variation keys set them at the cell's selection).
-    cellEditor_->setAttributeEditorForKey(
-        VXMakeAttributeFacet(VXAttributeFacetKind::Character, cellEditor_.get(), characters,
-                             characters && flags_.partialCharacterAttributes),
-        VXCharacterAttributesEditorKey);
+    // A cell's or a box's text takes character attributes as the field's
+    // does (the variation keys set them at the nested selection).
+    for (VXTextEditor* nested : {cellEditor_.get(), boxEditor_.get()})
+        nested->setAttributeEditorForKey(VXMakeAttributeFacet(VXAttributeFacetKind::Character, nested, characters,
+                                                              characters && flags_.partialCharacterAttributes),
+                                         VXCharacterAttributesEditorKey);
     editor_->setAttributeEditorForKey(VXMakeAttributeFacet(VXAttributeFacetKind::Paragraph, editor_.get(), paragraphs),
                                       VXParagraphAttributesEditorKey);
     editor_->setAttributeEditorForKey(VXMakeAttributeFacet(VXAttributeFacetKind::List, editor_.get(), paragraphs),

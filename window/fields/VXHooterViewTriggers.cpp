@@ -6,6 +6,7 @@
 #include "window/fields/VXHooterView.h"
 
 #include "window/fields/VXHooterViewCellText.h"
+#include "window/fields/VXHooterViewTextBoxText.h"
 
 #include "editing/tables/editor/VXTableEditor.h"
 #include "window/styles/VXStyleEditorSupport.h"
@@ -32,6 +33,8 @@ void VXHooterView::disableTriggers()
         editor_->disableEditorTriggers();
     if (cellEditor_)
         cellEditor_->disableEditorTriggers();
+    if (boxEditor_)
+        boxEditor_->disableEditorTriggers();
 }
 
 void VXHooterView::enableTriggers()
@@ -44,6 +47,8 @@ void VXHooterView::enableTriggers()
         editor_->enableEditorTriggers();
     if (cellEditor_)
         cellEditor_->enableEditorTriggers();
+    if (boxEditor_)
+        boxEditor_->enableEditorTriggers();
 }
 
 void VXHooterView::runPendingReactions()
@@ -52,6 +57,7 @@ void VXHooterView::runPendingReactions()
         textFlowPending_ = false;
         flowText();
         leaveTableCellIfGone();
+        leaveTextBoxIfGone();
         leaveCellSelectionIfStale();
     }
     if (statusAdjustPending_) {
@@ -99,6 +105,8 @@ void VXHooterView::vxStringClientStringChangedDemage(VXString*, VXTextModelDemag
 {
     if (cellText_)
         cellText_->fieldTextChanged();
+    if (boxText_)
+        boxText_->fieldTextChanged();
     textFlowPending_ = true;
     if (silentChangeLevel_ == 0)
         changeNotificationPending_ = true;

@@ -3,7 +3,8 @@
 // table, and a one-line field below it that Tab leaves for the next. It
 // reports what its fields tell their owner, one line per event. Two small
 // preview views stand to the right, one of them in a right-to-left
-// paragraph.
+// paragraph. Control+Shift+B inserts a text box at the rich field's caret
+// and reports where the box stands.
 //
 //     tarsin-field-gallery [--report FILE]
 
@@ -16,6 +17,7 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/table/VXTableStyle.h"
 #include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXTextBox.h"
 #include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXNewTableDefinition.h"
 #include "model/structures/tables/VXNewTableHorizontalMetrics.h"
@@ -58,14 +60,28 @@ private:
     FILE* file_ = nullptr;
 };
 
-// The text as one line: paragraph breaks as "|", a table as "[table]".
-QString reportedText(const VXHooterView& field)
+QString oneLine(QString text)
 {
-    QString text = field.text()->attributedString()->string();
     text.chop(1);
     text.replace(QChar(0x000D), QLatin1Char('|'));
     text.replace(QChar(0xF401), QStringLiteral("[table]"));
     return text;
+}
+
+// The text as one line: paragraph breaks as "|", a table as "[table]", a
+// text box as "[box:" its own text "]".
+QString reportedText(const VXHooterView& field)
+{
+    const pf::AttributedString* stored = field.text()->attributedString();
+    QString text;
+    const QString string = stored->string();
+    for (qsizetype i = 0; i < string.size(); ++i) {
+        auto* box = string.at(i) == QChar(0xFFFC)
+            ? pf::as<VXTextBox>(stored->attributeAtIndex(kInlineElementObjectKey, uint64_t(i), nullptr))
+            : nullptr;
+        text += box ? QStringLiteral("[box:%1]").arg(oneLine(box->text()->string())) : QString(string.at(i));
+    }
+    return oneLine(text);
 }
 
 class ReportingOwner : public VXHooterViewOwner {
@@ -81,6 +97,29 @@ public:
         report_.line(QStringLiteral("selection %1 %2 %3").arg(name_).arg(r.location).arg(r.length));
     }
     void hooterViewDidGetFocus(VXHooterView&) override { report_.line(QStringLiteral("focus %1").arg(name_)); }
+    bool hooterViewPerformKeyEquivalent(VXHooterView& field, const pf::ui::KeyEvent& key) override
+    {
+        if (!(key.modifiers & pf::ui::ModifierShift) || key.charactersIgnoringModifiers.compare(QLatin1String("b"), Qt::CaseInsensitive) != 0)
+            return false;
+        field.tarsinInsertTextBox();
+        reportBoxFrame(field);
+        return true;
+    }
+
+    // The new box, selected: it stands on its line from the line's top down.
+    void reportBoxFrame(VXHooterView& field)
+    {
+        const uint64_t offset = field.editor()->selectedRange().location;
+        auto rects = field.strikeBox()->getSelectionRectsForRangeLeadingEdgeUnifyHeight(pf::makeRange(offset, 1), true, true);
+        if (!rects || rects->empty())
+            return;
+        const pf::Rect line = rects->front();
+        const pf::Point origin = field.strikeBox()->box().origin;
+        const pf::Rect box = pf::makeRect(origin.x + line.origin.x,
+                                          origin.y + line.origin.y + line.size.height - VXHooterView::NewTextBoxHeight,
+                                          VXHooterView::NewTextBoxWidth, VXHooterView::NewTextBoxHeight);
+        report_.frame(QStringLiteral("box"), field.convertRectToScreen(box));
+    }
 
 private:
     FieldReport& report_;
