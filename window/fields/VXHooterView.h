@@ -625,8 +625,7 @@ private:
     // Follows a press until the button goes up, extending the editor's
     // selection to the edge under the mouse (points without one are passed
     // over).
-    void followEditorDrag(const pf::ui::MouseEvent& press, VXTextEditor& editor,
-                          const std::function<std::optional<VXCharacterEdge>(pf::Point)>& edgeAt);
+    void followEditorDrag(VXTextEditor& editor, const std::function<std::optional<VXCharacterEdge>(pf::Point)>& edgeAt);
     bool handleHyperlinkClick(const pf::ui::MouseEvent& event, VXCharacterEdge edge);
     bool dragSelectedText(const pf::ui::MouseEvent& press);
     void followHyperlink(const QString& address);

@@ -110,10 +110,10 @@ void VXHooterView::handleTextClick(const pf::ui::MouseEvent& event, VXCharacterE
         editor_->userReleasedMouseButton();
         return;
     }
-    followEditorDrag(event, *editor_, [this](pf::Point point) { return characterEdgeAtPoint(point); });
+    followEditorDrag(*editor_, [this](pf::Point point) { return characterEdgeAtPoint(point); });
 }
 
-void VXHooterView::followEditorDrag(const pf::ui::MouseEvent& press, VXTextEditor& editor,
+void VXHooterView::followEditorDrag(VXTextEditor& editor,
                                     const std::function<std::optional<VXCharacterEdge>(pf::Point)>& edgeAt)
 {
     pf::ui::TrackingLoop loop(*this);

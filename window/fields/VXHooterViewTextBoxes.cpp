@@ -255,6 +255,6 @@ bool VXHooterView::handleTextBoxClick(const pf::ui::MouseEvent& event)
     boxEditor_->userClickedEdgeClickCountClickForMenuModifierFlags(*edge, event.clickCount, false, modifiers);
     enableTriggers();
     const uint64_t boxOffset = hit.rootOffset;
-    followEditorDrag(event, *boxEditor_, [this, boxOffset](pf::Point point) { return textBoxEdgeAtPoint(point, boxOffset); });
+    followEditorDrag(*boxEditor_, [this, boxOffset](pf::Point point) { return textBoxEdgeAtPoint(point, boxOffset); });
     return true;
 }

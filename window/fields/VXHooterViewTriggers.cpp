@@ -307,16 +307,21 @@ void VXHooterView::snapshotEditingState(VXPlatformUndoManager* undoManager)
     // The caret in a cell comes back into that cell, and selected cells
     // are selected again.
     pf::Ref<VXDocumentTextRange> cell = currentCellRange();
+    // So does the caret in a text box.
+    pf::Ref<VXDocumentTextRange> box = currentTextBoxRange();
     VXTableEditor* cells = cellSelectionEditor();
     const std::pair<uint64_t, uint64_t> selectedCells =
         cells ? std::make_pair(cells->selectionAnchor(), cells->selectionEnd()) : std::make_pair(uint64_t(0), uint64_t(0));
     // Undoing puts the selection back, and leaves the present one for redo.
-    undoManager->registerUndo([this, selected, cell, cells = cells != nullptr, selectedCells, undoManager] {
+    undoManager->registerUndo([this, selected, cell, box, cells = cells != nullptr, selectedCells, undoManager] {
         snapshotEditingState(undoManager);
         if (cells && selectTableCells(selected.location)) {
             cellSelectionEditor()->setSelectionAnchorSelectionEnd(selectedCells.first, selectedCells.second);
             return;
         }
+        if (box && selectTextBoxRange(box.get()))
+            return;
+        leaveTextBox(box ? pf::makeRange(box->inlineOffset(), 0) : selected);
         if (!cell || !selectTableCellRange(cell.get()))
             leaveTableCell(cell ? pf::makeRange(cell->tableOffset(), 0) : selected);
         if (!cell)

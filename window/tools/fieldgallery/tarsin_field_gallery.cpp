@@ -3,8 +3,7 @@
 // table, and a one-line field below it that Tab leaves for the next. It
 // reports what its fields tell their owner, one line per event. Two small
 // preview views stand to the right, one of them in a right-to-left
-// paragraph. Control+Shift+B inserts a text box at the rich field's caret
-// and reports where the box stands.
+// paragraph. Control+Shift+B inserts a text box at the rich field's caret.
 //
 //     tarsin-field-gallery [--report FILE]
 
@@ -14,6 +13,7 @@
 #include "window/views/VXTarsinPreviewView.h"
 
 #include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "foundation/undo/VXIdleBeatManager.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/table/VXTableStyle.h"
 #include "model/structures/objects/VXHyperlink.h"
@@ -102,24 +102,9 @@ public:
         if (!(key.modifiers & pf::ui::ModifierShift) || key.charactersIgnoringModifiers.compare(QLatin1String("b"), Qt::CaseInsensitive) != 0)
             return false;
         field.tarsinInsertTextBox();
-        reportBoxFrame(field);
         return true;
     }
 
-    // The new box, selected: it stands on its line from the line's top down.
-    void reportBoxFrame(VXHooterView& field)
-    {
-        const uint64_t offset = field.editor()->selectedRange().location;
-        auto rects = field.strikeBox()->getSelectionRectsForRangeLeadingEdgeUnifyHeight(pf::makeRange(offset, 1), true, true);
-        if (!rects || rects->empty())
-            return;
-        const pf::Rect line = rects->front();
-        const pf::Point origin = field.strikeBox()->box().origin;
-        const pf::Rect box = pf::makeRect(origin.x + line.origin.x,
-                                          origin.y + line.origin.y + line.size.height - VXHooterView::NewTextBoxHeight,
-                                          VXHooterView::NewTextBoxWidth, VXHooterView::NewTextBoxHeight);
-        report_.frame(QStringLiteral("box"), field.convertRectToScreen(box));
-    }
 
 private:
     FieldReport& report_;
@@ -181,6 +166,9 @@ int main(int argc, char** argv)
     pf::ui::Application& application = pf::ui::Application::create(argc, argv);
     VXPreviewStartUp();
     VXInstallDesktopEditingServices();
+    // As in the application: the beat after each event closes the undo
+    // step the event made.
+    VXIdleBeatManager::sharedManager()->applicationDidFinishLaunching();
     FieldReport report(reportPath);
 
     pf::ui::Window window(pf::makeRect(100, 100, 640, 240), pf::ui::Window::Titled, QStringLiteral("Tarsin field gallery"));
