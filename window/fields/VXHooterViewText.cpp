@@ -131,6 +131,7 @@ pf::Ref<pf::MutableAttributedString> VXHooterView::storedFormOf(const pf::Attrib
 void VXHooterView::setText(const pf::AttributedString* text)
 {
     leaveTableCell(pf::makeRange(0, 0));
+    leaveTextBox(pf::makeRange(0, 0));
     SilentChanges silent(*this);
     pf::Ref<pf::MutableAttributedString> stored = storedFormOf(text);
     disableTriggers();
@@ -146,6 +147,7 @@ void VXHooterView::setText(const pf::AttributedString* text)
 void VXHooterView::applyText(const pf::AttributedString* text)
 {
     leaveTableCell(pf::makeRange(0, 0));
+    leaveTextBox(pf::makeRange(0, 0));
     SilentChanges silent(*this);
     pf::Ref<pf::MutableAttributedString> stored = storedFormOf(text);
     imposeStylesOn(stored.get(), {0, stored->length()});
@@ -173,6 +175,7 @@ pf::Ref<pf::MutableAttributedString> VXHooterView::getText() const
 void VXHooterView::clearText()
 {
     leaveTableCell(pf::makeRange(0, 0));
+    leaveTextBox(pf::makeRange(0, 0));
     SilentChanges silent(*this);
     disableTriggers();
     text_->clearString();

@@ -228,6 +228,12 @@ TEST_F(HooterViewTextBox, TheBoxsEditorTakesTheKeysUntilEscapeOrAnArrowLeavesThe
     field_->doCommandBySelector(QStringLiteral("moveRight:"));
     EXPECT_EQ(field_->currentEditor(), field_->editor());
     EXPECT_EQ(field_->selectedRange(), pf::makeRange(3, 0));
+
+    // A new text from the owner leaves the box.
+    ASSERT_TRUE(field_->selectTextBoxRange(VXHooterView::textBoxLocationAtOffset(2, pf::makeRange(0, 0)).get()));
+    field_->setText(plain(QStringLiteral("cd\u0003")).get());
+    EXPECT_EQ(field_->currentEditor(), field_->editor());
+    EXPECT_FALSE(field_->currentTextBoxRange());
 }
 
 TEST_F(HooterViewTextBox, AClickInTheBoxPutsTheCaretInItsTextAndOneOutsideTakesItOut)
