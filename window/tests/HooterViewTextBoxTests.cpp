@@ -75,15 +75,15 @@ protected:
     }
     // A step of undo ends with the event that made it.
     void endEvent() const { field_->getUndoManager()->closeAllOpenGroups(); }
-    // The middle of the box, in the field (its origin bottom left): the box
-    // stands on the first line from the line's top down.
+    // The middle of the box, in the field (its origin bottom left): a new
+    // box stands centred in the field, the text wrapping round it, and
+    // hangs from the top of its anchor's line.
     pf::Point insideBox() const
     {
-        auto rects = field_->strikeBox()->getSelectionRectsForRangeLeadingEdgeUnifyHeight(pf::makeRange(1, 1), true, true);
+        auto rects = field_->strikeBox()->getSelectionRectsForRangeLeadingEdgeUnifyHeight(pf::makeRange(0, 1), true, true);
         const pf::Point origin = field_->strikeBox()->box().origin;
-        const pf::Rect r = rects->front();
-        return pf::makePoint(origin.x + r.origin.x + VXHooterView::NewTextBoxWidth / 2,
-                             origin.y + r.origin.y + r.size.height - VXHooterView::NewTextBoxHeight / 2);
+        const pf::Rect line = rects->front();
+        return pf::makePoint(Width / 2, origin.y + line.origin.y + line.size.height - VXHooterView::NewTextBoxHeight / 2);
     }
     // The release comes while the press follows the mouse, as a person's would.
     void clickAt(pf::Point p) const
