@@ -9,6 +9,7 @@
 #include "window/fields/VXHooterViewCellSelection.h"
 #include "window/fields/VXHooterViewCellText.h"
 #include "window/fields/VXHooterViewObjectEditing.h"
+#include "window/fields/VXHooterViewTextBoxText.h"
 #include "window/fields/VXHooterViewTrackerFeedback.h"
 #include "window/pages/VXPageEditorView.h"
 
@@ -48,6 +49,7 @@ VXHooterView::VXHooterView(const pf::Rect& frame) : pf::ui::View(frame)
     editorView_ = pf::make<VXPageEditorView>(this);
     editor_ = VXTextEditor::initWithOwner(this);
     cellEditor_ = VXTextEditor::initWithOwner(this);
+    boxEditor_ = VXTextEditor::initWithOwner(this);
     cellSelection_ = std::make_unique<VXHooterViewCellSelection>(*this);
     // The first flow waits for the owner's first trigger.
     disableTriggers();
@@ -72,6 +74,10 @@ VXHooterView::~VXHooterView()
         cellEditor_->stopWorking(true);
     cellEditor_->resignClients();
     cellText_ = nullptr;
+    if (boxEditor_->isWorking())
+        boxEditor_->stopWorking(true);
+    boxEditor_->resignClients();
+    boxText_ = nullptr;
     cellSelection_.reset();
     text_->unregisterClient(this);
     editorView_->detach();
@@ -124,6 +130,9 @@ pf::Ref<VXDocumentTextRange> VXHooterView::documentTextRangeForTextEditor(VXText
     // The cell editor's text is the cell's.
     if (editor && editor == cellEditor_.get() && cellText_)
         return cellText_->cellLocation()->locationBySettingFineRange(pf::makeRange(0, editor->textLength()));
+    // The text-box editor's, the box's.
+    if (editor && editor == boxEditor_.get() && boxText_)
+        return boxText_->location()->locationBySettingFineRange(pf::makeRange(0, editor->textLength()));
     return VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
                                                                            pf::makeRange(0, text_->length()));
 }

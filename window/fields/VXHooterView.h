@@ -42,6 +42,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class VXCharacterFont;
@@ -59,6 +60,8 @@ class VXPasteboard;
 class VXHooterViewAccessibility;
 class VXHooterViewCellSelection;
 class VXHooterViewCellText;
+class VXHooterViewTextBoxText;
+class VXTextBox;
 class VXNewTableCell;
 class VXCharacterStyle;
 class VXPageEditorView;
@@ -252,8 +255,8 @@ public:
     void tarsinInsertCustomCharacter(const QString& characters) { tarsinInsertSpacialCharacter(characters); }
     void tarsinInsertVariable(const QString& characters) { tarsinInsertSpacialCharacter(characters); }
     // Dates, pictures and text boxes are inline objects: only in a field
-    // that takes them, and not into a table cell's text.
-    bool canInsertInlineObjects() const { return enabled_ && flags_.allowNormalInlines && !cellText_; }
+    // that takes them, and not into a table cell's or a text box's text.
+    bool canInsertInlineObjects() const { return enabled_ && flags_.allowNormalInlines && !cellText_ && !boxText_; }
     // Asks in the insert date sheet (`didShow` runs once it is up: tests),
     // then inserts what it chose.
     void tarsinInsertDate(const std::function<void(VXInsertDateSheet&)>& didShow = {});
@@ -271,7 +274,10 @@ public:
     static constexpr double NewTextBoxHeight = 120;
     // Paragraph direction and list levels: only where the field's paragraph
     // attributes are the user's, in the field's own text.
-    bool canEditParagraphAttributes() const { return enabled_ && flags_.allowEditingParagraphAttributes && !cellText_; }
+    bool canEditParagraphAttributes() const
+    {
+        return enabled_ && flags_.allowEditingParagraphAttributes && !cellText_ && !boxText_;
+    }
     void tarsinSetDirectionLTR();
     void tarsinSetDirectionRTL();
     void tarsinListResetLevel();
@@ -430,7 +436,7 @@ public:
     VXTextEditor* currentEditor() const;
     VXTextEditor* cellEditor() const { return cellEditor_.get(); }
     // The cell being edited with the selection in its text; none while the
-    // selection is in the field's own text.
+    // selection is in the field's own text or a text box's.
     pf::Ref<VXDocumentTextRange> currentCellRange() const;
     // Puts the selection into the cell a table-cell location names (its fine
     // range counts in the cell's text, clamped to it); false, nothing
@@ -444,14 +450,34 @@ public:
     // A cell's contents as they are drawn (its resolved attributes applied).
     pf::Ref<pf::AttributedString> resolvedAttributedStringAtRange(const VXDocumentTextRange* location) const;
     VXNewTableCell* tableCellAtLocation(const VXDocumentTextRange* location) const;
-    // Replaces the location's fine range in the cell's stored contents, as
-    // part of the field's undo (undo puts the old text back the same way);
-    // a table with formulas computes them again. False, nothing changed,
-    // for a location in no cell of the text or a range outside the cell's.
+    // Replaces the location's fine range in the cell's stored contents, or
+    // at a text-box location in the box's text, as part of the field's undo
+    // (undo puts the old text back the same way); the field's length does
+    // not change. A table with formulas computes them again. False, nothing
+    // changed, for a location in no cell or box of the text, or a range
+    // outside its text. A location in any other kind of inline object
+    // raises the internal-inconsistency exception "unsupported location",
+    // nothing changed.
     bool replaceTextInRangeWithAttributedString(const VXDocumentTextRange* location, const pf::AttributedString* text);
     // Tab and Shift-Tab in a cell: the next or previous cell, its text
     // selected; past the last cell the table grows by a row.
     bool switchToAdjacentCellForward(bool forward);
+    // ---- the caret in a text box (VXHooterViewTextBoxes.cpp) ----
+    // A box's text is edited by an editor of its own while the field's
+    // editor rests at the box's place; currentEditor() is that editor then.
+    VXTextEditor* textBoxEditor() const { return boxEditor_.get(); }
+    // The location of the box's text standing at the offset of the field's
+    // text, with that range in the box's text.
+    static pf::Ref<VXDocumentTextRange> textBoxLocationAtOffset(uint64_t boxOffset, pf::Range range);
+    // The box a text-box location names; none elsewhere.
+    VXTextBox* textBoxAtLocation(const VXDocumentTextRange* location) const;
+    // The box being edited with the selection in its text; none elsewhere.
+    pf::Ref<VXDocumentTextRange> currentTextBoxRange() const;
+    // Puts the selection into the box's text (clamped to it); false,
+    // nothing changed, where the location names no box of the field.
+    bool selectTextBoxRange(const VXDocumentTextRange* location);
+    // Back to the field's own text, with that selection.
+    void leaveTextBox(pf::Range selection);
     // ---- cells selected as cells (VXHooterViewCellSelection.cpp) ----
     // A drag from one cell of a table across others selects the cells
     // between, as cells: the table editor holds them while neither text
@@ -596,9 +622,12 @@ private:
     bool tabToNextField();
     bool pasteboardTextFits(VXPasteboard* pasteboard) const;
     void handleTextClick(const pf::ui::MouseEvent& event, VXCharacterEdge edge);
+    // Follows a press until the button goes up, extending the editor's
+    // selection to the edge under the mouse (points without one are passed
+    // over).
+    void followEditorDrag(VXTextEditor& editor, const std::function<std::optional<VXCharacterEdge>(pf::Point)>& edgeAt);
     bool handleHyperlinkClick(const pf::ui::MouseEvent& event, VXCharacterEdge edge);
     bool dragSelectedText(const pf::ui::MouseEvent& press);
-    void followTextDrag(const pf::ui::MouseEvent& press);
     void followHyperlink(const QString& address);
     void setDropSpot(std::optional<VXCharacterEdge> spot);
     std::optional<pf::Rect> dropSpotRect() const;
@@ -673,6 +702,14 @@ private:
     // table's edge.
     pf::Ref<VXDocumentTextRange> adjacentCellInDirection(int32_t direction) const;
     void leaveTableCellIfGone();
+    // The field's editor takes the keys again, with that selection.
+    void returnToFieldText(pf::Range selection);
+    void wakeEditorIfFocused(VXTextEditor* editor);
+    bool replaceTextInTextBox(const VXDocumentTextRange* location, const pf::AttributedString* text);
+    void leaveTextBoxIfGone();
+    void moveSelectionEndInTextBox(int32_t direction, int32_t granularity, bool extend);
+    std::optional<VXCharacterEdge> textBoxEdgeAtPoint(pf::Point point, uint64_t boxOffset) const;
+    bool handleTextBoxClick(const pf::ui::MouseEvent& event);
     void endCellSelection();
     // True when the command was taken by the selected cells.
     bool performCellSelectionCommand(const QString& selector);
@@ -693,6 +730,10 @@ private:
     // The editor of a cell's text and the cell it edits (none outside cells).
     pf::Ref<VXTextEditor> cellEditor_;
     pf::Ref<VXHooterViewCellText> cellText_;
+    // The editor of a text box's text and the box it edits (none outside
+    // boxes).
+    pf::Ref<VXTextEditor> boxEditor_;
+    pf::Ref<VXHooterViewTextBoxText> boxText_;
     pf::Ref<VXPageEditorView> editorView_;
     int64_t triggerNestingLevel_ = 0;
     bool textFlowPending_ = false;

@@ -10,6 +10,7 @@
 
 #include "window/fields/VXHooterViewCellSelection.h"
 #include "window/fields/VXHooterViewCellText.h"
+#include "window/fields/VXHooterViewTextBoxText.h"
 #include "window/trackers/VXTableCellAtPoint.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
 
@@ -17,6 +18,7 @@
 #include "editing/tables/grid/VXEditableTable.h"
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 #include "editing/text/arrows/VXArrowMovementsHelper.h"
+#include "foundation/containers/VXExceptionNames.h"
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/tables/VXCellSpec.h"
@@ -28,6 +30,7 @@
 #include "model/text/ranges/VXParagraphRanges.h"
 #include "strikes/box/VXNewTableRowGroupRendering.h"
 
+#include "pf/Error.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/Window.h"
 
@@ -53,83 +56,47 @@ uint64_t fieldCellEditableLength(const pf::AttributedString* text)
 
 // ---- the cell's string
 
-VXHooterViewCellText::VXHooterViewCellText(VXHooterView& field, pf::Ref<VXDocumentTextRange> cellLocation)
-    : field_(field), cellLocation_(cellLocation->locationBySettingFineRange(pf::makeRange(0, 0)))
-{
-}
-
-VXHooterViewCellText::~VXHooterViewCellText()
-{
-    if (string_)
-        string_->unregisterClient(this);
-}
-
 bool VXHooterViewCellText::isCellAt(uint64_t tableOffset, uint64_t cellIndex) const
 {
-    return cellLocation_->tableOffset() == tableOffset && cellLocation_->cellIndex() == cellIndex;
+    return cellLocation()->tableOffset() == tableOffset && cellLocation()->cellIndex() == cellIndex;
 }
 
 pf::Ref<VXResolvedTableCellAttributes> VXHooterViewCellText::cellAttributes() const
 {
     auto* rowGroup = pf::as<VXNewTableRowGroup>(field_.text()->attributedString()->attributeAtIndex(
-        kInlineTableRowGroupKey, cellLocation_->tableOffset(), nullptr));
-    if (!rowGroup || cellLocation_->cellIndex() >= rowGroup->cellCount())
+        kInlineTableRowGroupKey, cellLocation()->tableOffset(), nullptr));
+    if (!rowGroup || cellLocation()->cellIndex() >= rowGroup->cellCount())
         return nullptr;
-    return rowGroup->resolvedAttributesForCellAtIndex(cellLocation_->cellIndex());
+    return rowGroup->resolvedAttributesForCellAtIndex(cellLocation()->cellIndex());
 }
 
-VXString* VXHooterViewCellText::provideStringModelForObject(pf::Object*)
+pf::Ref<pf::AttributedString> VXHooterViewCellText::readContents() const
 {
-    if (string_)
-        return string_.get();
-    VXNewTableCell* cell = field_.tableCellAtLocation(cellLocation_.get());
+    VXNewTableCell* cell = field_.tableCellAtLocation(cellLocation());
     pf::Ref<VXResolvedTableCellAttributes> attributes = cell ? cellAttributes() : nullptr;
     if (!attributes)
         return nullptr;
-    pf::Ref<pf::MutableAttributedString> rendered = attributes->renderCellContents(cell->contents());
-    string_ = VXString::initWithTextStringUndoManagerHasPageAndSectionInsideTable(rendered.get(), nullptr, false, false);
-    // A replacement reaches the cell as a removal and an insertion.
-    string_->setNoAtomicReplace(true);
-    string_->registerClient(this);
-    return string_.get();
+    return attributes->renderCellContents(cell->contents());
 }
 
-void VXHooterViewCellText::dropString()
+bool VXHooterViewCellText::writeBack(pf::Range replaced, const pf::AttributedString* shown)
 {
-    if (string_)
-        string_->unregisterClient(this);
-    string_ = nullptr;
-    ++generation_;
-}
-
-void VXHooterViewCellText::fieldTextChanged()
-{
-    if (writing_ == 0)
-        dropString();
-}
-
-void VXHooterViewCellText::vxStringClientStringChangedDemage(VXString* string, VXTextModelDemage demage)
-{
-    if (string != string_.get() || demage.isCosmetic)
-        return;
     pf::Ref<VXResolvedTableCellAttributes> attributes = cellAttributes();
-    if (!attributes) {
-        VXLog_imp(1, "%s", "VXHooterViewCellText: the cell is gone; the change is not written");
-        return;
-    }
-    const uint64_t newEnd = uint64_t(int64_t(demage.end) + demage.delta);
-    pf::Ref<pf::AttributedString> replacement = attributes->unrenderCellContents(
-        string->attributedString()->attributedSubstringFromRange(pf::makeRange(demage.start, newEnd - demage.start)).get());
-    ++writing_;
-    field_.replaceTextInRangeWithAttributedString(
-        cellLocation_->locationBySettingFineRange(pf::makeRange(demage.start, demage.end - demage.start)).get(),
-        replacement.get());
-    --writing_;
+    if (!attributes)
+        return false;
+    pf::Ref<pf::AttributedString> stored = attributes->unrenderCellContents(shown);
+    return field_.replaceTextInRangeWithAttributedString(cellLocation()->locationBySettingFineRange(replaced).get(),
+                                                         stored.get());
 }
 
 // ---- which editor, which cell
 
-VXTextEditor* VXHooterView::currentEditor() const { return cellText_ ? cellEditor_.get() : editor_.get(); }
+VXTextEditor* VXHooterView::currentEditor() const
+{
+    if (cellText_)
+        return cellEditor_.get();
+    return boxText_ ? boxEditor_.get() : editor_.get();
+}
 
 pf::Ref<VXDocumentTextRange> VXHooterView::currentCellRange() const
 {
@@ -176,6 +143,8 @@ bool VXHooterView::selectTableCellRange(const VXDocumentTextRange* location)
         return false;
     disableTriggers();
     endCellSelection();
+    if (boxText_)
+        leaveTextBox(pf::makeRange(location->tableOffset(), 0));
     const bool same = cellText_ && cellText_->isCellAt(location->tableOffset(), location->cellIndex());
     if (!same) {
         resetMarkedText();
@@ -191,10 +160,7 @@ bool VXHooterView::selectTableCellRange(const VXDocumentTextRange* location)
             cellText_.get(), false, false, flags_.allowMultipleParagraphs, false);
         cellEditor_->adaptToNewString(true);
     }
-    if (enabled_ && isFirstResponder() && !cellEditor_->isWorking()) {
-        cellEditor_->startWorking();
-        cellEditor_->setIsFocused(!window() || window()->isKeyWindow());
-    }
+    wakeEditorIfFocused(cellEditor_.get());
     const uint64_t editable = cellEditor_->stringModel() ? fieldCellEditableLength(cellEditor_->stringModel()->attributedString()) : 0;
     const pf::Range wanted = location->fineRange();
     const uint64_t start = std::min(wanted.location, editable);
@@ -222,17 +188,19 @@ void VXHooterView::leaveTableCell(pf::Range selection)
             nullptr, false, false, false, false);
         cellText_ = nullptr;
     }
+    returnToFieldText(selection);
+    enableTriggers();
+}
+
+void VXHooterView::returnToFieldText(pf::Range selection)
+{
     const uint64_t last = text_->length() > 0 ? text_->length() - 1 : 0;
     const uint64_t start = std::min(selection.location, last);
     editor_->setSelectedRange(pf::makeRange(start, std::min(selection.length, last - start)));
-    if (enabled_ && isFirstResponder() && !editor_->isWorking()) {
-        editor_->startWorking();
-        editor_->setIsFocused(!window() || window()->isKeyWindow());
-    }
+    wakeEditorIfFocused(editor_.get());
     accessibilityEditorChanged();
     triggerStatusAdjust();
     setNeedsDisplay();
-    enableTriggers();
 }
 
 // After a change of the field's text (an undo, rows written back) the
@@ -248,8 +216,19 @@ void VXHooterView::leaveTableCellIfGone()
 bool VXHooterView::replaceTextInRangeWithAttributedString(const VXDocumentTextRange* location,
                                                           const pf::AttributedString* text)
 {
+    if (location && location->inlineType() != kILT_None) {
+        // Of the objects in a field's text only a text box holds a text
+        // this replacement reaches.
+        if (location->inlineType() != kILT_TextBox)
+            throw pf::Exception(VXInternalInconsistencyExceptionName, QStringLiteral("unsupported location"));
+        if (!text) {
+            VXLog_imp(1, "%s", "VXHooterView: a replacement without text");
+            return false;
+        }
+        return replaceTextInTextBox(location, text);
+    }
     VXNewTableCell* cell = tableCellAtLocation(location);
-    if (!cell || !text || location->inlineType() != kILT_None) {
+    if (!cell || !text) {
         VXLog_imp(1, "%s", "VXHooterView: a replacement outside a table cell of the field is not supported");
         return false;
     }

@@ -72,6 +72,8 @@ void VXHooterView::drawBackgroundForObjectContextRenderOptions(pf::Object* conta
     editor_->drawBackgroundForObjectContextRenderOptionsDocumentTextRange(container, context, renderOptions, nullptr);
     // A caret or selection in a table cell draws in the cell's box.
     cellEditor_->drawBackgroundForObjectContextRenderOptionsDocumentTextRange(container, context, renderOptions, nullptr);
+    // And in a text box's, in the box's.
+    boxEditor_->drawBackgroundForObjectContextRenderOptionsDocumentTextRange(container, context, renderOptions, nullptr);
     // Selected cells are tinted.
     if (hasCellSelection())
         if (pf::Ref<VXDocumentTextRange> cell = renderedCellLocation(container))
@@ -83,6 +85,7 @@ void VXHooterView::drawForegroundForObjectContextRenderOptions(pf::Object* conta
 {
     editor_->drawForegroundForObjectContextRenderOptionsDocumentTextRange(container, context, renderOptions, nullptr);
     cellEditor_->drawForegroundForObjectContextRenderOptionsDocumentTextRange(container, context, renderOptions, nullptr);
+    boxEditor_->drawForegroundForObjectContextRenderOptionsDocumentTextRange(container, context, renderOptions, nullptr);
     // The handles of a picture or text box selected as a whole.
     if (VXInlineElementEditor* objectEditor = selectedInlineObjectEditor())
         objectEditor->drawForegroundForObjectContextRenderOptionsDocumentTextRange(container, context, renderOptions,

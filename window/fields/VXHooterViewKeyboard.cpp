@@ -6,6 +6,7 @@
 
 #include "window/fields/VXHooterView.h"
 
+#include "window/fields/VXHooterViewTextBoxText.h"
 #include "window/views/VXFieldViewKeyEvents.h"
 #include "window/views/VXKeyBindings.h"
 #include "window/pages/VXPageEditorView.h"
@@ -190,10 +191,10 @@ pf::Rect VXHooterView::firstRectForMarkedText() const
     if (!strikeBox_)
         return pf::makeRect(0, 0, 0, 0);
     const pf::Range range = currentEditor()->hasMarkedText() ? currentEditor()->markedRange() : currentEditor()->selectedRange();
-    if (cellText_) {
-        // In a cell, the cell's box lays the range out.
+    if (cellText_ || boxText_) {
+        // In a cell or a text box, its own box lays the range out.
         pf::Ref<VXTextFrameAccessorProvider> provider =
-            const_cast<VXHooterView*>(this)->textFrameAccessorProviderForTextEditor(cellEditor_.get());
+            const_cast<VXHooterView*>(this)->textFrameAccessorProviderForTextEditor(currentEditor());
         pf::Ref<VXTextFrameAccessorImp> accessor = provider ? provider->textFrameAccessorAtOffset(range.location) : nullptr;
         const std::optional<std::vector<pf::Rect>> rects = accessor
             ? accessor->strikeContainer()->getSelectionRectsForRangeLeadingEdgeUnifyHeight(range, true, true)
@@ -266,6 +267,11 @@ bool VXHooterView::performFieldCommand(const QString& selector)
 {
     if (hasCellSelection() && performCellSelectionCommand(selector))
         return true;
+    // Escape takes the caret out of a text box, to the box's place.
+    if (boxText_ && selector == QLatin1String("cancelOperation:")) {
+        leaveTextBox(pf::makeRange(boxText_->boxOffset(), 0));
+        return true;
+    }
     if (const VXKeyMovement* movement = VXKeyMovementForSelector(selector)) {
         moveSelectionEndInDirectionGranularityExtend(movement->direction, movement->granularity, movement->extend);
         return true;
@@ -382,6 +388,12 @@ void VXHooterView::moveSelectionEndInDirectionGranularityExtend(int32_t directio
 {
     if (cellText_) {
         moveSelectionEndInCell(direction, granularity, extend);
+        return;
+    }
+    if (boxText_) {
+        disableTriggers();
+        moveSelectionEndInTextBox(direction, granularity, extend);
+        enableTriggers();
         return;
     }
     const pf::Range selected = currentEditor()->selectedRange();

@@ -50,6 +50,7 @@ void VXHooterView::flowText()
 {
     editor_->renderingWillBegin();
     cellEditor_->renderingWillBegin();
+    boxEditor_->renderingWillBegin();
     layOutAndPlace();
     // A field that grew taller than its scroll view brings the vertical bar,
     // which narrows the content: the text is laid out again at the width
@@ -63,6 +64,7 @@ void VXHooterView::flowText()
     }
     editor_->renderingFinished();
     cellEditor_->renderingFinished();
+    boxEditor_->renderingFinished();
     setNeedsDisplay();
     accessibilityTextFlowed();
 }

@@ -8,6 +8,7 @@
 #include "window/fields/VXHooterView.h"
 
 #include "window/fields/VXHooterViewObjectEditing.h"
+#include "window/fields/VXHooterViewTextBoxText.h"
 #include "window/views/VXMouseWaiting.h"
 
 #include "editing/text/selection/VXSelection.h"
@@ -48,7 +49,11 @@ void VXHooterView::mouseDown(const pf::ui::MouseEvent& event)
     resetMarkedText();
     // A press on a handle of the selected picture resizes it; a click on a
     // picture selects it as a whole.
-    if (objectEditing().handlePress(event) || handleTableClick(event))
+    if (objectEditing().handlePress(event))
+        return;
+    // A press in a text box edits the box's text; one elsewhere leaves the
+    // box being edited.
+    if (handleTextBoxClick(event) || handleTableClick(event))
         return;
     // A press outside the table of the cell being edited (or of the cells
     // selected) ends the cell's editing: the field's own text takes the
@@ -105,22 +110,24 @@ void VXHooterView::handleTextClick(const pf::ui::MouseEvent& event, VXCharacterE
         editor_->userReleasedMouseButton();
         return;
     }
-    followTextDrag(event);
+    followEditorDrag(*editor_, [this](pf::Point point) { return characterEdgeAtPoint(point); });
 }
 
-void VXHooterView::followTextDrag(const pf::ui::MouseEvent& press)
+void VXHooterView::followEditorDrag(VXTextEditor& editor,
+                                    const std::function<std::optional<VXCharacterEdge>(pf::Point)>& edgeAt)
 {
     pf::ui::TrackingLoop loop(*this);
-    pf::ui::MouseEvent last = press;
     for (pf::ui::MouseEvent e = loop.nextEvent(); e.type != pf::ui::EventType::MouseUp; e = loop.nextEvent()) {
         if (e.type == pf::ui::EventType::Periodic)
             continue;
-        last = e;
+        const std::optional<VXCharacterEdge> edge = edgeAt(e.location);
+        if (!edge)
+            continue;
         disableTriggers();
-        editor_->userDraggedToEdge(characterEdgeAtPoint(last.location));
+        editor.userDraggedToEdge(*edge);
         enableTriggers();
     }
-    editor_->userReleasedMouseButton();
+    editor.userReleasedMouseButton();
 }
 
 // ---- links

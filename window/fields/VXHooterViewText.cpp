@@ -46,12 +46,12 @@ void VXHooterView::adjustToFlags()
         VXMakeAttributeFacet(VXAttributeFacetKind::Character, editor_.get(), characters,
                              characters && flags_.partialCharacterAttributes),
         VXCharacterAttributesEditorKey);
-    // A cell's text takes character attributes as the field's does (the
-    // variation keys set them at the cell's selection).
-    cellEditor_->setAttributeEditorForKey(
-        VXMakeAttributeFacet(VXAttributeFacetKind::Character, cellEditor_.get(), characters,
-                             characters && flags_.partialCharacterAttributes),
-        VXCharacterAttributesEditorKey);
+    // A cell's or a box's text takes character attributes as the field's
+    // does (the variation keys set them at the nested selection).
+    for (VXTextEditor* nested : {cellEditor_.get(), boxEditor_.get()})
+        nested->setAttributeEditorForKey(VXMakeAttributeFacet(VXAttributeFacetKind::Character, nested, characters,
+                                                              characters && flags_.partialCharacterAttributes),
+                                         VXCharacterAttributesEditorKey);
     editor_->setAttributeEditorForKey(VXMakeAttributeFacet(VXAttributeFacetKind::Paragraph, editor_.get(), paragraphs),
                                       VXParagraphAttributesEditorKey);
     editor_->setAttributeEditorForKey(VXMakeAttributeFacet(VXAttributeFacetKind::List, editor_.get(), paragraphs),
@@ -131,6 +131,7 @@ pf::Ref<pf::MutableAttributedString> VXHooterView::storedFormOf(const pf::Attrib
 void VXHooterView::setText(const pf::AttributedString* text)
 {
     leaveTableCell(pf::makeRange(0, 0));
+    leaveTextBox(pf::makeRange(0, 0));
     SilentChanges silent(*this);
     pf::Ref<pf::MutableAttributedString> stored = storedFormOf(text);
     disableTriggers();
@@ -146,6 +147,7 @@ void VXHooterView::setText(const pf::AttributedString* text)
 void VXHooterView::applyText(const pf::AttributedString* text)
 {
     leaveTableCell(pf::makeRange(0, 0));
+    leaveTextBox(pf::makeRange(0, 0));
     SilentChanges silent(*this);
     pf::Ref<pf::MutableAttributedString> stored = storedFormOf(text);
     imposeStylesOn(stored.get(), {0, stored->length()});
@@ -173,6 +175,7 @@ pf::Ref<pf::MutableAttributedString> VXHooterView::getText() const
 void VXHooterView::clearText()
 {
     leaveTableCell(pf::makeRange(0, 0));
+    leaveTextBox(pf::makeRange(0, 0));
     SilentChanges silent(*this);
     disableTriggers();
     text_->clearString();

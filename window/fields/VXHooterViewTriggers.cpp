@@ -6,6 +6,7 @@
 #include "window/fields/VXHooterView.h"
 
 #include "window/fields/VXHooterViewCellText.h"
+#include "window/fields/VXHooterViewTextBoxText.h"
 
 #include "editing/tables/editor/VXTableEditor.h"
 #include "window/styles/VXStyleEditorSupport.h"
@@ -32,6 +33,8 @@ void VXHooterView::disableTriggers()
         editor_->disableEditorTriggers();
     if (cellEditor_)
         cellEditor_->disableEditorTriggers();
+    if (boxEditor_)
+        boxEditor_->disableEditorTriggers();
 }
 
 void VXHooterView::enableTriggers()
@@ -44,6 +47,8 @@ void VXHooterView::enableTriggers()
         editor_->enableEditorTriggers();
     if (cellEditor_)
         cellEditor_->enableEditorTriggers();
+    if (boxEditor_)
+        boxEditor_->enableEditorTriggers();
 }
 
 void VXHooterView::runPendingReactions()
@@ -52,6 +57,7 @@ void VXHooterView::runPendingReactions()
         textFlowPending_ = false;
         flowText();
         leaveTableCellIfGone();
+        leaveTextBoxIfGone();
         leaveCellSelectionIfStale();
     }
     if (statusAdjustPending_) {
@@ -99,6 +105,8 @@ void VXHooterView::vxStringClientStringChangedDemage(VXString*, VXTextModelDemag
 {
     if (cellText_)
         cellText_->fieldTextChanged();
+    if (boxText_)
+        boxText_->fieldTextChanged();
     textFlowPending_ = true;
     if (silentChangeLevel_ == 0)
         changeNotificationPending_ = true;
@@ -299,16 +307,21 @@ void VXHooterView::snapshotEditingState(VXPlatformUndoManager* undoManager)
     // The caret in a cell comes back into that cell, and selected cells
     // are selected again.
     pf::Ref<VXDocumentTextRange> cell = currentCellRange();
+    // So does the caret in a text box.
+    pf::Ref<VXDocumentTextRange> box = currentTextBoxRange();
     VXTableEditor* cells = cellSelectionEditor();
     const std::pair<uint64_t, uint64_t> selectedCells =
         cells ? std::make_pair(cells->selectionAnchor(), cells->selectionEnd()) : std::make_pair(uint64_t(0), uint64_t(0));
     // Undoing puts the selection back, and leaves the present one for redo.
-    undoManager->registerUndo([this, selected, cell, cells = cells != nullptr, selectedCells, undoManager] {
+    undoManager->registerUndo([this, selected, cell, box, cells = cells != nullptr, selectedCells, undoManager] {
         snapshotEditingState(undoManager);
         if (cells && selectTableCells(selected.location)) {
             cellSelectionEditor()->setSelectionAnchorSelectionEnd(selectedCells.first, selectedCells.second);
             return;
         }
+        if (box && selectTextBoxRange(box.get()))
+            return;
+        leaveTextBox(box ? pf::makeRange(box->inlineOffset(), 0) : selected);
         if (!cell || !selectTableCellRange(cell.get()))
             leaveTableCell(cell ? pf::makeRange(cell->tableOffset(), 0) : selected);
         if (!cell)

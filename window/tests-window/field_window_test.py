@@ -5,13 +5,17 @@ in a field of paragraphs and in a field of one line, a selection made with
 the mouse and copied to another program, text pasted from another program
 and a paste of five megabytes refused, the selection dragged to another
 place, a table drawn in the field, a drag across its cells selecting and
-copying them as cells, and links clicked through the window's link policy.
+copying them as cells, links clicked through the window's link policy,
+and a text box inserted in the field, its text typed into in English and
+Hebrew where it stands, the typing undone as a step, and a click outside
+giving the keys back to the field's text.
 
 Started by scripts/run-under-xvfb.sh with the path of tarsin-field-gallery.
 The program reports what its fields tell their owner (their text after each
 change, links opened or asked about) into a file that each step waits on.
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -25,6 +29,19 @@ from tarsin_window_test import clipboard, press_keycodes, screenshot, xdotool  #
 
 PROGRAM = None
 START = "Visit our site or the file.|[table][table]End"
+PLACEHOLDER = "Enter your text here"
+HEBREW_KEYS, HEBREW = "akuo", "\u05e9\u05dc\u05d5\u05dd"
+
+
+def set_layout(name):
+    subprocess.run(["setxkbmap", name], check=True)
+    time.sleep(0.5)
+
+
+def split_box(text):
+    """The field's reported text as (the box's text, the text around it)."""
+    found = re.fullmatch(r"(.*?)\[box:([^\]]*)\](.*)", text or "")
+    return (found.group(2), found.group(1) + found.group(3)) if found else (None, text)
 
 
 class FieldGallery:
@@ -103,6 +120,7 @@ class FieldWindowTest(window.ManagedWindowTest):
         self.holders = []
 
     def tearDown(self):
+        subprocess.run(["setxkbmap", "us"], check=False)
         for holder in self.holders:
             holder.kill()
         self.gallery.close()
@@ -265,6 +283,98 @@ class FieldWindowTest(window.ManagedWindowTest):
         self.assertIn("B1", text)
         self.assertNotIn("A2", text, "the second row was copied too")
         self.assertIsNone(g.text(), "the field told of a change of its text")
+
+    def blinking_pixels(self, shots=10, pause=0.15):
+        """The screen's pixels that change while nothing happens: the
+        caret's, as it blinks."""
+        grays = [screenshot().convert("L") for _ in range(shots) if time.sleep(pause) is None]
+        width, height = grays[0].size
+        lows, highs = list(grays[0].getdata()), list(grays[0].getdata())
+        for gray in grays[1:]:
+            for i, v in enumerate(gray.getdata()):
+                lows[i] = min(lows[i], v)
+                highs[i] = max(highs[i], v)
+        return [(i % width, i // width) for i in range(width * height) if highs[i] - lows[i] > 100]
+
+    def drawn_box(self):
+        """The text box as drawn in the rich field: the frame's left and
+        right edges are the field's only long dark vertical lines (left,
+        top, width and height in X's pixels)."""
+        g = self.gallery
+        gray = screenshot().convert("L")
+        fx, fy, fw, fh = g.frames["rich"]
+        left, top = int(fx), int(g.screen_height - fy - fh)
+        columns = []
+        for px in range(left + 2, left + int(fw) - 2):
+            run = best = start = best_start = 0
+            for py in range(top, top + int(fh)):
+                if gray.getpixel((px, py)) < 170:
+                    start = py if run == 0 else start
+                    run += 1
+                    if run > best:
+                        best, best_start = run, start
+                else:
+                    run = 0
+            if best >= 100:
+                columns.append((px, best_start, best))
+        self.assertTrue(columns, "no text box is drawn in the field")
+        x0, x1 = columns[0][0], columns[-1][0]
+        self.assertAlmostEqual(x1 - x0, 200, delta=4, msg="the box is not 200 points wide")
+        return x0, columns[0][1], x1 - x0, columns[0][2]
+
+    def test_a_text_box_in_the_field_is_edited_where_it_stands(self):
+        g = self.gallery
+        g.key("ctrl+Home", "ctrl+shift+b")
+        g.wait_for(f"text rich [box:{PLACEHOLDER}]{START}")
+        time.sleep(0.5)
+        x, top, w, h = self.drawn_box()
+
+        # A click near the box's first line puts the caret in its text; End
+        # goes to the line's end, in the box.
+        g.click((int(x + 30), int(top + 10)))
+        g.key("End")
+        self.type_letters("hello")
+        g.wait_for(f"text rich [box:{PLACEHOLDER}hello]{START}")
+        set_layout("il")
+        press_keycodes(g, HEBREW_KEYS, pause=0.08)
+        set_layout("us")
+        g.wait_for(f"text rich [box:{PLACEHOLDER}hello{HEBREW}]{START}")
+
+        # The caret blinks inside the box, nowhere else.
+        xdotool("mousemove", "1", "1")
+        blinking = self.blinking_pixels()
+        self.assertTrue(blinking, "no caret blinks")
+        for px, py in blinking:
+            self.assertTrue(x <= px <= x + w and top <= py <= top + h,
+                            f"a pixel at {px},{py} blinks outside the box {x},{top},{w},{h}")
+        xs = {px for px, _ in blinking}
+        ys = {py for _, py in blinking}
+        self.assertLessEqual(max(xs) - min(xs), 4, "what blinks is no caret")
+        self.assertGreaterEqual(max(ys) - min(ys), 6, "what blinks is no caret")
+
+        # Control+Z takes the typing back as one step (typing on at the
+        # caret is one step, whatever the layout), in the box.
+        g.key("ctrl+z")
+        deadline = time.time() + 10
+        while time.time() < deadline and split_box(g.text())[0] == f"{PLACEHOLDER}hello{HEBREW}":
+            time.sleep(0.1)
+        undone, around = split_box(g.text())
+        self.assertEqual(undone, PLACEHOLDER, f"the undo did not take the typing back: {g.lines()[-8:]}")
+        self.assertEqual(around, START)
+
+        # A click outside the box, right of it on its line: the letters land
+        # in the field's text.
+        fx, _, fw, _ = g.frames["rich"]
+        g.click((int(fx + fw - 10), int(top + h - 4)))
+        self.type_letters("k")
+        deadline = time.time() + 10
+        while time.time() < deadline and split_box(g.text())[1] == START:
+            time.sleep(0.1)
+        box_text, around = split_box(g.text())
+        self.assertEqual(box_text, undone, "the letter went into the box")
+        self.assertEqual(len(around), len(START) + 1)
+        self.assertIn("k", around)
+        self.assertIsNone(g.process.poll())
 
 
 if __name__ == "__main__":

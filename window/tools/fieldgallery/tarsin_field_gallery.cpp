@@ -3,7 +3,7 @@
 // table, and a one-line field below it that Tab leaves for the next. It
 // reports what its fields tell their owner, one line per event. Two small
 // preview views stand to the right, one of them in a right-to-left
-// paragraph.
+// paragraph. Control+Shift+B inserts a text box at the rich field's caret.
 //
 //     tarsin-field-gallery [--report FILE]
 
@@ -13,9 +13,11 @@
 #include "window/views/VXTarsinPreviewView.h"
 
 #include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "foundation/undo/VXIdleBeatManager.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/table/VXTableStyle.h"
 #include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXTextBox.h"
 #include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXNewTableDefinition.h"
 #include "model/structures/tables/VXNewTableHorizontalMetrics.h"
@@ -58,14 +60,28 @@ private:
     FILE* file_ = nullptr;
 };
 
-// The text as one line: paragraph breaks as "|", a table as "[table]".
-QString reportedText(const VXHooterView& field)
+QString oneLine(QString text)
 {
-    QString text = field.text()->attributedString()->string();
     text.chop(1);
     text.replace(QChar(0x000D), QLatin1Char('|'));
     text.replace(QChar(0xF401), QStringLiteral("[table]"));
     return text;
+}
+
+// The text as one line: paragraph breaks as "|", a table as "[table]", a
+// text box as "[box:" its own text "]".
+QString reportedText(const VXHooterView& field)
+{
+    const pf::AttributedString* stored = field.text()->attributedString();
+    QString text;
+    const QString string = stored->string();
+    for (qsizetype i = 0; i < string.size(); ++i) {
+        auto* box = string.at(i) == QChar(0xFFFC)
+            ? pf::as<VXTextBox>(stored->attributeAtIndex(kInlineElementObjectKey, uint64_t(i), nullptr))
+            : nullptr;
+        text += box ? QStringLiteral("[box:%1]").arg(oneLine(box->text()->string())) : QString(string.at(i));
+    }
+    return oneLine(text);
 }
 
 class ReportingOwner : public VXHooterViewOwner {
@@ -81,6 +97,14 @@ public:
         report_.line(QStringLiteral("selection %1 %2 %3").arg(name_).arg(r.location).arg(r.length));
     }
     void hooterViewDidGetFocus(VXHooterView&) override { report_.line(QStringLiteral("focus %1").arg(name_)); }
+    bool hooterViewPerformKeyEquivalent(VXHooterView& field, const pf::ui::KeyEvent& key) override
+    {
+        if (!(key.modifiers & pf::ui::ModifierShift) || key.charactersIgnoringModifiers.compare(QLatin1String("b"), Qt::CaseInsensitive) != 0)
+            return false;
+        field.tarsinInsertTextBox();
+        return true;
+    }
+
 
 private:
     FieldReport& report_;
@@ -142,6 +166,9 @@ int main(int argc, char** argv)
     pf::ui::Application& application = pf::ui::Application::create(argc, argv);
     VXPreviewStartUp();
     VXInstallDesktopEditingServices();
+    // As in the application: the beat after each event closes the undo
+    // step the event made.
+    VXIdleBeatManager::sharedManager()->applicationDidFinishLaunching();
     FieldReport report(reportPath);
 
     pf::ui::Window window(pf::makeRect(100, 100, 640, 240), pf::ui::Window::Titled, QStringLiteral("Tarsin field gallery"));

@@ -1,0 +1,260 @@
+// The caret in a text box of the field. A box's text is a text of its own,
+// so the field's text-box editor edits it while the field's editor rests
+// at the box's place, as a cell's editor does for a cell: a click in the
+// box puts that editor's caret there and a drag selects in the box, the
+// keys go to it, every change it makes is written into the box's text as
+// a replacement on the field's undo, and a click outside the box, Escape or
+// an arrow leaving the box's text give the keys back to the field's editor.
+
+#include "window/fields/VXHooterView.h"
+
+#include "window/fields/VXHooterViewTextBoxText.h"
+
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+#include "editing/text/arrows/VXArrowMovementsHelper.h"
+#include "foundation/containers/VXExceptionNames.h"
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/objects/VXTextBox.h"
+#include "model/text/locations/VXTextLocation.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/text/ranges/VXParagraphRanges.h"
+
+#include "pf/Error.h"
+#include "pf/ui/Application.h"
+#include "pf/ui/TrackingLoop.h"
+
+#include <algorithm>
+
+namespace {
+
+// The caret may stand before the box text's end mark, not after it.
+uint64_t boxEditableLength(const pf::AttributedString* text)
+{
+    return text && text->length() > 0 ? text->length() - 1 : 0;
+}
+
+} // namespace
+
+// ---- the box's string
+
+pf::Ref<pf::AttributedString> VXHooterViewTextBoxText::readContents() const
+{
+    VXTextBox* box = field_.textBoxAtLocation(location());
+    return box ? pf::Ref<pf::AttributedString>(box->text()) : nullptr;
+}
+
+bool VXHooterViewTextBoxText::writeBack(pf::Range replaced, const pf::AttributedString* shown)
+{
+    return field_.replaceTextInRangeWithAttributedString(location()->locationBySettingFineRange(replaced).get(), shown);
+}
+
+// ---- which box
+
+pf::Ref<VXDocumentTextRange> VXHooterView::textBoxLocationAtOffset(uint64_t boxOffset, pf::Range range)
+{
+    const VXTextLocation box = VXTextLocationMakeByMakingInline(kILT_TextBox, range.location, VXTextLocationMakePlain(boxOffset));
+    return VXDocumentTextRange::documentTextRangeWithDocumentPartRange(VXDocumentPart::mainColumnPart(),
+                                                                        VXTextLocationRangeMake(box, range.length));
+}
+
+VXTextBox* VXHooterView::textBoxAtLocation(const VXDocumentTextRange* location) const
+{
+    if (!location || location->inlineType() != kILT_TextBox || location->inTableCell())
+        return nullptr;
+    const uint64_t offset = location->inlineOffset();
+    if (offset + 1 >= text_->length())
+        return nullptr;
+    return pf::as<VXTextBox>(text_->attributedString()->attributeAtIndex(kInlineElementObjectKey, offset, nullptr));
+}
+
+pf::Ref<VXDocumentTextRange> VXHooterView::currentTextBoxRange() const
+{
+    if (!boxText_)
+        return nullptr;
+    return boxText_->location()->locationBySettingFineRange(boxEditor_->selectedRange());
+}
+
+// ---- going in and out
+
+void VXHooterView::wakeEditorIfFocused(VXTextEditor* editor)
+{
+    if (enabled_ && isFirstResponder() && !editor->isWorking()) {
+        editor->startWorking();
+        editor->setIsFocused(!window() || window()->isKeyWindow());
+    }
+}
+
+bool VXHooterView::selectTextBoxRange(const VXDocumentTextRange* location)
+{
+    if (!textBoxAtLocation(location))
+        return false;
+    disableTriggers();
+    const uint64_t boxOffset = location->inlineOffset();
+    const bool same = boxText_ && boxText_->boxOffset() == boxOffset;
+    if (!same) {
+        // Out of a cell, or of another box, first.
+        if (cellText_ || hasCellSelection())
+            leaveTableCell(pf::makeRange(boxOffset, 0));
+        resetMarkedText();
+        if (editor_->isWorking())
+            editor_->stopWorking(true);
+        // The field's own caret rests at the box's place: the box is not
+        // selected as an object meanwhile.
+        editor_->setSelectedRange(pf::makeRange(boxOffset, 0));
+        if (boxText_ && boxEditor_->isWorking())
+            boxEditor_->stopWorking(true);
+        boxText_ = pf::make<VXHooterViewTextBoxText>(*this, textBoxLocationAtOffset(boxOffset, pf::makeRange(0, 0)));
+        boxEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            boxText_.get(), false, false, true, false);
+        boxEditor_->adaptToNewString(true);
+    }
+    wakeEditorIfFocused(boxEditor_.get());
+    const uint64_t editable = boxEditor_->stringModel() ? boxEditableLength(boxEditor_->stringModel()->attributedString()) : 0;
+    const pf::Range wanted = location->fineRange();
+    const uint64_t start = std::min(wanted.location, editable);
+    boxEditor_->setSelectedRange(pf::makeRange(start, std::min(wanted.length, editable - start)));
+    boxEditor_->pickNullStyleFromCaret();
+    if (!same)
+        accessibilityEditorChanged();
+    triggerStatusAdjust();
+    setNeedsDisplay();
+    enableTriggers();
+    return true;
+}
+
+void VXHooterView::leaveTextBox(pf::Range selection)
+{
+    if (!boxText_)
+        return;
+    disableTriggers();
+    resetMarkedText();
+    if (boxEditor_->isWorking())
+        boxEditor_->stopWorking(true);
+    boxEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+        nullptr, false, false, false, false);
+    boxText_ = nullptr;
+    returnToFieldText(selection);
+    enableTriggers();
+}
+
+// After a change of the field's text (an undo that took the box away) the
+// edited box may be gone: the caret goes to the box's place.
+void VXHooterView::leaveTextBoxIfGone()
+{
+    if (boxText_ && !textBoxAtLocation(boxText_->location()))
+        leaveTextBox(pf::makeRange(boxText_->boxOffset(), 0));
+}
+
+// ---- writing a box's text
+
+bool VXHooterView::replaceTextInTextBox(const VXDocumentTextRange* location, const pf::AttributedString* text)
+{
+    VXTextBox* box = textBoxAtLocation(location);
+    if (!box) {
+        VXLog_imp(1, "%s", "VXHooterView: no text box of the field stands at the replaced location");
+        return false;
+    }
+    pf::MutableAttributedString* target = box->mutableTextString();
+    const pf::Range fine = location->fineRange();
+    if (fine.location > target->length() || fine.length > target->length() - fine.location) {
+        VXLog_imp(1, "%s", "VXHooterView: the replaced range lies outside the text box's text");
+        return false;
+    }
+    pf::Ref<pf::AttributedString> old = target->attributedSubstringFromRange(fine);
+    pf::Ref<VXDocumentTextRange> inverse = location->locationBySettingFineRange(pf::makeRange(fine.location, text->length()));
+    disableTriggers();
+    undoManager_->willChange()->registerUndo([this, inverse, old] {
+        replaceTextInRangeWithAttributedString(inverse.get(), old.get());
+    });
+    target->replaceCharactersInRangeWithAttributedString(fine, text);
+    // The box's character stands for its text: its paragraph is laid out
+    // again, the field's length unchanged.
+    const pf::Range damage = extendRangeToParagraphBounderiesIncludeEOT(
+        VXTextView(*text_->attributedString()), pf::makeRange(location->inlineOffset(), 1), true);
+    text_->invalidateStatisticsCache();
+    text_->applyRawDamageDelta(damage, 0);
+    enableTriggers();
+    return true;
+}
+
+// ---- the arrows in a box
+
+// Within the box's text; a move past its start or end (by character or
+// word) leaves the box before or after it. An extension stays in the box.
+void VXHooterView::moveSelectionEndInTextBox(int32_t direction, int32_t granularity, bool extend)
+{
+    VXString* string = boxEditor_->stringModel();
+    if (!string)
+        return;
+    const pf::Range selected = boxEditor_->selectedRange();
+    const VXCharacterEdge end = boxEditor_->selectionEndEdgeForMovementInDirectionUseHint(direction, extend);
+    if (!extend && selected.length > 0 && granularity == 0 && (direction == 1 || direction == 2)) {
+        boxEditor_->setSelectionEndEdgeExtend(end, false);
+        return;
+    }
+    pf::Ref<VXArrowMovementsHelper> helper = VXArrowMovementsHelper::create();
+    helper->setString(pf::Ref<pf::AttributedString>(string->attributedString()));
+    helper->setTextFrameAccessorProvider(textFrameAccessorProviderForTextEditor(boxEditor_.get()));
+    bool steppedOut = false;
+    const VXTextLocationEdge moved =
+        helper->moveCharacterEdgeInDirectionGranularityDidStepOut(end, direction, granularity, &steppedOut);
+    if (steppedOut || VXTextLocationNotFound(moved.location)) {
+        if (extend || granularity > 1) {
+            pf::ui::Application::beep();
+            return;
+        }
+        const uint64_t boxOffset = boxText_->boxOffset();
+        const bool backward = direction == 2 || direction == 3;
+        leaveTextBox(pf::makeRange(backward ? boxOffset : boxOffset + 1, 0));
+        return;
+    }
+    const uint64_t editable = boxEditableLength(string->attributedString());
+    const uint64_t offset = std::min(VXTextLocationGetFineOffset(moved.location), editable);
+    boxEditor_->setSelectionEndEdgeExtend(VXCharacterEdgeMake(offset, offset == editable || moved.leadingEdge), extend);
+}
+
+// ---- the mouse in a box
+
+std::optional<VXCharacterEdge> VXHooterView::textBoxEdgeAtPoint(pf::Point point, uint64_t boxOffset) const
+{
+    VXTableHitTestResult table{};
+    pf::Object* deepest = nullptr;
+    const VXTextLocationEdge hit =
+        strikeBox_->deepHitTestContainerTableHitTestResultMostDeepContainer(point, &table, &deepest);
+    if (VXTextLocationNotFound(hit.location) || hit.location.inTableCell
+        || hit.location.inlineLocationType != kILT_TextBox || hit.location.rootOffset != boxOffset)
+        return std::nullopt;
+    return VXCharacterEdgeMake(hit.location.offsetInInline, hit.leadingEdge);
+}
+
+// A press in a text box puts the caret in its text (two and three clicks
+// take a word and a paragraph, Shift extends in the box being edited) and a
+// drag selects there; a press anywhere else leaves the box being edited
+// and is the field's own.
+bool VXHooterView::handleTextBoxClick(const pf::ui::MouseEvent& event)
+{
+    VXTableHitTestResult table{};
+    pf::Object* deepest = nullptr;
+    const VXTextLocation hit =
+        strikeBox_->deepHitTestContainerTableHitTestResultMostDeepContainer(event.location, &table, &deepest).location;
+    const bool inBox = !VXTextLocationNotFound(hit) && !hit.inTableCell && hit.inlineLocationType == kILT_TextBox;
+    if (!inBox) {
+        if (boxText_)
+            leaveTextBox(pf::makeRange(boxText_->boxOffset(), 0));
+        return false;
+    }
+    const bool sameBox = boxText_ && boxText_->boxOffset() == hit.rootOffset;
+    if (!sameBox && !selectTextBoxRange(textBoxLocationAtOffset(hit.rootOffset, pf::makeRange(0, 0)).get()))
+        return false;
+    const std::optional<VXCharacterEdge> edge = textBoxEdgeAtPoint(event.location, hit.rootOffset);
+    if (!edge)
+        return true;
+    const uint64_t modifiers = sameBox && (event.modifiers & pf::ui::ModifierShift) ? VXShiftKeyMask : 0;
+    disableTriggers();
+    boxEditor_->userClickedEdgeClickCountClickForMenuModifierFlags(*edge, event.clickCount, false, modifiers);
+    enableTriggers();
+    const uint64_t boxOffset = hit.rootOffset;
+    followEditorDrag(*boxEditor_, [this, boxOffset](pf::Point point) { return textBoxEdgeAtPoint(point, boxOffset); });
+    return true;
+}
