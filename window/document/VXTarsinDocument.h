@@ -407,10 +407,11 @@ public:
     // after its beat, so work typed without a pause still reaches the file.
     // A document left waiting is looked at again when its pause would end.
     //
-    // The beat's write runs on a worker: the package is archived on the
-    // main loop (the model is the main loop's), zipped and written whole
-    // or not at all beside it; the document counts as its file once the
-    // write succeeded and nothing was edited since the archive. One write
+    // The beat's write runs beside the main loop: a child process forked at
+    // the beat archives the document as it stood then (the model stays the
+    // main thread's: the child is a copy of that thread alone), zips it and
+    // writes it whole or not at all; the document counts as its file once
+    // the write succeeded and nothing was edited since the beat. One write
     // at a time per document; everything else that writes or replaces the
     // file, and closing, waits for it first (waitForAutosaveWrite).
     static void autosaveDocumentsInPlaceAtAPause();
@@ -629,6 +630,7 @@ private:
     std::shared_ptr<AutosaveWrite> autosaveWrite_;
     uint64_t countedEdits_ = 0;
     void startAutosaveWrite();
+    static void writeTreeOnWorker(AutosaveWrite& write);
     void finishAutosaveWrite(const std::shared_ptr<AutosaveWrite>& write);
     std::vector<pf::NotificationCenter::Token> observers_;
     std::unique_ptr<VXDocumentProgressSheet> progressSheet_;

@@ -3,6 +3,7 @@
 
 #include "window/document/VXTarsinDocument.h"
 
+#include "window/document/VXSnapshotWriteProcess.h"
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "window/document/VXTarsinDocumentTypes.h"
 
@@ -35,13 +36,16 @@ void VXTarsinDocument::performAutosave(const pf::Notification&)
     saveDocument();
 }
 
-// What the worker is handed and gives back. The package tree is the
-// archive's own: nothing on the main loop holds or changes it meanwhile.
+// What the worker is handed and gives back. The write runs in a child
+// process that sees the document as it stood at the beat; a package tree
+// (made here only when no child could be made) is the archive's own:
+// nothing on the main loop holds or changes it meanwhile.
 struct VXTarsinDocument::AutosaveWrite {
     VXTarsinDocument* document = nullptr;   // read on the main loop only
     QString path;
     bool zipped = false;
     uint64_t countedEdits = 0;
+    VXSnapshotWriteProcess process;
     pf::Ref<pf::FileWrapper> package;
     // The worker's outcome, read once `ended` is ready.
     bool written = false;
@@ -49,6 +53,31 @@ struct VXTarsinDocument::AutosaveWrite {
     std::promise<void> ending;
     std::shared_future<void> ended;
 };
+
+namespace {
+
+// The child's whole write: archived, zipped when asked, and put whole in
+// the file's place.
+bool writePackage(VXTarsinDocument* document, const QString& type, bool zipped, const QString& path, QString* failure)
+{
+    pf::Ref<pf::Error> error;
+    pf::Ref<pf::FileWrapper> package =
+        document->fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(type, nullptr, false, true, &error);
+    if (package) {
+        try {
+            pf::Ref<pf::FileWrapper> file = zipped ? fileWrapperByZipping(package.get()) : package;
+            if (file->writeToPath(path, &error))
+                return true;
+        } catch (const pf::Exception& caught) {
+            *failure = caught.reason();
+            return false;
+        }
+    }
+    *failure = error ? error->localizedDescription() : QStringLiteral("the package could not be made");
+    return false;
+}
+
+} // namespace
 
 void VXTarsinDocument::startAutosaveWrite()
 {
@@ -58,43 +87,64 @@ void VXTarsinDocument::startAutosaveWrite()
     flushChanges();
     documentModel_->undoManager()->closeAllOpenGroups();
     pf::Ref<pf::Error> error;
-    const QString type = writableTypesForSaveOperation(kAutosaveOperation).front();
-    // The tree is made here, where the model lives; zipping it, the most of
-    // a long book's save, and the write are the worker's.
-    pf::Ref<pf::FileWrapper> package;
-    if (!savedVersionPath_.isEmpty() || keepSavedVersion(&error))
-        package = fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(type, nullptr, false, true, &error);
-    if (!package) {
+    if (savedVersionPath_.isEmpty() && !keepSavedVersion(&error)) {
         VXLog_imp(1, "autosaving %@ failed: %@", fileURL_, error ? error->localizedDescription() : QString());
         return;
     }
+    const QString type = writableTypesForSaveOperation(kAutosaveOperation).front();
     auto write = std::make_shared<AutosaveWrite>();
     write->document = this;
     write->path = fileURL_;
     write->zipped = type == VXTarsinZippedDocumentDocumentType;
     write->countedEdits = countedEdits_;
-    write->package = std::move(package);
+    // The archive of a long book alone held the main loop for a tenth of a
+    // second per thousand pages; the fork that freezes the document as it
+    // stands takes about a hundredth of that.
+    QString failure;
+    const bool forked = write->process.start(
+        [this, type, zipped = write->zipped, path = write->path](QString* reason) {
+            return writePackage(this, type, zipped, path, reason);
+        },
+        &failure);
+    if (!forked) {
+        // No child to be had: the tree is made here, where the model lives,
+        // and the worker zips and writes it.
+        VXLog_imp(1, "autosaving %@ archives on the main loop: no writing process (%@)", fileURL_, failure);
+        write->package = fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(type, nullptr, false, true, &error);
+        if (!write->package) {
+            VXLog_imp(1, "autosaving %@ failed: %@", fileURL_, error ? error->localizedDescription() : QString());
+            return;
+        }
+    }
     write->ended = write->ending.get_future().share();
     autosaveWrite_ = write;
     // The letters typed from now on start an undo step of their own, which
     // counts as an edit the file does not hold.
     documentModel_->undoManager()->setIgnoreNextLeaveOpen(true);
     pf::dispatchAsyncGlobal([write] {
-        try {
-            pf::Ref<pf::FileWrapper> file = write->zipped ? fileWrapperByZipping(write->package.get()) : write->package;
-            write->written = file->writeToPath(write->path, &write->error);
-        } catch (const pf::Exception& failure) {
-            write->error = VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentCannotZip, failure.reason());
-        } catch (const std::exception& failure) {
-            write->error = VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentUndefinedError, QString::fromUtf8(failure.what()));
-        }
-        write->package = nullptr;
+        if (write->package)
+            writeTreeOnWorker(*write);
+        else if (QString reason; !(write->written = write->process.wait(&reason)))
+            write->error = VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentUndefinedError, reason);
         write->ending.set_value();
         pf::dispatchAsyncMain([write] {
             if (write->document)
                 write->document->finishAutosaveWrite(write);
         });
     });
+}
+
+void VXTarsinDocument::writeTreeOnWorker(AutosaveWrite& write)
+{
+    try {
+        pf::Ref<pf::FileWrapper> file = write.zipped ? fileWrapperByZipping(write.package.get()) : write.package;
+        write.written = file->writeToPath(write.path, &write.error);
+    } catch (const pf::Exception& failure) {
+        write.error = VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentCannotZip, failure.reason());
+    } catch (const std::exception& failure) {
+        write.error = VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentUndefinedError, QString::fromUtf8(failure.what()));
+    }
+    write.package = nullptr;
 }
 
 void VXTarsinDocument::waitForAutosaveWrite()
