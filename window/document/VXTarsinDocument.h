@@ -572,6 +572,12 @@ private:
     // first; when it cannot be kept the file is left alone.
     bool autosaveInPlace(pf::Ref<pf::Error>* outError);
     bool keepSavedVersion(pf::Ref<pf::Error>* outError);
+    // Where the next copy goes (its folder made); empty when it cannot be.
+    static QString newSavedVersionPath(pf::Ref<pf::Error>* outError);
+    // The copy of the file and its owner record, naming the process that
+    // keeps it (the beat's writer makes it for the program).
+    static bool copyFileAsSavedVersion(const QString& file, const QString& copy, int64_t owner, bool* ownerWritten,
+                                       pf::Ref<pf::Error>* outError);
     // Puts the kept copy back over the file, whole or not at all.
     bool putBackSavedVersion(pf::Ref<pf::Error>* outError);
     void dropSavedVersion();

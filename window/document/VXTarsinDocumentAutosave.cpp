@@ -23,6 +23,7 @@
 #include "pf/String.h"
 #include "pf/ui/Alert.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -45,6 +46,7 @@ struct VXTarsinDocument::AutosaveWrite {
     QString path;
     bool zipped = false;
     uint64_t countedEdits = 0;
+    QString keptVersion;   // where the writer keeps the file as last saved first
     VXSnapshotWriteProcess process;
     pf::Ref<pf::FileWrapper> package;
     // The worker's outcome, read once `ended` is ready.
@@ -87,7 +89,11 @@ void VXTarsinDocument::startAutosaveWrite()
     flushChanges();
     documentModel_->undoManager()->closeAllOpenGroups();
     pf::Ref<pf::Error> error;
-    if (savedVersionPath_.isEmpty() && !keepSavedVersion(&error)) {
+    // The file as last saved is kept first, by the writer: copying a long
+    // book's file is some tens of milliseconds. Without a copy the file is
+    // not written.
+    QString keep;
+    if (savedVersionPath_.isEmpty() && (keep = newSavedVersionPath(&error)).isEmpty()) {
         VXLog_imp(1, "autosaving %@ failed: %@", fileURL_, error ? error->localizedDescription() : QString());
         return;
     }
@@ -97,19 +103,32 @@ void VXTarsinDocument::startAutosaveWrite()
     write->path = fileURL_;
     write->zipped = type == VXTarsinZippedDocumentDocumentType;
     write->countedEdits = countedEdits_;
+    write->keptVersion = keep;
     // The archive of a long book alone held the main loop for a tenth of a
     // second per thousand pages; the fork that freezes the document as it
-    // stands takes about a hundredth of that.
+    // stands takes a small part of that.
     QString failure;
+    const int64_t program = QCoreApplication::applicationPid();
     const bool forked = write->process.start(
-        [this, type, zipped = write->zipped, path = write->path](QString* reason) {
+        [this, type, program, keep, zipped = write->zipped, path = write->path](QString* reason) {
+            pf::Ref<pf::Error> kept;
+            bool ownerWritten = false;
+            if (!keep.isEmpty() && !copyFileAsSavedVersion(path, keep, program, &ownerWritten, &kept)) {
+                *reason = kept ? kept->localizedDescription() : QStringLiteral("the file could not be kept");
+                return false;
+            }
             return writePackage(this, type, zipped, path, reason);
         },
         &failure);
     if (!forked) {
-        // No child to be had: the tree is made here, where the model lives,
-        // and the worker zips and writes it.
+        // No child to be had: the copy and the tree are made here, where
+        // the model lives, and the worker zips and writes the tree.
         VXLog_imp(1, "autosaving %@ archives on the main loop: no writing process (%@)", fileURL_, failure);
+        write->keptVersion.clear();
+        if (!keep.isEmpty() && !keepSavedVersion(&error)) {
+            VXLog_imp(1, "autosaving %@ failed: %@", fileURL_, error ? error->localizedDescription() : QString());
+            return;
+        }
         write->package = fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(type, nullptr, false, true, &error);
         if (!write->package) {
             VXLog_imp(1, "autosaving %@ failed: %@", fileURL_, error ? error->localizedDescription() : QString());
@@ -162,6 +181,9 @@ void VXTarsinDocument::finishAutosaveWrite(const std::shared_ptr<AutosaveWrite>&
         return;
     autosaveWrite_.reset();
     write->document = nullptr;
+    // The copy stands once made, whatever became of the write after it.
+    if (!write->keptVersion.isEmpty() && QFileInfo::exists(write->keptVersion))
+        savedVersionPath_ = write->keptVersion;
     if (!write->written) {
         // The old file stands whole; the edits wait for the next beat.
         VXLog_imp(1, "autosaving %@ failed: %@", write->path, write->error ? write->error->localizedDescription() : QString());

@@ -17,6 +17,7 @@
 #include "pf/FileWrapperTesting.h"
 #include "pf/Paths.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QThread>
@@ -484,6 +485,12 @@ TEST_F(DocumentClosingTest, TheBeatsWriterIsAnotherProcessAndAKilledOneLeavesThe
     pf::Ref<VXTarsinDocument> document = editedSampleAt(QStringLiteral("Child.tarsin"));
     ASSERT_TRUE(document);
     const QString file = document->fileURL();
+    // Autosaved once: the copy of the file as the person saved it is made,
+    // and the beat's writer writes the package alone.
+    VXTarsinDocument::autosaveDocumentsInPlace();
+    ASSERT_FALSE(document->savedVersionPath().isEmpty());
+    document->documentModel()->documentInfo()->setComments(QStringLiteral("at the beat"));
+    document->updateChangeCount(VXTarsinDocument::kChangeDone);
     const QByteArray saved = doctest::fileBytes(file);
     testProcess = ::getpid();
     const QByteArray told = QFile::encodeName(path(QStringLiteral("writer")));
@@ -518,6 +525,34 @@ TEST_F(DocumentClosingTest, TheBeatsWriterIsAnotherProcessAndAKilledOneLeavesThe
     alerts_.answer = 1;   // Don't Save
     EXPECT_TRUE(document->canCloseDocument());
     document->close();
+}
+
+// The first beat's writer keeps the file as the person saved it before it
+// writes over it, the copy named as this program's (not the writer's, which
+// is gone by the next start).
+TEST_F(DocumentClosingTest, TheBeatsWriterKeepsTheFileAsSavedInTheProgramsName)
+{
+    pf::Ref<VXTarsinDocument> document = editedSampleAt(QStringLiteral("Kept.tarsin"));
+    ASSERT_TRUE(document);
+    const QByteArray saved = doctest::fileBytes(document->fileURL());
+    double now = 1000;
+    VXTarsinDocument::setAutosaveClockForTesting([&now] { return now += 10; });
+    VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+    EXPECT_TRUE(document->savedVersionPath().isEmpty()) << "a copy counted before it was made";
+    document->waitForAutosaveWrite();
+    VXTarsinDocument::setAutosaveClockForTesting(nullptr);
+    ASSERT_FALSE(document->isDocumentEdited());
+    const QString kept = document->savedVersionPath();
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_EQ(doctest::fileBytes(kept), saved);
+    EXPECT_NE(doctest::fileBytes(document->fileURL()), saved);
+    const QList<QByteArray> owner = doctest::fileBytes(kept + QStringLiteral(".owner")).split('\n');
+    ASSERT_GE(owner.size(), 2);
+    EXPECT_EQ(owner[0], QByteArray::number(QCoreApplication::applicationPid()));
+    alerts_.answer = 1;   // Don't Save: the copy goes back over the file
+    EXPECT_TRUE(document->canCloseDocument());
+    document->close();
+    EXPECT_EQ(doctest::fileBytes(path(QStringLiteral("Kept.tarsin"))), saved);
 }
 
 // What the beat's child writes is what the main loop's own archive writes,
