@@ -6,8 +6,9 @@
 // save apart (the package archived into its XML and files, zipped, written
 // beside the old one and put in its place) and then the whole save in place
 // as the timer's beat makes it, and how long of it the main loop was held: from
-// the call until the main loop is free again for a key, and then the longest
-// turn of the main loop until the write's end is taken. Figures: the median
+// the call until the main loop is free again for a key, and then, with a
+// letter typed every 16 ms, the longest turn of the main loop until the
+// write's end is taken. Figures: the median
 // and max of TARSIN_SAVE_ROUNDS rounds (5 unless set). With
 // TARSIN_SAVE_COPY_TO, the package of the last round's steps is copied
 // there, to compare what one build writes with another's.
@@ -112,13 +113,19 @@ void BM_SaveLongBook(benchmark::State& state)
             });
             while (!ran)
                 pf::ui::Application::shared()->runFor(0.001);
-            // Until the write's end is taken: the longest turn of the main
-            // loop (each asked to last 1 ms) is the longest wait a key would
-            // meet while the write runs.
+            // Until the write's end is taken, a letter typed every 16 ms (key
+            // repeat): the longest turn of the main loop (each asked to last
+            // 1 ms, the letter's edit included) is the longest wait a key
+            // meets while the write runs.
             double longest = 0;
-            QElapsedTimer turn;
-            while (document->isDocumentEdited()) {
+            QElapsedTimer turn, sinceKey;
+            sinceKey.start();
+            while (document->autosaveWriteInProgress()) {
                 turn.start();
+                if (msSince(sinceKey) >= 16) {
+                    sinceKey.restart();
+                    editor->insertStringAtSelection(QStringLiteral("y"));
+                }
                 pf::ui::Application::shared()->runFor(0.001);
                 longest = std::max(longest, msSince(turn));
             }
