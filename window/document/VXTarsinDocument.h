@@ -629,9 +629,10 @@ private:
     double lastEditTime_ = -1;
     double autosaveWaitingSince_ = -1;
     std::unique_ptr<pf::ui::Timer> autosaveRetry_;
-    // The beat's write on a worker while it runs; counted edits (each
-    // first change of an undo step, each undo and redo) tell whether the
-    // document still is what was archived when it ends.
+    // The beat's write (a child process, waited for on a worker) while it
+    // runs; counted edits (each first change of an undo step, each undo and
+    // redo) tell whether the document still is what was archived when it
+    // ends.
     struct AutosaveWrite;
     std::shared_ptr<AutosaveWrite> autosaveWrite_;
     uint64_t countedEdits_ = 0;
