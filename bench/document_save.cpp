@@ -6,7 +6,9 @@
 // save apart (the package archived into its XML and files, zipped, written
 // beside the old one and put in its place) and then the whole save in place
 // as the timer's beat makes it, and how long of it the main loop was held: from
-// the call until the main loop is free again for a key. Figures: the median
+// the call until the main loop is free again for a key, and then, with a
+// letter typed every 16 ms, the longest turn of the main loop until the
+// write's end is taken. Figures: the median
 // and max of TARSIN_SAVE_ROUNDS rounds (5 unless set). With
 // TARSIN_SAVE_COPY_TO, the package of the last round's steps is copied
 // there, to compare what one build writes with another's.
@@ -35,7 +37,7 @@
 namespace {
 
 struct SaveFigures {
-    std::vector<double> archive, zip, write, whole, held;
+    std::vector<double> archive, zip, write, whole, held, longestTurn;
 };
 
 double medianOf(std::vector<double> values)
@@ -95,6 +97,9 @@ void BM_SaveLongBook(benchmark::State& state)
             if (!zipped || !zipped->writeToPath(folder.path() + QStringLiteral("/apart.tarsin"), &error))
                 return state.SkipWithError("the book's steps failed");
             figures.write.push_back(msSince(timer));
+            // The steps' package is gone before the beat, as it would be.
+            tree = nullptr;
+            zipped = nullptr;
 
             // The whole autosave in place, as the timer calls it, and the
             // time until the main loop takes the next event.
@@ -108,9 +113,24 @@ void BM_SaveLongBook(benchmark::State& state)
             });
             while (!ran)
                 pf::ui::Application::shared()->runFor(0.001);
-            while (document->isDocumentEdited())
-                pf::ui::Application::shared()->runFor(0.005);
+            // Until the write's end is taken, a letter typed every 16 ms (key
+            // repeat): the longest turn of the main loop (each asked to last
+            // 1 ms, the letter's edit included) is the longest wait a key
+            // meets while the write runs.
+            double longest = 0;
+            QElapsedTimer turn, sinceKey;
+            sinceKey.start();
+            while (document->autosaveWriteInProgress()) {
+                turn.start();
+                if (msSince(sinceKey) >= 16) {
+                    sinceKey.restart();
+                    editor->insertStringAtSelection(QStringLiteral("y"));
+                }
+                pf::ui::Application::shared()->runFor(0.001);
+                longest = std::max(longest, msSince(turn));
+            }
             figures.whole.push_back(msSince(timer));
+            figures.longestTurn.push_back(longest);
         }
     }
     VXTarsinDocument::setAutosaveClockForTesting(nullptr);
@@ -122,10 +142,10 @@ void BM_SaveLongBook(benchmark::State& state)
     }
     std::fprintf(stderr,
                  "document_save, %d rounds (median / max ms): archive %.0f / %.0f, zip %.0f / %.0f, write %.0f / %.0f; "
-                 "autosave in place %.0f / %.0f, main loop held %.1f / %.1f\n",
+                 "autosave in place %.0f / %.0f, main loop held %.1f / %.1f, then its longest turn %.1f / %.1f\n",
                  rounds, medianOf(figures.archive), maxOf(figures.archive), medianOf(figures.zip), maxOf(figures.zip),
                  medianOf(figures.write), maxOf(figures.write), medianOf(figures.whole), maxOf(figures.whole),
-                 medianOf(figures.held), maxOf(figures.held));
+                 medianOf(figures.held), maxOf(figures.held), medianOf(figures.longestTurn), maxOf(figures.longestTurn));
 }
 BENCHMARK(BM_SaveLongBook)->Unit(benchmark::kMillisecond)->Iterations(1);
 

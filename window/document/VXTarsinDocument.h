@@ -407,10 +407,11 @@ public:
     // after its beat, so work typed without a pause still reaches the file.
     // A document left waiting is looked at again when its pause would end.
     //
-    // The beat's write runs on a worker: the package is archived on the
-    // main loop (the model is the main loop's), zipped and written whole
-    // or not at all beside it; the document counts as its file once the
-    // write succeeded and nothing was edited since the archive. One write
+    // The beat's write runs beside the main loop: a child process forked at
+    // the beat archives the document as it stood then (the model stays the
+    // main thread's: the child is a copy of that thread alone), zips it and
+    // writes it whole or not at all; the document counts as its file once
+    // the write succeeded and nothing was edited since the beat. One write
     // at a time per document; everything else that writes or replaces the
     // file, and closing, waits for it first (waitForAutosaveWrite).
     static void autosaveDocumentsInPlaceAtAPause();
@@ -571,6 +572,12 @@ private:
     // first; when it cannot be kept the file is left alone.
     bool autosaveInPlace(pf::Ref<pf::Error>* outError);
     bool keepSavedVersion(pf::Ref<pf::Error>* outError);
+    // Where the next copy goes (its folder made); empty when it cannot be.
+    static QString newSavedVersionPath(pf::Ref<pf::Error>* outError);
+    // The copy of the file and its owner record, naming the process that
+    // keeps it (the beat's writer makes it for the program).
+    static bool copyFileAsSavedVersion(const QString& file, const QString& copy, int64_t owner, bool* ownerWritten,
+                                       pf::Ref<pf::Error>* outError);
     // Puts the kept copy back over the file, whole or not at all.
     bool putBackSavedVersion(pf::Ref<pf::Error>* outError);
     void dropSavedVersion();
@@ -622,13 +629,15 @@ private:
     double lastEditTime_ = -1;
     double autosaveWaitingSince_ = -1;
     std::unique_ptr<pf::ui::Timer> autosaveRetry_;
-    // The beat's write on a worker while it runs; counted edits (each
-    // first change of an undo step, each undo and redo) tell whether the
-    // document still is what was archived when it ends.
+    // The beat's write (a child process, waited for on a worker) while it
+    // runs; counted edits (each first change of an undo step, each undo and
+    // redo) tell whether the document still is what was archived when it
+    // ends.
     struct AutosaveWrite;
     std::shared_ptr<AutosaveWrite> autosaveWrite_;
     uint64_t countedEdits_ = 0;
     void startAutosaveWrite();
+    static void writeTreeOnWorker(AutosaveWrite& write);
     void finishAutosaveWrite(const std::shared_ptr<AutosaveWrite>& write);
     std::vector<pf::NotificationCenter::Token> observers_;
     std::unique_ptr<VXDocumentProgressSheet> progressSheet_;

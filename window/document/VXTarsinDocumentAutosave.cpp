@@ -3,6 +3,7 @@
 
 #include "window/document/VXTarsinDocument.h"
 
+#include "window/document/VXSnapshotWriteProcess.h"
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "window/document/VXTarsinDocumentTypes.h"
 
@@ -22,6 +23,7 @@
 #include "pf/String.h"
 #include "pf/ui/Alert.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -35,13 +37,17 @@ void VXTarsinDocument::performAutosave(const pf::Notification&)
     saveDocument();
 }
 
-// What the worker is handed and gives back. The package tree is the
-// archive's own: nothing on the main loop holds or changes it meanwhile.
+// What the worker is handed and gives back. The write runs in a child
+// process that sees the document as it stood at the beat; a package tree
+// (made here only when no child could be made) is the archive's own:
+// nothing on the main loop holds or changes it meanwhile.
 struct VXTarsinDocument::AutosaveWrite {
     VXTarsinDocument* document = nullptr;   // read on the main loop only
     QString path;
     bool zipped = false;
     uint64_t countedEdits = 0;
+    QString keptVersion;   // where the writer keeps the file as last saved first
+    VXSnapshotWriteProcess process;
     pf::Ref<pf::FileWrapper> package;
     // The worker's outcome, read once `ended` is ready.
     bool written = false;
@@ -49,6 +55,31 @@ struct VXTarsinDocument::AutosaveWrite {
     std::promise<void> ending;
     std::shared_future<void> ended;
 };
+
+namespace {
+
+// The child's whole write: archived, zipped when asked, and put whole in
+// the file's place.
+bool writePackage(VXTarsinDocument* document, const QString& type, bool zipped, const QString& path, QString* failure)
+{
+    pf::Ref<pf::Error> error;
+    pf::Ref<pf::FileWrapper> package =
+        document->fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(type, nullptr, false, true, &error);
+    if (package) {
+        try {
+            pf::Ref<pf::FileWrapper> file = zipped ? fileWrapperByZipping(package.get()) : package;
+            if (file->writeToPath(path, &error))
+                return true;
+        } catch (const pf::Exception& caught) {
+            *failure = caught.reason();
+            return false;
+        }
+    }
+    *failure = error ? error->localizedDescription() : QStringLiteral("the package could not be made");
+    return false;
+}
+
+} // namespace
 
 void VXTarsinDocument::startAutosaveWrite()
 {
@@ -58,43 +89,81 @@ void VXTarsinDocument::startAutosaveWrite()
     flushChanges();
     documentModel_->undoManager()->closeAllOpenGroups();
     pf::Ref<pf::Error> error;
-    const QString type = writableTypesForSaveOperation(kAutosaveOperation).front();
-    // The tree is made here, where the model lives; zipping it, the most of
-    // a long book's save, and the write are the worker's.
-    pf::Ref<pf::FileWrapper> package;
-    if (!savedVersionPath_.isEmpty() || keepSavedVersion(&error))
-        package = fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(type, nullptr, false, true, &error);
-    if (!package) {
+    // The file as last saved is kept first, by the writer: copying a long
+    // book's file is some tens of milliseconds. Without a copy the file is
+    // not written.
+    QString keep;
+    if (savedVersionPath_.isEmpty() && (keep = newSavedVersionPath(&error)).isEmpty()) {
         VXLog_imp(1, "autosaving %@ failed: %@", fileURL_, error ? error->localizedDescription() : QString());
         return;
     }
+    const QString type = writableTypesForSaveOperation(kAutosaveOperation).front();
     auto write = std::make_shared<AutosaveWrite>();
     write->document = this;
     write->path = fileURL_;
     write->zipped = type == VXTarsinZippedDocumentDocumentType;
     write->countedEdits = countedEdits_;
-    write->package = std::move(package);
+    write->keptVersion = keep;
+    // The archive of a long book alone held the main loop for a tenth of a
+    // second per thousand pages; the fork that freezes the document as it
+    // stands takes a small part of that.
+    QString failure;
+    const int64_t program = QCoreApplication::applicationPid();
+    const bool forked = write->process.start(
+        [this, type, program, keep, zipped = write->zipped, path = write->path](QString* reason) {
+            pf::Ref<pf::Error> kept;
+            bool ownerWritten = false;
+            if (!keep.isEmpty() && !copyFileAsSavedVersion(path, keep, program, &ownerWritten, &kept)) {
+                *reason = kept ? kept->localizedDescription() : QStringLiteral("the file could not be kept");
+                return false;
+            }
+            return writePackage(this, type, zipped, path, reason);
+        },
+        &failure);
+    if (!forked) {
+        // No child to be had: the copy and the tree are made here, where
+        // the model lives, and the worker zips and writes the tree.
+        VXLog_imp(1, "autosaving %@ archives on the main loop: no writing process (%@)", fileURL_, failure);
+        write->keptVersion.clear();
+        if (!keep.isEmpty() && !keepSavedVersion(&error)) {
+            VXLog_imp(1, "autosaving %@ failed: %@", fileURL_, error ? error->localizedDescription() : QString());
+            return;
+        }
+        write->package = fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(type, nullptr, false, true, &error);
+        if (!write->package) {
+            VXLog_imp(1, "autosaving %@ failed: %@", fileURL_, error ? error->localizedDescription() : QString());
+            return;
+        }
+    }
     write->ended = write->ending.get_future().share();
     autosaveWrite_ = write;
     // The letters typed from now on start an undo step of their own, which
     // counts as an edit the file does not hold.
     documentModel_->undoManager()->setIgnoreNextLeaveOpen(true);
     pf::dispatchAsyncGlobal([write] {
-        try {
-            pf::Ref<pf::FileWrapper> file = write->zipped ? fileWrapperByZipping(write->package.get()) : write->package;
-            write->written = file->writeToPath(write->path, &write->error);
-        } catch (const pf::Exception& failure) {
-            write->error = VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentCannotZip, failure.reason());
-        } catch (const std::exception& failure) {
-            write->error = VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentUndefinedError, QString::fromUtf8(failure.what()));
-        }
-        write->package = nullptr;
+        if (write->package)
+            writeTreeOnWorker(*write);
+        else if (QString reason; !(write->written = write->process.wait(&reason)))
+            write->error = VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentUndefinedError, reason);
         write->ending.set_value();
         pf::dispatchAsyncMain([write] {
             if (write->document)
                 write->document->finishAutosaveWrite(write);
         });
     });
+}
+
+void VXTarsinDocument::writeTreeOnWorker(AutosaveWrite& write)
+{
+    try {
+        pf::Ref<pf::FileWrapper> file = write.zipped ? fileWrapperByZipping(write.package.get()) : write.package;
+        write.written = file->writeToPath(write.path, &write.error);
+    } catch (const pf::Exception& failure) {
+        write.error = VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentCannotZip, failure.reason());
+    } catch (const std::exception& failure) {
+        write.error = VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentUndefinedError, QString::fromUtf8(failure.what()));
+    }
+    write.package = nullptr;
 }
 
 void VXTarsinDocument::waitForAutosaveWrite()
@@ -112,6 +181,9 @@ void VXTarsinDocument::finishAutosaveWrite(const std::shared_ptr<AutosaveWrite>&
         return;
     autosaveWrite_.reset();
     write->document = nullptr;
+    // The copy stands once made, whatever became of the write after it.
+    if (!write->keptVersion.isEmpty() && QFileInfo::exists(write->keptVersion))
+        savedVersionPath_ = write->keptVersion;
     if (!write->written) {
         // The old file stands whole; the edits wait for the next beat.
         VXLog_imp(1, "autosaving %@ failed: %@", write->path, write->error ? write->error->localizedDescription() : QString());

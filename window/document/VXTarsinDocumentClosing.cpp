@@ -140,6 +140,20 @@ constexpr qint64 kOwnerRecordLimit = 8192;
 
 bool VXTarsinDocument::keepSavedVersion(pf::Ref<pf::Error>* outError)
 {
+    const QString path = newSavedVersionPath(outError);
+    if (path.isEmpty())
+        return false;
+    bool ownerWritten = false;
+    if (!copyFileAsSavedVersion(fileURL_, path, QCoreApplication::applicationPid(), &ownerWritten, outError))
+        return false;
+    if (!ownerWritten)
+        VXLog_imp(1, "the owner of the kept copy %@ could not be written", path);
+    savedVersionPath_ = path;
+    return true;
+}
+
+QString VXTarsinDocument::newSavedVersionPath(pf::Ref<pf::Error>* outError)
+{
     // A name of its own, never the document's: two documents of one name
     // in different folders keep two copies.
     const QString folder = savedVersionsFolder();
@@ -147,17 +161,19 @@ bool VXTarsinDocument::keepSavedVersion(pf::Ref<pf::Error>* outError)
         pf::setError(outError, VXTarsinDocumentErrorWithCodeReason(
                                    kVXTarsinDocumentUndefinedError,
                                    QStringLiteral("The folder “%1” could not be made.").arg(folder)));
-        return false;
+        return QString();
     }
-    pf::Ref<pf::FileWrapper> file = pf::FileWrapper::readFromPath(fileURL_, outError);
-    const QString path = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    if (!file || !file->writeToPath(path, outError))
+    return folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+bool VXTarsinDocument::copyFileAsSavedVersion(const QString& file, const QString& copy, int64_t owner,
+                                              bool* ownerWritten, pf::Ref<pf::Error>* outError)
+{
+    pf::Ref<pf::FileWrapper> read = pf::FileWrapper::readFromPath(file, outError);
+    if (!read || !read->writeToPath(copy, outError))
         return false;
-    const QByteArray owner =
-        QByteArray::number(QCoreApplication::applicationPid()) + '\n' + QFileInfo(fileURL_).absoluteFilePath().toUtf8() + '\n';
-    if (!pf::FileWrapper::regularFileWithContents(owner)->writeToPath(ownerRecordPath(path), nullptr))
-        VXLog_imp(1, "the owner of the kept copy %@ could not be written", path);
-    savedVersionPath_ = path;
+    const QByteArray record = QByteArray::number(qint64(owner)) + '\n' + QFileInfo(file).absoluteFilePath().toUtf8() + '\n';
+    *ownerWritten = pf::FileWrapper::regularFileWithContents(record)->writeToPath(ownerRecordPath(copy), nullptr);
     return true;
 }
 

@@ -14,17 +14,47 @@
 #include "platform/ui/testing/UiTestApplication.h"
 #include "pf/AttributedString.h"
 
+#include "pf/FileWrapperTesting.h"
 #include "pf/Paths.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QThread>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 using doctest::DocumentTest;
 
 QString commentsIn(VXTarsinDocument* document) { return document->documentModel()->documentInfo()->comments(); }
+
+// A writer that is not this process tells its process id in a file once
+// its package is whole on disk, and stops there until it is killed.
+pid_t testProcess = 0;
+char writerFile[4096];
+
+void stopTheWriterOfAChild(const char* step)
+{
+    // This process writes too (the copy of the file as last saved).
+    if (std::strcmp(step, "written") != 0 || ::getpid() == testProcess)
+        return;
+    const QByteArray pid = QByteArray::number(::getpid());
+    const QByteArray part = QByteArray(writerFile) + ".part";
+    const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(fd, pid.constData(), size_t(pid.size()));
+        ::close(fd);
+        ::rename(part.constData(), writerFile);
+    }
+    for (;;)
+        ::pause();
+}
 
 class DocumentClosingTest : public DocumentTest {
 protected:
@@ -376,9 +406,8 @@ TEST_F(DocumentClosingTest, TheAutosaveBeatWaitsForAPauseInTheTypingButNotForeve
     document->close();
 }
 
-// The beat archives on the main loop and writes on a worker: the document
-// counts as its file only once the write ended and nothing was edited
-// since; a second beat starts no second write; the person's Save, closing
+// The beat's write runs beside the main loop: the document counts as its
+// file only once the write ended and nothing was edited since; a second beat starts no second write; the person's Save, closing
 // and edits undone meanwhile all meet the file as it really is.
 TEST_F(DocumentClosingTest, TheBeatsWriteOnAWorkerLeavesEditsMadeMeanwhileUnsaved)
 {
@@ -443,6 +472,117 @@ TEST_F(DocumentClosingTest, TheBeatsWriteOnAWorkerLeavesEditsMadeMeanwhileUnsave
     EXPECT_FALSE(document->autosaveWriteInProgress());
     EXPECT_EQ(commentsIn(open(file).get()), QStringLiteral("closed during the write"));
     VXTarsinDocument::setAutosaveClockForTesting(nullptr);
+}
+
+// The beat's write runs in a child process that sees the document as it
+// stood at the beat: the main loop edits on meanwhile, a writer killed in
+// the middle leaves the old file whole and the document unsaved, and the
+// next beat writes what the window holds.
+TEST_F(DocumentClosingTest, TheBeatsWriterIsAnotherProcessAndAKilledOneLeavesTheOldFile)
+{
+    double now = 1000;
+    VXTarsinDocument::setAutosaveClockForTesting([&now] { return now += 10; });
+    pf::Ref<VXTarsinDocument> document = editedSampleAt(QStringLiteral("Child.tarsin"));
+    ASSERT_TRUE(document);
+    const QString file = document->fileURL();
+    // Autosaved once: the copy of the file as the person saved it is made,
+    // and the beat's writer writes the package alone.
+    VXTarsinDocument::autosaveDocumentsInPlace();
+    ASSERT_FALSE(document->savedVersionPath().isEmpty());
+    document->documentModel()->documentInfo()->setComments(QStringLiteral("at the beat"));
+    document->updateChangeCount(VXTarsinDocument::kChangeDone);
+    const QByteArray saved = doctest::fileBytes(file);
+    testProcess = ::getpid();
+    const QByteArray told = QFile::encodeName(path(QStringLiteral("writer")));
+    std::snprintf(writerFile, sizeof writerFile, "%s", told.constData());
+    pf::fileWrapperTesting::setSaveStepHook(stopTheWriterOfAChild);
+    VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+    pf::fileWrapperTesting::setSaveStepHook(nullptr);
+    ASSERT_TRUE(document->autosaveWriteInProgress());
+    document->documentModel()->documentInfo()->setComments(QStringLiteral("typed during the write"));
+    document->updateChangeCount(VXTarsinDocument::kChangeDone);
+
+    pid_t writer = 0;
+    for (int turn = 0; turn < 2000 && !writer; ++turn) {
+        const QByteArray pid = doctest::fileBytes(QFile::decodeName(told));
+        writer = pid_t(pid.toLongLong());
+        if (!writer)
+            QThread::msleep(5);
+    }
+    ASSERT_GT(writer, 0) << "no other process wrote the package";
+    ::kill(writer, SIGKILL);
+    document->waitForAutosaveWrite();
+    EXPECT_TRUE(document->isDocumentEdited()) << "a killed write counted as written";
+    EXPECT_EQ(doctest::fileBytes(file), saved) << "a killed writer left something else than the old file";
+
+    VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+    document->waitForAutosaveWrite();
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(commentsIn(open(file).get()), QStringLiteral("typed during the write"));
+    for (const QString& item : doctest::folderItems(QFileInfo(file).path()))
+        EXPECT_FALSE(item.startsWith(QLatin1String(".tarsin-"))) << "left behind: " << item.toStdString();
+    VXTarsinDocument::setAutosaveClockForTesting(nullptr);
+    alerts_.answer = 1;   // Don't Save
+    EXPECT_TRUE(document->canCloseDocument());
+    document->close();
+}
+
+// The first beat's writer keeps the file as the person saved it before it
+// writes over it, the copy named as this program's (not the writer's, which
+// is gone by the next start).
+TEST_F(DocumentClosingTest, TheBeatsWriterKeepsTheFileAsSavedInTheProgramsName)
+{
+    pf::Ref<VXTarsinDocument> document = editedSampleAt(QStringLiteral("Kept.tarsin"));
+    ASSERT_TRUE(document);
+    const QByteArray saved = doctest::fileBytes(document->fileURL());
+    double now = 1000;
+    VXTarsinDocument::setAutosaveClockForTesting([&now] { return now += 10; });
+    VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+    EXPECT_TRUE(document->savedVersionPath().isEmpty()) << "a copy counted before it was made";
+    document->waitForAutosaveWrite();
+    VXTarsinDocument::setAutosaveClockForTesting(nullptr);
+    ASSERT_FALSE(document->isDocumentEdited());
+    const QString kept = document->savedVersionPath();
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_EQ(doctest::fileBytes(kept), saved);
+    EXPECT_NE(doctest::fileBytes(document->fileURL()), saved);
+    const QList<QByteArray> owner = doctest::fileBytes(kept + QStringLiteral(".owner")).split('\n');
+    ASSERT_GE(owner.size(), 2);
+    EXPECT_EQ(owner[0], QByteArray::number(QCoreApplication::applicationPid()));
+    alerts_.answer = 1;   // Don't Save: the copy goes back over the file
+    EXPECT_TRUE(document->canCloseDocument());
+    document->close();
+    EXPECT_EQ(doctest::fileBytes(path(QStringLiteral("Kept.tarsin"))), saved);
+}
+
+// What the beat's child writes is what the main loop's own archive writes,
+// byte for byte, every part of the package.
+TEST_F(DocumentClosingTest, TheBeatsPackageIsTheMainLoopsArchiveByteForByte)
+{
+    VXTarsinDocument::setSaveDocumentsAsPackages(true);
+    pf::Ref<VXTarsinDocument> document = editedSampleAt(QStringLiteral("Beat.tarsin"));
+    ASSERT_TRUE(document);
+    double now = 1000;
+    VXTarsinDocument::setAutosaveClockForTesting([&now] { return now += 10; });
+    VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+    document->waitForAutosaveWrite();
+    VXTarsinDocument::setAutosaveClockForTesting(nullptr);
+    ASSERT_FALSE(document->isDocumentEdited());
+    const QString here = path(QStringLiteral("Here.tarsin"));
+    ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(here, VXTarsinDocumentDocumentType,
+                                                               VXTarsinDocument::kSaveToOperation, nullptr));
+    const QString beat = document->fileURL();
+    ASSERT_TRUE(QFileInfo(beat).isDir());
+    const QStringList parts = doctest::folderItems(here);
+    EXPECT_EQ(doctest::folderItems(beat), parts);
+    EXPECT_TRUE(parts.contains(QStringLiteral("main.xml")));
+    for (const QString& part : parts)
+        EXPECT_EQ(doctest::fileBytes(beat + QLatin1Char('/') + part), doctest::fileBytes(here + QLatin1Char('/') + part))
+            << part.toStdString();
+    VXTarsinDocument::setSaveDocumentsAsPackages(false);
+    alerts_.answer = 1;   // Don't Save
+    EXPECT_TRUE(document->canCloseDocument());
+    document->close();
 }
 
 // Save As after an autosave in place: the new file takes the edits, the old

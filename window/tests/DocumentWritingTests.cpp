@@ -143,7 +143,8 @@ TEST_F(DocumentWritingTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewDocument)
     RecordProperty("new_documents_seen", sawNew);
 }
 
-// The same for the autosave beat, whose write runs on a worker.
+// The same for the autosave beat, whose write runs in a child process (it
+// dies with the test's child).
 TEST_F(DocumentWritingTest, ABeatsWriteKilledAtAnyMomentLeavesTheOldOrTheNewDocument)
 {
     VXTarsinDocument::setAutosaveModePreference(VXTarsinDocument::kAutosaveInPlace);
