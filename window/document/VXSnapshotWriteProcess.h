@@ -22,8 +22,10 @@ public:
     // The write, in the child: true when it succeeded, or false with the
     // reason.
     using Write = std::function<bool(QString* failure)>;
-    // Seconds a child may take before its alarm ends it.
-    static constexpr unsigned kLongestWriteSeconds = 600;
+    // Seconds a child may take before its alarm ends it: the longest book
+    // is written in about 3 s, and everything that saves or closes waits
+    // for the child, so a hung one must end soon.
+    static constexpr unsigned kLongestWriteSeconds = 120;
 
     VXSnapshotWriteProcess() = default;
     VXSnapshotWriteProcess(const VXSnapshotWriteProcess&) = delete;
