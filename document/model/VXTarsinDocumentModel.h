@@ -518,9 +518,10 @@ private:
     // the flow kept unchanged (keptRuns) that the last pass found nothing
     // on are stepped over.
     bool performPostRenderingPass(const pf::Array* pages, const std::vector<VXKeptPageRun>& keptRuns);
-    // Whether the page at index among the pages the pass goes through is
-    // the old page of a kept run that the last pass found nothing on.
-    bool passFoundNothingBefore(const pf::Array* pages, uint64_t index, uint64_t oldIndex) const;
+    // How many of the count pages from index among the pages the pass goes
+    // through are, one after another, the old pages of a kept run from
+    // oldIndex that the last pass found nothing on.
+    uint64_t pagesPassFoundNothingOn(const pf::Array* pages, uint64_t index, uint64_t oldIndex, uint64_t count) const;
     // The array the model keeps for a flow's pages.
     pf::Ref<pf::MutableArray> pagesToKeep(const pf::Array* pages);
     // Whether the header or footer edited in place changed since the last

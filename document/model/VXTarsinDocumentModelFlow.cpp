@@ -28,6 +28,7 @@
 
 #include "foundation/ui/VXInterfaceServices.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -235,13 +236,22 @@ pf::Ref<pf::MutableArray> VXTarsinDocumentModel::pagesToKeep(const pf::Array* pa
     return pages->mutableCopy();
 }
 
-bool VXTarsinDocumentModel::passFoundNothingBefore(const pf::Array* pages, uint64_t index, uint64_t oldIndex) const
+uint64_t VXTarsinDocumentModel::pagesPassFoundNothingOn(const pf::Array* pages, uint64_t index, uint64_t oldIndex,
+                                                       uint64_t count) const
 {
-    // Only the arrays are read: the same object at the run's old index,
-    // and what the last pass wrote down for it.
+    // Only the arrays are read, member by member in place: the same object
+    // at the run's old index, and what the last pass wrote down for it.
     const pf::Array* old = plannedPages_.get();
-    return old && oldIndex < passFoundNothing_.size() && oldIndex < old->count() && passFoundNothing_[oldIndex] &&
-           pages->objectAtIndex(index) == old->objectAtIndex(oldIndex);
+    if (!old || oldIndex >= old->count() || oldIndex >= passFoundNothing_.size() || index >= pages->count())
+        return 0;
+    count = std::min({count, pages->count() - index, old->count() - oldIndex, passFoundNothing_.size() - oldIndex});
+    const pf::Ref<pf::Object>* now = pages->objects().data() + index;
+    const pf::Ref<pf::Object>* before = old->objects().data() + oldIndex;
+    const uint8_t* foundNothing = passFoundNothing_.data() + oldIndex;
+    uint64_t same = 0;
+    while (same < count && foundNothing[same] && now[same].get() == before[same].get())
+        ++same;
+    return same;
 }
 
 bool VXTarsinDocumentModel::performPostRenderingPass(const pf::Array* pages, const std::vector<VXKeptPageRun>& keptRuns)
@@ -265,10 +275,17 @@ bool VXTarsinDocumentModel::performPostRenderingPass(const pf::Array* pages, con
     for (size_t i = 0; i < pages->count(); ++i) {
         while (run != keptRuns.end() && run->start + run->count <= i)
             ++run;
-        if (run != keptRuns.end() && run->start <= i && passFoundNothingBefore(pages, i, run->oldStart + (i - run->start))) {
-            lineNumbering->didCrossPage();
-            foundNothing[i] = 1;
-            continue;
+        if (run != keptRuns.end() && run->start <= i) {
+            // The stretch of the run stepped over at once; the page that
+            // ends it (another object, or one the last pass found
+            // something on) is visited.
+            const uint64_t inRun = i - run->start;
+            if (const uint64_t same = pagesPassFoundNothingOn(pages, i, run->oldStart + inRun, run->count - inRun)) {
+                lineNumbering->didCrossPage();
+                std::fill_n(foundNothing.begin() + int64_t(i), same, uint8_t(1));
+                i += same - 1;
+                continue;
+            }
         }
         VXPrefetchMember(pages, i + kVXPrefetchDistance);
         auto* page = static_cast<VXPlannedPage*>(pages->objectAtIndex(i));

@@ -1,10 +1,10 @@
 #pragma once
 // A change of text offsets shared by many stored offsets and applied as
-// they are read. The pages kept after an edit keep their columns', notes'
-// and pictures' offsets as they stand and follow one shift: a later edit
-// before them adds its change of length to the shift once, where moving
-// every offset of every later page cost each keystroke a walk over the
-// rest of the book.
+// they are read. Laid-out pages keep their columns', notes' and pictures'
+// offsets as they stand and follow the shift of their piece of the pages:
+// a later edit before them adds its change of length to the shifts once,
+// where moving every offset of every later page cost each keystroke a
+// walk over the rest of the book.
 
 #include "pf/Object.h"
 

@@ -427,13 +427,15 @@ void VXNewLayoutEngine::keepSettledPages()
 }
 
 // Pages of the last flow before the ones kept now that follow the shift of
-// kept pages (kept after an earlier edit further on) keep their offsets:
-// the shift moves by this edit for the kept ones alone.
+// the piece the kept ones begin in keep their offsets: the shift moves by
+// this edit for the kept ones alone (the pieces before do not move).
 void VXNewLayoutEngine::stopShiftingPagesBefore(const VXLineCacheImp& cache, uint64_t firstKeptIndex)
 {
-    VXPageMapImp* map = columnProvider_->pageProvider()->pageMap();
-    const VXOffsetShift* shift = map->keptPagesShift();
-    for (uint64_t i = map->keptPagesShiftFrom(); i < firstKeptIndex && i < cache.numberOfPlannedPages(); ++i)
+    const VXShiftPieces& pieces = columnProvider_->pageProvider()->pageMap()->shiftPieces();
+    const VXOffsetShift* shift = pieces.shiftAt(firstKeptIndex);
+    if (!shift)
+        return;
+    for (uint64_t i = pieces.pieceStartAt(firstKeptIndex); i < firstKeptIndex && i < cache.numberOfPlannedPages(); ++i)
         if (VXPlannedPageImp* page = cache.plannedPageAtIndex(i)->plannedPageImp(); page && page->followsOffsetShift(shift))
             page->followOffsetShift(nullptr);
 }

@@ -136,6 +136,14 @@ public:
     // the page's shift with it.
     void setRenderedGlobalLineOffset(const VXShiftedOffset& offset) { renderedGlobalLineOffset_ = offset; }
     uint64_t renderedGlobalLineOffset() const { return renderedGlobalLineOffset_.value(); }
+    // A page that stops following its shift leaves the note's offset where
+    // it stands, if the note still takes it from that page (a flow may have
+    // told it of another place since).
+    void holdRenderedGlobalLineOffsetFollowing(const VXOffsetShift* shift)
+    {
+        if (shift && renderedGlobalLineOffset_.follows(shift))
+            renderedGlobalLineOffset_.follow(nullptr);
+    }
     VXTextLocation renderedLocalTextLocation() const { return renderedLocalTextLocation_; }
     VXNotePointer notePointer() const;
 

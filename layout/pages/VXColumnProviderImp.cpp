@@ -182,6 +182,7 @@ void VXColumnProviderImp::columnProviderStart(VXEngineStateSnapshot* snapshot)
 
 void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXPlannedPageImp*>& pages)
 {
+    pagesKeptBefore_ = pages.size();
     pageProvider_->pageProviderStart();
     // The map's models of these pages are theirs and hold this walk's
     // numbers, indices and range starts already (nothing before the edit
@@ -224,28 +225,37 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
 {
     if (pages.empty() || plannedPages_->count() == 0)
         return;
-    // The kept pages move with the text: their offsets follow the shift of
-    // kept pages, which moves by the edit's change of length (most followed
-    // it after the last edit already; the others follow it as moved). They
-    // take the models the map hands out for their indices: their own, or
-    // those of the indices they moved to.
-    VXOffsetShift* shift = keptPagesShift();
-    shift->add(delta);
+    // The kept pages move with the text: their offsets follow the shifts of
+    // their pieces, which move by the edit's change of length (most kept
+    // pages followed theirs already; the others follow them as moved).
+    // They take the models the map hands out for their indices: their own,
+    // or those of the indices they moved to.
+    VXShiftPieces& pieces = pageProvider_->pageMap()->shiftPieces();
+    pieces.giveShiftsFrom(oldIndex);
+    pieces.moveFrom(oldIndex, delta);
+    // The shift of the piece holding each kept page, read in step with
+    // the pages (the pieces stand in the order of the last flow's pages).
+    const std::vector<VXShiftPieces::Piece>& pieceList = pieces.pieces();
+    size_t piece = 0;
+    const auto shiftOf = [&pieceList, &piece, oldIndex](size_t kept) {
+        while (piece + 1 < pieceList.size() && pieceList[piece + 1].first <= oldIndex + kept)
+            ++piece;
+        return pieceList[piece].shift.get();
+    };
     const VXPlannedFlachta* lastSectionStart = nullptr;
-    const auto move = [shift, delta, &lastSectionStart](VXPlannedPageImp* page) {
+    const auto move = [delta, &lastSectionStart](VXPlannedPageImp* page, VXOffsetShift* shift) {
         page->followOffsetShift(shift, delta);
         if (const VXPlannedFlachta* start = page->keptLastSectionStart())
             lastSectionStart = start;
     };
     std::vector<uint8_t> changed(pages.size(), 0);
-    move(pages.front());
+    move(pages.front(), shiftOf(0));
     // Only the line this flow began the page with may have told the notes
     // of other places.
     pages.front()->tellNotesWhereTheyStand();
     pages.front()->takeKeptPageModel(pf::Ref<VXNewPageModel>(currentPage_->pageModel()));
     changed[0] = 1;   // it took the model of the page this flow began
     const uint64_t start = plannedPages_->count() - 1;
-    pageProvider_->pageMap()->setKeptPagesShiftFrom(start);
     plannedPages_->removeLastObject();
     plannedPages_->addObject(pf::Ref<pf::Object>(pages.front()));
     // Pages that followed the shift already took their models when they
@@ -259,8 +269,9 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
         planned.reserve(planned.size() + pages.size() - 1);
     for (size_t i = 1; i < pages.size(); ++i) {
         VXPrefetchMember(pages, i + kVXPrefetchDistance);
+        VXOffsetShift* shift = shiftOf(i);
         const bool followedAlready = pages[i]->followsOffsetShift(shift);
-        move(pages[i]);
+        move(pages[i], shift);
         if (pages[i]->beginsPageRange()) {
             handOutModelsOfKeptPages(pages, runStart, i, true, &changed);
             const int64_t numberShift = rangeStarts < rangeNumberShifts.size() ? rangeNumberShifts[rangeStarts] : 0;
@@ -277,6 +288,7 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
     }
     handOutModelsOfKeptPages(pages, runStart, pages.size(), true, &changed);
     recordKeptPageRuns(start, oldIndex, changed);
+    pieces.keep(pagesKeptBefore_, oldIndex, start);
     keptSettledPages_ = true;
     goOnAfterKeptPages(pages, lastSectionStart);
 }
@@ -319,11 +331,6 @@ void VXColumnProviderImp::recordKeptPageRuns(uint64_t start, uint64_t oldStart, 
     }
 }
 
-VXOffsetShift* VXColumnProviderImp::keptPagesShift() const
-{
-    return pageProvider_->pageMap()->keptPagesShift();
-}
-
 // A kept page that began a page range: the map starts the range again
 // where its start moved to, and the page's number, taken on to the side
 // the range asked for when the last flow made the page, is taken on again
@@ -361,14 +368,32 @@ void VXColumnProviderImp::goOnAfterKeptPages(const std::vector<VXPlannedPageImp*
     currentPage_->forgetKeptPageSummary();   // the run may lay out more into it
 }
 
+// The pages this flow laid out after those it kept before its edit (it
+// kept none after it) begin to follow shifts of their own pieces, while
+// they are at hand: the first edit before them moves them by their
+// pieces' shifts rather than visiting each. The page the flow ended on is
+// left out (the next flow may lay out more into it). No later edit moves
+// the old pages after the kept ones by their pieces.
+void VXColumnProviderImp::followShiftsOfFreshPieces()
+{
+    VXShiftPieces& pieces = pageProvider_->pageMap()->shiftPieces();
+    pieces.keepBefore(pagesKeptBefore_);
+    const uint64_t end = plannedPages_->count() > 0 ? plannedPages_->count() - 1 : 0;
+    if (end <= pagesKeptBefore_)
+        return;
+    const std::vector<VXOffsetShift*> shifts = pieces.addPieces(pagesKeptBefore_, end);
+    const std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->objects();
+    for (uint64_t i = pagesKeptBefore_; i < end; ++i)
+        if (auto* page = static_cast<VXPlannedPageImp*>(planned[i].get()))
+            page->beginFollowingOffsetShift(shifts[(i - pagesKeptBefore_) / VXShiftPieces::kPagesPerPiece]);
+}
+
 void VXColumnProviderImp::columnProviderEnd(uint64_t offset)
 {
-    // Pages before the end of this flow may still follow the shift of kept
-    // pages; no later edit may move them by it.
-    if (!keptSettledPages_)
-        pageProvider_->pageMap()->forgetKeptPagesShift();
     if (currentPage_)
         currentPage_->setNextPageLogicalOffset(offset);
+    if (!keptSettledPages_)
+        followShiftsOfFreshPieces();
     pageProvider_->pageProviderEnd();
     if (currentFlachta_)
         currentFlachta_->setNominalLogicalOffset(offset);

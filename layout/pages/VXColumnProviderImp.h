@@ -41,7 +41,7 @@ public:
                           const std::vector<int64_t>& rangeNumberShifts);
     // The shift the pages kept after edits follow; none without the
     // document's page map (a map of one flow keeps no pages).
-    VXOffsetShift* keptPagesShift() const;
+    void followShiftsOfFreshPieces();
     // The offset where the text ends.
     void columnProviderEnd(uint64_t offset);
     VXPageProvider* pageProvider() const { return pageProvider_.get(); }
@@ -128,6 +128,7 @@ private:
     VXPlannedColumn* previousColumn_ = nullptr;
     bool didCrossPagesForPreviousColumn_ = false;
     bool keptSettledPages_ = false;
+    uint64_t pagesKeptBefore_ = 0;   // the pages of the last flow kept before the edit
     pf::Ref<pf::MutableArray> plannedPages_ = pf::MutableArray::create();
     std::vector<VXKeptPageRun> keptPageRuns_;
     double maxNoteHeightPercent_ = 0;

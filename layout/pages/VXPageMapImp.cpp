@@ -112,13 +112,6 @@ bool VXPageMapImp::stepOverUnchangedPages(uint64_t count, const VXNewPageModel* 
     return true;
 }
 
-VXOffsetShift* VXPageMapImp::keptPagesShift()
-{
-    if (!keptPagesShift_)
-        keptPagesShift_ = VXOffsetShift::create();
-    return keptPagesShift_.get();
-}
-
 void VXPageMapImp::stopPageIteration(uint64_t endOffset)
 {
     if (currPageRange_)

@@ -10,9 +10,9 @@
 
 #include "document/flow/VXPageMap.h"
 #include "layout/pages/VXPageRangeImp.h"
+#include "layout/pages/VXShiftPieces.h"
 
 #include "foundation/containers/VXOffsetMappedArray.h"
-#include "foundation/records/VXOffsetShift.h"
 
 #include <cstdint>
 #include <vector>
@@ -46,19 +46,11 @@ public:
     // its range asks for); the pages after it follow on.
     void skipPageNumber() { ++currPageNumber_; }
     VXPageRangeImp* currentPageRange() const { return currPageRange_; }
-    // The shift the offsets of the pages kept after edits follow (made on
-    // first use). Only pages of the last flow from keptPagesShiftFrom on
-    // may follow it: the next flow that keeps pages stops those before its
-    // kept ones following it before moving it. A flow that kept no pages
-    // after its edit forgets it, so that no later edit moves a page by it.
-    VXOffsetShift* keptPagesShift();
-    uint64_t keptPagesShiftFrom() const { return keptPagesShiftFrom_; }
-    void setKeptPagesShiftFrom(uint64_t index) { keptPagesShiftFrom_ = index; }
-    void forgetKeptPagesShift()
-    {
-        keptPagesShift_ = nullptr;
-        keptPagesShiftFrom_ = 0;
-    }
+    // The shifts the offsets of the last flow's pages follow, in pieces of
+    // its pages: a later flow that keeps pages moves the piece its kept
+    // pages begin in and every later one by its edit's change of length.
+    VXShiftPieces& shiftPieces() { return shiftPieces_; }
+    const VXShiftPieces& shiftPieces() const { return shiftPieces_; }
 
     // ---- questions
     uint64_t pageCount() const;
@@ -97,6 +89,5 @@ private:
     uint64_t currPageRangeStart_ = 0;
     int64_t currPageNumber_ = 1;
     uint64_t currPageIndex_ = 0;
-    pf::Ref<VXOffsetShift> keptPagesShift_;
-    uint64_t keptPagesShiftFrom_ = 0;
+    VXShiftPieces shiftPieces_;
 };

@@ -226,6 +226,11 @@ void VXPlannedPageImp::followOffsetShift(VXOffsetShift* shift, int64_t movedAlre
 {
     if (followedShift_.get() == shift || !keptPageSummary_)
         return;
+    // The notes told of the page's offsets follow its shift with it; when
+    // it stops, they stay where they stand (the old shift may still move).
+    if (!shift && followedShift_)
+        for (const KeptPageSummary::NoteOnPage& kept : keptPageSummary_->firstFrameNotes)
+            kept.note->holdRenderedGlobalLineOffsetFollowing(followedShift_.get());
     for (VXPlannedColumn* column : keptPageSummary_->columns)
         column->followOffsetShift(shift, movedAlready);
     for (KeptPageSummary::NoteOnPage& kept : keptPageSummary_->firstFrameNotes)
@@ -241,6 +246,13 @@ void VXPlannedPageImp::followOffsetShift(VXOffsetShift* shift, int64_t movedAlre
     followedShift_ = pf::Ref<VXOffsetShift>(shift);
     if (shift)
         tellNotesWhereTheyStand();
+}
+
+void VXPlannedPageImp::beginFollowingOffsetShift(VXOffsetShift* shift)
+{
+    makeKeptPageSummaryIfNone();
+    followOffsetShift(shift);
+    takeKeptPageModel(pageModel_);   // its own model moves with it from now on
 }
 
 void VXPlannedPageImp::tellNotesWhereTheyStand()
@@ -334,7 +346,6 @@ const VXPlannedPageImp::KeptPageSummary& VXPlannedPageImp::keptPageSummary() con
             }
         }
     }
-    summaryFoundNoPassRecords_ = !summary->hasPassRecords;
     summaryLastSectionStart_ = summary->lastSectionStart;
     summaryLineCount_ = summary->lineCount;
     summaryHasNotes_ = summary->hasNotes;
@@ -460,8 +471,10 @@ void VXPlannedPageImp::performPostRenderingPassWithXrefMapLineNumberingStateCita
         flachtaAtIndex(i)->performPostRenderingPassWithXrefMapCitationMapStoryPointMap(xrefMap, citationMap, storyPointMap);
     resolveLineNumbersWithState(lineNumberingState);
     // Worked out now, while the page's bands are at hand, rather than by
-    // the first edit after the book was opened.
-    keptPageSummary();
+    // the first edit after the book was opened (unless the flow that made
+    // the page worked it out already). Only a pass tells that it found
+    // nothing on the page.
+    summaryFoundNoPassRecords_ = !keptPageSummary().hasPassRecords;
 }
 
 double VXPlannedPageImp::generateHooterUnadjustedHeight(bool isHeader, VXTextVariableProvider* variableProvider,

@@ -49,8 +49,9 @@ public:
     // A page kept from the last flow moves with the text before it: every
     // offset it holds (its columns', those of the notes whose first frame
     // stands on it and of its pictures, where the next page starts) follows
-    // the shift of the kept pages, which each edit before them grows by its
-    // change of length (none: the offsets keep what they are now). A page
+    // the shift of its piece of the pages (`VXShiftPieces`), which each
+    // edit before them grows by its change of length (none: the offsets
+    // keep what they are now). A page
     // that follows the shift already is not visited again. Its page model is
     // not touched as it begins to follow: the new flow may have handed it to
     // another page already; takeKeptPageModel gives the page its model,
@@ -60,6 +61,9 @@ public:
     // movedAlready: what the shift grew by for the edit the page is kept
     // after, before the page followed it.
     void followOffsetShift(VXOffsetShift* shift, int64_t movedAlready = 0);
+    // A page the flow laid out and finished begins to follow the shift of
+    // its piece, its model with it, as a kept page that follows it does.
+    void beginFollowingOffsetShift(VXOffsetShift* shift);
     // Tells the notes whose first frame stands on the page where their
     // references stand: lines set again in this flow, and tried without
     // being placed, tell a note of other places meanwhile.

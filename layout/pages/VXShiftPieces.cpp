@@ -1,0 +1,86 @@
+#include "layout/pages/VXShiftPieces.h"
+
+#include <algorithm>
+
+size_t VXShiftPieces::positionAt(uint64_t index) const
+{
+    const auto after = std::upper_bound(pieces_.begin(), pieces_.end(), index,
+                                        [](uint64_t at, const Piece& piece) { return at < piece.first; });
+    return after == pieces_.begin() ? pieces_.size() : size_t(after - pieces_.begin()) - 1;
+}
+
+size_t VXShiftPieces::positionFrom(uint64_t index) const
+{
+    const size_t at = positionAt(index);
+    return at < pieces_.size() ? at : 0;   // (none holds it: every piece begins after it)
+}
+
+VXOffsetShift* VXShiftPieces::shiftAt(uint64_t index) const
+{
+    const size_t at = positionAt(index);
+    return at < pieces_.size() ? pieces_[at].shift.get() : nullptr;
+}
+
+uint64_t VXShiftPieces::pieceStartAt(uint64_t index) const
+{
+    const size_t at = positionAt(index);
+    return at < pieces_.size() ? pieces_[at].first : index;
+}
+
+void VXShiftPieces::giveShiftsFrom(uint64_t index)
+{
+    size_t at = positionAt(index);
+    if (at == pieces_.size() || !pieces_[at].shift) {
+        at = at == pieces_.size() ? 0 : at + 1;
+        pieces_.insert(pieces_.begin() + int64_t(at), {VXOffsetShift::create(), index});
+        if (at > 0 && pieces_[at - 1].first == index)   // the piece without a shift began there
+            pieces_.erase(pieces_.begin() + int64_t(--at));
+    }
+    for (++at; at < pieces_.size(); ++at)
+        if (!pieces_[at].shift)
+            pieces_[at].shift = VXOffsetShift::create();
+}
+
+void VXShiftPieces::moveFrom(uint64_t index, int64_t delta)
+{
+    for (size_t at = positionFrom(index); at < pieces_.size(); ++at)
+        if (pieces_[at].shift)
+            pieces_[at].shift->add(delta);
+}
+
+void VXShiftPieces::keep(uint64_t keptBefore, uint64_t oldIndex, uint64_t newIndex)
+{
+    const size_t holding = positionAt(oldIndex);
+    const size_t from = positionFrom(oldIndex);
+    std::vector<Piece> kept;
+    kept.reserve(pieces_.size() + 2);
+    for (size_t at = 0; at < from && pieces_[at].first < keptBefore; ++at)
+        kept.push_back(pieces_[at]);
+    // The piece the kept pages begin in may hold pages before them too,
+    // which stopped following it: there it holds nothing any more.
+    if (holding < pieces_.size() && pieces_[holding].first < keptBefore)
+        kept.push_back({nullptr, pieces_[holding].first});
+    if (keptBefore < newIndex)
+        kept.push_back({nullptr, keptBefore});   // the pages laid out anew
+    kept.push_back({holding < pieces_.size() ? pieces_[holding].shift : nullptr, newIndex});
+    for (size_t at = holding < pieces_.size() ? holding + 1 : from; at < pieces_.size(); ++at)
+        if (pieces_[at].first > oldIndex)
+            kept.push_back({pieces_[at].shift, pieces_[at].first - oldIndex + newIndex});
+    pieces_ = std::move(kept);
+}
+
+void VXShiftPieces::keepBefore(uint64_t keptBefore)
+{
+    while (!pieces_.empty() && pieces_.back().first >= keptBefore)
+        pieces_.pop_back();
+}
+
+std::vector<VXOffsetShift*> VXShiftPieces::addPieces(uint64_t from, uint64_t to)
+{
+    std::vector<VXOffsetShift*> shifts;
+    for (uint64_t first = from; first < to; first += kPagesPerPiece) {
+        pieces_.push_back({VXOffsetShift::create(), first});
+        shifts.push_back(pieces_.back().shift.get());
+    }
+    return shifts;
+}

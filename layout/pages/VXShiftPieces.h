@@ -1,0 +1,58 @@
+#pragma once
+// The pages of the last flow in pieces, each following a shift of its own:
+// a piece holds the pages from its first index up to the next piece's. A
+// page follows the shift of the piece that holds it, or none. An edit
+// adds its change of length to the shift of the piece its kept pages
+// begin in and to every later one, so that no kept page is visited to
+// move and no page before the edit has to stop following, but the pages of
+// that one piece before the edit (at most a piece's length).
+
+#include "foundation/records/VXOffsetShift.h"
+
+#include <cstdint>
+#include <vector>
+
+class VXShiftPieces {
+public:
+    // Pages laid out by a flow begin to follow a shift of their own in
+    // pieces of this many.
+    static constexpr uint64_t kPagesPerPiece = 64;
+
+    struct Piece {
+        pf::Ref<VXOffsetShift> shift;   // none: its pages follow no shift
+        uint64_t first = 0;
+    };
+
+    // The shift the page at the index may follow (none when it may not).
+    VXOffsetShift* shiftAt(uint64_t index) const;
+    // The first index of the piece that holds the index.
+    uint64_t pieceStartAt(uint64_t index) const;
+    // Every page from the index on may follow a shift: a piece begins at
+    // the index when the one holding it has none or none holds it, and
+    // each later piece without one is given its own.
+    void giveShiftsFrom(uint64_t index);
+    // The pieces holding the index and every later one move by delta.
+    void moveFrom(uint64_t index, int64_t delta);
+    // After a flow that kept the first `keptBefore` pages and the pages
+    // from oldIndex on, which now stand from newIndex on: the pieces before
+    // hold the pages kept before, the piece of oldIndex and the later ones
+    // move to the new indices, and nothing follows between them.
+    void keep(uint64_t keptBefore, uint64_t oldIndex, uint64_t newIndex);
+    // After a flow that kept the first `keptBefore` pages alone: the later
+    // pieces are dropped (no later edit moves the pages that follow them).
+    void keepBefore(uint64_t keptBefore);
+    // Fresh pieces for the pages from `from` up to `to`, each with a shift
+    // of its own (the pieces must end before `from`). Answers their shifts
+    // in order, one for every kPagesPerPiece pages.
+    std::vector<VXOffsetShift*> addPieces(uint64_t from, uint64_t to);
+    const std::vector<Piece>& pieces() const { return pieces_; }
+    void clear() { pieces_.clear(); }
+
+private:
+    // The position of the piece holding the index; pieces_.size() when none does.
+    size_t positionAt(uint64_t index) const;
+    // The first piece that holds the index or begins after it.
+    size_t positionFrom(uint64_t index) const;
+
+    std::vector<Piece> pieces_;
+};
