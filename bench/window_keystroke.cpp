@@ -57,8 +57,9 @@
 // shown when a change came its backlog_max.
 //
 // A book longer than 2,000 pages is typed into near its page 500 too, in a
-// window of its own, reached through the find bar as the middle is; those
-// rows carry the middle's figures beside theirs (middle_*).
+// window of its own, reached through the find bar as the middle is, the
+// keys at key-repeat speed included; those rows carry the middle's figures
+// beside theirs (middle_*).
 //
 // Needs /work/shared/tools/make_book.py (TARSIN_MAKE_BOOK names another),
 // Xvfb, xdotool and Python with python-xlib and Pillow.
@@ -423,9 +424,9 @@ void reportPage500Keystrokes(benchmark::State& state, const char* kind)
 // Keys sent every 16 ms, not waiting for the screen: the time is the median
 // lag from a key's press to the screen showing it, the counters the most
 // keys behind and the p99 of the keys behind at the window's changes.
-void reportKeyRepeat(benchmark::State& state, const KeystrokeProgram& program)
+void reportKeyRepeat(benchmark::State& state, const KeystrokeProgram& program, const char* kind = "key-repeat")
 {
-    const KeystrokeFigures* figures = keystrokeFigures(state, program, "key-repeat");
+    const KeystrokeFigures* figures = keystrokeFigures(state, program, kind);
     if (!figures)
         return;
     setKeystrokeCounters(state, program, *figures);
@@ -435,6 +436,25 @@ void reportKeyRepeat(benchmark::State& state, const KeystrokeProgram& program)
 }
 
 void BM_TarsinKeyRepeat(benchmark::State& state) { reportKeyRepeat(state, keystrokeSession().tarsin); }
+
+// The same keys near page 500 of a long book, the middle's figures beside.
+void BM_TarsinKeyRepeatPage500(benchmark::State& state)
+{
+    const KeystrokeProgram& tarsin = keystrokeSession().tarsin;
+    if (kBookPages <= kPage500FromPages) {
+        state.SkipWithError("the book is not long enough for page 500 beside its middle");
+        return;
+    }
+    reportKeyRepeat(state, tarsin, "page500-key-repeat");
+    const auto found = tarsin.kinds.find("page500-key-repeat");
+    if (found == tarsin.kinds.end())
+        return;
+    state.counters["paragraph"] = tarsin.page500Paragraph;
+    setKeystrokeComparison(state, found->second, tarsin, "key-repeat", "middle");
+    const auto middle = tarsin.kinds.find("key-repeat");
+    if (middle != tarsin.kinds.end())
+        state.counters["middle_backlog_max"] = middle->second.backlogMax;
+}
 
 // The office suite's, with ours beside it.
 void BM_OfficeKeyRepeat(benchmark::State& state)
@@ -483,6 +503,7 @@ BENCHMARK(BM_TarsinKeystrokePage500MiddleOfParagraph)->UseManualTime()->Unit(ben
 BENCHMARK(BM_TarsinKeystrokePage500ParagraphEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TarsinKeystrokePage500Return)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TarsinKeyRepeat)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TarsinKeyRepeatPage500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OfficeKeyRepeat)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TarsinRulerIndentDrag)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TarsinKeystrokeHeader)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

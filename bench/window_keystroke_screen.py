@@ -51,9 +51,10 @@ and the keys pressed but not yet shown when a change came (backlog_max=…
 backlog_p99=…).
 
 With --near-page PAGE PAGES (a book of about PAGES pages), the three kinds
-of keystroke are timed again in a new window at the paragraph at that
-page's share of the book, reached the same way; its lines begin
-"pageN-" (page500-paragraph=…, kind=page500-paragraph-end …).
+of keystroke, and the keys at key-repeat speed with --repeat-keys, are
+timed again in a new window at the paragraph at that page's share of the
+book, reached the same way; its lines begin "pageN-"
+(page500-paragraph=…, kind=page500-paragraph-end …, kind=page500-key-repeat …).
 
 Usage (under scripts/run-under-xvfb.sh):
   window_keystroke_screen.py COUNT PROGRAM PACKAGE [--floor X_PROGRAM QT_PROGRAM] [--office DOCX]
@@ -344,7 +345,7 @@ def learn_repeat_line(w):
     return strip, ends
 
 
-def time_key_repeat(w, count):
+def time_key_repeat(w, count, kind="key-repeat"):
     """COUNT keys sent every REPEAT_INTERVAL from a connection of their own;
     at each damage notice the line is read to know how many keys the screen
     shows. Each key's lag is from its press to the first reading that shows
@@ -354,7 +355,7 @@ def time_key_repeat(w, count):
     slowest, and backlog_max=… and backlog_p99=…"""
     learnt = learn_repeat_line(w)
     if learnt is None:
-        return "kind=key-repeat error=the typed line did not read back one letter at a time"
+        return f"kind={kind} error=the typed line did not read back one letter at a time"
     strip, ends = learnt
     tolerance = max(1, min(b - a for a, b in zip(ends, ends[1:])) // 2)
     sender = display.Display()
@@ -415,8 +416,8 @@ def time_key_repeat(w, count):
     sender.close()
     lags = [(t - p) * 1000 for t, p in zip(seen, pressed) if t is not None]
     if not lags:
-        return "kind=key-repeat error=no key was seen on the screen"
-    line = report_line("key-repeat", (lags, []))
+        return f"kind={kind} error=no key was seen on the screen"
+    line = report_line(kind, (lags, []))
     line += f" interval_ms={REPEAT_INTERVAL * 1000:.0f} unseen={count - len(lags)} misread={misread}"
     if readings:
         line += f" backlog_max={max(readings)} backlog_p99={percentile(readings, 99)}"
@@ -625,7 +626,7 @@ def measure(count, command, motions=0, repeat_keys=0, fraction=0.5, prefix=""):
             # The Returns left empty paragraphs before the caret.
             w.press("Left")
             w.settle()
-            lines.append(time_key_repeat(w, repeat_keys))
+            lines.append(time_key_repeat(w, repeat_keys, prefix + "key-repeat"))
         # The ruler over the same paragraph, in the same window.
         if motions:
             lines.append(time_ruler_drag(w, window_id, motions))
@@ -852,7 +853,8 @@ def main():
         # The book's pages are of about the same length all through: that
         # page's share of its paragraphs.
         page, pages = (int(v) for v in near_page)
-        lines, _ = measure(count, command, fraction=(page - 0.5) / pages, prefix=f"page{page}-")
+        lines, _ = measure(count, command, repeat_keys=int(repeat_keys[0]) if repeat_keys else 0,
+                           fraction=(page - 0.5) / pages, prefix=f"page{page}-")
         for line in lines:
             print(line, flush=True)
     if header_keys:

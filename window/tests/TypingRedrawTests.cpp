@@ -14,6 +14,7 @@
 
 #include "foundation/strings/VXStringAdditions.h"
 #include "model/text/locations/VXDocumentTextRange.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "rendering/pages/page/VXTextShowingPage.h"
 
 #include "platform/ui/testing/UiTestApplication.h"
@@ -189,6 +190,8 @@ protected:
 
 const char* const kHebrewSentence = "בטבלה שבעמוד הקודם יש ברכה בכל אחת משלוש השפות.";
 const char* const kArabicSentence = "يُكتب النص العربي من اليمين إلى اليسار، مثل العبرية.";
+// The Arabic page's paragraph that ends with its footnote.
+const char* const kArabicNoteSentence = "هذه الصفحة مكتوبة باللغة العربية، ولها حاشية في أسفلها.";
 
 TEST_F(TypingRedraw, ALetterTypedInAParagraphRedrawsOnlyThatParagraphsLines)
 {
@@ -245,6 +248,59 @@ TEST_F(TypingRedraw, AReturnRedrawsItsPageFromTheParagraphDownAndLeavesTheLinesA
     for (const PaintRecorder::PagePaint& paint : recorder.pages)
         covered = covered || pf::rectContainsRect(paint.rect, pf::insetRect(moved, 1, 1));
     EXPECT_TRUE(covered) << "the moved line " << pf::stringFromRect(moved).toStdString() << " was not drawn again";
+}
+
+TEST_F(TypingRedraw, ReturnsBeforeAFootnoteLeaveTheBackgroundAndEveryPageInSightShowsItsWholeDrawing)
+{
+    // The Arabic page's first paragraph ends with its footnote: each Return
+    // pushes the reference, and the note with it, a line down and at last
+    // onto the next page. The background behind the pages stays (the page count and
+    // the view's place do not change), yet every page in sight, the note's
+    // old page and its new one, shows what a fresh drawing of it shows.
+    PaintRecorder recorder(view());
+    const uint64_t start = offsetOf(QString::fromUtf8(kArabicNoteSentence));
+    const QString text = fixture->model()->mainTextString()->string();
+    const qsizetype note = text.indexOf(QChar(VXNoteCharacter), qsizetype(start));
+    ASSERT_GT(note, 0);
+    ASSERT_FALSE(text.mid(qsizetype(start), note - qsizetype(start)).contains(QLatin1Char('\r')))
+        << "the footnote is not in the sentence's paragraph";
+    const uint64_t reference = uint64_t(note);
+    caretAt(start + 10, recorder);
+    const auto pageOf = [this](uint64_t offset) {
+        VXTextShowingPage* shown =
+            pane().renderedPageAtDocumentLocation(VXDocumentTextRange::plainRange(pf::makeRange(offset, 0)).get());
+        return shown ? shown->textPageIndex() : ~size_t(0);
+    };
+    const size_t firstPage = pageOf(reference);
+    QWidget* window = view().nativeWidget()->window();
+    bool noteMoved = false;
+    int backgroundChecked = 0;
+    for (int returns = 1; returns <= 80 && !noteMoved; ++returns) {
+        const uint64_t pagesBefore = view().pageCount();
+        const pf::Rect sightBefore = view().enclosingScrollView()->documentVisibleRect();
+        pressKey(view(), Qt::Key_Return, QStringLiteral("\r"));
+        paintEverythingAsked();
+        ASSERT_EQ(fixture->model()->mainTextString()->string().at(qsizetype(reference) + returns), QChar(VXNoteCharacter));
+        noteMoved = pageOf(reference + returns) != firstPage;
+        if (view().pageCount() == pagesBefore && view().enclosingScrollView()->documentVisibleRect() == sightBefore) {
+            EXPECT_TRUE(recorder.documentView.empty()) << "the background was drawn again after Return " << returns;
+            ++backgroundChecked;
+        }
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+        for (VXPageView* page : view().madePageViews()) {
+            QWidget* widget = page->nativeWidget();
+            const QRect shown = widget->visibleRegion().boundingRect();
+            if (shown.isEmpty())
+                continue;
+            const QImage onScreen = screen.copy(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+            ASSERT_EQ(firstDifference(onScreen, wholeDrawing(widget), shown), "")
+                << "page " << page->pageIndex() << " after Return " << returns;
+        }
+        recorder.clear();
+    }
+    EXPECT_TRUE(noteMoved) << "the footnote's reference never left its page";
+    EXPECT_GT(backgroundChecked, 0);
 }
 
 TEST_F(TypingRedraw, TypingInAParagraphWithACommentRedrawsThePagesInSight)

@@ -420,6 +420,8 @@ private:
         std::vector<VXLocationRect> pieces;
         bool hasAnnotations = false;
         bool inlinesAbort = false;
+        // Every one of the inlines is a note (so too when there are none).
+        bool inlinesAreNotes = true;
         std::vector<pf::Ref<pf::Object>> inlines;
     };
     // The text and layout of a page in sight before a typing change.

@@ -29,11 +29,12 @@ namespace {
 
 // The objects of a paragraph whose change may move text beyond it (inline
 // elements, bookmarks, notes, numbered titles), in text order; a table row
-// in the paragraph aborts.
+// in the paragraph aborts. notesOnly says whether every one is a note.
 std::vector<pf::Ref<pf::Object>> collectTypingRelevantInlines(const pf::AttributedString& text, pf::Range range,
-                                                              bool& abort)
+                                                              bool& abort, bool& notesOnly)
 {
     abort = false;
+    notesOnly = true;
     std::vector<pf::Ref<pf::Object>> found;
     const uint64_t end = std::min<uint64_t>(pf::maxRange(range), text.length());
     uint64_t at = range.location;
@@ -46,8 +47,10 @@ std::vector<pf::Ref<pf::Object>> collectTypingRelevantInlines(const pf::Attribut
                 return {};
             }
             for (const QString* key : {&kInlineElementObjectKey, &kInlineBookmarkKey, &kInlineNoteKey, &kInlineAutotitleKey})
-                if (pf::Object* value = attributes->objectForKey(*key))
+                if (pf::Object* value = attributes->objectForKey(*key)) {
                     found.emplace_back(value);
+                    notesOnly = notesOnly && key == &kInlineNoteKey;
+                }
         }
         at = std::max(at + 1, pf::maxRange(run));
     }
@@ -107,7 +110,8 @@ VXTextDocumentView::VXTypingParagraph VXTextDocumentView::typingParagraph(bool f
     typing.valid = true;
     typing.hasAnnotations =
         probeForAnnotationsInRangeAutotitleConfiguration(text.get(), typing.paragraph, model->autotitleConfiguration());
-    typing.inlines = collectTypingRelevantInlines(*text, typing.paragraph, typing.inlinesAbort);
+    typing.inlines =
+        collectTypingRelevantInlines(*text, typing.paragraph, typing.inlinesAbort, typing.inlinesAreNotes);
     return typing;
 }
 
@@ -215,11 +219,16 @@ bool VXTextDocumentView::redrawAfterTypingChange(int32_t kind, const VXTypingPar
     }
 
     // The paragraph grew or shrank in the main text: everything before it
-    // stays where it was.
+    // stays where it was. Its notes go with it: they stand on its pages or
+    // later ones, so those pages in sight are drawn whole (a note that moved
+    // or split changes their note areas while their main text only moves),
+    // and the pages before it and the background behind the pages stay.
     const bool plainMainText = partBefore->isMainColumn() && before.caret->isPlain() && after.caret->isPlain();
-    if (!plainMainText || after.paragraph.location < before.paragraph.location || !before.inlines.empty() ||
-        !after.inlines.empty() || pageCount() != pageCountBefore)
+    const bool onlyNotes = before.inlinesAreNotes && after.inlinesAreNotes;
+    if (!plainMainText || after.paragraph.location < before.paragraph.location || !onlyNotes ||
+        pageCount() != pageCountBefore)
         return false;
+    const bool withNotes = !before.inlines.empty() || !after.inlines.empty();
     const uint64_t changeStart = before.paragraph.location;
     const int64_t delta = int64_t(mainTextEndOfPlannedPages()) - int64_t(mainEndBefore);
     // The pages in sight now and before (a scroll may have moved them).
@@ -251,9 +260,10 @@ bool VXTextDocumentView::redrawAfterTypingChange(int32_t kind, const VXTypingPar
             // The paragraph's first page.
             if (offset != was->offset || !redrawTypingPageFromParagraphDown(page, before, after, length != was->length))
                 page.setNeedsDisplay();
-        } else if (typingPieceOnPage(before.pieces, &page) || typingPieceOnPage(after.pieces, &page) ||
+        } else if (withNotes || typingPieceOnPage(before.pieces, &page) || typingPieceOnPage(after.pieces, &page) ||
                    int64_t(offset) != int64_t(was->offset) + delta || length != was->length) {
-            // The paragraph goes on here, or the page shows other text now.
+            // The paragraph goes on here, its notes may, or the page shows
+            // other text now.
             page.setNeedsDisplay();
         }
     }
