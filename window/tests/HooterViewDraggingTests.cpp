@@ -492,6 +492,55 @@ TEST(HooterViewDrop, TheDropSpotIsDrawnAsALineOfTheTextsHeightUntilTheDragLeaves
     EXPECT_EQ(pixels(), before) << "gone with the drag";
 }
 
+TEST(HooterViewDrop, OverATextBoxTheDropSpotIsDrawnInTheBoxsTextUnderThePointer)
+{
+    BoxDragWindow w;
+    VXHooterView& field = *w.field;
+    auto pixels = [&] {
+        std::unique_ptr<pf::GraphicsContext> image = field.drawIntoImage(1);
+        cairo_surface_t* surface = cairo_get_target(image->cairoContext());
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        std::vector<std::vector<uint32_t>> rows(cairo_image_surface_get_height(surface));
+        for (size_t y = 0; y < rows.size(); ++y)
+            for (int x = 0; x < cairo_image_surface_get_width(surface); ++x)
+                rows[y].push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF);
+        return rows;
+    };
+    auto dark = [](uint32_t p) { return ((p >> 16) & 0xFF) < 80 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80; };
+    const auto before = pixels();
+    const auto [late, lateEdge] = w.boxTextPoint(11, 15);
+    pf::ui::MemoryPasteboard dragged;
+    dragged.setStringForType(QStringLiteral("XY"), pf::ui::PasteboardTypeString);
+    ASSERT_EQ(field.draggingEntered(dragged, late), pf::ui::DragOperation::Copy);
+    ASSERT_TRUE(field.dropTextBox());
+    EXPECT_EQ(field.dropTextBox()->characterEdge().offset, lateEdge);
+
+    // What turned dark: one thin column beside the pointer, on the box's
+    // line, not at the field's own text.
+    const auto during = pixels();
+    int darkened = 0;
+    double minX = 1e9, maxX = -1, minY = 1e9, maxY = -1;
+    for (size_t y = 0; y < during.size(); ++y)
+        for (size_t x = 0; x < during[y].size(); ++x)
+            if (dark(during[y][x]) && !dark(before[y][x])) {
+                ++darkened;
+                minX = std::min(minX, double(x));
+                maxX = std::max(maxX, double(x));
+                minY = std::min(minY, w.height - double(y));
+                maxY = std::max(maxY, w.height - double(y));
+            }
+    EXPECT_GE(darkened, 8) << "no drop line drawn";
+    EXPECT_LE(maxX - minX, 1.0) << "a line one point wide";
+    EXPECT_NEAR(minX, late.x, 6.0) << "the line stands at the pointer's edge in the box's text";
+    EXPECT_LE(minY, late.y);
+    EXPECT_GE(maxY, late.y);
+
+    field.draggingExited();
+    EXPECT_EQ(pixels(), before) << "gone with the drag";
+}
+
 // ---- drawing over the text
 
 TEST(HooterViewExtraDrawing, HandlersDrawOverTheTextInTheirOrderAndAnUnknownOneIsNotRemoved)
