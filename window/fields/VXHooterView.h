@@ -388,6 +388,9 @@ public:
     // The table cell (its fine offset the edge) a drop would land in, its
     // text taking the drop; none elsewhere.
     const VXDocumentTextRange* dropCell() const { return dropCell_.get(); }
+    // The text box (a text-box location, its fine offset the edge) a drop
+    // would land in, the box's text taking it; none elsewhere.
+    const VXDocumentTextRange* dropTextBox() const { return dropBox_.get(); }
     // What the drag now over the field carries (kVXDragContent flags of
     // the pages' drop rules), citations masked out; 0 outside a drag.
     int32_t dragContentFlags() const { return dragContentFlags_; }
@@ -638,6 +641,12 @@ private:
     bool dropRefusedInCell(const VXDocumentTextRange* cell) const;
     void setDropCell(pf::Ref<VXDocumentTextRange> cell);
     bool dropIntoCell(pf::Ref<VXDocumentTextRange> cell, VXPasteboard* contents);
+    bool dropRefusedInTextBox(const VXDocumentTextRange* box) const;
+    void setDropTextBox(pf::Ref<VXDocumentTextRange> box);
+    bool dropIntoTextBox(pf::Ref<VXDocumentTextRange> box, VXPasteboard* contents);
+    // The editor whose selection the field's own drag carries.
+    VXTextEditor* dragSourceEditor() const;
+    pf::Range clearDraggedSelection(pf::Range* moved);
     void buildObjectOverlayView();
     void removeObjectOverlayView();
     // Tell assistive technologies the text was laid out again, the
@@ -673,6 +682,9 @@ private:
     bool draggingSelection_ = false;
     std::optional<VXCharacterEdge> dropSpot_;
     pf::Ref<VXDocumentTextRange> dropCell_;
+    pf::Ref<VXDocumentTextRange> dropBox_;
+    // The field's own drag carries the selection in the edited text box.
+    bool dragFromTextBox_ = false;
     int32_t dragContentFlags_ = 0;
     // The field's own drag copies rather than moves.
     bool dragCopiesSelection_ = false;

@@ -3,11 +3,14 @@
 // drag carries is judged as it enters, by the rules the pages use; a field
 // holds no bibliography, so a citation is never taken as one. A drop lands
 // on an edge of the field's own text (never onto the dragged selection
-// itself, onto a picture or into a text box it holds) or in the text of a
-// table cell, which takes text alone, as typing there does.
+// itself or onto a picture), in the text of a table cell or in the text of
+// a text box it holds; a cell and a box take text alone, as typing there
+// does. The field's own drag carries the selection of the text being
+// edited: the field's, or the edited box's.
 
 #include "window/fields/VXHooterView.h"
 
+#include "window/fields/VXHooterViewTextBoxText.h"
 #include "window/aspect/VXDesktopEditingServices.h"
 #include "window/views/VXDropSpotRules.h"
 
@@ -51,10 +54,13 @@ const QStringList& fieldTextTypes()
 bool VXHooterView::dragSelectedText(const pf::ui::MouseEvent& press)
 {
     pf::ui::MemoryPasteboard contents;
-    editor_->copyToPasteboard(VXPasteboard::pasteboardWithPlatformPasteboard(pf::make<VXDesktopPasteboard>(&contents)).get());
+    // A press in the edited box's text drags what is selected there.
+    VXTextEditor* source = boxText_ ? boxEditor_.get() : editor_.get();
+    source->copyToPasteboard(VXPasteboard::pasteboardWithPlatformPasteboard(pf::make<VXDesktopPasteboard>(&contents)).get());
     if (contents.types().isEmpty())
         return false;
     draggingSelection_ = true;
+    dragFromTextBox_ = source == boxEditor_.get();
     // Control held as the drag starts leaves the selection where it is.
     dragCopiesSelection_ = (press.modifiers & pf::ui::ModifierControl) != 0;
     if (startDrag)
@@ -62,8 +68,23 @@ bool VXHooterView::dragSelectedText(const pf::ui::MouseEvent& press)
     else
         beginDragging(contents, nullptr, pf::ZeroPoint);
     draggingSelection_ = false;
+    dragFromTextBox_ = false;
     dragCopiesSelection_ = false;
     return true;
+}
+
+VXTextEditor* VXHooterView::dragSourceEditor() const
+{
+    return dragFromTextBox_ && boxText_ ? boxEditor_.get() : editor_.get();
+}
+
+// A move takes the dragged selection from its place first; `moved` is
+// where it stood in its editor's text.
+pf::Range VXHooterView::clearDraggedSelection(pf::Range* moved)
+{
+    VXTextEditor* source = dragSourceEditor();
+    *moved = source->selectedRange();
+    return source->clear();
 }
 
 // ---- the destination
@@ -119,8 +140,6 @@ bool VXHooterView::dropRefusedAtPoint(pf::Point location, VXCharacterEdge edge)
     const VXInlineLocationType kind = hit.inlineLocationType;
     if (kind == kILT_InlineElement || kind == kILT_WrappableInline)
         return true;
-    if (kind == kILT_TextBox && (dragContentFlags_ & (kVXDragContentImage | kVXDragContentTextBox)))
-        return true;
     // A table is not dropped into a table of the selection it came from.
     const bool inTable = hit.inTableCell || kind == kILT_Table;
     return (dragContentFlags_ & kVXDragContentTableObject) && inTable && selected.length > 0
@@ -137,17 +156,56 @@ bool VXHooterView::dropRefusedInCell(const VXDocumentTextRange* cell) const
     return draggingSelection_ && selected.length > 0 && pf::locationInRange(cell->tableOffset(), selected);
 }
 
+// Pictures, text boxes and tables go into no box (its text takes no
+// objects); the field's selection does not go into a box it holds, nor
+// the box's selection onto itself.
+bool VXHooterView::dropRefusedInTextBox(const VXDocumentTextRange* box) const
+{
+    if ((dragContentFlags_ & kFieldDragObjectContent) || !textBoxAtLocation(box))
+        return true;
+    if (!draggingSelection_)
+        return false;
+    if (!dragFromTextBox_) {
+        const pf::Range selected = editor_->selectedRange();
+        return selected.length > 0 && pf::locationInRange(box->inlineOffset(), selected);
+    }
+    const uint64_t at = box->characterEdge().offset;
+    const pf::Range selected = boxEditor_->selectedRange();
+    return boxText_ && boxText_->boxOffset() == box->inlineOffset() && at > selected.location
+           && at < pf::maxRange(selected);
+}
+
 pf::ui::DragOperation VXHooterView::draggingUpdated(const pf::ui::Pasteboard&, pf::Point location)
 {
     if (!enabled_ || !strikeBox_ || !(dragContentFlags_ & kVXDragContentAcceptable)) {
         setDropSpot(std::nullopt);
         setDropCell(nullptr);
+        setDropTextBox(nullptr);
         return pf::ui::DragOperation::None;
     }
     VXTableHitTestResult table{};
     pf::Object* deepest = nullptr;
     const VXTextLocationEdge hit =
         strikeBox_->deepHitTestContainerTableHitTestResultMostDeepContainer(location, &table, &deepest);
+    if (!VXTextLocationNotFound(hit.location) && !hit.location.inTableCell
+        && hit.location.inlineLocationType == kILT_TextBox) {
+        // Over a box's text the drop lands at the edge under the pointer
+        // inside that text.
+        VXTextLocationEdge inBox = hit;
+        inBox.location = VXTextLocationMakeByMakingInline(kILT_TextBox, hit.location.offsetInInline,
+                                                          VXTextLocationMakePlain(hit.location.rootOffset));
+        pf::Ref<VXDocumentTextRange> box =
+            VXDocumentTextRange::documentTextRangeWithDocumentPartTextLocationEdge(VXDocumentPart::mainColumnPart(), inBox);
+        setDropSpot(std::nullopt);
+        setDropCell(nullptr);
+        if (dropRefusedInTextBox(box.get())) {
+            setDropTextBox(nullptr);
+            return pf::ui::DragOperation::None;
+        }
+        setDropTextBox(box);
+        return dragOperationForSource();
+    }
+    setDropTextBox(nullptr);
     if (!VXTextLocationNotFound(hit.location) && hit.location.inTableCell) {
         pf::Ref<VXDocumentTextRange> cell =
             VXDocumentTextRange::documentTextRangeWithDocumentPartTextLocationEdge(VXDocumentPart::mainColumnPart(), hit);
@@ -173,22 +231,26 @@ void VXHooterView::draggingExited()
 {
     setDropSpot(std::nullopt);
     setDropCell(nullptr);
+    setDropTextBox(nullptr);
     dragContentFlags_ = 0;
 }
 
 bool VXHooterView::performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location)
 {
     // A drop whose entry was not seen is judged now.
-    if (!dropSpot_ && !dropCell_ && draggingEntered(pasteboard, location) == pf::ui::DragOperation::None) {
+    if (!dropSpot_ && !dropCell_ && !dropBox_
+        && draggingEntered(pasteboard, location) == pf::ui::DragOperation::None) {
         dragContentFlags_ = 0;
         return false;
     }
     std::optional<VXCharacterEdge> spot = dropSpot_;
     pf::Ref<VXDocumentTextRange> cell = dropCell_;
+    pf::Ref<VXDocumentTextRange> box = dropBox_;
     setDropSpot(std::nullopt);
     setDropCell(nullptr);
+    setDropTextBox(nullptr);
     dragContentFlags_ = 0;
-    if (!spot && !cell)
+    if (!spot && !cell && !box)
         return false;
     VXCharacterEdge at = *spot;
     pf::ui::MemoryPasteboard dropped;
@@ -199,17 +261,23 @@ bool VXHooterView::performDragOperation(const pf::ui::Pasteboard& pasteboard, pf
         return false;
     if (cell)
         return dropIntoCell(cell, contents.get());
+    if (box)
+        return dropIntoTextBox(box, contents.get());
     // One bracket: the move (the selection leaving its place, the text going
     // in at the spot) is one step of undo.
     disableTriggers();
     if (dragOperationForSource() == pf::ui::DragOperation::Move) {
-        const pf::Range moved = editor_->selectedRange();
-        const pf::Range removed = editor_->clear();
+        pf::Range moved;
+        const pf::Range removed = clearDraggedSelection(&moved);
         // Under tracked changes the text stays, marked deleted: only what
-        // really left moves the spot back.
-        if (removed.length > 0 && at.offset >= pf::maxRange(moved))
+        // really left moves the spot back. What left a box's text leaves
+        // the field's length as it was.
+        if (!dragFromTextBox_ && removed.length > 0 && at.offset >= pf::maxRange(moved))
             at.offset -= std::min<uint64_t>(at.offset, removed.length);
     }
+    // The text goes into the field's own text: the caret leaves the box.
+    if (boxText_)
+        leaveTextBox(pf::makeRange(at.offset, 0));
     const bool done = editor_->userDroppedPasteboardCharacterEdgeCitationDropCitationGroupIndex(contents.get(), at, false, 0);
     enableTriggers();
     return done;
@@ -223,7 +291,12 @@ bool VXHooterView::dropIntoCell(pf::Ref<VXDocumentTextRange> cell, VXPasteboard*
     const VXCharacterEdge edge = cell->characterEdge();
     uint64_t tableOffset = cell->tableOffset();
     disableTriggers();
-    if (dragOperationForSource() == pf::ui::DragOperation::Move) {
+    if (dragOperationForSource() == pf::ui::DragOperation::Move && dragFromTextBox_) {
+        // Out of a box's text: the field's length, and the table's place,
+        // stay as they were.
+        pf::Range moved;
+        clearDraggedSelection(&moved);
+    } else if (dragOperationForSource() == pf::ui::DragOperation::Move) {
         const pf::Range moved = editor_->selectedRange();
         leaveTableCell(moved);
         const pf::Range removed = editor_->clear();
@@ -240,6 +313,37 @@ bool VXHooterView::dropIntoCell(pf::Ref<VXDocumentTextRange> cell, VXPasteboard*
         const pf::Range at = cellEditor_->selectedRange();
         done = cellEditor_->userDroppedPasteboardCharacterEdgeCitationDropCitationGroupIndex(
             contents, VXCharacterEdgeMake(at.location, at.location == edge.offset ? edge.leadingEdge : true), false, 0);
+    }
+    enableTriggers();
+    return done;
+}
+
+// The text goes in at the box text's edge through the box's editor, the
+// caret then in the box; a move takes the dragged selection from its place
+// first (from the field's text, or from a box's), in the same step of undo.
+bool VXHooterView::dropIntoTextBox(pf::Ref<VXDocumentTextRange> box, VXPasteboard* contents)
+{
+    const VXCharacterEdge edge = box->characterEdge();
+    uint64_t boxOffset = box->inlineOffset();
+    uint64_t fine = edge.offset;
+    disableTriggers();
+    if (dragOperationForSource() == pf::ui::DragOperation::Move) {
+        const bool sameBox = dragFromTextBox_ && boxText_ && boxText_->boxOffset() == boxOffset;
+        pf::Range moved;
+        const pf::Range removed = clearDraggedSelection(&moved);
+        // What left before the spot moves it back: in the box's text when
+        // it came from there, in the field's when the box stood after it.
+        if (sameBox && removed.length > 0 && fine >= pf::maxRange(moved))
+            fine -= std::min<uint64_t>(fine, removed.length);
+        else if (!dragFromTextBox_ && removed.length > 0 && boxOffset >= pf::maxRange(moved))
+            boxOffset -= std::min<uint64_t>(boxOffset, removed.length);
+    }
+    bool done = selectTextBoxRange(textBoxLocationAtOffset(boxOffset, pf::makeRange(fine, 0)).get());
+    if (done) {
+        // The edge as the box's text allows it (before its end mark).
+        const pf::Range at = boxEditor_->selectedRange();
+        done = boxEditor_->userDroppedPasteboardCharacterEdgeCitationDropCitationGroupIndex(
+            contents, VXCharacterEdgeMake(at.location, at.location == fine ? edge.leadingEdge : true), false, 0);
     }
     enableTriggers();
     return done;
@@ -265,9 +369,18 @@ void VXHooterView::setDropCell(pf::Ref<VXDocumentTextRange> cell)
     invalidateDropSpotIndicator();
 }
 
+void VXHooterView::setDropTextBox(pf::Ref<VXDocumentTextRange> box)
+{
+    if (box ? dropBox_ && box->isEqualToDocumentTextRange(dropBox_.get()) : !dropBox_)
+        return;
+    invalidateDropSpotIndicator();
+    dropBox_ = std::move(box);
+    invalidateDropSpotIndicator();
+}
+
 void VXHooterView::invalidateDropSpotIndicator()
 {
-    if (!dropSpot_ && !dropCell_)
+    if (!dropSpot_ && !dropCell_ && !dropBox_)
         return;
     if (std::optional<pf::Rect> rect = dropSpotRect())
         setNeedsDisplayInRect(pf::insetRect(*rect, -2, -2));
@@ -278,11 +391,12 @@ void VXHooterView::invalidateDropSpotIndicator()
 // The caret's place at the drop spot, one point wide, on whole points.
 std::optional<pf::Rect> VXHooterView::dropSpotRect() const
 {
-    if (dropCell_ && strikeBox_) {
-        // In a cell, the cell's box lays its text out.
+    const VXDocumentTextRange* nested = dropCell_ ? dropCell_.get() : dropBox_.get();
+    if (nested && strikeBox_) {
+        // In a cell or a text box, the nested text's own box lays it out.
         pf::Ref<VXTextFrameAccessorProvider> provider =
-            VXTextFrameAccessorProviderImp::initWithSingleViewLocation(const_cast<VXHooterView*>(this), dropCell_.get());
-        const VXCharacterEdge edge = dropCell_->characterEdge();
+            VXTextFrameAccessorProviderImp::initWithSingleViewLocation(const_cast<VXHooterView*>(this), nested);
+        const VXCharacterEdge edge = nested->characterEdge();
         pf::Ref<VXTextFrameAccessorImp> accessor = provider ? provider->textFrameAccessorAtOffset(edge.offset) : nullptr;
         const std::optional<std::vector<pf::Rect>> rects =
             accessor && accessor->strikeContainer()

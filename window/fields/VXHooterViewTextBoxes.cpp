@@ -1,7 +1,8 @@
 // The caret in a text box of the field. A box's text is a text of its own,
 // so the field's text-box editor edits it while the field's editor rests
 // at the box's place, as a cell's editor does for a cell: a click in the
-// box puts that editor's caret there and a drag selects in the box, the
+// box puts that editor's caret there and a drag selects in the box (a
+// press in the box's selection that moves drags the text out), the
 // keys go to it, every change it makes is written into the box's text as
 // a replacement on the field's undo, and a click outside the box, Escape or
 // an arrow leaving the box's text give the keys back to the field's editor.
@@ -9,6 +10,7 @@
 #include "window/fields/VXHooterView.h"
 
 #include "window/fields/VXHooterViewTextBoxText.h"
+#include "window/views/VXMouseWaiting.h"
 
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 #include "editing/text/arrows/VXArrowMovementsHelper.h"
@@ -250,10 +252,20 @@ bool VXHooterView::handleTextBoxClick(const pf::ui::MouseEvent& event)
     const std::optional<VXCharacterEdge> edge = textBoxEdgeAtPoint(event.location, hit.rootOffset);
     if (!edge)
         return true;
+    // A press inside the box's selection that moves drags the selected
+    // text out.
+    bool mouseWentUp = false;
+    if (sameBox && event.clickCount == 1 && boxEditor_->hasSelection() && boxEditor_->characterEdgeInsideSelection(*edge)
+        && !VXWaitMouseMovedMouseWentUp(*this, event, &mouseWentUp) && dragSelectedText(event))
+        return true;
     const uint64_t modifiers = sameBox && (event.modifiers & pf::ui::ModifierShift) ? VXShiftKeyMask : 0;
     disableTriggers();
     boxEditor_->userClickedEdgeClickCountClickForMenuModifierFlags(*edge, event.clickCount, false, modifiers);
     enableTriggers();
+    if (mouseWentUp) {
+        boxEditor_->userReleasedMouseButton();
+        return true;
+    }
     const uint64_t boxOffset = hit.rootOffset;
     followEditorDrag(*boxEditor_, [this, boxOffset](pf::Point point) { return textBoxEdgeAtPoint(point, boxOffset); });
     return true;

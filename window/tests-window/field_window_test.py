@@ -376,6 +376,50 @@ class FieldWindowTest(window.ManagedWindowTest):
         self.assertIn("k", around)
         self.assertIsNone(g.process.poll())
 
+    def test_a_word_dragged_out_of_a_text_box_moves_into_the_fields_text_as_one_step(self):
+        g = self.gallery
+        g.key("ctrl+Home", "ctrl+shift+b")
+        g.wait_for(f"text rich [box:{PLACEHOLDER}]{START}")
+        time.sleep(0.5)
+        x, top, w, h = self.drawn_box()
+
+        # A double click on the box's first word selects it in the box.
+        word = (int(x + 20), int(top + 10))
+        g.click(word, repeat=2)
+        time.sleep(0.3)
+        # Pressed on the selected word and dragged out, right of the box on
+        # its line: the word leaves the box for the field's text.
+        fx, _, fw, _ = g.frames["rich"]
+        drop = (int(fx + fw - 10), int(top + h - 4))
+        xdotool("mousemove", *map(str, word))
+        xdotool("mousedown", "1")
+        for step in range(1, 16):
+            xdotool("mousemove", str(word[0] + (drop[0] - word[0]) * step // 15),
+                    str(word[1] + (drop[1] - word[1]) * step // 15))
+            time.sleep(0.08)
+        time.sleep(0.3)
+        xdotool("mouseup", "1")
+        deadline = time.time() + 10
+        while time.time() < deadline and split_box(g.text())[0] == PLACEHOLDER:
+            time.sleep(0.1)
+        box_text, around = split_box(g.text())
+        self.assertIsNotNone(box_text, f"the box is gone: {g.lines()[-6:]}")
+        self.assertTrue(PLACEHOLDER.endswith(box_text) and len(box_text) < len(PLACEHOLDER),
+                        f"the word did not leave the box: {box_text!r}")
+        moved = PLACEHOLDER[:len(PLACEHOLDER) - len(box_text)]
+        self.assertIn("Enter", moved)
+        # (The word goes in with its space on the side the spot needs.)
+        self.assertIn("Enter", around, "the word did not reach the field's text")
+        self.assertEqual(len(around), len(START) + len(moved))
+
+        # Control+Z takes the whole move back as one step.
+        g.key("ctrl+z")
+        deadline = time.time() + 10
+        while time.time() < deadline and split_box(g.text()) != (PLACEHOLDER, START):
+            time.sleep(0.1)
+        self.assertEqual(split_box(g.text()), (PLACEHOLDER, START), f"not undone as one step: {g.lines()[-6:]}")
+        self.assertIsNone(g.process.poll())
+
 
 if __name__ == "__main__":
     PROGRAM = sys.argv.pop(1)

@@ -16,6 +16,9 @@
 #include "editing/objects/graphics/VXGraphicObjectRectPart.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/objects/VXGraphicObject.h"
+#include "model/structures/objects/VXTextBox.h"
+#include "model/structures/tables/VXTablePasteboardTypes.h"
+#include "model/text/locations/VXTextLocation.h"
 #include "model/structures/shared/VXContextualActionItem.h"
 
 #include "pf/Array.h"
@@ -230,8 +233,214 @@ TEST(HooterViewDrop, IntoATextBoxTextIsTakenButAPictureIsNot)
     pf::ui::MemoryPasteboard text;
     text.setStringForType(QStringLiteral("XY"), pf::ui::PasteboardTypeString);
     EXPECT_EQ(field.draggingEntered(text, inside), pf::ui::DragOperation::Copy);
-    EXPECT_TRUE(field.dropSpot());
+    EXPECT_TRUE(field.dropTextBox()) << "the drop lands in the box's text";
+    EXPECT_FALSE(field.dropSpot()) << "not in the field's own text";
     field.draggingExited();
+    EXPECT_FALSE(field.dropTextBox());
+}
+
+namespace {
+
+// "one two" with a new text box after "one", the field's caret at its start.
+struct BoxDragWindow : DragFieldWindow {
+    BoxDragWindow() : DragFieldWindow(QStringLiteral("one two"), 300, 160)
+    {
+        field->editor()->setSelectedRange(pf::makeRange(3, 0));
+        field->tarsinInsertTextBox();
+        field->editor()->setSelectedRange(pf::makeRange(0, 0));
+        field->getUndoManager()->closeAllOpenGroups();
+        uitest::settle();
+    }
+    VXTextBox* box() const
+    {
+        return dynamic_cast<VXTextBox*>(field->text()->attributedString()->attributeAtIndex(kInlineElementObjectKey, 3, nullptr));
+    }
+    QString boxText() const
+    {
+        QString s = box() ? box()->text()->string() : QString();
+        s.chop(1);
+        return s;
+    }
+    // The field's text with the box's character as '#'.
+    QString fieldText() const
+    {
+        QString s = draggedPlainOf(*field);
+        if (s.size() > 3)
+            s[3] = QLatin1Char('#');
+        return s;
+    }
+    // A point of the box's first line whose edge in the box's text lies
+    // between `low` and `high`, and that edge: the box hangs from the top
+    // of its anchor's line, centred in the field.
+    std::pair<pf::Point, uint64_t> boxTextPoint(uint64_t low, uint64_t high) const
+    {
+        const pf::Rect line = characterRect(3);
+        const double top = line.origin.y + line.size.height;
+        const double left = 150 - VXHooterView::NewTextBoxWidth / 2;
+        for (double y = top - 2; y > top - 40; y -= 2) {
+            for (double x = left + 4; x < left + VXHooterView::NewTextBoxWidth - 4; x += 3) {
+                VXTableHitTestResult table{};
+                pf::Object* deepest = nullptr;
+                const VXTextLocationEdge hit = field->strikeBox()->deepHitTestContainerTableHitTestResultMostDeepContainer(
+                    pf::makePoint(x, y), &table, &deepest);
+                if (VXTextLocationNotFound(hit.location) || hit.location.inlineLocationType != kILT_TextBox)
+                    continue;
+                const uint64_t at = hit.location.offsetInInline;
+                if (at >= low && at <= high && hit.leadingEdge)
+                    return {pf::makePoint(x, y), at};
+            }
+        }
+        ADD_FAILURE() << "no point of the box's text found";
+        return {pf::ZeroPoint, 0};
+    }
+    // A press at `from` that moves: the field's own drag starts there.
+    void dragFrom(pf::Point from)
+    {
+        QWidget* widget = field->nativeWidget();
+        const QPoint press = widgetPoint(from);
+        QTimer::singleShot(30, widget, [widget, press] { QTest::mouseMove(widget, press + QPoint(6, 0)); });
+        QTimer::singleShot(60, widget, [widget, press] {
+            QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, press + QPoint(6, 0));
+        });
+        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, press);
+        uitest::settle(0.1);
+    }
+};
+
+const QString kBoxPlaceholder = QStringLiteral("Enter your text here");
+
+} // namespace
+
+// ---- into and out of a text box's text
+
+TEST(HooterViewDrop, TextGoesIntoAndOutOfATextBoxsTextAsOneStepOfUndo)
+{
+    enum class From { Outside, BoxText, FieldText };
+    enum class To { BoxText, FieldEnd };
+    struct Case {
+        const char* name;
+        From from;
+        To to;
+        pf::ui::DragOperation operation;
+    };
+    const Case cases[] = {
+        {"text from elsewhere into the box", From::Outside, To::BoxText, pf::ui::DragOperation::Copy},
+        {"the box's selection out to the field's text", From::BoxText, To::FieldEnd, pf::ui::DragOperation::Move},
+        {"the field's selection into the box", From::FieldText, To::BoxText, pf::ui::DragOperation::Move},
+        {"the box's selection within the box", From::BoxText, To::BoxText, pf::ui::DragOperation::Move},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxDragWindow w;
+        VXHooterView& field = *w.field;
+        ASSERT_EQ(w.boxText(), kBoxPlaceholder);
+        ASSERT_EQ(w.fieldText(), QStringLiteral("one# two"));
+        const uint64_t fieldLength = field.text()->length();
+
+        // Where the drop goes: late in the box's first word run, or after
+        // the field's last letter.
+        const auto [late, lateEdge] = w.boxTextPoint(11, 15);   // within "text"
+        const pf::Point end = w.pointInText(7);
+        const pf::Point target = c.to == To::BoxText ? late : pf::makePoint(end.x + 5, end.y);
+
+        QString carried = QStringLiteral("XY");
+        QString boxAfter = kBoxPlaceholder;
+        QString fieldAfter = QStringLiteral("one# two");
+        pf::ui::DragOperation offered = pf::ui::DragOperation::None;
+        bool dropped = false;
+        field.startDrag = [&](const pf::ui::Pasteboard& contents) {
+            offered = field.draggingEntered(contents, target);
+            if (c.to == To::BoxText)
+                EXPECT_TRUE(field.dropTextBox());
+            else
+                EXPECT_TRUE(field.dropSpot());
+            dropped = field.performDragOperation(contents, target);
+        };
+        if (c.from == From::Outside) {
+            pf::ui::MemoryPasteboard text;
+            text.setStringForType(carried, pf::ui::PasteboardTypeString);
+            field.startDrag(text);
+            boxAfter.insert(int(lateEdge), carried);
+        } else if (c.from == From::BoxText) {
+            // "Ent" of the box's text, selected in the box, dragged from
+            // its middle.
+            const auto [inWord, inWordEdge] = w.boxTextPoint(1, 2);
+            (void)inWordEdge;
+            ASSERT_TRUE(field.selectTextBoxRange(VXHooterView::textBoxLocationAtOffset(3, pf::makeRange(0, 3)).get()));
+            w.dragFrom(inWord);
+            carried = QStringLiteral("Ent");
+            boxAfter.remove(0, 3);
+            if (c.to == To::BoxText)
+                boxAfter.insert(int(lateEdge) - 3, carried);
+            else
+                fieldAfter += carried;
+        } else {
+            // " two" of the field's text.
+            field.editor()->setSelectedRange(pf::makeRange(4, 4));
+            w.dragFrom(w.pointInText(6));
+            carried = QStringLiteral(" two");
+            fieldAfter = QStringLiteral("one#");
+            boxAfter.insert(int(lateEdge), carried);
+        }
+        EXPECT_EQ(offered, c.operation);
+        EXPECT_TRUE(dropped);
+        EXPECT_EQ(w.boxText(), boxAfter);
+        EXPECT_EQ(w.fieldText(), fieldAfter);
+        if (c.from != From::FieldText && c.to == To::BoxText)
+            EXPECT_EQ(field.text()->length(), fieldLength) << "the box's character stands for its text";
+        if (c.to == To::BoxText)
+            EXPECT_EQ(field.currentEditor(), field.textBoxEditor()) << "the caret is in the box after the drop";
+        else
+            EXPECT_EQ(field.currentEditor(), field.editor()) << "the caret is in the field's text after the drop";
+        EXPECT_EQ(field.dragContentFlags(), 0) << "the drag is over";
+
+        field.getUndoManager()->closeAllOpenGroups();
+        field.undo();
+        EXPECT_EQ(w.boxText(), kBoxPlaceholder) << "one undo takes the whole drop back";
+        EXPECT_EQ(w.fieldText(), QStringLiteral("one# two"));
+    }
+}
+
+TEST(HooterViewDrop, NoObjectGoesIntoATextBoxNorASelectionIntoItselfAndNothingChanges)
+{
+    struct Case {
+        const char* name;
+        QString type;
+        bool fieldSelectionHoldsTheBox;   // the field's own drag of "e" + the box
+    };
+    const Case cases[] = {
+        {"a picture", pf::ui::PasteboardTypePNG, false},
+        {"a text box", VXTarsinTextBoxPasteboardType, false},
+        {"a table", VXTarsinTableObjectPasteboardType, false},
+        {"the field's selection holding the box", QString(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxDragWindow w;
+        VXHooterView& field = *w.field;
+        const auto [late, lateEdge] = w.boxTextPoint(11, 15);
+        (void)lateEdge;
+        pf::ui::DragOperation offered = pf::ui::DragOperation::Copy;
+        bool dropped = true;
+        field.startDrag = [&](const pf::ui::Pasteboard& contents) {
+            offered = field.draggingEntered(contents, late);
+            EXPECT_FALSE(field.dropTextBox());
+            EXPECT_FALSE(field.dropSpot());
+            dropped = field.performDragOperation(contents, late);
+        };
+        if (c.fieldSelectionHoldsTheBox) {
+            field.editor()->setSelectedRange(pf::makeRange(2, 3));
+            w.dragFrom(w.pointInText(2));
+        } else {
+            pf::ui::MemoryPasteboard object;
+            object.setDataForType(c.type == pf::ui::PasteboardTypePNG ? pngBytes() : QByteArray("XY"), c.type);
+            field.startDrag(object);
+        }
+        EXPECT_EQ(offered, pf::ui::DragOperation::None);
+        EXPECT_FALSE(dropped);
+        EXPECT_EQ(w.boxText(), kBoxPlaceholder);
+        EXPECT_EQ(w.fieldText(), QStringLiteral("one# two"));
+    }
 }
 
 // ---- the drop spot, as drawn
@@ -278,6 +487,55 @@ TEST(HooterViewDrop, TheDropSpotIsDrawnAsALineOfTheTextsHeightUntilTheDragLeaves
     EXPECT_GE(darkened, int(c.size.height) - 2);
     EXPECT_LE(maxX - minX, 1.0) << "a line one point wide";
     EXPECT_NEAR(minX, c.origin.x, 1.5);
+
+    field.draggingExited();
+    EXPECT_EQ(pixels(), before) << "gone with the drag";
+}
+
+TEST(HooterViewDrop, OverATextBoxTheDropSpotIsDrawnInTheBoxsTextUnderThePointer)
+{
+    BoxDragWindow w;
+    VXHooterView& field = *w.field;
+    auto pixels = [&] {
+        std::unique_ptr<pf::GraphicsContext> image = field.drawIntoImage(1);
+        cairo_surface_t* surface = cairo_get_target(image->cairoContext());
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        std::vector<std::vector<uint32_t>> rows(cairo_image_surface_get_height(surface));
+        for (size_t y = 0; y < rows.size(); ++y)
+            for (int x = 0; x < cairo_image_surface_get_width(surface); ++x)
+                rows[y].push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF);
+        return rows;
+    };
+    auto dark = [](uint32_t p) { return ((p >> 16) & 0xFF) < 80 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80; };
+    const auto before = pixels();
+    const auto [late, lateEdge] = w.boxTextPoint(11, 15);
+    pf::ui::MemoryPasteboard dragged;
+    dragged.setStringForType(QStringLiteral("XY"), pf::ui::PasteboardTypeString);
+    ASSERT_EQ(field.draggingEntered(dragged, late), pf::ui::DragOperation::Copy);
+    ASSERT_TRUE(field.dropTextBox());
+    EXPECT_EQ(field.dropTextBox()->characterEdge().offset, lateEdge);
+
+    // What turned dark: one thin column beside the pointer, on the box's
+    // line, not at the field's own text.
+    const auto during = pixels();
+    int darkened = 0;
+    double minX = 1e9, maxX = -1, minY = 1e9, maxY = -1;
+    for (size_t y = 0; y < during.size(); ++y)
+        for (size_t x = 0; x < during[y].size(); ++x)
+            if (dark(during[y][x]) && !dark(before[y][x])) {
+                ++darkened;
+                minX = std::min(minX, double(x));
+                maxX = std::max(maxX, double(x));
+                minY = std::min(minY, w.height - double(y));
+                maxY = std::max(maxY, w.height - double(y));
+            }
+    EXPECT_GE(darkened, 8) << "no drop line drawn";
+    EXPECT_LE(maxX - minX, 1.0) << "a line one point wide";
+    EXPECT_NEAR(minX, late.x, 6.0) << "the line stands at the pointer's edge in the box's text";
+    EXPECT_LE(minY, late.y);
+    EXPECT_GE(maxY, late.y);
 
     field.draggingExited();
     EXPECT_EQ(pixels(), before) << "gone with the drag";
