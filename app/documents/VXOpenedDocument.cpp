@@ -274,6 +274,11 @@ void VXOpenedDocument::parkSelectionAtTextStartInEveryPane()
         window_->parkSelectionAtTextStartInEveryPane();
 }
 
+pf::Ref<pf::Array> VXOpenedDocument::selectionInEveryPane()
+{
+    return window_ ? window_->selectionInEveryPane() : nullptr;
+}
+
 void VXOpenedDocument::loadFindActionInFindStrip(const VXFindAction* action, const QString& findActionID,
                                                  const QString& findSetID)
 {

@@ -98,6 +98,7 @@ public:
     void flushChanges() override;
     void selectDocumentStartInEveryPane() override;
     void parkSelectionAtTextStartInEveryPane() override;
+    pf::Ref<pf::Array> selectionInEveryPane() override;
     void loadFindActionInFindStrip(const VXFindAction* action, const QString& findActionID,
                                    const QString& findSetID) override;
     uint64_t primaryPaneViewCount() override;

@@ -45,6 +45,13 @@ def main_picture(package):
     return found.group(0) if found else ""
 
 
+def outside_the_image(package):
+    """main.xml without the picture's element and without the panes'
+    selection marks (where the caret stood when each save was made)."""
+    xml = re.sub(r"<image>.*?</image>", "", package["main.xml"].decode())
+    return re.sub(r"<(secondary-)?selection-[a-z-]+( aspect-index='[0-9]+')?/>", "", xml)
+
+
 def value(package, name):
     found = re.search(r"<%s value='([^']*)'/>" % name, main_picture(package))
     return found.group(1) if found else None
@@ -145,8 +152,7 @@ class ImagePopoverTest(unittest.TestCase):
         sized = self.save()
         self.assertEqual(value(sized, "frame-width"), "90")
         self.assertEqual(value(sized, "frame-height"), "45" if constrained else "60")
-        outside = re.sub(r"<image>.*?</image>", "", sized["main.xml"].decode())
-        self.assertEqual(outside, re.sub(r"<image>.*?</image>", "", untouched["main.xml"].decode()))
+        self.assertEqual(outside_the_image(sized), outside_the_image(untouched))
 
         # Opened again on the smaller picture, the wrap checkbox clicked: the
         # picture is wrapped, and a popover of the wrapped picture takes the
@@ -183,8 +189,7 @@ class ImagePopoverTest(unittest.TestCase):
         alpha = float(value(saved, "alpha") or 1)
         self.assertLess(alpha, 1.0, "the click changed no opacity")
         self.assertGreaterEqual(alpha, 0.0)
-        outside = re.sub(r"<image>.*?</image>", "", saved["main.xml"].decode())
-        self.assertEqual(outside, re.sub(r"<image>.*?</image>", "", untouched["main.xml"].decode()))
+        self.assertEqual(outside_the_image(saved), outside_the_image(untouched))
 
 
 if __name__ == "__main__":

@@ -30,6 +30,7 @@
 #include "pf/Array.h"
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"
+#include "pf/FileWrapper.h"
 #include "pf/Geometry.h"
 #include "pf/NotificationCenter.h"
 
@@ -230,6 +231,14 @@ public:
     // template's description and image.
     pf::Ref<pf::MutableDictionary> documentDictionaryClearTemplateInfo(const pf::Dictionary* supplement,
                                                                       bool clearTemplateInfo);
+    // The package of the whole document, as every save writes it: the owner
+    // first stores its panes' state into the model, and each stored pane
+    // selection (as it may be saved) is written into main.xml as marks in
+    // the text. The marks stand in the main text only for the archiving
+    // itself, inside this one call, untold to anyone: afterwards the text is
+    // exactly what it was, undo, layout and change count untouched. Raises
+    // what the archiver raises, the marks taken out first.
+    pf::Ref<pf::FileWrapper> archivedFileWrapperWithSupplementDict(const pf::Dictionary* supplement);
     // False, changing nothing, without a text model; otherwise replaces the
     // text model and every stored field, missing keys taking their defaults.
     bool loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(const pf::Dictionary* dictionary,

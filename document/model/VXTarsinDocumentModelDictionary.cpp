@@ -10,6 +10,8 @@
 
 #include "document/settings/VXAspectConfiguration.h"
 #include "document/format/VXEncodableKeyValueArray.h"
+#include "document/format/VXSelectionSentinels.h"
+#include "document/format/VXTarsinXMLArchiver.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 #include "document/settings/VXViewOptions.h"
@@ -223,6 +225,50 @@ pf::Ref<pf::MutableDictionary> VXTarsinDocumentModel::documentDictionaryClearTem
     if (supplement)
         dictionary->addEntriesFromDictionary(supplement);
     return dictionary;
+}
+
+namespace {
+
+// Takes the selection marks out of the main text when the archiving ends,
+// whether it returns or raises.
+class SelectionMarksInText {
+public:
+    SelectionMarksInText(pf::MutableAttributedString* text, pf::Ref<pf::Array> marks)
+        : text_(text), marks_(std::move(marks))
+    {
+    }
+    ~SelectionMarksInText()
+    {
+        if (marks_)
+            removeSelectionSentinelsInLocations(text_, marks_.get());
+    }
+    SelectionMarksInText(const SelectionMarksInText&) = delete;
+    SelectionMarksInText& operator=(const SelectionMarksInText&) = delete;
+
+private:
+    pf::MutableAttributedString* text_;
+    pf::Ref<pf::Array> marks_;
+};
+
+} // namespace
+
+pf::Ref<pf::FileWrapper> VXTarsinDocumentModel::archivedFileWrapperWithSupplementDict(const pf::Dictionary* supplement)
+{
+    if (owner_)
+        owner_->documentModelWillArchiveFileWrapper(this);
+    pf::MutableAttributedString* text = mainTextString();
+    pf::Ref<pf::Array> marks;
+    if (text && aspectSelections_ && aspectSelections_->count() > 0) {
+        // The stored selections stay as they are: only what is written is
+        // moved to where a saved selection may stand.
+        auto saved = pf::MutableArray::create();
+        for (const auto& member : *aspectSelections_)
+            saved->addObject(validateSelectionRangeForSaving(pf::as<VXDocumentTextRange>(member.get())));
+        marks = insertSelectionSentinelsForRanges(text, saved.get());
+    }
+    SelectionMarksInText inText(text, std::move(marks));
+    return VXTarsinDocumentXMLArchiver::archivedFileWrapperWithDocumentDictionary(
+        documentDictionaryClearTemplateInfo(supplement, true).get());
 }
 
 // Autotitles formatted with streams that changed since the document was

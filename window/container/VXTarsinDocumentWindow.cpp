@@ -400,6 +400,17 @@ void VXTarsinDocumentWindow::parkSelectionAtTextStartInEveryPane()
     });
 }
 
+pf::Ref<pf::Array> VXTarsinDocumentWindow::selectionInEveryPane() const
+{
+    auto selections = pf::MutableArray::create();
+    scanAspects([&selections](VXDocumentAspect& aspect) {
+        VXMultipartEditor* editor = aspect.multipartEditor();
+        pf::Ref<VXDocumentTextRange> current = editor ? editor->currentDocumentTextRange() : nullptr;
+        selections->addObject(current ? current : VXDocumentTextRange::zeroRange());
+    });
+    return selections;
+}
+
 void VXTarsinDocumentWindow::documentTextChangedInEveryPane()
 {
     scanAspects([](VXDocumentAspect& aspect) { aspect.documentTextChanged(); });

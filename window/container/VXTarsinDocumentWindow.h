@@ -20,6 +20,7 @@
 
 #include "model/text/locations/VXDocumentTextRange.h"
 
+#include "pf/Array.h"
 #include "pf/ui/MenuBar.h"
 #include "pf/ui/Timer.h"
 #include "pf/ui/Window.h"
@@ -117,6 +118,9 @@ public:
     // Before a find-set run: every pane selects the empty range at the start
     // of the main text; the focus stays where it is.
     void parkSelectionAtTextStartInEveryPane();
+    // Each pane's current selection (VXDocumentTextRange), in pane order;
+    // a pane without an editor answers the start of the main text.
+    pf::Ref<pf::Array> selectionInEveryPane() const;
     void documentTextChangedInEveryPane();
     void didLoadDocumentDictionaryInEveryPane();
     void resetMarkedTextInEveryPane();

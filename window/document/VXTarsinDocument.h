@@ -519,7 +519,7 @@ public:
     void triggerNestingChangedForDocumentModelDelta(VXTarsinDocumentModel*, int32_t delta) override;
     QString defaultAuthorNameForDocumentModel(VXTarsinDocumentModel*) override { return defaultAuthorName(); }
     VXAuthorColor* defaultAuthorColorForDocumentModel(VXTarsinDocumentModel*) override { return defaultAuthorColor(); }
-    void documentModelWillArchiveFileWrapper(VXTarsinDocumentModel*) override {}
+    void documentModelWillArchiveFileWrapper(VXTarsinDocumentModel* model) override;
     void transformSelectionForDocumentModel(const SelectionTransform&, VXTarsinDocumentModel*) override {}
     void documentModelWillRender(VXTarsinDocumentModel*) override;
     void documentModelDidRender(VXTarsinDocumentModel*) override;

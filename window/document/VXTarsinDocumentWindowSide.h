@@ -4,6 +4,8 @@
 // window is given the document has no panes and no focused editor, which is
 // how converters and tests use it.
 
+#include "pf/Array.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -50,6 +52,9 @@ public:
     // Before a find-set run: every pane selects the empty range at the start
     // of the text, without taking the focus.
     virtual void parkSelectionAtTextStartInEveryPane() {}
+    // Each pane's current selection (VXDocumentTextRange), in pane order,
+    // which a save writes into the document; none without panes.
+    virtual pf::Ref<pf::Array> selectionInEveryPane() { return nullptr; }
     // Shows the find strip expanded with the action in it.
     virtual void loadFindActionInFindStrip(const VXFindAction*, const QString& /*findActionID*/,
                                            const QString& /*findSetID*/)

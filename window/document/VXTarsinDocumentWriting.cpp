@@ -87,11 +87,9 @@ pf::Ref<pf::FileWrapper> VXTarsinDocument::fileWrapperOfTypeDocumentDictionarySu
 {
     if (type != VXTarsinDocumentDocumentType && type != VXTarsinZippedDocumentDocumentType)
         return nullptr;
-    documentModel_->owner()->documentModelWillArchiveFileWrapper(documentModel_.get());
     pf::Ref<pf::FileWrapper> wrapper;
     try {
-        wrapper = VXTarsinDocumentXMLArchiver::archivedFileWrapperWithDocumentDictionary(
-            documentModel_->documentDictionaryClearTemplateInfo(supplement, true).get());
+        wrapper = documentModel_->archivedFileWrapperWithSupplementDict(supplement);
     } catch (const std::exception& failure) {
         VXLog_imp(1, "fileWrapperOfType, archiving failed: %s", failure.what());
         pf::setError(outError, VXTarsinDocumentErrorWithCodeReason(
@@ -110,6 +108,14 @@ pf::Ref<pf::FileWrapper> VXTarsinDocument::fileWrapperOfTypeDocumentDictionarySu
         pf::setError(outError, VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentCannotZip, failure.reason()));
         return nullptr;
     }
+}
+
+void VXTarsinDocument::documentModelWillArchiveFileWrapper(VXTarsinDocumentModel* model)
+{
+    // Without a window the selections loaded or set last are saved again.
+    pf::Ref<pf::Array> selections = windowSide_ ? windowSide_->selectionInEveryPane() : nullptr;
+    if (model && selections && selections->count() > 0)
+        model->setAspectSelections(std::move(selections));
 }
 
 bool VXTarsinDocument::fileChangedOnDiskSinceReadOrSave() const

@@ -7,6 +7,7 @@
 #include "window/tests/PaneWindowFixture.h"
 
 #include "window/container/VXTarsinDocumentWindow.h"
+#include "window/document/VXTarsinDocumentTypes.h"
 
 #include "editing/text/pasteboard/VXPasteboard.h"
 #include "find/expressions/VXRegexGroup.h"
@@ -475,3 +476,41 @@ TEST_F(PaneEditing, ModelChangesInsideANestedChangeReachThePanesOncePerKindWhenI
 }
 
 } // namespace
+
+TEST_F(PaneEditing, EachPanesSelectionIsSavedAndComesBackWhenTheDocumentOpensAgain)
+{
+    const QString saved = path(QStringLiteral("Panes.tarsin"));
+    pf::Range range, caret;
+    QString text;
+    {
+        std::unique_ptr<PaneWindowFixture> fixture = openSample(2);
+        ASSERT_TRUE(fixture);
+        ASSERT_EQ(fixture->window().allAspects().size(), 2u);
+        VXTarsinDocumentModel* model = fixture->model();
+        const uint64_t at = offsetOf(model, QStringLiteral("sample document"));
+        range = pf::makeRange(at, 6);
+        caret = pf::makeRange(at + 15, 0);
+        fixture->pane(0).multipartEditor()->selectDocumentTextRangeScroll(VXDocumentTextRange::plainRange(range).get(), 0);
+        fixture->pane(1).multipartEditor()->selectDocumentTextRangeScroll(VXDocumentTextRange::plainRange(caret).get(), 0);
+        text = model->mainTextString()->string();
+        pf::Ref<pf::Error> error;
+        ASSERT_TRUE(fixture->document()->saveToURLOfTypeForSaveOperationError(
+            saved, VXTarsinDocumentDocumentType, VXTarsinDocument::kSaveToOperation, &error));
+        // The save leaves the text and the panes as they were.
+        EXPECT_EQ(model->mainTextString()->string(), text);
+        EXPECT_EQ(fixture->pane(0).multipartEditor()->currentDocumentTextRange()->fineRange(), range);
+        EXPECT_EQ(fixture->pane(1).multipartEditor()->currentDocumentTextRange()->fineRange(), caret);
+    }
+    pf::Ref<VXTarsinDocument> document = open(saved);
+    ASSERT_TRUE(document);
+    PaneWindowFixture reopened(document);
+    EXPECT_EQ(reopened.model()->mainTextString()->string(), text);
+    ASSERT_EQ(reopened.window().allAspects().size(), 2u);
+    const pf::Range expected[] = {range, caret};
+    for (size_t i = 0; i < 2; ++i) {
+        pf::Ref<VXDocumentTextRange> found = reopened.pane(i).multipartEditor()->currentDocumentTextRange();
+        ASSERT_TRUE(found) << i;
+        EXPECT_EQ(found->documentPart()->type(), kDP_MainColumn) << i;
+        EXPECT_EQ(found->fineRange(), expected[i]) << i;
+    }
+}

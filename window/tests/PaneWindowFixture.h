@@ -47,6 +47,7 @@ public:
     void flushChanges() override { window_->flushChangesInEveryPane(); }
     void selectDocumentStartInEveryPane() override { window_->selectDocumentStartInEveryPane(); }
     void parkSelectionAtTextStartInEveryPane() override { window_->parkSelectionAtTextStartInEveryPane(); }
+    pf::Ref<pf::Array> selectionInEveryPane() override { return window_ ? window_->selectionInEveryPane() : nullptr; }
     void loadFindActionInFindStrip(const VXFindAction* action, const QString& findActionID,
                                    const QString& findSetID) override
     {

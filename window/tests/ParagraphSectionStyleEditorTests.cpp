@@ -447,6 +447,9 @@ TEST_F(StyleEditorMenuTest, ChangesSavedWithoutTheWindowGiveTheSamePackageAsSave
     EXPECT_EQ(startMarginOf(otherStyle), startMarginOf(style));
     EXPECT_EQ(startMarginOf(style), wider->start());
 
+    // The packages record each window's caret: the other's stands where
+    // the first one's does.
+    otherWindow.pane(0).currentTextEditor()->setSelectedRange(pf::makeRange(caret, 0));
     const QString saved = savedMainXML(fixture_->document(), QStringLiteral("saved.tarsin"));
     EXPECT_TRUE(saved.contains(QStringLiteral("paragraph-style")));
     EXPECT_EQ(savedMainXML(other.get(), QStringLiteral("unshown.tarsin")), saved);
