@@ -225,7 +225,11 @@ class DragTest(unittest.TestCase):
         while True:
             try:
                 with zipfile.ZipFile(self.document) as package:
-                    return {name: package.read(name) for name in package.namelist()}
+                    entries = {name: package.read(name) for name in package.namelist()}
+                # Where the caret stood is saved too; the moves and undos
+                # here are judged by the text alone.
+                entries["main.xml"] = window.without_selection_marks(entries["main.xml"].decode()).encode()
+                return entries
             except (zipfile.BadZipFile, OSError):
                 if time.time() > deadline:
                     raise

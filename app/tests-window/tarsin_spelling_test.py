@@ -100,7 +100,7 @@ def write_settings(home):
 
 def main_xml(path):
     with zipfile.ZipFile(path) as package:
-        return package.read("main.xml").decode()
+        return window.without_selection_marks(package.read("main.xml").decode())
 
 
 class SpellingTest(window.ManagedWindowTest):

@@ -9,6 +9,7 @@ of the same document (its PDF drawn by pdftocairo at the window's scale).
 """
 import atexit
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -274,6 +275,13 @@ def main_text(path):
         with zipfile.ZipFile(path) as package:
             data = package.read("main.xml")
     return "".join(ElementTree.fromstring(data).find(".//document-text").itertext())
+
+
+def without_selection_marks(xml):
+    """A saved main.xml without the marks of where each pane's caret or
+    selection stood when it was saved: a test that judges the text, or
+    compares two saves made with the caret elsewhere, leaves them out."""
+    return re.sub(r"<(secondary-)?selection-[a-z-]+( aspect-index='[0-9]+')?/>", "", xml)
 
 
 def saved_by(path, press, settle=0.5):
