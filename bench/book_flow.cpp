@@ -337,6 +337,64 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
         state.counters["moved_pages_median"] = percentile(movedPages, 0.5);
 }
 
+// Returns pressed one after another at one place of the page (an index),
+// none taken back, as a person opens room in the text: each pushes the
+// text after it, the notes' references on its page among it, a line down,
+// so the pages after the edit take other lines in turn until the flow
+// settles. Each is timed as in BM_BookEdit; the slow ones (over four
+// times the median) are counted and printed with what the flow kept.
+void BM_BookReturnsInARow(benchmark::State& state, int bookPages, int page)
+{
+    OpenedBook opened = openKeystrokeBook(bookPages);
+    if (!opened.model)
+        return state.SkipWithError(opened.error.c_str());
+    VXTarsinDocumentModel* model = opened.model.get();
+    const pf::Array* pages = model->plannedPages();
+    if (uint64_t(page) >= pages->count())
+        return state.SkipWithError("the book has fewer pages");
+    const uint64_t at = letterAtOrAfter(model, static_cast<VXPlannedPage*>(pages->objectAtIndex(page))->logicalOffset() + 40);
+    std::vector<double> milliseconds, keptPages, pageCounts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::vector<pf::Ref<pf::Object>> pagesBefore = model->plannedPages()->objects();
+        QElapsedTimer timer;
+        state.ResumeTiming();
+        timer.start();
+        bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("\r"));
+        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        std::vector<const pf::Object*> before;
+        for (const pf::Ref<pf::Object>& old : pagesBefore)
+            before.push_back(old.get());
+        std::sort(before.begin(), before.end());
+        uint64_t keptWhole = 0;
+        for (const pf::Ref<pf::Object>& now : model->plannedPages()->objects())
+            keptWhole += std::binary_search(before.begin(), before.end(), now.get());
+        milliseconds.push_back(elapsed);
+        keptPages.push_back(double(keptWhole));
+        pageCounts.push_back(double(model->lastFlowPageCount()));
+        state.ResumeTiming();
+    }
+    const double median = percentile(milliseconds, 0.5);
+    uint64_t slow = 0;
+    double slowTotal = 0;
+    // The first after opening is left out: it moves the text's gap.
+    for (size_t i = 1; i < milliseconds.size(); ++i)
+        if (milliseconds[i] > 4 * median) {
+            ++slow;
+            slowTotal += milliseconds[i];
+            std::fprintf(stderr, "slow Return %zu: %.2f ms (median %.2f), %.0f pages kept of %.0f\n", i, milliseconds[i],
+                         median, keptPages[i], pageCounts[i]);
+        }
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = percentile(milliseconds, 0.99);
+    state.counters["max_ms"] = percentile(milliseconds, 1);
+    state.counters["slow"] = double(slow);
+    state.counters["slow_mean_ms"] = slow ? slowTotal / double(slow) : 0;
+    state.counters["kept_pages_median"] = percentile(keptPages, 0.5);
+    state.counters["pages"] = double(model->lastFlowPageCount());
+}
+
 constexpr int kLastPage = -1;
 
 } // namespace
@@ -363,6 +421,8 @@ BENCHMARK_CAPTURE(BM_BookEdit, keystroke_last_page_16000, 16000, BookEdit::Keyst
 BENCHMARK_CAPTURE(BM_BookEdit, deletion_page8000_16000, 16000, BookEdit::Deletion, 7999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, return_page8000_16000, 16000, BookEdit::Return, 7999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page10_16000, 16000, BookEdit::ParagraphFormat, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookReturnsInARow, returns_page500, 1000, 499)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookReturnsInARow, returns_page500_16000, 16000, 499)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 namespace {
 

@@ -23,6 +23,15 @@ inline void VXPrefetchObject(const void* object)
     }
 }
 
+// Every cache line of the first bytes of the object, for an object whose
+// fields a walk reads lie beyond its first two lines (a page's model).
+inline void VXPrefetchBytes(const void* object, size_t bytes)
+{
+    if (object)
+        for (size_t at = 0; at < bytes; at += 64)
+            __builtin_prefetch(static_cast<const char*>(object) + at);
+}
+
 template <class T> inline void VXPrefetchMember(const std::vector<T*>& members, size_t index)
 {
     if (index < members.size())

@@ -232,7 +232,7 @@ private:
 bool startAsksForASide(const VXPlannedPageImp* page)
 {
     // (no band of the page begins a section: the summary says so at once)
-    if (!page->keptPageSummary().lastSectionStart || page->isBlank() || page->flachtaCount() == 0 ||
+    if (!page->keptLastSectionStart() || page->isBlank() || page->flachtaCount() == 0 ||
         !page->flachtaAtIndex(0)->isFirstOfSection())
         return false;
     constexpr int32_t rangeStartsOnAnyPage = 0, sectionStartsOnNextEvenPage = 2, sectionStartsOnNextOddPage = 3;
@@ -250,8 +250,9 @@ bool startAsksForASide(const VXPlannedPageImp* page)
 // index has any.
 bool floatingElementsStayAway(const VXPlannedPageImp* page, const VXPageRangeImp* range, int64_t shift)
 {
+    // (the model's flag: its array of them lies apart from it)
     const VXNewPageModel* model = page->pageModel();
-    if (model->plannedFloatingElements() && model->plannedFloatingElements()->count() > 0)
+    if (model->hasPlannedFloatingElements())
         return false;
     const VXFloatingElementsContainer* elements = range->floatingElements();
     const int64_t index = int64_t(model->indexInPageRange()) + shift;
@@ -288,7 +289,13 @@ bool shiftedPagesMayBeKept(const std::vector<VXPlannedPageImp*>& kept, const VXP
                                    !otherSide.laysOutAlike(newPage->pageModel())))
         return false;
     bool inTheNewPagesRange = true;
-    for (const VXPlannedPageImp* page : kept) {
+    for (size_t i = 0; i < kept.size(); ++i) {
+        // Each page's model and summary are read (its range, side, floating
+        // elements and page numbers): they lie scattered, so those a dozen
+        // pages ahead are asked for while this page's are read.
+        if (i + kVXPrefetchDistance < kept.size())
+            kept[i + kVXPrefetchDistance]->prefetchModelAndSummary();
+        const VXPlannedPageImp* page = kept[i];
         if (page->keptPageSummary().showsPageNumbers)
             return false;
         const VXNewPageModel* model = page->pageModel();

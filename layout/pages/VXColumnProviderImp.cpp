@@ -302,6 +302,13 @@ void VXColumnProviderImp::handOutModelsOfKeptPages(const std::vector<VXPlannedPa
         pageProvider_->pageMap()->stepOverUnchangedPages(to - from, pages[from]->pageModel(), pages[to - 1]->pageModel()))
         return;
     for (size_t i = from; i < to; ++i) {
+        // The map numbers each model it hands out and the page takes it
+        // into its summary (a page that moved takes the model of a
+        // neighbour): pages, models and summaries lie scattered, so those
+        // ahead are asked for now.
+        VXPrefetchMember(pages, i + 2 * kVXPrefetchDistance);
+        if (i + kVXPrefetchDistance < to)
+            pages[i + kVXPrefetchDistance]->prefetchModelAndSummary();
         pf::Ref<VXNewPageModel> model = pageProvider_->getNextPageModel();
         if (takeModels) {
             (*changed)[i] = pages[i]->takeKeptPageModel(model);

@@ -29,6 +29,12 @@ class VXTextVariableProvider;
 
 class VXNewPageModel : public pf::Object, public VXPageInfoProvider {
 public:
+    // The fields a walk over the kept pages reads of each model (bounds,
+    // margins, side, floating elements, attributes, numbers, the next
+    // page's offset, the header or footer override) are declared first and
+    // lie within this many bytes of its start: a walk asks for them ahead.
+    static constexpr size_t kPrefetchBytes = 256;
+
     static pf::Ref<VXNewPageModel> initWithPageBoundsMarginsRtlBindingAttributesPlannedFloatingElementsIndexInPageRangeIsFirstPageInRange(
         pf::Rect pageBounds, VXPageMargins margins, bool rtlBinding, pf::Ref<VXEffectivePageAttributes> attributes,
         const pf::Array* plannedFloatingElements, uint64_t indexInPageRange, bool isFirstPageInRange);

@@ -6,6 +6,7 @@
 // range or section starts on an odd or even page) holds one empty flachta.
 
 #include "document/flow/VXPlannedPage.h"
+#include "foundation/containers/VXPrefetch.h"
 #include "foundation/records/VXOffsetShift.h"
 #include "layout/wrap/VXPageWrapZones.h"
 #include "layout/frames/VXLayoutPage.h"
@@ -142,6 +143,15 @@ public:
     {
         if (!keptPageSummary_)
             keptPageSummary();
+    }
+    // Asks for the page's model and summary (each lies apart from the
+    // page) ahead of a walk over kept pages that reads both: the settle's
+    // check of pages that move to other indices and the hand-out of their
+    // models.
+    void prefetchModelAndSummary() const
+    {
+        VXPrefetchBytes(pageModel_.get(), VXNewPageModel::kPrefetchBytes);
+        VXPrefetchBytes(keptPageSummary_.get(), sizeof(KeptPageSummary));
     }
     void forgetKeptPageSummary()
     {
