@@ -164,7 +164,10 @@ class LongBookTest(unittest.TestCase):
         return document
 
     def test_typing_and_scrolling_while_the_pages_arrive(self):
-        document = self.make_book(160)
+        # Long enough that a good part of it is still being laid out when
+        # the wheel turns, however fast the flow: with 160 pages the rest
+        # sometimes arrived between two looks at the scroller.
+        document = self.make_book(320)
         original = paragraphs(document)
         run = Launched(document, self.home)
         self.runs.append(run)
@@ -204,7 +207,7 @@ class LongBookTest(unittest.TestCase):
         # Every page as the saved text flowed from scratch gives it: the
         # last one after Control+End, the first after Control+Home.
         references = window.preview_pages(document, self.dir)
-        self.assertGreaterEqual(len(references), 120)
+        self.assertGreaterEqual(len(references), 240)
         shot = run.key("ctrl+End")
         pages = window.find_pages(shot, run)
         self.assertTrue(pages)
