@@ -62,10 +62,16 @@ TEST_F(PDFExportOfTheSample, HasThePreviewsTextAndIsASoundFileWithEveryFontEmbed
 {
     const QString preview = folder_->filePath(QStringLiteral("Preview.pdf"));
     // The preview's own settings would limit its pages; none are read here.
+    // The folder of this program's own settings is given back after: with
+    // none, every later test here would read and write the user's.
     QTemporaryDir settings;
+    const QByteArray ownSettings = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
     const ProgramRun previewed = runTool(builtProgram(QStringLiteral("../../extensions/preview/tarsin-preview")), {samplePath(), preview});
-    qunsetenv("XDG_CONFIG_HOME");
+    if (ownSettings.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", ownSettings);
     ASSERT_EQ(previewed.exitCode, 0) << previewed.err.toStdString();
     const QString text = pdfText(pdf_);
     EXPECT_GT(text.size(), 500);
