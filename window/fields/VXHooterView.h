@@ -685,6 +685,8 @@ private:
     pf::Ref<VXDocumentTextRange> dropBox_;
     // The field's own drag carries the selection in the edited text box.
     bool dragFromTextBox_ = false;
+    // The field's own drag carries the selection in the edited table cell.
+    bool dragFromCell_ = false;
     int32_t dragContentFlags_ = 0;
     // The field's own drag copies rather than moves.
     bool dragCopiesSelection_ = false;
@@ -706,6 +708,8 @@ private:
     void openTableEdgeValuePopup(const pf::ui::MouseEvent& press, const VXDocumentTextRange* location,
                                  const VXDocumentTextRange* table);
     bool selectionInTable(const VXDocumentTextRange* table) const;
+    // A first press inside the selection of the cell being edited.
+    bool pressInCellSelection(const pf::ui::MouseEvent& event, const VXDocumentTextRange* location) const;
     bool trackTableCellPress(const pf::ui::MouseEvent& event, const VXDocumentTextRange* location,
                              const VXDocumentTextRange* table, bool mouseWentUp);
     void moveSelectionEndInCell(int32_t direction, int32_t granularity, bool extend);

@@ -6,10 +6,11 @@
 // itself or onto a picture), in the text of a table cell or in the text of
 // a text box it holds; a cell and a box take text alone, as typing there
 // does. The field's own drag carries the selection of the text being
-// edited: the field's, or the edited box's.
+// edited: the field's, the edited box's or the edited cell's.
 
 #include "window/fields/VXHooterView.h"
 
+#include "window/fields/VXHooterViewCellText.h"
 #include "window/fields/VXHooterViewTextBoxText.h"
 #include "window/aspect/VXDesktopEditingServices.h"
 #include "window/views/VXDropSpotRules.h"
@@ -54,13 +55,15 @@ const QStringList& fieldTextTypes()
 bool VXHooterView::dragSelectedText(const pf::ui::MouseEvent& press)
 {
     pf::ui::MemoryPasteboard contents;
-    // A press in the edited box's text drags what is selected there.
-    VXTextEditor* source = boxText_ ? boxEditor_.get() : editor_.get();
+    // A press in the edited box's or cell's text drags what is selected
+    // there.
+    VXTextEditor* source = boxText_ ? boxEditor_.get() : cellText_ ? cellEditor_.get() : editor_.get();
     source->copyToPasteboard(VXPasteboard::pasteboardWithPlatformPasteboard(pf::make<VXDesktopPasteboard>(&contents)).get());
     if (contents.types().isEmpty())
         return false;
     draggingSelection_ = true;
     dragFromTextBox_ = source == boxEditor_.get();
+    dragFromCell_ = source == cellEditor_.get();
     // Control held as the drag starts leaves the selection where it is.
     dragCopiesSelection_ = (press.modifiers & pf::ui::ModifierControl) != 0;
     if (startDrag)
@@ -69,13 +72,16 @@ bool VXHooterView::dragSelectedText(const pf::ui::MouseEvent& press)
         beginDragging(contents, nullptr, pf::ZeroPoint);
     draggingSelection_ = false;
     dragFromTextBox_ = false;
+    dragFromCell_ = false;
     dragCopiesSelection_ = false;
     return true;
 }
 
 VXTextEditor* VXHooterView::dragSourceEditor() const
 {
-    return dragFromTextBox_ && boxText_ ? boxEditor_.get() : editor_.get();
+    if (dragFromTextBox_ && boxText_)
+        return boxEditor_.get();
+    return dragFromCell_ && cellText_ ? cellEditor_.get() : editor_.get();
 }
 
 // A move takes the dragged selection from its place first; `moved` is
@@ -147,11 +153,18 @@ bool VXHooterView::dropRefusedAtPoint(pf::Point location, VXCharacterEdge edge)
 }
 
 // Pictures, text boxes and tables go into no cell; nor does the dragged
-// selection when the cell's table lies in it.
+// selection when the cell's table lies in it, nor a cell's selection onto
+// itself.
 bool VXHooterView::dropRefusedInCell(const VXDocumentTextRange* cell) const
 {
     if (dragContentFlags_ & kFieldDragObjectContent)
         return true;
+    if (draggingSelection_ && dragFromCell_) {
+        const uint64_t at = cell->characterEdge().offset;
+        const pf::Range selected = cellEditor_->selectedRange();
+        return cellText_ && cellText_->isCellAt(cell->tableOffset(), cell->cellIndex()) && at > selected.location
+               && at < pf::maxRange(selected);
+    }
     const pf::Range selected = editor_->selectedRange();
     return draggingSelection_ && selected.length > 0 && pf::locationInRange(cell->tableOffset(), selected);
 }
@@ -270,32 +283,40 @@ bool VXHooterView::performDragOperation(const pf::ui::Pasteboard& pasteboard, pf
         pf::Range moved;
         const pf::Range removed = clearDraggedSelection(&moved);
         // Under tracked changes the text stays, marked deleted: only what
-        // really left moves the spot back. What left a box's text leaves
-        // the field's length as it was.
-        if (!dragFromTextBox_ && removed.length > 0 && at.offset >= pf::maxRange(moved))
+        // really left moves the spot back. What left a box's or a cell's
+        // text leaves the field's length as it was.
+        if (!dragFromTextBox_ && !dragFromCell_ && removed.length > 0 && at.offset >= pf::maxRange(moved))
             at.offset -= std::min<uint64_t>(at.offset, removed.length);
     }
-    // The text goes into the field's own text: the caret leaves the box.
+    // The text goes into the field's own text: the caret leaves the box
+    // or the cell.
     if (boxText_)
         leaveTextBox(pf::makeRange(at.offset, 0));
+    else if (cellText_)
+        leaveTableCell(pf::makeRange(at.offset, 0));
     const bool done = editor_->userDroppedPasteboardCharacterEdgeCitationDropCitationGroupIndex(contents.get(), at, false, 0);
     enableTriggers();
     return done;
 }
 
 // The text goes in at the cell's edge through the cell's editor, the caret
-// then in the cell; a move of the field's selection takes it from its place
+// then in the cell; a move of the dragged selection takes it from its place
 // first, in the same step of undo.
 bool VXHooterView::dropIntoCell(pf::Ref<VXDocumentTextRange> cell, VXPasteboard* contents)
 {
     const VXCharacterEdge edge = cell->characterEdge();
     uint64_t tableOffset = cell->tableOffset();
+    uint64_t fine = edge.offset;
     disableTriggers();
-    if (dragOperationForSource() == pf::ui::DragOperation::Move && dragFromTextBox_) {
-        // Out of a box's text: the field's length, and the table's place,
-        // stay as they were.
+    if (dragOperationForSource() == pf::ui::DragOperation::Move && (dragFromTextBox_ || dragFromCell_)) {
+        // Out of a box's or a cell's text: the field's length, and the
+        // table's place, stay as they were; what left the same cell before
+        // the spot moves it back.
+        const bool sameCell = dragFromCell_ && cellText_ && cellText_->isCellAt(tableOffset, cell->cellIndex());
         pf::Range moved;
-        clearDraggedSelection(&moved);
+        const pf::Range removed = clearDraggedSelection(&moved);
+        if (sameCell && removed.length > 0 && fine >= pf::maxRange(moved))
+            fine -= std::min<uint64_t>(fine, removed.length);
     } else if (dragOperationForSource() == pf::ui::DragOperation::Move) {
         const pf::Range moved = editor_->selectedRange();
         leaveTableCell(moved);
@@ -306,13 +327,13 @@ bool VXHooterView::dropIntoCell(pf::Ref<VXDocumentTextRange> cell, VXPasteboard*
     }
     pf::Ref<VXDocumentTextRange> target = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
         VXDocumentPart::mainColumnPart(),
-        VXTextLocationRangeMake(VXTextLocationMakeTableCell(tableOffset, cell->cellIndex(), edge.offset), 0));
+        VXTextLocationRangeMake(VXTextLocationMakeTableCell(tableOffset, cell->cellIndex(), fine), 0));
     bool done = selectTableCellRange(target.get());
     if (done) {
         // The edge as the cell's text allows it (before its closing mark).
         const pf::Range at = cellEditor_->selectedRange();
         done = cellEditor_->userDroppedPasteboardCharacterEdgeCitationDropCitationGroupIndex(
-            contents, VXCharacterEdgeMake(at.location, at.location == edge.offset ? edge.leadingEdge : true), false, 0);
+            contents, VXCharacterEdgeMake(at.location, at.location == fine ? edge.leadingEdge : true), false, 0);
     }
     enableTriggers();
     return done;
@@ -320,7 +341,8 @@ bool VXHooterView::dropIntoCell(pf::Ref<VXDocumentTextRange> cell, VXPasteboard*
 
 // The text goes in at the box text's edge through the box's editor, the
 // caret then in the box; a move takes the dragged selection from its place
-// first (from the field's text, or from a box's), in the same step of undo.
+// first (from the field's text, a box's or a cell's), in the same step of
+// undo.
 bool VXHooterView::dropIntoTextBox(pf::Ref<VXDocumentTextRange> box, VXPasteboard* contents)
 {
     const VXCharacterEdge edge = box->characterEdge();
@@ -335,7 +357,7 @@ bool VXHooterView::dropIntoTextBox(pf::Ref<VXDocumentTextRange> box, VXPasteboar
         // it came from there, in the field's when the box stood after it.
         if (sameBox && removed.length > 0 && fine >= pf::maxRange(moved))
             fine -= std::min<uint64_t>(fine, removed.length);
-        else if (!dragFromTextBox_ && removed.length > 0 && boxOffset >= pf::maxRange(moved))
+        else if (!dragFromTextBox_ && !dragFromCell_ && removed.length > 0 && boxOffset >= pf::maxRange(moved))
             boxOffset -= std::min<uint64_t>(boxOffset, removed.length);
     }
     bool done = selectTextBoxRange(textBoxLocationAtOffset(boxOffset, pf::makeRange(fine, 0)).get());

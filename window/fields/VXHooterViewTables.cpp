@@ -13,6 +13,7 @@
 #include "window/fields/VXHooterView.h"
 
 #include "window/controls/VXValuePopupBox.h"
+#include "window/fields/VXHooterViewCellText.h"
 #include "window/trackers/VXDocumentViewTableEdges.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
 #include "window/views/VXMouseWaiting.h"
@@ -110,8 +111,9 @@ bool VXHooterView::handleTableClick(const pf::ui::MouseEvent& event)
 // A press in a cell of a table the selection is not in takes the table as
 // a whole; a press in a cell of the table the selection is in (or of the
 // table selected as a whole, unless it moves: then it drags the table out)
-// puts the caret there and follows the mouse through the table tracker.
-// Shift outside the table extends the field's own selection over it.
+// puts the caret there and follows the mouse through the table tracker;
+// a press in the edited cell's selection that moves drags that text. Shift
+// outside the table extends the field's own selection over it.
 bool VXHooterView::handleTableCellClick(const pf::ui::MouseEvent& event, const VXDocumentTextRange* location,
                                         const VXDocumentTextRange* table)
 {
@@ -122,6 +124,11 @@ bool VXHooterView::handleTableCellClick(const pf::ui::MouseEvent& event, const V
             dragSelectedText(event);
             return true;
         }
+        // A press in the edited cell's selection that moves drags the
+        // selected text out.
+        if (pressInCellSelection(event, location) && !VXWaitMouseMovedMouseWentUp(*this, event, &mouseWentUp)
+            && dragSelectedText(event))
+            return true;
         return trackTableCellPress(event, location, table, mouseWentUp);
     }
     if (event.modifiers & pf::ui::ModifierShift)
@@ -137,6 +144,13 @@ bool VXHooterView::handleTableCellClick(const pf::ui::MouseEvent& event, const V
     if (event.clickCount == 1 && !VXWaitMouseMovedMouseWentUp(*this, event, &mouseWentUp))
         dragSelectedText(event);
     return true;
+}
+
+bool VXHooterView::pressInCellSelection(const pf::ui::MouseEvent& event, const VXDocumentTextRange* location) const
+{
+    return event.clickCount == 1 && location->inTableCell() && cellText_
+           && cellText_->isCellAt(location->tableOffset(), location->cellIndex()) && cellEditor_->hasSelection()
+           && cellEditor_->characterEdgeInsideSelection(location->characterEdge());
 }
 
 bool VXHooterView::trackTableEdge(const pf::ui::MouseEvent& press, const VXDocumentTextRange* location,

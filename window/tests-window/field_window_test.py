@@ -6,6 +6,7 @@ the mouse and copied to another program, text pasted from another program
 and a paste of five megabytes refused, the selection dragged to another
 place, a table drawn in the field, a drag across its cells selecting and
 copying them as cells, links clicked through the window's link policy,
+a word dragged out of a cell into the field's text and back by one undo,
 and a text box inserted in the field, its text typed into in English and
 Hebrew where it stands, the typing undone as a step, and a click outside
 giving the keys back to the field's text.
@@ -420,6 +421,64 @@ class FieldWindowTest(window.ManagedWindowTest):
         self.assertEqual(split_box(g.text()), (PLACEHOLDER, START), f"not undone as one step: {g.lines()[-6:]}")
         self.assertIsNone(g.process.poll())
 
+
+    def cell_ink(self, cell):
+        """The dark pixels of the text in a cell of the table's first row
+        (cells are 90 points wide)."""
+        g = self.gallery
+        x, y, w, h = g.frames["table"]
+        middle = int(g.screen_height - (y + h * 0.5))
+        gray = screenshot().convert("L")
+        left = int(x + 90 * cell)
+        # Inside the cell's lines: its text's pixels only.
+        return sum(1 for px in range(left + 6, left + 84) for py in range(middle - 5, middle + 5)
+                   if gray.getpixel((px, py)) < 170)
+
+    def test_a_word_dragged_out_of_a_table_cell_moves_into_the_fields_text_as_one_step(self):
+        g = self.gallery
+        x, y, w, h = g.frames["table"]
+        row = int(g.screen_height - (y + h * 0.75))
+        word = (int(x + 12), row)
+        inked = self.cell_ink(0)
+        self.assertGreater(inked, 15, f"the first cell shows no text ({inked})")
+        # The first click takes the table as a whole, the next puts the
+        # caret in the first cell, three clicks select its text there.
+        g.click(word)
+        time.sleep(0.6)
+        g.click(word)
+        time.sleep(0.6)
+        g.click(word, repeat=3)
+        time.sleep(0.6)
+        # Pressed on the selected word and dragged right of "End": the word
+        # leaves the cell for the field's text.
+        ex, ey, ew, eh = g.frames["end"]
+        drop = (int(ex + ew + 20), int(g.screen_height - (ey + eh / 2)))
+        xdotool("mousemove", *map(str, word))
+        xdotool("mousedown", "1")
+        for step in range(1, 16):
+            xdotool("mousemove", str(word[0] + (drop[0] - word[0]) * step // 15),
+                    str(word[1] + (drop[1] - word[1]) * step // 15))
+            time.sleep(0.08)
+        time.sleep(0.3)
+        xdotool("mouseup", "1")
+        deadline = time.time() + 10
+        while time.time() < deadline and g.text() is None:
+            time.sleep(0.1)
+        moved = g.text() or ""
+        self.assertTrue(moved.startswith(START), f"the field's own text changed: {moved!r}")
+        self.assertEqual(moved[len(START):].strip(), "A1", f"the word did not reach the field's text: {moved!r}")
+        time.sleep(0.3)
+        self.assertLess(self.cell_ink(0), inked // 3, "the word stayed in the cell")
+
+        # Control+Z takes the whole move back as one step.
+        g.key("ctrl+z")
+        deadline = time.time() + 10
+        while time.time() < deadline and g.text() != START:
+            time.sleep(0.1)
+        self.assertEqual(g.text(), START, f"not undone as one step: {g.lines()[-6:]}")
+        time.sleep(0.3)
+        self.assertGreater(self.cell_ink(0), inked * 2 // 3, "the word did not come back into the cell")
+        self.assertIsNone(g.process.poll())
 
 if __name__ == "__main__":
     PROGRAM = sys.argv.pop(1)

@@ -9,16 +9,24 @@
 
 #include "window/controls/VXMarginRulerView.h"
 #include "window/controls/VXValuePopupBox.h"
+#include "window/tests/DocumentTestSupport.h"
 #include "window/views/VXDropSpotRules.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
 #include "editing/objects/editors/VXInlineElementEditor.h"
 #include "editing/objects/graphics/VXGraphicObjectEditor.h"
 #include "editing/objects/graphics/VXGraphicObjectRectPart.h"
+#include "foundation/ui/VXHeadlessInterfaceServices.h"
+#include "foundation/ui/VXInterfaceServices.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/objects/VXGraphicObject.h"
 #include "model/structures/objects/VXTextBox.h"
+#include "model/structures/tables/VXNewTableCell.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/structures/tables/VXTablePasteboardTypes.h"
 #include "model/text/locations/VXTextLocation.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "ui/palettes/tables/VXInsertTableSheet.h"
 #include "model/structures/shared/VXContextualActionItem.h"
 
 #include "pf/Array.h"
@@ -27,6 +35,7 @@
 #include "pf/ui/Window.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
@@ -440,6 +449,250 @@ TEST(HooterViewDrop, NoObjectGoesIntoATextBoxNorASelectionIntoItselfAndNothingCh
         EXPECT_FALSE(dropped);
         EXPECT_EQ(w.boxText(), kBoxPlaceholder);
         EXPECT_EQ(w.fieldText(), QStringLiteral("one# two"));
+    }
+}
+
+// ---- out of a table cell's text
+
+namespace {
+
+struct StylesOwner : VXHooterViewOwner {
+    VXDocumentStyleEnvironment* hooterViewStyleEnvironment(VXHooterView&) override { return styles; }
+    VXDocumentStyleEnvironment* styles = nullptr;
+};
+
+// A table of one row and two columns ("alpha", "beta") before "one two",
+// with a text box after "one"; tables take the sample's styles.
+class CellDragField : public doctest::DocumentTest {
+protected:
+    void SetUp() override
+    {
+        uitest::application();
+        VXInterfaceServices::setShared(&services_);
+        document_ = open(doctest::samplePath());
+        ASSERT_TRUE(document_);
+        owner_.styles = document_->documentModel()->styleEnvironment();
+        window_ = std::make_unique<pf::ui::Window>(pf::makeRect(100, 100, kWidth, kHeight), pf::ui::Window::Titled);
+        field_ = static_cast<VXHooterView*>(
+            window_->setContentView(std::make_unique<VXHooterView>(pf::makeRect(0, 0, kWidth, kHeight))));
+        field_->setUsesFixedFrame(true);
+        field_->setOwner(&owner_);
+        VXHooterViewFlags flags;
+        flags.allowNormalInlines = true;
+        flags.allowTables = true;
+        field_->setFlags(flags);
+        pf::Ref<pf::Dictionary> attributes(field_->text()->attributedString()->attributesAtIndex(0, nullptr));
+        field_->setText(pf::AttributedString::create(QStringLiteral("one two\u0003"), attributes).get());
+        field_->editor()->setSelectedRange(pf::makeRange(0, 0));
+        field_->tarsinInsertTable([](VXInsertTableSheet& sheet) {
+            sheet.rowsAction(1);
+            sheet.columnsAction(2);
+            sheet.insertTable();
+        });
+        tableRun_ = field_->text()->getTableRangeAtOffset(field_->editor()->selectedRange().location);
+        ASSERT_NE(tableRun_.location, pf::NotFound);
+        boxOffset_ = uint64_t(field_->text()->getString().indexOf(QStringLiteral("one"))) + 3;
+        field_->editor()->setSelectedRange(pf::makeRange(boxOffset_, 0));
+        field_->tarsinInsertTextBox();
+        ASSERT_TRUE(box());
+        window_->show();
+        uitest::settle(0.1);
+        ASSERT_TRUE(field_->makeFirstResponder());
+        for (uint64_t cell : {0u, 1u}) {
+            ASSERT_TRUE(field_->selectTableCellRange(cellLocation(cell, pf::makeRange(0, 0)).get()));
+            QTest::keyClicks(field_->nativeWidget(), cell == 0 ? QStringLiteral("alpha") : QStringLiteral("beta"));
+        }
+        field_->editor()->setSelectedRange(pf::makeRange(0, 0));
+        field_->leaveTableCell(pf::makeRange(0, 0));
+        field_->getUndoManager()->closeAllOpenGroups();
+        uitest::settle(0.05);
+        ASSERT_EQ(cellText(0), QStringLiteral("alpha"));
+        ASSERT_EQ(cellText(1), QStringLiteral("beta"));
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        VXInterfaceServices::setShared(nullptr);
+    }
+
+    pf::Ref<VXDocumentTextRange> cellLocation(uint64_t cell, pf::Range range) const
+    {
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::mainColumnPart(),
+            VXTextLocationRangeMake(VXTextLocationMakeTableCell(tableRun_.location, cell, range.location), range.length));
+    }
+    QString cellText(uint64_t cell) const
+    {
+        auto* group = pf::as<VXNewTableRowGroup>(
+            field_->text()->attributedString()->attributeAtIndex(kInlineTableRowGroupKey, tableRun_.location, nullptr));
+        if (!group || cell >= group->cellCount())
+            return QStringLiteral("<none>");
+        const QString all = group->cellAtIndex(cell)->contents()->string();
+        return all.left(all.size() - 1);
+    }
+    VXTextBox* box() const
+    {
+        return dynamic_cast<VXTextBox*>(
+            field_->text()->attributedString()->attributeAtIndex(kInlineElementObjectKey, boxOffset_, nullptr));
+    }
+    QString boxText() const
+    {
+        QString s = box() ? box()->text()->string() : QString();
+        s.chop(1);
+        return s;
+    }
+    QString fieldText() const
+    {
+        QString s = field_->text()->attributedString()->string();
+        s.chop(1);
+        return s;
+    }
+    // A point whose deep hit answers the wanted place at an edge between
+    // `low` and `high`, and that edge; scanned over the whole field.
+    std::pair<pf::Point, uint64_t> pointWhere(const std::function<bool(const VXTextLocation&)>& wanted, uint64_t low,
+                                              uint64_t high) const
+    {
+        for (double y = kHeight - 2; y > 2; y -= 2) {
+            for (double x = 2; x < kWidth - 2; x += 2) {
+                VXTableHitTestResult table{};
+                pf::Object* deepest = nullptr;
+                const VXTextLocationEdge hit = field_->strikeBox()->deepHitTestContainerTableHitTestResultMostDeepContainer(
+                    pf::makePoint(x, y), &table, &deepest);
+                if (VXTextLocationNotFound(hit.location) || !hit.leadingEdge || !wanted(hit.location))
+                    continue;
+                const uint64_t at = VXTextLocationGetFineOffset(hit.location);
+                if (at >= low && at <= high)
+                    return {pf::makePoint(x, y), at};
+            }
+        }
+        ADD_FAILURE() << "no point found";
+        return {pf::ZeroPoint, 0};
+    }
+    std::pair<pf::Point, uint64_t> cellPoint(uint64_t cell, uint64_t low, uint64_t high) const
+    {
+        return pointWhere([cell](const VXTextLocation& at) { return at.inTableCell && at.locationInTable.cellIndex == cell; },
+                          low, high);
+    }
+    std::pair<pf::Point, uint64_t> boxPoint(uint64_t low, uint64_t high) const
+    {
+        return pointWhere([](const VXTextLocation& at) { return !at.inTableCell && at.inlineLocationType == kILT_TextBox; },
+                          low, high);
+    }
+    std::pair<pf::Point, uint64_t> fieldTextPoint(uint64_t low, uint64_t high) const
+    {
+        return pointWhere([](const VXTextLocation& at) { return !at.inTableCell && at.inlineLocationType == kILT_None; },
+                          low, high);
+    }
+    QPoint widgetPoint(pf::Point p) const { return QPoint(int(std::lround(p.x)), int(std::lround(kHeight - p.y))); }
+    // A press at `from` that moves: the field's own drag starts there.
+    void dragFrom(pf::Point from, Qt::KeyboardModifiers held)
+    {
+        QWidget* widget = field_->nativeWidget();
+        const QPoint press = widgetPoint(from);
+        QTimer::singleShot(30, widget, [widget, press] { QTest::mouseMove(widget, press + QPoint(6, 0)); });
+        QTimer::singleShot(60, widget, [widget, press, held] {
+            QTest::mouseRelease(widget, Qt::LeftButton, held, press + QPoint(6, 0));
+        });
+        QTest::mousePress(widget, Qt::LeftButton, held, press);
+        uitest::settle(0.1);
+    }
+
+    static constexpr double kWidth = 420;
+    static constexpr double kHeight = 220;
+    VXHeadlessInterfaceServices services_;
+    pf::Ref<VXTarsinDocument> document_;
+    StylesOwner owner_;
+    std::unique_ptr<pf::ui::Window> window_;
+    VXHooterView* field_ = nullptr;
+    pf::Range tableRun_{};
+    uint64_t boxOffset_ = 0;
+};
+
+} // namespace
+
+TEST_F(CellDragField, ACellsSelectionDraggedOutMovesAsOneStepOfUndoAndWithControlIsCopied)
+{
+    enum class To { FieldText, OtherCell, TextBox, SameCell, OntoItself };
+    struct Case {
+        const char* name;
+        To to;
+        Qt::KeyboardModifiers held;
+        pf::ui::DragOperation operation;
+    };
+    const Case cases[] = {
+        {"into the field's text", To::FieldText, Qt::NoModifier, pf::ui::DragOperation::Move},
+        {"into another cell", To::OtherCell, Qt::NoModifier, pf::ui::DragOperation::Move},
+        {"into a text box", To::TextBox, Qt::NoModifier, pf::ui::DragOperation::Move},
+        {"within the same cell", To::SameCell, Qt::NoModifier, pf::ui::DragOperation::Move},
+        {"copied with Control", To::OtherCell, Qt::ControlModifier, pf::ui::DragOperation::Copy},
+        {"onto itself", To::OntoItself, Qt::NoModifier, pf::ui::DragOperation::None},
+    };
+    const QString field0 = fieldText();
+    const QString box0 = boxText();
+    const uint64_t length0 = field_->text()->length();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // "alp" selected in the first cell, pressed on its "l".
+        ASSERT_TRUE(field_->selectTableCellRange(cellLocation(0, pf::makeRange(0, 3)).get()));
+        const auto [from, fromEdge] = cellPoint(0, 1, 1);
+        (void)fromEdge;
+        std::pair<pf::Point, uint64_t> target;
+        switch (c.to) {
+        case To::FieldText: target = fieldTextPoint(boxOffset_ + 2, boxOffset_ + 3); break;   // in " two"
+        case To::OtherCell: target = cellPoint(1, 2, 3); break;
+        case To::TextBox: target = boxPoint(6, 9); break;
+        case To::SameCell: target = cellPoint(0, 4, 5); break;
+        case To::OntoItself: target = cellPoint(0, 2, 2); break;
+        }
+        const auto [to, edge] = target;
+        pf::ui::DragOperation offered = pf::ui::DragOperation::Move;
+        bool dropped = false;
+        bool started = false;
+        field_->startDrag = [&](const pf::ui::Pasteboard& contents) {
+            started = true;
+            offered = field_->draggingEntered(contents, to);
+            dropped = field_->performDragOperation(contents, to);
+        };
+        dragFrom(from, c.held);
+        ASSERT_TRUE(started) << "the press in the cell's selection started no drag";
+        EXPECT_EQ(offered, c.operation);
+        EXPECT_EQ(field_->dragContentFlags(), 0) << "the drag is over";
+        EXPECT_EQ(field_->text()->length(), length0 + (c.to == To::FieldText ? 3 : 0))
+            << "a cell's text changed the field's length";
+
+        const bool moved = c.held == Qt::NoModifier && c.to != To::OntoItself;
+        QString cell0 = moved ? QStringLiteral("ha") : QStringLiteral("alpha");
+        QString cell1 = QStringLiteral("beta");
+        QString field = field0;
+        QString box = box0;
+        VXTextEditor* caretIn = field_->cellEditor();
+        switch (c.to) {
+        case To::FieldText: field.insert(int(edge), QStringLiteral("alp")); caretIn = field_->editor(); break;
+        case To::OtherCell: cell1.insert(int(edge), QStringLiteral("alp")); break;
+        case To::TextBox: box.insert(int(edge), QStringLiteral("alp")); caretIn = field_->textBoxEditor(); break;
+        case To::SameCell: cell0.insert(int(edge) - 3, QStringLiteral("alp")); break;
+        case To::OntoItself: break;
+        }
+        EXPECT_EQ(dropped, c.to != To::OntoItself);
+        EXPECT_EQ(cellText(0), cell0);
+        EXPECT_EQ(cellText(1), cell1);
+        EXPECT_EQ(fieldText(), field);
+        EXPECT_EQ(boxText(), box);
+        EXPECT_EQ(field_->currentEditor(), caretIn) << "the caret is not where the text was dropped";
+        if (c.to == To::OtherCell)
+            EXPECT_EQ(field_->currentCellRange()->cellIndex(), 1u);
+
+        field_->getUndoManager()->closeAllOpenGroups();
+        if (c.to != To::OntoItself)
+            field_->undo();
+        EXPECT_EQ(cellText(0), QStringLiteral("alpha")) << "one undo takes the whole drop back";
+        EXPECT_EQ(cellText(1), QStringLiteral("beta"));
+        EXPECT_EQ(fieldText(), field0);
+        EXPECT_EQ(boxText(), box0);
+        field_->startDrag = nullptr;
+        field_->leaveTextBox(pf::makeRange(0, 0));
+        field_->leaveTableCell(pf::makeRange(0, 0));
+        uitest::settle(QApplication::doubleClickInterval() / 1000.0 + 0.1);
     }
 }
 
