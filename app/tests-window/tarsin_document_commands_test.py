@@ -126,7 +126,10 @@ class DocumentCommandsTest(window.SampleWindowTest, window.ManagedWindowTest):
         self.assertEqual(self.ruler_rows(hidden), [], "View > Ruler hid the ruler")
         again = self.window_picture(["r"])
         self.assertEqual(self.ruler_rows(again), shown_rows)
-        self.assertEqual(window.unexplained_differences(again, before), [])
+        # The caret blinks: either picture may be the one that shows it.
+        self.assertTrue(not window.unexplained_differences(again, before)
+                        or not window.unexplained_differences(before, again),
+                        window.unexplained_differences(again, before))
 
     # ---- the document setup sheet ----
 
