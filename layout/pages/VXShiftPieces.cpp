@@ -80,21 +80,23 @@ void VXShiftPieces::keep(uint64_t keptBefore, uint64_t oldIndex, uint64_t newInd
 // Pages that follow no shift may stand in any piece: only the pages that
 // follow one must follow their piece's, and a kept page that follows none
 // begins to follow its piece's as moved. So the stretch [first, next)
-// whose pages follow nothing joins the piece after it (the one it was cut
-// from, most often, which then stands as it did before the edit) or the
-// one before it, as long as the piece joined stays at most
-// kMostPagesPerPiece long: an edit stops the pages of its piece before it,
-// so a piece's length bounds what an edit visits. No page is visited.
+// whose pages follow nothing joins the piece before it or else the one
+// after it, as long as the piece joined stays at most kMostPagesPerPiece
+// long: an edit stops the pages of its piece before it, so a piece's
+// length bounds what an edit visits. The piece before comes first, so
+// that the piece after still begins at the kept pages and another edit
+// at the same place stops none. No page is visited.
 void VXShiftPieces::joinUnfollowed(std::vector<Piece>& kept, uint64_t first, uint64_t next, uint64_t nextEnd,
                                    const pf::Ref<VXOffsetShift>& nextShift)
 {
-    if (nextEnd - first <= kMostPagesPerPiece) {
-        kept.push_back({nextShift, first});
+    if (!kept.empty() && next - kept.back().first <= kMostPagesPerPiece) {
+        kept.push_back({nextShift, next});
         return;
     }
-    if (kept.empty() || next - kept.back().first > kMostPagesPerPiece)
-        kept.push_back({nullptr, first});
-    kept.push_back({nextShift, next});
+    const bool joinsNext = nextEnd - first <= kMostPagesPerPiece;
+    kept.push_back({joinsNext ? nextShift : nullptr, first});
+    if (!joinsNext)
+        kept.push_back({nextShift, next});
 }
 
 void VXShiftPieces::keepBefore(uint64_t keptBefore)
