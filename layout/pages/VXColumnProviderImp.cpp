@@ -288,7 +288,7 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
     }
     handOutModelsOfKeptPages(pages, runStart, pages.size(), true, &changed);
     recordKeptPageRuns(start, oldIndex, changed);
-    pieces.keep(pagesKeptBefore_, oldIndex, start);
+    pieces.keep(pagesKeptBefore_, oldIndex, start, start + pages.size());
     keptSettledPages_ = true;
     goOnAfterKeptPages(pages, lastSectionStart);
 }

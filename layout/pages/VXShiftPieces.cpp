@@ -48,7 +48,7 @@ void VXShiftPieces::moveFrom(uint64_t index, int64_t delta)
             pieces_[at].shift->add(delta);
 }
 
-void VXShiftPieces::keep(uint64_t keptBefore, uint64_t oldIndex, uint64_t newIndex)
+void VXShiftPieces::keep(uint64_t keptBefore, uint64_t oldIndex, uint64_t newIndex, uint64_t end)
 {
     const size_t holding = positionAt(oldIndex);
     const size_t from = positionFrom(oldIndex);
@@ -57,16 +57,46 @@ void VXShiftPieces::keep(uint64_t keptBefore, uint64_t oldIndex, uint64_t newInd
     for (size_t at = 0; at < from && pieces_[at].first < keptBefore; ++at)
         kept.push_back(pieces_[at]);
     // The piece the kept pages begin in may hold pages before them too,
-    // which stopped following it: there it holds nothing any more.
+    // which stopped following it, and the pages laid out anew follow
+    // nothing: together they are a stretch whose pages follow no shift.
+    uint64_t unfollowed = newIndex;
     if (holding < pieces_.size() && pieces_[holding].first < keptBefore)
-        kept.push_back({nullptr, pieces_[holding].first});
-    if (keptBefore < newIndex)
-        kept.push_back({nullptr, keptBefore});   // the pages laid out anew
-    kept.push_back({holding < pieces_.size() ? pieces_[holding].shift : nullptr, newIndex});
-    for (size_t at = holding < pieces_.size() ? holding + 1 : from; at < pieces_.size(); ++at)
+        unfollowed = pieces_[holding].first;
+    else if (keptBefore < newIndex)
+        unfollowed = keptBefore;
+    const size_t later = holding < pieces_.size() ? holding + 1 : from;
+    const uint64_t holdingEnd = later < pieces_.size() ? pieces_[later].first - oldIndex + newIndex : end;
+    pf::Ref<VXOffsetShift> holdingShift = holding < pieces_.size() ? pieces_[holding].shift : nullptr;
+    if (unfollowed < newIndex)
+        joinUnfollowed(kept, unfollowed, newIndex, holdingEnd, holdingShift);
+    else
+        kept.push_back({holdingShift, newIndex});
+    for (size_t at = later; at < pieces_.size(); ++at)
         if (pieces_[at].first > oldIndex)
             kept.push_back({pieces_[at].shift, pieces_[at].first - oldIndex + newIndex});
     pieces_ = std::move(kept);
+}
+
+// Pages that follow no shift may stand in any piece: only the pages that
+// follow one must follow their piece's, and a kept page that follows none
+// begins to follow its piece's as moved. So the stretch [first, next)
+// whose pages follow nothing joins the piece before it or else the one
+// after it, as long as the piece joined stays at most kMostPagesPerPiece
+// long: an edit stops the pages of its piece before it, so a piece's
+// length bounds what an edit visits. The piece before comes first, so
+// that the piece after still begins at the kept pages and another edit
+// at the same place stops none. No page is visited.
+void VXShiftPieces::joinUnfollowed(std::vector<Piece>& kept, uint64_t first, uint64_t next, uint64_t nextEnd,
+                                   const pf::Ref<VXOffsetShift>& nextShift)
+{
+    if (!kept.empty() && next - kept.back().first <= kMostPagesPerPiece) {
+        kept.push_back({nextShift, next});
+        return;
+    }
+    const bool joinsNext = nextEnd - first <= kMostPagesPerPiece;
+    kept.push_back({joinsNext ? nextShift : nullptr, first});
+    if (!joinsNext)
+        kept.push_back({nextShift, next});
 }
 
 void VXShiftPieces::keepBefore(uint64_t keptBefore)

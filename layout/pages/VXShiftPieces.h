@@ -17,6 +17,9 @@ public:
     // Pages laid out by a flow begin to follow a shift of their own in
     // pieces of this many.
     static constexpr uint64_t kPagesPerPiece = 64;
+    // Pages that follow no shift join a neighbouring piece while it stays
+    // at most this long, so that edits at many places add no pieces.
+    static constexpr uint64_t kMostPagesPerPiece = 2 * kPagesPerPiece;
 
     struct Piece {
         pf::Ref<VXOffsetShift> shift;   // none: its pages follow no shift
@@ -34,10 +37,11 @@ public:
     // The pieces holding the index and every later one move by delta.
     void moveFrom(uint64_t index, int64_t delta);
     // After a flow that kept the first `keptBefore` pages and the pages
-    // from oldIndex on, which now stand from newIndex on: the pieces before
-    // hold the pages kept before, the piece of oldIndex and the later ones
-    // move to the new indices, and nothing follows between them.
-    void keep(uint64_t keptBefore, uint64_t oldIndex, uint64_t newIndex);
+    // from oldIndex on, which now stand from newIndex up to `end`: the
+    // pieces before hold the pages kept before, the piece of oldIndex and
+    // the later ones move to the new indices, and nothing follows between
+    // them (those pages join a neighbouring piece when it stays short).
+    void keep(uint64_t keptBefore, uint64_t oldIndex, uint64_t newIndex, uint64_t end);
     // After a flow that kept the first `keptBefore` pages alone: the later
     // pieces are dropped (no later edit moves the pages that follow them).
     void keepBefore(uint64_t keptBefore);
@@ -53,6 +57,9 @@ private:
     size_t positionAt(uint64_t index) const;
     // The first piece that holds the index or begins after it.
     size_t positionFrom(uint64_t index) const;
+
+    static void joinUnfollowed(std::vector<Piece>& kept, uint64_t first, uint64_t next, uint64_t nextEnd,
+                               const pf::Ref<VXOffsetShift>& nextShift);
 
     std::vector<Piece> pieces_;
 };

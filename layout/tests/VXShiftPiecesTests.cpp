@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -68,7 +69,7 @@ public:
             pages.push_back(freshPage(start + i * 10));
         pages.insert(pages.end(), pages_.begin() + int64_t(oldIndex), pages_.end());
         const uint64_t newIndex = edited + laidOut;
-        pieces_.keep(edited, oldIndex, newIndex);
+        pieces_.keep(edited, oldIndex, newIndex, pages.size());
         pages_ = std::move(pages);
         return visited;
     }
@@ -164,7 +165,7 @@ TEST(VXShiftPieces, EditsMoveTheKeptPagesVisitingAtMostOnePiece)
         SCOPED_TRACE(edit.what);
         const uint64_t laidOutBefore = pages.pagesFollowingNothingFrom(edit.page + 1);
         const auto visited = pages.settle(edit.page, edit.delta, edit.laidOut);
-        EXPECT_LE(visited.stopped, kPiece);
+        EXPECT_LE(visited.stopped, VXShiftPieces::kMostPagesPerPiece);
         EXPECT_EQ(visited.began, laidOutBefore) << "only kept pages that followed nothing are visited";
         pages.expectEveryPageWhereItStands(edit.what);
         pages.expectPagesFollowTheirPieces(edit.what);
@@ -202,6 +203,35 @@ TEST(VXShiftPieces, PagesFollowingNoShiftBeginToFollowWhenKept)
     pages.expectPagesFollowTheirPieces("an edit before the pages laid out");
     EXPECT_EQ(pages.settle(kPiece + 1, 2, 1).began, 0u) << "they follow now";
     pages.expectEveryPageWhereItStands("the same edit again");
+}
+
+// A person working through a book for hours: edits at scattered places,
+// some adding a page or taking one out, then at one place again and again.
+// The pages that stop following at each edit rejoin a piece, so the pieces
+// stay about as many as a flow from scratch makes, where each edit used to
+// add up to two; and no edit stops more than a piece's pages.
+TEST(VXShiftPieces, ManyEditsKeepThePiecesFewAndEveryPageWhereItStands)
+{
+    ShiftedPages pages(32 * kPiece);
+    const auto mostPieces = [&pages] { return 2 * pages.count() / kPiece + 4; };
+    std::mt19937 random(74);
+    const auto edit = [&](uint64_t page, const char* step) {
+        const uint32_t kind = random() % 8;   // mostly a page laid out again, now and then one more or one fewer
+        const uint64_t laidOut = kind == 0 ? 0 : kind == 1 ? 2 : 1;
+        const int64_t delta = int64_t(random() % 101) - 50;
+        const auto visited = pages.settle(page, delta, laidOut);
+        ASSERT_LE(visited.stopped, VXShiftPieces::kMostPagesPerPiece) << step;
+        ASSERT_LE(pages.pieces().pieces().size(), mostPieces()) << step << ", " << pages.count() << " pages";
+        pages.expectEveryPageWhereItStands(step);
+        pages.expectPagesFollowTheirPieces(step);
+    };
+    for (int i = 0; i < 2000 && !testing::Test::HasFatalFailure(); ++i)
+        edit(random() % (pages.count() - 1), "scattered edits");
+    const uint64_t place = pages.count() / 3;
+    for (int i = 0; i < 300 && !testing::Test::HasFatalFailure(); ++i)
+        edit(place, "edits at one place");
+    for (int i = 0; i < 100 && !testing::Test::HasFatalFailure(); ++i)
+        edit(pages.count() - 2, "edits on the page before the last");
 }
 
 } // namespace
