@@ -32,8 +32,8 @@ public:
 
     void vxStringClientStringChangedDemage(VXString* string, VXTextModelDemage demage) override;
 
-    // The nested editor takes this text (paragraph breaks where allowed,
-    // no objects) and shows it from its start.
+    // The nested editor takes this text in place of the one it had
+    // (paragraph breaks where allowed, no inline objects).
     void openIn(VXTextEditor& editor, bool allowParagraphs);
     // The nested editor stops and lets its text go.
     static void closeIn(VXTextEditor& editor);

@@ -22,7 +22,6 @@
 #include "pf/ui/Application.h"
 #include "pf/ui/TrackingLoop.h"
 
-
 // ---- the box's string
 
 pf::Ref<pf::AttributedString> VXHooterViewTextBoxText::readContents() const
