@@ -75,6 +75,10 @@ public:
     void loadColumnForOldOffset(VXLineOffset offset);
 
     uint64_t numberOfPlannedPages() const { return pageCount(); }
+    // The old pages as the array holds them (empty without pages): a walk
+    // over many kept pages that tells layout's own by their type reads them
+    // in place, where plannedPageAtIndex makes calls a page.
+    const std::vector<pf::Ref<pf::Object>>& plannedPageObjects() const;
     // Asks for the page's memory ahead of a walk that reads it (a hint).
     void prefetchPlannedPage(uint64_t index) const;
 

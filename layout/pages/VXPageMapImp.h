@@ -14,6 +14,7 @@
 
 #include "foundation/containers/VXOffsetMappedArray.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -61,6 +62,9 @@ public:
     // pageModelForPageIndex of each index from `from` to the last page,
     // read range by range rather than each from the first range.
     std::vector<VXNewPageModel*> pageModelsFromPageIndex(uint64_t from) const;
+    // The same models in the same order, each handed to visit as it is
+    // read (nothing gathered), while visit answers true.
+    template <class Visit> void visitPageModelsFromPageIndex(uint64_t from, Visit&& visit) const;
     // 0, with a line in the log, when no range holds the page.
     uint64_t pageRangeStartForPageIndex(uint64_t pageIndex) const;
     // The page whose text holds the offset; none (logged) when none does.
@@ -91,3 +95,21 @@ private:
     uint64_t currPageIndex_ = 0;
     VXShiftPieces shiftPieces_;
 };
+
+template <class Visit> void VXPageMapImp::visitPageModelsFromPageIndex(uint64_t from, Visit&& visit) const
+{
+    uint64_t rangeStart = 0;   // the index of the range's first page, counted over the ranges before it
+    for (uint64_t i = 0; i < pageRanges_->count(); ++i) {
+        const VXPageRangeImp* range = rangeAtIndex(i);
+        const uint64_t count = range->pageModelCount();
+        const uint64_t rangeEnd = rangeStart + count;
+        if (count > 0 && rangeEnd > from) {
+            const std::vector<pf::Ref<VXNewPageModel>>& models = range->pageModels();
+            const uint64_t first = models.front()->pageIndex();
+            for (uint64_t index = std::max(from, rangeStart); index < rangeEnd; ++index)
+                if (!visit(index >= first && index - first < count ? models[index - first].get() : nullptr))
+                    return;
+        }
+        rangeStart = rangeEnd;
+    }
+}

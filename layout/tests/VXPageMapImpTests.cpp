@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -120,6 +121,22 @@ TEST(VXPageMapImp, aFlowNumbersPagesAcrossRangesWithRestarts)
         EXPECT_EQ(pages[i]->indexInPageRange(), expected[i].indexInRange) << i;
         EXPECT_EQ(pages[i]->isFirstPageInRange(), expected[i].indexInRange == 0) << i;
         EXPECT_EQ(map->pageModelForPageIndex(i), pages[i].get()) << i;
+    }
+
+    // Read range by range from any index, to the end or until the visit
+    // stops: each index's model, as asked for one by one.
+    for (uint64_t from : {0u, 2u, 3u, 4u, 6u, 7u, 9u}) {
+        std::vector<VXNewPageModel*> wanted;
+        for (uint64_t i = from; i < pages.size(); ++i)
+            wanted.push_back(map->pageModelForPageIndex(i));
+        EXPECT_EQ(map->pageModelsFromPageIndex(from), wanted) << from;
+        std::vector<VXNewPageModel*> firstTwo;
+        map->visitPageModelsFromPageIndex(from, [&firstTwo](VXNewPageModel* model) {
+            firstTwo.push_back(model);
+            return firstTwo.size() < 2;
+        });
+        wanted.resize(std::min<size_t>(wanted.size(), 2));
+        EXPECT_EQ(firstTwo, wanted) << from;
     }
 
     EXPECT_EQ(map->pageCount(), 7u);
