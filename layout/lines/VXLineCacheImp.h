@@ -75,6 +75,10 @@ public:
     void loadColumnForOldOffset(VXLineOffset offset);
 
     uint64_t numberOfPlannedPages() const { return pageCount(); }
+    // The old pages as they were handed in, for walks over many of them
+    // that tell layout's own pages by their type (pages of other layouts
+    // are asked for through plannedPageAtIndex).
+    const pf::Array* retainedPlannedPages() const { return retainedPages_.get(); }
     // Asks for the page's memory ahead of a walk that reads it (a hint).
     void prefetchPlannedPage(uint64_t index) const;
 

@@ -155,17 +155,19 @@ VXNewPageModel* VXPageMapImp::pageModelForPageIndex(uint64_t pageIndex) const
                                                                               : nullptr;
 }
 
-std::vector<VXNewPageModel*> VXPageMapImp::pageModelsFromPageIndex(uint64_t from) const
+std::vector<VXNewPageModel*> VXPageMapImp::pageModelsFromPageIndex(uint64_t from, uint64_t to) const
 {
     std::vector<VXNewPageModel*> models;
+    if (const uint64_t end = std::min(pageCount(), to); from < end)
+        models.reserve(end - from);
     uint64_t rangeStart = 0;   // the index of the range's first page, counted over the ranges before it
-    for (uint64_t i = 0; i < pageRanges_->count(); ++i) {
+    for (uint64_t i = 0; i < pageRanges_->count() && rangeStart < to; ++i) {
         const VXPageRangeImp* range = rangeAtIndex(i);
         const uint64_t count = range->pageModelCount();
         const uint64_t rangeEnd = rangeStart + count;
         if (count > 0 && rangeEnd > from) {
             const uint64_t first = range->pageModels().front()->pageIndex();
-            for (uint64_t index = std::max(from, rangeStart); index < rangeEnd; ++index)
+            for (uint64_t index = std::max(from, rangeStart); index < std::min(rangeEnd, to); ++index)
                 models.push_back(index >= first && index - first < count ? range->pageModels()[index - first].get()
                                                                          : nullptr);
         }
