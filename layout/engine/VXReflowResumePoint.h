@@ -31,6 +31,7 @@ struct VXReflowResumePoint {
 
     Kind kind = Kind::none;
     std::vector<VXPlannedPageImp*> keptPages;   // held by the line cache
+    std::vector<uint64_t> keptRangeStarts;      // the kept pages after the first that begin a page range
     uint64_t offset = 0;                        // where the text goes on
     VXLineStrike* lastLine = nullptr;           // the kept pages' last line
     VXEngineStateSnapshotImp* snapshot = nullptr;

@@ -155,12 +155,16 @@ VXNewPageModel* VXPageMapImp::pageModelForPageIndex(uint64_t pageIndex) const
                                                                               : nullptr;
 }
 
-std::vector<VXNewPageModel*> VXPageMapImp::pageModelsFromPageIndex(uint64_t from) const
+std::vector<VXNewPageModel*> VXPageMapImp::pageModelsFromPageIndex(uint64_t from, uint64_t to) const
 {
     std::vector<VXNewPageModel*> models;
-    visitPageModelsFromPageIndex(from, [&models](VXNewPageModel* model) {
+    const uint64_t end = std::min(pageCount(), to);
+    if (from >= end)
+        return models;
+    models.reserve(end - from);
+    visitPageModelsFromPageIndex(from, [&models, from, end](VXNewPageModel* model) {
         models.push_back(model);
-        return true;
+        return from + models.size() < end;
     });
     return models;
 }

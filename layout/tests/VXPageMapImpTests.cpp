@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -152,6 +153,17 @@ TEST(VXPageMapImp, aFlowNumbersPagesAcrossRangesWithRestarts)
     EXPECT_EQ(map->pageModelForOffset(150), pages[4].get());
     EXPECT_EQ(map->pageModelForOffset(299), pages[6].get());
     EXPECT_EQ(map->pageRangeForOffset(100), map->pageRanges()->objectAtIndex(1));
+    // The models of a stretch of indices, read range by range, are those
+    // asked for one by one: stretches within a range, across ranges, to
+    // the end and past it, empty.
+    const std::pair<uint64_t, uint64_t> stretches[] = {{0, UINT64_MAX}, {0, 3}, {0, 4}, {2, 6}, {3, 5},
+                                                        {4, 7},         {5, 99}, {1, 1}, {6, 2}, {7, 9}};
+    for (const auto& [from, to] : stretches) {
+        std::vector<VXNewPageModel*> expectedModels;
+        for (uint64_t i = from; i < std::min<uint64_t>(to, pages.size()); ++i)
+            expectedModels.push_back(pages[i].get());
+        EXPECT_EQ(map->pageModelsFromPageIndex(from, to), expectedModels) << from << "…" << to;
+    }
 
     LogCapture log;
     EXPECT_EQ(map->pageModelForPageIndex(7), nullptr);
