@@ -31,12 +31,9 @@ TextSegments::TextSegments(const TextSegments& other)
 {
 }
 
-size_t TextSegments::find(uint64_t index) const
+size_t TextSegments::search(uint64_t index) const
 {
     const size_t last = blocks_.size() - 1;
-    const size_t guess = lastFound_.load(std::memory_order_relaxed);
-    if (guess <= last && starts_[guess] <= index && (index < starts_[guess + 1] || guess == last))
-        return guess;
     const auto first = starts_.begin() + 1;
     const size_t found = static_cast<size_t>(std::upper_bound(first, starts_.begin() + 1 + last, index) - first);
     lastFound_.store(found, std::memory_order_relaxed);

@@ -63,7 +63,14 @@ public:
 private:
     TextSegments() = default;
     // The segment that holds `index` (the last for the text's end).
-    size_t find(uint64_t index) const;
+    size_t find(uint64_t index) const
+    {
+        const size_t guess = lastFound_.load(std::memory_order_relaxed);
+        if (guess < blocks_.size() && starts_[guess] <= index && index < starts_[guess + 1])
+            return guess;
+        return search(index);
+    }
+    size_t search(uint64_t index) const;
     void overwrite(uint64_t start, QStringView text);
     void replaceAcross(size_t first, uint64_t start, uint64_t count, QStringView text);
     void recountFrom(size_t first);
