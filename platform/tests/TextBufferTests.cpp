@@ -432,12 +432,16 @@ TEST(TextBufferRandom, EditsOnATextOfManySegmentsAgreeWithAPlainString)
             buffer.replace(place, count, text);
             model.replace(qsizetype(place), qsizetype(count), text);
         } else if (kind == 18 && length > 0) {
-            op = "insert a piece of itself";
+            // Inserted, or written over as many characters (maybe over
+            // itself, maybe across a segment's end).
+            op = "a piece of itself";
             const uint64_t from = e.below(length);
             QStringView piece = buffer.pieceFrom(from, std::min(length, from + 1 + e.below(50)));
             const QString expected = piece.toString();
-            buffer.replace(place, 0, piece);
-            model.insert(qsizetype(place), expected);
+            const uint64_t size = uint64_t(piece.size());
+            const uint64_t count = e.oneIn(2) && place + size <= length ? size : 0;
+            buffer.replace(place, count, piece);
+            model.replace(qsizetype(place), qsizetype(count), expected);
         } else {
             op = "copy, squeeze or make room";
             if (e.oneIn(2))
@@ -503,4 +507,21 @@ TEST(TextBuffer, LongTextsCompareAndHashByTheirCharactersAlone)
         EXPECT_FALSE(whole.equals(other)) << "differs at " << at;
         EXPECT_TRUE(cut.equals(whole)) << "the copy's edit reached the original";
     }
+}
+
+TEST(TextBuffer, AViewOfItselfWrittenAcrossASegmentsEndIsTakenBeforeAnyOfItIsWritten)
+{
+    // The last hundred characters of the first segment written over the
+    // fifty before its end and the fifty after: the second half of the
+    // view is among the characters the first half overwrites.
+    Edits e(11);
+    const QString text = lettersAndPairs(e, 3 * TextSegments::Size);
+    TextBuffer buffer{text};
+    buffer.makeRoomForEditing();
+    const uint64_t end = pieceEnds(buffer)[0];
+    ASSERT_GT(buffer.segmentCount(), 1u);
+    const QStringView view = buffer.pieceFrom(end - 100, end);
+    ASSERT_EQ(view.size(), 100);
+    buffer.replace(end - 50, 100, view);
+    EXPECT_EQ(buffer.toString(), QString(text).replace(qsizetype(end - 50), 100, text.mid(qsizetype(end - 100), 100)));
 }

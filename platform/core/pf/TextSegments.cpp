@@ -14,6 +14,15 @@ namespace {
 // the segment maps in (a quarter of each would be megabytes for a book).
 constexpr uint64_t RoomWhenCut = 16384;
 
+// Moves the starts from `first` on by `change` (modulo 2^64, so a shrink
+// adds its complement): one add each, which the compiler does several at
+// a time.
+void shiftFrom(std::vector<uint64_t>& starts, size_t first, uint64_t change)
+{
+    for (size_t k = first, total = starts.size(); k < total; ++k)
+        starts[k] += change;
+}
+
 } // namespace
 
 TextSegments::TextSegments(const GapBlock& whole)
@@ -60,25 +69,28 @@ bool TextSegments::sameBlocksAs(const TextSegments& other) const
 
 // ---- editing -------------------------------------------------------------------
 
+// `text` may be a view of one of the segments. An edit within one segment
+// hands it to that segment, which copies a view of itself first; an edit
+// across segments uses it up in the first segment before any other is
+// changed or dropped. Only a replacement of the same length written over
+// several segments must copy it before it begins.
 void TextSegments::replace(uint64_t start, uint64_t count, QStringView text)
 {
-    if (holds(text)) {
-        const QString copy = text.toString();
-        replace(start, count, copy);
-        return;
-    }
     if (count == static_cast<uint64_t>(text.size())) {
         overwrite(start, text);
         return;
     }
     const size_t i = find(start);
-    if (start + count <= starts_[i + 1])
+    if (start + count <= starts_[i + 1]) {
+        const uint64_t before = blocks_[i].length();
         blocks_[i].replace(start - starts_[i], count, text);
-    else
+        shiftFrom(starts_, i + 1, blocks_[i].length() - before);
+    } else {
         replaceAcross(i, start, count, text);
+        recountFrom(i);
+        keepInBounds(i + 1);   // may have lost its first characters
+    }
     edited_ = i;
-    recountFrom(i);
-    keepInBounds(i + 1);   // may have lost its first characters
     keepInBounds(std::min(i, blocks_.size() - 1));
     edited_ = std::min(edited_, blocks_.size() - 1);
 }
@@ -88,6 +100,15 @@ void TextSegments::replace(uint64_t start, uint64_t count, QStringView text)
 void TextSegments::overwrite(uint64_t start, QStringView text)
 {
     const uint64_t end = start + static_cast<uint64_t>(text.size());
+    if (const size_t i = find(start); end <= starts_[i + 1]) {
+        blocks_[i].replace(start - starts_[i], static_cast<uint64_t>(text.size()), text);
+        return;
+    }
+    if (holds(text)) {
+        const QString copy = text.toString();
+        overwrite(start, copy);
+        return;
+    }
     for (uint64_t at = start; at < end;) {
         const size_t i = find(at);
         const uint64_t count = std::min(end, starts_[i + 1]) - at;
