@@ -216,6 +216,35 @@ bool readPagesBefore(const VXLineCacheImp& cache, const VXPageMapImp* map, const
     return true;
 }
 
+// The pages of a flow just made, read from the first as a check would
+// read them; stops at the first that is no layout page of this library.
+void readFreshPages(const pf::Array* pages, const std::vector<VXNewPageModel*>& models, PagesBeforeTheDamage* read)
+{
+    const std::vector<pf::Ref<pf::Object>>& objects = pages->objects();
+    uint64_t count = 0;
+    while (count < objects.size() && objects[count] && typeid(*objects[count]) == typeid(VXPlannedPageImp))
+        ++count;
+    read->pages.resize(count);
+    read->linesBefore.resize(count + 1);
+    read->firstWithNotes = count;
+    bool modelsMatch = true;
+    for (uint64_t i = 0; i < count; ++i) {
+        VXPrefetchMember(pages, i + kVXPrefetchDistance);
+        auto* page = static_cast<VXPlannedPageImp*>(objects[i].get());
+        read->pages[i] = page;
+        modelsMatch = modelsMatch && i < models.size() && models[i] == page->pageModel();
+        read->withTheMapsModels += modelsMatch;
+        if (page->beginsPageRange() && i > 0)
+            read->rangeStarts.push_back(i);
+        uint64_t lines = 0;
+        bool notes = false;
+        countLinesOfPage(page, &lines, &notes);
+        read->linesBefore[i + 1] = read->linesBefore[i] + lines;
+        if (notes && read->firstWithNotes == count)
+            read->firstWithNotes = i;
+    }
+}
+
 // What the next edit's check may take as read: the pages before the join
 // that this flow leaves as they are, up to the first that begins a range.
 // Written over the last check's entries, whose room it takes again.
@@ -322,4 +351,19 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
         return point;
     }
     return {};
+}
+
+void VXReflowResumePoint::keepPagesOfFreshFlow(const pf::Array* pages, const VXPageProvider& pageProvider)
+{
+    VXPageMapImp* map = pageProvider.pageMap();
+    if (!map || !pages)
+        return;
+    const std::vector<VXNewPageModel*> models = map->pageModelsFromPageIndex(0, pages->count());
+    PagesBeforeTheDamage read;
+    readFreshPages(pages, models, &read);
+    // As if the next flow joined after the last page: the last pages, which
+    // any edit near the end lays into again, are left to be read then.
+    VXKeptPagesRead kept;
+    keepAsRead(read, pages, models, read.pages.size(), &kept);
+    map->keepKeptPagesRead(std::move(kept));
 }

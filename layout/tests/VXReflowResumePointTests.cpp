@@ -308,6 +308,67 @@ TEST_F(VXReflowResumePointTest, editsInARowTakeUpAsIfEveryPageBeforeWereReadAgai
     EXPECT_GT(remembering.pageMap()->takeKeptPagesRead().size(), 0u);
 }
 
+// A flow from the start leaves what the next check would read of its own
+// pages, short of the last ones and of a later page range's first page; the
+// first edit after it takes the text up exactly as a check that reads every
+// page before the edit: the same pages kept, the same lines reused, pages as
+// from scratch. Edits early, in the middle and late, before and after the
+// range, in one and two columns.
+TEST_F(VXReflowResumePointTest, firstEditAfterAFlowFromTheStartTakesItsPagesAsRead)
+{
+    struct Case {
+        int64_t columns;
+        double place;
+    };
+    for (const Case c : {Case{1, 0.15}, Case{1, 0.45}, Case{1, 0.7}, Case{1, 0.95}, Case{2, 0.3}, Case{2, 0.9}}) {
+        SCOPED_TRACE(testing::Message() << c.columns << " columns, edit at " << c.place);
+        gendoc::Document d = longDocument(31, c.columns, -1, 0);
+        gendoc::Section later = d.sections.front();
+        later.startsRange = true;
+        later.paragraphs.erase(later.paragraphs.begin(), later.paragraphs.begin() + 40);
+        d.sections.front().paragraphs.resize(40);
+        d.sections.push_back(std::move(later));
+        gendoc::Text text = gendoc::makeText(d);
+        flowtest::DocumentFlow remembering(pagetest::kA4), reading(pagetest::kA4);
+        remembering.setText(text.text.get(), d.noteStreams);
+        reading.setText(text.text.get(), d.noteStreams);
+        const pf::Ref<const pf::Array> rememberedBefore(remembering.flow().pages);
+        const pf::Ref<const pf::Array> readBefore(reading.flow().pages);
+        ASSERT_GE(rememberedBefore->count(), 12u) << "the document is too short to show anything";
+
+        VXKeptPagesRead left = remembering.pageMap()->takeKeptPagesRead();
+        EXPECT_GT(left.size(), 0u) << "the flow from the start left nothing to take as read";
+        EXPECT_LE(left.size(), rememberedBefore->count() - 3);
+        for (uint64_t i = 0; i < left.size(); ++i) {
+            ASSERT_EQ(left.objects[i], rememberedBefore->objectAtIndex(i)) << "entry " << i << " is no page of the flow";
+            EXPECT_FALSE(i > 0 && flowtest::pageAt(rememberedBefore.get(), i)->beginsPageRange()) << "entry " << i;
+        }
+        remembering.pageMap()->keepKeptPagesRead(std::move(left));
+
+        const size_t index = paragraphOnPage(text, rememberedBefore.get(), c.place);
+        gendoc::Paragraph& edited = *gendoc::paragraphsOf(d)[index];
+        edited.words.insert(edited.words.size() / 2, QStringLiteral("typed"));
+        gendoc::Text after = gendoc::makeText(d);
+        const VXTextModelDemage damage =
+            VXTextModelDemageMake(text.paragraphStarts[index], text.paragraphStarts[index + 1],
+                                  int64_t(after.text->length()) - int64_t(text.text->length()), false);
+        remembering.setText(after.text.get(), d.noteStreams);
+        reading.setText(after.text.get(), d.noteStreams);
+        reading.pageMap()->forgetKeptPagesRead();
+        const flowtest::FlowResult remembered = remembering.flow(&damage);
+        const flowtest::FlowResult read = reading.flow(&damage);
+        EXPECT_EQ(pagesKeptFromTheStart(rememberedBefore.get(), remembered.pages.get()),
+                  pagesKeptFromTheStart(readBefore.get(), read.pages.get()));
+        EXPECT_EQ(remembered.reusedLines, read.reusedLines);
+
+        flowtest::DocumentFlow scratch(pagetest::kA4);
+        scratch.setText(after.text.get(), d.noteStreams);
+        const std::string fromScratch = flowtest::describePages(scratch.flow().pages.get()).toStdString();
+        EXPECT_EQ(flowtest::describePages(remembered.pages.get()).toStdString(), fromScratch);
+        EXPECT_EQ(flowtest::describePages(read.pages.get()).toStdString(), fromScratch);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Edits, VXReflowResumePointTest,
                          ::testing::Values(EditCase{"latePage", 11, 1, 0.8, -1, 0, true},
                                            EditCase{"latePageOfTwoColumns", 12, 2, 0.8, -1, 0, true},
