@@ -176,6 +176,25 @@ uint64_t entriesStillStanding(const VXKeptPagesRead& earlier, const std::vector<
     return same;
 }
 
+// What a check reads of page i of `count`: the page, whether the map's
+// models still match up to it, where a range begins, the lines before the
+// next page and the first page with notes.
+void readPage(VXPlannedPageImp* page, uint64_t i, const std::vector<VXNewPageModel*>& models, uint64_t count,
+              bool* modelsMatch, PagesBeforeTheDamage* read)
+{
+    read->pages[i] = page;
+    *modelsMatch = *modelsMatch && i < models.size() && models[i] == page->pageModel();
+    read->withTheMapsModels += *modelsMatch;
+    if (page->beginsPageRange() && i > 0)
+        read->rangeStarts.push_back(i);
+    uint64_t lines = 0;
+    bool notes = false;
+    countLinesOfPage(page, &lines, &notes);
+    read->linesBefore[i + 1] = read->linesBefore[i] + lines;
+    if (notes && read->firstWithNotes == count)
+        read->firstWithNotes = i;
+}
+
 // False when a page is no layout page of this library.
 bool readPagesBefore(const VXLineCacheImp& cache, const VXPageMapImp* map, const std::vector<VXNewPageModel*>& models,
                      const VXKeptPagesRead& earlier, uint64_t count, PagesBeforeTheDamage* read)
@@ -201,17 +220,7 @@ bool readPagesBefore(const VXLineCacheImp& cache, const VXPageMapImp* map, const
         VXPlannedPageImp* page = plannedPageOf(cache, objects[i], i);
         if (!page)
             return false;
-        read->pages[i] = page;
-        modelsMatch = modelsMatch && i < models.size() && models[i] == page->pageModel();
-        read->withTheMapsModels += modelsMatch;
-        if (page->beginsPageRange() && i > 0)
-            read->rangeStarts.push_back(i);
-        uint64_t lines = 0;
-        bool notes = false;
-        countLinesOfPage(page, &lines, &notes);
-        read->linesBefore[i + 1] = read->linesBefore[i] + lines;
-        if (notes && read->firstWithNotes == count)
-            read->firstWithNotes = i;
+        readPage(page, i, models, count, &modelsMatch, read);
     }
     return true;
 }
@@ -231,17 +240,7 @@ void readFreshPages(const pf::Array* pages, const std::vector<VXNewPageModel*>& 
     for (uint64_t i = 0; i < count; ++i) {
         VXPrefetchMember(pages, i + kVXPrefetchDistance);
         auto* page = static_cast<VXPlannedPageImp*>(objects[i].get());
-        read->pages[i] = page;
-        modelsMatch = modelsMatch && i < models.size() && models[i] == page->pageModel();
-        read->withTheMapsModels += modelsMatch;
-        if (page->beginsPageRange() && i > 0)
-            read->rangeStarts.push_back(i);
-        uint64_t lines = 0;
-        bool notes = false;
-        countLinesOfPage(page, &lines, &notes);
-        read->linesBefore[i + 1] = read->linesBefore[i] + lines;
-        if (notes && read->firstWithNotes == count)
-            read->firstWithNotes = i;
+        readPage(page, i, models, count, &modelsMatch, read);
     }
 }
 
