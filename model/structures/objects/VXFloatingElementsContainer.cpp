@@ -92,7 +92,10 @@ VXPageFloatingElementsContainer::pageFloatingElementsContainerByRearrangingEleme
 // ---- the page range ----
 
 VXFloatingElementsContainer::VXFloatingElementsContainer(std::vector<pf::Ref<VXPageFloatingElementsContainer>> pageContainers)
-    : pageContainers_(std::move(pageContainers))
+    : pageContainers_(std::move(pageContainers)),
+      inPageOrder_(std::adjacent_find(pageContainers_.begin(), pageContainers_.end(), [](const auto& a, const auto& b) {
+                       return a->indexInPageRange() >= b->indexInPageRange();
+                   }) == pageContainers_.end())
 {
 }
 
@@ -201,10 +204,23 @@ pf::Ref<VXFloatingElementsContainer> VXFloatingElementsContainer::floatingElemen
 const std::vector<pf::Ref<VXFloatingElement>>* VXFloatingElementsContainer::floatingElementsForPageIndexInPageRange(
     uint64_t index) const
 {
-    for (const auto& page : pageContainers_)
-        if (page->indexInPageRange() == index)
-            return &page->elements();
-    return nullptr;
+    // Asked for each page a flow lays out or keeps: a scan would make a
+    // book with pictures on most pages quadratic. Containers read from a
+    // file as they came may stand out of order (or twice for one page);
+    // those are scanned, the first of a page answering.
+    if (!inPageOrder_) {
+        for (const auto& page : pageContainers_)
+            if (page->indexInPageRange() == index)
+                return &page->elements();
+        return nullptr;
+    }
+    const auto page = std::lower_bound(pageContainers_.begin(), pageContainers_.end(), index,
+                                       [](const auto& container, uint64_t wanted) {
+                                           return container->indexInPageRange() < wanted;
+                                       });
+    if (page == pageContainers_.end() || (*page)->indexInPageRange() != index)
+        return nullptr;
+    return &(*page)->elements();
 }
 
 VXFloatingElement* VXFloatingElementsContainer::floatingElementWithIdentification(const QString& identification) const

@@ -122,6 +122,7 @@ private:
         return pf::Ref<VXFloatingElementsContainer>(const_cast<VXFloatingElementsContainer*>(this));
     }
     std::vector<pf::Ref<VXPageFloatingElementsContainer>> pageContainers_;
+    bool inPageOrder_;   // each page's container after the last's: looked up by halving
 };
 
 // Reads a container: the elements of its "element" children, grouped into

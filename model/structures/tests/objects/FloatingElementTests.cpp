@@ -51,8 +51,14 @@ TEST(FloatingElements, AppendingKeepsPagesInOrderAndStacksOnTop)
     EXPECT_EQ(container->count(), 6u);
     EXPECT_EQ(container->maxIndexInPageRange(), 5u);
     EXPECT_EQ(container->floatingElementWithIdentification("e")->indexInPageRange(), 2u);
-    EXPECT_EQ(container->floatingElementsForPageIndexInPageRange(3), nullptr);
-    EXPECT_EQ(container->floatingElementsForPageIndexInPageRange(2)->size(), 2u);
+    // Each page's elements found, and none for the pages between or after.
+    for (const auto& [page, count] : std::vector<std::pair<uint64_t, size_t>>{
+             {0, 2}, {1, 1}, {2, 2}, {3, 0}, {4, 0}, {5, 1}, {6, 0}, {1000, 0}}) {
+        const auto* elements = container->floatingElementsForPageIndexInPageRange(page);
+        EXPECT_EQ(elements ? elements->size() : 0u, count) << "page " << page;
+        if (elements)
+            EXPECT_EQ(elements->front()->indexInPageRange(), page);
+    }
     EXPECT_EQ(container->allElements().size(), 6u);
 }
 
@@ -182,6 +188,11 @@ TEST(FloatingElements, ContainersRoundTripAndReadingGroupsConsecutiveElements)
                        VXFloatingElementsContainer::xmlBuilder()));
     ASSERT_TRUE(grouped);
     EXPECT_EQ(floatingLayout(grouped.get()), "0:p q | 1:r | 0:s");
+    // Looked up as read: the first container of a page answers.
+    ASSERT_TRUE(grouped->floatingElementsForPageIndexInPageRange(0));
+    EXPECT_EQ(grouped->floatingElementsForPageIndexInPageRange(0)->size(), 2u);
+    EXPECT_EQ(grouped->floatingElementsForPageIndexInPageRange(1)->size(), 1u);
+    EXPECT_EQ(grouped->floatingElementsForPageIndexInPageRange(2), nullptr);
 
     // An element whose object is lost reads as a 100 × 100 placeholder.
     auto lost = pf::dynamicCast<VXFloatingElementsContainer>(objectsReadXML(
