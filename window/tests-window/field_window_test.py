@@ -153,7 +153,8 @@ class FieldGallery:
         time.sleep(0.6)
 
     def table_row(self, fy):
-        """The left of the table and the height of a row of it, in X's pixels."""
+        """The table's left and the screen row at that fraction of its
+        height from its bottom, in X's pixels."""
         x, y, w, h = self.frames["table"]
         return x, int(self.screen_height - (y + h * fy))
 
