@@ -59,6 +59,89 @@ size_t paragraphOnPage(const gendoc::Text& text, const pf::Array* pages, double 
     return std::min(size_t(at - text.paragraphStarts.begin()), text.paragraphStarts.size() - 2);
 }
 
+// A word typed in the middle of the paragraph that starts on or after the
+// page at the fraction of the pages: the text after it and the edit's
+// damage, the whole paragraph.
+struct TypedWord {
+    gendoc::Text after;
+    VXTextModelDemage damage;
+};
+
+TypedWord typeWordOnPage(gendoc::Document& d, const gendoc::Text& text, const pf::Array* pages, double fraction,
+                         const QString& word)
+{
+    const size_t index = paragraphOnPage(text, pages, fraction);
+    gendoc::Paragraph& edited = *gendoc::paragraphsOf(d)[index];
+    edited.words.insert(edited.words.size() / 2, word);
+    gendoc::Text after = gendoc::makeText(d);
+    const VXTextModelDemage damage =
+        VXTextModelDemageMake(text.paragraphStarts[index], text.paragraphStarts[index + 1],
+                              int64_t(after.text->length()) - int64_t(text.text->length()), false);
+    return {std::move(after), damage};
+}
+
+// The pages of a flow from scratch of the text, described.
+std::string pagesFromScratch(const pf::AttributedString* text, const pf::Ref<VXNoteStreamContainer>& noteStreams)
+{
+    flowtest::DocumentFlow scratch(pagetest::kA4);
+    scratch.setText(text, noteStreams);
+    return flowtest::describePages(scratch.flow().pages.get()).toStdString();
+}
+
+// The pages kept from the start: the same objects at the same indices.
+uint64_t pagesKeptFromTheStart(const pf::Array* before, const pf::Array* after)
+{
+    uint64_t kept = 0;
+    while (kept < before->count() && kept < after->count() && before->objectAtIndex(kept) == after->objectAtIndex(kept))
+        ++kept;
+    return kept;
+}
+
+// A long document of two page ranges: the paragraphs from `split` on in a
+// later section that begins a range.
+gendoc::Document twoRangeDocument(uint32_t seed, int64_t columns, size_t split)
+{
+    gendoc::Document d = longDocument(seed, columns, -1, 0);
+    gendoc::Section later = d.sections.front();
+    later.startsRange = true;
+    later.paragraphs.erase(later.paragraphs.begin(), later.paragraphs.begin() + ptrdiff_t(split));
+    d.sections.front().paragraphs.resize(split);
+    d.sections.push_back(std::move(later));
+    return d;
+}
+
+// Two flows of the same text: one that remembers what its last check read
+// of the pages before an edit, one whose map forgets it before every edit's
+// flow and so reads every page before the edit again.
+struct RememberingAndReading {
+    void setText(const pf::AttributedString* text, const pf::Ref<VXNoteStreamContainer>& noteStreams)
+    {
+        remembering.setText(text, noteStreams);
+        reading.setText(text, noteStreams);
+    }
+    // Both flow the edited text after the edit and must agree: the same
+    // pages kept from the pages each had before, the same lines reused, and
+    // pages as from scratch. Answers how many pages were kept.
+    uint64_t flowEdit(const pf::Array* rememberedBefore, const pf::Array* readBefore, const gendoc::Text& after,
+                      const pf::Ref<VXNoteStreamContainer>& noteStreams, const VXTextModelDemage& damage)
+    {
+        setText(after.text.get(), noteStreams);
+        reading.pageMap()->forgetKeptPagesRead();
+        const flowtest::FlowResult remembered = remembering.flow(&damage);
+        const flowtest::FlowResult read = reading.flow(&damage);
+        const uint64_t kept = pagesKeptFromTheStart(rememberedBefore, remembered.pages.get());
+        EXPECT_EQ(kept, pagesKeptFromTheStart(readBefore, read.pages.get()));
+        EXPECT_EQ(remembered.reusedLines, read.reusedLines);
+        const std::string fromScratch = pagesFromScratch(after.text.get(), noteStreams);
+        EXPECT_EQ(flowtest::describePages(remembered.pages.get()).toStdString(), fromScratch);
+        EXPECT_EQ(flowtest::describePages(read.pages.get()).toStdString(), fromScratch);
+        return kept;
+    }
+
+    flowtest::DocumentFlow remembering{pagetest::kA4};
+    flowtest::DocumentFlow reading{pagetest::kA4};
+};
+
 struct EditCase {
     const char* name;
     uint32_t seed;
@@ -91,27 +174,15 @@ TEST_P(VXReflowResumePointTest, anEditKeepsThePagesBeforeItUntouchedAndFlowsAsFr
     for (uint64_t p = 0; p < before->count(); ++p)
         described.push_back(flowtest::describePage(flowtest::pageAt(before.get(), p)));
 
-    const size_t index = paragraphOnPage(text, before.get(), c.editedPage);
-    gendoc::Paragraph& edited = *gendoc::paragraphsOf(d)[index];
-    edited.words.insert(edited.words.size() / 2, QStringLiteral("inserted"));
-    gendoc::Text after = gendoc::makeText(d);
-    const VXTextModelDemage damage =
-        VXTextModelDemageMake(text.paragraphStarts[index], text.paragraphStarts[index + 1],
-                              int64_t(after.text->length()) - int64_t(text.text->length()), false);
-    flow.setText(after.text.get(), d.noteStreams);
+    const TypedWord edit = typeWordOnPage(d, text, before.get(), c.editedPage, QStringLiteral("inserted"));
+    const VXTextModelDemage& damage = edit.damage;
+    flow.setText(edit.after.text.get(), d.noteStreams);
     const flowtest::FlowResult again = flow.flow(&damage);
-
-    flowtest::DocumentFlow scratch(pagetest::kA4);
-    scratch.setText(after.text.get(), d.noteStreams);
-    EXPECT_EQ(flowtest::describePages(again.pages.get()).toStdString(),
-              flowtest::describePages(scratch.flow().pages.get()).toStdString());
+    EXPECT_EQ(flowtest::describePages(again.pages.get()).toStdString(), pagesFromScratch(edit.after.text.get(), d.noteStreams));
 
     // The kept pages are the first ones, the same objects as before with
     // the same lines and notes, and all of them end before the damage.
-    uint64_t kept = 0;
-    while (kept < again.pages->count() && kept < before->count()
-           && again.pages->objectAtIndex(kept) == before->objectAtIndex(kept))
-        ++kept;
+    const uint64_t kept = pagesKeptFromTheStart(before.get(), again.pages.get());
     for (uint64_t p = kept; p < again.pages->count(); ++p)
         EXPECT_EQ(before->indexOfObjectIdenticalTo(again.pages->objectAtIndex(p)), pf::NotFound) << "page " << p;
     for (uint64_t p = 0; p < kept; ++p) {
@@ -180,11 +251,7 @@ TEST_F(VXReflowResumePointTest, aPageThatTookLinesBackFromThePageBeforeIsNotTake
     const VXTextModelDemage damage = VXTextModelDemageMake(edited, edited + 20, 2, false);
     const pf::Ref<pf::Array> again = flow.flow(&damage).pages;
     EXPECT_NE(again->objectAtIndex(0), before->objectAtIndex(0));
-
-    flowtest::DocumentFlow scratch(pagetest::kA4);
-    scratch.setText(text.get(), d.noteStreams);
-    EXPECT_EQ(flowtest::describePages(again.get()).toStdString(),
-              flowtest::describePages(scratch.flow().pages.get()).toStdString());
+    EXPECT_EQ(flowtest::describePages(again.get()).toStdString(), pagesFromScratch(text.get(), d.noteStreams));
 }
 
 // Text after a table goes on in the table's paragraph, whose keep options
@@ -235,15 +302,6 @@ TEST_F(VXReflowResumePointTest, aPageAfterTextThatFollowsATableIsTakenUpWithTheE
               flowtest::describePages(scratch.flow(text.get()).get()).toStdString());
 }
 
-// The pages kept from the start: the same objects at the same indices.
-uint64_t pagesKeptFromTheStart(const pf::Array* before, const pf::Array* after)
-{
-    uint64_t kept = 0;
-    while (kept < before->count() && kept < after->count() && before->objectAtIndex(kept) == after->objectAtIndex(kept))
-        ++kept;
-    return kept;
-}
-
 // Edits in a row, at one place again and again and elsewhere, before and
 // after a page range begun in the middle, take the text up as a check that
 // reads every page before its edit does: the same pages kept, the same lines
@@ -252,16 +310,12 @@ uint64_t pagesKeptFromTheStart(const pf::Array* before, const pf::Array* after)
 // a new object, some perhaps where old ones stood) leaves nothing to take.
 TEST_F(VXReflowResumePointTest, editsInARowTakeUpAsIfEveryPageBeforeWereReadAgain)
 {
-    gendoc::Document d = longDocument(21, 1, -1, 0);
-    gendoc::Section later = d.sections.front();
-    later.startsRange = true;
-    later.paragraphs.erase(later.paragraphs.begin(), later.paragraphs.begin() + 35);
-    d.sections.front().paragraphs.resize(35);
-    d.sections.push_back(std::move(later));
+    gendoc::Document d = twoRangeDocument(21, 1, 35);
     gendoc::Text text = gendoc::makeText(d);
-    flowtest::DocumentFlow remembering(pagetest::kA4), reading(pagetest::kA4);
-    remembering.setText(text.text.get(), d.noteStreams);
-    reading.setText(text.text.get(), d.noteStreams);
+    RememberingAndReading flows;
+    flowtest::DocumentFlow& remembering = flows.remembering;
+    flowtest::DocumentFlow& reading = flows.reading;
+    flows.setText(text.text.get(), d.noteStreams);
     remembering.flow();
     reading.flow();
     ASSERT_GE(remembering.pages()->count(), 12u) << "the document is too short to show anything";
@@ -277,31 +331,11 @@ TEST_F(VXReflowResumePointTest, editsInARowTakeUpAsIfEveryPageBeforeWereReadAgai
             reading.flow();
             continue;
         }
-        const size_t index = paragraphOnPage(text, remembering.pages(), place);
-        gendoc::Paragraph& edited = *gendoc::paragraphsOf(d)[index];
-        edited.words.insert(edited.words.size() / 2, QStringLiteral("typed"));
-        gendoc::Text after = gendoc::makeText(d);
-        const VXTextModelDemage damage =
-            VXTextModelDemageMake(text.paragraphStarts[index], text.paragraphStarts[index + 1],
-                                  int64_t(after.text->length()) - int64_t(text.text->length()), false);
+        TypedWord edit = typeWordOnPage(d, text, remembering.pages(), place, QStringLiteral("typed"));
         const pf::Ref<const pf::Array> rememberedBefore(remembering.pages());
         const pf::Ref<const pf::Array> readBefore(reading.pages());
-        remembering.setText(after.text.get(), d.noteStreams);
-        reading.setText(after.text.get(), d.noteStreams);
-        reading.pageMap()->forgetKeptPagesRead();
-        const flowtest::FlowResult remembered = remembering.flow(&damage);
-        const flowtest::FlowResult read = reading.flow(&damage);
-        const uint64_t kept = pagesKeptFromTheStart(rememberedBefore.get(), remembered.pages.get());
-        EXPECT_EQ(kept, pagesKeptFromTheStart(readBefore.get(), read.pages.get()));
-        EXPECT_EQ(remembered.reusedLines, read.reusedLines);
-        keptAtAll += kept;
-
-        flowtest::DocumentFlow scratch(pagetest::kA4);
-        scratch.setText(after.text.get(), d.noteStreams);
-        const std::string fromScratch = flowtest::describePages(scratch.flow().pages.get()).toStdString();
-        EXPECT_EQ(flowtest::describePages(remembered.pages.get()).toStdString(), fromScratch);
-        EXPECT_EQ(flowtest::describePages(read.pages.get()).toStdString(), fromScratch);
-        text = std::move(after);
+        keptAtAll += flows.flowEdit(rememberedBefore.get(), readBefore.get(), edit.after, d.noteStreams, edit.damage);
+        text = std::move(edit.after);
     }
     EXPECT_GT(keptAtAll, 0u) << "no edit kept pages";
     // The last edit kept pages before it; the next check may take some as read.
@@ -322,18 +356,13 @@ TEST_F(VXReflowResumePointTest, firstEditAfterAFlowFromTheStartTakesItsPagesAsRe
     };
     for (const Case c : {Case{1, 0.15}, Case{1, 0.45}, Case{1, 0.7}, Case{1, 0.95}, Case{2, 0.3}, Case{2, 0.9}}) {
         SCOPED_TRACE(testing::Message() << c.columns << " columns, edit at " << c.place);
-        gendoc::Document d = longDocument(31, c.columns, -1, 0);
-        gendoc::Section later = d.sections.front();
-        later.startsRange = true;
-        later.paragraphs.erase(later.paragraphs.begin(), later.paragraphs.begin() + 40);
-        d.sections.front().paragraphs.resize(40);
-        d.sections.push_back(std::move(later));
+        gendoc::Document d = twoRangeDocument(31, c.columns, 40);
         gendoc::Text text = gendoc::makeText(d);
-        flowtest::DocumentFlow remembering(pagetest::kA4), reading(pagetest::kA4);
-        remembering.setText(text.text.get(), d.noteStreams);
-        reading.setText(text.text.get(), d.noteStreams);
+        RememberingAndReading flows;
+        flowtest::DocumentFlow& remembering = flows.remembering;
+        flows.setText(text.text.get(), d.noteStreams);
         const pf::Ref<const pf::Array> rememberedBefore(remembering.flow().pages);
-        const pf::Ref<const pf::Array> readBefore(reading.flow().pages);
+        const pf::Ref<const pf::Array> readBefore(flows.reading.flow().pages);
         ASSERT_GE(rememberedBefore->count(), 12u) << "the document is too short to show anything";
 
         VXKeptPagesRead left = remembering.pageMap()->takeKeptPagesRead();
@@ -345,27 +374,8 @@ TEST_F(VXReflowResumePointTest, firstEditAfterAFlowFromTheStartTakesItsPagesAsRe
         }
         remembering.pageMap()->keepKeptPagesRead(std::move(left));
 
-        const size_t index = paragraphOnPage(text, rememberedBefore.get(), c.place);
-        gendoc::Paragraph& edited = *gendoc::paragraphsOf(d)[index];
-        edited.words.insert(edited.words.size() / 2, QStringLiteral("typed"));
-        gendoc::Text after = gendoc::makeText(d);
-        const VXTextModelDemage damage =
-            VXTextModelDemageMake(text.paragraphStarts[index], text.paragraphStarts[index + 1],
-                                  int64_t(after.text->length()) - int64_t(text.text->length()), false);
-        remembering.setText(after.text.get(), d.noteStreams);
-        reading.setText(after.text.get(), d.noteStreams);
-        reading.pageMap()->forgetKeptPagesRead();
-        const flowtest::FlowResult remembered = remembering.flow(&damage);
-        const flowtest::FlowResult read = reading.flow(&damage);
-        EXPECT_EQ(pagesKeptFromTheStart(rememberedBefore.get(), remembered.pages.get()),
-                  pagesKeptFromTheStart(readBefore.get(), read.pages.get()));
-        EXPECT_EQ(remembered.reusedLines, read.reusedLines);
-
-        flowtest::DocumentFlow scratch(pagetest::kA4);
-        scratch.setText(after.text.get(), d.noteStreams);
-        const std::string fromScratch = flowtest::describePages(scratch.flow().pages.get()).toStdString();
-        EXPECT_EQ(flowtest::describePages(remembered.pages.get()).toStdString(), fromScratch);
-        EXPECT_EQ(flowtest::describePages(read.pages.get()).toStdString(), fromScratch);
+        const TypedWord edit = typeWordOnPage(d, text, rememberedBefore.get(), c.place, QStringLiteral("typed"));
+        flows.flowEdit(rememberedBefore.get(), readBefore.get(), edit.after, d.noteStreams, edit.damage);
     }
 }
 

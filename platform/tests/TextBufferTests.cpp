@@ -69,6 +69,25 @@ struct Snapshot {
     QString text;
 };
 
+// A range read as a substring, as the pieces that tile it (each beginning
+// where the last ended) and as a copy out.
+void expectRangeAlike(const TextBuffer& buffer, const QString& model, uint64_t start, uint64_t count)
+{
+    const QString expected = model.mid(qsizetype(start), qsizetype(count));
+    ASSERT_EQ(buffer.substring(start, count), expected) << "substring at " << start << " of " << count;
+    QString joined;
+    for (uint64_t at = start; at < start + count;) {
+        QStringView piece = buffer.pieceFrom(at, start + count);
+        ASSERT_GT(piece.size(), 0);
+        joined += piece;
+        at += static_cast<uint64_t>(piece.size());
+    }
+    ASSERT_EQ(joined, expected) << "pieces from " << start << " of " << count;
+    std::vector<QChar> copied(count);
+    buffer.copyTo(copied.data(), start, count);
+    ASSERT_EQ(QString(copied.data(), qsizetype(count)), expected);
+}
+
 void expectSame(const TextBuffer& buffer, const QString& model, Edits& e)
 {
     const uint64_t length = static_cast<uint64_t>(model.size());
@@ -78,20 +97,21 @@ void expectSame(const TextBuffer& buffer, const QString& model, Edits& e)
         ASSERT_EQ(buffer.at(i), model.at(qsizetype(i))) << "at " << i;
     }
     uint64_t start = e.below(length + 1), count = e.below(length - start + 1);
-    const QString expected = model.mid(qsizetype(start), qsizetype(count));
-    ASSERT_EQ(buffer.substring(start, count), expected) << "substring at " << start << " of " << count;
-    // The pieces of a range tile it, each beginning where the last ended.
-    QString joined;
-    for (uint64_t at = start; at < start + count;) {
-        QStringView piece = buffer.pieceFrom(at, start + count);
-        ASSERT_GT(piece.size(), 0);
-        joined += piece;
-        at += static_cast<uint64_t>(piece.size());
-    }
-    ASSERT_EQ(joined, expected);
-    std::vector<QChar> copied(count);
-    buffer.copyTo(copied.data(), start, count);
-    ASSERT_EQ(QString(copied.data(), qsizetype(count)), expected);
+    expectRangeAlike(buffer, model, start, count);
+}
+
+// The whole text now and then: as a string, equal to a fresh buffer of the
+// string both ways and hashed alike (whatever the gap and the segments), and
+// the copies taken along the way unchanged.
+void expectWholeAlike(const TextBuffer& buffer, const QString& model, const std::vector<Snapshot>& snapshots)
+{
+    ASSERT_EQ(buffer.toString(), model);
+    const TextBuffer fresh(model);
+    ASSERT_TRUE(buffer.equals(fresh));
+    ASSERT_TRUE(fresh.equals(buffer));
+    ASSERT_EQ(buffer.hash(), fresh.hash()) << "the hash must not depend on the gap or the segments";
+    for (const auto& shot : snapshots)
+        ASSERT_EQ(shot.buffer.toString(), shot.text) << "a copy changed with the buffer";
 }
 
 } // namespace
@@ -180,33 +200,12 @@ TEST(TextBufferRandom, EditsNearAndFarAgreeWithAPlainString)
         // A gap larger than half the text, beyond the slack, is given back.
         ASSERT_LE(buffer.gapLength(), buffer.length() / 2 + 4096);
         if (step % 100 == 0) {
-            ASSERT_EQ(buffer.toString(), model);
-            const TextBuffer fresh(model);
-            ASSERT_TRUE(buffer.equals(fresh));
-            ASSERT_TRUE(fresh.equals(buffer));
-            ASSERT_EQ(buffer.hash(), fresh.hash()) << "the hash must not depend on the gap";
-            for (const auto& shot : snapshots)
-                ASSERT_EQ(shot.buffer.toString(), shot.text) << "a copy changed with the buffer";
+            expectWholeAlike(buffer, model, snapshots);
+            if (HasFatalFailure())
+                return;
         }
     }
     ASSERT_EQ(buffer.toString(), model);
-}
-
-TEST(TextBuffer, DifferentTextsAreUnequalWhereverTheirGapsAre)
-{
-    // Equal lengths, one unit apart, at each side of the gap and on it.
-    TextBuffer a(QStringLiteral("abcdefgh")), b(QStringLiteral("abcdefgh"));
-    a.replace(3, 0, QStringLiteral("x"));
-    a.replace(3, 1, {});
-    ASSERT_GT(a.gapLength(), 0u);
-    for (uint64_t i = 0; i < 8; ++i) {
-        TextBuffer c = b;
-        c.replace(i, 1, QStringLiteral("Z"));
-        EXPECT_FALSE(a.equals(c)) << "differs at " << i;
-        EXPECT_FALSE(c.equals(a)) << "differs at " << i;
-    }
-    EXPECT_TRUE(a.equals(b));
-    EXPECT_EQ(a.hash(), b.hash());
 }
 
 TEST(TextBuffer, TextReadInPiecesAtTheEndThenSqueezedKeepsEveryPieceAndLeavesCopiesAlone)
@@ -341,19 +340,9 @@ void expectSameLong(const TextBuffer& buffer, const QString& model, Edits& e, ui
     }
     for (uint64_t wide : {uint64_t(100), 3 * TextSegments::Size}) {
         const uint64_t start = e.below(length + 1), count = e.below(std::min(wide, length - start) + 1);
-        const QString expected = model.mid(qsizetype(start), qsizetype(count));
-        ASSERT_EQ(buffer.substring(start, count), expected) << "substring at " << start << " of " << count;
-        QString joined;
-        for (uint64_t at = start; at < start + count;) {
-            QStringView piece = buffer.pieceFrom(at, start + count);
-            ASSERT_GT(piece.size(), 0);
-            joined += piece;
-            at += static_cast<uint64_t>(piece.size());
-        }
-        ASSERT_EQ(joined, expected) << "pieces from " << start << " of " << count;
-        std::vector<QChar> copied(count);
-        buffer.copyTo(copied.data(), start, count);
-        ASSERT_EQ(QString(copied.data(), qsizetype(count)), expected);
+        expectRangeAlike(buffer, model, start, count);
+        if (::testing::Test::HasFatalFailure())
+            return;
     }
 }
 
@@ -456,13 +445,9 @@ TEST(TextBufferRandom, EditsOnATextOfManySegmentsAgreeWithAPlainString)
         if (HasFatalFailure())
             return;
         if (step % 250 == 0) {
-            ASSERT_EQ(buffer.toString(), model);
-            const TextBuffer fresh(model);
-            ASSERT_TRUE(buffer.equals(fresh));
-            ASSERT_TRUE(fresh.equals(buffer));
-            ASSERT_EQ(buffer.hash(), fresh.hash()) << "the hash must not depend on the segments";
-            for (const auto& shot : snapshots)
-                ASSERT_EQ(shot.buffer.toString(), shot.text) << "a copy changed with the buffer";
+            expectWholeAlike(buffer, model, snapshots);
+            if (HasFatalFailure())
+                return;
         }
     }
     for (const auto& shot : snapshots)
@@ -483,31 +468,73 @@ TEST(TextBufferRandom, EditsOnATextOfManySegmentsAgreeWithAPlainString)
     EXPECT_EQ(buffer.toString(), model);
 }
 
-TEST(TextBuffer, LongTextsCompareAndHashByTheirCharactersAlone)
+namespace {
+
+// One text in two buffers whose characters lie differently: the two compare
+// and hash alike, and copies of the first, one unit changed at a place, are
+// unequal to the second both ways while the first stays equal to it.
+struct EqualTexts {
+    TextBuffer copied;
+    TextBuffer other;
+    std::vector<uint64_t> places;
+};
+
+struct EqualTextsCase {
+    const char* name;
+    void (*make)(EqualTexts&);
+};
+
+// Equal lengths, one unit apart at each side of the gap and on it.
+void shortTextWithAGap(EqualTexts& t)
 {
-    // The same long text as one block, cut into segments, and edited back
-    // to it elsewhere; and one unit apart at a segment's end.
+    TextBuffer a(QStringLiteral("abcdefgh"));
+    a.replace(3, 0, QStringLiteral("x"));
+    a.replace(3, 1, {});
+    ASSERT_GT(a.gapLength(), 0u);
+    t = {TextBuffer(QStringLiteral("abcdefgh")), std::move(a), {0, 1, 2, 3, 4, 5, 6, 7}};
+}
+
+// A long text as one block, and cut into segments and edited back to it
+// elsewhere; one unit apart at the segments' ends.
+void longTextInSegments(EqualTexts& t)
+{
     const QString text = QStringLiteral("segment ").repeated(int(TextSegments::Size));
-    const TextBuffer whole{text};
     TextBuffer cut{text};
     cut.makeRoomForEditing();
     ASSERT_GT(cut.segmentCount(), 1u);
     cut.replace(5, 0, QStringLiteral("abc"));
     cut.replace(5, 3, {});
-    EXPECT_TRUE(cut.equals(whole));
-    EXPECT_TRUE(whole.equals(cut));
-    EXPECT_EQ(cut.hash(), whole.hash());
-
     const std::vector<uint64_t> ends = pieceEnds(cut);
     ASSERT_GT(ends.size(), 2u);
-    for (uint64_t at : {ends[0] - 1, ends[0], ends[1] - 1, ends[1]}) {
-        TextBuffer other = cut;
-        other.replace(at, 1, QStringLiteral("Z"));
-        EXPECT_FALSE(other.equals(whole)) << "differs at " << at;
-        EXPECT_FALSE(whole.equals(other)) << "differs at " << at;
-        EXPECT_TRUE(cut.equals(whole)) << "the copy's edit reached the original";
+    t = {std::move(cut), TextBuffer(text), {ends[0] - 1, ends[0], ends[1] - 1, ends[1]}};
+}
+
+class TextBufferEquality : public ::testing::TestWithParam<EqualTextsCase> {};
+
+} // namespace
+
+TEST_P(TextBufferEquality, EqualTextsCompareAndHashByTheirCharactersAloneAndOneUnitApartAreUnequal)
+{
+    EqualTexts t;
+    GetParam().make(t);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(t.copied.equals(t.other));
+    EXPECT_TRUE(t.other.equals(t.copied));
+    EXPECT_EQ(t.copied.hash(), t.other.hash());
+    for (uint64_t at : t.places) {
+        TextBuffer changed = t.copied;
+        changed.replace(at, 1, QStringLiteral("Z"));
+        EXPECT_FALSE(changed.equals(t.other)) << "differs at " << at;
+        EXPECT_FALSE(t.other.equals(changed)) << "differs at " << at;
+        EXPECT_TRUE(t.copied.equals(t.other)) << "the copy's edit reached the original";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Buffers, TextBufferEquality,
+                         ::testing::Values(EqualTextsCase{"shortTextWithAGap", shortTextWithAGap},
+                                           EqualTextsCase{"longTextInSegments", longTextInSegments}),
+                         [](const ::testing::TestParamInfo<EqualTextsCase>& info) { return std::string(info.param.name); });
 
 TEST(TextBuffer, AViewOfItselfWrittenAcrossASegmentsEndIsTakenBeforeAnyOfItIsWritten)
 {

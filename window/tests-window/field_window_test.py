@@ -39,6 +39,48 @@ def set_layout(name):
     time.sleep(0.5)
 
 
+def wait_until(condition, timeout=10, pause=0.1):
+    """Waits while the condition does not hold, at most the timeout."""
+    deadline = time.time() + timeout
+    while time.time() < deadline and not condition():
+        time.sleep(pause)
+
+
+def drag(start, end, steps, pause=0.05, rest=0.0):
+    """A press at start moved to end in steps, released there after resting."""
+    xdotool("mousemove", *map(str, start))
+    xdotool("mousedown", "1")
+    for step in range(1, steps + 1):
+        xdotool("mousemove", str(start[0] + (end[0] - start[0]) * step // steps),
+                str(start[1] + (end[1] - start[1]) * step // steps))
+        time.sleep(pause)
+    time.sleep(rest)
+    xdotool("mouseup", "1")
+
+
+def drag_slowly(start, end):
+    """A drag as the field's own drag of a selection needs it: in fifteen
+    steps, resting at the end before the release."""
+    drag(start, end, 15, pause=0.08, rest=0.3)
+
+
+def copied_by_another_program(timeout=10):
+    """The clipboard's text as another program reads it, once there is some."""
+    copied = b""
+
+    def read():
+        nonlocal copied
+        copied = clipboard("UTF8_STRING")
+        return copied
+    wait_until(read, timeout)
+    return copied.decode()
+
+
+def dark_pixels(gray, xs, ys, below):
+    """How many pixels of the rows and columns are darker than the level."""
+    return sum(1 for px in xs for py in ys if gray.getpixel((px, py)) < below)
+
+
 def split_box(text):
     """The field's reported text as (the box's text, the text around it)."""
     found = re.fullmatch(r"(.*?)\[box:([^\]]*)\](.*)", text or "")
@@ -102,6 +144,26 @@ class FieldGallery:
         xdotool("click", "--repeat", str(repeat), "--delay", "80", "1")
         time.sleep(0.3)
 
+    def click_into_cell(self, point):
+        """The first click takes the table as a whole, the next puts the
+        caret in the cell."""
+        self.click(point)
+        time.sleep(0.6)
+        self.click(point)
+        time.sleep(0.6)
+
+    def table_row(self, fy):
+        """The table's left and the screen row at that fraction of its
+        height from its bottom, in X's pixels."""
+        x, y, w, h = self.frames["table"]
+        return x, int(self.screen_height - (y + h * fy))
+
+    def wait_for_text(self, condition, timeout=10):
+        """The field's text once the condition holds for it, or the last
+        reported when the time is up."""
+        wait_until(lambda: condition(self.text()), timeout)
+        return self.text()
+
 
 def offer_on_clipboard(data):
     """Another program owning the clipboard with the text."""
@@ -135,8 +197,7 @@ class FieldWindowTest(window.ManagedWindowTest):
         x, y, w, h = self.gallery.frames[name]
         top = int(self.gallery.screen_height - y - h)
         # Inside the frame line and the margins: the text's pixels only.
-        return sum(1 for px in range(int(x) + 10, int(x + w) - 10) for py in range(top + 4, int(top + h) - 4)
-                   if shot.getpixel((px, py)) < 128)
+        return dark_pixels(shot, range(int(x) + 10, int(x + w) - 10), range(top + 4, int(top + h) - 4), 128)
 
     def test_typing_in_the_preview_shows_the_typed_text(self):
         g = self.gallery
@@ -145,12 +206,8 @@ class FieldWindowTest(window.ManagedWindowTest):
         x, y, w, h = g.frames["preview"]
         g.click((x + w - 12, g.screen_height - y - h + 12))
         self.type_letters("mmmm")
-        deadline = time.monotonic() + 10
-        after = before
-        while time.monotonic() < deadline and after <= before + 30:
-            time.sleep(0.2)
-            after = self.preview_ink("preview")
-        self.assertGreater(after, before + 30, "the typed letters show no ink")
+        wait_until(lambda: self.preview_ink("preview") > before + 30, pause=0.2)
+        self.assertGreater(self.preview_ink("preview"), before + 30, "the typed letters show no ink")
 
     def test_a_session_of_keys_mouse_clipboard_drags_tables_and_links(self):
         g = self.gallery
@@ -166,8 +223,7 @@ class FieldWindowTest(window.ManagedWindowTest):
         shot = screenshot().convert("L")
         x, y, w, h = g.frames["table"]
         top = int(g.screen_height - y - h)
-        inked = sum(1 for px in range(int(x), int(x + 180)) for py in range(top, top + 40)
-                    if shot.getpixel((px, py)) < 128)
+        inked = dark_pixels(shot, range(int(x), int(x + 180)), range(top, top + 40), 128)
         self.assertGreater(inked, 20, "the table's cells show no text")
 
         # Return in a field of paragraphs breaks the paragraph.
@@ -182,20 +238,10 @@ class FieldWindowTest(window.ManagedWindowTest):
         visit_end = g.point("visit", 1.0, 0.5)
         visit_end = (visit_end[0] + 1, visit_end[1])
         start = visit_start
-        xdotool("mousemove", *map(str, visit_start))
-        xdotool("mousedown", "1")
-        for step in range(1, 6):
-            xdotool("mousemove", str(visit_start[0] + (visit_end[0] - visit_start[0]) * step // 5), str(start[1]))
-            time.sleep(0.05)
-        xdotool("mouseup", "1")
+        drag(visit_start, (visit_end[0], start[1]), 5)
         time.sleep(0.3)
         g.key("ctrl+c")
-        deadline = time.time() + 10
-        copied = b""
-        while time.time() < deadline and not copied:
-            copied = clipboard("UTF8_STRING")
-            time.sleep(0.1)
-        self.assertEqual(copied.decode(), "Visit", "the dragged selection reached another program")
+        self.assertEqual(copied_by_another_program(), "Visit", "the dragged selection reached another program")
 
         # Text from another program goes in at the caret, before "Visit".
         self.holders.append(offer_on_clipboard("Hello "))
@@ -218,15 +264,7 @@ class FieldWindowTest(window.ManagedWindowTest):
         g.key("ctrl+Home", "shift+ctrl+Right")
         time.sleep(0.3)
         press = (visit_start[0] + 8, start[1])
-        drop = (end_x + 60, end_y)
-        xdotool("mousemove", *map(str, press))
-        xdotool("mousedown", "1")
-        for step in range(1, 16):
-            xdotool("mousemove", str(press[0] + (drop[0] - press[0]) * step // 15),
-                    str(press[1] + (drop[1] - press[1]) * step // 15))
-            time.sleep(0.08)
-        time.sleep(0.3)
-        xdotool("mouseup", "1")
+        drag_slowly(press, (end_x + 60, end_y))
         # (Control+Shift+Right takes the word without the space after it.)
         g.wait_for(f"text rich  {START}inzHello")
 
@@ -250,36 +288,20 @@ class FieldWindowTest(window.ManagedWindowTest):
 
     def test_a_drag_across_the_tables_cells_selects_and_copies_them_as_cells(self):
         g = self.gallery
-        x, y, w, h = g.frames["table"]
-        row = int(g.screen_height - (y + h * 0.75))
+        x, row = g.table_row(0.75)
         first, second = (int(x + 12), row), (int(x + 90 + 12), row)
-        # The first click takes the table as a whole, the next puts the
-        # caret in the first cell.
-        g.click(first)
-        time.sleep(0.6)
-        g.click(first)
-        time.sleep(0.6)
+        g.click_into_cell(first)
 
         def darkness(shot):
             gray = shot.convert("L")
             return sum(255 - gray.getpixel((px, py)) for px in range(second[0] + 30, second[0] + 60)
                        for py in range(row - 3, row + 4))
         before = darkness(screenshot())
-        xdotool("mousemove", *map(str, first))
-        xdotool("mousedown", "1")
-        for step in range(1, 8):
-            xdotool("mousemove", str(first[0] + (second[0] - first[0]) * step // 7), str(row))
-            time.sleep(0.05)
-        xdotool("mouseup", "1")
+        drag(first, second, 7)
         time.sleep(0.4)
         self.assertGreater(darkness(screenshot()), before + 200, "the second cell is not tinted as selected")
         g.key("ctrl+c")
-        deadline = time.time() + 10
-        copied = b""
-        while time.time() < deadline and not copied:
-            copied = clipboard("UTF8_STRING")
-            time.sleep(0.1)
-        text = copied.decode()
+        text = copied_by_another_program()
         self.assertIn("A1", text)
         self.assertIn("B1", text)
         self.assertNotIn("A2", text, "the second row was copied too")
@@ -323,12 +345,17 @@ class FieldWindowTest(window.ManagedWindowTest):
         self.assertAlmostEqual(x1 - x0, 200, delta=4, msg="the box is not 200 points wide")
         return x0, columns[0][1], x1 - x0, columns[0][2]
 
-    def test_a_text_box_in_the_field_is_edited_where_it_stands(self):
+    def insert_text_box(self):
+        """A new text box at the start of the rich field's text, as drawn."""
         g = self.gallery
         g.key("ctrl+Home", "ctrl+shift+b")
         g.wait_for(f"text rich [box:{PLACEHOLDER}]{START}")
         time.sleep(0.5)
-        x, top, w, h = self.drawn_box()
+        return self.drawn_box()
+
+    def test_a_text_box_in_the_field_is_edited_where_it_stands(self):
+        g = self.gallery
+        x, top, w, h = self.insert_text_box()
 
         # A click near the box's first line puts the caret in its text; End
         # goes to the line's end, in the box.
@@ -356,10 +383,7 @@ class FieldWindowTest(window.ManagedWindowTest):
         # Control+Z takes the typing back as one step (typing on at the
         # caret is one step, whatever the layout), in the box.
         g.key("ctrl+z")
-        deadline = time.time() + 10
-        while time.time() < deadline and split_box(g.text())[0] == f"{PLACEHOLDER}hello{HEBREW}":
-            time.sleep(0.1)
-        undone, around = split_box(g.text())
+        undone, around = split_box(g.wait_for_text(lambda text: split_box(text)[0] != f"{PLACEHOLDER}hello{HEBREW}"))
         self.assertEqual(undone, PLACEHOLDER, f"the undo did not take the typing back: {g.lines()[-8:]}")
         self.assertEqual(around, START)
 
@@ -368,10 +392,7 @@ class FieldWindowTest(window.ManagedWindowTest):
         fx, _, fw, _ = g.frames["rich"]
         g.click((int(fx + fw - 10), int(top + h - 4)))
         self.type_letters("k")
-        deadline = time.time() + 10
-        while time.time() < deadline and split_box(g.text())[1] == START:
-            time.sleep(0.1)
-        box_text, around = split_box(g.text())
+        box_text, around = split_box(g.wait_for_text(lambda text: split_box(text)[1] != START))
         self.assertEqual(box_text, undone, "the letter went into the box")
         self.assertEqual(len(around), len(START) + 1)
         self.assertIn("k", around)
@@ -379,10 +400,7 @@ class FieldWindowTest(window.ManagedWindowTest):
 
     def test_a_word_dragged_out_of_a_text_box_moves_into_the_fields_text_as_one_step(self):
         g = self.gallery
-        g.key("ctrl+Home", "ctrl+shift+b")
-        g.wait_for(f"text rich [box:{PLACEHOLDER}]{START}")
-        time.sleep(0.5)
-        x, top, w, h = self.drawn_box()
+        x, top, w, h = self.insert_text_box()
 
         # A double click on the box's first word selects it in the box.
         word = (int(x + 20), int(top + 10))
@@ -391,19 +409,8 @@ class FieldWindowTest(window.ManagedWindowTest):
         # Pressed on the selected word and dragged out, right of the box on
         # its line: the word leaves the box for the field's text.
         fx, _, fw, _ = g.frames["rich"]
-        drop = (int(fx + fw - 10), int(top + h - 4))
-        xdotool("mousemove", *map(str, word))
-        xdotool("mousedown", "1")
-        for step in range(1, 16):
-            xdotool("mousemove", str(word[0] + (drop[0] - word[0]) * step // 15),
-                    str(word[1] + (drop[1] - word[1]) * step // 15))
-            time.sleep(0.08)
-        time.sleep(0.3)
-        xdotool("mouseup", "1")
-        deadline = time.time() + 10
-        while time.time() < deadline and split_box(g.text())[0] == PLACEHOLDER:
-            time.sleep(0.1)
-        box_text, around = split_box(g.text())
+        drag_slowly(word, (int(fx + fw - 10), int(top + h - 4)))
+        box_text, around = split_box(g.wait_for_text(lambda text: split_box(text)[0] != PLACEHOLDER))
         self.assertIsNotNone(box_text, f"the box is gone: {g.lines()[-6:]}")
         self.assertTrue(PLACEHOLDER.endswith(box_text) and len(box_text) < len(PLACEHOLDER),
                         f"the word did not leave the box: {box_text!r}")
@@ -415,56 +422,35 @@ class FieldWindowTest(window.ManagedWindowTest):
 
         # Control+Z takes the whole move back as one step.
         g.key("ctrl+z")
-        deadline = time.time() + 10
-        while time.time() < deadline and split_box(g.text()) != (PLACEHOLDER, START):
-            time.sleep(0.1)
-        self.assertEqual(split_box(g.text()), (PLACEHOLDER, START), f"not undone as one step: {g.lines()[-6:]}")
+        undone = g.wait_for_text(lambda text: split_box(text) == (PLACEHOLDER, START))
+        self.assertEqual(split_box(undone), (PLACEHOLDER, START), f"not undone as one step: {g.lines()[-6:]}")
         self.assertIsNone(g.process.poll())
 
 
     def cell_ink(self, cell):
         """The dark pixels of the text in a cell of the table's first row
         (cells are 90 points wide)."""
-        g = self.gallery
-        x, y, w, h = g.frames["table"]
-        middle = int(g.screen_height - (y + h * 0.5))
+        x, middle = self.gallery.table_row(0.5)
         gray = screenshot().convert("L")
         left = int(x + 90 * cell)
         # Inside the cell's lines: its text's pixels only.
-        return sum(1 for px in range(left + 6, left + 84) for py in range(middle - 5, middle + 5)
-                   if gray.getpixel((px, py)) < 170)
+        return dark_pixels(gray, range(left + 6, left + 84), range(middle - 5, middle + 5), 170)
 
     def test_a_word_dragged_out_of_a_table_cell_moves_into_the_fields_text_as_one_step(self):
         g = self.gallery
-        x, y, w, h = g.frames["table"]
-        row = int(g.screen_height - (y + h * 0.75))
+        x, row = g.table_row(0.75)
         word = (int(x + 12), row)
         inked = self.cell_ink(0)
         self.assertGreater(inked, 15, f"the first cell shows no text ({inked})")
-        # The first click takes the table as a whole, the next puts the
-        # caret in the first cell, three clicks select its text there.
-        g.click(word)
-        time.sleep(0.6)
-        g.click(word)
-        time.sleep(0.6)
+        # The caret in the first cell, then three clicks select its text there.
+        g.click_into_cell(word)
         g.click(word, repeat=3)
         time.sleep(0.6)
         # Pressed on the selected word and dragged right of "End": the word
         # leaves the cell for the field's text.
         ex, ey, ew, eh = g.frames["end"]
-        drop = (int(ex + ew + 20), int(g.screen_height - (ey + eh / 2)))
-        xdotool("mousemove", *map(str, word))
-        xdotool("mousedown", "1")
-        for step in range(1, 16):
-            xdotool("mousemove", str(word[0] + (drop[0] - word[0]) * step // 15),
-                    str(word[1] + (drop[1] - word[1]) * step // 15))
-            time.sleep(0.08)
-        time.sleep(0.3)
-        xdotool("mouseup", "1")
-        deadline = time.time() + 10
-        while time.time() < deadline and g.text() is None:
-            time.sleep(0.1)
-        moved = g.text() or ""
+        drag_slowly(word, (int(ex + ew + 20), int(g.screen_height - (ey + eh / 2))))
+        moved = g.wait_for_text(lambda text: text is not None) or ""
         self.assertTrue(moved.startswith(START), f"the field's own text changed: {moved!r}")
         self.assertEqual(moved[len(START):].strip(), "A1", f"the word did not reach the field's text: {moved!r}")
         time.sleep(0.3)
@@ -472,10 +458,7 @@ class FieldWindowTest(window.ManagedWindowTest):
 
         # Control+Z takes the whole move back as one step.
         g.key("ctrl+z")
-        deadline = time.time() + 10
-        while time.time() < deadline and g.text() != START:
-            time.sleep(0.1)
-        self.assertEqual(g.text(), START, f"not undone as one step: {g.lines()[-6:]}")
+        self.assertEqual(g.wait_for_text(lambda text: text == START), START, f"not undone as one step: {g.lines()[-6:]}")
         time.sleep(0.3)
         self.assertGreater(self.cell_ink(0), inked * 2 // 3, "the word did not come back into the cell")
         self.assertIsNone(g.process.poll())

@@ -415,37 +415,17 @@ TEST(HooterViewDrop, NoObjectGoesIntoATextBoxNorASelectionIntoItselfAndNothingCh
 
 namespace {
 
-struct StylesOwner : VXHooterViewOwner {
-    VXDocumentStyleEnvironment* hooterViewStyleEnvironment(VXHooterView&) override { return styles; }
-    VXDocumentStyleEnvironment* styles = nullptr;
-};
-
 // A table of one row and two columns ("alpha", "beta") before "one two",
 // with a text box after "one"; tables take the sample's styles.
-class CellDragField : public doctest::DocumentTest {
+class CellDragField : public hooterviewtest::SampleStylesFieldTest {
 protected:
     void SetUp() override
     {
-        uitest::application();
-        VXInterfaceServices::setShared(&services_);
-        document_ = open(doctest::samplePath());
-        ASSERT_TRUE(document_);
-        owner_.styles = document_->documentModel()->styleEnvironment();
-        window_ = std::make_unique<hooterviewtest::FieldWindow>(kWidth, kHeight);
-        field_ = window_->field;
-        field_->setOwner(&owner_);
-        VXHooterViewFlags flags;
-        flags.allowNormalInlines = true;
-        flags.allowTables = true;
-        field_->setFlags(flags);
-        window_->setPlainText(QStringLiteral("one two"));
+        openField(kWidth, kHeight, QStringLiteral("one two"));
+        if (HasFatalFailure())
+            return;
         field_->editor()->setSelectedRange(pf::makeRange(0, 0));
-        field_->tarsinInsertTable([](VXInsertTableSheet& sheet) {
-            sheet.rowsAction(1);
-            sheet.columnsAction(2);
-            sheet.insertTable();
-        });
-        tableRun_ = field_->text()->getTableRangeAtOffset(field_->editor()->selectedRange().location);
+        tableRun_ = insertTable(1, 2);
         ASSERT_NE(tableRun_.location, pf::NotFound);
         boxOffset_ = uint64_t(field_->text()->getString().indexOf(QStringLiteral("one"))) + 3;
         field_->editor()->setSelectedRange(pf::makeRange(boxOffset_, 0));
@@ -465,11 +445,6 @@ protected:
         ASSERT_EQ(cellText(0), QStringLiteral("alpha"));
         ASSERT_EQ(cellText(1), QStringLiteral("beta"));
     }
-    void TearDown() override
-    {
-        window_.reset();
-        VXInterfaceServices::setShared(nullptr);
-    }
 
     pf::Ref<VXDocumentTextRange> cellLocation(uint64_t cell, pf::Range range) const
     {
@@ -488,7 +463,6 @@ protected:
     }
     VXTextBox* box() const { return window_->textBoxAt(boxOffset_); }
     QString boxText() const { return window_->textBoxTextAt(boxOffset_); }
-    QString fieldText() const { return window_->plainText(); }
     // A point whose deep hit answers the wanted place at an edge between
     // `low` and `high`, and that edge; scanned over the whole field.
     std::pair<pf::Point, uint64_t> pointWhere(const std::function<bool(const VXTextLocation&)>& wanted, uint64_t low,
@@ -525,7 +499,6 @@ protected:
         return pointWhere([](const VXTextLocation& at) { return !at.inTableCell && at.inlineLocationType == kILT_None; },
                           low, high);
     }
-    QPoint widgetPoint(pf::Point p) const { return QPoint(int(std::lround(p.x)), int(std::lround(kHeight - p.y))); }
     // A press at `from` that moves: the field's own drag starts there.
     void dragFrom(pf::Point from, Qt::KeyboardModifiers held) const
     {
@@ -534,11 +507,6 @@ protected:
 
     static constexpr double kWidth = 420;
     static constexpr double kHeight = 220;
-    VXHeadlessInterfaceServices services_;
-    pf::Ref<VXTarsinDocument> document_;
-    StylesOwner owner_;
-    std::unique_ptr<hooterviewtest::FieldWindow> window_;
-    VXHooterView* field_ = nullptr;
     pf::Range tableRun_{};
     uint64_t boxOffset_ = 0;
 };

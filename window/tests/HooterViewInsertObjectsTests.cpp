@@ -6,14 +6,9 @@
 // popover, whose changes come back as steps of undo.
 
 #include "window/fields/VXHooterView.h"
-
-#include "window/document/VXTarsinDocument.h"
-#include "window/tests/DocumentTestSupport.h"
+#include "window/tests/HooterViewTestWindow.h"
 
 #include "document/format/VXTarsinXMLArchiver.h"
-#include "document/model/VXTarsinDocumentModel.h"
-#include "foundation/ui/VXHeadlessInterfaceServices.h"
-#include "foundation/ui/VXInterfaceServices.h"
 #include "foundation/xml/VXXMLArchiver.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/values/VXImageData.h"
@@ -42,47 +37,16 @@
 
 namespace {
 
-QString objectsFieldPlain(const VXHooterView& field)
-{
-    QString s = field.text()->attributedString()->string();
-    s.chop(1);
-    return s;
-}
-
-// The owner of a field in a document's header: it answers the document's
-// styles.
-struct ObjectsFieldOwner : VXHooterViewOwner {
-    VXDocumentStyleEnvironment* hooterViewStyleEnvironment(VXHooterView&) override { return styles; }
-    VXDocumentStyleEnvironment* styles = nullptr;
-};
-
 // A field "abc" with the caret after the "a", in a window of its own, that
 // takes inline objects and tables, owned by a header of the sample.
-class HooterViewObjects : public doctest::DocumentTest {
+class HooterViewObjects : public hooterviewtest::SampleStylesFieldTest {
 protected:
     void SetUp() override
     {
-        uitest::application();
-        VXInterfaceServices::setShared(&services_);
-        document_ = open(doctest::samplePath());
-        ASSERT_TRUE(document_);
-        owner_.styles = document_->documentModel()->styleEnvironment();
-        window_ = std::make_unique<pf::ui::Window>(pf::makeRect(100, 100, 400, 80), pf::ui::Window::Titled);
-        field_ = static_cast<VXHooterView*>(window_->setContentView(std::make_unique<VXHooterView>(pf::makeRect(0, 0, 400, 80))));
-        field_->setUsesFixedFrame(true);
-        field_->setOwner(&owner_);
-        VXHooterViewFlags flags;
-        flags.allowNormalInlines = true;
-        flags.allowTables = true;
-        field_->setFlags(flags);
-        pf::Ref<pf::Dictionary> attributes(field_->text()->attributedString()->attributesAtIndex(0, nullptr));
-        field_->setText(pf::AttributedString::create(QStringLiteral("abc\u0003"), attributes).get());
+        openField(400, 80, QStringLiteral("abc"));
+        if (HasFatalFailure())
+            return;
         field_->editor()->setSelectedRange(pf::makeRange(1, 0));
-    }
-    void TearDown() override
-    {
-        window_.reset();
-        VXInterfaceServices::setShared(nullptr);
     }
     pf::Object* attributeAt(const QString& key, uint64_t index) const
     {
@@ -104,12 +68,6 @@ protected:
         return VXXMLArchiver::archivedFileWrapperDataWithRootObject<VXTarsinXMLArchiver>(
             pf::Dictionary::withStringKeys({{"text", pf::Ref<pf::Object>(text.get())}}).get());
     }
-
-    VXHeadlessInterfaceServices services_;
-    pf::Ref<VXTarsinDocument> document_;
-    ObjectsFieldOwner owner_;
-    std::unique_ptr<pf::ui::Window> window_;
-    VXHooterView* field_ = nullptr;
 };
 
 // A small equation: a PDF of a filled box.
@@ -137,7 +95,7 @@ TEST_F(HooterViewObjects, TheSheetsTableGoesInAsOneStepAndCancelInsertsNothing)
 {
     EXPECT_TRUE(field_->validateAction(QStringLiteral("tarsinInsertTable:")));
     field_->tarsinInsertTable([](VXInsertTableSheet& sheet) { sheet.cancel(); });
-    EXPECT_EQ(objectsFieldPlain(*field_), QStringLiteral("abc"));
+    EXPECT_EQ(fieldText(), QStringLiteral("abc"));
     EXPECT_FALSE(canUndo());
 
     VXTableStyle* offered = nullptr;
@@ -150,12 +108,12 @@ TEST_F(HooterViewObjects, TheSheetsTableGoesInAsOneStepAndCancelInsertsNothing)
     const pf::Range range = field_->text()->getTableRangeAtOffset(table);
     ASSERT_NE(range.location, pf::NotFound);
     EXPECT_GT(range.length, 0u);
-    EXPECT_TRUE(objectsFieldPlain(*field_).startsWith(QLatin1Char('a')));
-    EXPECT_TRUE(objectsFieldPlain(*field_).endsWith(QStringLiteral("bc")));
+    EXPECT_TRUE(fieldText().startsWith(QLatin1Char('a')));
+    EXPECT_TRUE(fieldText().endsWith(QStringLiteral("bc")));
     EXPECT_GT(packageFormOfText().size(), 0);
     EXPECT_EQ(services_.beeps(), 0);
     field_->undo();
-    EXPECT_EQ(objectsFieldPlain(*field_), QStringLiteral("abc")) << "one undo takes the table back";
+    EXPECT_EQ(fieldText(), QStringLiteral("abc")) << "one undo takes the table back";
 }
 
 // ---- links
@@ -176,7 +134,7 @@ TEST_F(HooterViewObjects, ALinkFromTheEditorCoversTheSelectionAndIsStoredWithThe
     EXPECT_TRUE(field_->validateAction(QStringLiteral("tarsinInsertHyperlink:")));
     EXPECT_TRUE(field_->doCommandBySelector(QStringLiteral("tarsinInsertHyperlink:")));
     EXPECT_EQ(editedText, QStringLiteral("b")) << "the editor starts from the selected text";
-    EXPECT_EQ(objectsFieldPlain(*field_), QStringLiteral("a") + objectsLinkPlaceholders(1) + QStringLiteral("c"));
+    EXPECT_EQ(fieldText(), QStringLiteral("a") + objectsLinkPlaceholders(1) + QStringLiteral("c"));
     auto* link = dynamic_cast<VXHyperlink*>(attributeAt(kHyperlinkKey, 1));
     ASSERT_TRUE(link);
     EXPECT_EQ(link->urlString(), QStringLiteral("https://example.org/b"));
@@ -189,7 +147,7 @@ TEST_F(HooterViewObjects, ALinkFromTheEditorCoversTheSelectionAndIsStoredWithThe
     EXPECT_EQ(services_.beeps(), 0);
     field_->undo();
     EXPECT_FALSE(attributeAt(kHyperlinkKey, 1)) << "one undo takes the link back";
-    EXPECT_EQ(objectsFieldPlain(*field_), QStringLiteral("abc"));
+    EXPECT_EQ(fieldText(), QStringLiteral("abc"));
 }
 
 TEST_F(HooterViewObjects, AnExistingLinkIsEditedAndRemovedEachAsOneStep)
@@ -198,7 +156,7 @@ TEST_F(HooterViewObjects, AnExistingLinkIsEditedAndRemovedEachAsOneStep)
         pf::AttributedString::create(QStringLiteral("link"), nullptr).get(), QStringLiteral("https://example.org/1"), true, 0);
     const pf::Range inserted = field_->insertHyperlinkAtLocation(first.get(), locationOf(pf::makeRange(1, 1)).get());
     ASSERT_EQ(inserted, pf::makeRange(1, 5));
-    EXPECT_EQ(objectsFieldPlain(*field_), QStringLiteral("a") + objectsLinkPlaceholders(4) + QStringLiteral("c"))
+    EXPECT_EQ(fieldText(), QStringLiteral("a") + objectsLinkPlaceholders(4) + QStringLiteral("c"))
         << "the link replaced the range";
     endEvent();
     auto urlAt = [this](uint64_t index) {
@@ -216,7 +174,7 @@ TEST_F(HooterViewObjects, AnExistingLinkIsEditedAndRemovedEachAsOneStep)
     endEvent();
 
     field_->removeHyperlinkAtLocation(locationOf(pf::makeRange(3, 0)).get());
-    EXPECT_EQ(objectsFieldPlain(*field_), QStringLiteral("alinkc")) << "its text stays";
+    EXPECT_EQ(fieldText(), QStringLiteral("alinkc")) << "its text stays";
     for (uint64_t i = 0; i < 6; ++i)
         EXPECT_FALSE(attributeAt(kHyperlinkKey, i)) << i;
 
@@ -225,14 +183,14 @@ TEST_F(HooterViewObjects, AnExistingLinkIsEditedAndRemovedEachAsOneStep)
     field_->undo();
     EXPECT_EQ(urlAt(1), QStringLiteral("https://example.org/1"));
     field_->undo();
-    EXPECT_EQ(objectsFieldPlain(*field_), QStringLiteral("abc"));
+    EXPECT_EQ(fieldText(), QStringLiteral("abc"));
 }
 
 TEST_F(HooterViewObjects, ACancelledLinkEditorInsertsNothing)
 {
     field_->hyperlinkEditor = [](const VXHyperlink&, const pf::Dictionary*) { return pf::Ref<VXHyperlink>(); };
     field_->tarsinInsertHyperlink();
-    EXPECT_EQ(objectsFieldPlain(*field_), QStringLiteral("abc"));
+    EXPECT_EQ(fieldText(), QStringLiteral("abc"));
     EXPECT_FALSE(attributeAt(kHyperlinkKey, 1));
     EXPECT_FALSE(canUndo());
 }
@@ -268,7 +226,7 @@ TEST_F(HooterViewObjects, TheEquationPanelsEquationGoesInAndOpensItsPopover)
     EXPECT_EQ(equation->equationString(), QStringLiteral("a=b"));
     endEvent();
 
-    window_->show();
+    window_->window->show();
     uitest::settle(0.1);
     field_->editInlineElementInLocation(locationOf(pf::makeRange(1, 1), kILT_InlineElement).get());
     uitest::settle(0.1);
@@ -291,7 +249,7 @@ TEST_F(HooterViewObjects, TheEquationPanelsEquationGoesInAndOpensItsPopover)
     ASSERT_TRUE(equationAt1());
     EXPECT_EQ(equationAt1()->equationString(), QStringLiteral("x+y=z"));
     field_->undo();
-    EXPECT_EQ(objectsFieldPlain(*field_), QStringLiteral("abc"));
+    EXPECT_EQ(fieldText(), QStringLiteral("abc"));
     EXPECT_EQ(services_.beeps(), 0);
     popover->dismiss();
     uitest::settle(0.1);
@@ -304,8 +262,7 @@ TEST_F(HooterViewObjects, TheEquationPanelsEquationGoesInAndOpensItsPopover)
     uitest::settle(0.1);
     popover = dynamic_cast<VXImageEditPopover*>(field_->objectEditPopover());
     ASSERT_TRUE(popover);
-    pf::Ref<pf::Dictionary> attributes(field_->text()->attributedString()->attributesAtIndex(0, nullptr));
-    field_->setText(pf::AttributedString::create(QStringLiteral("xyz\u0003"), attributes).get());
+    window_->setPlainText(QStringLiteral("xyz"));
     field_->editor()->setSelectedRange(pf::makeRange(1, 0));
     field_->tarsinInsertTextBox();
     ASSERT_TRUE(dynamic_cast<VXTextBox*>(attributeAt(kInlineElementObjectKey, 1)));
@@ -339,7 +296,7 @@ TEST_P(HooterViewObjectsForbidden, IsNotOfferedAndOnlyBeeps)
     EXPECT_TRUE(field_->doCommandBySelector(QString::fromLatin1(c.action)));
     EXPECT_EQ(services_.beeps(), 1);
     EXPECT_FALSE(panelOpened);
-    EXPECT_EQ(objectsFieldPlain(*field_), QStringLiteral("abc"));
+    EXPECT_EQ(fieldText(), QStringLiteral("abc"));
     EXPECT_EQ(attributeAt(kHyperlinkKey, 1), linkBefore.get());
     EXPECT_FALSE(canUndo());
 }

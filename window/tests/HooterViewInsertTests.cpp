@@ -4,6 +4,7 @@
 // which the menu does not offer and which only beep.
 
 #include "window/fields/VXHooterView.h"
+#include "window/tests/HooterViewTestWindow.h"
 
 #include "window/document/VXTarsinDocument.h"
 #include "window/tests/DocumentTestSupport.h"
@@ -44,35 +45,28 @@
 
 namespace {
 
-QString insertFieldPlain(const VXHooterView& field)
-{
-    QString s = field.text()->attributedString()->string();
-    s.chop(1);
-    return s;
-}
-
 // A field "abc" with the caret after the "a", in a field of its own window
 // that takes inline objects.
-struct InsertingField {
-    InsertingField() : window(pf::makeRect(100, 100, 400, 60), pf::ui::Window::Titled)
+struct InsertingField : hooterviewtest::FieldWindow {
+    InsertingField() : FieldWindow(400, 60)
     {
-        uitest::application();
         VXInterfaceServices::setShared(&services);
-        field = static_cast<VXHooterView*>(window.setContentView(std::make_unique<VXHooterView>(pf::makeRect(0, 0, 400, 60))));
-        field->setUsesFixedFrame(true);
         VXHooterViewFlags flags;
         flags.allowNormalInlines = true;
         field->setFlags(flags);
-        pf::Ref<pf::Dictionary> attributes(field->text()->attributedString()->attributesAtIndex(0, nullptr));
-        field->setText(pf::AttributedString::create(QStringLiteral("abc\u0003"), attributes).get());
+        setPlainText(QStringLiteral("abc"));
         field->editor()->setSelectedRange(pf::makeRange(1, 0));
     }
-    ~InsertingField() { VXInterfaceServices::setShared(nullptr); }
+    ~InsertingField()
+    {
+        window.reset();
+        VXInterfaceServices::setShared(nullptr);
+    }
     // The menus' commands go to the field that has the keyboard.
     void takeKeyboard()
     {
-        window.show();
-        window.nativeWidget()->activateWindow();
+        window->show();
+        window->nativeWidget()->activateWindow();
         field->makeFirstResponder();
         uitest::settle();
     }
@@ -85,8 +79,6 @@ struct InsertingField {
         return resolveParagraphAttribute(field->text()->attributedString()->attributesAtIndex(index, nullptr), xml_direction);
     }
     VXHeadlessInterfaceServices services;
-    pf::ui::Window window;
-    VXHooterView* field = nullptr;
 };
 
 // A small picture file in the temporary folder.
@@ -116,11 +108,11 @@ TEST_P(HooterViewInsertAction, InsertsItsElementAtTheCaretAsOneStepOfUndo)
     QTemporaryDir folder;
     EXPECT_TRUE(f.field->validateAction(QString::fromLatin1(c.action)));
     c.perform(*f.field, insertPictureFile(folder));
-    EXPECT_NE(insertFieldPlain(*f.field), QStringLiteral("abc"));
+    EXPECT_NE(f.plainText(), QStringLiteral("abc"));
     c.check(f);
     EXPECT_EQ(f.services.beeps(), 0);
     f.field->undo();
-    EXPECT_EQ(insertFieldPlain(*f.field), QStringLiteral("abc")) << "one undo takes the element back";
+    EXPECT_EQ(f.plainText(), QStringLiteral("abc")) << "one undo takes the element back";
     EXPECT_FALSE(f.attributeAt(kInlineElementObjectKey, 1));
     EXPECT_FALSE(f.attributeAt(kInlineDateKey, 1));
 }
@@ -130,13 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HooterInsertActionCase{"SpecialCharacter", "tarsinInsertSpacialCharacter:",
                          [](VXHooterView& field, const QString&) { field.tarsinInsertSpacialCharacter(QStringLiteral("\u00A7")); },
-                         [](const InsertingField& f) { EXPECT_EQ(insertFieldPlain(*f.field), QStringLiteral("a\u00A7bc")); }},
+                         [](const InsertingField& f) { EXPECT_EQ(f.plainText(), QStringLiteral("a\u00A7bc")); }},
         HooterInsertActionCase{"PageNumberVariable", "tarsinInsertVariable:",
                          [](VXHooterView& field, const QString&) {
                              field.tarsinInsertVariable(QString(QChar(VXPageNumberVariableCharacter)));
                          },
                          [](const InsertingField& f) {
-                             EXPECT_EQ(insertFieldPlain(*f.field), QStringLiteral("a\uF800bc"));
+                             EXPECT_EQ(f.plainText(), QStringLiteral("a\uF800bc"));
                          }},
         HooterInsertActionCase{"TodayAsPlainText", "tarsinInsertDate:",
                          [](VXHooterView& field, const QString&) {
@@ -144,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                          },
                          [](const InsertingField& f) {
                              const QString year = QString::number(QDate::currentDate().year());
-                             EXPECT_EQ(insertFieldPlain(*f.field), QStringLiteral("a") + year + QStringLiteral("bc"));
+                             EXPECT_EQ(f.plainText(), QStringLiteral("a") + year + QStringLiteral("bc"));
                              EXPECT_FALSE(f.attributeAt(kInlineDateKey, 1)) << "plain text, no date object";
                          }},
         HooterInsertActionCase{"CreationDateAsAnObject", "tarsinInsertDate:",
@@ -152,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                              field.insertDateOfTypeWithFormat(VXInlineDate::DateTypeDocumentCreation, QStringLiteral("yyyy"));
                          },
                          [](const InsertingField& f) {
-                             EXPECT_EQ(insertFieldPlain(*f.field), QStringLiteral("a") + QChar(VXDateCharacter) + QStringLiteral("bc"));
+                             EXPECT_EQ(f.plainText(), QStringLiteral("a") + QChar(VXDateCharacter) + QStringLiteral("bc"));
                              auto* date = dynamic_cast<VXInlineDate*>(f.attributeAt(kInlineDateKey, 1));
                              ASSERT_TRUE(date);
                              EXPECT_EQ(date->dateType(), VXInlineDate::DateTypeDocumentCreation);
@@ -185,7 +177,7 @@ TEST(HooterViewInsert, ThePicturePathThatIsNoPictureInsertsNothing)
     file.close();
     EXPECT_FALSE(f.field->insertImageAtURL(path));
     EXPECT_FALSE(f.field->insertImageAtURL(folder.filePath(QStringLiteral("missing.png"))));
-    EXPECT_EQ(insertFieldPlain(*f.field), QStringLiteral("abc"));
+    EXPECT_EQ(f.plainText(), QStringLiteral("abc"));
     EXPECT_FALSE(f.field->getUndoManager()->undoManager()->canUndo());
 }
 
@@ -194,12 +186,12 @@ TEST(HooterViewInsert, TheDateSheetsChoiceGoesInAndCancelInsertsNothing)
 {
     InsertingField f;
     f.field->tarsinInsertDate([](VXInsertDateSheet& sheet) { sheet.cancel(); });
-    EXPECT_EQ(insertFieldPlain(*f.field), QStringLiteral("abc"));
+    EXPECT_EQ(f.plainText(), QStringLiteral("abc"));
     f.field->tarsinInsertDate([](VXInsertDateSheet& sheet) {
         sheet.selectDateTypeRow(1);
         sheet.insert();
     });
-    EXPECT_EQ(insertFieldPlain(*f.field).size(), 4);
+    EXPECT_EQ(f.plainText().size(), 4);
     auto* date = dynamic_cast<VXInlineDate*>(f.attributeAt(kInlineDateKey, 1));
     ASSERT_TRUE(date);
     EXPECT_NE(date->dateType(), VXInlineDate::DateTypeNone);
@@ -272,7 +264,7 @@ TEST_F(HooterViewMention, AMentionReplacesTheSelectionButItsParagraphBreak)
     f.field->editor()->setSelectedRange(pf::makeRange(1, 2));
     EXPECT_TRUE(f.field->canInsertAutotitle());
     f.field->insertAutotitleForStreamIdentification(heading);
-    const QString plain = insertFieldPlain(*f.field);
+    const QString plain = f.plainText();
     ASSERT_GT(plain.size(), 4);
     EXPECT_EQ(plain.front(), QLatin1Char('a'));
     EXPECT_EQ(plain.right(2), QStringLiteral("\rc")) << "the paragraph break stays";
@@ -282,12 +274,12 @@ TEST_F(HooterViewMention, AMentionReplacesTheSelectionButItsParagraphBreak)
     EXPECT_EQ(f.field->editor()->selectedRange(), pf::makeRange(uint64_t(plain.size() - 2), 0)) << "the caret after it";
     EXPECT_EQ(f.services.beeps(), 0);
     f.field->undo();
-    EXPECT_EQ(insertFieldPlain(*f.field), QStringLiteral("ab\rc"));
+    EXPECT_EQ(f.plainText(), QStringLiteral("ab\rc"));
 
     f.field->editor()->setSelectedRange(pf::makeRange(1, 0));
     f.field->insertAutotitleForStreamIdentification(QStringLiteral("no such stream"));
     EXPECT_EQ(f.services.beeps(), 1);
-    EXPECT_EQ(insertFieldPlain(*f.field), QStringLiteral("ab\rc"));
+    EXPECT_EQ(f.plainText(), QStringLiteral("ab\rc"));
 }
 
 // Where the flags forbid an action, the menu does not offer it and the
@@ -312,7 +304,7 @@ TEST_P(HooterViewForbiddenInsert, IsNotOfferedAndOnlyBeeps)
     EXPECT_FALSE(f.field->validateAction(QString::fromLatin1(c.action)));
     c.perform(*f.field, insertPictureFile(folder));
     EXPECT_EQ(f.services.beeps(), 1);
-    EXPECT_EQ(insertFieldPlain(*f.field), QStringLiteral("abc"));
+    EXPECT_EQ(f.plainText(), QStringLiteral("abc"));
     EXPECT_EQ(f.directionAt(0), direction.get());
     EXPECT_FALSE(f.field->getUndoManager()->undoManager()->canUndo());
 }

@@ -7,6 +7,7 @@
 // Tab and the arrows go on from cell to cell.
 
 #include "window/fields/VXHooterView.h"
+#include "window/tests/HooterViewTestWindow.h"
 
 #include "window/accessibility/VXEditorAccessibility.h"
 #include "window/controls/VXValuePopupBox.h"
@@ -58,11 +59,6 @@
 #include <vector>
 
 namespace fieldtables {
-
-struct StylesOwner : VXHooterViewOwner {
-    VXDocumentStyleEnvironment* hooterViewStyleEnvironment(VXHooterView&) override { return styles; }
-    VXDocumentStyleEnvironment* styles = nullptr;
-};
 
 void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
@@ -119,44 +115,21 @@ pf::ui::KeyEvent typedKey(pf::ui::Key code, const QString& characters = QString(
 
 // "abc" with a table of two rows and two columns after the "a", in a field
 // of a window of its own, owned by the sample's styles.
-class HooterViewTables : public doctest::DocumentTest {
+class HooterViewTables : public hooterviewtest::SampleStylesFieldTest {
 protected:
     void SetUp() override
     {
-        uitest::application();
-        VXInterfaceServices::setShared(&services_);
-        document_ = open(doctest::samplePath());
-        ASSERT_TRUE(document_);
-        owner_.styles = document_->documentModel()->styleEnvironment();
-        window_ = std::make_unique<pf::ui::Window>(pf::makeRect(100, 100, kWidth, kHeight), pf::ui::Window::Titled);
-        field_ = static_cast<VXHooterView*>(
-            window_->setContentView(std::make_unique<VXHooterView>(pf::makeRect(0, 0, kWidth, kHeight))));
-        field_->setUsesFixedFrame(true);
-        field_->setOwner(&owner_);
-        VXHooterViewFlags flags;
-        flags.allowNormalInlines = true;
-        flags.allowTables = true;
-        field_->setFlags(flags);
-        pf::Ref<pf::Dictionary> attributes(field_->text()->attributedString()->attributesAtIndex(0, nullptr));
-        field_->setText(pf::AttributedString::create(QStringLiteral("abc\u0003"), attributes).get());
+        openField(kWidth, kHeight, QStringLiteral("abc"));
+        if (HasFatalFailure())
+            return;
         field_->editor()->setSelectedRange(pf::makeRange(1, 0));
-        field_->tarsinInsertTable([](VXInsertTableSheet& sheet) {
-            sheet.rowsAction(2);
-            sheet.columnsAction(2);
-            sheet.insertTable();
-        });
-        tableRun_ = field_->text()->getTableRangeAtOffset(field_->editor()->selectedRange().location);
+        tableRun_ = insertTable(2, 2);
         ASSERT_NE(tableRun_.location, pf::NotFound);
         field_->getUndoManager()->closeAllOpenGroups();
-        window_->show();
+        window_->window->show();
         uitest::settle(0.1);
         ASSERT_EQ(grid()->gridSize().width, 2);
         ASSERT_EQ(grid()->gridSize().height, 2);
-    }
-    void TearDown() override
-    {
-        window_.reset();
-        VXInterfaceServices::setShared(nullptr);
     }
 
     // The whole table's grid as the text holds it now.
@@ -282,7 +255,6 @@ protected:
         press(at, {});
     }
 
-    QPoint widgetPoint(pf::Point p) const { return QPoint(int(std::lround(p.x)), int(std::lround(kHeight - p.y))); }
     // A press at the point, dragged through the points and released at the
     // last; `whileDown` runs after the last drag, before the release.
     void press(pf::Point at, std::vector<pf::Point> drags, Qt::KeyboardModifiers held = Qt::NoModifier)
@@ -323,11 +295,6 @@ protected:
 
     static constexpr double kWidth = 720;
     static constexpr double kHeight = 160;
-    VXHeadlessInterfaceServices services_;
-    pf::Ref<VXTarsinDocument> document_;
-    StylesOwner owner_;
-    std::unique_ptr<pf::ui::Window> window_;
-    VXHooterView* field_ = nullptr;
     pf::Range tableRun_{};
 };
 

@@ -2,12 +2,19 @@
 // A rich-text field filling a window of its own, for the field's tests on
 // Qt's offscreen platform: its text set from a plain string, the text
 // boxes it holds read back, and presses sent as a person's (the release
-// from a timer, since a press waits for it in the field's drag loop).
+// from a timer, since a press waits for it in the field's drag loop). And
+// the same window as a document's header would hold it: owned by the
+// sample's styles, taking inline objects and tables, beeps recorded.
 
 #include "window/fields/VXHooterView.h"
+#include "window/tests/DocumentTestSupport.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/ui/VXHeadlessInterfaceServices.h"
+#include "foundation/ui/VXInterfaceServices.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/objects/VXTextBox.h"
+#include "ui/palettes/tables/VXInsertTableSheet.h"
 
 #include "pf/ui/Window.h"
 #include "platform/ui/testing/UiTestApplication.h"
@@ -16,6 +23,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cmath>
 #include <memory>
 
 namespace hooterviewtest {
@@ -99,6 +107,66 @@ struct FieldWindow {
     double height;
     std::unique_ptr<pf::ui::Window> window;
     VXHooterView* field = nullptr;
+};
+
+// The owner of a field in a document's header: it answers the document's
+// styles, which tables need.
+struct StylesOwner : VXHooterViewOwner {
+    VXDocumentStyleEnvironment* hooterViewStyleEnvironment(VXHooterView&) override { return styles; }
+    VXDocumentStyleEnvironment* styles = nullptr;
+};
+
+// A field in a window of its own, owned by the sample's styles and taking
+// inline objects and tables, with the headless services recording beeps.
+// A fixture calls openField first in its SetUp and stops there if it
+// failed (HasFatalFailure).
+class SampleStylesFieldTest : public doctest::DocumentTest {
+protected:
+    void openField(double width, double height, const QString& text)
+    {
+        uitest::application();
+        VXInterfaceServices::setShared(&services_);
+        document_ = open(doctest::samplePath());
+        ASSERT_TRUE(document_);
+        owner_.styles = document_->documentModel()->styleEnvironment();
+        window_ = std::make_unique<FieldWindow>(width, height);
+        field_ = window_->field;
+        field_->setOwner(&owner_);
+        VXHooterViewFlags flags;
+        flags.allowNormalInlines = true;
+        flags.allowTables = true;
+        field_->setFlags(flags);
+        window_->setPlainText(text);
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        VXInterfaceServices::setShared(nullptr);
+    }
+
+    // A table of that many rows and columns from the insert table sheet at
+    // the selection; its run of the field's text (NotFound where none went in).
+    pf::Range insertTable(int rows, int columns) const
+    {
+        field_->tarsinInsertTable([rows, columns](VXInsertTableSheet& sheet) {
+            sheet.rowsAction(rows);
+            sheet.columnsAction(columns);
+            sheet.insertTable();
+        });
+        return field_->text()->getTableRangeAtOffset(field_->editor()->selectedRange().location);
+    }
+    QString fieldText() const { return window_->plainText(); }
+    // A point of the field in the widget's pixels (y down), to the nearest.
+    QPoint widgetPoint(pf::Point p) const
+    {
+        return QPoint(int(std::lround(p.x)), int(std::lround(window_->height - p.y)));
+    }
+
+    VXHeadlessInterfaceServices services_;
+    pf::Ref<VXTarsinDocument> document_;
+    StylesOwner owner_;
+    std::unique_ptr<FieldWindow> window_;
+    VXHooterView* field_ = nullptr;
 };
 
 } // namespace hooterviewtest
