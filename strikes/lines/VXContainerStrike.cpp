@@ -1,5 +1,6 @@
 #include "strikes/lines/VXContainerStrike.h"
 
+#include "strikes/lines/VXFreezeLinesJustMade.h"
 #include "strikes/lines/VXLineStrike.h"
 #include "strikes/glyphruns/VXFrozenRuns.h"
 
@@ -332,17 +333,22 @@ public:
         givenUp.runs.push_back(std::move(container->strikes_));
         return true;
     }
-    // From the oldest on, passing over the children held in use.
+    // From the oldest on, passing over the children held in use, until the
+    // list holds at most `most`.
+    void freezeOldestOf(UseList& list, size_t most, const VXContainerStrike* keep, VXGivenUpChildren& givenUp)
+    {
+        for (uint32_t at = list.oldest; at && list.inUse > most;) {
+            const VXContainerStrike* container = entries[at].container;
+            const uint32_t newer = entries[at].before;
+            if (container != keep && container->holds_.load(std::memory_order_acquire) == 0)
+                freeze(container, givenUp);
+            at = newer;
+        }
+    }
     void freezeOldest(const VXContainerStrike* keep, VXGivenUpChildren& givenUp)
     {
         for (UseList* list : {&made, &thawed})
-            for (uint32_t at = list->oldest; at && list->inUse > list->limit;) {
-                const VXContainerStrike* container = entries[at].container;
-                const uint32_t newer = entries[at].before;
-                if (container != keep && container->holds_.load(std::memory_order_acquire) == 0)
-                    freeze(container, givenUp);
-                at = newer;
-            }
+            freezeOldestOf(*list, list->limit, keep, givenUp);
     }
 };
 
@@ -409,6 +415,14 @@ bool VXContainerStrike::freezeChildren()
     VXThawedContainers& list = VXThawedContainers::shared();
     const std::lock_guard<std::mutex> guard(list.lock);
     return list.freeze(this, givenUp);
+}
+
+void VXFreezeLinesJustMade()
+{
+    VXGivenUpChildren givenUp;
+    VXThawedContainers& list = VXThawedContainers::shared();
+    const std::lock_guard<std::mutex> guard(list.lock);
+    list.freezeOldestOf(list.made, 0, nullptr, givenUp);
 }
 
 bool VXContainerStrike::placeFrozenChildrenFrom(pf::Point start)
