@@ -133,7 +133,9 @@ struct OpenedBook {
     std::string error;
 };
 
-OpenedBook openKeystrokeBook(int pages)
+// With `flowMilliseconds`, the time of the flow from the start (and the
+// cross-reference flows after it) goes there.
+OpenedBook openKeystrokeBook(int pages, double* flowMilliseconds = nullptr)
 {
     bookDocumentPrepareLayoutProgram();
     OpenedBook opened;
@@ -146,8 +148,13 @@ OpenedBook openKeystrokeBook(int pages)
     opened.model = bookDocumentOpen(book.package, opened.owner.get(), &error);
     if (!opened.model)
         opened.error = error ? error->localizedDescription().toStdString() : "the book did not open";
-    else
+    else {
+        QElapsedTimer timer;
+        timer.start();
         opened.model->flowTextAndUpdateXrefs();
+        if (flowMilliseconds)
+            *flowMilliseconds = double(timer.nsecsElapsed()) / 1e6;
+    }
     return opened;
 }
 
@@ -307,7 +314,8 @@ private:
 // timed from the edit to the end of the flows it sets off.
 void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page, bool furnished = false)
 {
-    OpenedBook opened = openKeystrokeBook(bookPages);
+    double flowMilliseconds = 0;
+    OpenedBook opened = openKeystrokeBook(bookPages, &flowMilliseconds);
     if (!opened.model)
         return state.SkipWithError(opened.error.c_str());
     VXTarsinDocumentModel* model = opened.model.get();
@@ -382,6 +390,7 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
     state.counters["p99_ms"] = percentile(milliseconds, 0.99);
     state.counters["max_ms"] = percentile(milliseconds, 1);
     state.counters["first_ms"] = milliseconds.empty() ? 0 : milliseconds.front();   // the first edit after opening
+    state.counters["opening_flow_ms"] = flowMilliseconds;   // the flow from the start before it
     state.counters["shaped_median"] = percentile(shaped, 0.5);
     state.counters["shaped_max"] = percentile(shaped, 1);
     state.counters["flows_per_edit"] = double(flows) / double(std::max<size_t>(1, milliseconds.size()));
