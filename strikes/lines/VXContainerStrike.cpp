@@ -251,6 +251,7 @@ public:
         const VXContainerStrike* container = nullptr;
         uint32_t before = 0;   // the one used after it, or the next free slot
         uint32_t after = 0;
+        uint32_t thread = 0;   // the thread that put it first (threadNumber)
     };
     struct UseList {
         uint32_t latest = 0;
@@ -303,7 +304,7 @@ public:
             return;
         unlink(container);
         const uint32_t at = takeSlot();
-        entries[at] = Slot{.container = container, .before = 0, .after = list.latest};
+        entries[at] = Slot{.container = container, .before = 0, .after = list.latest, .thread = threadNumber()};
         (list.latest ? entries[list.latest].before : list.oldest) = at;
         list.latest = at;
         container->useSlot_ = at;
@@ -333,14 +334,26 @@ public:
         givenUp.runs.push_back(std::move(container->strikes_));
         return true;
     }
-    // From the oldest on, passing over the children held in use, until the
-    // list holds at most `most`.
-    void freezeOldestOf(UseList& list, size_t most, const VXContainerStrike* keep, VXGivenUpChildren& givenUp)
+    // A number for the calling thread, the same on every call.
+    static uint32_t threadNumber()
     {
+        static std::atomic<uint32_t> threads{0};
+        thread_local const uint32_t number = ++threads;
+        return number;
+    }
+
+    // From the oldest on, passing over the children held in use, until the
+    // list holds at most `most`; with `onlyThisThread`, only those this
+    // thread used last (another thread's flow may be working on its lines).
+    void freezeOldestOf(UseList& list, size_t most, const VXContainerStrike* keep, VXGivenUpChildren& givenUp,
+                        bool onlyThisThread = false)
+    {
+        const uint32_t thread = threadNumber();
         for (uint32_t at = list.oldest; at && list.inUse > most;) {
             const VXContainerStrike* container = entries[at].container;
             const uint32_t newer = entries[at].before;
-            if (container != keep && container->holds_.load(std::memory_order_acquire) == 0)
+            if (container != keep && container->holds_.load(std::memory_order_acquire) == 0 &&
+                (!onlyThisThread || entries[at].thread == thread))
                 freeze(container, givenUp);
             at = newer;
         }
@@ -422,7 +435,7 @@ void VXFreezeLinesJustMade()
     VXGivenUpChildren givenUp;
     VXThawedContainers& list = VXThawedContainers::shared();
     const std::lock_guard<std::mutex> guard(list.lock);
-    list.freezeOldestOf(list.made, 0, nullptr, givenUp);
+    list.freezeOldestOf(list.made, 0, nullptr, givenUp, true);
 }
 
 bool VXContainerStrike::placeFrozenChildrenFrom(pf::Point start)
