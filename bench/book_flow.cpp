@@ -133,7 +133,9 @@ struct OpenedBook {
     std::string error;
 };
 
-OpenedBook openKeystrokeBook(int pages)
+// With `flowMilliseconds`, the time of the flow from the start (and the
+// cross-reference flows after it) goes there.
+OpenedBook openKeystrokeBook(int pages, double* flowMilliseconds = nullptr)
 {
     bookDocumentPrepareLayoutProgram();
     OpenedBook opened;
@@ -146,8 +148,13 @@ OpenedBook openKeystrokeBook(int pages)
     opened.model = bookDocumentOpen(book.package, opened.owner.get(), &error);
     if (!opened.model)
         opened.error = error ? error->localizedDescription().toStdString() : "the book did not open";
-    else
+    else {
+        QElapsedTimer timer;
+        timer.start();
         opened.model->flowTextAndUpdateXrefs();
+        if (flowMilliseconds)
+            *flowMilliseconds = double(timer.nsecsElapsed()) / 1e6;
+    }
     return opened;
 }
 
@@ -250,11 +257,65 @@ void furnishBook(VXTarsinDocumentModel* model)
     bookDocumentInsertWrappedPicturesAndRangeBreaks(model, pictures, pf::makeSize(120, 90), rangeBreaks);
 }
 
+// With TARSIN_BENCH_PERF_CONTROL set to perf's control and answer fifos
+// ("control,answer", as given to perf record --control fifo:control,answer
+// -D -1), perf records the first edit of each row alone: the first edit
+// after opening pays what no later edit does, and a profile of the whole
+// row would drown it. With TARSIN_BENCH_PERF_STEADY set it records the
+// later edits instead, for the steady edit beside it.
+class EditRecording {
+public:
+    EditRecording()
+    {
+        const QStringList fifos = qEnvironmentVariable("TARSIN_BENCH_PERF_CONTROL").split(u',');
+        if (fifos.size() != 2)
+            return;
+        steady_ = qEnvironmentVariableIsSet("TARSIN_BENCH_PERF_STEADY");
+        control_ = std::fopen(fifos[0].toLocal8Bit().constData(), "w");
+        answer_ = control_ ? std::fopen(fifos[1].toLocal8Bit().constData(), "r") : nullptr;
+    }
+    ~EditRecording()
+    {
+        if (answer_)
+            std::fclose(answer_);
+        if (control_)
+            std::fclose(control_);
+    }
+    EditRecording(const EditRecording&) = delete;
+    EditRecording& operator=(const EditRecording&) = delete;
+    // Around the edit of that index (0 the first after opening).
+    void start(size_t edit)
+    {
+        if ((edit == 0) != steady_)
+            tell("enable\n");
+    }
+    void stop(size_t edit)
+    {
+        if ((edit == 0) != steady_)
+            tell("disable\n");
+    }
+
+private:
+    void tell(const char* command)
+    {
+        if (!control_ || !answer_)
+            return;
+        std::fputs(command, control_);
+        std::fflush(control_);
+        char reply[16];
+        std::fgets(reply, sizeof reply, answer_);   // "ack": perf has switched
+    }
+    std::FILE* control_ = nullptr;
+    std::FILE* answer_ = nullptr;
+    bool steady_ = false;
+};
+
 // One edit at the page (an index; -1 for the last page) repeated, each
 // timed from the edit to the end of the flows it sets off.
 void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page, bool furnished = false)
 {
-    OpenedBook opened = openKeystrokeBook(bookPages);
+    double flowMilliseconds = 0;
+    OpenedBook opened = openKeystrokeBook(bookPages, &flowMilliseconds);
     if (!opened.model)
         return state.SkipWithError(opened.error.c_str());
     VXTarsinDocumentModel* model = opened.model.get();
@@ -272,6 +333,7 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
     std::vector<double> keptPages;
     std::vector<double> thawed;
     uint64_t flows = 0;
+    EditRecording recording;
     for (auto _ : state) {
         state.PauseTiming();
         if (edit == BookEdit::Deletion || edit == BookEdit::Keystroke)
@@ -282,6 +344,7 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
         const uint64_t shapedBefore = VXLineProviderImp::paragraphsShapedCount();
         const uint64_t thawedBefore = VXContainerStrike::thawCount();
         QElapsedTimer timer;
+        recording.start(milliseconds.size());
         state.ResumeTiming();
         timer.start();
         switch (edit) {
@@ -293,6 +356,7 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
         }
         const double elapsed = double(timer.nsecsElapsed()) / 1e6;
         state.PauseTiming();
+        recording.stop(milliseconds.size());
         if (edit == BookEdit::PageBreak) {
             // Old pages that now stand one index later: moved, not set again.
             const pf::Array* now = model->plannedPages();
@@ -326,6 +390,7 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
     state.counters["p99_ms"] = percentile(milliseconds, 0.99);
     state.counters["max_ms"] = percentile(milliseconds, 1);
     state.counters["first_ms"] = milliseconds.empty() ? 0 : milliseconds.front();   // the first edit after opening
+    state.counters["opening_flow_ms"] = flowMilliseconds;   // the flow from the start before it
     state.counters["shaped_median"] = percentile(shaped, 0.5);
     state.counters["shaped_max"] = percentile(shaped, 1);
     state.counters["flows_per_edit"] = double(flows) / double(std::max<size_t>(1, milliseconds.size()));

@@ -11,6 +11,7 @@
 #include "layout/pages/VXPlannedFlachta.h"
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/structures/shared/VXOperationProgressNotifier.h"
+#include "strikes/lines/VXFreezeLinesJustMade.h"
 #include "strikes/lines/VXLineStrike.h"
 #include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
 
@@ -146,6 +147,11 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     // made, not the whole book again.
     if (fromTheStart && reachedTheEnd)
         VXReflowResumePoint::keepPagesOfFreshFlow(columnProvider_->plannedPages(), *columnProvider_->pageProvider());
+    // A flow that made every page leaves its last lines frozen, as an
+    // edit's flow leaves its few: else the next edit's new lines would
+    // freeze them one by one while the person waits.
+    if (fromTheStart && reachedTheEnd && !settled_)
+        VXFreezeLinesJustMade();
     if (progress)
         progress->phaseDidFinish();
 }

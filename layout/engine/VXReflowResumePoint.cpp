@@ -162,18 +162,40 @@ VXPlannedPageImp* plannedPageOf(const VXLineCacheImp& cache, const pf::Ref<pf::O
 // last kept page, and keep rules may take lines back from the one before.
 constexpr uint64_t kKeptPagesTheFlowMayChange = 3;
 
-// The entries read before an earlier edit that still stand: the same page
-// object at the index, holding the model the map has there. Nothing but a
-// flow laying into a page changes its lines, notes or model, and flows lay
-// only into pages the reading left out.
-uint64_t entriesStillStanding(const VXKeptPagesRead& earlier, const std::vector<pf::Ref<pf::Object>>& objects,
-                              const std::vector<VXNewPageModel*>& models, uint64_t count)
+// The entries read before an earlier edit whose page object still stands
+// at the index. Nothing but a flow laying into a page changes its lines,
+// notes or model, and flows lay only into pages the reading left out.
+uint64_t objectsStillStanding(const VXKeptPagesRead& earlier, const std::vector<pf::Ref<pf::Object>>& objects,
+                              uint64_t count)
 {
-    const uint64_t most = std::min({count, earlier.size(), uint64_t(models.size())});
+    const uint64_t most = std::min(count, earlier.size());
     uint64_t same = 0;
-    while (same < most && objects[same].get() == earlier.objects[same] && models[same] == earlier.models[same])
+    while (same < most && objects[same].get() == earlier.objects[same])
         ++same;
     return same;
+}
+
+// The map's models of the first `count` pages (fewer when the map has
+// fewer), written over the earlier check's list, whose room they take
+// again: a check lists them for every page before the edit. `standing`
+// comes down to the entries that also hold the map's model at their index.
+std::vector<VXNewPageModel*> mapModelsOver(std::vector<VXNewPageModel*> earlierModels, const VXPageMapImp& map,
+                                           uint64_t count, uint64_t* standing)
+{
+    std::vector<VXNewPageModel*> models = std::move(earlierModels);
+    const uint64_t end = std::min(map.pageCount(), count);
+    const uint64_t earlierCount = std::min(uint64_t(models.size()), *standing);
+    models.resize(end);
+    uint64_t read = 0, same = 0;
+    if (end > 0)
+        map.visitPageModelsFromPageIndex(0, [&](VXNewPageModel* model) {
+            same += same == read && read < earlierCount && models[read] == model;
+            models[read] = model;
+            return ++read < end;
+        });
+    models.resize(read);
+    *standing = same;
+    return models;
 }
 
 // What a check reads of page i of `count`: the page, whether the map's
@@ -195,22 +217,29 @@ void readPage(VXPlannedPageImp* page, uint64_t i, const std::vector<VXNewPageMod
         read->firstWithNotes = i;
 }
 
-// False when a page is no layout page of this library.
-bool readPagesBefore(const VXLineCacheImp& cache, const VXPageMapImp* map, const std::vector<VXNewPageModel*>& models,
-                     const VXKeptPagesRead& earlier, uint64_t count, PagesBeforeTheDamage* read)
+// False when a page is no layout page of this library. The map's models
+// of the pages read are listed into `models`.
+bool readPagesBefore(const VXLineCacheImp& cache, const VXPageMapImp* map, VXKeptPagesRead& earlier, uint64_t count,
+                     std::vector<VXNewPageModel*>* models, PagesBeforeTheDamage* read)
 {
     const pf::Array* retained = cache.retainedPlannedPages();
     if (!retained || retained->count() < count)
         return false;
     const std::vector<pf::Ref<pf::Object>>& objects = retained->objects();
+    // What an earlier edit's check read and still stands is taken as it
+    // is, compared in the arrays alone; the pages after it are read. The
+    // earlier arrays are taken over, their entries and their room with
+    // them (those of a flow from the start were made at its end).
+    uint64_t taken = 0;
+    if (map) {
+        taken = objectsStillStanding(earlier, objects, count);
+        *models = mapModelsOver(std::move(earlier.models), *map, count, &taken);
+    }
+    read->pages = std::move(earlier.pages);
     read->pages.resize(count);
+    read->linesBefore = std::move(earlier.linesBefore);
     read->linesBefore.resize(count + 1);
     read->firstWithNotes = count;
-    // What an earlier edit's check read and still stands is taken as it
-    // is, compared in the arrays alone; the pages after it are read.
-    const uint64_t taken = map ? entriesStillStanding(earlier, objects, models, count) : 0;
-    std::copy_n(earlier.pages.begin(), taken, read->pages.begin());
-    std::copy_n(earlier.linesBefore.begin(), taken + 1, read->linesBefore.begin());
     if (earlier.firstWithNotes < taken)
         read->firstWithNotes = earlier.firstWithNotes;
     read->withTheMapsModels = taken;
@@ -220,7 +249,7 @@ bool readPagesBefore(const VXLineCacheImp& cache, const VXPageMapImp* map, const
         VXPlannedPageImp* page = plannedPageOf(cache, objects[i], i);
         if (!page)
             return false;
-        readPage(page, i, models, count, &modelsMatch, read);
+        readPage(page, i, *models, count, &modelsMatch, read);
     }
     return true;
 }
@@ -246,8 +275,9 @@ void readFreshPages(const pf::Array* pages, const std::vector<VXNewPageModel*>& 
 
 // What the next edit's check may take as read: the pages before the join
 // that this flow leaves as they are, up to the first that begins a range.
-// Written over the last check's entries, whose room it takes again.
-void keepAsRead(const PagesBeforeTheDamage& read, const pf::Array* retained, const std::vector<VXNewPageModel*>& models,
+// Written over the last check's entries, whose room it takes again, and
+// the check's own arrays moved in (the next check takes them over again).
+void keepAsRead(PagesBeforeTheDamage&& read, const pf::Array* retained, std::vector<VXNewPageModel*>&& models,
                 uint64_t next, VXKeptPagesRead* kept)
 {
     uint64_t count = next > kKeptPagesTheFlowMayChange ? next - kKeptPagesTheFlowMayChange : 0;
@@ -257,9 +287,12 @@ void keepAsRead(const PagesBeforeTheDamage& read, const pf::Array* retained, con
     kept->objects.resize(count);
     for (uint64_t i = 0; i < count; ++i)
         kept->objects[i] = retained->objects()[i].get();
-    kept->pages.assign(read.pages.begin(), read.pages.begin() + int64_t(count));
-    kept->models.assign(models.begin(), models.begin() + int64_t(count));
-    kept->linesBefore.assign(read.linesBefore.begin(), read.linesBefore.begin() + int64_t(count) + 1);
+    kept->pages = std::move(read.pages);
+    kept->pages.resize(count);
+    kept->models = std::move(models);
+    kept->models.resize(count);
+    kept->linesBefore = std::move(read.linesBefore);
+    kept->linesBefore.resize(count + 1);
     kept->firstWithNotes = std::min(read.firstWithNotes, count);
 }
 
@@ -323,9 +356,9 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
     }
     // Only the models of the pages read: the pages after the damage may be
     // most of the book.
-    const std::vector<VXNewPageModel*> models = map ? map->pageModelsFromPageIndex(0, below) : std::vector<VXNewPageModel*>{};
+    std::vector<VXNewPageModel*> models;
     PagesBeforeTheDamage read;
-    if (!readPagesBefore(cache, map, models, earlier, below, &read))
+    if (!readPagesBefore(cache, map, earlier, below, &models, &read))
         return {};
     const std::vector<VXPlannedPageImp*>& pages = read.pages;
     uint64_t highest = pages.size() > 0 ? pages.size() - 1 : 0;
@@ -344,7 +377,7 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
         point.keptRangeStarts.assign(read.rangeStarts.begin(),
                                      std::lower_bound(read.rangeStarts.begin(), read.rangeStarts.end(), next));
         if (map) {
-            keepAsRead(read, cache.retainedPlannedPages(), models, next, &earlier);
+            keepAsRead(std::move(read), cache.retainedPlannedPages(), std::move(models), next, &earlier);
             map->keepKeptPagesRead(std::move(earlier));
         }
         return point;
@@ -357,12 +390,15 @@ void VXReflowResumePoint::keepPagesOfFreshFlow(const pf::Array* pages, const VXP
     VXPageMapImp* map = pageProvider.pageMap();
     if (!map || !pages)
         return;
-    const std::vector<VXNewPageModel*> models = map->pageModelsFromPageIndex(0, pages->count());
+    std::vector<VXNewPageModel*> models = map->pageModelsFromPageIndex(0, pages->count());
     PagesBeforeTheDamage read;
     readFreshPages(pages, models, &read);
     // As if the next flow joined after the last page: the last pages, which
-    // any edit near the end lays into again, are left to be read then.
+    // any edit near the end lays into again, are left to be read then. The
+    // arrays, made and filled for every page here, are those the next
+    // check takes over: it finds their memory in place.
     VXKeptPagesRead kept;
-    keepAsRead(read, pages, models, read.pages.size(), &kept);
+    const uint64_t next = read.pages.size();
+    keepAsRead(std::move(read), pages, std::move(models), next, &kept);
     map->keepKeptPagesRead(std::move(kept));
 }

@@ -10,12 +10,14 @@
 #include "model/attributes/measures/VXLineSpacing.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
 #include "model/structures/testing/TextModelTestSupport.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include "pf/MutableAttributedString.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -376,6 +378,80 @@ TEST_F(VXReflowResumePointTest, firstEditAfterAFlowFromTheStartTakesItsPagesAsRe
 
         const TypedWord edit = typeWordOnPage(d, text, rememberedBefore.get(), c.place, QStringLiteral("typed"));
         flows.flowEdit(rememberedBefore.get(), readBefore.get(), edit.after, d.noteStreams, edit.damage);
+    }
+}
+
+// Lines of the pages, main text, whose children are in use though they
+// could be frozen, left out those in `madeNow`; each is frozen as it is
+// counted. A line of a bookmark or a heading's label stays in use for
+// good, and fails to freeze here as it does anywhere.
+uint64_t linesLeftInUse(const pf::Array* pages, const std::set<const VXLineStrike*>& madeNow = {})
+{
+    uint64_t inUse = 0;
+    for (uint64_t p = 0; p < pages->count(); ++p)
+        for (const VXPlannedColumn* column : flowtest::columnsOf(flowtest::pageAt(pages, p)))
+            for (VXLineStrike* line : flowtest::mainLinesOf(column))
+                inUse += !madeNow.count(line) && !line->childrenAreFrozen() && line->freezeChildren();
+    return inUse;
+}
+
+std::set<const VXLineStrike*> mainLinesOfPages(const pf::Array* pages)
+{
+    std::set<const VXLineStrike*> lines;
+    for (uint64_t p = 0; p < pages->count(); ++p)
+        for (const VXPlannedColumn* column : flowtest::columnsOf(flowtest::pageAt(pages, p)))
+            for (VXLineStrike* line : flowtest::mainLinesOf(column))
+                lines.insert(line);
+    return lines;
+}
+
+// A flow from the start leaves its lines out of use, its last ones too, as
+// an edit's flow leaves the lines it did not make; the first edit after it
+// then makes none of them again, leaves none in use but its own lines and
+// flows as from scratch. Edits early, in the middle and on the last page,
+// before and after a later page range, in one and two columns.
+TEST_F(VXReflowResumePointTest, aFlowFromTheStartLeavesItsLastLinesFrozenForTheFirstEdit)
+{
+    struct Case {
+        int64_t columns;
+        double place;
+    };
+    for (const Case c : {Case{1, 0.1}, Case{1, 0.45}, Case{1, 0.7}, Case{1, 1.0}, Case{2, 0.45}, Case{2, 1.0}}) {
+        SCOPED_TRACE(testing::Message() << c.columns << " columns, edit at " << c.place);
+        gendoc::Document d = longDocument(41, c.columns, -1, 0);
+        gendoc::Section later = d.sections.front();
+        later.startsRange = true;
+        later.paragraphs.erase(later.paragraphs.begin(), later.paragraphs.begin() + 40);
+        d.sections.front().paragraphs.resize(40);
+        d.sections.push_back(std::move(later));
+        gendoc::Text text = gendoc::makeText(d);
+        flowtest::DocumentFlow flow(pagetest::kA4);
+        flow.setText(text.text.get(), d.noteStreams);
+        const pf::Ref<const pf::Array> before(flow.flow().pages);
+        ASSERT_GE(before->count(), 12u) << "the document is too short to show anything";
+        EXPECT_EQ(linesLeftInUse(before.get()), 0u) << "the flow from the start left lines in use";
+
+        const size_t index = paragraphOnPage(text, before.get(), c.place);
+        gendoc::Paragraph& edited = *gendoc::paragraphsOf(d)[index];
+        edited.words.insert(edited.words.size() / 2, QStringLiteral("typed"));
+        gendoc::Text after = gendoc::makeText(d);
+        const VXTextModelDemage damage =
+            VXTextModelDemageMake(text.paragraphStarts[index], text.paragraphStarts[index + 1],
+                                  int64_t(after.text->length()) - int64_t(text.text->length()), false);
+        flow.setText(after.text.get(), d.noteStreams);
+        const uint64_t thawsBefore = VXContainerStrike::thawCount();
+        const flowtest::FlowResult edit = flow.flow(&damage);
+        EXPECT_EQ(VXContainerStrike::thawCount(), thawsBefore) << "the edit made frozen lines again";
+        EXPECT_GT(edit.reusedLines, 0u);
+        std::set<const VXLineStrike*> madeNow = mainLinesOfPages(edit.pages.get());
+        for (const VXLineStrike* old : mainLinesOfPages(before.get()))
+            madeNow.erase(old);
+        EXPECT_EQ(linesLeftInUse(edit.pages.get(), madeNow), 0u) << "lines of the flow from the start are still in use";
+
+        flowtest::DocumentFlow scratch(pagetest::kA4);
+        scratch.setText(after.text.get(), d.noteStreams);
+        EXPECT_EQ(flowtest::describePages(edit.pages.get()).toStdString(),
+                  flowtest::describePages(scratch.flow().pages.get()).toStdString());
     }
 }
 

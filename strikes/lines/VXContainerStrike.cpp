@@ -1,5 +1,6 @@
 #include "strikes/lines/VXContainerStrike.h"
 
+#include "strikes/lines/VXFreezeLinesJustMade.h"
 #include "strikes/lines/VXLineStrike.h"
 #include "strikes/glyphruns/VXFrozenRuns.h"
 
@@ -250,6 +251,7 @@ public:
         const VXContainerStrike* container = nullptr;
         uint32_t before = 0;   // the one used after it, or the next free slot
         uint32_t after = 0;
+        uint32_t thread = 0;   // the thread that put it first (threadNumber)
     };
     struct UseList {
         uint32_t latest = 0;
@@ -302,7 +304,7 @@ public:
             return;
         unlink(container);
         const uint32_t at = takeSlot();
-        entries[at] = Slot{.container = container, .before = 0, .after = list.latest};
+        entries[at] = Slot{.container = container, .before = 0, .after = list.latest, .thread = threadNumber()};
         (list.latest ? entries[list.latest].before : list.oldest) = at;
         list.latest = at;
         container->useSlot_ = at;
@@ -332,17 +334,34 @@ public:
         givenUp.runs.push_back(std::move(container->strikes_));
         return true;
     }
-    // From the oldest on, passing over the children held in use.
+    // A number for the calling thread, the same on every call.
+    static uint32_t threadNumber()
+    {
+        static std::atomic<uint32_t> threads{0};
+        thread_local const uint32_t number = ++threads;
+        return number;
+    }
+
+    // From the oldest on, passing over the children held in use, until the
+    // list holds at most `most`; with `onlyThisThread`, only those this
+    // thread used last (another thread's flow may be working on its lines).
+    void freezeOldestOf(UseList& list, size_t most, const VXContainerStrike* keep, VXGivenUpChildren& givenUp,
+                        bool onlyThisThread = false)
+    {
+        const uint32_t thread = threadNumber();
+        for (uint32_t at = list.oldest; at && list.inUse > most;) {
+            const VXContainerStrike* container = entries[at].container;
+            const uint32_t newer = entries[at].before;
+            if (container != keep && container->holds_.load(std::memory_order_acquire) == 0 &&
+                (!onlyThisThread || entries[at].thread == thread))
+                freeze(container, givenUp);
+            at = newer;
+        }
+    }
     void freezeOldest(const VXContainerStrike* keep, VXGivenUpChildren& givenUp)
     {
         for (UseList* list : {&made, &thawed})
-            for (uint32_t at = list->oldest; at && list->inUse > list->limit;) {
-                const VXContainerStrike* container = entries[at].container;
-                const uint32_t newer = entries[at].before;
-                if (container != keep && container->holds_.load(std::memory_order_acquire) == 0)
-                    freeze(container, givenUp);
-                at = newer;
-            }
+            freezeOldestOf(*list, list->limit, keep, givenUp);
     }
 };
 
@@ -409,6 +428,14 @@ bool VXContainerStrike::freezeChildren()
     VXThawedContainers& list = VXThawedContainers::shared();
     const std::lock_guard<std::mutex> guard(list.lock);
     return list.freeze(this, givenUp);
+}
+
+void VXFreezeLinesJustMade()
+{
+    VXGivenUpChildren givenUp;
+    VXThawedContainers& list = VXThawedContainers::shared();
+    const std::lock_guard<std::mutex> guard(list.lock);
+    list.freezeOldestOf(list.made, 0, nullptr, givenUp, true);
 }
 
 bool VXContainerStrike::placeFrozenChildrenFrom(pf::Point start)

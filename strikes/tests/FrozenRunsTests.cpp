@@ -8,6 +8,7 @@
 #include "strikes/tests/StrikeTestSupport.h"
 
 #include "strikes/glyphruns/VXFrozenRuns.h"
+#include "strikes/lines/VXFreezeLinesJustMade.h"
 #include "strikes/lines/VXLineStrike.h"
 
 #include "typesetting/fonts/VXFont.h"
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -531,6 +533,37 @@ TEST(FrozenLines, LinesOutOfUseFreezeOldestFirstAndThawWhenUsed)
     setup.lineFlags = VXLineFlagsMapTargets;
     const pf::Ref<VXLineStrike> targets = VXLineStrike::initWithWordsNoCopy(runsOf({{{glyphOf(1, 1)}}}), setup);
     EXPECT_FALSE(targets->freezeChildren());
+}
+
+
+// The end of a flow that made a whole book freezes the lines this thread
+// made and left in use at once, as later flows would have one by one: not
+// a line held in use, one made again (a page in view), nor one another
+// thread made (its flow may be working on it).
+TEST(FrozenLines, LinesJustMadeFreezeAtOnceButThoseHeldMadeAgainOrOfAnotherThread)
+{
+    ASSERT_TRUE(notoSans());
+    const ThawedLimitForTest limit({.made = 32, .thawed = 512});
+    const pf::Ref<VXLineStrike> shown = mixedLine();
+    ASSERT_TRUE(shown->freezeChildren());
+    std::vector<pf::Ref<VXLineStrike>> made;
+    for (int i = 0; i < 3; ++i)
+        made.push_back(mixedLine());
+    pf::Ref<VXLineStrike> otherThreads;
+    std::thread([&otherThreads] { otherThreads = mixedLine(); }).join();
+    const pf::Ref<VXLineStrike> held = mixedLine();
+    EXPECT_EQ(shown->strikes().size(), 4u);
+    {
+        const VXChildrenInUse inUse = held->children();
+        VXFreezeLinesJustMade();
+        EXPECT_FALSE(held->childrenAreFrozen());
+    }
+    for (const pf::Ref<VXLineStrike>& line : made)
+        EXPECT_TRUE(line->childrenAreFrozen());
+    EXPECT_FALSE(shown->childrenAreFrozen());
+    EXPECT_FALSE(otherThreads->childrenAreFrozen());
+    // Frozen at once, a line answers as the same line never frozen.
+    expectAnswersOfTheLineNeverFrozen(made[0].get(), mixedLine().get());
 }
 
 } // namespace
