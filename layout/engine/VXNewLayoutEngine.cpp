@@ -143,15 +143,18 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     }
     const bool reachedTheEnd = mainLogicalOffset_ >= textLength_;
     finishRun();
-    // The next edit's check then reads only the pages the flows after it
-    // made, not the whole book again.
-    if (fromTheStart && reachedTheEnd)
+    // A flow that made every page leaves them as read, so that the next
+    // edit's check reads only the pages the flows after it made, not the
+    // whole book again; and its last lines frozen, as an edit's flow
+    // leaves its few: else the next edit's new lines would freeze them one
+    // by one while the person waits. An edit on the first pages flows from
+    // the start too but keeps the rest: reading every kept page for the
+    // next check would make each keystroke there walk the book, so the
+    // next edit further on reads the pages before it once instead.
+    if (fromTheStart && reachedTheEnd && !settled_) {
         VXReflowResumePoint::keepPagesOfFreshFlow(columnProvider_->plannedPages(), *columnProvider_->pageProvider());
-    // A flow that made every page leaves its last lines frozen, as an
-    // edit's flow leaves its few: else the next edit's new lines would
-    // freeze them one by one while the person waits.
-    if (fromTheStart && reachedTheEnd && !settled_)
         VXFreezeLinesJustMade();
+    }
     if (progress)
         progress->phaseDidFinish();
 }
