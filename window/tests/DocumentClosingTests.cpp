@@ -527,6 +527,150 @@ TEST_F(DocumentClosingTest, TheBeatsWriterIsAnotherProcessAndAKilledOneLeavesThe
     document->close();
 }
 
+// Typed at the start of the main text, as one undo step of its own.
+void typeAtStart(VXTarsinDocument* document, const QString& typed)
+{
+    VXTarsinDocumentModel* model = document->documentModel();
+    model->willPerformEdit();
+    model->replaceTextInRangeWithAttributedString(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(VXDocumentPart::mainColumnPart(),
+                                                                    VXTextLocationRangeMake(VXTextLocationMakePlain(0), 0))
+            .get(),
+        pf::AttributedString::create(typed, model->mainTextString()->attributesAtIndex(0, nullptr)).get());
+    model->undoManager()->closeAllOpenGroups();
+}
+
+QString mainTextIn(VXTarsinDocument* document)
+{
+    return document ? document->documentModel()->mainTextString()->string() : QString();
+}
+
+// The person's Save writes in a child process forked when it starts: the
+// document holds still for nobody, the file gets the text of that moment,
+// what is typed meanwhile stays unsaved, the history ends at the fork as it
+// did when the save ran on the main loop, a second Save waits for the first
+// and a close asked during the write waits for it before it decides.
+TEST_F(DocumentClosingTest, APersonsSaveWritesBesideTheWindowAndLeavesWhatIsTypedMeanwhileUnsaved)
+{
+    pf::Ref<VXTarsinDocument> document = editedSampleAt(QStringLiteral("Saved.tarsin"));
+    ASSERT_TRUE(document);
+    const QString file = document->fileURL();
+    typeAtStart(document.get(), QStringLiteral("Saved "));
+    const QString saved = mainTextIn(document.get());
+
+    document->doSaveDocument();
+    ASSERT_TRUE(document->autosaveWriteInProgress()) << "the Save was written on the main loop";
+    EXPECT_TRUE(document->isDocumentEdited()) << "counted as saved before the write ended";
+    EXPECT_FALSE(document->documentModel()->undoManager()->undoManager()->canUndo())
+        << "the history did not end when the person saved";
+    typeAtStart(document.get(), QStringLiteral("Later "));
+    document->waitForAutosaveWrite();
+    EXPECT_TRUE(alerts_.alerts.empty());
+    EXPECT_EQ(mainTextIn(open(file).get()), saved) << "the file is not the text of the moment of saving";
+    EXPECT_TRUE(document->isDocumentEdited()) << "the letters typed during the write counted as saved";
+    EXPECT_TRUE(document->documentModel()->undoManager()->undoManager()->canUndo());
+
+    // The main loop takes the end by itself; a Save asked while one writes
+    // waits for it, and the file then holds the latest text.
+    document->doSaveDocument();
+    typeAtStart(document.get(), QStringLiteral("Again "));
+    document->doSaveDocument();
+    ASSERT_TRUE(document->autosaveWriteInProgress());
+    for (int turn = 0; turn < 2000 && document->autosaveWriteInProgress(); ++turn) {
+        uitest::settle();
+        QThread::msleep(1);
+    }
+    EXPECT_FALSE(document->autosaveWriteInProgress());
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(mainTextIn(open(file).get()), mainTextIn(document.get()));
+
+    // A close asked during the write waits for it, then decides as before:
+    // nothing left to save, nothing asked; an edit since, the question.
+    typeAtStart(document.get(), QStringLiteral("Closing "));
+    document->doSaveDocument();
+    ASSERT_TRUE(document->autosaveWriteInProgress());
+    EXPECT_TRUE(document->canCloseDocument());
+    EXPECT_TRUE(alerts_.alerts.empty()) << "asked about changes the write was saving";
+    EXPECT_EQ(mainTextIn(open(file).get()), mainTextIn(document.get()));
+    typeAtStart(document.get(), QStringLiteral("Unsaved "));
+    document->doSaveDocument();
+    typeAtStart(document.get(), QStringLiteral("After "));
+    alerts_.answer = 2;   // Cancel
+    EXPECT_FALSE(document->canCloseDocument());
+    EXPECT_FALSE(document->autosaveWriteInProgress());
+    ASSERT_EQ(alerts_.alerts.size(), 1u);
+    EXPECT_TRUE(alerts_.alerts[0].messageText.contains(QStringLiteral("Saved.tarsin")));
+    EXPECT_TRUE(mainTextIn(open(file).get()).startsWith(QStringLiteral("Unsaved ")));
+    alerts_.answer = 1;   // Don't Save
+    EXPECT_TRUE(document->canCloseDocument());
+    document->close();
+}
+
+// A Save whose writer is killed, or whose write fails, leaves the old file
+// byte for byte and the document unsaved, and tells the person with the
+// alert a save on the main loop shows, once the end arrives.
+TEST_F(DocumentClosingTest, APersonsSaveWhoseWriterDiesOrFailsLeavesTheOldFileAndTellsIt)
+{
+    pf::Ref<VXTarsinDocument> document = editedSampleAt(QStringLiteral("Dying.tarsin"));
+    ASSERT_TRUE(document);
+    const QString file = document->fileURL();
+    const QByteArray before = doctest::fileBytes(file);
+    testProcess = ::getpid();
+    const QByteArray told = QFile::encodeName(path(QStringLiteral("save-writer")));
+    std::snprintf(writerFile, sizeof writerFile, "%s", told.constData());
+    pf::fileWrapperTesting::setSaveStepHook(stopTheWriterOfAChild);
+    document->doSaveDocument();
+    pf::fileWrapperTesting::setSaveStepHook(nullptr);
+    ASSERT_TRUE(document->autosaveWriteInProgress());
+    pid_t writer = 0;
+    for (int turn = 0; turn < 2000 && !writer; ++turn) {
+        writer = pid_t(doctest::fileBytes(QFile::decodeName(told)).toLongLong());
+        if (!writer)
+            QThread::msleep(5);
+    }
+    ASSERT_GT(writer, 0) << "no other process wrote the package";
+    EXPECT_TRUE(alerts_.alerts.empty()) << "told of a failure before it happened";
+    ::kill(writer, SIGKILL);
+    document->waitForAutosaveWrite();
+    EXPECT_TRUE(document->isDocumentEdited()) << "a killed write counted as saved";
+    EXPECT_EQ(doctest::fileBytes(file), before) << "a killed writer left something else than the old file";
+    ASSERT_EQ(alerts_.alerts.size(), 1u);
+    EXPECT_EQ(alerts_.alerts[0].messageText, QStringLiteral("The document \"Dying.tarsin\" could not be saved."));
+    // The next Save writes, and clears what the killed one left.
+    document->doSaveDocument();
+    document->waitForAutosaveWrite();
+    EXPECT_FALSE(document->isDocumentEdited());
+    for (const QString& item : doctest::folderItems(QFileInfo(file).path()))
+        EXPECT_FALSE(item.startsWith(QLatin1String(".tarsin-"))) << "left behind: " << item.toStdString();
+    typeAtStart(document.get(), QStringLiteral("Unsaved "));
+    const QByteArray saved = doctest::fileBytes(file);
+
+    // Saved As into a folder that cannot be: the same alert in the child's
+    // write as on the main loop, and the document keeps its file.
+    ASSERT_TRUE(doctest::writeBytes(path(QStringLiteral("not a folder")), "a file"));
+    const QString nowhere = path(QStringLiteral("not a folder/Elsewhere.tarsin"));
+    VXTarsinDocument::setSavePathChooser([&](VXTarsinDocument*, bool) { return nowhere; });
+    alerts_.alerts.clear();
+    document->doSaveDocumentAs();
+    document->waitForAutosaveWrite();
+    pf::Ref<VXTarsinDocument> untitled = editedImport(QStringLiteral("Imported.txt"));
+    ASSERT_TRUE(untitled);
+    EXPECT_FALSE(untitled->saveDocumentNow());   // on the main loop
+    ASSERT_EQ(alerts_.alerts.size(), 2u);
+    EXPECT_EQ(alerts_.alerts[0].messageText, QStringLiteral("The document \"Elsewhere.tarsin\" could not be saved."));
+    EXPECT_EQ(alerts_.alerts[0].messageText, alerts_.alerts[1].messageText);
+    EXPECT_EQ(alerts_.alerts[0].informativeText, alerts_.alerts[1].informativeText);
+    EXPECT_FALSE(alerts_.alerts[0].informativeText.isEmpty());
+    EXPECT_EQ(document->fileURL(), file);
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(doctest::fileBytes(file), saved);
+    alerts_.answer = 1;   // Don't Save
+    EXPECT_TRUE(untitled->canCloseDocument());
+    untitled->close();
+    EXPECT_TRUE(document->canCloseDocument());
+    document->close();
+}
+
 // The first beat's writer keeps the file as the person saved it before it
 // writes over it, the copy named as this program's (not the writer's, which
 // is gone by the next start).
