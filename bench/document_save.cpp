@@ -27,7 +27,9 @@
 #include "pf/ui/Application.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -140,6 +142,7 @@ void BM_SaveLongBook(benchmark::State& state)
             // the longest turn of the main loop from the key on.
             editor->insertStringAtSelection(QStringLiteral("s"));
             pf::ui::Application::shared()->runFor(0.05);
+            const QDateTime unsaved = QFileInfo(path).lastModified();
             timer.restart();
             document->saveDocument();
             bool started = false;   // after the save's own turn, which comes first
@@ -157,6 +160,8 @@ void BM_SaveLongBook(benchmark::State& state)
             }
             figures.personsSave.push_back(msSince(timer));
             figures.personsLongestTurn.push_back(longest);
+            if (QFileInfo(path).lastModified() == unsaved)
+                return state.SkipWithError("the person's Save wrote nothing");
         }
     }
     VXTarsinDocument::setAutosaveClockForTesting(nullptr);
