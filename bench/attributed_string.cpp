@@ -7,6 +7,11 @@
 // Typing and deleting must cost the same at every length, and lookups and
 // attribute changes must stay logarithmic in the run count. How edits are
 // batched and how Qt's side is driven is said in TextAtScale.h.
+//
+// Reading characters (one at a random index, a run of them in order, the
+// pieces of a range) and typing at a random place each time (a jump of the
+// edit point, as the first edit after opening makes) are ours alone: their
+// baseline is the same rows built on the text store before.
 
 #include "bench/TextAtScale.h"
 
@@ -229,6 +234,58 @@ void insertAndDeleteStyledCharacterInMiddleOurs(benchmark::State& state, TextSha
     }
 }
 
+// ---- reading characters and jumping ---------------------------------------------
+
+// One character at a random index: the read the layout and the range finders
+// make, at any length; on a long text it finds its segment first.
+void characterAtRandomIndexOurs(benchmark::State& state, TextShape shape)
+{
+    const auto& s = ours(shape);
+    auto indexes = randomIndexes(shape.characters);
+    size_t k = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.characterAtIndex(indexes[k++ & 4095]));
+}
+
+// Every character of 4,096 in a row, one call each, as a scan reads them.
+void charactersInOrderOurs(benchmark::State& state, TextShape shape)
+{
+    const auto& s = ours(shape);
+    const uint64_t from = caretOf(shape) - 2048;
+    uint64_t k = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.characterAtIndex(from + (k++ & 4095)));
+}
+
+// The pieces of 1,000 characters at a random index, each unit read.
+void chunksOf1000CharactersOurs(benchmark::State& state, TextShape shape)
+{
+    const auto& s = ours(shape);
+    auto indexes = randomIndexes(shape.characters - 1000);
+    size_t k = 0;
+    for (auto _ : state) {
+        uint32_t sum = 0;
+        for (QStringView piece : s.characterChunksInRange(makeRange(indexes[k++ & 4095], 1000)))
+            for (QChar c : piece)
+                sum += c.unicode();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// A character typed at a random place and deleted again: every edit jumps
+// from the last, as the first edit after opening does.
+void typeAtRandomPlaceOurs(benchmark::State& state, TextShape shape)
+{
+    auto& s = ours(shape);
+    auto indexes = randomIndexes(shape.characters);
+    size_t k = 0;
+    for (auto _ : state) {
+        const uint64_t at = indexes[k++ & 4095];
+        s.replaceCharactersInRangeWithString(makeRange(at, 0), typed);
+        s.deleteCharactersInRange(makeRange(at, 1));
+    }
+}
+
 using Row = void (*)(benchmark::State&, TextShape);
 
 struct Operation {
@@ -246,6 +303,10 @@ const Operation operations[] = {
     {"AddAttributeOver1000Characters", addAttributeOver1000CharactersOurs, addAttributeOver1000CharactersQt},
     {"AttributeLongestEffectiveRange", attributeLongestEffectiveRangeOurs, nullptr},
     {"InsertAndDeleteStyledCharacterInMiddle", insertAndDeleteStyledCharacterInMiddleOurs, nullptr},
+    {"CharacterAtRandomIndex", characterAtRandomIndexOurs, nullptr},
+    {"CharactersInOrder", charactersInOrderOurs, nullptr},
+    {"ChunksOf1000Characters", chunksOf1000CharactersOurs, nullptr},
+    {"TypeAtRandomPlace", typeAtRandomPlaceOurs, nullptr},
 };
 
 // Interleaved: for each shape and operation, ours and then Qt's, so that

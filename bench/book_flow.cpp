@@ -418,9 +418,17 @@ BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page10_4000, 4000, BookEdit::Par
 BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page10_16000, 16000, BookEdit::Keystroke, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page8000_16000, 16000, BookEdit::Keystroke, 7999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, keystroke_last_page_16000, 16000, BookEdit::Keystroke, kLastPage)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, deletion_page10_16000, 16000, BookEdit::Deletion, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, deletion_page8000_16000, 16000, BookEdit::Deletion, 7999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, deletion_last_page_16000, 16000, BookEdit::Deletion, kLastPage)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, return_page10_16000, 16000, BookEdit::Return, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, return_page8000_16000, 16000, BookEdit::Return, 7999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, return_last_page_16000, 16000, BookEdit::Return, kLastPage)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page10_16000, 16000, BookEdit::ParagraphFormat, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Long runs of one edit, for profiles of the steady edit (not in the usual rows).
+BENCHMARK_CAPTURE(BM_BookEdit, keystrokes1500_page10_16000, 16000, BookEdit::Keystroke, 9)->Iterations(1500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, keystrokes1500_page8000_16000, 16000, BookEdit::Keystroke, 7999)->Iterations(1500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, keystrokes1500_last_page_16000, 16000, BookEdit::Keystroke, kLastPage)->Iterations(1500)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookReturnsInARow, returns_page500, 1000, 499)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookReturnsInARow, returns_page500_16000, 16000, 499)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -112,7 +112,8 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     lineProvider_->flowStart();
     reloadKeepOptions_ = true;
     settled_ = false;
-    if (!takeUpAfterUnchangedPages())
+    const bool fromTheStart = !takeUpAfterUnchangedPages();
+    if (fromTheStart)
         columnProvider_->columnProviderStart(engineStateSnapshot().get());
     lineProvider_->setColumnWidth(statusOf(columnProvider_->currentColumn()).fWidth);
 
@@ -139,7 +140,12 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
             break;
         }
     }
+    const bool reachedTheEnd = mainLogicalOffset_ >= textLength_;
     finishRun();
+    // The next edit's check then reads only the pages the flows after it
+    // made, not the whole book again.
+    if (fromTheStart && reachedTheEnd)
+        VXReflowResumePoint::keepPagesOfFreshFlow(columnProvider_->plannedPages(), *columnProvider_->pageProvider());
     if (progress)
         progress->phaseDidFinish();
 }
@@ -179,7 +185,7 @@ bool VXNewLayoutEngine::takeUpAfterUnchangedPages()
     keptPagesHaveNotes_ = point.keptPagesHaveNotes;
     cache->didReuseLines(point.keptLineCount);
     cache->loadPageAtIndex(point.keptPages.size());
-    columnProvider_->columnProviderStartWithKeptPages(point.keptPages);
+    columnProvider_->columnProviderStartWithKeptPages(point.keptPages, point.keptRangeStarts);
     // The break that ended the last kept page, as handleBreaks carried it
     // out (its flachta was balanced before).
     if (point.kind == VXReflowResumePoint::Kind::pageBreak) {

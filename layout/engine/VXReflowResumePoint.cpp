@@ -12,6 +12,8 @@
 #include "model/structures/notes/VXNoteStream.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <utility>
 
 namespace reflowpages {
 
@@ -123,6 +125,9 @@ struct PagesBeforeTheDamage {
     uint64_t withTheMapsModels = 0;
     std::vector<uint64_t> linesBefore{0};
     uint64_t firstWithNotes = 0;
+    // The pages after the first that begin a page range, among the pages
+    // read here (those taken as read begin none).
+    std::vector<uint64_t> rangeStarts;
 };
 
 void countLinesOfPage(const VXPlannedPageImp* page, uint64_t* lines, bool* notes)
@@ -142,30 +147,120 @@ void countLinesOfPage(const VXPlannedPageImp* page, uint64_t* lines, bool* notes
     }
 }
 
-// False when a page is no layout page of this library.
-bool readPagesBefore(const VXLineCacheImp& cache, const VXPageMapImp* map, uint64_t count, PagesBeforeTheDamage* read)
+// The cache's page at the index as layout's own page: told by its type
+// (nearly every page), else asked of the cache. Null for a page of
+// another layout.
+VXPlannedPageImp* plannedPageOf(const VXLineCacheImp& cache, const pf::Ref<pf::Object>& object, uint64_t index)
 {
-    const std::vector<VXNewPageModel*> models = map ? map->pageModelsFromPageIndex(0) : std::vector<VXNewPageModel*>{};
-    bool modelsMatch = map != nullptr;
-    read->pages.reserve(count);
-    read->linesBefore.reserve(count + 1);
+    if (object && typeid(*object) == typeid(VXPlannedPageImp))
+        return static_cast<VXPlannedPageImp*>(object.get());
+    VXLayoutPage* page = cache.plannedPageAtIndex(index);
+    return page ? page->plannedPageImp() : nullptr;
+}
+
+// How many pages before the join the flow may change: it goes on in the
+// last kept page, and keep rules may take lines back from the one before.
+constexpr uint64_t kKeptPagesTheFlowMayChange = 3;
+
+// The entries read before an earlier edit that still stand: the same page
+// object at the index, holding the model the map has there. Nothing but a
+// flow laying into a page changes its lines, notes or model, and flows lay
+// only into pages the reading left out.
+uint64_t entriesStillStanding(const VXKeptPagesRead& earlier, const std::vector<pf::Ref<pf::Object>>& objects,
+                              const std::vector<VXNewPageModel*>& models, uint64_t count)
+{
+    const uint64_t most = std::min({count, earlier.size(), uint64_t(models.size())});
+    uint64_t same = 0;
+    while (same < most && objects[same].get() == earlier.objects[same] && models[same] == earlier.models[same])
+        ++same;
+    return same;
+}
+
+// What a check reads of page i of `count`: the page, whether the map's
+// models still match up to it, where a range begins, the lines before the
+// next page and the first page with notes.
+void readPage(VXPlannedPageImp* page, uint64_t i, const std::vector<VXNewPageModel*>& models, uint64_t count,
+              bool* modelsMatch, PagesBeforeTheDamage* read)
+{
+    read->pages[i] = page;
+    *modelsMatch = *modelsMatch && i < models.size() && models[i] == page->pageModel();
+    read->withTheMapsModels += *modelsMatch;
+    if (page->beginsPageRange() && i > 0)
+        read->rangeStarts.push_back(i);
+    uint64_t lines = 0;
+    bool notes = false;
+    countLinesOfPage(page, &lines, &notes);
+    read->linesBefore[i + 1] = read->linesBefore[i] + lines;
+    if (notes && read->firstWithNotes == count)
+        read->firstWithNotes = i;
+}
+
+// False when a page is no layout page of this library.
+bool readPagesBefore(const VXLineCacheImp& cache, const VXPageMapImp* map, const std::vector<VXNewPageModel*>& models,
+                     const VXKeptPagesRead& earlier, uint64_t count, PagesBeforeTheDamage* read)
+{
+    const pf::Array* retained = cache.retainedPlannedPages();
+    if (!retained || retained->count() < count)
+        return false;
+    const std::vector<pf::Ref<pf::Object>>& objects = retained->objects();
+    read->pages.resize(count);
+    read->linesBefore.resize(count + 1);
     read->firstWithNotes = count;
-    for (uint64_t i = 0; i < count; ++i) {
-        cache.prefetchPlannedPage(i + kVXPrefetchDistance);
-        VXPlannedPageImp* page = cache.plannedPageAtIndex(i)->plannedPageImp();
+    // What an earlier edit's check read and still stands is taken as it
+    // is, compared in the arrays alone; the pages after it are read.
+    const uint64_t taken = map ? entriesStillStanding(earlier, objects, models, count) : 0;
+    std::copy_n(earlier.pages.begin(), taken, read->pages.begin());
+    std::copy_n(earlier.linesBefore.begin(), taken + 1, read->linesBefore.begin());
+    if (earlier.firstWithNotes < taken)
+        read->firstWithNotes = earlier.firstWithNotes;
+    read->withTheMapsModels = taken;
+    bool modelsMatch = map != nullptr;
+    for (uint64_t i = taken; i < count; ++i) {
+        VXPrefetchMember(retained, i + kVXPrefetchDistance);
+        VXPlannedPageImp* page = plannedPageOf(cache, objects[i], i);
         if (!page)
             return false;
-        read->pages.push_back(page);
-        modelsMatch = modelsMatch && i < models.size() && models[i] == page->pageModel();
-        read->withTheMapsModels += modelsMatch;
-        uint64_t lines = 0;
-        bool notes = false;
-        countLinesOfPage(page, &lines, &notes);
-        read->linesBefore.push_back(read->linesBefore.back() + lines);
-        if (notes && read->firstWithNotes == count)
-            read->firstWithNotes = i;
+        readPage(page, i, models, count, &modelsMatch, read);
     }
     return true;
+}
+
+// The pages of a flow just made, read from the first as a check would
+// read them; stops at the first that is no layout page of this library.
+void readFreshPages(const pf::Array* pages, const std::vector<VXNewPageModel*>& models, PagesBeforeTheDamage* read)
+{
+    const std::vector<pf::Ref<pf::Object>>& objects = pages->objects();
+    uint64_t count = 0;
+    while (count < objects.size() && objects[count] && typeid(*objects[count]) == typeid(VXPlannedPageImp))
+        ++count;
+    read->pages.resize(count);
+    read->linesBefore.resize(count + 1);
+    read->firstWithNotes = count;
+    bool modelsMatch = true;
+    for (uint64_t i = 0; i < count; ++i) {
+        VXPrefetchMember(pages, i + kVXPrefetchDistance);
+        auto* page = static_cast<VXPlannedPageImp*>(objects[i].get());
+        readPage(page, i, models, count, &modelsMatch, read);
+    }
+}
+
+// What the next edit's check may take as read: the pages before the join
+// that this flow leaves as they are, up to the first that begins a range.
+// Written over the last check's entries, whose room it takes again.
+void keepAsRead(const PagesBeforeTheDamage& read, const pf::Array* retained, const std::vector<VXNewPageModel*>& models,
+                uint64_t next, VXKeptPagesRead* kept)
+{
+    uint64_t count = next > kKeptPagesTheFlowMayChange ? next - kKeptPagesTheFlowMayChange : 0;
+    count = std::min({count, read.withTheMapsModels, uint64_t(models.size())});
+    if (!read.rangeStarts.empty())
+        count = std::min(count, read.rangeStarts.front());
+    kept->objects.resize(count);
+    for (uint64_t i = 0; i < count; ++i)
+        kept->objects[i] = retained->objects()[i].get();
+    kept->pages.assign(read.pages.begin(), read.pages.begin() + int64_t(count));
+    kept->models.assign(models.begin(), models.begin() + int64_t(count));
+    kept->linesBefore.assign(read.linesBefore.begin(), read.linesBefore.begin() + int64_t(count) + 1);
+    kept->firstWithNotes = std::min(read.firstWithNotes, count);
 }
 
 // Whether the text can be taken up at the start of page `next` (an index
@@ -209,6 +304,9 @@ VXReflowResumePoint pointBeforePage(const std::vector<VXPlannedPageImp*>& pages,
 VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const VXPageProvider& pageProvider,
                                               const VXNoteStreamContainer* noteStreams)
 {
+    // What the last check read is put back only where this one keeps pages.
+    VXPageMapImp* map = pageProvider.pageMap();
+    VXKeptPagesRead earlier = map ? map->takeKeptPagesRead() : VXKeptPagesRead{};
     const uint64_t unchangedEnd = cache.unchangedTextEnd();
     if (unchangedEnd == 0 || !pageProvider.mayKeepFirstPages(1))
         return {};
@@ -223,8 +321,11 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
         else
             above = middle;
     }
+    // Only the models of the pages read: the pages after the damage may be
+    // most of the book.
+    const std::vector<VXNewPageModel*> models = map ? map->pageModelsFromPageIndex(0, below) : std::vector<VXNewPageModel*>{};
     PagesBeforeTheDamage read;
-    if (!readPagesBefore(cache, pageProvider.pageMap(), below, &read))
+    if (!readPagesBefore(cache, map, models, earlier, below, &read))
         return {};
     const std::vector<VXPlannedPageImp*>& pages = read.pages;
     uint64_t highest = pages.size() > 0 ? pages.size() - 1 : 0;
@@ -240,7 +341,28 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
         point.keptPages.assign(pages.begin(), pages.begin() + int64_t(next));
         point.keptLineCount = read.linesBefore[next];
         point.keptPagesHaveNotes = read.firstWithNotes < next;
+        point.keptRangeStarts.assign(read.rangeStarts.begin(),
+                                     std::lower_bound(read.rangeStarts.begin(), read.rangeStarts.end(), next));
+        if (map) {
+            keepAsRead(read, cache.retainedPlannedPages(), models, next, &earlier);
+            map->keepKeptPagesRead(std::move(earlier));
+        }
         return point;
     }
     return {};
+}
+
+void VXReflowResumePoint::keepPagesOfFreshFlow(const pf::Array* pages, const VXPageProvider& pageProvider)
+{
+    VXPageMapImp* map = pageProvider.pageMap();
+    if (!map || !pages)
+        return;
+    const std::vector<VXNewPageModel*> models = map->pageModelsFromPageIndex(0, pages->count());
+    PagesBeforeTheDamage read;
+    readFreshPages(pages, models, &read);
+    // As if the next flow joined after the last page: the last pages, which
+    // any edit near the end lays into again, are left to be read then.
+    VXKeptPagesRead kept;
+    keepAsRead(read, pages, models, read.pages.size(), &kept);
+    map->keepKeptPagesRead(std::move(kept));
 }

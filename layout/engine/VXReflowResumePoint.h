@@ -31,6 +31,7 @@ struct VXReflowResumePoint {
 
     Kind kind = Kind::none;
     std::vector<VXPlannedPageImp*> keptPages;   // held by the line cache
+    std::vector<uint64_t> keptRangeStarts;      // the kept pages after the first that begin a page range
     uint64_t offset = 0;                        // where the text goes on
     VXLineStrike* lastLine = nullptr;           // the kept pages' last line
     VXEngineStateSnapshotImp* snapshot = nullptr;
@@ -41,6 +42,12 @@ struct VXReflowResumePoint {
     // kind none.
     static VXReflowResumePoint find(const VXLineCacheImp& cache, const VXPageProvider& pageProvider,
                                     const VXNoteStreamContainer* noteStreams);
+    // After a flow from the start that reached the text's end: leaves on
+    // the map what the next edit's check would read of these pages, so
+    // that check takes them as read rather than walking the whole book.
+    // The pages are this flow's own objects, so none can stand at a freed
+    // page's address.
+    static void keepPagesOfFreshFlow(const pf::Array* pages, const VXPageProvider& pageProvider);
 };
 
 class VXPlannedColumn;

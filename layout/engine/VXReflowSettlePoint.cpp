@@ -14,6 +14,7 @@
 #include "strikes/lines/VXLineStrike.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -67,6 +68,16 @@ bool plainJoin(const VXPlannedPageImp* last, const VXPlannedPageImp* page, const
     const VXLineOffset start = page->startLineOffset();
     return start.secondaryOffset == 0 && start.logicalOffset == last->endLineOffset().logicalOffset &&
            !reflowpages::beganWithWaitingNotes(page);
+}
+
+// Layout's own page at the index of the old pages, told by its type as
+// most are; any other object as the cache tells it.
+VXPlannedPageImp* keptPageAt(const VXLineCacheImp& cache, const std::vector<pf::Ref<pf::Object>>& pages, uint64_t index)
+{
+    pf::Object* object = pages[index].get();
+    if (object && typeid(*object) == typeid(VXPlannedPageImp))
+        return static_cast<VXPlannedPageImp*>(object);
+    return cache.plannedPageAtIndex(index)->plannedPageImp();
 }
 
 // Counts the page's lines and whether it has notes. The objects its text
@@ -350,19 +361,33 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
     if (!map)
         return point;
     std::vector<VXPlannedPageImp*> kept;
-    kept.reserve(cache.numberOfPlannedPages() - oldIndex);
-    const std::vector<VXNewPageModel*> models = map->pageModelsFromPageIndex(oldIndex);
+    const std::vector<pf::Ref<pf::Object>>& oldPages = cache.plannedPageObjects();
+    const uint64_t count = oldPages.size();
+    kept.reserve(count - oldIndex);
+    // Each old page from here on must hold the map's model of its index
+    // (the models are read range by range as the pages are, not gathered
+    // first); layout's own pages are told by their type, in place.
     VXReflowSettlePoint counted;
-    for (uint64_t i = oldIndex; i < cache.numberOfPlannedPages(); ++i) {
-        cache.prefetchPlannedPage(i + kVXPrefetchDistance);
-        VXPlannedPageImp* old = cache.plannedPageAtIndex(i)->plannedPageImp();
+    uint64_t i = oldIndex;
+    bool keepable = true;
+    map->visitPageModelsFromPageIndex(oldIndex, [&](const VXNewPageModel* model) {
+        if (i == count)
+            return false;
+        if (i + kVXPrefetchDistance < count)
+            VXPrefetchObject(oldPages[i + kVXPrefetchDistance].get());
+        VXPlannedPageImp* old = keptPageAt(cache, oldPages, i);
         // (a summary made now would read a model a new page may have taken)
-        if (!old || (shift != 0 && !old->hasKeptPageSummary()) || i - oldIndex >= models.size() ||
-            models[i - oldIndex] != old->pageModel())
-            return point;
+        if (!old || (shift != 0 && !old->hasKeptPageSummary()) || model != old->pageModel()) {
+            keepable = false;
+            return false;
+        }
         countKeptPage(old, &counted);
         kept.push_back(old);
-    }
+        ++i;
+        return true;
+    });
+    if (!keepable || i < count)   // (fewer models than pages: some page holds none of the map's)
+        return point;
     if (shift != 0 && !shiftedPagesMayBeKept(kept, map, shift, newPage, &counted.rangeNumberShifts))
         return point;
     if (!headingsKeepTheirNumbers(autotitles, offset))

@@ -183,6 +183,12 @@ VXLayoutPage* VXLineCacheImp::pageAt(uint64_t index) const
     return foreignPages_.emplace(index, std::make_unique<EmptyPage>(at)).first->second.get();
 }
 
+const std::vector<pf::Ref<pf::Object>>& VXLineCacheImp::plannedPageObjects() const
+{
+    static const std::vector<pf::Ref<pf::Object>> none;
+    return retainedPages_ ? retainedPages_->objects() : none;
+}
+
 void VXLineCacheImp::prefetchPlannedPage(uint64_t index) const { VXPrefetchMember(retainedPages_.get(), index); }
 
 VXLayoutPage* VXLineCacheImp::plannedPageAtIndex(uint64_t index) const

@@ -173,6 +173,8 @@ void VXColumnProviderImp::addBlankPage(uint64_t offset)
 void VXColumnProviderImp::columnProviderStart(VXEngineStateSnapshot* snapshot)
 {
     currentColumnOffset_ = 0;
+    // Every page is made anew: none read before an earlier edit stays.
+    pageProvider_->pageMap()->forgetKeptPagesRead();
     pageProvider_->pageProviderStart();
     loadNextPage(0);
     loadSectionAttributes();
@@ -180,37 +182,40 @@ void VXColumnProviderImp::columnProviderStart(VXEngineStateSnapshot* snapshot)
     previousColumn_ = nullptr;
 }
 
-void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXPlannedPageImp*>& pages)
+void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXPlannedPageImp*>& pages,
+                                                            const std::vector<uint64_t>& rangeStarts)
 {
     pagesKeptBefore_ = pages.size();
     pageProvider_->pageProviderStart();
     // The map's models of these pages are theirs and hold this walk's
     // numbers, indices and range starts already (nothing before the edit
     // moved): the map steps over each range's pages rather than handing
-    // every model out again, and starts each later range at its first page.
+    // every model out again, and starts each later range at its first page
+    // (the resume check told which kept pages begin one, so that the pages
+    // are not read here for it).
     std::vector<uint8_t> changed(pages.size(), 0);
+    if (!pages.empty() && pageProvider_->getNextPageModel().get() != pages.front()->pageModel()) {
+        VXLog_imp(1, "VXColumnProviderImp: a kept page's model is not the map's");
+        changed[0] = 1;
+    }
+    size_t runStart = 1;   // the pages of the current range not handed out yet begin here
+    for (const uint64_t start : rangeStarts) {
+        if (start < runStart || start >= pages.size())
+            continue;
+        handOutModelsOfKeptPages(pages, runStart, start, false, &changed);
+        runStart = start + 1;
+        startRangeOfKeptPage(pages[start], 0, 0);
+        changed[start] = 1;
+    }
+    handOutModelsOfKeptPages(pages, runStart, pages.size(), false, &changed);
     // Each kept page is retained once, in place: a Ref made for the call
     // would retain and release it again, on every page of the book.
     std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
     planned.reserve(planned.size() + pages.size());
-    size_t runStart = 1;   // the pages of the current range not handed out yet begin here
     for (size_t i = 0; i < pages.size(); ++i) {
         VXPrefetchMember(pages, i + kVXPrefetchDistance);
-        VXPlannedPageImp* page = pages[i];
-        if (i == 0) {
-            if (pageProvider_->getNextPageModel().get() != page->pageModel()) {
-                VXLog_imp(1, "VXColumnProviderImp: a kept page's model is not the map's");
-                changed[i] = 1;
-            }
-        } else if (page->beginsPageRange()) {
-            handOutModelsOfKeptPages(pages, runStart, i, false, &changed);
-            runStart = i + 1;
-            startRangeOfKeptPage(page, 0, 0);
-            changed[i] = 1;
-        }
-        planned.emplace_back(page);
+        planned.emplace_back(pages[i]);
     }
-    handOutModelsOfKeptPages(pages, runStart, pages.size(), false, &changed);
     recordKeptPageRuns(0, 0, changed);
     // From the last page back: the section the run goes on in mostly began
     // a few pages before it.

@@ -28,8 +28,10 @@ public:
     void columnProviderStart(VXEngineStateSnapshot* snapshot);
     // Starts with pages of an earlier flow kept as they are (the page map
     // hands out their models again), in the last column of the last one, as
-    // if its lines had just been placed.
-    void columnProviderStartWithKeptPages(const std::vector<VXPlannedPageImp*>& pages);
+    // if its lines had just been placed. rangeStarts: the indices among
+    // them, after the first, of the pages that begin a page range, rising.
+    void columnProviderStartWithKeptPages(const std::vector<VXPlannedPageImp*>& pages,
+                                          const std::vector<uint64_t>& rangeStarts);
     // The page just begun is the first of these pages of the last flow,
     // begun the same way: they replace it and end the run's pages, and the
     // page map hands out their models in turn. delta: how far the edit

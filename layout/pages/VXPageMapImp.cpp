@@ -155,22 +155,17 @@ VXNewPageModel* VXPageMapImp::pageModelForPageIndex(uint64_t pageIndex) const
                                                                               : nullptr;
 }
 
-std::vector<VXNewPageModel*> VXPageMapImp::pageModelsFromPageIndex(uint64_t from) const
+std::vector<VXNewPageModel*> VXPageMapImp::pageModelsFromPageIndex(uint64_t from, uint64_t to) const
 {
     std::vector<VXNewPageModel*> models;
-    uint64_t rangeStart = 0;   // the index of the range's first page, counted over the ranges before it
-    for (uint64_t i = 0; i < pageRanges_->count(); ++i) {
-        const VXPageRangeImp* range = rangeAtIndex(i);
-        const uint64_t count = range->pageModelCount();
-        const uint64_t rangeEnd = rangeStart + count;
-        if (count > 0 && rangeEnd > from) {
-            const uint64_t first = range->pageModels().front()->pageIndex();
-            for (uint64_t index = std::max(from, rangeStart); index < rangeEnd; ++index)
-                models.push_back(index >= first && index - first < count ? range->pageModels()[index - first].get()
-                                                                         : nullptr);
-        }
-        rangeStart = rangeEnd;
-    }
+    const uint64_t end = std::min(pageCount(), to);
+    if (from >= end)
+        return models;
+    models.reserve(end - from);
+    visitPageModelsFromPageIndex(from, [&models, from, end](VXNewPageModel* model) {
+        models.push_back(model);
+        return from + models.size() < end;
+    });
     return models;
 }
 

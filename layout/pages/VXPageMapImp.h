@@ -9,12 +9,15 @@
 // them all.
 
 #include "document/flow/VXPageMap.h"
+#include "layout/pages/VXKeptPagesRead.h"
 #include "layout/pages/VXPageRangeImp.h"
 #include "layout/pages/VXShiftPieces.h"
 
 #include "foundation/containers/VXOffsetMappedArray.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class VXPageMapImp : public VXPageMap {
@@ -51,6 +54,12 @@ public:
     // pages begin in and every later one by its edit's change of length.
     VXShiftPieces& shiftPieces() { return shiftPieces_; }
     const VXShiftPieces& shiftPieces() const { return shiftPieces_; }
+    // What the last resume check read of the pages before its edit: taken
+    // out by the next check (which puts back what it read), dropped by a
+    // flow from scratch.
+    VXKeptPagesRead takeKeptPagesRead() { return std::exchange(keptPagesRead_, {}); }
+    void keepKeptPagesRead(VXKeptPagesRead read) { keptPagesRead_ = std::move(read); }
+    void forgetKeptPagesRead() { keptPagesRead_.clear(); }
 
     // ---- questions
     uint64_t pageCount() const;
@@ -58,9 +67,13 @@ public:
     // pf::NotFound when no range holds the page.
     uint64_t pageRangeIndexForPageIndex(uint64_t pageIndex) const;
     VXNewPageModel* pageModelForPageIndex(uint64_t pageIndex) const;
-    // pageModelForPageIndex of each index from `from` to the last page,
-    // read range by range rather than each from the first range.
-    std::vector<VXNewPageModel*> pageModelsFromPageIndex(uint64_t from) const;
+    // pageModelForPageIndex of each index from `from` up to `to` (or the
+    // last page), read range by range rather than each from the first range.
+    std::vector<VXNewPageModel*> pageModelsFromPageIndex(uint64_t from, uint64_t to = UINT64_MAX) const;
+    // The models from `from` to the last page in the same order, each
+    // handed to visit as it is read (nothing gathered), while visit
+    // answers true.
+    template <class Visit> void visitPageModelsFromPageIndex(uint64_t from, Visit&& visit) const;
     // 0, with a line in the log, when no range holds the page.
     uint64_t pageRangeStartForPageIndex(uint64_t pageIndex) const;
     // The page whose text holds the offset; none (logged) when none does.
@@ -90,4 +103,23 @@ private:
     int64_t currPageNumber_ = 1;
     uint64_t currPageIndex_ = 0;
     VXShiftPieces shiftPieces_;
+    VXKeptPagesRead keptPagesRead_;
 };
+
+template <class Visit> void VXPageMapImp::visitPageModelsFromPageIndex(uint64_t from, Visit&& visit) const
+{
+    uint64_t rangeStart = 0;   // the index of the range's first page, counted over the ranges before it
+    for (uint64_t i = 0; i < pageRanges_->count(); ++i) {
+        const VXPageRangeImp* range = rangeAtIndex(i);
+        const uint64_t count = range->pageModelCount();
+        const uint64_t rangeEnd = rangeStart + count;
+        if (count > 0 && rangeEnd > from) {
+            const std::vector<pf::Ref<VXNewPageModel>>& models = range->pageModels();
+            const uint64_t first = models.front()->pageIndex();
+            for (uint64_t index = std::max(from, rangeStart); index < rangeEnd; ++index)
+                if (!visit(index >= first && index - first < count ? models[index - first].get() : nullptr))
+                    return;
+        }
+        rangeStart = rangeEnd;
+    }
+}

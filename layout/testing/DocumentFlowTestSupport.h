@@ -93,6 +93,7 @@ public:
     }
 
     const pf::Array* pages() const { return pages_.get(); }
+    VXPageMapImp* pageMap() const { return map_.get(); }
 
 private:
     pf::Ref<VXPageMapImp> map_;

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -122,6 +124,22 @@ TEST(VXPageMapImp, aFlowNumbersPagesAcrossRangesWithRestarts)
         EXPECT_EQ(map->pageModelForPageIndex(i), pages[i].get()) << i;
     }
 
+    // Read range by range from any index, to the end or until the visit
+    // stops: each index's model, as asked for one by one.
+    for (uint64_t from : {0u, 2u, 3u, 4u, 6u, 7u, 9u}) {
+        std::vector<VXNewPageModel*> wanted;
+        for (uint64_t i = from; i < pages.size(); ++i)
+            wanted.push_back(map->pageModelForPageIndex(i));
+        EXPECT_EQ(map->pageModelsFromPageIndex(from), wanted) << from;
+        std::vector<VXNewPageModel*> firstTwo;
+        map->visitPageModelsFromPageIndex(from, [&firstTwo](VXNewPageModel* model) {
+            firstTwo.push_back(model);
+            return firstTwo.size() < 2;
+        });
+        wanted.resize(std::min<size_t>(wanted.size(), 2));
+        EXPECT_EQ(firstTwo, wanted) << from;
+    }
+
     EXPECT_EQ(map->pageCount(), 7u);
     EXPECT_EQ(map->pageRanges()->count(), 3u);
     EXPECT_EQ(map->pageRanges()->endOffset(), 300u);
@@ -135,6 +153,17 @@ TEST(VXPageMapImp, aFlowNumbersPagesAcrossRangesWithRestarts)
     EXPECT_EQ(map->pageModelForOffset(150), pages[4].get());
     EXPECT_EQ(map->pageModelForOffset(299), pages[6].get());
     EXPECT_EQ(map->pageRangeForOffset(100), map->pageRanges()->objectAtIndex(1));
+    // The models of a stretch of indices, read range by range, are those
+    // asked for one by one: stretches within a range, across ranges, to
+    // the end and past it, empty.
+    const std::pair<uint64_t, uint64_t> stretches[] = {{0, UINT64_MAX}, {0, 3}, {0, 4}, {2, 6}, {3, 5},
+                                                        {4, 7},         {5, 99}, {1, 1}, {6, 2}, {7, 9}};
+    for (const auto& [from, to] : stretches) {
+        std::vector<VXNewPageModel*> expectedModels;
+        for (uint64_t i = from; i < std::min<uint64_t>(to, pages.size()); ++i)
+            expectedModels.push_back(pages[i].get());
+        EXPECT_EQ(map->pageModelsFromPageIndex(from, to), expectedModels) << from << "…" << to;
+    }
 
     LogCapture log;
     EXPECT_EQ(map->pageModelForPageIndex(7), nullptr);

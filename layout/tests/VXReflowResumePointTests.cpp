@@ -235,6 +235,140 @@ TEST_F(VXReflowResumePointTest, aPageAfterTextThatFollowsATableIsTakenUpWithTheE
               flowtest::describePages(scratch.flow(text.get()).get()).toStdString());
 }
 
+// The pages kept from the start: the same objects at the same indices.
+uint64_t pagesKeptFromTheStart(const pf::Array* before, const pf::Array* after)
+{
+    uint64_t kept = 0;
+    while (kept < before->count() && kept < after->count() && before->objectAtIndex(kept) == after->objectAtIndex(kept))
+        ++kept;
+    return kept;
+}
+
+// Edits in a row, at one place again and again and elsewhere, before and
+// after a page range begun in the middle, take the text up as a check that
+// reads every page before its edit does: the same pages kept, the same lines
+// reused, pages as from scratch. The second flow's map forgets what each
+// check read before the next; a flow from scratch between them (every page
+// a new object, some perhaps where old ones stood) leaves nothing to take.
+TEST_F(VXReflowResumePointTest, editsInARowTakeUpAsIfEveryPageBeforeWereReadAgain)
+{
+    gendoc::Document d = longDocument(21, 1, -1, 0);
+    gendoc::Section later = d.sections.front();
+    later.startsRange = true;
+    later.paragraphs.erase(later.paragraphs.begin(), later.paragraphs.begin() + 35);
+    d.sections.front().paragraphs.resize(35);
+    d.sections.push_back(std::move(later));
+    gendoc::Text text = gendoc::makeText(d);
+    flowtest::DocumentFlow remembering(pagetest::kA4), reading(pagetest::kA4);
+    remembering.setText(text.text.get(), d.noteStreams);
+    reading.setText(text.text.get(), d.noteStreams);
+    remembering.flow();
+    reading.flow();
+    ASSERT_GE(remembering.pages()->count(), 12u) << "the document is too short to show anything";
+
+    // Where each edit stands, as a fraction of the pages; a negative one
+    // flows the text from scratch.
+    const double places[] = {0.3, 0.3, 0.3, 0.25, 0.3, 0.8, 0.8, 0.8, -1, 0.8, 0.8, 0.1, 0.6, 0.95, 0.95, 0.4};
+    uint64_t keptAtAll = 0;
+    for (const double place : places) {
+        SCOPED_TRACE(place);
+        if (place < 0) {
+            remembering.flow();
+            reading.flow();
+            continue;
+        }
+        const size_t index = paragraphOnPage(text, remembering.pages(), place);
+        gendoc::Paragraph& edited = *gendoc::paragraphsOf(d)[index];
+        edited.words.insert(edited.words.size() / 2, QStringLiteral("typed"));
+        gendoc::Text after = gendoc::makeText(d);
+        const VXTextModelDemage damage =
+            VXTextModelDemageMake(text.paragraphStarts[index], text.paragraphStarts[index + 1],
+                                  int64_t(after.text->length()) - int64_t(text.text->length()), false);
+        const pf::Ref<const pf::Array> rememberedBefore(remembering.pages());
+        const pf::Ref<const pf::Array> readBefore(reading.pages());
+        remembering.setText(after.text.get(), d.noteStreams);
+        reading.setText(after.text.get(), d.noteStreams);
+        reading.pageMap()->forgetKeptPagesRead();
+        const flowtest::FlowResult remembered = remembering.flow(&damage);
+        const flowtest::FlowResult read = reading.flow(&damage);
+        const uint64_t kept = pagesKeptFromTheStart(rememberedBefore.get(), remembered.pages.get());
+        EXPECT_EQ(kept, pagesKeptFromTheStart(readBefore.get(), read.pages.get()));
+        EXPECT_EQ(remembered.reusedLines, read.reusedLines);
+        keptAtAll += kept;
+
+        flowtest::DocumentFlow scratch(pagetest::kA4);
+        scratch.setText(after.text.get(), d.noteStreams);
+        const std::string fromScratch = flowtest::describePages(scratch.flow().pages.get()).toStdString();
+        EXPECT_EQ(flowtest::describePages(remembered.pages.get()).toStdString(), fromScratch);
+        EXPECT_EQ(flowtest::describePages(read.pages.get()).toStdString(), fromScratch);
+        text = std::move(after);
+    }
+    EXPECT_GT(keptAtAll, 0u) << "no edit kept pages";
+    // The last edit kept pages before it; the next check may take some as read.
+    EXPECT_GT(remembering.pageMap()->takeKeptPagesRead().size(), 0u);
+}
+
+// A flow from the start leaves what the next check would read of its own
+// pages, short of the last ones and of a later page range's first page; the
+// first edit after it takes the text up exactly as a check that reads every
+// page before the edit: the same pages kept, the same lines reused, pages as
+// from scratch. Edits early, in the middle and late, before and after the
+// range, in one and two columns.
+TEST_F(VXReflowResumePointTest, firstEditAfterAFlowFromTheStartTakesItsPagesAsRead)
+{
+    struct Case {
+        int64_t columns;
+        double place;
+    };
+    for (const Case c : {Case{1, 0.15}, Case{1, 0.45}, Case{1, 0.7}, Case{1, 0.95}, Case{2, 0.3}, Case{2, 0.9}}) {
+        SCOPED_TRACE(testing::Message() << c.columns << " columns, edit at " << c.place);
+        gendoc::Document d = longDocument(31, c.columns, -1, 0);
+        gendoc::Section later = d.sections.front();
+        later.startsRange = true;
+        later.paragraphs.erase(later.paragraphs.begin(), later.paragraphs.begin() + 40);
+        d.sections.front().paragraphs.resize(40);
+        d.sections.push_back(std::move(later));
+        gendoc::Text text = gendoc::makeText(d);
+        flowtest::DocumentFlow remembering(pagetest::kA4), reading(pagetest::kA4);
+        remembering.setText(text.text.get(), d.noteStreams);
+        reading.setText(text.text.get(), d.noteStreams);
+        const pf::Ref<const pf::Array> rememberedBefore(remembering.flow().pages);
+        const pf::Ref<const pf::Array> readBefore(reading.flow().pages);
+        ASSERT_GE(rememberedBefore->count(), 12u) << "the document is too short to show anything";
+
+        VXKeptPagesRead left = remembering.pageMap()->takeKeptPagesRead();
+        EXPECT_GT(left.size(), 0u) << "the flow from the start left nothing to take as read";
+        EXPECT_LE(left.size(), rememberedBefore->count() - 3);
+        for (uint64_t i = 0; i < left.size(); ++i) {
+            ASSERT_EQ(left.objects[i], rememberedBefore->objectAtIndex(i)) << "entry " << i << " is no page of the flow";
+            EXPECT_FALSE(i > 0 && flowtest::pageAt(rememberedBefore.get(), i)->beginsPageRange()) << "entry " << i;
+        }
+        remembering.pageMap()->keepKeptPagesRead(std::move(left));
+
+        const size_t index = paragraphOnPage(text, rememberedBefore.get(), c.place);
+        gendoc::Paragraph& edited = *gendoc::paragraphsOf(d)[index];
+        edited.words.insert(edited.words.size() / 2, QStringLiteral("typed"));
+        gendoc::Text after = gendoc::makeText(d);
+        const VXTextModelDemage damage =
+            VXTextModelDemageMake(text.paragraphStarts[index], text.paragraphStarts[index + 1],
+                                  int64_t(after.text->length()) - int64_t(text.text->length()), false);
+        remembering.setText(after.text.get(), d.noteStreams);
+        reading.setText(after.text.get(), d.noteStreams);
+        reading.pageMap()->forgetKeptPagesRead();
+        const flowtest::FlowResult remembered = remembering.flow(&damage);
+        const flowtest::FlowResult read = reading.flow(&damage);
+        EXPECT_EQ(pagesKeptFromTheStart(rememberedBefore.get(), remembered.pages.get()),
+                  pagesKeptFromTheStart(readBefore.get(), read.pages.get()));
+        EXPECT_EQ(remembered.reusedLines, read.reusedLines);
+
+        flowtest::DocumentFlow scratch(pagetest::kA4);
+        scratch.setText(after.text.get(), d.noteStreams);
+        const std::string fromScratch = flowtest::describePages(scratch.flow().pages.get()).toStdString();
+        EXPECT_EQ(flowtest::describePages(remembered.pages.get()).toStdString(), fromScratch);
+        EXPECT_EQ(flowtest::describePages(read.pages.get()).toStdString(), fromScratch);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Edits, VXReflowResumePointTest,
                          ::testing::Values(EditCase{"latePage", 11, 1, 0.8, -1, 0, true},
                                            EditCase{"latePageOfTwoColumns", 12, 2, 0.8, -1, 0, true},

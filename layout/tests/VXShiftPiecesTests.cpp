@@ -98,8 +98,9 @@ public:
     {
         for (size_t i = 0; i < pages_.size(); ++i) {
             const VXOffsetShift* piece = pieces_.shiftAt(i);
-            if (!pages_[i]->offset.follows(nullptr))
+            if (!pages_[i]->offset.follows(nullptr)) {
                 ASSERT_TRUE(pages_[i]->offset.follows(piece)) << step << ", page " << i;
+            }
         }
     }
 

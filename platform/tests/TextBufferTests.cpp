@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
 using pf::detail::TextBuffer;
+using pf::detail::TextSegments;
 
 namespace {
 
@@ -270,23 +272,256 @@ TEST(TextBuffer, RoomMadeForEditingTakesTheFirstKeystrokeInPlaceAndLeavesACopyAl
     EXPECT_EQ(stored.toString(), text);
 }
 
-TEST(TextBuffer, RoomMadeForALongTextStaysSmallAndStillTakesTypingInPlace)
+TEST(TextBuffer, ALongTextIsCutIntoSegmentsWithLittleRoomAndStillTakesTypingInPlace)
 {
-    // The room of a book-sized text is memory the first edit away from its
-    // end maps in: it stays far below a quarter of the text, and typing in
-    // the middle still fills it without building the block again (which
-    // would leave a quarter of the text as the gap).
+    // The room of a book-sized text is memory the first edit maps in: each
+    // segment keeps a little, far below a quarter of the text, and typing
+    // in the middle fills its own segment's room without building any block
+    // again (which would leave a quarter of a segment as the gap).
     const QString text = QStringLiteral("abcdefghij").repeated(800000);
     TextBuffer buffer{text};
+    const TextBuffer stored = buffer;
     buffer.makeRoomForEditing();
-    const uint64_t room = buffer.gapLength();
-    EXPECT_LT(room, buffer.length() / 4);
-    EXPECT_GE(room, uint64_t(65536));
+    ASSERT_GE(buffer.segmentCount(), text.size() / (2 * TextSegments::Size));
+    ASSERT_LE(buffer.segmentCount(), text.size() / TextSegments::Least);
 
     const uint64_t middle = buffer.length() / 2;
-    for (uint64_t i = 0; i < 1000; ++i)
+    buffer.replace(middle, 0, QStringLiteral("x"));
+    const uint64_t room = buffer.gapLength();
+    EXPECT_GE(room, uint64_t(1000));
+    EXPECT_LT(room, TextSegments::Size);
+    for (uint64_t i = 1; i < 1000; ++i)
         buffer.replace(middle + i, 0, QStringLiteral("x"));
     EXPECT_EQ(buffer.gapStart(), middle + 1000);
-    EXPECT_EQ(buffer.gapLength(), room - 1000);
+    EXPECT_EQ(buffer.gapLength(), room - 999);
     EXPECT_EQ(buffer.toString(), QString(text).insert(qsizetype(middle), QString(1000, QLatin1Char('x'))));
+    EXPECT_EQ(stored.toString(), text);
+    EXPECT_EQ(stored.segmentCount(), 1u) << "a text as read stays the one block it shares";
+}
+
+namespace {
+
+// Where the pieces of the whole text end: the ends of gaps and of
+// segments, the places where reads and edits change blocks.
+std::vector<uint64_t> pieceEnds(const TextBuffer& buffer)
+{
+    std::vector<uint64_t> ends;
+    for (uint64_t at = 0, total = buffer.length(); at < total;) {
+        at += static_cast<uint64_t>(buffer.pieceFrom(at, total).size());
+        ends.push_back(at);
+    }
+    return ends;
+}
+
+// Letters with now and then a surrogate pair, so that pairs come to lie
+// across the blocks' ends.
+QString lettersAndPairs(Edits& e, uint64_t length)
+{
+    QString s(qsizetype(length), Qt::Uninitialized);
+    for (uint64_t i = 0; i < length; ++i)
+        s[qsizetype(i)] = QChar(char16_t(u'a' + e.below(26)));
+    for (uint64_t i = 0; i + 1 < length; i += 1 + e.below(5000)) {
+        s[qsizetype(i)] = QChar(char16_t(0xD834));
+        s[qsizetype(i + 1)] = QChar(char16_t(0xDD1E));
+    }
+    return s;
+}
+
+// Reads of a long text: characters, ranges within a segment and across
+// several, the pieces tiling a range, a copy out.
+void expectSameLong(const TextBuffer& buffer, const QString& model, Edits& e, uint64_t near)
+{
+    const uint64_t length = static_cast<uint64_t>(model.size());
+    ASSERT_EQ(buffer.length(), length);
+    ASSERT_GE(buffer.segmentCount(), (length + 2 * TextSegments::Size - 1) / (2 * TextSegments::Size));
+    ASSERT_LE(buffer.segmentCount(), std::max<uint64_t>(1, length / TextSegments::Least));
+    for (int probe = 0; probe < 16 && length > 0; ++probe) {
+        const uint64_t i = probe % 2 ? e.below(length) : std::min(length - 1, near + e.below(64) - std::min<uint64_t>(near, 32));
+        ASSERT_EQ(buffer.at(i), model.at(qsizetype(i))) << "at " << i;
+    }
+    for (uint64_t wide : {uint64_t(100), 3 * TextSegments::Size}) {
+        const uint64_t start = e.below(length + 1), count = e.below(std::min(wide, length - start) + 1);
+        const QString expected = model.mid(qsizetype(start), qsizetype(count));
+        ASSERT_EQ(buffer.substring(start, count), expected) << "substring at " << start << " of " << count;
+        QString joined;
+        for (uint64_t at = start; at < start + count;) {
+            QStringView piece = buffer.pieceFrom(at, start + count);
+            ASSERT_GT(piece.size(), 0);
+            joined += piece;
+            at += static_cast<uint64_t>(piece.size());
+        }
+        ASSERT_EQ(joined, expected) << "pieces from " << start << " of " << count;
+        std::vector<QChar> copied(count);
+        buffer.copyTo(copied.data(), start, count);
+        ASSERT_EQ(QString(copied.data(), qsizetype(count)), expected);
+    }
+}
+
+} // namespace
+
+TEST(TextBufferRandom, EditsOnATextOfManySegmentsAgreeWithAPlainString)
+{
+    // A text of a dozen segments and more, edited as a reader and a writer
+    // would: typing and deleting next to the last edit, jumps to anywhere and
+    // to the blocks' very ends, pastes that make a segment be cut, deletions
+    // over whole segments that make neighbours join, a surrogate pair put
+    // across a segment's end, squeezes and room made again, copies that
+    // share blocks and then go their own way, and at the end a text short
+    // enough to become one block again and long enough to be cut anew.
+    const uint32_t seed = testSeed(9181);
+    SCOPED_TRACE(seedNote(seed));
+    Edits e(seed);
+    QString model = lettersAndPairs(e, 12 * TextSegments::Size);
+    TextBuffer buffer{model};
+    buffer.makeRoomForEditing();
+    ASSERT_GT(buffer.segmentCount(), 6u);
+    std::vector<Snapshot> snapshots;
+    uint64_t place = model.size() / 2;
+
+    for (int step = 0; step < 1500; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const uint64_t length = buffer.length();
+        std::string op;
+        const uint64_t kind = e.below(20);
+        if (kind < 2) {
+            op = "jump";
+            place = e.below(length + 1);
+        } else if (kind < 4 && length > 0) {
+            op = "jump to a block's end";
+            const std::vector<uint64_t> ends = pieceEnds(buffer);
+            place = ends[e.below(ends.size())];
+        }
+        place = std::min(place, length);
+        if (kind < 10) {
+            op += " type";
+            const QString text = e.text(1 + e.below(3));
+            buffer.replace(place, 0, text);
+            model.insert(qsizetype(place), text);
+            place += uint64_t(text.size());
+        } else if (kind < 14) {
+            op += " delete";
+            const uint64_t count = std::min<uint64_t>(1 + e.below(3), place);
+            place -= count;
+            buffer.replace(place, count, {});
+            model.remove(qsizetype(place), qsizetype(count));
+        } else if (kind == 14) {
+            op = "paste a segment's worth or more";
+            const QString text = lettersAndPairs(e, TextSegments::Size / 2 + e.below(2 * TextSegments::Size));
+            const uint64_t count = std::min<uint64_t>(e.below(100), length - place);
+            buffer.replace(place, count, text);
+            model.replace(qsizetype(place), qsizetype(count), text);
+        } else if (kind == 15) {
+            op = "delete across segments";
+            const uint64_t count = std::min<uint64_t>(e.below(3 * TextSegments::Size), length - place);
+            buffer.replace(place, count, {});
+            model.remove(qsizetype(place), qsizetype(count));
+        } else if (kind == 16 && length > 2) {
+            op = "a pair across a block's end";
+            const std::vector<uint64_t> ends = pieceEnds(buffer);
+            const uint64_t end = std::max<uint64_t>(1, std::min(ends[e.below(ends.size())], length - 1));
+            const QString high(QChar(char16_t(0xD83D))), low(QChar(char16_t(0xDE00)));
+            buffer.replace(end - 1, 1, QStringLiteral("x") + high);   // ends the block before
+            model.replace(qsizetype(end - 1), 1, QStringLiteral("x") + high);
+            buffer.replace(end + 1, 0, low);
+            model.insert(qsizetype(end + 1), low);
+            ASSERT_EQ(buffer.substring(end, 2), high + low);
+        } else if (kind == 17) {
+            op = "overwrite across segments";
+            const uint64_t count = std::min<uint64_t>(e.below(TextSegments::Size), length - place);
+            const QString text = e.text(count);
+            buffer.replace(place, count, text);
+            model.replace(qsizetype(place), qsizetype(count), text);
+        } else if (kind == 18 && length > 0) {
+            // Inserted, or written over as many characters (maybe over
+            // itself, maybe across a segment's end).
+            op = "a piece of itself";
+            const uint64_t from = e.below(length);
+            QStringView piece = buffer.pieceFrom(from, std::min(length, from + 1 + e.below(50)));
+            const QString expected = piece.toString();
+            const uint64_t size = uint64_t(piece.size());
+            const uint64_t count = e.oneIn(2) && place + size <= length ? size : 0;
+            buffer.replace(place, count, piece);
+            model.replace(qsizetype(place), qsizetype(count), expected);
+        } else {
+            op = "copy, squeeze or make room";
+            if (e.oneIn(2))
+                snapshots.push_back({buffer, model});
+            else if (e.oneIn(2))
+                buffer.squeeze();
+            else
+                buffer.makeRoomForEditing();
+        }
+        SCOPED_TRACE(op + " at " + std::to_string(place));
+        expectSameLong(buffer, model, e, place);
+        if (HasFatalFailure())
+            return;
+        if (step % 250 == 0) {
+            ASSERT_EQ(buffer.toString(), model);
+            const TextBuffer fresh(model);
+            ASSERT_TRUE(buffer.equals(fresh));
+            ASSERT_TRUE(fresh.equals(buffer));
+            ASSERT_EQ(buffer.hash(), fresh.hash()) << "the hash must not depend on the segments";
+            for (const auto& shot : snapshots)
+                ASSERT_EQ(shot.buffer.toString(), shot.text) << "a copy changed with the buffer";
+        }
+    }
+    for (const auto& shot : snapshots)
+        ASSERT_EQ(shot.buffer.toString(), shot.text) << "a copy changed with the buffer";
+
+    // Down to one block, then cut again as it grows.
+    buffer.replace(100, buffer.length() - 200, {});
+    model.remove(100, model.size() - 200);
+    EXPECT_EQ(buffer.segmentCount(), 1u);
+    EXPECT_EQ(buffer.toString(), model);
+    for (int i = 0; i < 8; ++i) {
+        const QString text = lettersAndPairs(e, TextSegments::Size / 3);
+        buffer.replace(buffer.length() / 2, 0, text);
+        model.insert(model.size() / 2, text);
+    }
+    EXPECT_GT(buffer.segmentCount(), 1u);
+    expectSameLong(buffer, model, e, 0);
+    EXPECT_EQ(buffer.toString(), model);
+}
+
+TEST(TextBuffer, LongTextsCompareAndHashByTheirCharactersAlone)
+{
+    // The same long text as one block, cut into segments, and edited back
+    // to it elsewhere; and one unit apart at a segment's end.
+    const QString text = QStringLiteral("segment ").repeated(int(TextSegments::Size));
+    const TextBuffer whole{text};
+    TextBuffer cut{text};
+    cut.makeRoomForEditing();
+    ASSERT_GT(cut.segmentCount(), 1u);
+    cut.replace(5, 0, QStringLiteral("abc"));
+    cut.replace(5, 3, {});
+    EXPECT_TRUE(cut.equals(whole));
+    EXPECT_TRUE(whole.equals(cut));
+    EXPECT_EQ(cut.hash(), whole.hash());
+
+    const std::vector<uint64_t> ends = pieceEnds(cut);
+    ASSERT_GT(ends.size(), 2u);
+    for (uint64_t at : {ends[0] - 1, ends[0], ends[1] - 1, ends[1]}) {
+        TextBuffer other = cut;
+        other.replace(at, 1, QStringLiteral("Z"));
+        EXPECT_FALSE(other.equals(whole)) << "differs at " << at;
+        EXPECT_FALSE(whole.equals(other)) << "differs at " << at;
+        EXPECT_TRUE(cut.equals(whole)) << "the copy's edit reached the original";
+    }
+}
+
+TEST(TextBuffer, AViewOfItselfWrittenAcrossASegmentsEndIsTakenBeforeAnyOfItIsWritten)
+{
+    // The last hundred characters of the first segment written over the
+    // fifty before its end and the fifty after: the second half of the
+    // view is among the characters the first half overwrites.
+    Edits e(11);
+    const QString text = lettersAndPairs(e, 3 * TextSegments::Size);
+    TextBuffer buffer{text};
+    buffer.makeRoomForEditing();
+    const uint64_t end = pieceEnds(buffer)[0];
+    ASSERT_GT(buffer.segmentCount(), 1u);
+    const QStringView view = buffer.pieceFrom(end - 100, end);
+    ASSERT_EQ(view.size(), 100);
+    buffer.replace(end - 50, 100, view);
+    EXPECT_EQ(buffer.toString(), QString(text).replace(qsizetype(end - 50), 100, text.mid(qsizetype(end - 100), 100)));
 }

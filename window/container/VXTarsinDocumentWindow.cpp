@@ -266,6 +266,12 @@ void VXTarsinDocumentWindow::reloadOutlinePane()
     if (outlineReloadTimer_)
         outlineReloadTimer_->invalidate();
     outlinePane_->reload();
+    applyStoredOutlineStateOnce();
+    outlinePane_->refreshSelection();
+}
+
+void VXTarsinDocumentWindow::applyStoredOutlineStateOnce()
+{
     // The saved display state names one disclosure per row: it waits
     // for the first rows of the document it belongs to.
     VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
@@ -273,7 +279,6 @@ void VXTarsinDocumentWindow::reloadOutlinePane()
         outlineStateApplied_ = true;
         outlinePane_->setStateFromDictionaryXML(model->storedOutlineStateDictionary());
     }
-    outlinePane_->refreshSelection();
 }
 
 void VXTarsinDocumentWindow::reactToModelChange(int32_t kind)
@@ -366,9 +371,15 @@ void VXTarsinDocumentWindow::flushChangesInEveryPane()
         outlinePane_->flushChanges();
         // The saved disclosures name the rows one by one: rows older than
         // the document's would close the wrong headings when it is read
-        // again. A pane that missed flows reads them first.
-        if (outlinePane_->needsReload())
+        // again. A pane that missed flows reads them first; one nobody
+        // sees reads only the map they come from, and builds its rows
+        // when it shows.
+        if (outlinePane_->needsReload() && outlinePaneShown()) {
             reloadOutlinePane();
+        } else if (outlinePane_->needsReload()) {
+            outlinePane_->reloadMapOnly();
+            applyStoredOutlineStateOnce();
+        }
         if (outlineStateApplied_)
             model->setStoredOutlineStateDictionary(outlinePane_->stateDictionaryXML().get());
     }

@@ -378,6 +378,8 @@ private:
     // The outline's rows, its saved display state once there are rows, and
     // the caret's rows selected.
     void reloadOutlinePane();
+    // The saved display state, once the first rows of the document are read.
+    void applyStoredOutlineStateOnce();
     // After the side pane or its tab changed: an outline that missed flows
     // while hidden catches up.
     void reloadOutlinePaneIfShownAndStale();

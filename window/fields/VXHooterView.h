@@ -638,14 +638,15 @@ private:
     int32_t dragContentFlagsOfPasteboard(const pf::ui::Pasteboard& pasteboard) const;
     pf::ui::DragOperation dragOperationForSource() const;
     bool dropRefusedAtPoint(pf::Point location, VXCharacterEdge edge);
-    bool dropRefusedInCell(const VXDocumentTextRange* cell) const;
+    // A drop in a cell's text or a box's.
+    bool dropRefusedInNestedText(const VXDocumentTextRange* nested) const;
+    bool dropIntoNestedText(pf::Ref<VXDocumentTextRange> nested, VXPasteboard* contents);
     void setDropCell(pf::Ref<VXDocumentTextRange> cell);
-    bool dropIntoCell(pf::Ref<VXDocumentTextRange> cell, VXPasteboard* contents);
-    bool dropRefusedInTextBox(const VXDocumentTextRange* box) const;
     void setDropTextBox(pf::Ref<VXDocumentTextRange> box);
-    bool dropIntoTextBox(pf::Ref<VXDocumentTextRange> box, VXPasteboard* contents);
     // The editor whose selection the field's own drag carries.
     VXTextEditor* dragSourceEditor() const;
+    // The field's own drag carries the selection of a cell's or a box's text.
+    bool dragFromNestedText() const;
     pf::Range clearDraggedSelection(pf::Range* moved);
     void buildObjectOverlayView();
     void removeObjectOverlayView();
@@ -683,10 +684,9 @@ private:
     std::optional<VXCharacterEdge> dropSpot_;
     pf::Ref<VXDocumentTextRange> dropCell_;
     pf::Ref<VXDocumentTextRange> dropBox_;
-    // The field's own drag carries the selection in the edited text box.
-    bool dragFromTextBox_ = false;
-    // The field's own drag carries the selection in the edited table cell.
-    bool dragFromCell_ = false;
+    // The editor whose selection the field's own drag carries: the field's,
+    // the edited box's or the edited cell's; none without such a drag.
+    VXTextEditor* dragSource_ = nullptr;
     int32_t dragContentFlags_ = 0;
     // The field's own drag copies rather than moves.
     bool dragCopiesSelection_ = false;
@@ -718,9 +718,35 @@ private:
     // table's edge.
     pf::Ref<VXDocumentTextRange> adjacentCellInDirection(int32_t direction) const;
     void leaveTableCellIfGone();
+    void recomputeTableFormulasAfterCellChange(uint64_t tableOffset, VXNewTableCell* cell);
+    // ---- alike for a cell's text and a box's (VXHooterViewNestedEditing.cpp)
+    // The caret is in the nested text the location names (a cell's or a
+    // box's).
+    bool editingNestedTextAt(const VXDocumentTextRange* location) const;
+    // The editor of the kind of nested text the location names.
+    VXTextEditor& nestedEditorFor(const VXDocumentTextRange* location) const;
+    bool selectNestedTextRange(const VXDocumentTextRange* location);
+    // Going into another nested text: the field's editor stops and rests at
+    // the offset, the nested editor stops when it has a text open.
+    void restFieldEditorAt(uint64_t offset, VXTextEditor& nested, bool nestedOpen);
+    // The nested editor, woken, selects `wanted` clamped to its text;
+    // `entered` when it has just taken a new text.
+    void showNestedSelection(VXTextEditor& nested, pf::Range wanted, bool entered);
     // The field's editor takes the keys again, with that selection.
     void returnToFieldText(pf::Range selection);
     void wakeEditorIfFocused(VXTextEditor* editor);
+    // What a kind of nested text adds to a replacement in it.
+    struct NestedWrite {
+        const char* whose;             // "the cell's", for the log
+        uint64_t standIn;              // its character in the field's text
+        std::function<void()> written; // after the change, before the layout
+    };
+    // The replacement of the location's fine range in `target`, the nested
+    // text's stored contents, as a step of the field's undo.
+    bool replaceNestedContents(const VXDocumentTextRange* location, pf::MutableAttributedString* target,
+                               const pf::AttributedString* text, const NestedWrite& write);
+    bool moveWithinNestedText(VXTextEditor& nested, VXString* string, pf::Range selected, VXCharacterEdge end,
+                              int32_t direction, int32_t granularity, bool extend);
     bool replaceTextInTextBox(const VXDocumentTextRange* location, const pf::AttributedString* text);
     void leaveTextBoxIfGone();
     void moveSelectionEndInTextBox(int32_t direction, int32_t granularity, bool extend);

@@ -98,10 +98,7 @@ bool VXHooterView::selectTableCells(uint64_t tableOffset)
     disableTriggers();
     resetMarkedText();
     if (cellText_) {
-        if (cellEditor_->isWorking())
-            cellEditor_->stopWorking(true);
-        cellEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
-            nullptr, false, false, false, false);
+        VXHooterViewNestedText::closeIn(*cellEditor_);
         cellText_ = nullptr;
     }
     if (editor_->isWorking())

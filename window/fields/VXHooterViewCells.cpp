@@ -17,7 +17,6 @@
 #include "editing/objects/tables/VXTableRowGroupLookup.h"
 #include "editing/tables/grid/VXEditableTable.h"
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
-#include "editing/text/arrows/VXArrowMovementsHelper.h"
 #include "foundation/containers/VXExceptionNames.h"
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -27,14 +26,12 @@
 #include "model/structures/tables/VXResolvedTableCellAttributes.h"
 #include "model/text/locations/VXTextLocation.h"
 #include "model/text/parts/VXDocumentPart.h"
-#include "model/text/ranges/VXParagraphRanges.h"
 #include "strikes/box/VXNewTableRowGroupRendering.h"
 
 #include "pf/Error.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/Window.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -44,12 +41,6 @@ pf::Ref<VXDocumentTextRange> fieldCellLocation(uint64_t tableOffset, uint64_t ce
     return VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
         VXDocumentPart::mainColumnPart(),
         VXTextLocationRangeMake(VXTextLocationMakeTableCell(tableOffset, cellIndex, range.location), range.length));
-}
-
-// The caret may stand before a cell's closing mark, not after it.
-uint64_t fieldCellEditableLength(const pf::AttributedString* text)
-{
-    return text && text->length() > 0 ? text->length() - 1 : 0;
 }
 
 } // namespace
@@ -145,31 +136,13 @@ bool VXHooterView::selectTableCellRange(const VXDocumentTextRange* location)
     endCellSelection();
     if (boxText_)
         leaveTextBox(pf::makeRange(location->tableOffset(), 0));
-    const bool same = cellText_ && cellText_->isCellAt(location->tableOffset(), location->cellIndex());
+    const bool same = editingNestedTextAt(location);
     if (!same) {
-        resetMarkedText();
-        if (editor_->isWorking())
-            editor_->stopWorking(true);
-        // The field's own selection rests at the table's place: nothing of
-        // the text around stays selected as an object.
-        editor_->setSelectedRange(pf::makeRange(location->tableOffset(), 0));
-        if (cellText_ && cellEditor_->isWorking())
-            cellEditor_->stopWorking(true);
+        restFieldEditorAt(location->tableOffset(), *cellEditor_, cellText_ != nullptr);
         cellText_ = pf::make<VXHooterViewCellText>(*this, pf::Ref<VXDocumentTextRange>(const_cast<VXDocumentTextRange*>(location)));
-        cellEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
-            cellText_.get(), false, false, flags_.allowMultipleParagraphs, false);
-        cellEditor_->adaptToNewString(true);
+        cellText_->openIn(*cellEditor_, flags_.allowMultipleParagraphs);
     }
-    wakeEditorIfFocused(cellEditor_.get());
-    const uint64_t editable = cellEditor_->stringModel() ? fieldCellEditableLength(cellEditor_->stringModel()->attributedString()) : 0;
-    const pf::Range wanted = location->fineRange();
-    const uint64_t start = std::min(wanted.location, editable);
-    cellEditor_->setSelectedRange(pf::makeRange(start, std::min(wanted.length, editable - start)));
-    cellEditor_->pickNullStyleFromCaret();
-    if (!same)
-        accessibilityEditorChanged();
-    triggerStatusAdjust();
-    setNeedsDisplay();
+    showNestedSelection(*cellEditor_, location->fineRange(), !same);
     enableTriggers();
     return true;
 }
@@ -182,25 +155,11 @@ void VXHooterView::leaveTableCell(pf::Range selection)
     resetMarkedText();
     endCellSelection();
     if (cellText_) {
-        if (cellEditor_->isWorking())
-            cellEditor_->stopWorking(true);
-        cellEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
-            nullptr, false, false, false, false);
+        VXHooterViewNestedText::closeIn(*cellEditor_);
         cellText_ = nullptr;
     }
     returnToFieldText(selection);
     enableTriggers();
-}
-
-void VXHooterView::returnToFieldText(pf::Range selection)
-{
-    const uint64_t last = text_->length() > 0 ? text_->length() - 1 : 0;
-    const uint64_t start = std::min(selection.location, last);
-    editor_->setSelectedRange(pf::makeRange(start, std::min(selection.length, last - start)));
-    wakeEditorIfFocused(editor_.get());
-    accessibilityEditorChanged();
-    triggerStatusAdjust();
-    setNeedsDisplay();
 }
 
 // After a change of the field's text (an undo, rows written back) the
@@ -232,26 +191,21 @@ bool VXHooterView::replaceTextInRangeWithAttributedString(const VXDocumentTextRa
         VXLog_imp(1, "%s", "VXHooterView: a replacement outside a table cell of the field is not supported");
         return false;
     }
-    pf::MutableAttributedString* target = cell->contents();
-    const pf::Range fine = location->fineRange();
-    if (fine.location > target->length() || fine.length > target->length() - fine.location) {
-        VXLog_imp(1, "%s", "VXHooterView: the replaced range lies outside the cell's text");
-        return false;
-    }
-    pf::Ref<pf::AttributedString> old = target->attributedSubstringFromRange(fine);
-    pf::Ref<VXDocumentTextRange> inverse = location->locationBySettingFineRange(pf::makeRange(fine.location, text->length()));
-    disableTriggers();
-    undoManager_->willChange()->registerUndo([this, inverse, old] {
-        replaceTextInRangeWithAttributedString(inverse.get(), old.get());
-    });
-    target->replaceCharactersInRangeWithAttributedString(fine, text);
-    // A cell whose text gained or lost its first formula changes the
-    // table's formula flag; a table with formulas is computed again.
+    return replaceNestedContents(location, cell->contents(), text,
+                                 {"the cell's", location->tableOffset(), [this, location, cell] {
+                                      recomputeTableFormulasAfterCellChange(location->tableOffset(), cell);
+                                  }});
+}
+
+// A cell whose text gained or lost its first formula changes the table's
+// formula flag; a table with formulas is computed again.
+void VXHooterView::recomputeTableFormulasAfterCellChange(uint64_t tableOffset, VXNewTableCell* cell)
+{
     auto* rowGroup = pf::as<VXNewTableRowGroup>(
-        text_->attributedString()->attributeAtIndex(kInlineTableRowGroupKey, location->tableOffset(), nullptr));
+        text_->attributedString()->attributeAtIndex(kInlineTableRowGroupKey, tableOffset, nullptr));
     const bool flagsChanged = cell->updateFlags();
     if (rowGroup && (flagsChanged || rowGroup->tableDefinition()->containsFormulas())) {
-        const pf::Range table = text_->getTableRangeAtOffset(location->tableOffset());
+        const pf::Range table = text_->getTableRangeAtOffset(tableOffset);
         const VXTableRowGroupArray rowGroups =
             VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(text_->attributedString(), table.location);
         if (flagsChanged)
@@ -259,14 +213,6 @@ bool VXHooterView::replaceTextInRangeWithAttributedString(const VXDocumentTextRa
         if (rowGroup->tableDefinition()->containsFormulas())
             VXNewTableRowGroup::evaluateFormulasWithRowGroupArrayModifyACopy(rowGroups, false);
     }
-    // The table's placeholder stands for the cell: its paragraph is laid
-    // out again, the field's length unchanged.
-    const pf::Range damage = extendRangeToParagraphBounderiesIncludeEOT(
-        VXTextView(*text_->attributedString()), pf::makeRange(location->tableOffset(), 1), true);
-    text_->invalidateStatisticsCache();
-    text_->applyRawDamageDelta(damage, 0);
-    enableTriggers();
-    return true;
 }
 
 // ---- moving from cell to cell
@@ -293,7 +239,7 @@ pf::Ref<VXDocumentTextRange> VXHooterView::adjacentCellInDirection(int32_t direc
     if (cell.tableOffset == pf::NotFound)
         return nullptr;
     VXNewTableCell* target = grid->tableCellWithSpec(next.get());
-    const uint64_t offset = backward && target ? fieldCellEditableLength(target->contents()) : 0;
+    const uint64_t offset = backward && target ? VXHooterViewNestedText::editableLength(target->contents()) : 0;
     return fieldCellLocation(cell.tableOffset, cell.cellIndex, pf::makeRange(offset, 0));
 }
 
@@ -365,23 +311,7 @@ void VXHooterView::moveSelectionEndInCell(int32_t direction, int32_t granularity
     VXString* string = cellEditor_->stringModel();
     const pf::Range selected = cellEditor_->selectedRange();
     const VXCharacterEdge end = cellEditor_->selectionEndEdgeForMovementInDirectionUseHint(direction, extend);
-    if (!string) {
-        enableTriggers();
-        return;
-    }
-    if (!extend && selected.length > 0 && granularity == 0 && (direction == 1 || direction == 2)) {
-        cellEditor_->setSelectionEndEdgeExtend(end, false);
-        enableTriggers();
-        return;
-    }
-    pf::Ref<VXArrowMovementsHelper> helper = VXArrowMovementsHelper::create();
-    helper->setString(pf::Ref<pf::AttributedString>(string->attributedString()));
-    helper->setTextFrameAccessorProvider(textFrameAccessorProviderForTextEditor(cellEditor_.get()));
-    bool steppedOut = false;
-    const VXTextLocationEdge moved =
-        helper->moveCharacterEdgeInDirectionGranularityDidStepOut(end, direction, granularity, &steppedOut);
-    const uint64_t editable = fieldCellEditableLength(string->attributedString());
-    if (steppedOut || VXTextLocationNotFound(moved.location)) {
+    if (string && moveWithinNestedText(*cellEditor_, string, selected, end, direction, granularity, extend)) {
         if (extend) {
             pf::ui::Application::beep();
         } else if (pf::Ref<VXDocumentTextRange> next = adjacentCellInDirection(direction)) {
@@ -392,11 +322,7 @@ void VXHooterView::moveSelectionEndInCell(int32_t direction, int32_t granularity
             const bool backward = direction == 2 || direction == 3;
             leaveTableCell(pf::makeRange(backward ? run.location : pf::maxRange(run), 0));
         }
-        enableTriggers();
-        return;
     }
-    uint64_t offset = std::min(VXTextLocationGetFineOffset(moved.location), editable);
-    cellEditor_->setSelectionEndEdgeExtend(VXCharacterEdgeMake(offset, offset == editable || moved.leadingEdge), extend);
     enableTriggers();
 }
 
@@ -409,7 +335,7 @@ bool VXHooterView::trackTableCellPress(const pf::ui::MouseEvent& event, const VX
         return false;
     // A press in the cell being edited keeps its selection for the tracker's
     // click (Shift extends it); another cell takes the caret first.
-    const bool sameCell = cellText_ && cellText_->isCellAt(location->tableOffset(), location->cellIndex());
+    const bool sameCell = editingNestedTextAt(location);
     if (!sameCell
         && !selectTableCellRange(location->locationBySettingFineRange(pf::makeRange(location->fineOffset(), 0)).get()))
         return false;

@@ -48,6 +48,26 @@ const QStringList& fieldTextTypes()
     return types;
 }
 
+// What left its text before an offset of that text moves the offset back.
+uint64_t shiftedBackByRemoval(uint64_t offset, pf::Range moved, pf::Range removed)
+{
+    if (removed.length > 0 && offset >= pf::maxRange(moved))
+        offset -= std::min<uint64_t>(offset, removed.length);
+    return offset;
+}
+
+bool insideSelection(uint64_t at, pf::Range selected)
+{
+    return at > selected.location && at < pf::maxRange(selected);
+}
+
+// Where a nested text's character stands in the field's text: the table's
+// place for a cell, the box's character for a box.
+uint64_t nestedTextOffset(const VXDocumentTextRange* nested)
+{
+    return nested->inTableCell() ? nested->tableOffset() : nested->inlineOffset();
+}
+
 } // namespace
 
 // ---- the source
@@ -62,8 +82,7 @@ bool VXHooterView::dragSelectedText(const pf::ui::MouseEvent& press)
     if (contents.types().isEmpty())
         return false;
     draggingSelection_ = true;
-    dragFromTextBox_ = source == boxEditor_.get();
-    dragFromCell_ = source == cellEditor_.get();
+    dragSource_ = source;
     // Control held as the drag starts leaves the selection where it is.
     dragCopiesSelection_ = (press.modifiers & pf::ui::ModifierControl) != 0;
     if (startDrag)
@@ -71,17 +90,21 @@ bool VXHooterView::dragSelectedText(const pf::ui::MouseEvent& press)
     else
         beginDragging(contents, nullptr, pf::ZeroPoint);
     draggingSelection_ = false;
-    dragFromTextBox_ = false;
-    dragFromCell_ = false;
+    dragSource_ = nullptr;
     dragCopiesSelection_ = false;
     return true;
 }
 
+bool VXHooterView::dragFromNestedText() const
+{
+    return dragSource_ && dragSource_ != editor_.get();
+}
+
 VXTextEditor* VXHooterView::dragSourceEditor() const
 {
-    if (dragFromTextBox_ && boxText_)
-        return boxEditor_.get();
-    return dragFromCell_ && cellText_ ? cellEditor_.get() : editor_.get();
+    // The nested text the drag started in may have closed meanwhile.
+    const bool open = (dragSource_ == boxEditor_.get() && boxText_) || (dragSource_ == cellEditor_.get() && cellText_);
+    return open ? dragSource_ : editor_.get();
 }
 
 // A move takes the dragged selection from its place first; `moved` is
@@ -135,7 +158,7 @@ bool VXHooterView::dropRefusedAtPoint(pf::Point location, VXCharacterEdge edge)
 {
     // The selection is not dropped onto itself.
     const pf::Range selected = editor_->selectedRange();
-    if (draggingSelection_ && edge.offset > selected.location && edge.offset < pf::maxRange(selected))
+    if (draggingSelection_ && insideSelection(edge.offset, selected))
         return true;
     VXTableHitTestResult table{};
     pf::Object* deepest = nullptr;
@@ -152,40 +175,21 @@ bool VXHooterView::dropRefusedAtPoint(pf::Point location, VXCharacterEdge edge)
            && pf::locationInRange(hit.rootOffset, selected);
 }
 
-// Pictures, text boxes and tables go into no cell; nor does the dragged
-// selection when the cell's table lies in it, nor a cell's selection onto
-// itself.
-bool VXHooterView::dropRefusedInCell(const VXDocumentTextRange* cell) const
+// Pictures, text boxes and tables go into no cell's nor box's text (they
+// take no objects); nor does the field's dragged selection when it holds
+// the cell's table or the box, nor a nested text's selection onto itself.
+bool VXHooterView::dropRefusedInNestedText(const VXDocumentTextRange* nested) const
 {
-    if (dragContentFlags_ & kFieldDragObjectContent)
-        return true;
-    if (draggingSelection_ && dragFromCell_) {
-        const uint64_t at = cell->characterEdge().offset;
-        const pf::Range selected = cellEditor_->selectedRange();
-        return cellText_ && cellText_->isCellAt(cell->tableOffset(), cell->cellIndex()) && at > selected.location
-               && at < pf::maxRange(selected);
-    }
-    const pf::Range selected = editor_->selectedRange();
-    return draggingSelection_ && selected.length > 0 && pf::locationInRange(cell->tableOffset(), selected);
-}
-
-// Pictures, text boxes and tables go into no box (its text takes no
-// objects); the field's selection does not go into a box it holds, nor
-// the box's selection onto itself.
-bool VXHooterView::dropRefusedInTextBox(const VXDocumentTextRange* box) const
-{
-    if ((dragContentFlags_ & kFieldDragObjectContent) || !textBoxAtLocation(box))
+    const bool exists = nested->inTableCell() ? tableCellAtLocation(nested) != nullptr : textBoxAtLocation(nested) != nullptr;
+    if (!exists || (dragContentFlags_ & kFieldDragObjectContent))
         return true;
     if (!draggingSelection_)
         return false;
-    if (!dragFromTextBox_) {
-        const pf::Range selected = editor_->selectedRange();
-        return selected.length > 0 && pf::locationInRange(box->inlineOffset(), selected);
-    }
-    const uint64_t at = box->characterEdge().offset;
-    const pf::Range selected = boxEditor_->selectedRange();
-    return boxText_ && boxText_->boxOffset() == box->inlineOffset() && at > selected.location
-           && at < pf::maxRange(selected);
+    VXTextEditor& editor = nestedEditorFor(nested);
+    if (dragSource_ == &editor)
+        return editingNestedTextAt(nested) && insideSelection(nested->characterEdge().offset, editor.selectedRange());
+    const pf::Range selected = editor_->selectedRange();
+    return selected.length > 0 && pf::locationInRange(nestedTextOffset(nested), selected);
 }
 
 pf::ui::DragOperation VXHooterView::draggingUpdated(const pf::ui::Pasteboard&, pf::Point location)
@@ -211,7 +215,7 @@ pf::ui::DragOperation VXHooterView::draggingUpdated(const pf::ui::Pasteboard&, p
             VXDocumentTextRange::documentTextRangeWithDocumentPartTextLocationEdge(VXDocumentPart::mainColumnPart(), inBox);
         setDropSpot(std::nullopt);
         setDropCell(nullptr);
-        if (dropRefusedInTextBox(box.get())) {
+        if (dropRefusedInNestedText(box.get())) {
             setDropTextBox(nullptr);
             return pf::ui::DragOperation::None;
         }
@@ -223,7 +227,7 @@ pf::ui::DragOperation VXHooterView::draggingUpdated(const pf::ui::Pasteboard&, p
         pf::Ref<VXDocumentTextRange> cell =
             VXDocumentTextRange::documentTextRangeWithDocumentPartTextLocationEdge(VXDocumentPart::mainColumnPart(), hit);
         setDropSpot(std::nullopt);
-        if (!tableCellAtLocation(cell.get()) || dropRefusedInCell(cell.get())) {
+        if (dropRefusedInNestedText(cell.get())) {
             setDropCell(nullptr);
             return pf::ui::DragOperation::None;
         }
@@ -272,10 +276,8 @@ bool VXHooterView::performDragOperation(const pf::ui::Pasteboard& pasteboard, pf
     pf::Ref<VXPasteboard> contents = VXPasteboard::pasteboardWithPlatformPasteboard(pf::make<VXDesktopPasteboard>(&dropped));
     if (!pasteboardTextFits(contents.get()))
         return false;
-    if (cell)
-        return dropIntoCell(cell, contents.get());
-    if (box)
-        return dropIntoTextBox(box, contents.get());
+    if (cell || box)
+        return dropIntoNestedText(cell ? cell : box, contents.get());
     // One bracket: the move (the selection leaving its place, the text going
     // in at the spot) is one step of undo.
     disableTriggers();
@@ -285,8 +287,8 @@ bool VXHooterView::performDragOperation(const pf::ui::Pasteboard& pasteboard, pf
         // Under tracked changes the text stays, marked deleted: only what
         // really left moves the spot back. What left a box's or a cell's
         // text leaves the field's length as it was.
-        if (!dragFromTextBox_ && !dragFromCell_ && removed.length > 0 && at.offset >= pf::maxRange(moved))
-            at.offset -= std::min<uint64_t>(at.offset, removed.length);
+        if (!dragFromNestedText())
+            at.offset = shiftedBackByRemoval(at.offset, moved, removed);
     }
     // The text goes into the field's own text: the caret leaves the box
     // or the cell.
@@ -299,72 +301,47 @@ bool VXHooterView::performDragOperation(const pf::ui::Pasteboard& pasteboard, pf
     return done;
 }
 
-// The text goes in at the cell's edge through the cell's editor, the caret
-// then in the cell; a move of the dragged selection takes it from its place
-// first, in the same step of undo.
-bool VXHooterView::dropIntoCell(pf::Ref<VXDocumentTextRange> cell, VXPasteboard* contents)
+// The text goes in at the edge of the cell's or the box's text through its
+// editor, the caret then in that text; a move takes the dragged selection
+// from its place first (from the field's text, a box's or a cell's), in
+// the same step of undo.
+bool VXHooterView::dropIntoNestedText(pf::Ref<VXDocumentTextRange> nested, VXPasteboard* contents)
 {
-    const VXCharacterEdge edge = cell->characterEdge();
-    uint64_t tableOffset = cell->tableOffset();
-    uint64_t fine = edge.offset;
-    disableTriggers();
-    if (dragOperationForSource() == pf::ui::DragOperation::Move && (dragFromTextBox_ || dragFromCell_)) {
-        // Out of a box's or a cell's text: the field's length, and the
-        // table's place, stay as they were; what left the same cell before
-        // the spot moves it back.
-        const bool sameCell = dragFromCell_ && cellText_ && cellText_->isCellAt(tableOffset, cell->cellIndex());
-        pf::Range moved;
-        const pf::Range removed = clearDraggedSelection(&moved);
-        if (sameCell && removed.length > 0 && fine >= pf::maxRange(moved))
-            fine -= std::min<uint64_t>(fine, removed.length);
-    } else if (dragOperationForSource() == pf::ui::DragOperation::Move) {
-        const pf::Range moved = editor_->selectedRange();
-        leaveTableCell(moved);
-        const pf::Range removed = editor_->clear();
-        // The table stands after the moved text: it moves back with it.
-        if (removed.length > 0 && tableOffset >= pf::maxRange(moved))
-            tableOffset -= std::min<uint64_t>(tableOffset, removed.length);
-    }
-    pf::Ref<VXDocumentTextRange> target = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
-        VXDocumentPart::mainColumnPart(),
-        VXTextLocationRangeMake(VXTextLocationMakeTableCell(tableOffset, cell->cellIndex(), fine), 0));
-    bool done = selectTableCellRange(target.get());
-    if (done) {
-        // The edge as the cell's text allows it (before its closing mark).
-        const pf::Range at = cellEditor_->selectedRange();
-        done = cellEditor_->userDroppedPasteboardCharacterEdgeCitationDropCitationGroupIndex(
-            contents, VXCharacterEdgeMake(at.location, at.location == fine ? edge.leadingEdge : true), false, 0);
-    }
-    enableTriggers();
-    return done;
-}
-
-// The text goes in at the box text's edge through the box's editor, the
-// caret then in the box; a move takes the dragged selection from its place
-// first (from the field's text, a box's or a cell's), in the same step of
-// undo.
-bool VXHooterView::dropIntoTextBox(pf::Ref<VXDocumentTextRange> box, VXPasteboard* contents)
-{
-    const VXCharacterEdge edge = box->characterEdge();
-    uint64_t boxOffset = box->inlineOffset();
+    const VXCharacterEdge edge = nested->characterEdge();
+    const bool inCell = nested->inTableCell();
+    VXTextEditor& editor = nestedEditorFor(nested.get());
+    uint64_t standIn = nestedTextOffset(nested.get());
     uint64_t fine = edge.offset;
     disableTriggers();
     if (dragOperationForSource() == pf::ui::DragOperation::Move) {
-        const bool sameBox = dragFromTextBox_ && boxText_ && boxText_->boxOffset() == boxOffset;
-        pf::Range moved;
-        const pf::Range removed = clearDraggedSelection(&moved);
-        // What left before the spot moves it back: in the box's text when
-        // it came from there, in the field's when the box stood after it.
-        if (sameBox && removed.length > 0 && fine >= pf::maxRange(moved))
-            fine -= std::min<uint64_t>(fine, removed.length);
-        else if (!dragFromTextBox_ && !dragFromCell_ && removed.length > 0 && boxOffset >= pf::maxRange(moved))
-            boxOffset -= std::min<uint64_t>(boxOffset, removed.length);
+        // Out of a box's or a cell's text the field's length, and the
+        // nested text's place, stay as they were: only what left the same
+        // nested text before the spot moves it back. Out of the field's
+        // text the nested text's place moves back when it stood after.
+        if (dragFromNestedText()) {
+            const bool sameText = dragSource_ == &editor && editingNestedTextAt(nested.get());
+            pf::Range moved;
+            const pf::Range removed = clearDraggedSelection(&moved);
+            if (sameText)
+                fine = shiftedBackByRemoval(fine, moved, removed);
+        } else {
+            const pf::Range moved = editor_->selectedRange();
+            // A cell selected as cells ends first.
+            if (inCell)
+                leaveTableCell(moved);
+            standIn = shiftedBackByRemoval(standIn, moved, editor_->clear());
+        }
     }
-    bool done = selectTextBoxRange(textBoxLocationAtOffset(boxOffset, pf::makeRange(fine, 0)).get());
+    pf::Ref<VXDocumentTextRange> target =
+        inCell ? VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                     VXDocumentPart::mainColumnPart(),
+                     VXTextLocationRangeMake(VXTextLocationMakeTableCell(standIn, nested->cellIndex(), fine), 0))
+               : textBoxLocationAtOffset(standIn, pf::makeRange(fine, 0));
+    bool done = selectNestedTextRange(target.get());
     if (done) {
-        // The edge as the box's text allows it (before its end mark).
-        const pf::Range at = boxEditor_->selectedRange();
-        done = boxEditor_->userDroppedPasteboardCharacterEdgeCitationDropCitationGroupIndex(
+        // The edge as the nested text allows it (before its end mark).
+        const pf::Range at = editor.selectedRange();
+        done = editor.userDroppedPasteboardCharacterEdgeCitationDropCitationGroupIndex(
             contents, VXCharacterEdgeMake(at.location, at.location == fine ? edge.leadingEdge : true), false, 0);
     }
     enableTriggers();

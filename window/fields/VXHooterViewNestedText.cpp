@@ -1,5 +1,6 @@
 #include "window/fields/VXHooterViewNestedText.h"
 
+#include "editing/text/typing/VXTextEditor.h"
 #include "foundation/logging/VXLog.h"
 
 VXHooterViewNestedText::VXHooterViewNestedText(VXHooterView& field, pf::Ref<VXDocumentTextRange> location)
@@ -53,4 +54,24 @@ void VXHooterViewNestedText::vxStringClientStringChangedDemage(VXString* string,
     --writing_;
     if (!written)
         VXLog_imp(1, "%s: the nested text is gone; the change is not written", className());
+}
+
+void VXHooterViewNestedText::openIn(VXTextEditor& editor, bool allowParagraphs)
+{
+    editor.setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+        this, false, false, allowParagraphs, false);
+    editor.adaptToNewString(true);
+}
+
+void VXHooterViewNestedText::closeIn(VXTextEditor& editor)
+{
+    if (editor.isWorking())
+        editor.stopWorking(true);
+    editor.setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+        nullptr, false, false, false, false);
+}
+
+uint64_t VXHooterViewNestedText::editableLength(const pf::AttributedString* text)
+{
+    return text && text->length() > 0 ? text->length() - 1 : 0;
 }

@@ -13,6 +13,7 @@
 #include "pf/Object.h"
 
 class VXHooterView;
+class VXTextEditor;
 
 class VXHooterViewNestedText : public pf::Object, public VXStringModelProvider, public VXStringClient {
 public:
@@ -30,6 +31,14 @@ public:
     void fieldTextChanged();
 
     void vxStringClientStringChangedDemage(VXString* string, VXTextModelDemage demage) override;
+
+    // The nested editor takes this text in place of the one it had
+    // (paragraph breaks where allowed, no inline objects).
+    void openIn(VXTextEditor& editor, bool allowParagraphs);
+    // The nested editor stops and lets its text go.
+    static void closeIn(VXTextEditor& editor);
+    // The caret may stand before a nested text's end mark, not after it.
+    static uint64_t editableLength(const pf::AttributedString* text);
 
 protected:
     // The contents as the editor shows them; none when they are gone.

@@ -13,30 +13,14 @@
 #include "window/views/VXMouseWaiting.h"
 
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
-#include "editing/text/arrows/VXArrowMovementsHelper.h"
-#include "foundation/containers/VXExceptionNames.h"
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/objects/VXTextBox.h"
 #include "model/text/locations/VXTextLocation.h"
 #include "model/text/parts/VXDocumentPart.h"
-#include "model/text/ranges/VXParagraphRanges.h"
 
-#include "pf/Error.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/TrackingLoop.h"
-
-#include <algorithm>
-
-namespace {
-
-// The caret may stand before the box text's end mark, not after it.
-uint64_t boxEditableLength(const pf::AttributedString* text)
-{
-    return text && text->length() > 0 ? text->length() - 1 : 0;
-}
-
-} // namespace
 
 // ---- the box's string
 
@@ -79,48 +63,23 @@ pf::Ref<VXDocumentTextRange> VXHooterView::currentTextBoxRange() const
 
 // ---- going in and out
 
-void VXHooterView::wakeEditorIfFocused(VXTextEditor* editor)
-{
-    if (enabled_ && isFirstResponder() && !editor->isWorking()) {
-        editor->startWorking();
-        editor->setIsFocused(!window() || window()->isKeyWindow());
-    }
-}
-
 bool VXHooterView::selectTextBoxRange(const VXDocumentTextRange* location)
 {
     if (!textBoxAtLocation(location))
         return false;
     disableTriggers();
     const uint64_t boxOffset = location->inlineOffset();
-    const bool same = boxText_ && boxText_->boxOffset() == boxOffset;
+    const bool same = editingNestedTextAt(location);
     if (!same) {
         // Out of a cell, or of another box, first.
         if (cellText_ || hasCellSelection())
             leaveTableCell(pf::makeRange(boxOffset, 0));
-        resetMarkedText();
-        if (editor_->isWorking())
-            editor_->stopWorking(true);
-        // The field's own caret rests at the box's place: the box is not
-        // selected as an object meanwhile.
-        editor_->setSelectedRange(pf::makeRange(boxOffset, 0));
-        if (boxText_ && boxEditor_->isWorking())
-            boxEditor_->stopWorking(true);
+        restFieldEditorAt(boxOffset, *boxEditor_, boxText_ != nullptr);
         boxText_ = pf::make<VXHooterViewTextBoxText>(*this, textBoxLocationAtOffset(boxOffset, pf::makeRange(0, 0)));
-        boxEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
-            boxText_.get(), false, false, true, false);
-        boxEditor_->adaptToNewString(true);
+        // A box's text holds paragraphs whatever the field allows.
+        boxText_->openIn(*boxEditor_, true);
     }
-    wakeEditorIfFocused(boxEditor_.get());
-    const uint64_t editable = boxEditor_->stringModel() ? boxEditableLength(boxEditor_->stringModel()->attributedString()) : 0;
-    const pf::Range wanted = location->fineRange();
-    const uint64_t start = std::min(wanted.location, editable);
-    boxEditor_->setSelectedRange(pf::makeRange(start, std::min(wanted.length, editable - start)));
-    boxEditor_->pickNullStyleFromCaret();
-    if (!same)
-        accessibilityEditorChanged();
-    triggerStatusAdjust();
-    setNeedsDisplay();
+    showNestedSelection(*boxEditor_, location->fineRange(), !same);
     enableTriggers();
     return true;
 }
@@ -131,10 +90,7 @@ void VXHooterView::leaveTextBox(pf::Range selection)
         return;
     disableTriggers();
     resetMarkedText();
-    if (boxEditor_->isWorking())
-        boxEditor_->stopWorking(true);
-    boxEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
-        nullptr, false, false, false, false);
+    VXHooterViewNestedText::closeIn(*boxEditor_);
     boxText_ = nullptr;
     returnToFieldText(selection);
     enableTriggers();
@@ -157,27 +113,8 @@ bool VXHooterView::replaceTextInTextBox(const VXDocumentTextRange* location, con
         VXLog_imp(1, "%s", "VXHooterView: no text box of the field stands at the replaced location");
         return false;
     }
-    pf::MutableAttributedString* target = box->mutableTextString();
-    const pf::Range fine = location->fineRange();
-    if (fine.location > target->length() || fine.length > target->length() - fine.location) {
-        VXLog_imp(1, "%s", "VXHooterView: the replaced range lies outside the text box's text");
-        return false;
-    }
-    pf::Ref<pf::AttributedString> old = target->attributedSubstringFromRange(fine);
-    pf::Ref<VXDocumentTextRange> inverse = location->locationBySettingFineRange(pf::makeRange(fine.location, text->length()));
-    disableTriggers();
-    undoManager_->willChange()->registerUndo([this, inverse, old] {
-        replaceTextInRangeWithAttributedString(inverse.get(), old.get());
-    });
-    target->replaceCharactersInRangeWithAttributedString(fine, text);
-    // The box's character stands for its text: its paragraph is laid out
-    // again, the field's length unchanged.
-    const pf::Range damage = extendRangeToParagraphBounderiesIncludeEOT(
-        VXTextView(*text_->attributedString()), pf::makeRange(location->inlineOffset(), 1), true);
-    text_->invalidateStatisticsCache();
-    text_->applyRawDamageDelta(damage, 0);
-    enableTriggers();
-    return true;
+    return replaceNestedContents(location, box->mutableTextString(), text,
+                                 {"the text box's", location->inlineOffset(), nullptr});
 }
 
 // ---- the arrows in a box
@@ -191,29 +128,15 @@ void VXHooterView::moveSelectionEndInTextBox(int32_t direction, int32_t granular
         return;
     const pf::Range selected = boxEditor_->selectedRange();
     const VXCharacterEdge end = boxEditor_->selectionEndEdgeForMovementInDirectionUseHint(direction, extend);
-    if (!extend && selected.length > 0 && granularity == 0 && (direction == 1 || direction == 2)) {
-        boxEditor_->setSelectionEndEdgeExtend(end, false);
+    if (!moveWithinNestedText(*boxEditor_, string, selected, end, direction, granularity, extend))
+        return;
+    if (extend || granularity > 1) {
+        pf::ui::Application::beep();
         return;
     }
-    pf::Ref<VXArrowMovementsHelper> helper = VXArrowMovementsHelper::create();
-    helper->setString(pf::Ref<pf::AttributedString>(string->attributedString()));
-    helper->setTextFrameAccessorProvider(textFrameAccessorProviderForTextEditor(boxEditor_.get()));
-    bool steppedOut = false;
-    const VXTextLocationEdge moved =
-        helper->moveCharacterEdgeInDirectionGranularityDidStepOut(end, direction, granularity, &steppedOut);
-    if (steppedOut || VXTextLocationNotFound(moved.location)) {
-        if (extend || granularity > 1) {
-            pf::ui::Application::beep();
-            return;
-        }
-        const uint64_t boxOffset = boxText_->boxOffset();
-        const bool backward = direction == 2 || direction == 3;
-        leaveTextBox(pf::makeRange(backward ? boxOffset : boxOffset + 1, 0));
-        return;
-    }
-    const uint64_t editable = boxEditableLength(string->attributedString());
-    const uint64_t offset = std::min(VXTextLocationGetFineOffset(moved.location), editable);
-    boxEditor_->setSelectionEndEdgeExtend(VXCharacterEdgeMake(offset, offset == editable || moved.leadingEdge), extend);
+    const uint64_t boxOffset = boxText_->boxOffset();
+    const bool backward = direction == 2 || direction == 3;
+    leaveTextBox(pf::makeRange(backward ? boxOffset : boxOffset + 1, 0));
 }
 
 // ---- the mouse in a box
@@ -246,8 +169,9 @@ bool VXHooterView::handleTextBoxClick(const pf::ui::MouseEvent& event)
             leaveTextBox(pf::makeRange(boxText_->boxOffset(), 0));
         return false;
     }
-    const bool sameBox = boxText_ && boxText_->boxOffset() == hit.rootOffset;
-    if (!sameBox && !selectTextBoxRange(textBoxLocationAtOffset(hit.rootOffset, pf::makeRange(0, 0)).get()))
+    pf::Ref<VXDocumentTextRange> pressed = textBoxLocationAtOffset(hit.rootOffset, pf::makeRange(0, 0));
+    const bool sameBox = editingNestedTextAt(pressed.get());
+    if (!sameBox && !selectTextBoxRange(pressed.get()))
         return false;
     const std::optional<VXCharacterEdge> edge = textBoxEdgeAtPoint(event.location, hit.rootOffset);
     if (!edge)

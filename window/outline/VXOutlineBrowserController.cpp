@@ -428,14 +428,20 @@ pf::Ref<pf::Dictionary> VXOutlineBrowserController::stateDictionaryXML() const
 
 void VXOutlineBrowserController::setStateFromDictionaryXML(const pf::Dictionary* state)
 {
+    if (takeStateFromDictionaryXML(state))
+        reloadFromMap();
+}
+
+bool VXOutlineBrowserController::takeStateFromDictionaryXML(const pf::Dictionary* state)
+{
     if (!state || state->count() == 0)
-        return;
+        return false;
     displayTagsSeparately_ = outlineStateBoolValue(state->objectForKey("display-tags-separately"));
     showComments_ = outlineStateBoolValue(state->objectForKey("show-comments"));
     if (outlineMap_)
         outlineMap_->setDisclosureStates(dynamic_cast<const pf::Array*>(state->objectForKey("disclosure-states")));
     applyTagDictionaries(dynamic_cast<const pf::Array*>(state->objectForKey("tag-dictionaries")));
-    reloadFromMap();
+    return true;
 }
 
 pf::Ref<pf::Array> VXOutlineBrowserController::tagDictionaries() const

@@ -107,6 +107,9 @@ public:
     // ---- saved state ----
     pf::Ref<pf::Dictionary> stateDictionaryXML() const;
     void setStateFromDictionaryXML(const pf::Dictionary* state);
+    // The same state taken without building the rows again (a pane nobody
+    // sees builds them when it shows); false when the state was empty.
+    bool takeStateFromDictionaryXML(const pf::Dictionary* state);
     pf::Ref<pf::Array> tagDictionaries() const;
     void applyTagDictionaries(const pf::Array* dictionaries);
 

@@ -259,9 +259,29 @@ void VXOutlinePaneViewController::reload()
     needsReload_ = false;
     ++reloadCount_;
     VXBookmarksMap* bookmarks = model->xrefMap() ? model->xrefMap()->bookmarksMap() : nullptr;
-    if (outlineMap_->updateWithAutotitleMapBookmarkMapForceUpdate(model->autotitleMap(), bookmarks, false))
+    if (outlineMap_->updateWithAutotitleMapBookmarkMapForceUpdate(model->autotitleMap(), bookmarks, false) || rowsStale_) {
+        rowsStale_ = false;
         browserController_->reloadFromMap();
+    }
     adjustBrowserBlocking();
+}
+
+void VXOutlinePaneViewController::reloadMapOnly()
+{
+    VXTarsinDocumentModel* model = documentModel();
+    if (!model)
+        return;
+    VXBookmarksMap* bookmarks = model->xrefMap() ? model->xrefMap()->bookmarksMap() : nullptr;
+    if (outlineMap_->updateWithAutotitleMapBookmarkMapForceUpdate(model->autotitleMap(), bookmarks, false))
+        rowsStale_ = true;
+}
+
+void VXOutlinePaneViewController::setStateFromDictionaryXML(const pf::Dictionary* state)
+{
+    if (!rowsStale_)
+        browserController_->setStateFromDictionaryXML(state);
+    else
+        browserController_->takeStateFromDictionaryXML(state);
 }
 
 QString VXOutlinePaneViewController::browserBlockingCaption() const

@@ -98,6 +98,11 @@ public:
 
     // The rows read again from the document's headings and bookmarks.
     void reload();
+    // The map of headings and bookmarks alone read again, for the saved
+    // state, while nobody sees the pane: building a long book's rows held
+    // a save's beat a tenth of a second. The pane still needs its reload,
+    // which builds the rows.
+    void reloadMapOnly();
     // A pane nobody sees skips the reloads of the flows meanwhile and
     // reloads once it shows (the window decides both).
     void setNeedsReload() { needsReload_ = true; }
@@ -107,7 +112,8 @@ public:
     // After the caret moved: the rows of the caret's heading are selected.
     void refreshSelection();
     pf::Ref<pf::Dictionary> stateDictionaryXML() const { return browserController_->stateDictionaryXML(); }
-    void setStateFromDictionaryXML(const pf::Dictionary* state) { browserController_->setStateFromDictionaryXML(state); }
+    // Rows still to be built take the state with them when they are.
+    void setStateFromDictionaryXML(const pf::Dictionary* state);
 
     // ---- navigation and disclosure ----
     void navigateToItemAtIndex(uint64_t row);
@@ -298,6 +304,8 @@ private:
     std::unique_ptr<pf::ui::View> parkedView_;
     bool browserBlocked_ = false;
     bool needsReload_ = false;
+    // The map was read again without its rows: the next reload builds them.
+    bool rowsStale_ = false;
     uint64_t reloadCount_ = 0;
     std::vector<pf::NotificationCenter::Token> observers_;
 };

@@ -3,16 +3,25 @@
 // unasked.
 
 #include "window/tests/DocumentTestSupport.h"
+#include "window/tests/PaneWindowFixture.h"
 
 #include "window/aspect/VXHyperlinkOpening.h"
+#include "window/outline/VXOutlinePaneViewController.h"
 
+#include "document/maps/VXAutotitleMap.h"
+#include "editing/text/typing/VXTextEditor.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "model/text/locations/VXDocumentTextRange.h"
+#include "model/structures/crossrefs/VXBookmarksMap.h"
+#include "model/structures/crossrefs/VXXRefMap.h"
 #include "model/text/parts/VXDocumentPart.h"
+#include "ui/controls/tables/VXNewTableView.h"
 #include "platform/ui/testing/UiTestApplication.h"
+#include "pf/Array.h"
 #include "pf/AttributedString.h"
+#include "pf/Dictionary.h"
 
 #include "pf/FileWrapperTesting.h"
 #include "pf/Paths.h"
@@ -727,6 +736,59 @@ TEST_F(DocumentClosingTest, TheBeatsPackageIsTheMainLoopsArchiveByteForByte)
     alerts_.answer = 1;   // Don't Save
     EXPECT_TRUE(document->canCloseDocument());
     document->close();
+}
+
+// The beat of a window whose outline pane nobody has looked at: the pane's
+// rows are not built for it (a long book's held the main loop a tenth of a
+// second), yet the file takes the outline's state for the document's rows as
+// a pane that shows would save it, and the pane shows them all once opened.
+TEST_F(DocumentClosingTest, TheBeatSavesAHiddenOutlinesStateWithoutBuildingItsRows)
+{
+    pf::Ref<VXTarsinDocument> document = editedSampleAt(QStringLiteral("Outline.tarsin"));
+    ASSERT_TRUE(document);
+    doctest::PaneWindowFixture fixture(document);
+    VXOutlinePaneViewController& pane = *fixture.window().outlinePane();
+    VXTarsinDocumentModel* model = fixture.model();
+    ASSERT_GT(model->autotitleMap()->elementsCount(), 0u);
+    VXTextEditor* editor = fixture.pane(0).currentTextEditor();
+    ASSERT_TRUE(editor);
+    editor->setSelectedRange(pf::makeRange(0, 0));
+    editor->insertStringAtSelection(QStringLiteral("x"));
+    uitest::settle();
+    ASSERT_TRUE(pane.needsReload());
+
+    double now = 1000;
+    VXTarsinDocument::setAutosaveClockForTesting([&now] { return now += 10; });
+    VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+    document->waitForAutosaveWrite();
+    VXTarsinDocument::setAutosaveClockForTesting(nullptr);
+    ASSERT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(pane.reloadCount(), 0u) << "the beat built the rows of a pane nobody sees";
+    EXPECT_EQ(pane.itemsTable()->rowCount(), 0u);
+    EXPECT_TRUE(pane.needsReload());
+
+    pf::Ref<VXTarsinDocument> again = open(document->fileURL());
+    ASSERT_TRUE(again);
+    const pf::Dictionary* saved = again->documentModel()->storedOutlineStateDictionary();
+    ASSERT_TRUE(saved);
+    const auto* disclosures = dynamic_cast<const pf::Array*>(saved->objectForKey("disclosure-states"));
+    ASSERT_TRUE(disclosures);
+    VXBookmarksMap* bookmarks = model->xrefMap() ? model->xrefMap()->bookmarksMap() : nullptr;
+    EXPECT_EQ(disclosures->count(), model->autotitleMap()->elementsCount() + (bookmarks ? bookmarks->count() : 0))
+        << "not one disclosure per row of the document";
+
+    fixture.window().toggleSidePaneItem(QStringLiteral("outline"));
+    EXPECT_EQ(pane.reloadCount(), 1u);
+    EXPECT_FALSE(pane.needsReload());
+    EXPECT_GT(pane.itemsTable()->rowCount(), 0u) << "shown, the pane built no rows";
+    EXPECT_EQ(pane.itemsTable()->rowCount(), pane.browserController()->itemCount());
+    const pf::Ref<pf::Dictionary> state = pane.stateDictionaryXML();
+    const auto* shown = dynamic_cast<const pf::Array*>(state->objectForKey("disclosure-states"));
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isEqual(disclosures)) << "the shown pane's state is not the one the beat saved";
+    again->close();
+    alerts_.answer = 1;   // Don't Save
+    EXPECT_TRUE(document->canCloseDocument());
 }
 
 // Save As after an autosave in place: the new file takes the edits, the old

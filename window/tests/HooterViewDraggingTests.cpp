@@ -6,6 +6,7 @@
 // object and goes while blocked, a tracker's value shows in the value box.
 
 #include "window/fields/VXHooterView.h"
+#include "window/tests/HooterViewTestWindow.h"
 
 #include "window/controls/VXMarginRulerView.h"
 #include "window/controls/VXValuePopupBox.h"
@@ -48,34 +49,21 @@
 
 namespace {
 
+using hooterviewtest::withoutEndMark;
+
 QString draggedPlainOf(const VXHooterView& field)
 {
-    QString s = field.text()->attributedString()->string();
-    s.chop(1);
-    return s;
+    return withoutEndMark(field.text()->attributedString()->string());
 }
 
 // A field of its own window, shown, holding the text.
-struct DragFieldWindow {
-    explicit DragFieldWindow(const QString& text, double width = 300, double height = 60)
-        : height(height), window(pf::makeRect(100, 100, width, height), pf::ui::Window::Titled)
+struct DragFieldWindow : hooterviewtest::FieldWindow {
+    explicit DragFieldWindow(const QString& text, double width = 300, double height = 60) : FieldWindow(width, height)
     {
-        uitest::application();
-        field = static_cast<VXHooterView*>(
-            window.setContentView(std::make_unique<VXHooterView>(pf::makeRect(0, 0, width, height))));
-        field->setUsesFixedFrame(true);
         field->setOwner(&owner);
-        pf::Ref<pf::Dictionary> attributes(field->text()->attributedString()->attributesAtIndex(0, nullptr));
-        field->setText(pf::AttributedString::create(text + QChar(0x0003), attributes).get());
-        window.show();
+        setPlainText(text);
+        window->show();
         uitest::settle();
-    }
-    pf::Rect characterRect(uint64_t offset) const
-    {
-        auto rects = field->strikeBox()->getSelectionRectsForRangeLeadingEdgeUnifyHeight(pf::makeRange(offset, 1), true, true);
-        const pf::Point origin = field->strikeBox()->box().origin;
-        const pf::Rect r = rects->front();
-        return pf::makeRect(origin.x + r.origin.x, origin.y + r.origin.y, r.size.width, r.size.height);
     }
     // The middle of a character of the first line.
     pf::Point pointInText(uint64_t offset) const
@@ -83,28 +71,17 @@ struct DragFieldWindow {
         const pf::Rect r = characterRect(offset);
         return pf::makePoint(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
     }
-    QPoint widgetPoint(pf::Point p) const { return QPoint(int(p.x), int(height - p.y)); }
     // A press inside the selection that moves: the field's own drag starts
     // (its startDrag runs inside the press).
     void dragFromSelection(uint64_t offset, Qt::KeyboardModifiers held)
     {
-        QWidget* widget = field->nativeWidget();
-        const QPoint press = widgetPoint(pointInText(offset));
-        QTimer::singleShot(30, widget, [widget, press] { QTest::mouseMove(widget, press + QPoint(10, 0)); });
-        QTimer::singleShot(60, widget, [widget, press, held] {
-            QTest::mouseRelease(widget, Qt::LeftButton, held, press + QPoint(10, 0));
-        });
-        QTest::mousePress(widget, Qt::LeftButton, held, press);
-        uitest::settle(0.1);
+        pressAndMove(widgetPoint(pointInText(offset)), QPoint(10, 0), held);
     }
 
     struct Owner : VXHooterViewOwner {
         VXMarginRulerView* ruler = nullptr;
         VXMarginRulerView* marginRulerForHooterView(VXHooterView&) override { return ruler; }
     } owner;
-    double height;
-    pf::ui::Window window;
-    VXHooterView* field = nullptr;
 };
 
 QByteArray pngBytes()
@@ -260,16 +237,8 @@ struct BoxDragWindow : DragFieldWindow {
         field->getUndoManager()->closeAllOpenGroups();
         uitest::settle();
     }
-    VXTextBox* box() const
-    {
-        return dynamic_cast<VXTextBox*>(field->text()->attributedString()->attributeAtIndex(kInlineElementObjectKey, 3, nullptr));
-    }
-    QString boxText() const
-    {
-        QString s = box() ? box()->text()->string() : QString();
-        s.chop(1);
-        return s;
-    }
+    VXTextBox* box() const { return textBoxAt(3); }
+    QString boxText() const { return textBoxTextAt(3); }
     // The field's text with the box's character as '#'.
     QString fieldText() const
     {
@@ -303,20 +272,10 @@ struct BoxDragWindow : DragFieldWindow {
         return {pf::ZeroPoint, 0};
     }
     // A press at `from` that moves: the field's own drag starts there.
-    void dragFrom(pf::Point from)
-    {
-        QWidget* widget = field->nativeWidget();
-        const QPoint press = widgetPoint(from);
-        QTimer::singleShot(30, widget, [widget, press] { QTest::mouseMove(widget, press + QPoint(6, 0)); });
-        QTimer::singleShot(60, widget, [widget, press] {
-            QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, press + QPoint(6, 0));
-        });
-        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, press);
-        uitest::settle(0.1);
-    }
+    void dragFrom(pf::Point from) { pressAndMove(widgetPoint(from), QPoint(6, 0), Qt::NoModifier); }
 };
 
-const QString kBoxPlaceholder = QStringLiteral("Enter your text here");
+const QString& kBoxPlaceholder = hooterviewtest::kNewTextBoxText;
 
 } // namespace
 
@@ -472,17 +431,14 @@ protected:
         document_ = open(doctest::samplePath());
         ASSERT_TRUE(document_);
         owner_.styles = document_->documentModel()->styleEnvironment();
-        window_ = std::make_unique<pf::ui::Window>(pf::makeRect(100, 100, kWidth, kHeight), pf::ui::Window::Titled);
-        field_ = static_cast<VXHooterView*>(
-            window_->setContentView(std::make_unique<VXHooterView>(pf::makeRect(0, 0, kWidth, kHeight))));
-        field_->setUsesFixedFrame(true);
+        window_ = std::make_unique<hooterviewtest::FieldWindow>(kWidth, kHeight);
+        field_ = window_->field;
         field_->setOwner(&owner_);
         VXHooterViewFlags flags;
         flags.allowNormalInlines = true;
         flags.allowTables = true;
         field_->setFlags(flags);
-        pf::Ref<pf::Dictionary> attributes(field_->text()->attributedString()->attributesAtIndex(0, nullptr));
-        field_->setText(pf::AttributedString::create(QStringLiteral("one two\u0003"), attributes).get());
+        window_->setPlainText(QStringLiteral("one two"));
         field_->editor()->setSelectedRange(pf::makeRange(0, 0));
         field_->tarsinInsertTable([](VXInsertTableSheet& sheet) {
             sheet.rowsAction(1);
@@ -495,7 +451,7 @@ protected:
         field_->editor()->setSelectedRange(pf::makeRange(boxOffset_, 0));
         field_->tarsinInsertTextBox();
         ASSERT_TRUE(box());
-        window_->show();
+        window_->window->show();
         uitest::settle(0.1);
         ASSERT_TRUE(field_->makeFirstResponder());
         for (uint64_t cell : {0u, 1u}) {
@@ -530,23 +486,9 @@ protected:
         const QString all = group->cellAtIndex(cell)->contents()->string();
         return all.left(all.size() - 1);
     }
-    VXTextBox* box() const
-    {
-        return dynamic_cast<VXTextBox*>(
-            field_->text()->attributedString()->attributeAtIndex(kInlineElementObjectKey, boxOffset_, nullptr));
-    }
-    QString boxText() const
-    {
-        QString s = box() ? box()->text()->string() : QString();
-        s.chop(1);
-        return s;
-    }
-    QString fieldText() const
-    {
-        QString s = field_->text()->attributedString()->string();
-        s.chop(1);
-        return s;
-    }
+    VXTextBox* box() const { return window_->textBoxAt(boxOffset_); }
+    QString boxText() const { return window_->textBoxTextAt(boxOffset_); }
+    QString fieldText() const { return window_->plainText(); }
     // A point whose deep hit answers the wanted place at an edge between
     // `low` and `high`, and that edge; scanned over the whole field.
     std::pair<pf::Point, uint64_t> pointWhere(const std::function<bool(const VXTextLocation&)>& wanted, uint64_t low,
@@ -585,16 +527,9 @@ protected:
     }
     QPoint widgetPoint(pf::Point p) const { return QPoint(int(std::lround(p.x)), int(std::lround(kHeight - p.y))); }
     // A press at `from` that moves: the field's own drag starts there.
-    void dragFrom(pf::Point from, Qt::KeyboardModifiers held)
+    void dragFrom(pf::Point from, Qt::KeyboardModifiers held) const
     {
-        QWidget* widget = field_->nativeWidget();
-        const QPoint press = widgetPoint(from);
-        QTimer::singleShot(30, widget, [widget, press] { QTest::mouseMove(widget, press + QPoint(6, 0)); });
-        QTimer::singleShot(60, widget, [widget, press, held] {
-            QTest::mouseRelease(widget, Qt::LeftButton, held, press + QPoint(6, 0));
-        });
-        QTest::mousePress(widget, Qt::LeftButton, held, press);
-        uitest::settle(0.1);
+        window_->pressAndMove(widgetPoint(from), QPoint(6, 0), held);
     }
 
     static constexpr double kWidth = 420;
@@ -602,7 +537,7 @@ protected:
     VXHeadlessInterfaceServices services_;
     pf::Ref<VXTarsinDocument> document_;
     StylesOwner owner_;
-    std::unique_ptr<pf::ui::Window> window_;
+    std::unique_ptr<hooterviewtest::FieldWindow> window_;
     VXHooterView* field_ = nullptr;
     pf::Range tableRun_{};
     uint64_t boxOffset_ = 0;

@@ -7,6 +7,7 @@
 // outside give the keys back to the field's text).
 
 #include "window/fields/VXHooterView.h"
+#include "window/tests/HooterViewTestWindow.h"
 
 #include "foundation/containers/VXExceptionNames.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -37,42 +38,22 @@ protected:
 
     void SetUp() override
     {
-        uitest::application();
-        window_ = std::make_unique<pf::ui::Window>(pf::makeRect(100, 100, Width, Height), pf::ui::Window::Titled);
-        field_ = static_cast<VXHooterView*>(
-            window_->setContentView(std::make_unique<VXHooterView>(pf::makeRect(0, 0, Width, Height))));
-        field_->setUsesFixedFrame(true);
-        pf::Ref<pf::Dictionary> attributes(field_->text()->attributedString()->attributesAtIndex(0, nullptr));
-        field_->setText(pf::AttributedString::create(QStringLiteral("ab\u0003"), attributes).get());
+        window_ = std::make_unique<hooterviewtest::FieldWindow>(Width, Height);
+        field_ = window_->field;
+        window_->setPlainText(QStringLiteral("ab"));
         field_->editor()->setSelectedRange(pf::makeRange(1, 0));
         field_->tarsinInsertTextBox();
         field_->getUndoManager()->closeAllOpenGroups();
-        window_->show();
+        window_->window->show();
         field_->makeFirstResponder();
         uitest::settle();
     }
 
-    VXTextBox* box(uint64_t at = 1) const
-    {
-        return dynamic_cast<VXTextBox*>(field_->text()->attributedString()->attributeAtIndex(kInlineElementObjectKey, at, nullptr));
-    }
+    VXTextBox* box(uint64_t at = 1) const { return window_->textBoxAt(at); }
     // The box's text without its end mark.
-    QString boxText(uint64_t at = 1) const
-    {
-        QString s = box(at) ? box(at)->text()->string() : QString();
-        s.chop(1);
-        return s;
-    }
-    QString fieldText() const
-    {
-        QString s = field_->text()->attributedString()->string();
-        s.chop(1);
-        return s;
-    }
-    pf::Ref<pf::AttributedString> plain(const QString& text) const
-    {
-        return pf::AttributedString::create(text, pf::Ref<pf::Dictionary>(field_->text()->attributedString()->attributesAtIndex(0, nullptr)));
-    }
+    QString boxText(uint64_t at = 1) const { return window_->textBoxTextAt(at); }
+    QString fieldText() const { return window_->plainText(); }
+    pf::Ref<pf::AttributedString> plain(const QString& text) const { return window_->plain(text); }
     // A step of undo ends with the event that made it.
     void endEvent() const { field_->getUndoManager()->closeAllOpenGroups(); }
     // The middle of the box, in the field (its origin bottom left): a new
@@ -80,26 +61,17 @@ protected:
     // hangs from the top of its anchor's line.
     pf::Point insideBox() const
     {
-        auto rects = field_->strikeBox()->getSelectionRectsForRangeLeadingEdgeUnifyHeight(pf::makeRange(0, 1), true, true);
-        const pf::Point origin = field_->strikeBox()->box().origin;
-        const pf::Rect line = rects->front();
-        return pf::makePoint(Width / 2, origin.y + line.origin.y + line.size.height - VXHooterView::NewTextBoxHeight / 2);
+        const pf::Rect line = window_->characterRect(0);
+        return pf::makePoint(Width / 2, line.origin.y + line.size.height - VXHooterView::NewTextBoxHeight / 2);
     }
     // The release comes while the press follows the mouse, as a person's would.
-    void clickAt(pf::Point p) const
-    {
-        QWidget* widget = field_->nativeWidget();
-        const QPoint at(int(p.x), int(Height - p.y));
-        QTimer::singleShot(40, widget, [widget, at] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
-        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-        uitest::settle(0.1);
-    }
+    void clickAt(pf::Point p) const { window_->clickAt(p); }
 
-    std::unique_ptr<pf::ui::Window> window_;
+    std::unique_ptr<hooterviewtest::FieldWindow> window_;
     VXHooterView* field_ = nullptr;
 };
 
-const QString kPlaceholder = QStringLiteral("Enter your text here");
+const QString& kPlaceholder = hooterviewtest::kNewTextBoxText;
 
 TEST_F(HooterViewTextBox, AReplacementInTheBoxIsAStepOfUndoAndKeepsTheFieldsLength)
 {

@@ -353,23 +353,28 @@ TEST_F(OutlinePane, AHiddenPaneReadsNoFlowAndShownHasTheHeadingsTheCaretAndTheCl
 
     // The side pane closed and the heading undone back to a plain
     // paragraph. Each undo flushes the panes first, and the second and the
-    // save's flush find the outline stale: they read it, since the saved
-    // disclosures name the document's rows one by one.
+    // save's flush find the outline stale: they read its map, since the
+    // saved disclosures name the document's rows one by one, but build no
+    // rows nobody sees; the pane builds them when it shows.
     fixture.window().toggleSidePaneItem(QStringLiteral("outline"));
     ASSERT_TRUE(fixture.document()->performAction(QStringLiteral("undo:")));
     ASSERT_TRUE(fixture.document()->performAction(QStringLiteral("undo:")));
     ASSERT_EQ(modelHeadings(model).size(), original.size());
-    EXPECT_EQ(pane.reloadCount(), reloads + 2);
+    EXPECT_EQ(pane.reloadCount(), reloads + 1);
     fixture.document()->flushChanges();
-    EXPECT_EQ(pane.reloadCount(), reloads + 3);
-    const pf::Array* saved = dynamic_cast<const pf::Array*>(
-        model->storedOutlineStateDictionary()->objectForKey("disclosure-states"));
+    EXPECT_EQ(pane.reloadCount(), reloads + 1);
+    EXPECT_TRUE(pane.needsReload());
+    pf::Ref<pf::Array> saved(const_cast<pf::Array*>(dynamic_cast<const pf::Array*>(
+        model->storedOutlineStateDictionary()->objectForKey("disclosure-states"))));
     ASSERT_TRUE(saved);
     VXBookmarksMap* bookmarks = model->xrefMap() ? model->xrefMap()->bookmarksMap() : nullptr;
     EXPECT_EQ(saved->count(), model->autotitleMap()->elementsCount() + (bookmarks ? bookmarks->count() : 0));
     fixture.window().toggleSidePaneItem(QStringLiteral("outline"));
-    EXPECT_EQ(pane.reloadCount(), reloads + 3);
+    EXPECT_EQ(pane.reloadCount(), reloads + 2);
     EXPECT_EQ(paneHeadings(pane), original);
+    // What the flush saved is what the pane with its rows saves.
+    fixture.document()->flushChanges();
+    EXPECT_TRUE(pf::isEqual(model->storedOutlineStateDictionary()->objectForKey("disclosure-states"), saved.get()));
 }
 
 // A text laid out a page at a time, as the window lays out a long book

@@ -119,12 +119,15 @@ void VXTextDocumentView::reloadPages()
     // geometry, and only the views made follow.
     const pf::Array* old = shownPlans_.get();
     const uint64_t shorter = old && old->count() == oldCount ? std::min(oldCount, newCount) : 0;
+    // The arrays' members compared in place: a book's pages are many, and
+    // a call for each member of both was most of this walk.
+    const pf::Ref<pf::Object>* before = shorter ? old->objects().data() : nullptr;
+    const pf::Ref<pf::Object>* now = shorter ? planned->objects().data() : nullptr;
     uint64_t first = 0;
-    while (first < shorter && old->objectAtIndex(first) == planned->objectAtIndex(first))
+    while (first < shorter && before[first].get() == now[first].get())
         ++first;
     uint64_t kept = 0;
-    while (kept < shorter - first
-           && old->objectAtIndex(oldCount - 1 - kept) == planned->objectAtIndex(newCount - 1 - kept))
+    while (kept < shorter - first && before[oldCount - 1 - kept].get() == now[newCount - 1 - kept].get())
         ++kept;
     std::vector<VXPagePositioningMapPage> geometry;
     geometry.reserve(newCount - kept - first);

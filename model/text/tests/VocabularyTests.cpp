@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -455,6 +456,40 @@ TEST(Vocabulary, UnitSpanSearchesFindWhatAPlainScanFinds)
                                   plain(editedCharacters, from));
                     }
                 }
+}
+
+TEST(Vocabulary, SearchesOverALongTextFindWhatAPlainScanFindsAcrossItsBlocks)
+{
+    // A book-sized text is read in many pieces (segments, each with a gap):
+    // a unit planted at the end of a piece, just before it and just after
+    // it is found forward and backward by searches that span several
+    // pieces, and not found by those that stop short of it.
+    auto text = pf::MutableAttributedString::create(QString(1600000, QChar(u'\u05D0')));
+    text->makeRoomForEditing();
+    text->replaceCharactersInRangeWithString(pf::makeRange(700000, 0), QStringLiteral("x"));
+    const uint64_t length = text->length();
+    std::vector<uint64_t> ends;
+    uint64_t at = 0;
+    for (QStringView piece : text->characterChunksInRange(pf::makeRange(0, length)))
+        ends.push_back(at += uint64_t(piece.size()));
+    ASSERT_GT(ends.size(), 4u) << "the fixture must be read in many pieces";
+    const auto isReturn = [](char16_t c) { return c == 0x000D; };
+    for (size_t k : {size_t(0), ends.size() / 2, ends.size() - 2})
+        for (uint64_t planted : {ends[k] - 1, ends[k], ends[k] + 1}) {
+            SCOPED_TRACE("planted at " + std::to_string(planted));
+            text->replaceCharactersInRangeWithString(pf::makeRange(planted, 1), QStringLiteral("\r"));
+            const VXTextView view(*text);
+            const uint64_t from = planted - std::min<uint64_t>(planted, 300000);
+            const uint64_t to = std::min(length, planted + 300000);
+            EXPECT_EQ(view.firstIndexWhere(from, to, isReturn), planted);
+            EXPECT_EQ(view.lastIndexWhere(from, to, isReturn), planted);
+            EXPECT_EQ(view.firstUnitBetween(from, to, 0x000D, 0x000D), planted);
+            EXPECT_EQ(view.firstBreakWhere(from, to, isReturn), planted);
+            EXPECT_EQ(view.lastBreakWhere(from, to, isReturn), planted);
+            EXPECT_EQ(view.firstIndexWhere(planted + 1, to, isReturn), to);
+            EXPECT_EQ(view.lastIndexWhere(from, planted, isReturn), pf::NotFound);
+            text->replaceCharactersInRangeWithString(pf::makeRange(planted, 1), QString(QChar(u'\u05D0')));
+        }
 }
 
 TEST(Vocabulary, AMaskBeyondTheDiggingPlacesIsRefused)

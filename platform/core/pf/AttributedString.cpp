@@ -118,8 +118,8 @@ CharacterChunks AttributedString::characterChunksInRange(Range r) const
 {
     checkRange("characterChunksInRange", r);
     CharacterChunks chunks;
-    for (uint64_t at = r.location, end = maxRange(r); at < end; at += chunks.pieces_[chunks.count_++].size())
-        chunks.pieces_[chunks.count_] = text_.pieceFrom(at, end);
+    for (uint64_t at = r.location, end = maxRange(r); at < end; at += uint64_t(chunks.pieces_.back().size()))
+        chunks.pieces_.push_back(text_.pieceFrom(at, end));
     return chunks;
 }
 

@@ -3,7 +3,8 @@
 // that cover them. Offsets and lengths count UTF-16 units.
 //
 // The characters are kept in a gap buffer (pf/TextBuffer.h), so editing near
-// the previous edit costs the same at any length. Read them by range
+// the previous edit costs the same at any length, and an edit far from it
+// at most a segment's worth. Read them by range
 // (characterAtIndex, substringWithRange, getCharactersRange,
 // characterChunksInRange); string() hands out all of them and, on a mutable
 // string that has been edited, copies all of them to do so.
@@ -25,6 +26,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <cstdint>
 #include <functional>
@@ -37,16 +39,17 @@ class MutableAttributedString;
 // long stretch that should not pay a call per character:
 //     for (QStringView piece : text->characterChunksInRange(r)) ...
 // The pieces are views into the string, valid until it is next edited. A
-// piece may end between the two halves of a surrogate pair.
+// piece may end between the two halves of a surrogate pair. A short text
+// gives at most two pieces; a long one two for each segment the range
+// covers, so a caller takes as many as come.
 class CharacterChunks {
 public:
-    const QStringView* begin() const { return pieces_; }
-    const QStringView* end() const { return pieces_ + count_; }
+    const QStringView* begin() const { return pieces_.constData(); }
+    const QStringView* end() const { return pieces_.constData() + pieces_.size(); }
 
 private:
     friend class AttributedString;
-    QStringView pieces_[2];
-    int count_ = 0;
+    QVarLengthArray<QStringView, 4> pieces_;
 };
 
 class AttributedString : public Object {

@@ -1,0 +1,104 @@
+#pragma once
+// A rich-text field filling a window of its own, for the field's tests on
+// Qt's offscreen platform: its text set from a plain string, the text
+// boxes it holds read back, and presses sent as a person's (the release
+// from a timer, since a press waits for it in the field's drag loop).
+
+#include "window/fields/VXHooterView.h"
+
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/objects/VXTextBox.h"
+
+#include "pf/ui/Window.h"
+#include "platform/ui/testing/UiTestApplication.h"
+
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+namespace hooterviewtest {
+
+// What a new text box holds.
+inline const QString kNewTextBoxText = QStringLiteral("Enter your text here");
+
+// A string without its last character, the end mark of a field's or a
+// box's text.
+inline QString withoutEndMark(QString s)
+{
+    s.chop(1);
+    return s;
+}
+
+struct FieldWindow {
+    FieldWindow(double width, double height) : width(width), height(height)
+    {
+        uitest::application();
+        window = std::make_unique<pf::ui::Window>(pf::makeRect(100, 100, width, height), pf::ui::Window::Titled);
+        field = static_cast<VXHooterView*>(
+            window->setContentView(std::make_unique<VXHooterView>(pf::makeRect(0, 0, width, height))));
+        field->setUsesFixedFrame(true);
+    }
+
+    // The text in the attributes the field's text starts with.
+    pf::Ref<pf::AttributedString> plain(const QString& text) const
+    {
+        return pf::AttributedString::create(
+            text, pf::Ref<pf::Dictionary>(field->text()->attributedString()->attributesAtIndex(0, nullptr)));
+    }
+    // The field's text becomes `text` and its end mark.
+    void setPlainText(const QString& text) const { field->setText(plain(text + QChar(0x0003)).get()); }
+    QString plainText() const { return withoutEndMark(field->text()->attributedString()->string()); }
+
+    VXTextBox* textBoxAt(uint64_t offset) const
+    {
+        return dynamic_cast<VXTextBox*>(
+            field->text()->attributedString()->attributeAtIndex(kInlineElementObjectKey, offset, nullptr));
+    }
+    // The box's text without its end mark; empty where no box stands.
+    QString textBoxTextAt(uint64_t offset) const
+    {
+        VXTextBox* box = textBoxAt(offset);
+        return box ? withoutEndMark(box->text()->string()) : QString();
+    }
+
+    // A character of the field's text, in the field (its origin bottom left).
+    pf::Rect characterRect(uint64_t offset) const
+    {
+        auto rects = field->strikeBox()->getSelectionRectsForRangeLeadingEdgeUnifyHeight(pf::makeRange(offset, 1), true, true);
+        const pf::Point origin = field->strikeBox()->box().origin;
+        const pf::Rect r = rects->front();
+        return pf::makeRect(origin.x + r.origin.x, origin.y + r.origin.y, r.size.width, r.size.height);
+    }
+    QPoint widgetPoint(pf::Point p) const { return QPoint(int(p.x), int(height - p.y)); }
+
+    // A press released where it was 40 ms later.
+    void clickAt(pf::Point p) const
+    {
+        QWidget* widget = field->nativeWidget();
+        const QPoint at = widgetPoint(p);
+        QTimer::singleShot(40, widget, [widget, at] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
+        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+        uitest::settle(0.1);
+    }
+    // A press that moves by `by` after 30 ms and is released there after
+    // 60: a press inside a selection starts the field's own drag.
+    void pressAndMove(QPoint press, QPoint by, Qt::KeyboardModifiers held) const
+    {
+        QWidget* widget = field->nativeWidget();
+        QTimer::singleShot(30, widget, [widget, press, by] { QTest::mouseMove(widget, press + by); });
+        QTimer::singleShot(60, widget, [widget, press, by, held] {
+            QTest::mouseRelease(widget, Qt::LeftButton, held, press + by);
+        });
+        QTest::mousePress(widget, Qt::LeftButton, held, press);
+        uitest::settle(0.1);
+    }
+
+    double width;
+    double height;
+    std::unique_ptr<pf::ui::Window> window;
+    VXHooterView* field = nullptr;
+};
+
+} // namespace hooterviewtest
