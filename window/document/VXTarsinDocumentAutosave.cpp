@@ -49,6 +49,7 @@ struct VXTarsinDocument::AutosaveWrite {
     // The beat's write, or the person's Save or Save As, whose failure is
     // told under `shownName`.
     int32_t operation = kAutosaveOperation;
+    QString type;
     QString shownName;
     // The edits counted and the change count at the fork.
     uint64_t countedEdits = 0;
@@ -56,8 +57,10 @@ struct VXTarsinDocument::AutosaveWrite {
     QString keptVersion;   // where the writer keeps the file as last saved first
     VXSnapshotWriteProcess process;
     pf::Ref<pf::FileWrapper> package;
-    // The worker's outcome, read once `ended` is ready.
+    // The worker's outcome, read once `ended` is ready; `stalled` when the
+    // child stood still and was killed.
     bool written = false;
+    bool stalled = false;
     pf::Ref<pf::Error> error;
     std::promise<void> ending;
     std::shared_future<void> ended;
@@ -178,6 +181,7 @@ bool VXTarsinDocument::startPersonsSaveWrite(const QString& path, const QString&
     write->path = path;
     write->zipped = !saveDocumentsAsPackages();
     write->operation = operation;
+    write->type = type;
     write->shownName = shownName;
     write->countedEdits = countedEdits_;
     write->changeCount = changeCount_;
@@ -207,8 +211,10 @@ void VXTarsinDocument::waitForWriteOnWorker(const std::shared_ptr<AutosaveWrite>
     pf::dispatchAsyncGlobal([write] {
         if (write->package)
             writeTreeOnWorker(*write);
-        else if (QString reason; !(write->written = write->process.wait(&reason)))
+        else if (QString reason; !(write->written = write->process.wait(&reason))) {
+            write->stalled = write->process.stalled();
             write->error = VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentUndefinedError, reason);
+        }
         write->ending.set_value();
         pf::dispatchAsyncMain([write] {
             if (write->document)
@@ -267,6 +273,21 @@ void VXTarsinDocument::finishAutosaveWrite(const std::shared_ptr<AutosaveWrite>&
 
 void VXTarsinDocument::finishPersonsSaveWrite(const AutosaveWrite& write)
 {
+    if (write.stalled) {
+        // Most likely it inherited a lock another thread held at the fork.
+        // The person's Save must not fail for that: it is written here, as
+        // when no child can be made, with the document as it stands now.
+        VXLog_imp(1, "saving %@ runs on the main loop: %@", write.path, VXErrorReason(write.error.get()));
+        pf::Ref<pf::Error> error;
+        if (saveToURLOfTypeForSaveOperationError(write.path, write.type, write.operation, &error)) {
+            noteDocumentWritten(QStringLiteral("tarsin"));
+            return;
+        }
+        VXLog_imp(1, "saving %@ failed: %@", write.path, VXErrorReason(error.get()));
+        if (!alertsHeld_)
+            alertSaveFailed(write.shownName, error.get());
+        return;
+    }
     if (!write.written) {
         // The old file stands whole, and the document stays unsaved.
         VXLog_imp(1, "saving %@ failed: %@", write.path, VXErrorReason(write.error.get()));
