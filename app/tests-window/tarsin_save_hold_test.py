@@ -12,7 +12,10 @@ cannot change while it stands still, so whatever the window does then, it
 does during the save. Keys typed at once must reach the screen meanwhile;
 let go, the writer leaves the package with the text of the moment of
 Control+S, and the later keys stay unsaved: Control+W asks about them, and
-Save writes them too.
+Save writes them too. The program kills a writer that stands still for two
+seconds (TARSIN_WRITER_STALL_SECONDS, held long here while the writer is
+meant to be stopped) and then writes the Save itself: a writer stopped and
+never let go still leaves the Save done, and nothing left to ask at close.
 """
 import os
 import signal
@@ -85,14 +88,26 @@ class SaveHoldTest(window.ManagedWindowTest):
             time.sleep(0.001)
         raise AssertionError("Save wrote nothing and started no writer")
 
-    def test_keys_typed_during_a_save_reach_the_text_and_stay_unsaved(self):
+    def saving_with_a_stopped_writer(self, stall_seconds):
+        """The book opened with the writer's watchdog at stall_seconds (None:
+        the program's own), typed into and saved until its writer is caught
+        and stopped: the run, the package's path, its text before, the text
+        typed, the file's time before the stopped Save and the writer."""
         source = os.path.join(self.dir, "book.json")
         with open(source, "w", encoding="utf-8") as f:
             f.write(book_json(100))
         path = os.path.join(self.dir, "Held.tarsin")
         subprocess.run([MAKE_BOOK, source, path], check=True, capture_output=True, timeout=120)
         original = main_text(path)
-        run = window.Tarsin(path, os.path.join(self.dir, "home"))
+        own = os.environ.pop("TARSIN_WRITER_STALL_SECONDS", None)
+        if stall_seconds:
+            os.environ["TARSIN_WRITER_STALL_SECONDS"] = str(stall_seconds)
+        try:
+            run = window.Tarsin(path, os.path.join(self.dir, "home"))
+        finally:
+            os.environ.pop("TARSIN_WRITER_STALL_SECONDS", None)
+            if own is not None:
+                os.environ["TARSIN_WRITER_STALL_SECONDS"] = own
         self.addCleanup(run.close)
         others = children(run.process.pid)
         typed = ""
@@ -111,6 +126,10 @@ class SaveHoldTest(window.ManagedWindowTest):
             wait_for(lambda: os.stat(path).st_mtime_ns != before, what="the save")
             self.assertEqual(main_text(path), typed + original)
         self.assertIsNotNone(writer, "no writer process: the Save ran on the main loop")
+        return run, path, original, typed, before, writer
+
+    def test_keys_typed_during_a_save_reach_the_text_and_stay_unsaved(self):
+        run, path, original, typed, before, writer = self.saving_with_a_stopped_writer(3600)
         try:
             shot = run.wait_until_still()
             window.xdotool("type", "--delay", "16", LATER)
@@ -139,6 +158,20 @@ class SaveHoldTest(window.ManagedWindowTest):
         window.xdotool("key", "Return")
         self.assertEqual(run.process.wait(timeout=60), 0, "the program did not end cleanly")
         self.assertEqual(main_text(path), typed + LATER + original, "a key typed during the save was lost")
+
+    def test_a_save_whose_writer_never_goes_on_is_written_all_the_same(self):
+        run, path, original, typed, before, writer = self.saving_with_a_stopped_writer(None)
+        # Not let go: the program kills it and writes the Save itself.
+        wait_for(lambda: writer not in children(run.process.pid), what="the stopped writer to be killed")
+        wait_for(lambda: os.stat(path).st_mtime_ns != before, what="the Save written without its writer")
+        run.wait_until_still()
+        self.assertEqual(main_text(path), typed + original, "the file is not the text of the moment of Control+S")
+        # Saved: closing asks nothing, and no alert stood in the way.
+        self.assertEqual(window.program_windows(run.process.pid), [run.window], "an alert or question showed")
+        window.xdotool("windowfocus", "--sync", run.window)
+        window.xdotool("key", "--clearmodifiers", "ctrl+w")
+        self.assertEqual(run.process.wait(timeout=60), 0, "closing asked about the saved document, or failed")
+        self.assertEqual(main_text(path), typed + original)
 
 
 if __name__ == "__main__":
