@@ -24,7 +24,7 @@ namespace {
 // The outcome's first byte says whether the write succeeded; the reason of
 // a failure follows. Short enough to fit the pipe, so the child never waits
 // for the reader. Before it, the child sends a progress byte as it starts
-// and then at most every kProgressEvery while the write tells progress.
+// and then at most every 50 ms while the write tells progress.
 constexpr char kWritten = '1';
 constexpr char kFailed = '0';
 constexpr char kProgress = '.';

@@ -32,11 +32,10 @@ public:
     static constexpr unsigned kLongestWriteSeconds = 120;
     // Seconds without progress after which a child is taken for stuck.
     // The 15,865-page book's writer, in an optimised build on a loaded
-    // machine, goes at most about a tenth of a second between two marks
-    // (the archive of one long paragraph, the deflate of one megabyte, the
-    // flush of its file): a write that goes on is never taken for stuck,
-    // and a stuck one costs the person two seconds. TARSIN_WRITER_STALL_SECONDS
-    // sets another (the window tests that hold a writer stopped).
+    // machine, went at most about a fifth of a second between two marks:
+    // a write that goes on is not taken for stuck, and a stuck one costs
+    // the person two seconds. TARSIN_WRITER_STALL_SECONDS sets another
+    // (the window test that holds a writer stopped).
     static constexpr double kStallSeconds = 2.0;
     static double stallSeconds();
     // Overrides stallSeconds() in the tests; 0 goes back to the default.
