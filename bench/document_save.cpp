@@ -8,7 +8,10 @@
 // as the timer's beat makes it, and how long of it the main loop was held: from
 // the call until the main loop is free again for a key, and then, with a
 // letter typed every 16 ms, the longest turn of the main loop until the
-// write's end is taken. Figures: the median
+// write's end is taken; last the person's Save (the menu's command, as
+// Control+S gives it), its whole time and the main loop's longest turn from
+// the command until its end is taken, a letter typed every 16 ms after the
+// save's own turn. Figures: the median
 // and max of TARSIN_SAVE_ROUNDS rounds (5 unless set). With
 // TARSIN_SAVE_COPY_TO, the package of the last round's steps is copied
 // there, to compare what one build writes with another's.
@@ -24,7 +27,9 @@
 #include "pf/ui/Application.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -37,7 +42,7 @@
 namespace {
 
 struct SaveFigures {
-    std::vector<double> archive, zip, write, whole, held, longestTurn;
+    std::vector<double> archive, zip, write, whole, held, longestTurn, personsSave, personsLongestTurn;
 };
 
 double medianOf(std::vector<double> values)
@@ -131,6 +136,32 @@ void BM_SaveLongBook(benchmark::State& state)
             }
             figures.whole.push_back(msSince(timer));
             figures.longestTurn.push_back(longest);
+
+            // The person's Save (Control+S) of one more letter, typed on
+            // the same way until its file is written and its end taken:
+            // the longest turn of the main loop from the key on.
+            editor->insertStringAtSelection(QStringLiteral("s"));
+            pf::ui::Application::shared()->runFor(0.05);
+            const QDateTime unsaved = QFileInfo(path).lastModified();
+            timer.restart();
+            document->saveDocument();
+            bool started = false;   // after the save's own turn, which comes first
+            pf::ui::Application::shared()->performLater([&] { started = true; });
+            longest = 0;
+            sinceKey.restart();
+            while (!started || document->autosaveWriteInProgress()) {
+                turn.start();
+                if (started && msSince(sinceKey) >= 16) {
+                    sinceKey.restart();
+                    editor->insertStringAtSelection(QStringLiteral("z"));
+                }
+                pf::ui::Application::shared()->runFor(0.001);
+                longest = std::max(longest, msSince(turn));
+            }
+            figures.personsSave.push_back(msSince(timer));
+            figures.personsLongestTurn.push_back(longest);
+            if (QFileInfo(path).lastModified() == unsaved)
+                return state.SkipWithError("the person's Save wrote nothing");
         }
     }
     VXTarsinDocument::setAutosaveClockForTesting(nullptr);
@@ -142,10 +173,13 @@ void BM_SaveLongBook(benchmark::State& state)
     }
     std::fprintf(stderr,
                  "document_save, %d rounds (median / max ms): archive %.0f / %.0f, zip %.0f / %.0f, write %.0f / %.0f; "
-                 "autosave in place %.0f / %.0f, main loop held %.1f / %.1f, then its longest turn %.1f / %.1f\n",
+                 "autosave in place %.0f / %.0f, main loop held %.1f / %.1f, then its longest turn %.1f / %.1f; "
+                 "the person's Save %.0f / %.0f, the main loop's longest turn %.1f / %.1f\n",
                  rounds, medianOf(figures.archive), maxOf(figures.archive), medianOf(figures.zip), maxOf(figures.zip),
                  medianOf(figures.write), maxOf(figures.write), medianOf(figures.whole), maxOf(figures.whole),
-                 medianOf(figures.held), maxOf(figures.held), medianOf(figures.longestTurn), maxOf(figures.longestTurn));
+                 medianOf(figures.held), maxOf(figures.held), medianOf(figures.longestTurn), maxOf(figures.longestTurn),
+                 medianOf(figures.personsSave), maxOf(figures.personsSave), medianOf(figures.personsLongestTurn),
+                 maxOf(figures.personsLongestTurn));
 }
 BENCHMARK(BM_SaveLongBook)->Unit(benchmark::kMillisecond)->Iterations(1);
 

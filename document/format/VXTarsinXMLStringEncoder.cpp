@@ -32,6 +32,7 @@
 
 #include "pf/Number.h"
 #include "pf/Set.h"
+#include "pf/WorkProgress.h"
 #include "pf/String.h"
 
 #ifdef __SSE2__
@@ -473,6 +474,9 @@ uint64_t VXTarsinXMLStringEncoder::encodeSectionStartingAtDidEndPageRange(uint64
     pf::Ref<pf::Dictionary> openList;
     bool didEndSection = false;
     while (offset < encodingRangeEnd_ && !didEndSection) {
+        // A long book's text is most of the archive: a writer watched from
+        // outside says here, paragraph by paragraph, that it goes on.
+        pf::noteWorkProgress();
         pf::Ref<pf::Dictionary> attributes(attributesAt(offset));
         pf::Object* level = listLevelOf(attributes.get());
         const bool isList = level != nullptr;

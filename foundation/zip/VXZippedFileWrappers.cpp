@@ -9,6 +9,7 @@
 
 #include "pf/FileError.h"
 #include "pf/Paths.h"
+#include "pf/WorkProgress.h"
 
 #include <QDir>
 
@@ -52,6 +53,7 @@ bool writeEntryBytes(zipFile handle, const QByteArray& bytes)
 {
     constexpr qsizetype piece = 1 << 20;
     for (qsizetype at = 0; at < bytes.size(); at += piece) {
+        pf::noteWorkProgress();   // deflating is most of a save
         const auto n = static_cast<unsigned>(std::min(piece, bytes.size() - at));
         if (zipWriteInFileInZip(handle, bytes.constData() + at, n) != ZIP_OK)
             return false;

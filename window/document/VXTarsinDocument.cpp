@@ -76,6 +76,7 @@ VXTarsinDocument::VXTarsinDocument()
 
 VXTarsinDocument::~VXTarsinDocument()
 {
+    alertsHeld_ = true;
     waitForAutosaveWrite();
     removeObservers();
     stopSpellingCheck();
@@ -380,6 +381,11 @@ void VXTarsinDocument::updateChangeCount(int32_t kind)
         return;
     }
     // A save completed.
+    endUndoStepsAtSave();
+}
+
+void VXTarsinDocument::endUndoStepsAtSave()
+{
     VXUndoManager* undo = documentModel_->undoManager();
     if (clearWhenSaving_)
         undo->reset();

@@ -237,7 +237,12 @@ public:
     bool saveToURLOfTypeForSaveOperationError(const QString& path, const QString& type, int32_t operation,
                                               pf::Ref<pf::Error>* outError);
     // The menu commands: edits are flushed, open undo groups closed, and the
-    // save itself runs on the main loop right after the current event.
+    // save itself starts on the main loop right after the current event. It
+    // writes in a child process forked then (as the autosave beat does), so
+    // the window takes keys meanwhile: the document counts as saved once
+    // the write succeeded, and only when nothing was edited since the fork;
+    // a failure is told when it comes. A Save asked while a write runs
+    // waits for it. Without a child the save runs whole on the main loop.
     void saveDocument();
     void saveDocumentAs();
     // The Edit menu's Undo and Redo: the model's open group is closed first.
@@ -415,8 +420,8 @@ public:
     // at a time per document; everything else that writes or replaces the
     // file, and closing, waits for it first (waitForAutosaveWrite).
     static void autosaveDocumentsInPlaceAtAPause();
-    // Blocks until the worker's write in progress, if any, has ended, and
-    // takes its outcome as a finished autosave would.
+    // Blocks until the write in progress (the beat's or the person's Save),
+    // if any, has ended, and takes its outcome as its own end would.
     void waitForAutosaveWrite();
     bool autosaveWriteInProgress() const { return autosaveWrite_ != nullptr; }
     static constexpr double kAutosavePause = 1.5;
@@ -564,9 +569,21 @@ private:
     pf::Ref<pf::Dictionary> templateTextAttributes(const pf::Dictionary* templateDictionary) const;
     // Writing.
     bool fileChangedOnDiskSinceReadOrSave() const;
-    // The halves of Save and Save As: false when cancelled or failed.
-    bool saveToOwnFile();
-    bool saveToChosenPath();
+    // The halves of Save and Save As: false when cancelled or failed. In
+    // the background the write only starts (true) and its end is taken
+    // later (finishPersonsSaveWrite); otherwise it is done on return.
+    bool saveToOwnFile(bool inBackground);
+    bool saveToChosenPath(bool inBackground);
+    bool writeForPerson(const QString& path, const QString& type, int32_t operation, const QString& shownName,
+                        bool inBackground);
+    bool startPersonsSaveWrite(const QString& path, const QString& type, int32_t operation, const QString& shownName);
+    // What a save that succeeded makes of the document: its file, its type,
+    // the kept copy gone or put back.
+    void takeSavedFile(const QString& path, bool folder, int32_t operation);
+    // The undo history at a save the person asked for: cleared when the
+    // preference says so, and the next letter starts a step of its own.
+    void endUndoStepsAtSave();
+    void alertSaveFailed(const QString& shownName, const pf::Error* error);
     void rememberFileModificationDate();
     // Autosave in place: the file's state as the person saved it is kept
     // first; when it cannot be kept the file is left alone.
@@ -639,6 +656,13 @@ private:
     void startAutosaveWrite();
     static void writeTreeOnWorker(AutosaveWrite& write);
     void finishAutosaveWrite(const std::shared_ptr<AutosaveWrite>& write);
+    void finishPersonsSaveWrite(const AutosaveWrite& write);
+    // A thread of the global pool waits for the write's end and hands it
+    // back to the main loop.
+    void waitForWriteOnWorker(const std::shared_ptr<AutosaveWrite>& write);
+    // Set while the document is destroyed: a failed write is logged, not
+    // shown, as there is no window left to show it on.
+    bool alertsHeld_ = false;
     std::vector<pf::NotificationCenter::Token> observers_;
     std::unique_ptr<VXDocumentProgressSheet> progressSheet_;
     std::unique_ptr<VXDocumentExportPanels> exportPanels_;

@@ -38,19 +38,29 @@ void VXTarsinDocument::performAutosave(const pf::Notification&)
 }
 
 // What the worker is handed and gives back. The write runs in a child
-// process that sees the document as it stood at the beat; a package tree
-// (made here only when no child could be made) is the archive's own:
-// nothing on the main loop holds or changes it meanwhile.
+// process that sees the document as it stood at the beat (or the person's
+// Save); a package tree (made here only when the beat could make no child)
+// is the archive's own: nothing on the main loop holds or changes it
+// meanwhile.
 struct VXTarsinDocument::AutosaveWrite {
     VXTarsinDocument* document = nullptr;   // read on the main loop only
     QString path;
     bool zipped = false;
+    // The beat's write, or the person's Save or Save As, whose failure is
+    // told under `shownName`.
+    int32_t operation = kAutosaveOperation;
+    QString type;
+    QString shownName;
+    // The edits counted and the change count at the fork.
     uint64_t countedEdits = 0;
+    int64_t changeCount = 0;
     QString keptVersion;   // where the writer keeps the file as last saved first
     VXSnapshotWriteProcess process;
     pf::Ref<pf::FileWrapper> package;
-    // The worker's outcome, read once `ended` is ready.
+    // The worker's outcome, read once `ended` is ready; `stalled` when the
+    // child stood still and was killed.
     bool written = false;
+    bool stalled = false;
     pf::Ref<pf::Error> error;
     std::promise<void> ending;
     std::shared_future<void> ended;
@@ -76,6 +86,26 @@ bool writePackage(VXTarsinDocument* document, const QString& type, bool zipped, 
         }
     }
     *failure = error ? error->localizedDescription() : QStringLiteral("the package could not be made");
+    return false;
+}
+
+// The person's alert gives the reason as a save on the main loop would.
+bool writePackageForPerson(VXTarsinDocument* document, const QString& type, bool zipped, const QString& path,
+                           QString* failure)
+{
+    pf::Ref<pf::Error> error;
+    pf::Ref<pf::FileWrapper> package =
+        document->fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(type, nullptr, false, true, &error);
+    if (package) {
+        try {
+            pf::Ref<pf::FileWrapper> file = zipped ? fileWrapperByZipping(package.get()) : package;
+            if (file->writeToPath(path, &error))
+                return true;
+        } catch (const pf::Exception& caught) {
+            error = VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentCannotZip, caught.reason());
+        }
+    }
+    *failure = VXErrorReason(error.get());
     return false;
 }
 
@@ -135,16 +165,56 @@ void VXTarsinDocument::startAutosaveWrite()
             return;
         }
     }
-    write->ended = write->ending.get_future().share();
     autosaveWrite_ = write;
     // The letters typed from now on start an undo step of their own, which
     // counts as an edit the file does not hold.
     documentModel_->undoManager()->setIgnoreNextLeaveOpen(true);
+    waitForWriteOnWorker(write);
+}
+
+bool VXTarsinDocument::startPersonsSaveWrite(const QString& path, const QString& type, int32_t operation,
+                                             const QString& shownName)
+{
+    waitForAutosaveWrite();
+    auto write = std::make_shared<AutosaveWrite>();
+    write->document = this;
+    write->path = path;
+    write->zipped = !saveDocumentsAsPackages();
+    write->operation = operation;
+    write->type = type;
+    write->shownName = shownName;
+    write->countedEdits = countedEdits_;
+    write->changeCount = changeCount_;
+    QString failure;
+    const bool forked = write->process.start(
+        [this, type, zipped = write->zipped, path](QString* reason) {
+            return writePackageForPerson(this, type, zipped, path, reason);
+        },
+        &failure);
+    if (!forked) {
+        VXLog_imp(1, "saving %@ runs on the main loop: no writing process (%@)", path, failure);
+        return false;
+    }
+    autosaveWrite_ = write;
+    // What the person meets at the moment of saving stays where it was:
+    // the history ends here, with the document the file receives, and the
+    // letters typed from now on start a step of their own, counted as an
+    // edit the file does not hold.
+    endUndoStepsAtSave();
+    waitForWriteOnWorker(write);
+    return true;
+}
+
+void VXTarsinDocument::waitForWriteOnWorker(const std::shared_ptr<AutosaveWrite>& write)
+{
+    write->ended = write->ending.get_future().share();
     pf::dispatchAsyncGlobal([write] {
         if (write->package)
             writeTreeOnWorker(*write);
-        else if (QString reason; !(write->written = write->process.wait(&reason)))
+        else if (QString reason; !(write->written = write->process.wait(&reason))) {
+            write->stalled = write->process.stalled();
             write->error = VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentUndefinedError, reason);
+        }
         write->ending.set_value();
         pf::dispatchAsyncMain([write] {
             if (write->document)
@@ -181,6 +251,10 @@ void VXTarsinDocument::finishAutosaveWrite(const std::shared_ptr<AutosaveWrite>&
         return;
     autosaveWrite_.reset();
     write->document = nullptr;
+    if (write->operation != kAutosaveOperation) {
+        finishPersonsSaveWrite(*write);
+        return;
+    }
     // The copy stands once made, whatever became of the write after it.
     if (!write->keptVersion.isEmpty() && QFileInfo::exists(write->keptVersion))
         savedVersionPath_ = write->keptVersion;
@@ -195,6 +269,42 @@ void VXTarsinDocument::finishAutosaveWrite(const std::shared_ptr<AutosaveWrite>&
         updateChangeCount(kChangeAutosaved);
     else if (changeCount_ == 0)
         changeCount_ = 1;   // edits undone since the archive: the file holds them, the window does not
+}
+
+void VXTarsinDocument::finishPersonsSaveWrite(const AutosaveWrite& write)
+{
+    if (write.stalled) {
+        // Most likely it inherited a lock another thread held at the fork.
+        // The person's Save must not fail for that: it is written here, as
+        // when no child can be made, with the document as it stands now.
+        VXLog_imp(1, "saving %@ runs on the main loop: %@", write.path, VXErrorReason(write.error.get()));
+        pf::Ref<pf::Error> error;
+        if (saveToURLOfTypeForSaveOperationError(write.path, write.type, write.operation, &error)) {
+            noteDocumentWritten(QStringLiteral("tarsin"));
+            return;
+        }
+        VXLog_imp(1, "saving %@ failed: %@", write.path, VXErrorReason(error.get()));
+        if (!alertsHeld_)
+            alertSaveFailed(write.shownName, error.get());
+        return;
+    }
+    if (!write.written) {
+        // The old file stands whole, and the document stays unsaved.
+        VXLog_imp(1, "saving %@ failed: %@", write.path, VXErrorReason(write.error.get()));
+        if (!alertsHeld_)
+            alertSaveFailed(write.shownName, write.error.get());
+        return;
+    }
+    takeSavedFile(write.path, !write.zipped, write.operation);
+    // The file holds the document as it stood at the fork; what was done
+    // since is still to save (counted from the fork, so undoing it back to
+    // that state would still leave a change: a conservative mark, never a
+    // lost one).
+    if (countedEdits_ == write.countedEdits)
+        changeCount_ = 0;
+    else if ((changeCount_ -= write.changeCount) == 0)
+        changeCount_ = 1;
+    noteDocumentWritten(QStringLiteral("tarsin"));
 }
 
 QString VXTarsinDocument::backupPath() const

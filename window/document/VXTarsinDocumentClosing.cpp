@@ -31,6 +31,9 @@ bool VXTarsinDocument::canCloseDocument()
 {
     if (closed_)
         return true;
+    // A write in progress ends first: whether anything is left to save
+    // depends on its outcome.
+    waitForAutosaveWrite();
     // What a field is still editing counts as a change.
     flushChanges();
     if (!hasChangesNotSavedByPerson())
@@ -66,6 +69,7 @@ bool VXTarsinDocument::giveUpUnsavedChanges()
 
 bool VXTarsinDocument::shouldRevertToSaved()
 {
+    waitForAutosaveWrite();
     flushChanges();
     if (!hasChangesNotSavedByPerson())
         return true;

@@ -142,6 +142,13 @@ bool VXTarsinDocument::saveToURLOfTypeForSaveOperationError(const QString& path,
         return false;
     if (operation == kSaveToOperation)
         return true;
+    takeSavedFile(path, wrapper->isDirectory(), operation);
+    updateChangeCount(operation == kAutosaveOperation ? kChangeAutosaved : kChangeCleared);
+    return true;
+}
+
+void VXTarsinDocument::takeSavedFile(const QString& path, bool folder, int32_t operation)
+{
     // The person's own save is now the state to go back to. Saved under
     // another name, the old file was never saved with the autosaved edits
     // by the person: it takes its kept copy back.
@@ -150,10 +157,8 @@ bool VXTarsinDocument::saveToURLOfTypeForSaveOperationError(const QString& path,
     else if (operation != kAutosaveOperation)
         dropSavedVersion();
     setFileURL(path);
-    setFileType(wrapper->isDirectory() ? VXTarsinDocumentDocumentType : VXTarsinZippedDocumentDocumentType);
+    setFileType(folder ? VXTarsinDocumentDocumentType : VXTarsinZippedDocumentDocumentType);
     rememberFileModificationDate();
-    updateChangeCount(operation == kAutosaveOperation ? kChangeAutosaved : kChangeCleared);
-    return true;
 }
 
 void VXTarsinDocument::saveDocument()
@@ -172,14 +177,14 @@ void VXTarsinDocument::saveDocumentAs()
 
 void VXTarsinDocument::doSaveDocument()
 {
-    if (!closed_ && saveToOwnFile())
-        noteDocumentWritten(QStringLiteral("tarsin"));
+    if (!closed_)
+        saveToOwnFile(true);
 }
 
 void VXTarsinDocument::doSaveDocumentAs()
 {
-    if (!closed_ && saveToChosenPath())
-        noteDocumentWritten(QStringLiteral("tarsin"));
+    if (!closed_)
+        saveToChosenPath(true);
 }
 
 std::function<void(const QString& format)>& VXTarsinDocument::didWriteDocument()
@@ -200,16 +205,15 @@ bool VXTarsinDocument::saveDocumentNow()
         return false;
     flushChanges();
     documentModel_->undoManager()->closeAllOpenGroups();
-    if (!saveToOwnFile())
-        return false;
-    noteDocumentWritten(QStringLiteral("tarsin"));
-    return true;
+    // The window closes or the program quits after it: nothing to type
+    // meanwhile, and the answer is needed now.
+    return saveToOwnFile(false);
 }
 
-bool VXTarsinDocument::saveToOwnFile()
+bool VXTarsinDocument::saveToOwnFile(bool inBackground)
 {
     if (fileURL_.isEmpty())
-        return saveToChosenPath();
+        return saveToChosenPath(inBackground);
     // Our own write in progress would pass for another program's.
     waitForAutosaveWrite();
     if (fileChangedOnDiskSinceReadOrSave()) {
@@ -223,31 +227,42 @@ bool VXTarsinDocument::saveToOwnFile()
         if (alert.runModal(textEditorWindow()) != 0)
             return false;
     }
-    const QString type = writableTypesForSaveOperation(kSaveOperation).front();
-    pf::Ref<pf::Error> error;
-    if (saveToURLOfTypeForSaveOperationError(fileURL_, type, kSaveOperation, &error))
-        return true;
-    alertOnWindow(this, QStringLiteral("The document \"%1\" could not be saved.").arg(displayName()),
-                  VXErrorReason(error.get()));
-    return false;
+    return writeForPerson(fileURL_, writableTypesForSaveOperation(kSaveOperation).front(), kSaveOperation,
+                          displayName(), inBackground);
 }
 
-bool VXTarsinDocument::saveToChosenPath()
+bool VXTarsinDocument::saveToChosenPath(bool inBackground)
 {
     if (!savePathChooser())
         return false;
+    // A write in progress ends first: the panel offers the file it leaves.
+    waitForAutosaveWrite();
     QString path = savePathChooser()(this, false);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + VXTarsinDocumentExtension;
-    pf::Ref<pf::Error> error;
-    if (saveToURLOfTypeForSaveOperationError(path, writableTypesForSaveOperation(kSaveAsOperation).front(),
-                                             kSaveAsOperation, &error))
+    return writeForPerson(path, writableTypesForSaveOperation(kSaveAsOperation).front(), kSaveAsOperation,
+                          QFileInfo(path).fileName(), inBackground);
+}
+
+bool VXTarsinDocument::writeForPerson(const QString& path, const QString& type, int32_t operation,
+                                      const QString& shownName, bool inBackground)
+{
+    if (inBackground && startPersonsSaveWrite(path, type, operation, shownName))
         return true;
-    alertOnWindow(this, QStringLiteral("The document \"%1\" could not be saved.").arg(QFileInfo(path).fileName()),
-                  VXErrorReason(error.get()));
+    pf::Ref<pf::Error> error;
+    if (saveToURLOfTypeForSaveOperationError(path, type, operation, &error)) {
+        noteDocumentWritten(QStringLiteral("tarsin"));
+        return true;
+    }
+    alertSaveFailed(shownName, error.get());
     return false;
+}
+
+void VXTarsinDocument::alertSaveFailed(const QString& shownName, const pf::Error* error)
+{
+    alertOnWindow(this, QStringLiteral("The document \"%1\" could not be saved.").arg(shownName), VXErrorReason(error));
 }
 
 bool VXTarsinDocument::revertToSavedFromURLOfTypeError(const QString& path, const QString& type, pf::Ref<pf::Error>* outError)

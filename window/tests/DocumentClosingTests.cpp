@@ -25,9 +25,12 @@
 
 #include "pf/FileWrapperTesting.h"
 #include "pf/Paths.h"
+#include "pf/WorkProgress.h"
+#include "window/document/VXSnapshotWriteProcess.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 
@@ -63,6 +66,63 @@ void stopTheWriterOfAChild(const char* step)
     }
     for (;;)
         ::pause();
+}
+
+// A writer killed by the test must not be taken for one standing still
+// before the test comes to it, however loaded the machine.
+struct PatientWatchdog {
+    PatientWatchdog() { VXSnapshotWriteProcess::setStallSecondsForTesting(600); }
+    ~PatientWatchdog() { VXSnapshotWriteProcess::setStallSecondsForTesting(0); }
+};
+
+// A writer that is not this process tells its process id as
+// stopTheWriterOfAChild does, once its temporary item exists, and then:
+enum class Writer { Blocks, Stops, CrawlsOn };
+Writer writerDoes = Writer::Blocks;
+
+void tellTheWriter()
+{
+    const QByteArray pid = QByteArray::number(::getpid());
+    const QByteArray part = QByteArray(writerFile) + ".part";
+    const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(fd, pid.constData(), size_t(pid.size()));
+        ::close(fd);
+        ::rename(part.constData(), writerFile);
+    }
+}
+
+void holdTheWriterOfAChild(const char* step)
+{
+    if (std::strcmp(step, "created") != 0 || ::getpid() == testProcess)
+        return;
+    tellTheWriter();
+    switch (writerDoes) {
+    case Writer::Blocks:   // as on a lock nobody will let go
+        for (;;)
+            ::pause();
+    case Writer::Stops:
+        ::raise(SIGSTOP);
+        return;
+    case Writer::CrawlsOn:
+        // Twice the watchdog's time in all, telling progress as it goes.
+        for (int tenth = 0; tenth < int(20 * VXSnapshotWriteProcess::stallSeconds()); ++tenth) {
+            ::usleep(100'000);
+            pf::noteWorkProgress();
+        }
+        return;
+    }
+}
+
+pid_t writerTold(const QByteArray& told)
+{
+    pid_t writer = 0;
+    for (int turn = 0; turn < 2000 && !writer; ++turn) {
+        writer = pid_t(doctest::fileBytes(QFile::decodeName(told)).toLongLong());
+        if (!writer)
+            QThread::msleep(5);
+    }
+    return writer;
 }
 
 class DocumentClosingTest : public DocumentTest {
@@ -489,6 +549,7 @@ TEST_F(DocumentClosingTest, TheBeatsWriteOnAWorkerLeavesEditsMadeMeanwhileUnsave
 // next beat writes what the window holds.
 TEST_F(DocumentClosingTest, TheBeatsWriterIsAnotherProcessAndAKilledOneLeavesTheOldFile)
 {
+    PatientWatchdog patient;
     double now = 1000;
     VXTarsinDocument::setAutosaveClockForTesting([&now] { return now += 10; });
     pf::Ref<VXTarsinDocument> document = editedSampleAt(QStringLiteral("Child.tarsin"));
@@ -531,6 +592,244 @@ TEST_F(DocumentClosingTest, TheBeatsWriterIsAnotherProcessAndAKilledOneLeavesThe
     for (const QString& item : doctest::folderItems(QFileInfo(file).path()))
         EXPECT_FALSE(item.startsWith(QLatin1String(".tarsin-"))) << "left behind: " << item.toStdString();
     VXTarsinDocument::setAutosaveClockForTesting(nullptr);
+    alerts_.answer = 1;   // Don't Save
+    EXPECT_TRUE(document->canCloseDocument());
+    document->close();
+}
+
+// Typed at the start of the main text, as one undo step of its own.
+void typeAtStart(VXTarsinDocument* document, const QString& typed)
+{
+    VXTarsinDocumentModel* model = document->documentModel();
+    model->willPerformEdit();
+    model->replaceTextInRangeWithAttributedString(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(VXDocumentPart::mainColumnPart(),
+                                                                    VXTextLocationRangeMake(VXTextLocationMakePlain(0), 0))
+            .get(),
+        pf::AttributedString::create(typed, model->mainTextString()->attributesAtIndex(0, nullptr)).get());
+    model->undoManager()->closeAllOpenGroups();
+}
+
+QString mainTextIn(VXTarsinDocument* document)
+{
+    return document ? document->documentModel()->mainTextString()->string() : QString();
+}
+
+// The person's Save writes in a child process forked when it starts: the
+// document holds still for nobody, the file gets the text of that moment,
+// what is typed meanwhile stays unsaved, the history ends at the fork as it
+// did when the save ran on the main loop, a second Save waits for the first
+// and a close asked during the write waits for it before it decides.
+TEST_F(DocumentClosingTest, APersonsSaveWritesBesideTheWindowAndLeavesWhatIsTypedMeanwhileUnsaved)
+{
+    pf::Ref<VXTarsinDocument> document = editedSampleAt(QStringLiteral("Saved.tarsin"));
+    ASSERT_TRUE(document);
+    const QString file = document->fileURL();
+    typeAtStart(document.get(), QStringLiteral("Saved "));
+    const QString saved = mainTextIn(document.get());
+
+    document->doSaveDocument();
+    ASSERT_TRUE(document->autosaveWriteInProgress()) << "the Save was written on the main loop";
+    EXPECT_TRUE(document->isDocumentEdited()) << "counted as saved before the write ended";
+    EXPECT_FALSE(document->documentModel()->undoManager()->undoManager()->canUndo())
+        << "the history did not end when the person saved";
+    typeAtStart(document.get(), QStringLiteral("Later "));
+    document->waitForAutosaveWrite();
+    EXPECT_TRUE(alerts_.alerts.empty());
+    EXPECT_EQ(mainTextIn(open(file).get()), saved) << "the file is not the text of the moment of saving";
+    EXPECT_TRUE(document->isDocumentEdited()) << "the letters typed during the write counted as saved";
+    EXPECT_TRUE(document->documentModel()->undoManager()->undoManager()->canUndo());
+
+    // The main loop takes the end by itself; a Save asked while one writes
+    // waits for it, and the file then holds the latest text.
+    document->doSaveDocument();
+    typeAtStart(document.get(), QStringLiteral("Again "));
+    document->doSaveDocument();
+    ASSERT_TRUE(document->autosaveWriteInProgress());
+    for (int turn = 0; turn < 2000 && document->autosaveWriteInProgress(); ++turn) {
+        uitest::settle();
+        QThread::msleep(1);
+    }
+    EXPECT_FALSE(document->autosaveWriteInProgress());
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(mainTextIn(open(file).get()), mainTextIn(document.get()));
+
+    // A close asked during the write waits for it, then decides as before:
+    // nothing left to save, nothing asked; an edit since, the question.
+    typeAtStart(document.get(), QStringLiteral("Closing "));
+    document->doSaveDocument();
+    ASSERT_TRUE(document->autosaveWriteInProgress());
+    EXPECT_TRUE(document->canCloseDocument());
+    EXPECT_TRUE(alerts_.alerts.empty()) << "asked about changes the write was saving";
+    EXPECT_EQ(mainTextIn(open(file).get()), mainTextIn(document.get()));
+    typeAtStart(document.get(), QStringLiteral("Unsaved "));
+    document->doSaveDocument();
+    typeAtStart(document.get(), QStringLiteral("After "));
+    alerts_.answer = 2;   // Cancel
+    EXPECT_FALSE(document->canCloseDocument());
+    EXPECT_FALSE(document->autosaveWriteInProgress());
+    ASSERT_EQ(alerts_.alerts.size(), 1u);
+    EXPECT_TRUE(alerts_.alerts[0].messageText.contains(QStringLiteral("Saved.tarsin")));
+    EXPECT_TRUE(mainTextIn(open(file).get()).startsWith(QStringLiteral("Unsaved ")));
+    alerts_.answer = 1;   // Don't Save
+    EXPECT_TRUE(document->canCloseDocument());
+    document->close();
+}
+
+// A Save whose writer is killed, or whose write fails, leaves the old file
+// byte for byte and the document unsaved, and tells the person with the
+// alert a save on the main loop shows, once the end arrives.
+TEST_F(DocumentClosingTest, APersonsSaveWhoseWriterDiesOrFailsLeavesTheOldFileAndTellsIt)
+{
+    PatientWatchdog patient;
+    pf::Ref<VXTarsinDocument> document = editedSampleAt(QStringLiteral("Dying.tarsin"));
+    ASSERT_TRUE(document);
+    const QString file = document->fileURL();
+    const QByteArray before = doctest::fileBytes(file);
+    testProcess = ::getpid();
+    const QByteArray told = QFile::encodeName(path(QStringLiteral("save-writer")));
+    std::snprintf(writerFile, sizeof writerFile, "%s", told.constData());
+    pf::fileWrapperTesting::setSaveStepHook(stopTheWriterOfAChild);
+    document->doSaveDocument();
+    pf::fileWrapperTesting::setSaveStepHook(nullptr);
+    ASSERT_TRUE(document->autosaveWriteInProgress());
+    pid_t writer = 0;
+    for (int turn = 0; turn < 2000 && !writer; ++turn) {
+        writer = pid_t(doctest::fileBytes(QFile::decodeName(told)).toLongLong());
+        if (!writer)
+            QThread::msleep(5);
+    }
+    ASSERT_GT(writer, 0) << "no other process wrote the package";
+    EXPECT_TRUE(alerts_.alerts.empty()) << "told of a failure before it happened";
+    ::kill(writer, SIGKILL);
+    document->waitForAutosaveWrite();
+    EXPECT_TRUE(document->isDocumentEdited()) << "a killed write counted as saved";
+    EXPECT_EQ(doctest::fileBytes(file), before) << "a killed writer left something else than the old file";
+    ASSERT_EQ(alerts_.alerts.size(), 1u);
+    EXPECT_EQ(alerts_.alerts[0].messageText, QStringLiteral("The document \"Dying.tarsin\" could not be saved."));
+    // The next Save writes, and clears what the killed one left.
+    document->doSaveDocument();
+    document->waitForAutosaveWrite();
+    EXPECT_FALSE(document->isDocumentEdited());
+    for (const QString& item : doctest::folderItems(QFileInfo(file).path()))
+        EXPECT_FALSE(item.startsWith(QLatin1String(".tarsin-"))) << "left behind: " << item.toStdString();
+    typeAtStart(document.get(), QStringLiteral("Unsaved "));
+    const QByteArray saved = doctest::fileBytes(file);
+
+    // Saved As into a folder that cannot be: the same alert in the child's
+    // write as on the main loop, and the document keeps its file.
+    ASSERT_TRUE(doctest::writeBytes(path(QStringLiteral("not a folder")), "a file"));
+    const QString nowhere = path(QStringLiteral("not a folder/Elsewhere.tarsin"));
+    VXTarsinDocument::setSavePathChooser([&](VXTarsinDocument*, bool) { return nowhere; });
+    alerts_.alerts.clear();
+    document->doSaveDocumentAs();
+    document->waitForAutosaveWrite();
+    pf::Ref<VXTarsinDocument> untitled = editedImport(QStringLiteral("Imported.txt"));
+    ASSERT_TRUE(untitled);
+    EXPECT_FALSE(untitled->saveDocumentNow());   // on the main loop
+    ASSERT_EQ(alerts_.alerts.size(), 2u);
+    EXPECT_EQ(alerts_.alerts[0].messageText, QStringLiteral("The document \"Elsewhere.tarsin\" could not be saved."));
+    EXPECT_EQ(alerts_.alerts[0].messageText, alerts_.alerts[1].messageText);
+    EXPECT_EQ(alerts_.alerts[0].informativeText, alerts_.alerts[1].informativeText);
+    EXPECT_FALSE(alerts_.alerts[0].informativeText.isEmpty());
+    EXPECT_EQ(document->fileURL(), file);
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(doctest::fileBytes(file), saved);
+    alerts_.answer = 1;   // Don't Save
+    EXPECT_TRUE(untitled->canCloseDocument());
+    untitled->close();
+    EXPECT_TRUE(document->canCloseDocument());
+    document->close();
+}
+
+// A writer that stands still (most likely on a lock another thread held at
+// the fork) is killed once it told no progress for the watchdog's time, and
+// the person's Save is then written on the main loop: it succeeds, only
+// later, the file whole and holding the text of the moment of Save, no
+// temporary item left, no alert. The beat just fails, quietly, the old file
+// byte for byte, and the next beat writes.
+TEST_F(DocumentClosingTest, AWriterThatStandsStillIsKilledAndThePersonsSaveIsWrittenAnyway)
+{
+    const struct {
+        const char* name;
+        Writer does;
+        bool beat;
+    } cases[] = {{"blocked", Writer::Blocks, false}, {"stopped", Writer::Stops, false}, {"beat's, blocked", Writer::Blocks, true}};
+    double now = 1000;
+    VXTarsinDocument::setAutosaveClockForTesting([&now] { return now += 10; });
+    testProcess = ::getpid();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::Ref<VXTarsinDocument> document = editedSampleAt(QStringLiteral("Still %1.tarsin").arg(int(&c - cases)));
+        ASSERT_TRUE(document);
+        const QString file = document->fileURL();
+        if (c.beat)
+            VXTarsinDocument::autosaveDocumentsInPlace();   // the copy as the person saved it is made first
+        typeAtStart(document.get(), QStringLiteral("Saved "));
+        const QString saved = mainTextIn(document.get());
+        const QByteArray before = doctest::fileBytes(file);
+        const QByteArray told = QFile::encodeName(path(QStringLiteral("still-writer %1").arg(int(&c - cases))));
+        std::snprintf(writerFile, sizeof writerFile, "%s", told.constData());
+        writerDoes = c.does;
+        pf::fileWrapperTesting::setSaveStepHook(holdTheWriterOfAChild);
+        if (c.beat)
+            VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+        else
+            document->doSaveDocument();
+        ASSERT_TRUE(document->autosaveWriteInProgress()) << "written on the main loop";
+        const pid_t writer = writerTold(told);
+        ASSERT_GT(writer, 0) << "no other process wrote the package";
+        QElapsedTimer waited;
+        waited.start();
+        document->waitForAutosaveWrite();
+        pf::fileWrapperTesting::setSaveStepHook(nullptr);
+        // Well within the writer's alarm: the watchdog ended it.
+        EXPECT_LT(waited.elapsed(), 1000 * qint64(VXSnapshotWriteProcess::kLongestWriteSeconds) / 4);
+        EXPECT_NE(::kill(writer, 0), 0) << "the writer standing still was left alive";
+        EXPECT_TRUE(alerts_.alerts.empty());
+        if (c.beat) {
+            // Its temporary item stays hidden until the next write clears it.
+            EXPECT_TRUE(document->isDocumentEdited());
+            EXPECT_EQ(doctest::fileBytes(file), before) << "a writer killed at the beat left another file";
+            VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
+            document->waitForAutosaveWrite();
+        } else {
+            EXPECT_FALSE(document->documentModel()->undoManager()->undoManager()->canUndo())
+                << "the history did not end when the person saved";
+        }
+        EXPECT_FALSE(document->isDocumentEdited()) << "the Save did not count";
+        EXPECT_EQ(mainTextIn(open(file).get()), saved) << "the file is not the text of the moment of saving";
+        for (const QString& item : doctest::folderItems(QFileInfo(file).path()))
+            EXPECT_FALSE(item.startsWith(QLatin1String(".tarsin-save-"))) << "left behind: " << item.toStdString();
+        document->close();
+    }
+    VXTarsinDocument::setAutosaveClockForTesting(nullptr);
+}
+
+// A writer slower than the watchdog's time in all but telling progress as it
+// goes is left to finish: the file holds the text of the moment of Save, not
+// what was typed meanwhile, which stays unsaved.
+TEST_F(DocumentClosingTest, ASlowWriterThatGoesOnIsNotKilled)
+{
+    pf::Ref<VXTarsinDocument> document = editedSampleAt(QStringLiteral("Slow.tarsin"));
+    ASSERT_TRUE(document);
+    const QString file = document->fileURL();
+    typeAtStart(document.get(), QStringLiteral("Saved "));
+    const QString saved = mainTextIn(document.get());
+    testProcess = ::getpid();
+    const QByteArray told = QFile::encodeName(path(QStringLiteral("slow-writer")));
+    std::snprintf(writerFile, sizeof writerFile, "%s", told.constData());
+    writerDoes = Writer::CrawlsOn;
+    pf::fileWrapperTesting::setSaveStepHook(holdTheWriterOfAChild);
+    document->doSaveDocument();
+    ASSERT_TRUE(document->autosaveWriteInProgress()) << "written on the main loop";
+    ASSERT_GT(writerTold(told), 0) << "no other process wrote the package";
+    typeAtStart(document.get(), QStringLiteral("Later "));
+    document->waitForAutosaveWrite();
+    pf::fileWrapperTesting::setSaveStepHook(nullptr);
+    EXPECT_TRUE(alerts_.alerts.empty());
+    EXPECT_EQ(mainTextIn(open(file).get()), saved) << "the slow writer was killed and the Save written again";
+    EXPECT_TRUE(document->isDocumentEdited());
     alerts_.answer = 1;   // Don't Save
     EXPECT_TRUE(document->canCloseDocument());
     document->close();

@@ -96,6 +96,7 @@ TEST_F(DocumentReadingTest, PackagesKeepTheirFileAndEverythingElseOpensUntitled)
         VXTarsinDocument::setSavePathChooser([&](VXTarsinDocument*, bool) { return path(QStringLiteral("copy.tarsin")); });
         if (!c.keepsFile) {
             document->doSaveDocument();
+            document->waitForAutosaveWrite();
             EXPECT_EQ(document->fileURL(), QFileInfo(path(QStringLiteral("copy.tarsin"))).canonicalFilePath());
             if (!before.isEmpty()) {
                 EXPECT_EQ(doctest::fileBytes(at), before);

@@ -106,6 +106,7 @@ TEST_F(DocumentWritingTest, ASavedPackageReopensEqualInTheFormThePreferenceAsks)
         VXTarsinDocument::setSavePathChooser([&](VXTarsinDocument*, bool) { return at; });
         sample->updateChangeCount(VXTarsinDocument::kChangeDone);
         sample->doSaveDocumentAs();
+        sample->waitForAutosaveWrite();
         EXPECT_EQ(sample->fileURL(), QFileInfo(at).canonicalFilePath());
         EXPECT_FALSE(sample->isDocumentEdited());
         EXPECT_EQ(QFileInfo(at).isDir(), folder);
@@ -200,11 +201,13 @@ TEST_F(DocumentWritingTest, AFileChangedByAnotherProgramIsNotWrittenOverUnasked)
     EXPECT_TRUE(document->isDocumentEdited());
     alerts_.answer = 0;   // Save Anyway
     document->doSaveDocument();
+    document->waitForAutosaveWrite();
     EXPECT_NE(doctest::fileBytes(path("Shared.tarsin")), theirs);
     EXPECT_FALSE(document->isDocumentEdited());
     // Saved by us: the next save asks nothing.
     document->updateChangeCount(VXTarsinDocument::kChangeDone);
     document->doSaveDocument();
+    document->waitForAutosaveWrite();
     EXPECT_EQ(alerts_.alerts.size(), 2u);
 }
 
@@ -319,7 +322,8 @@ TEST_F(DocumentWritingTest, TimedAutosaveSavesOnlyEditedDocumentsThatHaveAFile)
     edited->updateChangeCount(VXTarsinDocument::kChangeDone);
     untitled->updateChangeCount(VXTarsinDocument::kChangeDone);
     pf::NotificationCenter::defaultCenter().postNotification(VXAutosaveNotification, nullptr);
-    uitest::settle();   // the save runs on the main loop after the beat
+    uitest::settle();   // the save starts on the main loop after the beat
+    edited->waitForAutosaveWrite();
     EXPECT_FALSE(edited->isDocumentEdited());
     EXPECT_NE(doctest::fileBytes(path("Edited.tarsin")), editedBytes);
     EXPECT_EQ(doctest::fileBytes(path("Clean.tarsin")), cleanBytes);
@@ -367,6 +371,7 @@ TEST_F(DocumentWritingTest, TheTimersTickAtTheIntervalsInForceAndDocumentsSaveAn
         EXPECT_TRUE(document->isDocumentEdited());
         clock.ticks[0]();   // autosave
         uitest::settle();
+        document->waitForAutosaveWrite();
         EXPECT_FALSE(document->isDocumentEdited());
         document->close();
     }

@@ -8,6 +8,7 @@
 
 #include "pf/Descriptor.h"
 #include "pf/FileReplacement.h"
+#include "pf/WorkProgress.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,6 +205,7 @@ bool FileWrapperDisk::checkNames(const FileWrapper& w, const QString& path, Ref<
 bool FileWrapperDisk::write(int dirfd, const QByteArray& name, const FileWrapper& w, const QString& path,
                             Ref<Error>* outError, FileDescriptor* held, std::optional<mode_t> mode)
 {
+    noteWorkProgress();
     FileDescriptor fd;
     if (!w.directory_) {
         fd.reset(::openat(dirfd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
@@ -224,8 +226,10 @@ bool FileWrapperDisk::write(int dirfd, const QByteArray& name, const FileWrapper
     if (ok && mode && ::fchmod(fd.get(), *mode) != 0)
         ok = fail(outError, errno, "Could not set the permissions of “%1”", path);
     // Flushed to the disk before the rename that makes it visible.
+    noteWorkProgress();
     if (ok && ::fsync(fd.get()) != 0)
         ok = fail(outError, errno, "Could not write “%1”", path);
+    noteWorkProgress();
     if (ok && held)
         *held = std::move(fd);
     return ok;
