@@ -199,10 +199,9 @@ void readPage(VXPlannedPageImp* page, uint64_t i, const std::vector<VXNewPageMod
 bool readPagesBefore(const VXLineCacheImp& cache, const VXPageMapImp* map, const std::vector<VXNewPageModel*>& models,
                      const VXKeptPagesRead& earlier, uint64_t count, PagesBeforeTheDamage* read)
 {
-    const pf::Array* retained = cache.retainedPlannedPages();
-    if (!retained || retained->count() < count)
+    const std::vector<pf::Ref<pf::Object>>& objects = cache.plannedPageObjects();
+    if (objects.size() < count)
         return false;
-    const std::vector<pf::Ref<pf::Object>>& objects = retained->objects();
     read->pages.resize(count);
     read->linesBefore.resize(count + 1);
     read->firstWithNotes = count;
@@ -216,7 +215,8 @@ bool readPagesBefore(const VXLineCacheImp& cache, const VXPageMapImp* map, const
     read->withTheMapsModels = taken;
     bool modelsMatch = map != nullptr;
     for (uint64_t i = taken; i < count; ++i) {
-        VXPrefetchMember(retained, i + kVXPrefetchDistance);
+        if (i + kVXPrefetchDistance < count)
+            VXPrefetchObject(objects[i + kVXPrefetchDistance].get());
         VXPlannedPageImp* page = plannedPageOf(cache, objects[i], i);
         if (!page)
             return false;
@@ -247,8 +247,8 @@ void readFreshPages(const pf::Array* pages, const std::vector<VXNewPageModel*>& 
 // What the next edit's check may take as read: the pages before the join
 // that this flow leaves as they are, up to the first that begins a range.
 // Written over the last check's entries, whose room it takes again.
-void keepAsRead(const PagesBeforeTheDamage& read, const pf::Array* retained, const std::vector<VXNewPageModel*>& models,
-                uint64_t next, VXKeptPagesRead* kept)
+void keepAsRead(const PagesBeforeTheDamage& read, const std::vector<pf::Ref<pf::Object>>& objects,
+                const std::vector<VXNewPageModel*>& models, uint64_t next, VXKeptPagesRead* kept)
 {
     uint64_t count = next > kKeptPagesTheFlowMayChange ? next - kKeptPagesTheFlowMayChange : 0;
     count = std::min({count, read.withTheMapsModels, uint64_t(models.size())});
@@ -256,7 +256,7 @@ void keepAsRead(const PagesBeforeTheDamage& read, const pf::Array* retained, con
         count = std::min(count, read.rangeStarts.front());
     kept->objects.resize(count);
     for (uint64_t i = 0; i < count; ++i)
-        kept->objects[i] = retained->objects()[i].get();
+        kept->objects[i] = objects[i].get();
     kept->pages.assign(read.pages.begin(), read.pages.begin() + int64_t(count));
     kept->models.assign(models.begin(), models.begin() + int64_t(count));
     kept->linesBefore.assign(read.linesBefore.begin(), read.linesBefore.begin() + int64_t(count) + 1);
@@ -344,7 +344,7 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
         point.keptRangeStarts.assign(read.rangeStarts.begin(),
                                      std::lower_bound(read.rangeStarts.begin(), read.rangeStarts.end(), next));
         if (map) {
-            keepAsRead(read, cache.retainedPlannedPages(), models, next, &earlier);
+            keepAsRead(read, cache.plannedPageObjects(), models, next, &earlier);
             map->keepKeptPagesRead(std::move(earlier));
         }
         return point;
@@ -363,6 +363,6 @@ void VXReflowResumePoint::keepPagesOfFreshFlow(const pf::Array* pages, const VXP
     // As if the next flow joined after the last page: the last pages, which
     // any edit near the end lays into again, are left to be read then.
     VXKeptPagesRead kept;
-    keepAsRead(read, pages, models, read.pages.size(), &kept);
+    keepAsRead(read, pages->objects(), models, read.pages.size(), &kept);
     map->keepKeptPagesRead(std::move(kept));
 }

@@ -60,7 +60,21 @@ pf::Ref<VXColumnProviderImp> VXColumnProviderImp::initWithParameters(const VXCol
         parameters.editableHooterIsHeader, parameters.editableHooterHeight,
         dynamic_cast<const VXFloatingElementOverride*>(parameters.floatingElementOverride));
     provider->setupDeviderHeights();
+    provider->pagesThatLend_ = parameters.pagesThatLend;
     return provider;
+}
+
+VXColumnProviderImp::~VXColumnProviderImp()
+{
+    // Lent pages nobody settled: they take their counts now, so that the
+    // array, wherever it still is, holds what it releases.
+    if (lentPages_.empty())
+        return;
+    VXLog_imp(1, "VXColumnProviderImp: lent pages were not settled; they are retained");
+    const std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->objects();
+    for (const VXKeptPageRun& run : lentPages_)
+        for (uint64_t i = run.start; i < run.start + run.count && i < planned.size(); ++i)
+            planned[i]->retain();
 }
 
 void VXColumnProviderImp::setupDeviderHeights()
@@ -182,6 +196,39 @@ void VXColumnProviderImp::columnProviderStart(VXEngineStateSnapshot* snapshot)
     previousColumn_ = nullptr;
 }
 
+void VXColumnProviderImp::addKeptPage(std::vector<pf::Ref<pf::Object>>& planned, VXPlannedPageImp* page,
+                                      uint64_t oldIndex)
+{
+    // Only the arrays are read: the page itself is not touched, so that
+    // putting a book's kept pages in costs no visit to each.
+    const pf::Object* object = page;
+    if (!pagesThatLend_ || oldIndex >= pagesThatLend_->count() ||
+        pagesThatLend_->objects()[oldIndex].get() != object) {
+        planned.emplace_back(page);
+        return;
+    }
+    const uint64_t index = planned.size();
+    VXKeptPageRun* last = lentPages_.empty() ? nullptr : &lentPages_.back();
+    if (last && last->start + last->count == index && last->oldStart + last->count == oldIndex)
+        ++last->count;
+    else
+        lentPages_.push_back({index, oldIndex, 1});
+    planned.push_back(pf::Ref<pf::Object>::adopt(page));
+}
+
+void VXColumnProviderImp::removeLastPage()
+{
+    std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
+    if (planned.empty())
+        return;
+    if (!lentPages_.empty() && lentPages_.back().start + lentPages_.back().count == planned.size()) {
+        planned.back().detach();   // the old pages' count holds it
+        if (--lentPages_.back().count == 0)
+            lentPages_.pop_back();
+    }
+    planned.pop_back();
+}
+
 void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXPlannedPageImp*>& pages,
                                                             const std::vector<uint64_t>& rangeStarts)
 {
@@ -208,14 +255,11 @@ void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXP
         changed[start] = 1;
     }
     handOutModelsOfKeptPages(pages, runStart, pages.size(), false, &changed);
-    // Each kept page is retained once, in place: a Ref made for the call
-    // would retain and release it again, on every page of the book.
+    // The kept pages are the old pages' first ones, at the same places.
     std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
     planned.reserve(planned.size() + pages.size());
-    for (size_t i = 0; i < pages.size(); ++i) {
-        VXPrefetchMember(pages, i + kVXPrefetchDistance);
-        planned.emplace_back(pages[i]);
-    }
+    for (size_t i = 0; i < pages.size(); ++i)
+        addKeptPage(planned, pages[i], i);
     recordKeptPageRuns(0, 0, changed);
     // From the last page back: the section the run goes on in mostly began
     // a few pages before it.
@@ -261,7 +305,7 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
     pages.front()->takeKeptPageModel(pf::Ref<VXNewPageModel>(currentPage_->pageModel()));
     changed[0] = 1;   // it took the model of the page this flow began
     const uint64_t start = plannedPages_->count() - 1;
-    plannedPages_->removeLastObject();
+    removeLastPage();
     plannedPages_->addObject(pf::Ref<pf::Object>(pages.front()));
     // Pages that followed the shift already took their models when they
     // began to, and those models move with them: where the map would hand
@@ -289,7 +333,7 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
             changed[i] = pages[i]->takeKeptPageModel(pageProvider_->getNextPageModel());
             runStart = i + 1;
         }
-        planned.emplace_back(pages[i]);
+        addKeptPage(planned, pages[i], oldIndex + i);
     }
     handOutModelsOfKeptPages(pages, runStart, pages.size(), true, &changed);
     recordKeptPageRuns(start, oldIndex, changed);
