@@ -196,24 +196,33 @@ void VXColumnProviderImp::columnProviderStart(VXEngineStateSnapshot* snapshot)
     previousColumn_ = nullptr;
 }
 
-void VXColumnProviderImp::addKeptPage(std::vector<pf::Ref<pf::Object>>& planned, VXPlannedPageImp* page,
-                                      uint64_t oldIndex)
+void VXColumnProviderImp::addKeptPages(const std::vector<VXPlannedPageImp*>& pages, size_t from, uint64_t oldIndex)
 {
-    // Only the arrays are read: the page itself is not touched, so that
-    // putting a book's kept pages in costs no visit to each.
-    const pf::Object* object = page;
-    if (!pagesThatLend_ || oldIndex >= pagesThatLend_->count() ||
-        pagesThatLend_->objects()[oldIndex].get() != object) {
-        planned.emplace_back(page);
+    std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
+    if (from >= pages.size())
         return;
+    planned.reserve(planned.size() + pages.size() - from);
+    // Only the arrays are read: no page is touched, so that putting a
+    // book's kept pages in costs no visit to each.
+    const std::vector<pf::Ref<pf::Object>>* old = pagesThatLend_ ? &pagesThatLend_->objects() : nullptr;
+    for (size_t i = from; i < pages.size();) {
+        const uint64_t at = oldIndex + (i - from);
+        size_t same = 0;
+        while (old && i + same < pages.size() && at + same < old->size() &&
+               (*old)[at + same].get() == static_cast<const pf::Object*>(pages[i + same]))
+            ++same;
+        if (same == 0) {
+            planned.emplace_back(pages[i++]);
+            continue;
+        }
+        VXKeptPageRun* last = lentPages_.empty() ? nullptr : &lentPages_.back();
+        if (last && last->start + last->count == planned.size() && last->oldStart + last->count == at)
+            last->count += same;
+        else
+            lentPages_.push_back({planned.size(), at, same});
+        for (const size_t end = i + same; i < end; ++i)
+            planned.push_back(pf::Ref<pf::Object>::adopt(pages[i]));
     }
-    const uint64_t index = planned.size();
-    VXKeptPageRun* last = lentPages_.empty() ? nullptr : &lentPages_.back();
-    if (last && last->start + last->count == index && last->oldStart + last->count == oldIndex)
-        ++last->count;
-    else
-        lentPages_.push_back({index, oldIndex, 1});
-    planned.push_back(pf::Ref<pf::Object>::adopt(page));
 }
 
 void VXColumnProviderImp::removeLastPage()
@@ -256,10 +265,7 @@ void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXP
     }
     handOutModelsOfKeptPages(pages, runStart, pages.size(), false, &changed);
     // The kept pages are the old pages' first ones, at the same places.
-    std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
-    planned.reserve(planned.size() + pages.size());
-    for (size_t i = 0; i < pages.size(); ++i)
-        addKeptPage(planned, pages[i], i);
+    addKeptPages(pages, 0, 0);
     recordKeptPageRuns(0, 0, changed);
     // From the last page back: the section the run goes on in mostly began
     // a few pages before it.
@@ -313,9 +319,6 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
     // over a run of them.
     size_t rangeStarts = 0;
     size_t runStart = 1;   // pages that followed the shift already, their models not handed out yet
-    std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
-    if (pages.size() > 1)
-        planned.reserve(planned.size() + pages.size() - 1);
     for (size_t i = 1; i < pages.size(); ++i) {
         VXPrefetchMember(pages, i + kVXPrefetchDistance);
         VXOffsetShift* shift = shiftOf(i);
@@ -333,9 +336,9 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
             changed[i] = pages[i]->takeKeptPageModel(pageProvider_->getNextPageModel());
             runStart = i + 1;
         }
-        addKeptPage(planned, pages[i], oldIndex + i);
     }
     handOutModelsOfKeptPages(pages, runStart, pages.size(), true, &changed);
+    addKeptPages(pages, 1, oldIndex + 1);
     recordKeptPageRuns(start, oldIndex, changed);
     pieces.keep(pagesKeptBefore_, oldIndex, start, start + pages.size());
     keptSettledPages_ = true;

@@ -118,9 +118,11 @@ private:
     void startSectionOnNewPage(uint64_t offset, VXEngineStateSnapshot* snapshot);
     const pf::Dictionary* textAttributesAtOffset(uint64_t offset) const;
     VXPlannedPageImp* pageBefore(const VXPlannedPageImp* page) const;
-    // A kept page joins this flow's pages: lent by the old pages where they
-    // hold it at oldIndex, retained otherwise.
-    void addKeptPage(std::vector<pf::Ref<pf::Object>>& planned, VXPlannedPageImp* page, uint64_t oldIndex);
+    // Kept pages from `from` on join this flow's pages, the first of them
+    // at oldIndex among the old pages: lent where the old pages hold the
+    // same objects there (no count until the flow settles them, see
+    // takeLentPages), each retained otherwise.
+    void addKeptPages(const std::vector<VXPlannedPageImp*>& pages, size_t from, uint64_t oldIndex);
     // Takes the last page out of this flow's pages (a lent one unreleased).
     void removeLastPage();
 
