@@ -52,6 +52,12 @@ public:
     // The runs of those pages kept unchanged from the flow before, in page
     // order; none where the provider does not tell.
     virtual std::vector<VXKeptPageRun> keptPageRuns() const { return {}; }
+    // Kept pages lent by the old pages (VXColumnProviderParameters::
+    // pagesThatLend): members of plannedPages that hold no count of their
+    // own while the old array's hold theirs. The caller settles them
+    // (VXSettleLentPages) before the old array or this provider's goes;
+    // they are forgotten here. None where the provider borrows nothing.
+    virtual std::vector<VXKeptPageRun> takeLentPages() { return {}; }
     const char* className() const override { return "VXColumnProvider"; }
 };
 
@@ -95,6 +101,10 @@ struct VXColumnProviderParameters {
     double editableHooterHeight = 0;
     // The floating element being dragged, drawn where it is dragged to.
     pf::Object* floatingElementOverride = nullptr;
+    // The old pages, when their holder gives them up to this flow: kept
+    // pages that stand among them are put into the new array without being
+    // retained (see takeLentPages). None retains each kept page.
+    const pf::Array* pagesThatLend = nullptr;
 };
 
 struct VXLayoutEngineParameters {

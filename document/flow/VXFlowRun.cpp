@@ -1,5 +1,7 @@
 #include "document/flow/VXFlowRun.h"
 
+#include "document/flow/VXLentPages.h"
+
 VXLineProviderParameters VXFlowRunLineProviderParameters(const VXFlowRunParameters& parameters, VXLineCache* lineCache)
 {
     VXLineProviderParameters lines;
@@ -41,6 +43,10 @@ VXFlowRunResult VXRunFlow(const VXFlowRunParameters& parameters, VXOperationProg
     columns.editableHooterIsHeader = parameters.editableHooterIsHeader;
     columns.editableHooterHeight = parameters.editableHooterHeight;
     columns.floatingElementOverride = parameters.floatingElementOverride;
+    // The line cache holds the old pages through the flow, so that they
+    // can lend the kept ones.
+    if (parameters.oldPagesGivenUp && parameters.oldPagesGivenUp == parameters.oldPages && lineCache)
+        columns.pagesThatLend = parameters.oldPagesGivenUp;
     pf::Ref<VXColumnProvider> columnProvider = layout->makeColumnProvider(columns);
 
     VXLayoutEngineParameters engine;
@@ -59,6 +65,16 @@ VXFlowRunResult VXRunFlow(const VXFlowRunParameters& parameters, VXOperationProg
     result.pages = pf::Ref<pf::Array>(columnProvider->plannedPages());
     if (result.pages)
         result.keptPageRuns = columnProvider->keptPageRuns();
+    const std::vector<VXKeptPageRun> lent = columnProvider->takeLentPages();
+    // The flow's objects go first: the line cache holds the old pages, and
+    // only their giver may be left holding them when they hand pages over.
+    layoutEngine = nullptr;
+    columnProvider = nullptr;
+    lineProvider = nullptr;
+    lineCache = nullptr;
+    if (!lent.empty())
+        result.oldPagesHandedOver = VXSettleLentPages(result.pages.get(),
+                                                      columns.pagesThatLend ? parameters.oldPagesGivenUp : nullptr, lent);
     if (!result.pages)
         result.pages = pf::Array::create();
     return result;

@@ -32,6 +32,12 @@ struct VXFlowRunParameters {
     VXTextModelDemage demage{};
     VXRefreshRangeArray* refreshRanges = nullptr;
     bool cacheWithoutOldPages = false;
+    // oldPages, when the caller holds them alone and drops them after the
+    // flow: the kept pages' references are then handed over from them to
+    // the new array (left empty) instead of retained again and released
+    // with them, one by one. Counted after all if something else holds
+    // them when the flow ends (oldPages then stay as they were).
+    pf::MutableArray* oldPagesGivenUp = nullptr;
 
     // The header or footer edited in place, and the floating element being
     // dragged (see VXColumnProviderParameters).
@@ -51,6 +57,8 @@ struct VXFlowRunResult {
     pf::Ref<pf::Array> pages;
     // Runs of those pages that are the old pages unchanged.
     std::vector<VXKeptPageRun> keptPageRuns;
+    // Whether oldPagesGivenUp handed their kept pages over (and are empty).
+    bool oldPagesHandedOver = false;
     bool didProcessNotes = false;
 };
 

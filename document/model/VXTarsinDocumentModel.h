@@ -257,6 +257,9 @@ public:
     VXPageMap* pageMap() const { return pageMap_.get(); }
     pf::MutableArray* plannedPages() const { return plannedPages_.get(); }
     uint64_t lastFlowPageCount() const override { return lastFlowPageCount_; }
+    // Whether the last flow's array took the kept pages over from the old
+    // array (held by the model alone) rather than retaining each.
+    bool lastFlowTookOldPages() const { return lastFlowTookOldPages_; }
     VXTrackChangesDisplayMode* trackChangesDisplayMode() const { return trackChangesDisplayMode_.get(); }
     int32_t trackChangesMode() const { return trackChangesMode_; }
     VXString* textWrapper() const;
@@ -578,6 +581,9 @@ private:
     std::vector<uint8_t> passFoundNothing_;
     // The runs of the last flow's pages it kept unchanged from the one before.
     std::vector<VXKeptPageRun> lastFlowKeptPageRuns_;
+    // Whether the last flow took its kept pages over from plannedPages_,
+    // leaving them empty until the pass keeps the new pages.
+    bool lastFlowTookOldPages_ = false;
     pf::Ref<VXPageMap> pageMap_;
     uint64_t lastFlowPageCount_ = 0;
     uint64_t flowStepPages_ = 0;

@@ -158,6 +158,8 @@ pf::Ref<pf::Array> VXTarsinDocumentModel::runLayoutEngine(VXTextModelDemage dema
         lastFlowPageCount_ = 0;
         hasNotes_ = false;
         lastFlowKeptPageRuns_.clear();
+        lastFlowTookOldPages_ = false;
+        passFoundNothing_.clear();
         return pf::Array::create();
     }
     VXNoteStreamContainer* noteStreams = noteStreamContainer();
@@ -175,6 +177,14 @@ pf::Ref<pf::Array> VXTarsinDocumentModel::runLayoutEngine(VXTextModelDemage dema
     flow.markNotesOnPrint = noteStreams && VXBool::isYes(noteStreams->markNotesOnPrint());
     flow.expandStoryPointsInline = expandStoryPointsInline();
     flow.oldPages = plannedPages_.get();
+    // Held by the model alone, the old pages hand their kept ones over to
+    // the flow's array instead of each being retained there and released
+    // here. An array someone else holds (a view, a map) stays whole.
+    flow.oldPagesGivenUp = plannedPages_ && plannedPages_->retainCount() == 1 ? plannedPages_.get() : nullptr;
+    // What the last pass found on each page, read against the old pages
+    // before the flow may empty them.
+    if (passFoundNothing_.size() != (plannedPages_ ? plannedPages_->count() : 0))
+        passFoundNothing_.clear();
     flow.demage = demage;
     flow.refreshRanges = refreshRanges;
     flow.cacheWithoutOldPages = true;
@@ -193,6 +203,7 @@ pf::Ref<pf::Array> VXTarsinDocumentModel::runLayoutEngine(VXTextModelDemage dema
     VXFlowRunResult run = VXRunFlow(flow, dynamic_cast<VXOperationProgressNotifier*>(progress));
     hasNotes_ = run.didProcessNotes;
     lastFlowKeptPageRuns_ = std::move(run.keptPageRuns);
+    lastFlowTookOldPages_ = run.oldPagesHandedOver;
     pf::Ref<pf::Array> pages = stopped ? withoutPagesBegunEmpty(run.pages.get()) : run.pages;
     lastFlowPageCount_ = pages->count();
     // A flow after a stopped one may also end early on pages it kept from
@@ -239,15 +250,27 @@ pf::Ref<pf::MutableArray> VXTarsinDocumentModel::pagesToKeep(const pf::Array* pa
 uint64_t VXTarsinDocumentModel::pagesPassFoundNothingOn(const pf::Array* pages, uint64_t index, uint64_t oldIndex,
                                                        uint64_t count) const
 {
+    if (oldIndex >= passFoundNothing_.size() || index >= pages->count())
+        return 0;
+    const uint8_t* foundNothing = passFoundNothing_.data() + oldIndex;
+    if (lastFlowTookOldPages_) {
+        // The old pages handed their kept ones over: each lent page stood
+        // at its place among them (VXSettleLentPages checked), and a kept
+        // run's pages are among those lent.
+        count = std::min({count, pages->count() - index, passFoundNothing_.size() - oldIndex});
+        uint64_t same = 0;
+        while (same < count && foundNothing[same])
+            ++same;
+        return same;
+    }
     // Only the arrays are read, member by member in place: the same object
     // at the run's old index, and what the last pass wrote down for it.
     const pf::Array* old = plannedPages_.get();
-    if (!old || oldIndex >= old->count() || oldIndex >= passFoundNothing_.size() || index >= pages->count())
+    if (!old || oldIndex >= old->count())
         return 0;
     count = std::min({count, pages->count() - index, old->count() - oldIndex, passFoundNothing_.size() - oldIndex});
     const pf::Ref<pf::Object>* now = pages->objects().data() + index;
     const pf::Ref<pf::Object>* before = old->objects().data() + oldIndex;
-    const uint8_t* foundNothing = passFoundNothing_.data() + oldIndex;
     uint64_t same = 0;
     while (same < count && foundNothing[same] && now[same].get() == before[same].get())
         ++same;
@@ -263,9 +286,10 @@ bool VXTarsinDocumentModel::performPostRenderingPass(const pf::Array* pages, con
     pf::Ref<VXLineNumberingState> lineNumbering = VXLineNumberingState::create();
     pf::Ref<VXCitationMap> citationMap = VXCitationMap::create();
     pf::Ref<VXStoryPointMap> storyPointMap = VXStoryPointMap::create();
-    // The old pages' notes are read while the new ones are written.
-    if (passFoundNothing_.size() != (plannedPages_ ? plannedPages_->count() : 0))
-        passFoundNothing_.clear();
+    // The old pages were emptied by handing their kept ones over: whoever
+    // asks for the pages during the pass finds the new ones.
+    if (lastFlowTookOldPages_)
+        plannedPages_ = pagesToKeep(pages);
     std::vector<uint8_t> foundNothing(pages->count(), 0);
     // A page kept whole whose pass found nothing gives the maps nothing
     // again: most pages of a book, after an edit elsewhere. Such pages are
@@ -293,7 +317,8 @@ bool VXTarsinDocumentModel::performPostRenderingPass(const pf::Array* pages, con
             xrefMap.get(), lineNumbering.get(), citationMap.get(), storyPointMap.get());
         foundNothing[i] = page->passFoundNothing();
     }
-    plannedPages_ = pagesToKeep(pages);
+    if (!lastFlowTookOldPages_)
+        plannedPages_ = pagesToKeep(pages);
     passFoundNothing_ = std::move(foundNothing);
     xrefMap->finishKimboa();
 

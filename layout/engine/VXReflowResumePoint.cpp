@@ -222,10 +222,9 @@ void readPage(VXPlannedPageImp* page, uint64_t i, const std::vector<VXNewPageMod
 bool readPagesBefore(const VXLineCacheImp& cache, const VXPageMapImp* map, VXKeptPagesRead& earlier, uint64_t count,
                      std::vector<VXNewPageModel*>* models, PagesBeforeTheDamage* read)
 {
-    const pf::Array* retained = cache.retainedPlannedPages();
-    if (!retained || retained->count() < count)
+    const std::vector<pf::Ref<pf::Object>>& objects = cache.plannedPageObjects();
+    if (objects.size() < count)
         return false;
-    const std::vector<pf::Ref<pf::Object>>& objects = retained->objects();
     // What an earlier edit's check read and still stands is taken as it
     // is, compared in the arrays alone; the pages after it are read. The
     // earlier arrays are taken over, their entries and their room with
@@ -245,7 +244,8 @@ bool readPagesBefore(const VXLineCacheImp& cache, const VXPageMapImp* map, VXKep
     read->withTheMapsModels = taken;
     bool modelsMatch = map != nullptr;
     for (uint64_t i = taken; i < count; ++i) {
-        VXPrefetchMember(retained, i + kVXPrefetchDistance);
+        if (i + kVXPrefetchDistance < count)
+            VXPrefetchObject(objects[i + kVXPrefetchDistance].get());
         VXPlannedPageImp* page = plannedPageOf(cache, objects[i], i);
         if (!page)
             return false;
@@ -277,7 +277,7 @@ void readFreshPages(const pf::Array* pages, const std::vector<VXNewPageModel*>& 
 // that this flow leaves as they are, up to the first that begins a range.
 // Written over the last check's entries, whose room it takes again, and
 // the check's own arrays moved in (the next check takes them over again).
-void keepAsRead(PagesBeforeTheDamage&& read, const pf::Array* retained, std::vector<VXNewPageModel*>&& models,
+void keepAsRead(PagesBeforeTheDamage&& read, const std::vector<pf::Ref<pf::Object>>& objects, std::vector<VXNewPageModel*>&& models,
                 uint64_t next, VXKeptPagesRead* kept)
 {
     uint64_t count = next > kKeptPagesTheFlowMayChange ? next - kKeptPagesTheFlowMayChange : 0;
@@ -286,7 +286,7 @@ void keepAsRead(PagesBeforeTheDamage&& read, const pf::Array* retained, std::vec
         count = std::min(count, read.rangeStarts.front());
     kept->objects.resize(count);
     for (uint64_t i = 0; i < count; ++i)
-        kept->objects[i] = retained->objects()[i].get();
+        kept->objects[i] = objects[i].get();
     kept->pages = std::move(read.pages);
     kept->pages.resize(count);
     kept->models = std::move(models);
@@ -377,7 +377,7 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
         point.keptRangeStarts.assign(read.rangeStarts.begin(),
                                      std::lower_bound(read.rangeStarts.begin(), read.rangeStarts.end(), next));
         if (map) {
-            keepAsRead(std::move(read), cache.retainedPlannedPages(), std::move(models), next, &earlier);
+            keepAsRead(std::move(read), cache.plannedPageObjects(), std::move(models), next, &earlier);
             map->keepKeptPagesRead(std::move(earlier));
         }
         return point;
@@ -399,6 +399,6 @@ void VXReflowResumePoint::keepPagesOfFreshFlow(const pf::Array* pages, const VXP
     // check takes over: it finds their memory in place.
     VXKeptPagesRead kept;
     const uint64_t next = read.pages.size();
-    keepAsRead(std::move(read), pages, std::move(models), next, &kept);
+    keepAsRead(std::move(read), pages->objects(), std::move(models), next, &kept);
     map->keepKeptPagesRead(std::move(kept));
 }

@@ -78,9 +78,10 @@ public:
     // The old pages as the array holds them, for walks over many kept pages
     // that tell layout's own by their type and read them in place (pages of
     // other layouts are asked for through plannedPageAtIndex, which makes
-    // calls a page): as a vector (empty without pages) or as the array.
+    // calls a page), empty without pages. The one way to the old pages'
+    // members: the cache holds the array through the flow, which may lend
+    // them to the new pages (VXColumnProviderParameters::pagesThatLend).
     const std::vector<pf::Ref<pf::Object>>& plannedPageObjects() const;
-    const pf::Array* retainedPlannedPages() const { return retainedPages_.get(); }
     // Asks for the page's memory ahead of a walk that reads it (a hint).
     void prefetchPlannedPage(uint64_t index) const;
 

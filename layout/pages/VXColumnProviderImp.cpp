@@ -60,7 +60,21 @@ pf::Ref<VXColumnProviderImp> VXColumnProviderImp::initWithParameters(const VXCol
         parameters.editableHooterIsHeader, parameters.editableHooterHeight,
         dynamic_cast<const VXFloatingElementOverride*>(parameters.floatingElementOverride));
     provider->setupDeviderHeights();
+    provider->pagesThatLend_ = parameters.pagesThatLend;
     return provider;
+}
+
+VXColumnProviderImp::~VXColumnProviderImp()
+{
+    // Lent pages nobody settled: they take their counts now, so that the
+    // array, wherever it still is, holds what it releases.
+    if (lentPages_.empty())
+        return;
+    VXLog_imp(1, "VXColumnProviderImp: lent pages were not settled; they are retained");
+    const std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->objects();
+    for (const VXKeptPageRun& run : lentPages_)
+        for (uint64_t i = run.start; i < run.start + run.count && i < planned.size(); ++i)
+            planned[i]->retain();
 }
 
 void VXColumnProviderImp::setupDeviderHeights()
@@ -182,6 +196,48 @@ void VXColumnProviderImp::columnProviderStart(VXEngineStateSnapshot* snapshot)
     previousColumn_ = nullptr;
 }
 
+void VXColumnProviderImp::addKeptPages(const std::vector<VXPlannedPageImp*>& pages, size_t from, uint64_t oldIndex)
+{
+    std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
+    if (from >= pages.size())
+        return;
+    planned.reserve(planned.size() + pages.size() - from);
+    // Only the arrays are read: no page is touched, so that putting a
+    // book's kept pages in costs no visit to each.
+    const std::vector<pf::Ref<pf::Object>>* old = pagesThatLend_ ? &pagesThatLend_->objects() : nullptr;
+    for (size_t i = from; i < pages.size();) {
+        const uint64_t at = oldIndex + (i - from);
+        size_t same = 0;
+        while (old && i + same < pages.size() && at + same < old->size() &&
+               (*old)[at + same].get() == static_cast<const pf::Object*>(pages[i + same]))
+            ++same;
+        if (same == 0) {
+            planned.emplace_back(pages[i++]);
+            continue;
+        }
+        VXKeptPageRun* last = lentPages_.empty() ? nullptr : &lentPages_.back();
+        if (last && last->start + last->count == planned.size() && last->oldStart + last->count == at)
+            last->count += same;
+        else
+            lentPages_.push_back({planned.size(), at, same});
+        for (const size_t end = i + same; i < end; ++i)
+            planned.push_back(pf::Ref<pf::Object>::adopt(pages[i]));
+    }
+}
+
+void VXColumnProviderImp::removeLastPage()
+{
+    std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
+    if (planned.empty())
+        return;
+    if (!lentPages_.empty() && lentPages_.back().start + lentPages_.back().count == planned.size()) {
+        planned.back().detach();   // the old pages' count holds it
+        if (--lentPages_.back().count == 0)
+            lentPages_.pop_back();
+    }
+    planned.pop_back();
+}
+
 void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXPlannedPageImp*>& pages,
                                                             const std::vector<uint64_t>& rangeStarts)
 {
@@ -208,14 +264,8 @@ void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXP
         changed[start] = 1;
     }
     handOutModelsOfKeptPages(pages, runStart, pages.size(), false, &changed);
-    // Each kept page is retained once, in place: a Ref made for the call
-    // would retain and release it again, on every page of the book.
-    std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
-    planned.reserve(planned.size() + pages.size());
-    for (size_t i = 0; i < pages.size(); ++i) {
-        VXPrefetchMember(pages, i + kVXPrefetchDistance);
-        planned.emplace_back(pages[i]);
-    }
+    // The kept pages are the old pages' first ones, at the same places.
+    addKeptPages(pages, 0, 0);
     recordKeptPageRuns(0, 0, changed);
     // From the last page back: the section the run goes on in mostly began
     // a few pages before it.
@@ -261,7 +311,7 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
     pages.front()->takeKeptPageModel(pf::Ref<VXNewPageModel>(currentPage_->pageModel()));
     changed[0] = 1;   // it took the model of the page this flow began
     const uint64_t start = plannedPages_->count() - 1;
-    plannedPages_->removeLastObject();
+    removeLastPage();
     plannedPages_->addObject(pf::Ref<pf::Object>(pages.front()));
     // Pages that followed the shift already took their models when they
     // began to, and those models move with them: where the map would hand
@@ -269,9 +319,6 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
     // over a run of them.
     size_t rangeStarts = 0;
     size_t runStart = 1;   // pages that followed the shift already, their models not handed out yet
-    std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
-    if (pages.size() > 1)
-        planned.reserve(planned.size() + pages.size() - 1);
     for (size_t i = 1; i < pages.size(); ++i) {
         VXPrefetchMember(pages, i + kVXPrefetchDistance);
         VXOffsetShift* shift = shiftOf(i);
@@ -289,9 +336,9 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
             changed[i] = pages[i]->takeKeptPageModel(pageProvider_->getNextPageModel());
             runStart = i + 1;
         }
-        planned.emplace_back(pages[i]);
     }
     handOutModelsOfKeptPages(pages, runStart, pages.size(), true, &changed);
+    addKeptPages(pages, 1, oldIndex + 1);
     recordKeptPageRuns(start, oldIndex, changed);
     pieces.keep(pagesKeptBefore_, oldIndex, start, start + pages.size());
     keptSettledPages_ = true;

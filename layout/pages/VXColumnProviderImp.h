@@ -14,6 +14,7 @@
 #include "layout/pages/VXPlannedPageImp.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class VXEditableTextModel;
@@ -58,6 +59,7 @@ public:
     VXEngineStateSnapshot* engineStateSnapshot() const { return currentEngineStateSnapshot_; }
     pf::Array* plannedPages() const override { return plannedPages_.get(); }
     std::vector<VXKeptPageRun> keptPageRuns() const override { return keptPageRuns_; }
+    std::vector<VXKeptPageRun> takeLentPages() override { return std::exchange(lentPages_, {}); }
 
     // ---- breaks, each at the text offset where the text goes on
     // The next column, or the first of a new page (answers YES then).
@@ -85,6 +87,7 @@ public:
     const char* className() const override { return "VXColumnProviderImp"; }
 
     VXColumnProviderImp() = default;
+    ~VXColumnProviderImp() override;
 
 private:
     // The current page, flachta, column and section are the last of the
@@ -115,6 +118,13 @@ private:
     void startSectionOnNewPage(uint64_t offset, VXEngineStateSnapshot* snapshot);
     const pf::Dictionary* textAttributesAtOffset(uint64_t offset) const;
     VXPlannedPageImp* pageBefore(const VXPlannedPageImp* page) const;
+    // Kept pages from `from` on join this flow's pages, the first of them
+    // at oldIndex among the old pages: lent where the old pages hold the
+    // same objects there (no count until the flow settles them, see
+    // takeLentPages), each retained otherwise.
+    void addKeptPages(const std::vector<VXPlannedPageImp*>& pages, size_t from, uint64_t oldIndex);
+    // Takes the last page out of this flow's pages (a lent one unreleased).
+    void removeLastPage();
 
     VXEditableTextModel* textModel_ = nullptr;   // not owned
     pf::Ref<VXPageProvider> pageProvider_;
@@ -133,6 +143,10 @@ private:
     uint64_t pagesKeptBefore_ = 0;   // the pages of the last flow kept before the edit
     pf::Ref<pf::MutableArray> plannedPages_ = pf::MutableArray::create();
     std::vector<VXKeptPageRun> keptPageRuns_;
+    // The old pages that may lend kept pages (not owned: the flow's line
+    // cache holds them), and the stretches of plannedPages_ they lent.
+    const pf::Array* pagesThatLend_ = nullptr;
+    std::vector<VXKeptPageRun> lentPages_;
     double maxNoteHeightPercent_ = 0;
     double footNoteDeviderHeight_ = 0;
     double bottomNoteDeviderHeight_ = 0;

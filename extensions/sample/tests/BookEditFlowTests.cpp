@@ -329,6 +329,75 @@ TEST_F(BookEditFlowTest, EditsOfALongBookFlowToThePagesOfTheSavedTextFlowedFromS
     }
 }
 
+// The model holds its pages alone after a flow, so the next flow's array
+// takes the kept pages' references over from the old one instead of
+// retaining each; a view still holding the old array keeps it whole, and
+// the kept pages are then held by both. Either way each page ends up held
+// as the pages of the saved text flowed from scratch are, and is theirs.
+TEST_F(BookEditFlowTest, KeptPagesAreHandedOverFromTheOldPagesUnlessSomethingElseHoldsThem)
+{
+    struct Edit {
+        const char* name;
+        double at;        // where, as a share of the text
+        uint64_t length;  // characters replaced
+        QString text;
+    };
+    const Edit edits[] = {
+        {"type in the middle", 0.5, 0, QStringLiteral("x")},
+        {"return in the middle", 0.5, 0, QStringLiteral("\r")},
+        {"delete words near the start", 0.02, 120, QString()},
+        {"type near the end", 0.98, 0, QStringLiteral("y")},
+        {"page break early", 0.1, 0, QStringLiteral("\f")},
+    };
+    const QString path = folder_.filePath(QStringLiteral("Handover.tarsin"));
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(bookDocumentWriteToPath(bookEditJSON(6), path, &error)) << (error ? error->localizedDescription().toStdString() : "");
+    for (const bool viewHoldsThem : {false, true}) {
+        SCOPED_TRACE(viewHoldsThem ? "a view holds the old pages" : "the model holds them alone");
+        pf::Ref<VXTarsinDocumentModel> model = openBook(path);
+        ASSERT_TRUE(model);
+        model->flowTextAndUpdateXrefs();
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(edit.name);
+            pf::Ref<pf::Array> view = viewHoldsThem ? pf::Ref<pf::Array>(model->plannedPages()) : nullptr;
+            std::vector<const pf::Object*> shown;
+            std::vector<uint32_t> holders;
+            if (view)
+                for (const pf::Ref<pf::Object>& page : *view) {
+                    shown.push_back(page.get());
+                    holders.push_back(page->retainCount());
+                }
+            const QString text = model->mainTextString()->string();
+            uint64_t at = uint64_t(edit.at * double(text.size()));
+            while (at + 1 < uint64_t(text.size()) && !bookEditIsLetterPair(text, at))
+                ++at;
+            bookDocumentReplaceText(model.get(), pf::makeRange(at, edit.length), edit.text);
+            EXPECT_EQ(model->lastFlowTookOldPages(), !viewHoldsThem);
+            const pf::Array* pages = model->plannedPages();
+            if (view) {
+                // The view's array is as it was; a page both show is held by both.
+                ASSERT_EQ(view->count(), shown.size());
+                uint64_t keptPages = 0;
+                for (size_t i = 0; i < shown.size(); ++i) {
+                    ASSERT_EQ(view->objectAtIndex(i), shown[i]) << "page " << i << " of the view";
+                    const bool kept = pages->indexOfObjectIdenticalTo(shown[i]) != pf::NotFound;
+                    keptPages += kept ? 1 : 0;
+                    EXPECT_EQ(shown[i]->retainCount(), holders[i] + (kept ? 1 : 0)) << "page " << i << " of the view";
+                }
+                EXPECT_GT(keptPages, shown.size() / 2);
+                view = nullptr;
+            }
+            pf::Ref<VXTarsinDocumentModel> fresh = savedAndOpened(model.get());
+            ASSERT_TRUE(fresh);
+            ASSERT_EQ(bookEditFirstDifference(bookEditPages(model.get()), bookEditPages(fresh.get())), std::string());
+            const pf::Array* freshPages = fresh->plannedPages();
+            ASSERT_EQ(pages->count(), freshPages->count());
+            for (size_t i = 0; i < pages->count(); ++i)
+                EXPECT_EQ(pages->objectAtIndex(i)->retainCount(), freshPages->objectAtIndex(i)->retainCount()) << "page " << i;
+        }
+    }
+}
+
 // A page break added early in the book moves every later page by one
 // (two breaks by two, the pages on the same side); taking it out moves
 // them back. The pages from the next chapter on are the old ones, moved,

@@ -83,6 +83,13 @@ public:
     void swap(Ref& o) noexcept { std::swap(p_, o.p_); }
     // Gives up ownership without releasing; used by the converting move.
     T* detach() noexcept { return std::exchange(p_, nullptr); }
+    // Takes over a count its owner gave up (detach) without retaining again.
+    static Ref adopt(T* p) noexcept
+    {
+        Ref ref;
+        ref.p_ = p;
+        return ref;
+    }
 
 private:
     T* p_ = nullptr;
