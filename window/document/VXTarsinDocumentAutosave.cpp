@@ -28,6 +28,7 @@
 #include <QFileInfo>
 
 #include <future>
+#include <optional>
 
 void VXTarsinDocument::performAutosave(const pf::Notification&)
 {
@@ -69,23 +70,35 @@ struct VXTarsinDocument::AutosaveWrite {
 namespace {
 
 // The child's whole write: archived, zipped when asked, and put whole in
-// the file's place.
+// the file's place. A failure leaves its error, or the reason of what was
+// thrown while zipping or writing.
+bool writePackageFile(VXTarsinDocument* document, const QString& type, bool zipped, const QString& path,
+                      pf::Ref<pf::Error>* error, std::optional<QString>* thrown)
+{
+    pf::Ref<pf::FileWrapper> package =
+        document->fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(type, nullptr, false, true, error);
+    if (!package)
+        return false;
+    try {
+        pf::Ref<pf::FileWrapper> file = zipped ? fileWrapperByZipping(package.get()) : package;
+        return file->writeToPath(path, error);
+    } catch (const pf::Exception& caught) {
+        *thrown = caught.reason();
+        return false;
+    }
+}
+
+// The beat's failure is logged with the plainest reason there is.
 bool writePackage(VXTarsinDocument* document, const QString& type, bool zipped, const QString& path, QString* failure)
 {
     pf::Ref<pf::Error> error;
-    pf::Ref<pf::FileWrapper> package =
-        document->fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(type, nullptr, false, true, &error);
-    if (package) {
-        try {
-            pf::Ref<pf::FileWrapper> file = zipped ? fileWrapperByZipping(package.get()) : package;
-            if (file->writeToPath(path, &error))
-                return true;
-        } catch (const pf::Exception& caught) {
-            *failure = caught.reason();
-            return false;
-        }
-    }
-    *failure = error ? error->localizedDescription() : QStringLiteral("the package could not be made");
+    std::optional<QString> thrown;
+    if (writePackageFile(document, type, zipped, path, &error, &thrown))
+        return true;
+    if (thrown)
+        *failure = *thrown;
+    else
+        *failure = error ? error->localizedDescription() : QStringLiteral("the package could not be made");
     return false;
 }
 
@@ -94,17 +107,11 @@ bool writePackageForPerson(VXTarsinDocument* document, const QString& type, bool
                            QString* failure)
 {
     pf::Ref<pf::Error> error;
-    pf::Ref<pf::FileWrapper> package =
-        document->fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(type, nullptr, false, true, &error);
-    if (package) {
-        try {
-            pf::Ref<pf::FileWrapper> file = zipped ? fileWrapperByZipping(package.get()) : package;
-            if (file->writeToPath(path, &error))
-                return true;
-        } catch (const pf::Exception& caught) {
-            error = VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentCannotZip, caught.reason());
-        }
-    }
+    std::optional<QString> thrown;
+    if (writePackageFile(document, type, zipped, path, &error, &thrown))
+        return true;
+    if (thrown)
+        error = VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentCannotZip, *thrown);
     *failure = VXErrorReason(error.get());
     return false;
 }
