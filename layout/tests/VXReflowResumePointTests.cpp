@@ -64,6 +64,13 @@ size_t paragraphOnPage(const gendoc::Text& text, const pf::Array* pages, double 
 // A word typed in the middle of the paragraph that starts on or after the
 // page at the fraction of the pages: the text after it and the edit's
 // damage, the whole paragraph.
+// Where a case of a table edits: the columns of the document and the
+// page, as a fraction of the pages.
+struct EditPlace {
+    int64_t columns;
+    double place;
+};
+
 struct TypedWord {
     gendoc::Text after;
     VXTextModelDemage damage;
@@ -352,11 +359,8 @@ TEST_F(VXReflowResumePointTest, editsInARowTakeUpAsIfEveryPageBeforeWereReadAgai
 // range, in one and two columns.
 TEST_F(VXReflowResumePointTest, firstEditAfterAFlowFromTheStartTakesItsPagesAsRead)
 {
-    struct Case {
-        int64_t columns;
-        double place;
-    };
-    for (const Case c : {Case{1, 0.15}, Case{1, 0.45}, Case{1, 0.7}, Case{1, 0.95}, Case{2, 0.3}, Case{2, 0.9}}) {
+    for (const EditPlace c : {EditPlace{1, 0.15}, EditPlace{1, 0.45}, EditPlace{1, 0.7}, EditPlace{1, 0.95},
+                              EditPlace{2, 0.3}, EditPlace{2, 0.9}}) {
         SCOPED_TRACE(testing::Message() << c.columns << " columns, edit at " << c.place);
         gendoc::Document d = twoRangeDocument(31, c.columns, 40);
         gendoc::Text text = gendoc::makeText(d);
@@ -412,18 +416,10 @@ std::set<const VXLineStrike*> mainLinesOfPages(const pf::Array* pages)
 // before and after a later page range, in one and two columns.
 TEST_F(VXReflowResumePointTest, aFlowFromTheStartLeavesItsLastLinesFrozenForTheFirstEdit)
 {
-    struct Case {
-        int64_t columns;
-        double place;
-    };
-    for (const Case c : {Case{1, 0.1}, Case{1, 0.45}, Case{1, 0.7}, Case{1, 1.0}, Case{2, 0.45}, Case{2, 1.0}}) {
+    for (const EditPlace c : {EditPlace{1, 0.1}, EditPlace{1, 0.45}, EditPlace{1, 0.7}, EditPlace{1, 1.0},
+                              EditPlace{2, 0.45}, EditPlace{2, 1.0}}) {
         SCOPED_TRACE(testing::Message() << c.columns << " columns, edit at " << c.place);
-        gendoc::Document d = longDocument(41, c.columns, -1, 0);
-        gendoc::Section later = d.sections.front();
-        later.startsRange = true;
-        later.paragraphs.erase(later.paragraphs.begin(), later.paragraphs.begin() + 40);
-        d.sections.front().paragraphs.resize(40);
-        d.sections.push_back(std::move(later));
+        gendoc::Document d = twoRangeDocument(41, c.columns, 40);
         gendoc::Text text = gendoc::makeText(d);
         flowtest::DocumentFlow flow(pagetest::kA4);
         flow.setText(text.text.get(), d.noteStreams);
@@ -431,16 +427,10 @@ TEST_F(VXReflowResumePointTest, aFlowFromTheStartLeavesItsLastLinesFrozenForTheF
         ASSERT_GE(before->count(), 12u) << "the document is too short to show anything";
         EXPECT_EQ(linesLeftInUse(before.get()), 0u) << "the flow from the start left lines in use";
 
-        const size_t index = paragraphOnPage(text, before.get(), c.place);
-        gendoc::Paragraph& edited = *gendoc::paragraphsOf(d)[index];
-        edited.words.insert(edited.words.size() / 2, QStringLiteral("typed"));
-        gendoc::Text after = gendoc::makeText(d);
-        const VXTextModelDemage damage =
-            VXTextModelDemageMake(text.paragraphStarts[index], text.paragraphStarts[index + 1],
-                                  int64_t(after.text->length()) - int64_t(text.text->length()), false);
-        flow.setText(after.text.get(), d.noteStreams);
+        const TypedWord typed = typeWordOnPage(d, text, before.get(), c.place, QStringLiteral("typed"));
+        flow.setText(typed.after.text.get(), d.noteStreams);
         const uint64_t thawsBefore = VXContainerStrike::thawCount();
-        const flowtest::FlowResult edit = flow.flow(&damage);
+        const flowtest::FlowResult edit = flow.flow(&typed.damage);
         EXPECT_EQ(VXContainerStrike::thawCount(), thawsBefore) << "the edit made frozen lines again";
         EXPECT_GT(edit.reusedLines, 0u);
         std::set<const VXLineStrike*> madeNow = mainLinesOfPages(edit.pages.get());
@@ -448,10 +438,8 @@ TEST_F(VXReflowResumePointTest, aFlowFromTheStartLeavesItsLastLinesFrozenForTheF
             madeNow.erase(old);
         EXPECT_EQ(linesLeftInUse(edit.pages.get(), madeNow), 0u) << "lines of the flow from the start are still in use";
 
-        flowtest::DocumentFlow scratch(pagetest::kA4);
-        scratch.setText(after.text.get(), d.noteStreams);
         EXPECT_EQ(flowtest::describePages(edit.pages.get()).toStdString(),
-                  flowtest::describePages(scratch.flow().pages.get()).toStdString());
+                  pagesFromScratch(typed.after.text.get(), d.noteStreams));
     }
 }
 

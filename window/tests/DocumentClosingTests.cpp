@@ -51,11 +51,9 @@ QString commentsIn(VXTarsinDocument* document) { return document->documentModel(
 pid_t testProcess = 0;
 char writerFile[4096];
 
-void stopTheWriterOfAChild(const char* step)
+// The writer's process id, put whole into the file the test reads.
+void tellTheWriter()
 {
-    // This process writes too (the copy of the file as last saved).
-    if (std::strcmp(step, "written") != 0 || ::getpid() == testProcess)
-        return;
     const QByteArray pid = QByteArray::number(::getpid());
     const QByteArray part = QByteArray(writerFile) + ".part";
     const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -64,6 +62,14 @@ void stopTheWriterOfAChild(const char* step)
         ::close(fd);
         ::rename(part.constData(), writerFile);
     }
+}
+
+void stopTheWriterOfAChild(const char* step)
+{
+    // This process writes too (the copy of the file as last saved).
+    if (std::strcmp(step, "written") != 0 || ::getpid() == testProcess)
+        return;
+    tellTheWriter();
     for (;;)
         ::pause();
 }
@@ -79,18 +85,6 @@ struct PatientWatchdog {
 // stopTheWriterOfAChild does, once its temporary item exists, and then:
 enum class Writer { Blocks, Stops, CrawlsOn };
 Writer writerDoes = Writer::Blocks;
-
-void tellTheWriter()
-{
-    const QByteArray pid = QByteArray::number(::getpid());
-    const QByteArray part = QByteArray(writerFile) + ".part";
-    const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd >= 0) {
-        [[maybe_unused]] const ssize_t written = ::write(fd, pid.constData(), size_t(pid.size()));
-        ::close(fd);
-        ::rename(part.constData(), writerFile);
-    }
-}
 
 void holdTheWriterOfAChild(const char* step)
 {
