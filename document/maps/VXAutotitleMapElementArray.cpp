@@ -52,28 +52,41 @@ void amea_clear(VXAutotitleMapElementArray* array)
 
 void amea_set_total_text_length(VXAutotitleMapElementArray* array, uint64_t length) { array->totalTextLength = length; }
 
+namespace {
+
+// The entries are sorted by offset: every lookup halves. A hint only picks
+// which of several equal answers is given, as a walk from it would find.
+using Entries = std::vector<VXAutotitleMapEntry>;
+
+uint64_t firstAtOrAfter(const Entries& entries, uint64_t from, uint64_t offset)
+{
+    auto at = std::lower_bound(entries.begin() + int64_t(from), entries.end(), offset,
+                               [](const VXAutotitleMapEntry& entry, uint64_t wanted) { return entry.offset < wanted; });
+    return uint64_t(at - entries.begin());
+}
+
+uint64_t firstAfter(const Entries& entries, uint64_t to, uint64_t offset)
+{
+    auto after = std::upper_bound(entries.begin(), entries.begin() + int64_t(to), offset,
+                                  [](uint64_t wanted, const VXAutotitleMapEntry& entry) { return wanted < entry.offset; });
+    return uint64_t(after - entries.begin());
+}
+
+} // namespace
+
 uint64_t amea_lookup(const VXAutotitleMapElementArray* array, uint64_t offset, uint64_t hint)
 {
-    const auto& entries = array->entries;
+    const Entries& entries = array->entries;
     const uint64_t count = entries.size();
-    if (hint >= count) {
-        for (uint64_t location = 0; location < count && entries[location].offset <= offset; ++location)
-            if (entries[location].offset == offset)
-                return location;
-        return pf::NotFound;
-    }
-    if (entries[hint].offset == offset)
+    if (hint < count && entries[hint].offset == offset)
         return hint;
-    if (entries[hint].offset < offset) {
-        for (uint64_t location = hint + 1; location < count && entries[location].offset <= offset; ++location)
-            if (entries[location].offset == offset)
-                return location;
-        return pf::NotFound;
+    if (hint < count && entries[hint].offset > offset) {
+        // the last equal one before the hint, as a walk back from it meets first
+        const uint64_t after = firstAfter(entries, hint, offset);
+        return after > 0 && entries[after - 1].offset == offset ? after - 1 : pf::NotFound;
     }
-    for (uint64_t location = hint; location-- > 0 && entries[location].offset >= offset;)
-        if (entries[location].offset == offset)
-            return location;
-    return pf::NotFound;
+    const uint64_t at = firstAtOrAfter(entries, hint < count ? hint + 1 : 0, offset);
+    return at < count && entries[at].offset == offset ? at : pf::NotFound;
 }
 
 uint64_t amea_lookup_insertion_index(const VXAutotitleMapElementArray* array, uint64_t offset, uint64_t hint)
@@ -124,38 +137,26 @@ void amea_assign_map_location(VXAutotitleMapElementArray* array, uint64_t locati
 uint64_t amea_lookup_location_for_offset_range(const VXAutotitleMapElementArray* array, uint64_t offset,
                                                uint64_t length, uint64_t hint)
 {
-    const auto& entries = array->entries;
+    const Entries& entries = array->entries;
     const uint64_t count = entries.size();
     const uint64_t end = offset + length;
     auto inside = [&](uint64_t location) { return entries[location].offset >= offset && entries[location].offset < end; };
-    if (hint >= count) {
-        for (uint64_t location = 0; location < count && entries[location].offset < end; ++location)
-            if (inside(location))
-                return location;
-        return pf::NotFound;
-    }
-    if (inside(hint))
+    if (hint < count && inside(hint))
         return hint;
-    if (entries[hint].offset < offset) {
-        for (uint64_t location = hint + 1; location < count && entries[location].offset < end; ++location)
-            if (inside(location))
-                return location;
-        return pf::NotFound;
+    if (hint < count && entries[hint].offset >= offset) {
+        // the hint lies after the range: its last entry before the hint
+        const uint64_t before = firstAtOrAfter(entries, 0, end);
+        return before > 0 && before <= hint && inside(before - 1) ? before - 1 : pf::NotFound;
     }
-    for (uint64_t location = hint; location-- > 0 && entries[location].offset >= offset;)
-        if (inside(location))
-            return location;
-    return pf::NotFound;
+    const uint64_t at = firstAtOrAfter(entries, hint < count ? hint + 1 : 0, offset);
+    return at < count && inside(at) ? at : pf::NotFound;
 }
 
 uint64_t amea_lookup_location_at_or_after_offset(const VXAutotitleMapElementArray* array, uint64_t offset,
                                                  uint64_t hint)
 {
-    const auto& entries = array->entries;
-    uint64_t location = hint < entries.size() && entries[hint].offset < offset ? hint : 0;
-    while (location < entries.size() && entries[location].offset < offset)
-        ++location;
-    return location;
+    (void)hint;   // a binary search needs no starting point
+    return firstAtOrAfter(array->entries, 0, offset);
 }
 
 void amea_delete_range(VXAutotitleMapElementArray* array, uint64_t location, uint64_t count)

@@ -7,6 +7,7 @@
 
 #include "document/maps/VXAutotitleFormatRendering.h"
 #include "document/maps/VXAutotitleMap.h"
+#include "document/maps/VXAutotitleMapElementArray.h"
 #include "document/maps/VXAutotitleRenderingInfo.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
 #include "foundation/containers/VXExceptionNames.h"
@@ -314,6 +315,50 @@ TEST(AutotitleMapTest, LookupsByMapLocation)
     EXPECT_EQ(figure.fLevel, 1u);
     EXPECT_FALSE(figure.fIsStructure);
     EXPECT_EQ(figure.fGivenNumber, 1);
+}
+
+// The lookups halve; a hint picks among equal answers the one a walk from
+// the hint meets first (the map's pointers stand at their hints). Each
+// lookup is asked with every hint, none included, against such a walk.
+TEST(AutotitleMapTest, LookupsFromAHintAnswerAsAWalkFromIt)
+{
+    constexpr uint64_t none = pf::NotFound;
+    auto walk = [](const std::vector<uint64_t>& offsets, uint64_t from, uint64_t to, uint64_t hint) {
+        const uint64_t count = offsets.size();
+        auto inside = [&](uint64_t at) { return offsets[at] >= from && offsets[at] < to; };
+        if (hint < count && inside(hint))
+            return hint;
+        if (hint < count && offsets[hint] >= from) {
+            for (uint64_t at = hint; at-- > 0 && offsets[at] >= from;)
+                if (inside(at))
+                    return at;
+            return none;
+        }
+        for (uint64_t at = hint < count ? hint + 1 : 0; at < count && offsets[at] < to; ++at)
+            if (inside(at))
+                return at;
+        return none;
+    };
+    for (const std::vector<uint64_t>& offsets :
+         std::vector<std::vector<uint64_t>>{{}, {5}, {0, 10, 20, 30}, {4, 4, 4}, {0, 3, 3, 7, 7, 7, 12}}) {
+        VXAutotitleMapElementArray* array = amea_new();
+        for (const uint64_t offset : offsets)
+            amea_add_offset(array, offset, 0, none);
+        for (uint64_t hint = 0; hint <= offsets.size() + 1; ++hint) {
+            const uint64_t given = hint == offsets.size() + 1 ? none : hint;
+            for (uint64_t from = 0; from < 16; ++from) {
+                SCOPED_TRACE(testing::Message() << offsets.size() << " entries, hint " << hint << ", offset " << from);
+                EXPECT_EQ(amea_lookup(array, from, given), walk(offsets, from, from + 1, given));
+                for (uint64_t length = 0; length < 6; ++length)
+                    EXPECT_EQ(amea_lookup_location_for_offset_range(array, from, length, given),
+                              walk(offsets, from, from + length, given))
+                        << "length " << length;
+                const auto first = std::lower_bound(offsets.begin(), offsets.end(), from);
+                EXPECT_EQ(amea_lookup_location_at_or_after_offset(array, from, given), uint64_t(first - offsets.begin()));
+            }
+        }
+        amea_free(array);
+    }
 }
 
 TEST(AutotitleMapTest, TheSectionBeforeTheFirstHeadingStartsTheText)
