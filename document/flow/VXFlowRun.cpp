@@ -2,6 +2,8 @@
 
 #include "document/flow/VXLentPages.h"
 
+#include <algorithm>
+
 VXLineProviderParameters VXFlowRunLineProviderParameters(const VXFlowRunParameters& parameters, VXLineCache* lineCache)
 {
     VXLineProviderParameters lines;
@@ -19,12 +21,47 @@ VXLineProviderParameters VXFlowRunLineProviderParameters(const VXFlowRunParamete
     return lines;
 }
 
+namespace {
+
+// The pages at either end that are the old ones at the same places. Where
+// the old pages lent their kept ones, the stretches lent tell it (each page
+// was compared with the old pages' member at its old index as it was put
+// in): the old pages may be empty by now. Otherwise both arrays are read.
+VXPagesChange pagesChangeOfFlow(const pf::Array* pages, const pf::Array* old, uint64_t oldCount,
+                                const std::vector<VXKeptPageRun>& lent, bool lending)
+{
+    const uint64_t newCount = pages ? pages->count() : 0;
+    VXPagesChange change{oldCount, newCount, 0, 0};
+    if (lending) {
+        if (!lent.empty() && lent.front().start == 0 && lent.front().oldStart == 0)
+            change.sameAtStart = lent.front().count;
+        if (!lent.empty() && lent.back().start + lent.back().count == newCount &&
+            lent.back().oldStart + lent.back().count == oldCount)
+            change.sameAtEnd = lent.back().count;
+        return change.limited();
+    }
+    if (!old || !pages)
+        return change;
+    const uint64_t shorter = std::min(oldCount, newCount);
+    const pf::Ref<pf::Object>* before = old->objects().data();
+    const pf::Ref<pf::Object>* now = pages->objects().data();
+    while (change.sameAtStart < shorter && before[change.sameAtStart].get() == now[change.sameAtStart].get())
+        ++change.sameAtStart;
+    while (change.sameAtEnd < shorter - change.sameAtStart &&
+           before[oldCount - 1 - change.sameAtEnd].get() == now[newCount - 1 - change.sameAtEnd].get())
+        ++change.sameAtEnd;
+    return change;
+}
+
+} // namespace
+
 VXFlowRunResult VXRunFlow(const VXFlowRunParameters& parameters, VXOperationProgressNotifier* progress)
 {
     VXFlowRunResult result;
     const VXFlowLayout* layout = parameters.layout;
     if (!layout) {
         result.pages = pf::Array::create();
+        result.pagesChange.oldCount = parameters.oldPages ? parameters.oldPages->count() : 0;
         return result;
     }
     pf::Ref<VXLineCache> lineCache =
@@ -66,6 +103,9 @@ VXFlowRunResult VXRunFlow(const VXFlowRunParameters& parameters, VXOperationProg
     if (result.pages)
         result.keptPageRuns = columnProvider->keptPageRuns();
     const std::vector<VXKeptPageRun> lent = columnProvider->takeLentPages();
+    const uint64_t oldCount = parameters.oldPages ? parameters.oldPages->count() : 0;
+    result.pagesChange = pagesChangeOfFlow(result.pages.get(), parameters.oldPages, oldCount, lent,
+                                           columns.pagesThatLend != nullptr);
     // The flow's objects go first: the line cache holds the old pages, and
     // only their giver may be left holding them when they hand pages over.
     layoutEngine = nullptr;

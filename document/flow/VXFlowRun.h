@@ -7,6 +7,7 @@
 // keeps its maps and makes its own pass over the pages afterwards.
 
 #include "document/flow/VXFlowLayout.h"
+#include "document/flow/VXPagesChange.h"
 
 class VXOperationProgressNotifier;
 
@@ -59,6 +60,9 @@ struct VXFlowRunResult {
     std::vector<VXKeptPageRun> keptPageRuns;
     // Whether oldPagesGivenUp handed their kept pages over (and are empty).
     bool oldPagesHandedOver = false;
+    // The pages at either end that are the old pages' own at the same
+    // places (the old count is that of oldPages when the flow began).
+    VXPagesChange pagesChange;
     bool didProcessNotes = false;
 };
 

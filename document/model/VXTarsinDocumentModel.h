@@ -15,6 +15,7 @@
 #include "document/model/VXDocumentSpellingCheck.h"
 #include "document/model/VXFloatingElementDocumentModel.h"
 #include "document/flow/VXKeptPageRun.h"
+#include "document/flow/VXPagesChange.h"
 #include "document/flow/VXLayoutProcessOwner.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
 #include "document/flow/VXTextVariableProvider.h"
@@ -260,6 +261,11 @@ public:
     // Whether the last flow's array took the kept pages over from the old
     // array (held by the model alone) rather than retaining each.
     bool lastFlowTookOldPages() const { return lastFlowTookOldPages_; }
+    // Counts the flows that replaced the planned pages; how the pages
+    // changed since the one numbered `since` (none when that is too many
+    // flows ago to tell, or not yet).
+    uint64_t plannedPagesFlow() const { return pagesFlow_; }
+    std::optional<VXPagesChange> plannedPagesChangeSince(uint64_t since) const;
     VXTrackChangesDisplayMode* trackChangesDisplayMode() const { return trackChangesDisplayMode_.get(); }
     int32_t trackChangesMode() const { return trackChangesMode_; }
     VXString* textWrapper() const;
@@ -584,6 +590,10 @@ private:
     // Whether the last flow took its kept pages over from plannedPages_,
     // leaving them empty until the pass keeps the new pages.
     bool lastFlowTookOldPages_ = false;
+    // How each of the last flows changed the pages, the newest last.
+    uint64_t pagesFlow_ = 0;
+    std::vector<VXPagesChange> pagesChanges_;
+    void rememberPagesChange(const VXPagesChange& change);
     pf::Ref<VXPageMap> pageMap_;
     uint64_t lastFlowPageCount_ = 0;
     uint64_t flowStepPages_ = 0;

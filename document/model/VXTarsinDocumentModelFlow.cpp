@@ -37,6 +37,9 @@ namespace {
 constexpr int kMaximumXRefSettlingFlows = 5;
 constexpr int kFlowTestRepetitions = 8;
 constexpr int kReflowTestRepetitions = 200;
+// The pages' changes told to views that missed some flows (a flow and the
+// references it settles count several, then the views reload once).
+constexpr size_t kRememberedPagesChanges = 16;
 
 } // namespace
 
@@ -155,6 +158,7 @@ pf::Ref<pf::Array> VXTarsinDocumentModel::runLayoutEngine(VXTextModelDemage dema
 {
     const VXFlowLayout* layout = services_.flowLayout;
     if (!layout || !textModel_) {
+        rememberPagesChange({plannedPages_ ? plannedPages_->count() : 0, 0, 0, 0});
         lastFlowPageCount_ = 0;
         hasNotes_ = false;
         lastFlowKeptPageRuns_.clear();
@@ -205,11 +209,36 @@ pf::Ref<pf::Array> VXTarsinDocumentModel::runLayoutEngine(VXTextModelDemage dema
     lastFlowKeptPageRuns_ = std::move(run.keptPageRuns);
     lastFlowTookOldPages_ = run.oldPagesHandedOver;
     pf::Ref<pf::Array> pages = stopped ? withoutPagesBegunEmpty(run.pages.get()) : run.pages;
+    VXPagesChange change = run.pagesChange;
+    if (pages.get() != run.pages.get())
+        change = VXPagesChange{change.oldCount, pages->count(), change.sameAtStart, 0}.limited();
+    rememberPagesChange(change);
     lastFlowPageCount_ = pages->count();
     // A flow after a stopped one may also end early on pages it kept from
     // that one, which end where it stopped.
     flowStoppedBeforeTheEnd_ = (stopped || flowStoppedBeforeTheEnd_) && endOfPagesIsBeforeTheEndOfText(pages.get());
     return pages;
+}
+
+void VXTarsinDocumentModel::rememberPagesChange(const VXPagesChange& change)
+{
+    ++pagesFlow_;
+    if (pagesChanges_.size() == kRememberedPagesChanges)
+        pagesChanges_.erase(pagesChanges_.begin());
+    pagesChanges_.push_back(change);
+}
+
+std::optional<VXPagesChange> VXTarsinDocumentModel::plannedPagesChangeSince(uint64_t since) const
+{
+    if (since > pagesFlow_ || pagesFlow_ - since > pagesChanges_.size())
+        return std::nullopt;
+    VXPagesChange change = VXPagesChange::none(plannedPages_ ? plannedPages_->count() : 0);
+    if (since < pagesFlow_) {
+        change = pagesChanges_[pagesChanges_.size() - (pagesFlow_ - since)];
+        for (size_t i = pagesChanges_.size() - (pagesFlow_ - since) + 1; i < pagesChanges_.size(); ++i)
+            change = change.followedBy(pagesChanges_[i]);
+    }
+    return change.limited();
 }
 
 pf::Ref<pf::Array> VXTarsinDocumentModel::withoutPagesBegunEmpty(pf::Array* pages)

@@ -419,6 +419,16 @@ const pf::Array* VXDocumentAspect::plannedPagesForTextDocumentView(VXTextDocumen
     return documentModel_ ? documentModel_->plannedPages() : nullptr;
 }
 
+uint64_t VXDocumentAspect::plannedPagesFlowForTextDocumentView(VXTextDocumentView&)
+{
+    return documentModel_ ? documentModel_->plannedPagesFlow() : 0;
+}
+
+std::optional<VXPagesChange> VXDocumentAspect::plannedPagesChangeForTextDocumentView(VXTextDocumentView&, uint64_t since)
+{
+    return documentModel_ ? documentModel_->plannedPagesChangeSince(since) : std::nullopt;
+}
+
 bool VXDocumentAspect::documentBindingRTL()
 {
     VXTarsinDocumentSetup* setup = documentModel_ ? documentModel_->documentSetup() : nullptr;

@@ -440,6 +440,8 @@ public:
     // ---- the document view's and the page views' owner ----
     VXTarsinDocumentModel* documentModel() override { return documentModel_; }
     const pf::Array* plannedPagesForTextDocumentView(VXTextDocumentView& view) override;
+    uint64_t plannedPagesFlowForTextDocumentView(VXTextDocumentView& view) override;
+    std::optional<VXPagesChange> plannedPagesChangeForTextDocumentView(VXTextDocumentView& view, uint64_t since) override;
     bool documentBindingRTL() override;
     VXFColor screenBackgroundColor() override;
     bool pageViewShouldDrawFocused(VXPageView&) override { return documentIsFocused(); }

@@ -46,6 +46,14 @@ void keptPagesTypeLetter(VXTextDocumentView& view, const QString& letter)
     QCoreApplication::sendEvent(view.nativeWidget(), &up);
 }
 
+void keptPagesPressKey(VXTextDocumentView& view, Qt::Key key, const QString& text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(view.nativeWidget(), &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(view.nativeWidget(), &up);
+}
+
 // The pixels of a view's drawing, rows from the top.
 std::vector<uint32_t> keptPagesPixels(const pf::ui::View& view)
 {
@@ -207,6 +215,68 @@ TEST_F(KeptPageView, AfterALetterTypedOnAnotherPageAKeptPageDrawsAndAnswersClick
         expectDrawsAndHitTestsAsAFreshView(c.editedPage);
         fixture.reset();
     }
+}
+
+// The pane's view holds none of the pages it shows, so each flow's array
+// takes the kept pages over from the old one; the view reads only what the
+// flows between its reloads told it changed, and every page view it made
+// shows the model's page of its index, as after a reload from scratch.
+TEST_F(KeptPageView, TheWindowHoldsNoOldPagesAndItsPageViewsFollowEveryFlow)
+{
+    const pf::Array* pages = fixture->model()->plannedPages();
+    const uint64_t pagesBefore = pages->count();
+    // (a Return near the start moves every later line: that flow keeps no page to hand over)
+    auto expectViewsShowTheModelsPages = [&](const std::string& step, bool pagesKept = false) {
+        SCOPED_TRACE(step);
+        pages = fixture->model()->plannedPages();
+        if (pagesKept)
+            EXPECT_TRUE(fixture->model()->lastFlowTookOldPages()) << "something still holds the old pages";
+        ASSERT_EQ(view().pageCount(), pages->count());
+        uint64_t made = 0;
+        for (uint64_t i = 0; i < pages->count(); ++i)
+            if (VXPageView* page = view().pageViewIfMade(i)) {
+                ++made;
+                EXPECT_EQ(page->pagePlan(), pages->objectAtIndex(i)) << "page " << i;
+                EXPECT_EQ(page->pageIndex(), i);
+            }
+        EXPECT_GT(made, 0u);
+    };
+    auto placeCaret = [&](uint64_t at) { fixture->pane(0).currentTextEditor()->setSelectedRange(pf::makeRange(at, 0)); };
+    const uint64_t first = offsetOf(QStringLiteral("Paragraph 1 says")) + 4;
+    const uint64_t early = offsetOf(QStringLiteral("Paragraph 3 says")) + 4;
+    const uint64_t late = offsetOf(QStringLiteral("Paragraph 200 says")) + 4;
+    view().getPageViewWithIndex(pagesBefore - 1);
+    placeCaret(late);
+    keptPagesTypeLetter(view(), QStringLiteral("q"));
+    keptPagesPaintAll();
+    expectViewsShowTheModelsPages("a letter on a late page", true);
+    // Returns early push every later line down until a page is added.
+    placeCaret(early);
+    uint64_t returns = 0;
+    while (pages->count() == pagesBefore && returns < 80) {
+        keptPagesPressKey(view(), Qt::Key_Return, QStringLiteral("\r"));
+        keptPagesPaintAll();
+        expectViewsShowTheModelsPages("return " + std::to_string(++returns));
+    }
+    ASSERT_EQ(pages->count(), pagesBefore + 1) << "the returns added no page";
+    view().getPageViewWithIndex(pages->count() - 1);
+    placeCaret(late + returns);
+    keptPagesTypeLetter(view(), QStringLiteral("r"));
+    keptPagesPaintAll();
+    expectViewsShowTheModelsPages("a letter on a late page, one page more", true);
+    placeCaret(early + returns);
+    for (uint64_t i = 0; i < returns; ++i) {
+        keptPagesPressKey(view(), Qt::Key_Backspace, QString());
+        keptPagesPaintAll();
+        expectViewsShowTheModelsPages("backspace " + std::to_string(i + 1));
+    }
+    EXPECT_EQ(pages->count(), pagesBefore);
+    placeCaret(first);
+    keptPagesTypeLetter(view(), QStringLiteral("s"));
+    keptPagesPaintAll();
+    expectViewsShowTheModelsPages("a letter on the first page", true);
+    expectDrawsAndHitTestsAsAFreshView(0);
+    expectDrawsAndHitTestsAsAFreshView(4);
 }
 
 } // namespace

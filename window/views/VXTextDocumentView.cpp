@@ -59,6 +59,7 @@ VXTextDocumentView::~VXTextDocumentView()
 void VXTextDocumentView::setOwner(VXDocumentViewOwner* owner)
 {
     owner_ = owner;
+    shownFlow_ = 0;   // another owner's flows are counted apart
     for (const auto& [index, page] : madePages_)
         page->setOwner(nullptr);
 }
@@ -117,18 +118,10 @@ void VXTextDocumentView::reloadPages()
     // A flow keeps the page objects it did not change, before and after
     // the stretch it laid out again: only that stretch is asked for its
     // geometry, and only the views made follow.
-    const pf::Array* old = shownPlans_.get();
-    const uint64_t shorter = old && old->count() == oldCount ? std::min(oldCount, newCount) : 0;
-    // The arrays' members compared in place: a book's pages are many, and
-    // a call for each member of both was most of this walk.
-    const pf::Ref<pf::Object>* before = shorter ? old->objects().data() : nullptr;
-    const pf::Ref<pf::Object>* now = shorter ? planned->objects().data() : nullptr;
-    uint64_t first = 0;
-    while (first < shorter && before[first].get() == now[first].get())
-        ++first;
-    uint64_t kept = 0;
-    while (kept < shorter - first && before[oldCount - 1 - kept].get() == now[newCount - 1 - kept].get())
-        ++kept;
+    const uint64_t flow = owner_ ? owner_->plannedPagesFlowForTextDocumentView(*this) : 0;
+    const VXPagesChange ends = keptEndsOfFlow(planned, flow);
+    const uint64_t first = ends.sameAtStart;
+    const uint64_t kept = ends.sameAtEnd;
     std::vector<VXPagePositioningMapPage> geometry;
     geometry.reserve(newCount - kept - first);
     for (uint64_t i = first; i < newCount - kept; ++i) {
@@ -138,7 +131,8 @@ void VXTextDocumentView::reloadPages()
     std::vector<std::pair<VXPageView*, pf::Rect>> framesInSight;
     for (VXPageView* page : madePageViews())
         framesInSight.emplace_back(page, page->frame());
-    shownPlans_ = pf::Ref<pf::Array>(const_cast<pf::Array*>(planned));
+    shownFlow_ = flow;
+    shownPlans_ = flow ? nullptr : pf::Ref<pf::Array>(const_cast<pf::Array*>(planned));
     const std::vector<VXPageView*> changed = takePlansOfNewFlow(planned, first, oldCount - kept, newCount - kept);
     // After an edit the pages mostly keep their sizes and so their places:
     // the map and the views' frames stay. The pointer zones come from the
@@ -153,6 +147,45 @@ void VXTextDocumentView::reloadPages()
     if (!inhibitPageRefresh_)
         refreshPagesAfterFlow(changed, framesInSight);
     accessibility_->accessibility().textFlowed();
+}
+
+VXPagesChange VXTextDocumentView::keptEndsOfFlow(const pf::Array* planned, uint64_t flow) const
+{
+    const uint64_t newCount = planned ? planned->count() : 0;
+    const uint64_t oldCount = map_.pageCount();
+    VXPagesChange ends{oldCount, newCount, 0, 0};
+    // An owner that counts its flows tells the ends: the pages shown last
+    // are not held to compare with. Told nothing, every page is read again.
+    if (flow && shownFlow_ && owner_) {
+        const std::optional<VXPagesChange> told =
+            owner_->plannedPagesChangeForTextDocumentView(const_cast<VXTextDocumentView&>(*this), shownFlow_);
+        return told && told->oldCount == oldCount && told->newCount == newCount ? told->limited() : ends;
+    }
+    const pf::Array* old = shownPlans_.get();
+    if (!old || old->count() != oldCount || !planned)
+        return ends;
+    // The arrays' members compared in place: a book's pages are many, and
+    // a call for each member of both was most of this walk.
+    const uint64_t shorter = std::min(oldCount, newCount);
+    const pf::Ref<pf::Object>* before = old->objects().data();
+    const pf::Ref<pf::Object>* now = planned->objects().data();
+    while (ends.sameAtStart < shorter && before[ends.sameAtStart].get() == now[ends.sameAtStart].get())
+        ++ends.sameAtStart;
+    while (ends.sameAtEnd < shorter - ends.sameAtStart &&
+           before[oldCount - 1 - ends.sameAtEnd].get() == now[newCount - 1 - ends.sameAtEnd].get())
+        ++ends.sameAtEnd;
+    return ends;
+}
+
+const pf::Array* VXTextDocumentView::shownPages() const
+{
+    if (shownPlans_)
+        return shownPlans_.get();
+    // Between a flow and the reload after it the map still places the
+    // pages of the flow before: no view is made for a page of the new ones.
+    if (!owner_ || !shownFlow_ || owner_->plannedPagesFlowForTextDocumentView(const_cast<VXTextDocumentView&>(*this)) != shownFlow_)
+        return nullptr;
+    return documentPlannedPages();
 }
 
 VXEditorAccessibility& VXTextDocumentView::accessibility() const { return accessibility_->accessibility(); }
@@ -223,7 +256,7 @@ std::vector<VXPageView*> VXTextDocumentView::madePageViews() const
 
 VXPageView* VXTextDocumentView::makePageView(uint64_t pageIndex) const
 {
-    const pf::Array* plans = shownPlans_.get();
+    const pf::Array* plans = shownPages();
     if (!plans || pageIndex >= plans->count())
         return nullptr;
     auto* plan = static_cast<VXPlannedPage*>(plans->objectAtIndex(pageIndex));

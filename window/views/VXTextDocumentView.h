@@ -11,6 +11,8 @@
 #include "window/pages/VXPagePositioningMap.h"
 #include "window/pages/VXPageView.h"
 
+#include "document/flow/VXPagesChange.h"
+
 #include "editing/objects/trackers/VXTracker.h"
 #include "editing/text/accessors/VXDocumentPageContainer.h"
 
@@ -22,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class VXDocumentTextRange;
@@ -46,6 +49,15 @@ class Timer;
 class VXDocumentViewOwner : public VXPageViewOwner {
 public:
     virtual const pf::Array* plannedPagesForTextDocumentView(VXTextDocumentView& view) = 0;
+    // The flow the planned pages came from (0: the owner does not count
+    // them), and how they changed since an earlier flow, where the owner
+    // can tell. A view told so holds none of the pages it shows: the flow's
+    // array may then take its kept pages over from the old one.
+    virtual uint64_t plannedPagesFlowForTextDocumentView(VXTextDocumentView&) { return 0; }
+    virtual std::optional<VXPagesChange> plannedPagesChangeForTextDocumentView(VXTextDocumentView&, uint64_t /*since*/)
+    {
+        return std::nullopt;
+    }
     // Pages of right-to-left documents fill their slots from the right.
     virtual bool documentBindingRTL() { return false; }
 
@@ -508,9 +520,14 @@ private:
     // The binding the pages were last placed for.
     bool positionedRTL_ = false;
     VXPagePositioningMap map_;
-    // The planned pages the map and the views were last set from; a flow's
-    // pages are compared with them to find the stretch it changed.
+    // The planned pages the map and the views were last set from, where the
+    // owner cannot tell what a flow changed: a flow's pages are compared
+    // with them to find the stretch. Otherwise the flow they came from.
     pf::Ref<pf::Array> shownPlans_;
+    uint64_t shownFlow_ = 0;
+    const pf::Array* shownPages() const;
+    // The pages at either end that the last flows left as they were.
+    VXPagesChange keptEndsOfFlow(const pf::Array* planned, uint64_t flow) const;
     // The page views made, by page index. Made on demand, also while a
     // caller only looks (hence mutable).
     mutable std::map<uint64_t, VXPageView*> madePages_;

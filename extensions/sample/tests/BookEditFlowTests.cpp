@@ -30,7 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace {
@@ -329,11 +331,46 @@ TEST_F(BookEditFlowTest, EditsOfALongBookFlowToThePagesOfTheSavedTextFlowedFromS
     }
 }
 
+namespace {
+
+// The pages at either end of `now` that are those of `before` at the same
+// places, read in both.
+VXPagesChange bookEditSameEnds(const std::vector<pf::Ref<pf::Object>>& before, const pf::Array* now)
+{
+    VXPagesChange ends{before.size(), now->count(), 0, 0};
+    const uint64_t shorter = std::min(ends.oldCount, ends.newCount);
+    while (ends.sameAtStart < shorter && before[ends.sameAtStart].get() == now->objectAtIndex(ends.sameAtStart))
+        ++ends.sameAtStart;
+    while (ends.sameAtEnd < shorter - ends.sameAtStart &&
+           before[ends.oldCount - 1 - ends.sameAtEnd].get() == now->objectAtIndex(ends.newCount - 1 - ends.sameAtEnd))
+        ++ends.sameAtEnd;
+    return ends;
+}
+
+// What the model tells of the pages since a flow never claims a page the
+// same that is not, and misses at most a few that are.
+void expectToldEnds(const std::optional<VXPagesChange>& told, const VXPagesChange& truth)
+{
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->oldCount, truth.oldCount);
+    EXPECT_EQ(told->newCount, truth.newCount);
+    EXPECT_LE(told->sameAtStart, truth.sameAtStart);
+    EXPECT_LE(told->sameAtEnd, truth.sameAtEnd);
+    EXPECT_GE(told->sameAtStart + told->sameAtEnd + 3, truth.sameAtStart + truth.sameAtEnd)
+        << "told " << told->sameAtStart << " + " << told->sameAtEnd << ", are " << truth.sameAtStart << " + "
+        << truth.sameAtEnd;
+}
+
+} // namespace
+
 // The model holds its pages alone after a flow, so the next flow's array
 // takes the kept pages' references over from the old one instead of
 // retaining each; a view still holding the old array keeps it whole, and
 // the kept pages are then held by both. Either way each page ends up held
-// as the pages of the saved text flowed from scratch are, and is theirs.
+// as the pages of the saved text flowed from scratch are, and is theirs;
+// and the model tells which pages at either end each flow left in place,
+// since the flow before and across all of them (a view that holds no
+// pages reads only the stretch between).
 TEST_F(BookEditFlowTest, KeptPagesAreHandedOverFromTheOldPagesUnlessSomethingElseHoldsThem)
 {
     struct Edit {
@@ -357,8 +394,13 @@ TEST_F(BookEditFlowTest, KeptPagesAreHandedOverFromTheOldPagesUnlessSomethingEls
         pf::Ref<VXTarsinDocumentModel> model = openBook(path);
         ASSERT_TRUE(model);
         model->flowTextAndUpdateXrefs();
+        // (the pages themselves held, not their array: nothing new takes an old one's address)
+        std::vector<pf::Ref<pf::Object>> first = model->plannedPages()->objects();
+        const uint64_t firstFlow = model->plannedPagesFlow();
         for (const Edit& edit : edits) {
             SCOPED_TRACE(edit.name);
+            std::vector<pf::Ref<pf::Object>> last = model->plannedPages()->objects();
+            const uint64_t lastFlow = model->plannedPagesFlow();
             pf::Ref<pf::Array> view = viewHoldsThem ? pf::Ref<pf::Array>(model->plannedPages()) : nullptr;
             std::vector<const pf::Object*> shown;
             std::vector<uint32_t> holders;
@@ -374,6 +416,9 @@ TEST_F(BookEditFlowTest, KeptPagesAreHandedOverFromTheOldPagesUnlessSomethingEls
             bookDocumentReplaceText(model.get(), pf::makeRange(at, edit.length), edit.text);
             EXPECT_EQ(model->lastFlowTookOldPages(), !viewHoldsThem);
             const pf::Array* pages = model->plannedPages();
+            expectToldEnds(model->plannedPagesChangeSince(lastFlow), bookEditSameEnds(last, pages));
+            expectToldEnds(model->plannedPagesChangeSince(firstFlow), bookEditSameEnds(first, pages));
+            EXPECT_FALSE(model->plannedPagesChangeSince(model->plannedPagesFlow() + 1).has_value()) << "a flow to come";
             if (view) {
                 // The view's array is as it was; a page both show is held by both.
                 ASSERT_EQ(view->count(), shown.size());
@@ -387,13 +432,21 @@ TEST_F(BookEditFlowTest, KeptPagesAreHandedOverFromTheOldPagesUnlessSomethingEls
                 EXPECT_GT(keptPages, shown.size() / 2);
                 view = nullptr;
             }
+            last.clear();
             pf::Ref<VXTarsinDocumentModel> fresh = savedAndOpened(model.get());
             ASSERT_TRUE(fresh);
             ASSERT_EQ(bookEditFirstDifference(bookEditPages(model.get()), bookEditPages(fresh.get())), std::string());
             const pf::Array* freshPages = fresh->plannedPages();
             ASSERT_EQ(pages->count(), freshPages->count());
+            // (less the count of the first pages held here)
+            std::vector<uint32_t> heldByTheFirst(pages->count(), 0);
             for (size_t i = 0; i < pages->count(); ++i)
-                EXPECT_EQ(pages->objectAtIndex(i)->retainCount(), freshPages->objectAtIndex(i)->retainCount()) << "page " << i;
+                heldByTheFirst[i] = std::any_of(first.begin(), first.end(), [&](const pf::Ref<pf::Object>& page) {
+                    return page.get() == pages->objectAtIndex(i);
+                });
+            for (size_t i = 0; i < pages->count(); ++i)
+                EXPECT_EQ(pages->objectAtIndex(i)->retainCount() - heldByTheFirst[i], freshPages->objectAtIndex(i)->retainCount())
+                    << "page " << i;
         }
     }
 }
